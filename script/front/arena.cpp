@@ -1,0 +1,136 @@
+#include "script/front/arena.h"
+
+#include <cstdlib>
+
+namespace tavlo_script {
+
+namespace {
+
+// No machine we run on can satisfy a single block beyond this; asking malloc
+// anyway only invites an abort from instrumented allocators.
+constexpr std::uint64_t kLargestChunk = std::uint64_t{1} << 40;
+
+std::uintptr_t align_up(std::uintptr_t address, std::uint64_t align) {
+  return (address + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+}
+
+}  // namespace
+
+Arena::Arena(std::uint64_t chunk_size, ArenaGrowth growth)
+    : chunk_size_(chunk_size == 0 ? 1 : chunk_size), growth_(growth) {
+  add_chunk(chunk_size_);
+}
+
+Arena::~Arena() { free_all(); }
+
+Arena::Arena(Arena&& other) noexcept : chunk_size_(other.chunk_size_), growth_(other.growth_) { take(other); }
+
+Arena& Arena::operator=(Arena&& other) noexcept {
+  if (this == &other) return *this;
+  free_all();
+  chunk_size_ = other.chunk_size_;
+  growth_ = other.growth_;
+  take(other);
+  return *this;
+}
+
+void Arena::take(Arena& other) {
+  chunks_ = std::move(other.chunks_);
+  current_ = other.current_;
+  high_water_ = other.high_water_;
+  other.chunks_.clear();
+  other.current_ = 0;
+  other.high_water_ = 0;
+}
+
+void Arena::free_all() {
+  for (Chunk& chunk : chunks_) std::free(chunk.memory);
+  chunks_.clear();
+}
+
+bool Arena::add_chunk(std::uint64_t request) {
+  std::uint64_t size = request > chunk_size_ ? request : chunk_size_;
+  if (size > kLargestChunk) return false;
+  auto* memory = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
+  if (!memory) return false;
+  chunks_.push_back(Chunk{memory, size, 0});
+  current_ = chunks_.size() - 1;
+  return true;
+}
+
+void* Arena::allocate(std::uint64_t size, std::uint64_t align) {
+  if (size == 0) size = 1;
+  if (align == 0) align = 1;
+  if ((align & (align - 1)) != 0) return nullptr;
+  // A request whose padded size cannot even be expressed can never be met.
+  if (size > UINT64_MAX - (align - 1)) return nullptr;
+  if (chunks_.empty() && !add_chunk(size)) return nullptr;
+
+  Chunk* chunk = &chunks_[current_];
+  auto top = reinterpret_cast<std::uintptr_t>(chunk->memory) + chunk->used;
+  std::uintptr_t address = align_up(top, align);
+  std::uint64_t padding = address - top;
+  std::uint64_t free_bytes = chunk->capacity - chunk->used;
+  if (free_bytes >= padding && free_bytes - padding >= size) {
+    chunk->used += padding + size;
+  } else {
+    // The old chunk's free tail is abandoned: allocation only ever bumps the newest chunk.
+    if (growth_ == ArenaGrowth::fixed || !add_chunk(size + align - 1)) return nullptr;
+    chunk = &chunks_.back();
+    auto base = reinterpret_cast<std::uintptr_t>(chunk->memory);
+    address = align_up(base, align);
+    chunk->used = (address - base) + size;
+  }
+  update_high_water();
+  return reinterpret_cast<void*>(address);
+}
+
+Arena::Mark Arena::mark() const {
+  if (chunks_.empty()) return Mark{0, 0};
+  return Mark{current_, chunks_[current_].used};
+}
+
+void Arena::release(Mark mark) {
+  if (chunks_.empty()) return;
+  update_high_water();
+  if (mark.chunk < chunks_.size()) {
+    free_chunks_from(mark.chunk + 1);
+    current_ = mark.chunk;
+    chunks_[current_].used = mark.used;
+  }
+}
+
+void Arena::update_high_water() {
+  std::uint64_t used = bytes_used();
+  if (used > high_water_) high_water_ = used;
+}
+
+std::uint64_t Arena::bytes_used() const {
+  std::uint64_t total = 0;
+  for (const Chunk& chunk : chunks_) total += chunk.used;
+  return total;
+}
+
+std::uint64_t Arena::bytes_capacity() const {
+  std::uint64_t total = 0;
+  for (const Chunk& chunk : chunks_) total += chunk.capacity;
+  return total;
+}
+
+bool Arena::contains(const void* p) const {
+  if (!p) return false;
+  auto address = reinterpret_cast<std::uintptr_t>(p);
+  for (const Chunk& chunk : chunks_) {
+    auto base = reinterpret_cast<std::uintptr_t>(chunk.memory);
+    if (address >= base && address - base < chunk.capacity) return true;
+  }
+  return false;
+}
+
+void Arena::free_chunks_from(std::uint64_t first) {
+  if (first >= chunks_.size()) return;
+  for (std::uint64_t i = first; i < chunks_.size(); ++i) std::free(chunks_[i].memory);
+  chunks_.resize(first);
+}
+
+}  // namespace tavlo_script

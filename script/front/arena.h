@@ -1,0 +1,70 @@
+#pragma once
+// The script language's bump allocator over a list of malloc'd chunks.
+// Everything allocated in an arena dies together at release, reset or destruction.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tavlo_script {
+
+enum class ArenaGrowth : std::uint8_t { fixed = 0, growable = 1 };
+
+class Arena {
+ public:
+  struct Chunk {
+    unsigned char* memory;
+    std::uint64_t capacity;
+    std::uint64_t used;
+  };
+
+  struct Mark {
+    std::uint64_t chunk;
+    std::uint64_t used;
+  };
+
+  Arena(std::uint64_t chunk_size, ArenaGrowth growth);
+  ~Arena();
+  Arena(Arena&& other) noexcept;
+  Arena& operator=(Arena&& other) noexcept;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+  bool add_chunk(std::uint64_t request);
+  // Null when the request cannot be met (fixed arena full, malloc failure or an impossible size).
+  void* allocate(std::uint64_t size, std::uint64_t align);
+
+  Mark mark() const;
+  void release(Mark mark);
+  void reset() { release(Mark{0, 0}); }
+
+  void update_high_water();
+  std::uint64_t bytes_used() const;
+  std::uint64_t bytes_capacity() const;
+  std::uint64_t high_water() const { return high_water_; }
+  bool contains(const void* p) const;
+  void free_chunks_from(std::uint64_t first);
+
+  std::uint64_t chunk_size() const { return chunk_size_; }
+  ArenaGrowth growth() const { return growth_; }
+  const std::vector<Chunk>& chunks() const { return chunks_; }
+
+  // Typed helpers for the plain records placed in arenas.
+  template <typename T>
+  T* allocate_array(std::uint64_t count) {
+    if (count > UINT64_MAX / sizeof(T)) return nullptr;
+    return static_cast<T*>(allocate(count * sizeof(T), alignof(T)));
+  }
+
+ private:
+  void take(Arena& other);
+  void free_all();
+
+  std::vector<Chunk> chunks_;
+  std::uint64_t chunk_size_;
+  std::uint64_t current_ = 0;
+  std::uint64_t high_water_ = 0;
+  ArenaGrowth growth_;
+};
+
+}  // namespace tavlo_script

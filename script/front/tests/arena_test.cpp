@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "script/front/arena.h"
+
+namespace tavlo_script {
+namespace {
+
+TEST(Arena, ZeroChunkSizeAddsExactChunksForEachOverflow) {
+  Arena arena(0, ArenaGrowth::growable);
+  EXPECT_EQ(arena.chunk_size(), 1u);
+  ASSERT_EQ(arena.chunks().size(), 1u);
+  void* a = arena.allocate(8, 8);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 8, 0u);
+  ASSERT_EQ(arena.chunks().size(), 2u);
+  EXPECT_EQ(arena.chunks()[1].capacity, 8u + 8u - 1u);
+}
+
+TEST(Arena, ZeroSizeAllocationsAreDistinctAndUseOneByte) {
+  Arena arena(64, ArenaGrowth::growable);
+  void* a = arena.allocate(0, 0);
+  void* b = arena.allocate(0, 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(arena.bytes_used(), 2u);
+}
+
+TEST(Arena, OversizedRequestGetsItsOwnChunkAndAbandonsTheOldTail) {
+  Arena arena(64, ArenaGrowth::growable);
+  ASSERT_NE(arena.allocate(10, 1), nullptr);
+  void* big = arena.allocate(200, 16);
+  ASSERT_NE(big, nullptr);
+  ASSERT_EQ(arena.chunks().size(), 2u);
+  EXPECT_EQ(arena.chunks()[1].capacity, 200u + 15u);
+  EXPECT_EQ(arena.chunks()[0].used, 10u);
+  // A later small allocation goes to the new chunk, never back to the old tail.
+  void* small = arena.allocate(1, 1);
+  EXPECT_TRUE(arena.chunks()[1].memory <= small);
+  EXPECT_EQ(arena.chunks()[0].used, 10u);
+}
+
+TEST(Arena, FixedArenaRefusesWithoutChanging) {
+  Arena arena(32, ArenaGrowth::fixed);
+  ASSERT_NE(arena.allocate(20, 1), nullptr);
+  EXPECT_EQ(arena.allocate(20, 1), nullptr);
+  EXPECT_EQ(arena.chunks().size(), 1u);
+  EXPECT_EQ(arena.bytes_used(), 20u);
+  EXPECT_NE(arena.allocate(12, 1), nullptr);
+}
+
+TEST(Arena, ImpossibleSizesReturnNull) {
+  Arena arena(64, ArenaGrowth::growable);
+  EXPECT_EQ(arena.allocate(UINT64_MAX, 1), nullptr);
+  EXPECT_EQ(arena.allocate(UINT64_MAX - 3, 8), nullptr);
+  EXPECT_EQ(arena.allocate(16, 3), nullptr);  // not a power of two
+  EXPECT_EQ(arena.allocate_array<std::uint64_t>(UINT64_MAX / 4), nullptr);
+  EXPECT_EQ(arena.chunks().size(), 1u);
+}
+
+TEST(Arena, ReleaseToMarkRestoresUsedAndKeepsHighWater) {
+  Arena arena(64, ArenaGrowth::growable);
+  ASSERT_NE(arena.allocate(16, 1), nullptr);
+  Arena::Mark mark = arena.mark();
+  EXPECT_EQ(mark.chunk, 0u);
+  EXPECT_EQ(mark.used, 16u);
+  for (int i = 0; i < 5; ++i) ASSERT_NE(arena.allocate(60, 1), nullptr);
+  EXPECT_GT(arena.chunks().size(), 1u);
+  std::uint64_t peak = arena.bytes_used();
+  arena.release(mark);
+  EXPECT_EQ(arena.chunks().size(), 1u);
+  EXPECT_EQ(arena.bytes_used(), 16u);
+  EXPECT_EQ(arena.high_water(), peak);
+}
+
+TEST(Arena, ResetKeepsOnlyTheFirstChunkEmpty) {
+  Arena arena(64, ArenaGrowth::growable);
+  for (int i = 0; i < 3; ++i) ASSERT_NE(arena.allocate(60, 1), nullptr);
+  ASSERT_EQ(arena.chunks().size(), 3u);
+  arena.reset();
+  EXPECT_EQ(arena.chunks().size(), 1u);
+  EXPECT_EQ(arena.bytes_used(), 0u);
+  EXPECT_EQ(arena.bytes_capacity(), 64u);
+}
+
+TEST(Arena, ContainsCoversTheFreeTailButNotNull) {
+  Arena arena(64, ArenaGrowth::growable);
+  auto* p = static_cast<unsigned char*>(arena.allocate(4, 1));
+  EXPECT_TRUE(arena.contains(p));
+  EXPECT_TRUE(arena.contains(p + 60));
+  EXPECT_FALSE(arena.contains(p + 64));
+  EXPECT_FALSE(arena.contains(nullptr));
+}
+
+TEST(Arena, MoveLeavesTheSourceEmpty) {
+  Arena a(64, ArenaGrowth::growable);
+  ASSERT_NE(a.allocate(10, 1), nullptr);
+  Arena b(std::move(a));
+  EXPECT_EQ(b.bytes_used(), 10u);
+  EXPECT_EQ(a.chunks().size(), 0u);  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(a.mark().chunk, 0u);
+  // An arena without chunks still allocates by adding one.
+  EXPECT_NE(a.allocate(4, 1), nullptr);
+  Arena c(8, ArenaGrowth::fixed);
+  c = std::move(b);
+  EXPECT_EQ(c.bytes_used(), 10u);
+  EXPECT_EQ(c.growth(), ArenaGrowth::growable);
+}
+
+}  // namespace
+}  // namespace tavlo_script

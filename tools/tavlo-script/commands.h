@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands of tavlo-script. Each takes the arguments after its name and
+// returns the process exit status: 0 fine, 1 a file could not be read or the
+// arguments are wrong, 2 the script has an error.
+
+#include <string>
+#include <vector>
+
+namespace tavlo_tool {
+
+using Arguments = std::vector<std::string>;
+
+int tokens_command(const Arguments& args);
+
+}  // namespace tavlo_tool

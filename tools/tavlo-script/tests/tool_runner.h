@@ -1,0 +1,42 @@
+#pragma once
+// Runs the built tavlo-script program and captures what it prints.
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace tavlo_tool_test {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+};
+
+inline std::string source_path(const std::string& relative) { return std::string(TAVLO_SOURCE_DIR) + "/" + relative; }
+
+// Runs `tavlo-script ARGS` (a shell-quoted argument text); stderr is kept apart unless merged.
+inline ToolRun run_tool(const std::string& args, bool merge_stderr = false) {
+  std::string command = std::string(TAVLO_SCRIPT_BIN) + " " + args + (merge_stderr ? " 2>&1" : " 2>/dev/null");
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+// Writes a scratch file under the build's temporary folder and returns its path.
+inline std::string write_temp(const std::string& name, const std::string& text) {
+  std::string path = std::string(::testing::TempDir()) + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+}  // namespace tavlo_tool_test
