@@ -37,8 +37,8 @@ bool is_button_name(Receiver receiver, std::string_view name) {
 }  // namespace
 
 std::size_t NativeRegistry::NameKeyHash::operator()(const NameKey& key) const {
-  return static_cast<std::size_t>(
-      mix_hash(std::hash<std::string_view>{}(key.name) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.owner))));
+  std::uint64_t owner = static_cast<std::uint32_t>(key.owner);
+  return static_cast<std::size_t>(mix_hash(std::hash<std::string_view>{}(key.name) ^ owner));
 }
 
 NativeRegistry::NativeRegistry() {
