@@ -1,0 +1,423 @@
+#include "script/vm/heap.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "script/front/symbol_table.h"
+#include "script/vm/utf8.h"
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
+namespace tavlo_script {
+
+namespace {
+
+constexpr std::uint64_t kFrameAlign = 16;
+
+}  // namespace
+
+const char* object_kind_name(unsigned kind) {
+  static const char* const kNames[kObjectKindCount] = {"str",   "list",    "dict",      "tuple",  "function",
+                                                       "range", "iterator", "builtin",  "slice",  "component",
+                                                       "native", "method",  "engine",   "bytes"};
+  return kind < kObjectKindCount ? kNames[kind] : "?";
+}
+
+Heap::Heap(std::uint64_t frame_chunk_size, std::uint64_t frame_budget)
+    : arena_(frame_chunk_size, ArenaGrowth::growable), frame_budget_(frame_budget) {}
+
+Heap::~Heap() {
+  free_dying();
+  // Whatever is still referenced (globals of a VM being torn down, cycles) goes
+  // with the heap; counts no longer matter, so nothing is released one by one.
+  while (persistent_.next != &persistent_) {
+    auto* object = reinterpret_cast<Object*>(persistent_.next + 1);
+    free_buffers(object);
+    free_object_block(object);
+  }
+  for (Object* object : immortals_) std::free(object);
+  unpoison_frame_chunks();
+}
+
+// ---- allocation ----
+
+void* Heap::frame_allocate(std::uint64_t size) {
+  counters.frame_bytes_requested += size;
+  if (size > frame_budget_ || frame_in_use_ > frame_budget_ - size) return nullptr;
+  void* p = arena_.allocate(size, kFrameAlign);
+  if (!p) return nullptr;
+  frame_in_use_ += size;
+  if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(p, size);
+  return p;
+}
+
+void* Heap::allocate(std::uint64_t size, bool persistent) {
+  counters.last_allocation_size = size;
+  if (!persistent) return frame_allocate(size);
+  if (size > SIZE_MAX - sizeof(PersistentLink)) return nullptr;
+  auto* link = static_cast<PersistentLink*>(std::calloc(1, sizeof(PersistentLink) + size));
+  if (!link) return nullptr;
+  link->next = persistent_.next;
+  link->prev = &persistent_;
+  persistent_.next->prev = link;
+  persistent_.next = link;
+  return link + 1;
+}
+
+void* Heap::allocate_buffer(std::uint64_t size, bool persistent) {
+  if (!persistent) return frame_allocate(size);
+  if (size > SIZE_MAX) return nullptr;
+  return std::malloc(size == 0 ? 1 : static_cast<std::size_t>(size));
+}
+
+void* Heap::immortal_block(std::uint64_t size) {
+  if (size > SIZE_MAX) return nullptr;
+  void* block = std::calloc(1, static_cast<std::size_t>(size));
+  if (block) immortals_.push_back(static_cast<Object*>(block));
+  return block;
+}
+
+void Heap::free_object_block(Object* object) {
+  PersistentLink* link = reinterpret_cast<PersistentLink*>(object) - 1;
+  link->prev->next = link->next;
+  link->next->prev = link->prev;
+  std::free(link);
+}
+
+void Heap::free_buffers(Object* object) {
+  if (object->kind == ObjectKind::list) {
+    std::free(static_cast<ListObj*>(object)->items);
+  } else if (object->kind == ObjectKind::dict) {
+    auto* dict = static_cast<DictObj*>(object);
+    std::free(dict->entries);
+    std::free(dict->table);
+  }
+}
+
+template <typename T>
+T* Heap::make(ObjectKind kind, std::uint64_t size, bool persistent) {
+  void* block = allocate(size, persistent);
+  if (!block) return nullptr;
+  T* object = new (block) T;
+  object->kind = kind;
+  if (persistent) {
+    object->flags = object_flag::persistent;
+    object->ref_count = 1;
+    ++persistent_count_;
+  } else {
+    object->flags = 0;
+    object->ref_count = 0;
+    counters.frame_bytes_by_kind[static_cast<unsigned>(kind)] += size;
+  }
+  return object;
+}
+
+// ---- makers ----
+
+namespace {
+
+void fill_string(StringObj* s, std::string_view text) {
+  s->length = static_cast<std::uint32_t>(text.size());
+  s->code_points = detail::utf8_count(text);
+  s->hash = SymbolTable::hash_bytes(text);
+  if (!text.empty()) std::memcpy(s->data(), text.data(), text.size());
+  s->data()[text.size()] = '\0';
+}
+
+void fill_nils(Value* values, std::uint64_t count) {
+  for (std::uint64_t i = 0; i < count; ++i) values[i] = Value{};
+}
+
+}  // namespace
+
+StringObj* Heap::new_string(std::string_view text, bool persistent) {
+  if (text.size() >= UINT32_MAX) return nullptr;
+  auto* s = make<StringObj>(ObjectKind::string, sizeof(StringObj) + text.size() + 1, persistent);
+  if (s) fill_string(s, text);
+  return s;
+}
+
+BytesObj* Heap::new_bytes(const void* data, std::uint32_t length, bool persistent) {
+  auto* b = make<BytesObj>(ObjectKind::bytes, sizeof(BytesObj) + std::uint64_t{length}, persistent);
+  if (!b) return nullptr;
+  b->length = length;
+  b->reserved = 0;
+  if (data && length > 0) std::memcpy(b->data(), data, length);
+  return b;
+}
+
+ListObj* Heap::new_list(std::uint32_t capacity, bool persistent) {
+  auto* list = make<ListObj>(ObjectKind::list, sizeof(ListObj), persistent);
+  if (!list) return nullptr;
+  list->items = nullptr;
+  list->length = 0;
+  list->capacity = 0;
+  if (capacity > 0) {
+    list->items = static_cast<Value*>(allocate_buffer(std::uint64_t{capacity} * sizeof(Value), persistent));
+    if (list->items) list->capacity = capacity;
+  }
+  return list;
+}
+
+TupleObj* Heap::new_tuple(std::uint32_t count, bool persistent) {
+  auto* t = make<TupleObj>(ObjectKind::tuple, sizeof(TupleObj) + std::uint64_t{count} * sizeof(Value), persistent);
+  if (!t) return nullptr;
+  t->count = count;
+  t->reserved = 0;
+  fill_nils(t->items(), count);
+  return t;
+}
+
+DictObj* Heap::new_dict(std::uint32_t capacity, bool persistent) {
+  auto* d = make<DictObj>(ObjectKind::dict, sizeof(DictObj), persistent);
+  if (!d) return nullptr;
+  d->entries = nullptr;
+  d->table = nullptr;
+  d->live = d->capacity = d->table_size = d->used = 0;
+  if (!dict_rebuild(d, capacity < 4 ? 4 : capacity)) {
+    if (persistent) {
+      --persistent_count_;
+      free_object_block(d);
+    }
+    return nullptr;
+  }
+  return d;
+}
+
+DictObj* Heap::new_set(std::uint32_t capacity, bool persistent) {
+  DictObj* d = new_dict(capacity, persistent);
+  if (d) d->flags |= object_flag::set;
+  return d;
+}
+
+FunctionObj* Heap::new_function(std::uint32_t proto, std::uint16_t capture_count, std::uint16_t default_count,
+                                bool persistent) {
+  std::uint64_t slots = std::uint64_t{capture_count} + default_count;
+  auto* f = make<FunctionObj>(ObjectKind::function, sizeof(FunctionObj) + slots * sizeof(Value), persistent);
+  if (!f) return nullptr;
+  f->proto = proto;
+  f->capture_count = capture_count;
+  f->default_count = default_count;
+  fill_nils(f->defaults(), slots);
+  return f;
+}
+
+SliceObj* Heap::new_slice(Value start, Value stop, Value step, bool persistent) {
+  auto* s = make<SliceObj>(ObjectKind::slice, sizeof(SliceObj), persistent);
+  if (!s) return nullptr;
+  s->start = start;
+  s->stop = stop;
+  s->step = step;
+  return s;
+}
+
+EngineObj* Heap::new_engine_value(std::int32_t type, std::uint32_t length, bool persistent) {
+  auto* e = make<EngineObj>(ObjectKind::engine, sizeof(EngineObj) + std::uint64_t{length}, persistent);
+  if (!e) return nullptr;
+  e->type = type;
+  e->length = length;
+  if (length > 0) std::memset(e->data(), 0, length);
+  return e;
+}
+
+BuiltinObj* Heap::new_builtin(std::uint16_t number, bool persistent) {
+  auto* b = make<BuiltinObj>(ObjectKind::builtin, sizeof(BuiltinObj), persistent);
+  if (b) b->number = number;
+  return b;
+}
+
+MethodObj* Heap::new_method(Value receiver, std::uint16_t method, bool persistent) {
+  auto* m = make<MethodObj>(ObjectKind::method, sizeof(MethodObj), persistent);
+  if (!m) return nullptr;
+  m->receiver = receiver;
+  m->method = method;
+  m->engine = 0;
+  return m;
+}
+
+NativeObj* Heap::new_native(std::uint32_t id, bool persistent) {
+  auto* n = make<NativeObj>(ObjectKind::native, sizeof(NativeObj), persistent);
+  if (!n) return nullptr;
+  n->id = id;
+  n->row = n->key_a = n->key_b = n->key_c = n->key_d = -1;
+  return n;
+}
+
+ComponentObj* Heap::new_component(EntityId entity, std::uint16_t component, bool persistent) {
+  auto* c = make<ComponentObj>(ObjectKind::component, sizeof(ComponentObj), persistent);
+  if (!c) return nullptr;
+  c->entity = entity;
+  c->component = component;
+  c->dynamic = 0;
+  c->name = 0;
+  return c;
+}
+
+RangeObj* Heap::new_range(std::int64_t start, std::int64_t stop, std::int64_t step, bool persistent) {
+  auto* r = make<RangeObj>(ObjectKind::range, sizeof(RangeObj), persistent);
+  if (!r) return nullptr;
+  r->start = start;
+  r->stop = stop;
+  r->step = step == 0 ? 1 : step;
+  return r;
+}
+
+IteratorObj* Heap::new_iterator(Value source, bool persistent) {
+  auto* it = make<IteratorObj>(ObjectKind::iterator, sizeof(IteratorObj), persistent);
+  if (!it) return nullptr;
+  it->source = source;
+  it->position = 0;
+  return it;
+}
+
+StringObj* Heap::new_immortal_string(std::string_view text) {
+  if (text.size() >= UINT32_MAX) return nullptr;
+  void* block = immortal_block(sizeof(StringObj) + text.size() + 1);
+  if (!block) return nullptr;
+  auto* s = new (block) StringObj;
+  s->kind = ObjectKind::string;
+  s->flags = object_flag::immortal;
+  s->ref_count = 0;
+  fill_string(s, text);
+  return s;
+}
+
+TupleObj* Heap::new_immortal_tuple(std::uint32_t count) {
+  void* block = immortal_block(sizeof(TupleObj) + std::uint64_t{count} * sizeof(Value));
+  if (!block) return nullptr;
+  auto* t = new (block) TupleObj;
+  t->kind = ObjectKind::tuple;
+  t->flags = object_flag::immortal;
+  t->ref_count = 0;
+  t->count = count;
+  t->reserved = 0;
+  fill_nils(t->items(), count);
+  return t;
+}
+
+bool Heap::is_immortal(const Value& v) {
+  Object* o = object_of(v);
+  return o && o->is_immortal();
+}
+
+// ---- counting ----
+
+void Heap::retain(const Value& v) {
+  Object* o = object_of(v);
+  if (o && o->is_persistent()) ++o->ref_count;
+}
+
+void Heap::release(const Value& v) {
+  Object* o = object_of(v);
+  if (!o || !o->is_persistent()) return;
+  if (o->ref_count > 0) --o->ref_count;
+  if (o->ref_count == 0 && (o->flags & object_flag::dying) == 0) {
+    o->flags |= object_flag::dying;
+    dying_.push_back(o);
+  }
+}
+
+void Heap::free_dying() {
+  // Destroying releases children, which may queue more objects behind the cursor;
+  // walking the queue by index frees deep structures without recursion.
+  for (std::size_t i = 0; i < dying_.size(); ++i) {
+    Object* o = dying_[i];
+    o->flags &= static_cast<std::uint8_t>(~object_flag::dying);
+    if (o->ref_count == 0) destroy(o);
+  }
+  dying_.clear();
+}
+
+void Heap::destroy(Object* object) {
+  if (!object || !object->is_persistent()) return;
+  switch (object->kind) {
+    case ObjectKind::list: {
+      auto* list = static_cast<ListObj*>(object);
+      for (std::uint32_t i = 0; i < list->length; ++i) release(list->items[i]);
+      break;
+    }
+    case ObjectKind::dict: {
+      auto* dict = static_cast<DictObj*>(object);
+      for (std::uint32_t i = 0; i < dict->used; ++i) {
+        if (dict->entries[i].state != 1) continue;
+        release(dict->entries[i].key);
+        release(dict->entries[i].value);
+      }
+      break;
+    }
+    case ObjectKind::tuple: {
+      auto* tuple = static_cast<TupleObj*>(object);
+      for (std::uint32_t i = 0; i < tuple->count; ++i) release(tuple->items()[i]);
+      break;
+    }
+    case ObjectKind::function: {
+      auto* f = static_cast<FunctionObj*>(object);
+      for (std::uint32_t i = 0; i < f->slot_count(); ++i) release(f->defaults()[i]);
+      break;
+    }
+    case ObjectKind::iterator: release(static_cast<IteratorObj*>(object)->source); break;
+    case ObjectKind::slice: {
+      auto* s = static_cast<SliceObj*>(object);
+      release(s->start);
+      release(s->stop);
+      release(s->step);
+      break;
+    }
+    default: break;
+  }
+  free_buffers(object);
+  if (persistent_count_ > 0) --persistent_count_;
+  free_object_block(object);
+}
+
+void Heap::collect_persistent(std::vector<Object*>& out) const {
+  for (const PersistentLink* link = persistent_.next; link != &persistent_; link = link->next) {
+    out.push_back(reinterpret_cast<Object*>(const_cast<PersistentLink*>(link) + 1));
+  }
+}
+
+// ---- the frame region ----
+
+void Heap::unpoison_frame_chunks() {
+  for (const Arena::Chunk& chunk : arena_.chunks()) ASAN_UNPOISON_MEMORY_REGION(chunk.memory, chunk.capacity);
+}
+
+void Heap::reset_frame() {
+  if (poison_frames_) {
+    unpoison_frame_chunks();
+    for (const Arena::Chunk& chunk : arena_.chunks()) std::memset(chunk.memory, kPoisonByte, chunk.used);
+  }
+  arena_.reset();
+  if (poison_frames_) {
+    for (const Arena::Chunk& chunk : arena_.chunks()) ASAN_POISON_MEMORY_REGION(chunk.memory, chunk.capacity);
+  }
+  frame_in_use_ = 0;
+}
+
+void Heap::set_poison_frames(bool on) {
+  if (!on && poison_frames_) unpoison_frame_chunks();
+  poison_frames_ = on;
+}
+
+// ---- views ----
+
+std::string_view string_of(const Value& v) {
+  const StringObj* s = as_string(v);
+  return s ? std::string_view(s->data(), s->length) : std::string_view();
+}
+
+std::span<const unsigned char> bytes_of(const Value& v) {
+  const auto* b = static_cast<const BytesObj*>(object_of(v, ObjectKind::bytes));
+  return b ? std::span<const unsigned char>(b->data(), b->length) : std::span<const unsigned char>();
+}
+
+}  // namespace tavlo_script

@@ -1,0 +1,161 @@
+#pragma once
+// The script heap. Objects that running code makes live in the frame region, a
+// bump arena rewound as a whole at the end of every engine tick. Objects that must
+// outlive the tick (reachable from a global, a persistent container or a captured
+// value) are copied into the persistent region by escape() and reference counted;
+// a count that falls to zero queues the object, and free_dying() destroys the queue
+// between ticks. Constants are immortal and live as long as the heap.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "script/front/arena.h"
+#include "script/vm/object.h"
+#include "script/vm/pointer_map.h"
+#include "script/vm/value.h"
+
+namespace tavlo_script {
+
+// What profiling reads and clears once per tick.
+struct HeapCounters {
+  std::uint64_t escapes = 0;  // values visited by escape
+  std::uint64_t frame_bytes_by_kind[kKindCounterSlots] = {};
+  std::uint64_t last_allocation_size = 0;
+  std::uint64_t frame_bytes_requested = 0;  // headers, item buffers and dict tables
+};
+
+class Heap {
+ public:
+  // Frame-region bytes one tick may use before makers start returning null.
+  static constexpr std::uint64_t kDefaultFrameBudget = std::uint64_t{256} << 20;
+
+  explicit Heap(std::uint64_t frame_chunk_size, std::uint64_t frame_budget = kDefaultFrameBudget);
+  ~Heap();
+  Heap(const Heap&) = delete;
+  Heap& operator=(const Heap&) = delete;
+
+  // Makers: a new object in the persistent region (count 1) or the frame region
+  // (count 0), or null when the region cannot supply the memory.
+  StringObj* new_string(std::string_view text, bool persistent);
+  BytesObj* new_bytes(const void* data, std::uint32_t length, bool persistent);
+  ListObj* new_list(std::uint32_t capacity, bool persistent);
+  TupleObj* new_tuple(std::uint32_t count, bool persistent);
+  DictObj* new_dict(std::uint32_t capacity, bool persistent);
+  DictObj* new_set(std::uint32_t capacity, bool persistent);
+  FunctionObj* new_function(std::uint32_t proto, std::uint16_t capture_count, std::uint16_t default_count,
+                            bool persistent);
+  SliceObj* new_slice(Value start, Value stop, Value step, bool persistent);
+  EngineObj* new_engine_value(std::int32_t type, std::uint32_t length, bool persistent);
+  BuiltinObj* new_builtin(std::uint16_t number, bool persistent);
+  MethodObj* new_method(Value receiver, std::uint16_t method, bool persistent);
+  NativeObj* new_native(std::uint32_t id, bool persistent);
+  ComponentObj* new_component(EntityId entity, std::uint16_t component, bool persistent);
+  RangeObj* new_range(std::int64_t start, std::int64_t stop, std::int64_t step, bool persistent);
+  IteratorObj* new_iterator(Value source, bool persistent);
+
+  // Immortal objects ignore counting and die with the heap.
+  StringObj* new_immortal_string(std::string_view text);
+  TupleObj* new_immortal_tuple(std::uint32_t count);
+  static bool is_immortal(const Value& v);
+
+  // Lists grow by doubling in their own region; false leaves the list unchanged.
+  bool list_push(ListObj* list, Value value);
+
+  // Dicts. A persistent dict owns one count of every key and value it holds: the
+  // caller escapes what it stores, and dict_set gives back what it does not keep.
+  static std::uint32_t dict_find_slot(const DictObj* dict, const Value& key, std::uint64_t hash);
+  bool dict_rebuild(DictObj* dict, std::uint32_t n);
+  bool dict_set(DictObj* dict, Value key, Value value);
+  static bool dict_get(const DictObj* dict, const Value& key, Value* out);
+  bool dict_remove(DictObj* dict, const Value& key, Value* out_key, Value* out_value);
+  void dict_clear(DictObj* dict);
+
+  // Counting applies to persistent objects only.
+  void retain(const Value& v);
+  void release(const Value& v);
+  void free_dying();
+  void destroy(Object* object);
+
+  // A value that may be stored where it outlives the tick: frame objects behind it
+  // are copied into the persistent region (iterators and bound methods become nil),
+  // persistent ones are retained. The caller owns one count of the result.
+  Value escape(const Value& v);
+
+  // End of tick: every frame object dies here.
+  void reset_frame();
+  // Fill the frame region with a byte pattern at every reset (and, in builds with
+  // AddressSanitizer, poison it) so that a stale frame reference fails loudly.
+  void set_poison_frames(bool on);
+  bool poison_frames() const { return poison_frames_; }
+  static constexpr unsigned char kPoisonByte = 0xDB;
+
+  std::uint64_t frame_budget() const { return frame_budget_; }
+  void set_frame_budget(std::uint64_t bytes) { frame_budget_ = bytes; }
+  std::uint64_t frame_bytes_in_use() const { return frame_in_use_; }
+  const Arena& frame_arena() const { return arena_; }
+  bool in_frame_region(const Object* object) const { return arena_.contains(object); }
+
+  HeapCounters counters;
+  void clear_counters() { counters = HeapCounters{}; }
+
+  std::uint64_t persistent_count() const { return persistent_count_; }
+  std::size_t dying_count() const { return dying_.size(); }
+  const std::vector<Object*>& immortal_objects() const { return immortals_; }
+  // Every persistent object not yet destroyed, for heap checks.
+  void collect_persistent(std::vector<Object*>& out) const;
+
+ private:
+  struct PersistentLink {
+    PersistentLink* prev;
+    PersistentLink* next;
+  };
+  struct EscapeTask {
+    Object* source;
+    Object* copy;
+    std::uint32_t index;
+  };
+  // An object block: zeroed and linked into the persistent list, or bumped in the
+  // frame arena. Null on failure or when the frame budget is spent.
+  void* allocate(std::uint64_t size, bool persistent);
+  // A buffer owned by a list or dict: malloc'd, or in the frame arena.
+  void* allocate_buffer(std::uint64_t size, bool persistent);
+  void* frame_allocate(std::uint64_t size);
+  void free_object_block(Object* object);
+  void free_buffers(Object* object);
+  template <typename T>
+  T* make(ObjectKind kind, std::uint64_t size, bool persistent);
+  void* immortal_block(std::uint64_t size);
+  void unpoison_frame_chunks();
+  // Appends an entry whose key is known to be absent; the caller has made room.
+  static void dict_append(DictObj* dict, Value key, Value value, std::uint64_t hash);
+
+  Value escape_child(const Value& v);
+  Value copy_leaf(Object* source);
+  Object* start_copy(Object* source);
+  void continue_copy(EscapeTask task);
+
+  Arena arena_;
+  std::uint64_t frame_budget_;
+  std::uint64_t frame_in_use_ = 0;
+  bool poison_frames_ = false;
+  PersistentLink persistent_{&persistent_, &persistent_};
+  std::uint64_t persistent_count_ = 0;
+  std::vector<Object*> dying_;
+  std::vector<Object*> immortals_;
+  std::vector<EscapeTask> escape_tasks_;
+  detail::PointerMap<Object*> escape_memo_;
+};
+
+// Equality of any two values as scripts see it (== on containers compares
+// contents; a vec2 equals the 2-tuple of its components).
+bool values_equal(const Value& a, const Value& b);
+// Hash consistent with values_equal.
+std::uint64_t hash_value(const Value& v);
+
+// The bytes of a str or bytes object; empty for anything else.
+std::string_view string_of(const Value& v);
+std::span<const unsigned char> bytes_of(const Value& v);
+
+}  // namespace tavlo_script

@@ -1,0 +1,150 @@
+// List and dict primitives of the script heap.
+
+#include <cstdlib>
+#include <cstring>
+
+#include "script/vm/heap.h"
+
+namespace tavlo_script {
+
+namespace {
+
+// Past this a doubled capacity would not fit the 32-bit length fields.
+constexpr std::uint32_t kLargestCapacity = 0x40000000u;
+
+}  // namespace
+
+void Heap::dict_append(DictObj* dict, Value key, Value value, std::uint64_t hash) {
+  std::uint32_t mask = dict->table_size - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  while (dict->table[slot] != 0 && dict->table[slot] != kDictRemoved) slot = (slot + 1) & mask;
+  dict->entries[dict->used] = DictEntry{key, value, hash, 1};
+  dict->table[slot] = ++dict->used;
+  ++dict->live;
+}
+
+bool Heap::list_push(ListObj* list, Value value) {
+  if (!list) return false;
+  if (list->length >= list->capacity) {
+    if (list->length >= kLargestCapacity) return false;
+    std::uint32_t capacity = list->length == 0 ? 4 : list->length * 2;
+    std::uint64_t bytes = std::uint64_t{capacity} * sizeof(Value);
+    Value* items;
+    if (list->is_persistent()) {
+      items = static_cast<Value*>(std::realloc(list->items, static_cast<std::size_t>(bytes)));
+      if (!items) return false;
+    } else {
+      // The old buffer stays behind in the arena until the frame ends.
+      items = static_cast<Value*>(allocate_buffer(bytes, false));
+      if (!items) return false;
+      if (list->length > 0) std::memcpy(static_cast<void*>(items), list->items, list->length * sizeof(Value));
+    }
+    list->items = items;
+    list->capacity = capacity;
+  }
+  list->items[list->length++] = value;
+  return true;
+}
+
+std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::uint64_t hash) {
+  if (!dict || !dict->entries || !dict->table) return kDictNoSlot;
+  std::uint32_t mask = dict->table_size - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
+    std::uint32_t content = dict->table[slot];
+    if (content == 0) return kDictNoSlot;
+    if (content == kDictRemoved) continue;
+    const DictEntry& entry = dict->entries[content - 1];
+    if (entry.state == 1 && entry.hash == hash && values_equal(entry.key, key)) return slot;
+  }
+  return kDictNoSlot;
+}
+
+bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
+  if (!dict) return false;
+  std::uint32_t capacity = n >= 5 ? n : 4;
+  if (capacity > kLargestCapacity || capacity < dict->live) return false;
+  std::uint32_t table_size = 8;
+  while (table_size < 2 * capacity) table_size *= 2;
+
+  bool persistent = dict->is_persistent();
+  auto* entries = static_cast<DictEntry*>(allocate_buffer(std::uint64_t{capacity} * sizeof(DictEntry), persistent));
+  auto* table = static_cast<std::uint32_t*>(allocate_buffer(std::uint64_t{table_size} * 4, persistent));
+  if (!entries || !table) {
+    if (persistent) {
+      std::free(entries);
+      std::free(table);
+    }
+    return false;
+  }
+  std::memset(static_cast<void*>(entries), 0, std::uint64_t{capacity} * sizeof(DictEntry));
+  std::memset(table, 0, std::uint64_t{table_size} * 4);
+
+  DictEntry* old_entries = dict->entries;
+  std::uint32_t* old_table = dict->table;
+  std::uint32_t old_used = dict->used;
+  dict->entries = entries;
+  dict->table = table;
+  dict->table_size = table_size;
+  dict->capacity = capacity;
+  dict->used = 0;
+  dict->live = 0;
+  for (std::uint32_t i = 0; i < old_used; ++i) {
+    const DictEntry& e = old_entries[i];
+    if (e.state == 1) dict_append(dict, e.key, e.value, e.hash);
+  }
+  if (persistent) {
+    std::free(old_entries);
+    std::free(old_table);
+  }
+  return true;
+}
+
+bool Heap::dict_set(DictObj* dict, Value key, Value value) {
+  if (!dict || !dict->entries) return false;
+  std::uint64_t hash = hash_value(key);
+  std::uint32_t slot = dict_find_slot(dict, key, hash);
+  if (slot != kDictNoSlot) {
+    DictEntry& entry = dict->entries[dict->table[slot] - 1];
+    if (dict->is_persistent()) {
+      // The dict keeps its first key, so the count the caller took on the new one
+      // for this store is handed back.
+      release(entry.value);
+      release(key);
+    }
+    entry.value = value;
+    return true;
+  }
+  if (dict->used >= dict->capacity && !dict_rebuild(dict, 2 * dict->live + 4)) return false;
+  dict_append(dict, key, value, hash);
+  return true;
+}
+
+bool Heap::dict_get(const DictObj* dict, const Value& key, Value* out) {
+  std::uint32_t slot = dict_find_slot(dict, key, hash_value(key));
+  if (slot == kDictNoSlot) return false;
+  if (out) *out = dict->entries[dict->table[slot] - 1].value;
+  return true;
+}
+
+bool Heap::dict_remove(DictObj* dict, const Value& key, Value* out_key, Value* out_value) {
+  std::uint32_t slot = dict_find_slot(dict, key, hash_value(key));
+  if (slot == kDictNoSlot) return false;
+  DictEntry& entry = dict->entries[dict->table[slot] - 1];
+  if (out_key) *out_key = entry.key;
+  if (out_value) *out_value = entry.value;
+  entry = DictEntry{};
+  dict->table[slot] = kDictRemoved;
+  --dict->live;
+  return true;
+}
+
+void Heap::dict_clear(DictObj* dict) {
+  if (!dict || !dict->entries) return;
+  std::memset(static_cast<void*>(dict->entries), 0, std::uint64_t{dict->capacity} * sizeof(DictEntry));
+  std::memset(dict->table, 0, std::uint64_t{dict->table_size} * 4);
+  dict->used = 0;
+  dict->live = 0;
+}
+
+}  // namespace tavlo_script
