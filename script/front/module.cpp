@@ -37,8 +37,4 @@ void Module::add_diagnostic(const Diagnostic& diagnostic) {
   diagnostics.push_back(owned);
 }
 
-std::string_view Module::name_text(std::uint32_t index) const {
-  return index < names.size() ? std::string_view(names[index]) : std::string_view();
-}
-
 }  // namespace tavlo_script

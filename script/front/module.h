@@ -119,9 +119,6 @@ struct Module {
 
   // Records a diagnostic, copying its detail text into the module.
   void add_diagnostic(const Diagnostic& diagnostic);
-
-  // The names entry, or an empty text for an index outside the table.
-  std::string_view name_text(std::uint32_t index) const;
 };
 
 }  // namespace tavlo_script

@@ -40,24 +40,6 @@ constexpr std::size_t kSettingBytes = 21;
 constexpr std::size_t kFunctionBytes = 28;
 constexpr std::size_t kLineEntryBytes = 12;
 
-std::uint64_t fnv1a64(const std::uint8_t* bytes, std::size_t length) {
-  std::uint64_t hash = kFnvOffsetBasis;
-  for (std::size_t i = 0; i < length; ++i) {
-    hash ^= bytes[i];
-    hash *= kFnvPrime;
-  }
-  return hash;
-}
-
-// XORs the bytes with a keystream drawn from `key`; applying it twice restores them.
-void scramble(std::uint8_t* bytes, std::size_t length, std::uint64_t key) {
-  std::uint64_t state = mix_hash(key ^ kScrambleSeed);
-  for (std::size_t i = 0; i < length; ++i) {
-    if (i % 8 == 0) state = mix_hash(state + i);
-    bytes[i] ^= static_cast<std::uint8_t>(state >> (8 * (i % 8)));
-  }
-}
-
 class ByteWriter {
  public:
   explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
@@ -399,12 +381,29 @@ std::uint64_t header_field(const std::uint8_t* bytes, std::size_t size) {
 
 }  // namespace
 
+std::uint64_t module_checksum(const std::uint8_t* bytes, std::size_t length) {
+  std::uint64_t hash = kFnvOffsetBasis;
+  for (std::size_t i = 0; i < length; ++i) {
+    hash ^= bytes[i];
+    hash *= kFnvPrime;
+  }
+  return hash;
+}
+
+void scramble_module_body(std::uint8_t* bytes, std::size_t length, std::uint64_t key) {
+  std::uint64_t state = mix_hash(key ^ kScrambleSeed);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (i % 8 == 0) state = mix_hash(state + i);
+    bytes[i] ^= static_cast<std::uint8_t>(state >> (8 * (i % 8)));
+  }
+}
+
 std::vector<std::uint8_t> write_module(const Module& module) {
   std::vector<std::uint8_t> body;
   ByteWriter body_writer(body);
   write_body(body_writer, module);
-  const std::uint64_t checksum = fnv1a64(body.data(), body.size());
-  scramble(body.data(), body.size(), checksum);
+  const std::uint64_t checksum = module_checksum(body.data(), body.size());
+  scramble_module_body(body.data(), body.size(), checksum);
 
   std::vector<std::uint8_t> file;
   file.reserve(kModuleHeaderSize + body.size());
@@ -440,8 +439,8 @@ ModuleReadResult read_module(const std::uint8_t* bytes, std::size_t length) {
   }
 
   std::vector<std::uint8_t> body(bytes + kModuleHeaderSize, bytes + kModuleHeaderSize + body_length);
-  scramble(body.data(), body.size(), checksum);
-  if (fnv1a64(body.data(), body.size()) != checksum) {
+  scramble_module_body(body.data(), body.size(), checksum);
+  if (module_checksum(body.data(), body.size()) != checksum) {
     result.error = ModuleError::checksum_mismatch;
     return result;
   }

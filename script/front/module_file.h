@@ -39,6 +39,11 @@ struct ModuleReadResult {
 std::vector<std::uint8_t> write_module(const Module& module);
 ModuleReadResult read_module(const std::uint8_t* bytes, std::size_t length);
 
+// The body's checksum (FNV-1a 64) and its keystream scrambling, which undoes itself when
+// applied twice with the same key. Exposed for tools that build files by hand.
+std::uint64_t module_checksum(const std::uint8_t* bytes, std::size_t length);
+void scramble_module_body(std::uint8_t* bytes, std::size_t length, std::uint64_t key);
+
 // "ok", "module file is truncated", ...; "unknown module error" past the end.
 std::string_view module_error_message(ModuleError error);
 
