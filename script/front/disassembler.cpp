@@ -108,18 +108,6 @@ void append_operand(std::string& out, const Module& module, Opcode op, std::size
       out += ' ';
       out += std::to_string(operand);
       return;
-    case Opcode::load_global:
-    case Opcode::store_global:
-    case Opcode::load_attr:
-    case Opcode::store_attr:
-    case Opcode::import_name:
-    case Opcode::import_from:
-    case Opcode::import_star:
-    case Opcode::delete_global:
-    case Opcode::delete_attr:
-      out += ' ';
-      append_name(out, module, operand);
-      return;
     case Opcode::load_const:
     case Opcode::format_value:
       out += ' ';
@@ -142,7 +130,10 @@ void append_operand(std::string& out, const Module& module, Opcode op, std::size
       out += std::to_string(byte_at(3));
       return;
     default:
-      if (is_branch(op)) {
+      if (has_name_operand(op)) {
+        out += ' ';
+        append_name(out, module, operand);
+      } else if (is_branch(op)) {
         out += " -> ";
         out += std::to_string(branch_target(offset, operand));
       }

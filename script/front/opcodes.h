@@ -95,7 +95,7 @@ enum class Opcode : std::uint8_t {
   build_set = 64,       // u16 count
   build_vec2 = 65,
   build_string = 66,    // u16 piece count
-  format_value = 67,    // u16 constant (the format spec string)
+  format_value = 67,    // u16 constant (the format specification text)
   format_dynamic = 68,
   convert_value = 69,   // u8 conversion: 1 repr, 2 str
   unpack_sequence = 70, // u8 count
@@ -149,6 +149,22 @@ constexpr bool is_branch(Opcode op) {
   return op == Opcode::jump || op == Opcode::jump_if_false || op == Opcode::jump_if_true ||
          op == Opcode::jump_if_false_or_pop || op == Opcode::jump_if_true_or_pop ||
          op == Opcode::for_iter_next;
+}
+
+// Opcodes whose whole operand is a u16 index into the module's names.
+constexpr bool has_name_operand(Opcode op) {
+  switch (op) {
+    case Opcode::load_global:
+    case Opcode::store_global:
+    case Opcode::load_attr:
+    case Opcode::store_attr:
+    case Opcode::import_name:
+    case Opcode::import_from:
+    case Opcode::import_star:
+    case Opcode::delete_global:
+    case Opcode::delete_attr: return true;
+    default: return false;
+  }
 }
 
 // The operand of `size` bytes at `bytes`, little-endian, as one u32.

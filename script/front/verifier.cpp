@@ -14,19 +14,17 @@ VerifyResult fail(VerifyError error, std::size_t offset) {
   return VerifyResult{error, 0, static_cast<std::uint32_t>(offset)};
 }
 
-// The number of names a keyword-call constant lists, or -1 when it is not a string.
-std::int64_t keyword_name_count(const Module& module, std::uint32_t constant_index) {
-  if (constant_index >= module.constants.size()) return -1;
-  const Constant& constant = module.constants[constant_index];
-  if (constant.kind != ConstantKind::string || constant.string_index >= module.names.size()) return -1;
-  const std::string& text = module.names[constant.string_index];
-  if (text.empty()) return 0;
-  return 1 + std::count(text.begin(), text.end(), '\x1F');
-}
-
 bool is_string_constant(const Module& module, std::uint32_t index) {
   return index < module.constants.size() && module.constants[index].kind == ConstantKind::string &&
          module.constants[index].string_index < module.names.size();
+}
+
+// The number of names a keyword-call constant lists, or -1 when it is not a string.
+std::int64_t keyword_name_count(const Module& module, std::uint32_t constant_index) {
+  if (!is_string_constant(module, constant_index)) return -1;
+  const std::string& text = module.names[module.constants[constant_index].string_index];
+  if (text.empty()) return 0;
+  return 1 + std::count(text.begin(), text.end(), '\x1F');
 }
 
 // The operand check of one instruction reached with `depth` values on the stack.
@@ -41,22 +39,13 @@ VerifyError check_operand(const Module& module, const FunctionProto& function, O
   bool in_range = true;
   switch (op) {
     case Opcode::load_const: in_range = operand < module.constants.size(); break;
-    // The interpreter formats with the text of the spec constant.
+    // The interpreter formats with the text of the format-specification constant.
     case Opcode::format_value: in_range = is_string_constant(module, operand); break;
     // The interpreter pairs keyword values with the names the constant lists.
     case Opcode::call_keyword: in_range = keyword_name_count(module, operand >> 16) == byte1; break;
     case Opcode::load_local:
     case Opcode::store_local:
     case Opcode::delete_local: in_range = operand < locals; break;
-    case Opcode::load_global:
-    case Opcode::store_global:
-    case Opcode::load_attr:
-    case Opcode::store_attr:
-    case Opcode::import_name:
-    case Opcode::import_from:
-    case Opcode::import_star:
-    case Opcode::delete_global:
-    case Opcode::delete_attr: in_range = operand < names; break;
     case Opcode::call_method: in_range = low16 < names; break;
     case Opcode::load_component:
     case Opcode::has_component: in_range = operand < module.components.size(); break;
@@ -77,7 +66,9 @@ VerifyError check_operand(const Module& module, const FunctionProto& function, O
     case Opcode::list_extend:
     case Opcode::dict_merge: in_range = depth >= std::int64_t{operand} + 2; break;
     case Opcode::dict_insert: in_range = depth >= std::int64_t{operand} + 3; break;
-    default: break;
+    default:
+      if (has_name_operand(op)) in_range = operand < names;
+      break;
   }
   return in_range ? VerifyError::ok : VerifyError::operand_out_of_range;
 }

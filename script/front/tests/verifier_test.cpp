@@ -47,7 +47,7 @@ TEST(Verifier, Functions) {
       {"jump into an operand", {op(jump), 1, 0, op(load_const), 0, 0, op(return_nil)}, E::bad_jump_target, 0},
       {"jump one past the end", {op(jump), 1, 0, op(return_nil)}, E::bad_jump_target, 0},
       {"jump before the start", {op(jump), 0xFC, 0xFF, op(return_nil)}, E::bad_jump_target, 0},
-      {"fall-through into an operand is impossible, branch into one is not",
+      {"branch into its own operand",
        {op(load_true), op(jump_if_false), 0xFF, 0xFF, op(return_nil)}, E::bad_jump_target, 1},
       {"loop head reached at two depths",
        {op(load_nil), op(load_true), op(jump_if_false), 4, 0, op(load_nil), op(jump), 0xF8, 0xFF, op(return_)},
@@ -116,8 +116,8 @@ TEST(Verifier, Functions) {
        {op(load_nil), op(load_nil), op(call_keyword), 0, 1, 0, 0, op(return_)}, E::operand_out_of_range, 2},
       {"keyword call constant out of range",
        {op(load_nil), op(load_nil), op(call_keyword), 0, 1, 3, 0, op(return_)}, E::operand_out_of_range, 2},
-      {"format spec in range", {op(load_nil), op(format_value), 1, 0, op(return_)}, E::ok, 0},
-      {"format spec that is not a string", {op(load_nil), op(format_value), 0, 0, op(return_)},
+      {"format specification in range", {op(load_nil), op(format_value), 1, 0, op(return_)}, E::ok, 0},
+      {"format specification that is not a string", {op(load_nil), op(format_value), 0, 0, op(return_)},
        E::operand_out_of_range, 1},
   };
   for (const Case& c : cases) {
