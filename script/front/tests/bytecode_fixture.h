@@ -8,7 +8,7 @@
 #include "script/front/module.h"
 #include "script/front/opcodes.h"
 
-namespace tavlo_script::testing {
+namespace tavlo_script::bytecode_test {
 
 constexpr std::uint8_t op(Opcode o) { return static_cast<std::uint8_t>(o); }
 
@@ -45,4 +45,4 @@ inline Module module_with_code(std::vector<std::uint8_t> code, std::uint8_t loca
   return module;
 }
 
-}  // namespace tavlo_script::testing
+}  // namespace tavlo_script::bytecode_test

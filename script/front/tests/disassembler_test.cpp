@@ -8,10 +8,10 @@
 namespace tavlo_script {
 namespace {
 
-using testing::add_constant;
-using testing::add_name;
-using testing::add_string;
-using testing::op;
+using bytecode_test::add_constant;
+using bytecode_test::add_name;
+using bytecode_test::add_string;
+using bytecode_test::op;
 
 TEST(Disassembler, ListsInstructionsAndOperands) {
   Module module;
@@ -100,8 +100,8 @@ TEST(Disassembler, ListsInstructionsAndOperands) {
 
 TEST(Disassembler, MarkersForBrokenCode) {
   Module module;
-  module.functions.push_back(testing::function_with_code({op(Opcode::load_nil), 90, op(Opcode::pop)}));
-  module.functions.push_back(testing::function_with_code({op(Opcode::load_nil), op(Opcode::load_const), 0}));
+  module.functions.push_back(bytecode_test::function_with_code({op(Opcode::load_nil), 90, op(Opcode::pop)}));
+  module.functions.push_back(bytecode_test::function_with_code({op(Opcode::load_nil), op(Opcode::load_const), 0}));
   module.functions.back().name = 3;
 
   EXPECT_EQ(disassemble(module, 0), "<bad name>/0  locals=0 stack=8\n   0  load_nil\n  <invalid opcode>\n");
@@ -113,7 +113,7 @@ TEST(Disassembler, MarkersForBrokenCode) {
 
 TEST(Disassembler, SelfContainingTupleStops) {
   // Only a hand-built module can hold this; the listing must still end.
-  Module module = testing::module_with_code({op(Opcode::load_const), 0, 0, op(Opcode::return_)});
+  Module module = bytecode_test::module_with_code({op(Opcode::load_const), 0, 0, op(Opcode::return_)});
   add_constant(module, Constant::tuple({0}));
   std::string text = disassemble(module, 0);
   EXPECT_NE(text.find("load_const ((((("), std::string::npos);

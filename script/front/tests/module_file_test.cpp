@@ -14,9 +14,9 @@
 namespace tavlo_script {
 namespace {
 
-using testing::add_constant;
-using testing::add_name;
-using testing::op;
+using bytecode_test::add_constant;
+using bytecode_test::add_name;
+using bytecode_test::op;
 
 // Every constant kind, a component, two settings and two functions.
 Module sample_module() {
@@ -230,7 +230,7 @@ TEST(ModuleFile, InconsistentContents) {
 
 // A module whose body loads the last constant of its pool.
 Module module_loading_last_constant(std::vector<Constant> constants) {
-  Module m = testing::module_with_code({op(Opcode::load_const), 0, 0, op(Opcode::return_)});
+  Module m = bytecode_test::module_with_code({op(Opcode::load_const), 0, 0, op(Opcode::return_)});
   m.constants = std::move(constants);
   auto last = static_cast<std::uint16_t>(m.constants.size() - 1);
   m.functions[0].code[1] = static_cast<std::uint8_t>(last);

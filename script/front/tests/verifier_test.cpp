@@ -6,20 +6,20 @@
 namespace tavlo_script {
 namespace {
 
-using testing::op;
+using bytecode_test::op;
 
 // The module every case runs in: names {main, method, k, a<US>b}, constants {1, "k", "a<US>b"},
 // one component with two fields, and a second function that only returns.
 Module fixture(std::vector<std::uint8_t> code, std::uint8_t locals, std::uint16_t max_stack) {
-  Module module = testing::module_with_code(std::move(code), locals, max_stack);
-  testing::add_name(module, "method");
-  testing::add_constant(module, Constant::integer(1));
-  testing::add_string(module, "k");
-  testing::add_string(module, "a\x1F" "b");
+  Module module = bytecode_test::module_with_code(std::move(code), locals, max_stack);
+  bytecode_test::add_name(module, "method");
+  bytecode_test::add_constant(module, Constant::integer(1));
+  bytecode_test::add_string(module, "k");
+  bytecode_test::add_string(module, "a\x1F" "b");
   ComponentDef component;
   component.fields = {{0, FieldType::integer}, {1, FieldType::number}};
   module.components.push_back(component);
-  module.functions.push_back(testing::function_with_code({op(Opcode::return_nil)}));
+  module.functions.push_back(bytecode_test::function_with_code({op(Opcode::return_nil)}));
   return module;
 }
 
@@ -156,7 +156,7 @@ TEST(Verifier, MeasureStack) {
   EXPECT_EQ(max, 0u);
 
   // Deeper than declared is no error when measuring; both branch and fall-through count.
-  FunctionProto deep = testing::function_with_code(
+  FunctionProto deep = bytecode_test::function_with_code(
       {op(Opcode::load_nil), op(Opcode::load_nil), op(Opcode::load_nil), op(Opcode::jump_if_true), 4, 0,
        op(Opcode::unpack_star), 1, 1, op(Opcode::return_), op(Opcode::return_)},
       0, 1);
@@ -164,7 +164,7 @@ TEST(Verifier, MeasureStack) {
   EXPECT_TRUE(measure_stack(module, deep, &max).ok());
   EXPECT_EQ(max, 4u);  // three values, then unpack_star 1,1 turns the top one into three
 
-  FunctionProto broken = testing::function_with_code({op(Opcode::load_nil), op(Opcode::load_nil)});
+  FunctionProto broken = bytecode_test::function_with_code({op(Opcode::load_nil), op(Opcode::load_nil)});
   EXPECT_EQ(measure_stack(module, broken, &max), (VerifyResult{VerifyError::falls_off_end, 0, 1}));
   EXPECT_EQ(max, 2u);
   EXPECT_EQ(measure_stack(module, broken, nullptr).error, VerifyError::falls_off_end);
