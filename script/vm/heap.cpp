@@ -248,7 +248,7 @@ NativeObj* Heap::new_native(std::uint32_t id, bool persistent) {
   auto* n = make<NativeObj>(ObjectKind::native, sizeof(NativeObj), persistent);
   if (!n) return nullptr;
   n->id = id;
-  n->row = n->key_a = n->key_b = n->key_c = n->key_d = -1;
+  n->ref = NativeRef{};
   return n;
 }
 

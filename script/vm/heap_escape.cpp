@@ -75,13 +75,7 @@ Value Heap::copy_leaf(Object* source) {
     case ObjectKind::native: {
       auto* n = static_cast<NativeObj*>(source);
       NativeObj* c = new_native(n->id, true);
-      if (c) {
-        c->row = n->row;
-        c->key_a = n->key_a;
-        c->key_b = n->key_b;
-        c->key_c = n->key_c;
-        c->key_d = n->key_d;
-      }
+      if (c) c->ref = n->ref;
       copy = c;
       break;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "script/bridge/native_call.h"
 #include "script/vm/value.h"
 
 namespace tavlo_script {
@@ -150,11 +151,7 @@ static_assert(sizeof(ComponentObj) == 24);
 // collection) named by an engine interface row and four keys, -1 where unused.
 struct NativeObj : Object {
   std::uint32_t id;
-  std::int32_t row;
-  std::int32_t key_a;
-  std::int32_t key_b;
-  std::int32_t key_c;
-  std::int32_t key_d;
+  NativeRef ref;
 };
 static_assert(sizeof(NativeObj) == 32);
 

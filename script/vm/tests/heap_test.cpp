@@ -71,8 +71,8 @@ TEST_F(HeapTest, MakersFillHeaderAndFields) {
   EXPECT_EQ(r->step, 1);
 
   NativeObj* n = heap.new_native(0, kFrame);
-  EXPECT_EQ(n->row, -1);
-  EXPECT_EQ(n->key_d, -1);
+  EXPECT_EQ(n->ref.row, -1);
+  EXPECT_EQ(n->ref.d, -1);
 
   EngineObj* e = heap.new_engine_value(7, 12, kFrame);
   EXPECT_EQ(e->data()[11], 0);
@@ -339,8 +339,8 @@ TEST_F(HeapTest, EscapeOfNonCopyableAndAlreadyLongLivedValues) {
 
 TEST_F(HeapTest, EscapeCopiesLeafObjectsFieldByField) {
   NativeObj* n = heap.new_native(2, kFrame);
-  n->row = 40;
-  n->key_c = 7;
+  n->ref.row = 40;
+  n->ref.c = 7;
   ComponentObj* c = heap.new_component(EntityId{3, 4}, 5, kFrame);
   c->dynamic = 1;
   c->name = 9;
@@ -349,9 +349,9 @@ TEST_F(HeapTest, EscapeCopiesLeafObjectsFieldByField) {
   SliceObj* s = heap.new_slice(Value::integer(1), Value{}, str("odd"), kFrame);
 
   auto* nc = static_cast<NativeObj*>(heap.escape(ref(n)).o);
-  EXPECT_EQ(nc->row, 40);
-  EXPECT_EQ(nc->key_c, 7);
-  EXPECT_EQ(nc->key_a, -1);
+  EXPECT_EQ(nc->ref.row, 40);
+  EXPECT_EQ(nc->ref.c, 7);
+  EXPECT_EQ(nc->ref.a, -1);
   auto* cc = static_cast<ComponentObj*>(heap.escape(ref(c)).o);
   EXPECT_EQ(cc->entity.generation, 4u);
   EXPECT_EQ(cc->dynamic, 1);
