@@ -1,0 +1,80 @@
+// One step of an iterator over a script value. Lists are read live, so items
+// appended during a loop are visited; dicts and sets skip removed entries.
+
+#include "script/vm/utf8.h"
+#include "script/vm/vm.h"
+
+namespace tavlo_script::detail {
+
+bool advance_iterator(Heap& heap, IteratorObj* iterator, Value* out, bool* not_iterable) {
+  const Value& source = iterator->source;
+  std::uint64_t& position = iterator->position;
+  if (source.is_vec2()) {
+    if (position >= 2) return false;
+    *out = Value::from_float32(position == 0 ? source.v.x : source.v.y);
+    ++position;
+    return true;
+  }
+  Object* o = object_of(source);
+  if (!o) {
+    *not_iterable = true;
+    return false;
+  }
+  switch (o->kind) {
+    case ObjectKind::string: {
+      std::string_view text = string_of(source);
+      std::uint64_t width = utf8_width(text, position);
+      if (width == 0) return false;
+      StringObj* s = heap.new_string(text.substr(position, width), false);
+      if (!s) return false;
+      position += width;
+      *out = Value::object(s);
+      return true;
+    }
+    case ObjectKind::list: {
+      auto* list = static_cast<ListObj*>(o);
+      if (position >= list->length) return false;
+      *out = list->items[position++];
+      return true;
+    }
+    case ObjectKind::tuple: {
+      auto* tuple = static_cast<TupleObj*>(o);
+      if (position >= tuple->count) return false;
+      *out = tuple->items()[position++];
+      return true;
+    }
+    case ObjectKind::dict: {
+      auto* dict = static_cast<DictObj*>(o);
+      while (position < dict->used && dict->entries[position].state != 1) ++position;
+      if (position >= dict->used) {
+        position = dict->used;
+        return false;
+      }
+      *out = dict->entries[position++].key;
+      return true;
+    }
+    case ObjectKind::range: {
+      auto* range = static_cast<RangeObj*>(o);
+      std::int64_t offset, value;
+      // A step past the 64-bit range ends the iteration instead of wrapping around.
+      if (position > static_cast<std::uint64_t>(INT64_MAX) ||
+          __builtin_mul_overflow(range->step, static_cast<std::int64_t>(position), &offset) ||
+          __builtin_add_overflow(range->start, offset, &value)) {
+        return false;
+      }
+      if (range->step > 0 ? value >= range->stop : value <= range->stop) return false;
+      ++position;
+      *out = Value::integer(value);
+      return true;
+    }
+    case ObjectKind::bytes: {
+      auto* bytes = static_cast<BytesObj*>(o);
+      if (position >= bytes->length) return false;
+      *out = Value::integer(bytes->data()[position++]);
+      return true;
+    }
+    default: *not_iterable = true; return false;
+  }
+}
+
+}  // namespace tavlo_script::detail
