@@ -115,6 +115,8 @@ class VM {
   const Module& module() const { return module_; }
   const NativeRegistry& registry() const { return registry_; }
   std::int32_t engine_type(EngineType type) const { return engine_types_[type]; }
+  // One value per module constant, in module order.
+  const std::vector<Value>& constants() const { return constants_; }
 
   // ---- globals ----
   Value global(std::string_view name) const;
