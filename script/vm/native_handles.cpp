@@ -37,7 +37,7 @@ Value VM::native_element(const NativeObj* native, std::int32_t index) {
   return native_handle(r.row, r.a, r.b, r.c, index);
 }
 
-bool VM::native_length(const NativeObj* native, int* count) {
+bool VM::native_length(const NativeObj* native, int* count) const {
   const NativeRef& r = native->ref;
   if (r.row < 0 || !host) return false;
   const auto& rows = registry_.rows();

@@ -15,4 +15,13 @@ std::uint64_t utf8_width(std::string_view text, std::uint64_t i) {
   return end - i;
 }
 
+std::uint64_t utf8_offset(std::string_view text, std::uint32_t code_points, std::int64_t n) {
+  if (n <= 0 || text.empty()) return 0;
+  // An all-ASCII text has one byte per code point.
+  if (code_points == text.size()) return n < static_cast<std::int64_t>(text.size()) ? static_cast<std::uint64_t>(n) : text.size();
+  std::uint64_t offset = 0;
+  for (std::int64_t i = 0; i < n && offset < text.size(); ++i) offset += utf8_width(text, offset);
+  return offset;
+}
+
 }  // namespace tavlo_script::detail

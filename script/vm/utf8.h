@@ -16,4 +16,8 @@ std::uint32_t utf8_count(std::string_view text);
 // byte directly after it; 0 at or past the end.
 std::uint64_t utf8_width(std::string_view text, std::uint64_t i);
 
+// The byte offset after n code points from the start of a text that has
+// `code_points` of them; 0 when n <= 0, the text's end when n is past it.
+std::uint64_t utf8_offset(std::string_view text, std::uint32_t code_points, std::int64_t n);
+
 }  // namespace tavlo_script::detail

@@ -264,6 +264,7 @@ void VM::flush_pending_output() {
   output_lines_.push_back(std::move(pending_output_));
   line_sources_.push_back(current_source_);
   pending_output_.clear();
+  output_line_open_ = true;
 }
 
 }  // namespace tavlo_script

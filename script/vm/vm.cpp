@@ -1,5 +1,6 @@
 #include "script/vm/vm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "script/vm/name_tables.h"
@@ -24,7 +25,9 @@ VM::VM(const Module& module, std::uint64_t frame_chunk_size, std::uint64_t frame
   make_exception_names();
   stack_.reserve(kStackReserve);
   locals_.reserve(kStackReserve);
+  frames_.reserve(kMaxFrames + 1);
   method_ids_.assign(module_.names.size(), -2);
+  global_slots_.assign(module_.names.size(), nullptr);
 
   scratch_method_.kind = ObjectKind::method;
   scratch_method_.flags = object_flag::immortal;
@@ -105,15 +108,24 @@ Value VM::global(std::string_view name) const {
 
 bool VM::has_global(std::string_view name) const { return globals_.find(name) != globals_.end(); }
 
-void VM::assign_global(std::string_view name, Value value) {
+void VM::assign_global(std::string_view name, Value value) { store_global_slot(name, value); }
+
+Value* VM::store_global_slot(std::string_view name, const Value& value) {
   Value kept = heap_.escape(value);
   auto it = globals_.find(name);
-  if (it == globals_.end()) {
-    globals_.emplace(std::string(name), kept);
-  } else {
-    heap_.release(it->second);
-    it->second = kept;
-  }
+  if (it == globals_.end()) return &globals_.emplace(std::string(name), kept).first->second;
+  heap_.release(it->second);
+  it->second = kept;
+  return &it->second;
+}
+
+bool VM::erase_global(std::string_view name) {
+  auto it = globals_.find(name);
+  if (it == globals_.end()) return false;
+  heap_.release(it->second);
+  globals_.erase(it);
+  std::fill(global_slots_.begin(), global_slots_.end(), nullptr);
+  return true;
 }
 
 VM::SetGlobal VM::set_global(std::string_view name, Value value) {

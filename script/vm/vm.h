@@ -11,11 +11,13 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "script/bridge/host.h"
 #include "script/bridge/native_registry.h"
 #include "script/front/module.h"
+#include "script/front/opcodes.h"
 #include "script/vm/heap.h"
 #include "script/vm/heap_check.h"
 #include "script/vm/profile.h"
@@ -25,6 +27,31 @@
 namespace tavlo_script {
 
 class DebuggerHook;
+
+enum class Region : std::uint8_t { immediate = 0, frame = 1, persistent = 2 };
+// "immediate", "frame", "persistent"; "?" for anything else.
+const char* region_name(Region region);
+
+// What the editor shows of one value.
+struct Inspection {
+  std::string type_name;  // "int", "nil", "list", "set", an engine type's name ...
+  std::string text;
+  Region region = Region::immediate;
+  std::uint32_t ref_count = 0;
+  std::uint32_t size = 0;  // length, item count or byte length, by kind
+};
+
+// One active call as the editor's debugger and the debugger hook see it.
+struct FrameDescription {
+  std::string function;
+  std::string module;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::uint32_t offset = 0;          // where the current instruction starts
+  std::uint32_t function_index = 0;  // position among the module's functions
+  std::vector<std::pair<std::string, Value>> locals;  // compiler temporaries left out
+  std::vector<Value> stack;          // the frame's operand stack, bottom first
+};
 
 struct RunResult {
   Value value;
@@ -56,6 +83,16 @@ class VM {
   struct Failure {
     RuntimeErrorKind kind = RuntimeErrorKind::none;
     std::string message;
+  };
+
+  // The arguments of a builtin or method call: positional values, then keyword
+  // values with one name each, in call order. They stay valid while the call runs.
+  struct CallArgs {
+    const Value* positional = nullptr;
+    std::uint32_t positional_count = 0;
+    const std::string_view* keyword_names = nullptr;
+    const Value* keyword_values = nullptr;
+    std::uint32_t keyword_count = 0;
   };
 
   // An engine vector or colour seen as 32-bit floats.
@@ -123,6 +160,8 @@ class VM {
   bool has_global(std::string_view name) const;
   // Stores a value that outlives the tick: escapes it, releases what it replaces.
   void assign_global(std::string_view name, Value value);
+  // Releases and removes a global; false when there is none.
+  bool erase_global(std::string_view name);
   // Changes a tune() setting from outside while the game runs; changes nothing
   // unless the answer is ok.
   SetGlobal set_global(std::string_view name, Value value);
@@ -139,7 +178,8 @@ class VM {
   RunResult run();
   RunResult call(std::string_view name, std::span<const Value> args);
   RunResult execute(std::uint32_t function, std::span<const Value> args, FunctionObj* function_object);
-  // Calls a script function for a library operation (a sort key and the like).
+  // Calls a script function for a library operation (a sort key and the like),
+  // binding defaults exactly as the call instruction does.
   bool call_value(const Value& callee, std::span<const Value> args, Value* out, RuntimeError* error);
   // Pushes a frame for a function of the module; parameters without an argument stay nil.
   bool open_frame(std::uint32_t function, const Value* args, std::uint32_t count);
@@ -153,10 +193,18 @@ class VM {
   std::size_t stack_height() const { return stack_.size(); }
   std::size_t locals_height() const { return locals_.size(); }
 
+  // ---- debugging ----
+  // At most one hook, not owned; null removes it. It sees every instruction before it runs.
+  void set_debugger_hook(DebuggerHook* hook) { debugger_hook_ = hook; }
+  FrameDescription describe_frame(const Frame& frame) const;
+  Inspection inspect(const Value& value) const;
+  // The type name that inspect gives, without the rest of the record.
+  std::string inspect_type_name(const Value& value) const;
+
   // ---- engine-side handles ----
   // The one persistent native object for a row and its keys; nil when it cannot be made.
   Value native_handle(std::int32_t row, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
-  bool native_length(const NativeObj* native, int* count);
+  bool native_length(const NativeObj* native, int* count) const;
   Value native_element(const NativeObj* native, std::int32_t index);
   bool numeric_block(const Value& value, NumericBlock* out) const;
   Value make_numeric_block(std::int32_t type, std::uint32_t count, bool integer, const float* floats);
@@ -176,6 +224,48 @@ class VM {
   std::string_view output_module(std::uint32_t index) const { return name_text(index); }
   std::vector<std::string>& output_lines() { return output_lines_; }
   std::vector<OutputSource>& line_sources() { return line_sources_; }
+  // Whether the newest output line was cut off by the end of a call rather than
+  // ended by a line feed, so that a writer can reproduce the printed bytes.
+  bool output_line_open() const { return output_line_open_; }
+  // Collects printed text into whole lines, each with the source that began it.
+  void print_text(std::string_view text);
+  OutputSource current_source() const;
+
+  // ---- shared services of the library ----
+  // -1, 0, 1, or 2 when a NaN leaves the pair unordered; 0 with the failure filled
+  // when the values have no order.
+  int compare(const Value& a, const Value& b, Failure* failure) const;
+  bool truthy(const Value& value) const;
+  // Appends the items of any iterable value.
+  bool iterate(const Value& value, std::vector<Value>& out, Failure* failure);
+  // Calls any callable value with positional arguments, running script functions
+  // to completion in a nested run.
+  bool invoke(const Value& callee, const Value* args, std::uint32_t count, Value* out, Failure* failure);
+  // A new frame-region string.
+  bool make_string(std::string_view text, Value* out, Failure* failure);
+
+  // ---- attributes of values and entities (attributes.cpp) ----
+  bool load_attribute(const Value& object, std::string_view name, Value* out, Failure* failure);
+  bool store_attribute(const Value& object, std::string_view name, const Value& value, Failure* failure);
+  // __name__ of a builtin object, as a new frame string.
+  bool builtin_attribute(const Value& value, std::string_view name, Value* out);
+  bool has_attribute(const Value& value, std::string_view name);
+  // Copies local value_slot into one captured value of the function held in local
+  // function_slot of the innermost frame; anything else changes nothing.
+  void rebind_upvalue(std::uint32_t function_slot, std::uint32_t capture, std::uint32_t value_slot);
+
+  // ---- builtin functions (builtins_call.cpp, builtins_values.cpp, builtins_iterables.cpp) ----
+  // Any builtin by its number in detail::kBuiltinNames.
+  bool call_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure);
+
+  // ---- methods of strings and containers (methods_containers.cpp, methods_strings.cpp) ----
+  // A method by its number in detail::kMethodNames, bound to a string or container.
+  bool call_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out, Failure* failure);
+  bool string_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out, Failure* failure);
+
+  // ---- printf-style string formatting (format_percent.cpp) ----
+  // The string % operator: the format on the left, the arguments on the right.
+  bool format_percent(const Value& format, const Value& arguments, Value* out, Failure* failure);
 
   // ---- end of tick and checks ----
   // Rewinds the frame region, frees what died and empties the keyword-name queue.
@@ -200,17 +290,78 @@ class VM {
   void make_exception_names();
   void append_text(std::string& out, const Value& value, bool repr) const;
   void append_object_text(std::string& out, const Object* object) const;
+  // assign_global, answering the map slot that now holds the value.
+  Value* store_global_slot(std::string_view name, const Value& value);
+  // Pushes a frame whose locals are already in place at locals_base.
+  void push_frame(const FunctionProto& proto, std::uint32_t locals_base, std::uint32_t stack_base,
+                  FunctionObj* closure);
 
-  // The interpreter loop: runs until the frame count falls to base_depth.
+  // ==== The interpreter ====
+  // Every instruction family has one entry point. It takes the decoded operand
+  // (the operand bytes as read_operand gives them), works on the operand stack and
+  // the innermost frame, and returns false with the failure filled when the
+  // instruction fails. An entry that changes frames (calls) leaves the frame to
+  // continue in on top; a jump sets the innermost frame's pc.
+
+  // The loop: runs until the frame count falls to base_depth (interpreter_loop.cpp).
   RunResult dispatch(std::uint32_t base_depth);
+
+  // ---- loads, stores, globals and attributes (interp_loads_stores.cpp) ----
+  // load_global, store_global, load_upvalue, store_upvalue, load_attr, store_attr.
+  // The loop reads cached globals itself and comes here for the rest.
+  bool exec_load_store(Opcode op, std::uint32_t operand, Failure* failure);
+  // The map slot of a global named by a names index, cached; null when there is none.
+  Value* global_slot(std::uint32_t name);
+
+  // ---- calls and functions (interp_calls.cpp) ----
+  // call, call_keyword, call_method, call_spread, make_function, make_closure, rebind_upvalue.
+  bool exec_call(Opcode op, std::uint32_t operand, Failure* failure);
+  // Calls the callee at callee_index of the operand stack with the values above it.
+  bool call_on_stack(std::uint32_t callee_index, std::uint32_t positional, const std::string_view* names,
+                     std::uint32_t keywords, Failure* failure);
+  // The one rule for giving a script function its arguments: defaults, then
+  // positional values, then keywords; missing parameters stay nil. `slots` holds
+  // one nil value per parameter.
+  bool bind_arguments(const FunctionObj& function, const Value* positional, std::uint32_t positional_count,
+                      const std::string_view* names, const Value* keyword_values, std::uint32_t keyword_count,
+                      Value* slots, Failure* failure) const;
+  // Calls an engine interface row through the host.
+  bool call_engine(NativeRef ref, std::int32_t row, const NativeArgs& args, Value* out, Failure* failure);
+
+  // ---- arithmetic, bitwise operators and comparisons (interp_arithmetic.cpp) ----
+  // Opcodes add to compare_not_in: pops the operands, pushes the result.
+  bool exec_arithmetic(Opcode op, Failure* failure);
+
+  // ---- building containers and indexing (interp_containers.cpp) ----
+  // build_list, build_tuple, build_dict, build_set, build_vec2, build_slice,
+  // load_index, store_index, delete_index.
+  bool exec_container(Opcode op, std::uint32_t operand, Failure* failure);
+
+  // ---- iteration, unpacking, comprehension helpers and f-strings (interp_iteration.cpp) ----
+  // get_iter, for_iter_next, unpack_sequence, unpack_star, list_append, set_add,
+  // dict_insert, list_extend, dict_merge, build_string, format_value,
+  // format_dynamic, convert_value.
+  bool exec_iteration(Opcode op, std::uint32_t operand, Failure* failure);
+
+  // ---- components, entities, deletion and assertions (interp_components.cpp) ----
+  // load_component, load_field, store_field, has_component, delete_global,
+  // delete_local, delete_attr, assert, assert_message.
+  bool exec_component(Opcode op, std::uint32_t operand, Failure* failure);
+
+  // ---- builtins, by the Part of the library that holds them ----
+  bool call_value_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure);
+  bool call_iterable_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure);
 
   const Module& module_;
   Heap heap_;
   std::unordered_map<std::string, Value, TextHash, std::equal_to<>> globals_;
+  // Per names entry, the globals map slot found for it. Map slots stay where they
+  // are until their entry is erased, and erase_global forgets them all.
+  std::vector<Value*> global_slots_;
   std::vector<Value> constants_;
   std::vector<Value> stack_;
   std::vector<Value> locals_;
-  std::vector<Frame> frames_;
+  std::vector<Frame> frames_;  // room for every frame, so a Frame never moves
   NativeRegistry registry_;
   std::unordered_map<NativeRef, Value, HandleKeyHash, HandleKeyEqual> native_handles_;
   std::deque<KeywordNames> keyword_queue_;
@@ -225,10 +376,18 @@ class VM {
   std::vector<std::string> output_lines_;
   std::vector<OutputSource> line_sources_;
   OutputSource current_source_;
+  bool output_line_open_ = false;
   std::vector<std::uint32_t> profile_stack_;
   // call_method binds its receiver here instead of allocating; immortal, so no
   // release can ever reach it.
   MethodObj scratch_method_;
+};
+
+// Sees every instruction before it runs; returning true stops the run.
+class DebuggerHook {
+ public:
+  virtual ~DebuggerHook() = default;
+  virtual bool before_instruction(VM& vm, const FrameDescription& frame) = 0;
 };
 
 namespace detail {

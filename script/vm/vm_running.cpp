@@ -60,18 +60,30 @@ RunResult VM::execute(std::uint32_t function, std::span<const Value> args, Funct
 
 bool VM::call_value(const Value& callee, std::span<const Value> args, Value* out, RuntimeError* error) {
   FunctionObj* function = as_function(callee);
-  if (!function) {
-    const char* message = object_of(callee, ObjectKind::builtin)
-                              ? "a builtin cannot be used as a key yet; wrap it in a lambda"
-                              : "key must be a function";
+  auto refuse = [error](RuntimeErrorKind kind, std::string message) {
     if (error) {
       *error = RuntimeError{};
-      error->kind = RuntimeErrorKind::not_callable;
-      error->message = message;
+      error->kind = kind;
+      error->message = std::move(message);
     }
     return false;
+  };
+  if (!function) {
+    return refuse(RuntimeErrorKind::not_callable, object_of(callee, ObjectKind::builtin)
+                                                      ? "a builtin cannot be used as a key yet; wrap it in a lambda"
+                                                      : "key must be a function");
   }
-  RunResult result = execute(function->proto, args, function);
+  if (function->proto >= module_.functions.size()) return refuse(RuntimeErrorKind::name_error, "no such function");
+  if (args.size() > UINT32_MAX) return refuse(RuntimeErrorKind::argument_mismatch, "too many arguments");
+  // Bound exactly as a call instruction would bind them, so a key function sees
+  // its defaults and a missing argument is nil, not an error.
+  std::vector<Value> bound(module_.functions[function->proto].param_count);
+  Failure failure;
+  if (!bind_arguments(*function, args.data(), static_cast<std::uint32_t>(args.size()), nullptr, nullptr, 0,
+                      bound.data(), &failure)) {
+    return refuse(failure.kind, std::move(failure.message));
+  }
+  RunResult result = execute(function->proto, bound, function);
   if (result.error.failed()) {
     if (error) *error = std::move(result.error);
     return false;
@@ -86,8 +98,13 @@ bool VM::open_frame(std::uint32_t function, const Value* args, std::uint32_t cou
   locals_.resize(locals_base + proto.local_count);
   std::uint32_t given = count < proto.param_count ? count : proto.param_count;
   for (std::uint32_t i = 0; i < given; ++i) locals_[locals_base + i] = args[i];
-  frames_.push_back(Frame{&proto, 0, 0, locals_base, static_cast<std::uint32_t>(stack_.size()), nullptr});
+  push_frame(proto, locals_base, static_cast<std::uint32_t>(stack_.size()), nullptr);
+  return true;
+}
 
+void VM::push_frame(const FunctionProto& proto, std::uint32_t locals_base, std::uint32_t stack_base,
+                    FunctionObj* closure) {
+  frames_.push_back(Frame{&proto, 0, 0, locals_base, stack_base, closure});
   if (profiling) {
     std::string_view name = name_text(proto.name);
     std::uint32_t record = 0;
@@ -97,7 +114,6 @@ bool VM::open_frame(std::uint32_t function, const Value* args, std::uint32_t cou
     ++profile.calls;
     profile_stack_.push_back(record);
   }
-  return true;
 }
 
 void VM::build_error(RuntimeError& error, RuntimeErrorKind kind, std::string message) const {

@@ -1,0 +1,71 @@
+#pragma once
+// The argument checks every builtin and method uses, with their exact messages,
+// and the small helpers the library shares: failures, result containers, integer
+// power, index ranges.
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "script/vm/vm.h"
+
+namespace tavlo_script::detail {
+
+// Fills the failure and answers false, so that a caller can `return fail(...)`.
+bool fail(VM::Failure* failure, RuntimeErrorKind kind, std::string message);
+// MemoryError "frame budget exhausted": the frame region refused a result.
+bool fail_frame_budget(VM::Failure* failure);
+// NotImplementedError for an instruction, builtin or method not built yet.
+bool fail_not_implemented(VM::Failure* failure, std::string_view what);
+
+// A builtin's positional count: min <= given <= max, max -1 meaning no bound.
+bool check_arg_count(std::string_view name, std::uint32_t given, int min, int max, VM::Failure* failure);
+// Every keyword name must be one of `accepted`; the first that is not is reported.
+bool check_keywords(std::string_view name, const VM::CallArgs& args, std::initializer_list<std::string_view> accepted,
+                    VM::Failure* failure);
+// A container method's positional count; the receiver's type names it.
+bool check_method_arg_count(const Value& receiver, std::string_view method, std::uint32_t given, int min, int max,
+                            VM::Failure* failure);
+// A string method's positional count.
+bool check_str_arg_count(std::string_view method, std::uint32_t given, int min, int max, VM::Failure* failure);
+
+// The value of the first keyword argument with exactly this name, or null.
+const Value* find_keyword(const VM::CallArgs& args, std::string_view name);
+
+// TypeError text + ", not '" + the value's type name + "'".
+bool fail_wrong_type(VM::Failure* failure, const Value& value, std::string_view text);
+// ValueError for a text int() cannot read in that base.
+bool fail_invalid_int_literal(const VM& vm, VM::Failure* failure, std::int64_t base, const Value& text);
+
+// The whitespace code points of str.split() and str.strip().
+bool is_space(std::uint32_t code_point);
+
+// base ** exponent in 64 bits; false when a needed product leaves the range.
+bool checked_pow(std::int64_t base, std::int64_t exponent, std::int64_t* out);
+// (a * b) mod m without overflow; m must not be 0.
+std::uint64_t mul_mod(std::uint64_t a, std::uint64_t b, std::uint64_t m);
+
+// New frame-region containers for results.
+bool make_list_value(Heap& heap, std::span<const Value> values, Value* out, VM::Failure* failure);
+bool make_tuple_value(Heap& heap, const Value* values, std::uint32_t count, Value* out, VM::Failure* failure);
+bool make_set_value(Heap& heap, std::span<const Value> values, Value* out, VM::Failure* failure);
+bool make_pair_value(Heap& heap, const Value& first, const Value& second, Value* out, VM::Failure* failure);
+bool make_list_of_strings(Heap& heap, std::span<const std::string_view> texts, Value* out, VM::Failure* failure);
+
+// The value to store into a container: escaped when the container outlives the tick.
+Value store_value_for(Heap& heap, bool container_outside_frame, const Value& value);
+
+// start and end bounds of index(), count() and find() on `length` items: None or
+// absent take the defaults 0 and length, negatives count from the end, and both
+// are clamped to 0 .. length. A bound that is not an integer is refused rather
+// than read as one.
+bool clamp_range(const Value* start, const Value* end, std::int64_t length, std::int64_t* out_start,
+                 std::int64_t* out_end, VM::Failure* failure);
+
+// The key lookup of the % operator's %(name) conversions: false when the mapping
+// does not hold a string key with that text.
+bool percent_mapping_lookup(Heap& heap, const DictObj* mapping, std::string_view key, Value* out);
+
+}  // namespace tavlo_script::detail

@@ -1,0 +1,81 @@
+// Attributes of values: the x and y of pairs, the count of sequences, bound
+// methods of strings and containers, and the name of a builtin. Entities,
+// components and the engine's own values answer through the host.
+
+#include "script/vm/argument_checks.h"
+#include "script/vm/library.h"
+#include "script/vm/name_tables.h"
+#include "script/vm/vm.h"
+
+namespace tavlo_script {
+
+using detail::fail;
+
+namespace {
+
+bool reaches_the_engine(const Value& value) {
+  if (value.is_entity()) return true;
+  const Object* o = object_of(value);
+  return o && (o->kind == ObjectKind::engine || o->kind == ObjectKind::native || o->kind == ObjectKind::component);
+}
+
+}  // namespace
+
+bool VM::load_attribute(const Value& object, std::string_view name, Value* out, Failure* failure) {
+  if (object.is_entity() && !host) return fail(failure, RuntimeErrorKind::not_implemented_error, "no engine is attached");
+  if (reaches_the_engine(object)) return detail::fail_not_implemented(failure, "attributes of engine values");
+  if ((as_list(object) || as_tuple(object)) && name == "count") {
+    const Value* items;
+    std::uint32_t count;
+    detail::as_sequence(object, &items, &count);
+    *out = Value::integer(count);
+    return true;
+  }
+  if (TupleObj* pair = as_tuple(object); pair && pair->count == 2 && (name == "x" || name == "y")) {
+    *out = pair->items()[name == "x" ? 0 : 1];
+    return true;
+  }
+  if (object.is_vec2()) {
+    if (name != "x" && name != "y") {
+      return fail(failure, RuntimeErrorKind::attribute_error, "a Vector2 has no attribute '" + std::string(name) + "'");
+    }
+    *out = Value::from_float32(name == "x" ? object.v.x : object.v.y);
+    return true;
+  }
+  if (builtin_attribute(object, name, out)) return true;
+  if (Object* o = object_of(object)) {
+    int id = detail::method_number(name);
+    if (id >= 0 && detail::method_applies(o, static_cast<std::uint16_t>(id))) {
+      MethodObj* method = heap_.new_method(object, static_cast<std::uint16_t>(id), false);
+      if (!method) return detail::fail_frame_budget(failure);
+      *out = Value::object(method);
+      return true;
+    }
+  }
+  return fail(failure, RuntimeErrorKind::attribute_error,
+              inspect_type_name(object) + " object has no attribute '" + std::string(name) + "'");
+}
+
+bool VM::store_attribute(const Value& object, std::string_view name, const Value& /*value*/, Failure* failure) {
+  if (object.is_entity() && !host) return fail(failure, RuntimeErrorKind::not_implemented_error, "no engine is attached");
+  if (reaches_the_engine(object)) return detail::fail_not_implemented(failure, "attributes of engine values");
+  return fail(failure, RuntimeErrorKind::attribute_error,
+              "cannot set '" + std::string(name) + "' on " + to_string(object));
+}
+
+bool VM::builtin_attribute(const Value& value, std::string_view name, Value* out) {
+  auto* builtin = static_cast<BuiltinObj*>(object_of(value, ObjectKind::builtin));
+  if (!builtin || name != "__name__" || builtin->number >= detail::kBuiltinFunctionCount) return false;
+  StringObj* text = heap_.new_string(detail::kBuiltinNames[builtin->number], false);
+  if (!text) return false;
+  *out = Value::object(text);
+  return true;
+}
+
+bool VM::has_attribute(const Value& value, std::string_view name) {
+  Value ignored;
+  Failure failure;
+  return load_attribute(value, name, &ignored, &failure);
+}
+
+}  // namespace tavlo_script

@@ -1,0 +1,38 @@
+// Components and fields of engine entities, deletion and assertions.
+
+#include "script/vm/argument_checks.h"
+#include "script/vm/vm.h"
+
+namespace tavlo_script {
+
+using detail::fail;
+
+bool VM::exec_component(Opcode op, std::uint32_t operand, Failure* failure) {
+  switch (op) {
+    case Opcode::delete_global:
+      erase_global(name_text(operand));
+      return true;
+
+    case Opcode::delete_local:
+      // Locals hold no counted references, so nothing is released.
+      locals_[frames_.back().locals_base + operand] = Value{};
+      return true;
+
+    case Opcode::assert_: {
+      const Value v = stack_.back();
+      stack_.pop_back();
+      if (!truthy(v)) return fail(failure, RuntimeErrorKind::assertion_error, "assertion failed");
+      return true;
+    }
+
+    case Opcode::assert_message: {
+      const Value message = stack_.back();
+      stack_.pop_back();
+      return fail(failure, RuntimeErrorKind::assertion_error, to_string(message));
+    }
+
+    default: return detail::fail_not_implemented(failure, opcode_name(op));
+  }
+}
+
+}  // namespace tavlo_script

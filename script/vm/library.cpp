@@ -1,0 +1,200 @@
+// Services of the VM's library that everything else stands on: type names,
+// ordering and truthiness of values, result strings, and the method table.
+
+#include "script/vm/library.h"
+
+#include "script/vm/argument_checks.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "script/vm/name_tables.h"
+#include "script/vm/vm.h"
+
+namespace tavlo_script {
+
+namespace detail {
+
+const char* type_name(const Value& value) {
+  switch (value.tag) {
+    case Tag::nil: return "NoneType";
+    case Tag::boolean: return "bool";
+    case Tag::integer: return "int";
+    case Tag::number: return "float";
+    case Tag::vec2: return "tuple";
+    case Tag::entity: return "Entity";
+    case Tag::ref: break;
+  }
+  const Object* o = value.o;
+  if (!o) return "NoneType";
+  switch (o->kind) {
+    case ObjectKind::string: return "str";
+    case ObjectKind::list: return "list";
+    case ObjectKind::dict: return o->is_set() ? "set" : "dict";
+    case ObjectKind::tuple: return "tuple";
+    case ObjectKind::function: return "function";
+    case ObjectKind::range: return "range";
+    case ObjectKind::iterator: return "iterator";
+    case ObjectKind::builtin: return "builtin_function_or_method";
+    case ObjectKind::method: return "method";
+    case ObjectKind::bytes: return "bytes";
+    default: return "object";
+  }
+}
+
+double float_mod(double a, double b) {
+  double r = std::fmod(a, b);
+  if (r != 0.0 && ((r < 0.0) != (b < 0.0))) r += b;
+  return r;
+}
+
+bool as_sequence(const Value& value, const Value** items, std::uint32_t* count) {
+  if (ListObj* list = as_list(value)) {
+    *items = list->items;
+    *count = list->length;
+    return true;
+  }
+  if (TupleObj* tuple = as_tuple(value)) {
+    *items = tuple->items();
+    *count = tuple->count;
+    return true;
+  }
+  return false;
+}
+
+std::uint64_t range_length(const RangeObj& range) {
+  // Unsigned differences stay exact for every pair of 64-bit bounds.
+  auto start = static_cast<std::uint64_t>(range.start);
+  auto stop = static_cast<std::uint64_t>(range.stop);
+  if (range.step > 0) {
+    return range.start < range.stop ? (stop - start - 1) / static_cast<std::uint64_t>(range.step) + 1 : 0;
+  }
+  return range.start > range.stop ? (start - stop - 1) / (0 - static_cast<std::uint64_t>(range.step)) + 1 : 0;
+}
+
+int method_number(std::string_view name) {
+  for (std::uint16_t id = 0; id < kMethodNameCount; ++id) {
+    if (name == kMethodNames[id]) return id;
+  }
+  return -1;
+}
+
+namespace {
+
+constexpr std::uint64_t bits(std::initializer_list<unsigned> ids) {
+  std::uint64_t mask = 0;
+  for (unsigned id : ids) mask |= std::uint64_t{1} << id;
+  return mask;
+}
+
+constexpr std::uint64_t kStringMethods = bits({4, 5, 12, 13, 14, 15, 16, 17, 18, 19, 33, 34, 35, 36, 37, 38, 39, 40,
+                                               41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57});
+constexpr std::uint64_t kListMethods = bits({0, 1, 2, 3, 4, 5, 9, 10, 11, 20, 21});
+constexpr std::uint64_t kTupleMethods = bits({4, 5});
+constexpr std::uint64_t kDictMethods = bits({1, 2, 6, 7, 8, 21, 22, 23, 24, 25});
+constexpr std::uint64_t kSetMethods = bits({1, 2, 9, 21, 23, 26, 27, 28, 29, 30, 31, 32, 58});
+
+}  // namespace
+
+bool method_applies(const Object* object, std::uint16_t id) {
+  if (!object || id >= kMethodNameCount) return false;
+  std::uint64_t mask;
+  switch (object->kind) {
+    case ObjectKind::string: mask = kStringMethods; break;
+    case ObjectKind::list: mask = kListMethods; break;
+    case ObjectKind::tuple: mask = kTupleMethods; break;
+    case ObjectKind::dict: mask = object->is_set() ? kSetMethods : kDictMethods; break;
+    default: return false;
+  }
+  return (mask >> id) & 1;
+}
+
+}  // namespace detail
+
+namespace {
+
+// A list, tuple or vec2 seen as items; a vec2 belongs to the tuple family.
+struct SequenceView {
+  bool is_tuple = false;
+  std::uint32_t count = 0;
+  const Value* items = nullptr;
+  Value pair[2];
+
+  bool read(const Value& v) {
+    if (v.is_vec2()) {
+      is_tuple = true;
+      pair[0] = Value::from_float32(v.v.x);
+      pair[1] = Value::from_float32(v.v.y);
+      items = pair;
+      count = 2;
+      return true;
+    }
+    is_tuple = as_tuple(v) != nullptr;
+    return detail::as_sequence(v, &items, &count);
+  }
+};
+
+}  // namespace
+
+int VM::compare(const Value& a, const Value& b, Failure* failure) const {
+  // The order of two sequences is that of their first differing items, so the
+  // walk goes down one pair at a time instead of recursing.
+  Value x = a;
+  Value y = b;
+  for (;;) {
+    if (x.is_numeric() && y.is_numeric()) return numeric_compare(x, y);
+    StringObj* sx = as_string(x);
+    StringObj* sy = as_string(y);
+    if (sx && sy) {
+      std::uint32_t shorter = sx->length < sy->length ? sx->length : sy->length;
+      int r = shorter ? std::memcmp(sx->data(), sy->data(), shorter) : 0;
+      if (r != 0) return r < 0 ? -1 : 1;
+      return sx->length == sy->length ? 0 : (sx->length < sy->length ? -1 : 1);
+    }
+    SequenceView vx, vy;
+    if (vx.read(x) && vy.read(y) && vx.is_tuple == vy.is_tuple) {
+      std::uint32_t shorter = vx.count < vy.count ? vx.count : vy.count;
+      std::uint32_t i = 0;
+      while (i < shorter && values_equal(vx.items[i], vy.items[i])) ++i;
+      if (i == shorter) return vx.count == vy.count ? 0 : (vx.count < vy.count ? -1 : 1);
+      x = vx.items[i];
+      y = vy.items[i];
+      continue;
+    }
+    detail::fail(failure, RuntimeErrorKind::type_error,
+                 std::string("'<' not supported between instances of '") + detail::type_name(x) + "' and '" +
+                     detail::type_name(y) + "'");
+    return 0;
+  }
+}
+
+bool VM::truthy(const Value& value) const {
+  if (value.tag != Tag::ref) return value.is_truthy();
+  const Object* o = value.o;
+  if (!o) return false;
+  switch (o->kind) {
+    case ObjectKind::string: return static_cast<const StringObj*>(o)->length != 0;
+    case ObjectKind::tuple: return static_cast<const TupleObj*>(o)->count != 0;
+    case ObjectKind::bytes: return static_cast<const BytesObj*>(o)->length != 0;
+    case ObjectKind::list: return static_cast<const ListObj*>(o)->length != 0;
+    case ObjectKind::dict: return static_cast<const DictObj*>(o)->live != 0;
+    case ObjectKind::range: {
+      auto* r = static_cast<const RangeObj*>(o);
+      return r->step > 0 ? r->start < r->stop : r->start > r->stop;
+    }
+    case ObjectKind::native: {
+      int count = 0;
+      return !native_length(static_cast<const NativeObj*>(o), &count) || count != 0;
+    }
+    default: return true;
+  }
+}
+
+bool VM::make_string(std::string_view text, Value* out, Failure* failure) {
+  StringObj* s = heap_.new_string(text, false);
+  if (!s) return detail::fail_frame_budget(failure);
+  *out = Value::object(s);
+  return true;
+}
+
+}  // namespace tavlo_script
