@@ -26,9 +26,11 @@ RunResult VM::run() {
 }
 
 RunResult VM::call(std::string_view name, std::span<const Value> args) {
-  const FunctionObj* function = as_function(global(name));
+  FunctionObj* function = as_function(global(name));
   if (!function) return failed_run(RuntimeErrorKind::name_error, std::string(name) + " is not a function");
-  return execute(function->proto, args, nullptr);
+  // The function object goes along, so a global that holds a closure (a hook made
+  // by another function) still finds its captured values.
+  return execute(function->proto, args, function);
 }
 
 RunResult VM::execute(std::uint32_t function, std::span<const Value> args, FunctionObj* function_object) {

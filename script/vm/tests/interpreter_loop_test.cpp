@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "script/front/tests/bytecode_fixture.h"
+#include "script/vm/tests/program_builder.h"
+#include "script/vm/vm.h"
+
+namespace tavlo_script {
+namespace {
+
+using vm_test::Code;
+using vm_test::ProgramBuilder;
+using vm_test::take_output;
+using O = Opcode;
+
+constexpr std::uint64_t kChunk = 1 << 16;
+
+// def count(n): total = 0; while n > 0: total = total + n; n = n - 1; return total
+std::uint32_t add_count(ProgramBuilder& p) {
+  std::uint32_t f = p.function("count", "main", 1, {"n", "total"});
+  Code c = p.code(f);
+  c.small_int(0).store(1);
+  std::size_t head = c.here();
+  c.local(0).small_int(0).op(O::compare_gt);
+  std::size_t exit = c.jump(O::jump_if_false);
+  c.local(1).local(0).op(O::add).store(1);
+  c.local(0).small_int(1).op(O::subtract).store(0);
+  c.jump_back(O::jump, head);
+  c.land(exit);
+  c.local(1).op(O::return_);
+  return f;
+}
+
+TEST(InterpreterLoop, ControlFlowAndShortCircuits) {
+  ProgramBuilder p;
+  std::uint32_t count = add_count(p);
+  Code body = p.body("main", {"a", "b"});
+  body.make_function(count, 0, 0).store_global("main.count");
+  body.print_begin().global("main.count").small_int(10).call(1).print_end();
+
+  // print(0 and 5, 3 and 5, 0 or 7, 4 or 7)
+  body.print_begin();
+  for (auto [left, op, right] : {std::tuple{0, O::jump_if_false_or_pop, 5}, std::tuple{3, O::jump_if_false_or_pop, 5},
+                                 std::tuple{0, O::jump_if_true_or_pop, 7}, std::tuple{4, O::jump_if_true_or_pop, 7}}) {
+    body.small_int(static_cast<std::int8_t>(left));
+    std::size_t end = body.jump(op);
+    body.small_int(static_cast<std::int8_t>(right));
+    body.land(end);
+  }
+  body.print_end(4);
+
+  // print(not [], not [1], not 0.0, not nan, not "")
+  body.print_begin();
+  body.op16(O::build_list, 0).op(O::not_);
+  body.small_int(1).op16(O::build_list, 1).op(O::not_);
+  body.constant_float(0.0).op(O::not_);
+  body.constant_float(NAN).op(O::not_);
+  body.constant_string("").op(O::not_);
+  body.print_end(5);
+
+  // a = b = 3; if a == b: print("same") else: print("differ"); jump_if_true skips a print
+  body.small_int(3).op(O::dup).store(0).store(1);
+  body.local(0).local(1).op(O::compare_eq);
+  std::size_t otherwise = body.jump(O::jump_if_false);
+  body.print_begin().constant_string("same").print_end();
+  std::size_t done = body.jump(O::jump);
+  body.land(otherwise);
+  body.print_begin().constant_string("differ").print_end();
+  body.land(done);
+  body.op(O::load_true);
+  std::size_t skip = body.jump(O::jump_if_true);
+  body.print_begin().constant_string("not skipped").print_end();
+  body.land(skip);
+  body.op(O::nop).op(O::return_nil);
+  ASSERT_TRUE(p.verified());
+
+  VM vm(p.module, kChunk);
+  RunResult result = vm.run();
+  ASSERT_TRUE(result.ok()) << result.error.format();
+  EXPECT_EQ(take_output(vm), "55\n0 5 7 4\nTrue False True False True\nsame\n");
+  EXPECT_TRUE(vm.frames().empty());
+  EXPECT_EQ(vm.stack_height(), 0u);
+  EXPECT_EQ(vm.locals_height(), 0u);
+}
+
+TEST(InterpreterLoop, DamagedCodeFailsWithoutCrashing) {
+  using bytecode_test::module_with_code;
+  using bytecode_test::op;
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no return at the end", {op(O::load_nil), op(O::pop)}, "ran off the end of a function"},
+      {"operand cut off by the end", {op(O::load_const), 0}, "ran off the end of a function"},
+      {"the count entry", {90}, "<count> is not implemented yet"},
+      {"past the table", {200}, "<invalid> is not implemented yet"},
+      {"imports", {op(O::import_star), 0, 0}, "import_star is not implemented yet"},
+  };
+  for (const Case& c : cases) {
+    Module m = module_with_code(c.code);
+    m.functions[0].lines = {LineEntry{0, 4, 1}};
+    VM vm(m, kChunk);
+    RunResult result = vm.run();
+    EXPECT_EQ(result.error.kind, RuntimeErrorKind::not_implemented_error) << c.what;
+    EXPECT_EQ(result.error.message, c.message) << c.what;
+    ASSERT_EQ(result.error.frames.size(), 1u) << c.what;
+    EXPECT_EQ(result.error.frames[0].line, 4u) << c.what;
+    EXPECT_TRUE(vm.frames().empty()) << c.what;
+  }
+}
+
+TEST(InterpreterLoop, ReturningFromTheBaseFrameLeavesTheOuterRunAlone) {
+  ProgramBuilder p;
+  p.body("main").op(O::return_nil);
+  std::uint32_t answer = p.function("answer", "main", 0, {});
+  p.code(answer).small_int(42).op(O::return_);
+  ASSERT_TRUE(p.verified());
+  VM vm(p.module, kChunk);
+  ASSERT_TRUE(vm.open_frame(0, nullptr, 0));  // an outer run in progress
+  RunResult result = vm.execute(answer, {}, nullptr);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.value.i, 42);
+  EXPECT_EQ(vm.frames().size(), 1u);
+}
+
+// def fact(n): if n <= 1: return 1; return n * fact(n - 1)
+std::uint32_t add_fact(ProgramBuilder& p) {
+  std::uint32_t f = p.function("fact", "main", 1, {"n"});
+  Code c = p.code(f);
+  c.local(0).small_int(1).op(O::compare_le);
+  std::size_t recurse = c.jump(O::jump_if_false);
+  c.small_int(1).op(O::return_);
+  c.land(recurse);
+  c.local(0).global("main.fact").local(0).small_int(1).op(O::subtract).call(1).op(O::multiply).op(O::return_);
+  return f;
+}
+
+TEST(InterpreterLoop, ProfilingCountsEveryActivationAndInstruction) {
+  ProgramBuilder p;
+  std::uint32_t fact = add_fact(p);
+  p.body("main").make_function(fact, 0, 0).store_global("main.fact").op(O::return_nil);
+  ASSERT_TRUE(p.verified());
+  VM vm(p.module, kChunk);
+  ASSERT_TRUE(vm.run().ok());
+
+  vm.profiling = true;
+  const Value five = Value::integer(5);
+  RunResult result = vm.call("main.fact", std::span<const Value>(&five, 1));
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.value.i, 120);
+  EXPECT_EQ(vm.profile.calls, 5u);
+  ASSERT_EQ(vm.profile.functions.size(), 1u);
+  EXPECT_EQ(vm.profile.functions[0].calls, 5u);
+  // Four activations run 12 instructions each, the last one 6.
+  EXPECT_EQ(vm.profile.instructions, 4u * 12 + 6);
+  EXPECT_EQ(vm.profile.functions[0].instructions, vm.profile.instructions);
+  EXPECT_EQ(vm.profile.opcode_counts[static_cast<int>(O::call)], 4u);
+  EXPECT_EQ(vm.profile.opcode_counts[static_cast<int>(O::return_)], 5u);
+}
+
+class StopAt : public DebuggerHook {
+ public:
+  explicit StopAt(int instruction) : stop_at_(instruction) {}
+  std::vector<std::string> seen;
+  bool before_instruction(VM&, const FrameDescription& frame) override {
+    seen.push_back(frame.function + ":" + std::to_string(frame.line) + "@" + std::to_string(frame.offset) + " stack " +
+                   std::to_string(frame.stack.size()));
+    return static_cast<int>(seen.size()) > stop_at_;
+  }
+
+ private:
+  int stop_at_;
+};
+
+TEST(InterpreterLoop, TheDebuggerHookSeesEachInstructionAndCanStop) {
+  ProgramBuilder p;
+  Code body = p.body("main", {"x"});
+  body.line(1).small_int(1).store(0);
+  body.line(2).local(0).local(0).op(O::add).store(0);
+  body.op(O::return_nil);
+  ASSERT_TRUE(p.verified());
+  VM vm(p.module, kChunk);
+
+  StopAt immediately(0);
+  vm.set_debugger_hook(&immediately);
+  RunResult stopped = vm.run();
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_TRUE(stopped.ok());
+  EXPECT_TRUE(vm.frames().empty());
+  EXPECT_EQ(immediately.seen.size(), 1u);
+
+  StopAt third(3);
+  vm.set_debugger_hook(&third);
+  EXPECT_TRUE(vm.run().stopped);
+  EXPECT_EQ(third.seen, (std::vector<std::string>{"main:1@0 stack 0", "main:1@2 stack 1", "main:2@4 stack 0",
+                                                  "main:2@6 stack 1"}));
+
+  vm.set_debugger_hook(nullptr);
+  RunResult finished = vm.run();
+  EXPECT_FALSE(finished.stopped);
+  EXPECT_TRUE(finished.ok());
+}
+
+}  // namespace
+}  // namespace tavlo_script
