@@ -29,6 +29,8 @@ class FakeHost : public Host {
   std::map<int, Value> values;  // engine values by row; a missing row is refused
   std::vector<std::pair<int, std::string>> writes;
   std::vector<std::string> warnings;
+  int collection_size = -1;  // what native_count answers; below 0 it refuses
+  std::vector<NativeRef> counted;
 
   void warn(std::string_view text) override { warnings.emplace_back(text); }
   bool call_native(NativeRef ref, int row, const NativeArgs& args, Value* out, std::string* error) override {
@@ -85,7 +87,12 @@ class FakeHost : public Host {
   bool get_attr(EntityId, std::string_view, Value*) override { return false; }
   bool set_attr(EntityId, std::string_view, Value) override { return false; }
   bool take_error(std::string*) override { return false; }
-  bool native_count(NativeRef, int*) override { return false; }
+  bool native_count(NativeRef ref, int* out) override {
+    counted.push_back(ref);
+    if (collection_size < 0) return false;
+    *out = collection_size;
+    return true;
+  }
 };
 
 }  // namespace tavlo_script::vm_test

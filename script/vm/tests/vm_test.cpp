@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "script/front/tests/bytecode_fixture.h"
+#include "script/vm/tests/fake_host.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
@@ -12,39 +13,9 @@ namespace {
 
 using bytecode_test::add_constant;
 using bytecode_test::add_name;
+using vm_test::FakeHost;
 
 constexpr std::uint64_t kChunk = 1 << 16;
-
-// A host that records warnings and answers collection sizes; nothing else is asked.
-class RecordingHost : public Host {
- public:
-  std::vector<std::string> warnings;
-  std::vector<NativeRef> counted;
-
-  void warn(std::string_view text) override { warnings.emplace_back(text); }
-  bool native_count(NativeRef ref, int* out) override {
-    counted.push_back(ref);
-    *out = 4;
-    return true;
-  }
-  void error_for_entity(EntityId, std::string_view) override {}
-  bool alive(EntityId) override { return false; }
-  bool has_component(EntityId, std::uint16_t) override { return false; }
-  bool get_field(EntityId, std::uint16_t, std::uint8_t, Value*) override { return false; }
-  bool set_field(EntityId, std::uint16_t, std::uint8_t, Value) override { return false; }
-  bool declare_dynamic(EntityId, std::string_view, Value, std::string*) override { return false; }
-  bool has_dynamic(EntityId, std::string_view) override { return false; }
-  bool marker_value(EntityId, std::string_view, bool*) override { return false; }
-  bool get_dynamic(EntityId, std::string_view, std::string_view, Value*) override { return false; }
-  bool set_dynamic(EntityId, std::string_view, std::string_view, Value) override { return false; }
-  bool get_attr(EntityId, std::string_view, Value*) override { return false; }
-  bool set_attr(EntityId, std::string_view, Value) override { return false; }
-  bool take_error(std::string*) override { return false; }
-  bool take_value_error() override { return false; }
-  bool read_native(NativeRef, int, Value*, std::string*) override { return false; }
-  bool write_native(NativeRef, int, Value, std::string*) override { return false; }
-  bool call_native(NativeRef, int, const NativeArgs&, Value*, std::string*) override { return false; }
-};
 
 // Adds a function whose code is one invalid opcode byte, so running it fails at
 // once whatever the interpreter; each local is named, "<temp>" or left unnamed.
@@ -341,7 +312,7 @@ TEST_F(VMTest, CallValueRefusesWhatIsNotAFunction) {
 
 TEST_F(VMTest, WarnAppendsEveryActiveFrameInnermostFirst) {
   vm.warn("no host: dropped");
-  RecordingHost host;
+  FakeHost host;
   vm.host = &host;
   vm.warn("plain");
   Value dt = Value::number(0.1);
@@ -369,7 +340,8 @@ TEST_F(VMTest, NativeHandlesAreInternedByAllFiveKeys) {
 
   int count = 0;
   EXPECT_FALSE(vm.native_length(collection, &count));  // no host
-  RecordingHost host;
+  FakeHost host;
+  host.collection_size = 4;
   vm.host = &host;
   EXPECT_TRUE(vm.native_length(collection, &count));
   EXPECT_EQ(count, 4);
