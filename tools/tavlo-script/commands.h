@@ -11,5 +11,6 @@ namespace tavlo_tool {
 using Arguments = std::vector<std::string>;
 
 int tokens_command(const Arguments& args);
+int parse_command(const Arguments& args);
 
 }  // namespace tavlo_tool

@@ -15,6 +15,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"tokens", tavlo_tool::tokens_command, "tokens FILE"},
+    {"parse", tavlo_tool::parse_command, "parse FILE"},
 };
 
 int usage() {
