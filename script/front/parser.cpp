@@ -95,6 +95,12 @@ bool Parser::deeper() {
   return true;
 }
 
+bool Parser::room_for_compound_statement() {
+  if (depth_ + 2 <= kMaxNesting) return true;
+  report_here(DiagnosticCode::nesting_too_deep, {});
+  return false;
+}
+
 SourceSpan Parser::span_from(std::uint64_t first) const {
   SourceSpan span = token_at(first).span;
   const SourceSpan& last = token_at(position_ > 0 ? position_ - 1 : 0).span;

@@ -26,7 +26,7 @@ Node* Parser::if_statement() {
   NodeList orelse;
   if (at(TokenKind::kw_elif)) {
     Nesting nesting(*this);
-    if (deeper()) {
+    if (deeper() && room_for_compound_statement()) {
       std::size_t mark = node_stack_.size();
       if (Node* nested = if_statement()) node_stack_.push_back(nested);
       orelse = take_nodes(mark);

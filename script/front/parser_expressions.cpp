@@ -555,7 +555,11 @@ Node* Parser::dict_display(std::uint64_t first, Node* first_key, Node* first_val
   return node;
 }
 
+// The clauses' iterables and conditions are or_tests, which reach nested
+// displays without passing through expression(): this level counts for them.
 NodeList Parser::comprehension_clauses() {
+  Nesting nesting(*this);
+  if (!deeper()) return {};
   std::size_t mark = node_stack_.size();
   while (at(TokenKind::kw_for)) {
     std::uint64_t first = position_;

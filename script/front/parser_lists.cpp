@@ -30,18 +30,19 @@ bool ends_target_list(TokenKind kind) {
 
 }  // namespace
 
-// Statement values, return values, for iterables: a, b (or a,) is a tuple.
-Node* Parser::expression_list() {
+// Items parsed by `item` and separated by ","; a "," followed by a token that
+// `ends` accepts is a trailing comma. Once a "," is seen the items form a tuple.
+Node* Parser::comma_list(Node* (Parser::*item)(), bool (*ends)(TokenKind)) {
   std::uint64_t first = position_;
-  Node* item = expression();
-  if (!at(TokenKind::comma)) return item;
+  Node* head = (this->*item)();
+  if (!at(TokenKind::comma)) return head;
   std::size_t mark = node_stack_.size();
-  node_stack_.push_back(item);
+  node_stack_.push_back(head);
   while (at(TokenKind::comma)) {
-    bool trailing = ends_expression_list(peek(1).kind);
+    bool trailing = ends(peek(1).kind);
     advance();
     if (trailing) break;
-    node_stack_.push_back(expression());
+    node_stack_.push_back((this->*item)());
   }
   NodeList items = take_nodes(mark);
   auto* node = make<TupleNode>(first);
@@ -49,25 +50,12 @@ Node* Parser::expression_list() {
   return node;
 }
 
+// Statement values, return values, for iterables: a, b (or a,) is a tuple.
+Node* Parser::expression_list() { return comma_list(&Parser::expression, ends_expression_list); }
+
 // The targets of a for loop or a comprehension clause: names, attributes,
-// subscripts and starred ones; two or more (or a trailing comma) make a tuple.
-Node* Parser::target_list() {
-  std::uint64_t first = position_;
-  Node* item = target();
-  if (!at(TokenKind::comma)) return item;
-  std::size_t mark = node_stack_.size();
-  node_stack_.push_back(item);
-  while (at(TokenKind::comma)) {
-    bool trailing = ends_target_list(peek(1).kind);
-    advance();
-    if (trailing) break;
-    node_stack_.push_back(target());
-  }
-  NodeList items = take_nodes(mark);
-  auto* node = make<TupleNode>(first);
-  if (node != nullptr) node->items = items;
-  return node;
-}
+// subscripts and starred ones.
+Node* Parser::target_list() { return comma_list(&Parser::target, ends_target_list); }
 
 Node* Parser::target() {
   if (!at(TokenKind::star)) return primary();
@@ -114,7 +102,8 @@ ArenaArray<Parameter> Parser::parameter_list(ParameterMode mode) {
     if (defaulted) {
       defaulted_before = true;
     } else if (defaulted_before) {
-      // As in Python: otherwise a call would fill the parameters out of order.
+      // Refused as Python refuses it: a call could not leave out the defaulted
+      // parameter, so its default would quietly land on the wrong one.
       report(DiagnosticCode::unexpected_token, parameter.span, text(parameter.name));
     }
     parameter_stack_.push_back(parameter);

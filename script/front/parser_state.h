@@ -46,6 +46,10 @@ class Parser {
   void skip_line_and_block();
   // One level deeper; false, with diagnostic 42, past kMaxNesting.
   bool deeper();
+  // Whether a compound statement still has room for its header and its block:
+  // refused at its keyword (diagnostic 42), it is skipped whole with its block
+  // rather than leaving the block to be read as stray lines.
+  bool room_for_compound_statement();
 
   // Span from token `first` to the last token consumed.
   SourceSpan span_from(std::uint64_t first) const;
@@ -134,6 +138,7 @@ class Parser {
   void display_items(TokenKind closing);
 
   // --- Lists (parser_lists.cpp) ---
+  Node* comma_list(Node* (Parser::*item)(), bool (*ends)(TokenKind));
   Node* expression_list();
   Node* target_list();
   Node* target();

@@ -55,9 +55,13 @@ void Parser::statement_line() {
     return;
   }
   if (starts_compound_statement(k)) {
+    if (!room_for_compound_statement()) {
+      skip_line_and_block();
+    } else if (Node* node = compound_statement()) {
+      node_stack_.push_back(node);
+    }
     // A malformed header has already skipped its line: the next line is a
     // statement line of its own, not the rest of this one.
-    if (Node* node = compound_statement()) node_stack_.push_back(node);
     error_reported_ = false;
     return;
   }

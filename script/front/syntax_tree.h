@@ -155,7 +155,7 @@ struct Node {
 struct Parameter {
   Symbol name = SymbolTable::kEmpty;
   Node* default_value = nullptr;  // or null
-  SourceSpan span;      // the name token
+  SourceSpan span;                // the name token
   Node* annotation = nullptr;     // or null
 };
 
@@ -174,7 +174,7 @@ struct ImportName {
 };
 
 struct ExceptHandler {
-  Node* type = nullptr;   // null for a bare "except"
+  Node* type = nullptr;               // null for a bare "except"
   Symbol name = SymbolTable::kEmpty;  // kEmpty without "as"
   NodeList body;
   SourceSpan span;  // from "except" to the end of its block
@@ -184,7 +184,7 @@ struct ComponentField {
   Symbol name = SymbolTable::kEmpty;
   Node* annotation = nullptr;
   Node* default_value = nullptr;  // or null
-  SourceSpan span;      // from the name to the end of the annotation or default
+  SourceSpan span;                // from the name to the end of the annotation or default
 };
 
 // --- Expressions -----------------------------------------------------------
@@ -391,7 +391,7 @@ struct FunctionNode : Node {
   ArenaArray<Parameter> params;
   NodeList body;
   Symbol docstring = SymbolTable::kEmpty;  // kEmpty without one; the docstring statement stays in the body
-  Node* returns = nullptr;     // the annotation after "->", or null
+  Node* returns = nullptr;                 // the annotation after "->", or null
 };
 
 struct ReturnNode : Node {
@@ -423,9 +423,9 @@ struct ImportNode : Node {
 
 struct FromImportNode : Node {
   static constexpr NodeKind kKind = NodeKind::from_import;
-  Symbol module = SymbolTable::kEmpty;                 // the dotted module name
-  ArenaArray<ImportName> names;  // name = imported name
-  bool star = false;                     // "from m import *", with no names
+  Symbol module = SymbolTable::kEmpty;  // the dotted module name
+  ArenaArray<ImportName> names;         // name = imported name
+  bool star = false;                    // "from m import *", with no names
 };
 
 struct AssertNode : Node {
