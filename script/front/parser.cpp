@@ -92,6 +92,17 @@ bool Parser::deeper() {
     return false;
   }
   ++depth_;
+  if (high_water_ < depth_) high_water_ = depth_;
+  return true;
+}
+
+bool Parser::wrap() {
+  std::uint32_t level = (high_water_ > depth_ ? high_water_ : depth_) + 1;
+  if (level > kMaxNesting) {
+    report_here(DiagnosticCode::nesting_too_deep, {});
+    return false;
+  }
+  depth_ = high_water_ = level;
   return true;
 }
 

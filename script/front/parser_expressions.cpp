@@ -2,9 +2,10 @@
 // displays, comprehensions and trailers.
 //
 // Every level that can recurse into itself (nested brackets, unary chains,
-// "**", elif and the like) or that wraps a node around another (binary
-// chains, trailers) takes one nesting level, so both the parser's stack and
-// the depth of the tree it builds stay bounded.
+// comprehensions and the like) takes one nesting level (deeper), and every
+// node that wraps what came before it (binary chains, "**", trailers) takes
+// one level above the deepest point of what it wraps (wrap), so both the
+// parser's stack and the depth of the tree it builds stay bounded.
 
 #include "script/front/parser_state.h"
 
@@ -168,7 +169,7 @@ Node* Parser::binary(int min_precedence) {
   BinaryOp op = BinaryOp::add;
   int precedence = 0;
   while (binary_operator(kind(), op, precedence) && precedence >= min_precedence) {
-    if (!deeper()) return left;
+    if (!wrap()) return left;
     advance();
     Node* right = binary(precedence + 1);
     auto* node = make<BinaryNode>(first);
@@ -204,11 +205,11 @@ Node* Parser::factor() {
 
 // "**" binds to its right through factor: -2 ** 2 is -(2 ** 2), 2 ** -1 is valid.
 Node* Parser::power() {
+  Nesting nesting(*this);
   std::uint64_t first = position_;
   Node* base = primary();
   if (!at(TokenKind::double_star)) return base;
-  Nesting nesting(*this);
-  if (!deeper()) return base;
+  if (!wrap()) return base;
   advance();
   Node* exponent = factor();
   auto* node = make<BinaryNode>(first);
@@ -221,12 +222,12 @@ Node* Parser::power() {
 }
 
 Node* Parser::primary() {
+  Nesting nesting(*this);
   std::uint64_t first = position_;
   Node* node = atom();
   if (node == nullptr) return nullptr;
-  Nesting nesting(*this);
   while (at(TokenKind::dot) || at(TokenKind::lparen) || at(TokenKind::lbracket)) {
-    if (!deeper()) return node;
+    if (!wrap()) return node;
     if (at(TokenKind::lparen)) {
       node = call(node, first);
     } else if (at(TokenKind::lbracket)) {

@@ -46,6 +46,12 @@ class Parser {
   void skip_line_and_block();
   // One level deeper; false, with diagnostic 42, past kMaxNesting.
   bool deeper();
+  // One more node around everything parsed so far in the current level (a
+  // binary chain, "**", a trailer): it lifts that whole subtree, so it counts
+  // one level above the deepest point reached there. False, with diagnostic
+  // 42, past kMaxNesting. Together with deeper() this bounds the tree's depth
+  // as well as the parser's recursion.
+  bool wrap();
   // Whether a compound statement still has room for its header and its block:
   // refused at its keyword (diagnostic 42), it is skipped whole with its block
   // rather than leaving the block to be read as stray lines.
@@ -153,6 +159,7 @@ class Parser {
   std::uint64_t position_ = 0;
   bool error_reported_ = false;
   std::uint32_t depth_ = 0;
+  std::uint32_t high_water_ = 0;  // deepest depth_ reached in the innermost open Nesting
 
   // Temporary lists, used as stacks: each list is collected from a mark and
   // copied once into the arena when its node is built.
@@ -167,17 +174,25 @@ class Parser {
   std::string join_scratch_;
 };
 
-// Restores the parser's nesting depth when a level of the grammar returns.
+// A level of the grammar: restores the nesting depth when it returns, and
+// measures the deepest point reached inside it for wrap().
 class Nesting {
  public:
-  explicit Nesting(Parser& parser) : parser_(parser), saved_(parser.depth_) {}
-  ~Nesting() { parser_.depth_ = saved_; }
+  explicit Nesting(Parser& parser)
+      : parser_(parser), saved_depth_(parser.depth_), saved_high_water_(parser.high_water_) {
+    parser.high_water_ = parser.depth_;
+  }
+  ~Nesting() {
+    parser_.depth_ = saved_depth_;
+    if (parser_.high_water_ < saved_high_water_) parser_.high_water_ = saved_high_water_;
+  }
   Nesting(const Nesting&) = delete;
   Nesting& operator=(const Nesting&) = delete;
 
  private:
   Parser& parser_;
-  std::uint32_t saved_;
+  std::uint32_t saved_depth_;
+  std::uint32_t saved_high_water_;
 };
 
 }  // namespace tavlo_script

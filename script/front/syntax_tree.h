@@ -14,9 +14,10 @@
 //   sub-parse yields null and the parser goes on.
 // - `Symbol` fields refer to the SymbolTable given to `parse`; a missing
 //   symbol is SymbolTable::kEmpty.
-// - Nesting is bounded: the parser refuses (diagnostic 42) text nested deeper
-//   than kMaxNesting levels, so a recursive walker needs no depth guard of its
-//   own beyond room for a few hundred frames.
+// - Depth is bounded: the parser refuses (diagnostic 42) text nested deeper
+//   than kMaxNesting levels of brackets, operators and blocks together, and
+//   no tree it builds is deeper than a few times kMaxNesting nodes, so a
+//   recursive walker needs no depth guard of its own.
 //
 // Span rule: a node's offset, line and column are those of its first token;
 // its length runs to the end of the last token consumed for it (for a

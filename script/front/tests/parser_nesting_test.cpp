@@ -81,12 +81,28 @@ TEST_P(DeepNesting, RefusedWith42OnASmallStack) {
     text_size = parsed.tree().size();  // a recursive walker over the bounded tree
   });
   EXPECT_NE(diagnostics.find("42@"), std::string::npos) << diagnostics.substr(0, 200);
-  // Each nesting level adds at most two tree levels (a chain and what it wraps).
-  EXPECT_LE(depth, 2 * kMaxNesting + 8);
+  // A level holds at most a few nodes stacked on one another (a display, a
+  // conditional, a boolean operation, a comparison).
+  EXPECT_LE(depth, 5 * kMaxNesting);
   EXPECT_GT(text_size, 0u);
 }
 
 constexpr int kDeep = 10000;
+
+// [(… < 1 or 2) if 3 else 4]: several nodes stacked on each level.
+std::string stacked_levels(int levels) {
+  std::string out = "x";
+  for (int i = 0; i < levels; ++i) out = "[(" + out + " < 1 or 2) if 3 else 4]";
+  return out + "\n";
+}
+
+// x + (x + (… ) + x + x …) + x + x …: every chain lifts the subtree it wraps
+// first, so chains must pay for what they lift.
+std::string chains_of_chains(int levels, int terms) {
+  std::string out = "x";
+  for (int i = 0; i < levels; ++i) out = "x + (" + out + ")" + repeat(" + x", terms);
+  return out + "\n";
+}
 
 const DeepCase kDeepCases[] = {
     {"parentheses", repeat("(", kDeep) + "x" + repeat(")", kDeep) + "\n"},
@@ -110,6 +126,9 @@ const DeepCase kDeepCases[] = {
     {"blocks", nested_blocks(kDeep)},
     {"elif_chain", "if x: pass\n" + repeat("elif x: pass\n", kDeep) + "else: pass\n"},
     {"mixed", repeat("-[f(a.b[(", kDeep / 4) + "\n"},
+    {"chains_of_chains", chains_of_chains(60, 70)},
+    {"stacked_levels", stacked_levels(3000)},
+    {"calls_of_call_chains", repeat("f(x", 60) + repeat(")()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()", 60) + "\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeepNesting, testing::ValuesIn(kDeepCases),
