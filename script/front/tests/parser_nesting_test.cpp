@@ -91,17 +91,13 @@ constexpr int kDeep = 10000;
 
 // [(… < 1 or 2) if 3 else 4]: several nodes stacked on each level.
 std::string stacked_levels(int levels) {
-  std::string out = "x";
-  for (int i = 0; i < levels; ++i) out = "[(" + out + " < 1 or 2) if 3 else 4]";
-  return out + "\n";
+  return repeat("[(", levels) + "x" + repeat(" < 1 or 2) if 3 else 4]", levels) + "\n";
 }
 
 // x + (x + (… ) + x + x …) + x + x …: every chain lifts the subtree it wraps
 // first, so chains must pay for what they lift.
 std::string chains_of_chains(int levels, int terms) {
-  std::string out = "x";
-  for (int i = 0; i < levels; ++i) out = "x + (" + out + ")" + repeat(" + x", terms);
-  return out + "\n";
+  return repeat("x + (", levels) + "x" + repeat(")" + repeat(" + x", terms), levels) + "\n";
 }
 
 const DeepCase kDeepCases[] = {
@@ -123,12 +119,12 @@ const DeepCase kDeepCases[] = {
     {"lambdas", repeat("lambda: ", kDeep) + "x\n"},
     {"conditionals", repeat("x if y else ", kDeep) + "x\n"},
     {"default_values", repeat("def f(a=(", 1) + repeat("lambda a=", kDeep) + "1" + "): pass\n"},
-    {"blocks", nested_blocks(kDeep)},
+    {"blocks", nested_blocks(1000)},  // its indentation grows with the square of the depth
     {"elif_chain", "if x: pass\n" + repeat("elif x: pass\n", kDeep) + "else: pass\n"},
     {"mixed", repeat("-[f(a.b[(", kDeep / 4) + "\n"},
     {"chains_of_chains", chains_of_chains(60, 70)},
     {"stacked_levels", stacked_levels(3000)},
-    {"calls_of_call_chains", repeat("f(x", 60) + repeat(")()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()", 60) + "\n"},
+    {"calls_of_call_chains", repeat("f(x", 60) + repeat(")" + repeat("()", 32), 60) + "\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeepNesting, testing::ValuesIn(kDeepCases),
