@@ -64,7 +64,7 @@ Node* Parser::for_statement() {
   std::uint64_t first = position_;
   advance();
   Node* target = target_list();
-  if (!assignable(target)) report(DiagnosticCode::invalid_assignment_target, token_at(first).span, {});
+  check_target(target, first);
   expect(TokenKind::kw_in, DiagnosticCode::unexpected_token);
   Node* iterable = expression_list();
   NodeList body = block();

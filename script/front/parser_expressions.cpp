@@ -173,10 +173,11 @@ Node* Parser::binary(int min_precedence) {
     advance();
     Node* right = binary(precedence + 1);
     auto* node = make<BinaryNode>(first);
-    if (node == nullptr) return nullptr;
-    node->op = op;
-    node->left = left;
-    node->right = right;
+    if (node != nullptr) {
+      node->op = op;
+      node->left = left;
+      node->right = right;
+    }
     left = node;
   }
   return left;
@@ -225,7 +226,7 @@ Node* Parser::primary() {
   Nesting nesting(*this);
   std::uint64_t first = position_;
   Node* node = atom();
-  if (node == nullptr) return nullptr;
+  if (position_ == first) return node;  // no atom: the error is reported, trailers would only add noise
   while (at(TokenKind::dot) || at(TokenKind::lparen) || at(TokenKind::lbracket)) {
     if (!wrap()) return node;
     if (at(TokenKind::lparen)) {
@@ -247,7 +248,6 @@ Node* Parser::primary() {
       }
       node = access;
     }
-    if (node == nullptr) return nullptr;
   }
   return node;
 }

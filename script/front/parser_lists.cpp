@@ -114,6 +114,12 @@ ArenaArray<Parameter> Parser::parameter_list(ParameterMode mode) {
   return params;
 }
 
+bool Parser::check_target(const Node* target, std::uint64_t first) {
+  if (out_of_memory_ || assignable(target)) return true;
+  report(DiagnosticCode::invalid_assignment_target, token_at(first).span, {});
+  return false;
+}
+
 bool Parser::assignable(const Node* node) {
   if (node == nullptr) return false;
   switch (node->kind) {

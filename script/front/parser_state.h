@@ -62,10 +62,15 @@ class Parser {
   std::string_view text(Symbol symbol) const { return symbols_.text(symbol); }
 
   // A new node of type T spanning from token `first` to the last token consumed.
+  // Null once the arena has run out: from then on no node is built, so the
+  // root is null too and no caller mistakes a truncated tree for a whole one.
   template <typename T>
   T* make(std::uint64_t first) {
-    void* memory = arena_.allocate(sizeof(T), alignof(T));
-    if (memory == nullptr) return nullptr;
+    void* memory = out_of_memory_ ? nullptr : arena_.allocate(sizeof(T), alignof(T));
+    if (memory == nullptr) {
+      out_of_memory_ = true;
+      return nullptr;
+    }
     T* node = new (memory) T();
     node->kind = T::kKind;
     node->span = span_from(first);
@@ -77,8 +82,9 @@ class Parser {
   ArenaArray<T> take(std::vector<T>& stack, std::size_t mark) {
     ArenaArray<T> array;
     std::size_t count = stack.size() - mark;
-    if (count > 0) {
+    if (count > 0 && !out_of_memory_) {
       array.items = arena_.allocate_array<T>(count);
+      out_of_memory_ = array.items == nullptr;
       if (array.items != nullptr) {
         for (std::size_t i = 0; i < count; ++i) array.items[i] = stack[mark + i];
         array.count = static_cast<std::uint32_t>(count);
@@ -150,6 +156,9 @@ class Parser {
   Node* target();
   ArenaArray<Parameter> parameter_list(ParameterMode mode);
   static bool assignable(const Node* node);
+  // Reports diagnostic 18 at token `first` unless `target` may be assigned
+  // to. A target missing because the arena ran out is not the script's fault.
+  bool check_target(const Node* target, std::uint64_t first);
 
   const Token* tokens_;
   std::uint64_t token_count_;
@@ -158,6 +167,7 @@ class Parser {
   std::vector<Diagnostic> diagnostics_;
   std::uint64_t position_ = 0;
   bool error_reported_ = false;
+  bool out_of_memory_ = false;
   std::uint32_t depth_ = 0;
   std::uint32_t high_water_ = 0;  // deepest depth_ reached in the innermost open Nesting
 

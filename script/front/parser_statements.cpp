@@ -334,10 +334,7 @@ Node* Parser::expression_statement() {
     }
     NodeList targets = take_nodes(mark);
     for (const Node* t : targets) {
-      if (!assignable(t)) {
-        report(DiagnosticCode::invalid_assignment_target, token_at(first).span, {});
-        break;
-      }
+      if (!check_target(t, first)) break;
     }
     auto* node = make<AssignNode>(first);
     if (node != nullptr) {
@@ -350,7 +347,7 @@ Node* Parser::expression_statement() {
   BinaryOp op;
   if (augmented_operator(kind(), op)) {
     advance();
-    if (!assignable(target)) report(DiagnosticCode::invalid_assignment_target, token_at(first).span, {});
+    check_target(target, first);
     Node* value = expression_list();
     auto* node = make<AugAssignNode>(first);
     if (node != nullptr) {

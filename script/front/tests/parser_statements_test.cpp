@@ -228,11 +228,28 @@ TEST(ParseTokens, TakesTokensAloneAndSurvivesAnEmptyArray) {
   EXPECT_TRUE(nothing.diagnostics.empty());
 }
 
-TEST(ParserMemory, FullArenaGivesNoRootAndNoCrash) {
-  SymbolTable symbols(64);
-  Arena arena(64, ArenaGrowth::fixed);
-  ParseResult result = parse("def f(a, b):\n  return [a + b for a in b]\nx = f(1, 2)\n", symbols, arena);
-  EXPECT_EQ(result.module, nullptr);
+// However early a fixed arena runs out, the result is either the whole tree
+// or no root at all, never a tree with pieces quietly missing.
+TEST(ParserMemory, FullArenaGivesWholeTreeOrNoRoot) {
+  const char* source = "def f(a, b):\n  return [a + b for a in b if a < b < 3]\nx = {1: f(1, 2), **d} +\n";
+  Parsed whole(source);
+  ASSERT_NE(whole.module(), nullptr);
+  bool saw_no_root = false;
+  bool saw_whole = false;
+  for (std::uint64_t size = 16; size <= 4096; size += 16) {
+    SymbolTable symbols(64);
+    Arena arena(size, ArenaGrowth::fixed);
+    ParseResult result = parse(source, symbols, arena);
+    EXPECT_EQ(test::diagnostics_text(result.diagnostics), whole.diagnostics()) << size;
+    if (result.module == nullptr) {
+      saw_no_root = true;
+    } else {
+      saw_whole = true;
+      EXPECT_EQ(syntax_tree_text(result.module, symbols, TreeLayout::single_line), whole.tree()) << size;
+    }
+  }
+  EXPECT_TRUE(saw_no_root);
+  EXPECT_TRUE(saw_whole);
 }
 
 }  // namespace
