@@ -24,4 +24,39 @@ std::uint64_t utf8_offset(std::string_view text, std::uint32_t code_points, std:
   return offset;
 }
 
+std::uint32_t utf8_decode(std::string_view text, std::uint64_t i) {
+  if (i >= text.size()) return kUtf8Invalid;
+  auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return lead;
+  std::uint64_t width = utf8_width(text, i);
+  if (width < 2 || width > 4) return kUtf8Invalid;
+  static constexpr unsigned char kLeadMask[5] = {0, 0, 0x1F, 0x0F, 0x07};
+  std::uint32_t code_point = lead & kLeadMask[width];
+  for (std::uint64_t k = 1; k < width; ++k) {
+    code_point = (code_point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  }
+  return code_point;
+}
+
+bool utf8_append(std::string& out, std::int64_t code_point) {
+  if (code_point < 0 || code_point > 0x10FFFF) return false;
+  auto c = static_cast<std::uint32_t>(code_point);
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return true;
+}
+
 }  // namespace tavlo_script::detail

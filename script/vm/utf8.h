@@ -3,6 +3,7 @@
 // about malformed sequences (a stray continuation byte joins the character before it).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tavlo_script::detail {
@@ -19,5 +20,16 @@ std::uint64_t utf8_width(std::string_view text, std::uint64_t i);
 // The byte offset after n code points from the start of a text that has
 // `code_points` of them; 0 when n <= 0, the text's end when n is past it.
 std::uint64_t utf8_offset(std::string_view text, std::uint32_t code_points, std::int64_t n);
+
+// What utf8_decode gives when no code point can be read at the offset.
+inline constexpr std::uint32_t kUtf8Invalid = 0xFFFFFFFFu;
+
+// The code point whose lead byte is at byte offset i: kUtf8Invalid past the end,
+// for a lead byte that ends the text and for sequences of more than four bytes.
+// Lead-byte patterns, overlong forms and surrogates are taken as they come.
+std::uint32_t utf8_decode(std::string_view text, std::uint64_t i);
+
+// Appends the UTF-8 form of a code point; false (nothing appended) outside 0 .. 0x10FFFF.
+bool utf8_append(std::string& out, std::int64_t code_point);
 
 }  // namespace tavlo_script::detail

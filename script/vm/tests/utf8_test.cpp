@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/vm/utf8.h"
+
+namespace tavlo_script::detail {
+namespace {
+
+TEST(Utf8, DecodeReadsOneToFourBytesAndRefusesWhatIsCutOff) {
+  const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // a é € 😀
+  EXPECT_EQ(utf8_decode(text, 0), 0x61u);
+  EXPECT_EQ(utf8_decode(text, 1), 0xE9u);
+  EXPECT_EQ(utf8_decode(text, 3), 0x20ACu);
+  EXPECT_EQ(utf8_decode(text, 6), 0x1F600u);
+  EXPECT_EQ(utf8_decode(text, text.size()), kUtf8Invalid);
+  EXPECT_EQ(utf8_decode("x\xC3", 1), kUtf8Invalid);
+  EXPECT_EQ(utf8_decode("\xF8\x80\x80\x80\x80", 0), kUtf8Invalid);  // five bytes
+}
+
+TEST(Utf8, AppendEncodesEveryLengthAndRefusesOutsideUnicode) {
+  std::string out;
+  for (std::int64_t c : {0x41, 0xE9, 0x20AC, 0x1F600, 0x10FFFF}) {
+    out.clear();
+    ASSERT_TRUE(utf8_append(out, c));
+    EXPECT_EQ(utf8_decode(out, 0), static_cast<std::uint32_t>(c));
+    EXPECT_EQ(utf8_width(out, 0), out.size());
+  }
+  out = "ab";
+  EXPECT_FALSE(utf8_append(out, 0x110000));
+  EXPECT_FALSE(utf8_append(out, -1));
+  EXPECT_EQ(out, "ab");
+}
+
+}  // namespace
+}  // namespace tavlo_script::detail
