@@ -52,8 +52,9 @@ class ByteWriter {
   void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
   void count(std::size_t n) { u32(static_cast<std::uint32_t>(n)); }
   void bytes(const void* data, std::size_t n) {
+    // Byte by byte: GCC 12 at -O3 misreads a range insert here as an overflow.
     const auto* p = static_cast<const std::uint8_t*>(data);
-    out_.insert(out_.end(), p, p + n);
+    for (std::size_t i = 0; i < n; ++i) out_.push_back(p[i]);
   }
 
  private:

@@ -48,8 +48,12 @@ bool check_keywords(std::string_view name, const VM::CallArgs& args, std::initia
     bool known = false;
     for (std::string_view a : accepted) known = known || a == keyword;
     if (!known) {
-      return fail(failure, RuntimeErrorKind::type_error,
-                  "'" + std::string(keyword) + "' is an invalid keyword argument for " + std::string(name) + "()");
+      std::string message = "'";
+      message += keyword;
+      message += "' is an invalid keyword argument for ";
+      message += name;
+      message += "()";
+      return fail(failure, RuntimeErrorKind::type_error, std::move(message));
     }
   }
   return true;

@@ -302,7 +302,7 @@ bool VM::exec_call(Opcode op, std::uint32_t operand, Failure* failure) {
         return detail::fail_wrong_type(failure, list, "argument after * must be an iterable");
       }
       const auto callee_index = static_cast<std::uint32_t>(stack_.size() - 1);
-      stack_.insert(stack_.end(), items, items + count);
+      stack_.append(items, items + count);
       if (keywords.is_nil()) return call_on_stack(callee_index, count, nullptr, 0, failure);
 
       DictObj* dict = as_dict(keywords);

@@ -34,7 +34,12 @@ bool VM::exec_load_store(Opcode op, std::uint32_t operand, Failure* failure) {
       }
       std::string_view name = name_text(operand);
       int row = registry_.find(name);
-      if (row < 0) return fail(failure, RuntimeErrorKind::name_error, "'" + std::string(name) + "' is not defined");
+      if (row < 0) {
+        std::string message = "'";
+        message += name;
+        message += "' is not defined";
+        return fail(failure, RuntimeErrorKind::name_error, std::move(message));
+      }
       if (is_plain_value_row(registry_.rows()[row])) {
         Value out;
         std::string error;

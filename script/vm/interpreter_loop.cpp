@@ -3,6 +3,12 @@
 // (interp_*.cpp), one entry point each; only the cheapest cases (locals,
 // constants, jumps, and int and float arithmetic that cannot go wrong) are done
 // here, before the family code is asked.
+//
+// Dispatch is threaded: every handler ends with its own jump through the handler
+// table (a GNU extension that GCC and Clang share), which the processor predicts
+// far better than one shared jump.
+
+#include <algorithm>
 
 #include "script/vm/vm.h"
 
@@ -22,44 +28,46 @@ std::int16_t s16_at(const std::uint8_t* p) { return static_cast<std::int16_t>(u1
 
 // Int and float results that need no failure path; false sends the instruction
 // to its family, which owns every rule (and every message) of the operator.
-bool quick_arithmetic(Opcode op, const Value& a, const Value& b, Value* out) {
+template <Opcode op>
+inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
   if (a.tag == Tag::integer && b.tag == Tag::integer) {
     std::int64_t r;
-    bool overflow;
-    switch (op) {
-      case Opcode::add: overflow = __builtin_add_overflow(a.i, b.i, &r); break;
-      case Opcode::subtract: overflow = __builtin_sub_overflow(a.i, b.i, &r); break;
-      case Opcode::multiply: overflow = __builtin_mul_overflow(a.i, b.i, &r); break;
-      case Opcode::compare_eq: *out = Value::boolean(a.i == b.i); return true;
-      case Opcode::compare_ne: *out = Value::boolean(a.i != b.i); return true;
-      case Opcode::compare_lt: *out = Value::boolean(a.i < b.i); return true;
-      case Opcode::compare_le: *out = Value::boolean(a.i <= b.i); return true;
-      case Opcode::compare_gt: *out = Value::boolean(a.i > b.i); return true;
-      case Opcode::compare_ge: *out = Value::boolean(a.i >= b.i); return true;
-      default: return false;
+    if constexpr (op == Opcode::add) {
+      if (__builtin_add_overflow(a.i, b.i, &r)) return false;
+    } else if constexpr (op == Opcode::subtract) {
+      if (__builtin_sub_overflow(a.i, b.i, &r)) return false;
+    } else if constexpr (op == Opcode::multiply) {
+      if (__builtin_mul_overflow(a.i, b.i, &r)) return false;
+    } else {
+      bool x;
+      if constexpr (op == Opcode::compare_eq) x = a.i == b.i;
+      if constexpr (op == Opcode::compare_ne) x = a.i != b.i;
+      if constexpr (op == Opcode::compare_lt) x = a.i < b.i;
+      if constexpr (op == Opcode::compare_le) x = a.i <= b.i;
+      if constexpr (op == Opcode::compare_gt) x = a.i > b.i;
+      if constexpr (op == Opcode::compare_ge) x = a.i >= b.i;
+      *out = Value::boolean(x);
+      return true;
     }
-    if (overflow) return false;
     *out = Value::integer(r);
     return true;
   }
   if (a.tag == Tag::number && b.tag == Tag::number) {
-    switch (op) {
-      case Opcode::add: *out = Value::number(a.f + b.f); return true;
-      case Opcode::subtract: *out = Value::number(a.f - b.f); return true;
-      case Opcode::multiply: *out = Value::number(a.f * b.f); return true;
-      // Comparisons with a NaN are false, as the C++ operators give them.
-      case Opcode::compare_lt: *out = Value::boolean(a.f < b.f); return true;
-      case Opcode::compare_le: *out = Value::boolean(a.f <= b.f); return true;
-      case Opcode::compare_gt: *out = Value::boolean(a.f > b.f); return true;
-      case Opcode::compare_ge: *out = Value::boolean(a.f >= b.f); return true;
-      default: return false;
-    }
+    // Comparisons with a NaN are false, as the C++ operators give them.
+    if constexpr (op == Opcode::add) *out = Value::number(a.f + b.f);
+    if constexpr (op == Opcode::subtract) *out = Value::number(a.f - b.f);
+    if constexpr (op == Opcode::multiply) *out = Value::number(a.f * b.f);
+    if constexpr (op == Opcode::compare_lt) *out = Value::boolean(a.f < b.f);
+    if constexpr (op == Opcode::compare_le) *out = Value::boolean(a.f <= b.f);
+    if constexpr (op == Opcode::compare_gt) *out = Value::boolean(a.f > b.f);
+    if constexpr (op == Opcode::compare_ge) *out = Value::boolean(a.f >= b.f);
+    return op != Opcode::compare_eq && op != Opcode::compare_ne;
   }
   return false;
 }
 
 // Truthiness without a call for the immediate values that conditions mostly test.
-bool quick_truthy(const VM& vm, const Value& v) {
+inline bool quick_truthy(const VM& vm, const Value& v) {
   switch (v.tag) {
     case Tag::nil: return false;
     case Tag::boolean: return v.b;
@@ -74,235 +82,340 @@ std::string not_implemented(std::uint8_t byte) {
   return message;
 }
 
+// No instruction is longer than this, so with more bytes left in the code an
+// instruction can be decoded without looking at its length.
+constexpr std::ptrdiff_t kLongestInstruction = 5;
+
 }  // namespace
 
 RunResult VM::dispatch(std::uint32_t base_depth) {
   static const OperandSizes kSizes;
   RunResult result;
   Failure failure;
-  auto fail = [&](RuntimeErrorKind kind, std::string message) -> RunResult {
-    build_error(result.error, kind, std::move(message));
-    return std::move(result);
-  };
+  bool ok = true;
 
+  // The innermost frame's code, pc, locals and the stack top live in locals of
+  // this function while instructions run. TAVLO_SAVE hands them back to the VM
+  // before anything else can look (a family entry point, a failure, the hook) and
+  // TAVLO_LOAD takes them up again afterwards: calls change the frame, and any
+  // call that leaves the loop may move the locals or the stack.
   Frame* frame;
-  const std::uint8_t* code;
-  std::uint32_t code_size;
-  // Frames never move (their array has room for all of them), but the code and the
-  // locals do change with the innermost frame, and the locals array may grow
-  // under any call that leaves the loop.
-  auto refresh = [&] {
-    frame = &frames_.back();
-    code = frame->proto->code.data();
-    code_size = static_cast<std::uint32_t>(frame->proto->code.size());
+  const std::uint8_t* code;      // the innermost function's code
+  const std::uint8_t* code_end;
+  const std::uint8_t* ip;        // the next instruction, or the one being executed
+  const std::uint8_t* start;     // the instruction being executed
+  std::uint8_t byte = 0;         // its opcode byte
+  Value* locals;
+  Value* sp;                     // one past the top of the operand stack
+  Value* limit;                  // the end of the stack's room
+
+#define TAVLO_LOAD()                              \
+  do {                                            \
+    frame = &frames_.back();                      \
+    code = frame->proto->code.data();             \
+    code_end = code + frame->proto->code.size();  \
+    ip = code + frame->pc;                        \
+    locals = locals_.data() + frame->locals_base; \
+    sp = stack_.top_pointer();                    \
+    limit = stack_.limit_pointer();               \
+  } while (0)
+#define TAVLO_SAVE()                                                     \
+  do {                                                                   \
+    frame->pc = static_cast<std::uint32_t>(ip - code);                   \
+    frame->instruction_start = static_cast<std::uint32_t>(start - code); \
+    stack_.set_top_pointer(sp);                                          \
+  } while (0)
+// The value is read after the stack has grown, so it must not lie in the stack.
+#define TAVLO_PUSH(v)                    \
+  do {                                   \
+    if (sp == limit) [[unlikely]] {      \
+      stack_.set_top_pointer(sp);        \
+      stack_.reserve(stack_.size() + 1); \
+      sp = stack_.top_pointer();         \
+      limit = stack_.limit_pointer();    \
+    }                                    \
+    *sp++ = (v);                         \
+  } while (0)
+// Fetch: the next instruction's handler, after the checks that guard the end of
+// the code and the watchers of every instruction.
+#define TAVLO_NEXT()                                                  \
+  do {                                                                \
+    start = ip;                                                       \
+    if (code_end - ip < kLongestInstruction) [[unlikely]] goto near_end; \
+    byte = *ip;                                                       \
+    if (profiling || debugger_hook_) [[unlikely]] goto watch;         \
+    goto* kHandlers[byte < kOpcodeCount ? byte : kOpcodeCount];       \
+  } while (0)
+#define TAVLO_FAMILY(entry)                                                         \
+  do {                                                                              \
+    const std::uint8_t size = kSizes.size[byte];                                    \
+    const std::uint32_t operand = read_operand(ip + 1, size);                       \
+    ip += 1 + size;                                                                 \
+    TAVLO_SAVE();                                                                   \
+    ok = entry(opcode_from_byte(byte), operand, &failure);                          \
+    goto after_family;                                                              \
+  } while (0)
+#define TAVLO_QUICK(op)                                       \
+  do {                                                        \
+    if (quick_arithmetic<op>(sp[-2], sp[-1], &sp[-2])) {      \
+      --sp;                                                   \
+      ++ip;                                                   \
+      TAVLO_NEXT();                                           \
+    }                                                         \
+    goto arithmetic;                                          \
+  } while (0)
+#define TAVLO_BRANCH_IF(condition) \
+  do {                             \
+    if (condition) {               \
+      ip += 3 + s16_at(ip + 1);    \
+    } else {                       \
+      ip += 3;                     \
+    }                              \
+    TAVLO_NEXT();                  \
+  } while (0)
+
+  // By opcode number; the entry past the last opcode refuses every other byte.
+  static const void* const kHandlers[kOpcodeCount + 1] = {
+      &&op_nop, &&op_pop, &&op_dup, &&op_load_nil, &&op_load_true, &&op_load_false, &&op_load_small_int,
+      &&op_load_const, &&op_load_local, &&op_store_local, &&op_load_global,
+      &&load_store, &&load_store, &&load_store, &&load_store, &&load_store,  // store_global .. store_attr
+      &&containers, &&containers, &&containers,                              // load_index, store_index, build_slice
+      &&components, &&components, &&components,                             // load_component .. store_field
+      &&calls,                                                               // call_method
+      &&components,                                                          // has_component
+      &&op_add, &&op_subtract, &&op_multiply,
+      &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic,  // divide .. power
+      &&arithmetic, &&arithmetic, &&arithmetic,                // negate, positive, invert
+      &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic,  // bit_and .. shift_right
+      &&op_compare_eq, &&op_compare_ne, &&op_compare_lt, &&op_compare_le, &&op_compare_gt, &&op_compare_ge,
+      &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic,  // compare_is .. compare_not_in
+      &&op_not, &&op_jump, &&op_jump_if_false, &&op_jump_if_true, &&op_jump_if_false_or_pop,
+      &&op_jump_if_true_or_pop,
+      &&iteration, &&iteration,  // get_iter, for_iter_next
+      &&op_call, &&calls,        // call, call_keyword
+      &&op_return, &&op_return_nil,
+      &&containers, &&containers, &&containers, &&containers, &&containers,  // build_list .. build_vec2
+      &&iteration, &&iteration, &&iteration, &&iteration,                    // build_string .. convert_value
+      &&iteration, &&iteration, &&iteration, &&iteration, &&iteration,       // unpack_sequence .. dict_insert
+      &&iteration, &&iteration,                                              // list_extend, dict_merge
+      &&calls, &&calls, &&calls, &&calls,                                    // call_spread .. rebind_upvalue
+      &&refused, &&refused, &&refused,                                       // import_name .. import_star
+      &&components, &&components, &&components,                             // delete_global .. delete_attr
+      &&containers,                                                          // delete_index
+      &&components, &&components,                                            // assert, assert_message
+      &&refused,
   };
-  auto local = [&](std::uint8_t slot) -> Value& { return locals_[frame->locals_base + slot]; };
-  auto pop = [&] {
-    Value v = stack_.back();
-    stack_.pop_back();
-    return v;
-  };
 
-  refresh();
-  for (;;) {
-    const std::uint32_t pc = frame->pc;
-    if (pc >= code_size) [[unlikely]] {
-      return fail(RuntimeErrorKind::not_implemented_error, "ran off the end of a function");
-    }
-    const std::uint8_t byte = code[pc];
-    frame->instruction_start = pc;
-    if (profiling) [[unlikely]] {
-      ++profile.instructions;
-      ++profile.opcode_counts[byte];
-      if (!profile_stack_.empty()) ++profile.functions[profile_stack_.back()].instructions;
-    }
-    if (debugger_hook_) [[unlikely]] {
-      if (debugger_hook_->before_instruction(*this, describe_frame(*frame))) {
-        result.stopped = true;
-        if (frames_.size() > base_depth) frames_.resize(base_depth);
-        if (profiling && profile_stack_.size() > base_depth) profile_stack_.resize(base_depth);
-        return result;
-      }
-      refresh();
-    }
-    const std::uint8_t size = kSizes.size[byte];
-    // A damaged module whose last instruction lacks operand bytes stops here
-    // instead of reading past its code.
-    if (size > code_size - pc - 1) [[unlikely]] {
-      return fail(RuntimeErrorKind::not_implemented_error, "ran off the end of a function");
-    }
-    const std::uint8_t* operands = code + pc + 1;
-    const std::uint32_t next = pc + 1 + size;
-    frame->pc = next;
-    const Opcode op = opcode_from_byte(byte);
+  TAVLO_LOAD();
+  TAVLO_NEXT();
 
-    bool ok;
-    switch (op) {
-      // ---- control flow ----
-      case Opcode::nop: continue;
-      case Opcode::pop: stack_.pop_back(); continue;
-      case Opcode::dup: {
-        Value top = stack_.back();
-        stack_.push_back(top);
-        continue;
-      }
-      case Opcode::not_: {
-        Value& top = stack_.back();
-        top = Value::boolean(!quick_truthy(*this, top));
-        continue;
-      }
-      case Opcode::jump: frame->pc = next + s16_at(operands); continue;
-      case Opcode::jump_if_false:
-        if (!quick_truthy(*this, pop())) frame->pc = next + s16_at(operands);
-        continue;
-      case Opcode::jump_if_true:
-        if (quick_truthy(*this, pop())) frame->pc = next + s16_at(operands);
-        continue;
-      case Opcode::jump_if_false_or_pop:
-        if (!quick_truthy(*this, stack_.back())) {
-          frame->pc = next + s16_at(operands);
-        } else {
-          stack_.pop_back();
-        }
-        continue;
-      case Opcode::jump_if_true_or_pop:
-        if (quick_truthy(*this, stack_.back())) {
-          frame->pc = next + s16_at(operands);
-        } else {
-          stack_.pop_back();
-        }
-        continue;
-      case Opcode::return_:
-      case Opcode::return_nil: {
-        Value value = op == Opcode::return_ ? pop() : Value{};
-        if (profiling && !profile_stack_.empty()) profile_stack_.pop_back();
-        const Frame done = frames_.back();
-        frames_.pop_back();
-        locals_.resize(done.locals_base);
-        stack_.resize(done.stack_base);
-        if (frames_.size() <= base_depth) {
-          result.value = value;
-          return result;
-        }
-        stack_.push_back(value);
-        refresh();
-        continue;
-      }
-
-      // ---- the cheap loads and stores ----
-      case Opcode::load_nil: stack_.push_back(Value{}); continue;
-      case Opcode::load_true: stack_.push_back(Value::boolean(true)); continue;
-      case Opcode::load_false: stack_.push_back(Value::boolean(false)); continue;
-      case Opcode::load_small_int: stack_.push_back(Value::integer(static_cast<std::int8_t>(operands[0]))); continue;
-      case Opcode::load_const: stack_.push_back(constants_[u16_at(operands)]); continue;
-      case Opcode::load_local: stack_.push_back(local(operands[0])); continue;
-      case Opcode::store_local: local(operands[0]) = pop(); continue;
-      case Opcode::load_global:
-        if (Value* slot = global_slots_[u16_at(operands)]) {
-          stack_.push_back(*slot);
-          continue;
-        }
-        ok = exec_load_store(op, u16_at(operands), &failure);
-        break;
-
-      // ---- the rest of the loads and stores ----
-      case Opcode::store_global:
-      case Opcode::load_upvalue:
-      case Opcode::store_upvalue:
-      case Opcode::load_attr:
-      case Opcode::store_attr: ok = exec_load_store(op, read_operand(operands, size), &failure); break;
-
-      // ---- calls and functions ----
-      case Opcode::call:
-      case Opcode::call_keyword:
-      case Opcode::call_method:
-      case Opcode::call_spread:
-      case Opcode::make_function:
-      case Opcode::make_closure:
-      case Opcode::rebind_upvalue: ok = exec_call(op, read_operand(operands, size), &failure); break;
-
-      // ---- arithmetic, bitwise operators and comparisons ----
-      case Opcode::add:
-      case Opcode::subtract:
-      case Opcode::multiply:
-      case Opcode::compare_eq:
-      case Opcode::compare_ne:
-      case Opcode::compare_lt:
-      case Opcode::compare_le:
-      case Opcode::compare_gt:
-      case Opcode::compare_ge: {
-        Value& a = stack_[stack_.size() - 2];
-        if (quick_arithmetic(op, a, stack_.back(), &a)) {
-          stack_.pop_back();
-          continue;
-        }
-        ok = exec_arithmetic(op, &failure);
-        break;
-      }
-      case Opcode::divide:
-      case Opcode::floor_divide:
-      case Opcode::modulo:
-      case Opcode::power:
-      case Opcode::negate:
-      case Opcode::positive:
-      case Opcode::invert:
-      case Opcode::bit_and:
-      case Opcode::bit_or:
-      case Opcode::bit_xor:
-      case Opcode::shift_left:
-      case Opcode::shift_right:
-      case Opcode::compare_is:
-      case Opcode::compare_is_not:
-      case Opcode::compare_in:
-      case Opcode::compare_not_in: ok = exec_arithmetic(op, &failure); break;
-
-      // ---- building containers and indexing ----
-      case Opcode::build_list:
-      case Opcode::build_tuple:
-      case Opcode::build_dict:
-      case Opcode::build_set:
-      case Opcode::build_vec2:
-      case Opcode::build_slice:
-      case Opcode::load_index:
-      case Opcode::store_index:
-      case Opcode::delete_index: ok = exec_container(op, read_operand(operands, size), &failure); break;
-
-      // ---- iteration, unpacking, comprehension helpers and f-strings ----
-      case Opcode::get_iter:
-      case Opcode::for_iter_next:
-      case Opcode::unpack_sequence:
-      case Opcode::unpack_star:
-      case Opcode::list_append:
-      case Opcode::set_add:
-      case Opcode::dict_insert:
-      case Opcode::list_extend:
-      case Opcode::dict_merge:
-      case Opcode::build_string:
-      case Opcode::format_value:
-      case Opcode::format_dynamic:
-      case Opcode::convert_value: ok = exec_iteration(op, read_operand(operands, size), &failure); break;
-
-      // ---- components, entities, deletion and assertions ----
-      case Opcode::load_component:
-      case Opcode::load_field:
-      case Opcode::store_field:
-      case Opcode::has_component:
-      case Opcode::delete_global:
-      case Opcode::delete_local:
-      case Opcode::delete_attr:
-      case Opcode::assert_:
-      case Opcode::assert_message: ok = exec_component(op, read_operand(operands, size), &failure); break;
-
-      // Modules are joined into one package at compile time; nothing is imported
-      // while the code runs.
-      case Opcode::import_name:
-      case Opcode::import_from:
-      case Opcode::import_star:
-      default: return fail(RuntimeErrorKind::not_implemented_error, not_implemented(byte));
-    }
-    if (!ok) return fail(failure.kind, std::move(failure.message));
-    refresh();
+near_end:
+  if (ip >= code_end) {
+    TAVLO_SAVE();
+    build_error(result.error, RuntimeErrorKind::not_implemented_error, "ran off the end of a function");
+    return result;
   }
+  byte = *ip;
+  // A damaged module whose last instruction lacks operand bytes stops here
+  // instead of reading past its code.
+  if (code_end - ip <= kSizes.size[byte]) {
+    TAVLO_SAVE();
+    build_error(result.error, RuntimeErrorKind::not_implemented_error, "ran off the end of a function");
+    return result;
+  }
+  if (!profiling && !debugger_hook_) goto* kHandlers[byte < kOpcodeCount ? byte : kOpcodeCount];
+
+watch:
+  if (profiling) {
+    ++profile.instructions;
+    ++profile.opcode_counts[byte];
+    if (!profile_stack_.empty()) ++profile.functions[profile_stack_.back()].instructions;
+  }
+  if (debugger_hook_) {
+    TAVLO_SAVE();
+    if (debugger_hook_->before_instruction(*this, describe_frame(*frame))) {
+      result.stopped = true;
+      if (frames_.size() > base_depth) frames_.resize(base_depth);
+      if (profiling && profile_stack_.size() > base_depth) profile_stack_.resize(base_depth);
+      return result;
+    }
+    TAVLO_LOAD();
+    start = ip;
+  }
+  goto* kHandlers[byte < kOpcodeCount ? byte : kOpcodeCount];
+
+  // ---- control flow ----
+op_nop:
+  ++ip;
+  TAVLO_NEXT();
+op_pop:
+  --sp;
+  ++ip;
+  TAVLO_NEXT();
+op_dup : {
+  const Value top = sp[-1];
+  TAVLO_PUSH(top);
+  ++ip;
+  TAVLO_NEXT();
+}
+op_not:
+  sp[-1] = Value::boolean(!quick_truthy(*this, sp[-1]));
+  ++ip;
+  TAVLO_NEXT();
+op_jump:
+  TAVLO_BRANCH_IF(true);
+op_jump_if_false:
+  --sp;
+  TAVLO_BRANCH_IF(!quick_truthy(*this, *sp));
+op_jump_if_true:
+  --sp;
+  TAVLO_BRANCH_IF(quick_truthy(*this, *sp));
+op_jump_if_false_or_pop:
+  if (!quick_truthy(*this, sp[-1])) TAVLO_BRANCH_IF(true);
+  --sp;
+  TAVLO_BRANCH_IF(false);
+op_jump_if_true_or_pop:
+  if (quick_truthy(*this, sp[-1])) TAVLO_BRANCH_IF(true);
+  --sp;
+  TAVLO_BRANCH_IF(false);
+op_return:
+op_return_nil : {
+  const Value value = byte == static_cast<std::uint8_t>(Opcode::return_) ? sp[-1] : Value{};
+  if (profiling && !profile_stack_.empty()) profile_stack_.pop_back();
+  const Frame done = *frame;
+  frames_.pop_back();
+  locals_.resize(done.locals_base);
+  stack_.set_top_pointer(sp);
+  stack_.resize(done.stack_base);
+  if (frames_.size() <= base_depth) {
+    result.value = value;
+    return result;
+  }
+  stack_.push_back(value);
+  TAVLO_LOAD();
+  TAVLO_NEXT();
+}
+
+  // ---- the cheap loads and stores ----
+op_load_nil:
+  TAVLO_PUSH(Value{});
+  ++ip;
+  TAVLO_NEXT();
+op_load_true:
+  TAVLO_PUSH(Value::boolean(true));
+  ++ip;
+  TAVLO_NEXT();
+op_load_false:
+  TAVLO_PUSH(Value::boolean(false));
+  ++ip;
+  TAVLO_NEXT();
+op_load_small_int:
+  TAVLO_PUSH(Value::integer(static_cast<std::int8_t>(ip[1])));
+  ip += 2;
+  TAVLO_NEXT();
+op_load_const:
+  TAVLO_PUSH(constants_[u16_at(ip + 1)]);
+  ip += 3;
+  TAVLO_NEXT();
+op_load_local:
+  TAVLO_PUSH(locals[ip[1]]);
+  ip += 2;
+  TAVLO_NEXT();
+op_store_local:
+  locals[ip[1]] = *--sp;
+  ip += 2;
+  TAVLO_NEXT();
+op_load_global:
+  if (Value* slot = global_slots_[u16_at(ip + 1)]) {
+    TAVLO_PUSH(*slot);
+    ip += 3;
+    TAVLO_NEXT();
+  }
+  goto load_store;
+
+  // ---- calls of script functions that take exactly their arguments ----
+op_call : {
+  const std::uint8_t count = ip[1];
+  Value* callee = sp - count - 1;
+  FunctionObj* function = as_function(*callee);
+  if (function && function->default_count == 0 && frames_.size() < kMaxFrames) {
+    const FunctionProto& proto = module_.functions[function->proto];
+    if (count == proto.param_count && proto.local_count >= count) {
+      ip += 2;
+      TAVLO_SAVE();
+      const auto locals_base = static_cast<std::uint32_t>(locals_.size());
+      locals_.resize(locals_base + proto.local_count);
+      std::copy(callee + 1, sp, locals_.data() + locals_base);
+      stack_.set_top_pointer(callee);
+      push_frame(proto, locals_base, static_cast<std::uint32_t>(stack_.size()), function);
+      TAVLO_LOAD();
+      TAVLO_NEXT();
+    }
+  }
+  goto calls;
+}
+
+  // ---- arithmetic that cannot fail ----
+op_add:
+  TAVLO_QUICK(Opcode::add);
+op_subtract:
+  TAVLO_QUICK(Opcode::subtract);
+op_multiply:
+  TAVLO_QUICK(Opcode::multiply);
+op_compare_eq:
+  TAVLO_QUICK(Opcode::compare_eq);
+op_compare_ne:
+  TAVLO_QUICK(Opcode::compare_ne);
+op_compare_lt:
+  TAVLO_QUICK(Opcode::compare_lt);
+op_compare_le:
+  TAVLO_QUICK(Opcode::compare_le);
+op_compare_gt:
+  TAVLO_QUICK(Opcode::compare_gt);
+op_compare_ge:
+  TAVLO_QUICK(Opcode::compare_ge);
+
+  // ---- the instruction families ----
+load_store:
+  TAVLO_FAMILY(exec_load_store);
+calls:
+  TAVLO_FAMILY(exec_call);
+arithmetic : {
+  ++ip;
+  TAVLO_SAVE();
+  ok = exec_arithmetic(opcode_from_byte(byte), &failure);
+  goto after_family;
+}
+containers:
+  TAVLO_FAMILY(exec_container);
+iteration:
+  TAVLO_FAMILY(exec_iteration);
+components:
+  TAVLO_FAMILY(exec_component);
+
+after_family:
+  // The entry point ran with the VM's own view of the frame and the stack.
+  if (!ok) {
+    build_error(result.error, failure.kind, std::move(failure.message));
+    return result;
+  }
+  TAVLO_LOAD();
+  TAVLO_NEXT();
+
+  // Modules are joined into one package at compile time; nothing is imported
+  // while the code runs.
+refused:
+  TAVLO_SAVE();
+  build_error(result.error, RuntimeErrorKind::not_implemented_error, not_implemented(byte));
+  return result;
+
+#undef TAVLO_LOAD
+#undef TAVLO_SAVE
+#undef TAVLO_PUSH
+#undef TAVLO_NEXT
+#undef TAVLO_FAMILY
+#undef TAVLO_QUICK
+#undef TAVLO_BRANCH_IF
 }
 
 }  // namespace tavlo_script

@@ -23,6 +23,7 @@
 #include "script/vm/profile.h"
 #include "script/vm/runtime_error.h"
 #include "script/vm/value.h"
+#include "script/vm/value_stack.h"
 
 namespace tavlo_script {
 
@@ -359,7 +360,7 @@ class VM {
   // are until their entry is erased, and erase_global forgets them all.
   std::vector<Value*> global_slots_;
   std::vector<Value> constants_;
-  std::vector<Value> stack_;
+  ValueStack stack_;
   std::vector<Value> locals_;
   std::vector<Frame> frames_;  // room for every frame, so a Frame never moves
   NativeRegistry registry_;
