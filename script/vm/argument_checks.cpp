@@ -28,6 +28,10 @@ bool fail_frame_budget(VM::Failure* failure) {
   return fail(failure, RuntimeErrorKind::memory_error, "frame budget exhausted");
 }
 
+bool fail_recursive_comparison(VM::Failure* failure) {
+  return fail(failure, RuntimeErrorKind::recursion_error, "maximum recursion depth exceeded in comparison");
+}
+
 bool fail_not_implemented(VM::Failure* failure, std::string_view what) {
   return fail(failure, RuntimeErrorKind::not_implemented_error, std::string(what) + " is not implemented yet");
 }

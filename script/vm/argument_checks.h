@@ -17,6 +17,8 @@ namespace tavlo_script::detail {
 bool fail(VM::Failure* failure, RuntimeErrorKind kind, std::string message);
 // MemoryError "frame budget exhausted": the frame region refused a result.
 bool fail_frame_budget(VM::Failure* failure);
+// RecursionError: comparing containers that contain themselves never ends.
+bool fail_recursive_comparison(VM::Failure* failure);
 // NotImplementedError for an instruction, builtin or method not built yet.
 bool fail_not_implemented(VM::Failure* failure, std::string_view what);
 

@@ -151,6 +151,11 @@ class Heap {
 // Equality of any two values as scripts see it (== on containers compares
 // contents; a vec2 equals the 2-tuple of its components).
 bool values_equal(const Value& a, const Value& b);
+// values_equal for the script's == and ordering: containers that contain
+// themselves, compared with other such containers, come back to a pair the
+// comparison is already inside, which answers `recursed` rather than an answer.
+enum class Equality : std::uint8_t { unequal, equal, recursed };
+Equality values_equal_checked(const Value& a, const Value& b);
 // Hash consistent with values_equal.
 std::uint64_t hash_value(const Value& v);
 

@@ -1,12 +1,11 @@
 // Services of the VM's library that everything else stands on: type names,
-// ordering and truthiness of values, result strings, and the method table.
+// truthiness of values, result strings, and the method table.
 
 #include "script/vm/library.h"
 
 #include "script/vm/argument_checks.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "script/vm/name_tables.h"
 #include "script/vm/vm.h"
@@ -44,8 +43,23 @@ const char* type_name(const Value& value) {
 
 double float_mod(double a, double b) {
   double r = std::fmod(a, b);
-  if (r != 0.0 && ((r < 0.0) != (b < 0.0))) r += b;
+  if (r != 0.0) {
+    if ((r < 0.0) != (b < 0.0)) r += b;
+  } else {
+    r = std::copysign(0.0, b);
+  }
   return r;
+}
+
+double float_floor_divide(double a, double b) {
+  // Derived from the remainder rather than floor(a / b), whose rounded quotient
+  // can land on the wrong side of an integer: 1 // 0.1 is 9.0, as 1 % 0.1 says.
+  double r = std::fmod(a, b);
+  double q = (a - r) / b;
+  if (r != 0.0 && ((r < 0.0) != (b < 0.0))) q -= 1.0;
+  if (q == 0.0) return std::copysign(0.0, a / b);
+  double whole = std::floor(q);
+  return q - whole > 0.5 ? whole + 1.0 : whole;
 }
 
 bool as_sequence(const Value& value, const Value** items, std::uint32_t* count) {
@@ -110,63 +124,6 @@ bool method_applies(const Object* object, std::uint16_t id) {
 }
 
 }  // namespace detail
-
-namespace {
-
-// A list, tuple or vec2 seen as items; a vec2 belongs to the tuple family.
-struct SequenceView {
-  bool is_tuple = false;
-  std::uint32_t count = 0;
-  const Value* items = nullptr;
-  Value pair[2];
-
-  bool read(const Value& v) {
-    if (v.is_vec2()) {
-      is_tuple = true;
-      pair[0] = Value::from_float32(v.v.x);
-      pair[1] = Value::from_float32(v.v.y);
-      items = pair;
-      count = 2;
-      return true;
-    }
-    is_tuple = as_tuple(v) != nullptr;
-    return detail::as_sequence(v, &items, &count);
-  }
-};
-
-}  // namespace
-
-int VM::compare(const Value& a, const Value& b, Failure* failure) const {
-  // The order of two sequences is that of their first differing items, so the
-  // walk goes down one pair at a time instead of recursing.
-  Value x = a;
-  Value y = b;
-  for (;;) {
-    if (x.is_numeric() && y.is_numeric()) return numeric_compare(x, y);
-    StringObj* sx = as_string(x);
-    StringObj* sy = as_string(y);
-    if (sx && sy) {
-      std::uint32_t shorter = sx->length < sy->length ? sx->length : sy->length;
-      int r = shorter ? std::memcmp(sx->data(), sy->data(), shorter) : 0;
-      if (r != 0) return r < 0 ? -1 : 1;
-      return sx->length == sy->length ? 0 : (sx->length < sy->length ? -1 : 1);
-    }
-    SequenceView vx, vy;
-    if (vx.read(x) && vy.read(y) && vx.is_tuple == vy.is_tuple) {
-      std::uint32_t shorter = vx.count < vy.count ? vx.count : vy.count;
-      std::uint32_t i = 0;
-      while (i < shorter && values_equal(vx.items[i], vy.items[i])) ++i;
-      if (i == shorter) return vx.count == vy.count ? 0 : (vx.count < vy.count ? -1 : 1);
-      x = vx.items[i];
-      y = vy.items[i];
-      continue;
-    }
-    detail::fail(failure, RuntimeErrorKind::type_error,
-                 std::string("'<' not supported between instances of '") + detail::type_name(x) + "' and '" +
-                     detail::type_name(y) + "'");
-    return 0;
-  }
-}
 
 bool VM::truthy(const Value& value) const {
   if (value.tag != Tag::ref) return value.is_truthy();

@@ -15,8 +15,13 @@ namespace tavlo_script::detail {
 // "Entity", engine values and natives "object".
 const char* type_name(const Value& value);
 
-// Python's float %: the result takes the sign of the divisor.
+// Python's float % and //: the remainder takes the sign of the divisor (a zero
+// one too), and a == (a // b) * b + a % b holds up to rounding. b must not be 0.
 double float_mod(double a, double b);
+double float_floor_divide(double a, double b);
+
+// -1, 0 or 1: the bytes of the shorter length, then the shorter text first.
+int compare_strings(const StringObj* a, const StringObj* b);
 
 // The items of a list or tuple; false for everything else.
 bool as_sequence(const Value& value, const Value** items, std::uint32_t* count);

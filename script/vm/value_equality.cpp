@@ -87,9 +87,16 @@ struct PairHash {
 
 class EqualityWalk {
  public:
+  // With report_cycles, coming back to a pair the walk is inside stops it and
+  // sets recursed() instead of assuming the pair equal.
+  explicit EqualityWalk(bool report_cycles = false) : report_cycles_(report_cycles) {}
+
+  bool recursed() const { return recursed_; }
+
   bool run(Object* a, Object* b) {
     enter(a, b);
     while (!stack_.empty()) {
+      if (recursed_) return false;
       Frame& f = stack_.top();
       Value x, y;
       if (!next_pair(f, &x, &y)) {
@@ -117,7 +124,10 @@ class EqualityWalk {
 
   void enter(Object* a, Object* b) {
     bool remember = stack_.size() >= kCycleCheckDepth;
-    if (remember && !inside_.insert({a, b}).second) return;  // already inside: assume equal
+    if (remember && !inside_.insert({a, b}).second) {
+      recursed_ = report_cycles_;
+      return;  // already inside: assume equal unless reporting
+    }
     stack_.push(Frame{a, b, 0, remember});
   }
 
@@ -166,6 +176,8 @@ class EqualityWalk {
   detail::WalkStack<Frame> stack_;
   std::unordered_set<std::pair<const Object*, const Object*>, PairHash> inside_;
   bool failed_ = false;
+  bool report_cycles_;
+  bool recursed_ = false;
 };
 
 std::uint64_t fnv_bytes(const unsigned char* data, std::uint32_t length) {
@@ -198,6 +210,18 @@ bool values_equal(const Value& a, const Value& b) {
   }
   EqualityWalk walk;
   return walk.run(a.o, b.o);
+}
+
+Equality values_equal_checked(const Value& a, const Value& b) {
+  switch (compare_shallow(a, b)) {
+    case Shallow::equal: return Equality::equal;
+    case Shallow::unequal: return Equality::unequal;
+    case Shallow::descend: break;
+  }
+  EqualityWalk walk(true);
+  bool equal = walk.run(a.o, b.o);
+  if (walk.recursed()) return Equality::recursed;
+  return equal ? Equality::equal : Equality::unequal;
 }
 
 std::uint64_t hash_value(const Value& v) {

@@ -244,6 +244,17 @@ class VM {
   bool invoke(const Value& callee, const Value* args, std::uint32_t count, Value* out, Failure* failure);
   // A new frame-region string.
   bool make_string(std::string_view text, Value* out, Failure* failure);
+  // Stable sort in place by the values or, when key is not None, by key(value),
+  // called once per value. On failure (a key call, or keys with no order) the
+  // values are as they were.
+  bool sort_values(std::vector<Value>& values, const Value& key, bool reverse, Failure* failure);
+  // sort_values over a list's items in place; a key call that changes the list
+  // fails the sort with ValueError "list modified during sort", list untouched.
+  bool sort_list(ListObj* list, const Value& key, bool reverse, Failure* failure);
+  // The positions of the values in sorted order, for callers that move more than
+  // the values themselves.
+  bool sort_order(const Value* values, std::uint64_t count, const Value& key, bool reverse,
+                  std::vector<std::uint64_t>& order, Failure* failure);
 
   // ---- attributes of values and entities (attributes.cpp) ----
   bool load_attribute(const Value& object, std::string_view name, Value* out, Failure* failure);

@@ -1,0 +1,83 @@
+// The order of script values: numbers by value, strings by bytes, lists and
+// tuples item by item. Anything else has no order and says so in the one message
+// every ordering failure uses.
+
+#include <cstring>
+
+#include "script/vm/argument_checks.h"
+#include "script/vm/library.h"
+#include "script/vm/vm.h"
+
+namespace tavlo_script {
+
+namespace {
+
+// A list, tuple or vec2 seen as items; a vec2 belongs to the tuple family.
+struct SequenceView {
+  bool is_tuple = false;
+  std::uint32_t count = 0;
+  const Value* items = nullptr;
+  Value pair[2];
+
+  bool read(const Value& v) {
+    if (v.is_vec2()) {
+      is_tuple = true;
+      pair[0] = Value::from_float32(v.v.x);
+      pair[1] = Value::from_float32(v.v.y);
+      items = pair;
+      count = 2;
+      return true;
+    }
+    is_tuple = as_tuple(v) != nullptr;
+    return detail::as_sequence(v, &items, &count);
+  }
+};
+
+}  // namespace
+
+namespace detail {
+
+int compare_strings(const StringObj* a, const StringObj* b) {
+  std::uint32_t shorter = a->length < b->length ? a->length : b->length;
+  int r = shorter ? std::memcmp(a->data(), b->data(), shorter) : 0;
+  if (r != 0) return r < 0 ? -1 : 1;
+  return a->length == b->length ? 0 : (a->length < b->length ? -1 : 1);
+}
+
+}  // namespace detail
+
+int VM::compare(const Value& a, const Value& b, Failure* failure) const {
+  // The order of two sequences is that of their first differing items, so the
+  // walk goes down one pair at a time instead of recursing.
+  Value x = a;
+  Value y = b;
+  for (;;) {
+    if (x.is_numeric() && y.is_numeric()) return numeric_compare(x, y);
+    StringObj* sx = as_string(x);
+    StringObj* sy = as_string(y);
+    if (sx && sy) return detail::compare_strings(sx, sy);
+    SequenceView vx, vy;
+    if (vx.read(x) && vy.read(y) && vx.is_tuple == vy.is_tuple) {
+      std::uint32_t shorter = vx.count < vy.count ? vx.count : vy.count;
+      std::uint32_t i = 0;
+      for (; i < shorter; ++i) {
+        Equality same = values_equal_checked(vx.items[i], vy.items[i]);
+        if (same == Equality::recursed) {
+          detail::fail_recursive_comparison(failure);
+          return 0;
+        }
+        if (same == Equality::unequal) break;
+      }
+      if (i == shorter) return vx.count == vy.count ? 0 : (vx.count < vy.count ? -1 : 1);
+      x = vx.items[i];
+      y = vy.items[i];
+      continue;
+    }
+    detail::fail(failure, RuntimeErrorKind::type_error,
+                 std::string("'<' not supported between instances of '") + detail::type_name(x) + "' and '" +
+                     detail::type_name(y) + "'");
+    return 0;
+  }
+}
+
+}  // namespace tavlo_script
