@@ -18,6 +18,26 @@ bool VM::exec_component(Opcode op, std::uint32_t operand, Failure* failure) {
       locals_[frames_.back().locals_base + operand] = Value{};
       return true;
 
+    case Opcode::delete_attr: {
+      const Value v = stack_.back();
+      stack_.pop_back();
+      const std::string_view name = name_text(operand);
+      if (!v.is_entity()) {
+        return fail(failure, RuntimeErrorKind::type_error,
+                    "cannot delete '" + std::string(name) + "' from " + to_string(v));
+      }
+      if (!host) return fail(failure, RuntimeErrorKind::not_implemented_error, "no engine is attached");
+      if (!host->alive(v.e)) {
+        // Scripts often hold entities that vanished during the frame; that is
+        // worth a warning, not a stop.
+        warn("deleting '" + std::string(name) + "' from an entity that isn't there");
+        return true;
+      }
+      // Deleting an entity attribute sets it to nil; the engine decides what that means.
+      host->set_attr(v.e, name, Value{});
+      return true;
+    }
+
     case Opcode::assert_: {
       const Value v = stack_.back();
       stack_.pop_back();

@@ -1,8 +1,9 @@
-// Building containers and reading and writing their elements. What is built
-// lives in the frame region; a store into a persistent container escapes what it
-// stores and releases what it replaces.
+// Building containers and reading, writing and deleting their elements by index,
+// key or slice. What is built lives in the frame region; a store into a
+// persistent container escapes what it stores and releases what it replaces or
+// removes, so a persistent container never points into the frame region.
 
-#include <cmath>
+#include <cstring>
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
@@ -15,24 +16,133 @@ using detail::fail;
 
 namespace {
 
-bool index_out_of_range(VM::Failure* failure, const char* message = "index out of range") {
-  return fail(failure, RuntimeErrorKind::index_error, message);
+bool index_error(VM::Failure* failure, std::string message = "index out of range") {
+  return fail(failure, RuntimeErrorKind::index_error, std::move(message));
 }
 bool not_subscriptable(VM::Failure* failure) {
   return fail(failure, RuntimeErrorKind::type_error, "value is not subscriptable");
 }
+bool is_integer(const Value& v) { return v.is_int() || v.is_bool(); }
+std::int64_t integer_of(const Value& v) { return v.is_bool() ? (v.b ? 1 : 0) : v.i; }
 
 // An int or bool index made non-negative against `length`; false when outside.
 bool resolve_index(const Value& index, std::int64_t length, std::int64_t* out) {
-  std::int64_t i = index.is_bool() ? (index.b ? 1 : 0) : index.i;
+  std::int64_t i = integer_of(index);
   if (i < 0) i += length;
   *out = i;
   return i >= 0 && i < length;
 }
 
-bool exactly_float32(double d) { return static_cast<double>(static_cast<float>(d)) == d || std::isnan(d); }
+// The positions a slice visits in a sequence of `length` items: start, then
+// `count` steps of `step`, every one inside 0 .. length - 1.
+struct SliceWalk {
+  std::int64_t start = 0;
+  std::int64_t step = 1;
+  std::uint64_t count = 0;
+  std::int64_t at(std::uint64_t i) const { return start + static_cast<std::int64_t>(i) * step; }
+};
+
+bool bad_slice_index(VM::Failure* failure) {
+  return fail(failure, RuntimeErrorKind::type_error, "slice indices must be integers or None or have an __index__ method");
+}
+
+bool slice_step(const SliceObj& slice, std::int64_t* step, VM::Failure* failure) {
+  if (slice.step.is_nil()) {
+    *step = 1;
+    return true;
+  }
+  if (!is_integer(slice.step)) return bad_slice_index(failure);
+  *step = integer_of(slice.step);
+  if (*step == 0) return fail(failure, RuntimeErrorKind::value_error, "slice step cannot be zero");
+  return true;
+}
+
+bool resolve_slice(const SliceObj& slice, std::int64_t length, SliceWalk* walk, VM::Failure* failure) {
+  std::int64_t step;
+  if (!slice_step(slice, &step, failure)) return false;
+  const bool backwards = step < 0;
+  auto bound = [&](const Value& v, std::int64_t fallback, std::int64_t* out) {
+    if (v.is_nil()) {
+      *out = fallback;
+      return true;
+    }
+    if (!is_integer(v)) return bad_slice_index(failure);
+    std::int64_t b = integer_of(v);
+    if (b < 0) {
+      b = b < -length ? (backwards ? -1 : 0) : b + length;
+    } else if (b >= length) {
+      b = backwards ? length - 1 : length;
+    }
+    *out = b;
+    return true;
+  };
+  std::int64_t start, stop;
+  if (!bound(slice.start, backwards ? length - 1 : 0, &start)) return false;
+  if (!bound(slice.stop, backwards ? -1 : length, &stop)) return false;
+  walk->start = start;
+  walk->step = step;
+  // Counted rather than walked, so a huge step cannot overflow the position.
+  if (!backwards) {
+    walk->count = start < stop ? static_cast<std::uint64_t>(stop - start - 1) / static_cast<std::uint64_t>(step) + 1 : 0;
+  } else {
+    walk->count = stop < start ? static_cast<std::uint64_t>(start - stop - 1) / (0 - static_cast<std::uint64_t>(step)) + 1
+                               : 0;
+  }
+  return true;
+}
+
+// The bounds of an assignment to a step-1 slice, clamped to 0 .. length with
+// stop never below start.
+bool assignment_bounds(const SliceObj& slice, std::int64_t length, std::int64_t* start, std::int64_t* stop,
+                       VM::Failure* failure) {
+  auto bound = [&](const Value& v, std::int64_t fallback, std::int64_t* out) {
+    if (v.is_nil()) {
+      *out = fallback;
+      return true;
+    }
+    if (!is_integer(v)) return bad_slice_index(failure);
+    std::int64_t b = integer_of(v);
+    if (b < 0) b = b < -length ? 0 : b + length;
+    *out = b > length ? length : b;
+    return true;
+  };
+  if (!bound(slice.start, 0, start) || !bound(slice.stop, length, stop)) return false;
+  if (*stop < *start) *stop = *start;
+  return true;
+}
+
+// The elements of an engine buffer: an element count and a capacity, then the
+// 32-bit elements. A value too short for what its count claims has no elements.
+struct BufferView {
+  unsigned char* elements = nullptr;
+  std::uint32_t count = 0;
+  bool integer = false;
+
+  bool read(EngineObj* engine, bool is_integer) {
+    if (engine->length < 8) return false;
+    std::uint32_t n;
+    std::memcpy(&n, engine->data(), sizeof n);
+    if (std::uint64_t{n} * 4 > engine->length - 8) n = 0;
+    elements = engine->data() + 8;
+    count = n;
+    integer = is_integer;
+    return true;
+  }
+  Value get(std::uint32_t i) const {
+    if (integer) {
+      std::int32_t v;
+      std::memcpy(&v, elements + 4 * std::size_t{i}, sizeof v);
+      return Value::integer(v);
+    }
+    float f;
+    std::memcpy(&f, elements + 4 * std::size_t{i}, sizeof f);
+    return Value::from_float32(f);
+  }
+};
 
 }  // namespace
+
+// ---- building ----
 
 bool VM::exec_container(Opcode op, std::uint32_t operand, Failure* failure) {
   switch (op) {
@@ -67,8 +177,10 @@ bool VM::exec_container(Opcode op, std::uint32_t operand, Failure* failure) {
       stack_.pop_back();
       const Value x = stack_.back();
       stack_.pop_back();
-      // A pair of floats that 32 bits hold exactly is a Vector2; anything else a tuple.
-      if (x.is_float() && y.is_float() && exactly_float32(x.f) && exactly_float32(y.f)) {
+      // A pair of floats becomes a Vector2 only when 32 bits give both back exactly
+      // as they were; anything else stays a tuple, so no value changes silently.
+      auto survives = [](double d) { return widen_float32(static_cast<float>(d)) == d; };
+      if (x.is_float() && y.is_float() && survives(x.f) && survives(y.f)) {
         stack_.push_back(Value::vec2(static_cast<float>(x.f), static_cast<float>(y.f)));
         return true;
       }
@@ -92,118 +204,424 @@ bool VM::exec_container(Opcode op, std::uint32_t operand, Failure* failure) {
     }
 
     case Opcode::load_index: {
+      const Value container = stack_[stack_.size() - 2];
       const Value index = stack_.back();
-      stack_.pop_back();
-      const Value container = stack_.back();
-      stack_.pop_back();
       Value out;
-      Object* o = object_of(container);
-      if (!o) {
-        if (!container.is_vec2()) return not_subscriptable(failure);
-        std::int64_t i = index.is_int() ? index.i : -1;
-        if (i != 0 && i != 1 && i != -1 && i != -2) {
-          return fail(failure, RuntimeErrorKind::index_error, "a Vector2 has two elements; asked for " + std::to_string(i));
-        }
-        out = Value::from_float32(i == 0 || i == -2 ? container.v.x : container.v.y);
-      } else if (o->kind == ObjectKind::native || o->kind == ObjectKind::engine) {
-        return detail::fail_not_implemented(failure, "indexing an engine value");
-      } else if (object_of(index, ObjectKind::slice)) {
-        return detail::fail_not_implemented(failure, "slicing");
-      } else {
-        switch (o->kind) {
-          case ObjectKind::string: {
-            if (!index.is_int() && !index.is_bool()) return not_subscriptable(failure);
-            auto* s = static_cast<StringObj*>(o);
-            std::int64_t i;
-            if (!resolve_index(index, s->code_points, &i)) return index_out_of_range(failure, "string index out of range");
-            std::string_view text = string_of(container);
-            std::uint64_t at = detail::utf8_offset(text, s->code_points, i);
-            if (!make_string(text.substr(at, detail::utf8_width(text, at)), &out, failure)) return false;
-            break;
-          }
-          case ObjectKind::list:
-          case ObjectKind::tuple: {
-            if (!index.is_int() && !index.is_bool()) {
-              return fail(failure, RuntimeErrorKind::type_error,
-                          std::string(o->kind == ObjectKind::list ? "list" : "tuple") +
-                              " indices must be integers or slices, not " + inspect_type_name(index));
-            }
-            const Value* items;
-            std::uint32_t count;
-            detail::as_sequence(container, &items, &count);
-            std::int64_t i;
-            if (!resolve_index(index, count, &i)) return index_out_of_range(failure);
-            out = items[i];
-            break;
-          }
-          case ObjectKind::dict:
-            if (!Heap::dict_get(static_cast<DictObj*>(o), index, &out)) {
-              return fail(failure, RuntimeErrorKind::key_error, to_string(index));
-            }
-            break;
-          case ObjectKind::range: {
-            if (!index.is_int() && !index.is_bool()) return not_subscriptable(failure);
-            auto* r = static_cast<RangeObj*>(o);
-            std::uint64_t full = detail::range_length(*r);
-            std::int64_t length = full > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(full);
-            std::int64_t i;
-            if (!resolve_index(index, length, &i)) return index_out_of_range(failure, "range object index out of range");
-            out = Value::integer(r->start + i * r->step);
-            break;
-          }
-          case ObjectKind::bytes: {
-            if (!index.is_int()) return not_subscriptable(failure);
-            auto* b = static_cast<BytesObj*>(o);
-            std::int64_t i;
-            if (!resolve_index(index, b->length, &i)) return index_out_of_range(failure);
-            out = Value::integer(b->data()[i]);
-            break;
-          }
-          default: return not_subscriptable(failure);
-        }
-      }
-      stack_.push_back(out);
+      if (!get_item(container, index, &out, failure)) return false;
+      stack_.pop_back();
+      stack_.back() = out;
       return true;
     }
 
     case Opcode::store_index: {
-      const Value index = stack_.back();
-      stack_.pop_back();
-      const Value container = stack_.back();
-      stack_.pop_back();
-      const Value value = stack_.back();
-      stack_.pop_back();
-      Object* o = object_of(container);
-      if (!o) return fail(failure, RuntimeErrorKind::type_error, "value does not support assignment");
-      const bool persistent = !heap_.in_frame_region(o);
-      if (o->kind == ObjectKind::list && (index.is_int() || index.is_bool())) {
-        auto* list = static_cast<ListObj*>(o);
-        std::int64_t i;
-        if (!resolve_index(index, list->length, &i)) return index_out_of_range(failure);
-        Value kept = detail::store_value_for(heap_, persistent, value);
-        if (persistent) heap_.release(list->items[i]);
-        list->items[i] = kept;
-        return true;
-      }
-      if (o->kind == ObjectKind::dict) {
-        if (!heap_.dict_set(static_cast<DictObj*>(o), detail::store_value_for(heap_, persistent, index),
-                            detail::store_value_for(heap_, persistent, value))) {
-          return detail::fail_frame_budget(failure);
-        }
-        return true;
-      }
-      if (o->kind == ObjectKind::list && !object_of(index, ObjectKind::slice)) {
-        return fail(failure, RuntimeErrorKind::type_error,
-                    "list indices must be integers or slices, not " + inspect_type_name(index));
-      }
-      if (o->kind == ObjectKind::list || o->kind == ObjectKind::engine) {
-        return detail::fail_not_implemented(failure, "this assignment to an element");
-      }
-      return fail(failure, RuntimeErrorKind::type_error, "value does not support assignment");
+      const std::size_t top = stack_.size();
+      const Value value = stack_[top - 3];
+      const Value container = stack_[top - 2];
+      const Value index = stack_[top - 1];
+      if (!set_item(container, index, value, failure)) return false;
+      stack_.resize(top - 3);
+      return true;
+    }
+
+    case Opcode::delete_index: {
+      const std::size_t top = stack_.size();
+      const Value container = stack_[top - 2];
+      const Value index = stack_[top - 1];
+      if (!delete_item(container, index, failure)) return false;
+      stack_.resize(top - 2);
+      return true;
     }
 
     default: return detail::fail_not_implemented(failure, opcode_name(op));
   }
+}
+
+// ---- reading ----
+
+namespace {
+
+// A slice of a string, by code point.
+bool slice_string(VM& vm, const StringObj* s, const SliceObj& slice, Value* out, VM::Failure* failure) {
+  SliceWalk walk;
+  if (!resolve_slice(slice, s->code_points, &walk, failure)) return false;
+  const std::string_view text(s->data(), s->length);
+  if (s->code_points == s->length) {
+    if (walk.step == 1) return vm.make_string(text.substr(walk.count ? walk.start : 0, walk.count), out, failure);
+    std::string chosen(walk.count, '\0');
+    for (std::uint64_t i = 0; i < walk.count; ++i) chosen[i] = text[walk.at(i)];
+    return vm.make_string(chosen, out, failure);
+  }
+  if (walk.step == 1) {
+    const std::uint64_t from = detail::utf8_offset(text, s->code_points, walk.start);
+    const std::uint64_t to = detail::utf8_offset(text, s->code_points, walk.start + static_cast<std::int64_t>(walk.count));
+    return vm.make_string(text.substr(from, to - from), out, failure);
+  }
+  std::vector<std::uint32_t> offsets;
+  offsets.reserve(s->code_points + 1);
+  for (std::uint32_t at = 0; at < s->length; at += static_cast<std::uint32_t>(detail::utf8_width(text, at))) {
+    offsets.push_back(at);
+  }
+  offsets.push_back(s->length);
+  std::string chosen;
+  for (std::uint64_t i = 0; i < walk.count; ++i) {
+    const std::int64_t k = walk.at(i);
+    chosen.append(text.substr(offsets[k], offsets[k + 1] - offsets[k]));
+  }
+  return vm.make_string(chosen, out, failure);
+}
+
+// A slice of a list, a tuple or the pair a Vector2 stands for: a list from a
+// list, a tuple from the others.
+bool slice_items(Heap& heap, const Value* items, std::uint32_t length, bool tuple, const SliceObj& slice,
+                 Value* out, VM::Failure* failure) {
+  SliceWalk walk;
+  if (!resolve_slice(slice, length, &walk, failure)) return false;
+  const auto count = static_cast<std::uint32_t>(walk.count);
+  if (tuple) {
+    TupleObj* result = heap.new_tuple(count, false);
+    if (!result) return detail::fail_frame_budget(failure);
+    for (std::uint32_t i = 0; i < count; ++i) result->items()[i] = items[walk.at(i)];
+    *out = Value::object(result);
+    return true;
+  }
+  ListObj* result = heap.new_list(count > 4 ? count : 4, false);
+  if (!result || result->capacity < count) return detail::fail_frame_budget(failure);
+  for (std::uint32_t i = 0; i < count; ++i) result->items[i] = items[walk.at(i)];
+  result->length = count;
+  *out = Value::object(result);
+  return true;
+}
+
+}  // namespace
+
+bool VM::get_item(const Value& container, const Value& index, Value* out, Failure* failure) {
+  SliceObj* slice = static_cast<SliceObj*>(object_of(index, ObjectKind::slice));
+  Object* o = object_of(container);
+  if (!o) {
+    if (!container.is_vec2()) return not_subscriptable(failure);
+    if (slice) {
+      const Value pair[2] = {Value::from_float32(container.v.x), Value::from_float32(container.v.y)};
+      return slice_items(heap_, pair, 2, true, *slice, out, failure);
+    }
+    if (!is_integer(index)) {
+      return fail(failure, RuntimeErrorKind::type_error,
+                  "tuple indices must be integers or slices, not " + inspect_type_name(index));
+    }
+    const std::int64_t i = integer_of(index);
+    if (i != 0 && i != 1 && i != -1 && i != -2) {
+      return index_error(failure, "a Vector2 has two elements; asked for " + std::to_string(i));
+    }
+    *out = Value::from_float32(i == 0 || i == -2 ? container.v.x : container.v.y);
+    return true;
+  }
+
+  switch (o->kind) {
+    case ObjectKind::engine: {
+      auto* engine = static_cast<EngineObj*>(o);
+      const bool floats = engine->type >= 0 && engine->type == engine_type(float_buffer);
+      const bool ints = engine->type >= 0 && engine->type == engine_type(int_buffer);
+      BufferView buffer;
+      if (!(floats || ints) || !buffer.read(engine, ints)) return not_subscriptable(failure);
+      if (!is_integer(index)) {
+        return fail(failure, RuntimeErrorKind::type_error,
+                    std::string(ints ? "IntBuffer" : "FloatBuffer") + " indices must be integers, not " +
+                        inspect_type_name(index));
+      }
+      std::int64_t i;
+      if (!resolve_index(index, buffer.count, &i)) return index_error(failure);
+      *out = buffer.get(static_cast<std::uint32_t>(i));
+      return true;
+    }
+
+    case ObjectKind::native: {
+      auto* native = static_cast<NativeObj*>(o);
+      const auto& rows = registry_.rows();
+      const std::int32_t row = native->ref.row;
+      const NativeEntry* entry =
+          row >= 0 && static_cast<std::size_t>(row) < rows.size() ? &rows[static_cast<std::size_t>(row)] : nullptr;
+      const std::string row_name(entry ? entry->name : std::string_view("value"));
+      int n = 0;
+      if (!native_length(native, &n)) return fail(failure, RuntimeErrorKind::type_error, row_name + " is not a sequence");
+      if (!is_integer(index)) {
+        return fail(failure, RuntimeErrorKind::type_error,
+                    row_name + " indices must be integers, not " + inspect_type_name(index));
+      }
+      std::int64_t i = integer_of(index);
+      if (i < INT32_MIN || i > INT32_MAX) return index_error(failure);
+      // Only music channels are counted from the end; other engine collections
+      // change under the script and a negative index would name a moving target.
+      if (i < 0 && n >= 1 && i >= -n && entry && entry->result_receiver == Receiver::channel) i += n;
+      if (n <= 0 && i < 0) return index_error(failure, "a negative index is never valid here");
+      if (n >= 1 && (i < 0 || i >= n)) {
+        return index_error(failure, row_name + " has " + std::to_string(n) + " entries; asked for " + std::to_string(i));
+      }
+      Value element = native_element(native, static_cast<std::int32_t>(i));
+      if (element.is_nil()) return fail(failure, RuntimeErrorKind::memory_error, "out of memory");
+      *out = element;
+      return true;
+    }
+
+    default: break;
+  }
+
+  if (slice) {
+    switch (o->kind) {
+      case ObjectKind::string: return slice_string(*this, static_cast<StringObj*>(o), *slice, out, failure);
+      case ObjectKind::list: {
+        auto* list = static_cast<ListObj*>(o);
+        return slice_items(heap_, list->items, list->length, false, *slice, out, failure);
+      }
+      case ObjectKind::tuple: {
+        auto* tuple = static_cast<TupleObj*>(o);
+        return slice_items(heap_, tuple->items(), tuple->count, true, *slice, out, failure);
+      }
+      case ObjectKind::bytes: {
+        auto* bytes = static_cast<BytesObj*>(o);
+        SliceWalk walk;
+        if (!resolve_slice(*slice, bytes->length, &walk, failure)) return false;
+        BytesObj* result = heap_.new_bytes(nullptr, static_cast<std::uint32_t>(walk.count), false);
+        if (!result) return detail::fail_frame_budget(failure);
+        for (std::uint64_t i = 0; i < walk.count; ++i) result->data()[i] = bytes->data()[walk.at(i)];
+        *out = Value::object(result);
+        return true;
+      }
+      default: return fail(failure, RuntimeErrorKind::type_error, "value cannot be sliced");
+    }
+  }
+
+  switch (o->kind) {
+    case ObjectKind::string: {
+      if (!is_integer(index)) return not_subscriptable(failure);
+      auto* s = static_cast<StringObj*>(o);
+      std::int64_t i;
+      if (!resolve_index(index, s->code_points, &i)) return index_error(failure, "string index out of range");
+      const std::string_view text(s->data(), s->length);
+      const std::uint64_t at = detail::utf8_offset(text, s->code_points, i);
+      return make_string(text.substr(at, detail::utf8_width(text, at)), out, failure);
+    }
+    case ObjectKind::list:
+    case ObjectKind::tuple: {
+      if (!is_integer(index)) {
+        return fail(failure, RuntimeErrorKind::type_error,
+                    std::string(o->kind == ObjectKind::list ? "list" : "tuple") +
+                        " indices must be integers or slices, not " + inspect_type_name(index));
+      }
+      const Value* items;
+      std::uint32_t count;
+      detail::as_sequence(container, &items, &count);
+      std::int64_t i;
+      if (!resolve_index(index, count, &i)) return index_error(failure);
+      *out = items[i];
+      return true;
+    }
+    case ObjectKind::dict:
+      if (!Heap::dict_get(static_cast<DictObj*>(o), index, out)) {
+        return fail(failure, RuntimeErrorKind::key_error, to_string(index));
+      }
+      return true;
+    case ObjectKind::range: {
+      if (!is_integer(index)) return not_subscriptable(failure);
+      auto* r = static_cast<RangeObj*>(o);
+      const std::uint64_t full = detail::range_length(*r);
+      const std::int64_t length = full > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(full);
+      std::int64_t i;
+      if (!resolve_index(index, length, &i)) return index_error(failure, "range object index out of range");
+      // Inside the range every value start + i * step lies between start and stop.
+      *out = Value::integer(static_cast<std::int64_t>(static_cast<std::uint64_t>(r->start) +
+                                                      static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(r->step)));
+      return true;
+    }
+    case ObjectKind::bytes: {
+      if (!index.is_int()) return not_subscriptable(failure);
+      auto* b = static_cast<BytesObj*>(o);
+      std::int64_t i;
+      if (!resolve_index(index, b->length, &i)) return index_error(failure);
+      *out = Value::integer(b->data()[i]);
+      return true;
+    }
+    default: return not_subscriptable(failure);
+  }
+}
+
+// ---- writing ----
+
+namespace {
+
+// list[start:stop] = items, with start <= stop inside the list. The list is left
+// as it was when it cannot grow.
+bool replace_list_span(Heap& heap, ListObj* list, std::uint32_t start, std::uint32_t stop,
+                       const std::vector<Value>& items, VM::Failure* failure) {
+  const bool persistent = !list->in_frame();
+  const std::uint32_t old_length = list->length;
+  const std::uint32_t removed = stop - start;
+  if (items.size() > UINT32_MAX - (old_length - removed)) return detail::fail_frame_budget(failure);
+  const auto added = static_cast<std::uint32_t>(items.size());
+  for (std::uint32_t grow = added > removed ? added - removed : 0; grow > 0; --grow) {
+    if (!heap.list_push(list, Value{})) {
+      list->length = old_length;
+      return detail::fail_frame_budget(failure);
+    }
+  }
+  // Escaped before the old items are released, so an item that is stored again
+  // keeps its count.
+  std::vector<Value> kept;
+  kept.reserve(added);
+  for (const Value& item : items) kept.push_back(detail::store_value_for(heap, persistent, item));
+  if (persistent) {
+    for (std::uint32_t i = start; i < stop; ++i) heap.release(list->items[i]);
+  }
+  const std::uint32_t tail = old_length - stop;
+  if (tail > 0) {
+    std::memmove(static_cast<void*>(list->items + start + added), list->items + stop, tail * sizeof(Value));
+  }
+  for (std::uint32_t i = 0; i < added; ++i) list->items[start + i] = kept[i];
+  list->length = old_length - removed + added;
+  return true;
+}
+
+}  // namespace
+
+bool VM::set_item(const Value& container, const Value& index, const Value& value, Failure* failure) {
+  Object* o = object_of(container);
+  if (!o) return fail(failure, RuntimeErrorKind::type_error, "value does not support assignment");
+  const bool persistent = !o->in_frame();
+  switch (o->kind) {
+    case ObjectKind::list: {
+      auto* list = static_cast<ListObj*>(o);
+      if (is_integer(index)) {
+        std::int64_t i;
+        if (!resolve_index(index, list->length, &i)) return index_error(failure);
+        const Value kept = detail::store_value_for(heap_, persistent, value);
+        if (persistent) heap_.release(list->items[i]);
+        list->items[i] = kept;
+        return true;
+      }
+      auto* slice = static_cast<SliceObj*>(object_of(index, ObjectKind::slice));
+      if (!slice) {
+        return fail(failure, RuntimeErrorKind::type_error,
+                    "list indices must be integers or slices, not " + inspect_type_name(index));
+      }
+      if (!slice->step.is_nil()) {
+        if (!is_integer(slice->step)) return bad_slice_index(failure);
+        if (integer_of(slice->step) != 1) {
+          return fail(failure, RuntimeErrorKind::not_implemented_error, "assigning to a slice with a step is not supported");
+        }
+      }
+      std::int64_t start, stop;
+      if (!assignment_bounds(*slice, list->length, &start, &stop, failure)) return false;
+      std::vector<Value> items;
+      Failure refused;
+      if (!iterate(value, items, &refused)) return fail(failure, refused.kind, "can only assign an iterable");
+      return replace_list_span(heap_, list, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop), items,
+                               failure);
+    }
+
+    case ObjectKind::dict: {
+      // A set holds members, not values; its members change through its methods.
+      if (o->is_set()) break;
+      if (!heap_.dict_set(static_cast<DictObj*>(o), detail::store_value_for(heap_, persistent, index),
+                          detail::store_value_for(heap_, persistent, value))) {
+        return detail::fail_frame_budget(failure);
+      }
+      return true;
+    }
+
+    case ObjectKind::engine: {
+      auto* engine = static_cast<EngineObj*>(o);
+      const bool floats = engine->type >= 0 && engine->type == engine_type(float_buffer);
+      const bool ints = engine->type >= 0 && engine->type == engine_type(int_buffer);
+      BufferView buffer;
+      if (!(floats || ints) || !buffer.read(engine, ints)) break;
+      const char* type = ints ? "IntBuffer" : "FloatBuffer";
+      if (!is_integer(index)) {
+        return fail(failure, RuntimeErrorKind::type_error,
+                    std::string(type) + " indices must be integers, not " + inspect_type_name(index));
+      }
+      std::int64_t i;
+      if (!resolve_index(index, buffer.count, &i)) return index_error(failure);
+      unsigned char* element = buffer.elements + 4 * static_cast<std::size_t>(i);
+      if (ints) {
+        if (!is_integer(value)) {
+          return fail(failure, RuntimeErrorKind::type_error,
+                      "IntBuffer elements must be ints, not " + inspect_type_name(value));
+        }
+        const std::int64_t v = integer_of(value);
+        if (v < INT32_MIN || v > INT32_MAX) {
+          return fail(failure, RuntimeErrorKind::overflow_error,
+                      std::to_string(v) + " does not fit an IntBuffer, whose elements are 32-bit");
+        }
+        const auto narrow = static_cast<std::int32_t>(v);
+        std::memcpy(element, &narrow, sizeof narrow);
+        return true;
+      }
+      if (!value.is_numeric()) {
+        return fail(failure, RuntimeErrorKind::type_error,
+                    "FloatBuffer elements must be numbers, not " + inspect_type_name(value));
+      }
+      const auto narrow = static_cast<float>(value.as_number());
+      std::memcpy(element, &narrow, sizeof narrow);
+      return true;
+    }
+
+    default: break;
+  }
+  return fail(failure, RuntimeErrorKind::type_error, "value does not support assignment");
+}
+
+// ---- deleting ----
+
+bool VM::delete_item(const Value& container, const Value& index, Failure* failure) {
+  Object* o = object_of(container);
+  if (!o) return fail(failure, RuntimeErrorKind::type_error, "cannot delete from this value");
+  const bool persistent = !o->in_frame();
+  if (o->kind == ObjectKind::list) {
+    auto* list = static_cast<ListObj*>(o);
+    if (auto* slice = static_cast<SliceObj*>(object_of(index, ObjectKind::slice))) {
+      SliceWalk walk;
+      if (!resolve_slice(*slice, list->length, &walk, failure)) return false;
+      if (walk.count == 0) return true;
+      // Walked from the low end, so the visited positions come in increasing order.
+      std::int64_t low = walk.step > 0 ? walk.start : walk.at(walk.count - 1);
+      const std::uint64_t stride = walk.step > 0 ? static_cast<std::uint64_t>(walk.step)
+                                                 : 0 - static_cast<std::uint64_t>(walk.step);
+      std::uint32_t write = static_cast<std::uint32_t>(low);
+      std::uint64_t removed = 0;
+      for (std::uint32_t read = write; read < list->length; ++read) {
+        const bool visited = removed < walk.count && read == static_cast<std::uint64_t>(low) + removed * stride;
+        if (visited) {
+          if (persistent) heap_.release(list->items[read]);
+          ++removed;
+        } else {
+          list->items[write++] = list->items[read];
+        }
+      }
+      list->length = write;
+      return true;
+    }
+    if (!is_integer(index)) {
+      return fail(failure, RuntimeErrorKind::type_error,
+                  "list indices must be integers or slices, not " + inspect_type_name(index));
+    }
+    std::int64_t i;
+    if (!resolve_index(index, list->length, &i)) return index_error(failure, "cannot delete past the end of the list");
+    if (persistent) heap_.release(list->items[i]);
+    const auto at = static_cast<std::uint32_t>(i);
+    std::memmove(static_cast<void*>(list->items + at), list->items + at + 1, (list->length - at - 1) * sizeof(Value));
+    --list->length;
+    return true;
+  }
+  if (o->kind == ObjectKind::dict && !o->is_set()) {
+    Value key, value;
+    if (!heap_.dict_remove(static_cast<DictObj*>(o), index, &key, &value)) {
+      return fail(failure, RuntimeErrorKind::key_error, to_repr(index));
+    }
+    if (persistent) {
+      heap_.release(key);
+      heap_.release(value);
+    }
+    return true;
+  }
+  return fail(failure, RuntimeErrorKind::type_error, "cannot delete from this value");
 }
 
 }  // namespace tavlo_script

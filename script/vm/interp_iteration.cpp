@@ -188,6 +188,30 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
       return true;
     }
 
+    case Opcode::format_value: {
+      // A refused constant specification prints the plain text rather than
+      // stopping the game over a label.
+      Value out;
+      if (!make_string(format_value(stack_.back(), string_of(constants_[operand & 0xFFFF])), &out, failure)) {
+        return false;
+      }
+      stack_.back() = out;
+      return true;
+    }
+
+    case Opcode::format_dynamic: {
+      const Value spec = pop();
+      std::string text;
+      std::string error;
+      if (!format_spec(stack_.back(), to_string(spec), &text, &error)) {
+        return fail(failure, RuntimeErrorKind::value_error, std::move(error));
+      }
+      Value out;
+      if (!make_string(text, &out, failure)) return false;
+      stack_.back() = out;
+      return true;
+    }
+
     case Opcode::convert_value: {
       Value out;
       const Value v = stack_.back();

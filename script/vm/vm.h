@@ -279,6 +279,23 @@ class VM {
   // The string % operator: the format on the left, the arguments on the right.
   bool format_percent(const Value& format, const Value& arguments, Value* out, Failure* failure);
 
+  // ---- elements of containers (interp_containers.cpp) ----
+  // container[index], container[index] = value and del container[index] as the
+  // indexing instructions do them, slices included.
+  bool get_item(const Value& container, const Value& index, Value* out, Failure* failure);
+  bool set_item(const Value& container, const Value& index, const Value& value, Failure* failure);
+  bool delete_item(const Value& container, const Value& index, Failure* failure);
+
+  // ---- format specifications and the string method format (format_spec.cpp, str_format.cpp) ----
+  // One value formatted by a format specification ("[[fill]align][sign][#][0][width]
+  // [,|_][.precision][type]"): true with the text in out, or false with the reason
+  // in error and out untouched. The caller chooses the error kind (ValueError).
+  bool format_spec(const Value& value, std::string_view spec, std::string* out, std::string* error) const;
+  // format_spec's text, or the str() text when the specification is refused.
+  std::string format_value(const Value& value, std::string_view spec) const;
+  // The string method format: a new frame string in out, or false with the failure.
+  bool str_format(std::string_view format, const CallArgs& args, Value* out, Failure* failure);
+
   // ---- end of tick and checks ----
   // Rewinds the frame region, frees what died and empties the keyword-name queue.
   void end_frame();
@@ -359,6 +376,11 @@ class VM {
   // load_component, load_field, store_field, has_component, delete_global,
   // delete_local, delete_attr, assert, assert_message.
   bool exec_component(Opcode op, std::uint32_t operand, Failure* failure);
+
+  // ---- replacement fields of the string method format (str_format.cpp) ----
+  struct FormatFields;
+  // The value a field name ("0", "", "name", with "[key]" and ".attribute" parts) stands for.
+  bool resolve_format_field(FormatFields& fields, std::string_view name, Value* out, Failure* failure);
 
   // ---- builtins, by the Part of the library that holds them ----
   bool call_value_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure);

@@ -1,0 +1,401 @@
+// The format-specification mini-language that format(), f-string fields and the
+// string method format share: [[fill]align][sign][#][0][width][,|_][.precision][type].
+
+#include <cmath>
+#include <cstdio>
+
+#include "script/vm/library.h"
+#include "script/vm/utf8.h"
+#include "script/vm/value_text.h"
+#include "script/vm/vm.h"
+
+namespace tavlo_script {
+
+namespace {
+
+// Widths and precisions past these are refused rather than padded or printed:
+// a script asking for more has made a mistake, and the text would not fit a frame.
+constexpr std::uint64_t kMaxWidth = 1'000'000;
+constexpr std::int64_t kMaxPrecision = 1'000'000;
+
+struct Spec {
+  std::string_view fill = " ";
+  char align = 0;  // '<', '>', '^', '=' or 0 when none was given
+  bool align_from_zero = false;
+  char sign = '-';
+  bool alternate = false;
+  std::uint64_t width = 0;
+  char grouping = 0;  // ',' or '_' or 0
+  std::int64_t precision = -1;
+  char type = 0;
+};
+
+// The UTF-8 form of a code point; false for one outside 0 .. 0x10FFFF.
+// (Kept here until the library shares one encoder.)
+bool append_code_point(std::string& out, std::int64_t c) {
+  if (c < 0 || c > 0x10FFFF) return false;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return true;
+}
+
+bool is_align(char c) { return c == '<' || c == '>' || c == '^' || c == '='; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool parse_spec(std::string_view spec, Spec* out, std::string* error) {
+  Spec s;
+  std::size_t at = 0;
+  const std::size_t n = spec.size();
+  std::size_t second = n > 0 ? detail::utf8_width(spec, 0) : 0;
+  if (n >= 2 && second < n && is_align(spec[second])) {
+    s.fill = spec.substr(0, second);
+    s.align = spec[second];
+    at = second + 1;
+  } else if (n >= 1 && is_align(spec[0])) {
+    s.align = spec[0];
+    at = 1;
+  }
+  if (at < n && (spec[at] == '+' || spec[at] == '-' || spec[at] == ' ')) s.sign = spec[at++];
+  if (at < n && spec[at] == '#') {
+    s.alternate = true;
+    ++at;
+  }
+  if (at < n && spec[at] == '0') {
+    if (!s.align) {
+      s.fill = "0";
+      s.align = '=';
+      s.align_from_zero = true;
+    }
+    ++at;
+  }
+  while (at < n && is_digit(spec[at])) {
+    s.width = s.width * 10 + static_cast<std::uint64_t>(spec[at++] - '0');
+    if (s.width > kMaxWidth) {
+      *error = "Too many decimal digits in format string";
+      return false;
+    }
+  }
+  if (at < n && (spec[at] == ',' || spec[at] == '_')) s.grouping = spec[at++];
+  if (at < n && spec[at] == '.') {
+    ++at;
+    s.precision = 0;
+    while (at < n && is_digit(spec[at])) {
+      s.precision = s.precision * 10 + (spec[at++] - '0');
+      if (s.precision > kMaxPrecision) {
+        *error = "precision too big";
+        return false;
+      }
+    }
+  }
+  if (at < n) s.type = spec[at++];
+  if (at < n) {
+    *error = "Invalid format specifier '" + std::string(spec) + "'";
+    return false;
+  }
+  *out = s;
+  return true;
+}
+
+std::uint64_t count_code_points(std::string_view text) { return detail::utf8_count(text); }
+
+// Inserts the separator after every `group` digits counted from the right. With a
+// minimum width the digits are first led by zeros until the grouped text is at
+// least that wide (zero padding is grouped like the digits it pads), never
+// starting with a separator.
+std::string group_digits(std::string_view digits, unsigned group, char separator, std::uint64_t min_width) {
+  std::uint64_t count = digits.size();
+  while (count + (count - 1) / group < min_width) ++count;
+  std::string out;
+  out.reserve(count + count / group);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % group == 0) out.push_back(separator);
+    std::uint64_t lead = count - digits.size();
+    out.push_back(i < lead ? '0' : digits[i - lead]);
+  }
+  return out;
+}
+
+// printf of one double with a run-time precision; the length is measured first so
+// that no result is ever cut short.
+std::string print_double(char type, bool alternate, int precision, double x) {
+  auto print = [&](const char* format) {
+    int length = std::snprintf(nullptr, 0, format, precision, x);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    std::snprintf(text.data(), text.size() + 1, format, precision, x);
+    return text;
+  };
+  switch (type) {
+    case 'e': return print(alternate ? "%#.*e" : "%.*e");
+    case 'E': return print(alternate ? "%#.*E" : "%.*E");
+    case 'g': return print(alternate ? "%#.*g" : "%.*g");
+    case 'G': return print(alternate ? "%#.*G" : "%.*G");
+    default: return print(alternate ? "%#.*f" : "%.*f");
+  }
+}
+
+// The general format used when a precision is given without a type: like 'g' but
+// switching to exponent notation one digit earlier, and always showing at least
+// one digit after the point in fixed notation.
+std::string print_general(double x, std::int64_t precision, bool alternate) {
+  int p = precision == 0 ? 1 : static_cast<int>(precision);
+  std::string scientific = print_double('e', alternate, p - 1, x);
+  int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
+  std::string text;
+  if (exponent >= -4 && exponent < p - 1) {
+    text = print_double('f', alternate, p - 1 - exponent, x);
+    if (!alternate) {
+      while (text.back() == '0') text.pop_back();
+      if (text.back() == '.') text.push_back('0');
+    }
+    return text;
+  }
+  if (alternate) return scientific;
+  std::size_t e = scientific.find('e');
+  std::size_t end = e;
+  if (scientific.find('.') < e) {
+    while (scientific[end - 1] == '0') --end;
+    if (scientific[end - 1] == '.') --end;
+  }
+  return scientific.substr(0, end) + scientific.substr(e);
+}
+
+std::string sign_text_for(bool negative, char sign) {
+  if (negative) return "-";
+  if (sign == '+') return "+";
+  if (sign == ' ') return " ";
+  return "";
+}
+
+// The text of a number, taken apart for padding.
+struct NumberText {
+  std::string sign;    // sign and base prefix
+  std::string digits;  // everything after them
+};
+
+bool format_integer(std::int64_t v, const Spec& spec, NumberText* out, std::string* error) {
+  const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  out->sign = sign_text_for(v < 0, spec.sign);
+  char buffer[72];
+  unsigned group = 3;
+  switch (spec.type) {
+    case 'x':
+    case 'X':
+      std::snprintf(buffer, sizeof buffer, spec.type == 'x' ? "%llx" : "%llX",
+                    static_cast<unsigned long long>(magnitude));
+      if (spec.alternate) out->sign += spec.type == 'x' ? "0x" : "0X";
+      group = 4;
+      break;
+    case 'o':
+      std::snprintf(buffer, sizeof buffer, "%llo", static_cast<unsigned long long>(magnitude));
+      if (spec.alternate) out->sign += "0o";
+      group = 4;
+      break;
+    case 'b': {
+      int length = 0;
+      for (std::uint64_t m = magnitude; m > 0; m >>= 1) ++length;
+      if (length == 0) length = 1;
+      for (int i = 0; i < length; ++i) buffer[i] = ((magnitude >> (length - 1 - i)) & 1) ? '1' : '0';
+      buffer[length] = '\0';
+      if (spec.alternate) out->sign += "0b";
+      group = 4;
+      break;
+    }
+    case 'c':
+      out->sign.clear();
+      out->digits.clear();
+      if (!append_code_point(out->digits, v)) {
+        *error = "%c arg not in range(0x110000)";
+        return false;
+      }
+      return true;
+    default: std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(magnitude)); break;
+  }
+  // ',' groups decimal digits only; '_' groups decimal digits by three and the
+  // digits of the other bases by four.
+  const bool decimal = spec.type == 0 || spec.type == 'd' || spec.type == 'n';
+  if (spec.grouping && (decimal || spec.grouping == '_')) {
+    std::uint64_t min_width = 0;
+    if (spec.fill == "0" && spec.align == '=') {
+      std::uint64_t taken = out->sign.size();
+      min_width = spec.width > taken ? spec.width - taken : 0;
+    }
+    out->digits = group_digits(buffer, group, spec.grouping, min_width);
+  } else {
+    out->digits = buffer;
+  }
+  return true;
+}
+
+void format_float(double x, const Spec& spec, NumberText* out) {
+  const bool negative = std::signbit(x) && !std::isnan(x);
+  out->sign = sign_text_for(negative, spec.sign);
+  const double magnitude = std::fabs(x);
+  const char type = spec.type == 'n' ? 'g' : spec.type;
+  if (!std::isfinite(x)) {
+    const bool upper = type == 'E' || type == 'F' || type == 'G';
+    out->digits = std::isnan(x) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+    if (type == '%') out->digits += '%';
+    return;
+  }
+  const int precision = spec.precision < 0 ? 6 : static_cast<int>(spec.precision);
+  if (type == 0) {
+    out->digits = spec.precision < 0 ? detail::format_float(magnitude)
+                                     : print_general(magnitude, spec.precision, spec.alternate);
+  } else if (type == '%') {
+    out->digits = print_double('f', spec.alternate, precision, magnitude * 100.0) + "%";
+  } else {
+    out->digits = print_double(type == 'F' ? 'f' : type, spec.alternate, precision, magnitude);
+  }
+  if (spec.grouping) {
+    std::size_t end = out->digits.find_first_of(".eE%");
+    if (end == std::string::npos) end = out->digits.size();
+    std::uint64_t min_width = 0;
+    if (spec.fill == "0" && spec.align == '=') {
+      std::uint64_t taken = out->sign.size() + (out->digits.size() - end);
+      min_width = spec.width > taken ? spec.width - taken : 0;
+    }
+    out->digits = group_digits(std::string_view(out->digits).substr(0, end), 3, spec.grouping, min_width) +
+                  out->digits.substr(end);
+  }
+}
+
+void append_fill(std::string& out, std::string_view fill, std::uint64_t count) {
+  for (std::uint64_t i = 0; i < count; ++i) out += fill;
+}
+
+// Pads sign and digits to the width. `text_like` values (strings and 'c') align
+// left by default and treat '=' as '>'.
+void pad(const NumberText& text, const Spec& spec, bool text_like, std::string* out) {
+  const std::uint64_t length = count_code_points(text.sign) + count_code_points(text.digits);
+  std::string result;
+  if (length >= spec.width) {
+    result = text.sign + text.digits;
+  } else {
+    const std::uint64_t room = spec.width - length;
+    char align = spec.align ? spec.align : (text_like ? '<' : '>');
+    if (text_like && align == '=') align = '>';
+    result.reserve(text.sign.size() + text.digits.size() + room * spec.fill.size());
+    switch (align) {
+      case '=':
+        result = text.sign;
+        append_fill(result, spec.fill, room);
+        result += text.digits;
+        break;
+      case '<':
+        result = text.sign + text.digits;
+        append_fill(result, spec.fill, room);
+        break;
+      case '^':
+        append_fill(result, spec.fill, room / 2);
+        result += text.sign;
+        result += text.digits;
+        append_fill(result, spec.fill, room - room / 2);
+        break;
+      default:
+        append_fill(result, spec.fill, room);
+        result += text.sign;
+        result += text.digits;
+        break;
+    }
+  }
+  *out = std::move(result);
+}
+
+bool unknown_code(const Value& value, char type, std::string* error) {
+  *error = std::string("Unknown format code '") + type + "' for object of type '" + detail::type_name(value) + "'";
+  return false;
+}
+
+bool one_of(char c, const char* letters) {
+  for (const char* p = letters; *p; ++p) {
+    if (*p == c) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool VM::format_spec(const Value& value, std::string_view spec_text, std::string* out, std::string* error) const {
+  // A bool with no specification prints as itself, as str() would show it.
+  if (spec_text.empty()) {
+    *out = to_string(value);
+    return true;
+  }
+  Spec spec;
+  if (!parse_spec(spec_text, &spec, error)) return false;
+  const char type = spec.type;
+  NumberText text;
+
+  auto as_string = [&] {
+    std::string whole = to_string(value);
+    if (spec.precision >= 0) {
+      const std::uint32_t count = detail::utf8_count(whole);
+      whole.resize(detail::utf8_offset(whole, count, spec.precision < count ? spec.precision : count));
+    }
+    text.digits = std::move(whole);
+    Spec string_spec = spec;
+    // A leading zero asks for zero fill; a string keeps its left alignment.
+    if (spec.align_from_zero) string_spec.align = '<';
+    pad(text, string_spec, true, out);
+    return true;
+  };
+
+  if (value.is_int() || value.is_bool()) {
+    const std::int64_t v = value.is_bool() ? (value.b ? 1 : 0) : value.i;
+    if (type == 0 || one_of(type, "bcdoxXn")) {
+      if (!format_integer(v, spec, &text, error)) return false;
+      pad(text, spec, type == 'c', out);
+      return true;
+    }
+    if (one_of(type, "eEfFgG%")) {
+      format_float(static_cast<double>(v), spec, &text);
+      pad(text, spec, false, out);
+      return true;
+    }
+    if (type == 's') return as_string();
+    return unknown_code(value, type, error);
+  }
+  if (value.is_float()) {
+    const double x = value.f;
+    if (type == 'd') {
+      if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0)) {
+        *error = "cannot format this float as an integer";
+        return false;
+      }
+      if (!format_integer(static_cast<std::int64_t>(x), spec, &text, error)) return false;
+      pad(text, spec, false, out);
+      return true;
+    }
+    if (type == 0 || one_of(type, "eEfFgGn%")) {
+      format_float(x, spec, &text);
+      pad(text, spec, false, out);
+      return true;
+    }
+    if (type == 's') return as_string();
+    return unknown_code(value, type, error);
+  }
+  if (type == 0 || type == 's') return as_string();
+  return unknown_code(value, type, error);
+}
+
+std::string VM::format_value(const Value& value, std::string_view spec) const {
+  std::string out;
+  std::string error;
+  if (!format_spec(value, spec, &out, &error)) return to_string(value);
+  return out;
+}
+
+}  // namespace tavlo_script
