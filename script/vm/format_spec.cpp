@@ -30,28 +30,6 @@ struct Spec {
   char type = 0;
 };
 
-// The UTF-8 form of a code point; false for one outside 0 .. 0x10FFFF.
-// (Kept here until the library shares one encoder.)
-bool append_code_point(std::string& out, std::int64_t c) {
-  if (c < 0 || c > 0x10FFFF) return false;
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-  return true;
-}
-
 bool is_align(char c) { return c == '<' || c == '>' || c == '^' || c == '='; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -216,7 +194,7 @@ bool format_integer(std::int64_t v, const Spec& spec, NumberText* out, std::stri
     case 'c':
       out->sign.clear();
       out->digits.clear();
-      if (!append_code_point(out->digits, v)) {
+      if (!detail::utf8_append(out->digits, v)) {
         *error = "%c arg not in range(0x110000)";
         return false;
       }

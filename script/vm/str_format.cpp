@@ -35,15 +35,6 @@ bool value_error(VM::Failure* failure, std::string message) {
   return fail(failure, RuntimeErrorKind::value_error, std::move(message));
 }
 
-// The code point of the UTF-8 character of `width` bytes at the start of `text`.
-// (Kept here until the library shares one decoder.)
-std::uint32_t decode_code_point(std::string_view text, std::uint64_t width) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::uint32_t c = width == 2 ? (lead & 0x1F) : width == 3 ? (lead & 0x0F) : (lead & 0x07);
-  for (std::uint64_t i = 1; i < width; ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-  return c;
-}
-
 // The repr() text with every code point outside ASCII escaped, as ascii() writes it.
 std::string ascii_text(std::string_view repr) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -56,10 +47,10 @@ std::string ascii_text(std::string_view repr) {
       ++at;
       continue;
     }
-    const std::uint64_t width = detail::utf8_width(repr, at);
-    // A stray continuation byte or an over-long run stands for no character.
-    const std::uint32_t c = width >= 2 && width <= 4 ? decode_code_point(repr.substr(at), width) : 0xFFFD;
-    at += width;
+    std::uint32_t c = detail::utf8_decode(repr, at);
+    at += detail::utf8_width(repr, at);
+    // A stray continuation byte or a cut-off character stands for no character.
+    if (c == detail::kUtf8Invalid) c = 0xFFFD;
     const int digits = c <= 0xFF ? 2 : c <= 0xFFFF ? 4 : 8;
     out += digits == 2 ? "\\x" : digits == 4 ? "\\u" : "\\U";
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 15]);
