@@ -9,4 +9,8 @@ namespace tavlo_script {
 // `text` must hold a complete decimal floating literal without underscores.
 double parse_decimal_double(std::string_view text);
 
+// The same conversion for text from outside: false unless the text is one decimal
+// floating literal (digits, '.', exponent, signs) from its first byte to its last.
+bool parse_whole_decimal_double(std::string_view text, double* out);
+
 }  // namespace tavlo_script

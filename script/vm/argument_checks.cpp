@@ -90,6 +90,11 @@ bool fail_wrong_type(VM::Failure* failure, const Value& value, std::string_view 
               std::string(text) + ", not '" + type_name(value) + "'");
 }
 
+bool fail_not_integer(VM::Failure* failure, const Value& value) {
+  return fail(failure, RuntimeErrorKind::type_error,
+              std::string("'") + type_name(value) + "' object cannot be interpreted as an integer");
+}
+
 bool fail_invalid_int_literal(const VM& vm, VM::Failure* failure, std::int64_t base, const Value& text) {
   return fail(failure, RuntimeErrorKind::value_error,
               "invalid literal for int() with base " + std::to_string(base) + ": " + vm.to_repr(text));
@@ -185,10 +190,7 @@ bool clamp_range(const Value* start, const Value* end, std::int64_t length, std:
       *out = fallback;
       return true;
     }
-    if (!v->is_int() && !v->is_bool()) {
-      return fail(failure, RuntimeErrorKind::type_error,
-                  std::string("'") + type_name(*v) + "' object cannot be interpreted as an integer");
-    }
+    if (!v->is_int() && !v->is_bool()) return fail_not_integer(failure, *v);
     std::int64_t x = v->is_bool() ? (v->b ? 1 : 0) : v->i;
     if (x < 0) x = x < -length ? 0 : x + length;
     *out = x > length ? length : x;

@@ -38,6 +38,8 @@ const Value* find_keyword(const VM::CallArgs& args, std::string_view name);
 
 // TypeError text + ", not '" + the value's type name + "'".
 bool fail_wrong_type(VM::Failure* failure, const Value& value, std::string_view text);
+// TypeError "'<type>' object cannot be interpreted as an integer".
+bool fail_not_integer(VM::Failure* failure, const Value& value);
 // ValueError for a text int() cannot read in that base.
 bool fail_invalid_int_literal(const VM& vm, VM::Failure* failure, std::int64_t base, const Value& text);
 

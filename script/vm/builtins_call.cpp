@@ -1,7 +1,8 @@
-// The one door to every builtin: keyword checks shared by all of them, then the
-// builtin itself, by the family it belongs to.
+// The one door to every builtin: the keyword check shared by the builtins that
+// read none, then the builtin itself.
 
 #include "script/vm/argument_checks.h"
+#include "script/vm/builtins.h"
 #include "script/vm/name_tables.h"
 #include "script/vm/vm.h"
 
@@ -9,26 +10,26 @@ namespace tavlo_script {
 
 namespace {
 
-enum Builtin : std::uint16_t {
-  print = 0, len, range, abs, min, max, int_, float_, str, bool_, sum, list, sorted, enumerate, zip, isinstance,
-  round, reversed, any, all, repr, tuple, ord, chr, hex, dict, next, set, type, hasattr, getattr, callable, divmod,
-  pow, bin, oct, map, filter, iter, format,
+using namespace detail;
+
+// In builtin id order.
+constexpr BuiltinFunction kBuiltins[kBuiltinFunctionCount] = {
+    builtin_print, builtin_len,      builtin_range,    builtin_abs,      builtin_min,       builtin_max,
+    builtin_int,   builtin_float,    builtin_str,      builtin_bool,     builtin_sum,       builtin_list,
+    builtin_sorted, builtin_enumerate, builtin_zip,    builtin_isinstance, builtin_round,   builtin_reversed,
+    builtin_any,   builtin_all,      builtin_repr,     builtin_tuple,    builtin_ord,       builtin_chr,
+    builtin_hex,   builtin_dict,     builtin_next,     builtin_set,      builtin_type,      builtin_hasattr,
+    builtin_getattr, builtin_callable, builtin_divmod, builtin_pow,      builtin_bin,       builtin_oct,
+    builtin_map,   builtin_filter,   builtin_iter,     builtin_format,
 };
 
-// Builtins that read keyword arguments themselves (set reads none and ignores them).
+// The builtins that read keyword arguments themselves. set() reads none and
+// refuses them like every other builtin without keywords.
 bool reads_own_keywords(std::uint16_t id) {
   switch (id) {
-    case print: case min: case max: case int_: case sum: case sorted: case enumerate: case round: case dict:
-    case pow: case set: return true;
-    default: return false;
-  }
-}
-
-// The builtins that consume or build sequences; the rest work on single values.
-bool works_on_iterables(std::uint16_t id) {
-  switch (id) {
-    case range: case min: case max: case sum: case list: case sorted: case enumerate: case zip: case reversed:
-    case any: case all: case tuple: case dict: case next: case set: case map: case filter: case iter: return true;
+    case builtin::print: case builtin::min: case builtin::max: case builtin::int_: case builtin::sum:
+    case builtin::sorted: case builtin::enumerate: case builtin::round: case builtin::dict: case builtin::pow:
+      return true;
     default: return false;
   }
 }
@@ -36,15 +37,14 @@ bool works_on_iterables(std::uint16_t id) {
 }  // namespace
 
 bool VM::call_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure) {
-  const std::uint16_t named = detail::kBuiltinFunctionCount + detail::kExceptionNameCount;
-  if (id >= named) return detail::fail(failure, RuntimeErrorKind::not_callable, "no such builtin");
-  const char* name = detail::kBuiltinNames[id];
-  if (!reads_own_keywords(id) && !detail::check_keywords(name, args, {}, failure)) return false;
-  if (id >= detail::kBuiltinFunctionCount) {
-    return detail::fail(failure, RuntimeErrorKind::not_implemented_error, std::string(name) + "() is not implemented");
+  const std::uint16_t named = kBuiltinFunctionCount + kExceptionNameCount;
+  if (id >= named) return fail(failure, RuntimeErrorKind::not_callable, "no such builtin");
+  const char* name = kBuiltinNames[id];
+  if (!reads_own_keywords(id) && !check_keywords(name, args, {}, failure)) return false;
+  if (id >= kBuiltinFunctionCount) {
+    return fail(failure, RuntimeErrorKind::not_implemented_error, std::string(name) + "() is not implemented");
   }
-  return works_on_iterables(id) ? call_iterable_builtin(id, args, out, failure)
-                                : call_value_builtin(id, args, out, failure);
+  return kBuiltins[id](*this, args, out, failure);
 }
 
 }  // namespace tavlo_script

@@ -1,139 +1,166 @@
-// Builtins over single values: printing, length, numbers, conversions, texts
-// and introspection.
+// Builtins over single values: printing, length, texts of values and the
+// conversions between characters, code points and integer texts.
 
-#include <cmath>
 #include <cstring>
 
 #include "script/vm/argument_checks.h"
+#include "script/vm/builtins.h"
 #include "script/vm/library.h"
-#include "script/vm/name_tables.h"
+#include "script/vm/utf8.h"
 #include "script/vm/vm.h"
 
-namespace tavlo_script {
-
-using detail::fail;
+namespace tavlo_script::detail {
 
 namespace {
 
-enum Builtin : std::uint16_t { print = 0, len = 1, abs = 3, str = 8, bool_ = 9, repr = 20, callable = 31 };
+// "0x", "0o" or "0b" and the digits of |value|, after a '-' when negative.
+bool integer_text(VM& vm, const VM::CallArgs& args, const char* name, unsigned base, char letter, Value* out,
+                  VM::Failure* failure) {
+  if (!check_arg_count(name, args.positional_count, 1, 1, failure)) return false;
+  std::int64_t value;
+  if (!integer_of(args.positional[0], &value)) return fail_not_integer(failure, args.positional[0]);
+  // The magnitude in unsigned arithmetic, so the most negative int has one too.
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char digits[64];
+  int n = 0;
+  do {
+    digits[n++] = "0123456789abcdef"[magnitude % base];
+    magnitude /= base;
+  } while (magnitude > 0);
+  char text[68];
+  int length = 0;
+  if (value < 0) text[length++] = '-';
+  text[length++] = '0';
+  text[length++] = letter;
+  while (n > 0) text[length++] = digits[--n];
+  return vm.make_string(std::string_view(text, static_cast<std::size_t>(length)), out, failure);
+}
 
 }  // namespace
 
-bool VM::call_value_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure) {
-  const char* name = detail::kBuiltinNames[id];
-  const std::uint32_t given = args.positional_count;
-  const Value* arg = args.positional;
-  switch (id) {
-    case print: {
-      if (!detail::check_keywords(name, args, {"sep", "end", "flush", "file"}, failure)) return false;
-      const Value* sep = detail::find_keyword(args, "sep");
-      const Value* end = detail::find_keyword(args, "end");
-      std::string separator = sep && !sep->is_nil() ? to_string(*sep) : " ";
-      std::string text;
-      for (std::uint32_t i = 0; i < given; ++i) {
-        if (i > 0) text += separator;
-        text += to_string(arg[i]);
-      }
-      text += end && !end->is_nil() ? to_string(*end) : "\n";
-      print_text(text);
-      *out = Value{};
-      return true;
-    }
-
-    case len: {
-      if (!detail::check_arg_count(name, given, 1, 1, failure)) return false;
-      const Value& v = arg[0];
-      std::uint64_t length = 0;
-      bool has_length = true;
-      if (v.is_vec2()) {
-        length = 2;
-      } else if (Object* o = object_of(v)) {
-        switch (o->kind) {
-          case ObjectKind::string: length = static_cast<StringObj*>(o)->code_points; break;
-          case ObjectKind::tuple: length = static_cast<TupleObj*>(o)->count; break;
-          case ObjectKind::bytes: length = static_cast<BytesObj*>(o)->length; break;
-          case ObjectKind::list: length = static_cast<ListObj*>(o)->length; break;
-          case ObjectKind::dict: length = static_cast<DictObj*>(o)->live; break;
-          case ObjectKind::range: length = detail::range_length(*static_cast<RangeObj*>(o)); break;
-          case ObjectKind::native: {
-            int count = 0;
-            has_length = native_length(static_cast<NativeObj*>(o), &count);
-            length = count < 0 ? 0 : static_cast<std::uint64_t>(count);
-            break;
-          }
-          case ObjectKind::engine: {
-            // A buffer's data begins with its element count.
-            auto* engine = static_cast<EngineObj*>(o);
-            has_length = engine->type >= 0 && engine->length >= sizeof(std::uint32_t) &&
-                         (engine->type == engine_type(float_buffer) || engine->type == engine_type(int_buffer));
-            if (has_length) {
-              std::uint32_t count;
-              std::memcpy(&count, engine->data(), sizeof count);
-              length = count;
-            }
-            break;
-          }
-          default: has_length = false; break;
-        }
-      } else {
-        has_length = false;
-      }
-      if (!has_length) {
-        return fail(failure, RuntimeErrorKind::type_error,
-                    std::string("object of type '") + detail::type_name(v) + "' has no len()");
-      }
-      *out = Value::integer(length > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(length));
-      return true;
-    }
-
-    case abs: {
-      if (!detail::check_arg_count(name, given, 1, 1, failure)) return false;
-      const Value& v = arg[0];
-      if (v.is_bool()) {
-        *out = Value::integer(v.b ? 1 : 0);
-      } else if (v.is_int()) {
-        if (v.i == INT64_MIN) return fail(failure, RuntimeErrorKind::overflow_error, "integer overflow");
-        *out = Value::integer(v.i < 0 ? -v.i : v.i);
-      } else if (v.is_float()) {
-        *out = Value::number(std::fabs(v.f));
-      } else {
-        return fail(failure, RuntimeErrorKind::type_error,
-                    std::string("bad operand type for abs(): '") + detail::type_name(v) + "'");
-      }
-      return true;
-    }
-
-    case str:
-      if (!detail::check_arg_count(name, given, 0, 1, failure)) return false;
-      return make_string(given ? to_string(arg[0]) : std::string(), out, failure);
-
-    case repr:
-      if (!detail::check_arg_count(name, given, 1, 1, failure)) return false;
-      return make_string(to_repr(arg[0]), out, failure);
-
-    case bool_:
-      if (!detail::check_arg_count(name, given, 0, 1, failure)) return false;
-      *out = Value::boolean(given && truthy(arg[0]));
-      return true;
-
-    case callable: {
-      if (!detail::check_arg_count(name, given, 1, 1, failure)) return false;
-      bool result = false;
-      if (Object* o = object_of(arg[0])) {
-        if (o->kind == ObjectKind::function || o->kind == ObjectKind::builtin || o->kind == ObjectKind::method) {
-          result = true;
-        } else if (o->kind == ObjectKind::native) {
-          std::int32_t row = static_cast<NativeObj*>(o)->ref.row;
-          result = row >= 0 && static_cast<std::size_t>(row) < registry_.rows().size() &&
-                   registry_.rows()[row].kind == NativeKind::function;
-        }
-      }
-      *out = Value::boolean(result);
-      return true;
-    }
-
-    default: return detail::fail_not_implemented(failure, std::string(name) + "()");
+bool builtin_print(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  if (!check_keywords("print", args, {"sep", "end", "flush", "file"}, failure)) return false;
+  const Value* sep = find_keyword(args, "sep");
+  const Value* end = find_keyword(args, "end");
+  std::string separator = sep && !sep->is_nil() ? vm.to_string(*sep) : " ";
+  std::string text;
+  for (std::uint32_t i = 0; i < args.positional_count; ++i) {
+    if (i > 0) text += separator;
+    text += vm.to_string(args.positional[i]);
   }
+  text += end && !end->is_nil() ? vm.to_string(*end) : "\n";
+  vm.print_text(text);
+  *out = Value{};
+  return true;
 }
 
-}  // namespace tavlo_script
+bool builtin_len(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  if (!check_arg_count("len", args.positional_count, 1, 1, failure)) return false;
+  const Value& v = args.positional[0];
+  std::uint64_t length = 0;
+  bool has_length = true;
+  if (v.is_vec2()) {
+    length = 2;
+  } else if (Object* o = object_of(v)) {
+    switch (o->kind) {
+      case ObjectKind::string: length = static_cast<StringObj*>(o)->code_points; break;
+      case ObjectKind::tuple: length = static_cast<TupleObj*>(o)->count; break;
+      case ObjectKind::bytes: length = static_cast<BytesObj*>(o)->length; break;
+      case ObjectKind::list: length = static_cast<ListObj*>(o)->length; break;
+      case ObjectKind::dict: length = static_cast<DictObj*>(o)->live; break;
+      case ObjectKind::range: length = range_length(*static_cast<RangeObj*>(o)); break;
+      case ObjectKind::native: {
+        int count = 0;
+        has_length = vm.native_length(static_cast<NativeObj*>(o), &count);
+        length = count < 0 ? 0 : static_cast<std::uint64_t>(count);
+        break;
+      }
+      case ObjectKind::engine: {
+        // A buffer's data begins with its element count.
+        auto* engine = static_cast<EngineObj*>(o);
+        has_length = engine->type >= 0 && engine->length >= sizeof(std::uint32_t) &&
+                     (engine->type == vm.engine_type(VM::float_buffer) || engine->type == vm.engine_type(VM::int_buffer));
+        if (has_length) {
+          std::uint32_t count;
+          std::memcpy(&count, engine->data(), sizeof count);
+          length = count;
+        }
+        break;
+      }
+      default: has_length = false; break;
+    }
+  } else {
+    has_length = false;
+  }
+  if (!has_length) {
+    return fail(failure, RuntimeErrorKind::type_error,
+                std::string("object of type '") + type_name(v) + "' has no len()");
+  }
+  // Only a range can be longer than an int can count.
+  if (length > static_cast<std::uint64_t>(INT64_MAX)) {
+    return fail(failure, RuntimeErrorKind::overflow_error, "integer overflow");
+  }
+  *out = Value::integer(static_cast<std::int64_t>(length));
+  return true;
+}
+
+bool builtin_str(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  if (!check_arg_count("str", args.positional_count, 0, 1, failure)) return false;
+  return vm.make_string(args.positional_count ? vm.to_string(args.positional[0]) : std::string(), out, failure);
+}
+
+bool builtin_repr(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  if (!check_arg_count("repr", args.positional_count, 1, 1, failure)) return false;
+  return vm.make_string(vm.to_repr(args.positional[0]), out, failure);
+}
+
+bool builtin_bool(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  if (!check_arg_count("bool", args.positional_count, 0, 1, failure)) return false;
+  *out = Value::boolean(args.positional_count && vm.truthy(args.positional[0]));
+  return true;
+}
+
+bool builtin_chr(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  if (!check_arg_count("chr", args.positional_count, 1, 1, failure)) return false;
+  std::int64_t code_point;
+  if (!integer_of(args.positional[0], &code_point)) return fail_not_integer(failure, args.positional[0]);
+  std::string text;
+  if (!utf8_append(text, code_point)) {
+    return fail(failure, RuntimeErrorKind::value_error, "chr() arg not in range(0x110000)");
+  }
+  return vm.make_string(text, out, failure);
+}
+
+bool builtin_ord(VM&, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  if (!check_arg_count("ord", args.positional_count, 1, 1, failure)) return false;
+  const Value& v = args.positional[0];
+  StringObj* s = as_string(v);
+  if (!s) return fail(failure, RuntimeErrorKind::type_error,
+                      std::string("ord() expected string of length 1, not '") + type_name(v) + "'");
+  if (s->code_points != 1) {
+    return fail(failure, RuntimeErrorKind::type_error,
+                "ord() expected a character, but string of length " + std::to_string(s->code_points) + " found");
+  }
+  std::uint32_t code_point = utf8_decode(string_of(v), 0);
+  *out = Value::integer(code_point == kUtf8Invalid ? -1 : static_cast<std::int64_t>(code_point));
+  return true;
+}
+
+bool builtin_hex(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  return integer_text(vm, args, "hex", 16, 'x', out, failure);
+}
+
+bool builtin_oct(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  return integer_text(vm, args, "oct", 8, 'o', out, failure);
+}
+
+bool builtin_bin(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  return integer_text(vm, args, "bin", 2, 'b', out, failure);
+}
+
+bool builtin_format(VM&, const VM::CallArgs& args, Value*, VM::Failure* failure) {
+  if (!check_arg_count("format", args.positional_count, 1, 2, failure)) return false;
+  return fail_not_implemented(failure, "format()");
+}
+
+}  // namespace tavlo_script::detail

@@ -266,7 +266,7 @@ class VM {
   // function_slot of the innermost frame; anything else changes nothing.
   void rebind_upvalue(std::uint32_t function_slot, std::uint32_t capture, std::uint32_t value_slot);
 
-  // ---- builtin functions (builtins_call.cpp, builtins_values.cpp, builtins_iterables.cpp) ----
+  // ---- builtin functions (builtins_call.cpp and the builtins_*.cpp files by group) ----
   // Any builtin by its number in detail::kBuiltinNames.
   bool call_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure);
 
@@ -381,10 +381,6 @@ class VM {
   struct FormatFields;
   // The value a field name ("0", "", "name", with "[key]" and ".attribute" parts) stands for.
   bool resolve_format_field(FormatFields& fields, std::string_view name, Value* out, Failure* failure);
-
-  // ---- builtins, by the Part of the library that holds them ----
-  bool call_value_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure);
-  bool call_iterable_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure);
 
   const Module& module_;
   Heap heap_;
