@@ -20,6 +20,13 @@ bool make_tuple_of(Heap& heap, const std::vector<Value>& items, Value* out, VM::
   return make_tuple_value(heap, items.data(), static_cast<std::uint32_t>(items.size()), out, failure);
 }
 
+// The items of the one optional argument of list(), tuple() and set(); none without it.
+bool optional_items(VM& vm, const VM::CallArgs& args, const char* name, std::vector<Value>& items,
+                    VM::Failure* failure) {
+  if (!check_arg_count(name, args.positional_count, 0, 1, failure)) return false;
+  return args.positional_count == 0 || vm.iterate(args.positional[0], items, failure);
+}
+
 // Every positional argument from `first` on, iterated in order; the first failure stands.
 bool iterate_each(VM& vm, const VM::CallArgs& args, std::uint32_t first, std::vector<std::vector<Value>>& out,
                   std::size_t* shortest, VM::Failure* failure) {
@@ -80,17 +87,13 @@ bool builtin_range(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fa
 }
 
 bool builtin_list(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
-  if (!check_arg_count("list", args.positional_count, 0, 1, failure)) return false;
   std::vector<Value> items;
-  if (args.positional_count && !vm.iterate(args.positional[0], items, failure)) return false;
-  return make_list_value(vm.heap(), items, out, failure);
+  return optional_items(vm, args, "list", items, failure) && make_list_value(vm.heap(), items, out, failure);
 }
 
 bool builtin_tuple(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
-  if (!check_arg_count("tuple", args.positional_count, 0, 1, failure)) return false;
   std::vector<Value> items;
-  if (args.positional_count && !vm.iterate(args.positional[0], items, failure)) return false;
-  return make_tuple_of(vm.heap(), items, out, failure);
+  return optional_items(vm, args, "tuple", items, failure) && make_tuple_of(vm.heap(), items, out, failure);
 }
 
 bool builtin_dict(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
@@ -140,10 +143,8 @@ bool builtin_dict(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
 }
 
 bool builtin_set(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
-  if (!check_arg_count("set", args.positional_count, 0, 1, failure)) return false;
   std::vector<Value> items;
-  if (args.positional_count && !vm.iterate(args.positional[0], items, failure)) return false;
-  return make_set_value(vm.heap(), items, out, failure);
+  return optional_items(vm, args, "set", items, failure) && make_set_value(vm.heap(), items, out, failure);
 }
 
 bool builtin_iter(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {

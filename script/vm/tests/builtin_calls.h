@@ -45,34 +45,35 @@ class BuiltinCalls : public ::testing::Test {
   static Value b(bool v) { return Value::boolean(v); }
   static Value none() { return Value{}; }
   Value s(std::string_view text) {
-    Value out;
-    VM::Failure failure;
-    EXPECT_TRUE(vm_.make_string(text, &out, &failure));
-    return out;
+    return made([&](Value* out, VM::Failure* failure) { return vm_.make_string(text, out, failure); });
   }
   Value list(std::initializer_list<Value> items) {
-    Value out;
-    VM::Failure failure;
-    EXPECT_TRUE(detail::make_list_value(vm_.heap(), std::vector<Value>(items), &out, &failure));
-    return out;
+    return made([&](Value* out, VM::Failure* failure) {
+      return detail::make_list_value(vm_.heap(), std::vector<Value>(items), out, failure);
+    });
   }
   Value tuple(std::initializer_list<Value> items) {
-    Value out;
-    VM::Failure failure;
-    EXPECT_TRUE(detail::make_tuple_value(vm_.heap(), items.begin(), static_cast<std::uint32_t>(items.size()), &out,
-                                         &failure));
-    return out;
+    return made([&](Value* out, VM::Failure* failure) {
+      return detail::make_tuple_value(vm_.heap(), items.begin(), static_cast<std::uint32_t>(items.size()), out, failure);
+    });
   }
   Value set(std::initializer_list<Value> items) {
-    Value out;
-    VM::Failure failure;
-    EXPECT_TRUE(detail::make_set_value(vm_.heap(), std::vector<Value>(items), &out, &failure));
-    return out;
+    return made([&](Value* out, VM::Failure* failure) {
+      return detail::make_set_value(vm_.heap(), std::vector<Value>(items), out, failure);
+    });
   }
   Value dict(std::initializer_list<std::pair<Value, Value>> entries) {
     DictObj* d = vm_.heap().new_dict(4, false);
     for (const auto& [key, value] : entries) EXPECT_TRUE(vm_.heap().dict_set(d, key, value));
     return Value::object(d);
+  }
+  // The value a maker makes; a refusal fails the test.
+  template <typename Maker>
+  static Value made(Maker maker) {
+    Value out;
+    VM::Failure failure;
+    EXPECT_TRUE(maker(&out, &failure)) << failure.message;
+    return out;
   }
   // A builtin object by name, as scripts see it.
   Value builtin(const char* name) { return vm_.global(name); }
