@@ -165,10 +165,15 @@ bool builtin_sum(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fail
   return true;
 }
 
-bool builtin_sorted(VM&, const VM::CallArgs& args, Value*, VM::Failure* failure) {
+bool builtin_sorted(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
   if (!check_keywords("sorted", args, {"key", "reverse"}, failure)) return false;
   if (!check_arg_count("sorted", args.positional_count, 1, 1, failure)) return false;
-  return fail_not_implemented(failure, "sorted()");
+  std::vector<Value> items;
+  if (!vm.iterate(args.positional[0], items, failure)) return false;
+  const Value* key = find_keyword(args, "key");
+  const Value* reverse = find_keyword(args, "reverse");
+  return vm.sort_values(items, key ? *key : Value{}, reverse && vm.truthy(*reverse), failure) &&
+         make_list_value(vm.heap(), items, out, failure);
 }
 
 }  // namespace tavlo_script::detail

@@ -13,27 +13,15 @@ namespace tavlo_script::detail {
 
 namespace {
 
-// "0x", "0o" or "0b" and the digits of |value|, after a '-' when negative.
-bool integer_text(VM& vm, const VM::CallArgs& args, const char* name, unsigned base, char letter, Value* out,
+// hex(), oct() and bin(): the integer through the alternate form of its format type.
+bool integer_text(VM& vm, const VM::CallArgs& args, const char* name, std::string_view spec, Value* out,
                   VM::Failure* failure) {
   if (!check_arg_count(name, args.positional_count, 1, 1, failure)) return false;
-  std::int64_t value;
-  if (!integer_of(args.positional[0], &value)) return fail_not_integer(failure, args.positional[0]);
-  // The magnitude in unsigned arithmetic, so the most negative int has one too.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char digits[64];
-  int n = 0;
-  do {
-    digits[n++] = "0123456789abcdef"[magnitude % base];
-    magnitude /= base;
-  } while (magnitude > 0);
-  char text[68];
-  int length = 0;
-  if (value < 0) text[length++] = '-';
-  text[length++] = '0';
-  text[length++] = letter;
-  while (n > 0) text[length++] = digits[--n];
-  return vm.make_string(std::string_view(text, static_cast<std::size_t>(length)), out, failure);
+  const Value& value = args.positional[0];
+  if (!value.is_int() && !value.is_bool()) return fail_not_integer(failure, value);
+  std::string text, error;
+  if (!vm.format_spec(value, spec, &text, &error)) return fail(failure, RuntimeErrorKind::value_error, error);
+  return vm.make_string(text, out, failure);
 }
 
 }  // namespace
@@ -147,20 +135,27 @@ bool builtin_ord(VM&, const VM::CallArgs& args, Value* out, VM::Failure* failure
 }
 
 bool builtin_hex(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
-  return integer_text(vm, args, "hex", 16, 'x', out, failure);
+  return integer_text(vm, args, "hex", "#x", out, failure);
 }
 
 bool builtin_oct(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
-  return integer_text(vm, args, "oct", 8, 'o', out, failure);
+  return integer_text(vm, args, "oct", "#o", out, failure);
 }
 
 bool builtin_bin(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
-  return integer_text(vm, args, "bin", 2, 'b', out, failure);
+  return integer_text(vm, args, "bin", "#b", out, failure);
 }
 
-bool builtin_format(VM&, const VM::CallArgs& args, Value*, VM::Failure* failure) {
+bool builtin_format(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
   if (!check_arg_count("format", args.positional_count, 1, 2, failure)) return false;
-  return fail_not_implemented(failure, "format()");
+  // A specification that is missing or not a string counts as the empty one.
+  const bool given = args.positional_count == 2 && as_string(args.positional[1]);
+  const std::string_view spec = given ? string_of(args.positional[1]) : std::string_view();
+  std::string text, error;
+  if (!vm.format_spec(args.positional[0], spec, &text, &error)) {
+    return fail(failure, RuntimeErrorKind::value_error, error);
+  }
+  return vm.make_string(text, out, failure);
 }
 
 }  // namespace tavlo_script::detail

@@ -200,7 +200,7 @@ TEST_F(SmallFrameRegion, MaterialisingPastTheCapIsAMemoryError) {
   ASSERT_TRUE(call_builtin("list", {fits}, {}, &items, &failure));
   const Value lists = list({items, items, items, items});
   const std::string exhausted = "MemoryError: frame budget exhausted";
-  for (const char* name : {"list", "tuple", "set", "sum", "reversed", "enumerate", "any", "all", "min",
+  for (const char* name : {"list", "tuple", "set", "sum", "sorted", "reversed", "enumerate", "any", "all", "min",
                            "max", "zip", "dict", "next"}) {
     EXPECT_EQ(call(name, {big}), exhausted) << name;
   }

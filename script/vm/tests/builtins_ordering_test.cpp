@@ -101,5 +101,33 @@ TEST_F(Builtins, SumInIntegersFloatsAndLists) {
   EXPECT_EQ(vm_.to_repr(start), "[1]");
 }
 
+TEST_F(Builtins, SortedMakesANewOrderedList) {
+  expect_rows({
+      {"sorted([3, 1, 2])", call("sorted", {list({i(3), i(1), i(2)})}), "[1, 2, 3]"},
+      {"sorted([3, 1, 2], reverse=True)", call("sorted", {list({i(3), i(1), i(2)})}, {{"reverse", b(true)}}), "[3, 2, 1]"},
+      {"sorted([2, 1], reverse=0)", call("sorted", {list({i(2), i(1)})}, {{"reverse", i(0)}}), "[1, 2]"},
+      {"sorted('bca')", call("sorted", {s("bca")}), "['a', 'b', 'c']"},
+      {"sorted({3: 0, 1: 0})", call("sorted", {dict({{i(3), i(0)}, {i(1), i(0)}})}), "[1, 3]"},
+      {"sorted(['bb', 'a', 'ccc'], key=len, reverse=True)",
+       call("sorted", {list({s("bb"), s("a"), s("ccc")})}, {{"key", builtin("len")}, {"reverse", b(true)}}),
+       "['ccc', 'bb', 'a']"},
+      // Equal keys keep their input order in both directions.
+      {"sorted(['b', 'a', 'c'], key=len, reverse=True)",
+       call("sorted", {list({s("b"), s("a"), s("c")})}, {{"key", builtin("len")}, {"reverse", b(true)}}),
+       "['b', 'a', 'c']"},
+      {"sorted([1.5, 1, True], key=None)", call("sorted", {list({f(1.5), i(1), b(true)})}, {{"key", none()}}),
+       "[1, True, 1.5]"},
+      {"sorted(['1', 'x'], key=int)", call("sorted", {list({s("1"), s("x")})}, {{"key", builtin("int")}}),
+       "ValueError: invalid literal for int() with base 10: 'x'"},
+      {"sorted(5)", call("sorted", {i(5)}), "TypeError: 'int' object is not iterable"},
+      {"sorted([1, 'a'])", call("sorted", {list({i(1), s("a")})}),
+       "TypeError: '<' not supported between instances of 'str' and 'int'"},
+  });
+  // The argument itself stays as it was.
+  Value items = list({i(2), i(1)});
+  EXPECT_EQ(call("sorted", {items}), "[1, 2]");
+  EXPECT_EQ(vm_.to_repr(items), "[2, 1]");
+}
+
 }  // namespace
 }  // namespace tavlo_script

@@ -190,5 +190,19 @@ TEST_F(Builtins, IntegerTextsInOtherBases) {
   });
 }
 
+TEST_F(Builtins, FormatBySpecification) {
+  expect_rows({
+      {"format(3.14159, '.2f')", call("format", {f(3.14159), s(".2f")}), "'3.14'"},
+      {"format(255, '#010b')", call("format", {i(255), s("#010b")}), "'0b11111111'"},
+      {"format('ab', '>5')", call("format", {s("ab"), s(">5")}), "'   ab'"},
+      {"format(1234567, ',')", call("format", {i(1234567), s(",")}), "'1,234,567'"},
+      {"format(12)", call("format", {i(12)}), "'12'"},
+      {"format([1, 2])", call("format", {list({i(1), i(2)})}), "'[1, 2]'"},
+      {"format(12, 'q')", call("format", {i(12), s("q")}), "ValueError: Unknown format code 'q' for object of type 'int'"},
+  });
+  // A specification that is not a string counts as none.
+  EXPECT_EQ(call("format", {i(12), none()}), "'12'");
+}
+
 }  // namespace
 }  // namespace tavlo_script
