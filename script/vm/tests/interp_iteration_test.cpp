@@ -104,6 +104,17 @@ TEST_F(IterationTest, LoopsVisitEveryIterableInItsOrder) {
   for (const Case& c : cases) EXPECT_EQ(run(to_list, {c.source, v->list({})}), c.expected) << vm->to_repr(c.source);
 }
 
+TEST_F(IterationTest, ALoopOverATextStopsWithAnErrorWhenItsCharactersCannotBeMade) {
+  const std::uint32_t to_list = fill_function(O::list_append);
+  start();
+  Value text = v->persistent(v->s("abc"));
+  Value target = v->list({});
+  // Room for the iterator and nothing more.
+  vm->heap().set_frame_budget(vm->heap().frame_bytes_in_use() + sizeof(IteratorObj));
+  EXPECT_EQ(run(to_list, {text, target}), "MemoryError: frame budget exhausted");
+  vm->heap().release(text);
+}
+
 TEST_F(IterationTest, AnIteratorIsItsOwnIteratorSoLoopsShareItsPosition) {
   // it = iter(source); for first in it: break; rest = [x for x in it]; return (rest, first)
   std::uint32_t f = p.function("share", "main", 1, {"source", "it", "first", "rest"});
