@@ -12,5 +12,6 @@ using Arguments = std::vector<std::string>;
 
 int tokens_command(const Arguments& args);
 int parse_command(const Arguments& args);
+int dis_command(const Arguments& args);
 
 }  // namespace tavlo_tool

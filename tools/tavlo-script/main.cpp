@@ -16,6 +16,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"tokens", tavlo_tool::tokens_command, "tokens FILE"},
     {"parse", tavlo_tool::parse_command, "parse FILE"},
+    {"dis", tavlo_tool::dis_command, "dis FILE..."},
 };
 
 int usage() {

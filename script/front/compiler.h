@@ -1,0 +1,28 @@
+#pragma once
+// Turns the parsed modules of one package into one compiled Module: every module body,
+// def and lambda as a function prototype, with the package's components, tune()
+// settings, entry function and the diagnostics of whatever could not be encoded.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "script/front/module.h"
+#include "script/front/symbol_table.h"
+#include "script/front/syntax_tree.h"
+
+namespace tavlo_script {
+
+// One module of a package. Its position in the package is the module index that
+// diagnostics carry; a module that did not parse has no node.
+struct PackageModule {
+  std::string name;
+  const ModuleNode* node = nullptr;
+};
+
+// Never fails outright: every problem is a diagnostic of the result, and a result
+// with diagnostics must not be run. The symbol table is the one the modules were
+// parsed with; it receives module, builtin and engine names.
+Module compile_package(const std::vector<PackageModule>& modules, SymbolTable& symbols);
+
+}  // namespace tavlo_script

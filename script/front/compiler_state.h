@@ -1,0 +1,232 @@
+#pragma once
+// The code generator's state, shared by the compiler's source files and by nothing
+// else. One Compiler lives for one compile_package call; one FunctionState per module
+// body, def or lambda lives while that function's code is written.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "script/front/arena.h"
+#include "script/front/compiler.h"
+#include "script/front/module.h"
+#include "script/front/opcodes.h"
+#include "script/front/symbol_table.h"
+#include "script/front/syntax_tree.h"
+
+namespace tavlo_script {
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TextIndex = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
+
+struct LoopRecord {
+  std::vector<std::size_t> break_jumps;     // operand positions
+  std::vector<std::size_t> continue_jumps;  // operand positions
+  std::size_t start = 0;
+  std::int32_t break_depth = 0;
+  std::int32_t continue_depth = 0;
+};
+
+// A nested function held in a local: after each later store into a local it captured,
+// rebind_upvalue refreshes the function's copy.
+struct ClosureBinding {
+  std::uint32_t slot = 0;
+  std::vector<Symbol> names;  // the function's captures when it was made
+};
+
+struct FunctionState {
+  FunctionState* parent = nullptr;
+  std::uint32_t function_index = 0;
+  std::vector<std::uint8_t> code;
+  std::vector<LineEntry> lines;
+  std::unordered_map<Symbol, std::uint32_t> locals;  // name -> slot
+  std::vector<Symbol> local_order;                    // names by slot
+  std::unordered_set<Symbol> declared_globals;
+  std::vector<Symbol> captures;  // a capture's index is its position
+  std::vector<LoopRecord> loops;
+  std::int32_t depth = 0;
+  std::int32_t max_depth = 0;
+  std::uint32_t temps_in_use = 0;
+  std::uint32_t max_temps = 0;
+  bool is_module_body = false;
+  Symbol module_name = SymbolTable::kEmpty;
+  std::unordered_map<Symbol, std::uint32_t> assign_counts;
+  std::vector<ClosureBinding> closures;
+  std::unordered_map<Symbol, std::uint32_t> comprehension_bindings;  // name -> temporary slot
+  std::size_t last_instruction = SIZE_MAX;  // offset of the last opcode written
+};
+
+enum class NameKind : std::uint8_t { local, capture, global, module };
+
+struct ResolvedName {
+  NameKind kind = NameKind::global;
+  std::uint32_t slot = 0;  // local slot or capture index
+  std::uint32_t name = 0;  // names index for a global or module
+  bool named_local = false;  // a local through the function's own locals (not a comprehension)
+};
+
+class Compiler {
+ public:
+  Compiler(SymbolTable& symbols, Arena& scratch);
+
+  // Package set-up and module bodies (compile_package.cpp).
+  void set_up_package(const std::vector<PackageModule>& modules);
+  void compile_module_body(const PackageModule& module, std::uint16_t index);
+  Module finish_package(const std::vector<PackageModule>& modules);
+
+  // Emission (compiler_emit.cpp).
+  void emit(Opcode op);
+  void emit_u8(Opcode op, std::uint32_t operand);
+  void emit_small_int(std::int32_t value);
+  void emit_u16(Opcode op, std::uint32_t operand);
+  void emit_u16_u8(Opcode op, std::uint32_t first, std::uint32_t second);
+  void emit_u8_u8(Opcode op, std::uint32_t first, std::uint32_t second);
+  void emit_rebind_upvalue(std::uint32_t closure_slot, std::uint32_t capture, std::uint32_t value_slot);
+  void emit_make_function_op(std::uint32_t function, std::uint32_t defaults, std::uint32_t captures);
+  void emit_call_keyword(std::uint32_t positional, std::uint32_t keywords, std::uint32_t constant);
+  std::size_t emit_jump(Opcode op);  // returns the operand position
+  void patch_jump(std::size_t operand_position);
+  void emit_jump_back(std::size_t target);
+  void mark_position(const Node* node);
+  void set_depth(std::int32_t depth) { current->depth = depth; }
+  std::int32_t depth() const { return current->depth; }
+  std::size_t code_size() const { return current->code.size(); }
+
+  std::uint32_t intern_name(std::string_view text);
+  std::uint32_t symbol_name(Symbol symbol);
+  std::uint32_t global_name(Symbol module, Symbol name);
+  std::int64_t find_name(std::string_view text) const;
+  std::uint32_t add_constant(const Constant& constant);
+  std::uint32_t int_constant(std::int64_t value);
+  std::uint32_t float_constant(double value);
+  std::uint32_t string_constant(std::string_view text);
+
+  void report(DiagnosticCode code, std::string_view detail = {});
+  void report_at(DiagnosticCode code, const SourceSpan& span, std::string_view detail = {});
+
+  // Scopes and names (compiler_scopes.cpp).
+  std::uint32_t declare_local(Symbol name, const SourceSpan& span);
+  std::uint32_t new_temp(const SourceSpan& span);
+  void release_temp();
+  void collect_locals(const NodeList& block);
+  void declare_targets(const Node* target);
+  ResolvedName resolve(Symbol name);
+  bool is_variable(Symbol name) const;
+  void load_name(Symbol name, const SourceSpan& span);
+  void store_name(Symbol name, const SourceSpan& span);
+  void delete_name(Symbol name, const SourceSpan& span);
+  // The module or engine namespace a plain name node stands for, or kEmpty.
+  Symbol module_target(const Node* node) const;
+  bool names_module(const Node* node) const { return module_target(node) != SymbolTable::kEmpty; }
+  void enter_import(const Node* statement);
+
+  // Statements and functions (compiler_statements.cpp).
+  void compile_block(const NodeList& statements);
+  void compile_statement(const Node* statement);
+  void assign_to(const Node* target, const SourceSpan& span);
+  void compile_function(const FunctionNode* node);
+  void compile_lambda(const LambdaNode* node);
+  void finish_function(FunctionState& state, std::uint32_t name, std::uint32_t param_count,
+                       std::uint32_t first_line);
+
+  // Expressions (compiler_expressions.cpp).
+  void compile_expression(const Node* node);
+
+  Module module;
+  SymbolTable& symbols;
+  Arena& arena;
+  FunctionState* current = nullptr;
+  std::uint16_t current_module = 0;
+
+  std::unordered_set<Symbol> module_names;
+  std::unordered_map<Symbol, std::uint16_t> top_level_owner;  // name -> module index
+  std::vector<Symbol> module_symbols;                         // module index -> name
+  std::unordered_set<Symbol> module_top_level;
+  std::unordered_map<Symbol, Symbol> aliases;            // import alias -> module or namespace
+  std::unordered_map<Symbol, std::uint32_t> imported;    // from-import binding -> names index
+  std::unordered_set<Symbol> plain_globals;
+  std::unordered_set<Symbol> namespaces;
+  std::unordered_map<Symbol, std::uint32_t> component_index;
+
+ private:
+  void write_u8(std::uint32_t value) { current->code.push_back(static_cast<std::uint8_t>(value)); }
+  void write_u16(std::uint32_t value) {
+    write_u8(value & 0xFFu);
+    write_u8((value >> 8) & 0xFFu);
+  }
+  void begin_instruction(Opcode op);
+  void apply_effect(Opcode op, std::uint32_t operand);
+  // The operand when it fits in `limit`; otherwise the overflow is reported and 0 written.
+  std::uint32_t fit(Opcode op, int field, std::uint32_t value, std::uint32_t limit);
+  bool write_branch(std::size_t operand_position, std::int64_t distance);
+
+  // Statement helpers.
+  void compile_if(const IfNode* node);
+  void compile_while(const WhileNode* node);
+  void compile_for(const ForNode* node);
+  void compile_loop_exit(bool is_break);
+  void compile_del(const DelNode* node);
+  void compile_assert(const AssertNode* node);
+  void assign_attribute(const AttributeNode* target);
+  void assign_sequence(const NodeList& items, const SourceSpan& span);
+  void emit_make_function(std::uint32_t function, const ArenaArray<Parameter>& params,
+                          const std::vector<Symbol>& captures);
+  void collect_in_statement(const Node* statement);
+
+  // Expression helpers.
+  void compile_literal(const LiteralNode* node);
+  void compile_attribute(const AttributeNode* node);
+  void compile_call(const CallNode* node);
+  void compile_spread_call(const CallNode* node);
+  void compile_tuple(const TupleNode* node);
+  void compile_items(const NodeList& items, Opcode build);
+  void compile_dict(const DictNode* node);
+  void compile_compare(const CompareNode* node);
+  void compile_boolop(const BoolOpNode* node);
+  void compile_conditional(const ConditionalNode* node);
+  bool component_field(const AttributeNode* node, std::uint32_t* component, std::uint32_t* field) const;
+  const std::uint32_t* component_of(Symbol name) const;
+  bool foldable(const Node* node, std::uint32_t* depth, std::uint64_t* size) const;
+  std::uint32_t fold_constant(const Node* node);
+
+  TextIndex name_index_;
+  std::vector<std::uint32_t> symbol_names_;  // symbol -> names index + 1, 0 when not yet
+  std::unordered_map<std::uint64_t, std::uint32_t> dotted_names_;
+  std::unordered_map<std::string, std::uint32_t> constant_index_;
+  SourceSpan span_;  // the node being compiled, where diagnostics point
+  Symbol name_dunder_ = SymbolTable::kEmpty;
+  Symbol tavlo_module_ = SymbolTable::kEmpty;
+
+  friend class SpanScope;
+};
+
+// Points diagnostics at a node while it is compiled, and back at the enclosing one after.
+class SpanScope {
+ public:
+  SpanScope(Compiler& compiler, const SourceSpan& span) : compiler_(compiler), saved_(compiler.span_) {
+    compiler.span_ = span;
+  }
+  ~SpanScope() { compiler_.span_ = saved_; }
+  SpanScope(const SpanScope&) = delete;
+  SpanScope& operator=(const SpanScope&) = delete;
+
+ private:
+  Compiler& compiler_;
+  SourceSpan saved_;
+};
+
+}  // namespace tavlo_script
+
+namespace tavlo_script {
+
+// The instruction of a binary or augmented operator; false for a code outside the table.
+bool binary_opcode(BinaryOp op, Opcode* out);
+
+}  // namespace tavlo_script
