@@ -90,7 +90,8 @@ inline std::string listing(const Module& module, std::uint32_t function) {
 // A package compiled from (module name, source) pairs, kept alive with its trees.
 struct Compiled {
   SymbolTable symbols{1024};
-  Arena arena{4096, ArenaGrowth::growable};
+  // Large chunks: the size tests parse tens of thousands of lines.
+  Arena arena{1 << 20, ArenaGrowth::growable};
   std::vector<ParseResult> parses;
   Module module;
 
