@@ -194,6 +194,16 @@ TEST_F(FormatTest, SpecificationsAgreeWithPython) {
       {Value::number(-0.0), ".1f", "-0.0"},
       {Value::number(1e+300), ".1e", "1.0e+300"},
       {Value::number(0.3), ".20f", "0.29999999999999998890"},
+      {Value::integer(3LL), "E", "3.000000E+00"},
+      {Value::integer(3LL), "F", "3.000000"},
+      {Value::integer(1234LL), "_d", "1_234"},
+      {Value::number(1.5), "F", "1.500000"},
+      {Value::number(-1.5), "%", "-150.000000%"},
+      {Value::number(2.0), "G", "2"},
+      {Value::number(1e-07), "n", "1e-07"},
+      {Value::number(-0.0), "g", "-0"},
+      {Value::number(1.25), ".1f", "1.2"},
+      {Value::number(0.125), ".2f", "0.12"},
   };
   for (const Case& c : cases) EXPECT_EQ(format(c.value, c.spec), c.expected) << vm.to_repr(c.value) << " '" << c.spec << "'";
 }
