@@ -3,6 +3,8 @@
 // persistent container escapes what it stores and releases what it replaces or
 // removes, so a persistent container never points into the frame region.
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "script/vm/argument_checks.h"
@@ -31,6 +33,13 @@ bool resolve_index(const Value& index, std::int64_t length, std::int64_t* out) {
   if (i < 0) i += length;
   *out = i;
   return i >= 0 && i < length;
+}
+
+// A double rounded to 32 bits. A finite value past the float range becomes an
+// infinity of its sign, where the plain conversion would be undefined.
+float to_float32(double d) {
+  if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return d > 0 ? INFINITY : -INFINITY;
+  return static_cast<float>(d);
 }
 
 // The positions a slice visits in a sequence of `length` items: start, then
@@ -179,9 +188,9 @@ bool VM::exec_container(Opcode op, std::uint32_t operand, Failure* failure) {
       stack_.pop_back();
       // A pair of floats becomes a Vector2 only when 32 bits give both back exactly
       // as they were; anything else stays a tuple, so no value changes silently.
-      auto survives = [](double d) { return widen_float32(static_cast<float>(d)) == d; };
+      auto survives = [](double d) { return widen_float32(to_float32(d)) == d; };
       if (x.is_float() && y.is_float() && survives(x.f) && survives(y.f)) {
-        stack_.push_back(Value::vec2(static_cast<float>(x.f), static_cast<float>(y.f)));
+        stack_.push_back(Value::vec2(to_float32(x.f), to_float32(y.f)));
         return true;
       }
       Value out;
@@ -558,7 +567,7 @@ bool VM::set_item(const Value& container, const Value& index, const Value& value
         return fail(failure, RuntimeErrorKind::type_error,
                     "FloatBuffer elements must be numbers, not " + inspect_type_name(value));
       }
-      const auto narrow = static_cast<float>(value.as_number());
+      const float narrow = to_float32(value.as_number());
       std::memcpy(element, &narrow, sizeof narrow);
       return true;
     }

@@ -410,6 +410,8 @@ TEST_F(ContainerTest, EngineBuffersHoldThirtyTwoBitElements) {
   EXPECT_EQ(get(ints, I(2)), "IndexError: index out of range");
   EXPECT_EQ(get(ints, v->s("a")), "TypeError: IntBuffer indices must be integers, not str");
 
+  set(floats, I(0), Value::number(-1e300));
+  EXPECT_EQ(get(floats, I(0)), "-inf");
   set(floats, I(0), I(3));
   set(floats, I(1), Value::number(0.3));
   EXPECT_EQ(get(floats, I(0)), "3.0");
