@@ -12,6 +12,7 @@ using Arguments = std::vector<std::string>;
 
 int tokens_command(const Arguments& args);
 int parse_command(const Arguments& args);
+int run_command(const Arguments& args);
 int dis_command(const Arguments& args);
 
 }  // namespace tavlo_tool

@@ -10,6 +10,7 @@ namespace tavlo_tool_test {
 struct ToolRun {
   int status = -1;
   std::string out;
+  std::string err;  // filled by run_tool_apart only
 };
 
 inline std::string source_path(const std::string& relative) { return std::string(TAVLO_SOURCE_DIR) + "/" + relative; }
@@ -25,6 +26,27 @@ inline ToolRun run_tool(const std::string& args, bool merge_stderr = false) {
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
   int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+inline std::string read_file_text(const std::string& path) {
+  std::string text;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return text;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+// Runs `tavlo-script ARGS` and keeps stdout and stderr apart; `name` makes the
+// scratch file for stderr unique to the caller.
+inline ToolRun run_tool_apart(const std::string& args, const std::string& name) {
+  std::string err_path = std::string(::testing::TempDir()) + name + ".stderr";
+  ToolRun run = run_tool(args + " 2>" + err_path + " ; exit $?");
+  run.err = read_file_text(err_path);
+  std::remove(err_path.c_str());
   return run;
 }
 

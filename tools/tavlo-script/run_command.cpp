@@ -1,0 +1,150 @@
+// tavlo-script run: compiles script files as one package and runs it the way the
+// game runtime does, tick by tick: the module bodies first, then every --call.
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "script/front/compiler.h"
+#include "script/vm/vm.h"
+#include "tools/tavlo-script/commands.h"
+#include "tools/tavlo-script/diagnostic_lines.h"
+#include "tools/tavlo-script/package_files.h"
+
+namespace tavlo_tool {
+
+using namespace tavlo_script;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tavlo-script run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames]\n";
+// The frame region grows in chunks of this size, as in the game runtime.
+constexpr std::uint64_t kFrameChunk = 1 << 20;
+
+struct CallSpec {
+  std::string name;
+  unsigned long count = 1;
+};
+
+struct RunOptions {
+  std::vector<std::string> files;
+  std::vector<CallSpec> calls;
+  bool verify_heap = false;
+  bool poison_frames = false;
+};
+
+std::optional<CallSpec> read_call(const std::string& text) {
+  CallSpec call;
+  call.name = text;
+  std::size_t colon = text.rfind(':');
+  if (colon != std::string::npos) {
+    const std::string digits = text.substr(colon + 1);
+    char* end = nullptr;
+    call.count = std::strtoul(digits.c_str(), &end, 10);
+    if (digits.empty() || digits[0] == '-' || *end != '\0' || call.count == 0) return std::nullopt;
+    call.name = text.substr(0, colon);
+  }
+  if (call.name.find('.') == std::string::npos) return std::nullopt;
+  return call;
+}
+
+std::optional<RunOptions> read_options(const Arguments& args) {
+  RunOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--verify-heap") {
+      options.verify_heap = true;
+    } else if (arg == "--poison-frames") {
+      options.poison_frames = true;
+    } else if (arg == "--call") {
+      if (i + 1 == args.size()) return std::nullopt;
+      std::optional<CallSpec> call = read_call(args[++i]);
+      if (!call) return std::nullopt;
+      options.calls.push_back(*call);
+    } else if (arg.rfind("--", 0) == 0) {
+      return std::nullopt;
+    } else {
+      options.files.push_back(arg);
+    }
+  }
+  if (options.files.empty()) return std::nullopt;
+  return options;
+}
+
+// Writes the lines printed since the last drain exactly as they were printed: a
+// line that the end of a call cut off gets no line feed.
+void write_output(VM& vm) {
+  std::vector<std::string>& lines = vm.output_lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::fwrite(lines[i].data(), 1, lines[i].size(), stdout);
+    if (i + 1 < lines.size() || !vm.output_line_open()) std::fputc('\n', stdout);
+  }
+  lines.clear();
+  vm.line_sources().clear();
+}
+
+// One engine tick's end: the frame region dies, dying objects are freed, and the
+// keyword-name queue is emptied; then, when asked, the heap is checked.
+bool end_tick(VM& vm, const RunOptions& options, std::uint64_t tick) {
+  vm.end_frame();
+  if (!options.verify_heap) return true;
+  HeapReport report = vm.check_heap();
+  if (report.ok()) return true;
+  std::fflush(stdout);
+  std::fprintf(stderr, "tavlo-script: the heap check failed after tick %llu:\n",
+               static_cast<unsigned long long>(tick));
+  for (const std::string& problem : report.problems) std::fprintf(stderr, "  %s\n", problem.c_str());
+  return false;
+}
+
+// Writes what the run printed; on a runtime error also its traceback. True when it succeeded.
+bool finish_run(VM& vm, const RunResult& result) {
+  write_output(vm);
+  if (result.ok()) return true;
+  std::fflush(stdout);
+  std::string traceback = result.error.format();
+  std::fwrite(traceback.data(), 1, traceback.size(), stderr);
+  return false;
+}
+
+}  // namespace
+
+int run_command(const Arguments& args) {
+  std::optional<RunOptions> options = read_options(args);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+
+  ParsedPackage package;
+  if (!parse_package_files(options->files, package)) return 1;
+  print_diagnostics(stderr, package.diagnostics, options->files);
+  if (package.syntax_errors) return 2;
+  Module module = compile_package(package.modules, package.symbols);
+  if (!module.diagnostics.empty()) {
+    print_diagnostics(stderr, module.diagnostics, options->files);
+    return 2;
+  }
+
+  VM vm(module, kFrameChunk);
+  vm.heap().set_poison_frames(options->poison_frames);
+  std::uint64_t tick = 1;
+  // The first tick runs every module body in package order, each a call of its own.
+  for (std::uint32_t body : module.module_bodies) {
+    if (!finish_run(vm, vm.execute(body, {}, nullptr))) return 1;
+  }
+  if (!end_tick(vm, *options, tick)) return 1;
+  for (const CallSpec& call : options->calls) {
+    for (unsigned long i = 0; i < call.count; ++i) {
+      ++tick;
+      if (!finish_run(vm, vm.call(call.name, {}))) return 1;
+      if (!end_tick(vm, *options, tick)) return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace tavlo_tool
