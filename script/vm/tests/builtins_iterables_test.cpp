@@ -199,6 +199,8 @@ TEST_F(SmallFrameRegion, MaterialisingPastTheCapIsAMemoryError) {
   ASSERT_TRUE(call_builtin("range", {i(40000)}, {}, &fits, &failure));
   ASSERT_TRUE(call_builtin("list", {fits}, {}, &items, &failure));
   const Value lists = list({items, items, items, items});
+  Value characters;
+  ASSERT_TRUE(call_builtin("iter", {s("abc")}, {}, &characters, &failure));
   const std::string exhausted = "MemoryError: frame budget exhausted";
   for (const char* name : {"list", "tuple", "set", "sum", "sorted", "reversed", "enumerate", "any", "all", "min",
                            "max", "zip", "dict", "next"}) {
@@ -211,6 +213,11 @@ TEST_F(SmallFrameRegion, MaterialisingPastTheCapIsAMemoryError) {
   EXPECT_EQ(call("zip", {fits, fits}), exhausted);
   // Joining lists counts the whole result first.
   EXPECT_EQ(call("sum", {lists, list({})}), exhausted);
+
+  // With the region full, a text's next character cannot be made: that is no end of the text.
+  while (vm_.heap().new_string("x", false)) {
+  }
+  EXPECT_EQ(call("next", {characters, i(0)}), exhausted);
 }
 
 }  // namespace
