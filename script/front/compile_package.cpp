@@ -5,6 +5,7 @@
 
 #include "script/front/compiler_state.h"
 #include "script/front/name_tables.h"
+#include "script/front/settings.h"
 #include "script/front/verifier.h"
 
 namespace tavlo_script {
@@ -126,6 +127,21 @@ void Compiler::set_up_package(const std::vector<PackageModule>& modules) {
   }
 }
 
+void Compiler::collect_settings(const std::vector<PackageModule>& modules) {
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    if (modules[i].node == nullptr) continue;
+    for (const Node* statement : modules[i].node->body) {
+      Setting setting;
+      DiagnosticCode code = DiagnosticCode::none;
+      SourceSpan span;
+      // A mistaken declaration is the checker's to report; here it is simply no setting.
+      if (read_setting(statement, symbols, setting, code, span) != SettingRead::setting) continue;
+      module.settings.push_back(ModuleSetting{global_name(module_symbols[i], setting.name), setting.kind,
+                                              setting.min, setting.max});
+    }
+  }
+}
+
 void Compiler::compile_module_body(const PackageModule& package_module, std::uint16_t index) {
   const auto function = static_cast<std::uint32_t>(module.functions.size());
   module.functions.emplace_back();
@@ -171,10 +187,26 @@ Module Compiler::finish_package(const std::vector<PackageModule>& modules) {
 Module compile_package(const std::vector<PackageModule>& modules, SymbolTable& symbols) {
   Compiler compiler(symbols, scratch_arena());
   compiler.set_up_package(modules);
+  compiler.collect_components(modules);
+  compiler.collect_settings(modules);
   for (std::size_t i = 0; i < modules.size(); ++i) {
     if (modules[i].node != nullptr) compiler.compile_module_body(modules[i], static_cast<std::uint16_t>(i));
   }
   return compiler.finish_package(modules);
+}
+
+std::unordered_map<std::string, std::vector<std::string>> package_components(
+    const std::vector<PackageModule>& modules, SymbolTable& symbols) {
+  Arena arena(4096, ArenaGrowth::growable);
+  Compiler compiler(symbols, arena);
+  compiler.collect_components(modules);
+  std::unordered_map<std::string, std::vector<std::string>> components;
+  const Module& module = compiler.module;
+  for (const ComponentDef& component : module.components) {
+    std::vector<std::string>& fields = components[module.names[component.name]];
+    for (const ComponentFieldDef& field : component.fields) fields.push_back(module.names[field.name]);
+  }
+  return components;
 }
 
 }  // namespace tavlo_script

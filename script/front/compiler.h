@@ -25,4 +25,9 @@ struct PackageModule {
 // parsed with; it receives module, builtin and engine names.
 Module compile_package(const std::vector<PackageModule>& modules, SymbolTable& symbols);
 
+// Only the components of a package, declared and implied: each name with its fields'
+// names in field order. Problems with them are left to the checker.
+std::unordered_map<std::string, std::vector<std::string>> package_components(
+    const std::vector<PackageModule>& modules, SymbolTable& symbols);
+
 }  // namespace tavlo_script

@@ -99,7 +99,8 @@ Compiler::Compiler(SymbolTable& symbol_table, Arena& scratch) : symbols(symbol_t
 }
 
 void Compiler::report_at(DiagnosticCode code, const SourceSpan& span, std::string_view detail) {
-  module.add_diagnostic(Diagnostic{code, span, detail, current_module});
+  // Positions inside an f-string field are those of the field's own text.
+  module.add_diagnostic(Diagnostic{code, fstring_depth_ > 0 ? span_ : span, detail, current_module});
 }
 
 void Compiler::report(DiagnosticCode code, std::string_view detail) { report_at(code, span_, detail); }
@@ -227,7 +228,8 @@ void Compiler::emit_jump_back(std::size_t target) {
 }
 
 void Compiler::mark_position(const Node* node) {
-  if (node == nullptr) return;
+  // A node parsed from an f-string field has the field's positions, not the file's.
+  if (node == nullptr || fstring_depth_ > 0) return;
   std::vector<LineEntry>& lines = current->lines;
   auto offset = static_cast<std::uint32_t>(current->code.size());
   const std::uint32_t line = node->span.line;

@@ -89,6 +89,15 @@ void Compiler::compile_expression(const Node* node) {
     case NodeKind::string:
       emit_u16(Opcode::load_const, string_constant(symbols.text(static_cast<const StringNode*>(node)->text)));
       return;
+    case NodeKind::fstring: {
+      auto* fstring = static_cast<const FStringNode*>(node);
+      compile_fstring(symbols.text(fstring->text), fstring->raw);
+      return;
+    }
+    case NodeKind::list_comprehension:
+    case NodeKind::set_comprehension:
+    case NodeKind::dict_comprehension:
+    case NodeKind::generator: compile_comprehension(node); return;
     case NodeKind::name: load_name(static_cast<const NameNode*>(node)->name, node->span); return;
     case NodeKind::attribute: compile_attribute(static_cast<const AttributeNode*>(node)); return;
     case NodeKind::subscript: {

@@ -127,6 +127,10 @@ class Compiler {
   bool names_module(const Node* node) const { return module_target(node) != SymbolTable::kEmpty; }
   void enter_import(const Node* statement);
 
+  // Components, declared and implied (compiler_components.cpp).
+  void collect_components(const std::vector<PackageModule>& modules);
+  void collect_settings(const std::vector<PackageModule>& modules);
+
   // Statements and functions (compiler_statements.cpp).
   void compile_block(const NodeList& statements);
   void compile_statement(const Node* statement);
@@ -180,6 +184,27 @@ class Compiler {
                           const std::vector<Symbol>& captures);
   void collect_in_statement(const Node* statement);
 
+  // Component helpers.
+  struct ImpliedField {
+    Symbol name = SymbolTable::kEmpty;
+    FieldType type = FieldType::integer;
+    bool typed = false;
+  };
+  struct ImpliedComponent {
+    std::vector<ImpliedField> fields;  // first-seen order
+    std::unordered_map<Symbol, std::size_t> positions;
+    bool mixed = false;
+  };
+  bool field_type_of(const Node* annotation, ComponentFieldDef* field) const;
+  void scan_for_components(const Node* node);
+  void take_dict_fields(Symbol component, const DictNode* dict);
+
+  // Comprehensions and f-strings.
+  void compile_comprehension(const Node* node);
+  void compile_fstring(std::string_view text, bool raw);
+  void compile_fstring_field(std::string_view field, bool raw, std::string& pending, std::uint32_t& pieces,
+                             bool& last_is_literal);
+
   // Expression helpers.
   void compile_literal(const LiteralNode* node);
   void compile_attribute(const AttributeNode* node);
@@ -196,6 +221,9 @@ class Compiler {
   bool foldable(const Node* node, std::uint32_t* depth, std::uint64_t* size) const;
   std::uint32_t fold_constant(const Node* node);
 
+  std::unordered_map<Symbol, const DictNode*> dict_bindings_;
+  std::unordered_map<Symbol, ImpliedComponent> component_candidates_;
+  std::uint32_t fstring_depth_ = 0;  // f-strings being compiled, nested specs included
   TextIndex name_index_;
   std::vector<std::uint32_t> symbol_names_;  // symbol -> names index + 1, 0 when not yet
   std::unordered_map<std::uint64_t, std::uint32_t> dotted_names_;
@@ -210,8 +238,10 @@ class Compiler {
 // Points diagnostics at a node while it is compiled, and back at the enclosing one after.
 class SpanScope {
  public:
+  // Inside an f-string field the nodes' own positions are those of the field's text,
+  // so diagnostics keep pointing at the f-string.
   SpanScope(Compiler& compiler, const SourceSpan& span) : compiler_(compiler), saved_(compiler.span_) {
-    compiler.span_ = span;
+    if (compiler.fstring_depth_ == 0) compiler.span_ = span;
   }
   ~SpanScope() { compiler_.span_ = saved_; }
   SpanScope(const SpanScope&) = delete;

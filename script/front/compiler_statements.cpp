@@ -281,7 +281,8 @@ void Compiler::compile_lambda(const LambdaNode* node) {
   }
   compile_expression(node->body);
   emit(Opcode::return_);
-  finish_function(state, intern_name("<lambda>"), node->params.count, node->span.line);
+  finish_function(state, intern_name("<lambda>"), node->params.count,
+                  fstring_depth_ > 0 ? span_.line : node->span.line);
   current = state.parent;
   emit_make_function(index, node->params, state.captures);
 }

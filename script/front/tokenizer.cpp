@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/front/decimal.h"
+#include "script/front/escapes.h"
 
 namespace tavlo_script {
 
@@ -79,36 +80,12 @@ bool is_prefix_letter(unsigned char c) { return c == 'r' || c == 'R' || c == 'f'
 bool is_quote(unsigned char c) { return c == '\'' || c == '"'; }
 bool is_continuation_byte(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
-int hex_digit_value(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool is_base_digit(unsigned char c, int base) {
   switch (base) {
     case 2: return c == '0' || c == '1';
     case 8: return c >= '0' && c <= '7';
     case 16: return hex_digit_value(c) >= 0;
     default: return is_digit(c);
-  }
-}
-
-// Length in bytes of the UTF-8 character that starts with `lead`, as far as the text allows.
-std::uint64_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF7) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-void append_code_point_utf8(std::string& out, unsigned code_point) {
-  if (code_point < 0x80) {
-    out.push_back(static_cast<char>(code_point));
-  } else {
-    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
   }
 }
 
@@ -371,42 +348,13 @@ class Tokenizer {
   // At a backslash inside a non-raw string, with at least one byte after it.
   void decode_escape() {
     Place start = here();
-    unsigned char e = peek(1);
-    switch (e) {
-      case '\n': advance(2); return;
-      case '\\': case '\'': case '"': scratch_.push_back(static_cast<char>(e)); advance(2); return;
-      case '0': scratch_.push_back('\0'); advance(2); return;
-      case 'a': scratch_.push_back('\a'); advance(2); return;
-      case 'b': scratch_.push_back('\b'); advance(2); return;
-      case 'f': scratch_.push_back('\f'); advance(2); return;
-      case 'n': scratch_.push_back('\n'); advance(2); return;
-      case 'r': scratch_.push_back('\r'); advance(2); return;
-      case 't': scratch_.push_back('\t'); advance(2); return;
-      case 'v': scratch_.push_back('\v'); advance(2); return;
-      case 'x': {
-        int high = has(2) ? hex_digit_value(peek(2)) : -1;
-        int low = has(3) ? hex_digit_value(peek(3)) : -1;
-        if (high >= 0 && low >= 0) {
-          // \xHH names the code point U+00HH, so the text stays valid UTF-8.
-          append_code_point_utf8(scratch_, static_cast<unsigned>(high * 16 + low));
-          advance(4);
-          return;
-        }
-        report(DiagnosticCode::unrecognised_escape, span_at(start, 2), kHexEscapeDetail);
-        scratch_.push_back('x');
-        advance(2);
-        return;
-      }
-      default: {
-        // An unknown escape keeps the backslash and the whole character after it.
-        std::uint64_t length = 1 + utf8_length(e);
-        if (position_ + length > source_.size()) length = source_.size() - position_;
-        report(DiagnosticCode::unrecognised_escape, span_at(start, length));
-        scratch_.push_back('\\');
-        advance(1);
-        return;
-      }
+    Escape escape = tavlo_script::decode_escape(source_, position_, scratch_);
+    if (escape.problem == EscapeProblem::bad_hex) {
+      report(DiagnosticCode::unrecognised_escape, span_at(start, escape.problem_length), kHexEscapeDetail);
+    } else if (escape.problem == EscapeProblem::unknown) {
+      report(DiagnosticCode::unrecognised_escape, span_at(start, escape.problem_length));
     }
+    advance(escape.consumed);
   }
 
   std::uint64_t consume_digits(int base) {

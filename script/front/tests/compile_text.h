@@ -30,7 +30,17 @@ inline std::string constant_text(const Module& module, std::uint32_t index) {
     }
     case ConstantKind::string: {
       std::string text = "'";
-      for (char ch : module.names[c.string_index]) text += ch == '\x1F' ? '|' : ch;
+      for (char ch : module.names[c.string_index]) {
+        if (ch == '\x1F') {
+          text += '|';
+        } else if (ch == '\n') {
+          text += "\\n";
+        } else if (ch == '\\') {
+          text += "\\\\";
+        } else {
+          text += ch;
+        }
+      }
       return text + "'";
     }
     case ConstantKind::tuple: {

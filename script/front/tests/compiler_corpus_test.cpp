@@ -24,8 +24,8 @@ std::string read_file(const std::filesystem::path& path) {
 // and each prototype declares exactly the stack depth its code reaches.
 TEST(CompilerCorpus, CleanModulesVerifyAndDeclareTheirStack) {
   // Modules that must compile cleanly, so that the property is not checked on nothing.
-  const std::set<std::string> must_compile = {"arithmetic_and_logic", "components_inventory", "components_player",
-                                              "functions_and_lambdas"};
+  const std::set<std::string> must_compile = {"arithmetic_and_logic", "components_player", "functions_and_lambdas",
+                                              "settings_and_hooks",   "strings_and_fstrings", "bounce"};
   std::set<std::string> compiled_cleanly;
   for (const char* folder : {"samples", "script/front/tests/corpus"}) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(TAVLO_SOURCE_DIR) + "/" + folder)) {

@@ -228,6 +228,119 @@ TEST(Compiler, FunctionsAndClosures) {
   for (const CodeCase& c : cases) expect_code(c);
 }
 
+TEST(Compiler, Comprehensions) {
+  const CodeCase cases[] = {
+      {"list with a condition", main_only("r = [x * 2 for x in xs if x > 0]"), "main",
+       "build_list 0; load_global main.xs; get_iter; for_iter_next -> 30; store_local 0; load_local 0; "
+       "load_small_int 0; compare_gt; jump_if_false -> 27; load_local 0; load_small_int 2; multiply; list_append 1; "
+       "jump -> 7; store_global main.r; return_nil"},
+      {"a false first condition takes the first clause's next item", main_only("r = [y for x in xs if x for y in x]"),
+       "main",
+       "build_list 0; load_global main.xs; get_iter; for_iter_next -> 35; store_local 0; load_local 0; "
+       "jump_if_false -> 32; load_local 0; get_iter; for_iter_next -> 32; store_local 1; load_local 1; list_append 2; "
+       "jump -> 20; jump -> 7; store_global main.r; return_nil"},
+      {"the first iterable is the enclosing scope's", main_only("r = [x for x in x]"), "main",
+       "build_list 0; load_global main.x; get_iter; for_iter_next -> 19; store_local 0; load_local 0; "
+       "list_append 1; jump -> 7; store_global main.r; return_nil"},
+      {"an inner comprehension iterates the outer variable", main_only("r = [[x for x in x] for x in xs]"), "main",
+       "build_list 0; load_global main.xs; get_iter; for_iter_next -> 35; store_local 0; build_list 0; "
+       "load_local 0; get_iter; for_iter_next -> 30; store_local 1; load_local 1; list_append 1; jump -> 18; "
+       "list_append 1; jump -> 7; store_global main.r; return_nil"},
+      {"set", main_only("s = {x for x in xs}"), "main",
+       "build_set 0; load_global main.xs; get_iter; for_iter_next -> 19; store_local 0; load_local 0; set_add 1; "
+       "jump -> 7; store_global main.s; return_nil"},
+      {"dict", main_only("d = {k: v for k, v in items}"), "main",
+       "build_dict 0; load_global main.items; get_iter; for_iter_next -> 25; unpack_sequence 2; store_local 0; "
+       "store_local 1; load_local 0; load_local 1; dict_insert 1; jump -> 7; store_global main.d; return_nil"},
+      {"generator expressions build lists", main_only("t = sum(x for x in xs)"), "main",
+       "load_global sum; build_list 0; load_global main.xs; get_iter; for_iter_next -> 22; store_local 0; "
+       "load_local 0; list_append 1; jump -> 10; call 1; store_global main.t; return_nil"},
+      {"the variable does not touch a local of the same name",
+       main_only("def f(xs):\n    x = 1\n    r = [x for x in xs]\n    return x"), "f",
+       "load_small_int 1; store_local 1; build_list 0; load_local 0; get_iter; for_iter_next -> 22; store_local 3; "
+       "load_local 3; list_append 1; jump -> 10; store_local 2; load_local 1; return; return_nil"},
+      {"a variable named like a module is the variable",
+       {{"main", "hp = [player.hp for player in ps]"}, {"player", "hp = 1"}}, "main",
+       "build_list 0; load_global main.ps; get_iter; for_iter_next -> 22; store_local 0; load_local 0; "
+       "load_attr hp; list_append 1; jump -> 7; store_global main.hp; return_nil"},
+      {"a lambda captures the variable", main_only("fs = [lambda: i for i in xs]"), "main",
+       "build_list 0; load_global main.xs; get_iter; for_iter_next -> 24; store_local 0; load_local 0; "
+       "make_function 1 0 1; list_append 1; jump -> 7; store_global main.fs; return_nil"},
+  };
+  for (const CodeCase& c : cases) expect_code(c);
+}
+
+TEST(Compiler, FStrings) {
+  const CodeCase cases[] = {
+      {"literal and field", main_only("s = f'x={x}'"), "main",
+       "load_const 'x='; load_global main.x; build_string 2; store_global main.s; return_nil"},
+      {"self-documenting", main_only("s = f'{x=}'"), "main",
+       "load_const 'x='; load_global main.x; convert_value 1; build_string 2; store_global main.s; return_nil"},
+      {"self-documenting keeps its blanks", main_only("s = f'{x = }'"), "main",
+       "load_const 'x = '; load_global main.x; convert_value 1; build_string 2; store_global main.s; return_nil"},
+      {"self-documenting with a spec formats instead", main_only("s = f'{x=:>4}'"), "main",
+       "load_const 'x='; load_global main.x; format_value '>4'; build_string 2; store_global main.s; return_nil"},
+      {"self-documenting with a conversion", main_only("s = f'{x=!s}'"), "main",
+       "load_const 'x='; load_global main.x; convert_value 2; build_string 2; store_global main.s; return_nil"},
+      {"format spec", main_only("s = f'{v:.2f}'"), "main",
+       "load_global main.v; format_value '.2f'; build_string 1; store_global main.s; return_nil"},
+      {"dynamic spec", main_only("s = f'{v:{w}}'"), "main",
+       "load_global main.v; load_global main.w; build_string 1; format_dynamic; build_string 1; store_global main.s; "
+       "return_nil"},
+      {"dynamic spec of several pieces", main_only("s = f'{v:{w}.{p}f}'"), "main",
+       "load_global main.v; load_global main.w; load_const '.'; load_global main.p; load_const 'f'; build_string 4; "
+       "format_dynamic; build_string 1; store_global main.s; return_nil"},
+      {"conversion and dynamic spec", main_only("s = f'{x!r:>{w}}'"), "main",
+       "load_global main.x; convert_value 1; load_const '>'; load_global main.w; build_string 2; format_dynamic; "
+       "build_string 1; store_global main.s; return_nil"},
+      {"!= is a comparison", main_only("s = f'{a!=b}'"), "main",
+       "load_global main.a; load_global main.b; compare_ne; build_string 1; store_global main.s; return_nil"},
+      {"conversions s and a", main_only("s = f'{x!s}{y!a}'"), "main",
+       "load_global main.x; convert_value 2; load_global main.y; convert_value 1; build_string 2; "
+       "store_global main.s; return_nil"},
+      {"empty", main_only("s = f''"), "main", "load_const ''; store_global main.s; return_nil"},
+      {"doubled braces", main_only("s = f'{{}}'"), "main", "load_const '{}'; store_global main.s; return_nil"},
+      {"a single closing brace", main_only("s = f'a}b'"), "main", "load_const 'a}b'; store_global main.s; return_nil"},
+      {"escapes of the literal pieces", main_only("s = f\"a\\n{x}\""), "main",
+       "load_const 'a\\n'; load_global main.x; build_string 2; store_global main.s; return_nil"},
+      {"raw keeps backslashes", main_only("s = rf\"a\\n{x}\""), "main",
+       "load_const 'a\\\\n'; load_global main.x; build_string 2; store_global main.s; return_nil"},
+      {"blanks around the expression", main_only("s = f'{ x + 1 }'"), "main",
+       "load_global main.x; load_small_int 1; add; build_string 1; store_global main.s; return_nil"},
+      {"quotes and a colon inside the expression", main_only("s = f\"{d[':']}\""), "main",
+       "load_global main.d; load_const ':'; load_index; build_string 1; store_global main.s; return_nil"},
+      {"an f-string inside a field", main_only("s = f\"{f'{x}'}\""), "main",
+       "load_global main.x; build_string 1; build_string 1; store_global main.s; return_nil"},
+  };
+  for (const CodeCase& c : cases) expect_code(c);
+}
+
+TEST(Compiler, MalformedFStrings) {
+  struct Case {
+    const char* source;
+    const char* diagnostics;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"s = f'{x'", "44@1:5[unclosed '{']", "load_const ''; store_global main.s; return_nil"},
+      {"s = f'ab{x:{y}'", "44@1:5[unclosed '{']", "load_const 'ab'; store_global main.s; return_nil"},
+      {"s = f'a{x}b{y'", "44@1:5[unclosed '{']",
+       "load_const 'a'; load_global main.x; load_const 'b'; build_string 3; store_global main.s; return_nil"},
+      {"s = f'{}'", "44@1:5[bad expression]", "load_const ''; build_string 1; store_global main.s; return_nil"},
+      {"s = f'{x==}'", "44@1:5[bad expression]", "load_const ''; build_string 1; store_global main.s; return_nil"},
+      {"s = f'{x = 1}'", "44@1:5[not an expression]", "load_const ''; build_string 1; store_global main.s; return_nil"},
+      {"s = f'{x!z}'", "44@1:5[unknown conversion]", "load_global main.x; build_string 1; store_global main.s; return_nil"},
+      {"s = f'{[*a]}'", "43@1:5[starred expression]",
+       "load_nil; build_list 1; build_string 1; store_global main.s; return_nil"},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled(c.source);
+    ASSERT_EQ(compiled.parse_diagnostics(), "") << c.source;
+    EXPECT_EQ(compiled.diagnostics(), c.diagnostics) << c.source;
+    EXPECT_EQ(compiled.code(), c.code) << c.source;
+  }
+}
+
 TEST(Compiler, PrototypesCarryNamesLinesAndLocals) {
   Compiled compiled("x = 1\nif y:\n    z = 2\ndef f(a):\n    b = a < 1 < 2\n    return b\n");
   ASSERT_EQ(compiled.diagnostics(), "");
