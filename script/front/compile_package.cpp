@@ -185,6 +185,13 @@ Module Compiler::finish_package(const std::vector<PackageModule>& modules) {
 }
 
 Module compile_package(const std::vector<PackageModule>& modules, SymbolTable& symbols) {
+  // Diagnostics name their module with 16 bits.
+  if (modules.size() > 65536) {
+    Module refused;
+    refused.add_diagnostic(
+        Diagnostic{DiagnosticCode::not_compiled, SourceSpan{0, 1, 1, 0}, "module count above 65536", 0});
+    return refused;
+  }
   Compiler compiler(symbols, scratch_arena());
   compiler.set_up_package(modules);
   compiler.collect_components(modules);

@@ -22,7 +22,9 @@ struct PackageModule {
 
 // Never fails outright: every problem is a diagnostic of the result, and a result
 // with diagnostics must not be run. The symbol table is the one the modules were
-// parsed with; it receives module, builtin and engine names.
+// parsed with; it receives module, builtin and engine names. Packages may be compiled
+// on several threads at once, each with its own symbol table: the trees parsed from
+// f-string fields go into a scratch arena of the calling thread, reset by its next call.
 Module compile_package(const std::vector<PackageModule>& modules, SymbolTable& symbols);
 
 // Only the components of a package, declared and implied: each name with its fields'

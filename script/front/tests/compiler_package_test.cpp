@@ -66,6 +66,10 @@ TEST(CompilerPackage, NothingToRunIsRefused) {
   Module unparsed = compile_package({PackageModule{"main", nullptr}}, symbols);
   EXPECT_EQ(test::diagnostics_text(unparsed.diagnostics), "43@1:1[function index is out of range]");
   EXPECT_TRUE(unparsed.functions.empty());
+  // Diagnostics could not tell the 65537th module from the first.
+  std::vector<PackageModule> too_many(65537);
+  for (std::size_t i = 0; i < too_many.size(); ++i) too_many[i].name = "m" + std::to_string(i);
+  EXPECT_EQ(test::diagnostics_text(compile_package(too_many, symbols).diagnostics), "43@1:1[module count above 65536]");
 }
 
 TEST(CompilerPackage, ComponentAccessCompilesToComponentInstructions) {
