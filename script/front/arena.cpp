@@ -37,15 +37,18 @@ Arena& Arena::operator=(Arena&& other) noexcept {
 void Arena::take(Arena& other) {
   chunks_ = std::move(other.chunks_);
   current_ = other.current_;
+  used_before_current_ = other.used_before_current_;
   high_water_ = other.high_water_;
   other.chunks_.clear();
   other.current_ = 0;
+  other.used_before_current_ = 0;
   other.high_water_ = 0;
 }
 
 void Arena::free_all() {
   for (Chunk& chunk : chunks_) std::free(chunk.memory);
   chunks_.clear();
+  used_before_current_ = 0;
 }
 
 bool Arena::add_chunk(std::uint64_t request) {
@@ -53,6 +56,7 @@ bool Arena::add_chunk(std::uint64_t request) {
   if (size > kLargestChunk) return false;
   auto* memory = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
   if (!memory) return false;
+  if (!chunks_.empty()) used_before_current_ += chunks_[current_].used;
   chunks_.push_back(Chunk{memory, size, 0});
   current_ = chunks_.size() - 1;
   return true;
@@ -106,9 +110,8 @@ void Arena::update_high_water() {
 }
 
 std::uint64_t Arena::bytes_used() const {
-  std::uint64_t total = 0;
-  for (const Chunk& chunk : chunks_) total += chunk.used;
-  return total;
+  if (chunks_.empty()) return 0;
+  return used_before_current_ + chunks_[current_].used;
 }
 
 std::uint64_t Arena::bytes_capacity() const {
@@ -131,6 +134,9 @@ void Arena::free_chunks_from(std::uint64_t first) {
   if (first >= chunks_.size()) return;
   for (std::uint64_t i = first; i < chunks_.size(); ++i) std::free(chunks_[i].memory);
   chunks_.resize(first);
+  if (current_ >= chunks_.size()) current_ = chunks_.empty() ? 0 : chunks_.size() - 1;
+  used_before_current_ = 0;
+  for (std::uint64_t i = 0; i < current_; ++i) used_before_current_ += chunks_[i].used;
 }
 
 }  // namespace tavlo_script

@@ -63,6 +63,9 @@ class Arena {
   std::vector<Chunk> chunks_;
   std::uint64_t chunk_size_;
   std::uint64_t current_ = 0;
+  // Sum of `used` over the chunks before the current one, so the total in use
+  // is known without walking the chunk list on every allocation.
+  std::uint64_t used_before_current_ = 0;
   std::uint64_t high_water_ = 0;
   ArenaGrowth growth_;
 };
