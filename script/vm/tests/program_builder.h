@@ -37,6 +37,7 @@ class Code {
   Code& store_global(std::string_view name);
   Code& constant_string(std::string_view text);
   Code& constant_float(double value);
+  Code& constant_int(std::int64_t value);
   Code& call(std::uint8_t count) { return op(Opcode::call, {count}); }
   Code& call_method(std::string_view name, std::uint8_t count);
   // call_keyword with the names joined as the compiler joins them.
@@ -133,6 +134,9 @@ inline Code& Code::constant_string(std::string_view text) {
 }
 inline Code& Code::constant_float(double value) {
   return op16(Opcode::load_const, program_.constant(Constant::number(value)));
+}
+inline Code& Code::constant_int(std::int64_t value) {
+  return op16(Opcode::load_const, program_.constant(Constant::integer(value)));
 }
 
 inline Code& Code::call_method(std::string_view name, std::uint8_t count) {
