@@ -46,6 +46,10 @@ bool fail_invalid_int_literal(const VM& vm, VM::Failure* failure, std::int64_t b
 // The whitespace code points of str.split() and str.strip().
 bool is_space(std::uint32_t code_point);
 
+// A float truncated toward zero to an int, with int()'s failures for NaN and
+// infinities; `beyond` is the message for a finite value outside 64 bits.
+bool float_to_int(double x, const char* beyond, Value* out, VM::Failure* failure);
+
 // base ** exponent in 64 bits; false when a needed product leaves the range.
 bool checked_pow(std::int64_t base, std::int64_t exponent, std::int64_t* out);
 // (a * b) mod m without overflow; m must not be 0.

@@ -13,9 +13,6 @@
 
 namespace tavlo_script::detail {
 
-namespace {
-
-// A whole float as an int; `beyond` is the message for a finite value out of range.
 bool float_to_int(double x, const char* beyond, Value* out, VM::Failure* failure) {
   // 2^63 is exact as a double; every double below it truncates into range.
   if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) {
@@ -26,6 +23,8 @@ bool float_to_int(double x, const char* beyond, Value* out, VM::Failure* failure
   if (std::isinf(x)) return fail(failure, RuntimeErrorKind::overflow_error, "cannot convert float infinity to integer");
   return fail(failure, RuntimeErrorKind::overflow_error, beyond);
 }
+
+namespace {
 
 bool int_from_text(const VM& vm, const Value& text, int base, Value* out, VM::Failure* failure) {
   std::int64_t value = 0;

@@ -13,10 +13,9 @@ namespace tavlo_script {
 
 namespace {
 
-// Widths and precisions past these are refused rather than padded or printed:
-// a script asking for more has made a mistake, and the text would not fit a frame.
-constexpr std::uint64_t kMaxWidth = 1'000'000;
-constexpr std::int64_t kMaxPrecision = 1'000'000;
+using detail::kMaxFormatPrecision;
+using detail::kMaxFormatWidth;
+using detail::print_double;
 
 struct Spec {
   std::string_view fill = " ";
@@ -61,7 +60,7 @@ bool parse_spec(std::string_view spec, Spec* out, std::string* error) {
   }
   while (at < n && is_digit(spec[at])) {
     s.width = s.width * 10 + static_cast<std::uint64_t>(spec[at++] - '0');
-    if (s.width > kMaxWidth) {
+    if (s.width > kMaxFormatWidth) {
       *error = "Too many decimal digits in format string";
       return false;
     }
@@ -72,7 +71,7 @@ bool parse_spec(std::string_view spec, Spec* out, std::string* error) {
     s.precision = 0;
     while (at < n && is_digit(spec[at])) {
       s.precision = s.precision * 10 + (spec[at++] - '0');
-      if (s.precision > kMaxPrecision) {
+      if (s.precision > kMaxFormatPrecision) {
         *error = "precision too big";
         return false;
       }
@@ -104,24 +103,6 @@ std::string group_digits(std::string_view digits, unsigned group, char separator
     out.push_back(i < lead ? '0' : digits[i - lead]);
   }
   return out;
-}
-
-// printf of one double with a run-time precision; the length is measured first so
-// that no result is ever cut short.
-std::string print_double(char type, bool alternate, int precision, double x) {
-  auto print = [&](const char* format) {
-    int length = std::snprintf(nullptr, 0, format, precision, x);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, format, precision, x);
-    return text;
-  };
-  switch (type) {
-    case 'e': return print(alternate ? "%#.*e" : "%.*e");
-    case 'E': return print(alternate ? "%#.*E" : "%.*E");
-    case 'g': return print(alternate ? "%#.*g" : "%.*g");
-    case 'G': return print(alternate ? "%#.*G" : "%.*G");
-    default: return print(alternate ? "%#.*f" : "%.*f");
-  }
 }
 
 // The general format used when a precision is given without a type: like 'g' but

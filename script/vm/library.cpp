@@ -6,6 +6,7 @@
 #include "script/vm/argument_checks.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "script/vm/name_tables.h"
 #include "script/vm/vm.h"
@@ -49,6 +50,22 @@ double float_mod(double a, double b) {
     r = std::copysign(0.0, b);
   }
   return r;
+}
+
+std::string print_double(char type, bool alternate, int precision, double x) {
+  auto print = [&](const char* format) {
+    int length = std::snprintf(nullptr, 0, format, precision, x);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    std::snprintf(text.data(), text.size() + 1, format, precision, x);
+    return text;
+  };
+  switch (type) {
+    case 'e': return print(alternate ? "%#.*e" : "%.*e");
+    case 'E': return print(alternate ? "%#.*E" : "%.*E");
+    case 'g': return print(alternate ? "%#.*g" : "%.*g");
+    case 'G': return print(alternate ? "%#.*G" : "%.*G");
+    default: return print(alternate ? "%#.*f" : "%.*f");
+  }
 }
 
 double float_floor_divide(double a, double b) {

@@ -3,6 +3,7 @@
 // name and take apart script values.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "script/vm/object.h"
@@ -19,6 +20,17 @@ const char* type_name(const Value& value);
 // one too), and a == (a // b) * b + a % b holds up to rounding. b must not be 0.
 double float_mod(double a, double b);
 double float_floor_divide(double a, double b);
+
+// Widths and precisions of formatted values past these are refused rather than
+// padded or printed: a script asking for more has made a mistake, and the text
+// would not fit a frame.
+inline constexpr std::uint64_t kMaxFormatWidth = 1'000'000;
+inline constexpr std::int64_t kMaxFormatPrecision = 1'000'000;
+
+// printf of one double with a run-time precision, type 'e', 'E', 'f', 'g' or 'G'
+// (anything else prints as 'f'); the length is measured first so that no result
+// is ever cut short.
+std::string print_double(char type, bool alternate, int precision, double x);
 
 // -1, 0 or 1: the bytes of the shorter length, then the shorter text first.
 int compare_strings(const StringObj* a, const StringObj* b);

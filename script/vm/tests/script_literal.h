@@ -30,7 +30,9 @@ inline Lit none() { return Lit{}; }
 inline Lit b(bool v) { Lit l; l.kind = Lit::Kind::boolean; l.i = v; return l; }
 inline Lit i(std::int64_t v) { Lit l; l.kind = Lit::Kind::integer; l.i = v; return l; }
 inline Lit f(double v) { Lit l; l.kind = Lit::Kind::number; l.f = v; return l; }
-inline Lit s(std::string v) { Lit l; l.kind = Lit::Kind::string; l.s = std::move(v); return l; }
+// Every byte of the literal, NULs included.
+template <std::size_t N>
+Lit s(const char (&v)[N]) { Lit l; l.kind = Lit::Kind::string; l.s.assign(v, N - 1); return l; }
 inline Lit of(Lit::Kind kind, std::vector<Lit> items) { Lit l; l.kind = kind; l.items = std::move(items); return l; }
 inline Lit list(std::vector<Lit> items = {}) { return of(Lit::Kind::list, std::move(items)); }
 inline Lit tuple(std::vector<Lit> items = {}) { return of(Lit::Kind::tuple, std::move(items)); }
