@@ -1,0 +1,135 @@
+// String methods that trim or pad a text: strip, lstrip, rstrip, zfill, center,
+// ljust and rjust.
+
+#include <string>
+#include <vector>
+
+#include "script/vm/argument_checks.h"
+#include "script/vm/library.h"
+#include "script/vm/method_ids.h"
+#include "script/vm/string_methods.h"
+#include "script/vm/utf8.h"
+
+namespace tavlo_script::detail {
+
+namespace {
+
+// The code points strip removes: those of the argument, or whitespace.
+class StripSet {
+ public:
+  StripSet(std::string_view chars, bool whitespace) : whitespace_(whitespace) {
+    for (std::size_t i = 0; i < chars.size(); i += utf8_width(chars, i)) {
+      const std::uint32_t c = utf8_decode(chars, i);
+      if (c < 128) {
+        ascii_[c / 64] |= std::uint64_t{1} << (c % 64);
+      } else if (c != kUtf8Invalid) {
+        others_.push_back(c);
+      }
+    }
+  }
+
+  bool contains(std::uint32_t c) const {
+    if (whitespace_) return is_space(c);
+    if (c < 128) return (ascii_[c / 64] >> (c % 64)) & 1;
+    for (std::uint32_t other : others_) {
+      if (other == c) return true;
+    }
+    return false;
+  }
+
+ private:
+  bool whitespace_;
+  std::uint64_t ascii_[2] = {0, 0};
+  std::vector<std::uint32_t> others_;
+};
+
+bool strip(const StringCall& call) {
+  const Value* chars_value = call.arg(0);
+  std::string_view chars;
+  const bool whitespace = !chars_value || chars_value->is_nil();
+  if (!whitespace && !string_argument(*chars_value, &chars, call.failure)) return false;
+  const StripSet set(chars, whitespace);
+  const std::string_view text = call.text;
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  if (call.id != kRstrip) {
+    while (begin < end) {
+      const std::uint64_t width = utf8_width(text, begin);
+      if (!set.contains(utf8_decode(text, begin))) break;
+      begin += width;
+    }
+  }
+  if (call.id != kLstrip) {
+    while (end > begin) {
+      std::size_t start = end - 1;
+      while (start > begin && is_utf8_continuation(static_cast<unsigned char>(text[start]))) --start;
+      if (!set.contains(utf8_decode(text.substr(0, end), start))) break;
+      end = start;
+    }
+  }
+  if (begin == 0 && end == text.size()) return call.same();
+  return call.result(text.substr(begin, end - begin));
+}
+
+bool zfill(const StringCall& call) {
+  std::int64_t width = 0;
+  const Value& width_value = call.args.positional[0];
+  if (!width_value.is_int() && !width_value.is_bool()) return call.same();
+  width = width_value.is_bool() ? (width_value.b ? 1 : 0) : width_value.i;
+  if (width <= static_cast<std::int64_t>(call.string.code_points)) return call.same();
+  const std::uint64_t zeros = static_cast<std::uint64_t>(width) - call.string.code_points;
+  if (!result_fits(call, zeros + call.text.size())) return false;
+  const std::string_view text = call.text;
+  const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  std::string out(text.substr(0, sign));
+  out.append(static_cast<std::size_t>(zeros), '0');
+  out += text.substr(sign);
+  return call.result(out);
+}
+
+bool justify(const StringCall& call) {
+  std::int64_t width = 0;
+  if (!integer_argument(call.args.positional[0], &width, call.failure)) return false;
+  std::string_view fill = " ";
+  if (const Value* fill_value = call.arg(1)) {
+    const StringObj* fill_string = as_string(*fill_value);
+    if (!fill_string || fill_string->code_points != 1) {
+      return fail(call.failure, RuntimeErrorKind::type_error, "The fill character must be exactly one character long");
+    }
+    fill = string_of(*fill_value);
+  }
+  if (width <= static_cast<std::int64_t>(call.string.code_points)) return call.same();
+  const std::uint64_t pad = static_cast<std::uint64_t>(width) - call.string.code_points;
+  if (pad > call.vm.heap().frame_budget() || !result_fits(call, pad * fill.size() + call.text.size())) {
+    return fail_frame_budget(call.failure);
+  }
+  std::uint64_t before = 0;
+  switch (call.id) {
+    case kRjust: before = pad; break;
+    case kCenter: before = pad / 2 + (pad & static_cast<std::uint64_t>(width) & 1); break;
+    default: break;
+  }
+  std::string out;
+  out.reserve(static_cast<std::size_t>(pad * fill.size() + call.text.size()));
+  for (std::uint64_t i = 0; i < before; ++i) out += fill;
+  out += call.text;
+  for (std::uint64_t i = before; i < pad; ++i) out += fill;
+  return call.result(out);
+}
+
+}  // namespace
+
+bool string_layout_method(const StringCall& call) {
+  switch (call.id) {
+    case kStrip:
+    case kLstrip:
+    case kRstrip: return strip(call);
+    case kZfill: return zfill(call);
+    case kCenter:
+    case kLjust:
+    case kRjust: return justify(call);
+    default: return fail_not_implemented(call.failure, call.name);
+  }
+}
+
+}  // namespace tavlo_script::detail
