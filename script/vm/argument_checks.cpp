@@ -100,6 +100,10 @@ bool fail_invalid_int_literal(const VM& vm, VM::Failure* failure, std::int64_t b
               "invalid literal for int() with base " + std::to_string(base) + ": " + vm.to_repr(text));
 }
 
+bool integer_argument(const Value& value, std::int64_t* out, VM::Failure* failure) {
+  return integer_of(value, out) || fail_not_integer(failure, value);
+}
+
 bool is_space(std::uint32_t c) {
   return (c >= 9 && c <= 13) || (c >= 28 && c <= 32) || c == 133 || c == 160 || c == 5760 ||
          (c >= 8192 && c <= 8202) || c == 8232 || c == 8233 || c == 8239 || c == 8287 || c == 12288;
@@ -190,8 +194,8 @@ bool clamp_range(const Value* start, const Value* end, std::int64_t length, std:
       *out = fallback;
       return true;
     }
-    if (!v->is_int() && !v->is_bool()) return fail_not_integer(failure, *v);
-    std::int64_t x = v->is_bool() ? (v->b ? 1 : 0) : v->i;
+    std::int64_t x = 0;
+    if (!integer_argument(*v, &x, failure)) return false;
     if (x < 0) x = x < -length ? 0 : x + length;
     *out = x > length ? length : x;
     return true;

@@ -43,6 +43,21 @@ bool fail_not_integer(VM::Failure* failure, const Value& value);
 // ValueError for a text int() cannot read in that base.
 bool fail_invalid_int_literal(const VM& vm, VM::Failure* failure, std::int64_t base, const Value& text);
 
+// A bool as 0 or 1, an int as itself; false for anything else.
+inline bool integer_of(const Value& value, std::int64_t* out) {
+  if (value.is_int()) {
+    *out = value.i;
+    return true;
+  }
+  if (value.is_bool()) {
+    *out = value.b ? 1 : 0;
+    return true;
+  }
+  return false;
+}
+// integer_of, or TypeError "'T' object cannot be interpreted as an integer".
+bool integer_argument(const Value& value, std::int64_t* out, VM::Failure* failure);
+
 // The whitespace code points of str.split() and str.strip().
 bool is_space(std::uint32_t code_point);
 

@@ -71,19 +71,6 @@ bool builtin_max(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fail
 bool builtin_sum(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
 bool builtin_sorted(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
 
-// A bool as 0 or 1, an int as itself; false for anything else.
-inline bool integer_of(const Value& value, std::int64_t* out) {
-  if (value.is_int()) {
-    *out = value.i;
-    return true;
-  }
-  if (value.is_bool()) {
-    *out = value.b ? 1 : 0;
-    return true;
-  }
-  return false;
-}
-
 // The positional argument at `index`, else the keyword of that name, else null.
 inline const Value* positional_or_keyword(const VM::CallArgs& args, std::uint32_t index, std::string_view keyword) {
   return index < args.positional_count ? &args.positional[index] : find_keyword(args, keyword);

@@ -5,26 +5,19 @@
 #include <cstdint>
 #include <string>
 
+#include "script/vm/method_call.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script::detail {
 
 // One call of a list, tuple, dict or set method.
-struct ContainerCall {
-  VM& vm;
-  std::uint16_t id;
-  const char* name;
-  const Value& receiver;
-  const VM::CallArgs& args;
-  Value* out;
-  VM::Failure* failure;
+struct ContainerCall : MethodCall {
   // The receiver outlives the tick: what it stores is escaped first and what it
   // drops is released.
   bool persistent;
 
   // Whether min <= positional count <= max (max -1: no bound); TypeError otherwise.
   bool takes(int min, int max) const;
-  const Value* arg(std::uint32_t i) const { return i < args.positional_count ? &args.positional[i] : nullptr; }
   Value stored(const Value& value) const { return persistent ? vm.heap().escape(value) : value; }
   void dropped(const Value& value) const {
     if (persistent) vm.heap().release(value);
@@ -40,8 +33,9 @@ bool set_method(const ContainerCall& call, DictObj* set);
 bool fail_result(const ContainerCall& call);
 // A method the receiver has but no case carries out: NotImplementedError.
 bool fail_no_case(const ContainerCall& call);
-// Releases the key and value of every live entry when the receiver is persistent.
-void release_entries(const ContainerCall& call, const DictObj* dict);
+// clear() of a dict or set: empties it, first releasing every key and value when
+// the receiver is persistent.
+bool clear_entries(const ContainerCall& call, DictObj* dict);
 // index and count over list or tuple items.
 bool sequence_search(const ContainerCall& call, const Value* items, std::uint32_t count, bool tuple);
 

@@ -28,20 +28,6 @@ bool fail_no_case(const ContainerCall& call) {
 
 namespace {
 
-// The list or tuple index of an argument that must be an integer.
-bool index_argument(const Value& value, std::int64_t* out, VM::Failure* failure) {
-  if (value.is_bool()) {
-    *out = value.b ? 1 : 0;
-    return true;
-  }
-  if (value.is_int()) {
-    *out = value.i;
-    return true;
-  }
-  return fail(failure, RuntimeErrorKind::type_error,
-              std::string("'") + type_name(value) + "' object cannot be interpreted as an integer");
-}
-
 // Takes the item at index out of the list; the later items move down one place.
 Value take_item(ListObj* list, std::uint32_t index) {
   const Value item = list->items[index];
@@ -63,7 +49,7 @@ bool pop(const ContainerCall& call, ListObj* list) {
   if (list->length == 0) return fail(call.failure, RuntimeErrorKind::index_error, "pop from empty list");
   std::int64_t index = list->length - 1;
   if (const Value* given = call.arg(0)) {
-    if (!index_argument(*given, &index, call.failure)) return false;
+    if (!integer_argument(*given, &index, call.failure)) return false;
     if (index < 0) index += list->length;
     if (index < 0 || index >= list->length) {
       return fail(call.failure, RuntimeErrorKind::index_error, "pop index out of range");
@@ -79,7 +65,7 @@ bool pop(const ContainerCall& call, ListObj* list) {
 bool insert(const ContainerCall& call, ListObj* list) {
   if (!call.takes(2, 2)) return false;
   std::int64_t index = 0;
-  if (!index_argument(call.args.positional[0], &index, call.failure)) return false;
+  if (!integer_argument(call.args.positional[0], &index, call.failure)) return false;
   const std::int64_t old_length = list->length;
   if (!push(call, list, call.args.positional[1])) return false;
   if (index < 0) index += old_length;
@@ -201,7 +187,7 @@ bool VM::call_method(std::uint16_t id, const Value& receiver, const CallArgs& ar
     return detail::fail(failure, RuntimeErrorKind::type_error,
                         std::string(detail::type_name(receiver)) + "." + name + "() takes no keyword arguments");
   }
-  const detail::ContainerCall call{*this, id, name, receiver, args, out, failure, !heap_.in_frame_region(o)};
+  const detail::ContainerCall call{{*this, id, name, receiver, args, out, failure}, !heap_.in_frame_region(o)};
   switch (o->kind) {
     case ObjectKind::list: return detail::list_method(call, static_cast<ListObj*>(o));
     case ObjectKind::tuple: return detail::tuple_method(call, static_cast<TupleObj*>(o));

@@ -161,23 +161,21 @@ bool setdefault(const ContainerCall& call, DictObj* dict) {
 
 }  // namespace
 
-void release_entries(const ContainerCall& call, const DictObj* dict) {
-  if (!call.persistent) return;
-  for (std::uint32_t i = 0; i < dict->used; ++i) {
+bool clear_entries(const ContainerCall& call, DictObj* dict) {
+  if (!call.takes(0, 0)) return false;
+  for (std::uint32_t i = 0; call.persistent && i < dict->used; ++i) {
     if (dict->entries[i].state != 1) continue;
     call.dropped(dict->entries[i].key);
     call.dropped(dict->entries[i].value);
   }
+  call.vm.heap().dict_clear(dict);
+  return true;
 }
 
 bool dict_method(const ContainerCall& call, DictObj* dict) {
   switch (call.id) {
     case kPop: return pop(call, dict);
-    case kClear:
-      if (!call.takes(0, 0)) return false;
-      release_entries(call, dict);
-      call.vm.heap().dict_clear(dict);
-      return true;
+    case kClear: return clear_entries(call, dict);
     case kGet:
       if (!call.takes(1, 2)) return false;
       if (!Heap::dict_get(dict, call.args.positional[0], call.out)) *call.out = call.arg(1) ? *call.arg(1) : Value{};

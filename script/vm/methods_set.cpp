@@ -139,11 +139,7 @@ bool subset(const ContainerCall& call, const DictObj* set) {
 bool set_method(const ContainerCall& call, DictObj* set) {
   switch (call.id) {
     case kPop: return pop(call, set);
-    case kClear:
-      if (!call.takes(0, 0)) return false;
-      release_entries(call, set);
-      call.vm.heap().dict_clear(set);
-      return true;
+    case kClear: return clear_entries(call, set);
     case kRemove:
     case kDiscard: return remove(call, set);
     case kCopy: return call.takes(0, 0) && make_set_value(call.vm.heap(), own_keys(set), call.out, call.failure);

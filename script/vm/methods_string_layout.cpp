@@ -72,10 +72,9 @@ bool strip(const StringCall& call) {
 }
 
 bool zfill(const StringCall& call) {
+  // A width that is no integer leaves the text as it is.
   std::int64_t width = 0;
-  const Value& width_value = call.args.positional[0];
-  if (!width_value.is_int() && !width_value.is_bool()) return call.same();
-  width = width_value.is_bool() ? (width_value.b ? 1 : 0) : width_value.i;
+  if (!integer_of(call.args.positional[0], &width)) return call.same();
   if (width <= static_cast<std::int64_t>(call.string.code_points)) return call.same();
   const std::uint64_t zeros = static_cast<std::uint64_t>(width) - call.string.code_points;
   if (!result_fits(call, zeros + call.text.size())) return false;

@@ -32,11 +32,11 @@ bool bound_argument(const Value* value, std::int64_t length, std::int64_t fallba
     *out = fallback;
     return true;
   }
-  if (!value->is_int() && !value->is_bool()) {
+  std::int64_t x = 0;
+  if (!integer_of(*value, &x)) {
     return fail(failure, RuntimeErrorKind::type_error,
                 "slice indices must be integers or None or have an __index__ method");
   }
-  std::int64_t x = value->is_bool() ? (value->b ? 1 : 0) : value->i;
   if (x < 0) x = x < -length ? 0 : x + length;
   *out = x;
   return true;

@@ -60,19 +60,6 @@ bool string_argument(const Value& value, std::string_view* out, VM::Failure* fai
   return true;
 }
 
-bool integer_argument(const Value& value, std::int64_t* out, VM::Failure* failure) {
-  if (value.is_int()) {
-    *out = value.i;
-    return true;
-  }
-  if (value.is_bool()) {
-    *out = value.b ? 1 : 0;
-    return true;
-  }
-  return fail(failure, RuntimeErrorKind::type_error,
-              std::string("'") + type_name(value) + "' object cannot be interpreted as an integer");
-}
-
 std::int64_t code_point_index(const StringCall& call, std::size_t byte_offset) {
   if (call.ascii()) return static_cast<std::int64_t>(byte_offset);
   return utf8_count(call.text.substr(0, byte_offset));
@@ -125,7 +112,7 @@ bool VM::string_method(std::uint16_t id, const Value& receiver, const CallArgs& 
   const detail::PositionalBounds bounds = detail::bounds_of(id);
   if (!detail::check_str_arg_count(name, args.positional_count, bounds.min, bounds.max, failure)) return false;
 
-  const detail::StringCall call{*this, id, name, receiver, *string, string_of(receiver), args, out, failure};
+  const detail::StringCall call{{*this, id, name, receiver, args, out, failure}, *string, string_of(receiver)};
   switch (id) {
     case detail::kIndex:
     case detail::kCount:

@@ -7,26 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "script/vm/method_call.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script::detail {
 
-// One call of a string method. The receiver is a string.
-struct StringCall {
-  VM& vm;
-  std::uint16_t id;
-  const char* name;
-  const Value& receiver;
+// One call of a string method: the receiver is this string.
+struct StringCall : MethodCall {
   const StringObj& string;
   std::string_view text;
-  const VM::CallArgs& args;
-  Value* out;
-  VM::Failure* failure;
 
   // Byte offsets are code-point indexes.
   bool ascii() const { return string.code_points == string.length; }
-  // Positional argument i, or null when fewer were given.
-  const Value* arg(std::uint32_t i) const { return i < args.positional_count ? &args.positional[i] : nullptr; }
   // A result that is the receiver unchanged.
   bool same() const {
     *out = receiver;
@@ -54,9 +46,6 @@ bool string_layout_method(const StringCall& call);
 
 // The text of an argument that must be a string; TypeError "must be str, not T" otherwise.
 bool string_argument(const Value& value, std::string_view* out, VM::Failure* failure);
-// An int or bool argument as an integer; TypeError "'T' object cannot be interpreted
-// as an integer" otherwise.
-bool integer_argument(const Value& value, std::int64_t* out, VM::Failure* failure);
 // The code-point index of a byte offset.
 std::int64_t code_point_index(const StringCall& call, std::size_t byte_offset);
 // Whether a result of this many bytes could fit the frame region; MemoryError otherwise.
