@@ -14,5 +14,6 @@ int tokens_command(const Arguments& args);
 int parse_command(const Arguments& args);
 int run_command(const Arguments& args);
 int dis_command(const Arguments& args);
+int infer_command(const Arguments& args);
 
 }  // namespace tavlo_tool

@@ -3,7 +3,6 @@
 #include "script/front/compiler.h"
 #include "script/front/disassembler.h"
 #include "tools/tavlo-script/commands.h"
-#include "tools/tavlo-script/diagnostic_lines.h"
 #include "tools/tavlo-script/package_files.h"
 
 namespace tavlo_tool {
@@ -22,10 +21,7 @@ int dis_command(const Arguments& args) {
   Module module = compile_package(package.modules, package.symbols);
   std::string listing = disassemble(module);
   std::fwrite(listing.data(), 1, listing.size(), stdout);
-  std::vector<Diagnostic> diagnostics = package.diagnostics;
-  diagnostics.insert(diagnostics.end(), module.diagnostics.begin(), module.diagnostics.end());
-  bool error = print_diagnostics(stdout, diagnostics, args);
-  return error ? 2 : 0;
+  return print_package_diagnostics(stdout, package, module, args) ? 2 : 0;
 }
 
 }  // namespace tavlo_tool

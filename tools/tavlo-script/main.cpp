@@ -17,6 +17,7 @@ constexpr Command kCommands[] = {
     {"tokens", tavlo_tool::tokens_command, "tokens FILE"},
     {"parse", tavlo_tool::parse_command, "parse FILE"},
     {"dis", tavlo_tool::dis_command, "dis FILE..."},
+    {"infer", tavlo_tool::infer_command, "infer FILE..."},
     {"run", tavlo_tool::run_command, "run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames]"},
 };
 

@@ -1,6 +1,7 @@
 #include "tools/tavlo-script/package_files.h"
 
 #include "script/front/parser.h"
+#include "tools/tavlo-script/diagnostic_lines.h"
 #include "tools/tavlo-script/source_file.h"
 
 namespace tavlo_tool {
@@ -25,6 +26,13 @@ bool parse_package_files(const std::vector<std::string>& paths, ParsedPackage& p
     package.modules.push_back(PackageModule{module_name_for_path(paths[i]), clean ? parsed.module : nullptr});
   }
   return true;
+}
+
+bool print_package_diagnostics(std::FILE* out, const ParsedPackage& package, const Module& module,
+                               const std::vector<std::string>& paths) {
+  std::vector<Diagnostic> diagnostics = package.diagnostics;
+  diagnostics.insert(diagnostics.end(), module.diagnostics.begin(), module.diagnostics.end());
+  return print_diagnostics(out, diagnostics, paths);
 }
 
 }  // namespace tavlo_tool

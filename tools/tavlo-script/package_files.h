@@ -2,12 +2,14 @@
 // The script files of one package, read and parsed, ready for compile_package.
 // The symbol table, the arena and the sources outlive the trees made from them.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "script/front/arena.h"
 #include "script/front/compiler.h"
 #include "script/front/diagnostics.h"
+#include "script/front/module.h"
 #include "script/front/symbol_table.h"
 
 namespace tavlo_tool {
@@ -25,5 +27,10 @@ struct ParsedPackage {
 
 // False, with a message on stderr, when a file cannot be read.
 bool parse_package_files(const std::vector<std::string>& paths, ParsedPackage& package);
+
+// Prints the diagnostics of the files, then those of the package compiled from them, in the
+// shared line format; true when any of them is an error.
+bool print_package_diagnostics(std::FILE* out, const ParsedPackage& package, const tavlo_script::Module& module,
+                               const std::vector<std::string>& paths);
 
 }  // namespace tavlo_tool

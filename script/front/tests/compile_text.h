@@ -103,10 +103,10 @@ struct Compiled {
   // Large chunks: the size tests parse tens of thousands of lines.
   Arena arena{1 << 20, ArenaGrowth::growable};
   std::vector<ParseResult> parses;
+  std::vector<PackageModule> package;
   Module module;
 
   explicit Compiled(const std::vector<std::pair<std::string, std::string>>& sources) {
-    std::vector<PackageModule> package;
     for (const auto& [name, source] : sources) {
       parses.push_back(parse(source, symbols, arena));
       package.push_back(PackageModule{name, parses.back().module});
