@@ -192,6 +192,7 @@ void Inference::bind_arguments(FunctionFacts& function, const CallNode* call) {
   auto count = static_cast<std::uint32_t>(function.parameters.size());
   for (std::uint32_t i = 0; i < call->args.count && i < count; ++i) bind(i, call->args[i]);
   for (const KeywordArgument& keyword : call->keywords) {
+    if (keyword.name == SymbolTable::kEmpty) continue;  // ** mapping
     auto found = function.parameter_index.find(keyword.name);
     if (found != function.parameter_index.end()) bind(found->second, keyword.value);
   }
