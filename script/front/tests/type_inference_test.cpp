@@ -117,6 +117,8 @@ TEST(TypeInference, TypesOfExpressions) {
       {kComponents, "q.Position.tags", "unknown"},
       {kComponents, "q.Health.missing", "unknown"},
       {kComponents, "q.hp", "unknown"},
+      {"xs = [1]\n", "sorted(xs)[0]", "int"},
+      {"", "list(world.all())[0]", "Entity"},
       {"", "[1, 2][0]", "int"},
       {"", "{'hp': 3}['hp']", "int"},
       {"", "{'hp': 3}['mp']", "unknown"},
@@ -164,6 +166,9 @@ TEST(TypeInference, EntriesAndTheirReasons) {
       {"def f(t):\n    if t:\n        return 1\n    return 1.5\nx = f(True)\n",
        "main:5: <module>.x: conflicting: used as both int and float -- a native build monomorphises this\n"},
       // Unpacking pairs only with a display of as many elements, one level at a time.
+      // Statements nested in any block are visited.
+      {"while q:\n    w = 1\nelse:\n    if q:\n        pass\n    else:\n        w = 's'\n",
+       "main:2: <module>.w: conflicting: assigned values of two genuinely different types\n"},
       {"a, b = 1, 2.5\n(c, d), e = (1, 's'), None\nf, g = q\nh, i = 1, 2, 3\n",
        "main:3: <module>.f: unknown: another name whose type is not known\n"
        "main:3: <module>.g: unknown: another name whose type is not known\n"
@@ -330,6 +335,44 @@ TEST(TypeInference, ModulesShareTopLevelNamesAndFunctions) {
   EXPECT_EQ(global.entries(), "b:1: <module>.best: conflicting: assigned values of two genuinely different types\n");
 }
 
+// A def below the top level is neither a package function nor a scope of its own, but
+// a `global` inside it still makes the name global in the function around it.
+TEST(TypeInference, NestedDefinitionsAreNotAnalysed) {
+  Inferred inferred(
+      "if q:\n    def hidden():\n        z = 's'\n        z = 1\n"
+      "def outer():\n    def inner():\n        global g\n        y = 1\n        y = 's'\n    g = 1\n    g = 's'\n"
+      "h = hidden()\n");
+  EXPECT_EQ(inferred.entries(),
+            "main:12: <module>.h: unknown: a call to a builtin with no known return type\n"
+            "main:10: <module>.g: conflicting: assigned values of two genuinely different types\n");
+  EXPECT_EQ(inferred.report.variables, 2u);
+}
+
+// Field types come from the first component in list order that has the field; names
+// outside the names table are passed over rather than read.
+TEST(TypeInference, ComponentFieldsFromTheDefinitionsGiven) {
+  test::Compiled compiled(Sources{{"main", "a = q.Health.hp\nb = q.Health.x\n"}});
+  std::vector<std::string> names = {"Health", "hp", "x"};
+  std::vector<ComponentDef> components = {
+      {99, {{1, FieldType::number}}},
+      {0, {{99, FieldType::string}, {1, FieldType::integer}}},
+      {0, {{1, FieldType::string}, {2, FieldType::number}}},
+  };
+  inference::Inference inference(compiled.package, components, names, compiled.symbols);
+  InferenceReport report = inference.run();
+  EXPECT_TRUE(report.entries.empty());
+  auto kind = [&](std::string_view name) {
+    return type_name(inference.module_variables().get(compiled.symbols.find(name)).kind);
+  };
+  EXPECT_EQ(kind("a"), "int");
+  EXPECT_EQ(kind("b"), "float");
+  // Without definitions the same reads are unresolved.
+  InferenceReport bare = infer_types(compiled.package, {}, {}, compiled.symbols);
+  EXPECT_EQ(bare.unknown, 2u);
+  ASSERT_EQ(bare.entries.size(), 2u);
+  EXPECT_EQ(bare.entries[0].reason, "a field read the component pass could not resolve");
+}
+
 TEST(TypeInference, ModulesWithoutTreesAreSkipped) {
   test::Compiled compiled({{"main", "x = helper_value\n"}, {"broken", "y = 1\n"}});
   std::vector<PackageModule> package = compiled.package;
@@ -377,6 +420,34 @@ TEST(TypeInference, SamplesAndCorpusInferWithoutFault) {
   }
   Inferred package(all);
   expect_consistent(package.report, "the whole package");
+}
+
+// A tree parsed from text with errors has missing nodes anywhere; the inference takes them as unknown.
+TEST(TypeInference, TreesWithMissingNodesInferWithoutFault) {
+  const char* sources[] = {
+      "x = \n",
+      "def f(:\n    y = 1\n",
+      "def f(a=):\n    b = a\nf(b=)\nv = f(a=)\n",
+      "for in x:\n    z = 1\n",
+      "for a, in :\n    pass\n",
+      "a, = \n",
+      "(a, b) = (1, \n",
+      "x[ = 1\n",
+      "x += \n",
+      "x.append(\n",
+      "d = {'a': }\nv = d['a']\n",
+      "v = q.C.\n",
+      "v = [1, , 2]\n",
+      "v = max(,)\n",
+      "v = 1 if else 2\n",
+      "v = not\n",
+      "def g():\n    global\n    return\n",
+  };
+  for (const char* source : sources) {
+    Inferred inferred(source);
+    EXPECT_NE(inferred.compiled.parse_diagnostics(), "") << source;
+    expect_consistent(inferred.report, source);
+  }
 }
 
 }  // namespace
