@@ -15,5 +15,6 @@ int parse_command(const Arguments& args);
 int run_command(const Arguments& args);
 int dis_command(const Arguments& args);
 int infer_command(const Arguments& args);
+int interface_command(const Arguments& args);
 
 }  // namespace tavlo_tool

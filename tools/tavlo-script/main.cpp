@@ -18,6 +18,7 @@ constexpr Command kCommands[] = {
     {"parse", tavlo_tool::parse_command, "parse FILE"},
     {"dis", tavlo_tool::dis_command, "dis FILE..."},
     {"infer", tavlo_tool::infer_command, "infer FILE..."},
+    {"interface", tavlo_tool::interface_command, "interface FILE"},
     {"run", tavlo_tool::run_command, "run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames]"},
 };
 

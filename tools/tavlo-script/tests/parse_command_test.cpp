@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,13 +53,7 @@ TEST(ParseCommand, UnreadableFileAndWrongArguments) {
 // that Python would refuse: each accepted file without components (which are
 // not Python) goes through Python's own parser too.
 TEST(ParseCommand, CorpusParsesAndStaysWithinPython) {
-  std::vector<std::string> files;
-  for (const char* folder : {"samples", "script/front/tests/corpus"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(source_path(folder))) {
-      if (entry.path().extension() == ".py") files.push_back(entry.path().string());
-    }
-  }
-  std::sort(files.begin(), files.end());
+  std::vector<std::string> files = corpus_scripts();
   ASSERT_FALSE(files.empty());
   std::size_t checked_by_python = 0;
   for (const std::string& file : files) {

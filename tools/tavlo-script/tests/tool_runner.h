@@ -1,9 +1,12 @@
 #pragma once
 // Runs the built tavlo-script program and captures what it prints.
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace tavlo_tool_test {
 
@@ -15,9 +18,20 @@ struct ToolRun {
 
 inline std::string source_path(const std::string& relative) { return std::string(TAVLO_SOURCE_DIR) + "/" + relative; }
 
-// Runs `tavlo-script ARGS` (a shell-quoted argument text); stderr is kept apart unless merged.
-inline ToolRun run_tool(const std::string& args, bool merge_stderr = false) {
-  std::string command = std::string(TAVLO_SCRIPT_BIN) + " " + args + (merge_stderr ? " 2>&1" : " 2>/dev/null");
+// The sample scripts and the front end's test corpus, sorted by path.
+inline std::vector<std::string> corpus_scripts() {
+  std::vector<std::string> files;
+  for (const char* folder : {"samples", "script/front/tests/corpus"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(source_path(folder))) {
+      if (entry.path().extension() == ".py") files.push_back(entry.path().string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Runs a shell command and captures its standard output and exit status.
+inline ToolRun run_shell(const std::string& command) {
   ToolRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -27,6 +41,11 @@ inline ToolRun run_tool(const std::string& args, bool merge_stderr = false) {
   int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
+}
+
+// Runs `tavlo-script ARGS` (a shell-quoted argument text); stderr is kept apart unless merged.
+inline ToolRun run_tool(const std::string& args, bool merge_stderr = false) {
+  return run_shell(std::string(TAVLO_SCRIPT_BIN) + " " + args + (merge_stderr ? " 2>&1" : " 2>/dev/null"));
 }
 
 inline std::string read_file_text(const std::string& path) {
