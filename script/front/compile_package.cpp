@@ -6,52 +6,14 @@
 #include "script/front/compiler_state.h"
 #include "script/front/name_tables.h"
 #include "script/front/settings.h"
+#include "script/front/statement_walk.h"
 #include "script/front/verifier.h"
 
 namespace tavlo_script {
 namespace {
 
 void collect_bound_names(const Node* target, std::unordered_set<Symbol>& out) {
-  if (target == nullptr) return;
-  switch (target->kind) {
-    case NodeKind::name: out.insert(static_cast<const NameNode*>(target)->name); break;
-    case NodeKind::starred: collect_bound_names(static_cast<const StarredNode*>(target)->value, out); break;
-    case NodeKind::tuple:
-      for (const Node* item : static_cast<const TupleNode*>(target)->items) collect_bound_names(item, out);
-      break;
-    case NodeKind::list:
-      for (const Node* item : static_cast<const ListNode*>(target)->items) collect_bound_names(item, out);
-      break;
-    default: break;
-  }
-}
-
-// Calls fn for every statement list directly inside a compound statement.
-template <typename Fn>
-void for_each_block(const Node* statement, Fn&& fn) {
-  switch (statement->kind) {
-    case NodeKind::if_statement:
-      fn(static_cast<const IfNode*>(statement)->body);
-      fn(static_cast<const IfNode*>(statement)->orelse);
-      break;
-    case NodeKind::while_statement:
-      fn(static_cast<const WhileNode*>(statement)->body);
-      fn(static_cast<const WhileNode*>(statement)->orelse);
-      break;
-    case NodeKind::for_statement:
-      fn(static_cast<const ForNode*>(statement)->body);
-      fn(static_cast<const ForNode*>(statement)->orelse);
-      break;
-    case NodeKind::try_statement: {
-      auto* node = static_cast<const TryNode*>(statement);
-      fn(node->body);
-      for (const ExceptHandler& handler : node->handlers) fn(handler.body);
-      fn(node->orelse);
-      fn(node->finalbody);
-      break;
-    }
-    default: break;
-  }
+  for_each_target_name(target, [&out](const NameNode* name) { out.insert(name->name); });
 }
 
 // Names that functions declare global: they are the module's own globals too.

@@ -16,5 +16,6 @@ int run_command(const Arguments& args);
 int dis_command(const Arguments& args);
 int infer_command(const Arguments& args);
 int interface_command(const Arguments& args);
+int check_command(const Arguments& args);
 
 }  // namespace tavlo_tool

@@ -19,6 +19,7 @@ constexpr Command kCommands[] = {
     {"dis", tavlo_tool::dis_command, "dis FILE..."},
     {"infer", tavlo_tool::infer_command, "infer FILE..."},
     {"interface", tavlo_tool::interface_command, "interface FILE"},
+    {"check", tavlo_tool::check_command, "check FILE... [--target VERSION] [--mechanic MODULE]..."},
     {"run", tavlo_tool::run_command, "run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames]"},
 };
 

@@ -2,23 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "script/front/tests/compile_text.h"
+#include "script/front/tests/read_text_file.h"
 #include "script/front/verifier.h"
 
 namespace tavlo_script {
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every corpus module that compiles without a diagnostic is one the verifier accepts,
 // and each prototype declares exactly the stack depth its code reaches.
@@ -31,7 +23,7 @@ TEST(CompilerCorpus, CleanModulesVerifyAndDeclareTheirStack) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(TAVLO_SOURCE_DIR) + "/" + folder)) {
       if (entry.path().extension() != ".py") continue;
       const std::string name = entry.path().stem().string();
-      test::Compiled compiled({{name, read_file(entry.path())}});
+      test::Compiled compiled({{name, test::read_text_file(entry.path())}});
       ASSERT_EQ(compiled.parse_diagnostics(), "") << name;
       if (!compiled.module.diagnostics.empty()) continue;
       compiled_cleanly.insert(name);

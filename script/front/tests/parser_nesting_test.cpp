@@ -3,7 +3,6 @@
 // later walkers a tree of bounded depth.
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <functional>
 #include <string>
@@ -11,10 +10,12 @@
 #include <vector>
 
 #include "script/front/tests/parse_text.h"
+#include "script/front/tests/small_stack.h"
 
 namespace tavlo_script {
 namespace {
 
+using test::on_small_stack;
 using test::Parsed;
 
 std::string repeat(const std::string& text, int count) {
@@ -45,21 +46,6 @@ std::size_t tree_depth(const Node* root) {
     }
   }
   return deepest;
-}
-
-// Runs fn on a thread with a 1 MiB stack, as small as an embedding host may give.
-void on_small_stack(const std::function<void()>& fn) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1 << 20), 0);
-  pthread_t thread;
-  auto run = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&fn)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
 }
 
 struct DeepCase {
