@@ -7,6 +7,7 @@
 #include <string>
 
 #include "script/front/checker_state.h"
+#include "script/front/comprehension_parts.h"
 #include "script/front/name_tables.h"
 
 namespace tavlo_script {
@@ -316,47 +317,26 @@ void Checker::check_lambda(const LambdaNode* node, CheckScope& scope) {
 }
 
 void Checker::check_comprehension(const Node* node, CheckScope& scope) {
-  NodeList clauses;
-  const Node* element = nullptr;
-  const Node* value = nullptr;
-  switch (node->kind) {
-    case NodeKind::list_comprehension:
-      clauses = static_cast<const ListCompNode*>(node)->clauses;
-      element = static_cast<const ListCompNode*>(node)->element;
-      break;
-    case NodeKind::set_comprehension:
-      clauses = static_cast<const SetCompNode*>(node)->clauses;
-      element = static_cast<const SetCompNode*>(node)->element;
-      break;
-    case NodeKind::generator:
-      clauses = static_cast<const GeneratorNode*>(node)->clauses;
-      element = static_cast<const GeneratorNode*>(node)->element;
-      break;
-    default:
-      clauses = static_cast<const DictCompNode*>(node)->clauses;
-      element = static_cast<const DictCompNode*>(node)->key;
-      value = static_cast<const DictCompNode*>(node)->value;
-      break;
-  }
+  const ComprehensionParts parts = comprehension_parts(node);
   auto inner = std::make_unique<CheckScope>();
   inner->kind = ScopeKind::comprehension;
   inner->parent = &scope;
-  for (const Node* clause : clauses) {
+  for (const Node* clause : parts.clauses) {
     if (const auto* c = node_as<ClauseNode>(clause)) {
       for_each_target_name(c->target, [&inner](const NameNode* name) { inner->names.insert(name->name); });
     }
   }
   // The first iterable is read where the comprehension stands; the rest inside it.
   bool first = true;
-  for (const Node* clause : clauses) {
+  for (const Node* clause : parts.clauses) {
     const auto* c = node_as<ClauseNode>(clause);
     if (c == nullptr) continue;
     check_expression(c->iterable, first ? scope : *inner);
     first = false;
     for (const Node* condition : c->conditions) check_expression(condition, *inner);
   }
-  check_expression(element, *inner);
-  check_expression(value, *inner);
+  check_expression(parts.element, *inner);
+  check_expression(parts.value, *inner);
 }
 
 void Checker::version_gate(std::string_view feature, const SourceSpan& span, std::string_view detail) {

@@ -3,6 +3,7 @@
 
 #include <unordered_set>
 
+#include "script/front/comprehension_parts.h"
 #include "script/front/compiler_state.h"
 
 namespace tavlo_script {
@@ -24,36 +25,17 @@ void collect_variables(const Node* target, std::vector<Symbol>& out, std::unorde
 void Compiler::compile_comprehension(const Node* node) {
   Opcode build = Opcode::build_list;
   Opcode add = Opcode::list_append;
-  const Node* element = nullptr;
-  const Node* value = nullptr;
-  NodeList clauses;
-  switch (node->kind) {
-    case NodeKind::set_comprehension: {
-      auto* set = static_cast<const SetCompNode*>(node);
-      build = Opcode::build_set;
-      add = Opcode::set_add;
-      element = set->element;
-      clauses = set->clauses;
-      break;
-    }
-    case NodeKind::dict_comprehension: {
-      auto* dict = static_cast<const DictCompNode*>(node);
-      build = Opcode::build_dict;
-      add = Opcode::dict_insert;
-      element = dict->key;
-      value = dict->value;
-      clauses = dict->clauses;
-      break;
-    }
-    case NodeKind::generator:
-      element = static_cast<const GeneratorNode*>(node)->element;
-      clauses = static_cast<const GeneratorNode*>(node)->clauses;
-      break;
-    default:
-      element = static_cast<const ListCompNode*>(node)->element;
-      clauses = static_cast<const ListCompNode*>(node)->clauses;
-      break;
+  if (node->kind == NodeKind::set_comprehension) {
+    build = Opcode::build_set;
+    add = Opcode::set_add;
+  } else if (node->kind == NodeKind::dict_comprehension) {
+    build = Opcode::build_dict;
+    add = Opcode::dict_insert;
   }
+  const ComprehensionParts parts = comprehension_parts(node);
+  const Node* element = parts.element;
+  const Node* value = parts.value;
+  const NodeList clauses = parts.clauses;
   emit_u16(build, 0);
   if (clauses.empty()) return;
 

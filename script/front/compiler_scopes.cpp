@@ -2,6 +2,7 @@
 // module global, a builtin or engine name, or a module.
 
 #include "script/front/compiler_state.h"
+#include "script/front/statement_walk.h"
 
 namespace tavlo_script {
 
@@ -46,31 +47,7 @@ void Compiler::collect_in_statement(const Node* statement) {
     case NodeKind::augmented_assignment:
       declare_targets(static_cast<const AugAssignNode*>(statement)->target);
       break;
-    case NodeKind::for_statement: {
-      auto* node = static_cast<const ForNode*>(statement);
-      declare_targets(node->target);
-      collect_locals(node->body);
-      collect_locals(node->orelse);
-      break;
-    }
-    case NodeKind::if_statement:
-      collect_locals(static_cast<const IfNode*>(statement)->body);
-      collect_locals(static_cast<const IfNode*>(statement)->orelse);
-      break;
-    case NodeKind::while_statement:
-      collect_locals(static_cast<const WhileNode*>(statement)->body);
-      collect_locals(static_cast<const WhileNode*>(statement)->orelse);
-      break;
-    case NodeKind::try_statement: {
-      // Never compiled, but what it binds stays local so that the rest of the
-      // function resolves the same names the same way.
-      auto* node = static_cast<const TryNode*>(statement);
-      collect_locals(node->body);
-      for (const ExceptHandler& handler : node->handlers) collect_locals(handler.body);
-      collect_locals(node->orelse);
-      collect_locals(node->finalbody);
-      break;
-    }
+    case NodeKind::for_statement: declare_targets(static_cast<const ForNode*>(statement)->target); break;
     case NodeKind::function: {
       Symbol name = static_cast<const FunctionNode*>(statement)->name;
       if (name == SymbolTable::kEmpty) break;
@@ -86,28 +63,18 @@ void Compiler::collect_in_statement(const Node* statement) {
       break;
     default: break;
   }
+  // A try block is never compiled, but what it binds stays local so that the rest
+  // of the function resolves the same names the same way.
+  for_each_block(statement, [this](const NodeList& block) { collect_locals(block); });
 }
 
 void Compiler::declare_targets(const Node* target) {
-  if (target == nullptr) return;
-  switch (target->kind) {
-    case NodeKind::starred: declare_targets(static_cast<const StarredNode*>(target)->value); break;
-    case NodeKind::tuple:
-      for (const Node* item : static_cast<const TupleNode*>(target)->items) declare_targets(item);
-      break;
-    case NodeKind::list:
-      for (const Node* item : static_cast<const ListNode*>(target)->items) declare_targets(item);
-      break;
-    case NodeKind::name: {
-      Symbol name = static_cast<const NameNode*>(target)->name;
-      current->assign_counts[name] += 1;
-      if (!current->declared_globals.contains(name) && !current->locals.contains(name)) {
-        declare_local(name, target->span);
-      }
-      break;
+  for_each_target_name(target, [this](const NameNode* node) {
+    current->assign_counts[node->name] += 1;
+    if (!current->declared_globals.contains(node->name) && !current->locals.contains(node->name)) {
+      declare_local(node->name, node->span);
     }
-    default: break;
-  }
+  });
 }
 
 ResolvedName Compiler::resolve(Symbol name) {
