@@ -11,6 +11,17 @@ if(TAVLO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzzing instruments all of our code for coverage and checks it with the same
+# sanitizers; only the fuzz targets themselves link libFuzzer's main.
+if(TAVLO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TAVLO_FUZZ needs clang: run ./dev fuzz, which configures build/fuzz with it")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # tavlo_library(NAME SOURCES... DEPS ...): a static library of our own code.
 function(tavlo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -1,0 +1,57 @@
+# Indexing and slicing of every sequence, dict order, slice assignment and deletion.
+xs = [0, 1, 2, 3, 4, 5]
+print(xs[0], xs[-1], xs[-6], xs[True])
+print(xs[::-1], xs[1:], xs[:-2], xs[1:5:2], xs[5:1:-2], xs[-100:100], xs[100:-100:-1])
+print(xs[::2], xs[::-2], xs[4::-1], xs[:2:-1], xs[3:3], xs[5:0])
+t = (0, 1, 2, 3, 4, 5)
+print(t[1:], t[::-2], t[2:2], t[-2])
+s = "aé€𝄞bc"
+print(s[1], s[3], s[-1], len(s))
+print(s[::-1], s[1:4], s[1::2], s[-3:], s[::-2], s[2:-1])
+print("abcdef"[-2:0:-1], "abcdef"[1:4])
+r = range(10, 0, -3)
+print(r[1], r[-1], r[0])
+d = {"b": 1, 1: "int", "a": 2}
+print(d["b"], d[1.0], d[True])
+d["b"] = 10
+print(d)
+del d["b"]
+d["b"] = 11
+print(d)
+ys = [0, 1, 2, 3, 4, 5]
+ys[1:3] = "ab"
+print(ys)
+ys[2:2] = (7, 8, 9)
+print(ys)
+ys[-2:] = [9, 9, 9, 9]
+print(ys)
+ys[:] = range(3)
+print(ys)
+zs = [1, 2]
+zs[1:1] = zs
+print(zs)
+zs[0] = [zs[1]]
+zs[-1] = "end"
+print(zs)
+for index in [0, -1, True]:
+    ws = [0, 1, 2, 3, 4, 5]
+    del ws[index]
+    print(ws)
+ws = [0, 1, 2, 3, 4, 5]
+del ws[::2]
+print(ws)
+ws = [0, 1, 2, 3, 4, 5]
+del ws[::-2]
+print(ws)
+ws = [0, 1, 2, 3, 4, 5]
+del ws[4:0:-3]
+print(ws)
+ws = [0, 1, 2, 3, 4, 5]
+del ws[1:3]
+print(ws)
+p = (1.5, 2.5)
+print(p[0], p[-1], p[::-1], p[1:])
+q = (0.1, 2.0)
+print(q, q[0], q[1])
+u = (0.1 + 0.2, 1.0)
+print(u, u[0])
