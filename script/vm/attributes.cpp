@@ -1,6 +1,9 @@
-// Attributes of values: the x and y of pairs, the count of sequences, bound
-// methods of strings and containers, and the name of a builtin. Entities,
+// Attributes of values: the x and y of pairs, the count of sequences, the
+// components of engine vectors and colours, bound methods of strings and
+// containers, and the name of a builtin. Entities,
 // components and the engine's own values answer through the host.
+
+#include <cmath>
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
@@ -19,10 +22,36 @@ bool reaches_the_engine(const Value& value) {
   return o && (o->kind == ObjectKind::engine || o->kind == ObjectKind::native || o->kind == ObjectKind::component);
 }
 
+// The lane a one-letter component name selects in a vector (x, y, z, w) or a
+// colour (r, g, b, a), or -1 when the block has no such component.
+int component_lane(const VM::NumericBlock& block, std::string_view name) {
+  if (name.size() != 1) return -1;
+  const std::string_view letters = block.colour ? "rgba" : "xyzw";
+  const std::size_t lane = letters.find(name[0]);
+  return lane != std::string_view::npos && lane < block.count ? static_cast<int>(lane) : -1;
+}
+
+// An integer vector's lane as an int; arithmetic can leave one out of range
+// (or NaN), which reads as the nearest int (NaN as 0) rather than undefined.
+std::int64_t whole_lane(float lane) {
+  if (std::isnan(lane)) return 0;
+  if (lane >= 9223372036854775808.0f) return INT64_MAX;
+  if (lane < -9223372036854775808.0f) return INT64_MIN;
+  return static_cast<std::int64_t>(lane);
+}
+
 }  // namespace
 
 bool VM::load_attribute(const Value& object, std::string_view name, Value* out, Failure* failure) {
   if (object.is_entity() && !host) return fail(failure, RuntimeErrorKind::not_implemented_error, "no engine is attached");
+  NumericBlock block;
+  if (numeric_block(object, &block)) {
+    if (int lane = component_lane(block, name); lane >= 0) {
+      const float component = block.data[lane];
+      *out = block.integer ? Value::integer(whole_lane(component)) : Value::from_float32(component);
+      return true;
+    }
+  }
   if (reaches_the_engine(object)) return detail::fail_not_implemented(failure, "attributes of engine values");
   if ((as_list(object) || as_tuple(object)) && name == "count") {
     const Value* items;
@@ -56,8 +85,17 @@ bool VM::load_attribute(const Value& object, std::string_view name, Value* out, 
               inspect_type_name(object) + " object has no attribute '" + std::string(name) + "'");
 }
 
-bool VM::store_attribute(const Value& object, std::string_view name, const Value& /*value*/, Failure* failure) {
+bool VM::store_attribute(const Value& object, std::string_view name, const Value& value, Failure* failure) {
   if (object.is_entity() && !host) return fail(failure, RuntimeErrorKind::not_implemented_error, "no engine is attached");
+  NumericBlock block;
+  if (numeric_block(object, &block)) {
+    if (int lane = component_lane(block, name); lane >= 0) {
+      // The engine value changes in place; what is not a number stores 0.
+      const auto component = static_cast<float>(value.as_number());
+      block.data[lane] = block.integer ? std::trunc(component) : component;
+      return true;
+    }
+  }
   if (reaches_the_engine(object)) return detail::fail_not_implemented(failure, "attributes of engine values");
   return fail(failure, RuntimeErrorKind::attribute_error,
               "cannot set '" + std::string(name) + "' on " + to_string(object));

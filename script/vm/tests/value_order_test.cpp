@@ -8,19 +8,17 @@
 #include <vector>
 
 #include "script/vm/tests/program_builder.h"
-#include "script/vm/tests/value_maker.h"
+#include "script/vm/tests/value_builder.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
 namespace {
 
-using vm_test::B;
 using vm_test::Code;
-using vm_test::F;
-using vm_test::I;
 using vm_test::ProgramBuilder;
 using vm_test::take_output;
-using vm_test::ValueMaker;
+using vm_test::ValueBuilder;
+using V = ValueBuilder;
 using O = Opcode;
 
 constexpr std::uint64_t kChunk = 1 << 16;
@@ -35,7 +33,7 @@ class ValueOrder : public ::testing::Test {
  protected:
   Module module = empty_module();
   VM vm{module, kChunk};
-  ValueMaker make{vm};
+  ValueBuilder make{vm};
 
   std::string texts(const std::vector<Value>& values) {
     std::string out;
@@ -51,23 +49,23 @@ TEST_F(ValueOrder, CompareOrdersNumbersStringsAndSequencesOfOneFamily) {
   };
   const double nan = std::nan("");
   const Case cases[] = {
-      {I(1), F(1.0), 0},
-      {B(true), I(1), 0},
-      {F(nan), I(1), 2},
-      {I(1), F(nan), 2},
+      {V::i(1), V::f(1.0), 0},
+      {V::b(true), V::i(1), 0},
+      {V::f(nan), V::i(1), 2},
+      {V::i(1), V::f(nan), 2},
       // 2**53 + 1 is not the float 2**53, although converting it would round to it.
-      {I((1LL << 53) + 1), F(9007199254740992.0), 1},
-      {I(INT64_MAX), F(9223372036854775808.0), -1},
-      {make.str("a"), make.str("ab"), -1},
-      {make.str("b"), make.str("ab"), 1},
-      {make.str("\xC3\xA9"), make.str("z"), 1},  // byte order is code-point order
-      {make.str(std::string_view("a\0b", 3)), make.str("a"), 1},
-      {make.list({I(1), I(2)}), make.list({I(1), I(3)}), -1},
-      {make.tuple({I(1), I(2)}), make.tuple({I(1), I(2), I(0)}), -1},
-      {make.tuple({I(1), make.str("b")}), make.tuple({I(1), make.str("a")}), 1},
-      {Value::vec2(1, 2), make.tuple({F(1.0), F(2.0)}), 0},
-      {Value::vec2(0.5f, 2), make.tuple({F(0.5), I(3)}), -1},
-      {make.list({F(nan)}), make.list({I(1)}), 2},
+      {V::i((1LL << 53) + 1), V::f(9007199254740992.0), 1},
+      {V::i(INT64_MAX), V::f(9223372036854775808.0), -1},
+      {make.s("a"), make.s("ab"), -1},
+      {make.s("b"), make.s("ab"), 1},
+      {make.s("\xC3\xA9"), make.s("z"), 1},  // byte order is code-point order
+      {make.s(std::string_view("a\0b", 3)), make.s("a"), 1},
+      {make.list({V::i(1), V::i(2)}), make.list({V::i(1), V::i(3)}), -1},
+      {make.tuple({V::i(1), V::i(2)}), make.tuple({V::i(1), V::i(2), V::i(0)}), -1},
+      {make.tuple({V::i(1), make.s("b")}), make.tuple({V::i(1), make.s("a")}), 1},
+      {Value::vec2(1, 2), make.tuple({V::f(1.0), V::f(2.0)}), 0},
+      {Value::vec2(0.5f, 2), make.tuple({V::f(0.5), V::i(3)}), -1},
+      {make.list({V::f(nan)}), make.list({V::i(1)}), 2},
   };
   for (const Case& c : cases) {
     VM::Failure failure;
@@ -82,12 +80,12 @@ TEST_F(ValueOrder, CompareRefusalsNameTheInnermostPair) {
     const char* message;
   };
   const Case cases[] = {
-      {make.list({I(1)}), make.tuple({I(1)}), "'<' not supported between instances of 'list' and 'tuple'"},
-      {make.list({I(1), make.str("a")}), make.list({I(1), I(2)}),
+      {make.list({V::i(1)}), make.tuple({V::i(1)}), "'<' not supported between instances of 'list' and 'tuple'"},
+      {make.list({V::i(1), make.s("a")}), make.list({V::i(1), V::i(2)}),
        "'<' not supported between instances of 'str' and 'int'"},
       {Value{}, Value{}, "'<' not supported between instances of 'NoneType' and 'NoneType'"},
       {make.dict({}), make.dict({}), "'<' not supported between instances of 'dict' and 'dict'"},
-      {Value::vec2(1, 2), make.list({I(1), I(2)}), "'<' not supported between instances of 'tuple' and 'list'"},
+      {Value::vec2(1, 2), make.list({V::i(1), V::i(2)}), "'<' not supported between instances of 'tuple' and 'list'"},
   };
   for (const Case& c : cases) {
     VM::Failure failure;
@@ -98,8 +96,8 @@ TEST_F(ValueOrder, CompareRefusalsNameTheInnermostPair) {
 }
 
 TEST_F(ValueOrder, ContainersThatContainThemselvesFailToCompareInsteadOfLooping) {
-  Value a = make.list({I(1)});
-  Value b = make.list({I(1)});
+  Value a = make.list({V::i(1)});
+  Value b = make.list({V::i(1)});
   vm.heap().list_push(as_list(a), a);
   vm.heap().list_push(as_list(b), b);
   VM::Failure failure;
@@ -111,7 +109,7 @@ TEST_F(ValueOrder, ContainersThatContainThemselvesFailToCompareInsteadOfLooping)
   EXPECT_EQ(values_equal_checked(a, b), Equality::recursed);
   EXPECT_EQ(values_equal_checked(a, a), Equality::equal);
   // A difference found before the cycle is reached still decides.
-  Value c = make.list({I(2)});
+  Value c = make.list({V::i(2)});
   vm.heap().list_push(as_list(c), c);
   VM::Failure none;
   EXPECT_EQ(vm.compare(a, c, &none), -1);
@@ -126,16 +124,16 @@ TEST_F(ValueOrder, SortValuesByFamilyAndDirection) {
     const char* sorted;  // as python3 prints sorted(values, reverse=reverse)
   };
   const Case cases[] = {
-      {{I(3), I(1), I(2)}, false, "1 2 3"},
-      {{I(3), I(1), I(2)}, true, "3 2 1"},
-      {{I(2), F(1.5), B(true), I(-1), F(0.0)}, false, "-1 0.0 True 1.5 2"},
-      {{I(2), F(1.5), B(true), I(-1), F(0.0)}, true, "2 1.5 True 0.0 -1"},
-      {{make.str("b"), make.str("ab"), make.str("a"), make.str("\xC3\xA9"), make.str("B")}, false,
+      {{V::i(3), V::i(1), V::i(2)}, false, "1 2 3"},
+      {{V::i(3), V::i(1), V::i(2)}, true, "3 2 1"},
+      {{V::i(2), V::f(1.5), V::b(true), V::i(-1), V::f(0.0)}, false, "-1 0.0 True 1.5 2"},
+      {{V::i(2), V::f(1.5), V::b(true), V::i(-1), V::f(0.0)}, true, "2 1.5 True 0.0 -1"},
+      {{make.s("b"), make.s("ab"), make.s("a"), make.s("\xC3\xA9"), make.s("B")}, false,
        "'B' 'a' 'ab' 'b' '\xC3\xA9'"},
-      {{make.tuple({I(1), make.str("b")}), make.tuple({I(1), make.str("a")}), make.tuple({I(0), make.str("z")}),
-        make.tuple({I(1)})},
+      {{make.tuple({V::i(1), make.s("b")}), make.tuple({V::i(1), make.s("a")}), make.tuple({V::i(0), make.s("z")}),
+        make.tuple({V::i(1)})},
        false, "(0, 'z') (1,) (1, 'a') (1, 'b')"},
-      {{I(3), F(nan), I(1)}, false, "3 nan 1"},
+      {{V::i(3), V::f(nan), V::i(1)}, false, "3 nan 1"},
       {{}, false, ""},
   };
   for (const Case& c : cases) {
@@ -147,7 +145,7 @@ TEST_F(ValueOrder, SortValuesByFamilyAndDirection) {
 }
 
 TEST_F(ValueOrder, UnorderableValuesFailAndStayAsTheyWere) {
-  std::vector<Value> values = {I(1), make.str("a"), I(0)};
+  std::vector<Value> values = {V::i(1), make.s("a"), V::i(0)};
   VM::Failure failure;
   EXPECT_FALSE(vm.sort_values(values, Value{}, false, &failure));
   EXPECT_EQ(failure.kind, RuntimeErrorKind::type_error);
@@ -166,10 +164,10 @@ TEST_F(ValueOrder, LargeSortsAreStableInBothDirections) {
   std::sort(keys.begin() + 1000, keys.begin() + 1600);
   std::sort(keys.begin() + 2000, keys.begin() + 2500, std::greater<int>());
 
-  auto as_int = [](int k) { return I(k); };
-  auto as_float = [](int k) { return F(k / 4.0); };
-  auto as_string = [&](int k) { return make.str(std::string(1, static_cast<char>('a' + k % 26)) + std::to_string(k)); };
-  auto as_tuple = [&](int k) { return make.tuple({I(k / 10), make.str(std::to_string(k % 10))}); };
+  auto as_int = [](int k) { return V::i(k); };
+  auto as_float = [](int k) { return V::f(k / 4.0); };
+  auto as_string = [&](int k) { return make.s(std::string(1, static_cast<char>('a' + k % 26)) + std::to_string(k)); };
+  auto as_tuple = [&](int k) { return make.tuple({V::i(k / 10), make.s(std::to_string(k % 10))}); };
   std::vector<std::function<Value(int)>> families = {as_int, as_float, as_string, as_tuple};
 
   for (auto& family : families) {
@@ -228,9 +226,9 @@ TEST(SortWithKeys, KeysAreCalledOncePerValueInOrder) {
   EXPECT_EQ(vm.to_repr(vm.global("main.xs")), "[3, 2, 1]");
 
   // A builtin key; equal keys keep their order in both directions.
-  ValueMaker make(vm);
+  ValueBuilder make(vm);
   for (bool reverse : {false, true}) {
-    std::vector<Value> words = {make.str("bb"), make.str("a"), make.str("cc"), make.str("d")};
+    std::vector<Value> words = {make.s("bb"), make.s("a"), make.s("cc"), make.s("d")};
     ASSERT_TRUE(vm.sort_values(words, vm.global("len"), reverse, &failure)) << failure.message;
     std::string text;
     for (const Value& w : words) text += vm.to_string(w) + " ";
