@@ -225,7 +225,7 @@ class PercentFormatter {
       else break;
     }
     if (i < format.size() && format[i] == '*') {
-      std::int64_t width;
+      std::int64_t width = 0;
       if (!star(&width)) return false;
       if (width < 0) {
         c.left = true;

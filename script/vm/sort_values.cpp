@@ -14,9 +14,15 @@ namespace tavlo_script {
 
 namespace {
 
+// A sort key with the position of its value in the input.
 struct SortPair {
   Value key;
-  std::uint64_t position;
+  std::uint32_t position;
+};
+// Integer keys sort as compact pairs: half the memory to move.
+struct IntPair {
+  std::int64_t key;
+  std::uint32_t position;
 };
 
 // Runs shorter than this are extended by insertion before merging.
@@ -24,12 +30,12 @@ constexpr std::size_t kMinRun = 32;
 
 // Sorts by `less` alone; whatever less answers (even inconsistently), every
 // access stays inside the array.
-template <typename Less>
+template <typename Item, typename Less>
 class MergeSort {
  public:
   explicit MergeSort(Less& less) : less_(less) {}
 
-  void run(SortPair* items, std::size_t n) {
+  void run(Item* items, std::size_t n) {
     if (n < 2) return;
     std::vector<std::size_t> ends;
     for (std::size_t start = 0; start < n;) {
@@ -42,7 +48,6 @@ class MergeSort {
       ends.push_back(end);
       start = end;
     }
-    scratch_.resize(n / 2 + 1);
     while (ends.size() > 1) {
       std::size_t kept = 0;
       std::size_t lo = 0;
@@ -61,8 +66,8 @@ class MergeSort {
 
  private:
   // The end of the ordered run starting at `start`. A strictly descending run is
-  // reversed in place, which keeps stability: no two of its pairs are equal.
-  std::size_t natural_run(SortPair* items, std::size_t start, std::size_t n) {
+  // reversed in place, which keeps stability: no two of its items are equal.
+  std::size_t natural_run(Item* items, std::size_t start, std::size_t n) {
     std::size_t end = start + 1;
     if (end == n) return end;
     if (less_(items[end], items[start])) {
@@ -78,9 +83,9 @@ class MergeSort {
 
   // Items [start, sorted) are in order; inserts those up to `end` behind every
   // item they are not less than.
-  void insert_sorted(SortPair* items, std::size_t start, std::size_t sorted, std::size_t end) {
+  void insert_sorted(Item* items, std::size_t start, std::size_t sorted, std::size_t end) {
     for (std::size_t k = sorted; k < end; ++k) {
-      SortPair item = items[k];
+      Item item = items[k];
       std::size_t lo = start;
       std::size_t hi = k;
       while (lo < hi) {
@@ -91,13 +96,13 @@ class MergeSort {
           lo = mid + 1;
         }
       }
-      std::memmove(static_cast<void*>(items + lo + 1), items + lo, (k - lo) * sizeof(SortPair));
+      std::memmove(static_cast<void*>(items + lo + 1), items + lo, (k - lo) * sizeof(Item));
       items[lo] = item;
     }
   }
 
   // Merges the ordered runs [lo, mid) and [mid, hi); the left run wins ties.
-  void merge(SortPair* items, std::size_t lo, std::size_t mid, std::size_t hi) {
+  void merge(Item* items, std::size_t lo, std::size_t mid, std::size_t hi) {
     if (!less_(items[mid], items[mid - 1])) return;  // already in order
     std::size_t left = mid - lo;
     if (scratch_.size() < left) scratch_.resize(left);
@@ -110,12 +115,12 @@ class MergeSort {
   }
 
   Less& less_;
-  std::vector<SortPair> scratch_;
+  std::vector<Item> scratch_;
 };
 
-template <typename Less>
-void merge_sort(std::vector<SortPair>& pairs, Less less) {
-  MergeSort<Less>(less).run(pairs.data(), pairs.size());
+template <typename Item, typename Less>
+void merge_sort(std::vector<Item>& items, Less less) {
+  MergeSort<Item, Less>(less).run(items.data(), items.size());
 }
 
 // The order of any keys; the first failure is kept and every later question is
@@ -147,38 +152,68 @@ KeyFamily family_of(const std::vector<SortPair>& pairs) {
   return strings ? KeyFamily::strings : KeyFamily::mixed;
 }
 
+template <typename Item>
+void read_order(const std::vector<Item>& items, std::vector<std::uint32_t>& order) {
+  order.resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].position;
+}
+
+void sort_ints(std::vector<IntPair>& ints, bool reverse, std::vector<std::uint32_t>& order) {
+  if (reverse) {
+    merge_sort(ints, [](const IntPair& x, const IntPair& y) { return y.key < x.key; });
+  } else {
+    merge_sort(ints, [](const IntPair& x, const IntPair& y) { return x.key < y.key; });
+  }
+  read_order(ints, order);
+}
+
 // Keys of one family compare without the general walk.
-void sort_pairs(const VM& vm, std::vector<SortPair>& pairs, bool reverse, VM::Failure* failure) {
+void sort_pairs(const VM& vm, std::vector<SortPair>& pairs, bool reverse, std::vector<std::uint32_t>& order,
+                VM::Failure* failure) {
   switch (family_of(pairs)) {
-    case KeyFamily::ints:
-      if (reverse) return merge_sort(pairs, [](const SortPair& x, const SortPair& y) { return y.key.i < x.key.i; });
-      return merge_sort(pairs, [](const SortPair& x, const SortPair& y) { return x.key.i < y.key.i; });
+    case KeyFamily::ints: {
+      std::vector<IntPair> ints(pairs.size());
+      for (std::size_t i = 0; i < pairs.size(); ++i) ints[i] = IntPair{pairs[i].key.i, pairs[i].position};
+      return sort_ints(ints, reverse, order);
+    }
     case KeyFamily::numbers:
       // A NaN answers 2, which is never less.
       if (reverse) {
-        return merge_sort(pairs, [](const SortPair& x, const SortPair& y) { return numeric_compare(y.key, x.key) == -1; });
+        merge_sort(pairs, [](const SortPair& x, const SortPair& y) { return numeric_compare(y.key, x.key) == -1; });
+      } else {
+        merge_sort(pairs, [](const SortPair& x, const SortPair& y) { return numeric_compare(x.key, y.key) == -1; });
       }
-      return merge_sort(pairs, [](const SortPair& x, const SortPair& y) { return numeric_compare(x.key, y.key) == -1; });
+      return read_order(pairs, order);
     case KeyFamily::strings:
       if (reverse) {
-        return merge_sort(pairs, [](const SortPair& x, const SortPair& y) {
+        merge_sort(pairs, [](const SortPair& x, const SortPair& y) {
           return detail::compare_strings(as_string(y.key), as_string(x.key)) < 0;
         });
+      } else {
+        merge_sort(pairs, [](const SortPair& x, const SortPair& y) {
+          return detail::compare_strings(as_string(x.key), as_string(y.key)) < 0;
+        });
       }
-      return merge_sort(pairs, [](const SortPair& x, const SortPair& y) {
-        return detail::compare_strings(as_string(x.key), as_string(y.key)) < 0;
-      });
-    case KeyFamily::mixed: return merge_sort(pairs, GeneralLess{vm, reverse, failure});
+      return read_order(pairs, order);
+    case KeyFamily::mixed:
+      merge_sort(pairs, GeneralLess{vm, reverse, failure});
+      return read_order(pairs, order);
   }
 }
 
 }  // namespace
 
-bool VM::sort_order(const Value* values, std::uint64_t count, const Value& key, bool reverse,
-                    std::vector<std::uint64_t>& order, Failure* failure) {
-  std::vector<SortPair> pairs(count);
+bool VM::sort_order(const Value* values, std::uint32_t count, const Value& key, bool reverse,
+                    std::vector<std::uint32_t>& order, Failure* failure) {
   const bool keyed = !key.is_none_like();
-  for (std::uint64_t i = 0; i < count; ++i) {
+  if (!keyed && std::all_of(values, values + count, [](const Value& v) { return v.is_int(); })) {
+    std::vector<IntPair> ints(count);
+    for (std::uint32_t i = 0; i < count; ++i) ints[i] = IntPair{values[i].i, i};
+    sort_ints(ints, reverse, order);
+    return true;
+  }
+  std::vector<SortPair> pairs(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
     pairs[i].position = i;
     if (!keyed) {
       pairs[i].key = values[i];
@@ -187,16 +222,17 @@ bool VM::sort_order(const Value* values, std::uint64_t count, const Value& key, 
     }
   }
   Failure refused;
-  sort_pairs(*this, pairs, reverse, &refused);
+  sort_pairs(*this, pairs, reverse, order, &refused);
   if (refused.kind != RuntimeErrorKind::none) return detail::fail(failure, refused.kind, std::move(refused.message));
-  order.resize(count);
-  for (std::uint64_t i = 0; i < count; ++i) order[i] = pairs[i].position;
   return true;
 }
 
 bool VM::sort_values(std::vector<Value>& values, const Value& key, bool reverse, Failure* failure) {
-  std::vector<std::uint64_t> order;
-  if (!sort_order(values.data(), values.size(), key, reverse, order, failure)) return false;
+  if (values.size() > UINT32_MAX) return detail::fail_frame_budget(failure);
+  std::vector<std::uint32_t> order;
+  if (!sort_order(values.data(), static_cast<std::uint32_t>(values.size()), key, reverse, order, failure)) {
+    return false;
+  }
   std::vector<Value> sorted(values.size());
   for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = values[order[i]];
   values.swap(sorted);
@@ -208,8 +244,8 @@ bool VM::sort_list(ListObj* list, const Value& key, bool reverse, Failure* failu
   // sort works on a copy, and writes the order back only over the very items it
   // sorted: anything else would drop or duplicate counted references.
   std::vector<Value> items(list->items, list->items + list->length);
-  std::vector<std::uint64_t> order;
-  if (!sort_order(items.data(), items.size(), key, reverse, order, failure)) return false;
+  std::vector<std::uint32_t> order;
+  if (!sort_order(items.data(), list->length, key, reverse, order, failure)) return false;
   bool unchanged = list->length == items.size();
   for (std::uint32_t i = 0; unchanged && i < list->length; ++i) unchanged = list->items[i].identical(items[i]);
   if (!unchanged) return detail::fail(failure, RuntimeErrorKind::value_error, "list modified during sort");

@@ -253,8 +253,8 @@ class VM {
   bool sort_list(ListObj* list, const Value& key, bool reverse, Failure* failure);
   // The positions of the values in sorted order, for callers that move more than
   // the values themselves.
-  bool sort_order(const Value* values, std::uint64_t count, const Value& key, bool reverse,
-                  std::vector<std::uint64_t>& order, Failure* failure);
+  bool sort_order(const Value* values, std::uint32_t count, const Value& key, bool reverse,
+                  std::vector<std::uint32_t>& order, Failure* failure);
 
   // ---- attributes of values and entities (attributes.cpp) ----
   bool load_attribute(const Value& object, std::string_view name, Value* out, Failure* failure);

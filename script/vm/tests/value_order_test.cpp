@@ -182,11 +182,11 @@ TEST_F(ValueOrder, LargeSortsAreStableInBothDirections) {
         VM::Failure f;
         return reverse ? vm.compare(keys_alone[y], keys_alone[x], &f) < 0 : vm.compare(keys_alone[x], keys_alone[y], &f) < 0;
       });
-      std::vector<std::uint64_t> order;
+      std::vector<std::uint32_t> order;
       VM::Failure failure;
-      ASSERT_TRUE(vm.sort_order(keys_alone.data(), keys_alone.size(), Value{}, reverse, order, &failure));
+      ASSERT_TRUE(vm.sort_order(keys_alone.data(), n, Value{}, reverse, order, &failure));
       ASSERT_EQ(order.size(), expected.size());
-      for (int i = 0; i < n; ++i) ASSERT_EQ(order[i], static_cast<std::uint64_t>(expected[i])) << "at " << i;
+      for (int i = 0; i < n; ++i) ASSERT_EQ(order[i], static_cast<std::uint32_t>(expected[i])) << "at " << i;
     }
   }
 }
