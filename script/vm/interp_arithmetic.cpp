@@ -4,6 +4,7 @@
 // ordering comparisons without a failure path; everything else comes here, and
 // plain numbers are still tried before any object or engine-value work.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -74,6 +75,27 @@ bool integer_arithmetic(Opcode op, std::int64_t a, std::int64_t b, Value* out, V
   return true;
 }
 
+// a / b for ints, rounded once to the nearest double. Converting each operand
+// first rounds twice once one passes 2**53, and the quotient can then miss its
+// nearest double by one unit.
+double int_true_divide(std::int64_t a, std::int64_t b) {
+  constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+  const std::uint64_t ua = a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
+  const std::uint64_t ub = b < 0 ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
+  if ((ua <= kExact && ub <= kExact) || ua == 0) return static_cast<double>(a) / static_cast<double>(b);
+  // Scale the dividend so the integer quotient has at least 55 bits, then fold
+  // the remainder into its lowest bit: the one conversion to double then sees
+  // the rounding bit and whether anything lies below it.
+  const int bits_a = 64 - __builtin_clzll(ua);
+  const int bits_b = 64 - __builtin_clzll(ub);
+  const int shift = std::max(0, 55 - bits_a + bits_b);
+  const unsigned __int128 n = static_cast<unsigned __int128>(ua) << shift;
+  auto q = static_cast<std::uint64_t>(n / ub);
+  if (n % ub != 0) q |= 1;
+  const double magnitude = std::ldexp(static_cast<double>(q), -shift);
+  return (a < 0) != (b < 0) ? -magnitude : magnitude;
+}
+
 bool float_arithmetic(Opcode op, double a, double b, Value* out, VM::Failure* failure) {
   double r;
   switch (op) {
@@ -108,6 +130,10 @@ bool float_arithmetic(Opcode op, double a, double b, Value* out, VM::Failure* fa
 bool number_arithmetic(Opcode op, const Value& a, const Value& b, Value* out, VM::Failure* failure) {
   if (int_like(a) && int_like(b) && op != Opcode::divide && !(op == Opcode::power && int_of(b) < 0)) {
     return integer_arithmetic(op, int_of(a), int_of(b), out, failure);
+  }
+  if (op == Opcode::divide && int_like(a) && int_like(b) && int_of(b) != 0) {
+    *out = Value::number(int_true_divide(int_of(a), int_of(b)));
+    return true;
   }
   return float_arithmetic(op, a.as_number(), b.as_number(), out, failure);
 }

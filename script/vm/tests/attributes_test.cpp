@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "script/vm/tests/value_builder.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
@@ -61,6 +62,38 @@ TEST_F(Attributes, StoringAComponentChangesTheEngineValueInPlace) {
   EXPECT_FALSE(vm.store_attribute(Value::vec2(1, 2), "x", Value::integer(3), &failure));
   EXPECT_EQ(failure.kind, RuntimeErrorKind::attribute_error);
   EXPECT_EQ(failure.message, "cannot set 'x' on (1.0, 2.0)");
+}
+
+// Methods of strings and containers are attributes only of the kinds they
+// apply to; anything else names the value's type, as the inspector spells it.
+TEST_F(Attributes, MethodsAndMissingNamesOfPlainValues) {
+  vm_test::ValueBuilder make(vm);
+  Value upper;
+  VM::Failure failure;
+  ASSERT_TRUE(vm.load_attribute(make.s("ab"), "upper", &upper, &failure)) << failure.message;
+  Value result;
+  ASSERT_TRUE(vm.invoke(upper, nullptr, 0, &result, &failure)) << failure.message;
+  EXPECT_EQ(vm.to_repr(result), "'AB'");
+
+  struct Case {
+    Value object;
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Value::integer(5), "foo", "int object has no attribute 'foo'"},
+      {Value{}, "foo", "nil object has no attribute 'foo'"},
+      {make.list({Value::integer(1)}), "upper", "list object has no attribute 'upper'"},
+      {make.set({Value::integer(1)}), "append", "set object has no attribute 'append'"},
+      {make.tuple({Value::integer(1), Value::integer(2), Value::integer(3)}), "x", "tuple object has no attribute 'x'"},
+  };
+  for (const Case& c : cases) {
+    Value out;
+    failure = {};
+    EXPECT_FALSE(vm.load_attribute(c.object, c.name, &out, &failure)) << c.message;
+    EXPECT_EQ(failure.kind, RuntimeErrorKind::attribute_error) << c.message;
+    EXPECT_EQ(failure.message, c.message);
+  }
 }
 
 }  // namespace

@@ -96,6 +96,11 @@ TEST(Operators, ResultsAgreeWithPython) {
       {i(1), O::divide, i(2), "0.5"},
       {i(7), O::divide, i(-2), "-3.5"},
       {i(9007199254740993LL), O::divide, i(1), "9007199254740992.0"},
+      // ints past 2**53 divide exactly before the one rounding to a float
+      {i(82027117748986981LL), O::divide, i(-26688), "-3073558069131.7065"},
+      {i(798345224532489339LL), O::divide, i(-8915484218726130251LL), "-0.08954591864518596"},
+      {i(INT64_MIN), O::divide, i(-1), "9.223372036854776e+18"},
+      {i(0), O::divide, i(INT64_MIN), "-0.0"},
       {f(1.0), O::divide, f(kNan), "nan"},
       {i(1), O::divide, f(0.0), "ZeroDivisionError: division by zero"},  // python3: ZeroDivisionError: float division by zero
       {i(1), O::divide, i(0), "ZeroDivisionError: division by zero"},  // python3: ZeroDivisionError: division by zero
