@@ -1,10 +1,12 @@
 // The order of script values: numbers by value, strings by bytes, lists and
-// tuples item by item. Anything else has no order and says so in the one message
-// every ordering failure uses.
+// tuples item by item, sets by inclusion (a partial order: two sets that do not
+// include one another are unordered, like NaN). Anything else has no order and
+// says so in the one message every ordering failure uses.
 
 #include <cstring>
 
 #include "script/vm/argument_checks.h"
+#include "script/vm/heap.h"
 #include "script/vm/library.h"
 #include "script/vm/vm.h"
 
@@ -44,7 +46,33 @@ int compare_strings(const StringObj* a, const StringObj* b) {
   return a->length == b->length ? 0 : (a->length < b->length ? -1 : 1);
 }
 
+bool set_within(const DictObj* a, const DictObj* b) {
+  if (a->live > b->live) return false;
+  Value ignored;
+  for (std::uint32_t i = 0; i < a->used; ++i) {
+    if (a->entries[i].state == 1 && !Heap::dict_get(b, a->entries[i].key, &ignored)) return false;
+  }
+  return true;
+}
+
 }  // namespace detail
+
+namespace {
+
+// -1, 0 or 1 when one set includes the other, else 2 (unordered).
+int compare_sets(const DictObj* a, const DictObj* b) {
+  const bool within = detail::set_within(a, b);
+  const bool around = detail::set_within(b, a);
+  if (within) return around ? 0 : -1;
+  return around ? 1 : 2;
+}
+
+const DictObj* as_set(const Value& v) {
+  const DictObj* d = as_dict(v);
+  return d && d->is_set() ? d : nullptr;
+}
+
+}  // namespace
 
 int VM::compare(const Value& a, const Value& b, Failure* failure) const {
   // The order of two sequences is that of their first differing items, so the
@@ -56,6 +84,9 @@ int VM::compare(const Value& a, const Value& b, Failure* failure) const {
     StringObj* sx = as_string(x);
     StringObj* sy = as_string(y);
     if (sx && sy) return detail::compare_strings(sx, sy);
+    if (const DictObj* set_x = as_set(x)) {
+      if (const DictObj* set_y = as_set(y)) return compare_sets(set_x, set_y);
+    }
     SequenceView vx, vy;
     if (vx.read(x) && vy.read(y) && vx.is_tuple == vy.is_tuple) {
       std::uint32_t shorter = vx.count < vy.count ? vx.count : vy.count;

@@ -186,11 +186,6 @@ bool set_operation(Heap& heap, Opcode op, const DictObj* a, const DictObj* b, Va
   return true;
 }
 
-// Every key of a is a key of b.
-bool is_subset(const DictObj* a, const DictObj* b) {
-  return a->live <= b->live && each_key(a, [&](const Value& k) { return has_key(b, k); });
-}
-
 bool repeat_limit_exceeded(std::uint64_t count, std::uint64_t length) {
   return length != 0 && count > (kRepeatLimit - 1) / length;
 }
@@ -542,19 +537,8 @@ bool contains(const Value& container, const Value& item, bool* out, VM::Failure*
   }
 }
 
-// <, <=, > and >=: numbers by value, sets by inclusion, the rest by VM::compare.
+// <, <=, > and >=: numbers by value, the rest (sets by inclusion) by VM::compare.
 bool ordering(const VM& vm, Opcode op, const Value& a, const Value& b, bool* out, VM::Failure* failure) {
-  DictObj* x = as_dict(a);
-  DictObj* y = as_dict(b);
-  if (x && y && x->is_set() && y->is_set()) {
-    switch (op) {
-      case Opcode::compare_lt: *out = is_subset(x, y) && !is_subset(y, x); break;
-      case Opcode::compare_le: *out = is_subset(x, y); break;
-      case Opcode::compare_gt: *out = is_subset(y, x) && !is_subset(x, y); break;
-      default: *out = is_subset(y, x); break;
-    }
-    return true;
-  }
   VM::Failure refused;
   int r = a.is_numeric() && b.is_numeric() ? numeric_compare(a, b) : vm.compare(a, b, &refused);
   if (refused.kind != RuntimeErrorKind::none) return fail(failure, refused.kind, std::move(refused.message));

@@ -35,6 +35,9 @@ std::string print_double(char type, bool alternate, int precision, double x);
 // -1, 0 or 1: the bytes of the shorter length, then the shorter text first.
 int compare_strings(const StringObj* a, const StringObj* b);
 
+// Every key of set a is a key of set b.
+bool set_within(const DictObj* a, const DictObj* b);
+
 // The items of a list or tuple; false for everything else.
 bool as_sequence(const Value& value, const Value** items, std::uint32_t* count);
 

@@ -8,6 +8,7 @@
 
 #include "script/front/symbol_table.h"
 #include "script/vm/heap.h"
+#include "script/vm/library.h"
 #include "script/vm/walk_stack.h"
 
 namespace tavlo_script {
@@ -27,6 +28,15 @@ bool same_bytes(const void* a, const void* b, std::uint64_t n) { return n == 0 |
 
 bool vec2_equals_tuple(Vec2 v, const TupleObj* t) {
   return t->count == 2 && t->items()[0].equals(Value::number(v.x)) && t->items()[1].equals(Value::number(v.y));
+}
+
+// Ranges are equal when they hold the same numbers, however they were written:
+// range(0) == range(5, 5) and range(0, 3, 2) == range(0, 4, 2). All ranges hash
+// alike, so this cannot split a dict key from its equal.
+bool same_numbers(const RangeObj& a, const RangeObj& b) {
+  const std::uint64_t n = detail::range_length(a);
+  if (n != detail::range_length(b)) return false;
+  return n == 0 || (a.start == b.start && (n == 1 || a.step == b.step));
 }
 
 // Decides what it can without looking inside containers.
@@ -75,6 +85,8 @@ Shallow compare_shallow(const Value& a, const Value& b) {
       if (s->is_set() != t->is_set() || s->live != t->live) return Shallow::unequal;
       return s->live == 0 ? Shallow::equal : Shallow::descend;
     }
+    case ObjectKind::range:
+      return same_numbers(*static_cast<RangeObj*>(x), *static_cast<RangeObj*>(y)) ? Shallow::equal : Shallow::unequal;
     default: return Shallow::unequal;  // other kinds are equal only to themselves
   }
 }

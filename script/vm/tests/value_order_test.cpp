@@ -66,6 +66,12 @@ TEST_F(ValueOrder, CompareOrdersNumbersStringsAndSequencesOfOneFamily) {
       {Value::vec2(1, 2), make.tuple({V::f(1.0), V::f(2.0)}), 0},
       {Value::vec2(0.5f, 2), make.tuple({V::f(0.5), V::i(3)}), -1},
       {make.list({V::f(nan)}), make.list({V::i(1)}), 2},
+      // sets by inclusion; sets that do not include one another are unordered
+      {make.set({V::i(1)}), make.set({V::i(1), V::i(2)}), -1},
+      {make.set({V::i(2), V::i(1)}), make.set({V::i(1)}), 1},
+      {make.set({V::i(1), V::i(2)}), make.set({V::i(2), V::i(1)}), 0},
+      {make.set({V::i(1)}), make.set({V::i(2)}), 2},
+      {make.list({make.set({V::i(1)})}), make.list({make.set({V::i(1), V::i(2)})}), -1},
   };
   for (const Case& c : cases) {
     VM::Failure failure;
@@ -134,6 +140,8 @@ TEST_F(ValueOrder, SortValuesByFamilyAndDirection) {
         make.tuple({V::i(1)})},
        false, "(0, 'z') (1,) (1, 'a') (1, 'b')"},
       {{V::i(3), V::f(nan), V::i(1)}, false, "3 nan 1"},
+      {{make.set({V::i(1), V::i(2)}), make.set({V::i(1)}), make.set({})}, false, "set() {1} {1, 2}"},
+      {{make.set({V::i(2)}), make.set({V::i(1)})}, false, "{2} {1}"},
       {{}, false, ""},
   };
   for (const Case& c : cases) {
