@@ -206,7 +206,9 @@ TEST_F(HeapTest, ValuesEqualAndHashAgree) {
       {"set and dict", ref(s1), ref(d1), false},
       {"NaN inside lists", list_of({Value::number(NAN)}), list_of({Value::number(NAN)}), false},
       {"nil and null entity", Value{}, Value::entity(0, 9), true},
-      {"ranges are identity", ref(heap.new_range(0, 3, 1, kFrame)), ref(heap.new_range(0, 3, 1, kFrame)), false},
+      {"ranges of the same numbers", ref(heap.new_range(0, 3, 2, kFrame)), ref(heap.new_range(0, 4, 2, kFrame)), true},
+      {"empty ranges", ref(heap.new_range(0, 0, 1, kFrame)), ref(heap.new_range(5, -5, 3, kFrame)), true},
+      {"ranges of other numbers", ref(heap.new_range(0, 3, 1, kFrame)), ref(heap.new_range(0, 4, 1, kFrame)), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(values_equal(c.a, c.b), c.equal) << c.what;
