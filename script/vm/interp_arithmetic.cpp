@@ -115,7 +115,8 @@ bool float_arithmetic(Opcode op, double a, double b, Value* out, VM::Failure* fa
       r = detail::float_mod(a, b);
       break;
     case Opcode::power:
-      if (a == 0.0 && b < 0.0) {
+      // An infinite exponent is a limit, not a division: 0.0 ** -inf is inf.
+      if (a == 0.0 && b < 0.0 && std::isfinite(b)) {
         return fail(failure, RuntimeErrorKind::zero_division_error, "zero cannot be raised to a negative power");
       }
       r = std::pow(a, b);

@@ -117,6 +117,8 @@ TEST(Operators, ResultsAgreeWithPython) {
       {i(0), O::power, i(-1), "ZeroDivisionError: zero cannot be raised to a negative power"},  // python3: ZeroDivisionError: 0.0 cannot be raised to a negative power
       {f(0.0), O::power, f(-2.5), "ZeroDivisionError: zero cannot be raised to a negative power"},  // python3: ZeroDivisionError: 0.0 cannot be raised to a negative power
       {f(2.0), O::power, f(0.5), "1.4142135623730951"},
+      {f(0.0), O::power, f(-kInf), "inf"},
+      {i(0), O::power, f(-kInf), "inf"},
       {i(4), O::power, f(0.5), "2.0"},
       // add, subtract and multiply at the edges of 64 bits
       {i(INT64_MAX), O::add, i(1), "OverflowError: integer overflow"},  // python3: 9223372036854775808
