@@ -1,7 +1,7 @@
 // Attributes of values: the x and y of pairs, the count of sequences, the
 // components of engine vectors and colours, bound methods of strings and
-// containers, and the name of a builtin. Entities,
-// components and the engine's own values answer through the host.
+// containers, and the name of a builtin. Entities, their components and the
+// engine's other values answer through the host (attributes_engine.cpp).
 
 #include <cmath>
 
@@ -43,7 +43,6 @@ std::int64_t whole_lane(float lane) {
 }  // namespace
 
 bool VM::load_attribute(const Value& object, std::string_view name, Value* out, Failure* failure) {
-  if (object.is_entity() && !host) return fail(failure, RuntimeErrorKind::not_implemented_error, "no engine is attached");
   NumericBlock block;
   if (numeric_block(object, &block)) {
     if (int lane = component_lane(block, name); lane >= 0) {
@@ -52,7 +51,7 @@ bool VM::load_attribute(const Value& object, std::string_view name, Value* out, 
       return true;
     }
   }
-  if (reaches_the_engine(object)) return detail::fail_not_implemented(failure, "attributes of engine values");
+  if (reaches_the_engine(object)) return load_engine_attribute(object, name, out, failure);
   if ((as_list(object) || as_tuple(object)) && name == "count") {
     const Value* items;
     std::uint32_t count;
@@ -86,17 +85,16 @@ bool VM::load_attribute(const Value& object, std::string_view name, Value* out, 
 }
 
 bool VM::store_attribute(const Value& object, std::string_view name, const Value& value, Failure* failure) {
-  if (object.is_entity() && !host) return fail(failure, RuntimeErrorKind::not_implemented_error, "no engine is attached");
   NumericBlock block;
   if (numeric_block(object, &block)) {
     if (int lane = component_lane(block, name); lane >= 0) {
       // The engine value changes in place; what is not a number stores 0.
-      const auto component = static_cast<float>(value.as_number());
+      const float component = to_float32(value.as_number());
       block.data[lane] = block.integer ? std::trunc(component) : component;
       return true;
     }
   }
-  if (reaches_the_engine(object)) return detail::fail_not_implemented(failure, "attributes of engine values");
+  if (reaches_the_engine(object)) return store_engine_attribute(object, name, value, failure);
   return fail(failure, RuntimeErrorKind::attribute_error,
               "cannot set '" + std::string(name) + "' on " + to_string(object));
 }

@@ -88,11 +88,13 @@ bool parse_spec(std::string_view spec, Spec* out, std::string* error) {
 
 std::uint64_t count_code_points(std::string_view text) { return detail::utf8_count(text); }
 
+}  // namespace
+
 // Inserts the separator after every `group` digits counted from the right. With a
 // minimum width the digits are first led by zeros until the grouped text is at
 // least that wide (zero padding is grouped like the digits it pads), never
 // starting with a separator.
-std::string group_digits(std::string_view digits, unsigned group, char separator, std::uint64_t min_width) {
+std::string detail::group_digits(std::string_view digits, unsigned group, char separator, std::uint64_t min_width) {
   std::uint64_t count = digits.size();
   while (count + (count - 1) / group < min_width) ++count;
   std::string out;
@@ -104,6 +106,8 @@ std::string group_digits(std::string_view digits, unsigned group, char separator
   }
   return out;
 }
+
+namespace {
 
 // The general format used when a precision is given without a type: like 'g' but
 // switching to exponent notation one digit earlier, and always showing at least
@@ -191,7 +195,7 @@ bool format_integer(std::int64_t v, const Spec& spec, NumberText* out, std::stri
       std::uint64_t taken = out->sign.size();
       min_width = spec.width > taken ? spec.width - taken : 0;
     }
-    out->digits = group_digits(buffer, group, spec.grouping, min_width);
+    out->digits = detail::group_digits(buffer, group, spec.grouping, min_width);
   } else {
     out->digits = buffer;
   }
@@ -226,7 +230,7 @@ void format_float(double x, const Spec& spec, NumberText* out) {
       std::uint64_t taken = out->sign.size() + (out->digits.size() - end);
       min_width = spec.width > taken ? spec.width - taken : 0;
     }
-    out->digits = group_digits(std::string_view(out->digits).substr(0, end), 3, spec.grouping, min_width) +
+    out->digits = detail::group_digits(std::string_view(out->digits).substr(0, end), 3, spec.grouping, min_width) +
                   out->digits.substr(end);
   }
 }

@@ -1,5 +1,7 @@
-// Read-only views of values and frames for the editor's debugger and the
-// debugger hook.
+// Read-only views of values, frames and globals for the editor's debugger, its
+// value history and the debugger hook.
+
+#include <algorithm>
 
 #include "script/vm/vm.h"
 
@@ -67,6 +69,60 @@ FrameDescription VM::describe_frame(const Frame& frame) const {
   }
   for (std::size_t i = frame.stack_base; i < stack_.size(); ++i) d.stack.push_back(stack_[i]);
   return d;
+}
+
+std::vector<FrameDescription> VM::debug_frames() const {
+  std::vector<FrameDescription> frames;
+  frames.reserve(frames_.size());
+  for (const Frame& frame : frames_) frames.push_back(describe_frame(frame));
+  return frames;
+}
+
+std::vector<std::pair<std::string, Value>> VM::debug_globals() const {
+  std::vector<std::pair<std::string, Value>> globals(globals_.begin(), globals_.end());
+  std::sort(globals.begin(), globals.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  return globals;
+}
+
+void VM::for_each_module_value(ModuleValueVisitor visit, void* user) const {
+  for (const auto& [name, value] : globals_) {
+    if (name.find('.') == std::string::npos) continue;
+    // Engine handles and bound methods are plumbing, not state worth a history.
+    const Object* o = object_of(value);
+    if (o && (o->kind == ObjectKind::builtin || o->kind == ObjectKind::native || o->kind == ObjectKind::method)) {
+      continue;
+    }
+    visit(user, name, value);
+  }
+}
+
+std::string VM::engine_type_name(const Value& value) const {
+  const auto* engine = static_cast<const EngineObj*>(object_of(value, ObjectKind::engine));
+  if (!engine || engine->type < 0 || static_cast<std::size_t>(engine->type) >= registry_.rows().size()) return {};
+  return std::string(registry_.rows()[engine->type].name);
+}
+
+std::string VM::function_signature(const Value& value) const {
+  const FunctionObj* function = as_function(value);
+  if (!function || function->proto >= module_.functions.size()) return {};
+  const FunctionProto& proto = module_.functions[function->proto];
+  std::string text;
+  if (proto.name < module_.names.size()) {
+    std::string_view name = module_.names[proto.name];
+    std::size_t dot = name.rfind('.');
+    text = dot == std::string_view::npos ? name : name.substr(dot + 1);
+  } else {
+    text = "?";
+  }
+  text += '(';
+  const std::size_t shown = std::min<std::size_t>(proto.param_count, proto.local_names.size());
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) text += ", ";
+    const std::uint32_t name = proto.local_names[i];
+    text += name < module_.names.size() ? std::string_view(module_.names[name]) : std::string_view("?");
+  }
+  text += ')';
+  return text;
 }
 
 }  // namespace tavlo_script

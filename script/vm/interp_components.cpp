@@ -9,6 +9,11 @@ using detail::fail;
 
 bool VM::exec_component(Opcode op, std::uint32_t operand, Failure* failure) {
   switch (op) {
+    case Opcode::load_component:
+    case Opcode::load_field:
+    case Opcode::store_field:
+    case Opcode::has_component: return exec_entity_component(op, operand, failure);
+
     case Opcode::delete_global:
       erase_global(name_text(operand));
       return true;

@@ -35,13 +35,6 @@ bool resolve_index(const Value& index, std::int64_t length, std::int64_t* out) {
   return i >= 0 && i < length;
 }
 
-// A double rounded to 32 bits. A finite value past the float range becomes an
-// infinity of its sign, where the plain conversion would be undefined.
-float to_float32(double d) {
-  if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return d > 0 ? INFINITY : -INFINITY;
-  return static_cast<float>(d);
-}
-
 // The positions a slice visits in a sequence of `length` items: start, then
 // `count` steps of `step`, every one inside 0 .. length - 1.
 struct SliceWalk {

@@ -101,7 +101,10 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   // call that leaves the loop may move the locals or the stack.
   Frame* frame;
   const std::uint8_t* code;      // the innermost function's code
-  const std::uint8_t* code_end;
+  // Where fetching needs a closer look: kLongestInstruction bytes before the end
+  // of the code, or the start of the code while the profiler or the debugger hook
+  // watches, so that watching costs the loop nothing when it is off.
+  const std::uint8_t* fetch_limit;
   const std::uint8_t* ip;        // the next instruction, or the one being executed
   const std::uint8_t* start;     // the instruction being executed
   std::uint8_t byte = 0;         // its opcode byte
@@ -109,15 +112,15 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   Value* sp;                     // one past the top of the operand stack
   Value* limit;                  // the end of the stack's room
 
-#define TAVLO_LOAD()                              \
-  do {                                            \
-    frame = &frames_.back();                      \
-    code = frame->proto->code.data();             \
-    code_end = code + frame->proto->code.size();  \
-    ip = code + frame->pc;                        \
-    locals = locals_.data() + frame->locals_base; \
-    sp = stack_.top_pointer();                    \
-    limit = stack_.limit_pointer();               \
+#define TAVLO_LOAD()                                                                           \
+  do {                                                                                         \
+    frame = &frames_.back();                                                                   \
+    code = frame->proto->code.data();                                                          \
+    fetch_limit = profiling || debugger_hook_ ? code : code + frame->proto->code.size();      \
+    ip = code + frame->pc;                                                                     \
+    locals = locals_.data() + frame->locals_base;                                              \
+    sp = stack_.top_pointer();                                                                 \
+    limit = stack_.limit_pointer();                                                            \
   } while (0)
 #define TAVLO_SAVE()                                                     \
   do {                                                                   \
@@ -138,13 +141,12 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   } while (0)
 // Fetch: the next instruction's handler, after the checks that guard the end of
 // the code and the watchers of every instruction.
-#define TAVLO_NEXT()                                                  \
-  do {                                                                \
-    start = ip;                                                       \
-    if (code_end - ip < kLongestInstruction) [[unlikely]] goto near_end; \
-    byte = *ip;                                                       \
-    if (profiling || debugger_hook_) [[unlikely]] goto watch;         \
-    goto* kHandlers[byte < kOpcodeCount ? byte : kOpcodeCount];       \
+#define TAVLO_NEXT()                                                        \
+  do {                                                                      \
+    start = ip;                                                             \
+    if (fetch_limit - ip < kLongestInstruction) [[unlikely]] goto near_end; \
+    byte = *ip;                                                             \
+    goto* kHandlers[byte < kOpcodeCount ? byte : kOpcodeCount];             \
   } while (0)
 #define TAVLO_FAMILY(entry)                                                         \
   do {                                                                              \
@@ -209,7 +211,8 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   TAVLO_LOAD();
   TAVLO_NEXT();
 
-near_end:
+near_end : {
+  const std::uint8_t* code_end = code + frame->proto->code.size();
   if (ip >= code_end) {
     TAVLO_SAVE();
     build_error(result.error, RuntimeErrorKind::not_implemented_error, "ran off the end of a function");
@@ -224,8 +227,8 @@ near_end:
     return result;
   }
   if (!profiling && !debugger_hook_) goto* kHandlers[byte < kOpcodeCount ? byte : kOpcodeCount];
+}
 
-watch:
   if (profiling) {
     ++profile.instructions;
     ++profile.opcode_counts[byte];

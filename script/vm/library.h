@@ -44,6 +44,10 @@ bool as_sequence(const Value& value, const Value** items, std::uint32_t* count);
 // The number of values a range yields.
 std::uint64_t range_length(const RangeObj& range);
 
+// The digits with the separator after every `group` of them counted from the
+// right, led by zeros (grouped like the digits) until at least min_width wide.
+std::string group_digits(std::string_view digits, unsigned group, char separator, std::uint64_t min_width);
+
 // The number of a method name in kMethodNames, or -1.
 int method_number(std::string_view name);
 // Whether the object (a string or container) has the method.

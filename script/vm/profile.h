@@ -31,4 +31,8 @@ struct Profile {
   std::vector<ProfileFunction> functions;  // in the order names were first called
 };
 
+// The plain-text report of one profiled tick: totals, arena bytes by object kind,
+// the busiest opcodes and the busiest functions.
+std::string format_profile(const Profile& profile);
+
 }  // namespace tavlo_script

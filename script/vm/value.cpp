@@ -1,5 +1,6 @@
 #include "script/vm/value.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -163,6 +164,11 @@ const char* tag_name(Tag tag) {
     case Tag::ref: return "ref";
   }
   return "?";
+}
+
+float to_float32(double value) {
+  if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return value > 0 ? INFINITY : -INFINITY;
+  return static_cast<float>(value);
 }
 
 double widen_float32(float value) {

@@ -118,6 +118,9 @@ const char* tag_name(Tag tag);
 // The shortest decimal (at most nine significant digits) that converts back to
 // the same float32, as a double: 0.1f widens to 0.1.
 double widen_float32(float value);
+// A double rounded to 32 bits. A finite value past the float range becomes an
+// infinity of its sign, where the plain conversion would be undefined.
+float to_float32(double value);
 
 // SplitMix64 finaliser of z + 0x9E3779B97F4A7C15; shared by every hash of values.
 std::uint64_t mix_hash(std::uint64_t z);

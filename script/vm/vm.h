@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "script/vm/heap_check.h"
 #include "script/vm/profile.h"
 #include "script/vm/runtime_error.h"
+#include "script/vm/snapshot.h"
 #include "script/vm/value.h"
 #include "script/vm/value_stack.h"
 
@@ -201,6 +203,28 @@ class VM {
   Inspection inspect(const Value& value) const;
   // The type name that inspect gives, without the rest of the record.
   std::string inspect_type_name(const Value& value) const;
+  // Every active frame, outermost first; empty between runs.
+  std::vector<FrameDescription> debug_frames() const;
+  // Every global, sorted by name bytewise.
+  std::vector<std::pair<std::string, Value>> debug_globals() const;
+  // Calls visit(user, name, value) for every module global (a dotted name) except
+  // those holding a builtin, an engine handle or a bound method.
+  using ModuleValueVisitor = void (*)(void* user, std::string_view name, const Value& value);
+  void for_each_module_value(ModuleValueVisitor visit, void* user) const;
+  // The engine type of an engine value ("Vector2", "Color" ...); empty for anything else.
+  std::string engine_type_name(const Value& value) const;
+  // "jump(height, speed)" for a function value; empty for anything else.
+  std::string function_signature(const Value& value) const;
+
+  // ---- snapshots of module globals (snapshot.cpp) ----
+  // A copy of every global that is not a function, builtin or engine handle.
+  Snapshot snapshot();
+  // A copy of one value, counted into the snapshot that will own what it holds.
+  Snapshot::Node capture(const Value& value, Snapshot& owner);
+  // Puts every captured global back as a new persistent value. Always true.
+  bool restore(const Snapshot& snapshot);
+  // A new persistent value made from a node; the caller owns one count of it.
+  Value rebuild(const Snapshot::Node& node);
 
   // ---- engine-side handles ----
   // The one persistent native object for a row and its keys; nil when it cannot be made.
@@ -325,6 +349,14 @@ class VM {
   void push_frame(const FunctionProto& proto, std::uint32_t locals_base, std::uint32_t stack_base,
                   FunctionObj* closure);
 
+  // ---- engine-facing attributes (attributes_engine.cpp) ----
+  // Attributes of entities, component handles, native handles and engine values.
+  bool load_engine_attribute(const Value& object, std::string_view name, Value* out, Failure* failure);
+  bool store_engine_attribute(const Value& object, std::string_view name, const Value& value, Failure* failure);
+
+  // capture with the containers being captured further up, innermost last.
+  Snapshot::Node capture_at(const Value& value, Snapshot& owner, std::vector<const Object*>& path);
+
   // ==== The interpreter ====
   // Every instruction family has one entry point. It takes the decoded operand
   // (the operand bytes as read_operand gives them), works on the operand stack and
@@ -376,6 +408,8 @@ class VM {
   // load_component, load_field, store_field, has_component, delete_global,
   // delete_local, delete_attr, assert, assert_message.
   bool exec_component(Opcode op, std::uint32_t operand, Failure* failure);
+  // load_component, load_field, store_field, has_component (interp_entity_components.cpp).
+  bool exec_entity_component(Opcode op, std::uint32_t operand, Failure* failure);
 
   // ---- replacement fields of the string method format (str_format.cpp) ----
   struct FormatFields;
@@ -408,6 +442,8 @@ class VM {
   OutputSource current_source_;
   bool output_line_open_ = false;
   std::vector<std::uint32_t> profile_stack_;
+  // Snapshots hold counts in this heap; they release them only while it lives.
+  std::shared_ptr<Heap*> heap_alive_ = std::make_shared<Heap*>(&heap_);
   // call_method binds its receiver here instead of allocating; immortal, so no
   // release can ever reach it.
   MethodObj scratch_method_;
