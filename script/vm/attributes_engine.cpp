@@ -37,6 +37,30 @@ int component_field(const Module& module, const ComponentDef& def, std::string_v
   return -1;
 }
 
+// What a component handle names: the component's name and, for a script
+// component, the position of the field asked for (-1 when it has none).
+struct FieldTarget {
+  std::string component;
+  int field = -1;
+};
+
+FieldTarget field_target(const VM& vm, const ComponentObj& handle, std::string_view name) {
+  if (handle.dynamic) return {std::string(vm.name_text(handle.name)), -1};
+  const auto& components = vm.module().components;
+  if (handle.component >= components.size()) return {"?", -1};
+  const ComponentDef& def = components[handle.component];
+  return {std::string(vm.name_text(def.name)), component_field(vm.module(), def, name)};
+}
+
+// Tells the engine which entity asked for a field its component lacks, then fails.
+bool no_such_field(Host* host, const ComponentObj& handle, std::string_view name, const FieldTarget& target,
+                   VM::Failure* failure) {
+  const std::string field(name);
+  if (host) host->error_for_entity(handle.entity, "No field '" + field + "' in component '" + target.component + "'.");
+  return fail(failure, RuntimeErrorKind::attribute_error,
+              "no field '" + field + "' on " + (handle.dynamic ? target.component : "this component"));
+}
+
 }  // namespace
 
 bool VM::load_engine_attribute(const Value& object, std::string_view name, Value* out, Failure* failure) {
@@ -92,33 +116,20 @@ bool VM::load_engine_attribute(const Value& object, std::string_view name, Value
     }
 
     case ObjectKind::component: {
-      auto* handle = static_cast<ComponentObj*>(o);
-      if (handle->dynamic) {
-        const std::string component(name_text(handle->name));
-        if (host && host->get_dynamic(handle->entity, component, name, out)) return true;
-        if (host) {
-          host->error_for_entity(handle->entity,
-                                 "No field '" + std::string(name) + "' in component '" + component + "'.");
-        }
-        return fail(failure, RuntimeErrorKind::attribute_error, "no field '" + std::string(name) + "' on " + component);
-      }
-      const ComponentDef* def = handle->component < module_.components.size() ? &module_.components[handle->component]
-                                                                              : nullptr;
-      const int field = def ? component_field(module_, *def, name) : -1;
-      if (field >= 0 && host) {
-        if (host->get_field(handle->entity, handle->component, static_cast<std::uint8_t>(field), out)) return true;
+      const auto& handle = *static_cast<ComponentObj*>(o);
+      const FieldTarget target = field_target(*this, handle, name);
+      if (handle.dynamic) {
+        if (host && host->get_dynamic(handle.entity, target.component, name, out)) return true;
+      } else if (target.field >= 0 && host) {
+        if (host->get_field(handle.entity, handle.component, static_cast<std::uint8_t>(target.field), out)) return true;
         // The field exists; the entity went away after the handle was taken.
-        if (!host->alive(handle->entity)) {
+        if (!host->alive(handle.entity)) {
           warn("using a component of an entity that isn't there");
           *out = Value{};
           return true;
         }
       }
-      if (host) {
-        host->error_for_entity(handle->entity, "No field '" + std::string(name) + "' in component '" +
-                                                   std::string(def ? name_text(def->name) : "?") + "'.");
-      }
-      return fail(failure, RuntimeErrorKind::attribute_error, "no field '" + std::string(name) + "' on this component");
+      return no_such_field(host, handle, name, target, failure);
     }
 
     default: {  // a native handle
@@ -180,40 +191,24 @@ bool VM::store_engine_attribute(const Value& object, std::string_view name, cons
   Object* o = object_of(object);
   switch (o->kind) {
     case ObjectKind::component: {
-      auto* handle = static_cast<ComponentObj*>(o);
-      if (handle->dynamic) {
-        const std::string component(name_text(handle->name));
-        if (host && host->set_dynamic(handle->entity, component, name, value)) return true;
-        std::string pending;
-        if (host && host->take_error(&pending)) return fail(failure, RuntimeErrorKind::overflow_error, std::move(pending));
-        if (host) {
-          host->error_for_entity(handle->entity,
-                                 "No field '" + std::string(name) + "' in component '" + component + "'.");
-        }
-        return fail(failure, RuntimeErrorKind::attribute_error, "no field '" + std::string(name) + "' on " + component);
-      }
-      const ComponentDef* def = handle->component < module_.components.size() ? &module_.components[handle->component]
-                                                                              : nullptr;
-      const int field = def ? component_field(module_, *def, name) : -1;
-      if (field >= 0 && host &&
-          host->set_field(handle->entity, handle->component, static_cast<std::uint8_t>(field), value)) {
+      const auto& handle = *static_cast<ComponentObj*>(o);
+      const FieldTarget target = field_target(*this, handle, name);
+      if (host && handle.dynamic && host->set_dynamic(handle.entity, target.component, name, value)) return true;
+      if (host && target.field >= 0 &&
+          host->set_field(handle.entity, handle.component, static_cast<std::uint8_t>(target.field), value)) {
         return true;
       }
       std::string pending;
       if (host && host->take_error(&pending)) return fail(failure, RuntimeErrorKind::overflow_error, std::move(pending));
-      if (field >= 0 && host) {
+      if (host && target.field >= 0) {
         // The field exists: either its entity went away or the value does not fit it.
-        if (!host->alive(handle->entity)) {
+        if (!host->alive(handle.entity)) {
           warn("using a component of an entity that isn't there");
           return true;
         }
         return fail(failure, RuntimeErrorKind::type_error, "cannot store that in this component field");
       }
-      if (host) {
-        host->error_for_entity(handle->entity, "No field '" + std::string(name) + "' in component '" +
-                                                   std::string(def ? name_text(def->name) : "?") + "'.");
-      }
-      return fail(failure, RuntimeErrorKind::attribute_error, "no field '" + std::string(name) + "' on this component");
+      return no_such_field(host, handle, name, target, failure);
     }
 
     case ObjectKind::native: {
