@@ -247,6 +247,7 @@ TEST(ComponentInstructions, AnsweredByTheHost) {
 
   EXPECT_EQ(run(program.read_hp, {knight}), "NotImplementedError: no engine is attached");
   EXPECT_EQ(run(program.has, {knight}), "NotImplementedError: no engine is attached");
+  EXPECT_EQ(run(program.has, {I(3)}), "NotImplementedError: no engine is attached");
   vm.host = &host;
   host.components[{4, 0}] = {I(10), I(20)};
 
