@@ -163,6 +163,21 @@ TEST_F(EngineAttributes, VectorAndColourLanes) {
   EXPECT_EQ(store(vm, v2, "q", I(1)), "AttributeError: cannot set 'q' on " + vm.to_string(v2));
 }
 
+TEST_F(EngineAttributes, BufferMembersAreBoundToTheBuffer) {
+  const Value floats = Value::object(vm.heap().new_engine_value(vm.engine_type(VM::float_buffer), 0, false));
+  Value method;
+  VM::Failure failure;
+  ASSERT_TRUE(vm.load_attribute(floats, "append", &method, &failure)) << failed(failure);
+  auto* bound = static_cast<MethodObj*>(object_of(method, ObjectKind::method));
+  ASSERT_NE(bound, nullptr);
+  EXPECT_EQ(bound->engine, 1);
+  EXPECT_EQ(bound->method, vm.registry().find_member(Receiver::float_buffer, "append"));
+  EXPECT_TRUE(bound->receiver.identical(floats));
+  // The member belongs to FloatBuffer alone, and the buffer has no lanes to name.
+  EXPECT_EQ(load(vm, floats, "x"), "AttributeError: FloatBuffer object has no attribute 'x'");
+  EXPECT_EQ(load(vm, floats, "upper"), "AttributeError: FloatBuffer object has no attribute 'upper'");
+}
+
 TEST_F(EngineAttributes, EngineHandles) {
   vm.host = &host;
   const auto& registry = vm.registry();
