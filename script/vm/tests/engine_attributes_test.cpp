@@ -41,6 +41,17 @@ std::string store(VM& vm, const Value& object, std::string_view name, const Valu
   return "stored";
 }
 
+// The engine row of the member an attribute read binds to its object; -1 when
+// the read fails or gives anything but an engine member bound to that object.
+int bound_member(VM& vm, const Value& object, std::string_view name) {
+  Value method;
+  VM::Failure failure;
+  if (!vm.load_attribute(object, name, &method, &failure)) return -1;
+  auto* bound = static_cast<MethodObj*>(object_of(method, ObjectKind::method));
+  if (!bound || bound->engine != 1 || !bound->receiver.identical(object)) return -1;
+  return bound->method;
+}
+
 std::string outcome(const VM& vm, const RunResult& result) {
   if (!result.ok()) return std::string(runtime_error_name(result.error.kind)) + ": " + result.error.message;
   return vm.to_repr(result.value);
@@ -89,16 +100,9 @@ TEST_F(EngineAttributes, EntitiesReadThroughTheHost) {
   EXPECT_TRUE(host.warnings.empty());
 
   // A member function is bound to its entity, dead or alive.
-  for (const Value& e : {live, gone}) {
-    Value method;
-    VM::Failure failure;
-    ASSERT_TRUE(vm.load_attribute(e, "cancel", &method, &failure));
-    auto* bound = static_cast<MethodObj*>(object_of(method, ObjectKind::method));
-    ASSERT_NE(bound, nullptr);
-    EXPECT_EQ(bound->engine, 1);
-    EXPECT_EQ(bound->method, vm.registry().find_member(Receiver::entity, "cancel"));
-    EXPECT_TRUE(bound->receiver.identical(e));
-  }
+  const int cancel = vm.registry().find_member(Receiver::entity, "cancel");
+  ASSERT_GE(cancel, 0);
+  for (const Value& e : {live, gone}) EXPECT_EQ(bound_member(vm, e, "cancel"), cancel);
   EXPECT_TRUE(host.warnings.empty());
 
   // Anything else of a destroyed entity reads as nil, with one warning.
@@ -165,14 +169,9 @@ TEST_F(EngineAttributes, VectorAndColourLanes) {
 
 TEST_F(EngineAttributes, BufferMembersAreBoundToTheBuffer) {
   const Value floats = Value::object(vm.heap().new_engine_value(vm.engine_type(VM::float_buffer), 0, false));
-  Value method;
-  VM::Failure failure;
-  ASSERT_TRUE(vm.load_attribute(floats, "append", &method, &failure)) << failed(failure);
-  auto* bound = static_cast<MethodObj*>(object_of(method, ObjectKind::method));
-  ASSERT_NE(bound, nullptr);
-  EXPECT_EQ(bound->engine, 1);
-  EXPECT_EQ(bound->method, vm.registry().find_member(Receiver::float_buffer, "append"));
-  EXPECT_TRUE(bound->receiver.identical(floats));
+  const int append = vm.registry().find_member(Receiver::float_buffer, "append");
+  ASSERT_GE(append, 0);
+  EXPECT_EQ(bound_member(vm, floats, "append"), append);
   // The member belongs to FloatBuffer alone, and the buffer has no lanes to name.
   EXPECT_EQ(load(vm, floats, "x"), "AttributeError: FloatBuffer object has no attribute 'x'");
   EXPECT_EQ(load(vm, floats, "upper"), "AttributeError: FloatBuffer object has no attribute 'upper'");
