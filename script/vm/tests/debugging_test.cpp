@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "script/vm/tests/program_builder.h"
-#include "script/vm/tests/value_maker.h"
+#include "script/vm/tests/value_builder.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
 namespace {
 
 using vm_test::Code;
-using vm_test::I;
 using vm_test::ProgramBuilder;
-using vm_test::ValueMaker;
+using vm_test::ValueBuilder;
+constexpr auto I = vm_test::ValueBuilder::i;
 using O = Opcode;
 
 constexpr std::uint64_t kChunk = 1 << 16;
@@ -103,7 +103,7 @@ class Inspecting : public ::testing::Test {
 
  public:
   VM vm;
-  ValueMaker make;
+  ValueBuilder make;
 };
 
 TEST_F(Inspecting, InspectGivesTypeRegionCountAndSize) {
@@ -126,7 +126,7 @@ TEST_F(Inspecting, InspectGivesTypeRegionCountAndSize) {
       {frame_list, "list", Region::frame, 0, 2},
       {kept, "list", Region::persistent, 2, 2},
       {make.set({}), "set", Region::frame, 0, 0},
-      {make.str("héllo"), "str", Region::frame, 0, 6},
+      {make.s("héllo"), "str", Region::frame, 0, 6},
       {vm.make_numeric_block(vm.engine_type(VM::vector2), 2, false, lanes), "Vector2", Region::frame, 0, 8},
       {vm.global("len"), "builtin", Region::persistent, 1, 0},
   };

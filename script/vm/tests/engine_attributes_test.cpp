@@ -9,7 +9,7 @@
 
 #include "script/vm/tests/fake_host.h"
 #include "script/vm/tests/program_builder.h"
-#include "script/vm/tests/value_maker.h"
+#include "script/vm/tests/value_builder.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
@@ -17,9 +17,9 @@ namespace {
 
 using vm_test::Code;
 using vm_test::FakeHost;
-using vm_test::I;
 using vm_test::ProgramBuilder;
-using vm_test::ValueMaker;
+using vm_test::ValueBuilder;
+constexpr auto I = vm_test::ValueBuilder::i;
 using O = Opcode;
 
 constexpr std::uint64_t kChunk = 1 << 16;
@@ -72,7 +72,7 @@ class EngineAttributes : public ::testing::Test {
 
  public:
   VM vm;
-  ValueMaker make;
+  ValueBuilder make;
   FakeHost host;
   const Value live = Value::entity(4, 1);
   const Value gone = Value::entity(9, 2);
@@ -124,7 +124,7 @@ TEST_F(EngineAttributes, EntityWritesAndDynamicComponents) {
   // A bool becomes a marker, a dict a dynamic component whose fields the host holds.
   EXPECT_EQ(store(vm, live, "frozen", Value::boolean(true)), "stored");
   EXPECT_EQ(load(vm, live, "frozen"), "True");
-  EXPECT_EQ(store(vm, live, "stats", make.dict({{make.str("hp"), I(3)}})), "stored");
+  EXPECT_EQ(store(vm, live, "stats", make.dict({{make.s("hp"), I(3)}})), "stored");
   Value stats;
   VM::Failure failure;
   ASSERT_TRUE(vm.load_attribute(live, "stats", &stats, &failure)) << failed(failure);
@@ -306,7 +306,7 @@ TEST(ComponentInstructions, AValueThatIsNoEntityFallsBackToItsAttributes) {
   ComponentProgram program;
   ASSERT_TRUE(program.p.verified());
   VM vm(program.p.module, kChunk);
-  ValueMaker make(vm);
+  ValueBuilder make(vm);
   auto run = [&](std::uint32_t function, Value arg) { return outcome(vm, vm.execute(function, std::vector{arg}, nullptr)); };
 
   EXPECT_EQ(run(program.count, make.list({I(1), I(2), I(3)})), "3");

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "script/vm/tests/program_builder.h"
-#include "script/vm/tests/value_maker.h"
+#include "script/vm/tests/value_builder.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
 namespace {
 
-using vm_test::F;
-using vm_test::I;
 using vm_test::ProgramBuilder;
-using vm_test::ValueMaker;
+using vm_test::ValueBuilder;
+constexpr auto F = vm_test::ValueBuilder::f;
+constexpr auto I = vm_test::ValueBuilder::i;
 
 constexpr std::uint64_t kChunk = 1 << 16;
 
@@ -41,8 +41,8 @@ class Snapshots : public ::testing::Test {
  protected:
   Snapshots() : module_(game_module()), vm(module_, kChunk), make(vm) {}
 
-  Value grid() { return make.list({make.list({I(1), I(2)}), make.list({make.str("a"), make.str("b")})}); }
-  Value table() { return make.dict({{make.str("k"), make.tuple({I(1), F(2.5)})}}); }
+  Value grid() { return make.list({make.list({I(1), I(2)}), make.list({make.s("a"), make.s("b")})}); }
+  Value table() { return make.dict({{make.s("k"), make.tuple({I(1), F(2.5)})}}); }
   Value position(float x, float y) {
     const float lanes[] = {x, y};
     return vm.make_numeric_block(vm.engine_type(VM::vector2), 2, false, lanes);
@@ -58,14 +58,14 @@ class Snapshots : public ::testing::Test {
 
  public:
   VM vm;
-  ValueMaker make;
+  ValueBuilder make;
 };
 
 TEST_F(Snapshots, CaptureChangeFreeRestore) {
   vm.assign_global("main.grid", grid());
-  vm.assign_global("main.name", make.str("hero"));
+  vm.assign_global("main.name", make.s("hero"));
   vm.assign_global("main.table", table());
-  vm.assign_global("main.tags", make.set({make.str("x"), make.str("y")}));
+  vm.assign_global("main.tags", make.set({make.s("x"), make.s("y")}));
   vm.assign_global("main.pos", position(1, 2));
   vm.assign_global("main.score", I(3));
   vm.assign_global("main.span", make.range(0, 3, 1));
@@ -93,9 +93,9 @@ TEST_F(Snapshots, CaptureChangeFreeRestore) {
 
   EXPECT_TRUE(vm.restore(*snapshot));
   EXPECT_TRUE(values_equal(vm.global("main.grid"), grid()));
-  EXPECT_TRUE(values_equal(vm.global("main.name"), make.str("hero")));
+  EXPECT_TRUE(values_equal(vm.global("main.name"), make.s("hero")));
   EXPECT_TRUE(values_equal(vm.global("main.table"), table()));
-  EXPECT_TRUE(values_equal(vm.global("main.tags"), make.set({make.str("x"), make.str("y")})));
+  EXPECT_TRUE(values_equal(vm.global("main.tags"), make.set({make.s("x"), make.s("y")})));
   EXPECT_EQ(vm.inspect(vm.global("main.tags")).type_name, "set");
   EXPECT_EQ(lane_x(vm.global("main.pos")), "1.0");
   EXPECT_TRUE(vm.global("main.score").identical(I(3)));
