@@ -110,9 +110,11 @@ bool extend(const ContainerCall& call, ListObj* list) {
   return true;
 }
 
-bool sort(const ContainerCall& call, ListObj*) {
+bool sort(const ContainerCall& call, ListObj* list) {
   if (!call.takes(0, 0) || !check_keywords("sort", call.args, {"key", "reverse"}, call.failure)) return false;
-  return fail_not_implemented(call.failure, "list.sort");
+  const Value* key = find_keyword(call.args, "key");
+  const Value* reverse = find_keyword(call.args, "reverse");
+  return call.vm.sort_list(list, key ? *key : Value{}, reverse && call.vm.truthy(*reverse), call.failure);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ bool VM::string_method(std::uint16_t id, const Value& receiver, const CallArgs& 
     case detail::kCenter:
     case detail::kLjust:
     case detail::kRjust: return detail::string_layout_method(call);
-    case detail::kFormat: return detail::fail_not_implemented(failure, "str.format");
+    case detail::kFormat: return str_format(call.text, args, out, failure);
     default: return detail::string_case_method(call);
   }
 }
