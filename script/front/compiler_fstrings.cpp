@@ -170,9 +170,9 @@ void Compiler::compile_fstring_field(std::string_view field, bool raw, std::stri
 
   switch (conversion) {
     case 0: break;
-    case 'r':
-    case 'a': emit_u8(Opcode::convert_value, 1); break;
+    case 'r': emit_u8(Opcode::convert_value, 1); break;
     case 's': emit_u8(Opcode::convert_value, 2); break;
+    case 'a': emit_u8(Opcode::convert_value, 3); break;
     default: report(DiagnosticCode::malformed_fstring, "unknown conversion"); break;
   }
 

@@ -97,7 +97,7 @@ enum class Opcode : std::uint8_t {
   build_string = 66,    // u16 piece count
   format_value = 67,    // u16 constant (the format specification text)
   format_dynamic = 68,
-  convert_value = 69,   // u8 conversion: 1 repr, 2 str
+  convert_value = 69,   // u8 conversion: 1 repr, 2 str, 3 repr escaped to ASCII
   unpack_sequence = 70, // u8 count
   unpack_star = 71,     // u8 before, u8 after
   list_append = 72,     // u8 depth of the target below the popped value

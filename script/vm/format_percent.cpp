@@ -92,31 +92,6 @@ void append_float(std::string& out, const Conversion& c, double x) {
   append_number(out, c, std::signbit(x) && !std::isnan(x), "", digits);
 }
 
-// repr() with every code point outside ASCII escaped, as ascii() writes it.
-std::string ascii_text(std::string_view repr) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (std::uint64_t at = 0; at < repr.size();) {
-    auto byte = static_cast<unsigned char>(repr[at]);
-    if (byte < 0x80) {
-      out.push_back(static_cast<char>(byte));
-      ++at;
-      continue;
-    }
-    std::uint32_t code_point = detail::utf8_decode(repr, at);
-    std::uint64_t width = detail::utf8_width(repr, at);
-    if (code_point == detail::kUtf8Invalid) {
-      code_point = byte;  // an unreadable byte is shown as itself
-      width = 1;
-    }
-    const int digits = code_point < 0x100 ? 2 : code_point < 0x10000 ? 4 : 8;
-    out += digits == 2 ? "\\x" : digits == 4 ? "\\u" : "\\U";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(kHex[(code_point >> shift) & 15]);
-    at += width;
-  }
-  return out;
-}
-
 bool is_conversion(char c) {
   for (char known : std::string_view("diuoxXeEfFgGsrac")) {
     if (c == known) return true;
@@ -305,7 +280,7 @@ class PercentFormatter {
       case 'r':
       case 'a': {
         std::string text = c.type == 's' ? vm_.to_string(v) : vm_.to_repr(v);
-        if (c.type == 'a') text = ascii_text(text);
+        if (c.type == 'a') text = detail::ascii_escaped(text);
         if (c.precision >= 0) {
           const std::uint32_t count = detail::utf8_count(text);
           text.resize(detail::utf8_offset(text, count, c.precision));

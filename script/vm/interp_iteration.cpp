@@ -3,6 +3,7 @@
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
+#include "script/vm/utf8.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
@@ -221,7 +222,8 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
     case Opcode::convert_value: {
       Value out;
       const Value v = stack_.back();
-      if (!make_string(operand == 1 ? to_repr(v) : to_string(v), &out, failure)) return false;
+      const std::string text = operand == 2 ? to_string(v) : to_repr(v);
+      if (!make_string(operand == 3 ? detail::ascii_escaped(text) : text, &out, failure)) return false;
       stack_.back() = out;
       return true;
     }

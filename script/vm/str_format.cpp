@@ -35,29 +35,6 @@ bool value_error(VM::Failure* failure, std::string message) {
   return fail(failure, RuntimeErrorKind::value_error, std::move(message));
 }
 
-// The repr() text with every code point outside ASCII escaped, as ascii() writes it.
-std::string ascii_text(std::string_view repr) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(repr.size());
-  for (std::uint64_t at = 0; at < repr.size();) {
-    const auto byte = static_cast<unsigned char>(repr[at]);
-    if (byte < 0x80) {
-      out.push_back(static_cast<char>(byte));
-      ++at;
-      continue;
-    }
-    std::uint32_t c = detail::utf8_decode(repr, at);
-    at += detail::utf8_width(repr, at);
-    // A stray continuation byte or a cut-off character stands for no character.
-    if (c == detail::kUtf8Invalid) c = 0xFFFD;
-    const int digits = c <= 0xFF ? 2 : c <= 0xFFFF ? 4 : 8;
-    out += digits == 2 ? "\\x" : digits == 4 ? "\\u" : "\\U";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 15]);
-  }
-  return out;
-}
-
 }  // namespace
 
 // The state of one format call: where automatic numbering stands, and which kind
@@ -239,7 +216,7 @@ bool VM::str_format(std::string_view format, const CallArgs& args, Value* out, F
         if (!make_string(to_repr(value), &value, failure)) return false;
         break;
       case 'a':
-        if (!make_string(ascii_text(to_repr(value)), &value, failure)) return false;
+        if (!make_string(detail::ascii_escaped(to_repr(value)), &value, failure)) return false;
         break;
       default: return value_error(failure, std::string("Unknown conversion specifier ") + conversion);
     }

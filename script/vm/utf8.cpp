@@ -59,4 +59,29 @@ bool utf8_append(std::string& out, std::int64_t code_point) {
   return true;
 }
 
+std::string ascii_escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (std::uint64_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      out.push_back(static_cast<char>(byte));
+      ++at;
+      continue;
+    }
+    std::uint32_t code_point = utf8_decode(text, at);
+    std::uint64_t width = utf8_width(text, at);
+    if (code_point == kUtf8Invalid) {
+      code_point = byte;
+      width = 1;
+    }
+    const int digits = code_point < 0x100 ? 2 : code_point < 0x10000 ? 4 : 8;
+    out += digits == 2 ? "\\x" : digits == 4 ? "\\u" : "\\U";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(kHex[(code_point >> shift) & 15]);
+    at += width;
+  }
+  return out;
+}
+
 }  // namespace tavlo_script::detail

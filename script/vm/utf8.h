@@ -32,4 +32,9 @@ std::uint32_t utf8_decode(std::string_view text, std::uint64_t i);
 // Appends the UTF-8 form of a code point; false (nothing appended) outside 0 .. 0x10FFFF.
 bool utf8_append(std::string& out, std::int64_t code_point);
 
+// The text with every code point outside ASCII written as \xhh, \uhhhh or
+// \Uhhhhhhhh, as ascii() shows a repr. A byte that starts no readable character
+// is shown as \x and its own value.
+std::string ascii_escaped(std::string_view text);
+
 }  // namespace tavlo_script::detail

@@ -296,7 +296,7 @@ TEST(Compiler, FStrings) {
       {"!= is a comparison", main_only("s = f'{a!=b}'"), "main",
        "load_global main.a; load_global main.b; compare_ne; build_string 1; store_global main.s; return_nil"},
       {"conversions s and a", main_only("s = f'{x!s}{y!a}'"), "main",
-       "load_global main.x; convert_value 2; load_global main.y; convert_value 1; build_string 2; "
+       "load_global main.x; convert_value 2; load_global main.y; convert_value 3; build_string 2; "
        "store_global main.s; return_nil"},
       {"empty", main_only("s = f''"), "main", "load_const ''; store_global main.s; return_nil"},
       {"doubled braces", main_only("s = f'{{}}'"), "main", "load_const '{}'; store_global main.s; return_nil"},

@@ -288,5 +288,22 @@ TEST_F(IterationTest, FStringsJoinFormatAndConvertTheirFields) {
   EXPECT_EQ(run(lenient, {Value::number(7.9)}), "'7'");
 }
 
+TEST_F(IterationTest, ConversionsGiveTheReprTheTextOrTheReprInAscii) {
+  // f"{x!r}|{x!s}|{x!a}"
+  std::uint32_t f = p.function("convert", "main", 1, {"x"});
+  Code c = p.code(f);
+  c.local(0).op(O::convert_value, {1}).constant_string("|").local(0).op(O::convert_value, {2});
+  c.constant_string("|").local(0).op(O::convert_value, {3}).op16(O::build_string, 5).op(O::return_);
+  start();
+  auto text = [&](Value x) {
+    const std::vector<Value> args{x};
+    RunResult result = vm->execute(f, args, nullptr);
+    return result.ok() ? vm->to_string(result.value) : result.error.message;
+  };
+  EXPECT_EQ(text(v->s("hé")), R"('hé'|hé|'h\xe9')");
+  // Inside containers too, and beyond Latin-1 the escapes grow to four and eight digits.
+  EXPECT_EQ(text(v->list({v->s("✓"), v->s("😀")})), R"(['✓', '😀']|['✓', '😀']|['\u2713', '\U0001f600'])");
+}
+
 }  // namespace
 }  // namespace tavlo_script

@@ -32,5 +32,12 @@ TEST(Utf8, AppendEncodesEveryLengthAndRefusesOutsideUnicode) {
   EXPECT_EQ(out, "ab");
 }
 
+TEST(Utf8, AsciiEscapedWritesEachCodePointInTheShortestEscapeThatHoldsIt) {
+  EXPECT_EQ(ascii_escaped("'a\\n'"), "'a\\n'");
+  EXPECT_EQ(ascii_escaped("\xC3\xA9\xC3\xBF\xE2\x82\xAC\xF0\x9F\x98\x80"), "\\xe9\\xff\\u20ac\\U0001f600");
+  // A lead byte cut off at the end starts no character: it shows as its own value.
+  EXPECT_EQ(ascii_escaped("x\xC3"), "x\\xc3");
+}
+
 }  // namespace
 }  // namespace tavlo_script::detail

@@ -17,3 +17,5 @@ for width in range(4, 9):
 nested = [1, (2, "three"), {"k": [4.5]}]
 print(f"{nested} {nested!r} {nested[2]['k'][0]:.2f}")
 print(f"{{}} {{{y}}}")
+words = ["héllo", "✓ done", "😀", "plain"]
+print(f"{words!a} {words[0]!a:>12} {words[2]!a}|{words[3]!a}", "{!a} {!r}".format(words[1], words[1]), "%a" % words[0])
