@@ -114,8 +114,10 @@ struct CallOutcome {
 
 // The outcome of `source`, a method call. When `persistent`, the receiver is
 // first stored as the global "test.receiver", so that the call meets a receiver
-// that outlives the tick; it stays stored for the caller to inspect.
-inline CallOutcome call_method_text(VM& vm, std::string_view source, bool persistent = false) {
+// that outlives the tick; it stays stored for the caller to inspect. When
+// `frame_full`, the call itself may take nothing more from the frame region.
+inline CallOutcome call_method_text(VM& vm, std::string_view source, bool persistent = false,
+                                    bool frame_full = false) {
   SymbolTable symbols(256);
   Arena arena(1 << 16, ArenaGrowth::growable);
   ParseResult parsed = parse(source, symbols, arena);
@@ -152,7 +154,11 @@ inline CallOutcome call_method_text(VM& vm, std::string_view source, bool persis
   Value out;
   VM::Failure failure;
   CallOutcome outcome;
-  if (vm.call_method(static_cast<std::uint16_t>(id), receiver, args, &out, &failure)) {
+  const std::uint64_t budget = vm.heap().frame_budget();
+  if (frame_full) vm.heap().set_frame_budget(vm.heap().frame_bytes_in_use());
+  const bool called = vm.call_method(static_cast<std::uint16_t>(id), receiver, args, &out, &failure);
+  vm.heap().set_frame_budget(budget);
+  if (called) {
     outcome.result = vm.to_repr(out);
   } else {
     outcome.result = std::string(runtime_error_name(failure.kind)) + ": " + failure.message;

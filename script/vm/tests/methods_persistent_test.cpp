@@ -120,6 +120,51 @@ TEST(PersistentReceivers, AThousandTicksOfReshapingGlobalsKeepTheHeapFlat) {
   EXPECT_EQ(vm.to_repr(vm.global("main.seen")), "{999, 'Z', 'w'}");
 }
 
+// A method whose result needs the frame region fails cleanly when the region is
+// spent, and the receiver keeps everything it held; a lasting receiver still grows,
+// since what it stores goes to the persistent region.
+TEST(PersistentReceivers, WithTheFrameRegionSpentNewResultsFailAndReceiversKeepTheirContents) {
+  struct Case {
+    const char* call;
+    const char* result;
+    const char* receiver;
+  };
+  const char* const exhausted = "MemoryError: frame budget exhausted";
+  const Case cases[] = {
+      {"[1, 2, 3].copy()", exhausted, "[1, 2, 3]"},
+      {"[1, 2].append('x')", "None", "[1, 2, 'x']"},
+      {"[1, 2].extend(['x', [3]])", "None", "[1, 2, 'x', [3]]"},
+      {"[1, 2].pop()", "2", "[1]"},
+      {"{1: 2, 3: 4}.popitem()", exhausted, "{1: 2, 3: 4}"},
+      {"{1: 2}.items()", exhausted, "{1: 2}"},
+      {"{1: 2}.keys()", exhausted, "{1: 2}"},
+      {"{1: 2}.copy()", exhausted, "{1: 2}"},
+      {"{1: 2}.update(x=3)", exhausted, "{1: 2}"},
+      {"{1: 2}.setdefault('k', [5])", "[5]", "{1: 2, 'k': [5]}"},
+      {"{1, 2}.union([3])", exhausted, "{1, 2}"},
+      {"{1, 2}.issubset([1])", exhausted, "{1, 2}"},
+      {"{1, 2}.pop()", "1", "{2}"},
+      {"'a b'.split()", exhausted, "'a b'"},
+      {"'abc'.upper()", exhausted, "'abc'"},
+      {"'a.b'.partition('.')", exhausted, "'a.b'"},
+      {"'abc'.find('c')", "2", "'abc'"},
+  };
+  Module module;
+  VM vm(module, kChunk);
+  const std::uint64_t baseline = vm.heap().persistent_count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const vm_test::CallOutcome outcome = vm_test::call_method_text(vm, c.call, true, true);
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(outcome.receiver, c.receiver);
+    vm.end_frame();
+    expect_heap_consistent(vm);
+    vm.erase_global("test.receiver");
+    vm.end_frame();
+    EXPECT_EQ(vm.heap().persistent_count(), baseline);
+  }
+}
+
 // Calls a method with positional arguments on a receiver, failing the test when it fails.
 Value call(VM& vm, const Value& receiver, std::string_view method, std::vector<Value> args = {}) {
   VM::CallArgs call_args{args.data(), static_cast<std::uint32_t>(args.size()), nullptr, nullptr, 0};
