@@ -69,7 +69,7 @@ inline ToolRun run_tool_apart(const std::string& args, const std::string& name) 
   return run;
 }
 
-// Writes a scratch file under the build's temporary folder and returns its path.
+// Writes a scratch file under the build's scratch folder and returns its path.
 inline std::string write_temp(const std::string& name, const std::string& text) {
   std::string path = std::string(::testing::TempDir()) + name;
   FILE* f = std::fopen(path.c_str(), "wb");
