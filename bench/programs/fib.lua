@@ -1,0 +1,10 @@
+-- Call overhead: naive recursive Fibonacci.
+
+local function fib(n)
+  if n < 2 then
+    return n
+  end
+  return fib(n - 1) + fib(n - 2)
+end
+
+print("checksum " .. fib(32))

@@ -1,0 +1,188 @@
+"""Runs every benchmark program under tavlo-script, python3, pypy3 and lua5.4,
+checks that each runtime prints the same checksum, and prints a table of median
+wall times, peak memory and the ratios to CPython and to Lua.
+
+A program whose first line reads "# ticks: FUNCTION:COUNT ..." is run as ticks:
+its module body first, then each function COUNT times, one call per tick
+(tavlo-script run --call, and tick_driver.py for the Python runtimes). The Lua
+program of the same name runs the same ticks itself.
+
+Usage: run_benchmarks.py [--tavlo PATH] [--repeat N] [PROGRAM...]"""
+
+import argparse
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROGRAMS = os.path.join(HERE, "programs")
+ROOT = os.path.dirname(HERE)
+
+
+def tick_specs(path):
+    with open(path, encoding="utf-8") as source:
+        first = source.readline().strip()
+    if not first.startswith("# ticks:"):
+        return []
+    return first[len("# ticks:"):].split()
+
+
+def commands(name, runtimes):
+    """The command line of each runtime for one program, by runtime name."""
+    script = os.path.join(PROGRAMS, name + ".py")
+    specs = tick_specs(script)
+    driver = os.path.join(HERE, "tick_driver.py")
+    result = {}
+    for runtime, path in runtimes.items():
+        if runtime == "tavlo":
+            calls = []
+            for spec in specs:
+                calls += ["--call", name + "." + spec]
+            result[runtime] = [path, "run", script] + calls
+        elif runtime == "lua":
+            result[runtime] = [path, os.path.join(PROGRAMS, name + ".lua")]
+        elif specs:
+            result[runtime] = [path, driver, script] + specs
+        else:
+            result[runtime] = [path, script]
+    return result
+
+
+def run_once(command):
+    """Wall seconds, peak resident kilobytes, exit status and output of one run."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        started = time.perf_counter()
+        child = subprocess.Popen(command, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+        _, status, usage = os.wait4(child.pid, 0)
+        elapsed = time.perf_counter() - started
+        child.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        return elapsed, usage.ru_maxrss, child.returncode, out.read(), err.read()
+
+
+def measure(command, repeat):
+    times, peaks = [], []
+    output = None
+    for _ in range(repeat):
+        elapsed, peak, code, out, err = run_once(command)
+        if code != 0:
+            return None, f"exit {code}: {err.decode(errors='replace').strip()[-400:]}"
+        if output is not None and out != output:
+            return None, "printed something different on another run"
+        output = out
+        times.append(elapsed)
+        peaks.append(peak)
+    times.sort()
+    return (times[len(times) // 2], max(peaks), output), None
+
+
+def geometric_mean(values):
+    return math.exp(sum(math.log(v) for v in values) / len(values)) if values else float("nan")
+
+
+def find_runtimes(tavlo):
+    wanted = {
+        "tavlo": tavlo,
+        # Debian's CPython, where it is installed, rather than another one on PATH.
+        "python3": "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else shutil.which("python3"),
+        "pypy3": shutil.which("pypy3"),
+        "lua": shutil.which("lua5.4"),
+    }
+    found = {}
+    for runtime, path in wanted.items():
+        if path and os.path.exists(path):
+            found[runtime] = path
+        else:
+            print(f"note: {runtime} not found; its columns stay empty", file=sys.stderr)
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tavlo", default=os.path.join(ROOT, "build", "bench", "bin", "tavlo-script"))
+    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("programs", nargs="*")
+    options = parser.parse_args()
+
+    names = options.programs or sorted(
+        f[:-3] for f in os.listdir(PROGRAMS) if f.endswith(".py"))
+    runtimes = find_runtimes(options.tavlo)
+    if "tavlo" not in runtimes:
+        print(f"no tavlo-script at {options.tavlo}; build it with ./dev bench", file=sys.stderr)
+        return 2
+
+    order = ["tavlo", "python3", "pypy3", "lua"]
+    rows = []
+    failed = False
+    for name in names:
+        row = {"name": name}
+        checksums = {}
+        for runtime, command in commands(name, runtimes).items():
+            measured, problem = measure(command, options.repeat)
+            if problem:
+                print(f"{name}: {runtime} failed: {problem}", file=sys.stderr)
+                failed = True
+                continue
+            seconds, peak, output = measured
+            row[runtime] = (seconds, peak)
+            checksums[runtime] = output.decode(errors="replace").strip()
+        if len(set(checksums.values())) > 1:
+            failed = True
+            print(f"{name}: the checksums differ:", file=sys.stderr)
+            for runtime, text in checksums.items():
+                print(f"  {runtime}: {text}", file=sys.stderr)
+        rows.append(row)
+        print(f"{name}: {checksums.get('tavlo', '?')}", file=sys.stderr)
+
+    header = f"{'program':<15}"
+    for runtime in order:
+        header += f"{runtime + ' s':>11}{'MiB':>7}"
+    header += f"{'vs CPython':>12}{'vs Lua':>9}"
+    print(header)
+    print("-" * len(header))
+    speedups, lua_ratios = [], []
+    targets = {"faster than CPython on every program": True, "peak memory within CPython's on every program": True}
+    for row in rows:
+        line = f"{row['name']:<15}"
+        for runtime in order:
+            if runtime in row:
+                seconds, peak = row[runtime]
+                line += f"{seconds:>11.3f}{peak / 1024:>7.1f}"
+            else:
+                line += f"{'-':>11}{'-':>7}"
+        tavlo = row.get("tavlo")
+        python = row.get("python3")
+        lua = row.get("lua")
+        if tavlo and python:
+            speedups.append(python[0] / tavlo[0])
+            line += f"{python[0] / tavlo[0]:>11.2f}x"
+            targets["faster than CPython on every program"] &= tavlo[0] < python[0]
+            targets["peak memory within CPython's on every program"] &= tavlo[1] <= python[1]
+        else:
+            line += f"{'-':>12}"
+        if tavlo and lua:
+            lua_ratios.append(tavlo[0] / lua[0])
+            line += f"{tavlo[0] / lua[0]:>8.2f}x"
+        else:
+            line += f"{'-':>9}"
+        print(line)
+    print("-" * len(header))
+    speedup = geometric_mean(speedups)
+    lua_ratio = geometric_mean(lua_ratios)
+    print(f"geometric mean: {speedup:.2f}x the speed of CPython; {lua_ratio:.2f}x Lua's time")
+    print("vs CPython: CPython's time over tavlo-script's (higher is faster)")
+    print("vs Lua: tavlo-script's time over Lua's (lower is faster)")
+    targets["geometric mean at least 2x CPython's speed"] = speedup >= 2.0
+    targets["geometric mean within 1.5x Lua's time"] = lua_ratio <= 1.5
+    for target, met in targets.items():
+        print(f"  {'met    ' if met else 'NOT MET'}  {target}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
