@@ -7,7 +7,10 @@ its module body first, then each function COUNT times, one call per tick
 (tavlo-script run --call, and tick_driver.py for the Python runtimes). The Lua
 program of the same name runs the same ticks itself.
 
-Usage: run_benchmarks.py [--tavlo PATH] [--repeat N] [PROGRAM...]"""
+Times are wall-clock by default; --clock cpu times the children's user plus
+system time instead, which a busy machine disturbs less.
+
+Usage: run_benchmarks.py [--tavlo PATH] [--repeat N] [--clock wall|cpu] [PROGRAM...]"""
 
 import argparse
 import math
@@ -21,6 +24,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAMS = os.path.join(HERE, "programs")
 ROOT = os.path.dirname(HERE)
+TIME = "/usr/bin/time"  # GNU time, for the peak memory of each run
 
 
 def tick_specs(path):
@@ -52,24 +56,32 @@ def commands(name, runtimes):
     return result
 
 
-def run_once(command):
-    """Wall seconds, peak resident kilobytes, exit status and output of one run."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+def run_once(command, clock):
+    """Seconds, peak resident kilobytes, exit status and output of one run.
+
+    The peak comes from GNU time, which starts the program from a small process of
+    its own: a child forked from this script would count this script's memory too."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
+            tempfile.NamedTemporaryFile(mode="r") as report:
         started = time.perf_counter()
-        child = subprocess.Popen(command, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-        _, status, usage = os.wait4(child.pid, 0)
+        child = subprocess.Popen([TIME, "-f", "%M %U %S", "-o", report.name] + command,
+                                 stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+        child.wait()
         elapsed = time.perf_counter() - started
-        child.returncode = os.waitstatus_to_exitcode(status)
+        fields = report.read().split()[-3:]
+        peak = int(fields[0])
+        if clock == "cpu":
+            elapsed = float(fields[1]) + float(fields[2])
         out.seek(0)
         err.seek(0)
-        return elapsed, usage.ru_maxrss, child.returncode, out.read(), err.read()
+        return elapsed, peak, child.returncode, out.read(), err.read()
 
 
-def measure(command, repeat):
+def measure(command, repeat, clock):
     times, peaks = [], []
     output = None
     for _ in range(repeat):
-        elapsed, peak, code, out, err = run_once(command)
+        elapsed, peak, code, out, err = run_once(command, clock)
         if code != 0:
             return None, f"exit {code}: {err.decode(errors='replace').strip()[-400:]}"
         if output is not None and out != output:
@@ -106,11 +118,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--tavlo", default=os.path.join(ROOT, "build", "bench", "bin", "tavlo-script"))
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--clock", choices=["wall", "cpu"], default="wall")
     parser.add_argument("programs", nargs="*")
     options = parser.parse_args()
 
     names = options.programs or sorted(
         f[:-3] for f in os.listdir(PROGRAMS) if f.endswith(".py"))
+    if not os.path.exists(TIME):
+        print(f"{TIME} is missing: install the Debian package time", file=sys.stderr)
+        return 2
     runtimes = find_runtimes(options.tavlo)
     if "tavlo" not in runtimes:
         print(f"no tavlo-script at {options.tavlo}; build it with ./dev bench", file=sys.stderr)
@@ -123,7 +139,7 @@ def main():
         row = {"name": name}
         checksums = {}
         for runtime, command in commands(name, runtimes).items():
-            measured, problem = measure(command, options.repeat)
+            measured, problem = measure(command, options.repeat, options.clock)
             if problem:
                 print(f"{name}: {runtime} failed: {problem}", file=sys.stderr)
                 failed = True
@@ -174,6 +190,7 @@ def main():
     print("-" * len(header))
     speedup = geometric_mean(speedups)
     lua_ratio = geometric_mean(lua_ratios)
+    print(f"median {options.clock} times of {options.repeat} runs")
     print(f"geometric mean: {speedup:.2f}x the speed of CPython; {lua_ratio:.2f}x Lua's time")
     print("vs CPython: CPython's time over tavlo-script's (higher is faster)")
     print("vs Lua: tavlo-script's time over Lua's (lower is faster)")

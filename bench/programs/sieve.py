@@ -26,6 +26,6 @@ def sieve(flags):
 
 flags = [False] * 200000
 total = 0
-for round in range(12):
+for rep in range(12):
     total += sieve(flags)
 print("checksum", total)

@@ -1,4 +1,4 @@
--- Sorting: numbers in place, texts, and records by a key function, both directions.
+-- Sorting: numbers, texts, and records by a key function, both directions.
 -- table.sort is not stable, so where Python's stable sort keeps equal keys in their
 -- first order the comparison adds the position as a tie-breaker.
 
