@@ -39,7 +39,9 @@ void Arena::take(Arena& other) {
   current_ = other.current_;
   used_before_current_ = other.used_before_current_;
   high_water_ = other.high_water_;
+  spare_ = std::move(other.spare_);
   other.chunks_.clear();
+  other.spare_.clear();
   other.current_ = 0;
   other.used_before_current_ = 0;
   other.high_water_ = 0;
@@ -48,12 +50,20 @@ void Arena::take(Arena& other) {
 void Arena::free_all() {
   for (Chunk& chunk : chunks_) std::free(chunk.memory);
   chunks_.clear();
+  free_spares();
   used_before_current_ = 0;
 }
 
 bool Arena::add_chunk(std::uint64_t request) {
   std::uint64_t size = request > chunk_size_ ? request : chunk_size_;
   if (size > kLargestChunk) return false;
+  if (!spare_.empty() && spare_.back().capacity >= size) {
+    if (!chunks_.empty()) used_before_current_ += chunks_[current_].used;
+    chunks_.push_back(spare_.back());
+    spare_.pop_back();
+    current_ = chunks_.size() - 1;
+    return true;
+  }
   auto* memory = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
   if (!memory) return false;
   if (!chunks_.empty()) used_before_current_ += chunks_[current_].used;
@@ -102,6 +112,23 @@ void Arena::release(Mark mark) {
     current_ = mark.chunk;
     chunks_[current_].used = mark.used;
   }
+}
+
+void Arena::rewind() {
+  if (chunks_.empty()) return;
+  update_high_water();
+  free_spares();
+  // Taken from the back, so the chunk used first in the last round comes first again.
+  for (std::size_t i = chunks_.size(); i-- > 1;) spare_.push_back(Chunk{chunks_[i].memory, chunks_[i].capacity, 0});
+  chunks_.resize(1);
+  chunks_[0].used = 0;
+  current_ = 0;
+  used_before_current_ = 0;
+}
+
+void Arena::free_spares() {
+  for (Chunk& chunk : spare_) std::free(chunk.memory);
+  spare_.clear();
 }
 
 void Arena::update_high_water() {

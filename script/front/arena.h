@@ -37,6 +37,12 @@ class Arena {
   Mark mark() const;
   void release(Mark mark);
   void reset() { release(Mark{0, 0}); }
+  // Empties the arena like reset(), but keeps the chunks past the first as spares
+  // that add_chunk takes before it asks malloc again; spares left untouched for a
+  // whole round are freed. For an owner that fills and empties the arena over and
+  // over (the script heap's frame region), so the same memory serves every round
+  // instead of being given back and faulted in anew.
+  void rewind();
 
   void update_high_water();
   std::uint64_t bytes_used() const;
@@ -48,6 +54,7 @@ class Arena {
   std::uint64_t chunk_size() const { return chunk_size_; }
   ArenaGrowth growth() const { return growth_; }
   const std::vector<Chunk>& chunks() const { return chunks_; }
+  const std::vector<Chunk>& spares() const { return spare_; }
 
   // Typed helpers for the plain records placed in arenas.
   template <typename T>
@@ -59,8 +66,11 @@ class Arena {
  private:
   void take(Arena& other);
   void free_all();
+  void free_spares();
 
   std::vector<Chunk> chunks_;
+  // Chunks kept by rewind(), the one to take next last; their used counts are 0.
+  std::vector<Chunk> spare_;
   std::uint64_t chunk_size_;
   std::uint64_t current_ = 0;
   // Sum of `used` over the chunks before the current one, so the total in use

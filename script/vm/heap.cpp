@@ -389,17 +389,19 @@ void Heap::collect_persistent(std::vector<Object*>& out) const {
 
 void Heap::unpoison_frame_chunks() {
   for (const Arena::Chunk& chunk : arena_.chunks()) ASAN_UNPOISON_MEMORY_REGION(chunk.memory, chunk.capacity);
+  for (const Arena::Chunk& chunk : arena_.spares()) ASAN_UNPOISON_MEMORY_REGION(chunk.memory, chunk.capacity);
 }
 
 void Heap::reset_frame() {
   if (poison_frames_) {
     unpoison_frame_chunks();
-    for (const Arena::Chunk& chunk : arena_.chunks()) std::memset(chunk.memory, kPoisonByte, chunk.used);
+    for (const Arena::Chunk& chunk : arena_.chunks()) {
+      std::memset(chunk.memory, kPoisonByte, chunk.used);
+      ASAN_POISON_MEMORY_REGION(chunk.memory, chunk.capacity);
+    }
   }
-  arena_.reset();
-  if (poison_frames_) {
-    for (const Arena::Chunk& chunk : arena_.chunks()) ASAN_POISON_MEMORY_REGION(chunk.memory, chunk.capacity);
-  }
+  // The chunks stay for the next frame: most frames need about as much as the last.
+  arena_.rewind();
   frame_in_use_ = 0;
 }
 

@@ -85,6 +85,39 @@ TEST(Arena, ResetKeepsOnlyTheFirstChunkEmpty) {
   EXPECT_EQ(arena.bytes_capacity(), 64u);
 }
 
+TEST(Arena, RewindHandsTheSameChunksOutAgainAndFreesSparesARoundLeftUnused) {
+  Arena arena(64, ArenaGrowth::growable);
+  for (int i = 0; i < 3; ++i) ASSERT_NE(arena.allocate(60, 1), nullptr);
+  ASSERT_EQ(arena.chunks().size(), 3u);
+  const unsigned char* second = arena.chunks()[1].memory;
+  const unsigned char* third = arena.chunks()[2].memory;
+  std::uint64_t peak = arena.bytes_used();
+  arena.rewind();
+  EXPECT_EQ(arena.chunks().size(), 1u);
+  EXPECT_EQ(arena.bytes_used(), 0u);
+  EXPECT_EQ(arena.spares().size(), 2u);
+  EXPECT_EQ(arena.high_water(), peak);
+  // The next round overflows into the spare the last round reached first.
+  ASSERT_NE(arena.allocate(60, 1), nullptr);
+  ASSERT_NE(arena.allocate(60, 1), nullptr);
+  ASSERT_EQ(arena.chunks().size(), 2u);
+  EXPECT_EQ(arena.chunks()[1].memory, second);
+  EXPECT_EQ(arena.chunks()[1].used, 60u);
+  EXPECT_EQ(arena.bytes_used(), 120u);
+  // A request larger than the waiting spare gets a chunk of its own.
+  void* big = arena.allocate(500, 1);
+  ASSERT_NE(big, nullptr);
+  EXPECT_NE(arena.chunks().back().memory, third);
+  EXPECT_EQ(arena.spares().size(), 1u);
+  // The spare that went unused this round is freed; the used chunks wait.
+  arena.rewind();
+  EXPECT_EQ(arena.spares().size(), 2u);
+  EXPECT_EQ(arena.bytes_capacity(), 64u);
+  Arena moved(std::move(arena));
+  EXPECT_EQ(moved.spares().size(), 2u);
+  EXPECT_EQ(arena.spares().size(), 0u);  // NOLINT(bugprone-use-after-move)
+}
+
 TEST(Arena, ContainsCoversTheFreeTailButNotNull) {
   Arena arena(64, ArenaGrowth::growable);
   auto* p = static_cast<unsigned char*>(arena.allocate(4, 1));
