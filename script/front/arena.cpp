@@ -99,6 +99,28 @@ void* Arena::allocate(std::uint64_t size, std::uint64_t align) {
   return reinterpret_cast<void*>(address);
 }
 
+bool Arena::give_back_newest(const void* p, std::uint64_t size) {
+  if (chunks_.empty() || !p) return false;
+  Chunk& chunk = chunks_[current_];
+  auto address = reinterpret_cast<std::uintptr_t>(p);
+  auto base = reinterpret_cast<std::uintptr_t>(chunk.memory);
+  if (address < base || address - base > chunk.used || chunk.used - (address - base) != size) return false;
+  chunk.used = address - base;
+  return true;
+}
+
+bool Arena::grow_newest(const void* p, std::uint64_t old_size, std::uint64_t new_size) {
+  if (chunks_.empty() || !p || new_size < old_size) return false;
+  Chunk& chunk = chunks_[current_];
+  auto address = reinterpret_cast<std::uintptr_t>(p);
+  auto base = reinterpret_cast<std::uintptr_t>(chunk.memory);
+  if (address < base || address - base > chunk.used || chunk.used - (address - base) != old_size) return false;
+  if (new_size > chunk.capacity - (address - base)) return false;
+  chunk.used = (address - base) + new_size;
+  update_high_water();
+  return true;
+}
+
 Arena::Mark Arena::mark() const {
   if (chunks_.empty()) return Mark{0, 0};
   return Mark{current_, chunks_[current_].used};

@@ -34,6 +34,13 @@ class Arena {
   // Null when the request cannot be met (fixed arena full, malloc failure or an impossible size).
   void* allocate(std::uint64_t size, std::uint64_t align);
 
+  // The newest allocation, p of size bytes, handed back: the next allocation may
+  // reuse its bytes. False, changing nothing, when p is not the newest allocation.
+  bool give_back_newest(const void* p, std::uint64_t size);
+  // The newest allocation, p of old_size bytes, grown in place to new_size bytes.
+  // False, changing nothing, when p is not the newest or the chunk has no room.
+  bool grow_newest(const void* p, std::uint64_t old_size, std::uint64_t new_size);
+
   Mark mark() const;
   void release(Mark mark);
   void reset() { release(Mark{0, 0}); }

@@ -60,6 +60,26 @@ void* Heap::frame_allocate(std::uint64_t size) {
   return p;
 }
 
+bool Heap::frame_grow(void* buffer, std::uint64_t old_size, std::uint64_t new_size) {
+  const std::uint64_t more = new_size - old_size;
+  if (more > frame_budget_ || frame_in_use_ > frame_budget_ - more) return false;
+  if (!arena_.grow_newest(buffer, old_size, new_size)) return false;
+  counters.frame_bytes_requested += more;
+  frame_in_use_ += more;
+  if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(static_cast<unsigned char*>(buffer) + old_size, more);
+  return true;
+}
+
+bool Heap::give_back_newest(Object* object, std::uint64_t size) {
+  if (!object || !object->in_frame() || !arena_.give_back_newest(object, size)) return false;
+  frame_in_use_ -= size;
+  if (poison_frames_) {
+    std::memset(static_cast<void*>(object), kPoisonByte, size);
+    ASAN_POISON_MEMORY_REGION(object, size);
+  }
+  return true;
+}
+
 void* Heap::allocate(std::uint64_t size, bool persistent) {
   counters.last_allocation_size = size;
   if (!persistent) return frame_allocate(size);

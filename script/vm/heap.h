@@ -83,6 +83,10 @@ class Heap {
   // persistent ones are retained. The caller owns one count of the result.
   Value escape(const Value& v);
 
+  // A frame object that nothing refers to any more gives its memory back when it
+  // was the newest allocation; otherwise it stays until the end of the tick.
+  bool give_back_newest(Object* object, std::uint64_t size);
+
   // End of tick: every frame object dies here.
   void reset_frame();
   // Fill the frame region with a byte pattern at every reset (and, in builds with
@@ -122,6 +126,9 @@ class Heap {
   // A buffer owned by a list or dict: malloc'd, or in the frame arena.
   void* allocate_buffer(std::uint64_t size, bool persistent);
   void* frame_allocate(std::uint64_t size);
+  // Grows the newest frame buffer in place; false when it is not the newest or
+  // there is no room, so that the caller copies it instead.
+  bool frame_grow(void* buffer, std::uint64_t old_size, std::uint64_t new_size);
   void free_object_block(Object* object);
   void free_buffers(Object* object);
   template <typename T>

@@ -33,6 +33,9 @@ bool Heap::list_push(ListObj* list, Value value) {
     if (list->is_persistent()) {
       items = static_cast<Value*>(std::realloc(list->items, static_cast<std::size_t>(bytes)));
       if (!items) return false;
+    } else if (list->items && frame_grow(list->items, std::uint64_t{list->capacity} * sizeof(Value), bytes)) {
+      // Nothing was made since the buffer: it grows where it is.
+      items = list->items;
     } else {
       // The old buffer stays behind in the arena until the frame ends.
       items = static_cast<Value*>(allocate_buffer(bytes, false));

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "script/vm/builtins.h"
+#include "script/vm/library.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
@@ -27,43 +29,118 @@ std::uint16_t u16_at(const std::uint8_t* p) { return static_cast<std::uint16_t>(
 std::int16_t s16_at(const std::uint8_t* p) { return static_cast<std::int16_t>(u16_at(p)); }
 
 // Int and float results that need no failure path; false sends the instruction
-// to its family, which owns every rule (and every message) of the operator.
+// to its family, which owns every rule (and every message) of the operator. An
+// int meeting a float is widened as the family widens it; ordering across the two
+// is left to the family, which compares them exactly.
 template <Opcode op>
 inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
+  constexpr bool comparison = op >= Opcode::compare_eq && op <= Opcode::compare_ge;
+  constexpr bool bitwise = op >= Opcode::bit_and && op <= Opcode::shift_right;
   if (a.tag == Tag::integer && b.tag == Tag::integer) {
+    const std::int64_t x = a.i;
+    const std::int64_t y = b.i;
     std::int64_t r;
     if constexpr (op == Opcode::add) {
-      if (__builtin_add_overflow(a.i, b.i, &r)) return false;
+      if (__builtin_add_overflow(x, y, &r)) return false;
     } else if constexpr (op == Opcode::subtract) {
-      if (__builtin_sub_overflow(a.i, b.i, &r)) return false;
+      if (__builtin_sub_overflow(x, y, &r)) return false;
     } else if constexpr (op == Opcode::multiply) {
-      if (__builtin_mul_overflow(a.i, b.i, &r)) return false;
+      if (__builtin_mul_overflow(x, y, &r)) return false;
+    } else if constexpr (op == Opcode::divide) {
+      if (y == 0) return false;
+      *out = Value::number(static_cast<double>(x) / static_cast<double>(y));
+      return true;
+    } else if constexpr (op == Opcode::floor_divide) {
+      if (y == 0 || (x == INT64_MIN && y == -1)) return false;
+      r = x / y;
+      if (x % y != 0 && ((x < 0) != (y < 0))) --r;
+    } else if constexpr (op == Opcode::modulo) {
+      if (y == 0) return false;
+      if (y == -1) {
+        r = 0;
+      } else {
+        r = x % y;
+        if (r != 0 && ((r < 0) != (y < 0))) r += y;
+      }
+    } else if constexpr (op == Opcode::bit_and) {
+      r = x & y;
+    } else if constexpr (op == Opcode::bit_or) {
+      r = x | y;
+    } else if constexpr (op == Opcode::bit_xor) {
+      r = x ^ y;
+    } else if constexpr (op == Opcode::shift_left) {
+      if (y < 0 || y >= 64) return false;
+      r = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) << y);
+      if ((r >> y) != x) return false;
+    } else if constexpr (op == Opcode::shift_right) {
+      if (y < 0) return false;
+      r = x >> (y < 63 ? y : 63);
     } else {
-      bool x;
-      if constexpr (op == Opcode::compare_eq) x = a.i == b.i;
-      if constexpr (op == Opcode::compare_ne) x = a.i != b.i;
-      if constexpr (op == Opcode::compare_lt) x = a.i < b.i;
-      if constexpr (op == Opcode::compare_le) x = a.i <= b.i;
-      if constexpr (op == Opcode::compare_gt) x = a.i > b.i;
-      if constexpr (op == Opcode::compare_ge) x = a.i >= b.i;
-      *out = Value::boolean(x);
+      static_assert(comparison);
+      bool truth;
+      if constexpr (op == Opcode::compare_eq) truth = x == y;
+      if constexpr (op == Opcode::compare_ne) truth = x != y;
+      if constexpr (op == Opcode::compare_lt) truth = x < y;
+      if constexpr (op == Opcode::compare_le) truth = x <= y;
+      if constexpr (op == Opcode::compare_gt) truth = x > y;
+      if constexpr (op == Opcode::compare_ge) truth = x >= y;
+      *out = Value::boolean(truth);
       return true;
     }
     *out = Value::integer(r);
     return true;
   }
-  if (a.tag == Tag::number && b.tag == Tag::number) {
-    // Comparisons with a NaN are false, as the C++ operators give them.
-    if constexpr (op == Opcode::add) *out = Value::number(a.f + b.f);
-    if constexpr (op == Opcode::subtract) *out = Value::number(a.f - b.f);
-    if constexpr (op == Opcode::multiply) *out = Value::number(a.f * b.f);
-    if constexpr (op == Opcode::compare_lt) *out = Value::boolean(a.f < b.f);
-    if constexpr (op == Opcode::compare_le) *out = Value::boolean(a.f <= b.f);
-    if constexpr (op == Opcode::compare_gt) *out = Value::boolean(a.f > b.f);
-    if constexpr (op == Opcode::compare_ge) *out = Value::boolean(a.f >= b.f);
-    return op != Opcode::compare_eq && op != Opcode::compare_ne;
+  if constexpr (bitwise) {
+    return false;
+  } else {
+    double x;
+    double y;
+    if (a.tag == Tag::number && b.tag == Tag::number) {
+      x = a.f;
+      y = b.f;
+    } else if (comparison) {
+      return false;
+    } else if (a.tag == Tag::number && b.tag == Tag::integer) {
+      x = a.f;
+      y = static_cast<double>(b.i);
+    } else if (a.tag == Tag::integer && b.tag == Tag::number) {
+      x = static_cast<double>(a.i);
+      y = b.f;
+    } else {
+      return false;
+    }
+    // Comparisons with a NaN come out as Python gives them: only != is true.
+    if constexpr (op == Opcode::add) *out = Value::number(x + y);
+    if constexpr (op == Opcode::subtract) *out = Value::number(x - y);
+    if constexpr (op == Opcode::multiply) *out = Value::number(x * y);
+    if constexpr (op == Opcode::divide) {
+      if (y == 0.0) return false;
+      *out = Value::number(x / y);
+    }
+    if constexpr (op == Opcode::floor_divide) {
+      if (y == 0.0) return false;
+      *out = Value::number(detail::float_floor_divide(x, y));
+    }
+    if constexpr (op == Opcode::modulo) {
+      if (y == 0.0) return false;
+      *out = Value::number(detail::float_mod(x, y));
+    }
+    if constexpr (op == Opcode::compare_eq) *out = Value::boolean(x == y);
+    if constexpr (op == Opcode::compare_ne) *out = Value::boolean(x != y);
+    if constexpr (op == Opcode::compare_lt) *out = Value::boolean(x < y);
+    if constexpr (op == Opcode::compare_le) *out = Value::boolean(x <= y);
+    if constexpr (op == Opcode::compare_gt) *out = Value::boolean(x > y);
+    if constexpr (op == Opcode::compare_ge) *out = Value::boolean(x >= y);
+    return true;
   }
-  return false;
+}
+
+// Copies a value field by field. A whole-record copy reads all 16 bytes in one
+// load, which the processor cannot forward from the two narrower stores that made
+// the value an instruction earlier; every stack round trip would wait for memory.
+inline void copy_value(Value* to, const Value& from) {
+  to->tag = from.tag;
+  to->bits = from.bits;
 }
 
 // Truthiness without a call for the immediate values that conditions mostly test.
@@ -137,7 +214,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
       sp = stack_.top_pointer();         \
       limit = stack_.limit_pointer();    \
     }                                    \
-    *sp++ = (v);                         \
+    copy_value(sp++, (v));               \
   } while (0)
 // Fetch: the next instruction's handler, after the checks that guard the end of
 // the code and the watchers of every instruction.
@@ -146,7 +223,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     start = ip;                                                             \
     if (fetch_limit - ip < kLongestInstruction) [[unlikely]] goto near_end; \
     byte = *ip;                                                             \
-    goto* kHandlers[byte < kOpcodeCount ? byte : kOpcodeCount];             \
+    goto* kHandlers[byte];                                                  \
   } while (0)
 #define TAVLO_FAMILY(entry)                                                         \
   do {                                                                              \
@@ -176,8 +253,10 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     TAVLO_NEXT();                  \
   } while (0)
 
-  // By opcode number; the entry past the last opcode refuses every other byte.
-  static const void* const kHandlers[kOpcodeCount + 1] = {
+  // By opcode byte; every byte past the last opcode is refused.
+#define TAVLO_REFUSED4 &&refused, &&refused, &&refused, &&refused
+#define TAVLO_REFUSED16 TAVLO_REFUSED4, TAVLO_REFUSED4, TAVLO_REFUSED4, TAVLO_REFUSED4
+  static const void* const kHandlers[256] = {
       &&op_nop, &&op_pop, &&op_dup, &&op_load_nil, &&op_load_true, &&op_load_false, &&op_load_small_int,
       &&op_load_const, &&op_load_local, &&op_store_local, &&op_load_global,
       &&load_store, &&load_store, &&load_store, &&load_store, &&load_store,  // store_global .. store_attr
@@ -185,15 +264,15 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
       &&components, &&components, &&components,                             // load_component .. store_field
       &&calls,                                                               // call_method
       &&components,                                                          // has_component
-      &&op_add, &&op_subtract, &&op_multiply,
-      &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic,  // divide .. power
+      &&op_add, &&op_subtract, &&op_multiply, &&op_divide, &&op_floor_divide, &&op_modulo,
+      &&arithmetic,                                            // power
       &&arithmetic, &&arithmetic, &&arithmetic,                // negate, positive, invert
-      &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic,  // bit_and .. shift_right
+      &&op_bit_and, &&op_bit_or, &&op_bit_xor, &&op_shift_left, &&op_shift_right,
       &&op_compare_eq, &&op_compare_ne, &&op_compare_lt, &&op_compare_le, &&op_compare_gt, &&op_compare_ge,
       &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic,  // compare_is .. compare_not_in
       &&op_not, &&op_jump, &&op_jump_if_false, &&op_jump_if_true, &&op_jump_if_false_or_pop,
       &&op_jump_if_true_or_pop,
-      &&iteration, &&iteration,  // get_iter, for_iter_next
+      &&op_get_iter, &&op_for_iter_next,
       &&op_call, &&calls,        // call, call_keyword
       &&op_return, &&op_return_nil,
       &&containers, &&containers, &&containers, &&containers, &&containers,  // build_list .. build_vec2
@@ -205,8 +284,18 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
       &&components, &&components, &&components,                             // delete_global .. delete_attr
       &&containers,                                                          // delete_index
       &&components, &&components,                                            // assert, assert_message
-      &&refused,
+      &&refused,  // the first byte past the last opcode
+      TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16,
+      TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16,
+      TAVLO_REFUSED4, &&refused,
   };
+  static_assert(kOpcodeCount == 90, "the handler table lists every opcode and refuses the rest");
+#undef TAVLO_REFUSED16
+#undef TAVLO_REFUSED4
+
+  // Profiling and the debugger hook are switched between runs, never by the code
+  // that runs; the watch path looks at both again before it acts.
+  const bool watched = profiling || debugger_hook_;
 
   TAVLO_LOAD();
   TAVLO_NEXT();
@@ -226,7 +315,7 @@ near_end : {
     build_error(result.error, RuntimeErrorKind::not_implemented_error, "ran off the end of a function");
     return result;
   }
-  if (!profiling && !debugger_hook_) goto* kHandlers[byte < kOpcodeCount ? byte : kOpcodeCount];
+  if (!watched) goto* kHandlers[byte];
 }
 
   if (profiling) {
@@ -245,7 +334,7 @@ near_end : {
     TAVLO_LOAD();
     start = ip;
   }
-  goto* kHandlers[byte < kOpcodeCount ? byte : kOpcodeCount];
+  goto* kHandlers[byte];
 
   // ---- control flow ----
 op_nop:
@@ -325,7 +414,7 @@ op_load_local:
   ip += 2;
   TAVLO_NEXT();
 op_store_local:
-  locals[ip[1]] = *--sp;
+  copy_value(&locals[ip[1]], *--sp);
   ip += 2;
   TAVLO_NEXT();
 op_load_global:
@@ -340,6 +429,10 @@ op_load_global:
 op_call : {
   const std::uint8_t count = ip[1];
   Value* callee = sp - count - 1;
+  if (object_of(*callee, ObjectKind::builtin) &&
+      static_cast<BuiltinObj*>(callee->o)->number == detail::builtin::range) {
+    goto call_range;
+  }
   FunctionObj* function = as_function(*callee);
   if (function && function->default_count == 0 && frames_.size() < kMaxFrames) {
     const FunctionProto& proto = module_.functions[function->proto];
@@ -358,6 +451,106 @@ op_call : {
   goto calls;
 }
 
+  // range() of ints, the head of most counted loops. Followed by get_iter (and no
+  // watcher that would see that instruction), the iterator is made at once and
+  // both are marked as the loop's own, so the loop can hand their memory back.
+call_range : {
+  const std::uint8_t count = ip[1];
+  Value* args = sp - count;
+  std::int64_t bounds[3] = {0, 0, 1};
+  if (count == 0 || count > 3) goto calls;
+  for (std::uint8_t i = 0; i < count; ++i) {
+    if (args[i].tag != Tag::integer) goto calls;
+  }
+  if (count == 1) {
+    bounds[1] = args[0].i;
+  } else {
+    bounds[0] = args[0].i;
+    bounds[1] = args[1].i;
+    if (count == 3) bounds[2] = args[2].i;
+  }
+  if (bounds[2] == 0) goto calls;
+  RangeObj* range = heap_.new_range(bounds[0], bounds[1], bounds[2], false);
+  if (!range) goto calls;
+  sp = args - 1;
+  ip += 2;
+  if (!watched && ip < fetch_limit && *ip == static_cast<std::uint8_t>(Opcode::get_iter)) {
+    IteratorObj* iterator = heap_.new_iterator(Value::object(range), false);
+    if (iterator) {
+      range->flags |= object_flag::loop_only;
+      iterator->flags |= object_flag::loop_only;
+      *sp++ = Value::object(iterator);
+      ++ip;
+      TAVLO_NEXT();
+    }
+  }
+  *sp++ = Value::object(range);
+  TAVLO_NEXT();
+}
+
+  // ---- for loops over ranges, lists and tuples ----
+op_get_iter : {
+  if (object_of(sp[-1], ObjectKind::iterator)) {
+    ++ip;
+    TAVLO_NEXT();
+  }
+  IteratorObj* iterator = heap_.new_iterator(sp[-1], false);
+  if (!iterator) goto iteration;
+  iterator->flags |= object_flag::loop_only;
+  sp[-1] = Value::object(iterator);
+  ++ip;
+  TAVLO_NEXT();
+}
+op_for_iter_next : {
+  auto* iterator = static_cast<IteratorObj*>(object_of(sp[-1], ObjectKind::iterator));
+  if (!iterator) goto iteration;
+  Object* source = object_of(iterator->source);
+  if (!source) goto iteration;
+  std::uint64_t& position = iterator->position;
+  Value item;
+  switch (source->kind) {
+    case ObjectKind::range: {
+      const auto* range = static_cast<const RangeObj*>(source);
+      std::int64_t offset;
+      std::int64_t value;
+      // A step past the 64-bit range ends the loop instead of wrapping around.
+      if (position > static_cast<std::uint64_t>(INT64_MAX) ||
+          __builtin_mul_overflow(range->step, static_cast<std::int64_t>(position), &offset) ||
+          __builtin_add_overflow(range->start, offset, &value) ||
+          (range->step > 0 ? value >= range->stop : value <= range->stop)) {
+        goto loop_done;
+      }
+      ++position;
+      item = Value::integer(value);
+      break;
+    }
+    case ObjectKind::list: {
+      const auto* list = static_cast<const ListObj*>(source);
+      if (position >= list->length) goto loop_done;
+      item = list->items[position++];
+      break;
+    }
+    case ObjectKind::tuple: {
+      const auto* tuple = static_cast<const TupleObj*>(source);
+      if (position >= tuple->count) goto loop_done;
+      item = tuple->items()[position++];
+      break;
+    }
+    default: goto iteration;
+  }
+  TAVLO_PUSH(item);
+  ip += 3;
+  TAVLO_NEXT();
+loop_done:
+  --sp;
+  // Nothing but this loop can see its own iterator, nor the range made for it.
+  if ((iterator->flags & object_flag::loop_only) && heap_.give_back_newest(iterator, sizeof(IteratorObj)) &&
+      (source->flags & object_flag::loop_only)) {
+    heap_.give_back_newest(source, sizeof(RangeObj));
+  }
+  TAVLO_BRANCH_IF(true);
+}
+
   // ---- arithmetic that cannot fail ----
 op_add:
   TAVLO_QUICK(Opcode::add);
@@ -365,6 +558,22 @@ op_subtract:
   TAVLO_QUICK(Opcode::subtract);
 op_multiply:
   TAVLO_QUICK(Opcode::multiply);
+op_divide:
+  TAVLO_QUICK(Opcode::divide);
+op_floor_divide:
+  TAVLO_QUICK(Opcode::floor_divide);
+op_modulo:
+  TAVLO_QUICK(Opcode::modulo);
+op_bit_and:
+  TAVLO_QUICK(Opcode::bit_and);
+op_bit_or:
+  TAVLO_QUICK(Opcode::bit_or);
+op_bit_xor:
+  TAVLO_QUICK(Opcode::bit_xor);
+op_shift_left:
+  TAVLO_QUICK(Opcode::shift_left);
+op_shift_right:
+  TAVLO_QUICK(Opcode::shift_right);
 op_compare_eq:
   TAVLO_QUICK(Opcode::compare_eq);
 op_compare_ne:

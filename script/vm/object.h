@@ -39,6 +39,10 @@ inline constexpr std::uint8_t persistent = 1;
 inline constexpr std::uint8_t immortal = 2;
 inline constexpr std::uint8_t set = 4;
 inline constexpr std::uint8_t dying = 8;
+// A frame object that only the for loop which made it refers to: the iterator that
+// get_iter made, or the range made for it. The loop gives its memory back when it
+// runs out.
+inline constexpr std::uint8_t loop_only = 16;
 }  // namespace object_flag
 
 struct Object {
