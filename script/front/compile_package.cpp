@@ -135,6 +135,7 @@ Module Compiler::finish_package(const std::vector<PackageModule>& modules) {
   }
   if (!has_main && !module.module_bodies.empty()) module.entry_function = module.module_bodies.back();
   module.stamp = 0;
+  module.loops_own_iterators = true;
   Module result = std::move(module);
   if (result.diagnostics.empty()) {
     VerifyResult verified = verify_module(result);

@@ -104,6 +104,10 @@ struct Module {
   std::vector<std::uint32_t> module_bodies;  // function index of each body, package order
   std::vector<ModuleSetting> settings;
   std::uint64_t stamp = 0;
+  // Set by compile_package, whose code never copies a for loop's iterator off the
+  // operand stack, so the VM may hand a finished loop's iterator memory back at
+  // once. Modules made any other way run without that.
+  bool loops_own_iterators = false;
   std::vector<Diagnostic> diagnostics;  // details point into diagnostic_details
 
   // Owns the detail texts of `diagnostics`. A deque never moves its elements, so the

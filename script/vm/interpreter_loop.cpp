@@ -296,6 +296,9 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   // Profiling and the debugger hook are switched between runs, never by the code
   // that runs; the watch path looks at both again before it acts.
   const bool watched = profiling || debugger_hook_;
+  // Whether a loop's iterator is the loop's alone (see Module), and nothing that
+  // watches the run could keep a copy of it.
+  const bool loops_own_iterators = module_.loops_own_iterators && !watched;
 
   TAVLO_LOAD();
   TAVLO_NEXT();
@@ -474,7 +477,7 @@ call_range : {
   if (!range) goto calls;
   sp = args - 1;
   ip += 2;
-  if (!watched && ip < fetch_limit && *ip == static_cast<std::uint8_t>(Opcode::get_iter)) {
+  if (loops_own_iterators && ip < fetch_limit && *ip == static_cast<std::uint8_t>(Opcode::get_iter)) {
     IteratorObj* iterator = heap_.new_iterator(Value::object(range), false);
     if (iterator) {
       range->flags |= object_flag::loop_only;
@@ -496,7 +499,7 @@ op_get_iter : {
   }
   IteratorObj* iterator = heap_.new_iterator(sp[-1], false);
   if (!iterator) goto iteration;
-  iterator->flags |= object_flag::loop_only;
+  if (loops_own_iterators) iterator->flags |= object_flag::loop_only;
   sp[-1] = Value::object(iterator);
   ++ip;
   TAVLO_NEXT();

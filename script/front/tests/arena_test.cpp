@@ -118,6 +118,30 @@ TEST(Arena, RewindHandsTheSameChunksOutAgainAndFreesSparesARoundLeftUnused) {
   EXPECT_EQ(arena.spares().size(), 0u);  // NOLINT(bugprone-use-after-move)
 }
 
+TEST(Arena, OnlyTheNewestAllocationIsGivenBackOrGrownInPlace) {
+  Arena arena(128, ArenaGrowth::growable);
+  auto* a = static_cast<unsigned char*>(arena.allocate(16, 16));
+  auto* b = static_cast<unsigned char*>(arena.allocate(16, 16));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const std::uint64_t used = arena.bytes_used();
+  EXPECT_FALSE(arena.give_back_newest(a, 16));   // not the newest
+  EXPECT_FALSE(arena.give_back_newest(b, 8));    // not its whole size
+  EXPECT_FALSE(arena.grow_newest(a, 16, 32));
+  EXPECT_FALSE(arena.grow_newest(b, 16, 8));     // shrinking is a give-back
+  EXPECT_FALSE(arena.grow_newest(b, 16, 200));   // past the chunk's end
+  EXPECT_EQ(arena.bytes_used(), used);
+  ASSERT_TRUE(arena.grow_newest(b, 16, 48));
+  EXPECT_EQ(arena.bytes_used(), used + 32);
+  EXPECT_GE(arena.high_water(), used + 32);
+  ASSERT_TRUE(arena.give_back_newest(b, 48));
+  EXPECT_EQ(arena.bytes_used(), used - 16);
+  EXPECT_EQ(arena.allocate(16, 16), b);  // the same bytes are handed out again
+  int outside = 0;
+  EXPECT_FALSE(arena.give_back_newest(&outside, sizeof outside));
+  EXPECT_FALSE(arena.give_back_newest(nullptr, 0));
+}
+
 TEST(Arena, ContainsCoversTheFreeTailButNotNull) {
   Arena arena(64, ArenaGrowth::growable);
   auto* p = static_cast<unsigned char*>(arena.allocate(4, 1));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "script/front/compiler.h"
 #include "script/front/parser.h"
 #include "script/vm/vm.h"
@@ -56,6 +58,55 @@ TEST(CompiledTicks, TheLastingObjectCountStaysFlatOverManyTicks) {
   EXPECT_TRUE(report.ok());
   EXPECT_EQ(report.unreachable(), 0u);
   EXPECT_EQ(vm.to_repr(vm.global("main.state")), "{'frame': 1000, 'pos': [500.0, 1000]}");
+}
+
+TEST(CompiledTicks, FinishedLoopsAndGrowingListsLeaveNoGarbageBehind) {
+  // Each inner loop makes a range and its iterator; a loop that runs out gives
+  // them back, so a long call does not fill the frame region with dead loops.
+  const char* source =
+      "def count(n):\n"
+      "    total = 0\n"
+      "    items = [1, 2, 3]\n"
+      "    for i in range(n):\n"
+      "        for j in range(3):\n"
+      "            total += j\n"
+      "        for x in items:\n"
+      "            total += x\n"
+      "    return total\n"
+      "def squares(n):\n"
+      "    return [i * i for i in range(n)]\n"
+      "def shared(values):\n"
+      "    it = iter(values)\n"
+      "    for first in it:\n"
+      "        break\n"
+      "    rest = [x for x in it]\n"
+      "    return first, rest, next(it, 'done'), [y for y in range(2)]\n";
+  SymbolTable symbols(4096);
+  Arena arena(65536, ArenaGrowth::growable);
+  Module module = compile_main(source, symbols, arena);
+  VM vm(module, 1 << 20);
+  ASSERT_TRUE(vm.run().ok());
+  vm.end_frame();
+
+  RunResult counted = vm.call("main.count", std::vector<Value>{Value::integer(100000)});
+  ASSERT_TRUE(counted.ok()) << counted.error.format();
+  EXPECT_EQ(vm.to_repr(counted.value), "900000");
+  EXPECT_LT(vm.heap().frame_bytes_in_use(), 4096u);
+  vm.end_frame();
+
+  // A list that nothing was made after grows where it stands instead of leaving
+  // every smaller buffer behind: 1024 values' room and little else.
+  RunResult listed = vm.call("main.squares", std::vector<Value>{Value::integer(1000)});
+  ASSERT_TRUE(listed.ok()) << listed.error.format();
+  EXPECT_LT(vm.heap().frame_bytes_in_use(), 1024u * sizeof(Value) + 4096u);
+  vm.end_frame();
+
+  // An iterator that code can name is not the loop's own: it outlives the loops.
+  ListObj* values = vm.heap().new_list(4, false);
+  for (int i = 1; i <= 4; ++i) vm.heap().list_push(values, Value::integer(i));
+  RunResult shared = vm.call("main.shared", std::vector<Value>{Value::object(values)});
+  ASSERT_TRUE(shared.ok()) << shared.error.format();
+  EXPECT_EQ(vm.to_repr(shared.value), "(1, [2, 3, 4], 'done', [0, 1])");
 }
 
 }  // namespace
