@@ -117,9 +117,8 @@ void Heap::free_buffers(Object* object) {
   if (object->kind == ObjectKind::list) {
     std::free(static_cast<ListObj*>(object)->items);
   } else if (object->kind == ObjectKind::dict) {
-    auto* dict = static_cast<DictObj*>(object);
-    std::free(dict->entries);
-    std::free(dict->table);
+    // The index table shares the entries' block.
+    std::free(static_cast<DictObj*>(object)->entries);
   }
 }
 

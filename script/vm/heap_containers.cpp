@@ -9,6 +9,13 @@ namespace tavlo_script {
 
 namespace {
 
+// Two strings with the same bytes; false leaves the question to values_equal.
+inline bool same_text(const Value& a, const Value& b) {
+  const StringObj* s = as_string(a);
+  const StringObj* t = as_string(b);
+  return s && t && s->length == t->length && std::memcmp(s->data(), t->data(), s->length) == 0;
+}
+
 // Past this a doubled capacity would not fit the 32-bit length fields.
 constexpr std::uint32_t kLargestCapacity = 0x40000000u;
 
@@ -58,7 +65,13 @@ std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::u
     if (content == 0) return kDictNoSlot;
     if (content == kDictRemoved) continue;
     const DictEntry& entry = dict->entries[content - 1];
-    if (entry.state == 1 && entry.hash == hash && values_equal(entry.key, key)) return slot;
+    if (entry.state != 1 || entry.hash != hash) continue;
+    // Most keys are texts or ints: those are told apart here without the general walk.
+    if (entry.key.tag == key.tag && entry.key.bits == key.bits && key.tag != Tag::number && key.tag != Tag::vec2) {
+      return slot;
+    }
+    if (same_text(entry.key, key)) return slot;
+    if (values_equal(entry.key, key)) return slot;
   }
   return kDictNoSlot;
 }
@@ -71,20 +84,16 @@ bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
   while (table_size < 2 * capacity) table_size *= 2;
 
   bool persistent = dict->is_persistent();
-  auto* entries = static_cast<DictEntry*>(allocate_buffer(std::uint64_t{capacity} * sizeof(DictEntry), persistent));
-  auto* table = static_cast<std::uint32_t*>(allocate_buffer(std::uint64_t{table_size} * 4, persistent));
-  if (!entries || !table) {
-    if (persistent) {
-      std::free(entries);
-      std::free(table);
-    }
-    return false;
-  }
+  // The index table lives right behind the entries, in one block: a lookup then
+  // touches one allocation, and a lasting dict costs one malloc, not two.
+  const std::uint64_t entry_bytes = std::uint64_t{capacity} * sizeof(DictEntry);
+  auto* entries = static_cast<DictEntry*>(allocate_buffer(entry_bytes + std::uint64_t{table_size} * 4, persistent));
+  if (!entries) return false;
+  auto* table = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(entries) + entry_bytes);
   std::memset(static_cast<void*>(entries), 0, std::uint64_t{capacity} * sizeof(DictEntry));
   std::memset(table, 0, std::uint64_t{table_size} * 4);
 
   DictEntry* old_entries = dict->entries;
-  std::uint32_t* old_table = dict->table;
   std::uint32_t old_used = dict->used;
   dict->entries = entries;
   dict->table = table;
@@ -96,10 +105,7 @@ bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
     const DictEntry& e = old_entries[i];
     if (e.state == 1) dict_append(dict, e.key, e.value, e.hash);
   }
-  if (persistent) {
-    std::free(old_entries);
-    std::free(old_table);
-  }
+  if (persistent) std::free(old_entries);
   return true;
 }
 

@@ -5,6 +5,8 @@
 // invoke and binds a script function's arguments by the same rule.
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
@@ -21,20 +23,22 @@ namespace {
 class ArgumentCopy {
  public:
   ArgumentCopy(const Value* values, std::uint32_t count) {
+    // Raw room rather than Value[]: the copy overwrites it at once, so there is
+    // nothing to gain from clearing it first on every call.
+    Value* target = reinterpret_cast<Value*>(inline_);
     if (count > kInline) {
-      spill_.assign(values, values + count);
-      data_ = spill_.data();
-    } else {
-      std::copy(values, values + count, inline_);
-      data_ = inline_;
+      spill_ = std::make_unique<Value[]>(count);
+      target = spill_.get();
     }
+    if (count > 0) std::memcpy(static_cast<void*>(target), values, std::size_t{count} * sizeof(Value));
+    data_ = target;
   }
   const Value* data() const { return data_; }
 
  private:
   static constexpr std::uint32_t kInline = 8;
-  Value inline_[kInline];
-  std::vector<Value> spill_;
+  alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
+  std::unique_ptr<Value[]> spill_;
   const Value* data_;
 };
 

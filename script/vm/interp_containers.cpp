@@ -521,7 +521,19 @@ bool VM::set_item(const Value& container, const Value& index, const Value& value
     case ObjectKind::dict: {
       // A set holds members, not values; its members change through its methods.
       if (o->is_set()) break;
-      if (!heap_.dict_set(static_cast<DictObj*>(o), detail::store_value_for(heap_, persistent, index),
+      auto* dict = static_cast<DictObj*>(o);
+      if (persistent) {
+        // A key already there stays: only the new value has to outlive the tick.
+        const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
+        if (slot != kDictNoSlot) {
+          DictEntry& entry = dict->entries[dict->table[slot] - 1];
+          const Value kept = heap_.escape(value);
+          heap_.release(entry.value);
+          entry.value = kept;
+          return true;
+        }
+      }
+      if (!heap_.dict_set(dict, detail::store_value_for(heap_, persistent, index),
                           detail::store_value_for(heap_, persistent, value))) {
         return detail::fail_frame_budget(failure);
       }

@@ -260,7 +260,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
       &&op_nop, &&op_pop, &&op_dup, &&op_load_nil, &&op_load_true, &&op_load_false, &&op_load_small_int,
       &&op_load_const, &&op_load_local, &&op_store_local, &&op_load_global,
       &&load_store, &&load_store, &&load_store, &&load_store, &&load_store,  // store_global .. store_attr
-      &&containers, &&containers, &&containers,                              // load_index, store_index, build_slice
+      &&op_load_index, &&op_store_index, &&containers,                        // load_index, store_index, build_slice
       &&components, &&components, &&components,                             // load_component .. store_field
       &&calls,                                                               // call_method
       &&components,                                                          // has_component
@@ -277,7 +277,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
       &&op_return, &&op_return_nil,
       &&containers, &&containers, &&containers, &&containers, &&containers,  // build_list .. build_vec2
       &&iteration, &&iteration, &&iteration, &&iteration,                    // build_string .. convert_value
-      &&iteration, &&iteration, &&iteration, &&iteration, &&iteration,       // unpack_sequence .. dict_insert
+      &&iteration, &&iteration, &&op_list_append, &&iteration, &&iteration,  // unpack_sequence .. dict_insert
       &&iteration, &&iteration,                                              // list_extend, dict_merge
       &&calls, &&calls, &&calls, &&calls,                                    // call_spread .. rebind_upvalue
       &&refused, &&refused, &&refused,                                       // import_name .. import_star
@@ -432,9 +432,11 @@ op_load_global:
 op_call : {
   const std::uint8_t count = ip[1];
   Value* callee = sp - count - 1;
-  if (object_of(*callee, ObjectKind::builtin) &&
-      static_cast<BuiltinObj*>(callee->o)->number == detail::builtin::range) {
-    goto call_range;
+  if (object_of(*callee, ObjectKind::builtin)) {
+    const std::uint16_t number = static_cast<BuiltinObj*>(callee->o)->number;
+    if (number == detail::builtin::range) goto call_range;
+    if (number == detail::builtin::len && count == 1) goto call_len;
+    goto calls;
   }
   FunctionObj* function = as_function(*callee);
   if (function && function->default_count == 0 && frames_.size() < kMaxFrames) {
@@ -488,6 +490,33 @@ call_range : {
     }
   }
   *sp++ = Value::object(range);
+  TAVLO_NEXT();
+}
+
+  // len() of a string or container.
+call_len : {
+  Object* o = object_of(sp[-1]);
+  std::int64_t length;
+  if (!o) goto calls;
+  switch (o->kind) {
+    case ObjectKind::string: length = static_cast<StringObj*>(o)->code_points; break;
+    case ObjectKind::list: length = static_cast<ListObj*>(o)->length; break;
+    case ObjectKind::tuple: length = static_cast<TupleObj*>(o)->count; break;
+    case ObjectKind::dict: length = static_cast<DictObj*>(o)->live; break;
+    default: goto calls;
+  }
+  sp -= 2;
+  *sp++ = Value::integer(length);
+  ip += 2;
+  TAVLO_NEXT();
+}
+
+  // A comprehension's item onto a list of this tick; a lasting list escapes it in the family.
+op_list_append : {
+  ListObj* list = as_list(sp[-2 - ip[1]]);
+  if (!list || !list->in_frame() || !heap_.list_push(list, sp[-1])) goto iteration;
+  --sp;
+  ip += 2;
   TAVLO_NEXT();
 }
 
@@ -552,6 +581,64 @@ loop_done:
     heap_.give_back_newest(source, sizeof(RangeObj));
   }
   TAVLO_BRANCH_IF(true);
+}
+
+  // ---- indexing lists, tuples and dicts where nothing can go wrong ----
+op_load_index : {
+  Object* o = object_of(sp[-2]);
+  if (!o) goto containers;
+  const Value index = sp[-1];
+  Value item;
+  if (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple) {
+    if (index.tag != Tag::integer) goto containers;
+    const bool list = o->kind == ObjectKind::list;
+    const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
+    const std::int64_t i = index.i < 0 ? index.i + count : index.i;
+    if (i < 0 || i >= count) goto containers;
+    item = list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i];
+  } else if (o->kind == ObjectKind::dict && !o->is_set()) {
+    if (!Heap::dict_get(static_cast<DictObj*>(o), index, &item)) goto containers;
+  } else {
+    goto containers;
+  }
+  --sp;
+  copy_value(&sp[-1], item);
+  ++ip;
+  TAVLO_NEXT();
+}
+op_store_index : {
+  // value container index: a lasting container takes immediates here and leaves
+  // everything that must be escaped to its family.
+  Object* o = object_of(sp[-2]);
+  if (!o) goto containers;
+  const Value value = sp[-3];
+  const Value index = sp[-1];
+  const bool lasting = !o->in_frame();
+  if (lasting && value.tag == Tag::ref) goto containers;
+  if (o->kind == ObjectKind::list) {
+    auto* list = static_cast<ListObj*>(o);
+    if (index.tag != Tag::integer) goto containers;
+    const std::int64_t i = index.i < 0 ? index.i + list->length : index.i;
+    if (i < 0 || i >= list->length) goto containers;
+    if (lasting) heap_.release(list->items[i]);
+    copy_value(&list->items[i], value);
+  } else if (o->kind == ObjectKind::dict && !o->is_set()) {
+    auto* dict = static_cast<DictObj*>(o);
+    if (lasting) {
+      const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
+      if (slot == kDictNoSlot) goto containers;
+      DictEntry& entry = dict->entries[dict->table[slot] - 1];
+      heap_.release(entry.value);
+      copy_value(&entry.value, value);
+    } else if (!heap_.dict_set(dict, index, value)) {
+      goto containers;
+    }
+  } else {
+    goto containers;
+  }
+  sp -= 3;
+  ++ip;
+  TAVLO_NEXT();
 }
 
   // ---- arithmetic that cannot fail ----
