@@ -5,8 +5,10 @@
 
 #include "script/vm/argument_checks.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "script/vm/name_tables.h"
 #include "script/vm/vm.h"
@@ -53,8 +55,18 @@ double float_mod(double a, double b) {
 }
 
 std::string print_double(char type, bool alternate, int precision, double x) {
+  char buffer[128];
+  const bool fixed = type != 'e' && type != 'E' && type != 'g' && type != 'G';
+  if (fixed && !alternate && precision >= 0 && std::isfinite(x)) {
+    // The same digits as printf's %.*f, without its arbitrary-precision machinery.
+    const std::to_chars_result done = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, precision);
+    if (done.ec == std::errc()) return std::string(buffer, done.ptr);
+  }
   auto print = [&](const char* format) {
-    int length = std::snprintf(nullptr, 0, format, precision, x);
+    int length = std::snprintf(buffer, sizeof buffer, format, precision, x);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof buffer) {
+      return std::string(buffer, static_cast<std::size_t>(length));
+    }
     std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     std::snprintf(text.data(), text.size() + 1, format, precision, x);
     return text;
