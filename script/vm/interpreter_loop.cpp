@@ -9,6 +9,7 @@
 // far better than one shared jump.
 
 #include <algorithm>
+#include <cstring>
 
 #include "script/vm/builtins.h"
 #include "script/vm/library.h"
@@ -143,6 +144,28 @@ inline void copy_value(Value* to, const Value& from) {
   to->bits = from.bits;
 }
 
+// A dict lookup under a string key, probed here: records keyed by field names are
+// what game code indexes most. Only a string can equal a string.
+inline bool find_text_key(const DictObj* dict, const StringObj* key, Value* out) {
+  if (!dict->entries || !dict->table) return false;
+  const std::uint32_t mask = dict->table_size - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(key->hash) & mask;
+  for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
+    const std::uint32_t content = dict->table[slot];
+    if (content == 0) return false;
+    if (content == kDictRemoved) continue;
+    const DictEntry& entry = dict->entries[content - 1];
+    if (entry.state != 1 || entry.hash != key->hash) continue;
+    const StringObj* other = as_string(entry.key);
+    if (other == key || (other && other->length == key->length &&
+                         std::memcmp(other->data(), key->data(), key->length) == 0)) {
+      *out = entry.value;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Truthiness without a call for the immediate values that conditions mostly test.
 inline bool quick_truthy(const VM& vm, const Value& v) {
   switch (v.tag) {
@@ -243,6 +266,30 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     }                                                         \
     goto arithmetic;                                          \
   } while (0)
+// A comparison whose result the next instruction, a conditional jump, takes at
+// once: the jump is made here and the bool never reaches the stack. Watchers see
+// every instruction, so they get both.
+#define TAVLO_COMPARE(op)                                                           \
+  do {                                                                              \
+    if (quick_arithmetic<op>(sp[-2], sp[-1], &sp[-2])) {                            \
+      ++ip;                                                                         \
+      if (!watched && code_end - ip >= 3) {                                         \
+        if (*ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {              \
+          sp -= 2;                                                                  \
+          start = ip;                                                               \
+          TAVLO_BRANCH_IF(!sp->b);                                                  \
+        }                                                                           \
+        if (*ip == static_cast<std::uint8_t>(Opcode::jump_if_true)) {               \
+          sp -= 2;                                                                  \
+          start = ip;                                                               \
+          TAVLO_BRANCH_IF(sp->b);                                                   \
+        }                                                                           \
+      }                                                                             \
+      --sp;                                                                         \
+      TAVLO_NEXT();                                                                 \
+    }                                                                               \
+    goto arithmetic;                                                                \
+  } while (0)
 #define TAVLO_BRANCH_IF(condition) \
   do {                             \
     if (condition) {               \
@@ -259,7 +306,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   static const void* const kHandlers[256] = {
       &&op_nop, &&op_pop, &&op_dup, &&op_load_nil, &&op_load_true, &&op_load_false, &&op_load_small_int,
       &&op_load_const, &&op_load_local, &&op_store_local, &&op_load_global,
-      &&load_store, &&load_store, &&load_store, &&load_store, &&load_store,  // store_global .. store_attr
+      &&op_store_global, &&load_store, &&load_store, &&load_store, &&load_store,  // store_global .. store_attr
       &&op_load_index, &&op_store_index, &&containers,                        // load_index, store_index, build_slice
       &&components, &&components, &&components,                             // load_component .. store_field
       &&calls,                                                               // call_method
@@ -428,6 +475,16 @@ op_load_global:
   }
   goto load_store;
 
+  // An immediate into a global that already has its slot: nothing to escape.
+op_store_global : {
+  Value* slot = global_slots_[u16_at(ip + 1)];
+  if (!slot || sp[-1].tag == Tag::ref) goto load_store;
+  if (slot->tag == Tag::ref) heap_.release(*slot);
+  copy_value(slot, *--sp);
+  ip += 3;
+  TAVLO_NEXT();
+}
+
   // ---- calls of script functions that take exactly their arguments ----
 op_call : {
   const std::uint8_t count = ip[1];
@@ -446,7 +503,8 @@ op_call : {
       TAVLO_SAVE();
       const auto locals_base = static_cast<std::uint32_t>(locals_.size());
       locals_.resize(locals_base + proto.local_count);
-      std::copy(callee + 1, sp, locals_.data() + locals_base);
+      Value* parameters = locals_.data() + locals_base;
+      for (std::uint8_t i = 0; i < count; ++i) copy_value(&parameters[i], callee[1 + i]);
       stack_.set_top_pointer(callee);
       push_frame(proto, locals_base, static_cast<std::uint32_t>(stack_.size()), function);
       TAVLO_LOAD();
@@ -597,7 +655,10 @@ op_load_index : {
     if (i < 0 || i >= count) goto containers;
     item = list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i];
   } else if (o->kind == ObjectKind::dict && !o->is_set()) {
-    if (!Heap::dict_get(static_cast<DictObj*>(o), index, &item)) goto containers;
+    const StringObj* text = as_string(index);
+    const bool found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
+                            : Heap::dict_get(static_cast<DictObj*>(o), index, &item);
+    if (!found) goto containers;
   } else {
     goto containers;
   }
@@ -620,7 +681,7 @@ op_store_index : {
     if (index.tag != Tag::integer) goto containers;
     const std::int64_t i = index.i < 0 ? index.i + list->length : index.i;
     if (i < 0 || i >= list->length) goto containers;
-    if (lasting) heap_.release(list->items[i]);
+    if (lasting && list->items[i].tag == Tag::ref) heap_.release(list->items[i]);
     copy_value(&list->items[i], value);
   } else if (o->kind == ObjectKind::dict && !o->is_set()) {
     auto* dict = static_cast<DictObj*>(o);
@@ -628,7 +689,7 @@ op_store_index : {
       const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
       if (slot == kDictNoSlot) goto containers;
       DictEntry& entry = dict->entries[dict->table[slot] - 1];
-      heap_.release(entry.value);
+      if (entry.value.tag == Tag::ref) heap_.release(entry.value);
       copy_value(&entry.value, value);
     } else if (!heap_.dict_set(dict, index, value)) {
       goto containers;
@@ -665,17 +726,17 @@ op_shift_left:
 op_shift_right:
   TAVLO_QUICK(Opcode::shift_right);
 op_compare_eq:
-  TAVLO_QUICK(Opcode::compare_eq);
+  TAVLO_COMPARE(Opcode::compare_eq);
 op_compare_ne:
-  TAVLO_QUICK(Opcode::compare_ne);
+  TAVLO_COMPARE(Opcode::compare_ne);
 op_compare_lt:
-  TAVLO_QUICK(Opcode::compare_lt);
+  TAVLO_COMPARE(Opcode::compare_lt);
 op_compare_le:
-  TAVLO_QUICK(Opcode::compare_le);
+  TAVLO_COMPARE(Opcode::compare_le);
 op_compare_gt:
-  TAVLO_QUICK(Opcode::compare_gt);
+  TAVLO_COMPARE(Opcode::compare_gt);
 op_compare_ge:
-  TAVLO_QUICK(Opcode::compare_ge);
+  TAVLO_COMPARE(Opcode::compare_ge);
 
   // ---- the instruction families ----
 load_store:
@@ -717,6 +778,7 @@ refused:
 #undef TAVLO_NEXT
 #undef TAVLO_FAMILY
 #undef TAVLO_QUICK
+#undef TAVLO_COMPARE
 #undef TAVLO_BRANCH_IF
 }
 
