@@ -48,7 +48,10 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
     } else if constexpr (op == Opcode::multiply) {
       if (__builtin_mul_overflow(x, y, &r)) return false;
     } else if constexpr (op == Opcode::divide) {
-      if (y == 0) return false;
+      // Both exact as doubles, so the quotient is rounded once; larger ints are
+      // divided by the family, which rounds them once as well.
+      constexpr std::int64_t kExact = std::int64_t{1} << 53;
+      if (y == 0 || x > kExact || x < -kExact || y > kExact || y < -kExact) return false;
       *out = Value::number(static_cast<double>(x) / static_cast<double>(y));
       return true;
     } else if constexpr (op == Opcode::floor_divide) {
