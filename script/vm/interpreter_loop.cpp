@@ -276,7 +276,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   do {                                                                              \
     if (quick_arithmetic<op>(sp[-2], sp[-1], &sp[-2])) {                            \
       ++ip;                                                                         \
-      if (!watched && code_end - ip >= 3) {                                         \
+      if (!watched && fetch_limit - ip >= 3) {                                       \
         if (*ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {              \
           sp -= 2;                                                                  \
           start = ip;                                                               \
