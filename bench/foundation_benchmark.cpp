@@ -1,0 +1,163 @@
+// The editor foundations under load: both JSON readers over a settings-like
+// document of about 1 MB and a 2 KB one, the platform-order writer, and SHA-256
+// at the sizes the editor hashes (a digest, a file, a 20 MB share body).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/foundation/arena.h"
+#include "editor/foundation/heap_json.h"
+#include "editor/foundation/json_tree.h"
+#include "editor/foundation/sha256.h"
+
+namespace {
+
+using tvu::sound::Json;
+
+constexpr uint64_t kSeed = 0x7461766c6f2d6a73ull;
+constexpr size_t kLargeDocument = 1 << 20;
+constexpr size_t kSmallDocument = 2 << 10;
+constexpr uint64_t kArenaBlock = 64 << 10;
+
+struct Random {
+  uint64_t state;
+  uint32_t next() {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>(state >> 33);
+  }
+};
+
+std::string word(Random& r) {
+  static const char* const kWords[] = {"sprite", "player", "tile", "jump", "coin", "enemy", "music", "title",
+                                       "scene", "palette", "speed", "gravity", "layer", "anim", "frame"};
+  return kWords[r.next() % 15];
+}
+
+Json text(Random& r) {
+  std::string s = word(r);
+  switch (r.next() % 4) {
+    case 0: s += " \"quoted\" " + word(r); break;
+    case 1: s += "\\path/" + word(r) + "\n"; break;
+    case 2: s += " caf\xC3\xA9 \t " + word(r); break;
+    default: s += " " + word(r); break;
+  }
+  return tvu::jsonString(s);
+}
+
+Json value(Random& r, int depth) {
+  const uint32_t pick = r.next() % (depth < 3 ? 6 : 4);
+  switch (pick) {
+    case 0: return tvu::jsonNumber(static_cast<double>(r.next() % 100000) / 64.0);
+    case 1: return tvu::jsonNumber(static_cast<double>(r.next() % 4096));
+    case 2: return text(r);
+    case 3: return tvu::jsonBool(r.next() & 1);
+    case 4: {
+      Json list;
+      list.type = tvu::JsonType::Array;
+      for (uint32_t i = 0, n = r.next() % 6; i < n; ++i) list.elements.push_back(value(r, depth + 1));
+      return list;
+    }
+    default: {
+      Json o = tvu::jsonObject();
+      for (uint32_t i = 0, n = 2 + r.next() % 5; i < n; ++i) {
+        tvu::jsonField(o, word(r) + std::to_string(i)) = value(r, depth + 1);
+      }
+      return o;
+    }
+  }
+}
+
+// A settings-like value whose platform-form text is at least `bytes` long.
+Json settingsDocument(size_t bytes) {
+  Random r{kSeed};
+  Json root = tvu::jsonObject();
+  tvu::jsonField(root, "title") = tvu::jsonString("Benchmark \"Game\"");
+  size_t size = 0;
+  for (int section = 0; size < bytes; ++section) {
+    Json group = tvu::jsonObject();
+    for (int i = 0; i < 8; ++i) tvu::jsonField(group, word(r) + std::to_string(i)) = value(r, 1);
+    size += tvu::foundationJson(group, tvu::FoundationWriter::Encoder).size();
+    tvu::jsonField(root, "section" + std::to_string(section)) = std::move(group);
+  }
+  return root;
+}
+
+const std::string& documentText(size_t bytes) {
+  static std::string large = tvu::foundationJson(settingsDocument(kLargeDocument), tvu::FoundationWriter::Encoder);
+  static std::string small = tvu::foundationJson(settingsDocument(kSmallDocument), tvu::FoundationWriter::Encoder);
+  return bytes == kLargeDocument ? large : small;
+}
+
+void BM_JsonParse(benchmark::State& state) {
+  const std::string& doc = documentText(static_cast<size_t>(state.range(0)));
+  tvu::Arena arena;
+  arena.init(kArenaBlock);
+  for (auto _ : state) {
+    arena.reset();
+    tvu::JsonValue* root = tvu::jsonParse(doc.data(), static_cast<uint32_t>(doc.size()), &arena);
+    if (!root) state.SkipWithError("document refused");
+    benchmark::DoNotOptimize(root);
+  }
+  arena.destroy();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+  state.counters["documents/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_JsonParse)->Arg(kLargeDocument)->Arg(kSmallDocument);
+
+void BM_ParseJson(benchmark::State& state) {
+  const std::string& doc = documentText(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    Json value;
+    if (!tvu::sound::parseJson(doc.data(), doc.size(), value)) state.SkipWithError("document refused");
+    benchmark::DoNotOptimize(value);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+  state.counters["documents/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ParseJson)->Arg(kLargeDocument)->Arg(kSmallDocument);
+
+void BM_FoundationJson(benchmark::State& state) {
+  const Json value = settingsDocument(kLargeDocument);
+  size_t written = 0;
+  for (auto _ : state) {
+    std::string text = tvu::foundationJson(value, tvu::FoundationWriter::Encoder);
+    written += text.size();
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(written));
+}
+BENCHMARK(BM_FoundationJson);
+
+void BM_Sha256(benchmark::State& state) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(state.range(0)));
+  Random r{kSeed};
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(r.next());
+  for (auto _ : state) {
+    tvu::Sha256 context;
+    context.add(bytes.data(), bytes.size());
+    uint8_t digest[tvu::kSha256DigestBytes];
+    context.finish(digest);
+    benchmark::DoNotOptimize(digest);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Sha256)->Arg(64)->Arg(4 << 10)->Arg(20 << 20);
+
+void BM_Sha256ByteByByte(benchmark::State& state) {
+  std::vector<uint8_t> bytes(4 << 10, 0x5a);
+  for (auto _ : state) {
+    tvu::Sha256 context;
+    for (uint8_t b : bytes) context.add(&b, 1);
+    uint8_t digest[tvu::kSha256DigestBytes];
+    context.finish(digest);
+    benchmark::DoNotOptimize(digest);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Sha256ByteByByte);
+
+}  // namespace
+
+BENCHMARK_MAIN();
