@@ -1,0 +1,405 @@
+// Starting, retuning, releasing and rendering one voice.
+
+#include "shells/windows/synth/synth_voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shells/windows/synth/synth_math.h"
+
+namespace {
+
+using synth_math::noteFrequency;
+using synth_math::powerOfTwo;
+using synth_math::quarterSine;
+using synth_math::randomStep;
+
+// Times, levels, sends and drive at or below this are off (or instant).
+inline constexpr float kOffThreshold = 0.0001f;
+
+// The attack aims above full scale so that it reaches 1 in exactly its time:
+// from 0 towards 1.2, 1 is five sixths of the way, log2(6) octaves of distance.
+inline constexpr float kAttackTarget = 1.2f;
+inline constexpr float kAttackOctaves = 2.585f;
+// Decay, release and glide close 40 dB of distance in their time.
+inline constexpr float kFortyDecibelsInOctaves = 6.6439f;
+// A glide's time counts one sixteenth as many samples as the rate.
+inline constexpr float kGlideTimeScale = 0.0625f;
+inline constexpr float kSustainReached = 0.0005f;
+inline constexpr float kSilent = 0.00005f;
+
+// Envelopes, LFO, pitch and filter are updated once per step of this many samples.
+inline constexpr std::int32_t kStepSamples = 16;
+inline constexpr float kLfoFadeStepsPerSecond = 16.0f;
+
+inline constexpr float kMostIncrement = 0.45f;
+inline constexpr float kNarrowestPulse = 0.02f;
+inline constexpr float kWidestPulse = 0.98f;
+inline constexpr float kHalf = 0.5f;
+inline constexpr float kTriangleLeak = 0.0002f;
+
+inline constexpr float kLowestCutoff = 20.0f;
+inline constexpr float kHighestCutoffRatio = 0.49f;
+inline constexpr float kMostResonance = 0.98f;
+inline constexpr float kLeastDamping = 0.04f;
+inline constexpr float kSmallestCosine = 1.0e-6f;
+inline constexpr float kLargestTangent = 1.0e6f;
+inline constexpr float kKeyTrackCentre = 60.0f;
+
+inline constexpr float kDriveKnee = 3.0f;
+inline constexpr float kTremoloScale = 0.5f;
+
+inline constexpr float kPanCentreNote = 60.0f;
+inline constexpr float kPanNotesPerSide = 24.0f;
+
+// Per-voice random seeds: mixed from the note and the start's serial, then
+// spread over the sources so that no two of them run in step.
+inline constexpr std::uint32_t kSeedNoteFactor = 40503u;
+inline constexpr std::uint32_t kSeedSerialFactor = 1640531535u;
+inline constexpr std::uint32_t kSeedOsc1 = 0xa5a5a5a5u;
+inline constexpr std::uint32_t kSeedOsc2 = 0x5a5a5a5au;
+inline constexpr std::uint32_t kSeedOsc3 = 0xc3c3c3c3u;
+inline constexpr std::uint32_t kSeedLfo = 0x3c3c3c3cu;
+inline constexpr float kOsc2StartPhase = 0.25f;
+
+float clampFloat(float value, float low, float high) { return std::min(std::max(value, low), high); }
+
+float wrapPhase(float t) { return t - std::floor(t); }
+
+std::uint32_t nonZeroSeed(std::uint32_t seed) { return seed == 0 ? synth_math::kNonZeroSeed : seed; }
+
+// The coefficient of a one-pole follower that covers `octaves` of distance in `seconds`.
+float followCoefficient(float octaves, float seconds, float sampleRate) {
+  if (seconds <= kOffThreshold) return 1.0f;
+  return 1.0f - powerOfTwo(-octaves / (seconds * sampleRate));
+}
+
+void startEnvelope(TvSynthEnvelope& envelope, float attack, float decay, float sustain, float release,
+                   float sampleRate) {
+  envelope.attackCoefficient = followCoefficient(kAttackOctaves, attack, sampleRate);
+  envelope.decayCoefficient = followCoefficient(kFortyDecibelsInOctaves, decay, sampleRate);
+  envelope.releaseCoefficient = followCoefficient(kFortyDecibelsInOctaves, release, sampleRate);
+  envelope.sustain = sustain;
+  envelope.value = 0.0f;
+  envelope.target = kAttackTarget;
+  envelope.stage = TvSynthStage::attack;
+  envelope.coefficient = envelope.attackCoefficient;
+}
+
+void restartAttack(TvSynthEnvelope& envelope) {
+  envelope.stage = TvSynthStage::attack;
+  envelope.target = kAttackTarget;
+  envelope.coefficient = envelope.attackCoefficient;
+}
+
+void releaseEnvelope(TvSynthEnvelope& envelope) {
+  envelope.stage = TvSynthStage::release;
+  envelope.target = 0.0f;
+  envelope.coefficient = envelope.releaseCoefficient;
+}
+
+void advanceEnvelope(TvSynthEnvelope& envelope) {
+  if (envelope.stage == TvSynthStage::off) return;
+  envelope.value += (envelope.target - envelope.value) * envelope.coefficient;
+  switch (envelope.stage) {
+    case TvSynthStage::attack:
+      if (envelope.value >= 1.0f) {
+        envelope.value = 1.0f;
+        envelope.stage = TvSynthStage::decay;
+        envelope.target = envelope.sustain;
+        envelope.coefficient = envelope.decayCoefficient;
+      }
+      break;
+    case TvSynthStage::decay:
+      if (std::fabs(envelope.value - envelope.sustain) <= kSustainReached) envelope.stage = TvSynthStage::sustain;
+      break;
+    case TvSynthStage::release:
+      if (envelope.value < kSilent) {
+        envelope.value = 0.0f;
+        envelope.stage = TvSynthStage::off;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Equal-power gains: the pan angle runs over the first quarter turn.
+void setPanGains(TvSynthVoice& voice, float pan) {
+  const float x = (clampFloat(pan, -1.0f, 1.0f) + 1.0f) * kHalf;
+  voice.gainLeft = quarterSine(1.0f - x);
+  voice.gainRight = quarterSine(x);
+}
+
+// The polyBLEP correction that rounds a step at phase 0 over one sample either side.
+float blep(float t, float c) {
+  if (t < c) {
+    const float u = t / c;
+    return 2.0f * u - u * u - 1.0f;
+  }
+  if (t > 1.0f - c) {
+    const float u = (t - 1.0f) / c;
+    return u * u + 2.0f * u + 1.0f;
+  }
+  return 0.0f;
+}
+
+float pulse(float t, float c, float width) {
+  float falling = t - width;
+  if (falling < 0.0f) falling += 1.0f;
+  return (t < width ? 1.0f : -1.0f) + blep(t, c) - blep(falling, c) - (2.0f * width - 1.0f);
+}
+
+// One sample of an oscillator at its phase plus `offset`; the phase then advances.
+float oscillate(TvSynthOscillator& osc, std::uint8_t wave, float shape, float offset) {
+  const float t = offset == 0.0f ? osc.phase : wrapPhase(osc.phase + offset);
+  const float c = osc.increment;
+  float value = 0.0f;
+  switch (wave) {
+    case kSynthWaveSaw:
+      value = 2.0f * t - 1.0f - blep(t, c);
+      break;
+    case kSynthWavePulse:
+      value = pulse(t, c, clampFloat(shape, kNarrowestPulse, kWidestPulse));
+      break;
+    case kSynthWaveTriangle:
+      osc.integrator = osc.integrator + 4.0f * c * pulse(t, c, kHalf) - kTriangleLeak * osc.integrator;
+      value = osc.integrator;
+      break;
+    case kSynthWaveSine:
+      value = synth_math::sineOfTurn(t);
+      break;
+    case kSynthWaveNoise:
+      value = randomStep(osc.random);
+      break;
+    default:
+      break;
+  }
+  osc.phase += c;
+  if (osc.phase >= 1.0f) osc.phase -= 1.0f;
+  return value;
+}
+
+float lfoWave(std::uint8_t wave, const TvSynthLfo& lfo) {
+  const float t = lfo.phase;
+  switch (wave) {
+    case kSynthLfoSine: return synth_math::sineOfTurn(t);
+    case kSynthLfoTriangle: return t < kHalf ? 4.0f * t - 1.0f : 3.0f - 4.0f * t;
+    case kSynthLfoSaw: return 2.0f * t - 1.0f;
+    case kSynthLfoSquare: return t < kHalf ? 1.0f : -1.0f;
+    case kSynthLfoRandom: return lfo.held;
+    default: return 0.0f;
+  }
+}
+
+float noiseSample(TvSynthNoise& noise, std::int32_t holdSamples) {
+  if (noise.holdLeft <= 0) {
+    noise.held = randomStep(noise.random);
+    noise.holdLeft = holdSamples;
+  }
+  --noise.holdLeft;
+  return noise.held;
+}
+
+std::int32_t noiseHoldSamples(const TvSynthPatch& patch, float sampleRate) {
+  if (patch.noiseRate > 1.0f) {
+    const float hold = std::floor(sampleRate / patch.noiseRate);
+    if (hold > 1.0f) return static_cast<std::int32_t>(hold);
+  }
+  return 1;
+}
+
+// The oscillator increment for a tuning offset, kept where the polyBLEP holds.
+float oscillatorIncrement(float semitones, float pitchFactor, float sampleRate) {
+  const float ratio = powerOfTwo(semitones / synth_math::kSemitonesPerOctave);
+  return clampFloat(ratio * pitchFactor / sampleRate, 0.0f, kMostIncrement);
+}
+
+void setFilterCoefficients(TvSynthFilter& filter, const TvSynthPatch& patch, float cutoffSemitones,
+                           float sampleRate) {
+  float cutoff = patch.cutoff * powerOfTwo(cutoffSemitones / synth_math::kSemitonesPerOctave);
+  cutoff = std::min(std::max(cutoff, kLowestCutoff), kHighestCutoffRatio * sampleRate);
+  // tan(pi cutoff / rate): the angle stays inside the first quarter turn.
+  const float quarters = 2.0f * cutoff / sampleRate;
+  const float cosine = quarterSine(1.0f - quarters);
+  const float g = cosine <= kSmallestCosine ? kLargestTangent : quarterSine(quarters) / cosine;
+  filter.k = std::max(kLeastDamping, 2.0f - 2.0f * clampFloat(patch.resonance, 0.0f, kMostResonance));
+  filter.a1 = 1.0f / (1.0f + g * (g + filter.k));
+  filter.a2 = g * filter.a1;
+  filter.a3 = g * filter.a2;
+}
+
+float filterSample(TvSynthFilter& f, std::uint8_t mode, float x) {
+  const float d = x - f.s2;
+  const float band = f.a1 * f.s1 + f.a2 * d;
+  const float low = f.s2 + f.a2 * f.s1 + f.a3 * d;
+  f.s1 = 2.0f * band - f.s1;
+  f.s2 = 2.0f * low - f.s2;
+  switch (mode) {
+    case kSynthFilterLowPass: return low;
+    case kSynthFilterBandPass: return band;
+    default: return x - f.k * band - low;
+  }
+}
+
+bool osc2Sounds(const TvSynthPatch& patch) { return patch.osc2Level > kOffThreshold || patch.oscMix != kSynthMixAdd; }
+bool osc3Sounds(const TvSynthPatch& patch) { return patch.osc3Level > kOffThreshold; }
+bool filterOn(const TvSynthPatch& patch) { return patch.filterMode < kSynthFilterOff; }
+
+}  // namespace
+
+void TvSynthVoice::clear() { *this = TvSynthVoice{}; }
+
+void TvSynthVoice::start(const TvSynthVoiceStart& s) {
+  const TvSynthPatch& p = *s.patch;
+  patch = s.patch;
+  serial = s.serial;
+  channel = s.channel;
+  note = s.note;
+  sampleRate = s.sampleRate;
+  velocity = clampFloat(s.velocity, 0.0f, 1.0f);
+  voiceGain = 1.0f;
+  gate = 1;
+  pitch = static_cast<float>(s.note) + p.transpose;
+  targetFrequency = noteFrequency(pitch);
+
+  if (s.glideOrigin > 0.0f && p.glide > kOffThreshold) {
+    frequency = s.glideOrigin;
+    glideCoefficient = followCoefficient(kFortyDecibelsInOctaves, kGlideTimeScale * p.glide, s.sampleRate);
+  } else {
+    frequency = targetFrequency;
+    glideCoefficient = 1.0f;
+  }
+
+  const std::uint32_t seed = nonZeroSeed(static_cast<std::uint32_t>(s.note) * kSeedNoteFactor -
+                                         s.serial * kSeedSerialFactor + kSeedNoteFactor);
+  noise = TvSynthNoise{.random = seed};
+  osc1 = TvSynthOscillator{.random = nonZeroSeed(seed ^ kSeedOsc1)};
+  osc2 = TvSynthOscillator{.phase = kOsc2StartPhase, .random = nonZeroSeed(seed ^ kSeedOsc2)};
+  osc3 = TvSynthOscillator{.random = nonZeroSeed(seed ^ kSeedOsc3)};
+  lfo = TvSynthLfo{.phase = wrapPhase(p.lfoPhase), .increment = p.lfoRate / s.sampleRate,
+                   .random = nonZeroSeed(seed ^ kSeedLfo)};
+  lfo.held = randomStep(lfo.random);
+  filter = TvSynthFilter{};
+
+  startEnvelope(ampEnv, p.ampAttack, p.ampDecay, p.ampSustain, p.ampRelease, s.sampleRate);
+  startEnvelope(modEnv, p.modAttack, p.modDecay, p.modSustain, p.modRelease, s.sampleRate);
+
+  if (p.lfoDelay > kOffThreshold) {
+    lfoFade = 0.0f;
+    lfoFadeStep = kLfoFadeStepsPerSecond / (s.sampleRate * p.lfoDelay);
+  } else {
+    lfoFade = 1.0f;
+    lfoFadeStep = 1.0f;
+  }
+  lastAmplitude = 0.0f;
+
+  const float pan = s.pan == kSynthNoPan
+                        ? (static_cast<float>(s.note) - kPanCentreNote) / kPanNotesPerSide * p.panKeyTrack + p.pan
+                        : s.pan;
+  setPanGains(*this, pan);
+}
+
+void TvSynthVoice::legato(std::int32_t newNote, float newVelocity, float newPan) {
+  velocity = clampFloat(newVelocity, 0.0f, 1.0f);
+  voiceGain = 1.0f;
+  gate = 1;
+  note = newNote;
+  setPitch(static_cast<float>(newNote));
+  restartAttack(modEnv);
+  if (newPan != kSynthNoPan) setPanGains(*this, newPan);
+}
+
+void TvSynthVoice::release() {
+  gate = 0;
+  releaseEnvelope(ampEnv);
+  releaseEnvelope(modEnv);
+}
+
+void TvSynthVoice::setPitch(float newPitch) {
+  pitch = newPitch + (patch != nullptr ? patch->transpose : 0.0f);
+  targetFrequency = noteFrequency(pitch);
+  if (glideCoefficient >= 1.0f) frequency = targetFrequency;
+}
+
+void TvSynthVoice::render(float* out, std::int32_t frames) {
+  if (patch == nullptr) {
+    std::fill(out, out + std::max<std::int32_t>(frames, 0), 0.0f);
+    return;
+  }
+  const TvSynthPatch& p = *patch;
+  const bool withOsc2 = osc2Sounds(p);
+  const bool withOsc3 = osc3Sounds(p);
+  const bool withNoise = p.noiseLevel > kOffThreshold;
+  const bool withFilter = filterOn(p);
+  const bool withDrive = p.drive > kOffThreshold;
+  const float driveNormal = withDrive && p.drive <= kDriveKnee ? synth_math::softClip(p.drive) : 1.0f;
+  const std::int32_t noiseHold = noiseHoldSamples(p, sampleRate);
+
+  for (std::int32_t done = 0; done < frames;) {
+    const std::int32_t m = std::min(kStepSamples, frames - done);
+
+    for (std::int32_t i = 0; i < m; ++i) {
+      advanceEnvelope(ampEnv);
+      advanceEnvelope(modEnv);
+    }
+    const float mod = modEnv.value;
+
+    lfoFade = std::min(1.0f, lfoFade + lfoFadeStep);
+    lfo.phase += static_cast<float>(m) * lfo.increment;
+    if (lfo.phase >= 1.0f || lfo.phase < 0.0f) {
+      lfo.phase = wrapPhase(lfo.phase);
+      if (p.lfoWave == kSynthLfoRandom) lfo.held = randomStep(lfo.random);
+    }
+    const float l = lfoWave(p.lfoWave, lfo) * lfoFade;
+
+    if (glideCoefficient >= 1.0f) {
+      frequency = targetFrequency;
+    } else {
+      frequency += (targetFrequency - frequency) * glideCoefficient;
+    }
+
+    const float pitchFactor =
+        frequency * powerOfTwo((p.lfoPitch * l + p.pitchEnvAmount * mod) / synth_math::kSemitonesPerOctave);
+    osc1.increment = oscillatorIncrement(p.osc1Semitones, pitchFactor, sampleRate);
+    if (withOsc2) osc2.increment = oscillatorIncrement(p.osc2Semitones, pitchFactor, sampleRate);
+    if (withOsc3) osc3.increment = oscillatorIncrement(p.osc3Semitones, pitchFactor, sampleRate);
+
+    if (withFilter) {
+      const float cutoffSemitones = p.filterLfoAmount * l + p.filterEnvAmount * mod * velocity +
+                                    (pitch - kKeyTrackCentre) * p.keyTrack;
+      setFilterCoefficients(filter, p, cutoffSemitones, sampleRate);
+    }
+
+    const float amplitude =
+        ampEnv.value * velocity * voiceGain * p.level * p.gain * (1.0f - kTremoloScale * p.lfoAmp * (1.0f - l));
+    const float rampStart = lastAmplitude;
+    const float rampSlope = (amplitude - rampStart) / static_cast<float>(m);
+    lastAmplitude = amplitude;
+
+    const float shape1 = p.osc1Shape + p.lfoShape * l;
+    const float shape2 = p.osc2Shape + p.lfoShape * l;
+    const float fmDepth = p.fmAmount + p.fmEnvAmount * mod;
+
+    float* block = out + done;
+    for (std::int32_t i = 0; i < m; ++i) {
+      const float o2 = withOsc2 ? oscillate(osc2, p.osc2Wave, shape2, 0.0f) : 0.0f;
+      float x;
+      if (p.oscMix == kSynthMixFm) {
+        x = p.osc1Level * oscillate(osc1, p.osc1Wave, shape1, o2 * fmDepth);
+      } else if (p.oscMix == kSynthMixRing) {
+        x = p.osc1Level * oscillate(osc1, p.osc1Wave, shape1, 0.0f) * o2;
+      } else {
+        x = p.osc1Level * oscillate(osc1, p.osc1Wave, shape1, 0.0f);
+        if (withOsc2) x += p.osc2Level * o2;
+      }
+      if (withOsc3) x += p.osc3Level * oscillate(osc3, p.osc3Wave, p.osc3Shape, 0.0f);
+      if (withNoise) x += p.noiseLevel * noiseSample(noise, noiseHold);
+
+      float y = withFilter ? filterSample(filter, p.filterMode, x) : x;
+      if (withDrive) y = synth_math::softClip(y * p.drive) / driveNormal;
+      block[i] = y * (rampStart + rampSlope * static_cast<float>(i));
+    }
+    done += m;
+  }
+}
