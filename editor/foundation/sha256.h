@@ -19,8 +19,6 @@ class Sha256 {
   void finish(uint8_t out[kSha256DigestBytes]);
 
  private:
-  void compress(const uint8_t* block);
-
   uint32_t state_[8];
   uint64_t total_ = 0;  // bytes added
   uint8_t buffer_[kSha256BlockBytes];

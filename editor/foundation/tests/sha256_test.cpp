@@ -1,9 +1,12 @@
 // SHA-256 against the published test vectors, across the padding boundaries and incremental feeding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/foundation/sha256.h"
+#include "editor/foundation/sha256_blocks.h"
 
 namespace tvu {
 namespace {
@@ -62,6 +65,20 @@ TEST(Sha256, IncrementalFeedingMatchesOneCall) {
 TEST(Sha256, MillionAs) {
   const std::string input(1000000, 'a');
   EXPECT_EQ(sha256Hex(input.data(), input.size()), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+TEST(Sha256, AcceleratedBlocksMatchThePortableOnes) {
+  const Sha256BlockFunction accelerated = sha256BlocksAccelerated();
+  if (!accelerated) GTEST_SKIP() << "this processor has no SHA extensions";
+  std::vector<uint8_t> data(64 * 9);
+  uint32_t seed = 12345;
+  for (uint8_t& b : data) b = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+  uint32_t portable[8] = {1, 2, 3, 4, 0x9b05688c, 0xdeadbeef, 7, 0xffffffff};
+  uint32_t fast[8];
+  std::copy(portable, portable + 8, fast);
+  sha256BlocksPortable(portable, data.data(), 9);
+  accelerated(fast, data.data(), 9);
+  EXPECT_TRUE(std::equal(portable, portable + 8, fast));
 }
 
 }  // namespace

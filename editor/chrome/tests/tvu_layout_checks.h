@@ -1,0 +1,113 @@
+/* The interface's record layout, byte for byte: one list of checks that both
+ * the C and the C++ compilers run over tvu.h (TVU_LAYOUT_CHECK is defined by
+ * the includer as _Static_assert or static_assert). */
+#define TVU_LAYOUT_CHECKS \
+  TVU_LAYOUT_CHECK(sizeof(TVUCommand) == 56, "size of TVUCommand"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, kind) == 0, "offset of TVUCommand.kind"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, flags) == 1, "offset of TVUCommand.flags"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, font) == 2, "offset of TVUCommand.font"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, color) == 4, "offset of TVUCommand.color"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, highlight) == 8, "offset of TVUCommand.highlight"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, text_offset) == 12, "offset of TVUCommand.text_offset"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, text_length) == 16, "offset of TVUCommand.text_length"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, t0) == 20, "offset of TVUCommand.t0"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, t1) == 24, "offset of TVUCommand.t1"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, x0) == 28, "offset of TVUCommand.x0"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, x1) == 32, "offset of TVUCommand.x1"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, y0) == 36, "offset of TVUCommand.y0"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, y1) == 40, "offset of TVUCommand.y1"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, radius) == 44, "offset of TVUCommand.radius"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, reserved0) == 48, "offset of TVUCommand.reserved0"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommand, reserved1) == 52, "offset of TVUCommand.reserved1"); \
+  TVU_LAYOUT_CHECK(sizeof(TVULayer) == 72, "size of TVULayer"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, id) == 0, "offset of TVULayer.id"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, generation) == 4, "offset of TVULayer.generation"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, flags) == 8, "offset of TVULayer.flags"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, command_count) == 12, "offset of TVULayer.command_count"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, origin_tick) == 16, "offset of TVULayer.origin_tick"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, clip_x) == 24, "offset of TVULayer.clip_x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, clip_y) == 28, "offset of TVULayer.clip_y"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, clip_w) == 32, "offset of TVULayer.clip_w"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, clip_h) == 36, "offset of TVULayer.clip_h"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, commands) == 40, "offset of TVULayer.commands"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, text) == 48, "offset of TVULayer.text"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, text_length) == 56, "offset of TVULayer.text_length"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, offset_x) == 60, "offset of TVULayer.offset_x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayer, offset_y) == 64, "offset of TVULayer.offset_y"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUFrame) == 208, "size of TVUFrame"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, layers) == 0, "offset of TVUFrame.layers"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, layer_count) == 8, "offset of TVUFrame.layer_count"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, cursor) == 12, "offset of TVUFrame.cursor"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, background) == 16, "offset of TVUFrame.background"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, _pad0) == 20, "offset of TVUFrame._pad0"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, scroll_tick) == 24, "offset of TVUFrame.scroll_tick"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, pixels_per_tick) == 32, "offset of TVUFrame.pixels_per_tick"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, timeline_x) == 40, "offset of TVUFrame.timeline_x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, scroll_y) == 44, "offset of TVUFrame.scroll_y"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, width) == 48, "offset of TVUFrame.width"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, height) == 52, "offset of TVUFrame.height"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, menu_serial) == 56, "offset of TVUFrame.menu_serial"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, menu_count) == 60, "offset of TVUFrame.menu_count"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, menu_items) == 64, "offset of TVUFrame.menu_items"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, menu_x) == 72, "offset of TVUFrame.menu_x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, menu_y) == 76, "offset of TVUFrame.menu_y"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, field_serial) == 80, "offset of TVUFrame.field_serial"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, field_x) == 84, "offset of TVUFrame.field_x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, field_y) == 88, "offset of TVUFrame.field_y"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, field_w) == 92, "offset of TVUFrame.field_w"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, field_h) == 96, "offset of TVUFrame.field_h"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, field_text) == 104, "offset of TVUFrame.field_text"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, field_label) == 112, "offset of TVUFrame.field_label"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, field_flags) == 120, "offset of TVUFrame.field_flags"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, open_serial) == 124, "offset of TVUFrame.open_serial"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, open_kind) == 128, "offset of TVUFrame.open_kind"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, _pad1) == 132, "offset of TVUFrame._pad1"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, open_name) == 136, "offset of TVUFrame.open_name"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, game_handle) == 144, "offset of TVUFrame.game_handle"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, game_generation) == 148, "offset of TVUFrame.game_generation"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, game_x) == 152, "offset of TVUFrame.game_x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, game_y) == 156, "offset of TVUFrame.game_y"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, game_w) == 160, "offset of TVUFrame.game_w"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, game_h) == 164, "offset of TVUFrame.game_h"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, game_layer) == 168, "offset of TVUFrame.game_layer"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, game_flags) == 172, "offset of TVUFrame.game_flags"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, goto_serial) == 176, "offset of TVUFrame.goto_serial"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, goto_line) == 180, "offset of TVUFrame.goto_line"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, goto_column) == 184, "offset of TVUFrame.goto_column"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, _pad2) == 188, "offset of TVUFrame._pad2"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, goto_module) == 192, "offset of TVUFrame.goto_module"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUFrame, open_target) == 200, "offset of TVUFrame.open_target"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUMenuItem) == 16, "size of TVUMenuItem"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuItem, id) == 0, "offset of TVUMenuItem.id"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuItem, depth) == 4, "offset of TVUMenuItem.depth"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuItem, flags) == 6, "offset of TVUMenuItem.flags"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuItem, title) == 8, "offset of TVUMenuItem.title"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUPixels) == 24, "size of TVUPixels"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPixels, id) == 0, "offset of TVUPixels.id"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPixels, generation) == 4, "offset of TVUPixels.generation"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPixels, width) == 8, "offset of TVUPixels.width"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPixels, height) == 12, "offset of TVUPixels.height"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPixels, rgba) == 16, "offset of TVUPixels.rgba"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUTextMetrics) == 12, "size of TVUTextMetrics"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUTextMetrics, width) == 0, "offset of TVUTextMetrics.width"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUTextMetrics, ascent) == 4, "offset of TVUTextMetrics.ascent"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUTextMetrics, descent) == 8, "offset of TVUTextMetrics.descent"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUPlatform) == 16, "size of TVUPlatform"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPlatform, context) == 0, "offset of TVUPlatform.context"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPlatform, measure) == 8, "offset of TVUPlatform.measure"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUEvent) == 64, "size of TVUEvent"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, kind) == 0, "offset of TVUEvent.kind"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, modifiers) == 4, "offset of TVUEvent.modifiers"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, time) == 8, "offset of TVUEvent.time"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, x) == 16, "offset of TVUEvent.x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, y) == 20, "offset of TVUEvent.y"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, dx) == 24, "offset of TVUEvent.dx"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, dy) == 28, "offset of TVUEvent.dy"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, clicks) == 32, "offset of TVUEvent.clicks"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, key) == 36, "offset of TVUEvent.key"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, character) == 40, "offset of TVUEvent.character"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, pointer) == 44, "offset of TVUEvent.pointer"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, pressure) == 48, "offset of TVUEvent.pressure"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, reserved) == 52, "offset of TVUEvent.reserved"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, physical) == 56, "offset of TVUEvent.physical"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, phase) == 60, "offset of TVUEvent.phase");

@@ -1,0 +1,255 @@
+/* The C interface between the editor core and its host: the fixed records that
+ * cross it (draw commands, layers, frames, menu rows, pictures, the host's text
+ * measurer and input events) with their named constants. Every size and offset
+ * is part of the interface. Plain C11 with fixed-width types; also compiles as
+ * C++. Later families of the interface add their calls here. */
+#ifndef TVU_H
+#define TVU_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Draw command kinds. */
+enum {
+  TVU_CMD_RECT = 0,   /* rounded rectangle between the edges */
+  TVU_CMD_LINE = 1,   /* line, width in radius */
+  TVU_CMD_TEXT = 2,   /* text from the layer's pool, size in radius, baseline y0 */
+  TVU_CMD_IMAGE = 3,  /* reserved: no view emits it and the renderer skips it */
+  TVU_CMD_PIXELS = 4  /* a TVUPixels picture by id, nearest-neighbour scaled */
+};
+
+/* Command flags: text alignment and clipping (kind 2), outline (kind 0). */
+enum {
+  TVU_TEXT_CENTER = 2,    /* centred on x0 */
+  TVU_TEXT_END = 4,       /* ends at x0 */
+  TVU_CLIP_END = 8,       /* cut at x1 and faded over the last 8 points */
+  TVU_RECT_OUTLINE = 0x10 /* a one-point outline just inside the edge */
+};
+
+/* Layer flags. */
+enum {
+  TVU_LAYER_SCROLL_X = 1, /* anchors are placed on the time line */
+  TVU_LAYER_SCROLL_Y = 2, /* moves up by the frame's scroll_y */
+  TVU_LAYER_VOLATILE = 4  /* rebuilt every frame, never cached */
+};
+
+/* Pointer shapes of TVUFrame.cursor. */
+enum {
+  TVU_CURSOR_ARROW = 0,
+  TVU_CURSOR_POINTING_HAND = 1,
+  TVU_CURSOR_TEXT = 2,
+  TVU_CURSOR_RESIZE_LEFT_RIGHT = 3,
+  TVU_CURSOR_RESIZE_UP_DOWN = 4,
+  TVU_CURSOR_OPEN_HAND = 5,
+  TVU_CURSOR_CLOSED_HAND = 6,
+  TVU_CURSOR_CROSSHAIR = 7
+};
+
+/* TVUMenuItem flags. */
+enum {
+  TVU_MENU_ENABLED = 1,
+  TVU_MENU_CHECKED = 2,
+  TVU_MENU_SEPARATOR = 4,
+  TVU_MENU_HEADER = 8 /* chooses nothing */
+};
+
+/* TVUFrame.field_flags. */
+enum { TVU_FIELD_EMAIL = 1, TVU_FIELD_ONE_TIME_CODE = 2 };
+
+/* Event kinds. */
+enum {
+  TVU_EVENT_PRESS = 0,
+  TVU_EVENT_DRAG = 1,
+  TVU_EVENT_RELEASE = 2,
+  TVU_EVENT_MOVE = 3,
+  TVU_EVENT_SCROLL = 4,
+  TVU_EVENT_MAGNIFY = 5,
+  TVU_EVENT_KEY_DOWN = 6,
+  TVU_EVENT_SECONDARY_PRESS = 7,
+  TVU_EVENT_UNSENT_POINTER = 8, /* no host of this system sends it */
+  TVU_EVENT_EXIT = 9,           /* the pointer left the view */
+  TVU_EVENT_KEY_UP = 10,
+  TVU_EVENT_DRAG_OUT = 11
+};
+
+/* Modifier bits. */
+enum { TVU_MOD_SHIFT = 1, TVU_MOD_CONTROL = 2, TVU_MOD_OPTION = 4, TVU_MOD_COMMAND = 8 };
+
+/* Key codes. */
+enum {
+  TVU_KEY_NONE = 0,
+  TVU_KEY_CHARACTER = 1, /* see TVUEvent.character */
+  TVU_KEY_LEFT = 2,
+  TVU_KEY_RIGHT = 3,
+  TVU_KEY_UP = 4,
+  TVU_KEY_DOWN = 5,
+  TVU_KEY_BACKSPACE = 6,
+  TVU_KEY_ESCAPE = 7,
+  TVU_KEY_RETURN = 8,
+  TVU_KEY_TAB = 9,
+  TVU_KEY_SPACE = 10,
+  TVU_KEY_HOME = 11,
+  TVU_KEY_END = 12,
+  TVU_KEY_FORWARD_DELETE = 13,
+  TVU_KEY_PAGE_UP = 14,
+  TVU_KEY_PAGE_DOWN = 15
+};
+
+/* Pointer kinds of TVUEvent.pointer. */
+enum { TVU_POINTER_MOUSE = 0, TVU_POINTER_TOUCH = 1, TVU_POINTER_PEN = 2 };
+
+/* Scroll phases. */
+enum {
+  TVU_PHASE_NONE = 0, /* a plain wheel */
+  TVU_PHASE_BEGAN = 1,
+  TVU_PHASE_CHANGED = 2,
+  TVU_PHASE_PAN_ENDED = 3, /* made by the view framework, never by the host */
+  TVU_PHASE_ENDED = 4,
+  TVU_PHASE_MOMENTUM = 5
+};
+
+/* One draw command, 56 bytes. Colours are 0xRRGGBBAA. */
+typedef struct TVUCommand {
+  uint8_t kind;
+  uint8_t flags;
+  uint16_t font;         /* text: the host font id */
+  uint32_t color;        /* images and pixels: 0xFFFFFFFF */
+  uint32_t highlight;    /* always 0 */
+  uint32_t text_offset;  /* text: offset in the pool; image and pixels: the picture id */
+  uint32_t text_length;  /* text: byte length, no NUL */
+  float t0;              /* time anchor of x0 (SCROLL_X layers) */
+  float t1;              /* time anchor of x1 */
+  float x0;
+  float x1;
+  float y0; /* text: the baseline */
+  float y1;
+  float radius; /* corner radius, line width or text size */
+  float reserved0;
+  float reserved1;
+} TVUCommand;
+
+/* One retained layer of a frame, 72 bytes. */
+typedef struct TVULayer {
+  uint32_t id;         /* the renderer's cache key */
+  uint32_t generation; /* raised each time the commands were rebuilt */
+  uint32_t flags;      /* TVU_LAYER_* */
+  uint32_t command_count;
+  double origin_tick;
+  float clip_x;
+  float clip_y;
+  float clip_w;
+  float clip_h;
+  const TVUCommand* commands;
+  const char* text; /* the text pool, not NUL-terminated */
+  uint32_t text_length;
+  float offset_x; /* pan applied without a rebuild */
+  float offset_y;
+  uint32_t _pad0;
+} TVULayer;
+
+/* One row of a menu requested by a view, 16 bytes. */
+typedef struct TVUMenuItem {
+  uint32_t id;
+  uint16_t depth; /* submenu level */
+  uint16_t flags; /* TVU_MENU_* */
+  const char* title;
+} TVUMenuItem;
+
+/* One view's frame, 208 bytes; its pointers stay valid until the view's next frame. */
+typedef struct TVUFrame {
+  const TVULayer* layers;
+  uint32_t layer_count;
+  uint32_t cursor; /* TVU_CURSOR_* */
+  uint32_t background;
+  uint32_t _pad0;
+  double scroll_tick;
+  double pixels_per_tick;
+  float timeline_x;
+  float scroll_y;
+  float width;
+  float height;
+  uint32_t menu_serial; /* non-zero while a menu request is open */
+  uint32_t menu_count;
+  const TVUMenuItem* menu_items;
+  float menu_x;
+  float menu_y;
+  uint32_t field_serial; /* non-zero while a text-field request is open */
+  float field_x;
+  float field_y;
+  float field_w;
+  float field_h;
+  uint32_t _pad_field;
+  const char* field_text;
+  const char* field_label;
+  uint32_t field_flags; /* TVU_FIELD_* */
+  uint32_t open_serial;
+  uint32_t open_kind;
+  uint32_t _pad1;
+  const char* open_name;
+  uint32_t game_handle; /* 0: no game picture */
+  uint32_t game_generation;
+  float game_x;
+  float game_y;
+  float game_w;
+  float game_h;
+  uint32_t game_layer; /* the game picture is drawn after this many layers */
+  uint32_t game_flags;
+  uint32_t goto_serial;
+  uint32_t goto_line;
+  uint32_t goto_column;
+  uint32_t _pad2;
+  const char* goto_module;
+  const char* open_target;
+} TVUFrame;
+
+/* A picture shown with TVU_CMD_PIXELS; ids stay below 0x80000000. */
+typedef struct TVUPixels {
+  uint32_t id;
+  uint32_t generation; /* raised whenever the pixels change */
+  uint32_t width;
+  uint32_t height;
+  const uint32_t* rgba; /* width * height words 0xRRGGBBAA, rows top to bottom */
+} TVUPixels;
+
+typedef struct TVUTextMetrics {
+  float width;
+  float ascent;
+  float descent;
+} TVUTextMetrics;
+
+typedef TVUTextMetrics (*TVUMeasureFunction)(void* context, uint32_t font, const char* text, uint32_t length,
+                                             float size);
+
+/* What the host gives every view at creation, 16 bytes. */
+typedef struct TVUPlatform {
+  void* context;
+  TVUMeasureFunction measure; /* may be null: the kit's fixed metrics */
+} TVUPlatform;
+
+/* One input event, 64 bytes; fields a kind does not use are 0. */
+typedef struct TVUEvent {
+  uint32_t kind;      /* TVU_EVENT_* */
+  uint32_t modifiers; /* TVU_MOD_* */
+  double time;        /* seconds */
+  float x;
+  float y;
+  float dx; /* scroll: horizontal delta; magnify: the amount */
+  float dy;
+  uint32_t clicks; /* press: at least 1 */
+  uint32_t key;    /* TVU_KEY_* */
+  uint32_t character;
+  uint32_t pointer; /* TVU_POINTER_* */
+  float pressure;
+  uint32_t reserved;
+  uint32_t physical; /* host code of the physical key, 0 when none */
+  uint32_t phase;    /* TVU_PHASE_* */
+} TVUEvent;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TVU_H */
