@@ -9,8 +9,6 @@
 
 namespace {
 
-using synth_math::powerOfTwo;
-
 inline constexpr float kReferenceRate = 44100.0f;
 
 // Delay: the lines hold 0.75 s, the echo comes after a third of a second.
@@ -61,10 +59,6 @@ void writeAndAdvance(TvSynthLine& line, float value) {
 
 float clampFloat(float value, float low, float high) { return std::min(std::max(value, low), high); }
 
-// The coefficient with which a one-pole follower closes 40 dB of distance in `seconds`.
-float fortyDecibelCoefficient(float seconds, float sampleRate) {
-  return 1.0f - powerOfTwo(-kFortyDecibelsInOctaves / (seconds * sampleRate));
-}
 
 }  // namespace
 
@@ -92,8 +86,8 @@ void TvSynthEffects::setUp(float sampleRate) {
     combFilter[k] = 0.0f;
   }
 
-  limiterAttack = fortyDecibelCoefficient(kLimiterAttackSeconds, sampleRate);
-  limiterRelease = fortyDecibelCoefficient(kLimiterReleaseSeconds, sampleRate);
+  limiterAttack = synth_math::followCoefficient(kFortyDecibelsInOctaves, kLimiterAttackSeconds * sampleRate);
+  limiterRelease = synth_math::followCoefficient(kFortyDecibelsInOctaves, kLimiterReleaseSeconds * sampleRate);
   limiterEnvelope = 0.0f;
 }
 

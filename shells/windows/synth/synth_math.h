@@ -31,6 +31,16 @@ inline float powerOfTwo(float x) {
   return scale * powerOfTwoFraction(x - whole);
 }
 
+// The coefficient with which a one-pole follower closes `octaves` octaves of
+// distance in `samples` samples: 1 - 2^-y with y = octaves / samples, taken as
+// 1 - 1/2^y. Over long times y is tiny; 2^-y would land the polynomial next to
+// t = 1, where its error of 8e-6 outweighs the difference taken from 1 (a
+// 3.4 s release would end a fifth early), while 2^y keeps it next to t = 0,
+// where it is exact to float precision.
+inline float followCoefficient(float octaves, float samples) {
+  return 1.0f - 1.0f / powerOfTwo(octaves / samples);
+}
+
 inline constexpr float kConcertPitch = 440.0f;
 inline constexpr float kConcertNote = 69.0f;
 inline constexpr float kSemitonesPerOctave = 12.0f;

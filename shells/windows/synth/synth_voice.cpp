@@ -71,7 +71,7 @@ std::uint32_t nonZeroSeed(std::uint32_t seed) { return seed == 0 ? synth_math::k
 // The coefficient of a one-pole follower that covers `octaves` of distance in `seconds`.
 float followCoefficient(float octaves, float seconds, float sampleRate) {
   if (seconds <= kOffThreshold) return 1.0f;
-  return 1.0f - powerOfTwo(-octaves / (seconds * sampleRate));
+  return synth_math::followCoefficient(octaves, seconds * sampleRate);
 }
 
 void startEnvelope(TvSynthEnvelope& envelope, float attack, float decay, float sustain, float release,
@@ -265,7 +265,8 @@ void TvSynthVoice::start(const TvSynthVoiceStart& s) {
 
   if (s.glideOrigin > 0.0f && p.glide > kOffThreshold) {
     frequency = s.glideOrigin;
-    glideCoefficient = followCoefficient(kFortyDecibelsInOctaves, kGlideTimeScale * p.glide, s.sampleRate);
+    glideCoefficient =
+        synth_math::followCoefficient(kFortyDecibelsInOctaves, kGlideTimeScale * s.sampleRate * p.glide);
   } else {
     frequency = targetFrequency;
     glideCoefficient = 1.0f;
