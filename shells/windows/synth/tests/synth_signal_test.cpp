@@ -195,6 +195,23 @@ TEST(SynthDeterminism, SameCallsGiveTheSameBitsAndInitStartsAfresh) {
   EXPECT_TRUE(sameBits(playPiece(*first, patches), a));
 }
 
+std::uint64_t fnv1a(const std::vector<float>& samples) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+  for (std::size_t i = 0; i < samples.size() * sizeof(float); ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+  return hash;
+}
+
+// The piece's bits, pinned: the same in every build type, since no step may be
+// fused, reordered or handed to a library transcendental. A deliberate change
+// of the sound changes this value.
+TEST(SynthDeterminism, PieceRendersToPinnedBits) {
+  TvSynthPatch patches[4];
+  for (int i = 0; i < 4; ++i) patches[i] = synthPatch(kPiecePatches[i]);
+  auto bank = newBank();
+  EXPECT_EQ(fnv1a(playPiece(*bank, patches)), 0x433b6333ddb35559ull);
+}
+
 TEST(SynthDeterminism, LongRequestsAreRenderedInBlockPieces) {
   const TvSynthPatch patch = synthPatch(0);
   auto whole = newBank();
