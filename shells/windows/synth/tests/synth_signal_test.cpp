@@ -202,14 +202,34 @@ std::uint64_t fnv1a(const std::vector<float>& samples) {
   return hash;
 }
 
-// The piece's bits, pinned: the same in every build type, since no step may be
-// fused, reordered or handed to a library transcendental. A deliberate change
-// of the sound changes this value.
-TEST(SynthDeterminism, PieceRendersToPinnedBits) {
-  TvSynthPatch patches[4];
-  for (int i = 0; i < 4; ++i) patches[i] = synthPatch(kPiecePatches[i]);
-  auto bank = newBank();
-  EXPECT_EQ(fnv1a(playPiece(*bank, patches)), 0x433b6333ddb35559ull);
+// Every patch in turn, a chord each, held and released, on one bank.
+std::vector<float> playEveryPatch(TvSynthVoices& bank, const TvSynthPatch* patches) {
+  std::vector<float> out;
+  bank.setVoiceLimit(24);
+  for (int index = 0; index < kSynthPatchCount; ++index) {
+    const int channel = index % kSynthChannels;
+    bank.setChannelPatch(channel, &patches[index]);
+    for (int note : {41, 65, 89}) bank.noteOn(channel, note, 0.9f, kSynthNoPan);
+    for (int release = 0; release < 2; ++release) {
+      const Stereo part = render(bank, kBlock);
+      out.insert(out.end(), part.left.begin(), part.left.end());
+      out.insert(out.end(), part.right.begin(), part.right.end());
+      bank.releaseChannel(channel);
+    }
+  }
+  return out;
+}
+
+// The bits, pinned: the same in every build type, since no step may be fused,
+// reordered or handed to a library transcendental. A deliberate change of the
+// sound changes these values.
+TEST(SynthDeterminism, RenderingGivesPinnedBits) {
+  TvSynthPatch piece[4];
+  for (int i = 0; i < 4; ++i) piece[i] = synthPatch(kPiecePatches[i]);
+  TvSynthPatch all[kSynthPatchCount];
+  for (int i = 0; i < kSynthPatchCount; ++i) all[i] = synthPatch(i);
+  EXPECT_EQ(fnv1a(playPiece(*newBank(), piece)), 0x433b6333ddb35559ull);
+  EXPECT_EQ(fnv1a(playEveryPatch(*newBank(), all)), 0xae23591df0478794ull);
 }
 
 TEST(SynthDeterminism, LongRequestsAreRenderedInBlockPieces) {
