@@ -4,7 +4,6 @@
 // transcendental, so a rendered block is the same bits on every build.
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace synth_math {
@@ -16,6 +15,14 @@ inline constexpr float kSmallestExponent = -126.0f;
 inline constexpr int kFloatExponentBias = 127;
 inline constexpr int kFloatMantissaBits = 23;
 
+// floor(x) for |x| below 2^31, where every caller stays (phases, clamped
+// exponents): a conversion each way instead of a library call on machines
+// without a rounding instruction. Exact, like floor itself.
+inline float wholeBelow(float x) {
+  const float truncated = static_cast<float>(static_cast<std::int32_t>(x));
+  return truncated > x ? truncated - 1.0f : truncated;
+}
+
 // 2^t for t in [0, 1).
 inline float powerOfTwoFraction(float t) {
   return 1.0f + t * (0.6931472f + t * (0.2402265f + t * (0.05550411f + t * (0.009618129f + t * (0.0013333558f + t * 0.00015403531f)))));
@@ -25,7 +32,7 @@ inline float powerOfTwoFraction(float t) {
 inline float powerOfTwo(float x) {
   if (x > kLargestExponent) x = kLargestExponent;
   if (!(x >= kSmallestExponent)) return 0.0f;  // also catches NaN
-  const float whole = std::floor(x);
+  const float whole = wholeBelow(x);
   const int exponent = static_cast<int>(whole);
   const float scale = std::bit_cast<float>(static_cast<std::uint32_t>(exponent + kFloatExponentBias) << kFloatMantissaBits);
   return scale * powerOfTwoFraction(x - whole);
@@ -56,11 +63,10 @@ inline float quarterSine(float x) {
   return x * (1.5707964f + x2 * (-0.6459641f + x2 * (0.079692625f + x2 * (-0.004681754f + x2 * 0.00016044118f))));
 }
 
-// sin(2 pi t) for a fraction of a turn, folded onto the first quarter by symmetry.
-inline float sineOfTurn(float t) {
-  t -= std::floor(t);
+// sin(2 pi t) for t in [0, 1), folded onto the first quarter by symmetry.
+inline float sineOfWrappedTurn(float t) {
   const float quarters = t * 4.0f;
-  const float whole = std::floor(quarters);
+  const float whole = wholeBelow(quarters);
   const float u = quarters - whole;
   switch (static_cast<int>(whole)) {
     case 0: return quarterSine(u);
@@ -69,6 +75,9 @@ inline float sineOfTurn(float t) {
     default: return -quarterSine(1.0f - u);
   }
 }
+
+// sin(2 pi t) for any fraction of a turn below 2^31 in size.
+inline float sineOfTurn(float t) { return sineOfWrappedTurn(t - wholeBelow(t)); }
 
 // cos(2 pi t): the sine a quarter turn on.
 inline float cosineOfTurn(float t) { return sineOfTurn(t + 0.25f); }
