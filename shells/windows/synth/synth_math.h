@@ -38,6 +38,12 @@ inline float powerOfTwo(float x) {
   return scale * powerOfTwoFraction(x - whole);
 }
 
+// Decay, release, glide and the limiter close 40 dB (a factor of 100) of
+// distance in their time: log2(100) octaves.
+inline constexpr float kFortyDecibelsInOctaves = 6.6439f;
+
+inline float clampTo(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
+
 // The coefficient with which a one-pole follower closes `octaves` octaves of
 // distance in `samples` samples: 1 - 2^-y with y = octaves / samples, taken as
 // 1 - 1/2^y. Over long times y is tiny; 2^-y would land the polynomial next to

@@ -9,6 +9,8 @@
 
 namespace {
 
+using synth_math::clampTo;
+using synth_math::kFortyDecibelsInOctaves;
 using synth_math::noteFrequency;
 using synth_math::powerOfTwo;
 using synth_math::quarterSine;
@@ -21,8 +23,6 @@ inline constexpr float kOffThreshold = 0.0001f;
 // from 0 towards 1.2, 1 is five sixths of the way, log2(6) octaves of distance.
 inline constexpr float kAttackTarget = 1.2f;
 inline constexpr float kAttackOctaves = 2.585f;
-// Decay, release and glide close 40 dB of distance in their time.
-inline constexpr float kFortyDecibelsInOctaves = 6.6439f;
 // A glide's time counts one sixteenth as many samples as the rate.
 inline constexpr float kGlideTimeScale = 0.0625f;
 inline constexpr float kSustainReached = 0.0005f;
@@ -61,8 +61,6 @@ inline constexpr std::uint32_t kSeedOsc2 = 0x5a5a5a5au;
 inline constexpr std::uint32_t kSeedOsc3 = 0xc3c3c3c3u;
 inline constexpr std::uint32_t kSeedLfo = 0x3c3c3c3cu;
 inline constexpr float kOsc2StartPhase = 0.25f;
-
-float clampFloat(float value, float low, float high) { return std::min(std::max(value, low), high); }
 
 float wrapPhase(float t) { return t - synth_math::wholeBelow(t); }
 
@@ -154,7 +152,7 @@ void advanceEnvelope(TvSynthEnvelope& envelope, std::int32_t samples) {
 
 // Equal-power gains: the pan angle runs over the first quarter turn.
 void setPanGains(TvSynthVoice& voice, float pan) {
-  const float x = (clampFloat(pan, -1.0f, 1.0f) + 1.0f) * kHalf;
+  const float x = (clampTo(pan, -1.0f, 1.0f) + 1.0f) * kHalf;
   voice.gainLeft = quarterSine(1.0f - x);
   voice.gainRight = quarterSine(x);
 }
@@ -206,7 +204,7 @@ void runWave(TvSynthOscillator& state, float shape, const float* offsets, float 
   // A local copy, so that the stores to `out` need not reload the state.
   TvSynthOscillator osc = state;
   const float c = osc.increment;
-  const float width = clampFloat(shape, kNarrowestPulse, kWidestPulse);
+  const float width = clampTo(shape, kNarrowestPulse, kWidestPulse);
   float phase = osc.phase;
   for (std::int32_t i = 0; i < m; ++i) {
     float t = phase;
@@ -266,7 +264,7 @@ std::int32_t noiseHoldSamples(const TvSynthPatch& patch, float sampleRate) {
 // The oscillator increment for a tuning offset, kept where the polyBLEP holds.
 float oscillatorIncrement(float semitones, float pitchFactor, float sampleRate) {
   const float ratio = powerOfTwo(semitones / synth_math::kSemitonesPerOctave);
-  return clampFloat(ratio * pitchFactor / sampleRate, 0.0f, kMostIncrement);
+  return clampTo(ratio * pitchFactor / sampleRate, 0.0f, kMostIncrement);
 }
 
 void setFilterCoefficients(TvSynthFilter& filter, const TvSynthPatch& patch, float cutoffSemitones,
@@ -277,7 +275,7 @@ void setFilterCoefficients(TvSynthFilter& filter, const TvSynthPatch& patch, flo
   const float quarters = 2.0f * cutoff / sampleRate;
   const float cosine = quarterSine(1.0f - quarters);
   const float g = cosine <= kSmallestCosine ? kLargestTangent : quarterSine(quarters) / cosine;
-  filter.k = std::max(kLeastDamping, 2.0f - 2.0f * clampFloat(patch.resonance, 0.0f, kMostResonance));
+  filter.k = std::max(kLeastDamping, 2.0f - 2.0f * clampTo(patch.resonance, 0.0f, kMostResonance));
   filter.a1 = 1.0f / (1.0f + g * (g + filter.k));
   filter.a2 = g * filter.a1;
   filter.a3 = g * filter.a2;
@@ -373,7 +371,7 @@ void TvSynthVoice::start(const TvSynthVoiceStart& s) {
   channel = s.channel;
   note = s.note;
   sampleRate = s.sampleRate;
-  velocity = clampFloat(s.velocity, 0.0f, 1.0f);
+  velocity = clampTo(s.velocity, 0.0f, 1.0f);
   voiceGain = 1.0f;
   gate = 1;
   pitch = static_cast<float>(s.note) + p.transpose;
@@ -418,7 +416,7 @@ void TvSynthVoice::start(const TvSynthVoiceStart& s) {
 }
 
 void TvSynthVoice::legato(std::int32_t newNote, float newVelocity, float newPan) {
-  velocity = clampFloat(newVelocity, 0.0f, 1.0f);
+  velocity = clampTo(newVelocity, 0.0f, 1.0f);
   voiceGain = 1.0f;
   gate = 1;
   note = newNote;
