@@ -9,8 +9,8 @@
 
 namespace {
 
-using synth_math::powerOfTwo;
-
+using synth_math::clampTo;
+using synth_math::kFortyDecibelsInOctaves;
 inline constexpr float kReferenceRate = 44100.0f;
 
 // Delay: the lines hold 0.75 s, the echo comes after a third of a second.
@@ -36,7 +36,6 @@ inline constexpr std::int32_t kLineSpare = 4;
 inline constexpr std::int32_t kDelayHeadroom = 2;
 
 // Limiter speeds: -40 dB of distance closed in 1 ms going up, in 120 ms coming down.
-inline constexpr float kFortyDecibelsInOctaves = 6.6439f;
 inline constexpr float kLimiterAttackSeconds = 0.001f;
 inline constexpr float kLimiterReleaseSeconds = 0.12f;
 
@@ -59,12 +58,6 @@ void writeAndAdvance(TvSynthLine& line, float value) {
   if (++line.position >= static_cast<std::int32_t>(line.samples.size())) line.position = 0;
 }
 
-float clampFloat(float value, float low, float high) { return std::min(std::max(value, low), high); }
-
-// The coefficient with which a one-pole follower closes 40 dB of distance in `seconds`.
-float fortyDecibelCoefficient(float seconds, float sampleRate) {
-  return 1.0f - powerOfTwo(-kFortyDecibelsInOctaves / (seconds * sampleRate));
-}
 
 }  // namespace
 
@@ -92,17 +85,17 @@ void TvSynthEffects::setUp(float sampleRate) {
     combFilter[k] = 0.0f;
   }
 
-  limiterAttack = fortyDecibelCoefficient(kLimiterAttackSeconds, sampleRate);
-  limiterRelease = fortyDecibelCoefficient(kLimiterReleaseSeconds, sampleRate);
+  limiterAttack = synth_math::followCoefficient(kFortyDecibelsInOctaves, kLimiterAttackSeconds * sampleRate);
+  limiterRelease = synth_math::followCoefficient(kFortyDecibelsInOctaves, kLimiterReleaseSeconds * sampleRate);
   limiterEnvelope = 0.0f;
 }
 
 void TvSynthEffects::process(float* left, float* right, const float* reverbInput, const float* delayInput,
                              std::int32_t frames) {
-  const float delayBack = clampFloat(delayFeedback, 0.0f, kMostDelayFeedback);
-  const float delayKeep = 1.0f - clampFloat(delayDamping, 0.0f, kMostDamping);
-  const float reverbBack = clampFloat(reverbFeedback, 0.0f, kMostReverbFeedback);
-  const float reverbKeep = 1.0f - clampFloat(reverbDamping, 0.0f, kMostDamping);
+  const float delayBack = clampTo(delayFeedback, 0.0f, kMostDelayFeedback);
+  const float delayKeep = 1.0f - clampTo(delayDamping, 0.0f, kMostDamping);
+  const float reverbBack = clampTo(reverbFeedback, 0.0f, kMostReverbFeedback);
+  const float reverbKeep = 1.0f - clampTo(reverbDamping, 0.0f, kMostDamping);
 
   for (std::int32_t i = 0; i < frames; ++i) {
     if (delayOn) {

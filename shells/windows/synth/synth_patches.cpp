@@ -10,7 +10,21 @@ struct NamedPatch {
   TvSynthPatch patch;
 };
 
-const NamedPatch kPatches[kSynthPatchCount] = {
+// "mod_bass_low" is this bass an octave lower.
+constexpr TvSynthPatch kModBass{
+    .osc1Wave = kSynthWaveSine, .osc1Level = 0.6f, .osc2Level = 0.3f, .osc2Semitones = 12.0f,
+    .osc3Wave = kSynthWavePulse, .osc3Level = 0.16f, .osc3Semitones = 24.0f, .osc3Shape = 0.28f,
+    .cutoff = 2600.0f, .resonance = 0.14f, .keyTrack = 0.25f, .filterEnvAmount = 16.0f, .ampAttack = 0.003f,
+    .ampDecay = 0.4f, .ampSustain = 1.0f, .ampRelease = 0.09f, .modAttack = 0.001f, .modDecay = 0.085f,
+    .modSustain = 0.12f, .modRelease = 0.06f, .level = 1.069f, .gain = 0.661f, .drive = 2.2f,
+    .priority = 0.95f};
+
+constexpr TvSynthPatch octaveDown(TvSynthPatch patch) {
+  patch.transpose = -12.0f;
+  return patch;
+}
+
+constexpr NamedPatch kPatches[kSynthPatchCount] = {
     {"warm_pad",
      TvSynthPatch{
         .osc1Level = 0.5f, .osc1Semitones = -0.07f, .osc2Level = 0.5f, .osc2Semitones = 0.07f,
@@ -72,22 +86,8 @@ const NamedPatch kPatches[kSynthPatchCount] = {
         .ampAttack = 0.002f, .ampDecay = 2.8f, .ampSustain = 0.0f, .ampRelease = 1.6f, .modAttack = 0.002f,
         .modDecay = 0.85f, .modRelease = 0.6f, .level = 0.399f, .panKeyTrack = 0.5f, .reverbSend = 0.55f,
         .delaySend = 0.4f, .priority = 0.45f}},
-    {"mod_bass",
-     TvSynthPatch{
-        .osc1Wave = kSynthWaveSine, .osc1Level = 0.6f, .osc2Level = 0.3f, .osc2Semitones = 12.0f,
-        .osc3Wave = kSynthWavePulse, .osc3Level = 0.16f, .osc3Semitones = 24.0f, .osc3Shape = 0.28f,
-        .cutoff = 2600.0f, .resonance = 0.14f, .keyTrack = 0.25f, .filterEnvAmount = 16.0f, .ampAttack = 0.003f,
-        .ampDecay = 0.4f, .ampSustain = 1.0f, .ampRelease = 0.09f, .modAttack = 0.001f, .modDecay = 0.085f,
-        .modSustain = 0.12f, .modRelease = 0.06f, .level = 1.069f, .gain = 0.661f, .drive = 2.2f,
-        .priority = 0.95f}},
-    {"mod_bass_low",
-     TvSynthPatch{
-        .osc1Wave = kSynthWaveSine, .osc1Level = 0.6f, .osc2Level = 0.3f, .osc2Semitones = 12.0f,
-        .osc3Wave = kSynthWavePulse, .osc3Level = 0.16f, .osc3Semitones = 24.0f, .osc3Shape = 0.28f,
-        .cutoff = 2600.0f, .resonance = 0.14f, .keyTrack = 0.25f, .filterEnvAmount = 16.0f, .ampAttack = 0.003f,
-        .ampDecay = 0.4f, .ampSustain = 1.0f, .ampRelease = 0.09f, .modAttack = 0.001f, .modDecay = 0.085f,
-        .modSustain = 0.12f, .modRelease = 0.06f, .level = 1.069f, .gain = 0.661f, .drive = 2.2f,
-        .transpose = -12.0f, .priority = 0.95f}},
+    {"mod_bass", kModBass},
+    {"mod_bass_low", octaveDown(kModBass)},
     {"mod_acid",
      TvSynthPatch{
         .osc1Level = 0.72f, .osc2Wave = kSynthWavePulse, .osc2Level = 0.28f, .osc2Shape = 0.22f,

@@ -9,6 +9,8 @@
 
 namespace {
 
+using synth_math::clampTo;
+using synth_math::kFortyDecibelsInOctaves;
 using synth_math::noteFrequency;
 using synth_math::powerOfTwo;
 using synth_math::quarterSine;
@@ -21,8 +23,6 @@ inline constexpr float kOffThreshold = 0.0001f;
 // from 0 towards 1.2, 1 is five sixths of the way, log2(6) octaves of distance.
 inline constexpr float kAttackTarget = 1.2f;
 inline constexpr float kAttackOctaves = 2.585f;
-// Decay, release and glide close 40 dB of distance in their time.
-inline constexpr float kFortyDecibelsInOctaves = 6.6439f;
 // A glide's time counts one sixteenth as many samples as the rate.
 inline constexpr float kGlideTimeScale = 0.0625f;
 inline constexpr float kSustainReached = 0.0005f;
@@ -62,16 +62,14 @@ inline constexpr std::uint32_t kSeedOsc3 = 0xc3c3c3c3u;
 inline constexpr std::uint32_t kSeedLfo = 0x3c3c3c3cu;
 inline constexpr float kOsc2StartPhase = 0.25f;
 
-float clampFloat(float value, float low, float high) { return std::min(std::max(value, low), high); }
-
-float wrapPhase(float t) { return t - std::floor(t); }
+float wrapPhase(float t) { return t - synth_math::wholeBelow(t); }
 
 std::uint32_t nonZeroSeed(std::uint32_t seed) { return seed == 0 ? synth_math::kNonZeroSeed : seed; }
 
 // The coefficient of a one-pole follower that covers `octaves` of distance in `seconds`.
 float followCoefficient(float octaves, float seconds, float sampleRate) {
   if (seconds <= kOffThreshold) return 1.0f;
-  return 1.0f - powerOfTwo(-octaves / (seconds * sampleRate));
+  return synth_math::followCoefficient(octaves, seconds * sampleRate);
 }
 
 void startEnvelope(TvSynthEnvelope& envelope, float attack, float decay, float sustain, float release,
@@ -98,35 +96,63 @@ void releaseEnvelope(TvSynthEnvelope& envelope) {
   envelope.coefficient = envelope.releaseCoefficient;
 }
 
-void advanceEnvelope(TvSynthEnvelope& envelope) {
-  if (envelope.stage == TvSynthStage::off) return;
-  envelope.value += (envelope.target - envelope.value) * envelope.coefficient;
-  switch (envelope.stage) {
-    case TvSynthStage::attack:
-      if (envelope.value >= 1.0f) {
-        envelope.value = 1.0f;
-        envelope.stage = TvSynthStage::decay;
-        envelope.target = envelope.sustain;
-        envelope.coefficient = envelope.decayCoefficient;
-      }
-      break;
-    case TvSynthStage::decay:
-      if (std::fabs(envelope.value - envelope.sustain) <= kSustainReached) envelope.stage = TvSynthStage::sustain;
-      break;
-    case TvSynthStage::release:
-      if (envelope.value < kSilent) {
-        envelope.value = 0.0f;
-        envelope.stage = TvSynthStage::off;
-      }
-      break;
-    default:
-      break;
+// Advances an envelope by `samples` samples, one sample at a time, with the
+// stage changes checked after each. Each stage runs its own loop.
+void advanceEnvelope(TvSynthEnvelope& envelope, std::int32_t samples) {
+  float value = envelope.value;
+  std::int32_t i = 0;
+  while (i < samples) {
+    const float target = envelope.target;
+    const float coefficient = envelope.coefficient;
+    switch (envelope.stage) {
+      case TvSynthStage::off:
+        i = samples;
+        break;
+      case TvSynthStage::attack:
+        while (i < samples) {
+          value += (target - value) * coefficient;
+          ++i;
+          if (value >= 1.0f) {
+            value = 1.0f;
+            envelope.stage = TvSynthStage::decay;
+            envelope.target = envelope.sustain;
+            envelope.coefficient = envelope.decayCoefficient;
+            break;
+          }
+        }
+        break;
+      case TvSynthStage::decay:
+        while (i < samples) {
+          value += (target - value) * coefficient;
+          ++i;
+          if (std::fabs(value - envelope.sustain) <= kSustainReached) {
+            envelope.stage = TvSynthStage::sustain;
+            break;
+          }
+        }
+        break;
+      case TvSynthStage::release:
+        while (i < samples) {
+          value += (target - value) * coefficient;
+          ++i;
+          if (value < kSilent) {
+            value = 0.0f;
+            envelope.stage = TvSynthStage::off;
+            break;
+          }
+        }
+        break;
+      default:  // sustain: nothing left to change but the value
+        for (; i < samples; ++i) value += (target - value) * coefficient;
+        break;
+    }
   }
+  envelope.value = value;
 }
 
 // Equal-power gains: the pan angle runs over the first quarter turn.
 void setPanGains(TvSynthVoice& voice, float pan) {
-  const float x = (clampFloat(pan, -1.0f, 1.0f) + 1.0f) * kHalf;
+  const float x = (clampTo(pan, -1.0f, 1.0f) + 1.0f) * kHalf;
   voice.gainLeft = quarterSine(1.0f - x);
   voice.gainRight = quarterSine(x);
 }
@@ -150,40 +176,66 @@ float pulse(float t, float c, float width) {
   return (t < width ? 1.0f : -1.0f) + blep(t, c) - blep(falling, c) - (2.0f * width - 1.0f);
 }
 
-// One sample of an oscillator at its phase plus `offset`; the phase then advances.
-float oscillate(TvSynthOscillator& osc, std::uint8_t wave, float shape, float offset) {
-  const float t = offset == 0.0f ? osc.phase : wrapPhase(osc.phase + offset);
-  const float c = osc.increment;
-  float value = 0.0f;
-  switch (wave) {
-    case kSynthWaveSaw:
-      value = 2.0f * t - 1.0f - blep(t, c);
-      break;
-    case kSynthWavePulse:
-      value = pulse(t, c, clampFloat(shape, kNarrowestPulse, kWidestPulse));
-      break;
-    case kSynthWaveTriangle:
-      osc.integrator = osc.integrator + 4.0f * c * pulse(t, c, kHalf) - kTriangleLeak * osc.integrator;
-      value = osc.integrator;
-      break;
-    case kSynthWaveSine:
-      value = synth_math::sineOfTurn(t);
-      break;
-    case kSynthWaveNoise:
-      value = randomStep(osc.random);
-      break;
-    default:
-      break;
+// One sample of a wave at phase t for increment c; the triangle integrates
+// into the oscillator.
+template <std::uint8_t Wave>
+inline float waveSample(TvSynthOscillator& osc, float t, float c, float width) {
+  if constexpr (Wave == kSynthWaveSaw) {
+    return 2.0f * t - 1.0f - blep(t, c);
+  } else if constexpr (Wave == kSynthWavePulse) {
+    return pulse(t, c, width);
+  } else if constexpr (Wave == kSynthWaveTriangle) {
+    osc.integrator = osc.integrator + 4.0f * c * pulse(t, c, kHalf) - kTriangleLeak * osc.integrator;
+    return osc.integrator;
+  } else if constexpr (Wave == kSynthWaveSine) {
+    return synth_math::sineOfWrappedTurn(t);
+  } else if constexpr (Wave == kSynthWaveNoise) {
+    return randomStep(osc.random);
+  } else {
+    return 0.0f;
   }
-  osc.phase += c;
-  if (osc.phase >= 1.0f) osc.phase -= 1.0f;
-  return value;
+}
+
+// m samples of an oscillator into `out`, each read at its phase plus
+// offsets[i] x depth when offsets are given; the phase advances by the
+// increment after each sample.
+template <std::uint8_t Wave>
+void runWave(TvSynthOscillator& state, float shape, const float* offsets, float depth, float* out, std::int32_t m) {
+  // A local copy, so that the stores to `out` need not reload the state.
+  TvSynthOscillator osc = state;
+  const float c = osc.increment;
+  const float width = clampTo(shape, kNarrowestPulse, kWidestPulse);
+  float phase = osc.phase;
+  for (std::int32_t i = 0; i < m; ++i) {
+    float t = phase;
+    if (offsets != nullptr) {
+      const float offset = offsets[i] * depth;
+      if (offset != 0.0f) t = wrapPhase(phase + offset);
+    }
+    out[i] = waveSample<Wave>(osc, t, c, width);
+    phase += c;
+    if (phase >= 1.0f) phase -= 1.0f;
+  }
+  osc.phase = phase;
+  state = osc;
+}
+
+void runOscillator(TvSynthOscillator& osc, std::uint8_t wave, float shape, const float* offsets, float depth,
+                   float* out, std::int32_t m) {
+  switch (wave) {
+    case kSynthWaveSaw: return runWave<kSynthWaveSaw>(osc, shape, offsets, depth, out, m);
+    case kSynthWavePulse: return runWave<kSynthWavePulse>(osc, shape, offsets, depth, out, m);
+    case kSynthWaveTriangle: return runWave<kSynthWaveTriangle>(osc, shape, offsets, depth, out, m);
+    case kSynthWaveSine: return runWave<kSynthWaveSine>(osc, shape, offsets, depth, out, m);
+    case kSynthWaveNoise: return runWave<kSynthWaveNoise>(osc, shape, offsets, depth, out, m);
+    default: return runWave<0xff>(osc, shape, offsets, depth, out, m);
+  }
 }
 
 float lfoWave(std::uint8_t wave, const TvSynthLfo& lfo) {
   const float t = lfo.phase;
   switch (wave) {
-    case kSynthLfoSine: return synth_math::sineOfTurn(t);
+    case kSynthLfoSine: return synth_math::sineOfWrappedTurn(t);
     case kSynthLfoTriangle: return t < kHalf ? 4.0f * t - 1.0f : 3.0f - 4.0f * t;
     case kSynthLfoSaw: return 2.0f * t - 1.0f;
     case kSynthLfoSquare: return t < kHalf ? 1.0f : -1.0f;
@@ -212,7 +264,7 @@ std::int32_t noiseHoldSamples(const TvSynthPatch& patch, float sampleRate) {
 // The oscillator increment for a tuning offset, kept where the polyBLEP holds.
 float oscillatorIncrement(float semitones, float pitchFactor, float sampleRate) {
   const float ratio = powerOfTwo(semitones / synth_math::kSemitonesPerOctave);
-  return clampFloat(ratio * pitchFactor / sampleRate, 0.0f, kMostIncrement);
+  return clampTo(ratio * pitchFactor / sampleRate, 0.0f, kMostIncrement);
 }
 
 void setFilterCoefficients(TvSynthFilter& filter, const TvSynthPatch& patch, float cutoffSemitones,
@@ -223,28 +275,90 @@ void setFilterCoefficients(TvSynthFilter& filter, const TvSynthPatch& patch, flo
   const float quarters = 2.0f * cutoff / sampleRate;
   const float cosine = quarterSine(1.0f - quarters);
   const float g = cosine <= kSmallestCosine ? kLargestTangent : quarterSine(quarters) / cosine;
-  filter.k = std::max(kLeastDamping, 2.0f - 2.0f * clampFloat(patch.resonance, 0.0f, kMostResonance));
+  filter.k = std::max(kLeastDamping, 2.0f - 2.0f * clampTo(patch.resonance, 0.0f, kMostResonance));
   filter.a1 = 1.0f / (1.0f + g * (g + filter.k));
   filter.a2 = g * filter.a1;
   filter.a3 = g * filter.a2;
 }
 
-float filterSample(TvSynthFilter& f, std::uint8_t mode, float x) {
-  const float d = x - f.s2;
-  const float band = f.a1 * f.s1 + f.a2 * d;
-  const float low = f.s2 + f.a2 * f.s1 + f.a3 * d;
-  f.s1 = 2.0f * band - f.s1;
-  f.s2 = 2.0f * low - f.s2;
+// The state-variable filter over m samples in place, giving the mode's output.
+template <std::uint8_t Mode>
+void runFilter(TvSynthFilter& f, float* samples, std::int32_t m) {
+  // Locals, so that the stores to the samples need not reload the record.
+  float s1 = f.s1;
+  float s2 = f.s2;
+  const float a1 = f.a1;
+  const float a2 = f.a2;
+  const float a3 = f.a3;
+  const float k = f.k;
+  for (std::int32_t i = 0; i < m; ++i) {
+    const float x = samples[i];
+    const float d = x - s2;
+    const float band = a1 * s1 + a2 * d;
+    const float low = s2 + a2 * s1 + a3 * d;
+    s1 = 2.0f * band - s1;
+    s2 = 2.0f * low - s2;
+    if constexpr (Mode == kSynthFilterLowPass) {
+      samples[i] = low;
+    } else if constexpr (Mode == kSynthFilterBandPass) {
+      samples[i] = band;
+    } else {
+      samples[i] = x - k * band - low;
+    }
+  }
+  f.s1 = s1;
+  f.s2 = s2;
+}
+
+void runFilter(TvSynthFilter& filter, std::uint8_t mode, float* samples, std::int32_t m) {
   switch (mode) {
-    case kSynthFilterLowPass: return low;
-    case kSynthFilterBandPass: return band;
-    default: return x - f.k * band - low;
+    case kSynthFilterLowPass: return runFilter<kSynthFilterLowPass>(filter, samples, m);
+    case kSynthFilterBandPass: return runFilter<kSynthFilterBandPass>(filter, samples, m);
+    default: return runFilter<kSynthFilterHighPass>(filter, samples, m);
   }
 }
 
 bool osc2Sounds(const TvSynthPatch& patch) { return patch.osc2Level > kOffThreshold || patch.oscMix != kSynthMixAdd; }
 bool osc3Sounds(const TvSynthPatch& patch) { return patch.osc3Level > kOffThreshold; }
 bool filterOn(const TvSynthPatch& patch) { return patch.filterMode < kSynthFilterOff; }
+
+// The m samples of a step's sources, mixed, filtered and driven, into x.
+void renderSources(TvSynthVoice& v, const TvSynthPatch& p, float shape1, float shape2, float fmDepth,
+                   std::int32_t noiseHold, float driveNormal, float* x, std::int32_t m) {
+  const bool withOsc2 = osc2Sounds(p);
+  const bool withOsc3 = osc3Sounds(p);
+  const bool withNoise = p.noiseLevel > kOffThreshold;
+  const bool withFilter = filterOn(p);
+  const bool withDrive = p.drive > kOffThreshold;
+  // Each source runs over the whole step, then the step is mixed, filtered and shaped.
+  float second[kStepSamples];
+  float part[kStepSamples];
+  if (withOsc2) runOscillator(v.osc2, p.osc2Wave, shape2, nullptr, 0.0f, second, m);
+  if (p.oscMix == kSynthMixFm) {
+    runOscillator(v.osc1, p.osc1Wave, shape1, second, fmDepth, part, m);
+    for (std::int32_t i = 0; i < m; ++i) x[i] = p.osc1Level * part[i];
+  } else if (p.oscMix == kSynthMixRing) {
+    runOscillator(v.osc1, p.osc1Wave, shape1, nullptr, 0.0f, part, m);
+    for (std::int32_t i = 0; i < m; ++i) x[i] = p.osc1Level * part[i] * second[i];
+  } else {
+    runOscillator(v.osc1, p.osc1Wave, shape1, nullptr, 0.0f, part, m);
+    for (std::int32_t i = 0; i < m; ++i) x[i] = p.osc1Level * part[i];
+    if (withOsc2) {
+      for (std::int32_t i = 0; i < m; ++i) x[i] += p.osc2Level * second[i];
+    }
+  }
+  if (withOsc3) {
+    runOscillator(v.osc3, p.osc3Wave, p.osc3Shape, nullptr, 0.0f, part, m);
+    for (std::int32_t i = 0; i < m; ++i) x[i] += p.osc3Level * part[i];
+  }
+  if (withNoise) {
+    for (std::int32_t i = 0; i < m; ++i) x[i] += p.noiseLevel * noiseSample(v.noise, noiseHold);
+  }
+  if (withFilter) runFilter(v.filter, p.filterMode, x, m);
+  if (withDrive) {
+    for (std::int32_t i = 0; i < m; ++i) x[i] = synth_math::softClip(x[i] * p.drive) / driveNormal;
+  }
+}
 
 }  // namespace
 
@@ -257,7 +371,7 @@ void TvSynthVoice::start(const TvSynthVoiceStart& s) {
   channel = s.channel;
   note = s.note;
   sampleRate = s.sampleRate;
-  velocity = clampFloat(s.velocity, 0.0f, 1.0f);
+  velocity = clampTo(s.velocity, 0.0f, 1.0f);
   voiceGain = 1.0f;
   gate = 1;
   pitch = static_cast<float>(s.note) + p.transpose;
@@ -265,7 +379,8 @@ void TvSynthVoice::start(const TvSynthVoiceStart& s) {
 
   if (s.glideOrigin > 0.0f && p.glide > kOffThreshold) {
     frequency = s.glideOrigin;
-    glideCoefficient = followCoefficient(kFortyDecibelsInOctaves, kGlideTimeScale * p.glide, s.sampleRate);
+    glideCoefficient =
+        synth_math::followCoefficient(kFortyDecibelsInOctaves, kGlideTimeScale * s.sampleRate * p.glide);
   } else {
     frequency = targetFrequency;
     glideCoefficient = 1.0f;
@@ -301,7 +416,7 @@ void TvSynthVoice::start(const TvSynthVoiceStart& s) {
 }
 
 void TvSynthVoice::legato(std::int32_t newNote, float newVelocity, float newPan) {
-  velocity = clampFloat(newVelocity, 0.0f, 1.0f);
+  velocity = clampTo(newVelocity, 0.0f, 1.0f);
   voiceGain = 1.0f;
   gate = 1;
   note = newNote;
@@ -330,19 +445,15 @@ void TvSynthVoice::render(float* out, std::int32_t frames) {
   const TvSynthPatch& p = *patch;
   const bool withOsc2 = osc2Sounds(p);
   const bool withOsc3 = osc3Sounds(p);
-  const bool withNoise = p.noiseLevel > kOffThreshold;
   const bool withFilter = filterOn(p);
-  const bool withDrive = p.drive > kOffThreshold;
-  const float driveNormal = withDrive && p.drive <= kDriveKnee ? synth_math::softClip(p.drive) : 1.0f;
+  const float driveNormal = p.drive > kOffThreshold && p.drive <= kDriveKnee ? synth_math::softClip(p.drive) : 1.0f;
   const std::int32_t noiseHold = noiseHoldSamples(p, sampleRate);
 
   for (std::int32_t done = 0; done < frames;) {
     const std::int32_t m = std::min(kStepSamples, frames - done);
 
-    for (std::int32_t i = 0; i < m; ++i) {
-      advanceEnvelope(ampEnv);
-      advanceEnvelope(modEnv);
-    }
+    advanceEnvelope(ampEnv, m);
+    advanceEnvelope(modEnv, m);
     const float mod = modEnv.value;
 
     lfoFade = std::min(1.0f, lfoFade + lfoFadeStep);
@@ -380,26 +491,11 @@ void TvSynthVoice::render(float* out, std::int32_t frames) {
     const float shape1 = p.osc1Shape + p.lfoShape * l;
     const float shape2 = p.osc2Shape + p.lfoShape * l;
     const float fmDepth = p.fmAmount + p.fmEnvAmount * mod;
+    float x[kStepSamples];
+    renderSources(*this, p, shape1, shape2, fmDepth, noiseHold, driveNormal, x, m);
 
     float* block = out + done;
-    for (std::int32_t i = 0; i < m; ++i) {
-      const float o2 = withOsc2 ? oscillate(osc2, p.osc2Wave, shape2, 0.0f) : 0.0f;
-      float x;
-      if (p.oscMix == kSynthMixFm) {
-        x = p.osc1Level * oscillate(osc1, p.osc1Wave, shape1, o2 * fmDepth);
-      } else if (p.oscMix == kSynthMixRing) {
-        x = p.osc1Level * oscillate(osc1, p.osc1Wave, shape1, 0.0f) * o2;
-      } else {
-        x = p.osc1Level * oscillate(osc1, p.osc1Wave, shape1, 0.0f);
-        if (withOsc2) x += p.osc2Level * o2;
-      }
-      if (withOsc3) x += p.osc3Level * oscillate(osc3, p.osc3Wave, p.osc3Shape, 0.0f);
-      if (withNoise) x += p.noiseLevel * noiseSample(noise, noiseHold);
-
-      float y = withFilter ? filterSample(filter, p.filterMode, x) : x;
-      if (withDrive) y = synth_math::softClip(y * p.drive) / driveNormal;
-      block[i] = y * (rampStart + rampSlope * static_cast<float>(i));
-    }
+    for (std::int32_t i = 0; i < m; ++i) block[i] = x[i] * (rampStart + rampSlope * static_cast<float>(i));
     done += m;
   }
 }
