@@ -8,13 +8,18 @@ its module body first, then each function COUNT times, one call per tick
 program of the same name runs the same ticks itself.
 
 Times are wall-clock by default; --clock cpu times the children's user plus
-system time instead, which a busy machine disturbs less.
+system time instead, which a busy machine disturbs less. --instructions also
+counts the instructions tavlo-script executes per program, the figure a shared
+machine disturbs least: with perf stat where the processor's counters can be
+read, and with valgrind's callgrind (far slower) where they cannot, as in most
+virtual machines.
 
-Usage: run_benchmarks.py [--tavlo PATH] [--repeat N] [--clock wall|cpu] [PROGRAM...]"""
+Usage: run_benchmarks.py [--tavlo PATH] [--repeat N] [--clock wall|cpu] [--instructions] [PROGRAM...]"""
 
 import argparse
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -77,6 +82,25 @@ def run_once(command, clock):
         return elapsed, peak, child.returncode, out.read(), err.read()
 
 
+def count_instructions(command):
+    """Instructions one run executes in user space, or None when nothing can count them."""
+    with tempfile.NamedTemporaryFile(mode="r") as report:
+        if shutil.which("perf"):
+            subprocess.run(["perf", "stat", "-x", ",", "-e", "instructions:u", "-o", report.name, "--"] + command,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+            for line in report.read().splitlines():
+                fields = line.split(",")
+                if len(fields) > 2 and fields[2].startswith("instructions") and fields[0].isdigit():
+                    return int(fields[0])
+        if shutil.which("valgrind"):
+            done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + command,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+            found = re.search(rb"Collected : (\d+)", done.stderr)
+            if found:
+                return int(found.group(1))
+    return None
+
+
 def measure(command, repeat, clock):
     times, peaks = [], []
     output = None
@@ -119,6 +143,8 @@ def main():
     parser.add_argument("--tavlo", default=os.path.join(ROOT, "build", "bench", "bin", "tavlo-script"))
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--clock", choices=["wall", "cpu"], default="wall")
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count the instructions tavlo-script executes per program")
     parser.add_argument("programs", nargs="*")
     options = parser.parse_args()
 
@@ -146,6 +172,8 @@ def main():
                 continue
             seconds, peak, output = measured
             row[runtime] = (seconds, peak)
+            if runtime == "tavlo" and options.instructions:
+                row["instructions"] = count_instructions(command)
             checksums[runtime] = output.decode(errors="replace").strip()
         if len(set(checksums.values())) > 1:
             failed = True
@@ -159,6 +187,8 @@ def main():
     for runtime in order:
         header += f"{runtime + ' s':>11}{'MiB':>7}"
     header += f"{'vs CPython':>12}{'vs Lua':>9}"
+    if options.instructions:
+        header += f"{'tavlo Minstr':>14}"
     print(header)
     print("-" * len(header))
     speedups, lua_ratios = [], []
@@ -186,6 +216,9 @@ def main():
             line += f"{tavlo[0] / lua[0]:>8.2f}x"
         else:
             line += f"{'-':>9}"
+        if options.instructions:
+            count = row.get("instructions")
+            line += f"{count / 1e6:>14.0f}" if count else f"{'-':>14}"
         print(line)
     print("-" * len(header))
     speedup = geometric_mean(speedups)

@@ -78,7 +78,8 @@ bool resolve_slice(const SliceObj& slice, std::int64_t length, SliceWalk* walk, 
     *out = b;
     return true;
   };
-  std::int64_t start, stop;
+  std::int64_t start = 0;
+  std::int64_t stop = 0;
   if (!bound(slice.start, backwards ? length - 1 : 0, &start)) return false;
   if (!bound(slice.stop, backwards ? -1 : length, &stop)) return false;
   walk->start = start;
@@ -509,7 +510,8 @@ bool VM::set_item(const Value& container, const Value& index, const Value& value
           return fail(failure, RuntimeErrorKind::not_implemented_error, "assigning to a slice with a step is not supported");
         }
       }
-      std::int64_t start, stop;
+      std::int64_t start = 0;
+      std::int64_t stop = 0;
       if (!assignment_bounds(*slice, list->length, &start, &stop, failure)) return false;
       std::vector<Value> items;
       Failure refused;
