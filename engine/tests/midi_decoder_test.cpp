@@ -181,12 +181,14 @@ TEST(MidiDecoder, EventsAtTimeZeroAreSentOnce) {
   std::unique_ptr<TvSoundFontSynth> owned = font();
   TvSoundFontSynth* synth = owned.get();
   TvMidiDecoder decoder(std::move(owned), parse(noteOver(0, 4)));
-  for (int pass = 0; pass < 2; ++pass) {
-    renderLeft(decoder, kBlock);
-    EXPECT_EQ(synth->activeVoiceCount(), 1) << "pass " << pass;
-    renderLeft(decoder, 4096);
-    decoder.seekStart();
-  }
+  renderLeft(decoder, kBlock);
+  EXPECT_EQ(synth->activeVoiceCount(), 1);
+  renderLeft(decoder, 4096);
+  decoder.seekStart();
+  renderLeft(decoder, kBlock);
+  EXPECT_EQ(synth->activeVoiceCount(), 2);  // the note from before the restart is still fading out
+  renderLeft(decoder, kFadeFrames);
+  EXPECT_EQ(synth->activeVoiceCount(), 1);
 }
 
 TEST(MidiDecoder, ChannelVolumeZeroSilencesAtOnceAndDropsLaterNotes) {
