@@ -18,9 +18,6 @@ constexpr float kPitchRangeSemitones = 24.0f;
 constexpr float kUnityGainDb = 0.0f;
 constexpr double kMicrosecondsPerSecond = 1000000.0;
 constexpr double kRoundingSlack = 0.000000001;
-constexpr float kMinTempo = 0.05f;
-constexpr float kMaxTempo = 8.0f;
-constexpr float kSmallestTempoForTiming = 0.01f;
 constexpr double kMicrosecondsPerMinute = 60000000.0;
 constexpr std::uint8_t kStatusKindMask = 0xF0;
 constexpr std::uint8_t kChannelMask = 0x0F;
@@ -286,7 +283,7 @@ float TvMidiDecoder::phase() {
 
 int TvMidiDecoder::framesToBeat(int ticksPerSecond) {
   if (ticksPerSecond <= 0) return -1;
-  const double factor = tempoFactor_ > kSmallestTempoForTiming ? tempoFactor_ : 1.0;
+  const double factor = tempoFactor_ > kTvMusicTimingTempoFloor ? tempoFactor_ : 1.0;
   const double nextBeat = sampleAtBeat(std::floor(beatsAt(position_)) + 1);
   const double ticks = std::ceil(ticksPerSecond * ((nextBeat - position_) / kSampleRate / factor) - kRoundingSlack);
   return std::max(0, tvSaturatingInt(ticks));
@@ -313,5 +310,5 @@ void TvMidiDecoder::setChannelVolume(int channel, float volume) {
 
 void TvMidiDecoder::setTempo(float factor) {
   if (std::isnan(factor)) return;
-  tempoFactor_ = std::clamp(factor, kMinTempo, kMaxTempo);
+  tempoFactor_ = std::clamp(factor, kTvMusicMinTempo, kTvMusicMaxTempo);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Conversions the music decoders share: float results that leave a range saturate
-// instead of overflowing (a hostile file can describe a song of any length).
+// Numbers the music decoders share: the tempo factor's range, and conversions whose
+// float results saturate instead of overflowing (a hostile file can describe a song
+// of any length).
 
 #include <cmath>
 #include <cstdint>
@@ -19,3 +20,8 @@ inline std::uint32_t tvSaturatingSampleCount(double value) {
   if (value >= std::numeric_limits<std::uint32_t>::max()) return std::numeric_limits<std::uint32_t>::max();
   return static_cast<std::uint32_t>(value);
 }
+
+// Tempo factors scripts may set; below the timing floor, frame counts use speed 1.
+constexpr float kTvMusicMinTempo = 0.05f;
+constexpr float kTvMusicMaxTempo = 8.0f;
+constexpr float kTvMusicTimingTempoFloor = 0.01f;

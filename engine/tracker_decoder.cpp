@@ -27,9 +27,6 @@ constexpr float kSampleScale = 1.0f / 32768.0f;
 constexpr int kMaxEmptyTicks = 1024;  // ticks in a row without frames before giving up
 constexpr double kDefaultBpm = 125.0;
 constexpr double kSecondsPerTickAtOneBpm = 2.5;
-constexpr float kMinTempo = 0.05f;
-constexpr float kMaxTempo = 8.0f;
-constexpr float kSmallestTempoForTiming = 0.01f;
 constexpr double kMaxLibraryVolume = 100.0;
 
 xmp_context asContext(void* context) { return static_cast<xmp_context>(context); }
@@ -235,7 +232,7 @@ int TvTrackerDecoder::framesToBeat(int ticksPerSecond) {
   } else {
     const int current = bpm();
     const double bpmNow = current > 0 ? current : kDefaultBpm;
-    const double factor = tempoFactor_ > kSmallestTempoForTiming ? tempoFactor_ : 1.0;
+    const double factor = tempoFactor_ > kTvMusicTimingTempoFloor ? tempoFactor_ : 1.0;
     secondsPerTick = kSecondsPerTickAtOneBpm / bpmNow / factor;
   }
   const double ticksLeft = kTicksPerBeat - std::fmod(tickPosition(), kTicksPerBeat);
@@ -263,6 +260,6 @@ void TvTrackerDecoder::setChannelVolume(int channel, float volume) {
 
 void TvTrackerDecoder::setTempo(float factor) {
   if (!loaded_ || std::isnan(factor)) return;
-  const float clamped = std::clamp(factor, kMinTempo, kMaxTempo);
+  const float clamped = std::clamp(factor, kTvMusicMinTempo, kTvMusicMaxTempo);
   if (xmp_set_tempo_factor(asContext(context_), 1.0 / clamped) == 0) tempoFactor_ = clamped;
 }
