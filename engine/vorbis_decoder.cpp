@@ -1,13 +1,13 @@
-// The Ogg Vorbis decoder over stb_vorbis (Debian's libstb carries its code; only
-// the declarations are taken here) with libsamplerate's streaming converter.
+// The Ogg Vorbis decoder over libvorbisfile, reading from memory through its
+// callbacks, with libsamplerate's streaming converter for other rates.
 
 #include "engine/vorbis_decoder.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 #include <samplerate.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -18,23 +18,49 @@ constexpr int kStereo = 2;
 // libsamplerate converts between rates at most 256 times apart.
 constexpr double kMaxResampleRatio = 256.0;
 
+using MemorySource = TvVorbisDecoder::MemorySource;
+
+std::size_t readMemory(void* to, std::size_t size, std::size_t count, void* data) {
+  auto* source = static_cast<MemorySource*>(data);
+  if (size == 0) return 0;
+  const std::size_t items = std::min(count, (source->bytes.size() - source->position) / size);
+  std::memcpy(to, source->bytes.data() + source->position, items * size);
+  source->position += items * size;
+  return items;
+}
+
+int seekMemory(void* data, ogg_int64_t offset, int whence) {
+  auto* source = static_cast<MemorySource*>(data);
+  const auto size = static_cast<ogg_int64_t>(source->bytes.size());
+  ogg_int64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(source->position);
+  else if (whence == SEEK_END) base = size;
+  else if (whence != SEEK_SET) return -1;
+  if (offset > size || offset < -size) return -1;
+  const ogg_int64_t target = base + offset;
+  if (target < 0 || target > size) return -1;
+  source->position = static_cast<std::size_t>(target);
+  return 0;
+}
+
+long tellMemory(void* data) { return static_cast<long>(static_cast<MemorySource*>(data)->position); }
+
 }  // namespace
 
-TvVorbisDecoder::TvVorbisDecoder(const void* bytes, std::size_t length) {
-  if (!bytes || length == 0 || length > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
+TvVorbisDecoder::TvVorbisDecoder(const void* bytes, std::size_t length) : stream_(std::make_unique<OggVorbis_File>()) {
+  if (!bytes || length == 0 || length > static_cast<std::size_t>(std::numeric_limits<long>::max())) return;
   const auto* first = static_cast<const std::uint8_t*>(bytes);
-  bytes_.assign(first, first + length);
-  int error = 0;
-  stream_ = stb_vorbis_open_memory(bytes_.data(), static_cast<int>(bytes_.size()), &error, nullptr);
-  if (!stream_) return;
-  const stb_vorbis_info info = stb_vorbis_get_info(stream_);
-  streamChannels_ = info.channels;
-  if (info.channels <= 0 || info.sample_rate == 0) {
+  source_.bytes.assign(first, first + length);
+  const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+  if (ov_open_callbacks(&source_, stream_.get(), nullptr, 0, callbacks) != 0) return;
+  opened_ = true;
+  const vorbis_info* info = ov_info(stream_.get(), -1);
+  if (!info || info->channels <= 0 || info->rate <= 0) {
     close();
     return;
   }
-  if (info.sample_rate != static_cast<unsigned>(kSampleRate)) {
-    resampleRatio_ = static_cast<double>(kSampleRate) / info.sample_rate;
+  if (info->rate != kSampleRate) {
+    resampleRatio_ = static_cast<double>(kSampleRate) / static_cast<double>(info->rate);
     int resamplerError = 0;
     if (resampleRatio_ > kMaxResampleRatio || resampleRatio_ < 1.0 / kMaxResampleRatio ||
         !(resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, kStereo, &resamplerError))) {
@@ -47,36 +73,43 @@ TvVorbisDecoder::TvVorbisDecoder(const void* bytes, std::size_t length) {
 TvVorbisDecoder::~TvVorbisDecoder() { close(); }
 
 void TvVorbisDecoder::close() {
-  if (stream_) stb_vorbis_close(stream_);
-  stream_ = nullptr;
+  if (opened_) ov_clear(stream_.get());
+  opened_ = false;
   if (resampler_) src_delete(resampler_);
   resampler_ = nullptr;
 }
 
-float TvVorbisDecoder::duration() { return stream_ ? stb_vorbis_stream_length_in_seconds(stream_) : 0.0f; }
+float TvVorbisDecoder::duration() {
+  if (!opened_) return 0.0f;
+  const double seconds = ov_time_total(stream_.get(), -1);
+  return seconds > 0 ? static_cast<float>(seconds) : 0.0f;
+}
 
-// Decodes up to frames stereo frames at the stream's own rate.
+// Decodes up to frames stereo frames at the stream's own rate: a mono link feeds
+// both sides, a link of more channels gives its first two.
 int TvVorbisDecoder::decodeStereo(float* out, int frames) {
   int done = 0;
   while (done < frames) {
-    float* to = out + static_cast<std::size_t>(done) * kStereo;
-    int got = 0;
-    if (streamChannels_ == 1) {
-      const int wanted = std::min(frames - done, kDecodeBlockFrames);
-      mono_.resize(kDecodeBlockFrames);
-      got = stb_vorbis_get_samples_float_interleaved(stream_, 1, mono_.data(), wanted);
-      for (int i = 0; i < got; ++i) to[2 * i] = to[2 * i + 1] = mono_[i];
-    } else {
-      got = stb_vorbis_get_samples_float_interleaved(stream_, kStereo, to, (frames - done) * kStereo);
-    }
+    float** channels = nullptr;
+    int link = 0;
+    const long got = ov_read_float(stream_.get(), &channels, std::min(frames - done, kDecodeBlockFrames), &link);
+    if (got == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
     if (got <= 0) break;
-    done += got;
+    const vorbis_info* info = ov_info(stream_.get(), link);
+    if (!info || info->channels <= 0) break;
+    const int right = info->channels > 1 ? 1 : 0;
+    float* to = out + static_cast<std::size_t>(done) * kStereo;
+    for (long i = 0; i < got; ++i) {
+      to[2 * i] = channels[0][i];
+      to[2 * i + 1] = channels[right][i];
+    }
+    done += static_cast<int>(got);
   }
   return done;
 }
 
 int TvVorbisDecoder::render(float* out, int frames) {
-  if (!stream_ || frames <= 0) return 0;
+  if (!opened_ || frames <= 0) return 0;
   if (!resampler_) return decodeStereo(out, frames);
 
   int written = 0;
@@ -105,8 +138,8 @@ int TvVorbisDecoder::render(float* out, int frames) {
 }
 
 void TvVorbisDecoder::seekStart() {
-  if (!stream_) return;
-  stb_vorbis_seek_start(stream_);
+  if (!opened_) return;
+  if (ov_pcm_seek(stream_.get(), 0) != 0) ov_raw_seek(stream_.get(), 0);
   if (resampler_) src_reset(resampler_);
   pending_.clear();
   pendingRead_ = 0;

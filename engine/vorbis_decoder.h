@@ -1,15 +1,17 @@
 #pragma once
-// Plays Ogg Vorbis music. A stream at another rate is converted to 44100 frames a
+// Plays Ogg Vorbis music through libvorbisfile, the reference decoder, which is made
+// for files from anywhere. A stream at another rate is converted to 44100 frames a
 // second as it plays, and a mono stream feeds both sides. Ogg files carry no beats:
 // the beat functions answer -1 and seeking by beat does nothing.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/music_decoder.h"
 
-struct stb_vorbis;
+struct OggVorbis_File;
 struct SRC_STATE_tag;
 
 class TvVorbisDecoder final : public TvMusicDecoder {
@@ -22,7 +24,13 @@ class TvVorbisDecoder final : public TvMusicDecoder {
   TvVorbisDecoder(const TvVorbisDecoder&) = delete;
   TvVorbisDecoder& operator=(const TvVorbisDecoder&) = delete;
 
-  bool opened() const { return stream_ != nullptr; }
+  bool opened() const { return opened_; }
+
+  // The file's bytes and the reading position of the library's callbacks.
+  struct MemorySource {
+    std::vector<std::uint8_t> bytes;
+    std::size_t position = 0;
+  };
 
   int render(float* out, int frames) override;
   void seekStart() override;
@@ -47,12 +55,11 @@ class TvVorbisDecoder final : public TvMusicDecoder {
   int decodeStereo(float* out, int frames);
   void close();
 
-  std::vector<std::uint8_t> bytes_;  // the stream reads from these as it plays
-  stb_vorbis* stream_ = nullptr;
-  int streamChannels_ = 0;
+  MemorySource source_;
+  std::unique_ptr<OggVorbis_File> stream_;
+  bool opened_ = false;
   SRC_STATE_tag* resampler_ = nullptr;  // none when the stream is at 44100
   double resampleRatio_ = 1.0;
-  std::vector<float> mono_;      // one block of a mono stream before it is spread to both sides
   std::vector<float> pending_;   // decoded stereo frames the resampler has not taken yet
   std::size_t pendingRead_ = 0;  // frames of pending_ already taken
   bool inputEnded_ = false;
