@@ -1,0 +1,94 @@
+// Engine benchmarks: copying a populated World over its previous copy, as the editor's
+// snapshot ring does after every tick.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+
+#include "engine/world.h"
+
+// Bytes allocated by this program, so a case can report what one operation allocates.
+namespace {
+std::atomic<std::size_t> allocatedBytes{0};
+}  // namespace
+
+// GCC cannot see that these replace the global pair, and warns about free on new'd memory.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kEntities = 10000;
+constexpr std::uint32_t kSeed = 12345;
+
+// A game-like World: sprites on most entities, bodies and shapes on some, a few
+// cameras, texts and maps, names, two script components, tweens and stored values.
+World populatedWorld(int entities) {
+  World world;
+  std::mt19937 random(kSeed);
+  TvComponentRecord& health = world.components[tvComponentKey("Health")];
+  health.schema.name = "Health";
+  health.storage.stride = 8;
+  TvComponentRecord& enemy = world.components[tvComponentKey("Enemy")];
+  enemy.schema.name = "Enemy";
+  const std::uint8_t row[8] = {};
+  std::vector<TvEntityId> ids;
+  for (int i = 0; i < entities; ++i) {
+    const TvEntityId id = world.spawn(static_cast<std::uint8_t>(random() % 4));
+    ids.push_back(id);
+    world.transforms[id.index] = {float(random() % 4000), float(random() % 4000), 1, 1, 0};
+    if (random() % 10 < 8) world.sprites[id.index] = {.image = static_cast<std::uint32_t>(1 + random() % 8), .sourceWidth = 16, .sourceHeight = 16};
+    if (random() % 10 < 3) world.bodies[id.index].present = 1;
+    if (random() % 10 < 2) world.shapes[id.index].kind = kTvShapeRect;
+    if (random() % 10 < 5) health.storage.insert(id, row);
+    if (random() % 10 < 2) enemy.storage.set_marker(id, true);
+    if (random() % 10 < 3) world.setEntityName(id, "entity " + std::to_string(i));
+    if (random() % 100 < 5) {
+      world.texts[id] = TvTextData{};
+      world.textStrings[id] = "score: " + std::to_string(i);
+    }
+    if (random() % 100 < 10) world.tweens.push_back({.entity = id, .to = 100, .duration = 1});
+    if (i > 0 && random() % 10 < 3) world.setParent(id, ids[random() % i]);
+  }
+  world.cameras[ids[0]].zoom = 1;
+  TvGridMapData& map = world.maps[ids[1]];
+  map.rows = 64;
+  map.columns = 64;
+  map.cells.resize(64 * 64);
+  for (int i = 0; i < 50; ++i) {
+    TvStoredValue value;
+    value.intValue = i;
+    world.storage["key " + std::to_string(i)] = value;
+  }
+  return world;
+}
+
+void BM_WorldCopyOverPreviousCopy(benchmark::State& state) {
+  const World source = populatedWorld(static_cast<int>(state.range(0)));
+  World snapshot = source;  // the ring slot already holds an earlier tick's copy
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::size_t before = allocatedBytes.load(std::memory_order_relaxed);
+    snapshot = source;
+    bytes += allocatedBytes.load(std::memory_order_relaxed) - before;
+    benchmark::DoNotOptimize(snapshot.liveCount);
+  }
+  state.counters["allocated_bytes_per_copy"] =
+      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WorldCopyOverPreviousCopy)->Arg(kEntities)->Unit(benchmark::kMicrosecond);
+
+
+}  // namespace
+
+BENCHMARK_MAIN();

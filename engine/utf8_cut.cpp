@@ -1,0 +1,44 @@
+// Cutting texts on UTF-8 sequence boundaries.
+#include "engine/utf8_cut.h"
+
+#include <cstring>
+
+namespace {
+
+// The longest UTF-8 sequence: a lead byte and three continuation bytes.
+constexpr std::size_t kMaxSequenceBytes = 4;
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The byte length a lead byte announces; 1 for ASCII and for bytes that lead nothing.
+std::size_t sequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF7) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+std::size_t tvUtf8FitLength(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text.size();
+  const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  // The first byte left out starts a new character: the cut is already clean.
+  if (!isContinuation(byteAt(maxBytes))) return maxBytes;
+  // Otherwise find the lead byte of the sequence the cut falls into.
+  for (std::size_t back = 1; back < kMaxSequenceBytes && back <= maxBytes; ++back) {
+    const std::size_t lead = maxBytes - back;
+    if (isContinuation(byteAt(lead))) continue;
+    // A sequence that runs past the limit is left out whole; stray continuation
+    // bytes after a complete one are kept as they stand.
+    return lead + sequenceLength(byteAt(lead)) > maxBytes ? lead : maxBytes;
+  }
+  return maxBytes;
+}
+
+void tvCopyUtf8Cut(char* dest, std::size_t capacity, std::string_view text) {
+  if (capacity == 0) return;
+  const std::size_t length = tvUtf8FitLength(text, capacity - 1);
+  std::memcpy(dest, text.data(), length);
+  std::memset(dest + length, 0, capacity - length);
+}
