@@ -67,6 +67,37 @@ TEST(PercentFormatting, ResultsAgreeWithPython) {
       {s("%5c|%-3c|%05c|"), tuple({i(66), s("x"), i(8364)}), "'    B|x  |    €|'"},
       {s("%ld|%hd|%Lf"), tuple({i(1), i(2), f(0.5)}), "'1|2|0.500000'"},
       {s("%.0s|%.10s|%10.2s|"), tuple({s("abc"), s("abc"), s("abc")}), "'|abc|        ab|'"},
+      // general notation takes the exponent after rounding, and '#' keeps the
+      // zeros that a carry into the next power of ten leaves
+      {s("%#.2g"), f(99.5), "'1.0e+02'"},
+      {s("%#.3g"), f(999.9), "'1.00e+03'"},
+      {s("%#g"), f(999999.5), "'1.00000e+06'"},
+      {s("%#G"), f(999999.5), "'1.00000E+06'"},
+      {s("%#.4G"), f(-9999.5), "'-1.000E+04'"},
+      {s("%#.5g"), f(99999.5), "'1.0000e+05'"},
+      {s("%#.16g"), f(9999999999999999.0), "'1.000000000000000e+16'"},
+      {s("%#.3g"), f(0.00099999), "'0.00100'"},
+      {s("%#.2g"), f(0.000099999), "'0.00010'"},
+      // precision 0 counts as 1; '#' keeps the point
+      {s("%#.1g"), f(9.5), "'1.e+01'"},
+      {s("%#.0g"), f(0.95), "'0.9'"},
+      {s("%#.0e"), f(9.5), "'1.e+01'"},
+      {s("%#.0e"), f(0.0), "'0.e+00'"},
+      // zero, negative zero and the ends of the doubles
+      {s("%#.3g"), f(0.0), "'0.00'"},
+      {s("%#g"), f(-0.0), "'-0.00000'"},
+      {s("%#.17g"), f(0.1), "'0.10000000000000001'"},
+      {s("%#g|%#.3g|%#.2G|%#.1g"), tuple({f(1e301), f(5e-324), f(1.7976931348623157e308), f(0.5)}), "'1.00000e+301|4.94e-324|1.8E+308|0.5'"},
+      // exponent notation carries the same way
+      {s("%#.2e"), f(9.996), "'1.00e+01'"},
+      {s("%#.1E"), f(-99.96), "'-1.0E+02'"},
+      // without '#' the zeros go
+      {s("%.2g"), f(99.5), "'1e+02'"},
+      {s("%g"), f(999999.5), "'1e+06'"},
+      {s("%.3g"), f(9.9996), "'10'"},
+      {s("%G"), f(0.000099999995), "'0.0001'"},
+      // with widths, signs and zero padding
+      {s("%#10.2g|%-#10.3G|%+#.2g|%#010.2g|% #.1g"), tuple({f(99.5), f(999.9), f(9.96), f(-99.5), f(9.5)}), "'   1.0e+02|1.00E+03  |+10.|-001.0e+02| 1.e+01'"},
       // widths and precisions from the arguments
       {s("%*d|%-*d|%.*f|%*s|"), tuple({i(5), i(1), i(5), i(2), i(2), f(3.14159), i(-4), s("x")}), "'    1|2    |3.14|x   |'"},
       {s("%*.*f"), tuple({i(8), i(3), f(3.14159)}), "'   3.142'"},
@@ -106,53 +137,6 @@ TEST(PercentFormatting, ResultsAgreeWithPython) {
       {s("%d"), f(kInf), "OverflowError: cannot convert float infinity to integer"},  // python3: OverflowError: cannot convert float infinity to integer
       {s("%d"), f(1e+20), "OverflowError: this float is beyond a 64-bit integer"},  // python3: '100000000000000000000'
       {s("%d|%x"), tuple({i(INT64_MIN), i(INT64_MIN)}), "'-9223372036854775808|-8000000000000000'"},
-  };
-  for (const Case& c : cases) {
-    std::string result = evaluate([&](Code& code) {
-      push(code, c.format);
-      push(code, c.arguments);
-      code.op(O::modulo);
-    });
-    EXPECT_EQ(result, c.expected) << python(c.format) << " % " << python(c.arguments);
-  }
-}
-
-// General notation decides between fixed and exponent form by the exponent after
-// rounding, and '#' keeps every significant digit, also where rounding carries
-// into the next power of ten. Expected values are what python3 prints for
-// repr(format % arguments).
-TEST(PercentFormatting, GeneralNotationAfterRoundingCarries) {
-  const Case cases[] = {
-      // '#' keeps the zeros that a carry leaves
-      {s("%#.2g"), f(99.5), "'1.0e+02'"},
-      {s("%#.3g"), f(999.9), "'1.00e+03'"},
-      {s("%#g"), f(999999.5), "'1.00000e+06'"},
-      {s("%#G"), f(999999.5), "'1.00000E+06'"},
-      {s("%#.4G"), f(-9999.5), "'-1.000E+04'"},
-      {s("%#.5g"), f(99999.5), "'1.0000e+05'"},
-      {s("%#.16g"), f(9999999999999999.0), "'1.000000000000000e+16'"},
-      {s("%#.3g"), f(0.00099999), "'0.00100'"},
-      {s("%#.2g"), f(0.000099999), "'0.00010'"},
-      // precision 0 counts as 1; '#' keeps the point
-      {s("%#.1g"), f(9.5), "'1.e+01'"},
-      {s("%#.0g"), f(0.95), "'0.9'"},
-      {s("%#.0e"), f(9.5), "'1.e+01'"},
-      {s("%#.0e"), f(0.0), "'0.e+00'"},
-      // zero, negative zero and the ends of the doubles
-      {s("%#.3g"), f(0.0), "'0.00'"},
-      {s("%#g"), f(-0.0), "'-0.00000'"},
-      {s("%#.17g"), f(0.1), "'0.10000000000000001'"},
-      {s("%#g|%#.3g|%#.2G|%#.1g"), tuple({f(1e301), f(5e-324), f(1.7976931348623157e308), f(0.5)}), "'1.00000e+301|4.94e-324|1.8E+308|0.5'"},
-      // exponent notation carries the same way
-      {s("%#.2e"), f(9.996), "'1.00e+01'"},
-      {s("%#.1E"), f(-99.96), "'-1.0E+02'"},
-      // without '#' the zeros go
-      {s("%.2g"), f(99.5), "'1e+02'"},
-      {s("%g"), f(999999.5), "'1e+06'"},
-      {s("%.3g"), f(9.9996), "'10'"},
-      {s("%G"), f(0.000099999995), "'0.0001'"},
-      // with widths, signs and zero padding
-      {s("%#10.2g|%-#10.3G|%+#.2g|%#010.2g|% #.1g"), tuple({f(99.5), f(999.9), f(9.96), f(-99.5), f(9.5)}), "'   1.0e+02|1.00E+03  |+10.|-001.0e+02| 1.e+01'"},
   };
   for (const Case& c : cases) {
     std::string result = evaluate([&](Code& code) {

@@ -1,6 +1,7 @@
 # General and exponent notation at every precision from 0 to 17, with and without
 # '#', for values where rounding carries into the next power of ten and for some
-# where it does not; % and format() must agree with each other and with Python.
+# where it does not; %, format() and f-strings must agree with each other and
+# with Python.
 
 values = [
     9.5, 99.5, 999.9, 999999.5, 9999999.5, 99999.95, 0.95, 0.0995, 9.9999, 0.00099999, 0.000099995,
@@ -17,4 +18,5 @@ for precision in range(18):
             format(x, "#." + str(precision)),
             format(x, "." + str(precision)),
             format(x, "#." + str(precision) + "E"),
+            f"{x:#.{precision}g}|{x:#.{precision}}",
         )
