@@ -109,32 +109,6 @@ std::string detail::group_digits(std::string_view digits, unsigned group, char s
 
 namespace {
 
-// The general format used when a precision is given without a type: like 'g' but
-// switching to exponent notation one digit earlier, and always showing at least
-// one digit after the point in fixed notation.
-std::string print_general(double x, std::int64_t precision, bool alternate) {
-  int p = precision == 0 ? 1 : static_cast<int>(precision);
-  std::string scientific = print_double('e', alternate, p - 1, x);
-  int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
-  std::string text;
-  if (exponent >= -4 && exponent < p - 1) {
-    text = print_double('f', alternate, p - 1 - exponent, x);
-    if (!alternate) {
-      while (text.back() == '0') text.pop_back();
-      if (text.back() == '.') text.push_back('0');
-    }
-    return text;
-  }
-  if (alternate) return scientific;
-  std::size_t e = scientific.find('e');
-  std::size_t end = e;
-  if (scientific.find('.') < e) {
-    while (scientific[end - 1] == '0') --end;
-    if (scientific[end - 1] == '.') --end;
-  }
-  return scientific.substr(0, end) + scientific.substr(e);
-}
-
 std::string sign_text_for(bool negative, char sign) {
   if (negative) return "-";
   if (sign == '+') return "+";
@@ -216,7 +190,8 @@ void format_float(double x, const Spec& spec, NumberText* out) {
   const int precision = spec.precision < 0 ? 6 : static_cast<int>(spec.precision);
   if (type == 0) {
     out->digits = spec.precision < 0 ? detail::format_float(magnitude)
-                                     : print_general(magnitude, spec.precision, spec.alternate);
+                                     : detail::print_significant(magnitude, static_cast<int>(spec.precision),
+                                                                 spec.alternate, detail::GeneralRule::python);
   } else if (type == '%') {
     out->digits = print_double('f', spec.alternate, precision, magnitude * 100.0) + "%";
   } else {

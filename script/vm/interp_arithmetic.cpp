@@ -495,13 +495,7 @@ bool range_contains(const RangeObj& r, const Value& item) {
   } else {
     n = int_of(item);
   }
-  bool inside = r.step > 0 ? (r.start <= n && n < r.stop) : (r.start >= n && n > r.stop);
-  if (!inside) return false;
-  // Unsigned differences are exact here: n lies between start and stop.
-  std::uint64_t distance = r.step > 0 ? static_cast<std::uint64_t>(n) - static_cast<std::uint64_t>(r.start)
-                                      : static_cast<std::uint64_t>(r.start) - static_cast<std::uint64_t>(n);
-  std::uint64_t stride = r.step > 0 ? static_cast<std::uint64_t>(r.step) : 0 - static_cast<std::uint64_t>(r.step);
-  return distance % stride == 0;
+  return detail::range_holds(r, n);
 }
 
 // Membership; anything that is not a container holds nothing. A vec2 is the

@@ -425,13 +425,16 @@ bool VM::get_item(const Value& container, const Value& index, Value* out, Failur
     case ObjectKind::range: {
       if (!is_integer(index)) return not_subscriptable(failure);
       auto* r = static_cast<RangeObj*>(o);
-      const std::uint64_t full = detail::range_length(*r);
-      const std::int64_t length = full > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(full);
-      std::int64_t i;
-      if (!resolve_index(index, length, &i)) return index_error(failure, "range object index out of range");
-      // Inside the range every value start + i * step lies between start and stop.
-      *out = Value::integer(static_cast<std::int64_t>(static_cast<std::uint64_t>(r->start) +
-                                                      static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(r->step)));
+      // A negative index counts back from the whole length, which can pass INT64_MAX;
+      // one past the front wraps to a position past the end.
+      const std::int64_t i = integer_of(index);
+      const std::uint64_t position = i < 0 ? detail::range_length(*r) + static_cast<std::uint64_t>(i)
+                                           : static_cast<std::uint64_t>(i);
+      std::int64_t value;
+      if (!detail::range_value_at(*r, position, &value)) {
+        return index_error(failure, "range object index out of range");
+      }
+      *out = Value::integer(value);
       return true;
     }
     case ObjectKind::bytes: {

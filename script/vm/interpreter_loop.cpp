@@ -603,16 +603,8 @@ op_for_iter_next : {
   Value item;
   switch (source->kind) {
     case ObjectKind::range: {
-      const auto* range = static_cast<const RangeObj*>(source);
-      std::int64_t offset;
       std::int64_t value;
-      // A step past the 64-bit range ends the loop instead of wrapping around.
-      if (position > static_cast<std::uint64_t>(INT64_MAX) ||
-          __builtin_mul_overflow(range->step, static_cast<std::int64_t>(position), &offset) ||
-          __builtin_add_overflow(range->start, offset, &value) ||
-          (range->step > 0 ? value >= range->stop : value <= range->stop)) {
-        goto loop_done;
-      }
+      if (!detail::range_value_at(*static_cast<const RangeObj*>(source), position, &value)) goto loop_done;
       ++position;
       item = Value::integer(value);
       break;

@@ -63,10 +63,8 @@ bool VM::iterate(const Value& value, std::vector<Value>& out, Failure* failure) 
       auto* range = static_cast<RangeObj*>(o);
       std::uint64_t count = detail::range_length(*range);
       if (!room_for(count)) return false;
-      // start + i * step wraps the same way in unsigned arithmetic and stays in range.
-      auto start = static_cast<std::uint64_t>(range->start);
-      auto step = static_cast<std::uint64_t>(range->step);
-      for (std::uint64_t i = 0; i < count; ++i) out.push_back(Value::integer(static_cast<std::int64_t>(start + i * step)));
+      std::int64_t value;
+      for (std::uint64_t i = 0; detail::range_value_at(*range, i, &value); ++i) out.push_back(Value::integer(value));
       return true;
     }
     case ObjectKind::iterator: {

@@ -1,6 +1,7 @@
 // One step of an iterator over a script value. Lists are read live, so items
 // appended during a loop are visited; dicts and sets skip removed entries.
 
+#include "script/vm/library.h"
 #include "script/vm/utf8.h"
 #include "script/vm/vm.h"
 
@@ -54,15 +55,8 @@ bool advance_iterator(Heap& heap, IteratorObj* iterator, Value* out, bool* not_i
       return true;
     }
     case ObjectKind::range: {
-      auto* range = static_cast<RangeObj*>(o);
-      std::int64_t offset, value;
-      // A step past the 64-bit range ends the iteration instead of wrapping around.
-      if (position > static_cast<std::uint64_t>(INT64_MAX) ||
-          __builtin_mul_overflow(range->step, static_cast<std::int64_t>(position), &offset) ||
-          __builtin_add_overflow(range->start, offset, &value)) {
-        return false;
-      }
-      if (range->step > 0 ? value >= range->stop : value <= range->stop) return false;
+      std::int64_t value;
+      if (!range_value_at(*static_cast<RangeObj*>(o), position, &value)) return false;
       ++position;
       *out = Value::integer(value);
       return true;

@@ -5,10 +5,7 @@
 
 #include "script/vm/argument_checks.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <system_error>
 
 #include "script/vm/name_tables.h"
 #include "script/vm/vm.h"
@@ -54,32 +51,6 @@ double float_mod(double a, double b) {
   return r;
 }
 
-std::string print_double(char type, bool alternate, int precision, double x) {
-  char buffer[128];
-  const bool fixed = type != 'e' && type != 'E' && type != 'g' && type != 'G';
-  if (fixed && !alternate && precision >= 0 && std::isfinite(x)) {
-    // The same digits as printf's %.*f, without its arbitrary-precision machinery.
-    const std::to_chars_result done = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, precision);
-    if (done.ec == std::errc()) return std::string(buffer, done.ptr);
-  }
-  auto print = [&](const char* format) {
-    int length = std::snprintf(buffer, sizeof buffer, format, precision, x);
-    if (length >= 0 && static_cast<std::size_t>(length) < sizeof buffer) {
-      return std::string(buffer, static_cast<std::size_t>(length));
-    }
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, format, precision, x);
-    return text;
-  };
-  switch (type) {
-    case 'e': return print(alternate ? "%#.*e" : "%.*e");
-    case 'E': return print(alternate ? "%#.*E" : "%.*E");
-    case 'g': return print(alternate ? "%#.*g" : "%.*g");
-    case 'G': return print(alternate ? "%#.*G" : "%.*G");
-    default: return print(alternate ? "%#.*f" : "%.*f");
-  }
-}
-
 double float_floor_divide(double a, double b) {
   // Derived from the remainder rather than floor(a / b), whose rounded quotient
   // can land on the wrong side of an integer: 1 // 0.1 is 9.0, as 1 % 0.1 says.
@@ -106,13 +77,16 @@ bool as_sequence(const Value& value, const Value** items, std::uint32_t* count) 
 }
 
 std::uint64_t range_length(const RangeObj& range) {
-  // Unsigned differences stay exact for every pair of 64-bit bounds.
-  auto start = static_cast<std::uint64_t>(range.start);
-  auto stop = static_cast<std::uint64_t>(range.stop);
-  if (range.step > 0) {
-    return range.start < range.stop ? (stop - start - 1) / static_cast<std::uint64_t>(range.step) + 1 : 0;
-  }
-  return range.start > range.stop ? (start - stop - 1) / (0 - static_cast<std::uint64_t>(range.step)) + 1 : 0;
+  const RangeWalk walk = range_walk(range);
+  return walk.span == 0 ? 0 : (walk.span - 1) / walk.stride + 1;
+}
+
+bool range_holds(const RangeObj& range, std::int64_t n) {
+  const RangeWalk walk = range_walk(range);
+  // A value on the far side of start wraps to a distance past any span.
+  const auto value = static_cast<std::uint64_t>(n);
+  const std::uint64_t distance = walk.up ? value - walk.start : walk.start - value;
+  return distance < walk.span && distance % walk.stride == 0;
 }
 
 int method_number(std::string_view name) {

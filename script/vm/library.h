@@ -27,10 +27,19 @@ double float_floor_divide(double a, double b);
 inline constexpr std::uint64_t kMaxFormatWidth = 1'000'000;
 inline constexpr std::int64_t kMaxFormatPrecision = 1'000'000;
 
-// printf of one double with a run-time precision, type 'e', 'E', 'f', 'g' or 'G'
-// (anything else prints as 'f'); the length is measured first so that no result
-// is ever cut short.
+// printf of one double with a precision, type 'e', 'E', 'f', 'g' or 'G' (anything
+// else prints as 'f'), alternate for the '#' flag. The same digits on every C
+// library and in every locale.
 std::string print_double(char type, bool alternate, int precision, double x);
+
+// Which general notation: printf's %g, or that of a format spec with a precision
+// and no type, which turns to an exponent one digit sooner and keeps a digit
+// after the point in fixed notation ("2.0", not "2").
+enum class GeneralRule : std::uint8_t { printf, python };
+
+// x with `precision` significant digits (0 counts as 1) in fixed or exponent
+// notation, whichever the rule picks; without '#', trailing zeros are dropped.
+std::string print_significant(double x, int precision, bool alternate, GeneralRule rule);
 
 // -1, 0 or 1: the bytes of the shorter length, then the shorter text first.
 int compare_strings(const StringObj* a, const StringObj* b);
@@ -41,8 +50,42 @@ bool set_within(const DictObj* a, const DictObj* b);
 // The items of a list or tuple; false for everything else.
 bool as_sequence(const Value& value, const Value** items, std::uint32_t* count);
 
+// A range as a walk away from start in the direction of its step: `stride` is
+// the size of the step, `span` the distance to stop (0 when the range is empty).
+// Unsigned, so both are exact for every pair of 64-bit bounds, and so is every
+// distance from start to a value of the range, even where step × k is not.
+struct RangeWalk {
+  std::uint64_t start;
+  std::uint64_t stride;
+  std::uint64_t span;
+  bool up;
+};
+
+inline RangeWalk range_walk(const RangeObj& range) {
+  const auto start = static_cast<std::uint64_t>(range.start);
+  const auto stop = static_cast<std::uint64_t>(range.stop);
+  if (range.step > 0) {
+    return {start, static_cast<std::uint64_t>(range.step), range.start < range.stop ? stop - start : 0, true};
+  }
+  return {start, 0 - static_cast<std::uint64_t>(range.step), range.start > range.stop ? start - stop : 0, false};
+}
+
+// The range's value at `position` (start + step × position), or false once that
+// is at or past stop. Every walk over a range takes its values from here: for
+// loops, iterators, list() and the rest, and indexing.
+inline bool range_value_at(const RangeObj& range, std::uint64_t position, std::int64_t* value) {
+  const RangeWalk walk = range_walk(range);
+  std::uint64_t distance;
+  if (__builtin_mul_overflow(walk.stride, position, &distance) || distance >= walk.span) return false;
+  *value = static_cast<std::int64_t>(walk.up ? walk.start + distance : walk.start - distance);
+  return true;
+}
+
 // The number of values a range yields.
 std::uint64_t range_length(const RangeObj& range);
+
+// Whether n is one of the values a range yields.
+bool range_holds(const RangeObj& range, std::int64_t n);
 
 // The digits with the separator after every `group` of them counted from the
 // right, led by zeros (grouped like the digits) until at least min_width wide.

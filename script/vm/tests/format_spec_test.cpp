@@ -204,6 +204,29 @@ TEST_F(FormatTest, SpecificationsAgreeWithPython) {
       {Value::number(-0.0), "g", "-0"},
       {Value::number(1.25), ".1f", "1.2"},
       {Value::number(0.125), ".2f", "0.12"},
+      // '#' with general notation keeps the zeros a carry into the next power of ten
+      // leaves; without a type the exponent form comes one digit sooner
+      {F(99.5), "#.2g", "1.0e+02"},
+      {F(999.9), "#.2g", "1.0e+03"},
+      {F(9.5), "#.2g", "9.5"},
+      {F(999.9), "#.3G", "1.00E+03"},
+      {F(0.95), "#.3G", "0.950"},
+      {F(999999.5), "#g", "1.00000e+06"},
+      {F(99.5), "#g", "99.5000"},
+      {F(0.0), "#g", "0.00000"},
+      {F(999999.5), "#10.2g", "   1.0e+06"},
+      {F(99.5), "#.2", "1.0e+02"},
+      {F(9.5), "#.2", "9.5"},
+      {F(999.9), "#.3", "1.00e+03"},
+      {F(9.5), "#.3", "9.50"},
+      {F(9.5), "#.1", "1.e+01"},
+      {F(0.95), "#.1", "0.9"},
+      {F(0.0), "#.0", "0.e+00"},
+      {F(99.5), ".2", "1e+02"},
+      {F(0.0), ".2", "0.0"},
+      {F(999999.5), "#.4e", "1.0000e+06"},
+      {F(-99.5), "#.2g", "-1.0e+02"},
+      {F(0.95), "#.0%", "95.%"},
   };
   for (const Case& c : cases) EXPECT_EQ(format(c.value, c.spec), c.expected) << vm.to_repr(c.value) << " '" << c.spec << "'";
 }

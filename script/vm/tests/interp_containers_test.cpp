@@ -152,6 +152,37 @@ TEST_F(ContainerTest, IndexingEverySequenceKind) {
   }
 }
 
+// Expected values are what python3 gives for range(start, stop, step)[index]. A
+// negative index counts back from the whole length, which can pass INT64_MAX.
+TEST_F(ContainerTest, RangesIndexNearThe64BitLimits) {
+  constexpr std::int64_t kBig = INT64_MAX;
+  constexpr std::int64_t kSmall = INT64_MIN;
+  constexpr std::int64_t kQuarter = std::int64_t{1} << 62;
+  struct Case {
+    std::int64_t start, stop, step, index;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {kSmall, kBig, 1, -1, "9223372036854775806"},
+      {kSmall, kBig, 1, kSmall, "-1"},
+      {kBig, kSmall, -1, -1, "-9223372036854775807"},
+      {kBig, kSmall, -1, kBig, "0"},
+      {kSmall, kQuarter + 1, kQuarter, 3, "4611686018427387904"},
+      {kSmall, kQuarter + 1, kQuarter, -4, "-9223372036854775808"},
+      {kBig, kSmall, kSmall, 1, "-1"},
+      {1, kSmall, kSmall, -1, "-9223372036854775807"},
+      {kSmall, kQuarter + 1, kQuarter, 4, "IndexError: range object index out of range"},
+      {kSmall, kQuarter + 1, kQuarter, -5, "IndexError: range object index out of range"},
+      {kBig, kSmall, kSmall, 2, "IndexError: range object index out of range"},
+      {kBig, kSmall, kSmall, -3, "IndexError: range object index out of range"},
+      {kSmall, kBig, kBig, kSmall, "IndexError: range object index out of range"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(get(v->range(c.start, c.stop, c.step), I(c.index)), c.expected)
+        << "range(" << c.start << ", " << c.stop << ", " << c.step << ")[" << c.index << "]";
+  }
+}
+
 TEST_F(ContainerTest, SlicingCountsFromBothEndsAndStepsEitherWay) {
   struct Case {
     const char* container;

@@ -22,7 +22,9 @@ namespace {
 using vm_test::call_method_text;
 using vm_test::CallOutcome;
 
-const std::filesystem::path kCaseFolder = std::filesystem::path(__FILE__).parent_path() / "method_cases";
+// From the source folder the build names: __FILE__ can be relative to the build
+// folder, which is not where the tests run.
+const std::filesystem::path kCaseFolder = std::filesystem::path(TAVLO_SOURCE_DIR) / "script/vm/tests/method_cases";
 const char* const kCaseFiles[] = {"lists.txt", "dicts.txt", "sets.txt", "strings.txt"};
 
 struct Case {
