@@ -6,93 +6,75 @@
 #include <cmath>
 #include <cstring>
 
-namespace tavlo_test_support {
+#include "test-support/byte_writer.h"
+
+namespace tavlo_test {
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-
-void putId(std::vector<std::uint8_t>& out, const std::string& id) {
-  for (std::size_t i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(i < id.size() ? id[i] : ' '));
-}
-
-void putChunk(std::vector<std::uint8_t>& out, const WavChunk& chunk) {
-  putId(out, chunk.id);
-  put32(out, static_cast<std::uint32_t>(chunk.payload.size()));
-  out.insert(out.end(), chunk.payload.begin(), chunk.payload.end());
-  if (chunk.payload.size() % 2) out.push_back(0);
-}
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
 
 std::vector<std::uint8_t> assemble(const std::vector<std::uint8_t>& data, const WavOptions& o) {
   const std::uint32_t bytesPerSample = o.bitsPerSample / 8u;
-  std::vector<std::uint8_t> body;
-  putId(body, "WAVE");
+  ByteWriter body;
+  body.text("WAVE");
   if (o.writeFmt) {
-    std::vector<std::uint8_t> fmt;
-    put16(fmt, o.format.value_or(o.isFloat ? 3 : 1));
-    put16(fmt, o.channels);
-    put32(fmt, o.sampleRate);
-    put32(fmt, o.sampleRate * o.channels * bytesPerSample);
-    put16(fmt, o.channels * bytesPerSample);
-    put16(fmt, o.bitsPerSample);
-    fmt.resize(o.fmtChunkSize);
-    putChunk(body, {"fmt ", fmt});
+    ByteWriter fmt;
+    fmt.u16le(o.format.value_or(o.isFloat ? kFormatFloat : kFormatPcm))
+        .u16le(o.channels)
+        .u32le(o.sampleRate)
+        .u32le(o.sampleRate * o.channels * bytesPerSample)
+        .u16le(o.channels * bytesPerSample)
+        .u16le(o.bitsPerSample);
+    fmt.bytes().resize(o.fmtChunkSize);
+    body.riffChunk("fmt ", fmt.bytes());
   }
-  for (const WavChunk& chunk : o.chunksBeforeData) putChunk(body, chunk);
+  for (const WavChunk& chunk : o.chunksBeforeData) body.riffChunk(chunk.id, chunk.payload);
   if (o.writeData) {
-    putId(body, "data");
-    put32(body, o.dataChunkSize.value_or(static_cast<std::uint32_t>(data.size())));
-    body.insert(body.end(), data.begin(), data.end());
-    if (data.size() % 2) body.push_back(0);
+    body.text("data", 4).u32le(o.dataChunkSize.value_or(static_cast<std::uint32_t>(data.size()))).append(data);
+    if (data.size() % 2) body.u8(0);
   }
-  for (const WavChunk& chunk : o.chunksAfterData) putChunk(body, chunk);
-  std::vector<std::uint8_t> out;
-  putId(out, "RIFF");
-  put32(out, static_cast<std::uint32_t>(body.size()));
-  out.insert(out.end(), body.begin(), body.end());
-  return out;
+  for (const WavChunk& chunk : o.chunksAfterData) body.riffChunk(chunk.id, chunk.payload);
+  ByteWriter out;
+  out.text("RIFF").u32le(static_cast<std::uint32_t>(body.size())).append(body.bytes());
+  return out.bytes();
 }
 
-void putInt(std::vector<std::uint8_t>& data, std::int64_t value, std::uint16_t bits) {
+void putInt(ByteWriter& data, std::int64_t value, std::uint16_t bits) {
   // 8-bit PCM is unsigned with 128 as silence; wider depths are signed.
   const std::uint64_t stored = bits == 8 ? static_cast<std::uint64_t>(value + 128) : static_cast<std::uint64_t>(value);
-  for (std::uint16_t b = 0; b < bits; b += 8) data.push_back(static_cast<std::uint8_t>(stored >> b));
+  for (std::uint16_t b = 0; b < bits; b += 8) data.u8(static_cast<std::uint8_t>(stored >> b));
+}
+
+template <class T>
+void putRaw(ByteWriter& data, T value) {
+  std::uint8_t bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  for (std::uint8_t b : bytes) data.u8(b);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> writeWavInts(const std::vector<std::int64_t>& samples, const WavOptions& options) {
-  std::vector<std::uint8_t> data;
+  ByteWriter data;
   for (std::int64_t s : samples) putInt(data, s, options.bitsPerSample);
-  return assemble(data, options);
+  return assemble(data.bytes(), options);
 }
 
 std::vector<std::uint8_t> writeWav(const std::vector<double>& samples, const WavOptions& options) {
-  std::vector<std::uint8_t> data;
+  ByteWriter data;
   for (double s : samples) {
     if (options.isFloat && options.bitsPerSample == 64) {
-      std::uint8_t bytes[8];
-      std::memcpy(bytes, &s, 8);
-      data.insert(data.end(), bytes, bytes + 8);
+      putRaw(data, s);
     } else if (options.isFloat) {
-      const float f = static_cast<float>(s);
-      std::uint8_t bytes[4];
-      std::memcpy(bytes, &f, 4);
-      data.insert(data.end(), bytes, bytes + 4);
+      putRaw(data, static_cast<float>(s));
     } else {
       const double scale = std::ldexp(1.0, options.bitsPerSample - 1);
       const double value = std::clamp(std::round(s * scale), -scale, scale - 1);
       putInt(data, static_cast<std::int64_t>(value), options.bitsPerSample);
     }
   }
-  return assemble(data, options);
+  return assemble(data.bytes(), options);
 }
 
-}  // namespace tavlo_test_support
+}  // namespace tavlo_test

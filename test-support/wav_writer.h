@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tavlo_test_support {
+namespace tavlo_test {
 
 struct WavChunk {
   std::string id;  // four characters
@@ -35,4 +35,4 @@ std::vector<std::uint8_t> writeWav(const std::vector<double>& samples, const Wav
 // Samples given as the integers stored, for exact bit patterns (integer PCM only).
 std::vector<std::uint8_t> writeWavInts(const std::vector<std::int64_t>& samples, const WavOptions& options = {});
 
-}  // namespace tavlo_test_support
+}  // namespace tavlo_test

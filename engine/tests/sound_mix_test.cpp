@@ -39,7 +39,7 @@ Block mixed(SoundMixState sound, const WavData& wav) {
 }
 
 TEST(SoundMix, CentreAndHardLeftGains) {
-  const WavData wav = loaded(tavlo_test_support::writeWavInts(std::vector<std::int64_t>(2000, 16384)));
+  const WavData wav = loaded(tavlo_test::writeWavInts(std::vector<std::int64_t>(2000, 16384)));
   ASSERT_EQ(wav.samples[0], 0.5f);
 
   Block out = block();

@@ -12,10 +12,10 @@
 
 namespace {
 
-using tavlo_test_support::WavChunk;
-using tavlo_test_support::WavOptions;
-using tavlo_test_support::writeWav;
-using tavlo_test_support::writeWavInts;
+using tavlo_test::WavChunk;
+using tavlo_test::WavOptions;
+using tavlo_test::writeWav;
+using tavlo_test::writeWavInts;
 using Bytes = std::vector<std::uint8_t>;
 
 struct LoadResult {
