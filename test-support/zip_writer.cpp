@@ -6,25 +6,15 @@
 
 #include <cstdlib>
 
-namespace tavlo_test_support {
+#include "test-support/byte_writer.h"
+
+namespace tavlo_test {
 namespace {
 
 constexpr int kRawDeflateWindowBits = -MAX_WBITS;
 constexpr int kDefaultMemLevel = 8;
 constexpr std::uint16_t kFlagDataDescriptor = 1 << 3;
 constexpr std::uint16_t kVersionNeeded = 20;
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-
-void putText(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
 std::vector<std::uint8_t> deflateRaw(const std::vector<std::uint8_t>& data) {
   z_stream stream{};
@@ -57,8 +47,8 @@ ZipWriter& ZipWriter::add(std::string name, std::string_view text, ZipMethod met
 }
 
 std::vector<std::uint8_t> ZipWriter::finish(std::string_view comment) const {
-  std::vector<std::uint8_t> out;
-  std::vector<std::uint8_t> directory;
+  ByteWriter out;
+  ByteWriter directory;
   for (const ZipWriterEntry& e : entries_) {
     const std::vector<std::uint8_t> stored = e.method == ZipMethod::deflate ? deflateRaw(e.data) : e.data;
     const std::uint32_t crc = e.crc32.value_or(static_cast<std::uint32_t>(
@@ -68,55 +58,55 @@ std::vector<std::uint8_t> ZipWriter::finish(std::string_view comment) const {
     const std::uint16_t flags = e.dataDescriptor ? kFlagDataDescriptor : 0;
     const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
 
-    put32(out, 0x04034b50);
-    put16(out, kVersionNeeded);
-    put16(out, flags);
-    put16(out, static_cast<std::uint16_t>(e.method));
-    put32(out, 0);  // time and date
-    put32(out, e.dataDescriptor ? 0 : crc);
-    put32(out, e.dataDescriptor ? 0 : compressed);
-    put32(out, e.dataDescriptor ? 0 : size);
-    put16(out, static_cast<std::uint32_t>(e.name.size()));
-    put16(out, 0);
-    putText(out, e.name);
-    out.insert(out.end(), stored.begin(), stored.end());
+    out.u32le(0x04034b50);
+    out.u16le(kVersionNeeded);
+    out.u16le(flags);
+    out.u16le(static_cast<std::uint16_t>(e.method));
+    out.u32le(0);  // time and date
+    out.u32le(e.dataDescriptor ? 0 : crc);
+    out.u32le(e.dataDescriptor ? 0 : compressed);
+    out.u32le(e.dataDescriptor ? 0 : size);
+    out.u16le(static_cast<std::uint32_t>(e.name.size()));
+    out.u16le(0);
+    out.text(e.name);
+    out.append(stored);
     if (e.dataDescriptor) {
-      put32(out, 0x08074b50);
-      put32(out, crc);
-      put32(out, compressed);
-      put32(out, size);
+      out.u32le(0x08074b50);
+      out.u32le(crc);
+      out.u32le(compressed);
+      out.u32le(size);
     }
 
-    put32(directory, 0x02014b50);
-    put16(directory, kVersionNeeded);
-    put16(directory, kVersionNeeded);
-    put16(directory, flags);
-    put16(directory, static_cast<std::uint16_t>(e.method));
-    put32(directory, 0);
-    put32(directory, crc);
-    put32(directory, compressed);
-    put32(directory, size);
-    put16(directory, static_cast<std::uint32_t>(e.name.size()));
-    put16(directory, 0);  // extra
-    put16(directory, 0);  // comment
-    put16(directory, 0);  // disk
-    put16(directory, 0);  // internal attributes
-    put32(directory, 0);  // external attributes
-    put32(directory, offset);
-    putText(directory, e.name);
+    directory.u32le(0x02014b50);
+    directory.u16le(kVersionNeeded);
+    directory.u16le(kVersionNeeded);
+    directory.u16le(flags);
+    directory.u16le(static_cast<std::uint16_t>(e.method));
+    directory.u32le(0);
+    directory.u32le(crc);
+    directory.u32le(compressed);
+    directory.u32le(size);
+    directory.u16le(static_cast<std::uint32_t>(e.name.size()));
+    directory.u16le(0);  // extra
+    directory.u16le(0);  // comment
+    directory.u16le(0);  // disk
+    directory.u16le(0);  // internal attributes
+    directory.u32le(0);  // external attributes
+    directory.u32le(offset);
+    directory.text(e.name);
   }
   const std::uint32_t directoryOffset = static_cast<std::uint32_t>(out.size());
-  out.insert(out.end(), directory.begin(), directory.end());
-  put32(out, 0x06054b50);
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, static_cast<std::uint32_t>(entries_.size()));
-  put16(out, static_cast<std::uint32_t>(entries_.size()));
-  put32(out, static_cast<std::uint32_t>(directory.size()));
-  put32(out, directoryOffset);
-  put16(out, static_cast<std::uint32_t>(comment.size()));
-  putText(out, comment);
-  return out;
+  out.append(directory.bytes());
+  out.u32le(0x06054b50);
+  out.u16le(0);
+  out.u16le(0);
+  out.u16le(static_cast<std::uint32_t>(entries_.size()));
+  out.u16le(static_cast<std::uint32_t>(entries_.size()));
+  out.u32le(static_cast<std::uint32_t>(directory.size()));
+  out.u32le(directoryOffset);
+  out.u16le(static_cast<std::uint32_t>(comment.size()));
+  out.text(comment);
+  return out.bytes();
 }
 
-}  // namespace tavlo_test_support
+}  // namespace tavlo_test

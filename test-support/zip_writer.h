@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavlo_test_support {
+namespace tavlo_test {
 
 enum class ZipMethod : std::uint16_t { stored = 0, deflate = 8 };
 
@@ -38,4 +38,4 @@ class ZipWriter {
 
 std::vector<std::uint8_t> bytesOf(std::string_view text);
 
-}  // namespace tavlo_test_support
+}  // namespace tavlo_test

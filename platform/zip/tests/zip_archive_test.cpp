@@ -12,10 +12,10 @@
 namespace tavlo_zip {
 namespace {
 
-using tavlo_test_support::bytesOf;
-using tavlo_test_support::ZipMethod;
-using tavlo_test_support::ZipWriter;
-using tavlo_test_support::ZipWriterEntry;
+using tavlo_test::bytesOf;
+using tavlo_test::ZipMethod;
+using tavlo_test::ZipWriter;
+using tavlo_test::ZipWriterEntry;
 using Bytes = std::vector<std::uint8_t>;
 
 std::string textOf(const std::optional<Bytes>& bytes) {

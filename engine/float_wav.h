@@ -1,0 +1,13 @@
+// The file a headless run writes of what a game sounds like: RIFF/WAVE, 32-bit
+// float stereo at 44100 Hz, a 16-byte "fmt " chunk and one "data" chunk holding
+// the mixed blocks bit for bit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The whole file for interleaved stereo samples; empty when they are too many
+// for a RIFF file's 32-bit sizes.
+std::optional<std::vector<std::uint8_t>> encodeFloatStereoWav(std::span<const float> samples);

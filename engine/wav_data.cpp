@@ -1,0 +1,109 @@
+// The RIFF/WAVE chunk walk and the sample decoding of WavData::load.
+
+#include "engine/wav_data.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint64_t kMinWavSize = 44;  // a RIFF header, a "fmt " and a "data" chunk header
+constexpr std::uint64_t kRiffHeaderSize = 12;
+constexpr std::uint64_t kChunkHeaderSize = 8;
+constexpr std::uint32_t kMinFmtChunkSize = 16;
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kMaxChannels = 2;
+
+std::uint16_t read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+std::uint32_t read32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool refuse(const char* reason) {
+  std::printf("%s\n", reason);
+  return false;
+}
+
+// Integer PCM of 16, 24 or 32 bits, scaled so that full scale is 1.
+std::vector<float> decodePcm(const std::uint8_t* data, std::uint64_t size, std::uint16_t bits) {
+  const std::uint64_t bytesPerSample = bits / 8;
+  const std::uint64_t count = size / bytesPerSample;
+  std::vector<float> samples(static_cast<std::size_t>(count));
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = data + i * bytesPerSample;
+    if (bits == 16) {
+      samples[i] = static_cast<float>(static_cast<std::int16_t>(read16(p))) * (1.0f / 32768.0f);
+    } else if (bits == 24) {
+      // Shifting the three bytes to the top of 32 bits sign-extends bit 23.
+      const std::int32_t value =
+          static_cast<std::int32_t>((std::uint32_t{p[0]} << 8) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 24)) >> 8;
+      samples[i] = static_cast<float>(value) * (1.0f / 8388608.0f);
+    } else {
+      samples[i] = static_cast<float>(static_cast<std::int32_t>(read32(p))) * (1.0f / 2147483648.0f);
+    }
+  }
+  return samples;
+}
+
+std::vector<float> decodeFloat(const std::uint8_t* data, std::uint64_t size) {
+  std::vector<float> samples(static_cast<std::size_t>(size / sizeof(float)));
+  if (!samples.empty()) std::memcpy(samples.data(), data, samples.size() * sizeof(float));
+  return samples;
+}
+
+}  // namespace
+
+bool WavData::load(const std::uint8_t* bytes, std::uint64_t length) {
+  if (bytes == nullptr || length < kMinWavSize) return refuse("Invalid WAV: too small");
+  if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+    return refuse("Invalid WAV: missing RIFF/WAVE");
+  }
+
+  bool haveFormat = false;
+  std::uint16_t format = 0, channelCount = 0, bits = 0;
+  std::uint32_t rate = 0;
+  const std::uint8_t* data = nullptr;
+  std::uint64_t dataSize = 0;
+
+  // Chunk ends are computed in 64 bits, so a size near 2^32 ends the walk
+  // instead of wrapping around to an earlier position.
+  std::uint64_t at = kRiffHeaderSize;
+  while (length - at >= kChunkHeaderSize) {
+    const std::uint8_t* chunk = bytes + at;
+    const std::uint32_t size = read32(chunk + 4);
+    if (at + kChunkHeaderSize + size > length) break;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= kMinFmtChunkSize) {
+      haveFormat = true;
+      format = read16(chunk + 8);
+      channelCount = read16(chunk + 10);
+      rate = read32(chunk + 12);
+      bits = read16(chunk + 22);
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      data = chunk + kChunkHeaderSize;
+      dataSize = size;
+    }
+    at += kChunkHeaderSize + size + (size & 1);
+    if (at > length) break;
+  }
+
+  if (data == nullptr) return refuse("Invalid WAV: no data chunk");
+  if (!haveFormat) return refuse("Unsupported WAV format");
+  if (channelCount == 0 || channelCount > kMaxChannels) return refuse("Only mono or stereo supported");
+
+  std::vector<float> decoded;
+  if (format == kFormatPcm) {
+    if (bits != 16 && bits != 24 && bits != 32) return refuse("Unsupported PCM bit depth");
+    decoded = decodePcm(data, dataSize, bits);
+  } else if (format == kFormatFloat && bits == 32) {
+    decoded = decodeFloat(data, dataSize);
+  } else {
+    return refuse("Unsupported WAV format");
+  }
+  samples = std::move(decoded);
+  sampleRate = rate;
+  channels = channelCount;
+  return true;
+}
