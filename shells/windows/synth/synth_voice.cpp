@@ -122,14 +122,10 @@ void advanceEnvelope(TvSynthEnvelope& envelope, std::int32_t samples) {
         }
         break;
       case TvSynthStage::decay:
-        while (i < samples) {
-          value += (target - value) * coefficient;
-          ++i;
-          if (std::fabs(value - envelope.sustain) <= kSustainReached) {
-            envelope.stage = TvSynthStage::sustain;
-            break;
-          }
-        }
+        // Decay and sustain move the value alike and it only nears the
+        // sustain level, so checking once at the end finds the same stage.
+        for (; i < samples; ++i) value += (target - value) * coefficient;
+        if (std::fabs(value - envelope.sustain) <= kSustainReached) envelope.stage = TvSynthStage::sustain;
         break;
       case TvSynthStage::release:
         while (i < samples) {
