@@ -122,14 +122,10 @@ void advanceEnvelope(TvSynthEnvelope& envelope, std::int32_t samples) {
         }
         break;
       case TvSynthStage::decay:
-        while (i < samples) {
-          value += (target - value) * coefficient;
-          ++i;
-          if (std::fabs(value - envelope.sustain) <= kSustainReached) {
-            envelope.stage = TvSynthStage::sustain;
-            break;
-          }
-        }
+        // Decay and sustain move the value alike and it only nears the
+        // sustain level, so checking once at the end finds the same stage.
+        for (; i < samples; ++i) value += (target - value) * coefficient;
+        if (std::fabs(value - envelope.sustain) <= kSustainReached) envelope.stage = TvSynthStage::sustain;
         break;
       case TvSynthStage::release:
         while (i < samples) {
@@ -157,67 +153,76 @@ void setPanGains(TvSynthVoice& voice, float pan) {
   voice.gainRight = quarterSine(x);
 }
 
-// The polyBLEP correction that rounds a step at phase 0 over one sample either side.
-float blep(float t, float c) {
-  if (t < c) {
-    const float u = t / c;
-    return 2.0f * u - u * u - 1.0f;
-  }
-  if (t > 1.0f - c) {
-    const float u = (t - 1.0f) / c;
-    return u * u + 2.0f * u + 1.0f;
-  }
-  return 0.0f;
+// The polyBLEP correction that rounds a step at phase 0 over one sample either
+// side. Both sides are worked out and one is chosen, so that a loop over a
+// step's samples runs without branches; the chosen value is the same.
+inline float blep(float t, float c) {
+  const float divisor = c > 0.0f ? c : 1.0f;  // with c = 0 neither side is chosen
+  const float rising = t / divisor;
+  const float falling = (t - 1.0f) / divisor;
+  const float start = 2.0f * rising - rising * rising - 1.0f;
+  const float end = falling * falling + 2.0f * falling + 1.0f;
+  return t < c ? start : (t > 1.0f - c ? end : 0.0f);
 }
 
-float pulse(float t, float c, float width) {
-  float falling = t - width;
-  if (falling < 0.0f) falling += 1.0f;
+inline float pulse(float t, float c, float width) {
+  const float shifted = t - width;
+  const float falling = shifted < 0.0f ? shifted + 1.0f : shifted;
   return (t < width ? 1.0f : -1.0f) + blep(t, c) - blep(falling, c) - (2.0f * width - 1.0f);
 }
 
-// One sample of a wave at phase t for increment c; the triangle integrates
-// into the oscillator.
-template <std::uint8_t Wave>
-inline float waveSample(TvSynthOscillator& osc, float t, float c, float width) {
-  if constexpr (Wave == kSynthWaveSaw) {
-    return 2.0f * t - 1.0f - blep(t, c);
-  } else if constexpr (Wave == kSynthWavePulse) {
-    return pulse(t, c, width);
-  } else if constexpr (Wave == kSynthWaveTriangle) {
-    osc.integrator = osc.integrator + 4.0f * c * pulse(t, c, kHalf) - kTriangleLeak * osc.integrator;
-    return osc.integrator;
-  } else if constexpr (Wave == kSynthWaveSine) {
-    return synth_math::sineOfWrappedTurn(t);
-  } else if constexpr (Wave == kSynthWaveNoise) {
-    return randomStep(osc.random);
-  } else {
-    return 0.0f;
-  }
+// The sine of a turn t in [0, 1) without branches: the quarter picks the fold.
+inline float sineSample(float t) {
+  const float quarters = t * 4.0f;
+  const auto quarter = static_cast<std::int32_t>(quarters);
+  const float u = quarters - static_cast<float>(quarter);
+  const float folded = quarterSine((quarter & 1) != 0 ? 1.0f - u : u);
+  return quarter >= 2 ? -folded : folded;
 }
 
 // m samples of an oscillator into `out`, each read at its phase plus
 // offsets[i] x depth when offsets are given; the phase advances by the
-// increment after each sample.
+// increment after each sample. The phases come first, one after the other;
+// then every sample's wave, which depends on its phase alone.
 template <std::uint8_t Wave>
-void runWave(TvSynthOscillator& state, float shape, const float* offsets, float depth, float* out, std::int32_t m) {
-  // A local copy, so that the stores to `out` need not reload the state.
-  TvSynthOscillator osc = state;
+void runWave(TvSynthOscillator& osc, float shape, const float* offsets, float depth, float* out, std::int32_t m) {
   const float c = osc.increment;
-  const float width = clampTo(shape, kNarrowestPulse, kWidestPulse);
+  float t[kStepSamples];
   float phase = osc.phase;
   for (std::int32_t i = 0; i < m; ++i) {
-    float t = phase;
+    t[i] = phase;
     if (offsets != nullptr) {
       const float offset = offsets[i] * depth;
-      if (offset != 0.0f) t = wrapPhase(phase + offset);
+      if (offset != 0.0f) t[i] = wrapPhase(phase + offset);
     }
-    out[i] = waveSample<Wave>(osc, t, c, width);
     phase += c;
     if (phase >= 1.0f) phase -= 1.0f;
   }
   osc.phase = phase;
-  state = osc;
+
+  if constexpr (Wave == kSynthWaveSaw) {
+    for (std::int32_t i = 0; i < m; ++i) out[i] = 2.0f * t[i] - 1.0f - blep(t[i], c);
+  } else if constexpr (Wave == kSynthWavePulse) {
+    const float width = clampTo(shape, kNarrowestPulse, kWidestPulse);
+    for (std::int32_t i = 0; i < m; ++i) out[i] = pulse(t[i], c, width);
+  } else if constexpr (Wave == kSynthWaveTriangle) {
+    // A square of width one half, integrated, with a slight leak towards 0.
+    for (std::int32_t i = 0; i < m; ++i) out[i] = pulse(t[i], c, kHalf);
+    float y = osc.integrator;
+    for (std::int32_t i = 0; i < m; ++i) {
+      y = y + 4.0f * c * out[i] - kTriangleLeak * y;
+      out[i] = y;
+    }
+    osc.integrator = y;
+  } else if constexpr (Wave == kSynthWaveSine) {
+    for (std::int32_t i = 0; i < m; ++i) out[i] = sineSample(t[i]);
+  } else if constexpr (Wave == kSynthWaveNoise) {
+    std::uint32_t random = osc.random;
+    for (std::int32_t i = 0; i < m; ++i) out[i] = randomStep(random);
+    osc.random = random;
+  } else {
+    for (std::int32_t i = 0; i < m; ++i) out[i] = 0.0f;
+  }
 }
 
 void runOscillator(TvSynthOscillator& osc, std::uint8_t wave, float shape, const float* offsets, float depth,
