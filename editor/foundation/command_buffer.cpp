@@ -42,9 +42,9 @@ TVUCommand* CommandBuffer::append(uint8_t kind) {
   return c;
 }
 
-TVUCommand* CommandBuffer::rectT(float t0, float x0, float t1, float x1, float y0, float y1, float radius,
-                                 uint32_t color) {
-  TVUCommand* c = append(TVU_CMD_RECT);
+TVUCommand* CommandBuffer::placed(uint8_t kind, float t0, float x0, float t1, float x1, float y0, float y1,
+                                  float radius, uint32_t color) {
+  TVUCommand* c = append(kind);
   c->color = color;
   c->t0 = t0;
   c->t1 = t1;
@@ -54,6 +54,11 @@ TVUCommand* CommandBuffer::rectT(float t0, float x0, float t1, float x1, float y
   c->y1 = y1;
   c->radius = radius;
   return c;
+}
+
+TVUCommand* CommandBuffer::rectT(float t0, float x0, float t1, float x1, float y0, float y1, float radius,
+                                 uint32_t color) {
+  return placed(TVU_CMD_RECT, t0, x0, t1, x1, y0, y1, radius, color);
 }
 
 TVUCommand* CommandBuffer::rect(float x0, float y0, float x1, float y1, float radius, uint32_t color) {
@@ -68,9 +73,7 @@ TVUCommand* CommandBuffer::stroke(float x0, float y0, float x1, float y1, float 
 
 TVUCommand* CommandBuffer::lineT(float t0, float x0, float t1, float x1, float y0, float y1, float width,
                                  uint32_t color) {
-  TVUCommand* c = rectT(t0, x0, t1, x1, y0, y1, width, color);
-  c->kind = TVU_CMD_LINE;
-  return c;
+  return placed(TVU_CMD_LINE, t0, x0, t1, x1, y0, y1, width, color);
 }
 
 TVUCommand* CommandBuffer::line(float x0, float y0, float x1, float y1, float width, uint32_t color) {
@@ -81,19 +84,11 @@ TVUCommand* CommandBuffer::textT(float t, float x, float y, uint32_t font, float
                                  const char* bytes, uint32_t length, uint32_t color) {
   const uint32_t offset = text.count;
   if (bytes && length) text.append(bytes, length);
-  TVUCommand* c = append(TVU_CMD_TEXT);
+  TVUCommand* c = placed(TVU_CMD_TEXT, t, x, t, x, y, y, size, color);
   c->flags = static_cast<uint8_t>(flags);
   c->font = static_cast<uint16_t>(font);
-  c->color = color;
   c->text_offset = offset;
   c->text_length = bytes ? length : 0;
-  c->t0 = t;
-  c->t1 = t;
-  c->x0 = x;
-  c->x1 = x;
-  c->y0 = y;
-  c->y1 = y;
-  c->radius = size;
   return c;
 }
 
@@ -109,15 +104,13 @@ TVUCommand* CommandBuffer::textAt(float x, float y, uint32_t font, float size, u
 }
 
 TVUCommand* CommandBuffer::image(float x0, float y0, float x1, float y1, float radius, uint32_t id) {
-  TVUCommand* c = rect(x0, y0, x1, y1, radius, kNoTint);
-  c->kind = TVU_CMD_IMAGE;
+  TVUCommand* c = placed(TVU_CMD_IMAGE, 0, x0, 0, x1, y0, y1, radius, kNoTint);
   c->text_offset = id;
   return c;
 }
 
 TVUCommand* CommandBuffer::pixels(float x0, float y0, float x1, float y1, uint32_t id) {
-  TVUCommand* c = rect(x0, y0, x1, y1, 0, kNoTint);
-  c->kind = TVU_CMD_PIXELS;
+  TVUCommand* c = placed(TVU_CMD_PIXELS, 0, x0, 0, x1, y0, y1, 0, kNoTint);
   c->text_offset = id;
   return c;
 }

@@ -41,6 +41,9 @@ struct CommandBuffer {
 
  private:
   TVUCommand* append(uint8_t kind);
+  // A zeroed command of the kind with its geometry and colour.
+  TVUCommand* placed(uint8_t kind, float t0, float x0, float t1, float x1, float y0, float y1, float radius,
+                     uint32_t color);
 };
 
 }  // namespace tvu

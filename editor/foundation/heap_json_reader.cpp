@@ -102,6 +102,15 @@ struct LenientReader {
     return true;
   }
 
+  enum class AfterItem : uint8_t { Comma, Closed, Fault };
+
+  // What follows an element or member: a comma (consumed), the closing byte (consumed) or anything else.
+  AfterItem afterItem(unsigned char close) {
+    skipWhitespace();
+    if (pos >= length || (text[pos] != ',' && text[pos] != close)) return AfterItem::Fault;
+    return text[pos++] == ',' ? AfterItem::Comma : AfterItem::Closed;
+  }
+
   bool array(Json& out) {
     out.type = JsonType::Array;
     ++pos;
@@ -113,17 +122,8 @@ struct LenientReader {
     while (true) {
       out.elements.emplace_back();
       if (!value(out.elements.back())) return false;
-      skipWhitespace();
-      if (pos < length && text[pos] == ',') {
-        ++pos;
-        continue;
-      }
-      skipWhitespace();
-      if (pos < length && text[pos] == ']') {
-        ++pos;
-        return true;
-      }
-      return false;
+      const AfterItem next = afterItem(']');
+      if (next != AfterItem::Comma) return next == AfterItem::Closed;
     }
   }
 
@@ -141,17 +141,8 @@ struct LenientReader {
       ++pos;
       out.members.push_back(JsonMember{std::move(key), Json{}});
       if (!value(out.members.back().value)) return false;
-      skipWhitespace();
-      if (pos < length && text[pos] == ',') {
-        ++pos;
-        continue;
-      }
-      skipWhitespace();
-      if (pos < length && text[pos] == '}') {
-        ++pos;
-        return true;
-      }
-      return false;
+      const AfterItem next = afterItem('}');
+      if (next != AfterItem::Comma) return next == AfterItem::Closed;
     }
   }
 
