@@ -1,8 +1,10 @@
 // The Engine's lifecycle and the order of one tick.
 #include "engine/engine.h"
 
+#include "engine/camera_shake.h"
+#include "engine/monotonic_clock.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -10,16 +12,7 @@ Engine* tv_current_engine = nullptr;
 
 namespace {
 
-// Monotonic clock in whole microseconds, each reading truncated before differences are taken.
-std::int64_t nowUs() {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::steady_clock::now().time_since_epoch()).count();
-  return ns / 1000;
-}
-
-// Each shaking tick advances a camera's shake random state by one step of this generator.
-constexpr std::uint32_t kShakeMultiplier = 1664525u;
-constexpr std::uint32_t kShakeIncrement = 1013904223u;
+std::int64_t nowUs() { return tvNowUs(); }
 
 std::uint64_t resolveThroughRuntime(void* context, std::string_view name) {
   return static_cast<ScriptRuntime*>(context)->componentKey(name);
@@ -63,7 +56,7 @@ void Engine::update(const TvInputData& next, float* audioOut) {
   for (auto& [id, camera] : world.cameras) {
     if (camera.shakeFramesLeft != 0) {
       --camera.shakeFramesLeft;
-      camera.shakeSeed = camera.shakeSeed * kShakeMultiplier + kShakeIncrement;
+      camera.shakeSeed = tvNextShakeState(camera.shakeSeed);
     }
     if (camera.flashFramesLeft != 0) --camera.flashFramesLeft;
   }
@@ -89,7 +82,9 @@ void Engine::update(const TvInputData& next, float* audioOut) {
 
   if (runtime_) runtime_->endFrame();
 
-  // The draw layers and world transforms are rebuilt here, timed as resourceUs.
+  t = nowUs();
+  buildResources(world);
+  resourceUs = nowUs() - t;
 
   if (audioOut) {
     t = nowUs();

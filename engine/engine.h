@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/engine_delegate.h"
+#include "engine/engine_fonts.h"
 #include "engine/engine_records.h"
 #include "engine/input_record.h"
 #include "engine/render_records.h"
+#include "engine/render_resources.h"
 #include "engine/script_runtime.h"
 #include "engine/world.h"
 
@@ -71,7 +75,51 @@ class Engine {
   std::uint32_t frame = 0;  // handed to the scripts with every frame
   std::uint32_t fps = kTvTicksPerSecond;
 
+  // Drawing (engine_render.cpp, engine_draw.cpp) ----------------------------------
+  // The draw list of the current World, from the resources the last tick built. The
+  // arrays it points to stay valid until the next render or the Engine's end.
+  TvRenderFrame render();
+  void startFrame();
+  void renderWorld(const World& source);
+  void renderImmediate();
+  void pushImmediate(const TvQuad* added, std::size_t count);
+  void flushBatch();
+  TvRenderFrame endFrame(const TvMatrix4& view, const TvMatrix4& projection);
+  // The draw natives' quads and lines, kept until the next tick.
+  void drawImmediate(const TvQuad& quad);
+  void drawImmediateLine(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a);
+  void renderGridMap(const TvGridMapData& map, const TvTextureInfo& texture, const TvMatrix4& m);
+  void renderSprite(const TvSpriteData* sprite, const TvTextureInfo& texture, const TvMatrix4& m);
+  void renderText(const TvTextData& text, std::string_view string, const TvMatrix4& m);
+  void renderMesh(const TvMeshData& mesh, const TvMatrix4& m);
+  void renderShape(const TvShapeData& shape, const TvMatrix4& m);
+  void renderShapeLineQuad(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a,
+                           const TvMatrix4& m);
+  TvMatrix4 mainCameraProjectionMatrix(const World& source, TvVector2i screen) const;
+  TvMatrix4 mainCameraViewMatrix(const World& source) const;
+  // The layer and transform resources of `source` (tick step 12, and snapshots).
+  void buildResources(const World& source);
+  void _buildEntityLayerRes(const World& source);
+  void _buildEntityTransformRes(const World& source);
+
+  TvTextureInfo batchTexture;        // texture of the batch being collected
+  std::vector<TvQuad> quads;         // this frame's quads
+  std::vector<TvRenderBatch> batches;
+  std::uint32_t batchFirst = 0;      // first quad of the open batch
+  std::uint32_t batchCount = 0;      // quads in the open batch
+  EntityLayerRes layerRes;
+  EntityTransformRes transformRes;
+
+  // Fonts (engine_fonts.cpp) --------------------------------------------------------
+  // Never null: a font whose files are missing has texture 0 and stays cached.
+  const TvFont& getFont(std::uint64_t nameId);
+  // Forgets a font so its next use reads its files again.
+  void invalidateFont(std::string_view name);
+  std::unordered_map<std::uint64_t, TvFont> fonts;
+
  private:
+  // Switches the open batch to this texture, flushing it when the handle differs.
+  const TvTextureInfo& useBatchTexture(std::uint32_t handle);
   void runScripts();
   bool bodiesMove();
   void runCollisionHooks(GridMapCollisions& collisions);

@@ -1,11 +1,14 @@
 // The test host's files, textures and storage.
 #include "engine/testing/test_delegate.h"
 
+#include <stb/stb_image.h>
+
 #include <cstring>
 
 namespace {
 constexpr std::int32_t kDefaultSceneWidth = 320;
 constexpr std::int32_t kDefaultSceneHeight = 180;
+constexpr int kRgbaChannels = 4;
 }  // namespace
 
 TestDelegate::TestDelegate() {
@@ -15,9 +18,6 @@ TestDelegate::TestDelegate() {
   config.touch = false;
 }
 
-void TestDelegate::registerTexture(const std::string& name, std::uint32_t width, std::uint32_t height) {
-  textures_[name] = {width, height, 0};
-}
 
 bool TestDelegate::hasAsset(std::string_view name) { return files.find(name) != files.end(); }
 
@@ -42,10 +42,26 @@ void TestDelegate::closeAsset(const std::uint8_t* bytes) {
 }
 
 TvTextureInfo TestDelegate::getTexture(std::string_view name) {
-  auto it = textures_.find(name);
-  if (it == textures_.end()) return {};
-  if (it->second.handle == 0) it->second.handle = nextHandle_++;
-  return {it->second.width, it->second.height, it->second.handle};
+  if (auto known = textures_.find(name); known != textures_.end()) {
+    return {known->second.width, known->second.height, known->second.handle};
+  }
+  // Like the editor's host: the picture is name + ".png", decoded to RGBA once.
+  const auto file = files.find(std::string(name) + ".png");
+  if (file == files.end() || file->second.empty()) return {};
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(file->second.data(), static_cast<int>(file->second.size()), &width,
+                                          &height, &channels, kRgbaChannels);
+  if (!pixels) return {};
+  Texture texture;
+  texture.width = static_cast<std::uint32_t>(width);
+  texture.height = static_cast<std::uint32_t>(height);
+  texture.handle = nextHandle_++;
+  texture.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * kRgbaChannels);
+  stbi_image_free(pixels);
+  textures_.emplace(std::string(name), std::move(texture));
+  return {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), nextHandle_ - 1};
 }
 
 TvTextureInfo TestDelegate::getTextureWithHandle(std::uint32_t handle) {

@@ -14,8 +14,6 @@ class TestDelegate : public EngineDelegate {
  public:
   TestDelegate();
 
-  // Makes `name` (without ".png") a picture of this size; handles come on first use.
-  void registerTexture(const std::string& name, std::uint32_t width, std::uint32_t height);
 
   TvEngineConfig getConfig() override { return config; }
   bool hasAsset(std::string_view name) override;
@@ -45,7 +43,8 @@ class TestDelegate : public EngineDelegate {
   struct Texture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::uint32_t handle = 0;  // 0 until first asked for
+    std::uint32_t handle = 0;
+    std::vector<std::uint8_t> rgba;  // the decoded picture, row by row
   };
   std::map<std::string, Texture, std::less<>> textures_;
   std::uint32_t nextHandle_ = 1;
