@@ -119,6 +119,10 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(std::shared_ptr<const Share
   fluid_settings_setint(fluid->settings, "synth.reverb.active", 0);
   fluid_settings_setint(fluid->settings, "synth.chorus.active", 0);
   fluid_settings_setint(fluid->settings, "synth.cpu-cores", 1);
+  // Loading every sample up front runs an OpenMP loop in Debian's fluidsynth that
+  // costs a tenth of a second per font even for a tiny one, on every copy; loading
+  // a preset's samples when a channel selects it is quick and keeps only what plays.
+  fluid_settings_setint(fluid->settings, "synth.dynamic-sample-loading", 1);
   fluid_settings_setint(fluid->settings, "synth.midi-channels", kChannels);
   fluid_synth_t* synth = new_fluid_synth(fluid->settings);
   if (!synth) return nullptr;
