@@ -83,3 +83,29 @@ TEST(VorbisDecoder, SeekStartPlaysTheStreamAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cut and corrupted streams are refused or play what can be read, within the
+// stream's length; the sanitizers see every read.
+TEST(VorbisDecoder, DamagedStreamsNeverReadOutOfBounds) {
+  const std::vector<std::uint8_t> ogg =
+      tavlo_test::writeOggVorbis(tavlo_test::sineSamples(22050, 2, 22050, 440.0, 0.5f), 2, 22050);
+  std::vector<std::vector<std::uint8_t>> damaged;
+  for (std::size_t cut : {std::size_t{4}, std::size_t{30}, std::size_t{100}, ogg.size() / 3, ogg.size() - 1}) {
+    damaged.emplace_back(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(cut));
+  }
+  for (std::size_t at = 0; at < ogg.size(); at += ogg.size() / 23) {
+    damaged.push_back(ogg);
+    damaged.back()[at] ^= 0xA5;
+  }
+  int opened = 0;
+  for (const auto& bytes : damaged) {
+    TvVorbisDecoder decoder(bytes.data(), bytes.size());
+    opened += decoder.opened();
+    EXPECT_LE(renderAll(decoder).size() / 2, static_cast<std::size_t>(kRate + 2));
+  }
+  EXPECT_GT(opened, 0);  // damage past the headers still plays
+}
+
+}  // namespace

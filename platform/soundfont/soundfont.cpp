@@ -24,6 +24,9 @@ constexpr int kMaxPitchWheel = 16383;
 // fluidsynth's own default gain (0.2) is far quieter than the game's sounds.
 constexpr double kUnityGain = 1.0;
 constexpr const char* kMemoryNamePrefix = "tavlo-memory:";
+// Voices a new synthesizer makes room for (fluidsynth's own 256 make each one
+// several times slower to create); setMaxVoices changes it.
+constexpr int kInitialVoices = 128;
 
 // fluidsynth logs to stdout by default; engine output there is for the person.
 void silenceLibraryLog() {
@@ -119,7 +122,12 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(std::shared_ptr<const Share
   fluid_settings_setint(fluid->settings, "synth.reverb.active", 0);
   fluid_settings_setint(fluid->settings, "synth.chorus.active", 0);
   fluid_settings_setint(fluid->settings, "synth.cpu-cores", 1);
+  // Loading every sample up front runs an OpenMP loop in Debian's fluidsynth that
+  // costs a tenth of a second per font even for a tiny one, on every copy; loading
+  // a preset's samples when a channel selects it is quick and keeps only what plays.
+  fluid_settings_setint(fluid->settings, "synth.dynamic-sample-loading", 1);
   fluid_settings_setint(fluid->settings, "synth.midi-channels", kChannels);
+  fluid_settings_setint(fluid->settings, "synth.polyphony", kInitialVoices);
   fluid_synth_t* synth = new_fluid_synth(fluid->settings);
   if (!synth) return nullptr;
   fluid->synth = synth;
