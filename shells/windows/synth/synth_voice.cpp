@@ -266,9 +266,11 @@ std::int32_t noiseHoldSamples(const TvSynthPatch& patch, float sampleRate) {
   return 1;
 }
 
-// The oscillator increment for a tuning offset, kept where the polyBLEP holds.
-float oscillatorIncrement(float semitones, float pitchFactor, float sampleRate) {
-  const float ratio = powerOfTwo(semitones / synth_math::kSemitonesPerOctave);
+// The frequency ratio of an oscillator's tuning offset.
+float tuningRatio(float semitones) { return powerOfTwo(semitones / synth_math::kSemitonesPerOctave); }
+
+// The oscillator increment at a tuning ratio, kept where the polyBLEP holds.
+float oscillatorIncrement(float ratio, float pitchFactor, float sampleRate) {
   return clampTo(ratio * pitchFactor / sampleRate, 0.0f, kMostIncrement);
 }
 
@@ -453,6 +455,9 @@ void TvSynthVoice::render(float* out, std::int32_t frames) {
   const bool withFilter = filterOn(p);
   const float driveNormal = p.drive > kOffThreshold && p.drive <= kDriveKnee ? synth_math::softClip(p.drive) : 1.0f;
   const std::int32_t noiseHold = noiseHoldSamples(p, sampleRate);
+  const float ratio1 = tuningRatio(p.osc1Semitones);
+  const float ratio2 = tuningRatio(p.osc2Semitones);
+  const float ratio3 = tuningRatio(p.osc3Semitones);
 
   for (std::int32_t done = 0; done < frames;) {
     const std::int32_t m = std::min(kStepSamples, frames - done);
@@ -477,9 +482,9 @@ void TvSynthVoice::render(float* out, std::int32_t frames) {
 
     const float pitchFactor =
         frequency * powerOfTwo((p.lfoPitch * l + p.pitchEnvAmount * mod) / synth_math::kSemitonesPerOctave);
-    osc1.increment = oscillatorIncrement(p.osc1Semitones, pitchFactor, sampleRate);
-    if (withOsc2) osc2.increment = oscillatorIncrement(p.osc2Semitones, pitchFactor, sampleRate);
-    if (withOsc3) osc3.increment = oscillatorIncrement(p.osc3Semitones, pitchFactor, sampleRate);
+    osc1.increment = oscillatorIncrement(ratio1, pitchFactor, sampleRate);
+    if (withOsc2) osc2.increment = oscillatorIncrement(ratio2, pitchFactor, sampleRate);
+    if (withOsc3) osc3.increment = oscillatorIncrement(ratio3, pitchFactor, sampleRate);
 
     if (withFilter) {
       const float cutoffSemitones = p.filterLfoAmount * l + p.filterEnvAmount * mod * velocity +
