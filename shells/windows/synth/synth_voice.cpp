@@ -96,6 +96,16 @@ void releaseEnvelope(TvSynthEnvelope& envelope) {
   envelope.coefficient = envelope.releaseCoefficient;
 }
 
+bool settling(const TvSynthEnvelope& envelope) {
+  return envelope.stage == TvSynthStage::decay || envelope.stage == TvSynthStage::sustain;
+}
+
+void checkSustainReached(TvSynthEnvelope& envelope) {
+  if (envelope.stage == TvSynthStage::decay && std::fabs(envelope.value - envelope.sustain) <= kSustainReached) {
+    envelope.stage = TvSynthStage::sustain;
+  }
+}
+
 // Advances an envelope by `samples` samples, one sample at a time, with the
 // stage changes checked after each. Each stage runs its own loop.
 void advanceEnvelope(TvSynthEnvelope& envelope, std::int32_t samples) {
@@ -125,7 +135,8 @@ void advanceEnvelope(TvSynthEnvelope& envelope, std::int32_t samples) {
         // Decay and sustain move the value alike and it only nears the
         // sustain level, so checking once at the end finds the same stage.
         for (; i < samples; ++i) value += (target - value) * coefficient;
-        if (std::fabs(value - envelope.sustain) <= kSustainReached) envelope.stage = TvSynthStage::sustain;
+        envelope.value = value;
+        checkSustainReached(envelope);
         break;
       case TvSynthStage::release:
         while (i < samples) {
@@ -144,6 +155,27 @@ void advanceEnvelope(TvSynthEnvelope& envelope, std::int32_t samples) {
     }
   }
   envelope.value = value;
+}
+
+// Advances both envelopes of a voice by `samples` samples. While both only
+// settle towards their sustain levels they share one loop, so that their two
+// chains of dependent steps overlap; otherwise each runs on its own.
+void advanceEnvelopes(TvSynthEnvelope& amp, TvSynthEnvelope& mod, std::int32_t samples) {
+  if (!settling(amp) || !settling(mod)) {
+    advanceEnvelope(amp, samples);
+    advanceEnvelope(mod, samples);
+    return;
+  }
+  float a = amp.value;
+  float b = mod.value;
+  for (std::int32_t i = 0; i < samples; ++i) {
+    a += (amp.target - a) * amp.coefficient;
+    b += (mod.target - b) * mod.coefficient;
+  }
+  amp.value = a;
+  mod.value = b;
+  checkSustainReached(amp);
+  checkSustainReached(mod);
 }
 
 // Equal-power gains: the pan angle runs over the first quarter turn.
@@ -266,9 +298,11 @@ std::int32_t noiseHoldSamples(const TvSynthPatch& patch, float sampleRate) {
   return 1;
 }
 
-// The oscillator increment for a tuning offset, kept where the polyBLEP holds.
-float oscillatorIncrement(float semitones, float pitchFactor, float sampleRate) {
-  const float ratio = powerOfTwo(semitones / synth_math::kSemitonesPerOctave);
+// The frequency ratio of an oscillator's tuning offset.
+float tuningRatio(float semitones) { return powerOfTwo(semitones / synth_math::kSemitonesPerOctave); }
+
+// The oscillator increment at a tuning ratio, kept where the polyBLEP holds.
+float oscillatorIncrement(float ratio, float pitchFactor, float sampleRate) {
   return clampTo(ratio * pitchFactor / sampleRate, 0.0f, kMostIncrement);
 }
 
@@ -453,12 +487,14 @@ void TvSynthVoice::render(float* out, std::int32_t frames) {
   const bool withFilter = filterOn(p);
   const float driveNormal = p.drive > kOffThreshold && p.drive <= kDriveKnee ? synth_math::softClip(p.drive) : 1.0f;
   const std::int32_t noiseHold = noiseHoldSamples(p, sampleRate);
+  const float ratio1 = tuningRatio(p.osc1Semitones);
+  const float ratio2 = tuningRatio(p.osc2Semitones);
+  const float ratio3 = tuningRatio(p.osc3Semitones);
 
   for (std::int32_t done = 0; done < frames;) {
     const std::int32_t m = std::min(kStepSamples, frames - done);
 
-    advanceEnvelope(ampEnv, m);
-    advanceEnvelope(modEnv, m);
+    advanceEnvelopes(ampEnv, modEnv, m);
     const float mod = modEnv.value;
 
     lfoFade = std::min(1.0f, lfoFade + lfoFadeStep);
@@ -477,9 +513,9 @@ void TvSynthVoice::render(float* out, std::int32_t frames) {
 
     const float pitchFactor =
         frequency * powerOfTwo((p.lfoPitch * l + p.pitchEnvAmount * mod) / synth_math::kSemitonesPerOctave);
-    osc1.increment = oscillatorIncrement(p.osc1Semitones, pitchFactor, sampleRate);
-    if (withOsc2) osc2.increment = oscillatorIncrement(p.osc2Semitones, pitchFactor, sampleRate);
-    if (withOsc3) osc3.increment = oscillatorIncrement(p.osc3Semitones, pitchFactor, sampleRate);
+    osc1.increment = oscillatorIncrement(ratio1, pitchFactor, sampleRate);
+    if (withOsc2) osc2.increment = oscillatorIncrement(ratio2, pitchFactor, sampleRate);
+    if (withOsc3) osc3.increment = oscillatorIncrement(ratio3, pitchFactor, sampleRate);
 
     if (withFilter) {
       const float cutoffSemitones = p.filterLfoAmount * l + p.filterEnvAmount * mod * velocity +
