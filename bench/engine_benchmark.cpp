@@ -1,5 +1,6 @@
 // Engine benchmarks: copying a populated World over its previous copy, as the editor's
-// snapshot ring does after every tick.
+// snapshot ring does after every tick, and queries over such a World by each of the
+// ways a query is evaluated.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -41,6 +42,9 @@ World populatedWorld(int entities) {
   health.storage.stride = 8;
   TvComponentRecord& enemy = world.components[tvComponentKey("Enemy")];
   enemy.schema.name = "Enemy";
+  TvComponentRecord& boss = world.components[tvComponentKey("Boss")];
+  boss.schema.name = "Boss";
+  boss.storage.stride = 8;
   const std::uint8_t row[8] = {};
   std::vector<TvEntityId> ids;
   for (int i = 0; i < entities; ++i) {
@@ -52,6 +56,7 @@ World populatedWorld(int entities) {
     if (random() % 10 < 2) world.shapes[id.index].kind = kTvShapeRect;
     if (random() % 10 < 5) health.storage.insert(id, row);
     if (random() % 10 < 2) enemy.storage.set_marker(id, true);
+    if (random() % 100 < 1) boss.storage.insert(id, row);
     if (random() % 10 < 3) world.setEntityName(id, "entity " + std::to_string(i));
     if (random() % 100 < 5) {
       world.texts[id] = TvTextData{};
@@ -88,6 +93,51 @@ void BM_WorldCopyOverPreviousCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldCopyOverPreviousCopy)->Arg(kEntities)->Unit(benchmark::kMicrosecond);
 
+
+TvEntityQuery requiring(std::string_view component) {
+  TvEntityQuery query;
+  query.withCount = 1;
+  query.with[0] = tvComponentKey(component);
+  return query;
+}
+
+// One queryAll over the 10,000-entity World; the case fails when the query is not
+// evaluated the way it is meant to measure.
+void runQuery(benchmark::State& state, const TvEntityQuery& query, TvQueryEvaluation expected) {
+  static const World world = populatedWorld(kEntities);
+  if (world.queryEvaluation(query) != expected) {
+    state.SkipWithError("the query is evaluated another way than this case measures");
+    return;
+  }
+  std::vector<TvEntityId> out;
+  for (auto _ : state) {
+    world.queryAll(query, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["matches"] = static_cast<double>(out.size());
+}
+
+void BM_QueryRareComponent(benchmark::State& state) {
+  runQuery(state, requiring("Boss"), TvQueryEvaluation::DriverWalk);
+}
+BENCHMARK(BM_QueryRareComponent)->Unit(benchmark::kMicrosecond);
+
+void BM_QueryCommonComponent(benchmark::State& state) {
+  runQuery(state, requiring("Health"), TvQueryEvaluation::DriverMask);
+}
+BENCHMARK(BM_QueryCommonComponent)->Unit(benchmark::kMicrosecond);
+
+void BM_QueryMapBackedBuiltin(benchmark::State& state) {
+  TvEntityQuery query;
+  query.withBuiltins = kTvBuiltinText | kTvBuiltinSprite;
+  runQuery(state, query, TvQueryEvaluation::DriverWalk);
+}
+BENCHMARK(BM_QueryMapBackedBuiltin)->Unit(benchmark::kMicrosecond);
+
+void BM_QueryNoCondition(benchmark::State& state) {
+  runQuery(state, TvEntityQuery{}, TvQueryEvaluation::FullScan);
+}
+BENCHMARK(BM_QueryNoCondition)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -94,8 +94,6 @@ void Engine::update(const TvInputData& next, float* audioOut) {
   updateUs = nowUs() - tickStart;
 }
 
-void Engine::setInputs(const TvInputData& next) { input = next; }
-
 void Engine::runScripts() {
   if (!delegate) return;
   const TvEngineConfig config = delegate->getConfig();

@@ -50,7 +50,8 @@ class Engine {
   // error is cleared; frame, the World and the compile error stay.
   void reload();
 
-  // Copies the host's input record and keeps it as this tick's `input`.
+  // Completes the host's input record with the edges against the previous tick's and
+  // keeps it as this tick's `input`.
   void setInputs(const TvInputData& next);
 
   // The current engine's runtime's answers; zeros and "" without either.

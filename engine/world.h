@@ -15,6 +15,7 @@
 #include "engine/component_store.h"
 #include "engine/engine_records.h"
 #include "engine/entity_id.h"
+#include "engine/entity_query.h"
 #include "engine/near_grid_scratch.h"
 #include "engine/physics_records.h"
 #include "engine/storage_format.h"
@@ -123,6 +124,29 @@ class World {
 
   // The entity's origin in world space: through every ancestor's scale, rotation and position.
   void worldPosition(TvEntityId id, float* outX, float* outY) const;
+
+  // Components and queries ---------------------------------------------------
+  // The script component record of a name: keyed through the installed resolver, else
+  // by the component key hash (both give the same key); null when none is declared.
+  TvComponentRecord* schema(std::string_view name);
+  const TvComponentRecord* schema(std::string_view name) const;
+  bool entityHasComponent(TvEntityId id, std::uint64_t key) const;
+  // The presence test of one builtin bit; false for any other value.
+  bool entityHasBuiltinComp(TvEntityId id, std::uint32_t bit) const;
+  bool entityMatchesQuery(TvEntityId id, const TvEntityQuery& query) const;
+  // Every matching entity in ascending index order (out is emptied first).
+  void queryAll(const TvEntityQuery& query, std::vector<TvEntityId>& out) const;
+  // Which way queryAll takes for this query now.
+  TvQueryEvaluation queryEvaluation(const TvEntityQuery& query) const;
+  // The first matching entity in use with an index above cursor's; index 0 when none.
+  TvEntityId queryIterNext(const TvEntityQuery& query, TvEntityId cursor) const;
+  // The next matching entity of root's subtree in depth-first pre-order after cursor
+  // (cursor 0: from root itself with includeSelf, else from its first child). Root
+  // comes back only with includeSelf.
+  TvEntityId queryDescendantIterNext(const TvEntityQuery& query, TvEntityId root, TvEntityId cursor,
+                                     bool includeSelf) const;
+  // The component name a mistyped name most likely meant, or "".
+  std::string nearMissComponent(std::string_view name) const;
 
   // Log ----------------------------------------------------------------------
   // Appends a line numbered by logCounter, with the current script location.
