@@ -16,6 +16,7 @@
 #include "engine/render_records.h"
 #include "engine/render_resources.h"
 #include "engine/script_runtime.h"
+#include "engine/wav_data.h"
 #include "engine/world.h"
 
 // Stereo frames of sound mixed every tick (44100 Hz at 30 ticks a second).
@@ -49,6 +50,12 @@ class Engine {
   // After the host swapped in a recompiled runtime: the runtime reloads and the pending
   // error is cleared; frame, the World and the compile error stay.
   void reload();
+
+  // Clears `frames` stereo frames of `out` and mixes every sounding sound into them.
+  void renderAudio(float* out, std::uint32_t frames);
+  // The sound named by the id's text plus ".wav", loaded and converted to 44100 Hz on
+  // first use; cached even when missing or unreadable (it then has no samples).
+  const WavData* getSound(std::uint64_t nameId);
 
   // Copies the host's input record and keeps it as this tick's `input`.
   void setInputs(const TvInputData& next);
@@ -126,6 +133,7 @@ class Engine {
   void takeRuntimeError();
 
   ScriptRuntime* runtime_ = nullptr;  // not owned
+  std::unordered_map<std::uint64_t, WavData> sounds_;  // by name id
   bool stopped_ = false;
 };
 

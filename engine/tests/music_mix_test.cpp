@@ -60,7 +60,7 @@ using Block = std::vector<float>;
 
 TEST(MusicMix, AddsDecoderFramesScaledByPanGains) {
   RampDecoder decoder(5000, 400);
-  MusicMixState music{.volume = 0.5f, .pan = 0.25f};
+  TvMusicData music{.volume = 0.5f, .pan = 0.25f};
   Block out(kAudioBlockSamples, 1.0f);
   mixMusic(music, decoder, out.data(), kAudioBlockFrames);
   const PanGains gains = panGains(0.5f, 0.25f);
@@ -72,7 +72,7 @@ TEST(MusicMix, AddsDecoderFramesScaledByPanGains) {
   EXPECT_EQ(decoder.loops, std::vector<bool>{false});
 
   Block hardLeft(kAudioBlockSamples, 0.0f);
-  MusicMixState left{.pan = -1.0f};
+  TvMusicData left{.volume = 1.0f, .pan = -1.0f};
   RampDecoder second(5000, 5000);
   mixMusic(left, second, hardLeft.data(), kAudioBlockFrames);
   EXPECT_EQ(hardLeft[2 * 100], 100.0f / 1024.0f);
@@ -81,7 +81,7 @@ TEST(MusicMix, AddsDecoderFramesScaledByPanGains) {
 
 TEST(MusicMix, EndsOrLoopsWhereTheDecoderRunsOut) {
   RampDecoder once(1000, 300);
-  MusicMixState plain{.pan = -1.0f};
+  TvMusicData plain{.volume = 1.0f, .pan = -1.0f};
   Block out(kAudioBlockSamples, 0.0f);
   mixMusic(plain, once, out.data(), kAudioBlockFrames);
   EXPECT_TRUE(plain.finished);
@@ -93,7 +93,7 @@ TEST(MusicMix, EndsOrLoopsWhereTheDecoderRunsOut) {
   EXPECT_EQ(out, before);
 
   RampDecoder looping(1000, 300);
-  MusicMixState looped{.loop = 1, .pan = -1.0f};
+  TvMusicData looped{.loop = 1, .volume = 1.0f, .pan = -1.0f};
   Block wrapped(kAudioBlockSamples, 0.0f);
   mixMusic(looped, looping, wrapped.data(), kAudioBlockFrames);
   EXPECT_FALSE(looped.finished);
@@ -107,7 +107,7 @@ TEST(MusicMix, EndsOrLoopsWhereTheDecoderRunsOut) {
 
 TEST(MusicMix, LoopingDecoderWithNothingToGiveLeavesTheBlockAndTriesAgain) {
   RampDecoder empty(0, 300);
-  MusicMixState looped{.loop = 1};
+  TvMusicData looped{.loop = 1};
   Block out(kAudioBlockSamples, 0.0f);
   mixMusic(looped, empty, out.data(), kAudioBlockFrames);
   EXPECT_EQ(out, Block(kAudioBlockSamples, 0.0f));
