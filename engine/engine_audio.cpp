@@ -5,6 +5,7 @@
 
 #include "engine/asset_read.h"
 #include "engine/engine.h"
+#include "engine/music_mix.h"
 #include "engine/sound_mix.h"
 #include "engine/sound_resample.h"
 
@@ -25,10 +26,19 @@ const WavData* Engine::getSound(std::uint64_t nameId) {
   return &sound;
 }
 
+TvMusicDecoder* Engine::getMusicDecoder(TvEntityId entity) {
+  const auto found = musicDecoders.find(entity);
+  return found != musicDecoders.end() ? found->second.get() : nullptr;
+}
+
 void Engine::renderAudio(float* out, std::uint32_t frames) {
   std::fill(out, out + std::size_t{frames} * kTvAudioChannels, 0.0f);
   for (auto& [entity, sound] : world.sounds) {
     if (sound.finished) continue;
     if (const WavData* wav = getSound(sound.sound)) tvMixSound(sound, *wav, out, frames);
+  }
+  for (auto& [entity, music] : world.musics) {
+    if (music.finished) continue;
+    if (TvMusicDecoder* decoder = getMusicDecoder(entity)) mixMusic(music, *decoder, out, frames);
   }
 }

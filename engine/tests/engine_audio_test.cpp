@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
+#include "engine/tests/ramp_decoder.h"
 #include "test-support/wav_writer.h"
 
 namespace {
@@ -96,6 +97,26 @@ TEST_F(EngineAudio, UnusableSoundsAreReportedOnceAndStaySilent) {
   ASSERT_NE(ghost, nullptr);
   EXPECT_TRUE(ghost->samples.empty());
   EXPECT_EQ(host.openAssets, 0);
+}
+
+TEST_F(EngineAudio, MusicsWithADecoderAddToTheSounds) {
+  host.files["beep.wav"] = tavlo_test::writeWavInts(std::vector<std::int64_t>(2000, 16384));
+  addSound("beep");
+  const TvEntityId playing = engine.world.spawn(0);
+  engine.world.musics[playing] = {.loop = 1, .volume = 1.0f, .pan = -1.0f};
+  auto decoder = std::make_unique<RampDecoder>(1000, 700);
+  RampDecoder& ramp = *decoder;
+  engine.musicDecoders[playing] = std::move(decoder);
+  const TvEntityId silent = engine.world.spawn(0);
+  engine.world.musics[silent] = {.volume = 1.0f};
+
+  const Block block = tick();
+  for (std::uint32_t f = 0; f < kTvAudioFramesPerTick; ++f) {
+    ASSERT_EQ(block[2 * f], 0.5f + static_cast<float>(f % 1000) / 1024.0f) << f;
+  }
+  EXPECT_EQ(ramp.seeks, 1);
+  EXPECT_EQ(engine.world.musics[playing].position, kTvAudioFramesPerTick - 1000);
+  EXPECT_EQ(engine.world.musics[silent], (TvMusicData{.volume = 1.0f}));
 }
 
 }  // namespace
