@@ -88,7 +88,7 @@ void Engine::update(const TvInputData& next, float* audioOut) {
 
   if (audioOut) {
     t = nowUs();
-    std::fill(audioOut, audioOut + kTvAudioFramesPerTick * kTvAudioChannels, 0.0f);
+    renderAudio(audioOut, kTvAudioFramesPerTick);
     audioUs = nowUs() - t;
   }
   updateUs = nowUs() - tickStart;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -13,9 +15,11 @@
 #include "engine/engine_fonts.h"
 #include "engine/engine_records.h"
 #include "engine/input_record.h"
+#include "engine/music_decoder.h"
 #include "engine/render_records.h"
 #include "engine/render_resources.h"
 #include "engine/script_runtime.h"
+#include "engine/wav_data.h"
 #include "engine/world.h"
 
 // Stereo frames of sound mixed every tick (44100 Hz at 30 ticks a second).
@@ -50,6 +54,16 @@ class Engine {
   // error is cleared; frame, the World and the compile error stay.
   void reload();
 
+  // Clears `frames` stereo frames of `out` and mixes into them every sounding sound,
+  // then every playing music that has a decoder.
+  void renderAudio(float* out, std::uint32_t frames);
+  // The sound named by the id's text plus ".wav", loaded and converted to 44100 Hz on
+  // first use; cached even when missing or unreadable (it then has no samples).
+  const WavData* getSound(std::uint64_t nameId);
+
+  // The entity's music decoder, or null.
+  TvMusicDecoder* getMusicDecoder(TvEntityId entity);
+
   // Completes the host's input record with the edges against the previous tick's and
   // keeps it as this tick's `input`.
   void setInputs(const TvInputData& next);
@@ -75,6 +89,7 @@ class Engine {
   TvException compileError{};
   std::uint32_t frame = 0;  // handed to the scripts with every frame
   std::uint32_t fps = kTvTicksPerSecond;
+  std::map<TvEntityId, std::unique_ptr<TvMusicDecoder>> musicDecoders;  // by music entity
 
   // Drawing (engine_render.cpp, engine_draw.cpp) ----------------------------------
   // The draw list of the current World, from the resources the last tick built. The
@@ -127,6 +142,7 @@ class Engine {
   void takeRuntimeError();
 
   ScriptRuntime* runtime_ = nullptr;  // not owned
+  std::unordered_map<std::uint64_t, WavData> sounds_;  // by name id
   bool stopped_ = false;
 };
 

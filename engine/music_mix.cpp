@@ -8,7 +8,7 @@
 #include "engine/audio_format.h"
 #include "engine/sound_mix.h"
 
-void mixMusic(MusicMixState& music, TvMusicDecoder& decoder, float* out, std::uint32_t frames) {
+void mixMusic(TvMusicData& music, TvMusicDecoder& decoder, float* out, std::uint32_t frames) {
   if (music.finished) return;
   decoder.setLoop(music.loop != 0);
   const PanGains gains = panGains(music.volume, music.pan);

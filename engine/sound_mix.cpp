@@ -26,7 +26,7 @@ PanGains panGains(float volume, float pan) {
   return {volume * std::cos(angle), volume * std::sin(angle)};
 }
 
-void tvMixSound(SoundMixState& sound, const WavData& wav, float* out, std::uint32_t frames) {
+void tvMixSound(TvSoundData& sound, const WavData& wav, float* out, std::uint32_t frames) {
   if (sound.finished || wav.samples.empty() || wav.channels == 0) return;
   const PanGains gains = panGains(sound.volume, sound.pan);
   const std::uint64_t channels = wav.channels;

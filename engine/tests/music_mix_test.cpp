@@ -9,58 +9,15 @@
 
 #include "engine/audio_format.h"
 #include "engine/sound_mix.h"
+#include "engine/tests/ramp_decoder.h"
 
 namespace {
-
-// Plays `length` frames whose left is frame / 1024 and right its negative,
-// handing out at most `chunk` frames a call.
-class RampDecoder : public TvMusicDecoder {
- public:
-  RampDecoder(int length, int chunk) : length_(length), chunk_(chunk) {}
-
-  int render(float* out, int frames) override {
-    const int count = std::min({frames, chunk_, length_ - cursor_});
-    for (int i = 0; i < count; ++i, ++cursor_) {
-      out[2 * i] = static_cast<float>(cursor_) / 1024.0f;
-      out[2 * i + 1] = -static_cast<float>(cursor_) / 1024.0f;
-    }
-    return std::max(count, 0);
-  }
-  void seekStart() override {
-    cursor_ = 0;
-    ++seeks;
-  }
-  void setLoop(bool loop) override { loops.push_back(loop); }
-  int sampleRate() override { return kAudioSampleRate; }
-  float duration() override { return static_cast<float>(length_) / kAudioSampleRate; }
-  int channelCount() override { return 0; }
-  float channelVolume(int) override { return 0; }
-  void setChannelVolume(int, float) override {}
-  int beat() override { return 0; }
-  int bar() override { return 0; }
-  int beatsPerBar() override { return 4; }
-  float phase() override { return 0; }
-  int framesToBeat(int) override { return 0; }
-  void seekBeat(int) override {}
-  void seekBar(int) override {}
-  float tempo() override { return 1; }
-  void setTempo(float) override {}
-  int bpm() override { return -1; }
-
-  int seeks = 0;
-  std::vector<bool> loops;
-
- private:
-  int length_;
-  int chunk_;
-  int cursor_ = 0;
-};
 
 using Block = std::vector<float>;
 
 TEST(MusicMix, AddsDecoderFramesScaledByPanGains) {
   RampDecoder decoder(5000, 400);
-  MusicMixState music{.volume = 0.5f, .pan = 0.25f};
+  TvMusicData music{.volume = 0.5f, .pan = 0.25f};
   Block out(kAudioBlockSamples, 1.0f);
   mixMusic(music, decoder, out.data(), kAudioBlockFrames);
   const PanGains gains = panGains(0.5f, 0.25f);
@@ -72,7 +29,7 @@ TEST(MusicMix, AddsDecoderFramesScaledByPanGains) {
   EXPECT_EQ(decoder.loops, std::vector<bool>{false});
 
   Block hardLeft(kAudioBlockSamples, 0.0f);
-  MusicMixState left{.pan = -1.0f};
+  TvMusicData left{.volume = 1.0f, .pan = -1.0f};
   RampDecoder second(5000, 5000);
   mixMusic(left, second, hardLeft.data(), kAudioBlockFrames);
   EXPECT_EQ(hardLeft[2 * 100], 100.0f / 1024.0f);
@@ -81,7 +38,7 @@ TEST(MusicMix, AddsDecoderFramesScaledByPanGains) {
 
 TEST(MusicMix, EndsOrLoopsWhereTheDecoderRunsOut) {
   RampDecoder once(1000, 300);
-  MusicMixState plain{.pan = -1.0f};
+  TvMusicData plain{.volume = 1.0f, .pan = -1.0f};
   Block out(kAudioBlockSamples, 0.0f);
   mixMusic(plain, once, out.data(), kAudioBlockFrames);
   EXPECT_TRUE(plain.finished);
@@ -93,7 +50,7 @@ TEST(MusicMix, EndsOrLoopsWhereTheDecoderRunsOut) {
   EXPECT_EQ(out, before);
 
   RampDecoder looping(1000, 300);
-  MusicMixState looped{.loop = 1, .pan = -1.0f};
+  TvMusicData looped{.loop = 1, .volume = 1.0f, .pan = -1.0f};
   Block wrapped(kAudioBlockSamples, 0.0f);
   mixMusic(looped, looping, wrapped.data(), kAudioBlockFrames);
   EXPECT_FALSE(looped.finished);
@@ -107,7 +64,7 @@ TEST(MusicMix, EndsOrLoopsWhereTheDecoderRunsOut) {
 
 TEST(MusicMix, LoopingDecoderWithNothingToGiveLeavesTheBlockAndTriesAgain) {
   RampDecoder empty(0, 300);
-  MusicMixState looped{.loop = 1};
+  TvMusicData looped{.loop = 1};
   Block out(kAudioBlockSamples, 0.0f);
   mixMusic(looped, empty, out.data(), kAudioBlockFrames);
   EXPECT_EQ(out, Block(kAudioBlockSamples, 0.0f));

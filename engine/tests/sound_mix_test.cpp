@@ -32,7 +32,10 @@ WavData ramp(std::uint32_t frames) {
   return wav;
 }
 
-Block mixed(SoundMixState sound, const WavData& wav) {
+// Full volume, all on the left side, at this pitch.
+TvSoundData leftAt(float pitch) { return {.volume = 1.0f, .pan = -1.0f, .pitch = pitch}; }
+
+Block mixed(TvSoundData sound, const WavData& wav) {
   Block out = block();
   tvMixSound(sound, wav, out.data(), kAudioBlockFrames);
   return out;
@@ -44,7 +47,7 @@ TEST(SoundMix, CentreAndHardLeftGains) {
 
   Block out = block();
   out[0] = 1.0f;  // mixing adds to what is there
-  SoundMixState centre;
+  TvSoundData centre{.volume = 1.0f};
   tvMixSound(centre, wav, out.data(), kAudioBlockFrames);
   const float expected = std::bit_cast<float>(0x3EB504F3u);
   EXPECT_EQ(out[0], 1.0f + expected);
@@ -52,7 +55,7 @@ TEST(SoundMix, CentreAndHardLeftGains) {
   EXPECT_EQ(centre.position, kAudioBlockFrames);
   EXPECT_FALSE(centre.finished);
 
-  const Block left = mixed({.pan = -1.0f}, wav);
+  const Block left = mixed({.volume = 1.0f, .pan = -1.0f}, wav);
   for (std::uint32_t f = 0; f < kAudioBlockFrames; ++f) {
     ASSERT_EQ(left[2 * f], 0.5f) << f;
     ASSERT_EQ(left[2 * f + 1], 0.0f) << f;
@@ -63,7 +66,7 @@ TEST(SoundMix, CentreAndHardLeftGains) {
 
 TEST(SoundMix, DelaySpansBlocks) {
   const WavData wav = ramp(5000);
-  SoundMixState sound{.delay = 2000, .pan = -1.0f};
+  TvSoundData sound{.delay = 2000, .volume = 1.0f, .pan = -1.0f};
   Block first = block();
   tvMixSound(sound, wav, first.data(), kAudioBlockFrames);
   EXPECT_EQ(first, block());
@@ -79,20 +82,20 @@ TEST(SoundMix, DelaySpansBlocks) {
 
 TEST(SoundMix, PitchResamplesByLinearSteps) {
   const WavData wav = ramp(5000);
-  const Block half = mixed({.pan = -1.0f, .pitch = 0.5f}, wav);
+  const Block half = mixed(leftAt(0.5f), wav);
   for (std::uint32_t f = 0; f < kAudioBlockFrames; ++f) {
     ASSERT_EQ(half[2 * f], static_cast<float>(f) / 2048.0f) << f;
   }
-  const Block twice = mixed({.pan = -1.0f, .pitch = 2.0f}, wav);
+  const Block twice = mixed(leftAt(2.0f), wav);
   for (std::uint32_t f = 0; f < kAudioBlockFrames; ++f) ASSERT_EQ(twice[2 * f], wav.samples[2 * f]) << f;
 
-  EXPECT_EQ(mixed({.pan = -1.0f, .pitch = 10.0f}, wav), mixed({.pan = -1.0f, .pitch = 4.0f}, wav));
-  EXPECT_EQ(mixed({.pan = -1.0f, .pitch = 0.1f}, wav), mixed({.pan = -1.0f, .pitch = 0.25f}, wav));
-  EXPECT_EQ(mixed({.pan = -1.0f, .pitch = 0.0f}, wav), mixed({.pan = -1.0f, .pitch = 1.0f}, wav));
-  EXPECT_EQ(mixed({.pan = -1.0f, .pitch = -3.0f}, wav), mixed({.pan = -1.0f, .pitch = 1.0f}, wav));
+  EXPECT_EQ(mixed(leftAt(10.0f), wav), mixed(leftAt(4.0f), wav));
+  EXPECT_EQ(mixed(leftAt(0.1f), wav), mixed(leftAt(0.25f), wav));
+  EXPECT_EQ(mixed(leftAt(0.0f), wav), mixed(leftAt(1.0f), wav));
+  EXPECT_EQ(mixed(leftAt(-3.0f), wav), mixed(leftAt(1.0f), wav));
 
   // The fractional position carries over from block to block.
-  SoundMixState sound{.pan = -1.0f, .pitch = 0.75f};
+  TvSoundData sound{.volume = 1.0f, .pan = -1.0f, .pitch = 0.75f};
   Block out = block();
   tvMixSound(sound, wav, out.data(), 3);
   EXPECT_EQ(sound.position, 2u);
@@ -104,7 +107,7 @@ TEST(SoundMix, PitchResamplesByLinearSteps) {
 TEST(SoundMix, EndOfSoundAndLooping) {
   const WavData wav = ramp(1000);
   for (float pitch : {1.0f, 2.0f}) {
-    SoundMixState once{.pan = -1.0f, .pitch = pitch};
+    TvSoundData once{.volume = 1.0f, .pan = -1.0f, .pitch = pitch};
     Block out = block();
     tvMixSound(once, wav, out.data(), kAudioBlockFrames);
     EXPECT_TRUE(once.finished) << pitch;
@@ -116,7 +119,7 @@ TEST(SoundMix, EndOfSoundAndLooping) {
     EXPECT_EQ(out, before) << "a finished sound adds nothing";
   }
 
-  SoundMixState looped{.loop = 1, .pan = -1.0f};
+  TvSoundData looped{.loop = 1, .volume = 1.0f, .pan = -1.0f};
   Block out = block();
   tvMixSound(looped, wav, out.data(), kAudioBlockFrames);
   for (std::uint32_t f = 0; f < kAudioBlockFrames; ++f) ASSERT_EQ(out[2 * f], wav.samples[f % 1000]) << f;
@@ -131,7 +134,7 @@ TEST(SoundMix, StereoKeepsItsSides) {
   for (int i = 0; i < 6000; ++i) wav.samples.push_back(i % 2 ? -0.25f : 0.5f);
   const PanGains centre = panGains(1.0f, 0.0f);
   for (float pitch : {1.0f, 1.5f}) {
-    const Block out = mixed({.pitch = pitch}, wav);
+    const Block out = mixed({.volume = 1.0f, .pitch = pitch}, wav);
     for (std::uint32_t f = 0; f < kAudioBlockFrames; ++f) {
       ASSERT_EQ(out[2 * f], 0.5f * centre.left) << f;
       ASSERT_EQ(out[2 * f + 1], -0.25f * centre.right) << f;
@@ -142,7 +145,7 @@ TEST(SoundMix, StereoKeepsItsSides) {
 TEST(SoundMix, NothingFromAnEmptySound) {
   WavData empty;
   empty.channels = 1;
-  SoundMixState sound;
+  TvSoundData sound{.volume = 1.0f};
   EXPECT_EQ(mixed(sound, empty), block());
   WavData noChannels = ramp(100);
   noChannels.channels = 0;
