@@ -15,10 +15,12 @@
 #include "engine/engine_fonts.h"
 #include "engine/engine_records.h"
 #include "engine/input_record.h"
+#include "engine/music_assets.h"
 #include "engine/music_decoder.h"
 #include "engine/render_records.h"
 #include "engine/render_resources.h"
 #include "engine/script_runtime.h"
+#include "engine/soundfont_synth.h"
 #include "engine/wav_data.h"
 #include "engine/world.h"
 
@@ -71,6 +73,23 @@ class Engine {
   // The current engine's runtime's answers; zeros and "" without either.
   static TvStackFrame currentStackFrame();
   static const char* resolvePythonString(std::uint64_t id);
+
+  // Music (engine_music.cpp) ---------------------------------------------------
+  // The music file for a name id, looked for once: the first extension that exists.
+  TvMusicInfo* getMusic(std::uint64_t nameId);
+  TvMusicDecoder* getMusicDecoder(TvEntityId entity);
+  // Makes the entity's decoder for the file, replacing any it had. A file that cannot
+  // play gives all zeros and a line saying why, on stdout and in the World's log.
+  TvMusicData createMusicDecoder(TvEntityId entity, TvMusicInfo* info);
+  void destroyMusicDecoder(TvEntityId entity);
+  // The project's General MIDI font, loaded on first need; null without one.
+  TvSoundFontSynth* getMidiSoundFont();
+  // A new synthesizer over the project's font for one program (128: drums), or null.
+  std::unique_ptr<TvSoundFontSynth> getInstrumentSoundFont(int program);
+
+  std::unordered_map<std::uint64_t, TvMusicInfo> musicData;
+  std::unordered_map<TvEntityId, std::unique_ptr<TvMusicDecoder>, TvEntityIdHash> musicDecoders;
+  std::unique_ptr<TvSoundFontSynth> midiSoundFont;
 
   // Durations of the parts of the last tick and of the last render, in microseconds.
   std::int64_t animationUs = 0, scriptUs = 0, physicsUs = 0, collisionUs = 0;

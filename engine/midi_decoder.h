@@ -13,9 +13,8 @@
 
 #include "engine/midi_file.h"
 #include "engine/music_decoder.h"
-#include "platform/soundfont/soundfont.h"
+#include "engine/soundfont_synth.h"
 
-using TvSoundFontSynth = tavlo_soundfont::SoundFontSynth;
 // Key: a General MIDI program 0 to 127, or 128 for the drum kit.
 using TvProgramSynths = std::unordered_map<std::uint8_t, std::unique_ptr<TvSoundFontSynth>>;
 

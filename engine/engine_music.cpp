@@ -1,0 +1,154 @@
+// The Engine's music: finding a music file by name, choosing the decoder that plays
+// it and the SoundFonts a MIDI file needs, and saying in words why a music plays
+// silence.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "engine/midi_decoder.h"
+#include "engine/tracker_decoder.h"
+#include "engine/vorbis_decoder.h"
+
+namespace {
+
+constexpr std::size_t kInstrumentNameBuffer = 32;
+
+// The whole file when the host has it and it is not empty; the host's buffer is
+// handed back as soon as it is copied.
+std::vector<std::uint8_t> readWholeAsset(EngineDelegate& delegate, std::string_view name) {
+  std::vector<std::uint8_t> bytes;
+  if (!delegate.hasAsset(name)) return bytes;
+  std::size_t length = 0;
+  const std::uint8_t* data = delegate.readAsset(name, &length);
+  if (!data) return bytes;
+  if (length != 0) bytes.assign(data, data + length);
+  delegate.closeAsset(data);
+  return bytes;
+}
+
+std::unique_ptr<TvSoundFontSynth> loadSoundFont(EngineDelegate& delegate, std::string_view name, bool& found) {
+  const std::vector<std::uint8_t> bytes = readWholeAsset(delegate, name);
+  found = !bytes.empty();
+  return found ? TvSoundFontSynth::loadFromMemory(bytes.data(), bytes.size()) : nullptr;
+}
+
+TvMusicData playingMusic(std::uint64_t nameId) {
+  TvMusicData music;
+  music.music = static_cast<std::uint32_t>(nameId);
+  music.volume = 1.0f;
+  return music;
+}
+
+}  // namespace
+
+TvMusicInfo* Engine::getMusic(std::uint64_t nameId) {
+  const auto cached = musicData.find(nameId);
+  if (cached != musicData.end()) return &cached->second;
+  TvMusicInfo& info = musicData[nameId];
+  info.nameId = nameId;
+  const std::string name = resolvePythonString(nameId);
+  for (const TvMusicExtension& candidate : kTvMusicExtensions) {
+    const std::string file = name + candidate.extension;
+    if (!delegate->hasAsset(file)) continue;
+    info.bytes = readWholeAsset(*delegate, file);
+    info.kind = candidate.kind;
+    break;
+  }
+  return &info;
+}
+
+TvMusicDecoder* Engine::getMusicDecoder(TvEntityId entity) {
+  const auto found = musicDecoders.find(entity);
+  return found == musicDecoders.end() ? nullptr : found->second.get();
+}
+
+void Engine::destroyMusicDecoder(TvEntityId entity) { musicDecoders.erase(entity); }
+
+TvSoundFontSynth* Engine::getMidiSoundFont() {
+  if (!midiSoundFont) {
+    bool found = false;
+    midiSoundFont = loadSoundFont(*delegate, kTvGeneralMidiSoundFont, found);
+  }
+  return midiSoundFont.get();
+}
+
+std::unique_ptr<TvSoundFontSynth> Engine::getInstrumentSoundFont(int program) {
+  for (const char* extension : kTvInstrumentSoundFontExtensions) {
+    char name[kInstrumentNameBuffer];
+    std::snprintf(name, sizeof name, kTvInstrumentSoundFontFormat, program, extension);
+    bool found = false;
+    std::unique_ptr<TvSoundFontSynth> font = loadSoundFont(*delegate, name, found);
+    if (found) return font;
+  }
+  return nullptr;
+}
+
+TvMusicData Engine::createMusicDecoder(TvEntityId entity, TvMusicInfo* info) {
+  if (!info || info->bytes.empty()) return {};
+  const std::vector<std::uint8_t>& bytes = info->bytes;
+  std::unique_ptr<TvMusicDecoder> decoder;
+  const char* reason = nullptr;
+  switch (info->kind) {
+    case kTvMusicTracker: {
+      auto tracker = std::make_unique<TvTrackerDecoder>(bytes.data(), bytes.size());
+      if (tracker->loaded()) decoder = std::move(tracker);
+      else reason = "it is not a tracker module Tavlo can read";
+      break;
+    }
+    case kTvMusicMidi: {
+      TvMidiFile midi;
+      if (!parseMidiFile(bytes.data(), bytes.size(), midi)) {
+        reason = "it is not a MIDI file Tavlo can read";
+        break;
+      }
+      if (TvSoundFontSynth* generalMidi = getMidiSoundFont()) {
+        // A copy that cannot be made leaves the music silent without a word.
+        if (std::unique_ptr<TvSoundFontSynth> copy = generalMidi->copy()) {
+          decoder = std::make_unique<TvMidiDecoder>(std::move(copy), midi);
+        }
+        break;
+      }
+      TvProgramSynths instruments;
+      for (std::uint8_t program : TvMidiDecoder::collectPrograms(midi)) {
+        if (std::unique_ptr<TvSoundFontSynth> font = getInstrumentSoundFont(program)) {
+          instruments[program] = std::move(font);
+        }
+      }
+      if (TvMidiDecoder::usesDrumChannel(midi) && !instruments.contains(TvMidiDecoder::kDrumKitKey)) {
+        if (std::unique_ptr<TvSoundFontSynth> drums = getInstrumentSoundFont(kTvDrumKitProgram)) {
+          instruments[TvMidiDecoder::kDrumKitKey] = std::move(drums);
+        }
+      }
+      if (instruments.empty()) {
+        reason =
+            "it is General MIDI and no SoundFont was found to play it (an export from Tavlo carries the "
+            "instruments it uses)";
+      } else {
+        decoder = std::make_unique<TvMidiDecoder>(std::move(instruments), midi);
+      }
+      break;
+    }
+    case kTvMusicOggVorbis: {
+      auto vorbis = std::make_unique<TvVorbisDecoder>(bytes.data(), bytes.size());
+      if (vorbis->opened()) decoder = std::move(vorbis);
+      else reason = "it is not an Ogg Vorbis file Tavlo can read";
+      break;
+    }
+    default:
+      return {};
+  }
+  if (decoder) {
+    musicDecoders[entity] = std::move(decoder);
+    return playingMusic(info->nameId);
+  }
+  if (reason) {
+    const std::string line =
+        std::string("Music '") + resolvePythonString(info->nameId) + "' plays silence: " + reason;
+    std::puts(line.c_str());
+    std::fflush(stdout);
+    world.log(kTvLogWarning, line, entity);
+  }
+  return {};
+}
