@@ -12,6 +12,7 @@
 #include "engine/input_record.h"
 #include "engine/render_records.h"
 #include "engine/script_runtime.h"
+#include "engine/sprite_metadata.h"
 #include "engine/world.h"
 
 // Stereo frames of sound mixed every tick (44100 Hz at 30 ticks a second).
@@ -53,6 +54,10 @@ class Engine {
   static TvStackFrame currentStackFrame();
   static const char* resolvePythonString(std::uint64_t id);
 
+  // The picture's sidecar metadata and size, read once per texture: `name` is the
+  // picture's file name, whose sidecar is the name before its extension + ".meta.json".
+  TvSpriteMetadata& getSpriteMetadata(std::uint32_t texture, std::string_view name);
+
   // Durations of the parts of the last tick and of the last render, in microseconds.
   std::int64_t animationUs = 0, scriptUs = 0, physicsUs = 0, collisionUs = 0;
   std::int64_t resourceUs = 0, audioUs = 0, updateUs = 0, renderUs = 0;
@@ -70,6 +75,7 @@ class Engine {
   TvException compileError{};
   std::uint32_t frame = 0;  // handed to the scripts with every frame
   std::uint32_t fps = kTvTicksPerSecond;
+  TvSpriteMetadataMap spriteMetadata;  // by texture handle, also for pictures without a sidecar
 
  private:
   void runScripts();
