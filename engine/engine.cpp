@@ -52,6 +52,7 @@ void Engine::update(const TvInputData& next, float* audioOut) {
 
   immediateQuads.clear();
   setInputs(next);
+  world.nearInvalidate();
 
   for (auto& [id, camera] : world.cameras) {
     if (camera.shakeFramesLeft != 0) {
@@ -61,10 +62,15 @@ void Engine::update(const TvInputData& next, float* audioOut) {
     if (camera.flashFramesLeft != 0) --camera.flashFramesLeft;
   }
 
-  // Tweens, oscillations and sprite animations run here, timed as animationUs.
+  const float dt = static_cast<float>(1.0 / fps);
+  std::int64_t t = nowUs();
+  world.updateTweens(dt);
+  world.updateAnimations(dt);
+  world.updateSpriteAnims(dt, spriteMetadata);
+  animationUs = nowUs() - t;
 
   const bool scriptsRanBefore = scriptsRan;
-  std::int64_t t = nowUs();
+  t = nowUs();
   runScripts();
   scriptUs = nowUs() - t;
 

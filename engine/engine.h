@@ -22,6 +22,7 @@
 #include "engine/script_runtime.h"
 #include "engine/soundfont_synth.h"
 #include "engine/wav_data.h"
+#include "engine/sprite_metadata.h"
 #include "engine/world.h"
 
 // Stereo frames of sound mixed every tick (44100 Hz at 30 ticks a second).
@@ -63,9 +64,6 @@ class Engine {
   // first use; cached even when missing or unreadable (it then has no samples).
   const WavData* getSound(std::uint64_t nameId);
 
-  // The entity's music decoder, or null.
-  TvMusicDecoder* getMusicDecoder(TvEntityId entity);
-
   // Completes the host's input record with the edges against the previous tick's and
   // keeps it as this tick's `input`.
   void setInputs(const TvInputData& next);
@@ -90,6 +88,9 @@ class Engine {
   std::unordered_map<std::uint64_t, TvMusicInfo> musicData;
   std::unordered_map<TvEntityId, std::unique_ptr<TvMusicDecoder>, TvEntityIdHash> musicDecoders;
   std::unique_ptr<TvSoundFontSynth> midiSoundFont;
+  // The picture's sidecar metadata and size, read once per texture: `name` is the
+  // picture's file name, whose sidecar is the name before its extension + ".meta.json".
+  TvSpriteMetadata& getSpriteMetadata(std::uint32_t texture, std::string_view name);
 
   // Durations of the parts of the last tick and of the last render, in microseconds.
   std::int64_t animationUs = 0, scriptUs = 0, physicsUs = 0, collisionUs = 0;
@@ -108,7 +109,6 @@ class Engine {
   TvException compileError{};
   std::uint32_t frame = 0;  // handed to the scripts with every frame
   std::uint32_t fps = kTvTicksPerSecond;
-  std::map<TvEntityId, std::unique_ptr<TvMusicDecoder>> musicDecoders;  // by music entity
 
   // Drawing (engine_render.cpp, engine_draw.cpp) ----------------------------------
   // The draw list of the current World, from the resources the last tick built. The
@@ -151,6 +151,7 @@ class Engine {
   // Forgets a font so its next use reads its files again.
   void invalidateFont(std::string_view name);
   std::unordered_map<std::uint64_t, TvFont> fonts;
+  TvSpriteMetadataMap spriteMetadata;  // by texture handle, also for pictures without a sidecar
 
  private:
   // Switches the open batch to this texture, flushing it when the handle differs.

@@ -26,11 +26,6 @@ const WavData* Engine::getSound(std::uint64_t nameId) {
   return &sound;
 }
 
-TvMusicDecoder* Engine::getMusicDecoder(TvEntityId entity) {
-  const auto found = musicDecoders.find(entity);
-  return found != musicDecoders.end() ? found->second.get() : nullptr;
-}
-
 void Engine::renderAudio(float* out, std::uint32_t frames) {
   std::fill(out, out + std::size_t{frames} * kTvAudioChannels, 0.0f);
   for (auto& [entity, sound] : world.sounds) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/swap_remove.h"
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -15,14 +17,9 @@ constexpr double kDegreesPerHalfTurn = 180.0;
 // entry into the gap, as every removal from the timed-change lists does.
 template <typename Entry>
 void removeEntriesOf(std::vector<Entry>& entries, const std::vector<std::uint32_t>& sortedIndices) {
-  for (std::size_t i = 0; i < entries.size();) {
-    if (std::binary_search(sortedIndices.begin(), sortedIndices.end(), entries[i].entity.index)) {
-      entries[i] = entries.back();
-      entries.pop_back();
-    } else {
-      ++i;
-    }
-  }
+  tvSwapRemoveIf(entries, [&](const Entry& entry) {
+    return std::binary_search(sortedIndices.begin(), sortedIndices.end(), entry.entity.index);
+  });
 }
 
 }  // namespace
@@ -81,6 +78,7 @@ TvEntityId World::spawn(std::uint8_t layer) {
   ++liveCount;
   flags[i] = kTvFreshEntityFlags;
   layers[i] = layer;
+  nearMoved(slot.self);
   return slot.self;
 }
 
@@ -163,6 +161,7 @@ TvParentOutcome World::setParent(TvEntityId child, TvEntityId parent) {
   flags[child.index] = static_cast<std::uint16_t>((flags[child.index] & kTvFlagVisible) | depth |
                                                   (worldVisible ? kTvFlagWorldVisible : 0));
   refreshSubtree(child);
+  nearMoved(child);
   return TvParentOutcome::Done;
 }
 
@@ -181,7 +180,10 @@ bool World::inSubtree(TvEntityId candidate, TvEntityId ancestor) const {
   }
 }
 
-void World::unsetParent(TvEntityId id) { _unsetParent(id); }
+void World::unsetParent(TvEntityId id) {
+  _unsetParent(id);
+  nearMoved(id);
+}
 
 void World::_unsetParent(TvEntityId id) {
   if (id.index == 0 || id.index >= capacity) return;

@@ -18,6 +18,7 @@
 #include "engine/entity_query.h"
 #include "engine/near_grid_scratch.h"
 #include "engine/physics_records.h"
+#include "engine/sprite_metadata.h"
 #include "engine/storage_format.h"
 #include "engine/tween_records.h"
 
@@ -70,6 +71,10 @@ struct TvComponentKeyResolver {
   void* context = nullptr;
   friend bool operator==(const TvComponentKeyResolver&, const TvComponentKeyResolver&) = default;
 };
+
+class World;
+// Decides whether an entity the near query found is listed; `context` is the caller's.
+using TvNearFilter = bool (*)(const World& world, TvEntityId id, const void* context);
 
 // What a parent edit did; the bridge passes the text of a refusal on to the script.
 enum class TvParentOutcome { Done, DeadChild, DeadParent, OwnAncestor };
@@ -161,6 +166,43 @@ class World {
   // Remove one key or every key; both mark the storage changed.
   void storageDelete(std::string_view key);
   void storageClear();
+
+  // Timed changes (run by the Engine before the scripts of every tick) ----------
+  // The float the property drives, or null: colours are the text's when the entity has
+  // a text and no sprite, else the sprite's; zoom needs a camera.
+  float* tweenTarget(TvEntityId id, TvTweenProp prop);
+  // A tween without delay starts at once and replaces the property's running tweens.
+  void addTween(const TvTween& tween);
+  // Cancels the property's animation and ends its other running tweens: removed at once,
+  // or with `keep` marked cancelled so an update in progress keeps its place.
+  void beginTween(const TvTween& tween, bool keep);
+  void cancelTween(TvEntityId id, TvTweenProp prop);
+  void cancelTweens(TvEntityId id);
+  void updateTweens(float dt);
+  // Ends the property's tweens and replaces its animation, if any.
+  void addAnimation(const TvAnimation& animation);
+  void cancelAnimation(TvEntityId id, TvTweenProp prop);
+  void cancelAnimations(TvEntityId id);
+  void updateAnimations(float dt);
+  void addSpriteAnim(const TvSpriteAnim& anim);
+  // The entity's first sprite animation, or null.
+  TvSpriteAnim* findSpriteAnim(TvEntityId id);
+  void cancelSpriteAnims(TvEntityId id);
+  void updateSpriteAnims(float dt, const TvSpriteMetadataMap& metadata);
+
+  // Near query ---------------------------------------------------------------
+  // Fills out with the entities the filter accepts (every entity with a null filter)
+  // whose world position lies within radius of (x, y), nearest first, equal distances
+  // by index. A negative or NaN radius or a point that is not finite finds nothing.
+  void near(double x, double y, double radius, TvNearFilter filter, const void* context,
+            std::vector<TvEntityId>& out);
+  // Every position may have changed: the next query rebuilds the grid.
+  void nearInvalidate() { nearScratch->built = 0; }
+  // The entity and its subtree moved: later queries look them up where they are now.
+  void nearMoved(TvEntityId id);
+  void _nearBuild();
+
+  bool slotInUse(std::uint32_t index) const { return index < capacity && slots[index].self.index != 0; }
 
   // State, in the World's member order. Per-slot arrays always hold capacity entries
   // and are indexed by entity index.

@@ -28,7 +28,7 @@ const std::uint8_t* TestDelegate::readAsset(std::string_view name, std::size_t* 
     return nullptr;
   }
   auto* copy = new std::uint8_t[it->second.size() + 1];
-  std::memcpy(copy, it->second.data(), it->second.size());
+  if (!it->second.empty()) std::memcpy(copy, it->second.data(), it->second.size());
   *length = it->second.size();
   ++openAssets;
   ++assetReads;
