@@ -12,7 +12,16 @@ namespace {
 // Width an across target may lose to its limits before it counts as partly hidden.
 constexpr float kAcrossClipTolerance = 0.5f;
 
+constexpr const char* kRoleWords[] = {
+    "",          "window", "group", "title-bar", "button",   "menu-bar", "menu",    "menu-item",
+    "checkbox",  "radio",  "text-field", "tab",  "list",     "list-item", "document", "dialog",
+    "text",      "heading", "link", "slider"};
+constexpr uint32_t kRoleWordCount = sizeof kRoleWords / sizeof kRoleWords[0];
+static_assert(kRoleWordCount == kRoleSlider + 1, "a word for every role");
+
 }  // namespace
+
+const char* roleWord(uint32_t role) { return role < kRoleWordCount ? kRoleWords[role] : "?"; }
 
 uint32_t targetId(const char* name) {
   uint64_t h = kFnvOffsetBasis;

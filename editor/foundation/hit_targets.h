@@ -81,6 +81,10 @@ struct Target {
 // halves XORed; never 0, so 0 can mean "no target". Ids survive every rebuild.
 uint32_t targetId(const char* name);
 
+// The word the accessibility text prints for a role ("button", "text-field"...):
+// empty for role 0 and "?" past the table.
+const char* roleWord(uint32_t role);
+
 struct Targets {
   Target* targets = nullptr;
   uint32_t count = 0;
