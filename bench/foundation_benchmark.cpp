@@ -207,6 +207,20 @@ void BM_TargetsGrowAndHitTests(benchmark::State& state) {
 }
 BENCHMARK(BM_TargetsGrowAndHitTests)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// The margins alone, to tell their share of the above.
+void BM_TargetsGrow(benchmark::State& state) {
+  tvu::Targets targets;
+  targets.init(nullptr);
+  buildRows(targets, static_cast<uint32_t>(state.range(0)));
+  for (auto _ : state) {
+    targets.growHash = 0;
+    targets.grow();
+    benchmark::DoNotOptimize(targets.targets[0].pad[0]);
+  }
+  targets.destroy();
+}
+BENCHMARK(BM_TargetsGrow)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 // The frames of a two-second fling at 120 frames a second; the counter is the time of one frame's step.
 constexpr double kFrameRate = 120;
 constexpr int kFlingFrames = 240;

@@ -2,9 +2,10 @@
 // reaching into its neighbours, and a target that still falls short may fill
 // the target that holds it (a button inside a list row).
 #include <algorithm>
+#include <cstring>
 
 #include "editor/foundation/hit_targets.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/foundation/text_hash.h"  // the FNV constants
 
 namespace tvu {
 namespace {
@@ -60,22 +61,27 @@ void distribute(float g, float roomA, float roomB, float* a, float* b) {
   *b += std::min(left, roomB - *b);
 }
 
+uint64_t bitsOf(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+uint64_t pair(uint64_t low, uint64_t high) { return (low & 0xFFFFFFFFu) | (high << 32); }
+
+// The key of every input of the margins. Every hit-test checks it, so it mixes
+// FNV-1a style 64 bits at a time (two fields a step) rather than byte by byte.
 uint64_t growKey(const Targets& list) {
   uint64_t h = kFnvOffsetBasis;
-  hashBytes(&h, &list.minSize, sizeof list.minSize);
-  hashBytes(&h, &list.viewWidth, sizeof list.viewWidth);
-  hashBytes(&h, &list.viewHeight, sizeof list.viewHeight);
-  hashBytes(&h, &list.count, sizeof list.count);
+  auto mix = [&h](uint64_t word) { h = (h ^ word) * kFnvPrime; };
+  mix(pair(bitsOf(list.minSize), list.count));
+  mix(pair(bitsOf(list.viewWidth), bitsOf(list.viewHeight)));
   for (uint32_t i = 0; i < list.count; ++i) {
     const Target& t = list.targets[i];
-    hashBytes(&h, &t.x0, sizeof t.x0);
-    hashBytes(&h, &t.y0, sizeof t.y0);
-    hashBytes(&h, &t.x1, sizeof t.x1);
-    hashBytes(&h, &t.y1, sizeof t.y1);
-    hashBytes(&h, &t.actions, sizeof t.actions);
-    hashBytes(&h, &t.parent, sizeof t.parent);
-    hashBytes(&h, &t.role, sizeof t.role);
-    hashBytes(&h, &t.scrolls, sizeof t.scrolls);
+    mix(pair(bitsOf(t.x0), bitsOf(t.y0)));
+    mix(pair(bitsOf(t.x1), bitsOf(t.y1)));
+    mix(pair(t.actions, static_cast<uint32_t>(t.parent)));
+    mix(pair(t.role, t.scrolls));
   }
   return h;
 }
