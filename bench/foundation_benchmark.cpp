@@ -1,6 +1,7 @@
 // The editor foundations under load: both JSON readers over a settings-like
-// document of about 1 MB and a 2 KB one, the platform-order writer, and SHA-256
-// at the sizes the editor hashes (a digest, a file, a 20 MB share body).
+// document of about 1 MB and a 2 KB one, the platform-order writer, SHA-256
+// at the sizes the editor hashes (a digest, a file, a 20 MB share body), hit
+// margins and hit-tests over list rows, and the scroll physics of a fling.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,7 +10,9 @@
 
 #include "editor/foundation/arena.h"
 #include "editor/foundation/heap_json.h"
+#include "editor/foundation/hit_targets.h"
 #include "editor/foundation/json_tree.h"
+#include "editor/foundation/scroller.h"
 #include "editor/foundation/sha256.h"
 
 namespace {
@@ -157,6 +160,99 @@ void BM_Sha256ByteByByte(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_Sha256ByteByByte);
+
+// A scrolling list in a 400 x 600 view: rows 28 high, each holding two 16-point
+// buttons 4 points apart, until the list has `count` targets.
+constexpr float kListWidth = 400;
+constexpr float kListHeight = 600;
+constexpr float kRowHeight = 28;
+constexpr int kHitTestsPerLayout = 1000;
+
+void buildRows(tvu::Targets& targets, uint32_t count) {
+  targets.clear();
+  targets.viewWidth = kListWidth;
+  targets.viewHeight = kListHeight;
+  for (float y = 0; targets.count < count; y += kRowHeight) {
+    const int32_t row =
+        targets.add(-1, tvu::kRoleListItem, "list.row", "Row", 0, y, kListWidth, y + kRowHeight, tvu::kActionPress);
+    if (targets.count < count)
+      targets.add(row, tvu::kRoleButton, "list.row.edit", "Edit", 340, y + 6, 356, y + 22, tvu::kActionPress);
+    if (targets.count < count)
+      targets.add(row, tvu::kRoleButton, "list.row.delete", "Delete", 360, y + 6, 376, y + 22, tvu::kActionPress);
+  }
+}
+
+// A layout change (the margins recomputed) followed by 1,000 hit-tests at points
+// spread over the view and the scroll range, touch slop included.
+void BM_TargetsGrowAndHitTests(benchmark::State& state) {
+  tvu::Targets targets;
+  targets.init(nullptr);
+  buildRows(targets, static_cast<uint32_t>(state.range(0)));
+  const float contentHeight = targets.targets[targets.count - 1].y1;
+  const float scrollRange = contentHeight > kListHeight ? contentHeight - kListHeight : 0;
+  Random r{kSeed};
+  for (auto _ : state) {
+    targets.growHash = 0;  // what a new layout does
+    targets.grow();
+    int64_t hits = 0;
+    for (int i = 0; i < kHitTestsPerLayout; ++i) {
+      const float x = static_cast<float>(r.next() % 4000) / 10;
+      const float y = static_cast<float>(r.next() % 6000) / 10;
+      const float scrollY = scrollRange > 0 ? static_cast<float>(r.next() % static_cast<uint32_t>(scrollRange)) : 0;
+      hits += targets.hitAt(x, y, scrollY, 6) >= 0;
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  targets.destroy();
+}
+BENCHMARK(BM_TargetsGrowAndHitTests)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The margins alone, to tell their share of the above.
+void BM_TargetsGrow(benchmark::State& state) {
+  tvu::Targets targets;
+  targets.init(nullptr);
+  buildRows(targets, static_cast<uint32_t>(state.range(0)));
+  for (auto _ : state) {
+    targets.growHash = 0;
+    targets.grow();
+    benchmark::DoNotOptimize(targets.targets[0].pad[0]);
+  }
+  targets.destroy();
+}
+BENCHMARK(BM_TargetsGrow)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The frames of a two-second fling at 120 frames a second; the counter is the time of one frame's step.
+constexpr double kFrameRate = 120;
+constexpr int kFlingFrames = 240;
+
+void BM_ScrollerFling(benchmark::State& state) {
+  const tvu::ScrollAxis fixed{0, 0, 600, 1, 1};
+  const tvu::ScrollAxis list{0, 1e6f, 600, 1, 1};
+  tvu::Scroller flung;
+  float x = 0;
+  float y = 1000;
+  TVUEvent ev{};
+  ev.kind = TVU_EVENT_SCROLL;
+  ev.dy = -50;  // 6,000 points a second: still moving after two seconds
+  for (int i = 0; i < 6; ++i) {
+    ev.phase = i == 0 ? TVU_PHASE_BEGAN : TVU_PHASE_CHANGED;
+    ev.time = i / kFrameRate;
+    flung.scroll(ev, &x, &y, fixed, list);
+  }
+  flung.release(ev.time, &x, &y, fixed, list);
+  const double start = ev.time;
+  const float startY = y;
+  for (auto _ : state) {
+    tvu::Scroller s = flung;
+    float offX = x;
+    float offY = startY;
+    for (int frame = 1; frame <= kFlingFrames; ++frame) s.step(start + frame / kFrameRate, &offX, &offY, fixed, list);
+    benchmark::DoNotOptimize(offY);
+  }
+  state.counters["per_step"] =
+      benchmark::Counter(kFlingFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScrollerFling);
 
 }  // namespace
 

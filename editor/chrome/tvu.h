@@ -248,6 +248,47 @@ typedef struct TVUEvent {
   uint32_t phase;    /* TVU_PHASE_* */
 } TVUEvent;
 
+/* The text-input state of a view for the host's input method, 11 words, 44
+ * bytes. Views that take no text give a record of zeros. */
+typedef struct TVUTextInput {
+  uint32_t focused;          /* the view has keyboard focus and takes text */
+  uint32_t marking;          /* a composition is in progress */
+  uint32_t selection_start;  /* UTF-16 units */
+  uint32_t selection_length;
+  uint32_t marked_start;     /* UTF-16 units; 0 when not marking */
+  uint32_t marked_length;
+  float caret_x;             /* view points: where the candidate window goes */
+  float caret_y;
+  float caret_width;
+  float caret_height;
+  uint32_t generation;       /* rises whenever another word changed since the view last filled it */
+} TVUTextInput;
+
+/* Accessibility node states beyond the target flags. */
+enum { TVU_ACCESS_FOCUSED = 0x20, TVU_ACCESS_OFFSCREEN = 0x200, TVU_ACCESS_PARTLY_HIDDEN = 0x400 };
+
+/* One accessibility node, 80 bytes; node 0 is the view itself. Its texts stay
+ * valid until the view's next layout. */
+typedef struct TVUAccessNode {
+  uint32_t id;     /* the target's id; the view's node has the id of the name "view" */
+  int32_t parent;  /* index of the parent node, -1 for the view's node */
+  uint32_t role;   /* the target's role; 14 for the view's node */
+  uint32_t state;  /* the target's flags plus TVU_ACCESS_* */
+  uint32_t actions;
+  uint32_t depth;  /* 0 for the view's node */
+  float x;         /* the hit rectangle in view points */
+  float y;
+  float w;
+  float h;
+  const char* label;
+  const char* value; /* empty when none */
+  const char* key;   /* the target's name ("view" for the view's node) */
+  float minimum;     /* the target's range, 0 when it has none */
+  float maximum;
+  float current;
+  float step;
+} TVUAccessNode;
+
 #ifdef __cplusplus
 }
 #endif

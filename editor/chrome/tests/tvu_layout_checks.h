@@ -110,4 +110,25 @@
   TVU_LAYOUT_CHECK(offsetof(TVUEvent, pressure) == 48, "offset of TVUEvent.pressure"); \
   TVU_LAYOUT_CHECK(offsetof(TVUEvent, reserved) == 52, "offset of TVUEvent.reserved"); \
   TVU_LAYOUT_CHECK(offsetof(TVUEvent, physical) == 56, "offset of TVUEvent.physical"); \
-  TVU_LAYOUT_CHECK(offsetof(TVUEvent, phase) == 60, "offset of TVUEvent.phase");
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, phase) == 60, "offset of TVUEvent.phase"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUAccessNode) == 80, "size of TVUAccessNode"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, id) == 0, "offset of TVUAccessNode.id"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, parent) == 4, "offset of TVUAccessNode.parent"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, role) == 8, "offset of TVUAccessNode.role"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, state) == 12, "offset of TVUAccessNode.state"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, actions) == 16, "offset of TVUAccessNode.actions"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, depth) == 20, "offset of TVUAccessNode.depth"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, x) == 24, "offset of TVUAccessNode.x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, y) == 28, "offset of TVUAccessNode.y"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, w) == 32, "offset of TVUAccessNode.w"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, h) == 36, "offset of TVUAccessNode.h"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, label) == 40, "offset of TVUAccessNode.label"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, value) == 48, "offset of TVUAccessNode.value"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, key) == 56, "offset of TVUAccessNode.key"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, minimum) == 64, "offset of TVUAccessNode.minimum"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, maximum) == 68, "offset of TVUAccessNode.maximum"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, current) == 72, "offset of TVUAccessNode.current"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, step) == 76, "offset of TVUAccessNode.step"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUTextInput) == 44, "size of TVUTextInput"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUTextInput, caret_x) == 24, "offset of TVUTextInput.caret_x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUTextInput, generation) == 40, "offset of TVUTextInput.generation");
