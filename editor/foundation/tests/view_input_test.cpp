@@ -2,6 +2,7 @@
 // focus and keys.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "editor/foundation/tests/view_test_view.h"
@@ -105,6 +106,43 @@ TEST(ViewInput, TouchTapsWaitForTheRelease) {
     EXPECT_EQ(v.hoveredId, 0u) << t.what;  // a finger hovers nothing
     EXPECT_EQ(v.scrollY, 0) << t.what;
   }
+}
+
+TEST(ViewInput, UnsentPointerKindCancelsAHeldTapUnlessItIsHeldThrough) {
+  for (const uint8_t hold : {0, 1}) {
+    TestView v;
+    v.buildFrame(1);
+    const TVUEvent press = pointerEvent(TVU_EVENT_PRESS, 50, 100, TVU_POINTER_TOUCH, 1.0);
+    v.handleEvent(press);
+    const float rect[4] = {0, 80, 400, 120};
+    v.tapPending = 0;
+    EXPECT_TRUE(v.deferTap(press, rect, hold));
+    EXPECT_EQ(v.handleEvent(pointerEvent(TVU_EVENT_UNSENT_POINTER, 50, 100, TVU_POINTER_TOUCH, 1.05)), hold == 1);
+    v.handleEvent(pointerEvent(TVU_EVENT_RELEASE, 50, 100, TVU_POINTER_TOUCH, 1.1));
+    EXPECT_EQ(v.activations.size(), hold ? 1u : 0u) << int{hold};
+  }
+}
+
+TEST(ViewInput, GeometricReadingOrder) {
+  // The window root reads by rows: top to bottom, then left to right within
+  // 12 points of a row's first centre; leading targets still come first.
+  TestView v;
+  v.geometricOrder = 1;
+  v.lay = [](TestView& t) {
+    t.fixed(-1, kRoleButton, "b", "B", 100, 12, 150, 40, kActionPress);  // centre 26: same row as a
+    t.fixed(-1, kRoleButton, "c", "C", 0, 50, 50, 80, kActionPress);
+    t.fixed(-1, kRoleButton, "a", "A", 200, 0, 250, 30, kActionPress);   // centre 15
+    const int32_t lead = t.fixed(-1, kRoleButton, "lead", "Lead", 0, 200, 50, 230, kActionPress);
+    t.targets.targets[lead].leading = 1;
+  };
+  v.buildFrame(1);
+  Array<int32_t> order;
+  order.init(nullptr);
+  v.readingOrder(&order);
+  std::vector<std::string> names;
+  for (uint32_t i = 0; i < order.count; ++i) names.push_back(v.targets.text(v.targets.targets[order[i]].name));
+  order.destroy();
+  EXPECT_EQ(names, (std::vector<std::string>{"lead", "b", "a", "c"}));
 }
 
 TEST(ViewInput, TouchPanScrollsWithMomentumAndAPressCatchesIt) {
