@@ -239,9 +239,10 @@ class View {
     needsLayout = 1;
   }
   void dropVanishedIds();
+  // Takes the offset the Scroller wrote: tells the view and hovers again when it moved.
+  void scrollerMoved(float y);
   void setCursorFor(int32_t hit);
   int32_t hit(float x, float y, float slop) const;
-  void scrollTargetInto(const Target& t, float top, float bottom);
   FrameLayer& appendFrameLayer();
 };
 

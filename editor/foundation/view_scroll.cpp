@@ -20,13 +20,16 @@ bool View::scrollEvent(const TVUEvent& ev) {
   float x = 0;
   float y = scrollY;
   const bool answer = scroller.scroll(ev, &x, &y, fixedX(width), scrollAxisY());
-  if (y != scrollY) {
-    scrollY = y;
-    dirty = 1;
-    scrollMoved();
-    rehover();
-  }
+  scrollerMoved(y);
   return answer;
+}
+
+void View::scrollerMoved(float y) {
+  if (y == scrollY) return;
+  scrollY = y;
+  dirty = 1;
+  scrollMoved();
+  rehover();
 }
 
 void View::stepScroll(double now) {
@@ -34,12 +37,7 @@ void View::stepScroll(double now) {
   float x = 0;
   float y = scrollY;
   scroller.step(now, &x, &y, fixedX(width), scrollAxisY());
-  if (y != scrollY) {
-    scrollY = y;
-    dirty = 1;
-    scrollMoved();
-    rehover();
-  }
+  scrollerMoved(y);
 }
 
 void View::setScroll(float y) {

@@ -54,7 +54,9 @@ TEST(ViewFrame, RetainedLayersKeepTheirGenerationsUntilSomethingTheyDependOnMove
   };
   for (const Change& c : changes) {
     for (const auto& step : {c.apply, c.undo}) {
-      const uint32_t before = generationOf(v.buildFrame(now += 0.1), testing::kToolbarLayer);
+      f = v.buildFrame(now += 0.1);
+      const uint32_t before = generationOf(f, testing::kToolbarLayer);
+      const uint32_t listBefore = generationOf(f, testing::kListLayer);
       step();
       EXPECT_TRUE(v.needsFrame()) << c.what;
       f = v.buildFrame(now += 0.1);
@@ -62,6 +64,7 @@ TEST(ViewFrame, RetainedLayersKeepTheirGenerationsUntilSomethingTheyDependOnMove
       const uint32_t listAfter = generationOf(f, testing::kListLayer);
       f = v.buildFrame(now += 0.1);
       EXPECT_EQ(barAfter, before + 1) << c.what;  // exactly once
+      EXPECT_EQ(listAfter, listBefore + 1) << c.what;
       EXPECT_EQ(generationOf(f, testing::kToolbarLayer), barAfter) << c.what;
       EXPECT_EQ(generationOf(f, testing::kListLayer), listAfter) << c.what;
       EXPECT_FALSE(v.needsFrame()) << c.what;
