@@ -68,4 +68,17 @@ std::vector<std::uint8_t> writeSmf(std::uint16_t division, const std::vector<Smf
   return out.bytes();
 }
 
+std::vector<std::uint8_t> writeThreeInstrumentSmf() {
+  constexpr std::uint32_t kBeat = 480;
+  return writeSmf(kBeat, {SmfTrack()
+                              .programChange(0, 0, 0)
+                              .programChange(0, 1, 33)
+                              .noteOn(0, 0, 60, 100)
+                              .noteOff(kBeat, 0, 60)
+                              .noteOn(0, 1, 60, 100)
+                              .noteOff(kBeat, 1, 60)
+                              .noteOn(0, 9, 60, 100)
+                              .noteOff(kBeat, 9, 60)});
+}
+
 }  // namespace tavlo_test

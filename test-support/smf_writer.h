@@ -30,4 +30,8 @@ class SmfTrack {
 std::vector<std::uint8_t> writeSmf(std::uint16_t division, const std::vector<SmfTrack>& tracks,
                                    std::uint16_t format = 1);
 
+// At 120 bpm, division 480, a half-second note each: beat 0 program 0 on channel 0,
+// beat 1 program 33 on channel 1, beat 2 the drum channel.
+std::vector<std::uint8_t> writeThreeInstrumentSmf();
+
 }  // namespace tavlo_test

@@ -26,19 +26,6 @@ constexpr int kFadeFrames = 2048;
 
 std::vector<std::uint8_t> text(std::string_view words) { return {words.begin(), words.end()}; }
 
-// Beat 0: program 0 on channel 0; beat 1: program 33 on channel 1; beat 2: drums (at 120 bpm).
-std::vector<std::uint8_t> threeInstruments() {
-  return tavlo_test::writeSmf(kDivision, {SmfTrack()
-                                              .programChange(0, 0, 0)
-                                              .programChange(0, 1, 33)
-                                              .noteOn(0, 0, 60, 100)
-                                              .noteOff(480, 0, 60)
-                                              .noteOn(0, 1, 60, 100)
-                                              .noteOff(480, 1, 60)
-                                              .noteOn(0, 9, 60, 100)
-                                              .noteOff(480, 9, 60)});
-}
-
 std::vector<float> renderLeft(TvMusicDecoder& decoder, int frames) {
   std::vector<float> stereo(2 * static_cast<std::size_t>(frames));
   const int got = decoder.render(stereo.data(), frames);
@@ -79,7 +66,7 @@ class EngineMusic : public ::testing::Test {
 };
 
 TEST_F(EngineMusic, ExtensionsAreProbedInOrderAndTheResultIsCached) {
-  host.files["theme.mid"] = threeInstruments();
+  host.files["theme.mid"] = tavlo_test::writeThreeInstrumentSmf();
   host.files["theme.ogg"] = tavlo_test::writeOggVorbis(tavlo_test::sineSamples(4410, 1, 44100, 440.0, 0.5f), 1, 44100);
   host.files["theme.mod"] = tavlo_test::writeMod({});
   TvMusicInfo* info = engine.getMusic(themeId);
@@ -130,7 +117,7 @@ TEST_F(EngineMusic, FilesThatCannotPlaySayWhy) {
     host.files.clear();
     engine.musicData.clear();
     engine.world.clearLog();
-    host.files[c.file] = std::string_view(c.file) == "theme.midi" ? threeInstruments() : text("not music at all");
+    host.files[c.file] = std::string_view(c.file) == "theme.midi" ? tavlo_test::writeThreeInstrumentSmf() : text("not music at all");
     std::string printed;
     EXPECT_EQ(create(&printed), TvMusicData{}) << c.file;
     const std::string line = std::string("Music 'theme' plays silence: ") + c.reason;
@@ -146,7 +133,7 @@ TEST_F(EngineMusic, FilesThatCannotPlaySayWhy) {
 // Without a General MIDI font, each program gets its instrument font: program 0 and
 // the drums sound, program 33 (no font) stays silent.
 TEST_F(EngineMusic, InstrumentFontsPlayTheProgramsTheyHold) {
-  host.files["theme.mid"] = threeInstruments();
+  host.files["theme.mid"] = tavlo_test::writeThreeInstrumentSmf();
   host.files["instruments/000.sf3"] = tavlo_test::writeSf3({0, 0});
   host.files["instruments/000.sf2"] = text("never read: the .sf3 comes first");
   host.files["instruments/128.sf2"] = tavlo_test::writeSf2({kDrumBank, 0});

@@ -274,15 +274,7 @@ TEST(MidiDecoder, ProgramsAndTheDrumChannel) {
 
 // Over one font per program: program 0 and the drums sound, program 33 has no font and stays silent.
 TEST(MidiDecoder, PerProgramFontsPlayOnlyTheProgramsTheyHold) {
-  const std::vector<std::uint8_t> bytes = writeSmf(kDivision, {SmfTrack()
-                                                                   .programChange(0, 0, 0)
-                                                                   .programChange(0, 1, 33)
-                                                                   .noteOn(0, 0, 60, 100)
-                                                                   .noteOff(480, 0, 60)
-                                                                   .noteOn(0, 1, 60, 100)
-                                                                   .noteOff(480, 1, 60)
-                                                                   .noteOn(0, 9, 60, 100)
-                                                                   .noteOff(480, 9, 60)});
+  const std::vector<std::uint8_t> bytes = tavlo_test::writeThreeInstrumentSmf();
   TvProgramSynths synths;
   std::vector<std::uint8_t> sf3 = tavlo_test::writeSf3({0, 0});
   synths[0] = TvSoundFontSynth::loadFromMemory(sf3.data(), sf3.size());
