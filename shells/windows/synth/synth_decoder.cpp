@@ -4,11 +4,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "shells/windows/synth/synth_midi.h"
 
-constexpr std::uint8_t kStatusKindMask = 0xF0;
-constexpr std::uint8_t kChannelMask = 0x0F;
-constexpr std::uint8_t kNoteOn = 0x90;
+namespace {
 
 std::unique_ptr<TvSynthVoices> newVoices(std::uint32_t rate, std::int32_t limit) {
   auto voices = std::make_unique<TvSynthVoices>();
@@ -66,9 +64,7 @@ void TvSynthDecoder::setLoop(bool loop) { sequencer_.looping = loop; }
 int TvSynthDecoder::channelCount() {
   int count = 0;
   for (const TvMidiEvent& e : song_->events) {
-    if ((e.status & kStatusKindMask) == kNoteOn && e.data2 > 0) {
-      count = std::max(count, (e.status & kChannelMask) + 1);
-    }
+    if (synthStartsNote(e)) count = std::max(count, synthMidiChannel(e) + 1);
   }
   return count;
 }

@@ -5,18 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shells/windows/synth/synth_midi.h"
 #include "shells/windows/synth/synth_saturate.h"
 
 namespace {
 
-constexpr std::uint8_t kStatusKindMask = 0xF0;
-constexpr std::uint8_t kChannelMask = 0x0F;
-constexpr std::uint8_t kSystemStatus = 0xF0;
-constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kNoteOn = 0x90;
-constexpr std::uint8_t kController = 0xB0;
-constexpr std::uint8_t kProgramChange = 0xC0;
-constexpr std::uint8_t kPitchBend = 0xE0;
 constexpr std::uint8_t kControllerVolume = 7;
 constexpr std::uint8_t kControllerPan = 10;
 constexpr float kPanCentre = 63.5f;
@@ -30,8 +23,6 @@ constexpr double kMicrosecondsPerMinute = 60000000.0;
 constexpr std::int32_t kUnsetBpm = 120;
 constexpr std::int32_t kNoNote = -1;
 constexpr std::int32_t kNoProgram = -1;
-
-bool isNoteOn(const TvMidiEvent& e) { return (e.status & kStatusKindMask) == kNoteOn && e.data2 > 0; }
 
 }  // namespace
 
@@ -136,9 +127,9 @@ bool SynthSequencer::releaseWaits(std::size_t index, int channel) const {
   const std::uint64_t frame = eventFrames[index];
   for (std::size_t j = index + 1; j < song.events.size() && eventFrames[j] == frame; ++j) {
     const TvMidiEvent& e = song.events[j];
-    if ((e.status & kChannelMask) != channel) continue;
-    if (isNoteOn(e)) return true;
-    if ((e.status & kStatusKindMask) == kProgramChange) return false;
+    if (synthMidiChannel(e) != channel) continue;
+    if (synthStartsNote(e)) return true;
+    if (synthMidiKind(e) == kSynthMidiProgramChange) return false;
   }
   return false;
 }
@@ -150,20 +141,18 @@ void SynthSequencer::noteOff(std::size_t index, int channel, int note) {
 
 void SynthSequencer::dispatch(std::size_t index) {
   const TvMidiEvent& e = song.events[index];
-  if (e.status >= kSystemStatus) return;
-  const int channel = e.status & kChannelMask;
-  switch (e.status & kStatusKindMask) {
-    case kNoteOn:
-      if (e.data2 > 0) {
-        noteOn(channel, e.data1, e.data2);
-        break;
-      }
-      noteOff(index, channel, e.data1);
-      break;
-    case kNoteOff:
-      noteOff(index, channel, e.data1);
-      break;
-    case kController:
+  if (e.status >= kSynthMidiSystem) return;
+  const int channel = synthMidiChannel(e);
+  if (synthStartsNote(e)) {
+    noteOn(channel, e.data1, e.data2);
+    return;
+  }
+  if (synthEndsNote(e)) {
+    noteOff(index, channel, e.data1);
+    return;
+  }
+  switch (synthMidiKind(e)) {
+    case kSynthMidiController:
       if (e.data1 == kControllerPan) {
         pan[channel] = (static_cast<float>(e.data2) - kPanCentre) / kPanCentre;
       } else if (e.data1 == kControllerVolume) {
@@ -171,13 +160,13 @@ void SynthSequencer::dispatch(std::size_t index) {
         voices.setChannelVolume(channel, controllerVolume[channel] * gameVolume[channel]);
       }
       break;
-    case kProgramChange:
+    case kSynthMidiProgramChange:
       if (e.data1 < patches.size()) {
         program[channel] = e.data1;
         voices.setChannelPatch(channel, &patches[e.data1]);
       }
       break;
-    case kPitchBend: {
+    case kSynthMidiPitchBend: {
       const int value = e.data2 * kBendDataScale + e.data1;
       bend[channel] = static_cast<float>(value - kBendCentre) / kBendCentre * kBendRangeSemitones;
       TvSynthVoice* held = voices.heldVoice(channel);
@@ -187,7 +176,7 @@ void SynthSequencer::dispatch(std::size_t index) {
       break;
     }
     default:
-      break;  // aftertouch and channel pressure
+      break;  // aftertouch, channel pressure
   }
 }
 
@@ -241,8 +230,9 @@ void SynthSequencer::seekBeats(double beats) {
   nextEvent = 0;
   const std::size_t eventCount = song.events.size();
   while (nextEvent < eventCount && static_cast<double>(eventFrames[nextEvent]) < target) {
-    const std::uint8_t kind = song.events[nextEvent].status & kStatusKindMask;
-    if (song.events[nextEvent].status < kSystemStatus && (kind == kController || kind == kProgramChange)) {
+    const TvMidiEvent& e = song.events[nextEvent];
+    const std::uint8_t kind = synthMidiKind(e);
+    if (e.status < kSynthMidiSystem && (kind == kSynthMidiController || kind == kSynthMidiProgramChange)) {
       dispatch(nextEvent);
     }
     ++nextEvent;

@@ -6,14 +6,10 @@
 #include <climits>
 
 #include "shells/windows/synth/synth_json.h"
+#include "shells/windows/synth/synth_midi.h"
 #include "shells/windows/synth/synth_saturate.h"
 
 namespace {
-
-constexpr std::uint8_t kStatusKindMask = 0xF0;
-constexpr std::uint8_t kChannelMask = 0x0F;
-constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kNoteOn = 0x90;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -64,11 +60,10 @@ void findMonoChannels(TvSynthSong& song) {
   bool overlapping[kSynthChannels] = {};
   int sounding[kSynthChannels] = {};
   for (const TvMidiEvent& event : song.events) {
-    const std::uint8_t kind = event.status & kStatusKindMask;
-    const int channel = event.status & kChannelMask;
-    if (kind == kNoteOff || (kind == kNoteOn && event.data2 == 0)) {
+    const int channel = synthMidiChannel(event);
+    if (synthEndsNote(event)) {
       if (sounding[channel] > 0) --sounding[channel];
-    } else if (kind == kNoteOn) {
+    } else if (synthStartsNote(event)) {
       if (sounding[channel] > 0) overlapping[channel] = true;
       ++sounding[channel];
     }

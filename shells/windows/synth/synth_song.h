@@ -38,4 +38,7 @@ bool loadSynthSong(const std::uint8_t* midi, std::size_t midiLength, const std::
 // The patch index of a patch name, byte for byte; the default patch for any other.
 std::uint8_t synthPatchIndex(const std::string& name);
 
-inline bool synthIsDrumPatch(int patch) { return patch >= 14 && patch <= 18; }
+// "kick" to "ride": struck, never played legato.
+inline constexpr int kSynthFirstDrumPatch = 14;
+inline constexpr int kSynthLastDrumPatch = 18;
+inline bool synthIsDrumPatch(int patch) { return patch >= kSynthFirstDrumPatch && patch <= kSynthLastDrumPatch; }
