@@ -122,7 +122,7 @@ void printInfo(TvSynthDecoder& decoder, const std::string& documentLine) {
   std::printf("loop beats: %s\n", number(decoder.sequencer().loopBeats).c_str());
   std::string mono;
   for (int c = 0; c < kSynthChannels; ++c) {
-    if (song.monoChannels[c]) mono += " " + std::to_string(c);
+    if (song.monoChannels[c]) mono.append(" ").append(std::to_string(c));
   }
   std::printf("mono channels:%s\n", mono.empty() ? " none" : mono.c_str());
   for (std::size_t p = 0; p < song.programs.size(); ++p) {
