@@ -175,7 +175,7 @@ bool make_list_of_strings(Heap& heap, std::span<const std::string_view> texts, V
   ListObj* list = heap.new_list(count > 4 ? count : 4, false);
   if (!list || list->capacity < count) return fail_frame_budget(failure);
   for (std::string_view text : texts) {
-    StringObj* s = heap.new_string(text, false);
+    StringObj* s = heap.new_frame_text(text);
     if (!s) return fail_frame_budget(failure);
     list->items[list->length++] = Value::object(s);
   }

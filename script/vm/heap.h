@@ -59,6 +59,19 @@ class Heap {
   StringObj* new_immortal_string(std::string_view text);
   TupleObj* new_immortal_tuple(std::uint32_t count);
   static bool is_immortal(const Value& v);
+  // The one immortal string of an ASCII character, or null for any other byte:
+  // text taken apart character by character shares these instead of allocating.
+  static constexpr unsigned kCharacterStrings = 128;
+  StringObj* character_string(unsigned char byte) const {
+    return byte < kCharacterStrings ? characters_[byte] : nullptr;
+  }
+  // A frame string of the text, or the shared string when the text is one ASCII character.
+  StringObj* new_frame_text(std::string_view text) {
+    if (text.size() == 1) {
+      if (StringObj* shared = character_string(static_cast<unsigned char>(text[0]))) return shared;
+    }
+    return new_string(text, false);
+  }
 
   // Lists grow by doubling in their own region; false leaves the list unchanged.
   bool list_push(ListObj* list, Value value);
@@ -151,6 +164,7 @@ class Heap {
   std::uint64_t persistent_count_ = 0;
   std::vector<Object*> dying_;
   std::vector<Object*> immortals_;
+  StringObj* characters_[kCharacterStrings] = {};
   std::vector<EscapeTask> escape_tasks_;
   detail::PointerMap<Object*> escape_memo_;
 };

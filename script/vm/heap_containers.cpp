@@ -90,7 +90,8 @@ bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
   auto* entries = static_cast<DictEntry*>(allocate_buffer(entry_bytes + std::uint64_t{table_size} * 4, persistent));
   if (!entries) return false;
   auto* table = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(entries) + entry_bytes);
-  std::memset(static_cast<void*>(entries), 0, std::uint64_t{capacity} * sizeof(DictEntry));
+  // Entries past `used` are never read, so only the index table is cleared: a
+  // large dict then touches its entries' memory as it fills, not all at once.
   std::memset(table, 0, std::uint64_t{table_size} * 4);
 
   DictEntry* old_entries = dict->entries;

@@ -13,6 +13,7 @@
 
 #include "script/vm/builtins.h"
 #include "script/vm/library.h"
+#include "script/vm/method_ids.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
@@ -93,6 +94,18 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
     }
     *out = Value::integer(r);
     return true;
+  }
+  // Texts compared for equality, mostly a character against a constant.
+  if constexpr (op == Opcode::compare_eq || op == Opcode::compare_ne) {
+    if (a.tag == Tag::ref && b.tag == Tag::ref) {
+      const StringObj* x = as_string(a);
+      const StringObj* y = as_string(b);
+      if (!x || !y) return false;
+      const bool same = x == y || (x->length == y->length && x->hash == y->hash &&
+                                   std::memcmp(x->data(), y->data(), x->length) == 0);
+      *out = Value::boolean(op == Opcode::compare_eq ? same : !same);
+      return true;
+    }
   }
   if constexpr (bitwise) {
     return false;
@@ -179,6 +192,24 @@ inline bool quick_truthy(const VM& vm, const Value& v) {
   }
 }
 
+// Builtins that never run script code, so that their arguments can be read where
+// they lie on the operand stack: nothing can grow (and so move) it while they run.
+// min and max qualify only with two or more arguments, which they compare
+// directly instead of iterating.
+inline bool runs_no_script(std::uint16_t number, std::uint8_t count) {
+  namespace b = detail::builtin;
+  switch (number) {
+    case b::abs: case b::int_: case b::float_: case b::str: case b::bool_: case b::isinstance:
+    case b::round: case b::repr: case b::ord: case b::chr: case b::hex: case b::type: case b::divmod:
+    case b::callable: case b::print:
+      return true;
+    case b::min: case b::max:
+      return count >= 2;
+    default:
+      return false;
+  }
+}
+
 std::string not_implemented(std::uint8_t byte) {
   std::string message(opcode_name(opcode_from_byte(byte)));
   message += " is not implemented yet";
@@ -188,6 +219,9 @@ std::string not_implemented(std::uint8_t byte) {
 // No instruction is longer than this, so with more bytes left in the code an
 // instruction can be decoded without looking at its length.
 constexpr std::ptrdiff_t kLongestInstruction = 5;
+// The longest run of instructions a handler takes in at once (a local's
+// increment: load_local, load_small_int, add, store_local).
+constexpr std::ptrdiff_t kLongestPattern = 7;
 
 }  // namespace
 
@@ -312,7 +346,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
       &&op_store_global, &&load_store, &&load_store, &&load_store, &&load_store,  // store_global .. store_attr
       &&op_load_index, &&op_store_index, &&containers,                        // load_index, store_index, build_slice
       &&components, &&components, &&components,                             // load_component .. store_field
-      &&calls,                                                               // call_method
+      &&op_call_method,                                                      // call_method
       &&components,                                                          // has_component
       &&op_add, &&op_subtract, &&op_multiply, &&op_divide, &&op_floor_divide, &&op_modulo,
       &&arithmetic,                                            // power
@@ -325,9 +359,9 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
       &&op_get_iter, &&op_for_iter_next,
       &&op_call, &&calls,        // call, call_keyword
       &&op_return, &&op_return_nil,
-      &&containers, &&containers, &&containers, &&containers, &&containers,  // build_list .. build_vec2
+      &&containers, &&op_build_tuple, &&containers, &&containers, &&containers,  // build_list .. build_vec2
       &&iteration, &&iteration, &&iteration, &&iteration,                    // build_string .. convert_value
-      &&iteration, &&iteration, &&op_list_append, &&iteration, &&iteration,  // unpack_sequence .. dict_insert
+      &&op_unpack_sequence, &&iteration, &&op_list_append, &&iteration, &&iteration,  // unpack_sequence .. dict_insert
       &&iteration, &&iteration,                                              // list_extend, dict_merge
       &&calls, &&calls, &&calls, &&calls,                                    // call_spread .. rebind_upvalue
       &&refused, &&refused, &&refused,                                       // import_name .. import_star
@@ -463,6 +497,57 @@ op_load_const:
   ip += 3;
   TAVLO_NEXT();
 op_load_local:
+  // What follows a local load is looked at while nothing watches and the code
+  // holds the longest pattern: the pairs and the increment below are done in one
+  // step. Anything they cannot do goes on as the plain load.
+  if (fetch_limit - ip >= kLongestPattern) {
+    switch (static_cast<Opcode>(ip[2])) {
+      case Opcode::load_index: {
+        // container[local] of a list or tuple by an int in range.
+        Object* o = object_of(sp[-1]);
+        const Value& index = locals[ip[1]];
+        if (!o || index.tag != Tag::integer) break;
+        const Value* items;
+        std::int64_t count;
+        if (o->kind == ObjectKind::list) {
+          items = static_cast<ListObj*>(o)->items;
+          count = static_cast<ListObj*>(o)->length;
+        } else if (o->kind == ObjectKind::tuple) {
+          items = static_cast<TupleObj*>(o)->items();
+          count = static_cast<TupleObj*>(o)->count;
+        } else {
+          break;
+        }
+        const std::int64_t i = index.i < 0 ? index.i + count : index.i;
+        if (i < 0 || i >= count) break;
+        copy_value(&sp[-1], items[i]);
+        ip += 3;
+        TAVLO_NEXT();
+      }
+      case Opcode::load_local:
+        // Two locals at once, unless the second one indexes.
+        if (ip[4] == static_cast<std::uint8_t>(Opcode::load_index) || limit - sp < 2) break;
+        copy_value(sp, locals[ip[1]]);
+        copy_value(sp + 1, locals[ip[3]]);
+        sp += 2;
+        ip += 4;
+        TAVLO_NEXT();
+      case Opcode::load_small_int: {
+        // local = local + small int, the counter of a while loop.
+        Value& local = locals[ip[1]];
+        std::int64_t sum;
+        if (ip[4] != static_cast<std::uint8_t>(Opcode::add) || ip[5] != static_cast<std::uint8_t>(Opcode::store_local) ||
+            ip[6] != ip[1] || local.tag != Tag::integer ||
+            __builtin_add_overflow(local.i, static_cast<std::int8_t>(ip[3]), &sum)) {
+          break;
+        }
+        local.i = sum;
+        ip += 7;
+        TAVLO_NEXT();
+      }
+      default: break;
+    }
+  }
   TAVLO_PUSH(locals[ip[1]]);
   ip += 2;
   TAVLO_NEXT();
@@ -496,7 +581,16 @@ op_call : {
     const std::uint16_t number = static_cast<BuiltinObj*>(callee->o)->number;
     if (number == detail::builtin::range) goto call_range;
     if (number == detail::builtin::len && count == 1) goto call_len;
-    goto calls;
+    if (!runs_no_script(number, count)) goto calls;
+    // Called in place: the arguments stay on the stack while the builtin reads them.
+    ip += 2;
+    TAVLO_SAVE();
+    Value out;
+    ok = call_builtin(number, CallArgs{callee + 1, count, nullptr, nullptr, 0}, &out, &failure);
+    if (!ok) goto after_family;
+    sp = callee;
+    copy_value(sp++, out);
+    TAVLO_NEXT();
   }
   FunctionObj* function = as_function(*callee);
   if (function && function->default_count == 0 && frames_.size() < kMaxFrames) {
@@ -515,6 +609,32 @@ op_call : {
     }
   }
   goto calls;
+}
+
+  // A method of a string, list, tuple or dict, looked up by its number and called
+  // with its arguments where they lie. Sorting may run a key function, which could
+  // move the stack, so it goes the general way.
+op_call_method : {
+  const std::uint16_t name = u16_at(ip + 1);
+  const std::uint8_t count = ip[3];
+  Value* receiver = sp - count - 1;
+  Object* o = object_of(*receiver);
+  if (!o || (o->kind != ObjectKind::string && o->kind != ObjectKind::list && o->kind != ObjectKind::dict &&
+             o->kind != ObjectKind::tuple)) {
+    goto calls;
+  }
+  std::int16_t& id = method_ids_[name];
+  if (id == -2) id = static_cast<std::int16_t>(detail::method_number(name_text(name)));
+  if (id < 0 || id == detail::kSort || !detail::method_applies(o, static_cast<std::uint16_t>(id))) goto calls;
+  ip += 4;
+  TAVLO_SAVE();
+  Value out;
+  ok = call_method(static_cast<std::uint16_t>(id), *receiver, CallArgs{receiver + 1, count, nullptr, nullptr, 0}, &out,
+                   &failure);
+  if (!ok) goto after_family;
+  sp = receiver;
+  copy_value(sp++, out);
+  TAVLO_NEXT();
 }
 
   // range() of ints, the head of most counted loops. Followed by get_iter (and no
@@ -581,6 +701,37 @@ op_list_append : {
   TAVLO_NEXT();
 }
 
+  // ---- tuples made and taken apart ----
+op_build_tuple : {
+  const std::uint16_t count = u16_at(ip + 1);
+  TupleObj* tuple = heap_.new_tuple(count, false);
+  if (!tuple) goto containers;
+  sp -= count;
+  for (std::uint16_t i = 0; i < count; ++i) copy_value(&tuple->items()[i], sp[i]);
+  *sp++ = Value::object(tuple);
+  ip += 3;
+  TAVLO_NEXT();
+}
+  // A tuple or list of exactly the names' count: its items go on the stack last first.
+op_unpack_sequence : {
+  const std::uint8_t count = ip[1];
+  const Object* o = object_of(sp[-1]);
+  if (!o) goto iteration;
+  const Value* items;
+  if (o->kind == ObjectKind::tuple && static_cast<const TupleObj*>(o)->count == count) {
+    items = static_cast<const TupleObj*>(o)->items();
+  } else if (o->kind == ObjectKind::list && static_cast<const ListObj*>(o)->length == count) {
+    items = static_cast<const ListObj*>(o)->items;
+  } else {
+    goto iteration;
+  }
+  if (count == 0 || limit - sp < count - 1) goto iteration;
+  --sp;
+  for (std::uint8_t i = count; i > 0; --i) copy_value(sp++, items[i - 1]);
+  ip += 2;
+  TAVLO_NEXT();
+}
+
   // ---- for loops over ranges, lists and tuples ----
 op_get_iter : {
   if (object_of(sp[-1], ObjectKind::iterator)) {
@@ -623,6 +774,12 @@ op_for_iter_next : {
     }
     default: goto iteration;
   }
+  // The loop variable stored at once, where the loop body begins with that.
+  if (fetch_limit - ip >= kLongestInstruction && ip[3] == static_cast<std::uint8_t>(Opcode::store_local)) {
+    copy_value(&locals[ip[4]], item);
+    ip += 5;
+    TAVLO_NEXT();
+  }
   TAVLO_PUSH(item);
   ip += 3;
   TAVLO_NEXT();
@@ -654,6 +811,15 @@ op_load_index : {
     const bool found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
                             : Heap::dict_get(static_cast<DictObj*>(o), index, &item);
     if (!found) goto containers;
+  } else if (o->kind == ObjectKind::string) {
+    // One character of a text that is all ASCII: the shared string of that character.
+    const auto* text = static_cast<const StringObj*>(o);
+    if (index.tag != Tag::integer || text->code_points != text->length) goto containers;
+    const std::int64_t i = index.i < 0 ? index.i + text->length : index.i;
+    if (i < 0 || i >= text->length) goto containers;
+    StringObj* character = heap_.character_string(static_cast<unsigned char>(text->data()[i]));
+    if (!character) goto containers;
+    item = Value::object(character);
   } else {
     goto containers;
   }

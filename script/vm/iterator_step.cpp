@@ -26,7 +26,7 @@ bool advance_iterator(Heap& heap, IteratorObj* iterator, Value* out, bool* not_i
       std::string_view text = string_of(source);
       std::uint64_t width = utf8_width(text, position);
       if (width == 0) return false;
-      StringObj* s = heap.new_string(text.substr(position, width), false);
+      StringObj* s = heap.new_frame_text(text.substr(position, width));
       if (!s) return false;
       position += width;
       *out = Value::object(s);

@@ -151,7 +151,7 @@ bool VM::truthy(const Value& value) const {
 }
 
 bool VM::make_string(std::string_view text, Value* out, Failure* failure) {
-  StringObj* s = heap_.new_string(text, false);
+  StringObj* s = heap_.new_frame_text(text);
   if (!s) return detail::fail_frame_budget(failure);
   *out = Value::object(s);
   return true;

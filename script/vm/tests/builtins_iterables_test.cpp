@@ -200,7 +200,8 @@ TEST_F(SmallFrameRegion, MaterialisingPastTheCapIsAMemoryError) {
   ASSERT_TRUE(call_builtin("list", {fits}, {}, &items, &failure));
   const Value lists = list({items, items, items, items});
   Value characters;
-  ASSERT_TRUE(call_builtin("iter", {s("abc")}, {}, &characters, &failure));
+  // Not ASCII: an ASCII character is a shared string that needs no room.
+  ASSERT_TRUE(call_builtin("iter", {s("\xc3\xa9" "bc")}, {}, &characters, &failure));
   const std::string exhausted = "MemoryError: frame budget exhausted";
   for (const char* name : {"list", "tuple", "set", "sum", "sorted", "reversed", "enumerate", "any", "all", "min",
                            "max", "zip", "dict", "next"}) {

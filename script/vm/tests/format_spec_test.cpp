@@ -58,7 +58,8 @@ class FormatTest : public ::testing::Test {
     if (!vm.str_format(text, args, &out, &failure)) {
       return std::string(runtime_error_name(failure.kind)) + ": " + failure.message;
     }
-    EXPECT_TRUE(object_of(out) && object_of(out)->in_frame());
+    // A new frame string, or the shared string of a one-character result.
+    EXPECT_TRUE(object_of(out) && (object_of(out)->in_frame() || Heap::is_immortal(out)));
     return vm.to_string(out);
   }
 

@@ -139,7 +139,7 @@ TEST(PersistentReceivers, WithTheFrameRegionSpentNewResultsFailAndReceiversKeepT
       {"{1: 2}.items()", exhausted, "{1: 2}"},
       {"{1: 2}.keys()", exhausted, "{1: 2}"},
       {"{1: 2}.copy()", exhausted, "{1: 2}"},
-      {"{1: 2}.update(x=3)", exhausted, "{1: 2}"},
+      {"{1: 2}.update(xy=3)", exhausted, "{1: 2}"},
       {"{1: 2}.setdefault('k', [5])", "[5]", "{1: 2, 'k': [5]}"},
       {"{1, 2}.union([3])", exhausted, "{1, 2}"},
       {"{1, 2}.issubset([1])", exhausted, "{1, 2}"},

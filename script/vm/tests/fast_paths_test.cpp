@@ -1,0 +1,133 @@
+// The interpreter's short cuts (local loads taken together with what follows
+// them, the loop variable stored by the loop, tuples made and unpacked in place,
+// methods and builtins called where their arguments lie, shared one-character
+// strings) against the plain instruction-by-instruction run. Profiling makes the
+// loop look at every instruction on its own, so each program runs both ways and
+// must give the same value, or fail with the same traceback.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/front/compiler.h"
+#include "script/front/parser.h"
+#include "script/vm/vm.h"
+
+namespace tavlo_script {
+namespace {
+
+struct Outcome {
+  std::string value;  // repr of the result, or the formatted traceback
+  bool heap_ok = false;
+};
+
+// Compiles `source` as module main, runs its body, then main.f() in a tick, and
+// checks the heap after the tick has ended.
+Outcome run_f(const std::string& source, bool profiling) {
+  SymbolTable symbols(4096);
+  Arena arena(65536, ArenaGrowth::growable);
+  ParseResult parsed = parse(source, symbols, arena);
+  EXPECT_TRUE(parsed.diagnostics.empty()) << source;
+  Module module = compile_package({PackageModule{"main", parsed.module}}, symbols);
+  EXPECT_TRUE(module.diagnostics.empty()) << source;
+  VM vm(module, 1 << 16);
+  vm.heap().set_poison_frames(true);
+  vm.profiling = profiling;
+  Outcome outcome;
+  RunResult body = vm.run();
+  if (!body.ok()) return Outcome{body.error.format(), false};
+  vm.end_frame();
+  RunResult result = vm.call("main.f", {});
+  outcome.value = result.ok() ? vm.to_repr(result.value) : result.error.format();
+  vm.end_frame();
+  outcome.heap_ok = vm.check_heap().ok();
+  return outcome;
+}
+
+struct Case {
+  const char* name;
+  const char* source;
+  const char* expected;  // the repr, or the last line of the traceback
+};
+
+const Case kCases[] = {
+    {"ascii characters by index", "def f():\n    s = 'abc'\n    return s[0] + s[-1] + s[1]\n", "'acb'"},
+    {"non-ascii text by index", "def f():\n    s = 'h\xc3\xa9llo'\n    i = 1\n    return s[i] + s[-1]\n",
+     "'\xc3\xa9o'"},
+    {"character index past the end", "def f():\n    s = 'abc'\n    return s[3]\n",
+     "IndexError: string index out of range"},
+    {"characters compared and iterated",
+     "def f():\n    n = 0\n    for c in 'a b,c':\n        if c == ' ' or c != ',':\n            n += 1\n"
+     "    return n, 'ab' == 'a' + 'b', 'a' == 1\n",
+     "(4, True, False)"},
+    {"a character kept past its tick", "keep = []\ndef f():\n    keep.append('xyz'[1])\n    return keep\n", "['y']"},
+    {"list and tuple indexed by a local",
+     "def f():\n    a = [10, 20, 30]\n    t = (1, 2)\n    i = -1\n    j = 0\n    return a[i] + t[j] + a[j]\n", "41"},
+    {"list index by a local out of range", "def f():\n    a = [1]\n    i = 5\n    return a[i]\n",
+     "IndexError: index out of range"},
+    {"dict indexed by a local", "def f():\n    d = {'k': 3}\n    key = 'k'\n    return d[key]\n", "3"},
+    {"counter incremented in place", "def f():\n    i = 0\n    while i < 10:\n        i = i + 3\n    return i\n", "12"},
+    {"counter that overflows goes the plain way",
+     "def f():\n    i = 9223372036854775806\n    i = i + 1\n    i = i + 1\n    return i\n", nullptr},
+    {"float counter", "def f():\n    x = 0.5\n    x = x + 1\n    return x\n", "1.5"},
+    {"loop variable stored by the loop",
+     "def f():\n    t = 0\n    for x in [1, 2, 3]:\n        t = t * 10 + x\n    for k in range(3):\n        t += k\n    return t\n",
+     "126"},
+    {"tuples built, compared and unpacked",
+     "def f():\n    q = [(2, 'b'), (1, 'a')]\n    x, y = q[1]\n    a, b = [x, y]\n    return (a, b) < q[0], a, b\n",
+     "(True, 1, 'a')"},
+    {"unpacking too many", "def f():\n    a, b = (1, 2, 3)\n    return a\n",
+     "ValueError: too many values to unpack (expected 2)"},
+    {"unpacking too few", "def f():\n    a, b, c = [1, 2]\n    return a\n",
+     "ValueError: not enough values to unpack (expected 3, got 2)"},
+    {"methods called in place",
+     "def f():\n    s = []\n    s.append(4)\n    s.append(5)\n    top = s.pop()\n"
+     "    return top, s, 'a,b'.split(','), 'Ab'.upper(), 'x'.isalpha(), {'a': 1}.get('b', 7)\n",
+     "(5, [4], ['a', 'b'], 'AB', True, 7)"},
+    {"a method that fails in place", "def f():\n    s = []\n    return s.pop()\n", "IndexError: pop from empty list"},
+    {"a method of the wrong type", "def f():\n    return 'abc'.append(1)\n", nullptr},
+    {"sort keeps the general path", "def f():\n    s = [3, 1, 2]\n    s.sort(reverse=True)\n    s.sort()\n    return s\n",
+     "[1, 2, 3]"},
+    {"builtins called in place",
+     "def f():\n    return min(3, 1, 2), max(1.5, 2), ord('a'), chr(66), str(12), abs(-3), int('7'), round(2.4)\n",
+     "(1, 2, 97, 'B', '12', 3, 7, 2)"},
+    {"a builtin that fails in place", "def f():\n    return int('x')\n", nullptr},
+    {"min of one iterable keeps the general path", "def f():\n    return min([4, 2, 8]), max((1, 9))\n", "(2, 9)"},
+};
+
+TEST(FastPaths, GiveWhatTheInstructionByInstructionRunGives) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Outcome fast = run_f(c.source, false);
+    const Outcome plain = run_f(c.source, true);
+    EXPECT_EQ(fast.value, plain.value);
+    EXPECT_TRUE(fast.heap_ok);
+    if (c.expected) {
+      std::string text = fast.value;
+      while (!text.empty() && text.back() == '\n') text.pop_back();
+      const std::string last_line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+      EXPECT_EQ(last_line, c.expected);
+    }
+  }
+}
+
+TEST(FastPaths, OneCharacterStringsAreSharedAndNeverCounted) {
+  Heap heap(1 << 16);
+  StringObj* a = heap.character_string('a');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(heap.character_string('a'), a);
+  EXPECT_EQ(string_of(Value::object(a)), "a");
+  EXPECT_TRUE(Heap::is_immortal(Value::object(a)));
+  EXPECT_EQ(heap.character_string(0xC3), nullptr);
+  EXPECT_EQ(heap.new_frame_text("a"), a);
+  StringObj* wide = heap.new_frame_text("ab");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_TRUE(wide->in_frame());
+  // Escaping a shared character keeps it as it is: nothing persistent is made.
+  const Value kept = heap.escape(Value::object(a));
+  EXPECT_EQ(kept.o, a);
+  EXPECT_EQ(heap.persistent_count(), 0u);
+}
+
+}  // namespace
+}  // namespace tavlo_script
