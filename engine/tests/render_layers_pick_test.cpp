@@ -76,8 +76,8 @@ TEST_F(LayerScene, PickingFindsSpritesByTheirScreenBoxes) {
   const std::uint32_t hero = picture("hero", 16, 16);
   const TvEntityId upper = spriteAt(1, 10, 20, hero, 16, 16);
   const TvEntityId lower = spriteAt(0, 12, 22, hero, 16, 16);
-  const TvEntityId label = textAt(0, 10, 20, font("tiny", R"({"65": {"w": 5, "h": 7}})"), "A");
-  const TvEntityId box = spawnAt(0, 10, 20);
+  textAt(0, 10, 20, font("tiny", R"({"65": {"w": 5, "h": 7}})"), "A");  // texts are never picked
+  const TvEntityId box = spawnAt(0, 10, 20);  // nor are shapes
   world().shapes[box.index].kind = kTvShapeRect;
   world().shapes[box.index].width = world().shapes[box.index].height = 40;
   world().shapes[box.index].fillA = 1;
@@ -90,7 +90,6 @@ TEST_F(LayerScene, PickingFindsSpritesByTheirScreenBoxes) {
   EXPECT_EQ(pick({28, 38}, {5, 5}), (std::vector<TvEntityId>{lower}));
   EXPECT_TRUE(pick({28.5f, 38}, {5, 5}).empty());
   EXPECT_EQ(pick({0, 0}, {10, 20}), (std::vector<TvEntityId>{upper}));
-  (void)label;
 }
 
 TEST_F(LayerScene, PickingSeesThroughTheCamera) {
