@@ -1,6 +1,6 @@
 // Engine benchmarks: copying a populated World over its previous copy, as the editor's
-// snapshot ring does after every tick, and queries over such a World by each of the
-// ways a query is evaluated.
+// snapshot ring does after every tick, queries over such a World by each of the ways
+// a query is evaluated, and one tick's worth of near queries.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,6 +8,8 @@
 #include <new>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/world.h"
 
@@ -138,6 +140,59 @@ void BM_QueryNoCondition(benchmark::State& state) {
   runQuery(state, TvEntityQuery{}, TvQueryEvaluation::FullScan);
 }
 BENCHMARK(BM_QueryNoCondition)->Unit(benchmark::kMicrosecond);
+
+constexpr float kNearWorldSide = 4000;
+constexpr int kNearQueriesPerTick = 1000;
+constexpr double kNearRadius = 64;
+// Steps through the entities so that the moved ones are scattered over the slots.
+constexpr std::uint32_t kMoverStride = 97;
+
+// Entities without parents spread evenly at random over a square, as a crowd of
+// enemies or pickups would be.
+World spreadWorld(int entities, std::mt19937& random) {
+  World world;
+  std::uniform_real_distribution<float> position(0, kNearWorldSide);
+  for (int i = 0; i < entities; ++i) {
+    const TvEntityId id = world.spawn(0);
+    world.transforms[id.index] = {position(random), position(random), 1, 1, 0};
+  }
+  return world;
+}
+
+// One tick: the grid starts unbuilt, then 1,000 queries of radius 64 at random points,
+// with `moves` entities moved (and reported) spread evenly between the queries. Up to
+// 256 moves the queries check the moved ones apart; beyond that the grid is rebuilt.
+void BM_NearQueriesPerTick(benchmark::State& state) {
+  const int moves = static_cast<int>(state.range(0));
+  std::mt19937 random(kSeed);
+  World world = spreadWorld(kEntities, random);
+  std::uniform_real_distribution<double> point(0, kNearWorldSide);
+  std::vector<std::pair<double, double>> points(kNearQueriesPerTick);
+  for (auto& p : points) p = {point(random), point(random)};
+  const TvEntityQuery everyEntity;
+  std::vector<TvEntityId> found;
+  std::size_t listed = 0;
+  std::uint32_t mover = 1;
+  for (auto _ : state) {
+    world.nearInvalidate();
+    int moved = 0;
+    for (int q = 0; q < kNearQueriesPerTick; ++q) {
+      // Every move is done by the last query, none before the first.
+      while (moved < moves * q / (kNearQueriesPerTick - 1)) {
+        mover = (mover + kMoverStride) % (kEntities - 1) + 1;
+        world.transforms[mover].x = static_cast<float>(point(random));
+        world.transforms[mover].y = static_cast<float>(point(random));
+        world.nearMoved(world.slots[mover].self);
+        ++moved;
+      }
+      world.near(points[q].first, points[q].second, kNearRadius, everyEntity, found);
+      listed += found.size();
+    }
+  }
+  state.counters["found_per_query"] =
+      benchmark::Counter(static_cast<double>(listed) / static_cast<double>(state.iterations() * kNearQueriesPerTick));
+}
+BENCHMARK(BM_NearQueriesPerTick)->ArgName("moves")->Arg(0)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

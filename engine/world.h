@@ -191,9 +191,11 @@ class World {
   void updateSpriteAnims(float dt, const TvSpriteMetadataMap& metadata);
 
   // Near query ---------------------------------------------------------------
-  // Fills out with the entities the filter accepts (every entity with a null filter)
-  // whose world position lies within radius of (x, y), nearest first, equal distances
-  // by index. A negative or NaN radius or a point that is not finite finds nothing.
+  // Fills out with the entities matching the query whose world position lies within
+  // radius of (x, y), nearest first, equal distances by index. A negative or NaN radius
+  // or a point that is not finite finds nothing.
+  void near(double x, double y, double radius, const TvEntityQuery& query, std::vector<TvEntityId>& out);
+  // The same with any test of the entities found (every one with a null filter).
   void near(double x, double y, double radius, TvNearFilter filter, const void* context,
             std::vector<TvEntityId>& out);
   // Every position may have changed: the next query rebuilds the grid.

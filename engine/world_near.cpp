@@ -109,6 +109,13 @@ void World::nearMoved(TvEntityId id) {
   }
 }
 
+void World::near(double x, double y, double radius, const TvEntityQuery& query, std::vector<TvEntityId>& out) {
+  const TvNearFilter matches = [](const World& world, TvEntityId id, const void* context) {
+    return world.entityMatchesQuery(id, *static_cast<const TvEntityQuery*>(context));
+  };
+  near(x, y, radius, matches, &query, out);
+}
+
 void World::near(double x, double y, double radius, TvNearFilter filter, const void* context,
                  std::vector<TvEntityId>& out) {
   out.clear();
@@ -118,10 +125,12 @@ void World::near(double x, double y, double radius, TvNearFilter filter, const v
   grid.results.clear();
 
   const double radiusSquared = radius * radius;
-  const auto consider = [&](TvEntityId id, double atX, double atY) {
+  const auto distanceSquaredTo = [&](double atX, double atY) {
     const double dx = atX - x;
     const double dy = atY - y;
-    const double distanceSquared = dx * dx + dy * dy;
+    return dx * dx + dy * dy;
+  };
+  const auto consider = [&](TvEntityId id, double distanceSquared) {
     if (radiusSquared >= distanceSquared && (!filter || filter(*this, id, context))) {
       grid.results.push_back({distanceSquared, id});
     }
@@ -140,10 +149,13 @@ void World::near(double x, double y, double radius, TvNearFilter filter, const v
       const std::uint32_t end = grid.cellStart[rowStart + static_cast<std::size_t>(lastColumn) + 1];
       for (std::uint32_t k = begin; k < end; ++k) {
         const TvNearEntry& entry = grid.sorted[k];
-        if (grid.dirtyMark[entry.index] != 0) continue;
+        // Distance first: most entries of the window lie outside the radius, and the
+        // checks below read the slot tables out of order.
+        const double distanceSquared = distanceSquaredTo(entry.x, entry.y);
+        if (!(radiusSquared >= distanceSquared) || grid.dirtyMark[entry.index] != 0) continue;
         const TvEntityId id{entry.index, entry.generation};
         if (slots[entry.index].self != id) continue;
-        consider(id, entry.x, entry.y);
+        consider(id, distanceSquared);
       }
     }
   }
@@ -154,7 +166,7 @@ void World::near(double x, double y, double radius, TvNearFilter filter, const v
     float atX = 0, atY = 0;
     worldPosition(id, &atX, &atY);
     if (!std::isfinite(atX) || !std::isfinite(atY)) continue;
-    consider(id, atX, atY);
+    consider(id, distanceSquaredTo(atX, atY));
   }
 
   std::sort(grid.results.begin(), grid.results.end(), [](const TvNearResult& a, const TvNearResult& b) {

@@ -34,7 +34,7 @@ Ids near(World& world, double x, double y, double radius) {
   return out;
 }
 
-bool hasSprite(const World& world, TvEntityId id, const void*) { return world.sprites[id.index].image != 0; }
+bool hasNoSprite(const World& world, TvEntityId id, const void*) { return world.sprites[id.index].image == 0; }
 
 }  // namespace
 
@@ -73,10 +73,14 @@ TEST(NearQuery, BadArgumentsFindNothingAndAnInfiniteRadiusFindsEveryMatch) {
 
   EXPECT_EQ(near(world, 0, 0, kInfinity), (Ids{a, b, far}));
   Ids withSprite;
-  world.near(0, 0, kInfinity, hasSprite, nullptr, withSprite);
+  TvEntityQuery sprites;
+  sprites.withBuiltins = kTvBuiltinSprite;
+  world.near(0, 0, kInfinity, sprites, withSprite);
   EXPECT_EQ(withSprite, (Ids{b, far}));
-  world.near(0, 0, 1e300, hasSprite, nullptr, withSprite);
+  world.near(0, 0, 1e300, sprites, withSprite);
   EXPECT_EQ(withSprite, (Ids{b, far}));
+  world.near(1, 0, 1e7, hasNoSprite, nullptr, withSprite);
+  EXPECT_EQ(withSprite, (Ids{a}));
 }
 
 TEST(NearQuery, EntitiesMovedAfterTheBuildAreFoundWhereTheyAreNow) {

@@ -126,7 +126,7 @@ class SpriteMetadataCache : public ::testing::Test {
     host.files[name] = std::vector<std::uint8_t>(text.begin(), text.end());
   }
   std::uint32_t picture(const std::string& name, std::uint32_t width, std::uint32_t height) {
-    host.files[name + ".png"] = tavlo_test::solidPng(width, height);
+    host.files[name + ".png"] = tavlo_test::solidPng(static_cast<int>(width), static_cast<int>(height));
     return host.getTexture(name).handle;
   }
 
