@@ -128,9 +128,9 @@ struct Mover {
     return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return overlaps(c, r); });
   }
 
-  // Moves one axis by `delta`, pixel by pixel once the swept area is blocked. `along`
-  // picks the rectangle of the body at a position on that axis. Returns whether the
-  // swept test found an overlap.
+  // Moves one axis by `delta`, pixel by pixel once the swept area is blocked. `rectAt`
+  // gives the body's rectangle at a position on that axis, stretched by an extra
+  // length. Returns whether the swept test found an overlap.
   template <typename RectAt>
   bool resolveAxis(TvEntityId self, std::int64_t* position, std::int64_t delta, RectAt rectAt) {
     const Rect swept = rectAt(*position + std::min<std::int64_t>(delta, 0), std::llabs(delta));
