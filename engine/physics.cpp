@@ -100,16 +100,32 @@ struct Mover {
                         swept.bottom - yOffsets[j]);
       }
     }
-    tvBodyGridSortFoundByOrdinal(grid);
-    for (const std::uint32_t index : grid.found) {
-      if (index == self) continue;
-      const TvBodyData& other = world.bodies[index];
-      if (!hasLayer(body.mask, other.layer)) continue;
+    // Every rectangle tested later lies inside the swept box, so a body outside it can
+    // never block or be hit; leaving it out before the sort changes no result.
+    const auto offsetRect = [&](const TvBodyData& other, int i, int j) {
+      const std::int64_t left = std::int64_t{other.x} + xOffsets[i];
+      const std::int64_t top = std::int64_t{other.y} + yOffsets[j];
+      return Candidate{left, left + other.w, top, top + other.h, false, 0, 0, 0, {}};
+    };
+    const auto blocks = [&](std::uint32_t index) {
+      if (index == self || !hasLayer(body.mask, world.bodies[index].layer)) return false;
       for (int i = 0; i < xCount; ++i) {
         for (int j = 0; j < yCount; ++j) {
-          const std::int64_t left = std::int64_t{other.x} + xOffsets[i];
-          const std::int64_t top = std::int64_t{other.y} + yOffsets[j];
-          candidates.push_back({left, left + other.w, top, top + other.h, false, 0, 0, 0, world.slots[index].self});
+          if (overlaps(offsetRect(world.bodies[index], i, j), swept)) return true;
+        }
+      }
+      return false;
+    };
+    grid.found.erase(std::remove_if(grid.found.begin(), grid.found.end(), [&](std::uint32_t i) { return !blocks(i); }),
+                     grid.found.end());
+    tvBodyGridSortFoundByOrdinal(grid);
+    for (const std::uint32_t index : grid.found) {
+      for (int i = 0; i < xCount; ++i) {
+        for (int j = 0; j < yCount; ++j) {
+          Candidate candidate = offsetRect(world.bodies[index], i, j);
+          if (!overlaps(candidate, swept)) continue;
+          candidate.other = world.slots[index].self;
+          candidates.push_back(candidate);
         }
       }
     }
