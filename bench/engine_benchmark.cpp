@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -193,6 +194,58 @@ void BM_NearQueriesPerTick(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(listed) / static_cast<double>(state.iterations() * kNearQueriesPerTick));
 }
 BENCHMARK(BM_NearQueriesPerTick)->ArgName("moves")->Arg(0)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// Physics: 2,000 bodies of 8 x 8 under one wrapping 256 x 256 map of 16-pixel cells
+// with one cell in 16 solid, each moving 1 to 8 pixels per tick in a random direction.
+// Sparse spreads them over the map; packed crowds them into 200 x 200 pixels.
+constexpr int kPhysicsBodies = 2000;
+constexpr std::uint16_t kPhysicsMapCells = 256;
+constexpr std::uint16_t kPhysicsCellPixels = 16;
+constexpr int kSolidOneIn = 16;
+constexpr std::int32_t kPackedSpan = 200;
+constexpr std::int32_t kBodySide = 8;
+
+void physicsWorld(World& world, std::int32_t span) {
+  std::mt19937 random(7);
+  TvGridMapData header;
+  header.rows = header.columns = kPhysicsMapCells;
+  header.cellWidth = header.cellHeight = kPhysicsCellPixels;
+  header.wrapX = header.wrapY = 1;
+  std::vector<TvGridCell> cells(std::size_t{kPhysicsMapCells} * kPhysicsMapCells);
+  for (TvGridCell& cell : cells) {
+    if (random() % kSolidOneIn == 0) cell = {1, 0, 0};
+  }
+  const TvEntityId map = world.spawn(0);
+  world.setGridMap(map, header, std::move(cells), {});
+  std::uniform_int_distribution<std::int32_t> place(0, span - kBodySide);
+  std::uniform_int_distribution<std::int32_t> speed(1 << 16, 8 << 16);
+  std::uniform_real_distribution<double> angle(0, 6.283185307179586);
+  for (int i = 0; i < kPhysicsBodies; ++i) {
+    const TvEntityId id = world.spawn(0);
+    world.setParent(id, map);
+    const double a = angle(random);
+    const double v = speed(random);
+    world.bodies[id.index] = {1, 0, {}, 1u, place(random), place(random), kBodySide, kBodySide,
+                              static_cast<std::int32_t>(v * std::cos(a)), static_cast<std::int32_t>(v * std::sin(a)), 0, 0};
+  }
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+  World world;
+  physicsWorld(world, static_cast<std::int32_t>(state.range(0)));
+  GridMapCollisions hits;
+  for (auto _ : state) {
+    hits.tileHits.clear();
+    hits.bodyHits.clear();
+    world.processBodies(&hits);
+    benchmark::DoNotOptimize(hits.tileHits.data());
+  }
+}
+BENCHMARK(BM_PhysicsStep)
+    ->ArgName("span")
+    ->Arg(kPhysicsMapCells * kPhysicsCellPixels)  // sparse
+    ->Arg(kPackedSpan)                            // packed
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -78,7 +78,7 @@ void Engine::update(const TvInputData& next, float* audioOut) {
   t = nowUs();
   // The first tick that runs scripts moves bodies without asking the pause gate.
   if (!scriptsRanBefore || bodiesMove()) {
-    // Tile-grid physics steps the bodies here, filling `collisions`.
+    world.processBodies(&collisions);
   }
   physicsUs = nowUs() - t;
 

@@ -204,6 +204,15 @@ class World {
   void nearMoved(TvEntityId id);
   void _nearBuild();
 
+  // Physics ------------------------------------------------------------------
+  // One step of every body under an active map, appending the tick's hits; marks the
+  // near grid not built.
+  void processBodies(GridMapCollisions* collisions);
+  // Gives the entity a map from a header, its cells and its things, keeping exactly
+  // rows x columns cells (missing ones empty). The map is active. False for a dead entity.
+  bool setGridMap(TvEntityId id, const TvGridMapData& header, std::vector<TvGridCell> cells,
+                  std::vector<TvGridMapThing> things);
+
   bool slotInUse(std::uint32_t index) const { return index < capacity && slots[index].self.index != 0; }
 
   // State, in the World's member order. Per-slot arrays always hold capacity entries
