@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio_format.h"
 #include "engine/engine_delegate.h"
 #include "engine/engine_fonts.h"
 #include "engine/engine_records.h"
@@ -21,13 +22,13 @@
 #include "engine/render_resources.h"
 #include "engine/script_runtime.h"
 #include "engine/soundfont_synth.h"
-#include "engine/wav_data.h"
 #include "engine/sprite_metadata.h"
+#include "engine/wav_data.h"
 #include "engine/world.h"
 
 // Stereo frames of sound mixed every tick (44100 Hz at 30 ticks a second).
-inline constexpr std::uint32_t kTvAudioFramesPerTick = 1470;
-inline constexpr std::uint32_t kTvAudioChannels = 2;
+inline constexpr std::uint32_t kTvAudioFramesPerTick = kAudioBlockFrames;
+inline constexpr std::uint32_t kTvAudioChannels = kAudioChannels;
 inline constexpr std::uint32_t kTvTicksPerSecond = 30;
 // Room reserved for the quads scripts draw during one tick.
 inline constexpr std::size_t kTvImmediateQuadReserve = 2048;
