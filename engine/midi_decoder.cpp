@@ -84,7 +84,7 @@ void TvMidiDecoder::build(const TvMidiFile& midi) {
   const double division = division_;
 
   duration_ = midiFileDuration(midi);
-  totalSamples_ = tvSaturatingSampleCount(static_cast<double>(duration_ * static_cast<float>(kSampleRate)) + kSampleRate);
+  totalSamples_ = tvToUint32(static_cast<double>(duration_ * static_cast<float>(kSampleRate)) + kSampleRate);
 
   events_.reserve(midi.events.size());
   std::size_t tempoIndex = 0;
@@ -99,7 +99,7 @@ void TvMidiDecoder::build(const TvMidiFile& midi) {
       tempo = change.microsecondsPerQuarter;
     }
     const double sample = samplesFor(event.tick - tempoTick, tempo, division) + accumulated;
-    events_.push_back({tvSaturatingSampleCount(sample), event.status, event.data1, event.data2});
+    events_.push_back({tvToUint32(sample), event.status, event.data1, event.data2});
   }
 
   segments_.push_back({0, 0.0, kMidiDefaultTempo});
@@ -241,7 +241,7 @@ void TvMidiDecoder::seekBeat(int beat) {
 }
 
 void TvMidiDecoder::seekBar(int bar) {
-  seekBeat(bar < 1 ? 0 : tvSaturatingInt(static_cast<double>(bar) * beatsPerBar_));
+  seekBeat(bar < 1 ? 0 : tvToInt32Truncated(static_cast<double>(bar) * beatsPerBar_));
 }
 
 const TvMidiDecoder::TempoSegment& TvMidiDecoder::segmentAt(double sample) const {
@@ -272,7 +272,7 @@ std::int64_t TvMidiDecoder::passBeats() const {
   return static_cast<std::int64_t>(beatsPerBar_) * std::max<std::int64_t>(1, static_cast<std::int64_t>(bars));
 }
 
-int TvMidiDecoder::beat() { return tvSaturatingInt(std::floor(beatsAt(position_) + static_cast<double>(beatBase_))); }
+int TvMidiDecoder::beat() { return tvToInt32Truncated(std::floor(beatsAt(position_) + static_cast<double>(beatBase_))); }
 
 int TvMidiDecoder::bar() { return beat() / static_cast<int>(beatsPerBar_); }
 
@@ -286,7 +286,7 @@ int TvMidiDecoder::framesToBeat(int ticksPerSecond) {
   const double factor = tempoFactor_ > kTvMusicTimingTempoFloor ? tempoFactor_ : 1.0;
   const double nextBeat = sampleAtBeat(std::floor(beatsAt(position_)) + 1);
   const double ticks = std::ceil(ticksPerSecond * ((nextBeat - position_) / kSampleRate / factor) - kRoundingSlack);
-  return std::max(0, tvSaturatingInt(ticks));
+  return std::max(0, tvToInt32Truncated(ticks));
 }
 
 int TvMidiDecoder::bpm() {

@@ -43,3 +43,13 @@ inline std::int32_t tvToFixed16(double value) {
 inline std::uint32_t tvToUint32(double value) {
   return tv_saturating::clampRounded<std::uint32_t>(value, [](double v) { return std::trunc(v); });
 }
+
+// Toward zero, at the int64 limits.
+inline std::int64_t tvToInt64Truncated(double value) {
+  return tv_saturating::clampRounded<std::int64_t>(value, [](double v) { return std::trunc(v); });
+}
+
+// Toward zero; negative values give 0, values past 65535 give 65535.
+inline std::uint16_t tvToUint16Truncated(double value) {
+  return tv_saturating::clampRounded<std::uint16_t>(value, [](double v) { return std::trunc(v); });
+}

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "editor/project/readers/c_locale.h"
+#include "engine/saturating.h"
 
 namespace {
 
@@ -175,14 +176,6 @@ std::int64_t exactInteger(std::string_view scanned) {
   return magnitude > kMaxMagnitude ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(magnitude);
 }
 
-// Toward zero, saturating at the int64 limits.
-std::int64_t truncateToInt(double value) {
-  constexpr double kTwoTo63 = 9223372036854775808.0;
-  if (value >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
-  if (value <= -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(value);
-}
-
 bool kindFromLetter(const std::string& type, TvStoredKind* kind) {
   if (type == "i") *kind = TvStoredKind::Int;
   else if (type == "f") *kind = TvStoredKind::Float;
@@ -252,7 +245,7 @@ void parse_storage_json(std::string_view text, TvStorageMap& storage) {
           bool plainInteger = false;
           const std::string_view scanned = cursor.scanNumber(&plainInteger);
           if (type == "i") {
-            value.intValue = plainInteger ? exactInteger(scanned) : truncateToInt(numberValue(scanned));
+            value.intValue = plainInteger ? exactInteger(scanned) : tvToInt64Truncated(numberValue(scanned));
           } else {
             value.floatValue = numberValue(scanned);
           }

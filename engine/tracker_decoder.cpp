@@ -206,7 +206,7 @@ void TvTrackerDecoder::seekBeat(int beat) {
 }
 
 void TvTrackerDecoder::seekBar(int bar) {
-  seekBeat(tvSaturatingInt(static_cast<double>(std::max(bar, 0)) * kBeatsPerBar));
+  seekBeat(tvToInt32Truncated(static_cast<double>(std::max(bar, 0)) * kBeatsPerBar));
 }
 
 double TvTrackerDecoder::tickPosition() const {
@@ -214,7 +214,7 @@ double TvTrackerDecoder::tickPosition() const {
   return static_cast<double>(ticksPlayed_) + 1;
 }
 
-int TvTrackerDecoder::beat() { return loaded_ ? tvSaturatingInt(std::trunc(tickPosition() / kTicksPerBeat)) : -1; }
+int TvTrackerDecoder::beat() { return loaded_ ? tvToInt32Truncated(std::trunc(tickPosition() / kTicksPerBeat)) : -1; }
 
 int TvTrackerDecoder::bar() { return loaded_ ? beat() / kBeatsPerBar : -1; }
 
@@ -236,7 +236,7 @@ int TvTrackerDecoder::framesToBeat(int ticksPerSecond) {
     secondsPerTick = kSecondsPerTickAtOneBpm / bpmNow / factor;
   }
   const double ticksLeft = kTicksPerBeat - std::fmod(tickPosition(), kTicksPerBeat);
-  return tvSaturatingInt(std::ceil(ticksPerSecond * ticksLeft * secondsPerTick));
+  return tvToInt32Truncated(std::ceil(ticksPerSecond * ticksLeft * secondsPerTick));
 }
 
 int TvTrackerDecoder::bpm() {

@@ -5,21 +5,15 @@
 #include <limits>
 #include <math.h>
 
+#include "engine/saturating.h"
 #include "engine/swap_remove.h"
 #include "engine/world.h"
 
 namespace {
 
-constexpr float kLastFrameNumber = std::numeric_limits<std::uint16_t>::max();
-
 // The frame a time lands on, saturated into 0 to 65535: a frame rate of 0, a huge one
 // or one that is not finite gives quotients no integer conversion may take.
-std::uint16_t frameNumber(float time, float frameTime) {
-  const float frames = time / frameTime;
-  if (!(frames > 0)) return 0;  // also NaN
-  if (frames >= kLastFrameNumber) return static_cast<std::uint16_t>(kLastFrameNumber);
-  return static_cast<std::uint16_t>(frames);
-}
+std::uint16_t frameNumber(float time, float frameTime) { return tvToUint16Truncated(time / frameTime); }
 
 }  // namespace
 
