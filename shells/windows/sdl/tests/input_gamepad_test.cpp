@@ -9,6 +9,7 @@
 
 #include "shells/windows/sdl/gamepad_slots.h"
 #include "shells/windows/sdl/input_gamepad.h"
+#include "shells/windows/sdl/main_loop.h"
 
 namespace {
 
@@ -132,14 +133,13 @@ TEST_F(GamepadDevices, ARemovedControllerFreesItsSlotForTheNextOne) {
   attach(true);
   attach(true);
   // SDL announces the devices it found; reading its events opens them once each.
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) pads.handleEvent(event);
+  EXPECT_FALSE(drainEvents(pads));
   pads.openPresent();
   ASSERT_EQ(pads.openCount(), 2);
   const SDL_JoystickID first = SDL_JoystickGetDeviceInstanceID(0);
 
   ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0) << SDL_GetError();
-  while (SDL_PollEvent(&event)) pads.handleEvent(event);
+  drainEvents(pads);
   EXPECT_EQ(pads.controllerIn(0), nullptr);
   EXPECT_NE(pads.controllerIn(1), nullptr);
   pads.read(padsRead);
@@ -147,7 +147,7 @@ TEST_F(GamepadDevices, ARemovedControllerFreesItsSlotForTheNextOne) {
   EXPECT_EQ(padsRead[1].connected, 1);
 
   attach(true);
-  while (SDL_PollEvent(&event)) pads.handleEvent(event);
+  drainEvents(pads);
   ASSERT_NE(pads.controllerIn(0), nullptr);
   EXPECT_NE(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads.controllerIn(0))), first);
   EXPECT_EQ(pads.openCount(), 2);

@@ -19,7 +19,7 @@
 #include "engine/testing/test_delegate.h"
 #include "shells/windows/sdl/gl_functions.h"
 #include "shells/windows/sdl/sdl_startup.h"
-#include "shells/windows/sdl/tests/display/gl_driver_pin.h"
+#include "shells/windows/sdl/tests/support/gl_driver_pin.h"
 
 // The display the fixture's Xvfb opened, as ":N"; empty when it did not start.
 inline std::string sharedDisplay() {

@@ -1,6 +1,6 @@
 // Pinning the loaded Mesa libraries with RTLD_NODELETE.
 
-#include "shells/windows/sdl/tests/display/gl_driver_pin.h"
+#include "shells/windows/sdl/tests/support/gl_driver_pin.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -11,7 +11,7 @@
 namespace {
 
 bool isMesaLibrary(const std::string& path) {
-  for (const char* part : {"/dri/", "libGLX_mesa.so", "libglapi.so", "libgallium"}) {
+  for (const char* part : {"/dri/", "libGLX_mesa.so", "libEGL_mesa.so", "libglapi.so", "libgallium"}) {
     if (path.find(part) != std::string::npos) return true;
   }
   return false;
