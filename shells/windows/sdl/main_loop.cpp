@@ -31,3 +31,17 @@ bool presentFrame(SDL_Window* window, const std::string& screenshotPath, std::st
   SDL_GL_SwapWindow(window);
   return written;
 }
+
+bool runMainLoop(const PlayerLoop& loop, const PlayerArguments& arguments, std::string& message) {
+  bool written = true;
+  for (std::uint32_t iteration = 1;; ++iteration) {
+    const std::uint32_t start = SDL_GetTicks();
+    const bool quit = drainEvents(*loop.pads);
+    const bool last = quit || iteration == arguments.ticks;
+    loop.update();
+    loop.renderer->renderFrame(loop.frame(), drawableSize(loop.window), loop.textures);
+    written = presentFrame(loop.window, last ? arguments.screenshotPath : std::string(), message);
+    paceIteration(start);
+    if (last) return written;
+  }
+}

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "shells/windows/sdl/batch_vertices.h"
+#include "shells/windows/sdl/gl_textures.h"
 #include "shells/windows/sdl/post_effects.h"
 #include "shells/windows/sdl/shader_sources.h"
 
@@ -34,19 +35,6 @@ GLuint compileShader(const GlFunctions& gl, GLenum stage, const char* source) {
     std::printf("Shader error: %s\n", log);
   }
   return shader;
-}
-
-// A texture of this size with no pixels yet, for rendering into.
-GLuint targetTexture(TvVector2i size, GLint filter) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  return texture;
 }
 
 void clearTo(float grey) {
@@ -129,7 +117,7 @@ void Renderer::createFramebuffers(TvVector2i scene) {
   scene_ = scene;
   bloom_ = {scene.x / 2, scene.y / 2};
   const auto makeTarget = [this](GLuint& texture, GLuint& framebuffer, TvVector2i size, GLint filter) {
-    texture = targetTexture(size, filter);
+    texture = createTexture(size.x, size.y, filter, nullptr);
     gl_.genFramebuffers(1, &framebuffer);
     gl_.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);

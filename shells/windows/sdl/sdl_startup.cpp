@@ -3,6 +3,7 @@
 #include "shells/windows/sdl/sdl_startup.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +28,7 @@ bool listsDriver(std::string_view list, std::string_view driver) {
 }  // namespace
 
 bool startSdl(SdlSubsystems& subsystems, std::string& message) {
+  std::puts("Initializing SDL");
   subsystems = {};
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     message = std::string("Cannot initialize SDL: ") + SDL_GetError();

@@ -25,7 +25,8 @@ struct SdlSubsystems {
   bool controllers = false;
 };
 
-// Video first (required), then audio, joystick and game controller one by one.
+// Writes "Initializing SDL", then brings up video (required), then audio, joystick
+// and game controller one by one.
 // False with "Cannot initialize SDL: REASON" when video does not come up.
 bool startSdl(SdlSubsystems& subsystems, std::string& message);
 
