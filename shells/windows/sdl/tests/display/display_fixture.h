@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
 #include "shells/windows/sdl/gl_functions.h"
+#include "shells/windows/sdl/gl_textures.h"
+#include "shells/windows/sdl/renderer.h"
 #include "shells/windows/sdl/sdl_startup.h"
 #include "shells/windows/sdl/tests/support/gl_driver_pin.h"
 
@@ -89,4 +92,34 @@ struct EngineScene {
   TestDelegate delegate;
   FakeScriptRuntime runtime;
   Engine engine{&delegate};
+};
+
+// The window with the renderer made at a 320 x 180 scene, and GL textures by
+// engine handle: the test host's white texture (handle 0) is opaque white.
+class PlayerRendererDisplay : public PlayerDisplay {
+ protected:
+  void SetUp() override {
+    PlayerDisplay::SetUp();
+    if (HasFatalFailure()) return;
+    renderer = std::make_unique<Renderer>(gl);
+    testing::internal::CaptureStdout();
+    renderer->create({320, 180});
+    createOutput = testing::internal::GetCapturedStdout();
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTextures[0] = uploadTexture(white, 1, 1);
+  }
+
+  void TearDown() override {
+    if (renderer) renderer->destroy();
+    for (const auto& [handle, texture] : glTextures) deleteTexture(texture);
+    PlayerDisplay::TearDown();
+  }
+
+  GlTextureLookup textures() {
+    return [this](std::uint32_t handle) { return glTextures.at(handle); };
+  }
+
+  std::unique_ptr<Renderer> renderer;
+  std::string createOutput;  // what making the renderer wrote
+  std::map<std::uint32_t, GLuint> glTextures;
 };

@@ -12,21 +12,15 @@
 
 namespace {
 
-class MainLoopDisplay : public PlayerDisplay {
+class MainLoopDisplay : public PlayerRendererDisplay {
  protected:
   void SetUp() override {
-    PlayerDisplay::SetUp();
+    PlayerRendererDisplay::SetUp();
     if (HasFatalFailure()) return;
-    renderer_ = std::make_unique<Renderer>(gl);
-    testing::internal::CaptureStdout();
-    renderer_->create({320, 180});
-    testing::internal::GetCapturedStdout();
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = uploadTexture(white, 1, 1);
     loop_.window = window.window;
-    loop_.renderer = renderer_.get();
+    loop_.renderer = renderer.get();
     loop_.pads = &pads_;
-    loop_.textures = [this](std::uint32_t) { return white_; };
+    loop_.textures = textures();
     // Each tick turns the scene one shade brighter, so the picture tells which tick it shows.
     loop_.update = [this] {
       ++ticks;
@@ -36,12 +30,6 @@ class MainLoopDisplay : public PlayerDisplay {
       frame_ = scene->frame();
     };
     loop_.frame = [this] { return &frame_; };
-  }
-
-  void TearDown() override {
-    if (renderer_) renderer_->destroy();
-    deleteTexture(white_);
-    PlayerDisplay::TearDown();
   }
 
   static std::string scratch(const char* name) {
@@ -64,9 +52,7 @@ class MainLoopDisplay : public PlayerDisplay {
   PlayerLoop loop_;
 
  private:
-  std::unique_ptr<Renderer> renderer_;
   GamepadSlots pads_;
-  GLuint white_ = 0;
   TvRenderFrame frame_{};
 };
 

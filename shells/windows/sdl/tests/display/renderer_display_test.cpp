@@ -29,30 +29,11 @@ constexpr Rgb kBars = {13, 13, 13};
 constexpr float kOrange[3] = {0.8f, 0.4f, 0.2f};
 constexpr Rgb kOrangeBytes = {204, 102, 51};
 
-class RendererDisplay : public PlayerDisplay {
+class RendererDisplay : public PlayerRendererDisplay {
  protected:
-  void SetUp() override {
-    PlayerDisplay::SetUp();
-    if (HasFatalFailure()) return;
-    renderer_ = std::make_unique<Renderer>(gl);
-    testing::internal::CaptureStdout();
-    renderer_->create({320, 180});
-    createOutput_ = testing::internal::GetCapturedStdout();
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    whiteTexture_ = uploadTexture(white, 1, 1);
-    glTextures_[scene.engine.whiteTexture.handle] = whiteTexture_;
-  }
-
-  void TearDown() override {
-    if (renderer_) renderer_->destroy();
-    for (const auto& [handle, texture] : glTextures_) deleteTexture(texture);
-    PlayerDisplay::TearDown();
-  }
-
   // Draws the frame and reads the back buffer, top row first.
   void draw(const TvRenderFrame& frame) {
-    renderer_->renderFrame(&frame, drawableSize(window.window),
-                           [this](std::uint32_t handle) { return glTextures_.at(handle); });
+    renderer->renderFrame(&frame, drawableSize(window.window), textures());
     pixels_ = readBackBuffer({800, 600});
   }
 
@@ -93,17 +74,13 @@ class RendererDisplay : public PlayerDisplay {
   }
 
   EngineScene scene;
-  std::unique_ptr<Renderer> renderer_;
-  std::string createOutput_;
-  GLuint whiteTexture_ = 0;
-  std::map<std::uint32_t, GLuint> glTextures_;
   std::vector<std::uint8_t> pixels_;
 };
 
 TEST_F(RendererDisplay, StartUpCompilesEveryProgramAndMakesTheTargets) {
-  EXPECT_EQ(createOutput_, "FBOs created: scene 320x180, bloom 160x90\n");
+  EXPECT_EQ(createOutput, "FBOs created: scene 320x180, bloom 160x90\n");
   testing::internal::CaptureStdout();
-  renderer_->createFramebuffers({640, 360});
+  renderer->createFramebuffers({640, 360});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "FBOs created: scene 640x360, bloom 320x180\n");
 }
 
@@ -117,7 +94,7 @@ TEST_F(RendererDisplay, TexturesAppearUprightAtTheirWholeNumberScale) {
   scene.delegate.files["tiles.png"] = tavlo_test::solidPng(2, 2);
   const std::uint32_t handle = scene.delegate.getTexture("tiles").handle;
   const std::uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-  glTextures_[handle] = uploadTexture(rgba, 2, 2);
+  glTextures[handle] = uploadTexture(rgba, 2, 2);
   const TvEntityId id = scene.engine.world.spawn(0);
   scene.engine.world.transforms[id.index] = {10, 20, 1, 1, 0};
   TvSpriteData& sprite = scene.engine.world.sprites[id.index];
@@ -194,7 +171,7 @@ TEST_F(RendererDisplay, BloomSpreadsBrightLightPastItsEdges) {
 TEST_F(RendererDisplay, TheScreenshotIsTheBackBufferAsRgbTopRowFirst) {
   scene.rect(0, 0, 320, 90, kOrange[0], kOrange[1], kOrange[2]);  // the scene's upper half
   const TvRenderFrame frame = scene.frame();
-  renderer_->renderFrame(&frame, drawableSize(window.window), [this](std::uint32_t h) { return glTextures_.at(h); });
+  renderer->renderFrame(&frame, drawableSize(window.window), textures());
   const char* dir = std::getenv("TEST_TMPDIR");
   const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/player_sdl_screenshot.png";
   std::string message;
