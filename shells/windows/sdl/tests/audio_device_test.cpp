@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -86,7 +87,16 @@ TEST(AudioDevice, MixedBlocksPlayOnceTwoAreQueued) {
   SDL_AudioDeviceID device = openPlayerAudio(transport, *blocks, *queue);
   ASSERT_NE(device, 0u) << SDL_GetError();
   startPlayerAudio(device);
-  SDL_Delay(150);  // callbacks with nothing queued
+  // Nothing is queued until the device has written at least one callback's worth.
+  const std::uint32_t waitStart = SDL_GetTicks();
+  const auto written = [&output] {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(output, error);
+    return error ? 0 : size;
+  };
+  while (written() < 2u * kAudioDeviceFrames * sizeof(float) && SDL_GetTicks() - waitStart < 5000) {
+    SDL_Delay(10);
+  }
 
   AudioBlockWriter writer(*blocks, *queue);
   for (int tick = 0; tick < 20; ++tick) {
@@ -107,7 +117,7 @@ TEST(AudioDevice, MixedBlocksPlayOnceTwoAreQueued) {
 
   std::size_t first = 0;
   while (first < samples.size() && samples[first] == 0.0f) ++first;
-  EXPECT_GE(first, 2u * kAudioDeviceFrames) << "the first callbacks play silence";
+  EXPECT_GE(first, 2u * kAudioDeviceFrames) << "the first callback plays silence";
   ASSERT_LT(first, samples.size()) << "the queued blocks were played";
   const float expected = 0.5f * std::cos(static_cast<float>(M_PI) / 4);
   std::size_t sounding = 0;
