@@ -12,20 +12,27 @@ void audioCallback(void* userdata, Uint8* stream, int length) {
                                                    static_cast<std::uint32_t>(length / kAudioFrameBytes));
 }
 
-SDL_AudioDeviceID openPlayerAudio(AudioTransport& transport, TvAudioBlocks& blocks, TvAudioQueue& queue) {
-  transport = AudioTransport();
+OpenedAudioDevice openAudioDevice(SDL_AudioCallback callback, void* userdata) {
   SDL_AudioSpec wanted{};
   wanted.freq = static_cast<int>(kAudioSampleRate);
   wanted.format = AUDIO_F32SYS;
   wanted.channels = kAudioChannels;
   wanted.samples = kAudioDeviceFrames;
-  wanted.callback = audioCallback;
-  wanted.userdata = &transport;
+  wanted.callback = callback;
+  wanted.userdata = userdata;
   SDL_AudioSpec obtained{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  // The device starts paused, so the callback cannot run while the transport is wired.
-  if (device != 0 && audioFormatUsable(obtained)) transport = AudioTransport(&blocks, &queue);
+  OpenedAudioDevice device;
+  device.id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  device.formatUsable = device.id != 0 && audioFormatUsable(obtained);
   return device;
+}
+
+SDL_AudioDeviceID openPlayerAudio(AudioTransport& transport, TvAudioBlocks& blocks, TvAudioQueue& queue) {
+  transport = AudioTransport();
+  const OpenedAudioDevice device = openAudioDevice(audioCallback, &transport);
+  // The device starts paused, so the callback cannot run while the transport is wired.
+  if (device.formatUsable) transport = AudioTransport(&blocks, &queue);
+  return device.id;
 }
 
 void startPlayerAudio(SDL_AudioDeviceID device) {

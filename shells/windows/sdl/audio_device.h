@@ -17,7 +17,16 @@ bool audioFormatUsable(const SDL_AudioSpec& obtained);
 // SDL's callback; `userdata` is the AudioTransport.
 void audioCallback(void* userdata, Uint8* stream, int length);
 
-// Opens the default output, paused, with `transport` as the callback's reader.
+struct OpenedAudioDevice {
+  SDL_AudioDeviceID id = 0;   // 0 when no device opened: the game runs without sound
+  bool formatUsable = false;  // the device took the blocks' format
+};
+
+// Opens the default output, paused, asking for the blocks' format with no changes
+// allowed and 2048 frames per callback.
+OpenedAudioDevice openAudioDevice(SDL_AudioCallback callback, void* userdata);
+
+// Opens the device with `transport` as the callback's reader.
 // Only when the device opened in the blocks' format is the transport wired to
 // `blocks` and `queue`; otherwise it plays silence. The id, or 0 when no device
 // opened (the game then runs without sound). `transport` must stay in place
