@@ -18,6 +18,7 @@
 #include "engine/input_record.h"
 #include "engine/music_assets.h"
 #include "engine/music_decoder.h"
+#include "engine/net.h"
 #include "engine/render_records.h"
 #include "engine/render_resources.h"
 #include "engine/script_runtime.h"
@@ -110,6 +111,7 @@ class Engine {
   TvException compileError{};
   std::uint32_t frame = 0;  // handed to the scripts with every frame
   std::uint32_t fps = kTvTicksPerSecond;
+  TvNet net;  // the networking front; stop ends its session
 
   // Drawing (engine_render.cpp, engine_draw.cpp) ----------------------------------
   // The draw list of the current World, from the resources the last tick built. The
