@@ -14,7 +14,12 @@ void warn(std::vector<std::string>* warnings, std::string message) {
   if (warnings) warnings->push_back(std::move(message));
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string out(1, '"');
+  out += text;
+  out += '"';
+  return out;
+}
 
 // ASCII letters, digits and "_", not beginning with a digit.
 bool is_identifier(std::string_view text) {
