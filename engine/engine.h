@@ -52,8 +52,9 @@ class Engine {
   void start();
   // One tick. With a non-null audioOut, 1470 stereo frames are mixed into it.
   void update(const TvInputData& input, float* audioOut);
-  // Saves the storage when the scripts changed it and shuts the runtime down. Runs once:
-  // later calls (the destructor's included) do nothing until the next start.
+  // Ends the networking session, saves the storage when the scripts changed it and shuts
+  // the runtime down. Runs once: later calls (the destructor's included) do nothing
+  // until the next start.
   void stop();
   // After the host swapped in a recompiled runtime: the runtime reloads and the pending
   // error is cleared; frame, the World and the compile error stay.
