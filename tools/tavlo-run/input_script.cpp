@@ -16,6 +16,7 @@ namespace tavlo_run {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct LineReader {
   std::string_view rest;
@@ -200,6 +201,8 @@ bool checkTouches(InputParse& parse) {
 
 InputParse parseInputScript(std::string_view text) {
   InputParse parse;
+  // Some editors begin a UTF-8 file with a byte order mark.
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;

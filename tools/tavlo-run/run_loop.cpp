@@ -52,9 +52,9 @@ ScriptTextResolver runtimeTextResolver(const Engine& engine) {
   };
 }
 
-LoopResult runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, const TickOutputs& outputs,
-                    const ScriptTextResolver& resolve, std::ostream& diagnostics) {
-  LoopResult result;
+int runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, const TickOutputs& outputs,
+             const ScriptTextResolver& resolve, std::ostream& diagnostics) {
+  int exitCode = kExitCompleted;
   {
     CurrentEngine current(engine);
     engine.start();
@@ -65,7 +65,6 @@ LoopResult runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, con
     CurrentEngine current(engine);
     engine.update(record, block.data());
     const TvRenderFrame frame = engine.render();
-    result.ticksRun = tick + 1;
     if (outputs.frames) {
       *outputs.frames << frameJsonLine(tick, engine.frame, frame, engine.world.logLines(), resolve) << '\n';
     }
@@ -73,19 +72,19 @@ LoopResult runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, con
     reportLog(tick, engine.world, diagnostics);
     if (engine.hasError) {
       diagnostics << describeError(tick, engine.error);
-      result.exitCode = engine.hasCompileError ? kExitCompileError : kExitScriptError;
+      exitCode = engine.hasCompileError ? kExitCompileError : kExitScriptError;
       break;
     }
     if (outputs.frames && !*outputs.frames) {
       diagnostics << "tavlo-run: the frames could not be written\n";
-      result.exitCode = kExitBadRun;
+      exitCode = kExitBadRun;
       break;
     }
   }
   CurrentEngine current(engine);
   engine.stop();
-  if (result.exitCode == kExitCompleted && engine.hasCompileError) result.exitCode = kExitCompileError;
-  return result;
+  if (exitCode == kExitCompleted && engine.hasCompileError) exitCode = kExitCompileError;
+  return exitCode;
 }
 
 }  // namespace tavlo_run

@@ -25,16 +25,11 @@ struct TickOutputs {
   std::vector<float>* audio = nullptr; // each tick's stereo samples appended, when given
 };
 
-struct LoopResult {
-  int exitCode = kExitCompleted;
-  std::uint32_t ticksRun = 0;
-};
-
-// `engine` has its script runtime set, or holds a compile error that its first tick
-// reports. Log lines of warning and error level, the stopping error and a failed
-// frames write go to `diagnostics`.
-LoopResult runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, const TickOutputs& outputs,
-                    const ScriptTextResolver& resolve, std::ostream& diagnostics);
+// Runs up to `ticks` ticks; the exit status. `engine` has its script runtime set, or
+// holds a compile error that its first tick reports. Log lines of warning and error
+// level, the stopping error and a failed frames write go to `diagnostics`.
+int runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, const TickOutputs& outputs,
+             const ScriptTextResolver& resolve, std::ostream& diagnostics);
 
 // The error record as the runner shows it: "error at tick T: TYPE: MESSAGE", a line
 // "  in FUNCTION (FILE, line L)" per stack frame, and with a location

@@ -112,7 +112,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
   RunnerDelegate delegate(project.files, std::move(setup), diagnostics);
   InputPlayer input(inputScript, delegate.getConfig().sceneSize);
   std::vector<float> audio;
-  LoopResult result;
+  int exitCode = kExitCompleted;
   {
     Engine engine(&delegate);
     if (scripts.runtime) {
@@ -122,10 +122,9 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
       engine.compileError = scripts.error;
     }
     const TickOutputs outputs{arguments.frames ? &frames : nullptr, arguments.audio ? &audio : nullptr};
-    result = runTicks(engine, input, arguments.ticks, outputs, runtimeTextResolver(engine), diagnostics);
+    exitCode = runTicks(engine, input, arguments.ticks, outputs, runtimeTextResolver(engine), diagnostics);
   }
 
-  int exitCode = result.exitCode;
   if (arguments.frames) {
     frames.close();
     if (!frames) {

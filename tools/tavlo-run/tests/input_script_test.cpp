@@ -39,6 +39,7 @@ TEST(InputScript, ABadLineIsNamedWithItsReason) {
       {"1", 1, "expected an input after the ticks"},
       {"1 jump", 1, "unknown input 'jump'; expected key, mouse, pointer, wheel, text, touch, pad or stick"},
       {"# a comment\n\n  # another\n1 key a\r\n2 key enterr\n", 5, "unknown key 'enterr'"},
+      {"\xEF\xBB\xBF" "1 key a\n2 key zz", 2, "unknown key 'zz'"},
       {"1 key", 1, "unknown key ''"},
       {"1 mouse back", 1, "expected a mouse button left, middle or right, not 'back'"},
       {"1 pointer 3", 1, "expected a y position"},

@@ -55,7 +55,9 @@ TEST(ProjectFiles, RefusesAFolderThatIsMissingOrTooLarge) {
 TEST(ProjectFiles, RefusesMoreFilesThanTheBound) {
   ScratchFolder scratch;
   for (std::size_t i = 0; i < kMaxProjectFiles; ++i) {
-    ::close(::open((scratch / ("f" + std::to_string(i))).c_str(), O_CREAT | O_WRONLY, 0644));
+    std::string name = "f";
+    name += std::to_string(i);
+    ::close(::open((scratch / name).c_str(), O_CREAT | O_WRONLY, 0644));
   }
   scratch.write("sub/one-more", "");
   const ProjectLoad load = loadProjectFiles(scratch.path());
