@@ -7,6 +7,9 @@
 namespace tavlo_run {
 namespace {
 
+constexpr std::size_t kFixedPartBytes = 512;
+constexpr std::size_t kQuadBytes = 160;
+
 void appendFloats(std::string& out, std::span<const float> values) {
   out += '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -74,7 +77,10 @@ void appendLogLine(std::string& out, const TvLogLine& line, const ScriptTextReso
 
 std::string frameJsonLine(std::uint32_t tick, std::uint32_t frame, const TvRenderFrame& render,
                           std::span<const TvLogLine> log, const ScriptTextResolver& resolve) {
-  std::string out = "{\"tick\":";
+  std::string out;
+  // Room for the usual line at once: the matrices and effects, and each quad's 32 numbers.
+  out.reserve(kFixedPartBytes + std::size_t{render.quadCount} * kQuadBytes);
+  out += "{\"tick\":";
   appendJsonInt(out, tick);
   out += ",\"frame\":";
   appendJsonInt(out, frame);
