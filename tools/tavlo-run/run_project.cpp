@@ -127,7 +127,8 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
 
   if (arguments.frames) {
     frames.close();
-    if (!frames) {
+    // The loop has already said so when a write failed during the run.
+    if (!frames && exitCode != kExitBadRun) {
       diagnostics << "tavlo-run: " << *arguments.frames << ": cannot be written\n";
       exitCode = kExitBadRun;
     }
