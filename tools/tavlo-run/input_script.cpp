@@ -338,13 +338,15 @@ TvInputData InputPlayer::next() {
             [](const InputEvent* a, const InputEvent* b) { return a->touchId < b->touchId; });
   std::map<std::int32_t, TvVector2> nowTouching;
   for (const InputEvent* event : touches) {
+    // parseInputScript refuses more touches at once; a script made some other way is cut.
+    if (input.touchCount == kTvMaxTouches) break;
     TvTouch& touch = input.touches[input.touchCount++];
     const TouchRun* run = runOf(event->touchId, tick_);
     touch.id = event->touchId;
     touch.x = event->x;
     touch.y = event->y;
-    touch.started = run->first == tick_ ? 1 : 0;
-    touch.ended = run->last == tick_ ? 1 : 0;
+    touch.started = !run || run->first == tick_ ? 1 : 0;
+    touch.ended = !run || run->last == tick_ ? 1 : 0;
     if (const auto before = lastTouch_.find(event->touchId); !touch.started && before != lastTouch_.end()) {
       touch.dx = touch.x - before->second.x;
       touch.dy = touch.y - before->second.y;
