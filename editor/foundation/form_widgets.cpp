@@ -1,5 +1,6 @@
 // Drawing the switch, the checkbox and the menu button in their states. Unlike
 // buttons, a disabled widget keeps its focus ring so keyboard users see where they are.
+#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/form_widgets.h"
 
 #include "editor/foundation/kit_buttons.h"
@@ -22,13 +23,11 @@ constexpr float kChevronGap = 14;
 constexpr float kChevronInset = 4.5f;
 constexpr float kChevronSide = 9;
 
-int densityIndex(kit::Density density) { return density == kit::Density::Touch ? 1 : 0; }
-
 }  // namespace
 
 void switchSize(kit::Density density, float* width, float* height) {
-  if (width) *width = kSwitchWidth[densityIndex(density)];
-  if (height) *height = kSwitchHeight[densityIndex(density)];
+  if (width) *width = kSwitchWidth[kit::densityIndex(density)];
+  if (height) *height = kSwitchHeight[kit::densityIndex(density)];
 }
 
 void drawSwitch(const kit::Painter& p, float x, float y, bool on, const kit::State& state) {
@@ -52,7 +51,7 @@ void drawSwitch(const kit::Painter& p, float x, float y, bool on, const kit::Sta
   if (state.focused) kit::focusRing(p, x, y, x + w, y + h, radius);
 }
 
-float checkboxSize(kit::Density density) { return kCheckboxSide[densityIndex(density)]; }
+float checkboxSize(kit::Density density) { return kCheckboxSide[kit::densityIndex(density)]; }
 
 void drawCheckbox(const kit::Painter& p, float x, float y, bool checked, const kit::State& state) {
   const Theme& t = *p.theme;

@@ -1,4 +1,5 @@
 // Push buttons in five kinds: their padding, sizes, colours and content.
+#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_buttons.h"
 
 #include <algorithm>
@@ -25,14 +26,11 @@ constexpr float kWrapInset[2] = {12, 16};
 constexpr float kLineGap = 2;
 // The legibility a destructive label keeps over its tint on every background.
 constexpr float kLegibleContrast = 4.5f;
-constexpr char kGlyphBox[] = "Ag";
-
-int densityIndex(Density density) { return density == Density::Touch ? 1 : 0; }
 
 bool isEmpty(const char* text) { return !text || !*text; }
 
 float lineHeightOf(const Painter& p, Type type) {
-  const TVUTextMetrics box = p.measure(type, kGlyphBox);
+  const TVUTextMetrics box = glyphBox(p, type);
   return std::ceil(box.ascent + box.descent) + kLineGap;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_buttons.h"
 #include "editor/foundation/kit_text_fit.h"
 
@@ -32,7 +33,7 @@ float labelSum(const Painter& p, const char* const* labels, uint32_t count) {
 float segmentedLayout(const Painter& p, float x, float y, const char* const* labels, uint32_t count, float* rects,
                       float maxWidth) {
   const Sizes& s = sizes(p.density);
-  float padding = kLabelPadding[p.density == Density::Touch ? 1 : 0];
+  float padding = kLabelPadding[densityIndex(p.density)];
   if (count > 0 && maxWidth > 0) {
     const float room =
         (maxWidth - fixedRoom(count) - labelSum(p, labels, count)) / (2 * static_cast<float>(count));

@@ -1,4 +1,5 @@
 // Wrapping, shortening and regrouping text to fit a width.
+#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_text_fit.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ constexpr uint32_t kDotBytes = sizeof kDot - 1;
 // The buffer in which wrapLines shortens its last line.
 constexpr uint32_t kShortenedLineCapacity = 512;
 constexpr uint32_t kCellNameLines = 2;
-constexpr char kGlyphBox[] = "Ag";
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -158,7 +158,7 @@ uint32_t cellName(const Painter& p, Type type, float cx, float y, float width, c
   uint32_t starts[kCellNameLines];
   uint32_t lengths[kCellNameLines];
   const uint32_t n = wrap(p, type, name, width, starts, lengths, kCellNameLines);
-  const TVUTextMetrics box = p.measure(type, kGlyphBox);
+  const TVUTextMetrics box = glyphBox(p, type);
   for (uint32_t i = 0; i < n; ++i) {
     if (lengths[i] == 0) continue;
     const float baseline = y - static_cast<float>(n - 1 - i) * (box.ascent + box.descent + 1);
