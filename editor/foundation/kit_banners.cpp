@@ -22,6 +22,9 @@ constexpr float kChipIconCentre = kChipPadding + kChipIconSide / 2;
 constexpr float kChipTextLeft = kChipPadding + kChipIconSide + 4;
 constexpr Type kChipType{1, 12};  // semibold
 
+// Regular weight at the label size.
+Type messageType(Density density) { return Type{0, type(TypeRole::Label, density).size}; }
+
 Icon statusIcon(Status status) {
   switch (status) {
     case Status::Success: return Icon::Success;
@@ -42,6 +45,13 @@ uint32_t statusColor(const Theme& theme, Status status) {
     case Status::Info: break;
   }
   return theme.info;
+}
+
+float bannerWidth(const Painter& p, const char* message, const char* actionLabel) {
+  const Sizes& s = sizes(p.density);
+  return std::ceil(s.iconSize + kBannerIndent + kBannerGap + p.measure(messageType(p.density), message).width +
+                   kBannerGap + buttonWidth(p, ButtonKind::Secondary, actionLabel, Icon::None, true) + kBannerGap +
+                   s.buttonHeight + kCloseInset);
 }
 
 float bannerHeight(Density density) { return kBannerHeight[densityIndex(density)]; }
@@ -76,7 +86,7 @@ void banner(const Painter& p, float x0, float y0, float x1, Status status, const
     writeRect(actionRect, 0, 0, 0, 0);
   }
 
-  const Type text{0, type(TypeRole::Label, p.density).size};  // regular weight at the label size
+  const Type text = messageType(p.density);
   p.wordsTo(x0 + kBannerIndent + s.iconSize + kBannerGap, p.baseline(text, y0, y1), text, message, right, t.text);
 }
 
