@@ -7,13 +7,13 @@ namespace {
 
 using kit::Density;
 using kit::State;
-using kit::testing::KitTest;
+class FormWidgets : public kit::testing::KitTest {};
 
 constexpr State kRest{0, 0, 0, 0, 0};
 constexpr State kDisabled{0, 0, 0, 1, 0};
 constexpr State kDisabledFocused{0, 0, 0, 1, 1};
 
-TEST_F(KitTest, SwitchGeometryPerDensity) {
+TEST_F(FormWidgets, SwitchGeometryPerDensity) {
   struct Case {
     Density density;
     bool on;
@@ -46,7 +46,7 @@ TEST_F(KitTest, SwitchGeometryPerDensity) {
   EXPECT_EQ(h, 31);
 }
 
-TEST_F(KitTest, SwitchColoursFollowTheRawState) {
+TEST_F(FormWidgets, SwitchColoursFollowTheRawState) {
   const Theme& t = storedLightTheme();
   struct Case {
     bool on;
@@ -72,7 +72,7 @@ TEST_F(KitTest, SwitchColoursFollowTheRawState) {
   EXPECT_EQ(at(1).color, 0xFFFFFF66u);
 }
 
-TEST_F(KitTest, DisabledWidgetsKeepTheirFocusRing) {
+TEST_F(FormWidgets, DisabledWidgetsKeepTheirFocusRing) {
   const uint32_t accent = storedLightTheme().accent;
   drawSwitch(fixed(), 0, 0, false, kDisabledFocused);
   EXPECT_TRUE(hasFocusRing(0, 0, 32, 18, 9, accent));
@@ -87,7 +87,7 @@ TEST_F(KitTest, DisabledWidgetsKeepTheirFocusRing) {
   EXPECT_FALSE(anyFocusRing(accent));
 }
 
-TEST_F(KitTest, CheckboxFillAndOutline) {
+TEST_F(FormWidgets, CheckboxFillAndOutline) {
   const Theme& t = storedLightTheme();
   drawCheckbox(fixed(), 10, 10, false, kRest);
   ASSERT_EQ(buffer.count, 2u);
@@ -110,7 +110,7 @@ TEST_F(KitTest, CheckboxFillAndOutline) {
   EXPECT_EQ(at(1).color, contrast->text);
 }
 
-TEST_F(KitTest, MenuButtonClipsBeforeTheChevron) {
+TEST_F(FormWidgets, MenuButtonClipsBeforeTheChevron) {
   const Theme& t = storedLightTheme();
   EXPECT_EQ(menuButtonWidth(fixed(), "Size"), 28 + 24 + 18);
   drawMenuButton(fixed(), 0, 0, 100, 28, "A title far too long for the button", kRest);

@@ -5,11 +5,11 @@
 namespace tvu::kit {
 namespace {
 
-using testing::KitTest;
+class HintCards : public testing::KitTest {};
 
 constexpr State kRest{0, 0, 0, 0, 0};
 
-TEST_F(KitTest, HintBodyPlacesTheRunChipInline) {
+TEST_F(HintCards, HintBodyPlacesTheRunChipInline) {
   const Theme& t = storedLightTheme();
   // Fixed metrics: a line is 8 + 2 + 3 = 13, a space 7, the chip 49 wide.
   EXPECT_EQ(hintBody(fixed(), "Press {run} to start.", true, 10, 100, 300), 13);
@@ -37,7 +37,7 @@ TEST_F(KitTest, HintBodyPlacesTheRunChipInline) {
   EXPECT_EQ(hintBody(fixed(), "\n\n", false, 0, 0, 70), 39);
 }
 
-TEST_F(KitTest, HintCardHeightMatchesTheDrawnCard) {
+TEST_F(HintCards, HintCardHeightMatchesTheDrawnCard) {
   const char* title = "Your first game";
   const char* body = "Press {run} to start the game and see your hero move around the screen.";
   for (const float width : {200.0f, 360.0f, 900.0f}) {
@@ -52,7 +52,7 @@ TEST_F(KitTest, HintCardHeightMatchesTheDrawnCard) {
   EXPECT_EQ(hintTitleLines(fixed(), 300, nullptr), std::vector<std::string>{""});
 }
 
-TEST_F(KitTest, HintCardButtons) {
+TEST_F(HintCards, HintCardButtons) {
   const Theme& t = storedLightTheme();
   float dismiss[4];
   float action[4] = {-1, -1, -1, -1};
@@ -83,7 +83,7 @@ TEST_F(KitTest, HintCardButtons) {
   EXPECT_EQ(rectsIn(t.accentHover).size(), 1u);
 }
 
-TEST_F(KitTest, EmptyStateCentresItsBlock) {
+TEST_F(HintCards, EmptyStateCentresItsBlock) {
   const Theme& t = storedLightTheme();
   float action[4] = {1, 1, 1, 1};
   emptyState(fixed(), 0, 0, 300, 400, Icon::Files, "No files", "Add one", nullptr, kRest, action, 0);
@@ -119,7 +119,7 @@ TEST_F(KitTest, EmptyStateCentresItsBlock) {
   EXPECT_EQ(findText("ee"), nullptr);
 }
 
-TEST_F(KitTest, TooltipStaysBetweenItsEdges) {
+TEST_F(HintCards, TooltipStaysBetweenItsEdges) {
   struct Case {
     float minX, maxX;
     float x0, x1;

@@ -8,12 +8,12 @@
 namespace tvu::kit {
 namespace {
 
-using testing::KitTest;
+class KitButtons : public testing::KitTest {};
 using testing::TableMeasurer;
 
 constexpr State kRest{0, 0, 0, 0, 0};
 
-TEST_F(KitTest, FloatingShadowLayersPerTheme) {
+TEST_F(KitButtons, FloatingShadowLayersPerTheme) {
   struct Case {
     const Theme* theme;
     float grows[4];
@@ -46,7 +46,7 @@ TEST_F(KitTest, FloatingShadowLayersPerTheme) {
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(at(i).color & 0xFF, 0u);
 }
 
-TEST_F(KitTest, ButtonSizes) {
+TEST_F(KitButtons, ButtonSizes) {
   const Painter regular = fixed();
   const Painter touch = fixed(Density::Touch);
   EXPECT_EQ(buttonWidth(regular, ButtonKind::IconOnly, "a long label", Icon::Add, false), 28);
@@ -73,7 +73,7 @@ TEST_F(KitTest, ButtonSizes) {
   EXPECT_EQ(buttonHeight(p, ButtonKind::Primary, "", 10, 3, false), 28);
 }
 
-TEST_F(KitTest, ButtonSelectionAndDisabledState) {
+TEST_F(KitButtons, ButtonSelectionAndDisabledState) {
   const Theme& t = storedLightTheme();
   const Painter p = fixed();
   button(p, 0, 0, 80, 28, ButtonKind::Primary, "Go", Icon::None, State{0, 0, 1, 0, 0}, false);
@@ -103,9 +103,21 @@ TEST_F(KitTest, ButtonSelectionAndDisabledState) {
   button(p, 0, 0, 80, 28, ButtonKind::Plain, "Go", Icon::None, State{0, 1, 0, 0, 1}, false);
   EXPECT_EQ(at(0).color, t.fillHover);  // a pressed plain button
   EXPECT_TRUE(hasFocusRing(0, 0, 80, 28, 8, t.accent));
+
+  // High contrast outlines secondary buttons in their label colour, hovered ones in the accent.
+  const Theme* contrast = highContrast();
+  buffer.clear();
+  button(fixed(Density::Regular, contrast), 0, 0, 80, 28, ButtonKind::Secondary, "Go", Icon::None, kRest, false);
+  ASSERT_TRUE(outlined(at(1)));
+  EXPECT_EQ(at(1).color, contrast->text);
+  buffer.clear();
+  button(fixed(Density::Regular, contrast), 0, 0, 80, 28, ButtonKind::Plain, "Go", Icon::None, State{1, 0, 0, 0, 0},
+         false);
+  ASSERT_TRUE(outlined(at(1)));
+  EXPECT_EQ(at(1).color, contrast->accent);
 }
 
-TEST_F(KitTest, DestructiveLabelStaysLegible) {
+TEST_F(KitButtons, DestructiveLabelStaysLegible) {
   for (int which = 0; which < 3; ++which) {
     // Last, as it sets the system colours for the rest of the test.
     const Theme* theme = which == 0 ? &storedLightTheme() : which == 1 ? &storedDarkTheme() : highContrast();
@@ -124,7 +136,7 @@ TEST_F(KitTest, DestructiveLabelStaysLegible) {
   }
 }
 
-TEST_F(KitTest, ButtonContentPlacement) {
+TEST_F(KitButtons, ButtonContentPlacement) {
   const Painter p = fixed();
   const uint32_t accent = storedLightTheme().accent;
   // Icon and label centred as one group: 14 + 12 + 6 = 32 wide around 50.
@@ -147,7 +159,7 @@ TEST_F(KitTest, ButtonContentPlacement) {
   EXPECT_EQ(second->y0, 29);
 }
 
-TEST_F(KitTest, SegmentedLayoutAndPadding) {
+TEST_F(KitButtons, SegmentedLayoutAndPadding) {
   TableMeasurer m;
   m.widths = {{"Tiles", 30}, {"Objects", 50}};
   const Painter p = measured(m);
@@ -176,7 +188,7 @@ TEST_F(KitTest, SegmentedLayoutAndPadding) {
   EXPECT_STREQ(out[0], "\u2026");
 }
 
-TEST_F(KitTest, SegmentedDrawsAtMostSixteenSegments) {
+TEST_F(KitButtons, SegmentedDrawsAtMostSixteenSegments) {
   const Theme& t = storedLightTheme();
   const Painter p = fixed();
   std::string names[20];

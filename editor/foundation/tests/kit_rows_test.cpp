@@ -8,12 +8,12 @@
 namespace tvu::kit {
 namespace {
 
-using testing::KitTest;
+class KitRows : public testing::KitTest {};
 
 constexpr State kRest{0, 0, 0, 0, 0};
 constexpr const char* kLong = "A title much too long for the row it stands in";
 
-TEST_F(KitTest, ListRowTitleAndUnsavedDot) {
+TEST_F(KitRows, ListRowTitleAndUnsavedDot) {
   const Theme& t = storedLightTheme();
   listRow(fixed(), 0, 0, 200, 28, nullptr, Icon::None, false, kRest);
   ASSERT_EQ(texts().size(), 1u);
@@ -39,7 +39,7 @@ TEST_F(KitTest, ListRowTitleAndUnsavedDot) {
   EXPECT_EQ(ofKind(TVU_CMD_RECT).size(), 0u);  // disabled: no hover, press or ring
 }
 
-TEST_F(KitTest, SectionHeaderHeights) {
+TEST_F(KitRows, SectionHeaderHeights) {
   EXPECT_EQ(sectionHeader(fixed(), 0, 100, "Sprites"), 18);
   ASSERT_EQ(buffer.count, 1u);
   EXPECT_EQ(at(0).x0, 8);
@@ -49,7 +49,7 @@ TEST_F(KitTest, SectionHeaderHeights) {
   EXPECT_EQ(sectionHeader(fixed(Density::Touch), 0, 0, "Sprites"), 22);
 }
 
-TEST_F(KitTest, TextFieldStates) {
+TEST_F(KitRows, TextFieldStates) {
   const Theme& t = storedLightTheme();
   EXPECT_EQ(textField(fixed(), 0, 0, 200, "", "Name", nullptr, kRest), 28);
   EXPECT_EQ(findText("Name")->color, t.textTertiary);
@@ -80,7 +80,7 @@ TEST_F(KitTest, TextFieldStates) {
   EXPECT_TRUE(hasFocusRing(0, 0, 200, 28, 8, t.accent));
 }
 
-TEST_F(KitTest, SheetHeaderBand) {
+TEST_F(KitRows, SheetHeaderBand) {
   const Theme& t = storedLightTheme();
   for (const Density density : {Density::Regular, Density::Touch}) {
     buffer.clear();
@@ -101,7 +101,7 @@ TEST_F(KitTest, SheetHeaderBand) {
   EXPECT_EQ(texts()[0]->x1, 150 - 8 - 28 - 8);
 }
 
-TEST_F(KitTest, BannerActionAndMessage) {
+TEST_F(KitRows, BannerActionAndMessage) {
   const Theme& t = storedLightTheme();
   float action[4] = {1, 1, 1, 1};
   float close[4];
@@ -133,7 +133,7 @@ TEST_F(KitTest, BannerActionAndMessage) {
   EXPECT_EQ(bannerHeight(Density::Touch), 52);
 }
 
-TEST_F(KitTest, RunChipLayout) {
+TEST_F(KitRows, RunChipLayout) {
   const Theme& t = storedLightTheme();
   EXPECT_EQ(runChipWidth(fixed()), 49);
   runChip(fixed(), 10, 50);
@@ -149,7 +149,7 @@ TEST_F(KitTest, RunChipLayout) {
   EXPECT_EQ(run->radius, 12);
 }
 
-TEST_F(KitTest, ToolsSwatchesAndCapsule) {
+TEST_F(KitRows, ToolsSwatchesAndCapsule) {
   const Theme& t = storedLightTheme();
   swatch(fixed(Density::Touch), 0, 0, 0, 0x336699FF, State{0, 0, 0, 1, 1});
   EXPECT_EQ(at(0).x1, 32);

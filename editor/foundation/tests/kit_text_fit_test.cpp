@@ -9,7 +9,7 @@
 namespace tvu::kit {
 namespace {
 
-using testing::KitTest;
+class TextFit : public testing::KitTest {};
 using Lines = std::vector<std::string>;
 
 const Type kBody{0, 13};
@@ -29,7 +29,7 @@ std::string numberedLines(int count) {
   return text;
 }
 
-TEST_F(KitTest, WrapBreaksAtSpacesAndLineBreaks) {
+TEST_F(TextFit, WrapBreaksAtSpacesAndLineBreaks) {
   const Painter p = fixed();
   struct Case {
     const char* text;
@@ -55,7 +55,7 @@ TEST_F(KitTest, WrapBreaksAtSpacesAndLineBreaks) {
   EXPECT_EQ(wrapped(p, "aa", 100, 0), Lines{});
 }
 
-TEST_F(KitTest, WrapLinesShortensWhatDoesNotFit) {
+TEST_F(TextFit, WrapLinesShortensWhatDoesNotFit) {
   const Painter p = fixed();
   EXPECT_EQ(wrapLines(p, kBody, "aa\nbb\ncc", 100, 3), (Lines{"aa", "bb", "cc"}));
   // The rest "bb\ncc" is 35 points, too wide for 30: it ends with "…".
@@ -77,7 +77,7 @@ TEST_F(KitTest, WrapLinesShortensWhatDoesNotFit) {
   EXPECT_EQ(wrapLines(p, kBody, sixteen.c_str(), 40, 16).back(), "p");
 }
 
-TEST_F(KitTest, EllipsizedKeepsWholeCharactersAndTheBuffer) {
+TEST_F(TextFit, EllipsizedKeepsWholeCharactersAndTheBuffer) {
   const Painter p = fixed();
   struct Case {
     const char* text;
@@ -109,7 +109,7 @@ TEST_F(KitTest, EllipsizedKeepsWholeCharactersAndTheBuffer) {
   }
 }
 
-TEST_F(KitTest, DotLinesRegroupsParts) {
+TEST_F(TextFit, DotLinesRegroupsParts) {
   const Painter p = fixed();
   const char* summary = "Sprites \u00b7 Sounds \u00b7 Music";  // 26 bytes
   EXPECT_EQ(dotLines(p, kBody, summary, 200), Lines{summary});
@@ -119,7 +119,7 @@ TEST_F(KitTest, DotLinesRegroupsParts) {
   EXPECT_EQ(dotLines(p, kBody, nullptr, 10), Lines{""});
 }
 
-TEST_F(KitTest, CellNameGrowsUpwardsFromItsBaseline) {
+TEST_F(TextFit, CellNameGrowsUpwardsFromItsBaseline) {
   const Painter p = fixed();
   EXPECT_EQ(cellName(p, kBody, 50, 100, 60, "hero", 0x112233FF), 1u);
   ASSERT_EQ(buffer.count, 1u);

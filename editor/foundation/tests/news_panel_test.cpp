@@ -8,7 +8,7 @@
 namespace tvu::kit {
 namespace {
 
-using testing::KitTest;
+class NewsPanels : public testing::KitTest {};
 
 // Twelve words of 8 letters wrap onto three lines of the 339 points a row's
 // text has in a 400-point panel.
@@ -53,7 +53,7 @@ const NewsHit* findHit(const std::vector<NewsHit>& hits, NewsHitKind kind, uint3
   return nullptr;
 }
 
-TEST_F(KitTest, NewsPanelWithoutEntries) {
+TEST_F(NewsPanels, NewsPanelWithoutEntries) {
   NewsPanel panel;
   EXPECT_EQ(panel.bodyHeight(fixed(), 400), 0);
   panel.layout(fixed(), 0, 0, 400, 600);
@@ -75,7 +75,7 @@ TEST_F(KitTest, NewsPanelWithoutEntries) {
   for (const NewsHit& h : panel.hits) EXPECT_EQ(h.inBody, 0);
 }
 
-TEST_F(KitTest, NewsRowsPlaceTheirSummary) {
+TEST_F(NewsPanels, NewsRowsPlaceTheirSummary) {
   NewsPanel panel = releases();
   for (const Density density : {Density::Regular, Density::Touch}) {
     const std::vector<NewsHit> hits = bodyHits(panel, fixed(density), 400);
@@ -102,7 +102,7 @@ TEST_F(KitTest, NewsRowsPlaceTheirSummary) {
   }
 }
 
-TEST_F(KitTest, NewsOpenEntryOutOfRange) {
+TEST_F(NewsPanels, NewsOpenEntryOutOfRange) {
   NewsPanel panel = releases();
   panel.open = 9;
   const std::vector<NewsHit> hits = bodyHits(panel, fixed(), 400);
@@ -121,7 +121,7 @@ TEST_F(KitTest, NewsOpenEntryOutOfRange) {
   EXPECT_EQ(findHit(other, NewsHitKind::Link, 0), nullptr);  // entry 1 has no links
 }
 
-TEST_F(KitTest, NewsScrollIsClampedAndHidesCutHits) {
+TEST_F(NewsPanels, NewsScrollIsClampedAndHidesCutHits) {
   NewsPanel panel = releases();
   const float content = panel.bodyHeight(fixed(), 400);
   const float visible = 100;
@@ -159,7 +159,7 @@ TEST_F(KitTest, NewsScrollIsClampedAndHidesCutHits) {
   EXPECT_EQ(second->y0, 52 + findHit(all, NewsHitKind::Link, 1)->y0 - panel.scroll);
 }
 
-TEST_F(KitTest, NewsHeightAndSheet) {
+TEST_F(NewsPanels, NewsHeightAndSheet) {
   NewsPanel panel = releases();
   const float content = panel.bodyHeight(fixed(), 400);
   EXPECT_EQ(panel.height(fixed(), 400, 2000), content + 52 + 46);
@@ -182,7 +182,7 @@ TEST_F(KitTest, NewsHeightAndSheet) {
   EXPECT_EQ(rectsIn(t.separator)[0]->y0, 51);
 }
 
-TEST_F(KitTest, NewsDrawingAsksStatesAndMeasuresAlike) {
+TEST_F(NewsPanels, NewsDrawingAsksStatesAndMeasuresAlike) {
   NewsPanel panel = releases();
   panel.gotIt = true;
   panel.layout(fixed(), 0, 0, 400, 200);
@@ -215,7 +215,7 @@ TEST_F(KitTest, NewsDrawingAsksStatesAndMeasuresAlike) {
   EXPECT_NE(findText("NEW"), nullptr);
 }
 
-TEST_F(KitTest, NewsNoteIsAFloatingBanner) {
+TEST_F(NewsPanels, NewsNoteIsAFloatingBanner) {
   const float w = newsNoteWidth(fixed(), "Updated", "See");
   EXPECT_EQ(w, 15 + 14 + 12 + 49 + 12 + (21 + 24) + 12 + 28 + 4);
   float action[4];
