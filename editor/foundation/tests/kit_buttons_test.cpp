@@ -1,5 +1,6 @@
 // Decorations, push buttons and segmented controls, read from the command buffer.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "editor/foundation/kit_buttons.h"
@@ -191,11 +192,11 @@ TEST_F(KitButtons, SegmentedLayoutAndPadding) {
 TEST_F(KitButtons, SegmentedDrawsAtMostSixteenSegments) {
   const Theme& t = storedLightTheme();
   const Painter p = fixed();
-  std::string names[20];
+  char names[20][4];
   const char* labels[20];
   for (int i = 0; i < 20; ++i) {
-    names[i] = "s" + std::to_string(i);
-    labels[i] = names[i].c_str();
+    std::snprintf(names[i], sizeof names[i], "s%d", i);
+    labels[i] = names[i];
   }
   segmented(p, 0, 0, labels, 20, -1, -1, -1, false, -1, 0);
   EXPECT_EQ(texts().size(), 16u);
