@@ -1,9 +1,9 @@
 // Drawing the switch, the checkbox and the menu button in their states. Unlike
 // buttons, a disabled widget keeps its focus ring so keyboard users see where they are.
-#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/form_widgets.h"
 
 #include "editor/foundation/kit_buttons.h"
+#include "editor/foundation/kit_shared.h"
 
 namespace tvu::form {
 namespace {

@@ -27,10 +27,14 @@ Type messageType(Density density) { return Type{0, type(TypeRole::Label, density
 
 Icon statusIcon(Status status) {
   switch (status) {
-    case Status::Success: return Icon::Success;
-    case Status::Warning: return Icon::Warning;
-    case Status::Danger: return Icon::Error;
-    case Status::Info: break;
+    case Status::Success:
+      return Icon::Success;
+    case Status::Warning:
+      return Icon::Warning;
+    case Status::Danger:
+      return Icon::Error;
+    case Status::Info:
+      break;
   }
   return Icon::Info;
 }
@@ -39,10 +43,14 @@ Icon statusIcon(Status status) {
 
 uint32_t statusColor(const Theme& theme, Status status) {
   switch (status) {
-    case Status::Success: return theme.success;
-    case Status::Warning: return theme.warning;
-    case Status::Danger: return theme.danger;
-    case Status::Info: break;
+    case Status::Success:
+      return theme.success;
+    case Status::Warning:
+      return theme.warning;
+    case Status::Danger:
+      return theme.danger;
+    case Status::Info:
+      break;
   }
   return theme.info;
 }
@@ -56,9 +64,8 @@ float bannerWidth(const Painter& p, const char* message, const char* actionLabel
 
 float bannerHeight(Density density) { return kBannerHeight[densityIndex(density)]; }
 
-void banner(const Painter& p, float x0, float y0, float x1, Status status, const char* message,
-            const char* actionLabel, const State& actionState, const State& closeState, float* actionRect,
-            float* closeRect) {
+void banner(const Painter& p, float x0, float y0, float x1, Status status, const char* message, const char* actionLabel,
+            const State& actionState, const State& closeState, float* actionRect, float* closeRect) {
   const Theme& t = *p.theme;
   const Sizes& s = sizes(p.density);
   const float y1 = y0 + bannerHeight(p.density);

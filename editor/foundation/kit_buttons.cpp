@@ -1,10 +1,10 @@
 // Push buttons in five kinds: their padding, sizes, colours and content.
-#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_buttons.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_text_fit.h"
 
 namespace tvu::kit {
@@ -61,8 +61,8 @@ Colours coloursOf(const Theme& t, ButtonKind kind, bool hovered, bool pressed) {
   return {0, t.text};
 }
 
-void drawLabel(const Painter& p, float x0, float y0, float x1, float y1, ButtonKind kind, const char* label,
-               Icon icon, uint32_t colour, bool compact) {
+void drawLabel(const Painter& p, float x0, float y0, float x1, float y1, ButtonKind kind, const char* label, Icon icon,
+               uint32_t colour, bool compact) {
   const int d = densityIndex(p.density);
   const Type type = labelBold(p.density);
   const float cx = (x0 + x1) / 2;
@@ -117,8 +117,7 @@ float buttonWidth(const Painter& p, ButtonKind kind, const char* label, Icon ico
                    2 * buttonPadding(kind, p.density, compact));
 }
 
-float buttonHeight(const Painter& p, ButtonKind kind, const char* label, float width, uint32_t maxLines,
-                   bool compact) {
+float buttonHeight(const Painter& p, ButtonKind kind, const char* label, float width, uint32_t maxLines, bool compact) {
   const Sizes& s = sizes(p.density);
   const float base = compact ? s.smallButtonHeight : s.buttonHeight;
   if (kind == ButtonKind::IconOnly || isEmpty(label) || maxLines < 2) return base;

@@ -20,8 +20,7 @@ void selected(const Painter& p, float x0, float y0, float x1, float y1, float ra
 float buttonPadding(ButtonKind kind, Density density, bool compact);
 float buttonWidth(const Painter& p, ButtonKind kind, const char* label, Icon icon, bool compact);
 // The height a button needs when its label may wrap onto up to maxLines lines inside `width`.
-float buttonHeight(const Painter& p, ButtonKind kind, const char* label, float width, uint32_t maxLines,
-                   bool compact);
+float buttonHeight(const Painter& p, ButtonKind kind, const char* label, float width, uint32_t maxLines, bool compact);
 void button(const Painter& p, float x0, float y0, float x1, float y1, ButtonKind kind, const char* label, Icon icon,
             const State& state, bool compact);
 

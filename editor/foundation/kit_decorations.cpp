@@ -27,7 +27,8 @@ void floatingShadow(const Painter& p, float x0, float y0, float x1, float y1, fl
   for (int i = 0; i < kShadowLayers; ++i) {
     const float grow = static_cast<float>(kShadowLayers - i) * spread / kShadowLayers - 2;
     const float offset = (0.4f + 0.15f * static_cast<float>(i)) * drop;
-    const auto alpha = static_cast<uint32_t>(std::clamp(std::floor(baseAlpha * kShadowWeights[i] + 0.5f), 0.0f, 255.0f));
+    const auto alpha =
+        static_cast<uint32_t>(std::clamp(std::floor(baseAlpha * kShadowWeights[i] + 0.5f), 0.0f, 255.0f));
     p.buffer->rect(x0 - grow, y0 - grow + offset, x1 + grow, y1 + grow + offset, radius + grow,
                    (shadow & 0xFFFFFF00u) | alpha);
   }
@@ -42,7 +43,9 @@ void focusRing(const Painter& p, float x0, float y0, float x1, float y1, float r
 void selected(const Painter& p, float x0, float y0, float x1, float y1, float radius, bool outlined,
               const State& state) {
   p.buffer->rect(x0, y0, x1, y1, radius, faded(p.theme->accentTint, state));
-  if (outlined || isHighContrast(*p.theme)) p.buffer->stroke(x0, y0, x1, y1, radius, faded(p.theme->accentOutline, state));
+  if (outlined || isHighContrast(*p.theme)) {
+    p.buffer->stroke(x0, y0, x1, y1, radius, faded(p.theme->accentOutline, state));
+  }
 }
 
 }  // namespace tvu::kit

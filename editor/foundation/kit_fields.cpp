@@ -1,7 +1,7 @@
 // Text fields and sheet headers.
-#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_buttons.h"
 #include "editor/foundation/kit_rows.h"
+#include "editor/foundation/kit_shared.h"
 
 namespace tvu::kit {
 namespace {
@@ -37,8 +37,8 @@ float textField(const Painter& p, float x0, float y0, float x1, const char* valu
   const uint32_t edge = faded(hasError ? t.danger : editing ? t.accent : t.fieldEdge, state);
   p.buffer->stroke(x0, y0, x1, y1, kFieldRadius, edge);
   if (hasError) {
-    p.buffer->stroke(x0 + kErrorInset, y0 + kErrorInset, x1 - kErrorInset, y1 - kErrorInset,
-                     kFieldRadius - kErrorInset, edge);
+    p.buffer->stroke(x0 + kErrorInset, y0 + kErrorInset, x1 - kErrorInset, y1 - kErrorInset, kFieldRadius - kErrorInset,
+                     edge);
   }
   const bool hasValue = value && *value;
   const Type body = type(TypeRole::Body, p.density);
@@ -63,8 +63,8 @@ void sheetHeader(const Painter& p, float x0, float y0, float x1, const char* tit
   const float cy1 = cy + side / 2;
   writeRect(closeRect, cx0, cy0, cx1, cy1);
   const Type titleType = type(TypeRole::Title, p.density);
-  p.wordsTo(x0 + kSheetTitleIndent, p.baseline(titleType, y0, y0 + kSheetBand), titleType, title,
-            cx0 - kSheetTitleGap, t.text);
+  p.wordsTo(x0 + kSheetTitleIndent, p.baseline(titleType, y0, y0 + kSheetBand), titleType, title, cx0 - kSheetTitleGap,
+            t.text);
   if (!closeState.disabled && (closeState.hovered || closeState.pressed)) {
     p.buffer->rect(cx0, cy0, cx1, cy1, kCloseRadius, closeState.pressed ? t.fillHover : t.fill);
   }

@@ -1,8 +1,8 @@
 // List rows, the unsaved dot and section headers.
-#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_rows.h"
 
 #include "editor/foundation/kit_buttons.h"
+#include "editor/foundation/kit_shared.h"
 
 namespace tvu::kit {
 namespace {

@@ -28,9 +28,8 @@ float bannerHeight(Density density);
 // The width that shows the whole message, the action and the close button.
 float bannerWidth(const Painter& p, const char* message, const char* actionLabel);
 // Without an action label, actionRect is written as four zeros. Either rectangle may be null.
-void banner(const Painter& p, float x0, float y0, float x1, Status status, const char* message,
-            const char* actionLabel, const State& actionState, const State& closeState, float* actionRect,
-            float* closeRect);
+void banner(const Painter& p, float x0, float y0, float x1, Status status, const char* message, const char* actionLabel,
+            const State& actionState, const State& closeState, float* actionRect, float* closeRect);
 
 float runChipWidth(const Painter& p);
 // The chip with its left edge at x and its vertical centre at cy.

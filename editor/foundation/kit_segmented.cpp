@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_buttons.h"
+#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_text_fit.h"
 
 namespace tvu::kit {
@@ -35,8 +35,7 @@ float segmentedLayout(const Painter& p, float x, float y, const char* const* lab
   const Sizes& s = sizes(p.density);
   float padding = kLabelPadding[densityIndex(p.density)];
   if (count > 0 && maxWidth > 0) {
-    const float room =
-        (maxWidth - fixedRoom(count) - labelSum(p, labels, count)) / (2 * static_cast<float>(count));
+    const float room = (maxWidth - fixedRoom(count) - labelSum(p, labels, count)) / (2 * static_cast<float>(count));
     if (room < padding) padding = std::max(kLeastPadding, std::floor(room));
   }
   const float inset = (s.segmentedHeight - s.segmentHeight) / 2;

@@ -1,10 +1,10 @@
 // Wrapping, shortening and regrouping text to fit a width.
-#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/kit_text_fit.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "editor/foundation/kit_shared.h"
 #include "editor/foundation/l10n.h"
 
 namespace tvu::kit {

@@ -61,7 +61,8 @@ void NewsPanel::layout(const Painter& p, float x, float y, float width, float ma
   // Plain buttons stand out by their padding so their words line up with the text margin.
   const float padding = buttonPadding(ButtonKind::Plain, p.density, true);
   const float siteWidth = buttonWidth(p, ButtonKind::Plain, releaseNotesWord(), Icon::None, true);
-  hits.push_back(NewsHit{NewsHitKind::Site, 0, x + kMargin - padding, top, x + kMargin - padding + siteWidth, bottom, 0});
+  hits.push_back(
+      NewsHit{NewsHitKind::Site, 0, x + kMargin - padding, top, x + kMargin - padding + siteWidth, bottom, 0});
   if (gotIt) {
     const float gotItWidth = buttonWidth(p, ButtonKind::Plain, gotItWord(), Icon::None, true);
     const float right = x + width - kMargin + padding;
@@ -87,12 +88,14 @@ void NewsPanel::drawFrame(const Painter& p, const NewsStateFn& states) const {
   }
   const float header = kHeaderHeight[d];
   for (const NewsHit& hit : hits) {
+    if (hit.inBody) continue;  // rows and links are drawn with the body
     const State st = states ? states(hit.kind, hit.index) : State{};
     switch (hit.kind) {
       case NewsHitKind::Close: {
         const Type title = type(TypeRole::Title, p.density);
         p.wordsTo(x0 + kMargin, p.baseline(title, y0, y0 + header), title, whatsNewWord(), hit.x0 - kTitleGap, t.text);
-        if (const uint32_t fill = hoverFill(t, st)) p.buffer->rect(hit.x0, hit.y0, hit.x1, hit.y1, kControlRadius, fill);
+        if (const uint32_t fill = hoverFill(t, st))
+          p.buffer->rect(hit.x0, hit.y0, hit.x1, hit.y1, kControlRadius, fill);
         drawIcon(*p.buffer, Icon::Close, (hit.x0 + hit.x1) / 2, (hit.y0 + hit.y1) / 2, sizes(p.density).iconSize,
                  t.textSecondary);
         if (st.focused) focusRing(p, hit.x0, hit.y0, hit.x1, hit.y1, kControlRadius);
@@ -106,7 +109,7 @@ void NewsPanel::drawFrame(const Painter& p, const NewsStateFn& states) const {
         break;
       case NewsHitKind::Row:
       case NewsHitKind::Link:
-        break;  // drawn with the body
+        break;
     }
   }
   p.buffer->rect(x0, y0 + header - 1, x1, y0 + header, 0, t.separator);

@@ -17,13 +17,13 @@ namespace tvu::kit {
 
 // One release.
 struct NewsEntry {
-  std::string title;                // the heading, such as the version
-  std::string summary;              // one paragraph; also the row text among the other releases
-  std::vector<std::string> items;   // the notes, drawn as bullet paragraphs
-  std::vector<std::string> links;   // titles of help pages about the release
-  bool isNew = false;               // shows the "NEW" badge
-  bool inEnglish = false;           // untranslated notes: says so
-  bool fixes = false;               // as a row, described as "Fixes" instead of by its summary
+  std::string title;               // the heading, such as the version
+  std::string summary;             // one paragraph; also the row text among the other releases
+  std::vector<std::string> items;  // the notes, drawn as bullet paragraphs
+  std::vector<std::string> links;  // titles of help pages about the release
+  bool isNew = false;              // shows the "NEW" badge
+  bool inEnglish = false;          // untranslated notes: says so
+  bool fixes = false;              // as a row, described as "Fixes" instead of by its summary
 };
 
 enum class NewsHitKind : uint8_t { Close = 0, Row = 1, Link = 2, Site = 3, GotIt = 4 };

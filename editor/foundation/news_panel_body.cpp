@@ -130,8 +130,8 @@ float NewsPanel::layoutBody(const Painter& p, float x, float y, float width, std
       const float top = ty + bm.ascent / 2 - kBulletSide / 2;
       p.buffer->rect(tx + kBulletLeft, top, tx + kBulletLeft + kBulletSide, top + kBulletSide, 0, t.accent);
     }
-    ty += paragraph(p, bodyType, tx + kItemIndent, ty, item, t.textSecondary, draw,
-                    width - 2 * kMargin - kItemIndent, kItemLineGap);
+    ty += paragraph(p, bodyType, tx + kItemIndent, ty, item, t.textSecondary, draw, width - 2 * kMargin - kItemIndent,
+                    kItemLineGap);
   }
 
   const Type bold = labelBold(p.density);

@@ -1,5 +1,6 @@
 // Switches, checkboxes and menu buttons in their states.
 #include "editor/foundation/form_widgets.h"
+
 #include "editor/foundation/tests/kit_fixture.h"
 
 namespace tvu::form {

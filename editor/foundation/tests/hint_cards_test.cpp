@@ -1,5 +1,6 @@
 // Hint cards with the inline Run chip, empty states and tooltips.
 #include "editor/foundation/hint_cards.h"
+
 #include "editor/foundation/tests/kit_fixture.h"
 
 namespace tvu::kit {
@@ -43,8 +44,8 @@ TEST_F(HintCards, HintCardHeightMatchesTheDrawnCard) {
   for (const float width : {200.0f, 360.0f, 900.0f}) {
     buffer.clear();
     float dismiss[4];
-    const float drawn = hintCard(fixed(), 0, 0, width, title, body, kRest, dismiss, nullptr, nullptr, nullptr,
-                                 false, Icon::None);
+    const float drawn =
+        hintCard(fixed(), 0, 0, width, title, body, kRest, dismiss, nullptr, nullptr, nullptr, false, Icon::None);
     EXPECT_EQ(drawn, hintCardHeight(fixed(), width, title, body)) << width;
     EXPECT_EQ(at(4).x1, std::min(width, 360.0f));  // the card after its four shadow layers
   }
@@ -57,8 +58,8 @@ TEST_F(HintCards, HintCardButtons) {
   float dismiss[4];
   float action[4] = {-1, -1, -1, -1};
   // Title 8 + 2, body 13: the buttons start at 18 + 10 + 6 + 13 + 6 = 53.
-  const float h = hintCard(fixed(), 0, 0, 300, "Hi", "Body", kRest, dismiss, nullptr, nullptr, action, false,
-                           Icon::None);
+  const float h =
+      hintCard(fixed(), 0, 0, 300, "Hi", "Body", kRest, dismiss, nullptr, nullptr, action, false, Icon::None);
   EXPECT_EQ(h, 53 + 22 + 12);
   const float gotIt = 6 * 7 + 16;  // "Got It", compact plain
   EXPECT_EQ(dismiss[2], 300 - 20 + 8);
@@ -127,10 +128,10 @@ TEST_F(HintCards, TooltipStaysBetweenItsEdges) {
     float textRight;
   };
   const Case cases[] = {
-      {0, 400, 82, 119, 0, 82},             // free: centred on the anchor
-      {0, 110, 73, 110, 0, 73},             // pushed left by the right edge
-      {90, 400, 90, 127, 0, 90},            // pushed right by the left edge
-      {50, 60, 50, 74, TVU_CLIP_END, 66},   // no room: at least 24 wide, clipped
+      {0, 400, 82, 119, 0, 82},            // free: centred on the anchor
+      {0, 110, 73, 110, 0, 73},            // pushed left by the right edge
+      {90, 400, 90, 127, 0, 90},           // pushed right by the left edge
+      {50, 60, 50, 74, TVU_CLIP_END, 66},  // no room: at least 24 wide, clipped
   };
   for (const Case& c : cases) {
     buffer.clear();

@@ -1,9 +1,10 @@
 // Decorations, push buttons and segmented controls, read from the command buffer.
+#include "editor/foundation/kit_buttons.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "editor/foundation/kit_buttons.h"
 #include "editor/foundation/tests/kit_fixture.h"
 
 namespace tvu::kit {
@@ -68,7 +69,7 @@ TEST_F(KitButtons, ButtonSizes) {
   const char* label = "aaaa bbbb cccc";  // 98 points
   EXPECT_EQ(buttonHeight(p, ButtonKind::Primary, label, 60, 1, false), 28);
   EXPECT_EQ(buttonHeight(p, ButtonKind::Primary, label, 122, 3, false), 28);  // fits in 122 - 24
-  EXPECT_EQ(buttonHeight(p, ButtonKind::Primary, label, 60, 3, false), 58);  // three lines of 16
+  EXPECT_EQ(buttonHeight(p, ButtonKind::Primary, label, 60, 3, false), 58);   // three lines of 16
   EXPECT_EQ(buttonHeight(p, ButtonKind::Primary, label, 60, 2, true), 2 * 16 - 2 + 12);
   EXPECT_EQ(buttonHeight(p, ButtonKind::IconOnly, label, 10, 3, false), 28);
   EXPECT_EQ(buttonHeight(p, ButtonKind::Primary, "", 10, 3, false), 28);
@@ -124,8 +125,7 @@ TEST_F(KitButtons, DestructiveLabelStaysLegible) {
     const Theme* theme = which == 0 ? &storedLightTheme() : which == 1 ? &storedDarkTheme() : highContrast();
     for (const State& state : {kRest, State{1, 0, 0, 0, 0}, State{1, 1, 0, 0, 0}}) {
       buffer.clear();
-      button(fixed(Density::Regular, theme), 0, 0, 80, 28, ButtonKind::Destructive, "Delete", Icon::None, state,
-             false);
+      button(fixed(Density::Regular, theme), 0, 0, 80, 28, ButtonKind::Destructive, "Delete", Icon::None, state, false);
       const TVUCommand* fill = &at(0);
       const TVUCommand* label = findText("Delete");
       ASSERT_NE(label, nullptr);

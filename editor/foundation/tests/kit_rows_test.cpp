@@ -1,8 +1,9 @@
 // List rows, section headers, text fields, sheet headers, banners, the Run chip,
 // tools, swatches and capsules.
+#include "editor/foundation/kit_rows.h"
+
 #include <cstring>
 
-#include "editor/foundation/kit_rows.h"
 #include "editor/foundation/tests/kit_fixture.h"
 
 namespace tvu::kit {

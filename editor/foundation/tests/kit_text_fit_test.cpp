@@ -1,9 +1,10 @@
 // Wrapping, shortening and regrouping text, measured with the fixed metrics
 // (7 points a byte, "…" three bytes) unless a case brings its own measurer.
+#include "editor/foundation/kit_text_fit.h"
+
 #include <string>
 #include <vector>
 
-#include "editor/foundation/kit_text_fit.h"
 #include "editor/foundation/tests/kit_fixture.h"
 
 namespace tvu::kit {
@@ -92,7 +93,7 @@ TEST_F(TextFit, EllipsizedKeepsWholeCharactersAndTheBuffer) {
       {"abcdef", 100, 6, "ab\u2026"},    // never the silently cut "abcde"
       {"abcd\xc3\xa9", 100, 6, "ab\u2026"},
       {"abcd\xc3\xa9", 40, 64, "ab\u2026"},
-      {"abcdef", 10, 64, "\u2026"},          // not even "…" fits
+      {"abcdef", 10, 64, "\u2026"},  // not even "…" fits
       {"", -1, 64, "\u2026"},
       {nullptr, 10, 64, ""},
       {"abcdef", 10, 3, ""},  // "…" cannot be written whole

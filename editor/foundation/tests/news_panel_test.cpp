@@ -1,8 +1,9 @@
 // The news panel's layout, hits, scrolling and drawing, and the update note.
+#include "editor/foundation/news_panel.h"
+
 #include <algorithm>
 #include <string>
 
-#include "editor/foundation/news_panel.h"
 #include "editor/foundation/tests/kit_fixture.h"
 
 namespace tvu::kit {
@@ -202,7 +203,9 @@ TEST_F(NewsPanels, NewsDrawingAsksStatesAndMeasuresAlike) {
   EXPECT_GE(contrastRatio(meta->color, over(t.fill, t.overlay)), 4.5f);
 
   buffer.clear();
-  panel.drawFrame(fixed(), {});
+  asked.clear();
+  panel.drawFrame(fixed(), states);
+  EXPECT_EQ(asked.size(), 3u);  // close, site and got-it: the body's hits are drawn with the body
   EXPECT_NE(findText("What's New"), nullptr);
   EXPECT_NE(findText("All Release Notes \u2197"), nullptr);
   EXPECT_NE(findText("Got It"), nullptr);
@@ -224,7 +227,7 @@ TEST_F(NewsPanels, NewsNoteIsAFloatingBanner) {
   EXPECT_EQ(close[2], 10 + w - 4);
   EXPECT_EQ(action[2], close[0] - 12);
   ASSERT_NE(findText("Updated"), nullptr);
-  EXPECT_EQ(findText("Updated")->flags, 0);  // the whole message fits
+  EXPECT_EQ(findText("Updated")->flags, 0);           // the whole message fits
   EXPECT_EQ(at(4).color, storedLightTheme().raised);  // the banner over its shadow
 }
 
