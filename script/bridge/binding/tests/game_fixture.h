@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,18 @@ class Game {
     RunResult result = call(function, std::move(args));
     if (result.ok()) return "ok";
     return std::string(runtime_error_name(result.error.kind)) + ": " + result.error.message;
+  }
+  // An engine value of the type named, holding a copy of the bytes.
+  Value engine_value(std::string_view type, const void* bytes, std::size_t length) {
+    EngineObj* value =
+        vm->heap().new_engine_value(vm->registry().find(type), static_cast<std::uint32_t>(length), false);
+    EXPECT_NE(value, nullptr);
+    if (length) std::memcpy(value->data(), bytes, length);
+    return Value::object(value);
+  }
+  template <typename Record>
+  Value engine_value(std::string_view type, const Record& record) {
+    return engine_value(type, &record, sizeof record);
   }
   // The text of a value as repr gives it.
   std::string repr(const Value& value) { return vm->to_repr(value); }
