@@ -123,6 +123,15 @@ class EngineHost : public Host {
 
   // Filled by the Sprite constructor, consumed by a sprite assignment.
   PendingSpriteAnim pending_sprite_anim;
+  // The random natives' generator, in the same state at the start of every run.
+  struct RandomState {
+    std::uint32_t a = 0xEDA4BABAu;
+    std::uint32_t b = 0x45u;
+    std::uint32_t c = 0xE9u;
+    std::uint8_t d = 0;
+  } random_state;
+  // Reused by the world queries, so a warm query allocates nothing.
+  std::vector<TvEntityId> query_scratch;
 
  private:
   // Where one field's bytes lie in an entity's row, and what they hold.
@@ -155,7 +164,6 @@ class EngineHost : public Host {
   VM& vm_;
   const Module& module_;
   InputMaps input_maps_;
-  std::vector<TvEntityId> query_scratch_;
   std::unordered_set<std::uint64_t> warned_names_;
   std::uint64_t native_calls_ = 0;
   std::vector<std::uint64_t> component_keys_;
@@ -164,13 +172,9 @@ class EngineHost : public Host {
   std::vector<std::vector<int>> field_records_;
   NativeRegistry registry_;
   NativeRoutes routes_;
-  // The random generator's state; pending_error and value_error hand errors to the VM.
-  std::uint32_t random_a_ = 0xEDA4BABAu;
+  // A refused operation's message and whether a refused call was a value error, until the VM takes them.
   std::string pending_error_;
   bool value_error_ = false;
-  std::uint32_t random_b_ = 0x45u;
-  std::uint32_t random_c_ = 0xE9u;
-  std::uint8_t random_d_ = 0;
   std::uint32_t frame_ = 0;
 };
 
