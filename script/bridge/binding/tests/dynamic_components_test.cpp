@@ -155,3 +155,25 @@ TEST(DynamicComponents, NoneRemovesAScriptComponentEvenWhenAbsent) {
 
 }  // namespace
 }  // namespace tavlo_script::binding_test
+
+namespace tavlo_script::binding_test {
+namespace {
+
+TEST(DynamicComponents, ADictLiteralFillsTheComponentTheCompilerImpliedFromIt) {
+  // The compiler declares Stats(hp: int, name: str) from the literal; the assignment
+  // fills that registered record, and the field reads go through the declaration.
+  Game game(
+      "def make(e):\n"
+      "    e.Stats = {'hp': 3, 'name': 'orc'}\n"
+      "    return (e.Stats.hp, e.Stats.name, e.has(Stats))\n");
+  ASSERT_TRUE(game.registered);
+  ASSERT_EQ(game.module.components.size(), 1u);
+  const TvEntityId e = game.spawn();
+  RunResult made = game.call("make", {Game::entity(e)});
+  ASSERT_TRUE(made.ok()) << made.error.format();
+  EXPECT_EQ(game.repr(made.value), "(3, 'orc', True)");
+  EXPECT_EQ(game.world().schema("Stats")->storage.stride, 36u);
+}
+
+}  // namespace
+}  // namespace tavlo_script::binding_test
