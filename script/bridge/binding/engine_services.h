@@ -13,12 +13,12 @@
 #include "engine/entity_id.h"
 #include "engine/input_record.h"
 #include "engine/music_assets.h"
+#include "engine/net.h"
 #include "engine/render_records.h"
 #include "engine/sprite_metadata.h"
 #include "engine/wav_data.h"
 
 class TvMusicDecoder;
-class TvNet;
 
 namespace tavlo_script {
 
@@ -34,8 +34,8 @@ class EngineServices {
   virtual void input_kinds(bool* keyboard_mouse, bool* touch) = 0;
   // The post-effect settings the render natives change.
   virtual TvRenderFX& render_effects() = 0;
-  // The networking front; null while the Engine has none.
-  virtual TvNet* net() = 0;
+  // The networking front.
+  virtual TvNet& net() = 0;
   virtual void draw_quad(const TvQuad& quad) = 0;
   virtual void draw_line(float x1, float y1, float x2, float y2, float width, float r, float g, float b,
                          float a) = 0;

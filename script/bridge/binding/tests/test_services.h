@@ -28,7 +28,7 @@ class TestServices : public EngineServices {
     *touch = config.touch;
   }
   TvRenderFX& render_effects() override { return engine_.renderFX; }
-  TvNet* net() override { return nullptr; }
+  TvNet& net() override { return engine_.net; }
   void draw_quad(const TvQuad& quad) override { engine_.drawImmediate(quad); }
   void draw_line(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a) override {
     engine_.drawImmediateLine(x1, y1, x2, y2, width, r, g, b, a);
