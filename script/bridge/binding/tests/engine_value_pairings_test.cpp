@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/fake_script_runtime.h"
 #include "script/bridge/binding/tests/game_fixture.h"
+#include "test-support/wav_writer.h"
 
 namespace tavlo_script::binding_test {
 namespace {
@@ -217,6 +219,47 @@ TEST(EngineValuePairings, MissingSoundsAndMusicWarnAndChangeNothing) {
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].rfind("no sound asset named 'boom'\n  in set_sound", 0), 0u);
   EXPECT_EQ(warnings[1].rfind("no music asset named 'theme'\n  in set_music", 0), 0u);
+}
+
+TEST(EngineValuePairings, FoundSoundsTakeTheValuesSettingsAndUnplayableMusicWarns) {
+  // The Engine finds its assets by the names its runtime gives the ids: the fake
+  // runtime interns the same names in the same order as the services. It outlives
+  // the Engine, which shuts it down.
+  FakeScriptRuntime runtime;
+  Game game(kAssign);
+  game.engine.setScriptRuntime(&runtime);
+  tv_current_engine = &game.engine;
+  const std::uint64_t boom = game.services.intern("boom");
+  const std::uint64_t theme = game.services.intern("theme");
+  ASSERT_EQ(runtime.internString("boom"), boom);
+  ASSERT_EQ(runtime.internString("theme"), theme);
+  game.delegate.files["boom.wav"] = tavlo_test::writeWav({0.5, -0.5, 0.25});
+  game.delegate.files["theme.ogg"] = {1, 2, 3, 4};
+
+  const TvEntityId e = game.spawn();
+  Bytes sound;
+  sound.put<std::uint32_t>(static_cast<std::uint32_t>(boom)).put<std::uint32_t>(0).put<std::uint32_t>(2205);
+  sound.put<std::uint8_t>(1).put<std::uint8_t>(0).put<std::uint16_t>(0).put(0.5f).put(-1.0f).put(2.0f).put(0.0f);
+  ASSERT_EQ(game.outcome("set_sound", {Game::entity(e), game.engine_value("Sound", sound.data.data(), sound.data.size())}),
+            "ok");
+  ASSERT_EQ(game.world().sounds.count(e), 1u);
+  const TvSoundData& playing = game.world().sounds.at(e);
+  EXPECT_EQ(playing.sound, boom);
+  EXPECT_EQ(playing.delay, 2205u);
+  EXPECT_EQ(playing.loop, 1);
+  EXPECT_EQ(playing.volume, 0.5f);
+  EXPECT_EQ(playing.pan, -1.0f);
+  EXPECT_EQ(playing.pitch, 2.0f);
+
+  Bytes music;
+  music.put<std::uint32_t>(static_cast<std::uint32_t>(theme)).put<std::uint32_t>(0).put<std::uint32_t>(1);
+  music.put(1.0f).put(0.0f);
+  ASSERT_EQ(game.outcome("set_music", {Game::entity(e), game.engine_value("Music", music.data.data(), music.data.size())}),
+            "ok");
+  EXPECT_EQ(game.world().musics.count(e), 0u);
+  const std::vector<std::string> warnings = game.log_at(kTvLogWarning);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back().rfind("could not start music 'theme'\n  in set_music", 0), 0u);
 }
 
 TEST(EngineValuePairings, NoneRemovesEachBuiltinComponent) {
