@@ -135,8 +135,8 @@ bool EngineHost::write_slot(const FieldSlot& slot, const Value& value, WriteRule
     case TvValueType::Int: {
       std::int32_t v = 0;
       if (declared ? value.is_numeric() : (value.is_int() || value.is_float())) {
-        const std::string what =
-            declared ? std::string("an int component field") : "'" + std::string(slot.name) + "' (an int field)";
+        std::string what = "an int component field";
+        if (!declared) what.assign("'").append(slot.name).append("' (an int field)");
         if (!to_engine_int(value, what, &v)) return false;
       } else if (declared) {
         return false;

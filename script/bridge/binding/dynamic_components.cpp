@@ -84,7 +84,12 @@ bool EngineHost::declare_dynamic(EntityId entity, std::string_view name, Value v
       for (const TvSchemaField& stored : record.schema.fields) {
         if (as_string(entry.key) && stored_text(stored.name, kTvFieldNameBytes) == field) return true;
       }
-      *error = "'" + std::string(name) + "' has no field '" + std::string(field) + "'";
+      std::string message(1, '\'');
+      message += name;
+      message += "' has no field '";
+      message += field;
+      message += '\'';
+      *error = std::move(message);
       return fits = false;
     });
     if (!fits) return false;

@@ -85,7 +85,7 @@ TEST_F(EntityAttributes, ReadsShowTheWorld) {
   game.world().setVisible(e, false);
   game.world().transforms[e.index].rotation = 45.0f;
   game.world().sprites[e.index].flipY = 1;
-  EXPECT_EQ(get("children", e), "(" + game.repr(Game::entity(child)) + ",)");
+  EXPECT_EQ(get("children", e), std::string("(").append(game.repr(Game::entity(child))).append(",)"));
   EXPECT_EQ(get("children", child), "()");
   EXPECT_EQ(get("parent", child), game.repr(Game::entity(e)));
   EXPECT_EQ(get("parent", e), "<entity 0>");
