@@ -73,6 +73,15 @@ struct FakeCompiler {
 
 inline constexpr const char* kTavloScriptSettings = R"({"experimental": {"runtime": "tavlo-script"}})";
 
+// What a script's storage.save of an int does to the running game's World.
+inline void storeInt(std::string_view key, std::int64_t value) {
+  TvStoredValue stored;
+  stored.kind = TvStoredKind::Int;
+  stored.intValue = value;
+  std::string error;
+  ASSERT_TRUE(tv_current_engine->world.storageSave(key, stored, &error)) << error;
+}
+
 class PlayerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -106,6 +115,10 @@ class PlayerTest : public testing::Test {
     std::fclose(file);
     return text;
   }
+
+  // In a death test's child: standard output goes to a file the parent reads after the exit.
+  void redirectStdout() const { ASSERT_NE(std::freopen((base + "stdout.txt").c_str(), "w", stdout), nullptr); }
+  std::string output() const { return readFile("stdout.txt"); }
 
   std::unique_ptr<Player> makePlayer() { return std::make_unique<Player>(base, uploader, compiler.function()); }
 

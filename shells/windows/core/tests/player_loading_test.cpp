@@ -150,15 +150,7 @@ TEST_F(PlayerTest, AMissingPackageMakesNoEngine) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot open: " + base + "empty.tavlo\n");
 }
 
-// The child's standard output goes to a file the parent reads after the exit.
-class PlayerExitTest : public PlayerTest {
- protected:
-  std::string outputFile() const { return base + "stdout.txt"; }
-  void redirectStdout() const { ASSERT_NE(std::freopen(outputFile().c_str(), "w", stdout), nullptr); }
-  std::string output() const { return readFile("stdout.txt"); }
-};
-
-TEST_F(PlayerExitTest, APackageThatIsNoArchiveEndsTheProcess) {
+TEST_F(PlayerTest, APackageThatIsNoArchiveEndsTheProcess) {
   writeFile("game.tavlo", tavlo_test::bytesOf("just some text, not a ZIP archive\n"));
   EXPECT_EXIT(
       {
@@ -169,7 +161,7 @@ TEST_F(PlayerExitTest, APackageThatIsNoArchiveEndsTheProcess) {
   EXPECT_EQ(output(), "Invalid ZIP archive\n");
 }
 
-TEST_F(PlayerExitTest, AnUnreadableScriptEndsTheProcess) {
+TEST_F(PlayerTest, AnUnreadableScriptEndsTheProcess) {
   writePackage(ZipWriter()
                    .add("settings.tavloproj", kTavloScriptSettings)
                    .add({.name = "main.py", .data = tavlo_test::bytesOf("print(1)\n"), .crc32 = 0x12345678}));
