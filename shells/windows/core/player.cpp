@@ -24,9 +24,8 @@ Player::Player(std::string baseDirectory, TextureUploader& uploader, ScriptCompi
     : baseDirectory_(std::move(baseDirectory)), uploader_(uploader), compile_(std::move(compile)) {}
 
 Player::~Player() {
-  // Stopping the Engine saves the storage through this delegate and shuts the
-  // scripts down, so it goes before the program, the textures and the package.
-  if (engine_) engine_->stop();
+  // Ending the Engine stops it, which saves the storage through this delegate and
+  // shuts the scripts down, so it goes before the program, the textures and the package.
   engine_.reset();
   program_.reset();
   textures_.reset();
