@@ -33,7 +33,7 @@ Player::~Player() {
 
 bool Player::loadGame(std::string_view path) {
   const std::string packagePath = path.empty() ? baseDirectory_ + text(kGamePackageFile) : text(path);
-  package_ = readWholeFile(packagePath);
+  package_ = readArchiveFile(packagePath);
   if (package_.empty()) {
     std::fprintf(stderr, "Cannot open: %s\n", packagePath.c_str());
     return false;
@@ -238,7 +238,7 @@ TvTextureInfo Player::createWhiteTexture() { return {1, 1, TextureCache::kWhiteT
 std::string Player::storagePath() const { return baseDirectory_ + text(kGameStorageFile); }
 
 std::string Player::loadStorage() {
-  const std::vector<std::uint8_t> bytes = readWholeFile(storagePath());
+  const std::vector<std::uint8_t> bytes = readArchiveFile(storagePath());
   const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
   return std::string(bytes.begin(), end);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 // The whole file; empty when it cannot be opened or read.
-std::vector<std::uint8_t> readWholeFile(const std::string& path);
+std::vector<std::uint8_t> readArchiveFile(const std::string& path);
 
 // Writes the bytes to a temporary file beside `path`, flushes them to disk and
 // renames it over `path`. On failure the old file stays, the temporary one is
