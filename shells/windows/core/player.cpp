@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "editor/project/readers/default_font.h"
+#include "engine/net.h"
 #include "shells/windows/core/player_files.h"
 
 namespace {
@@ -250,3 +251,7 @@ void Player::saveStorage(std::string_view text) {
     std::fprintf(stderr, "Cannot save game storage: %s: %s\n", storagePath().c_str(), reason.c_str());
   }
 }
+
+void Player::netConnect(TvNet& net, std::string_view, TvNetTransport) { net.onError(kNetworkingUnsupported); }
+
+void Player::netHost(TvNet& net, std::uint16_t, TvNetTransport) { net.onError(kNetworkingUnsupported); }

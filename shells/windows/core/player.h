@@ -73,8 +73,9 @@ class Player final : public EngineDelegate {
   TvTextureInfo createWhiteTexture() override;
   std::string loadStorage() override;
   void saveStorage(std::string_view text) override;
-  void netConnect(TvNet&, std::string_view, TvNetTransport) override {}
-  void netHost(TvNet&, std::uint16_t, TvNetTransport) override {}
+  // This player has no network transport: a session fails at once.
+  void netConnect(TvNet& net, std::string_view url, TvNetTransport transport) override;
+  void netHost(TvNet& net, std::uint16_t port, TvNetTransport transport) override;
   void netSend(const std::uint8_t*, std::size_t, std::uint32_t) override {}
   void netBroadcast(const std::uint8_t*, std::size_t) override {}
   void netDisconnect() override {}
