@@ -28,7 +28,7 @@ Player::~Player() {
   // Ending the Engine stops it, which saves the storage through this delegate and
   // shuts the scripts down, so it goes before the program, the textures and the package.
   engine_.reset();
-  program_.reset();
+  scripts_.reset();
   textures_.reset();
 }
 
@@ -93,12 +93,13 @@ void Player::setupScriptProgram() {
     const std::vector<std::uint8_t> bytes = readArchiveEntry(name);
     sources.emplace(name.substr(0, name.size() - kScriptExtension.size()), std::string(bytes.begin(), bytes.end()));
   }
-  ScriptCompileResult result = compile_ ? compile_(sources, settings_) : compilerMissing();
-  if (result.program) {
-    program_ = std::move(result.program);
-    for (const std::string& warning : program_->warnings()) std::printf("[Tavlo Script] %s\n", warning.c_str());
-    engine_->setScriptRuntime(&program_->runtime());
-    std::printf("[Tavlo Script] %zu modules, no MicroPython heap\n", program_->moduleCount());
+  CompiledScripts result = compile_ ? compile_(sources, settings_) : compilerMissing();
+  if (result.runtime) {
+    scripts_ = std::move(result.runtime);
+    for (const std::string& warning : result.warnings) std::printf("[Tavlo Script] %s\n", warning.c_str());
+    engine_->setScriptRuntime(scripts_.get());
+    // Every source is one module.
+    std::printf("[Tavlo Script] %zu modules, no MicroPython heap\n", sources.size());
     return;
   }
   const std::string& errorText = result.errorText;

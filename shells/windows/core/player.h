@@ -101,7 +101,7 @@ class Player final : public EngineDelegate {
   int musicVoices_ = kDefaultMusicVoices;
   std::unique_ptr<TextureCache> textures_;
   std::vector<std::string> undecodable_;  // pictures already reported as undecodable
-  std::unique_ptr<CompiledScripts> program_;
+  std::shared_ptr<ScriptRuntime> scripts_;  // null without Tavlo Script
   std::unique_ptr<Engine> engine_;
   PlayerAudio audio_;
   TvRenderFrame frame_{};

@@ -13,9 +13,9 @@ TvException noPythonRuntimeError() {
   return error;
 }
 
-ScriptCompileResult compilerMissing() {
+CompiledScripts compilerMissing() {
   constexpr std::string_view kMessage = "this player was built without the Tavlo Script compiler";
-  ScriptCompileResult result;
+  CompiledScripts result;
   result.errorText = kMessage;
   std::memset(&result.error, 0, sizeof result.error);
   tvCopyUtf8Cut(result.error.type, "SyntaxError");

@@ -37,35 +37,22 @@ class RecordingUploader : public TextureUploader {
   std::vector<std::uint32_t> released;
 };
 
-class FakeProgram : public CompiledScripts {
- public:
-  ScriptRuntime& runtime() override { return *runtime_; }
-  const std::vector<std::string>& warnings() const override { return warnings_; }
-  std::size_t moduleCount() const override { return moduleCount_; }
-
-  FakeProgram(FakeScriptRuntime* runtime, std::vector<std::string> warnings, std::size_t modules)
-      : runtime_(runtime), warnings_(std::move(warnings)), moduleCount_(modules) {}
-
- private:
-  FakeScriptRuntime* runtime_;  // the fixture's
-  std::vector<std::string> warnings_;
-  std::size_t moduleCount_;
-};
-
 // Stands in for the script compiler: records the sources and answers with the
 // fake runtime, or with `failure` when one is set.
 struct FakeCompiler {
   FakeScriptRuntime runtime;
   std::vector<std::string> warnings;
-  std::optional<ScriptCompileResult> failure;
+  std::optional<CompiledScripts> failure;
   std::optional<ScriptSources> sources;  // what the Player handed over
 
   ScriptCompiler function() {
     return [this](const ScriptSources& given, std::string_view) {
       sources = given;
       if (failure) return std::move(*failure);
-      ScriptCompileResult result;
-      result.program = std::make_unique<FakeProgram>(&runtime, warnings, given.size());
+      CompiledScripts result;
+      // The fixture owns the runtime; the pointer only refers to it.
+      result.runtime = std::shared_ptr<ScriptRuntime>(std::shared_ptr<void>(), &runtime);
+      result.warnings = warnings;
       return result;
     };
   }

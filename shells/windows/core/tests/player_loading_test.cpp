@@ -80,7 +80,7 @@ TEST_F(PlayerTest, TavloScriptGamesCompileTheirTopLevelModules) {
 TEST_F(PlayerTest, ACompileErrorIsPrintedThenReportedByTheFirstTick) {
   writePackage(ZipWriter().add("settings.tavloproj", kTavloScriptSettings).add("main.py", "def f(\n"));
   // What the compiler gives for a syntax error: every error as a line, and the first as a record.
-  ScriptCompileResult failure;
+  CompiledScripts failure;
   failure.errorText = "main.py line 1, column 7: unexpected end of the line";
   std::memset(&failure.error, 0, sizeof failure.error);
   tvCopyUtf8Cut(failure.error.type, "SyntaxError");
