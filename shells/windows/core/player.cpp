@@ -235,6 +235,11 @@ TvTextureInfo Player::getTextureWithHandle(std::uint32_t handle) {
   return {cached->width, cached->height, handle};
 }
 
+std::uint32_t Player::gpuTexture(std::uint32_t handle) const {
+  const CachedTexture* cached = textures_ ? textures_->info(handle) : nullptr;
+  return cached ? cached->gpuTexture : 0;
+}
+
 TvTextureInfo Player::createWhiteTexture() { return {1, 1, TextureCache::kWhiteTextureId}; }
 
 std::string Player::storagePath() const { return baseDirectory_ + text(kGameStorageFile); }

@@ -56,6 +56,8 @@ class Player final : public EngineDelegate {
   int musicVoices() const { return musicVoices_; }
   const std::string& settings() const { return settings_; }
   PlayerAudio& audio() { return audio_; }
+  // The GPU texture behind an Engine texture handle, for drawing; 0 when unknown.
+  std::uint32_t gpuTexture(std::uint32_t handle) const;
   const TvInputData& previousInput() const { return previousInput_; }
 
   // Every entry that is not a folder, in archive order.

@@ -4,7 +4,6 @@
 // block writer; the audio thread only reads.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "engine/audio_transport.h"
@@ -20,14 +19,11 @@ class PlayerAudio {
   float* nextBlock() { return writer_.nextBlock(); }
   bool publish() { return writer_.publish(); }
 
-  // Lets the transport read the blocks and the ring; until then every callback
-  // writes silence. Called once the audio device has the engine's format.
-  void connectTransport() { transport_ = AudioTransport(blocks_.get(), queue_.get()); }
-  // Audio thread: fills a device buffer of `bytes` bytes of stereo float frames.
-  void fillDeviceBuffer(float* out, std::uint32_t bytes) { transport_.process(out, framesInBytes(bytes)); }
-  static std::uint32_t framesInBytes(std::uint32_t bytes) { return bytes / (kAudioChannels * sizeof(float)); }
-
-  const TvAudioBlocks& blocks() const { return *blocks_; }
+  // What the audio device wires together: the transport its callback drives
+  // (silent until the device has the blocks' format and it is pointed at them),
+  // and the blocks and ring it then reads. All stay in place for the Player's life.
+  AudioTransport& transport() { return transport_; }
+  TvAudioBlocks& blocks() { return *blocks_; }
   TvAudioQueue& queue() { return *queue_; }
 
  private:

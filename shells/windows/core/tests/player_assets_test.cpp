@@ -70,6 +70,9 @@ TEST_F(PlayerTest, APictureIsDecodedAndUploadedOnce) {
   EXPECT_EQ(player->getTextureWithHandle(1), first);
   EXPECT_EQ(player->getTextureWithHandle(0), (TvTextureInfo{1, 1, 0}));
   EXPECT_EQ(player->getTextureWithHandle(9), TvTextureInfo{});
+  EXPECT_EQ(player->gpuTexture(1), 101u);
+  EXPECT_EQ(player->gpuTexture(0), 100u);
+  EXPECT_EQ(player->gpuTexture(9), 0u);
 
   player.reset();
   EXPECT_THAT(uploader.released, testing::UnorderedElementsAre(100u, 101u));

@@ -13,8 +13,6 @@ namespace {
 
 using tavlo_test::ZipWriter;
 
-constexpr std::uint32_t kTickBytes = kAudioBlockFrames * kAudioChannels * sizeof(float);
-
 class PlayerAudioTest : public PlayerTest {
  protected:
   void SetUp() override {
@@ -33,11 +31,12 @@ class PlayerAudioTest : public PlayerTest {
 
 TEST_F(PlayerAudioTest, FifteenTicksGoRoundTheBlocksOnce) {
   PlayerAudio& audio = player->audio();
-  audio.connectTransport();
-  std::vector<float> device(kAudioBlockFrames * kAudioChannels);
+  // The audio thread keeps up: a transport over the Player's blocks plays each tick's worth.
+  AudioTransport reader(&audio.blocks(), &audio.queue());
+  std::vector<float> device(kAudioBlockSamples);
   for (int tick = 0; tick < 15; ++tick) {
     player->updateFrame(TvInputData{});
-    audio.fillDeviceBuffer(device.data(), kTickBytes);  // the audio thread keeps up
+    reader.process(device.data(), kAudioBlockFrames);
   }
   EXPECT_EQ(audio.blocks().nextBlock, 0u);
   EXPECT_EQ(audio.blocks().blocksWritten.load(), 15u);
@@ -89,14 +88,6 @@ TEST_F(PlayerAudioTest, AnErrorOnTheFirstTickStillMixesAndAnnouncesIt) {
   player->engine()->renderFX.vignette.enabled = 1;
   player->updateFrame(TvInputData{});
   EXPECT_EQ(player->frame().fx.vignette.enabled, 1);
-}
-
-TEST_F(PlayerAudioTest, DeviceBuffersAreCountedInStereoFloatFrames) {
-  // 8192 bytes are 1024 frames: silence before the transport is connected, and nothing past them.
-  std::vector<float> device(4096, 7.0f);
-  player->audio().fillDeviceBuffer(device.data(), 8192);
-  EXPECT_EQ(std::count(device.begin(), device.begin() + 2048, 0.0f), 2048);
-  EXPECT_EQ(std::count(device.begin() + 2048, device.end(), 7.0f), 2048);
 }
 
 }  // namespace
