@@ -8,8 +8,8 @@
 namespace tvu {
 namespace {
 
-constexpr float kGrid = 18;        // units of the glyph grid
-constexpr float kSquareFrom = 2;   // the square spans these units
+constexpr float kGrid = 18;       // units of the glyph grid
+constexpr float kSquareFrom = 2;  // the square spans these units
 constexpr float kSquareTo = 16;
 constexpr float kSquareRadius = 3;  // units
 

@@ -34,12 +34,12 @@ constexpr uint32_t kGalleryRows = 5;
 constexpr float kGalleryRowGap = 12;
 constexpr float kGalleryCaptionGap = 8;
 constexpr float kGalleryBottomGap = 8;
-constexpr float kButtonGap = 8;        // between live buttons, and between their lines
-constexpr float kSegmentsGap = 24;     // between the two segmented controls
-constexpr float kWrapGap = 12;         // above a control moved to the next line
-constexpr float kSwatchesGap = 24;     // between the tool strip and the swatches
-constexpr float kSwatchExtraGap = 4;   // added to the kit's gap between swatches
-constexpr float kSwatchesInset = 4;    // swatches below the strip start this far in
+constexpr float kButtonGap = 8;       // between live buttons, and between their lines
+constexpr float kSegmentsGap = 24;    // between the two segmented controls
+constexpr float kWrapGap = 12;        // above a control moved to the next line
+constexpr float kSwatchesGap = 24;    // between the tool strip and the swatches
+constexpr float kSwatchExtraGap = 4;  // added to the kit's gap between swatches
+constexpr float kSwatchesInset = 4;   // swatches below the strip start this far in
 constexpr float kListWidth = 320;
 constexpr float kTouchListWidth = 400;
 constexpr float kRowGap = 2;
@@ -53,9 +53,9 @@ constexpr float kSheetCloseInset = 8;
 constexpr float kSheetCloseCentre = 30;
 constexpr float kEmptyWidth = 320;
 constexpr float kEmptyHeight = 200;
-constexpr float kEmptyGap = 24;        // to the right of the sheet
-constexpr float kEmptyBelowGap = 16;   // below the sheet
-constexpr float kEmptyMinRoom = 280;   // room the empty state needs beside the sheet
+constexpr float kEmptyGap = 24;       // to the right of the sheet
+constexpr float kEmptyBelowGap = 16;  // below the sheet
+constexpr float kEmptyMinRoom = 280;  // room the empty state needs beside the sheet
 constexpr float kBannerWidth = 560;
 constexpr float kContainerGap = 16;
 constexpr uint32_t kMaxLabel = 64;
@@ -113,17 +113,29 @@ void KitBoard::layout() {
   const TVUTextMetrics heading = kit::glyphBox(p, kit::type(kit::TypeRole::Headline, p.density));
   float y = margin;
   for (uint32_t i = 0; i < kSectionCount; ++i) {
-    const int32_t group = control(-1, i, kRoleGroup, kSections[i].name, kSections[i].label, margin, y, right, y, 0,
-                                  kNoControl, 0, 0);
+    const int32_t group =
+        control(-1, i, kRoleGroup, kSections[i].name, kSections[i].label, margin, y, right, y, 0, kNoControl, 0, 0);
     const float top = y + kCardInset + heading.ascent + heading.descent + kHeadingGap;
     float end = top;
     switch (i) {
-      case 0: end = layoutButtons(group, areaLeft, areaRight, top); break;
-      case 1: end = layoutSegments(group, areaLeft, areaRight, top); break;
-      case 2: end = layoutTools(group, areaLeft, areaRight, top); break;
-      case 3: end = layoutList(group, areaLeft, areaRight, top); break;
-      case 4: end = layoutFields(group, areaLeft, areaRight, top); break;
-      default: end = layoutContainers(group, areaLeft, areaRight, top); break;
+      case 0:
+        end = layoutButtons(group, areaLeft, areaRight, top);
+        break;
+      case 1:
+        end = layoutSegments(group, areaLeft, areaRight, top);
+        break;
+      case 2:
+        end = layoutTools(group, areaLeft, areaRight, top);
+        break;
+      case 3:
+        end = layoutList(group, areaLeft, areaRight, top);
+        break;
+      case 4:
+        end = layoutFields(group, areaLeft, areaRight, top);
+        break;
+      default:
+        end = layoutContainers(group, areaLeft, areaRight, top);
+        break;
     }
     const float bottom = end + kCardInset;
     targets.targets[group].y1 = bottom;
@@ -226,8 +238,9 @@ float KitBoard::layoutTools(int32_t group, float left, float right, float top) {
     const float x0 = sx + static_cast<float>(i % kSwatchesPerRow) * pitch;
     const float y0 = sy + static_cast<float>(i / kSwatchesPerRow) * pitch;
     std::snprintf(targetName, sizeof targetName, "kit.swatch.%u", i);
-    const int32_t index = control(group, 2, kRoleRadio, targetName, kSwatches[i].name, x0, y0, x0 + side, y0 + side,
-                                  kActionPress, kSwatch, i, kTargetTogglePresses | (i == swatch ? uint32_t{kTargetChecked} : 0u));
+    const int32_t index =
+        control(group, 2, kRoleRadio, targetName, kSwatches[i].name, x0, y0, x0 + side, y0 + side, kActionPress,
+                kSwatch, i, kTargetTogglePresses | (i == swatch ? uint32_t{kTargetChecked} : 0u));
     std::snprintf(value, sizeof value, "#%06X", kSwatches[i].rgb);
     targets.setValue(index, value);
   }
@@ -290,8 +303,8 @@ float KitBoard::layoutContainers(int32_t group, float left, float right, float t
   }
   const float empty[4] = {ex, ey, ex + std::min(kEmptyWidth, right - ex), ey + kEmptyHeight};
   std::memcpy(emptyRect, empty, sizeof empty);
-  const int32_t emptyGroup =
-      control(group, 5, kRoleGroup, "kit.empty", kEmptyTitle, empty[0], empty[1], empty[2], empty[3], 0, kNoControl, 0, 0);
+  const int32_t emptyGroup = control(group, 5, kRoleGroup, "kit.empty", kEmptyTitle, empty[0], empty[1], empty[2],
+                                     empty[3], 0, kNoControl, 0, 0);
   targets.setValue(emptyGroup, kEmptyBody);
   float action[4] = {};
   kit::emptyState(p, empty[0], empty[1], empty[2], empty[3], kit::Icon::MakeSoundEffect, kEmptyTitle, kEmptyBody,
@@ -366,7 +379,9 @@ bool KitBoard::activate(const Target& t, uint32_t) {
   lastControl = t.data[0];
   dirty = 1;
   switch (t.data[0]) {
-    case kRun: running = !running; break;
+    case kRun:
+      running = !running;
+      break;
     case kMore: {
       const TVUMenuItem rows[3] = {
           {kMenuShowGrid, 0, static_cast<uint16_t>(TVU_MENU_ENABLED | (grid ? TVU_MENU_CHECKED : 0)), "Show Grid"},
@@ -377,12 +392,24 @@ bool KitBoard::activate(const Target& t, uint32_t) {
       requestMenu(rows, 3, r.x0, r.y1);
       return true;
     }
-    case kGrid: grid = !grid; break;
-    case kWave: wave = t.data[1]; break;
-    case kPanel: panel = panel == static_cast<int32_t>(t.data[1]) ? -1 : static_cast<int32_t>(t.data[1]); break;
-    case kTool: tool = t.data[1]; break;
-    case kSwatch: swatch = t.data[1]; break;
-    case kRow: row = t.data[1]; break;
+    case kGrid:
+      grid = !grid;
+      break;
+    case kWave:
+      wave = t.data[1];
+      break;
+    case kPanel:
+      panel = panel == static_cast<int32_t>(t.data[1]) ? -1 : static_cast<int32_t>(t.data[1]);
+      break;
+    case kTool:
+      tool = t.data[1];
+      break;
+    case kSwatch:
+      swatch = t.data[1];
+      break;
+    case kRow:
+      row = t.data[1];
+      break;
     case kNameField: {
       editing = 1;
       const Rect r = targets.viewRect(t, scrollY);
@@ -391,9 +418,14 @@ bool KitBoard::activate(const Target& t, uint32_t) {
       return true;
     }
     case kBannerReload:
-    case kBannerDismiss: banner = 0; break;
-    case kHintGotIt: hint = 0; break;
-    default: return true;  // counted, nothing else
+    case kBannerDismiss:
+      banner = 0;
+      break;
+    case kHintGotIt:
+      hint = 0;
+      break;
+    default:
+      return true;  // counted, nothing else
   }
   markLayout();
   return true;

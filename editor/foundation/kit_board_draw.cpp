@@ -52,12 +52,23 @@ constexpr float kSheetBand = 60;
 kit::State galleryState(uint32_t column) {
   kit::State s{};
   switch (column) {
-    case 1: s.hovered = 1; break;
-    case 2: s.pressed = 1; break;
-    case 3: s.focused = 1; break;
-    case 4: s.disabled = 1; break;
-    case 5: s.selected = 1; break;
-    default: break;
+    case 1:
+      s.hovered = 1;
+      break;
+    case 2:
+      s.pressed = 1;
+      break;
+    case 3:
+      s.focused = 1;
+      break;
+    case 4:
+      s.disabled = 1;
+      break;
+    case 5:
+      s.selected = 1;
+      break;
+    default:
+      break;
   }
   return s;
 }
@@ -94,12 +105,24 @@ void KitBoard::drawSection(uint32_t section, CommandBuffer& buffer) {
   const TVUTextMetrics heading = kit::glyphBox(p, headline);
   p.words(r[0] + kCardInset, r[1] + kCardInset + heading.ascent, headline, 0, kSections[section].label, theme->text);
   switch (section) {
-    case 0: drawButtons(p); break;
-    case 1: drawSegments(p); break;
-    case 2: drawTools(p); break;
-    case 3: drawList(p); break;
-    case 4: drawFields(p); break;
-    default: drawContainers(p); break;
+    case 0:
+      drawButtons(p);
+      break;
+    case 1:
+      drawSegments(p);
+      break;
+    case 2:
+      drawTools(p);
+      break;
+    case 3:
+      drawList(p);
+      break;
+    case 4:
+      drawFields(p);
+      break;
+    default:
+      drawContainers(p);
+      break;
   }
 }
 

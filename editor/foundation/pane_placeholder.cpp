@@ -13,9 +13,9 @@ namespace {
 constexpr uint32_t kPlaceholderLayer = 1;
 constexpr float kGlyphSize = 28;
 constexpr float kTouchGlyphSize = 32;
-constexpr float kGlyphGap = 8;   // between the glyph and the name
+constexpr float kGlyphGap = 8;  // between the glyph and the name
 constexpr float kMinWidth = 60;
-constexpr float kMinRoom = 8;    // kept beyond the block's height
+constexpr float kMinRoom = 8;  // kept beyond the block's height
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace {
 constexpr int kSamples = 4;  // per pixel side
 constexpr int kSampleCount = kSamples * kSamples;
 constexpr uint32_t kOpaqueBlack = 0x000000FFu;
-constexpr float kOutlineWidth = 1;  // points
+constexpr float kOutlineWidth = 1;           // points
 constexpr float kCornerInset = 1.0f / 1024;  // pixels
 
 struct Box {
@@ -79,7 +79,8 @@ class Painter {
         if (wholeInside(px, py, clip, hole)) continue;
         const int hits = convex && wholeInside(px, py, clip, inside) ? kSampleCount : samplesIn(px, py, clip, inside);
         if (!hits) continue;
-        const auto alpha = static_cast<uint32_t>(std::lround((colour & 0xFF) * static_cast<float>(hits) / kSampleCount));
+        const auto alpha =
+            static_cast<uint32_t>(std::lround((colour & 0xFF) * static_cast<float>(hits) / kSampleCount));
         uint32_t& pixel = canvas_.pixels[static_cast<size_t>(py) * canvas_.width + px];
         pixel = tvu::over((colour & 0xFFFFFF00u) | alpha, pixel);
       }
@@ -138,8 +139,9 @@ void drawCommand(Painter& painter, const TVULayer& layer, const TVUCommand& c, c
             outer, at.clip, c.color, false,
             [&](float x, float y) { return insideRounded(x, y, outer, c.radius) && !inHole(x, y); }, inHole);
       } else {
-        painter.cover(outer, at.clip, c.color, true,
-                     [&](float x, float y) { return insideRounded(x, y, outer, c.radius); }, nowhere);
+        painter.cover(
+            outer, at.clip, c.color, true, [&](float x, float y) { return insideRounded(x, y, outer, c.radius); },
+            nowhere);
       }
       break;
     }
@@ -147,18 +149,21 @@ void drawCommand(Painter& painter, const TVULayer& layer, const TVUCommand& c, c
       const float half = c.radius / 2;
       const Box bounds{std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half,
                        std::max(y0, y1) + half};
-      painter.cover(bounds, at.clip, c.color, true,
-                    [&](float x, float y) { return segmentDistance(x, y, x0, y0, x1, y1) <= half; }, nowhere);
+      painter.cover(
+          bounds, at.clip, c.color, true,
+          [&](float x, float y) { return segmentDistance(x, y, x0, y0, x1, y1) <= half; }, nowhere);
       break;
     }
     case TVU_CMD_TEXT: {
       if (c.text_offset > layer.text_length || c.text_length > layer.text_length - c.text_offset) break;
       const tvu::kit::Painter measurer{nullptr, nullptr, TVUPlatform{}, tvu::kit::Density::Regular};
-      const TVUTextMetrics m = measurer.measure(tvu::kit::Type{c.font, c.radius}, layer.text + c.text_offset,
-                                                c.text_length);
+      const TVUTextMetrics m =
+          measurer.measure(tvu::kit::Type{c.font, c.radius}, layer.text + c.text_offset, c.text_length);
       float start = x0;
-      if (c.flags & TVU_TEXT_CENTER) start = x0 - m.width / 2;
-      else if (c.flags & TVU_TEXT_END) start = x0 - m.width;
+      if (c.flags & TVU_TEXT_CENTER)
+        start = x0 - m.width / 2;
+      else if (c.flags & TVU_TEXT_END)
+        start = x0 - m.width;
       float end = start + m.width;
       if (c.flags & TVU_CLIP_END) end = std::min(end, x1);
       const Box box{start, y0 - m.ascent, end, y0 + m.descent};
@@ -175,8 +180,8 @@ void drawCommand(Painter& painter, const TVULayer& layer, const TVUCommand& c, c
       for (uint32_t v = 0; v < picture->height; ++v) {
         for (uint32_t u = 0; u < picture->width; ++u) {
           const Box cell{x0 + u * w, y0 + v * h, x0 + (u + 1) * w, y0 + (v + 1) * h};
-          painter.cover(cell, at.clip, picture->rgba[static_cast<size_t>(v) * picture->width + u],
-                        true, everywhere, nowhere);
+          painter.cover(cell, at.clip, picture->rgba[static_cast<size_t>(v) * picture->width + u], true, everywhere,
+                        nowhere);
         }
       }
       break;

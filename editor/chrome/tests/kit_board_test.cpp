@@ -22,8 +22,9 @@ TEST_F(BoardTest, AccessTextShowsEveryLiveControlWhereItIsLaidOut) {
     float x;
     float w;
   };
-  const Button buttons[] = {{"kit.button.run", 40, 63},    {"kit.button.share", 111, 59}, {"kit.button.show-all", 178, 72},
-                            {"kit.button.delete", 258, 66}, {"kit.button.more", 332, 28},  {"kit.button.grid", 368, 28},
+  const Button buttons[] = {{"kit.button.run", 40, 63},       {"kit.button.share", 111, 59},
+                            {"kit.button.show-all", 178, 72}, {"kit.button.delete", 258, 66},
+                            {"kit.button.more", 332, 28},     {"kit.button.grid", 368, 28},
                             {"kit.button.export", 404, 66}};
   float y = -1;
   for (const Button& b : buttons) {
@@ -41,8 +42,9 @@ TEST_F(BoardTest, AccessTextShowsEveryLiveControlWhereItIsLaidOut) {
   EXPECT_TRUE(contains(text, "radio \"Red\" = #FF004D checked ["));
   EXPECT_TRUE(contains(text, "list-item \"main.py\" = Unsaved "));
   EXPECT_TRUE(contains(text, "list-item \"player.png\" selected "));
-  EXPECT_TRUE(contains(text, "dialog \"Your game is ready\" = Press Run to play it, then change a number in main.py "
-                             "and press Run again. "));
+  EXPECT_TRUE(contains(text,
+                       "dialog \"Your game is ready\" = Press Run to play it, then change a number in main.py "
+                       "and press Run again. "));
 }
 
 TEST_F(BoardTest, ClickingRunRelabelsItAndRebuildsOnlyTheButtonsLayer) {

@@ -1,12 +1,13 @@
 // The view factory and the KitBoard's layout rules that the host cannot see
 // through the C calls: narrow boards, touch, the scroll indicator and which
 // section layer a hover rebuilds.
+#include "editor/foundation/kit_board.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "editor/foundation/chrome_services.h"
-#include "editor/foundation/kit_board.h"
 #include "editor/foundation/pane_placeholder.h"
 #include "editor/foundation/view_factory.h"
 
@@ -100,7 +101,8 @@ TEST_F(KitBoardTest, ScrollIndicatorFollowsTheScrollAndDisappearsWhenAllFits) {
   EXPECT_FLOAT_EQ(indicator->commands[0].y0, 2);
   EXPECT_FLOAT_EQ(indicator->commands[0].y1, thumb - 2);
   EXPECT_FLOAT_EQ(indicator->commands[0].x0, 800 - 6);
-  EXPECT_EQ(indicator->commands[0].color & 0xFF, (board.theme->text & 0xFF) / 4 + ((board.theme->text & 0xFF) % 4 >= 2));
+  EXPECT_EQ(indicator->commands[0].color & 0xFF,
+            (board.theme->text & 0xFF) / 4 + ((board.theme->text & 0xFF) % 4 >= 2));
 
   board.setScroll(content - 600);
   indicator = layer(frame(), KitBoard::kIndicatorLayer);

@@ -1,11 +1,12 @@
 // The rasteriser over a hand-made frame: one layer of each kind of placement
 // and every command kind it draws.
+#include "tools/tavlo-view/raster.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "editor/foundation/command_buffer.h"
-#include "tools/tavlo-view/raster.h"
 
 namespace tavlo_view {
 namespace {
@@ -72,9 +73,9 @@ TEST_F(RasterTest, FillOutlineAndLineCoverWhatTheyShould) {
     uint32_t x, y, colour;
   };
   const Pixel expected[] = {
-      {2, 2, kRed},    {9, 9, kRed},    {1, 5, kWhite},  {10, 5, kWhite},                   // fill, edges exclusive
-      {20, 5, kBlue},  {29, 5, kBlue},  {25, 2, kBlue},  {25, 11, kBlue}, {21, 5, kWhite},  // one-point outline
-      {5, 19, kGreen}, {5, 20, kGreen}, {5, 18, kWhite}, {5, 21, kWhite},                   // two points wide
+      {2, 2, kRed},     {9, 9, kRed},    {1, 5, kWhite},  {10, 5, kWhite},                   // fill, edges exclusive
+      {20, 5, kBlue},   {29, 5, kBlue},  {25, 2, kBlue},  {25, 11, kBlue}, {21, 5, kWhite},  // one-point outline
+      {5, 19, kGreen},  {5, 20, kGreen}, {5, 18, kWhite}, {5, 21, kWhite},                   // two points wide
       {34, 34, kWhite},
   };
   for (const Pixel& p : expected) EXPECT_EQ(c.at(p.x, p.y), p.colour) << p.x << ", " << p.y;
@@ -106,8 +107,8 @@ TEST_F(RasterTest, CompositingIsTheThemesOver) {
 
 TEST_F(RasterTest, TextIsAFaintBoxOfItsMeasuredSizeAlignedAndCut) {
   layer(0, 0, 0, 40, 40);
-  buffers[0].textAt(2, 10, 0, 13, 0, "ab", kBlack);                     // 14 wide, 8 up, 2 down
-  buffers[0].textAt(30, 30, 0, 13, TVU_TEXT_END, "a", kBlack);         // 23 .. 30
+  buffers[0].textAt(2, 10, 0, 13, 0, "ab", kBlack);                                           // 14 wide, 8 up, 2 down
+  buffers[0].textAt(30, 30, 0, 13, TVU_TEXT_END, "a", kBlack);                                // 23 .. 30
   buffers[0].textAt(20, 20, 0, 13, TVU_TEXT_CENTER | TVU_CLIP_END, "abcd", kBlack)->x1 = 22;  // 6 .. 22
   const Canvas c = draw();
   const uint32_t faint = c.at(2, 2);

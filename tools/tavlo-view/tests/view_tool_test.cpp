@@ -1,7 +1,8 @@
 // tavlo-view's commands end to end: the board's picture and accessibility
 // text, and every way a run can fail.
-#include <gtest/gtest.h>
+#include "tools/tavlo-view/view_tool.h"
 
+#include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <cmath>
@@ -13,7 +14,6 @@
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
-#include "tools/tavlo-view/view_tool.h"
 
 namespace tavlo_view {
 namespace {
