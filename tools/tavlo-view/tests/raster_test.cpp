@@ -87,7 +87,17 @@ TEST_F(RasterTest, ClipScrollAndOffsetPlaceTheLayers) {
   layer(1, 0, 0, 40, 40, TVU_LAYER_SCROLL_Y).offset_x = 2;
   buffers[1].rect(30, 30, 35, 35, 0, kRed);
   frame.scroll_y = 10;
+  // On the time line: x = timeline_x + (t - (scroll_tick - origin_tick)) * pixels_per_tick + x.
+  layer(2, 0, 0, 40, 40, TVU_LAYER_SCROLL_X).origin_tick = 1;
+  buffers[2].rectT(3, 0, 3, 4, 2, 6, 0, kGreen);
+  frame.timeline_x = 4;
+  frame.scroll_tick = 3;
+  frame.pixels_per_tick = 3;
   const Canvas c = draw();
+  EXPECT_EQ(c.at(6, 3), kWhite);
+  EXPECT_EQ(c.at(7, 3), kGreen);  // 4 + (3 - 2) * 3 + 0 = 7 .. 11
+  EXPECT_EQ(c.at(10, 3), kGreen);
+  EXPECT_EQ(c.at(11, 3), kWhite);
   EXPECT_EQ(c.at(2, 32), kBlack);
   EXPECT_EQ(c.at(6, 32), kWhite);
   EXPECT_EQ(c.at(33, 22), kRed);  // moved up 10 and right 2
