@@ -82,6 +82,8 @@ class Engine {
   // play gives all zeros and a line saying why, on stdout and in the World's log.
   TvMusicData createMusicDecoder(TvEntityId entity, TvMusicInfo* info);
   void destroyMusicDecoder(TvEntityId entity);
+  // Drops the decoders of entities no longer alive, however they were destroyed.
+  void dropDeadMusicDecoders();
   // The project's General MIDI font, loaded on first need; null without one.
   TvSoundFontSynth* getMidiSoundFont();
   // A new synthesizer over the project's font for one program (128: drums), or null.
