@@ -41,12 +41,13 @@ function(tavlo_glob_sources var dir)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
 
-# tavlo_tests(NAME DIR DEPS ...): one GoogleTest program from DIR/*.cpp, registered with CTest.
+# tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
+# registered with CTest; PROPERTIES are further test properties of every test it holds.
 function(tavlo_tests name dir)
   if(NOT TAVLO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;DEFINES;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -61,5 +62,5 @@ function(tavlo_tests name dir)
   # Scratch files go to this build's own folder, so test runs of two checkouts never share a name.
   set(scratch ${CMAKE_BINARY_DIR}/test-scratch)
   file(MAKE_DIRECTORY ${scratch})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ENVIRONMENT "TEST_TMPDIR=${scratch}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ENVIRONMENT "TEST_TMPDIR=${scratch}" ${ARG_PROPERTIES})
 endfunction()

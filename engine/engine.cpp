@@ -50,6 +50,7 @@ void Engine::update(const TvInputData& next, float* audioOut) {
   animationUs = scriptUs = physicsUs = collisionUs = resourceUs = audioUs = updateUs = renderUs = 0;
   const std::int64_t tickStart = nowUs();
 
+  net.clearFrameEvents();
   immediateQuads.clear();
   setInputs(next);
   world.nearInvalidate();
@@ -135,6 +136,7 @@ void Engine::takeRuntimeError() {
 void Engine::stop() {
   if (stopped_) return;
   stopped_ = true;
+  tvStopEngineNet(*this);
   // A storage the scripts emptied is written too, so a cleared save never comes back.
   if (world.storageDirty) {
     world.storageDirty = 0;

@@ -19,6 +19,7 @@
 #include "engine/input_record.h"
 #include "engine/music_assets.h"
 #include "engine/music_decoder.h"
+#include "engine/net.h"
 #include "engine/render_records.h"
 #include "engine/render_resources.h"
 #include "engine/script_runtime.h"
@@ -52,8 +53,9 @@ class Engine {
   void start();
   // One tick. With a non-null audioOut, 1470 stereo frames are mixed into it.
   void update(const TvInputData& input, float* audioOut);
-  // Saves the storage when the scripts changed it and shuts the runtime down. Runs once:
-  // later calls (the destructor's included) do nothing until the next start.
+  // Ends the networking session, saves the storage when the scripts changed it and shuts
+  // the runtime down. Runs once: later calls (the destructor's included) do nothing
+  // until the next start.
   void stop();
   // After the host swapped in a recompiled runtime: the runtime reloads and the pending
   // error is cleared; frame, the World and the compile error stay.
@@ -113,6 +115,7 @@ class Engine {
   TvException compileError{};
   std::uint32_t frame = 0;  // handed to the scripts with every frame
   std::uint32_t fps = kTvTicksPerSecond;
+  TvNet net;  // the networking front; stop ends its session
 
   // Drawing (engine_render.cpp, engine_draw.cpp) ----------------------------------
   // The draw list of the current World, from the resources the last tick built. The

@@ -1,0 +1,33 @@
+// Reading the back buffer and writing it as PNG.
+
+#include "shells/windows/sdl/frame_readback.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+
+std::vector<std::uint8_t> readBackBuffer(TvVector2i size) {
+  if (size.x <= 0 || size.y <= 0) return {};
+  const std::size_t rowBytes = static_cast<std::size_t>(size.x) * kScreenshotChannels;
+  std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(size.y));
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<std::uint8_t> topDown(bottomUp.size());
+  for (int row = 0; row < size.y; ++row) {
+    std::memcpy(topDown.data() + static_cast<std::size_t>(row) * rowBytes,
+                bottomUp.data() + static_cast<std::size_t>(size.y - 1 - row) * rowBytes, rowBytes);
+  }
+  return topDown;
+}
+
+bool writeScreenshot(const std::string& path, TvVector2i size, std::string& message) {
+  const std::vector<std::uint8_t> pixels = readBackBuffer(size);
+  if (pixels.empty() ||
+      stbi_write_png(path.c_str(), size.x, size.y, kScreenshotChannels, pixels.data(), size.x * kScreenshotChannels) ==
+          0) {
+    message = "Cannot write screenshot: " + path;
+    return false;
+  }
+  return true;
+}

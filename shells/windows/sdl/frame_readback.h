@@ -1,0 +1,19 @@
+// The drawn frame read back from the back buffer before it is shown, and written
+// as a picture for --screenshot.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/engine_records.h"
+
+inline constexpr int kScreenshotChannels = 3;
+
+// The back buffer's pixels as 8-bit RGB, top row first.
+std::vector<std::uint8_t> readBackBuffer(TvVector2i size);
+
+// The back buffer as an 8-bit RGB PNG; false with "Cannot write screenshot: PATH".
+bool writeScreenshot(const std::string& path, TvVector2i size, std::string& message);

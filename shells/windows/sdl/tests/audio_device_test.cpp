@@ -1,0 +1,133 @@
+// The sound device: its format check, the callback's frame count, and the
+// engine's mixed blocks reaching SDL's disk driver through the transport.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/testing/fake_script_runtime.h"
+#include "engine/testing/test_delegate.h"
+#include "shells/windows/sdl/audio_device.h"
+#include "test-support/wav_writer.h"
+
+namespace {
+
+TEST(AudioDevice, OnlyTheBlocksOwnFormatIsUsable) {
+  SDL_AudioSpec spec{};
+  spec.freq = 44100;
+  spec.format = AUDIO_F32SYS;
+  spec.channels = 2;
+  spec.samples = 512;  // the buffer size is not compared
+  EXPECT_TRUE(audioFormatUsable(spec));
+  SDL_AudioSpec other = spec;
+  other.freq = 48000;
+  EXPECT_FALSE(audioFormatUsable(other));
+  other = spec;
+  other.format = AUDIO_S16SYS;
+  EXPECT_FALSE(audioFormatUsable(other));
+  other = spec;
+  other.channels = 1;
+  EXPECT_FALSE(audioFormatUsable(other));
+}
+
+TEST(AudioDevice, TheCallbackAsksForOneFramePerEightBytes) {
+  auto blocks = std::make_unique<TvAudioBlocks>();
+  auto queue = std::make_unique<TvAudioQueue>();
+  AudioBlockWriter writer(*blocks, *queue);
+  for (int tick = 0; tick < 2; ++tick) {
+    float* block = writer.nextBlock();
+    std::fill(block, block + kAudioBlockSamples, 0.25f);
+    ASSERT_TRUE(writer.publish());
+  }
+  AudioTransport transport(blocks.get(), queue.get());
+  std::vector<Uint8> stream(16384, 0xAB);
+  audioCallback(&transport, stream.data(), 8192);
+  EXPECT_EQ(transport.playhead(), 1024.0);
+  const float* samples = reinterpret_cast<const float*>(stream.data());
+  EXPECT_EQ(samples[2047], 0.25f);
+  EXPECT_EQ(stream[8192], 0xAB);  // nothing written past the asked length
+}
+
+std::string scratchFile(const std::string& name) {
+  const char* dir = std::getenv("TEST_TMPDIR");
+  return std::string(dir != nullptr ? dir : "/tmp") + "/player_sdl_" + name;
+}
+
+TEST(AudioDevice, MixedBlocksPlayOnceTwoAreQueued) {
+  const std::string output = scratchFile("disk_audio.raw");
+  std::remove(output.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+
+  // A looping constant half-amplitude mono sound in the middle.
+  TestDelegate host;
+  FakeScriptRuntime runtime;
+  Engine engine(&host);
+  engine.setScriptRuntime(&runtime);
+  engine.start();
+  host.files["tone.wav"] = tavlo_test::writeWavInts(std::vector<std::int64_t>(4410, 16384));
+  engine.world.sounds[engine.world.spawn(0)] = {
+      .sound = static_cast<std::uint32_t>(runtime.internString("tone")), .loop = 1, .volume = 1.0f, .pan = 0.0f};
+
+  auto blocks = std::make_unique<TvAudioBlocks>();
+  auto queue = std::make_unique<TvAudioQueue>();
+  AudioTransport transport;
+  SDL_AudioDeviceID device = openPlayerAudio(transport, *blocks, *queue);
+  ASSERT_NE(device, 0u) << SDL_GetError();
+  startPlayerAudio(device);
+  // Nothing is queued until the device has written at least one callback's worth.
+  const std::uint32_t waitStart = SDL_GetTicks();
+  const auto written = [&output] {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(output, error);
+    return error ? 0 : size;
+  };
+  while (written() < 2u * kAudioDeviceFrames * sizeof(float) && SDL_GetTicks() - waitStart < 5000) {
+    SDL_Delay(10);
+  }
+
+  AudioBlockWriter writer(*blocks, *queue);
+  for (int tick = 0; tick < 20; ++tick) {
+    engine.update(TvInputData{}, writer.nextBlock());
+    writer.publish();
+    SDL_Delay(33);
+  }
+  closePlayerAudio(device);
+  EXPECT_EQ(device, 0u);
+  engine.stop();
+  SDL_Quit();
+
+  std::ifstream file(output, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  ASSERT_GT(samples.size(), 2u * kAudioDeviceFrames);
+
+  std::size_t first = 0;
+  while (first < samples.size() && samples[first] == 0.0f) ++first;
+  EXPECT_GE(first, 2u * kAudioDeviceFrames) << "the first callback plays silence";
+  ASSERT_LT(first, samples.size()) << "the queued blocks were played";
+  const float expected = 0.5f * std::cos(static_cast<float>(M_PI) / 4);
+  std::size_t sounding = 0;
+  for (std::size_t i = first - first % 2; i < samples.size(); i += 2) {
+    if (samples[i] == 0.0f && samples[i + 1] == 0.0f) continue;  // the queue ran dry for a moment
+    ASSERT_NEAR(samples[i], expected, 1e-6) << i;
+    ASSERT_NEAR(samples[i + 1], expected, 1e-6) << i;
+    ++sounding;
+  }
+  EXPECT_GE(sounding, 10u * kAudioBlockFrames);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// A project folder held in memory for a headless run: every regular file under it
+// by its relative "/"-separated name, and the script sources and settings text
+// picked from those files the way the editor's game session picks them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavlo_run {
+
+// A project may hold at most this many files, adding up to at most this many bytes.
+inline constexpr std::size_t kMaxProjectFiles = 65536;
+inline constexpr std::uint64_t kMaxProjectBytes = std::uint64_t{1} << 30;
+
+inline constexpr std::string_view kSettingsFileName = "settings.tavloproj";
+inline constexpr std::string_view kScriptExtension = ".py";
+
+using FileMap = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
+
+struct ProjectLoad {
+  bool ok = false;
+  std::string error;  // why the folder could not be loaded, when not ok
+  FileMap files;
+};
+
+// Reads every regular file under `folder`; links are neither followed nor loaded.
+ProjectLoad loadProjectFiles(const std::filesystem::path& folder);
+
+// The top-level scripts keyed by module name (the file name without ".py").
+std::map<std::string, std::string> scriptSources(const FileMap& files);
+
+// The text of "settings.tavloproj"; empty when the project has none.
+std::string settingsText(const FileMap& files);
+
+}  // namespace tavlo_run

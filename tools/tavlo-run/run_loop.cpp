@@ -1,0 +1,90 @@
+// Ticking the Engine headless.
+#include "tools/tavlo-run/run_loop.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tavlo_run {
+namespace {
+
+// Makes `engine` the current engine for one call into engine or script code.
+class CurrentEngine {
+ public:
+  explicit CurrentEngine(Engine& engine) : previous_(tv_current_engine) { tv_current_engine = &engine; }
+  ~CurrentEngine() { tv_current_engine = previous_; }
+  CurrentEngine(const CurrentEngine&) = delete;
+  CurrentEngine& operator=(const CurrentEngine&) = delete;
+
+ private:
+  Engine* previous_;
+};
+
+void reportLog(std::uint32_t tick, const World& world, std::ostream& diagnostics) {
+  for (const TvLogLine& line : world.logLines()) {
+    if (line.level != kTvLogWarning && line.level != kTvLogError) continue;
+    diagnostics << "tick " << tick << (line.level == kTvLogWarning ? ": warning: " : ": error: ") << line.message
+                << "\n";
+  }
+}
+
+}  // namespace
+
+std::string describeError(std::uint32_t tick, const TvException& error) {
+  std::string text = "error at tick " + std::to_string(tick) + ": " + error.type + ": " + error.message + "\n";
+  const int frames = std::clamp(error.frameCount, 0, kTvExceptionMaxFrames);
+  for (int i = 0; i < frames; ++i) {
+    const TvExceptionFrame& frame = error.frames[i];
+    text += std::string("  in ") + frame.function + " (" + frame.file + ", line " + std::to_string(frame.line) + ")\n";
+  }
+  if (error.hasLocation) {
+    text += std::string("  ") + error.file + " line " + std::to_string(error.line) + ", column " +
+            std::to_string(error.column) + ": " + error.sourceLine + "\n";
+  }
+  return text;
+}
+
+ScriptTextResolver runtimeTextResolver(const Engine& engine) {
+  return [&engine](std::uint64_t id) -> std::string {
+    ScriptRuntime* runtime = engine.scriptRuntime();
+    if (id == 0 || !runtime) return {};
+    const char* text = runtime->resolveString(id);
+    return text ? std::string(text) : std::string();
+  };
+}
+
+int runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, const TickOutputs& outputs,
+             const ScriptTextResolver& resolve, std::ostream& diagnostics) {
+  int exitCode = kExitCompleted;
+  {
+    CurrentEngine current(engine);
+    engine.start();
+  }
+  std::vector<float> block(kAudioBlockSamples);
+  for (std::uint32_t tick = 0; tick < ticks; ++tick) {
+    const TvInputData record = input.next();
+    CurrentEngine current(engine);
+    engine.update(record, block.data());
+    const TvRenderFrame frame = engine.render();
+    if (outputs.frames) {
+      *outputs.frames << frameJsonLine(tick, engine.frame, frame, engine.world.logLines(), resolve) << '\n';
+    }
+    if (outputs.audio) outputs.audio->insert(outputs.audio->end(), block.begin(), block.end());
+    reportLog(tick, engine.world, diagnostics);
+    if (engine.hasError) {
+      diagnostics << describeError(tick, engine.error);
+      exitCode = engine.hasCompileError ? kExitCompileError : kExitScriptError;
+      break;
+    }
+    if (outputs.frames && !*outputs.frames) {
+      diagnostics << "tavlo-run: the frames could not be written\n";
+      exitCode = kExitBadRun;
+      break;
+    }
+  }
+  CurrentEngine current(engine);
+  engine.stop();
+  if (exitCode == kExitCompleted && engine.hasCompileError) exitCode = kExitCompileError;
+  return exitCode;
+}
+
+}  // namespace tavlo_run

@@ -1,0 +1,158 @@
+// Preparing a headless run, running it and writing what it made.
+#include "tools/tavlo-run/run_project.h"
+
+#include <fstream>
+#include <optional>
+
+#include "engine/audio_format.h"
+#include "engine/float_wav.h"
+#include "tools/tavlo-run/file_io.h"
+#include "tools/tavlo-run/input_script.h"
+#include "tools/tavlo-run/project_files.h"
+#include "tools/tavlo-run/run_loop.h"
+#include "tools/tavlo-run/runner_delegate.h"
+
+namespace tavlo_run {
+namespace {
+
+// A WAV file's sizes are 32-bit; this leaves room for its headers.
+constexpr std::uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 0x1000;
+constexpr std::uint64_t kMaxAudioTicks = kMaxWavDataBytes / (kAudioBlockSamples * sizeof(float));
+
+std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The input file's lines; false after saying why it cannot be used.
+bool readInput(const std::string& path, InputScript& script, std::ostream& diagnostics) {
+  std::vector<std::uint8_t> bytes;
+  const ReadOutcome read = readFileBounded(path, kMaxInputFileBytes, bytes);
+  if (read != ReadOutcome::Read) {
+    diagnostics << "tavlo-run: " << readFailureText(path, read, kMaxInputFileBytes) << "\n";
+    return false;
+  }
+  InputParse parse = parseInputScript(asText(bytes));
+  if (!parse.ok) {
+    diagnostics << "tavlo-run: " << path << ":" << parse.line << ": " << parse.reason << "\n";
+    return false;
+  }
+  script = std::move(parse.script);
+  return true;
+}
+
+// The storage a run starts from, and where it is written; false after saying why not.
+bool prepareStorage(const RunArguments& arguments, const FileMap& files, RunnerDelegateSetup& setup,
+                    std::ostream& diagnostics) {
+  if (!arguments.storage) {
+    if (const auto saved = files.find(kStorageFileName); saved != files.end()) setup.savedStorage = asText(saved->second);
+    return true;
+  }
+  const std::filesystem::path folder = *arguments.storage;
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    diagnostics << "tavlo-run: --storage " << folder.string() << " is not a folder\n";
+    return false;
+  }
+  const std::filesystem::path file = folder / kStorageFileName;
+  std::vector<std::uint8_t> bytes;
+  const ReadOutcome read = readFileBounded(file, kMaxInputFileBytes, bytes);
+  if (read != ReadOutcome::Read && read != ReadOutcome::Missing) {
+    diagnostics << "tavlo-run: " << readFailureText(file, read, kMaxInputFileBytes) << "\n";
+    return false;
+  }
+  setup.savedStorage = asText(bytes);
+  setup.storageFile = file;
+  return true;
+}
+
+// Opens (and so empties) an output file before anything runs, so that a path that
+// cannot be written is found before the game starts.
+bool openOutput(const std::string& path, std::ofstream& out, std::ostream& diagnostics) {
+  out.open(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    diagnostics << "tavlo-run: " << path << ": cannot be written\n";
+    return false;
+  }
+  return true;
+}
+
+void writeText(std::ostream& out, const std::string& text) {
+  out << text;
+  if (!text.empty() && text.back() != '\n') out << '\n';
+}
+
+}  // namespace
+
+int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ostream& diagnostics) {
+  const ProjectLoad project = loadProjectFiles(arguments.project);
+  if (!project.ok) {
+    diagnostics << "tavlo-run: " << project.error << "\n";
+    return kExitBadRun;
+  }
+  InputScript inputScript;
+  if (arguments.input && !readInput(*arguments.input, inputScript, diagnostics)) return kExitBadRun;
+
+  const std::string settings = settingsText(project.files);
+  RunnerDelegateSetup setup;
+  setup.sceneSize = hooks.sceneSize ? hooks.sceneSize(settings) : kDefaultSceneSize;
+  if (!prepareStorage(arguments, project.files, setup, diagnostics)) return kExitBadRun;
+
+  if (arguments.audio && std::uint64_t{arguments.ticks} > kMaxAudioTicks) {
+    diagnostics << "tavlo-run: --audio holds at most " << kMaxAudioTicks << " ticks of sound in one WAV file\n";
+    return kExitBadRun;
+  }
+  std::ofstream frames;
+  std::ofstream audioFile;
+  if (arguments.frames && !openOutput(*arguments.frames, frames, diagnostics)) return kExitBadRun;
+  if (arguments.audio && !openOutput(*arguments.audio, audioFile, diagnostics)) return kExitBadRun;
+  audioFile.close();
+
+  CompiledScripts scripts = hooks.compile(scriptSources(project.files), settings);
+  if (!scripts.runtime) writeText(diagnostics, scripts.errorText);
+  for (const std::string& warning : scripts.warnings) diagnostics << "warning: " << warning << "\n";
+
+  RunnerDelegate delegate(project.files, std::move(setup), diagnostics);
+  InputPlayer input(inputScript, delegate.getConfig().sceneSize);
+  std::vector<float> audio;
+  int exitCode = kExitCompleted;
+  {
+    Engine engine(&delegate);
+    if (scripts.runtime) {
+      engine.setScriptRuntime(scripts.runtime.get());
+    } else {
+      engine.hasCompileError = true;
+      engine.compileError = scripts.error;
+    }
+    const TickOutputs outputs{arguments.frames ? &frames : nullptr, arguments.audio ? &audio : nullptr};
+    exitCode = runTicks(engine, input, arguments.ticks, outputs, runtimeTextResolver(engine), diagnostics);
+  }
+
+  if (arguments.frames) {
+    frames.close();
+    // The loop has already said so when a write failed during the run.
+    if (!frames && exitCode != kExitBadRun) {
+      diagnostics << "tavlo-run: " << *arguments.frames << ": cannot be written\n";
+      exitCode = kExitBadRun;
+    }
+  }
+  if (arguments.audio) {
+    const std::optional<std::vector<std::uint8_t>> wav = encodeFloatStereoWav(audio);
+    const std::string error =
+        wav ? replaceFile(*arguments.audio, *wav) : *arguments.audio + ": too much sound for one WAV file";
+    if (!error.empty()) {
+      diagnostics << "tavlo-run: " << error << "\n";
+      exitCode = kExitBadRun;
+    }
+  }
+  if (!delegate.storageWritten()) exitCode = kExitBadRun;
+  return exitCode;
+}
+
+int runCommandLine(std::span<const std::string_view> arguments, const RunnerHooks& hooks, std::ostream& diagnostics) {
+  const ParsedArguments parsed = parseRunArguments(arguments);
+  if (!parsed.arguments) {
+    diagnostics << "tavlo-run: " << parsed.error << "\n" << kUsage << "\n";
+    return kExitBadRun;
+  }
+  return runProject(*parsed.arguments, hooks, diagnostics);
+}
+
+}  // namespace tavlo_run

@@ -1,0 +1,94 @@
+// The headless host's files, pictures and storage.
+#include "tools/tavlo-run/runner_delegate.h"
+
+#include <stb/stb_image.h>
+
+#include "tools/tavlo-run/file_io.h"
+
+namespace tavlo_run {
+namespace {
+constexpr int kRgbaChannels = 4;
+// Stands for the bytes of an empty file, whose read must still not look like a missing one.
+constexpr std::uint8_t kEmptyFile[1] = {0};
+}  // namespace
+
+RunnerDelegate::RunnerDelegate(const FileMap& files, RunnerDelegateSetup setup, std::ostream& diagnostics)
+    : files_(files), setup_(std::move(setup)), diagnostics_(diagnostics) {
+  config_.sceneSize = setup_.sceneSize;
+  config_.mainModule = "main";
+  config_.keyboardMouse = true;
+  config_.touch = false;
+}
+
+bool RunnerDelegate::hasAsset(std::string_view name) { return files_.find(name) != files_.end(); }
+
+const std::uint8_t* RunnerDelegate::readAsset(std::string_view name, std::size_t* length) {
+  // The files stay in memory for the whole run, so the Engine reads them in place.
+  const auto it = files_.find(name);
+  if (it == files_.end()) {
+    *length = 0;
+    return nullptr;
+  }
+  *length = it->second.size();
+  return it->second.empty() ? kEmptyFile : it->second.data();
+}
+
+TvTextureInfo RunnerDelegate::getTexture(std::string_view name) {
+  const std::string key(name);
+  if (const auto known = textures_.find(key); known != textures_.end()) return known->second;
+  const TvTextureInfo texture = decodePicture(name);
+  textures_.emplace(key, texture);
+  if (texture.handle != 0) byHandle_.push_back(texture);
+  return texture;
+}
+
+TvTextureInfo RunnerDelegate::decodePicture(std::string_view name) {
+  const std::string fileName = std::string(name) + std::string(kPictureExtension);
+  const auto file = files_.find(fileName);
+  if (file == files_.end()) return {};
+  const std::vector<std::uint8_t>& bytes = file->second;
+  // The project's size bound keeps every file well inside an int.
+  const int length = static_cast<int>(bytes.size());
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  if (bytes.empty() || !stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
+    diagnostics_ << "tavlo-run: " << fileName << " cannot be decoded: "
+                 << (bytes.empty() ? "the file is empty" : stbi_failure_reason()) << "\n";
+    return {};
+  }
+  if (width > kMaxTextureSide || height > kMaxTextureSide) {
+    diagnostics_ << "tavlo-run: " << fileName << " is " << width << " x " << height << " pixels; pictures are at most "
+                 << kMaxTextureSide << " pixels a side\n";
+    return {};
+  }
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, kRgbaChannels);
+  if (!pixels) {
+    diagnostics_ << "tavlo-run: " << fileName << " cannot be decoded: " << stbi_failure_reason() << "\n";
+    return {};
+  }
+  // A headless run draws nothing: the size is all that is kept of the pixels.
+  stbi_image_free(pixels);
+  return {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+          static_cast<std::uint32_t>(byHandle_.size() + 1)};
+}
+
+TvTextureInfo RunnerDelegate::getTextureWithHandle(std::uint32_t handle) {
+  if (handle == 0 || handle > byHandle_.size()) return {};
+  return byHandle_[handle - 1];
+}
+
+void RunnerDelegate::saveStorage(std::string_view text) {
+  if (!setup_.storageFile) {
+    diagnostics_ << "tavlo-run: the game saved its storage; nothing was written (--storage DIR keeps it)\n";
+    return;
+  }
+  const std::string error =
+      replaceFile(*setup_.storageFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  if (!error.empty()) {
+    diagnostics_ << "tavlo-run: " << error << "\n";
+    storageWriteOk_ = false;
+  }
+}
+
+}  // namespace tavlo_run
