@@ -3,6 +3,7 @@
 // bodies its mask names, wraps on wrapping maps and reports what it touched. All
 // sums and extents are 64-bit, and positions are clamped into the int32 range.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 
@@ -46,6 +47,8 @@ struct Candidates {
 };
 
 std::int64_t floorDivide(std::int64_t a, std::int64_t b) {
+  // Cells are nearly always a power of two wide: an arithmetic shift floors without a division.
+  if (b > 0 && (b & (b - 1)) == 0) return a >> std::countr_zero(static_cast<std::uint64_t>(b));
   const std::int64_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
@@ -139,26 +142,31 @@ struct Mover {
     }
   }
 
-  void recordHits(TvEntityId self, const Rect& probe) {
-    appendHits(collisions.tileHits, candidates.tiles, probe,
-               [&](const TileCandidate& c) { return TvTileHit{self, c.row, c.column, c.layer}; });
-    appendHits(collisions.bodyHits, candidates.bodies, probe,
-               [&](const BodyCandidate& c) { return TvBodyHit{self, c.other}; });
+  // Records a hit for every candidate the probe overlaps, tiles first; false when it
+  // overlaps none (and nothing was recorded).
+  bool recordHits(TvEntityId self, const Rect& probe) {
+    const bool tiles = appendHits(collisions.tileHits, candidates.tiles, probe,
+                                  [&](const TileCandidate& c) { return TvTileHit{self, c.row, c.column, c.layer}; });
+    const bool bodies = appendHits(collisions.bodyHits, candidates.bodies, probe,
+                                   [&](const BodyCandidate& c) { return TvBodyHit{self, c.other}; });
+    return tiles || bodies;
   }
 
   // Appends the hit of every candidate the probe overlaps, in candidate order. Each
   // hit is written and kept only when it counts: about half the candidates of a
   // crowd overlap, which no branch predicts.
   template <typename Hit, typename Candidate, typename MakeHit>
-  static void appendHits(std::vector<Hit>& hits, const std::vector<Candidate>& from, const Rect& probe,
+  static bool appendHits(std::vector<Hit>& hits, const std::vector<Candidate>& from, const Rect& probe,
                          MakeHit makeHit) {
-    std::size_t count = hits.size();
-    hits.resize(count + from.size());
+    const std::size_t before = hits.size();
+    std::size_t count = before;
+    hits.resize(before + from.size());
     for (const Candidate& c : from) {
       hits[count] = makeHit(c);
       count += overlaps(c.box, probe) ? 1 : 0;
     }
     hits.resize(count);
+    return count != before;
   }
 
   bool anyOverlap(const Rect& r) const {
@@ -180,11 +188,7 @@ struct Mover {
     }
     const std::int64_t step = delta < 0 ? -1 : 1;
     for (std::int64_t i = 0; i < std::llabs(delta); ++i) {
-      const Rect probe = rectAt(*position + step, 0);
-      if (anyOverlap(probe)) {
-        recordHits(self, probe);
-        break;
-      }
+      if (recordHits(self, rectAt(*position + step, 0))) break;
       *position += step;
     }
     return true;
