@@ -109,7 +109,8 @@ void modelMove(World& world, const TvGridMapData& map, const std::vector<std::ui
   }
   if (map.wrapX && worldW > 0) x = modulo(x, worldW);
   if (map.wrapY && worldH > 0) y = modulo(y, worldH);
-  constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min(), kHigh = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
   body.x = static_cast<std::int32_t>(std::clamp(x, kLow, kHigh));
   body.y = static_cast<std::int32_t>(std::clamp(y, kLow, kHigh));
   world.transforms[self].x = static_cast<float>(std::int64_t{body.x} + w / 2);
