@@ -10,6 +10,7 @@ constexpr std::int64_t kMaxBodyGridCells = 65536;
 // Spread-out bodies get larger cells: a query then looks at fewer mostly empty cells.
 constexpr std::int64_t kCellsPerBody = 4;
 constexpr std::size_t kBitsPerWord = 64;
+constexpr std::uint64_t kLastBit = std::uint64_t{1} << (kBitsPerWord - 1);
 // Scanning a word costs about what placing one body costs in a sort.
 constexpr std::size_t kWordsScannedPerBody = 4;
 
@@ -55,9 +56,10 @@ void tvBodyGridReset(TvBodyGridScratch& grid, std::int32_t cellSize, std::int64_
   const std::size_t cellCount = static_cast<std::size_t>(columns * rows);
   if (grid.cells.size() < cellCount) grid.cells.resize(cellCount);
   if (grid.ordinal.size() < slotCount) grid.ordinal.resize(slotCount);
-  if (grid.slotOfOrdinal.size() < childCount) grid.slotOfOrdinal.resize(childCount);
   const std::size_t words = (std::size_t{childCount} + kBitsPerWord - 1) / kBitsPerWord;
   if (grid.foundBits.size() < words) grid.foundBits.resize(words);
+  // Every bit of every word has an entry, so reading one for an empty word is safe.
+  if (grid.slotOfOrdinal.size() < words * kBitsPerWord) grid.slotOfOrdinal.resize(words * kBitsPerWord);
 }
 
 void tvBodyGridInsert(TvBodyGridScratch& grid, const TvBodyGridEntry& entry) {
@@ -125,10 +127,17 @@ void tvBodyGridSortFoundByOrdinal(TvBodyGridScratch& grid) {
     // Each set bit is one body (found twice under two wrap offsets, it is set once).
     std::size_t count = 0;
     for (std::size_t word = firstWord; word <= lastWord; ++word) {
-      for (std::uint64_t set = bits[word]; set != 0; set &= set - 1) {
-        const std::uint64_t ordinal = word * kBitsPerWord + static_cast<std::uint64_t>(std::countr_zero(set));
-        found[count++] = ordinal << 32 | grid.slotOfOrdinal[ordinal];
-      }
+      // Most words hold no body or one: the first bit is taken without asking whether
+      // there is one (an empty word writes past the kept bodies and counts nothing),
+      // so only a word of two or more bodies takes a branch that may be mispredicted.
+      std::uint64_t set = bits[word];
+      do {
+        const std::uint64_t ordinal =
+            word * kBitsPerWord + static_cast<std::uint64_t>(std::countr_zero(set | kLastBit));
+        found[count] = ordinal << 32 | grid.slotOfOrdinal[ordinal];
+        count += static_cast<std::size_t>(set != 0);
+        set &= set - 1;
+      } while (set != 0);
       bits[word] = 0;
     }
     grid.foundCount = count;
