@@ -39,6 +39,7 @@ std::size_t tvUtf8FitLength(std::string_view text, std::size_t maxBytes) {
 void tvCopyUtf8Cut(char* dest, std::size_t capacity, std::string_view text) {
   if (capacity == 0) return;
   const std::size_t length = tvUtf8FitLength(text, capacity - 1);
-  std::memcpy(dest, text.data(), length);
+  // An empty view may carry a null pointer, which memcpy must never be given.
+  if (length > 0) std::memcpy(dest, text.data(), length);
   std::memset(dest + length, 0, capacity - length);
 }

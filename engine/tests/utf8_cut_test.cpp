@@ -39,4 +39,9 @@ TEST(Utf8Cut, CopyTerminatesAndZeroesTheRest) {
   char exact[4];
   tvCopyUtf8Cut(exact, "abc");
   EXPECT_STREQ(exact, "abc");
+
+  // An empty view without storage empties the field (sanitizer-clean: no null to memcpy).
+  std::memset(exact, 'x', sizeof exact);
+  tvCopyUtf8Cut(exact, std::string_view());
+  for (char c : exact) EXPECT_EQ(c, 0);
 }
