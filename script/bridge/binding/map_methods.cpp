@@ -33,7 +33,9 @@ struct Span {
 };
 
 Span hit_span(float origin, float length, std::int64_t tile, std::int64_t cells, bool wrap) {
-  Span span{tvToInt32Truncated(origin) / tile, tvToInt32Truncated(double{length} + double{origin} - 1.0) / tile};
+  // The far edge in single precision, as the script's floats add up.
+  const float far_edge = length + origin - 1.0f;
+  Span span{tvToInt32Truncated(origin) / tile, tvToInt32Truncated(far_edge) / tile};
   if (cells <= 0) return Span{};
   if (wrap) {
     span.last = std::min(span.last, span.first + cells - 1);
