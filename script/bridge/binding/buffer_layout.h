@@ -10,20 +10,20 @@
 
 namespace tavlo_script {
 
-inline constexpr std::uint32_t kBufferHeaderBytes = 8;
-inline constexpr std::uint32_t kBufferItemBytes = 4;
-
 struct BufferView {
+  static constexpr std::uint32_t kHeaderBytes = 8;  // the count and the capacity
+  static constexpr std::uint32_t kItemBytes = 4;
+
   EngineObj* value = nullptr;
   std::uint32_t count = 0;
   std::uint32_t capacity = 0;
 
   // False for a null value or bytes that do not hold the capacity.
   bool open(EngineObj* object) {
-    if (!object || object->length < kBufferHeaderBytes) return false;
+    if (!object || object->length < kHeaderBytes) return false;
     std::memcpy(&count, object->data(), sizeof count);
     std::memcpy(&capacity, object->data() + sizeof count, sizeof capacity);
-    if (std::uint64_t{object->length} < kBufferHeaderBytes + std::uint64_t{capacity} * kBufferItemBytes) return false;
+    if (std::uint64_t{object->length} < kHeaderBytes + std::uint64_t{capacity} * kItemBytes) return false;
     value = object;
     return true;
   }
@@ -31,15 +31,15 @@ struct BufferView {
   std::uint32_t used() const { return count < capacity ? count : capacity; }
   template <typename Item>
   Item item(std::uint32_t index) const {
-    static_assert(sizeof(Item) == kBufferItemBytes);
+    static_assert(sizeof(Item) == kItemBytes);
     Item out;
-    std::memcpy(&out, value->data() + kBufferHeaderBytes + index * kBufferItemBytes, sizeof out);
+    std::memcpy(&out, value->data() + kHeaderBytes + index * kItemBytes, sizeof out);
     return out;
   }
   template <typename Item>
   void set_item(std::uint32_t index, Item item) {
-    static_assert(sizeof(Item) == kBufferItemBytes);
-    std::memcpy(value->data() + kBufferHeaderBytes + index * kBufferItemBytes, &item, sizeof item);
+    static_assert(sizeof(Item) == kItemBytes);
+    std::memcpy(value->data() + kHeaderBytes + index * kItemBytes, &item, sizeof item);
   }
   void set_count(std::uint32_t n) {
     count = n;

@@ -13,7 +13,7 @@
 namespace tavlo_script {
 
 // A component object carries its entity's index in a and its generation in c.
-inline EntityId ref_entity(NativeRef ref) {
+inline EntityId component_entity(NativeRef ref) {
   return EntityId{static_cast<std::uint32_t>(ref.a), static_cast<std::uint32_t>(ref.c)};
 }
 

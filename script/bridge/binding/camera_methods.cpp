@@ -27,7 +27,7 @@ std::uint32_t frames_from(const NativeArgs& args) {
 
 EngineHost::MethodAnswer EngineHost::call_camera_method(NativeRef ref, std::string_view name, const NativeArgs& args,
                                                         Value* out, std::string* error) {
-  const TvEntityId id = engine_entity(ref_entity(ref));
+  const TvEntityId id = engine_entity(component_entity(ref));
   const auto found = world_.isAlive(id) ? world_.cameras.find(id) : world_.cameras.end();
   if (found == world_.cameras.end()) {
     *error = "entity has no camera";

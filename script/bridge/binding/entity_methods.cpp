@@ -143,7 +143,7 @@ bool EngineHost::call_timeline_method(NativeRef ref, Receiver receiver, std::str
                                       Value* out, std::string* error) {
   if (name != "cancel" || (receiver != Receiver::tweens && receiver != Receiver::animations)) return false;
   *out = Value{};
-  const TvEntityId id = engine_entity(ref_entity(ref));
+  const TvEntityId id = engine_entity(component_entity(ref));
   const bool tweens = receiver == Receiver::tweens;
   if (args.positional_count == 0) {
     if (tweens) {

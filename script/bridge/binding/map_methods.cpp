@@ -56,7 +56,7 @@ std::int64_t cell_index(std::int64_t index, std::int64_t cells, bool wrap) {
 
 EngineHost::MethodAnswer EngineHost::call_map_method(NativeRef ref, std::string_view name, const NativeArgs& args,
                                                      Value* out, std::string* error) {
-  const TvEntityId id = engine_entity(ref_entity(ref));
+  const TvEntityId id = engine_entity(component_entity(ref));
   const auto found = world_.isAlive(id) ? world_.maps.find(id) : world_.maps.end();
   if (found == world_.maps.end()) {
     *error = "entity has no map";

@@ -20,7 +20,7 @@ constexpr std::uint32_t kArgumentsWithColour = 9;
 
 EngineHost::MethodAnswer EngineHost::call_mesh_method(NativeRef ref, std::string_view name, const NativeArgs& args,
                                                       Value* out, std::string* error) {
-  const TvEntityId id = engine_entity(ref_entity(ref));
+  const TvEntityId id = engine_entity(component_entity(ref));
   const auto found = world_.isAlive(id) ? world_.meshes.find(id) : world_.meshes.end();
   if (found == world_.meshes.end()) {
     *error = "entity has no mesh";

@@ -20,11 +20,11 @@ class RoutedHost : public EngineHost {
 
   bool read_native(NativeRef ref, int row, Value* out, std::string* error) override {
     const NativeEntry& entry = registry().rows()[static_cast<std::size_t>(row)];
-    return read_component_member(ref_entity(ref), entry.receiver, entry.name, out, error);
+    return read_component_member(component_entity(ref), entry.receiver, entry.name, out, error);
   }
   bool write_native(NativeRef ref, int row, Value value, std::string* error) override {
     const NativeEntry& entry = registry().rows()[static_cast<std::size_t>(row)];
-    return write_component_member(ref_entity(ref), entry.receiver, entry.name, value, error);
+    return write_component_member(component_entity(ref), entry.receiver, entry.name, value, error);
   }
   bool call_native(NativeRef ref, int row, const NativeArgs& args, Value* out, std::string* error) override {
     const NativeEntry& entry = registry().rows()[static_cast<std::size_t>(row)];
