@@ -95,6 +95,11 @@ class Engine {
   // picture's file name, whose sidecar is the name before its extension + ".meta.json".
   TvSpriteMetadata& getSpriteMetadata(std::uint32_t texture, std::string_view name);
 
+  // The sprites of `source` drawn inside a screen rectangle given by its origin and
+  // size, in drawing order, from the layer and transform resources the last tick built.
+  std::vector<TvEntityId> pickRect(const World& source, TvVector2 origin, TvVector2 size,
+                                   TvVector2i screen) const;
+
   // Durations of the parts of the last tick and of the last render, in microseconds.
   std::int64_t animationUs = 0, scriptUs = 0, physicsUs = 0, collisionUs = 0;
   std::int64_t resourceUs = 0, audioUs = 0, updateUs = 0, renderUs = 0;
