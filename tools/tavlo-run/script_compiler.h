@@ -12,7 +12,8 @@ namespace tavlo_run {
 
 CompiledScripts compileProjectScripts(const std::map<std::string, std::string>& sources, std::string_view settings);
 
-// The runner's hooks with the real compiler; the scene size is the runner's default.
+// The runner's hooks: the real compiler, and the settings' scene size (320 x 180 when
+// they name none the player would take).
 RunnerHooks scriptRunnerHooks();
 
 }  // namespace tavlo_run

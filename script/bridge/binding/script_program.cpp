@@ -132,4 +132,18 @@ void compile_error_to_exception(const CompileError& error, TvException* record) 
   tvCopyUtf8Cut(record->sourceLine, error.text);
 }
 
+HostedProgram compile_hosted(const std::map<std::string, std::string>& sources, std::string_view settings) {
+  HostedProgram out;
+  CompileError error;
+  std::unique_ptr<ScriptProgram> program = ScriptProgram::compile(sources, &out.error_text, &error, settings);
+  if (!program) {
+    compile_error_to_exception(error, &out.error);
+    return out;
+  }
+  out.warnings = program->warnings;
+  std::shared_ptr<ScriptProgram> owner(std::move(program));
+  out.runtime = std::shared_ptr<ScriptRuntime>(owner, &owner->runtime());
+  return out;
+}
+
 }  // namespace tavlo_script

@@ -122,5 +122,15 @@ TEST_F(ScriptRun, PicturesAreFoundOnlyInsideTheProject) {
   EXPECT_THAT(messages, Not(HasSubstr("no image named 'x'")));
 }
 
+TEST_F(ScriptRun, TheSceneSizeComesFromTheSettings) {
+  write("main.py", "def start():\n    print(screen.width, screen.height)\n");
+  write("settings.tavloproj", R"({"sceneSize": {"width": 640, "height": 360}})");
+  EXPECT_EQ(run({"--ticks", "1"}), 0) << messages;
+  EXPECT_EQ(printed, "Engine::start\n640 360\n");
+  write("settings.tavloproj", R"({"sceneSize": {"width": 10, "height": 10}})");
+  EXPECT_EQ(run({"--ticks", "1"}), 0) << messages;
+  EXPECT_EQ(printed, "Engine::start\n320 180\n");
+}
+
 }  // namespace
 }  // namespace tavlo_run
