@@ -122,6 +122,23 @@ TEST_F(ScriptRun, PicturesAreFoundOnlyInsideTheProject) {
   EXPECT_THAT(messages, Not(HasSubstr("no image named 'x'")));
 }
 
+TEST_F(ScriptRun, MechanicsRunAroundMainAndPauseWithTheGate) {
+  write("settings.tavloproj", R"({"mechanics": [
+      {"module": "pause", "hooks": {"gate": "running"}},
+      {"module": "walk", "hooks": {"update": "early", "pauses": true, "start": true}},
+      {"module": "after", "hooks": {"update": "late"}},
+      {"module": "gone"}]})");
+  write("pause.py", "def running():\n    return time.frame < 3\n");
+  write("walk.py", "def start():\n    print('walk start')\ndef update():\n    print('walk', time.frame)\n");
+  write("after.py", "def update():\n    print('after', time.frame)\n");
+  write("main.py", "def start():\n    print('main start')\ndef update():\n    print('main', time.frame)\n");
+  EXPECT_EQ(run({"--ticks", "5"}), 0) << messages;
+  EXPECT_EQ(printed,
+            "Engine::start\nwalk start\nmain start\n"
+            "walk 1\nmain 1\nafter 1\nwalk 2\nmain 2\nafter 2\nmain 3\nafter 3\nmain 4\nafter 4\n");
+  EXPECT_THAT(messages, HasSubstr("tick 0: warning: The project lists the mechanic gone, but has no gone.py.\n"));
+}
+
 TEST_F(ScriptRun, TheSceneSizeComesFromTheSettings) {
   write("main.py", "def start():\n    print(screen.width, screen.height)\n");
   write("settings.tavloproj", R"({"sceneSize": {"width": 640, "height": 360}})");

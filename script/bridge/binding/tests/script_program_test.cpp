@@ -229,6 +229,42 @@ TEST(ScriptRuntime, ReloadStartsTheModulesAfresh) {
   EXPECT_THAT(game.tick(), ElementsAre("1"));
 }
 
+TEST(ScriptRuntime, CollisionHooksRunOnlyWhenAHookWantsTheHits) {
+  RunningGame quiet("def update():\n    print('u')\n");
+  quiet.tick();
+  GridMapCollisions hits;
+  const TvEntityId body = quiet.engine.world.spawn(0);
+  hits.tileHits.push_back(TvTileHit{body, 2, 3, 4});
+  EXPECT_TRUE(quiet.runtime().runCollisions(hits));
+
+  RunningGame game("def on_hit_tile(e, hit):\n    log((e == me(), hit.row, hit.column, hit.tag))\n"
+                   "def on_hit_body(a, b):\n    log('body')\n"
+                   "def me():\n    return world.get('me')\n");
+  game.tick();
+  const TvEntityId me = game.engine.world.spawn(0);
+  game.engine.world.setEntityName(me, "me");
+  hits.tileHits = {TvTileHit{me, 2, 3, 4}};
+  hits.bodyHits = {TvBodyHit{me, me}};
+  game.engine.world.clearLog();
+  EXPECT_TRUE(game.runtime().runCollisions(hits));
+  std::vector<std::string> logged;
+  for (const TvLogLine& line : game.engine.world.logLines()) logged.push_back(line.message);
+  EXPECT_THAT(logged, ElementsAre("(True, 2, 3, 4)", "body"));
+}
+
+TEST(ScriptRuntime, TheProfilerKeepsNoFrameBeforeTheSixtieth) {
+  RunningGame game("def update():\n    total = 0\n    for i in range(100):\n        total += i\n");
+  TavloScriptRuntime& runtime = game.runtime();
+  ASSERT_TRUE(runtime.runFrame("main", 0));
+  runtime.set_profiling(true);
+  ASSERT_TRUE(runtime.runFrame("main", 59));
+  EXPECT_EQ(runtime.profile_report(), "");
+  ASSERT_TRUE(runtime.runFrame("main", 60));
+  EXPECT_THAT(runtime.profile_report(), ::testing::StartsWith("script "));
+  runtime.set_profiling(false);
+  EXPECT_EQ(runtime.profile_report(), "");
+}
+
 TEST(EngineServicesForEngine, AnEmptyAssetIsNoAssetButIsStillReturned) {
   TestDelegate delegate;
   delegate.files["empty.bin"] = {};
