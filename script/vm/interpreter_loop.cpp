@@ -27,6 +27,14 @@ struct OperandSizes {
   }
 };
 
+// The handler of every byte: the listed opcodes' own, `refused` for the rest.
+struct HandlerTable {
+  const void* at[256];
+  HandlerTable(const void* const* listed, const void* refused) {
+    for (unsigned byte = 0; byte < 256; ++byte) at[byte] = byte < kOpcodeCount ? listed[byte] : refused;
+  }
+};
+
 std::uint16_t u16_at(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::int16_t s16_at(const std::uint8_t* p) { return static_cast<std::int16_t>(u16_at(p)); }
 
@@ -283,7 +291,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     start = ip;                                                             \
     if (fetch_limit - ip < kLongestInstruction) [[unlikely]] goto near_end; \
     byte = *ip;                                                             \
-    goto* kHandlers[byte];                                                  \
+    goto* kHandlers.at[byte];                                               \
   } while (0)
 #define TAVLO_FAMILY(entry)                                                         \
   do {                                                                              \
@@ -337,45 +345,11 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     TAVLO_NEXT();                  \
   } while (0)
 
-  // By opcode byte; every byte past the last opcode is refused.
-#define TAVLO_REFUSED4 &&refused, &&refused, &&refused, &&refused
-#define TAVLO_REFUSED16 TAVLO_REFUSED4, TAVLO_REFUSED4, TAVLO_REFUSED4, TAVLO_REFUSED4
-  static const void* const kHandlers[256] = {
-      &&op_nop, &&op_pop, &&op_dup, &&op_load_nil, &&op_load_true, &&op_load_false, &&op_load_small_int,
-      &&op_load_const, &&op_load_local, &&op_store_local, &&op_load_global,
-      &&op_store_global, &&load_store, &&load_store, &&load_store, &&load_store,  // store_global .. store_attr
-      &&op_load_index, &&op_store_index, &&containers,                        // load_index, store_index, build_slice
-      &&components, &&components, &&components,                             // load_component .. store_field
-      &&op_call_method,                                                      // call_method
-      &&components,                                                          // has_component
-      &&op_add, &&op_subtract, &&op_multiply, &&op_divide, &&op_floor_divide, &&op_modulo,
-      &&arithmetic,                                            // power
-      &&arithmetic, &&arithmetic, &&arithmetic,                // negate, positive, invert
-      &&op_bit_and, &&op_bit_or, &&op_bit_xor, &&op_shift_left, &&op_shift_right,
-      &&op_compare_eq, &&op_compare_ne, &&op_compare_lt, &&op_compare_le, &&op_compare_gt, &&op_compare_ge,
-      &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic,  // compare_is .. compare_not_in
-      &&op_not, &&op_jump, &&op_jump_if_false, &&op_jump_if_true, &&op_jump_if_false_or_pop,
-      &&op_jump_if_true_or_pop,
-      &&op_get_iter, &&op_for_iter_next,
-      &&op_call, &&calls,        // call, call_keyword
-      &&op_return, &&op_return_nil,
-      &&containers, &&op_build_tuple, &&containers, &&containers, &&containers,  // build_list .. build_vec2
-      &&iteration, &&iteration, &&iteration, &&iteration,                    // build_string .. convert_value
-      &&op_unpack_sequence, &&iteration, &&op_list_append, &&iteration, &&iteration,  // unpack_sequence .. dict_insert
-      &&iteration, &&iteration,                                              // list_extend, dict_merge
-      &&calls, &&calls, &&calls, &&calls,                                    // call_spread .. rebind_upvalue
-      &&refused, &&refused, &&refused,                                       // import_name .. import_star
-      &&components, &&components, &&components,                             // delete_global .. delete_attr
-      &&containers,                                                          // delete_index
-      &&components, &&components,                                            // assert, assert_message
-      &&refused,  // the first byte past the last opcode
-      TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16,
-      TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16,
-      TAVLO_REFUSED4, &&refused,
-  };
-  static_assert(kOpcodeCount == 90, "the handler table lists every opcode and refuses the rest");
-#undef TAVLO_REFUSED16
-#undef TAVLO_REFUSED4
+  // By opcode byte: op_<name> for every opcode in the list, every other byte refused.
+#define TAVLO_HANDLER(name, number, text, size, effect, pops) &&op_##name,
+  static const void* const kListed[kOpcodeCount] = {TAVLO_OPCODES(TAVLO_HANDLER)};
+#undef TAVLO_HANDLER
+  static const HandlerTable kHandlers(kListed, &&refused);
 
   // Profiling and the debugger hook are switched between runs, never by the code
   // that runs; the watch path looks at both again before it acts.
@@ -402,7 +376,7 @@ near_end : {
     build_error(result.error, RuntimeErrorKind::not_implemented_error, "ran off the end of a function");
     return result;
   }
-  if (!watched) goto* kHandlers[byte];
+  if (!watched) goto* kHandlers.at[byte];
 }
 
   if (profiling) {
@@ -421,7 +395,7 @@ near_end : {
     TAVLO_LOAD();
     start = ip;
   }
-  goto* kHandlers[byte];
+  goto* kHandlers.at[byte];
 
   // ---- control flow ----
 op_nop:
@@ -437,7 +411,7 @@ op_dup : {
   ++ip;
   TAVLO_NEXT();
 }
-op_not:
+op_not_:
   sp[-1] = Value::boolean(!quick_truthy(*this, sp[-1]));
   ++ip;
   TAVLO_NEXT();
@@ -457,7 +431,7 @@ op_jump_if_true_or_pop:
   if (quick_truthy(*this, sp[-1])) TAVLO_BRANCH_IF(true);
   --sp;
   TAVLO_BRANCH_IF(false);
-op_return:
+op_return_:
 op_return_nil : {
   const Value value = byte == static_cast<std::uint8_t>(Opcode::return_) ? sp[-1] : Value{};
   if (profiling && !profile_stack_.empty()) profile_stack_.pop_back();
@@ -900,21 +874,62 @@ op_compare_ge:
   TAVLO_COMPARE(Opcode::compare_ge);
 
   // ---- the instruction families ----
+  // The opcodes the loop leaves to their family at once.
+op_load_upvalue:
+op_store_upvalue:
+op_load_attr:
+op_store_attr:
 load_store:
   TAVLO_FAMILY(exec_load_store);
+op_call_keyword:
+op_call_spread:
+op_make_function:
+op_make_closure:
+op_rebind_upvalue:
 calls:
   TAVLO_FAMILY(exec_call);
+op_power:
+op_negate:
+op_positive:
+op_invert:
+op_compare_is:
+op_compare_is_not:
+op_compare_in:
+op_compare_not_in:
 arithmetic : {
   ++ip;
   TAVLO_SAVE();
   ok = exec_arithmetic(opcode_from_byte(byte), &failure);
   goto after_family;
 }
+op_build_slice:
+op_build_list:
+op_build_dict:
+op_build_set:
+op_build_vec2:
+op_delete_index:
 containers:
   TAVLO_FAMILY(exec_container);
+op_build_string:
+op_format_value:
+op_format_dynamic:
+op_convert_value:
+op_unpack_star:
+op_set_add:
+op_dict_insert:
+op_list_extend:
+op_dict_merge:
 iteration:
   TAVLO_FAMILY(exec_iteration);
-components:
+op_load_component:
+op_load_field:
+op_store_field:
+op_has_component:
+op_delete_global:
+op_delete_local:
+op_delete_attr:
+op_assert_:
+op_assert_message:
   TAVLO_FAMILY(exec_component);
 
 after_family:
@@ -928,6 +943,9 @@ after_family:
 
   // Modules are joined into one package at compile time; nothing is imported
   // while the code runs.
+op_import_name:
+op_import_from:
+op_import_star:
 refused:
   TAVLO_SAVE();
   build_error(result.error, RuntimeErrorKind::not_implemented_error, not_implemented(byte));
