@@ -77,9 +77,6 @@ bool make_set_value(Heap& heap, std::span<const Value> values, Value* out, VM::F
 bool make_pair_value(Heap& heap, const Value& first, const Value& second, Value* out, VM::Failure* failure);
 bool make_list_of_strings(Heap& heap, std::span<const std::string_view> texts, Value* out, VM::Failure* failure);
 
-// The value to store into a container: escaped when the container outlives the tick.
-Value store_value_for(Heap& heap, bool container_outside_frame, const Value& value);
-
 // start and end bounds of index(), count() and find() on `length` items: None or
 // absent take the defaults 0 and length, negatives count from the end, and both
 // are clamped to 0 .. length. A bound that is not an integer is refused rather

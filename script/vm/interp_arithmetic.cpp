@@ -51,18 +51,11 @@ bool integer_arithmetic(Opcode op, std::int64_t a, std::int64_t b, Value* out, V
       break;
     case Opcode::floor_divide:
       if (b == 0) return division_by_zero(failure);
-      if (a == INT64_MIN && b == -1) return overflow(failure);
-      r = a / b;
-      if (a % b != 0 && ((a < 0) != (b < 0))) --r;
+      if (!detail::int_floor_divide(a, b, &r)) return overflow(failure);
       break;
     case Opcode::modulo:
       if (b == 0) return division_by_zero(failure);
-      if (b == -1) {
-        r = 0;
-        break;
-      }
-      r = a % b;
-      if (r != 0 && ((r < 0) != (b < 0))) r += b;
+      r = detail::int_mod(a, b);
       break;
     case Opcode::power:
       if (!detail::checked_pow(a, b, &r)) {

@@ -216,9 +216,7 @@ void VM::rebind_upvalue(std::uint32_t function_slot, std::uint32_t capture, std:
     held = value;
     return;
   }
-  Value kept = heap_.escape(value);
-  heap_.release(held);
-  held = kept;
+  heap_.store_lasting(held, value);
 }
 
 bool VM::exec_call(Opcode op, std::uint32_t operand, Failure* failure) {

@@ -64,17 +64,10 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
       *out = Value::number(static_cast<double>(x) / static_cast<double>(y));
       return true;
     } else if constexpr (op == Opcode::floor_divide) {
-      if (y == 0 || (x == INT64_MIN && y == -1)) return false;
-      r = x / y;
-      if (x % y != 0 && ((x < 0) != (y < 0))) --r;
+      if (y == 0 || !detail::int_floor_divide(x, y, &r)) return false;
     } else if constexpr (op == Opcode::modulo) {
       if (y == 0) return false;
-      if (y == -1) {
-        r = 0;
-      } else {
-        r = x % y;
-        if (r != 0 && ((r < 0) != (y < 0))) r += y;
-      }
+      r = detail::int_mod(x, y);
     } else if constexpr (op == Opcode::bit_and) {
       r = x & y;
     } else if constexpr (op == Opcode::bit_or) {
@@ -168,26 +161,13 @@ inline void copy_value(Value* to, const Value& from) {
   to->bits = from.bits;
 }
 
-// A dict lookup under a string key, probed here: records keyed by field names are
-// what game code indexes most. Only a string can equal a string.
+// A dict lookup under a string key, probed here without a call: records keyed by
+// field names are what game code indexes most.
 inline bool find_text_key(const DictObj* dict, const StringObj* key, Value* out) {
-  if (!dict->entries || !dict->table) return false;
-  const std::uint32_t mask = dict->table_size - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(key->hash) & mask;
-  for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
-    const std::uint32_t content = dict->table[slot];
-    if (content == 0) return false;
-    if (content == kDictRemoved) continue;
-    const DictEntry& entry = dict->entries[content - 1];
-    if (entry.state != 1 || entry.hash != key->hash) continue;
-    const StringObj* other = as_string(entry.key);
-    if (other == key || (other && other->length == key->length &&
-                         std::memcmp(other->data(), key->data(), key->length) == 0)) {
-      *out = entry.value;
-      return true;
-    }
-  }
-  return false;
+  const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, key->hash);
+  if (slot == kDictNoSlot) return false;
+  *out = dict->entries[dict->table[slot] - 1].value;
+  return true;
 }
 
 // Truthiness without a call for the immediate values that conditions mostly test.
@@ -541,8 +521,7 @@ op_load_global:
 op_store_global : {
   Value* slot = global_slots_[u16_at(ip + 1)];
   if (!slot || sp[-1].tag == Tag::ref) goto load_store;
-  if (slot->tag == Tag::ref) heap_.release(*slot);
-  copy_value(slot, *--sp);
+  heap_.store_lasting(*slot, *--sp);
   ip += 3;
   TAVLO_NEXT();
 }
@@ -816,16 +795,17 @@ op_store_index : {
     if (index.tag != Tag::integer) goto containers;
     const std::int64_t i = index.i < 0 ? index.i + list->length : index.i;
     if (i < 0 || i >= list->length) goto containers;
-    if (lasting && list->items[i].tag == Tag::ref) heap_.release(list->items[i]);
-    copy_value(&list->items[i], value);
+    if (lasting) {
+      heap_.store_lasting(list->items[i], value);
+    } else {
+      copy_value(&list->items[i], value);
+    }
   } else if (o->kind == ObjectKind::dict && !o->is_set()) {
     auto* dict = static_cast<DictObj*>(o);
     if (lasting) {
       const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
       if (slot == kDictNoSlot) goto containers;
-      DictEntry& entry = dict->entries[dict->table[slot] - 1];
-      if (entry.value.tag == Tag::ref) heap_.release(entry.value);
-      copy_value(&entry.value, value);
+      heap_.store_lasting(dict->entries[dict->table[slot] - 1].value, value);
     } else if (!heap_.dict_set(dict, index, value)) {
       goto containers;
     }

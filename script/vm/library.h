@@ -21,6 +21,22 @@ const char* type_name(const Value& value);
 double float_mod(double a, double b);
 double float_floor_divide(double a, double b);
 
+// Python's // and % of two ints, b not 0 (the callers report that first, each in
+// its own words). int_floor_divide is false where the quotient leaves 64 bits,
+// which only INT64_MIN // -1 does; a remainder always fits.
+inline bool int_floor_divide(std::int64_t a, std::int64_t b, std::int64_t* out) {
+  if (a == INT64_MIN && b == -1) return false;
+  std::int64_t q = a / b;
+  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+  *out = q;
+  return true;
+}
+inline std::int64_t int_mod(std::int64_t a, std::int64_t b) {
+  if (b == -1) return 0;  // a % -1 is 0, and INT64_MIN % -1 would trap
+  const std::int64_t r = a % b;
+  return r != 0 && ((r < 0) != (b < 0)) ? r + b : r;
+}
+
 // Widths and precisions of formatted values past these are refused rather than
 // padded or printed: a script asking for more has made a mistake, and the text
 // would not fit a frame.
