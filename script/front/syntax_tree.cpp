@@ -1,5 +1,7 @@
 #include "script/front/syntax_tree.h"
 
+#include <bit>
+
 namespace tavlo_script {
 
 namespace {
@@ -162,6 +164,25 @@ const char* unary_op_name(UnaryOp op) { return name_in(kUnaryOpNames, op); }
 const char* binary_op_name(BinaryOp op) { return name_in(kBinaryOpNames, op); }
 const char* compare_op_name(CompareOp op) { return name_in(kCompareOpNames, op); }
 const char* bool_op_name(BoolOp op) { return name_in(kBoolOpNames, op); }
+
+bool fold_number(const Node* node, Value* out) {
+  if (const auto* literal = node_as<LiteralNode>(node)) {
+    if (literal->value.tag != Tag::integer && literal->value.tag != Tag::number) return false;
+    *out = literal->value;
+    return true;
+  }
+  const auto* unary = node_as<UnaryNode>(node);
+  if (unary == nullptr || (unary->op != UnaryOp::minus && unary->op != UnaryOp::plus)) return false;
+  if (!fold_number(unary->operand, out)) return false;
+  if (unary->op == UnaryOp::minus) {
+    if (out->tag == Tag::integer) {
+      out->i = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(out->i));
+    } else {
+      out->f = std::bit_cast<double>(std::bit_cast<std::uint64_t>(out->f) ^ (std::uint64_t{1} << 63));
+    }
+  }
+  return true;
+}
 
 void for_each_child(const Node* node, const std::function<void(const Node*)>& fn) {
   if (node == nullptr) return;

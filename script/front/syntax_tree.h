@@ -484,6 +484,11 @@ const T* node_as(const Node* node) {
   return node != nullptr && node->kind == T::kKind ? static_cast<const T*>(node) : nullptr;
 }
 
+// The number a literal, or a sign (+ or -) applied to one, stands for: true with
+// the int or float in out, false for anything else. Minus wraps an int and flips a
+// float's sign bit, so -0.0 and the most negative int come out as written.
+bool fold_number(const Node* node, Value* out);
+
 // Calls fn with the node as its own record type (const LiteralNode& for a literal,
 // and so on), chosen by kind; does nothing for a kind outside the list.
 template <typename Fn>
