@@ -1,6 +1,6 @@
 #include "script/front/syntax_tree_text.h"
 
-#include "script/vm/value_text.h"
+#include "script/values/value_text.h"
 
 namespace tavlo_script {
 

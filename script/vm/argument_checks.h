@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 

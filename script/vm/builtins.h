@@ -7,7 +7,7 @@
 
 #include "script/front/builtin_list.h"
 #include "script/vm/argument_checks.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "script/vm/method_call.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "script/front/arena.h"
+#include "script/values/value.h"
 #include "script/vm/object.h"
 #include "script/vm/pointer_map.h"
-#include "script/vm/value.h"
 
 namespace tavlo_script {
 
@@ -137,7 +137,6 @@ class Heap {
   bool in_frame_region(const Object* object) const { return arena_.contains(object); }
 
   HeapCounters counters;
-  void clear_counters() { counters = HeapCounters{}; }
 
   std::uint64_t persistent_count() const { return persistent_count_; }
   std::size_t dying_count() const { return dying_.size(); }

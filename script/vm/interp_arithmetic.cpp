@@ -1,8 +1,8 @@
 // Arithmetic, bitwise operators and comparisons. Integers are 64-bit: a result
 // that does not fit fails with OverflowError, checked before it is computed.
-// The loop has already tried int and float add, subtract, multiply and the
-// ordering comparisons without a failure path; everything else comes here, and
-// plain numbers are still tried before any object or engine-value work.
+// The loop has already tried the int and float cases that cannot fail (and == and
+// != of two strings), calling the same helpers for // and %; everything else comes
+// here, and plain numbers are still tried before any object or engine-value work.
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -3,7 +3,7 @@
 // into the persistent region; locals keep values as they are.
 
 #include "script/vm/argument_checks.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -1,8 +1,12 @@
 // The bytecode interpreter loop: fetch, decode, the per-instruction bookkeeping
 // and control flow. Everything else is handed to the instruction families
-// (interp_*.cpp), one entry point each; only the cheapest cases (locals,
-// constants, jumps, and int and float arithmetic that cannot go wrong) are done
-// here, before the family code is asked.
+// (interp_*.cpp), one entry point each; only the cheap cases that cannot go wrong
+// (locals, constants, jumps, int and float arithmetic, calls of script functions
+// and of builtins that run no script, indexing, for loops over ranges, lists and
+// tuples) are done here, before the family code is asked. Where a rule has a
+// helper (int // and %, range stepping, the string-key probe, the lasting store),
+// the loop calls the one its family calls: it only decides when the cheap case
+// applies.
 //
 // Dispatch is threaded: every handler ends with its own jump through the handler
 // table (a GNU extension that GCC and Clang share), which the processor predicts
@@ -12,9 +16,10 @@
 #include <cstring>
 
 #include "script/vm/builtins.h"
+#include "script/vm/debug_views.h"
 #include "script/vm/library.h"
 #include "script/vm/method_ids.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

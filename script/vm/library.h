@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/values/value.h"
 #include "script/vm/object.h"
-#include "script/vm/value.h"
 
 namespace tavlo_script::detail {
 

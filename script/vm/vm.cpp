@@ -1,4 +1,4 @@
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 #include <algorithm>
 #include <cmath>
