@@ -200,9 +200,11 @@ inline std::uint32_t Heap::dict_find_text_slot(const DictObj* dict, const String
     if (content == kDictRemoved) continue;
     const DictEntry& entry = dict->entries[content - 1];
     if (entry.state != 1 || entry.hash != hash) continue;
+    // The same string object, told without reading it: most keys are the interned
+    // names of the code that stores and reads them.
+    if (entry.key.tag == Tag::ref && entry.key.o == key) return slot;
     const StringObj* other = as_string(entry.key);
-    if (other == key ||
-        (other && other->length == key->length && std::memcmp(other->data(), key->data(), key->length) == 0)) {
+    if (other && other->length == key->length && std::memcmp(other->data(), key->data(), key->length) == 0) {
       return slot;
     }
   }
