@@ -8,6 +8,7 @@
 
 #include "engine/music_decoder.h"
 #include "script/bridge/binding/engine_host.h"
+#include "script/bridge/binding/entity_handles.h"
 
 namespace tavlo_script {
 namespace {
@@ -79,7 +80,7 @@ bool EngineHost::read_native(NativeRef ref, int row, Value* out, std::string* er
       *error = "entity no longer exists";
       return false;
     }
-    return false;
+    return read_component_member(script_entity(ref_entity(ref)), entry.receiver, member, out, error);
   }
   switch (entry.receiver) {
     case Receiver::channel: {
@@ -281,7 +282,7 @@ bool EngineHost::write_native(NativeRef ref, int row, Value value, std::string* 
       *error = "entity no longer exists";
       return false;
     }
-    return false;
+    return write_component_member(script_entity(ref_entity(ref)), entry.receiver, entry.name, value, error);
   }
   if (entry.receiver == Receiver::channel) {
     TvMusicDecoder* decoder = services_.music_decoder(ref_entity(ref));

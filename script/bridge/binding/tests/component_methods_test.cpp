@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/bridge/binding/tests/routed_natives.h"
+#include "script/bridge/binding/tests/engine_ticker.h"
 
 namespace tavlo_script::binding_test {
 namespace {
@@ -21,8 +21,6 @@ const char* const kComponentMethods =
 
 class ComponentMethods : public ::testing::Test {
  protected:
-  ComponentMethods() { route_natives(game); }
-
   Game game{kComponentMethods};
 };
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "script/bridge/binding/tests/routed_natives.h"
+#include "script/bridge/binding/tests/engine_ticker.h"
 
 namespace tavlo_script::binding_test {
 namespace {
@@ -30,7 +30,6 @@ const char* const kMethods =
 
 class EntityMethods : public ::testing::Test {
  protected:
-  EntityMethods() { route_natives(game); }
   std::vector<TvTween>& tweens() { return game.world().tweens; }
 
   Game game{kMethods};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/bridge/binding/tests/routed_natives.h"
+#include "script/bridge/binding/tests/engine_ticker.h"
 
 namespace tavlo_script::binding_test {
 namespace {
@@ -15,8 +15,6 @@ const char* const kGridMaps =
 
 class GridMapConstructor : public ::testing::Test {
  protected:
-  GridMapConstructor() { route_natives(game); }
-
   void file(const std::string& text) {
     game.delegate.files["level.tilemap"] = std::vector<std::uint8_t>(text.begin(), text.end());
   }

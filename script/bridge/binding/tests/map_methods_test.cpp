@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/bridge/binding/tests/routed_natives.h"
+#include "script/bridge/binding/tests/engine_ticker.h"
 
 namespace tavlo_script::binding_test {
 namespace {
@@ -32,8 +32,6 @@ const char* const kMaps =
 
 class MapMethods : public ::testing::Test {
  protected:
-  MapMethods() { route_natives(game); }
-
   std::string result(std::string_view function, std::vector<Value> args) {
     RunResult run = game.call(function, std::move(args));
     if (!run.ok()) return std::string(runtime_error_name(run.error.kind)) + ": " + run.error.message;
