@@ -164,11 +164,11 @@ pid_t PlayerProgram::start(const std::vector<std::string>& arguments) {
   return pid;
 }
 
-bool PlayerProgram::waitForLine(pid_t pid, const std::string& line) {
+bool PlayerProgram::waitForLine(pid_t pid, const std::string& line, int times) {
   const auto deadline = std::chrono::steady_clock::now() + kProgramTimeout;
   const auto written = [&] {
     const std::vector<std::string> lines = linesOf(readFile("stdout.txt"));
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    return std::count(lines.begin(), lines.end(), line) >= times;
   };
   while (std::chrono::steady_clock::now() < deadline) {
     if (written()) return true;

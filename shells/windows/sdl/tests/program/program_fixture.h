@@ -43,9 +43,9 @@ class PlayerProgram : public ::testing::Test {
 
   // Starts the program; its output goes to files in the folder.
   pid_t start(const std::vector<std::string>& arguments);
-  // Waits until standard output holds `line` as a whole line; false after a timeout
-  // or when the program ended first.
-  bool waitForLine(pid_t pid, const std::string& line);
+  // Waits until standard output holds `line` as a whole line `times` times; false
+  // after a timeout or when the program ended first.
+  bool waitForLine(pid_t pid, const std::string& line, int times = 1);
   // Waits for the program to end (killing it after a timeout) and collects its output.
   PlayerRun finish(pid_t pid);
   PlayerRun run(const std::vector<std::string>& arguments) { return finish(start(arguments)); }
