@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -169,6 +170,49 @@ TEST_F(PlayerProgram, AGameThatFailsOnItsFirstTickIsSilent) {
   ASSERT_GT(sound.size(), 0u);
   EXPECT_EQ(sound.size() % 8, 0u);
   EXPECT_EQ(std::count(sound.begin(), sound.end(), '\0'), static_cast<std::ptrdiff_t>(sound.size()));
+}
+
+// A game that compiles and runs quietly.
+const std::pair<std::string, std::string> kQuietModule = {"main.py", "def update():\n    pass\n"};
+
+TEST_F(PlayerProgram, ARunningGameWritesItsStartUpLinesAndSigtermEndsIt) {
+  writeGame({kScriptSettings, kQuietModule});
+  const pid_t player = start({});
+  ASSERT_GT(player, 0);
+  ASSERT_TRUE(waitForLine(player, "FBOs created: scene 320x180, bloom 160x90", 2))
+      << readFile("stdout.txt") << readFile("stderr.txt");
+  ASSERT_EQ(kill(player, SIGTERM), 0);
+  const PlayerRun run = finish(player);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> expected = {"Initializing SDL",
+                                             "FBOs created: scene 320x180, bloom 160x90",
+                                             "Runtime: tavlo-script",
+                                             "[Tavlo Script] 1 modules, no MicroPython heap",
+                                             "Engine::start",
+                                             "FBOs created: scene 320x180, bloom 160x90"};
+  EXPECT_EQ(linesOf(run.out), expected);
+  EXPECT_FALSE(hasLineStarting(run.err, "[Tavlo]")) << run.err;
+}
+
+TEST_F(PlayerProgram, KeysAndThePointerReachTheGameInSceneUnits) {
+  writeGame({kScriptSettings,
+             {"main.py",
+              "def update():\n"
+              "    if input.keyboard.right.pressed:\n"
+              "        print(\"right\")\n"
+              "    if input.mouse.left.pressed:\n"
+              "        print(\"left at\", input.mouse.pos.x, input.mouse.pos.y)\n"}});
+  const pid_t player = start({});
+  ASSERT_GT(player, 0);
+  ASSERT_TRUE(waitForLine(player, "Engine::start")) << readFile("stderr.txt");
+  // The window's (80, 120) is the scene's top-left corner in the 800 x 600 window.
+  ASSERT_TRUE(xdotool("search --sync --name '^Tavlo$' windowfocus --sync %1 mousemove --sync --window %1 80 120 "
+                      "keydown Right mousedown 1"));
+  EXPECT_TRUE(waitForLine(player, "right")) << readFile("stdout.txt");
+  EXPECT_TRUE(waitForLine(player, "left at 0.0 0.0")) << readFile("stdout.txt");
+  xdotool("keyup Right mouseup 1");
+  ASSERT_EQ(kill(player, SIGTERM), 0);
+  EXPECT_EQ(finish(player).status, 0);
 }
 
 }  // namespace

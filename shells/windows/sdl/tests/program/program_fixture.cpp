@@ -133,6 +133,13 @@ void PlayerProgram::withoutDisplay() {
   environment("SDL_VIDEODRIVER", std::nullopt);
 }
 
+bool PlayerProgram::xdotool(const std::string& arguments) const {
+  const auto display = environment_.find("DISPLAY");
+  if (display == environment_.end() || !display->second) return false;
+  const std::string command = "DISPLAY=" + *display->second + " xdotool " + arguments + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
 pid_t PlayerProgram::start(const std::vector<std::string>& arguments) {
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {

@@ -41,6 +41,9 @@ class PlayerProgram : public ::testing::Test {
   // Takes the program off the display: no X or Wayland server, no driver asked for.
   void withoutDisplay();
 
+  // Runs xdotool with these arguments on the program's display; true when it succeeded.
+  bool xdotool(const std::string& arguments) const;
+
   // Starts the program; its output goes to files in the folder.
   pid_t start(const std::vector<std::string>& arguments);
   // Waits until standard output holds `line` as a whole line `times` times; false
