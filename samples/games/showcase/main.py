@@ -10,9 +10,9 @@ BOTTOM = 164
 
 
 def start():
+    world.spawn(name="gem", sprite=Sprite("gem"), x=152, y=82)
     world.spawn(name="title", text=Text("Tavlo", color=Color(1.0, 0.85, 0.4)), x=8, y=8)
     world.spawn(name="hint", text=Text("arrows move, space chimes"), x=8, y=166)
-    world.spawn(name="gem", sprite=Sprite("gem"), x=152, y=82)
 
 
 def update():
