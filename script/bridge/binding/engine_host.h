@@ -203,6 +203,8 @@ class EngineHost : public Host {
   bool remove_component(TvEntityId id, std::string_view name);
   std::int32_t engine_type_row(std::string_view name) const { return registry_.find(name); }
 
+  // The name of an interface row; empty for a row out of range.
+  std::string_view row_name(int row) const;
   // Natives (native_dispatch.cpp, native_reads.cpp, world_natives.cpp, sprite_value.cpp).
   bool log_value(const NativeArgs& args, Value* out);
   bool construct_sprite(const NativeArgs& args, Value* out, std::string* error);

@@ -12,11 +12,6 @@
 namespace tavlo_script {
 namespace {
 
-// The entity that an entity-bound object's words name.
-TvEntityId ref_entity(const NativeRef& ref) {
-  return TvEntityId{static_cast<std::uint32_t>(ref.a), static_cast<std::uint32_t>(ref.c)};
-}
-
 bool fail(std::string* error, std::string message) {
   *error = std::move(message);
   return false;
@@ -33,12 +28,15 @@ bool EngineHost::call_native(NativeRef ref, int row, const NativeArgs& args, Val
     const NativeRoute route = routes_[static_cast<std::size_t>(row)];
     if (route.kind == NativeRoute::Kind::world) return call_world(static_cast<WorldOp>(route.op), args, out, error);
     if (route.kind != NativeRoute::Kind::none) {
-      return fail(error, std::string(registry_.rows()[static_cast<std::size_t>(row)].name) +
-                             " is not part of the engine yet");
+      return fail(error, std::string(row_name(row)) + " is not part of the engine yet");
     }
   }
-  const std::string_view name = valid ? registry_.rows()[static_cast<std::size_t>(row)].name : std::string_view();
-  return call_native(name, ref, row, args, out, error);
+  return call_native(row_name(row), ref, row, args, out, error);
+}
+
+std::string_view EngineHost::row_name(int row) const {
+  if (row < 0 || row >= static_cast<int>(registry_.rows().size())) return {};
+  return registry_.rows()[static_cast<std::size_t>(row)].name;
 }
 
 bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, const NativeArgs& args, Value* out,

@@ -19,10 +19,6 @@ constexpr int kKeyCodeLimit = 256;
 constexpr std::string_view kEffectRows[] = {"render.bloom", "render.scanlines", "render.curvature",
                                             "render.vignette", "render.aberration"};
 
-TvEntityId ref_entity(const NativeRef& ref) {
-  return TvEntityId{static_cast<std::uint32_t>(ref.a), static_cast<std::uint32_t>(ref.c)};
-}
-
 Value point(float x, float y) { return Value::vec2(x, y); }
 
 // The effect an object's row names; null for a row that is no effect.
@@ -71,10 +67,7 @@ bool EngineHost::read_native(NativeRef ref, int row, Value* out, std::string* er
   if (row < 0 || row >= static_cast<int>(registry_.rows().size())) return false;
   const NativeEntry& entry = registry_.rows()[static_cast<std::size_t>(row)];
   const std::string_view member = entry.name;
-  const std::string_view object =
-      ref.row >= 0 && ref.row < static_cast<int>(registry_.rows().size())
-          ? registry_.rows()[static_cast<std::size_t>(ref.row)].name
-          : std::string_view();
+  const std::string_view object = row_name(ref.row);
   if (component_receiver(entry.receiver)) {
     if (!world_.isAlive(ref_entity(ref))) {
       *error = "entity no longer exists";
@@ -200,9 +193,7 @@ bool EngineHost::read_input_member(Receiver receiver, NativeRef ref, std::string
 
 bool EngineHost::read_button(NativeRef ref, std::string_view member, Value* out) {
   const TvInputData& input = services_.input();
-  const std::string_view parent = ref.b >= 0 && ref.b < static_cast<int>(registry_.rows().size())
-                                      ? registry_.rows()[static_cast<std::size_t>(ref.b)].name
-                                      : std::string_view();
+  const std::string_view parent = row_name(ref.b);
   if (parent == "input.mouse") {
     const int slot = ref.a >= 0 && ref.a < NativeRegistry::kMouseButtonCount ? input_maps_.mouse_buttons[ref.a] : 0;
     if (member == "start_pos") {
@@ -292,10 +283,7 @@ bool EngineHost::write_native(NativeRef ref, int row, Value value, std::string* 
     return true;
   }
   if (entry.receiver == Receiver::render_effect) {
-    const std::string_view object = ref.row >= 0 && ref.row < static_cast<int>(registry_.rows().size())
-                                        ? registry_.rows()[static_cast<std::size_t>(ref.row)].name
-                                        : std::string_view();
-    TvRenderEffect* effect = effect_for(services_.render_effects(), object);
+    TvRenderEffect* effect = effect_for(services_.render_effects(), row_name(ref.row));
     if (!effect) {
       *error = "unknown render effect";
       return false;
