@@ -1,10 +1,12 @@
 // The editor foundations under load: both JSON readers over a settings-like
 // document of about 1 MB and a 2 KB one, the platform-order writer, SHA-256
 // at the sizes the editor hashes (a digest, a file, a 20 MB share body), hit
-// margins and hit-tests over list rows, and the scroll physics of a fling.
+// margins and hit-tests over list rows, the scroll physics of a fling, and the
+// kit board's frames at 800 × 600 (first, idle, after a hover or theme change).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "editor/foundation/heap_json.h"
 #include "editor/foundation/hit_targets.h"
 #include "editor/foundation/json_tree.h"
+#include "editor/foundation/kit_board.h"
+#include "editor/foundation/theme.h"
 #include "editor/foundation/scroller.h"
 #include "editor/foundation/sha256.h"
 
@@ -253,6 +257,110 @@ void BM_ScrollerFling(benchmark::State& state) {
       benchmark::Counter(kFlingFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ScrollerFling);
+
+// ---- the kit board's frames ----
+
+constexpr float kBoardWidth = 800;
+constexpr float kBoardHeight = 600;
+constexpr double kFrameStep = 1.0 / 60;
+
+// Commands in the frame, and those of the layers rebuilt for it.
+struct FrameCount {
+  uint64_t all = 0;
+  uint64_t rebuilt = 0;
+};
+
+FrameCount countCommands(const TVUFrame* f, std::vector<uint32_t>* generations) {
+  FrameCount n;
+  generations->resize(f->layer_count);
+  for (uint32_t i = 0; i < f->layer_count; ++i) {
+    n.all += f->layers[i].command_count;
+    if ((*generations)[i] != f->layers[i].generation) n.rebuilt += f->layers[i].command_count;
+    (*generations)[i] = f->layers[i].generation;
+  }
+  return n;
+}
+
+void reportCommands(benchmark::State& state, const FrameCount& total) {
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["commands"] = static_cast<double>(total.all) / frames;
+  state.counters["rebuilt"] = static_cast<double>(total.rebuilt) / frames;
+}
+
+std::unique_ptr<tvu::KitBoard> newBoard() {
+  auto board = std::make_unique<tvu::KitBoard>();
+  board->init(TVU_VIEW_KIT, nullptr);
+  board->setSize(kBoardWidth, kBoardHeight);
+  return board;
+}
+
+void BM_KitBoardFirstFrame(benchmark::State& state) {
+  FrameCount total;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<tvu::KitBoard> board = newBoard();
+    std::vector<uint32_t> generations;
+    state.ResumeTiming();
+    const TVUFrame* f = board->buildFrame(1);
+    state.PauseTiming();
+    const FrameCount n = countCommands(f, &generations);
+    total.all += n.all;
+    total.rebuilt += n.rebuilt;
+    board.reset();
+    state.ResumeTiming();
+  }
+  reportCommands(state, total);
+}
+BENCHMARK(BM_KitBoardFirstFrame)->Unit(benchmark::kMicrosecond);
+
+// Frames of a board after `change` (called with the frame number before each frame).
+template <typename Change>
+void boardFrames(benchmark::State& state, Change change) {
+  std::unique_ptr<tvu::KitBoard> board = newBoard();
+  std::vector<uint32_t> generations;
+  double now = 1;
+  countCommands(board->buildFrame(now), &generations);
+  FrameCount total;
+  uint64_t frame = 0;
+  for (auto _ : state) {
+    change(*board, frame++);
+    const TVUFrame* f = board->buildFrame(now += kFrameStep);
+    const FrameCount n = countCommands(f, &generations);
+    total.all += n.all;
+    total.rebuilt += n.rebuilt;
+  }
+  reportCommands(state, total);
+}
+
+void BM_KitBoardIdleFrame(benchmark::State& state) {
+  boardFrames(state, [](tvu::KitBoard&, uint64_t) {});
+}
+BENCHMARK(BM_KitBoardIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The pointer moves between two swatches: one section is drawn again.
+void BM_KitBoardHoverFrame(benchmark::State& state) {
+  boardFrames(state, [](tvu::KitBoard& board, uint64_t frame) {
+    board.ensureLayout();
+    const char* names[2] = {"kit.swatch.1", "kit.swatch.2"};
+    const tvu::Target& t = board.targets.targets[board.targets.find(tvu::targetId(names[frame % 2]))];
+    TVUEvent move{};
+    move.kind = TVU_EVENT_MOVE;
+    move.x = (t.x0 + t.x1) / 2;
+    move.y = (t.y0 + t.y1) / 2 - board.scrollY;
+    board.handleEvent(move);
+  });
+}
+BENCHMARK(BM_KitBoardHoverFrame)->Unit(benchmark::kMicrosecond);
+
+// The accent changes every frame: every section is drawn again, without a new layout.
+void BM_KitBoardThemeFrame(benchmark::State& state) {
+  boardFrames(state, [](tvu::KitBoard&, uint64_t frame) {
+    if (frame % 2) tvu::setAccent(0, 0);
+    else tvu::setAccent(0x3366CCFF, 0x6699FFFF);
+  });
+  tvu::setAccent(0, 0);
+}
+BENCHMARK(BM_KitBoardThemeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

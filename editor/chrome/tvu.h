@@ -6,6 +6,7 @@
 #ifndef TVU_H
 #define TVU_H
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -288,6 +289,101 @@ typedef struct TVUAccessNode {
   float current;
   float step;
 } TVUAccessNode;
+
+/* View kinds (TVUViewKind): what tvu_view_create makes. Other numbers make no view. */
+enum {
+  TVU_VIEW_KIT = 0, /* the board of every kit control */
+  TVU_VIEW_CODE = 1,
+  TVU_VIEW_PREVIEW = 2,
+  TVU_VIEW_TIMELINE = 3,
+  TVU_VIEW_OUTLINER = 4,
+  TVU_VIEW_INSPECTOR = 5,
+  TVU_VIEW_CONSOLE = 6,
+  TVU_VIEW_SPRITE = 7,
+  TVU_VIEW_TILEMAP = 8,
+  TVU_VIEW_FONT = 9,
+  TVU_VIEW_SFX = 20,
+  TVU_VIEW_BANK = 21,
+  TVU_VIEW_AUDIO = 22,
+  TVU_VIEW_FILES = 40,
+  TVU_VIEW_SETTINGS = 41,
+  TVU_VIEW_PACKS = 42,
+  TVU_VIEW_NEW_ASSET = 43,
+  TVU_VIEW_MECHANICS = 44,
+  TVU_VIEW_HOME = 50,
+  TVU_VIEW_HOME_PLACES = 51,
+  TVU_VIEW_EXPORT = 60,
+  TVU_VIEW_HELP = 70,
+  TVU_VIEW_FIND = 71,
+  TVU_VIEW_GUIDE = 72,
+  TVU_VIEW_APP_SETTINGS = 80,
+  TVU_VIEW_ASK = 81,
+  TVU_VIEW_ACTIVITY = 82,
+  TVU_VIEW_PUBLISH = 83,
+  TVU_VIEW_SIGN_IN = 84
+};
+
+/* The host's high-contrast colours, 32 bytes of 0xRRGGBBAA words. */
+typedef struct TVUSystemColors {
+  uint32_t background;
+  uint32_t text;
+  uint32_t accent;
+  uint32_t on_accent;
+  uint32_t emphasis;
+  uint32_t faint;
+  uint32_t fill;
+  uint32_t reserved;
+} TVUSystemColors;
+
+/* A view handle: a box holding a core view. Handles of tvu_view_create own their
+ * view. Every call below does nothing for a null handle and returns 0, false or
+ * null; main thread only. */
+typedef struct TVUViewHandle TVUViewHandle;
+
+TVUViewHandle* tvu_view_create(uint32_t kind, const TVUPlatform* platform);
+void tvu_view_destroy(TVUViewHandle* handle);
+void tvu_view_set_size(TVUViewHandle* handle, float width, float height);
+void tvu_view_set_dark(TVUViewHandle* handle, uint32_t dark);
+void tvu_view_set_touch(TVUViewHandle* handle, uint32_t touch);
+void tvu_view_set_platform(TVUViewHandle* handle, uint32_t platform_kind);
+void tvu_view_set_focused(TVUViewHandle* handle, uint32_t focused);
+void tvu_view_set_sheet_window(TVUViewHandle* handle, uint32_t flag);
+float tvu_view_sheet_height(TVUViewHandle* handle);
+uint32_t tvu_view_instance(TVUViewHandle* handle);
+bool tvu_view_needs_frame(TVUViewHandle* handle);
+/* Valid until the view's next frame. */
+const TVUFrame* tvu_view_frame(TVUViewHandle* handle, double now);
+bool tvu_view_handle_event(TVUViewHandle* handle, const TVUEvent* event);
+void tvu_view_menu_select(TVUViewHandle* handle, uint32_t serial, uint32_t item);
+/* how: 0 return, 1 focus left the field, 2 cancelled (the text is dropped). */
+void tvu_view_field_end(TVUViewHandle* handle, uint32_t serial, const char* text, uint32_t how);
+/* Never null: a record of zeros for views that take no text. */
+const TVUTextInput* tvu_view_text_input(TVUViewHandle* handle);
+void tvu_view_insert_text(TVUViewHandle* handle, const char* text, uint32_t length);
+void tvu_view_set_marked_text(TVUViewHandle* handle, const char* text, uint32_t length, uint32_t selection_start,
+                              uint32_t selection_length);
+void tvu_view_unmark_text(TVUViewHandle* handle);
+void tvu_view_set_selection(TVUViewHandle* handle, uint32_t start, uint32_t length);
+uint32_t tvu_view_text_in_range(TVUViewHandle* handle, uint32_t start, uint32_t length, char* buffer,
+                                uint32_t capacity);
+const TVUPixels* tvu_view_pixels(TVUViewHandle* handle, uint32_t id);
+/* Accessibility: the node count after a rebuild; the text is one line per node. */
+uint32_t tvu_view_access_build(TVUViewHandle* handle);
+bool tvu_view_access_do(TVUViewHandle* handle, uint32_t id, uint32_t action);
+uint32_t tvu_view_access_text(TVUViewHandle* handle, char* buffer, uint32_t capacity);
+uint32_t tvu_view_access_count(TVUViewHandle* handle);
+bool tvu_view_access_node(TVUViewHandle* handle, uint32_t index, TVUAccessNode* out);
+/* 0xFFFFFFFF when no node has the id. */
+uint32_t tvu_view_access_find(TVUViewHandle* handle, uint32_t id);
+uint32_t tvu_view_access_focus(TVUViewHandle* handle);
+uint32_t tvu_view_access_generation(TVUViewHandle* handle);
+
+/* The host's fonts or scale changed: every view lays out again. */
+void tvu_text_metrics_changed(void);
+/* Copies the record; null returns to the built-in colours. */
+void tvu_set_system_colors(const TVUSystemColors* colors);
+/* Accent colours of the light and dark themes; both 0 return to the built-in accent. */
+void tvu_set_accent(uint32_t light, uint32_t dark);
 
 #ifdef __cplusplus
 }

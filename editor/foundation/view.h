@@ -113,6 +113,11 @@ class View {
   void setFocused(bool focused);
   void setTray(const Tray& tray);
   bool modalShown() const;
+  // The next frame lays the view out again.
+  void markLayout() {
+    dirty = 1;
+    needsLayout = 1;
+  }
 
   // ---- frames ----
   bool needsFrame();
@@ -234,10 +239,6 @@ class View {
   uint8_t geometricOrder = 0;  // reading order by geometry (the window root)
 
  private:
-  void markLayout() {
-    dirty = 1;
-    needsLayout = 1;
-  }
   void dropVanishedIds();
   // Takes the offset the Scroller wrote: tells the view and hovers again when it moved.
   void scrollerMoved(float y);

@@ -131,4 +131,6 @@
   TVU_LAYOUT_CHECK(offsetof(TVUAccessNode, step) == 76, "offset of TVUAccessNode.step"); \
   TVU_LAYOUT_CHECK(sizeof(TVUTextInput) == 44, "size of TVUTextInput"); \
   TVU_LAYOUT_CHECK(offsetof(TVUTextInput, caret_x) == 24, "offset of TVUTextInput.caret_x"); \
-  TVU_LAYOUT_CHECK(offsetof(TVUTextInput, generation) == 40, "offset of TVUTextInput.generation");
+  TVU_LAYOUT_CHECK(offsetof(TVUTextInput, generation) == 40, "offset of TVUTextInput.generation"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUSystemColors) == 32, "size of TVUSystemColors"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUSystemColors, on_accent) == 12, "offset of TVUSystemColors.on_accent");

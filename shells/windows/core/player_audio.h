@@ -1,0 +1,34 @@
+// The player's side of the game sound: the 15 blocks the Engine mixes into, one
+// tick each, the 128-entry ring that announces them, and the transport the audio
+// device's callback drives. The game thread writes through the engine's one
+// block writer; the audio thread only reads.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio_transport.h"
+
+class PlayerAudio {
+ public:
+  PlayerAudio();
+  PlayerAudio(const PlayerAudio&) = delete;
+  PlayerAudio& operator=(const PlayerAudio&) = delete;
+
+  // Game thread: the block the coming tick mixes into, then its announcement
+  // (false when the tick went to the writer's unannounced scratch block).
+  float* nextBlock() { return writer_.nextBlock(); }
+  bool publish() { return writer_.publish(); }
+
+  // What the audio device wires together: the transport its callback drives
+  // (silent until the device has the blocks' format and it is pointed at them),
+  // and the blocks and ring it then reads. All stay in place for the Player's life.
+  AudioTransport& transport() { return transport_; }
+  TvAudioBlocks& blocks() { return *blocks_; }
+  TvAudioQueue& queue() { return *queue_; }
+
+ private:
+  std::unique_ptr<TvAudioBlocks> blocks_;
+  std::unique_ptr<TvAudioQueue> queue_;
+  AudioBlockWriter writer_;
+  AudioTransport transport_;
+};

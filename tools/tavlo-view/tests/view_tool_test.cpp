@@ -1,0 +1,157 @@
+// tavlo-view's commands end to end: the board's picture and accessibility
+// text, and every way a run can fail.
+#include "tools/tavlo-view/view_tool.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/chrome/tvu.h"
+#include "editor/chrome/view_handle.h"
+
+namespace tavlo_view {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+Picture load(const fs::path& path) {
+  Picture p;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+  if (!data) return p;
+  for (int i = 0; i < p.width * p.height; ++i) {
+    p.rgb.push_back((uint32_t{data[3 * i]} << 16) | (uint32_t{data[3 * i + 1]} << 8) | data[3 * i + 2]);
+  }
+  stbi_image_free(data);
+  return p;
+}
+
+class ViewToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* scratch = std::getenv("TEST_TMPDIR");
+    dir = fs::path(scratch ? scratch : fs::temp_directory_path().c_str()) /
+          ("tavlo-view-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  int run(const std::vector<std::string>& args) {
+    out.clear();
+    err.clear();
+    return runViewTool(args, &out, &err);
+  }
+
+  fs::path dir;
+  std::string out;
+  std::string err;
+};
+
+TEST_F(ViewToolTest, FullPictureOfTheBoardInBothAppearances) {
+  TVUViewHandle* board = tvu_view_create(TVU_VIEW_KIT, nullptr);
+  tvu_view_set_size(board, 800, 600);
+  tvu_view_frame(board, 0);
+  const int boardHeight = static_cast<int>(std::ceil(tvu::viewOf(board)->contentHeight));
+  tvu_view_destroy(board);
+  ASSERT_GT(boardHeight, 600);
+
+  struct Case {
+    const char* flag;
+    uint32_t ground;
+    uint32_t accent;
+  };
+  const Case cases[] = {{nullptr, 0xF3F5EC, 0x5A7000}, {"--dark", 0x0A0E0A, 0xB5D432}};
+  for (const Case& c : cases) {
+    const fs::path png = dir / "kit.png";
+    std::vector<std::string> args = {"picture", "0", png.string(), "--full"};
+    if (c.flag) args.push_back(c.flag);
+    ASSERT_EQ(run(args), 0) << err;
+    EXPECT_TRUE(err.empty());
+    EXPECT_FALSE(fs::exists(dir / "kit.png.part"));
+    const Picture p = load(png);
+    ASSERT_EQ(p.width, 800);
+    EXPECT_EQ(p.height, boardHeight);
+    EXPECT_EQ(p.at(2, 2), c.ground);
+    EXPECT_EQ(p.at(42, 302), c.accent) << "inside the Run button's left padding";  // Run spans 40..103, 288..316
+  }
+}
+
+TEST_F(ViewToolTest, SizeAndScaleSetThePictureInPixels) {
+  const fs::path png = dir / "small.png";
+  ASSERT_EQ(run({"picture", "0", png.string(), "--size", "300x200", "--scale", "3", "--touch"}), 0) << err;
+  const Picture p = load(png);
+  EXPECT_EQ(p.width, 900);
+  EXPECT_EQ(p.height, 600);
+  EXPECT_EQ(p.at(5, 5), 0xF3F5EC);
+}
+
+TEST_F(ViewToolTest, AccessPrintsTheViewsTextUnchanged) {
+  ASSERT_EQ(run({"access", "0"}), 0) << err;
+  EXPECT_EQ(out.rfind("document \"Kit\" [0 0 800 600]\n  group \"Buttons\" [24 24 752 ", 0), 0u);
+  EXPECT_EQ(out.back(), '\n');
+  ASSERT_EQ(run({"access", "0", "--size", "400x300", "--dark"}), 0);
+  EXPECT_EQ(out.rfind("document \"Kit\" [0 0 400 300]\n", 0), 0u);
+}
+
+TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"access"},
+      {"draw", "0"},
+      {"access", "kit"},
+      {"access", "-1"},
+      {"access", "0", "--full"},
+      {"access", "0", "--scale", "2"},
+      {"access", "0", "--size", "800"},
+      {"access", "0", "--size", "0x600"},
+      {"access", "0", "--size"},
+      {"picture", "0"},
+      {"picture", "0", "--full"},
+      {"picture", "0", "a.png", "--scale", "5"},
+      {"picture", "0", "a.png", "--scale", "0"},
+      {"picture", "0", "a.png", "--wide"},
+  };
+  for (const auto& args : cases) {
+    EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(err.rfind("usage: tavlo-view picture KIND OUT.png", 0), 0u) << ::testing::PrintToString(args);
+    EXPECT_TRUE(out.empty());
+  }
+}
+
+TEST_F(ViewToolTest, KindsWithoutAViewAndUnwritableOutputsFail) {
+  EXPECT_EQ(run({"access", "10"}), 2);
+  EXPECT_EQ(err, "tavlo-view: no view of kind 10\n");
+  EXPECT_EQ(run({"picture", "208", (dir / "x.png").string()}), 2);
+  EXPECT_EQ(err, "tavlo-view: no view of kind 208\n");
+
+  const std::string missing = (dir / "no-such-folder" / "kit.png").string();
+  EXPECT_EQ(run({"picture", "0", missing}), 1);
+  EXPECT_EQ(err, "tavlo-view: cannot write " + missing + "\n");
+}
+
+TEST_F(ViewToolTest, AFailedWriteKeepsTheEarlierPicture) {
+  const fs::path png = dir / "kit.png";
+  ASSERT_EQ(run({"picture", "0", png.string(), "--size", "100x100"}), 0);
+  const auto before = fs::file_size(png);
+  fs::create_directory(dir / "kit.png.part");  // the temporary file cannot be made
+  EXPECT_EQ(run({"picture", "0", png.string()}), 1);
+  EXPECT_EQ(err, "tavlo-view: cannot write " + png.string() + "\n");
+  EXPECT_EQ(fs::file_size(png), before);
+  EXPECT_EQ(load(png).width, 100);
+}
+
+}  // namespace
+}  // namespace tavlo_view

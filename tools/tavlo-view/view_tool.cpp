@@ -1,0 +1,144 @@
+// The two commands of tavlo-view and their arguments.
+#include "tools/tavlo-view/view_tool.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "editor/chrome/tvu.h"
+#include "editor/chrome/view_handle.h"
+#include "tools/tavlo-view/png_file.h"
+#include "tools/tavlo-view/raster.h"
+
+namespace tavlo_view {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N]\n"
+    "       tavlo-view access KIND [--size WxH] [--dark] [--touch]\n";
+constexpr uint32_t kDefaultWidth = 800;
+constexpr uint32_t kDefaultHeight = 600;
+constexpr uint32_t kMaxSide = 16384;  // points of a view and pixels of a picture
+constexpr uint32_t kMaxScale = 4;
+constexpr double kFrameTime = 0;  // the tool builds every frame at the same moment
+
+struct Options {
+  bool picture = false;
+  uint32_t kind = 0;
+  std::string out;
+  uint32_t width = kDefaultWidth;
+  uint32_t height = kDefaultHeight;
+  bool full = false;
+  bool dark = false;
+  bool touch = false;
+  uint32_t scale = 1;
+};
+
+bool parseNumber(const std::string& text, uint32_t* value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, *value);
+  return error == std::errc{} && stop == end;
+}
+
+bool parseSize(const std::string& text, uint32_t* width, uint32_t* height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  return parseNumber(text.substr(0, x), width) && parseNumber(text.substr(x + 1), height) && *width >= 1 &&
+         *height >= 1 && *width <= kMaxSide && *height <= kMaxSide;
+}
+
+bool parse(const std::vector<std::string>& args, Options* o) {
+  if (args.size() < 2) return false;
+  o->picture = args[0] == "picture";
+  if (!o->picture && args[0] != "access") return false;
+  if (!parseNumber(args[1], &o->kind)) return false;
+  size_t i = 2;
+  if (o->picture) {
+    if (args.size() < 3 || args[2].empty() || args[2][0] == '-') return false;
+    o->out = args[2];
+    i = 3;
+  }
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--dark") {
+      o->dark = true;
+    } else if (a == "--touch") {
+      o->touch = true;
+    } else if (a == "--size" && hasValue) {
+      if (!parseSize(args[++i], &o->width, &o->height)) return false;
+    } else if (a == "--full" && o->picture) {
+      o->full = true;
+    } else if (a == "--scale" && o->picture && hasValue) {
+      if (!parseNumber(args[++i], &o->scale) || o->scale < 1 || o->scale > kMaxScale) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct HandleCloser {
+  void operator()(TVUViewHandle* h) const { tvu_view_destroy(h); }
+};
+using Handle = std::unique_ptr<TVUViewHandle, HandleCloser>;
+
+int picture(const Options& o, TVUViewHandle* view, std::string* err) {
+  const TVUFrame* frame = tvu_view_frame(view, kFrameTime);
+  uint32_t height = o.height;
+  if (o.full) {
+    // The content height is the view's own; the frame does not carry it.
+    const float content = tvu::viewOf(view)->contentHeight;
+    if (content > 0) {
+      height = static_cast<uint32_t>(std::min<double>(std::ceil(content), kMaxSide));
+      tvu_view_set_size(view, static_cast<float>(o.width), static_cast<float>(height));
+      frame = tvu_view_frame(view, kFrameTime);
+    }
+  }
+  const uint64_t pixelsWide = uint64_t{o.width} * o.scale;
+  const uint64_t pixelsHigh = uint64_t{height} * o.scale;
+  if (pixelsWide > kMaxSide || pixelsHigh > kMaxSide) {
+    *err += "tavlo-view: a picture of " + std::to_string(pixelsWide) + "x" + std::to_string(pixelsHigh) +
+            " pixels is too large\n";
+    return 1;
+  }
+  const Canvas canvas =
+      rasterise(*frame, static_cast<uint32_t>(pixelsWide), static_cast<uint32_t>(pixelsHigh),
+                static_cast<float>(o.scale), [view](uint32_t id) { return tvu_view_pixels(view, id); });
+  if (!writePngFile(o.out, canvas)) {
+    *err += "tavlo-view: cannot write " + o.out + "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!parse(args, &o)) {
+    *err += kUsage;
+    return 2;
+  }
+  const TVUPlatform fixedMetrics{nullptr, nullptr};
+  Handle view(tvu_view_create(o.kind, &fixedMetrics));
+  if (!view) {
+    *err += "tavlo-view: no view of kind " + std::to_string(o.kind) + "\n";
+    return 2;
+  }
+  tvu_view_set_size(view.get(), static_cast<float>(o.width), static_cast<float>(o.height));
+  tvu_view_set_dark(view.get(), o.dark);
+  tvu_view_set_touch(view.get(), o.touch);
+  if (o.picture) return picture(o, view.get(), err);
+
+  tvu_view_access_build(view.get());
+  std::string text(tvu_view_access_text(view.get(), nullptr, 0) + 1, '\0');
+  const uint32_t length = tvu_view_access_text(view.get(), text.data(), static_cast<uint32_t>(text.size()));
+  text.resize(length);
+  *out += text;
+  return 0;
+}
+
+}  // namespace tavlo_view
