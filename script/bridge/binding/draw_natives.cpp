@@ -32,10 +32,6 @@ constexpr float kFullTurn = 6.2831855f;
 // Polyline segments and joint directions shorter than this have no direction.
 constexpr float kShortestDirection = 0.001f;
 
-float number_at(const NativeArgs& args, std::uint32_t index) {
-  return index < args.positional_count ? static_cast<float>(args.positional[index].as_number()) : 0.0f;
-}
-
 TvQuad flat_quad(Point p0, Point p1, Point p2, Point p3, Colour c) {
   TvQuad quad;
   const Point corners[4] = {p0, p1, p2, p3};
@@ -59,7 +55,7 @@ Point joint(Point n, Point m) {
 }  // namespace
 
 bool EngineHost::call_draw(std::string_view name, const NativeArgs& args, std::string* error) {
-  const float a0 = number_at(args, 0), a1 = number_at(args, 1), a2 = number_at(args, 2), a3 = number_at(args, 3);
+  const float a0 = float_at(args, 0), a1 = float_at(args, 1), a2 = float_at(args, 2), a3 = float_at(args, 3);
   Colour fill, stroke;
   if (const Value* value = args.keyword("fill")) color_from(*value, &fill.r, &fill.g, &fill.b, &fill.a);
   if (const Value* value = args.keyword("stroke")) color_from(*value, &stroke.r, &stroke.g, &stroke.b, &stroke.a);
@@ -106,7 +102,7 @@ bool EngineHost::call_draw(std::string_view name, const NativeArgs& args, std::s
     return true;
   }
   if (name == "draw.triangle") {
-    const Point p[3] = {{a0, a1}, {a2, a3}, {number_at(args, 4), number_at(args, 5)}};
+    const Point p[3] = {{a0, a1}, {a2, a3}, {float_at(args, 4), float_at(args, 5)}};
     if (fill.visible()) services_.draw_quad(flat_quad(p[0], p[1], p[2], p[0], fill));
     if (stroke.visible()) {
       for (int i = 0; i < 3; ++i) line(p[i], p[(i + 1) % 3], stroke);

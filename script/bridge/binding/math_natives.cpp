@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "script/bridge/binding/engine_host.h"
+#include "script/bridge/binding/value_items.h"
 
 namespace tavlo_script {
 
@@ -21,14 +22,6 @@ constexpr double kInt64End = 9223372036854775808.0;
 constexpr double kDefaultRelativeTolerance = 1e-9;
 // Points of math.dist have at most this many components.
 constexpr unsigned kMostPointComponents = 4;
-
-double number_at(const NativeArgs& args, std::uint32_t index) {
-  return index < args.positional_count ? args.positional[index].as_number() : 0.0;
-}
-
-Value positional(const NativeArgs& args, std::uint32_t index) {
-  return index < args.positional_count ? args.positional[index] : Value{};
-}
 
 bool fail(std::string* error, std::string_view message) {
   *error = message;
@@ -63,8 +56,8 @@ std::uint64_t magnitude(std::int64_t value) {
 }
 
 bool gcd(const NativeArgs& args, Value* out, std::string* error) {
-  const Value a = positional(args, 0);
-  const Value b = positional(args, 1);
+  const Value a = argument_at(args, 0);
+  const Value b = argument_at(args, 1);
   if (!a.is_int() || !b.is_int()) return fail(error, "math.gcd needs integers");
   std::uint64_t x = magnitude(a.i);
   std::uint64_t y = magnitude(b.i);
@@ -81,7 +74,7 @@ bool gcd(const NativeArgs& args, Value* out, std::string* error) {
 }
 
 bool factorial(const NativeArgs& args, Value* out, std::string* error) {
-  const Value n = positional(args, 0);
+  const Value n = argument_at(args, 0);
   if (!n.is_int() || n.i < 0) return fail(error, "factorial() only accepts non-negative integers");
   std::int64_t product = 1;
   for (std::int64_t factor = 2; factor <= n.i; ++factor) {
@@ -95,8 +88,8 @@ bool factorial(const NativeArgs& args, Value* out, std::string* error) {
 }
 
 bool isclose(const NativeArgs& args, Value* out) {
-  const double a = number_at(args, 0);
-  const double b = number_at(args, 1);
+  const double a = argument_at(args, 0).as_number();
+  const double b = argument_at(args, 1).as_number();
   double relative = kDefaultRelativeTolerance;
   double absolute = 0.0;
   if (const Value* keyword = args.keyword("rel_tol")) relative = keyword->as_number();
@@ -135,8 +128,8 @@ bool EngineHost::math_constant(std::string_view name, Value* out) {
 }
 
 bool EngineHost::call_math(MathOp op, const NativeArgs& args, Value* out, std::string* error) {
-  const double x = number_at(args, 0);
-  const double y = number_at(args, 1);
+  const double x = argument_at(args, 0).as_number();
+  const double y = argument_at(args, 1).as_number();
   const auto number = [out](double value) {
     *out = Value::number(value);
     return true;
@@ -159,9 +152,9 @@ bool EngineHost::call_math(MathOp op, const NativeArgs& args, Value* out, std::s
     case MathOp::pow: return number(std::pow(x, y));
     case MathOp::exp: return number(std::exp(x));
     case MathOp::log: return number(args.positional_count >= 2 ? std::log(x) / std::log(y) : std::log(x));
-    case MathOp::floor: return round_to_int(positional(args, 0), [](double v) { return std::floor(v); }, out, error);
-    case MathOp::ceil: return round_to_int(positional(args, 0), [](double v) { return std::ceil(v); }, out, error);
-    case MathOp::trunc: return round_to_int(positional(args, 0), [](double v) { return std::trunc(v); }, out, error);
+    case MathOp::floor: return round_to_int(argument_at(args, 0), [](double v) { return std::floor(v); }, out, error);
+    case MathOp::ceil: return round_to_int(argument_at(args, 0), [](double v) { return std::ceil(v); }, out, error);
+    case MathOp::trunc: return round_to_int(argument_at(args, 0), [](double v) { return std::trunc(v); }, out, error);
     case MathOp::fabs: return number(std::fabs(x));
     case MathOp::fmod: return number(std::fmod(x, y));
     case MathOp::radians: return number((x * kPi) / kHalfTurnDegrees);
@@ -179,8 +172,8 @@ bool EngineHost::call_math(MathOp op, const NativeArgs& args, Value* out, std::s
     case MathOp::dist: {
       float p[kMostPointComponents];
       float q[kMostPointComponents];
-      const unsigned p_count = numbers_from(positional(args, 0), p, kMostPointComponents);
-      const unsigned q_count = numbers_from(positional(args, 1), q, kMostPointComponents);
+      const unsigned p_count = numbers_from(argument_at(args, 0), p, kMostPointComponents);
+      const unsigned q_count = numbers_from(argument_at(args, 1), q, kMostPointComponents);
       if (p_count == 0 || p_count != q_count) return fail(error, "both points must have the same dimension");
       double sum = 0.0;
       for (unsigned i = 0; i < p_count; ++i) {

@@ -30,10 +30,6 @@ std::uint64_t covering_mask(std::uint64_t n) {
   return mask;
 }
 
-Value positional(const NativeArgs& args, std::uint32_t index) {
-  return index < args.positional_count ? args.positional[index] : Value{};
-}
-
 bool fail(std::string* error, std::string_view message) {
   *error = message;
   return false;
@@ -66,15 +62,15 @@ bool EngineHost::call_random(std::string_view name, const NativeArgs& args, Valu
     return true;
   }
   if (name == "random.uniform") {
-    const double a = positional(args, 0).as_number();
-    const double b = positional(args, 1).as_number();
+    const double a = argument_at(args, 0).as_number();
+    const double b = argument_at(args, 1).as_number();
     const double u = next_random() * kUnitPerDraw;
     *out = Value::number((b - a) * u + a);
     return true;
   }
   if (name == "random.randint") {
-    const Value first = positional(args, 0);
-    const Value second = positional(args, 1);
+    const Value first = argument_at(args, 0);
+    const Value second = argument_at(args, 1);
     const std::int64_t a = first.is_int() ? first.i : 0;
     const std::int64_t b = second.is_int() ? second.i : 0;
     if (b < a) return fail(error, "randint(a, b): a must be <= b");
@@ -92,20 +88,20 @@ bool EngineHost::call_random(std::string_view name, const NativeArgs& args, Valu
   if (name == "random.choice") {
     const Value* items = nullptr;
     std::uint32_t count = 0;
-    if (!sequence_items(positional(args, 0), &items, &count)) return fail(error, "random.choice needs a sequence");
+    if (!sequence_items(argument_at(args, 0), &items, &count)) return fail(error, "random.choice needs a sequence");
     if (count == 0) return fail(error, "random.choice on an empty sequence");
     *out = items[random_below(count)];
     return true;
   }
   if (name == "random.shuffle") {
-    ListObj* list = as_list(positional(args, 0));
+    ListObj* list = as_list(argument_at(args, 0));
     if (!list) return fail(error, "random.shuffle needs a list");
     for (std::uint32_t i = list->length; i >= 2; --i) std::swap(list->items[i - 1], list->items[random_below(i)]);
     *out = Value{};
     return true;
   }
   if (name == "random.seed") {
-    const Value seed = positional(args, 0);
+    const Value seed = argument_at(args, 0);
     random_state.a = seed.is_int() ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(seed.i)) : 0;
     random_state.b = kSeedB;
     random_state.c = kSeedC;

@@ -30,14 +30,9 @@ constexpr std::string_view kCoordinateNames[] = {"x1", "y1", "x2", "y2", "x3", "
 constexpr std::uint8_t kLinePoints = 2;
 constexpr std::uint8_t kTrianglePoints = 3;
 
-// Argument `index` as a number; 0 when it is missing.
-float number_at(const NativeArgs& args, std::uint32_t index) {
-  return index < args.positional_count ? static_cast<float>(args.positional[index].as_number()) : 0.0f;
-}
-
 // Argument `index` as a number, else the keyword `name`, else 0.
 float argument_or_keyword(const NativeArgs& args, std::uint32_t index, std::string_view name) {
-  if (index < args.positional_count) return number_at(args, index);
+  if (index < args.positional_count) return float_at(args, index);
   if (const Value* keyword = args.keyword(name)) return static_cast<float>(keyword->as_number());
   return 0.0f;
 }
@@ -74,8 +69,8 @@ bool EngineHost::make_shape(std::string_view name, const NativeArgs& args, Value
 
   switch (kind->kind) {
     case kTvShapeRect: {
-      shape.width = number_at(args, 0);
-      shape.height = number_at(args, 1);
+      shape.width = float_at(args, 0);
+      shape.height = float_at(args, 1);
       if (const Value* width = args.keyword("width")) shape.width = static_cast<float>(width->as_number());
       if (const Value* height = args.keyword("height")) shape.height = static_cast<float>(height->as_number());
       float pivot[2];
@@ -86,7 +81,7 @@ bool EngineHost::make_shape(std::string_view name, const NativeArgs& args, Value
       break;
     }
     case kTvShapeCircle:
-      shape.radius = number_at(args, 0);
+      shape.radius = float_at(args, 0);
       if (const Value* radius = args.keyword("radius")) shape.radius = static_cast<float>(radius->as_number());
       break;
     case kTvShapeLine:

@@ -66,10 +66,6 @@ const Constructor* constructor_for(std::string_view name) {
   return nullptr;
 }
 
-Value positional(const NativeArgs& args, std::uint32_t index) {
-  return index < args.positional_count ? args.positional[index] : Value{};
-}
-
 template <typename T>
 void put(unsigned char* bytes, std::uint64_t offset, const T& value) {
   std::memcpy(bytes + offset, &value, sizeof value);
@@ -121,7 +117,7 @@ bool EngineHost::make_vector(std::string_view name, const NativeArgs& args, Valu
     if (kind.name != name) continue;
     float components[kMostVectorComponents] = {};
     for (std::uint32_t i = 0; i < kind.components; ++i) {
-      components[i] = static_cast<float>(positional(args, i).as_number());
+      components[i] = static_cast<float>(argument_at(args, i).as_number());
     }
     *out = vm_.make_numeric_block(engine_type_row(name), kind.components, kind.integer, components);
     if (out->is_nil()) {
@@ -134,7 +130,7 @@ bool EngineHost::make_vector(std::string_view name, const NativeArgs& args, Valu
 }
 
 bool EngineHost::make_text(const NativeArgs& args, Value* out, std::string* error) {
-  Value content = positional(args, 0);
+  Value content = argument_at(args, 0);
   if (args.positional_count == 0) {
     if (const Value* keyword = args.keyword("content")) content = *keyword;
   }
@@ -204,7 +200,7 @@ bool EngineHost::make_camera(const NativeArgs& args, Value* out, std::string* er
 }
 
 bool EngineHost::make_buffer(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
-  const Value first = positional(args, 0);
+  const Value first = argument_at(args, 0);
   std::int64_t capacity = kDefaultBufferCapacity;
   if (first.is_int() && first.i != 0) capacity = first.i;
   if (capacity < 0) {

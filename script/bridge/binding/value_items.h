@@ -6,11 +6,22 @@
 #include <cstdint>
 #include <cstring>
 
+#include "script/bridge/native_call.h"
 #include "script/vm/object.h"
 #include "script/vm/value.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_script {
+
+// Positional argument `index` of a call; nil when the call has fewer.
+inline Value argument_at(const NativeArgs& args, std::uint32_t index) {
+  return index < args.positional_count ? args.positional[index] : Value{};
+}
+
+// Positional argument `index` as a number narrowed to a float; 0 when it is missing.
+inline float float_at(const NativeArgs& args, std::uint32_t index) {
+  return static_cast<float>(argument_at(args, index).as_number());
+}
 
 // The items of a list or tuple; false for every other value.
 inline bool sequence_items(const Value& value, const Value** items, std::uint32_t* count) {
