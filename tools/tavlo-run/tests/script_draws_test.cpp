@@ -1,42 +1,25 @@
-// Scripts that draw, run headless through the runner's command line: the quads
-// and batches of the frames they leave, and the errors that stop them.
+// Scripts that draw shapes and random numbers, run headless through the runner's
+// command line: the quads and batches of the frames they leave, what they print,
+// and the errors that stop them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "test-support/png_writer.h"
-#include "tools/tavlo-run/run_project.h"
-#include "tools/tavlo-run/script_compiler.h"
-#include "tools/tavlo-run/tests/scratch_folder.h"
+#include "tools/tavlo-run/tests/script_run_fixture.h"
 
 namespace tavlo_run {
 namespace {
 
-using tavlo_run_test::readText;
-using tavlo_run_test::ScratchFolder;
 using ::testing::HasSubstr;
 
-class ScriptDraws : public ::testing::Test {
+class ScriptDraws : public tavlo_run_test::ScriptRun {
  protected:
-  // Runs main.py for `ticks` ticks; the exit status, with the frame lines and messages kept.
-  int run(std::string_view script, int ticks) {
-    root.write("game/main.py", script);
-    const std::string tick_count = std::to_string(ticks);
-    const std::vector<std::string> words = {(root / "game").string(), "--frames", frameFile.string(), "--ticks",
-                                            tick_count};
-    const std::vector<std::string_view> arguments(words.begin(), words.end());
-    std::ostringstream diagnostics;
-    ::testing::internal::CaptureStdout();
-    const int status = runCommandLine(arguments, scriptRunnerHooks(), diagnostics);
-    printed = ::testing::internal::GetCapturedStdout();
-    messages = diagnostics.str();
-    frames.clear();
-    std::istringstream in(readText(frameFile));
-    for (std::string line; std::getline(in, line);) frames.push_back(line);
-    return status;
+  // Runs main.py for `ticks` ticks.
+  int run_script(std::string_view script, int ticks) {
+    write("main.py", script);
+    return run({"--ticks", std::to_string(ticks)});
   }
 
   // The part of a frame line between two keys: its batches or its quads.
@@ -48,12 +31,6 @@ class ScriptDraws : public ::testing::Test {
   }
   std::string batches(std::size_t tick) { return field(frames.at(tick), "batches", "quads"); }
   std::string quads(std::size_t tick) { return field(frames.at(tick), "quads", "log"); }
-
-  ScratchFolder root;
-  std::filesystem::path frameFile = root / "frames.jsonl";
-  std::string printed;
-  std::string messages;
-  std::vector<std::string> frames;
 };
 
 // One white sprite quad at the origin, then what the tick drew.
@@ -61,8 +38,8 @@ constexpr std::string_view kHeroQuad =
     "[[0,0,0,0,1,1,1,1],[16,0,1,0,1,1,1,1],[16,16,1,1,1,1,1,1],[0,16,0,1,1,1,1,1]]";
 
 TEST_F(ScriptDraws, ShapesDrawnInUpdateFollowTheWorldInABatchOfTheirOwn) {
-  root.write("game/hero.png", tavlo_test::solidPng(16, 16));
-  EXPECT_EQ(run("def start():\n    world.spawn(sprite=Sprite('hero'))\n"
+  write("hero.png", tavlo_test::solidPng(16, 16));
+  EXPECT_EQ(run_script("def start():\n    world.spawn(sprite=Sprite('hero'))\n"
                 "def update():\n"
                 "    f = time.frame\n"
                 "    if f == 1:\n        draw.rect(0, 0, 10, 5, fill=Color(1, 0, 0))\n"
@@ -99,7 +76,7 @@ TEST_F(ScriptDraws, ShapesDrawnInUpdateFollowTheWorldInABatchOfTheirOwn) {
 }
 
 TEST_F(ScriptDraws, PolylinesDrawPerSegmentAndRefuseWhatIsNoSequence) {
-  EXPECT_EQ(run("def update():\n"
+  EXPECT_EQ(run_script("def update():\n"
                 "    f = time.frame\n"
                 "    if f == 1:\n        draw.polyline([0, 0, 10, 0, 10, 10])\n"
                 "    if f == 2:\n        draw.polyline([0, 0, 10, 0, 10, 10], closed=True)\n"
@@ -119,7 +96,7 @@ TEST_F(ScriptDraws, PolylinesDrawPerSegmentAndRefuseWhatIsNoSequence) {
 }
 
 TEST_F(ScriptDraws, ASpawnedShapeIsDrawnAtItsEntity) {
-  EXPECT_EQ(run("def start():\n    world.spawn(shape=Rect(10, 5, fill=(0, 0, 1)), x=4, y=6)\n", 1), 0) << messages;
+  EXPECT_EQ(run_script("def start():\n    world.spawn(shape=Rect(10, 5, fill=(0, 0, 1)), x=4, y=6)\n", 1), 0) << messages;
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(batches(0), "[[0,0,1]]");
   EXPECT_EQ(quads(0), "[[[4,6,0,0,0,0,1,1],[14,6,0,0,0,0,1,1],[14,11,0,0,0,0,1,1],[4,11,0,0,0,0,1,1]]]");
@@ -140,9 +117,9 @@ TEST_F(ScriptDraws, TheRandomSequenceIsTheSameOnEveryRun) {
   const std::string expected =
       "Engine::start\n0.7474827780388296 0.45001747412607074 0.7345654733944684\n"
       "[6, 1, 4, 4, 6, 3, 2, 6, 1, 5]\n[5, 3, 2, 4, 1]\n0.00046644266694784164\n";
-  EXPECT_EQ(run(script, 1), 0) << messages;
+  EXPECT_EQ(run_script(script, 1), 0) << messages;
   EXPECT_EQ(printed, expected);
-  EXPECT_EQ(run(script, 1), 0) << messages;
+  EXPECT_EQ(run_script(script, 1), 0) << messages;
   EXPECT_EQ(printed, expected);
 }
 
