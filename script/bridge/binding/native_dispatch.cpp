@@ -36,7 +36,9 @@ bool EngineHost::call_native(NativeRef ref, int row, const NativeArgs& args, Val
       case NativeRoute::Kind::none: break;
       case NativeRoute::Kind::world: return call_world(static_cast<WorldOp>(route.op), args, out, error);
       case NativeRoute::Kind::math: return call_math(static_cast<MathOp>(route.op), args, out, error);
-      case NativeRoute::Kind::draw: *out = Value{}; return call_draw(routed, args, error);
+      case NativeRoute::Kind::draw:
+        *out = Value{};  // every draw call gives None
+        return call_draw(routed, args, error);
       case NativeRoute::Kind::random: return call_random(routed, args, out, error);
       default: return fail(error, std::string(routed) + " is not part of the engine yet");
     }
