@@ -154,6 +154,39 @@ class EngineHost : public Host {
   // The numbers of a FloatBuffer, a list or a tuple; none for any other value.
   std::vector<double> number_list(const Value& value) const;
   // ---- end of members and methods ----
+  // ---- value constructors, draw, math and random natives ----
+  // (value_constructors.cpp, shape_constructors.cpp, draw_natives.cpp,
+  // math_natives.cpp, random_natives.cpp.) Each answers true with its result in
+  // `out`, or false with the message in `error`.
+  // Whether the name is a constructor that construct_value makes.
+  static bool is_value_constructor(std::string_view name);
+  // The value the constructor of that name makes from the call's arguments.
+  bool construct_value(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  bool make_color(const NativeArgs& args, Value* out, std::string* error);
+  // Vector2 ... Vector4i, by name.
+  bool make_vector(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  bool make_text(const NativeArgs& args, Value* out, std::string* error);
+  // Rect, Triangle, Circle, Line and Polyline, by name.
+  bool make_shape(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  bool make_grid_body(const NativeArgs& args, Value* out, std::string* error);
+  bool make_camera(const NativeArgs& args, Value* out, std::string* error);
+  // FloatBuffer and IntBuffer, by name.
+  bool make_buffer(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  bool make_mesh(const NativeArgs& args, Value* out, std::string* error);
+  // A zeroed engine value of the named type in the frame region; null with
+  // "frame budget exhausted" when the byte count does not fit a value or the frame.
+  EngineObj* new_value(std::string_view type, std::uint64_t bytes, std::string* error);
+  // The draw.* natives; every one returns nil to the script.
+  bool call_draw(std::string_view name, const NativeArgs& args, std::string* error);
+  bool call_math(MathOp op, const NativeArgs& args, Value* out, std::string* error);
+  bool call_random(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  // math.pi, math.e, math.tau, math.inf and math.nan; false for any other name.
+  static bool math_constant(std::string_view name, Value* out);
+  // One step of the generator in `random_state`: 32 random bits.
+  std::uint32_t next_random();
+  // Uniform in [0, n) for n of at least 1; rejected draws are consumed.
+  std::uint32_t random_below(std::uint32_t n);
+  // ---- end of value constructors, draw, math and random natives ----
 
   World& world() { return world_; }
   EngineServices& services() { return services_; }

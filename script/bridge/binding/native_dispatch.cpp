@@ -26,9 +26,16 @@ bool EngineHost::call_native(NativeRef ref, int row, const NativeArgs& args, Val
   const bool valid = row >= 0 && row < static_cast<int>(registry_.rows().size());
   if (valid && !args.self.is_entity()) {
     const NativeRoute route = routes_[static_cast<std::size_t>(row)];
-    if (route.kind == NativeRoute::Kind::world) return call_world(static_cast<WorldOp>(route.op), args, out, error);
-    if (route.kind != NativeRoute::Kind::none) {
-      return fail(error, std::string(row_name(row)) + " is not part of the engine yet");
+    const std::string_view routed = registry_.rows()[static_cast<std::size_t>(row)].name;
+    switch (route.kind) {
+      case NativeRoute::Kind::none: break;
+      case NativeRoute::Kind::world: return call_world(static_cast<WorldOp>(route.op), args, out, error);
+      case NativeRoute::Kind::math: return call_math(static_cast<MathOp>(route.op), args, out, error);
+      case NativeRoute::Kind::draw:
+        *out = Value{};  // every draw call gives None
+        return call_draw(routed, args, error);
+      case NativeRoute::Kind::random: return call_random(routed, args, out, error);
+      default: return fail(error, std::string(routed) + " is not part of the engine yet");
     }
   }
   return call_native(row_name(row), ref, row, args, out, error);
@@ -78,7 +85,16 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
   if (name == "log") return log_value(args, out);
   if (name == "Sprite") return construct_sprite(args, out, error);
   if (name == "GridMap") return construct_gridmap(args, out, error);
-  if (!starts_with(name, "net.")) return fail(error, std::string(name) + " is not part of the engine yet");
+  if (is_value_constructor(name)) return construct_value(name, args, out, error);
+  if (starts_with(name, "draw.")) {
+    *out = Value{};
+    return call_draw(name, args, error);
+  }
+  if (starts_with(name, "random.")) return call_random(name, args, out, error);
+  if (!starts_with(name, "net.")) {
+    if (const int op = math_op_for_name(name); op >= 0) return call_math(static_cast<MathOp>(op), args, out, error);
+    return fail(error, std::string(name) + " is not part of the engine yet");
+  }
   return fail(error, std::string(name) + " is not available");
 }
 

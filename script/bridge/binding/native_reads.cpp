@@ -3,7 +3,6 @@
 // read elsewhere; what is not bound yet fails without a message.
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "engine/music_decoder.h"
@@ -249,16 +248,8 @@ bool EngineHost::get_native(std::string_view name, Value* out) {
     *out = Value::boolean(services_.render_effects().enabled != 0);
   } else if (name == "TRIANGLES" || name == "QUADS") {
     *out = Value::integer(name == "QUADS" ? 1 : 0);
-  } else if (name == "math.pi") {
-    *out = Value::number(std::numbers::pi);
-  } else if (name == "math.e") {
-    *out = Value::number(std::numbers::e);
-  } else if (name == "math.tau") {
-    *out = Value::number(2.0 * std::numbers::pi);
-  } else if (name == "math.inf") {
-    *out = Value::number(HUGE_VAL);
-  } else if (name == "math.nan") {
-    *out = Value::number(std::nan(""));
+  } else if (math_constant(name, out)) {
+    return true;
   } else {
     return false;
   }

@@ -7,6 +7,7 @@
 
 #include "engine/saturating.h"
 #include "script/bridge/binding/engine_host.h"
+#include "script/bridge/binding/value_items.h"
 
 namespace tavlo_script {
 
@@ -14,21 +15,6 @@ namespace {
 
 // The highest bit number a 32-bit mask has.
 constexpr std::int64_t kMaskHighestBit = 31;
-
-// The items of a list or tuple; false for every other value.
-bool sequence_items(const Value& value, const Value** items, std::uint32_t* count) {
-  if (const ListObj* list = as_list(value)) {
-    *items = list->items;
-    *count = list->length;
-    return true;
-  }
-  if (const TupleObj* tuple = as_tuple(value)) {
-    *items = tuple->items();
-    *count = tuple->count;
-    return true;
-  }
-  return false;
-}
 
 std::uint32_t mask_bit(std::int64_t bit) {
   return bit >= 0 && bit <= kMaskHighestBit ? std::uint32_t{1} << bit : 0;

@@ -3,52 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "test-support/png_writer.h"
-#include "tools/tavlo-run/run_project.h"
-#include "tools/tavlo-run/script_compiler.h"
-#include "tools/tavlo-run/tests/scratch_folder.h"
+#include "tools/tavlo-run/tests/script_run_fixture.h"
 
 namespace tavlo_run {
 namespace {
 
-using tavlo_run_test::readText;
-using tavlo_run_test::ScratchFolder;
+using tavlo_run_test::ScriptRun;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-class ScriptRun : public ::testing::Test {
- protected:
-  // Runs the project with the options; the exit status, with stdout, stderr and the frame lines kept.
-  int run(std::vector<std::string> options) {
-    std::vector<std::string> words = {(root / "game").string(), "--frames", frameFile.string()};
-    words.insert(words.end(), options.begin(), options.end());
-    const std::vector<std::string_view> arguments(words.begin(), words.end());
-    std::ostringstream diagnostics;
-    ::testing::internal::CaptureStdout();
-    const int status = runCommandLine(arguments, scriptRunnerHooks(), diagnostics);
-    printed = ::testing::internal::GetCapturedStdout();
-    messages = diagnostics.str();
-    frames.clear();
-    std::istringstream in(readText(frameFile));
-    for (std::string line; std::getline(in, line);) frames.push_back(line);
-    return status;
-  }
-
-  // Writes a file of the project, which is the folder game under the scratch folder.
-  void write(const std::string& name, std::string_view bytes) { root.write("game/" + name, bytes); }
-  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) { root.write("game/" + name, bytes); }
-
-  ScratchFolder root;
-  std::filesystem::path frameFile = root / "frames.jsonl";
-  std::string printed;
-  std::string messages;
-  std::vector<std::string> frames;
-};
 
 TEST_F(ScriptRun, AHeroSpawnedAtStartWalksRight) {
   write("hero.png", tavlo_test::solidPng(16, 16));

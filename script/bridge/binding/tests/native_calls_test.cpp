@@ -75,9 +75,9 @@ TEST(NativeWrites, RenderEffectsClampTheirIntensity) {
 
 TEST(NativeCalls, NamesNoHandlerKnowsFailAsUnknown) {
   Game game(
-      "def draw_it():\n    draw.rect(0, 0, 1, 1)\n"
+      "def keep_it():\n    storage.has('x')\n"
       "def net_call():\n    net.send('x')\n");
-  EXPECT_EQ(game.outcome("draw_it"), "TypeError: draw.rect is not part of the engine yet");
+  EXPECT_EQ(game.outcome("keep_it"), "TypeError: storage.has is not part of the engine yet");
   EXPECT_EQ(game.outcome("net_call"), "TypeError: net.send is not available");
 }
 
