@@ -31,11 +31,11 @@ bool EngineHost::call_native(NativeRef ref, int row, const NativeArgs& args, Val
   const bool valid = row >= 0 && row < static_cast<int>(registry_.rows().size());
   if (valid && !args.self.is_entity()) {
     const NativeRoute route = routes_[static_cast<std::size_t>(row)];
+    const std::string_view routed = registry_.rows()[static_cast<std::size_t>(row)].name;
     if (route.kind == NativeRoute::Kind::world) return call_world(static_cast<WorldOp>(route.op), args, out, error);
-    if (route.kind != NativeRoute::Kind::none) {
-      return fail(error, std::string(registry_.rows()[static_cast<std::size_t>(row)].name) +
-                             " is not part of the engine yet");
-    }
+    if (route.kind == NativeRoute::Kind::storage) return call_storage(routed, args, out, error);
+    if (route.kind == NativeRoute::Kind::struct_) return call_struct(routed, args, out, error);
+    if (route.kind != NativeRoute::Kind::none) return fail(error, std::string(routed) + " is not part of the engine yet");
   }
   const std::string_view name = valid ? registry_.rows()[static_cast<std::size_t>(row)].name : std::string_view();
   return call_native(name, ref, row, args, out, error);
@@ -83,8 +83,11 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
   }
   if (name == "log") return log_value(args, out);
   if (name == "Sprite") return construct_sprite(args, out, error);
+  if (starts_with(name, "storage.")) return call_storage(name, args, out, error);
+  if (starts_with(name, "struct.")) return call_struct(name, args, out, error);
   if (!starts_with(name, "net.")) return fail(error, std::string(name) + " is not part of the engine yet");
-  return fail(error, std::string(name) + " is not available");
+  // An unknown net name fails there with " is not available".
+  return call_net(name, args, out, error);
 }
 
 bool EngineHost::log_value(const NativeArgs& args, Value* out) {
