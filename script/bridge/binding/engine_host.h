@@ -81,6 +81,22 @@ class EngineHost : public Host {
   // keyword `without`; misspelt names are logged against `entity`.
   void build_query(const NativeArgs& args, std::uint32_t first, TvEntityId entity, TvEntityQuery* query);
 
+  // ---- storage, struct and networking natives ----
+  // (storage_natives.cpp, struct_natives.cpp, net_natives.cpp) `name` is the dotted
+  // native name. Each answers true with `out` set (nil when there is nothing to
+  // return) or false with the message in `error`.
+  // The game's persistent storage in the World.
+  bool call_storage(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  // calcsize, pack and unpack.
+  bool call_struct(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  // The networking front's operations; a name that is none of them fails with the
+  // name followed by " is not available". Failures inside the session show in
+  // net.error, never here.
+  bool call_net(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  // A net property, computed now; false (with no message) for a name that is none.
+  bool read_net(std::string_view name, Value* out, std::string* error);
+  // ---- end of storage, struct and networking natives ----
+
   // ---- components ----
   // Declares every component of the module to the World, in module order. A field
   // that cannot be stored and a component past the row limit add a warning text

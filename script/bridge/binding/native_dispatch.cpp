@@ -35,6 +35,8 @@ bool EngineHost::call_native(NativeRef ref, int row, const NativeArgs& args, Val
         *out = Value{};  // every draw call gives None
         return call_draw(routed, args, error);
       case NativeRoute::Kind::random: return call_random(routed, args, out, error);
+      case NativeRoute::Kind::storage: return call_storage(routed, args, out, error);
+      case NativeRoute::Kind::struct_: return call_struct(routed, args, out, error);
       default: return fail(error, std::string(routed) + " is not part of the engine yet");
     }
   }
@@ -91,11 +93,14 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
     return call_draw(name, args, error);
   }
   if (starts_with(name, "random.")) return call_random(name, args, out, error);
+  if (starts_with(name, "storage.")) return call_storage(name, args, out, error);
+  if (starts_with(name, "struct.")) return call_struct(name, args, out, error);
   if (!starts_with(name, "net.")) {
     if (const int op = math_op_for_name(name); op >= 0) return call_math(static_cast<MathOp>(op), args, out, error);
     return fail(error, std::string(name) + " is not part of the engine yet");
   }
-  return fail(error, std::string(name) + " is not available");
+  // An unknown net name fails there with " is not available".
+  return call_net(name, args, out, error);
 }
 
 bool EngineHost::log_value(const NativeArgs& args, Value* out) {

@@ -12,6 +12,7 @@
 namespace tavlo_script {
 namespace {
 
+constexpr std::string_view kNetPrefix = "net.";
 constexpr float kScriptFrameSeconds = 1.0f / 30.0f;
 constexpr std::int64_t kScriptFramesPerSecond = 30;
 constexpr int kKeyCodeLimit = 256;
@@ -113,7 +114,10 @@ bool EngineHost::read_native(NativeRef ref, int row, Value* out, std::string* er
     case Receiver::touches:
     case Receiver::gamepads: return read_input_member(entry.receiver, ref, member, out, error);
     case Receiver::button: return read_button(ref, member, out);
-    case Receiver::global: return get_native(member, out);
+    case Receiver::global:
+      // The net properties are computed when read and may need frame memory.
+      if (member.substr(0, kNetPrefix.size()) == kNetPrefix) return read_net(member, out, error);
+      return get_native(member, out);
     default: return false;
   }
 }

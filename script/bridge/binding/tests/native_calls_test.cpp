@@ -73,14 +73,6 @@ TEST(NativeWrites, RenderEffectsClampTheirIntensity) {
   EXPECT_EQ(game.outcome("mouse"), "AttributeError: input.mouse is read-only");
 }
 
-TEST(NativeCalls, NamesNoHandlerKnowsFailAsUnknown) {
-  Game game(
-      "def keep_it():\n    storage.has('x')\n"
-      "def net_call():\n    net.send('x')\n");
-  EXPECT_EQ(game.outcome("keep_it"), "TypeError: storage.has is not part of the engine yet");
-  EXPECT_EQ(game.outcome("net_call"), "TypeError: net.send is not available");
-}
-
 TEST(NativeCalls, LogWritesTheWorldLogAndStandardOutput) {
   Game game("def say(v):\n    log(v)\n");
   ::testing::internal::CaptureStdout();
