@@ -234,12 +234,20 @@ void BM_PhysicsStep(benchmark::State& state) {
   World world;
   physicsWorld(world, static_cast<std::int32_t>(state.range(0)));
   GridMapCollisions hits;
+  std::size_t bodyHits = 0, tileHits = 0;
   for (auto _ : state) {
     hits.tileHits.clear();
     hits.bodyHits.clear();
     world.processBodies(&hits);
     benchmark::DoNotOptimize(hits.tileHits.data());
+    bodyHits += hits.bodyHits.size();
+    tileHits += hits.tileHits.size();
   }
+  const auto perTick = [&](std::size_t count) {
+    return benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
+  };
+  state.counters["body_hits"] = perTick(bodyHits);
+  state.counters["tile_hits"] = perTick(tileHits);
 }
 BENCHMARK(BM_PhysicsStep)
     ->ArgName("span")

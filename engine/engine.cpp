@@ -88,6 +88,7 @@ void Engine::update(const TvInputData& next, float* audioOut) {
   collisionUs = nowUs() - t;
 
   if (runtime_) runtime_->endFrame();
+  dropDeadMusicDecoders();
 
   t = nowUs();
   buildResources(world);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio_format.h"
+#include "engine/drawn_frame.h"
 #include "engine/engine_delegate.h"
 #include "engine/engine_fonts.h"
 #include "engine/engine_records.h"
@@ -83,6 +84,8 @@ class Engine {
   // play gives all zeros and a line saying why, on stdout and in the World's log.
   TvMusicData createMusicDecoder(TvEntityId entity, TvMusicInfo* info);
   void destroyMusicDecoder(TvEntityId entity);
+  // Drops the decoders of entities no longer alive, however they were destroyed.
+  void dropDeadMusicDecoders();
   // The project's General MIDI font, loaded on first need; null without one.
   TvSoundFontSynth* getMidiSoundFont();
   // A new synthesizer over the project's font for one program (128: drums), or null.
@@ -129,6 +132,10 @@ class Engine {
   void drawImmediateLine(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a);
   void renderGridMap(const TvGridMapData& map, const TvTextureInfo& texture, const TvMatrix4& m);
   void renderSprite(const TvSpriteData* sprite, const TvTextureInfo& texture, const TvMatrix4& m);
+  // The quad renderSprite draws for this sprite under m.
+  static TvQuad spriteQuad(const TvSpriteData& sprite, const TvTextureInfo& texture, const TvMatrix4& m);
+  // The local rectangle (x0, y0) to (x1, y1) under m, untextured and white.
+  static TvQuad outlineQuad(float x0, float y0, float x1, float y1, const TvMatrix4& m);
   void renderText(const TvTextData& text, std::string_view string, const TvMatrix4& m);
   void renderMesh(const TvMeshData& mesh, const TvMatrix4& m);
   void renderShape(const TvShapeData& shape, const TvMatrix4& m);
@@ -140,6 +147,27 @@ class Engine {
   void buildResources(const World& source);
   void _buildEntityLayerRes(const World& source);
   void _buildEntityTransformRes(const World& source);
+
+  // Snapshots and picking (engine_snapshot.cpp) -------------------------------------
+  // Every call here but drawnThisFrame and pickRect first rebuilds the layer and
+  // transform resources from the World it is given; they then describe that World
+  // until the next tick rebuilds them from the Engine's own.
+  // Records the immediate quads of the current tick.
+  void drawnThisFrame(TvDrawnFrame& out) const;
+  // The draw list of `source` with the recorded quads (none when null); the flash and
+  // the post effects are the Engine's own, and renderUs is left as it is.
+  TvRenderFrame renderSnapshot(const World& source, const TvDrawnFrame* drawn);
+  // The screen quad of slot `index`: its sprite's quad, else the white bounding box of
+  // its shape, else zeros.
+  TvQuad entityQuadInSnapshot(const World& source, std::uint32_t index);
+  // The sprites whose drawn quad holds the screen point, bottom first, top last.
+  std::vector<TvEntityId> pick(const World& source, TvVector2 point, TvVector2i screen);
+  // The sprites whose screen box meets [origin, origin + size], over the current resources.
+  std::vector<TvEntityId> pickRect(const World& source, TvVector2 origin, TvVector2 size, TvVector2i screen) const;
+  // Entity space to screen pixels; the identity for an index beyond the slots.
+  TvMatrix4 entityScreenMatrix(const World& source, TvEntityId id, TvVector2i screen);
+  TvMatrix4 mainCameraOverlayProjectionMatrix(const World& source, TvVector2i screen);
+  std::vector<TvQuad> snapshotQuads;  // a recorded frame's compact quads, expanded
 
   TvTextureInfo batchTexture;        // texture of the batch being collected
   std::vector<TvQuad> quads;         // this frame's quads

@@ -82,21 +82,28 @@ std::uint32_t nextCodePoint(const unsigned char*& p, const unsigned char* end) {
 }  // namespace
 
 void Engine::renderSprite(const TvSpriteData* sprite, const TvTextureInfo& texture, const TvMatrix4& m) {
+  quads.push_back(spriteQuad(*sprite, texture, m));
+  ++batchCount;
+}
+
+TvQuad Engine::spriteQuad(const TvSpriteData& sprite, const TvTextureInfo& texture, const TvMatrix4& m) {
   const float tw = static_cast<float>(texture.width);
   const float th = static_cast<float>(texture.height);
-  const float x0 = -sprite->pivotX;
-  const float x1 = sprite->sourceWidth - sprite->pivotX;
-  const float y0 = -sprite->pivotY;
-  const float y1 = sprite->sourceHeight - sprite->pivotY;
-  float uLeft = sprite->sourceX / tw;
-  float uRight = (sprite->sourceX + sprite->sourceWidth) / tw;
-  float vTop = sprite->sourceY / th;
-  float vBottom = (sprite->sourceY + sprite->sourceHeight) / th;
-  if (sprite->flipX) std::swap(uLeft, uRight);
-  if (sprite->flipY) std::swap(vTop, vBottom);
-  quads.push_back(rectangleQuad(m, x0, y0, x1, y1, uLeft, vTop, uRight, vBottom,
-                                {sprite->r, sprite->g, sprite->b, sprite->a}));
-  ++batchCount;
+  const float x0 = -sprite.pivotX;
+  const float x1 = sprite.sourceWidth - sprite.pivotX;
+  const float y0 = -sprite.pivotY;
+  const float y1 = sprite.sourceHeight - sprite.pivotY;
+  float uLeft = sprite.sourceX / tw;
+  float uRight = (sprite.sourceX + sprite.sourceWidth) / tw;
+  float vTop = sprite.sourceY / th;
+  float vBottom = (sprite.sourceY + sprite.sourceHeight) / th;
+  if (sprite.flipX) std::swap(uLeft, uRight);
+  if (sprite.flipY) std::swap(vTop, vBottom);
+  return rectangleQuad(m, x0, y0, x1, y1, uLeft, vTop, uRight, vBottom, {sprite.r, sprite.g, sprite.b, sprite.a});
+}
+
+TvQuad Engine::outlineQuad(float x0, float y0, float x1, float y1, const TvMatrix4& m) {
+  return rectangleQuad(m, x0, y0, x1, y1, 0, 0, 0, 0, {1, 1, 1, 1});
 }
 
 void Engine::renderGridMap(const TvGridMapData& map, const TvTextureInfo& texture, const TvMatrix4& m) {

@@ -66,6 +66,12 @@ TvMusicDecoder* Engine::getMusicDecoder(TvEntityId entity) {
 
 void Engine::destroyMusicDecoder(TvEntityId entity) { musicDecoders.erase(entity); }
 
+void Engine::dropDeadMusicDecoders() {
+  // A MIDI decoder holds up to 16 synthesizers: one left behind by a destroyed entity
+  // would hold them for the rest of the run.
+  std::erase_if(musicDecoders, [&](const auto& entry) { return !world.isAlive(entry.first); });
+}
+
 TvSoundFontSynth* Engine::getMidiSoundFont() {
   if (!midiSoundFont) {
     bool found = false;

@@ -3,6 +3,7 @@
 // bodies its mask names, wraps on wrapping maps and reports what it touched. All
 // sums and extents are 64-bit, and positions are clamped into the int32 range.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 
@@ -11,33 +12,53 @@
 
 namespace {
 
-constexpr std::int32_t kFirstBodyCellSize = 32;
+// Cells as large as the largest body keep a query to a few cells of a few bodies.
+constexpr std::int32_t kFirstBodyCellSize = 8;
 constexpr std::int64_t kLargestBodyCellSize = 1 << 20;
 constexpr std::int64_t kFixedShift = 16;
 constexpr std::int64_t kCarryMask = 0xFFFF;
 constexpr std::uint32_t kLayerCount = 32;
 
-struct Candidate {
-  std::int64_t left, right, top, bottom;
-  bool tile;
-  std::uint32_t row, column, layer;
-  TvEntityId other;
-};
-
 struct Rect {
   std::int64_t left, right, top, bottom;
 };
 
-bool overlaps(const Candidate& c, const Rect& r) {
-  return r.left < c.right && c.left < r.right && r.top < c.bottom && c.top < r.bottom;
+// Half-open rectangles meet when each starts before the other ends, on both axes.
+// All four tests are made (no short cut): in a crowd their outcomes follow no pattern
+// a branch predictor could learn.
+bool overlaps(const Rect& c, const Rect& r) {
+  return (r.left < c.right) & (c.left < r.right) & (r.top < c.bottom) & (c.top < r.bottom);
 }
 
+struct TileCandidate {
+  Rect box;
+  std::uint32_t row, column, layer;
+};
+
+struct BodyCandidate {
+  Rect box;
+  TvEntityId other;
+};
+
+// What one body may run into this step: tiles, then bodies, each in the order found.
+struct Candidates {
+  std::vector<TileCandidate> tiles;
+  std::vector<BodyCandidate> bodies;
+};
+
 std::int64_t floorDivide(std::int64_t a, std::int64_t b) {
+  // Cells are nearly always a power of two wide: an arithmetic shift floors without a division.
+  if (b > 0 && (b & (b - 1)) == 0) return a >> std::countr_zero(static_cast<std::uint64_t>(b));
   const std::int64_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-std::int64_t wrapInto(std::int64_t value, std::int64_t period) { return ((value % period) + period) % period; }
+std::int64_t wrapInto(std::int64_t value, std::int64_t period) {
+  // Nearly every value is within one period of the range: no division for those.
+  if (value >= 0 && value < period) return value;
+  if (value < 0 && value >= -period) return value + period;
+  return ((value % period) + period) % period;
+}
 
 std::int32_t clampToInt32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -60,11 +81,15 @@ void axisRange(std::int64_t low, std::int64_t high, std::int64_t cell, std::int6
   }
 }
 
+TvBodyGridEntry gridEntry(std::uint32_t index, std::uint32_t ordinal, const TvBodyData& body) {
+  return {body.x, body.y, body.w, body.h, index, ordinal, 1u << (body.layer % kLayerCount)};
+}
+
 struct Mover {
   World& world;
   const TvGridMapData& map;
   GridMapCollisions& collisions;
-  std::vector<Candidate>& candidates;
+  Candidates& candidates;
 
   bool mapHasCells() const {
     return map.rows != 0 && map.columns != 0 && map.cellWidth != 0 && map.cellHeight != 0;
@@ -84,8 +109,8 @@ struct Mover {
         if (at >= map.cells.size()) continue;
         const TvGridCell& cell = map.cells[at];
         if (cell.kind == 0 || !hasLayer(body.mask, cell.layer)) continue;
-        candidates.push_back({c * cw, (c + 1) * cw, r * ch, (r + 1) * ch, true, static_cast<std::uint32_t>(row),
-                              static_cast<std::uint32_t>(column), cell.layer, {}});
+        candidates.tiles.push_back({{c * cw, (c + 1) * cw, r * ch, (r + 1) * ch}, static_cast<std::uint32_t>(row),
+                                    static_cast<std::uint32_t>(column), cell.layer});
       }
     }
   }
@@ -93,55 +118,62 @@ struct Mover {
   void gatherBodies(std::uint32_t self, const TvBodyData& body, const Rect& swept, const std::int64_t* xOffsets,
                     int xCount, const std::int64_t* yOffsets, int yCount) {
     TvBodyGridScratch& grid = *world.bodyScratch;
-    tvBodyGridNextStamp(grid);
+    grid.foundCount = 0;
+    // Only bodies that meet the swept box are collected: every rectangle tested later
+    // lies inside it, so a body outside it can never block or be hit.
     for (int i = 0; i < xCount; ++i) {
       for (int j = 0; j < yCount; ++j) {
         tvBodyGridQuery(grid, swept.left - xOffsets[i], swept.top - yOffsets[j], swept.right - xOffsets[i],
-                        swept.bottom - yOffsets[j]);
+                        swept.bottom - yOffsets[j], self, body.mask);
       }
     }
-    // Every rectangle tested later lies inside the swept box, so a body outside it can
-    // never block or be hit; leaving it out before the sort changes no result.
-    const auto offsetRect = [&](const TvBodyData& other, int i, int j) {
-      const std::int64_t left = std::int64_t{other.x} + xOffsets[i];
-      const std::int64_t top = std::int64_t{other.y} + yOffsets[j];
-      return Candidate{left, left + other.w, top, top + other.h, false, 0, 0, 0, {}};
-    };
-    const auto blocks = [&](std::uint32_t index) {
-      if (index == self || !hasLayer(body.mask, world.bodies[index].layer)) return false;
-      for (int i = 0; i < xCount; ++i) {
-        for (int j = 0; j < yCount; ++j) {
-          if (overlaps(offsetRect(world.bodies[index], i, j), swept)) return true;
-        }
-      }
-      return false;
-    };
-    grid.found.erase(std::remove_if(grid.found.begin(), grid.found.end(), [&](std::uint32_t i) { return !blocks(i); }),
-                     grid.found.end());
     tvBodyGridSortFoundByOrdinal(grid);
-    for (const std::uint32_t index : grid.found) {
+    for (std::size_t at = 0; at < grid.foundCount; ++at) {
+      const std::uint32_t slot = tvBodyGridFoundSlot(grid.found[at]);
+      const TvBodyData& other = world.bodies[slot];
       for (int i = 0; i < xCount; ++i) {
         for (int j = 0; j < yCount; ++j) {
-          Candidate candidate = offsetRect(world.bodies[index], i, j);
-          if (!overlaps(candidate, swept)) continue;
-          candidate.other = world.slots[index].self;
-          candidates.push_back(candidate);
+          const std::int64_t left = std::int64_t{other.x} + xOffsets[i];
+          const std::int64_t top = std::int64_t{other.y} + yOffsets[j];
+          const Rect box{left, left + other.w, top, top + other.h};
+          if (overlaps(box, swept)) candidates.bodies.push_back({box, world.slots[slot].self});
         }
       }
     }
   }
 
-  void recordHits(TvEntityId self, const Rect& probe) {
-    for (const Candidate& c : candidates) {
-      if (c.tile && overlaps(c, probe)) collisions.tileHits.push_back({self, c.row, c.column, c.layer});
+  // Records a hit for every candidate the probe overlaps, tiles first; false when it
+  // overlaps none (and nothing was recorded).
+  bool recordHits(TvEntityId self, const Rect& probe) {
+    const bool tiles = appendHits(collisions.tileHits, candidates.tiles, probe,
+                                  [&](const TileCandidate& c) { return TvTileHit{self, c.row, c.column, c.layer}; });
+    const bool bodies = appendHits(collisions.bodyHits, candidates.bodies, probe,
+                                   [&](const BodyCandidate& c) { return TvBodyHit{self, c.other}; });
+    return tiles || bodies;
+  }
+
+  // Appends the hit of every candidate the probe overlaps, in candidate order. Each
+  // hit is written and kept only when it counts: about half the candidates of a
+  // crowd overlap, which no branch predicts.
+  template <typename Hit, typename Candidate, typename MakeHit>
+  static bool appendHits(std::vector<Hit>& hits, const std::vector<Candidate>& from, const Rect& probe,
+                         MakeHit makeHit) {
+    const std::size_t before = hits.size();
+    std::size_t count = before;
+    hits.resize(before + from.size());
+    for (const Candidate& c : from) {
+      hits[count] = makeHit(c);
+      count += overlaps(c.box, probe) ? 1 : 0;
     }
-    for (const Candidate& c : candidates) {
-      if (!c.tile && overlaps(c, probe)) collisions.bodyHits.push_back({self, c.other});
-    }
+    hits.resize(count);
+    return count != before;
   }
 
   bool anyOverlap(const Rect& r) const {
-    return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return overlaps(c, r); });
+    return std::any_of(candidates.tiles.begin(), candidates.tiles.end(),
+                       [&](const TileCandidate& c) { return overlaps(c.box, r); }) ||
+           std::any_of(candidates.bodies.begin(), candidates.bodies.end(),
+                       [&](const BodyCandidate& c) { return overlaps(c.box, r); });
   }
 
   // Moves one axis by `delta`, pixel by pixel once the swept area is blocked. `rectAt`
@@ -156,11 +188,7 @@ struct Mover {
     }
     const std::int64_t step = delta < 0 ? -1 : 1;
     for (std::int64_t i = 0; i < std::llabs(delta); ++i) {
-      const Rect probe = rectAt(*position + step, 0);
-      if (anyOverlap(probe)) {
-        recordHits(self, probe);
-        break;
-      }
+      if (recordHits(self, rectAt(*position + step, 0))) break;
       *position += step;
     }
     return true;
@@ -178,7 +206,8 @@ struct Mover {
     const Rect swept{oldX + std::min<std::int64_t>(dx, 0), oldX + w + std::max<std::int64_t>(dx, 0),
                      oldY + std::min<std::int64_t>(dy, 0), oldY + h + std::max<std::int64_t>(dy, 0)};
 
-    candidates.clear();
+    candidates.tiles.clear();
+    candidates.bodies.clear();
     gatherTiles(body, swept);
     const std::int64_t worldW = std::int64_t{map.cellWidth} * map.columns;
     const std::int64_t worldH = std::int64_t{map.cellHeight} * map.rows;
@@ -192,7 +221,7 @@ struct Mover {
     gatherBodies(index, body, swept, xOffsets, xCount, yOffsets, yCount);
 
     std::int64_t x = oldX, y = oldY;
-    if (candidates.empty()) {
+    if (candidates.tiles.empty() && candidates.bodies.empty()) {
       x += dx;
       y += dy;
     } else {
@@ -213,8 +242,8 @@ struct Mover {
     body.y = clampToInt32(y);
     if (body.x != oldX || body.y != oldY) {
       TvBodyGridScratch& grid = *world.bodyScratch;
-      tvBodyGridRemove(grid, index, oldX, oldY, oldX + w, oldY + h);
-      tvBodyGridInsert(grid, index, body.x, body.y, body.x + w, body.y + h);
+      tvBodyGridRemove(grid, index, oldX, oldY);
+      tvBodyGridInsert(grid, gridEntry(index, grid.ordinal[index], body));
     }
     TvTransform& transform = world.transforms[index];
     transform.x = static_cast<float>(std::int64_t{body.x} + w / 2);
@@ -226,7 +255,7 @@ struct Mover {
 
 void World::processBodies(GridMapCollisions* collisions) {
   std::vector<std::uint32_t> movers;
-  std::vector<Candidate> candidates;
+  Candidates candidates;
   for (const auto& [mapId, map] : maps) {
     if (!slotInUse(mapId.index) || slots[mapId.index].self != mapId || map.active != 1) continue;
     movers.clear();
@@ -234,7 +263,9 @@ void World::processBodies(GridMapCollisions* collisions) {
     std::uint32_t ordinal = 0;
     if (bodyScratch->ordinal.size() < capacity) bodyScratch->ordinal.resize(capacity);
     for (TvEntityId child = slots[mapId.index].firstChild; child.index != 0; child = slots[child.index].nextSibling) {
-      bodyScratch->ordinal[child.index] = ordinal++;
+      bodyScratch->ordinal[child.index] = ordinal;
+      if (bodyScratch->slotOfOrdinal.size() <= ordinal) bodyScratch->slotOfOrdinal.resize(2 * (ordinal + 1));
+      bodyScratch->slotOfOrdinal[ordinal++] = child.index;
       if (!slotInUse(child.index) || !bodies[child.index].present) continue;
       const TvBodyData& body = bodies[child.index];
       const std::int64_t right = std::int64_t{body.x} + body.w, bottom = std::int64_t{body.y} + body.h;
@@ -248,12 +279,11 @@ void World::processBodies(GridMapCollisions* collisions) {
       movers.push_back(child.index);
     }
     std::int64_t cellSize = kFirstBodyCellSize;
-    while (cellSize < 2 * largestSide && cellSize < kLargestBodyCellSize) cellSize *= 2;
-    tvBodyGridReset(*bodyScratch, static_cast<std::int32_t>(cellSize), minX, minY, maxX, maxY, capacity);
+    while (cellSize < largestSide && cellSize < kLargestBodyCellSize) cellSize *= 2;
+    tvBodyGridReset(*bodyScratch, static_cast<std::int32_t>(cellSize), minX, minY, maxX, maxY, capacity,
+                    movers.size(), ordinal);
     for (const std::uint32_t index : movers) {
-      const TvBodyData& body = bodies[index];
-      tvBodyGridInsert(*bodyScratch, index, body.x, body.y, std::int64_t{body.x} + body.w,
-                       std::int64_t{body.y} + body.h);
+      tvBodyGridInsert(*bodyScratch, gridEntry(index, bodyScratch->ordinal[index], bodies[index]));
     }
     Mover mover{*this, map, *collisions, candidates};
     for (const std::uint32_t index : movers) mover.move(index);

@@ -96,3 +96,17 @@ void tv_build_entity_transform_res(const World& world, const EntityLayerRes& lay
     }
   }
 }
+
+TvMatrix4 tvEntityWorldMatrix(const World& world, std::uint32_t index) {
+  if (index >= world.capacity) return tvIdentity();
+  // Root first, as the transform resource multiplies a parent's matrix by the child's.
+  std::vector<std::uint32_t> chain;
+  for (std::uint32_t at = index; at != 0 && at < world.capacity; at = world.slots[at].parent.index) {
+    chain.push_back(at);
+  }
+  TvMatrix4 matrix = localMatrix(world.transforms[chain.back()]);
+  for (auto at = chain.rbegin() + 1; at != chain.rend(); ++at) {
+    matrix = tvMultiply(matrix, localMatrix(world.transforms[*at]));
+  }
+  return matrix;
+}

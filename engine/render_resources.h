@@ -51,3 +51,8 @@ void tv_build_entity_layer_res(const World& world, EntityLayerRes& layerRes);
 // World matrices of the listed entities, parents always before their children.
 void tv_build_entity_transform_res(const World& world, const EntityLayerRes& layerRes,
                                    EntityTransformRes& transformRes);
+// The world matrix of the entity in slot `index`, made through its ancestors the way
+// the transform resource makes it (so equal to its entry there when it is listed),
+// also for an entity the last build did not list. The identity for a slot at or
+// above capacity.
+TvMatrix4 tvEntityWorldMatrix(const World& world, std::uint32_t index);

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/tests/ramp_decoder.h"
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
 #include "test-support/ogg_writer.h"
@@ -39,6 +42,16 @@ float peak(const std::vector<float>& samples, std::size_t from, std::size_t to) 
   for (std::size_t i = from; i < std::min(to, samples.size()); ++i) level = std::max(level, std::fabs(samples[i]));
   return level;
 }
+
+// A decoder that counts the instances alive.
+class CountedDecoder : public RampDecoder {
+ public:
+  explicit CountedDecoder(int* alive) : RampDecoder(1000, 1000), alive_(alive) { ++*alive_; }
+  ~CountedDecoder() override { --*alive_; }
+
+ private:
+  int* alive_;
+};
 
 class EngineMusic : public ::testing::Test {
  protected:
@@ -181,6 +194,48 @@ TEST_F(EngineMusic, TheGeneralMidiFontIsLoadedOnceAndCopiedPerMusic) {
   engine.destroyMusicDecoder(entity);
   EXPECT_EQ(engine.getMusicDecoder(entity), nullptr);
   EXPECT_TRUE(engine.musicDecoders.empty());
+}
+
+// However a music entity goes during a tick, its decoder is gone when the tick ends.
+TEST_F(EngineMusic, ADestroyedEntitysDecoderIsDroppedByTheEndOfTheTick) {
+  int alive = 0;
+  auto play = [&](TvEntityId id) { engine.musicDecoders[id] = std::make_unique<CountedDecoder>(&alive); };
+  World& world = engine.world;
+  play(entity);  // survives
+  const TvEntityId destroyed = world.spawn(0);
+  play(destroyed);
+  const TvEntityId parent = world.spawn(0);
+  const TvEntityId child = world.spawn(0);
+  ASSERT_EQ(world.setParent(child, parent), TvParentOutcome::Done);
+  play(child);
+  TvEntityId spawnedAndFreed;
+  TvEntityId reused;
+  runtime.onFrame = [&](std::uint32_t) -> std::optional<TvException> {
+    world.destroy(destroyed);
+    world.destroy(parent);
+    // A spawn that fails after its music started frees the entity again.
+    spawnedAndFreed = world.spawn(0);
+    play(spawnedAndFreed);
+    world.destroy(spawnedAndFreed);
+    // Its slot taken at once by an entity with music of its own.
+    reused = world.spawn(0);
+    play(reused);
+    return std::nullopt;
+  };
+  engine.update(TvInputData{}, nullptr);
+
+  ASSERT_EQ(reused.index, spawnedAndFreed.index);
+  EXPECT_EQ(alive, 2);
+  EXPECT_NE(engine.getMusicDecoder(entity), nullptr);
+  EXPECT_NE(engine.getMusicDecoder(reused), nullptr);
+  EXPECT_EQ(engine.musicDecoders.size(), 2u);
+
+  // Destroyed by the host between ticks: gone at the end of the next one.
+  runtime.onFrame = nullptr;
+  world.destroy(entity);
+  engine.update(TvInputData{}, nullptr);
+  EXPECT_EQ(alive, 1);
+  EXPECT_EQ(engine.getMusicDecoder(entity), nullptr);
 }
 
 }  // namespace
