@@ -8,6 +8,7 @@
 
 #include "engine/music_decoder.h"
 #include "script/bridge/binding/tests/audio_fixture.h"
+#include "test-support/tracker_writer.h"
 
 namespace tavlo_script::binding_test {
 namespace {
@@ -127,6 +128,43 @@ TEST_F(MusicMembers, AMissingMusicReadsNilAndIgnoresWritesWarningOncePerFrame) {
   EXPECT_EQ(world().musics.count(quiet), 0u);
   ASSERT_EQ(warnings().size(), 1u);
   EXPECT_EQ(warnings()[0].rfind("entity has no 'music'", 0), 0u);
+}
+
+TEST(MusicAssignment, AMusicThatCannotPlayReplacesThePlayingOneWithSilence) {
+  AudioGame audio("def set_music(e, v):\n    e.music = v\n");
+  const auto theme = static_cast<std::uint32_t>(audio.name("theme"));
+  const auto broken = static_cast<std::uint32_t>(audio.name("broken"));
+  audio.file("theme.mod", tavlo_test::writeMod({}));
+  audio.file("broken.mod", {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd'});
+  const TvEntityId e = audio.game.spawn();
+  auto music_value = [&](std::uint32_t name) {
+    TvMusicData asked;
+    asked.music = name;
+    asked.volume = 0.5f;
+    return audio.game.engine_value("Music", asked);
+  };
+
+  ASSERT_EQ(audio.game.outcome("set_music", {Game::entity(e), music_value(theme)}), "ok");
+  ASSERT_NE(audio.game.engine.getMusicDecoder(e), nullptr);
+  EXPECT_EQ(audio.game.world().musics.at(e).music, theme);
+  EXPECT_EQ(audio.game.world().musics.at(e).volume, 0.5f);
+
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(audio.game.outcome("set_music", {Game::entity(e), music_value(broken)}), "ok");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Music 'broken' plays silence: it is not a tracker module Tavlo can read\n");
+  EXPECT_EQ(audio.game.engine.getMusicDecoder(e), nullptr);
+  ASSERT_EQ(audio.game.world().musics.count(e), 1u);
+  EXPECT_EQ(audio.game.world().musics.at(e).music, 0u);
+  EXPECT_EQ(audio.game.world().musics.at(e).volume, 0.5f);
+  Value beat;
+  ASSERT_TRUE(audio.game.host->read_music_member(e, "beat", &beat));
+  EXPECT_TRUE(beat.is_nil());
+  const std::vector<std::string> warnings = audio.game.log_at(kTvLogWarning);
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0], "Music 'broken' plays silence: it is not a tracker module Tavlo can read");
+  EXPECT_EQ(warnings[1].rfind("could not start music 'broken'", 0), 0u);
+  EXPECT_EQ(warnings[2], "music does not exist or is not playing, so 'beat' is None");
 }
 
 }  // namespace
