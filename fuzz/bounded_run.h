@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "script/vm/debug_views.h"
 #include "script/vm/vm.h"
 
 namespace tavlo_fuzz {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 

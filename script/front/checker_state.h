@@ -66,6 +66,8 @@ class Checker {
   // Bindings and statements (checker_statements.cpp).
   void collect_bindings(const NodeList& statements, CheckScope& scope) const;
   void collect_statement_bindings(const Node* statement, CheckScope& scope) const;
+  void bind_import(const ImportNode* node, CheckScope& scope) const;
+  void bind_from_import(const FromImportNode* node, CheckScope& scope) const;
   void check_block(const NodeList& statements, CheckScope& scope);
   void check_statement(const Node* statement, CheckScope& scope);
   void check_assignment(const AssignNode* node, CheckScope& scope);

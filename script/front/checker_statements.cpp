@@ -56,50 +56,41 @@ void Checker::collect_bindings(const NodeList& statements, CheckScope& scope) co
 }
 
 void Checker::collect_statement_bindings(const Node* statement, CheckScope& scope) const {
-  if (statement == nullptr) return;
-  auto bind = [&scope](const NameNode* name) { scope.names.insert(name->name); };
-  switch (statement->kind) {
-    case NodeKind::assignment:
-      for (const Node* target : static_cast<const AssignNode*>(statement)->targets) for_each_target_name(target, bind);
-      return;
-    case NodeKind::augmented_assignment:
-      for_each_target_name(static_cast<const AugAssignNode*>(statement)->target, bind);
-      return;
-    case NodeKind::for_statement: for_each_target_name(static_cast<const ForNode*>(statement)->target, bind); break;
-    case NodeKind::function: scope.names.insert(static_cast<const FunctionNode*>(statement)->name); return;
-    case NodeKind::component: scope.names.insert(static_cast<const ComponentNode*>(statement)->name); return;
-    case NodeKind::global_statement:
-      for (Symbol name : static_cast<const GlobalNode*>(statement)->names) scope.globals.insert(name);
-      return;
-    case NodeKind::import_statement:
-      for (const ImportName& item : static_cast<const ImportNode*>(statement)->names) {
-        if (item.alias != SymbolTable::kEmpty) {
-          scope.names.insert(item.alias);
-        } else if (item.name != SymbolTable::kEmpty) {
-          scope.names.insert(symbols_.intern(root_text(symbols_.text(item.name))));
-        }
-      }
-      return;
-    case NodeKind::from_import: {
-      // As the compiler does, each imported name is bound to the module's member of that name.
-      const auto* node = static_cast<const FromImportNode*>(statement);
-      if (node->star && star_imports_resolvable_) {
-        auto members = module_members_.find(node->module);
-        if (members != module_members_.end()) scope.names.insert(members->second.begin(), members->second.end());
-      }
-      for (const ImportName& item : node->names) {
-        scope.names.insert(item.alias != SymbolTable::kEmpty ? item.alias : item.name);
-      }
-      return;
+  struct ScopeBinder : BindingVisitor {
+    const Checker& checker;
+    CheckScope& scope;
+    ScopeBinder(const Checker& c, CheckScope& s) : checker(c), scope(s) {}
+    void target(const NameNode* name) { scope.names.insert(name->name); }
+    void function(const FunctionNode* node) { scope.names.insert(node->name); }
+    void component(const ComponentNode* node) { scope.names.insert(node->name); }
+    void global(Symbol name) { scope.globals.insert(name); }
+    void import_modules(const ImportNode* node) { checker.bind_import(node, scope); }
+    void import_members(const FromImportNode* node) { checker.bind_from_import(node, scope); }
+    void handler_name(Symbol name) { scope.names.insert(name); }
+  };
+  ScopeBinder binder(*this, scope);
+  for_each_statement_binding(statement, binder);
+}
+
+void Checker::bind_import(const ImportNode* node, CheckScope& scope) const {
+  for (const ImportName& item : node->names) {
+    if (item.alias != SymbolTable::kEmpty) {
+      scope.names.insert(item.alias);
+    } else if (item.name != SymbolTable::kEmpty) {
+      scope.names.insert(symbols_.intern(root_text(symbols_.text(item.name))));
     }
-    case NodeKind::try_statement:
-      for (const ExceptHandler& handler : static_cast<const TryNode*>(statement)->handlers) {
-        if (handler.name != SymbolTable::kEmpty) scope.names.insert(handler.name);
-      }
-      break;
-    default: break;
   }
-  for_each_block(statement, [this, &scope](const NodeList& block) { collect_bindings(block, scope); });
+}
+
+// As the compiler does, each imported name is bound to the module's member of that name.
+void Checker::bind_from_import(const FromImportNode* node, CheckScope& scope) const {
+  if (node->star && star_imports_resolvable_) {
+    auto members = module_members_.find(node->module);
+    if (members != module_members_.end()) scope.names.insert(members->second.begin(), members->second.end());
+  }
+  for (const ImportName& item : node->names) {
+    scope.names.insert(item.alias != SymbolTable::kEmpty ? item.alias : item.name);
+  }
 }
 
 void Checker::check_block(const NodeList& statements, CheckScope& scope) {

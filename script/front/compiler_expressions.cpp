@@ -1,6 +1,5 @@
 // Expressions: each leaves exactly one value on the operand stack.
 
-#include <bit>
 #include <string>
 
 #include "script/front/compiler_state.h"
@@ -31,26 +30,6 @@ bool unary_opcode(UnaryOp op, Opcode* out) {
     case UnaryOp::invert: *out = Opcode::invert; return true;
   }
   return false;
-}
-
-// The number a literal, or a sign applied to one, stands for.
-bool fold_number(const Node* node, Value* out) {
-  if (const auto* literal = node_as<LiteralNode>(node)) {
-    if (literal->value.tag != Tag::integer && literal->value.tag != Tag::number) return false;
-    *out = literal->value;
-    return true;
-  }
-  const auto* unary = node_as<UnaryNode>(node);
-  if (unary == nullptr || (unary->op != UnaryOp::minus && unary->op != UnaryOp::plus)) return false;
-  if (!fold_number(unary->operand, out)) return false;
-  if (unary->op == UnaryOp::minus) {
-    if (out->tag == Tag::integer) {
-      out->i = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(out->i));
-    } else {
-      out->f = std::bit_cast<double>(std::bit_cast<std::uint64_t>(out->f) ^ (std::uint64_t{1} << 63));
-    }
-  }
-  return true;
 }
 
 // The constant of a value that fold_number or a literal gave.

@@ -9,7 +9,7 @@ namespace tavlo_script {
 std::uint32_t Compiler::declare_local(Symbol name, const SourceSpan& span) {
   auto found = current->locals.find(name);
   if (found != current->locals.end()) return found->second;
-  if (current->locals.size() >= 256) {
+  if (current->locals.size() >= kMaxLocals) {
     report_at(DiagnosticCode::too_many_locals, span, symbols.text(name));
     return 0;
   }
@@ -21,7 +21,7 @@ std::uint32_t Compiler::declare_local(Symbol name, const SourceSpan& span) {
 
 std::uint32_t Compiler::new_temp(const SourceSpan& span) {
   const std::uint32_t slot = static_cast<std::uint32_t>(current->locals.size()) + current->temps_in_use;
-  if (slot >= 256) {
+  if (slot >= kMaxLocals) {
     report_at(DiagnosticCode::too_many_locals, span, "temporary slot above 255");
     return 0;
   }
@@ -35,46 +35,30 @@ void Compiler::release_temp() {
 }
 
 void Compiler::collect_locals(const NodeList& block) {
-  for (const Node* statement : block) collect_in_statement(statement);
-}
-
-void Compiler::collect_in_statement(const Node* statement) {
-  if (statement == nullptr) return;
-  switch (statement->kind) {
-    case NodeKind::assignment:
-      for (const Node* target : static_cast<const AssignNode*>(statement)->targets) declare_targets(target);
-      break;
-    case NodeKind::augmented_assignment:
-      declare_targets(static_cast<const AugAssignNode*>(statement)->target);
-      break;
-    case NodeKind::for_statement: declare_targets(static_cast<const ForNode*>(statement)->target); break;
-    case NodeKind::function: {
-      Symbol name = static_cast<const FunctionNode*>(statement)->name;
-      if (name == SymbolTable::kEmpty) break;
-      current->assign_counts[name] += 1;
-      if (!current->declared_globals.contains(name) && !current->locals.contains(name) &&
-          current->locals.size() < 256) {
-        declare_local(name, statement->span);
-      }
-      break;
-    }
-    case NodeKind::global_statement:
-      for (Symbol name : static_cast<const GlobalNode*>(statement)->names) current->declared_globals.insert(name);
-      break;
-    default: break;
-  }
   // A try block is never compiled, but what it binds stays local so that the rest
   // of the function resolves the same names the same way.
-  for_each_block(statement, [this](const NodeList& block) { collect_locals(block); });
+  struct LocalsBinder : BindingVisitor {
+    Compiler& compiler;
+    explicit LocalsBinder(Compiler& c) : compiler(c) {}
+    void target(const NameNode* node) { compiler.bind_local(node->name, node->span); }
+    void function(const FunctionNode* node) {
+      const Symbol name = node->name;
+      if (name == SymbolTable::kEmpty) return;
+      FunctionState& state = *compiler.current;
+      state.assign_counts[name] += 1;
+      if (!state.declared_globals.contains(name) && !state.locals.contains(name) && state.locals.size() < kMaxLocals) {
+        compiler.declare_local(name, node->span);
+      }
+    }
+    void global(Symbol name) { compiler.current->declared_globals.insert(name); }
+  };
+  LocalsBinder binder(*this);
+  for_each_binding(block, binder);
 }
 
-void Compiler::declare_targets(const Node* target) {
-  for_each_target_name(target, [this](const NameNode* node) {
-    current->assign_counts[node->name] += 1;
-    if (!current->declared_globals.contains(node->name) && !current->locals.contains(node->name)) {
-      declare_local(node->name, node->span);
-    }
-  });
+void Compiler::bind_local(Symbol name, const SourceSpan& span) {
+  current->assign_counts[name] += 1;
+  if (!current->declared_globals.contains(name) && !current->locals.contains(name)) declare_local(name, span);
 }
 
 ResolvedName Compiler::resolve(Symbol name) {

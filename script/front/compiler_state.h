@@ -42,26 +42,29 @@ struct ClosureBinding {
 };
 
 struct FunctionState {
-  FunctionState* parent = nullptr;
-  std::uint32_t function_index = 0;
-  std::vector<std::uint8_t> code;
-  std::vector<LineEntry> lines;
+  FunctionState* parent = nullptr;    // the function this one is nested in; null for a module body
+  std::uint32_t function_index = 0;   // its position among the module's functions
+  std::vector<std::uint8_t> code;     // the bytecode written so far
+  std::vector<LineEntry> lines;       // where each run of code starts on a new source line
   std::unordered_map<Symbol, std::uint32_t> locals;  // name -> slot
   std::vector<Symbol> local_order;                    // names by slot
-  std::unordered_set<Symbol> declared_globals;
+  std::unordered_set<Symbol> declared_globals;        // names a `global` statement gave the module
   std::vector<Symbol> captures;  // a capture's index is its position
-  std::vector<LoopRecord> loops;
-  std::int32_t depth = 0;
-  std::int32_t max_depth = 0;
-  std::uint32_t temps_in_use = 0;
-  std::uint32_t max_temps = 0;
-  bool is_module_body = false;
-  Symbol module_name = SymbolTable::kEmpty;
-  std::unordered_map<Symbol, std::uint32_t> assign_counts;
-  std::vector<ClosureBinding> closures;
+  std::vector<LoopRecord> loops;  // the loops around the code being written, innermost last
+  std::int32_t depth = 0;         // operand stack height after the last instruction written
+  std::int32_t max_depth = 0;     // the highest depth reached; the stack need where measuring fails
+  std::uint32_t temps_in_use = 0;  // temporaries live above the named locals right now
+  std::uint32_t max_temps = 0;     // the most live at once, added to the local count
+  bool is_module_body = false;     // a module body: its names are the module's globals
+  Symbol module_name = SymbolTable::kEmpty;  // the module whose globals plain names reach
+  std::unordered_map<Symbol, std::uint32_t> assign_counts;  // name -> how many statements bind it
+  std::vector<ClosureBinding> closures;  // nested functions to rebind after stores into their captures
   std::unordered_map<Symbol, std::uint32_t> comprehension_bindings;  // name -> temporary slot
   std::size_t last_instruction = SIZE_MAX;  // offset of the last opcode written
 };
+
+// Local slots are one byte wide in the bytecode, temporaries included.
+inline constexpr std::uint32_t kMaxLocals = 256;
 
 enum class NameKind : std::uint8_t { local, capture, global, module };
 
@@ -115,8 +118,11 @@ class Compiler {
   std::uint32_t declare_local(Symbol name, const SourceSpan& span);
   std::uint32_t new_temp(const SourceSpan& span);
   void release_temp();
+  // Declares what a block binds (through every nested block) as the current
+  // function's locals, and its global statements as the function's globals.
   void collect_locals(const NodeList& block);
-  void declare_targets(const Node* target);
+  // One plain name a statement binds: counted, and a local unless declared global.
+  void bind_local(Symbol name, const SourceSpan& span);
   ResolvedName resolve(Symbol name);
   bool is_variable(Symbol name) const;
   void load_name(Symbol name, const SourceSpan& span);
@@ -135,6 +141,10 @@ class Compiler {
   void compile_block(const NodeList& statements);
   void compile_statement(const Node* statement);
   void assign_to(const Node* target, const SourceSpan& span);
+  // The prologue every def and lambda shares: a new function in the module, its
+  // state made current (nested in the one being compiled) and its parameters
+  // declared as its first locals. Answers the function's index in the module.
+  std::uint32_t open_function(FunctionState& state, const ArenaArray<Parameter>& params);
   void compile_function(const FunctionNode* node);
   void compile_lambda(const LambdaNode* node);
   void finish_function(FunctionState& state, std::uint32_t name, std::uint32_t param_count,
@@ -182,7 +192,6 @@ class Compiler {
   void assign_sequence(const NodeList& items, const SourceSpan& span);
   void emit_make_function(std::uint32_t function, const ArenaArray<Parameter>& params,
                           const std::vector<Symbol>& captures);
-  void collect_in_statement(const Node* statement);
 
   // Component helpers.
   struct ImpliedField {

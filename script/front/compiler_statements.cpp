@@ -236,18 +236,23 @@ void Compiler::assign_sequence(const NodeList& items, const SourceSpan& span) {
   }
 }
 
-void Compiler::compile_function(const FunctionNode* node) {
+std::uint32_t Compiler::open_function(FunctionState& state, const ArenaArray<Parameter>& params) {
   const auto index = static_cast<std::uint32_t>(module.functions.size());
   module.functions.emplace_back();
-  FunctionState state;
   state.parent = current;
   state.function_index = index;
   state.module_name = current->module_name;
   current = &state;
-  for (const Parameter& param : node->params) {
+  for (const Parameter& param : params) {
     declare_local(param.name, param.span);
     state.assign_counts[param.name] += 1;
   }
+  return index;
+}
+
+void Compiler::compile_function(const FunctionNode* node) {
+  FunctionState state;
+  const std::uint32_t index = open_function(state, node->params);
   collect_locals(node->body);
   compile_block(node->body);
   emit(Opcode::return_nil);
@@ -268,17 +273,8 @@ void Compiler::compile_function(const FunctionNode* node) {
 }
 
 void Compiler::compile_lambda(const LambdaNode* node) {
-  const auto index = static_cast<std::uint32_t>(module.functions.size());
-  module.functions.emplace_back();
   FunctionState state;
-  state.parent = current;
-  state.function_index = index;
-  state.module_name = current->module_name;
-  current = &state;
-  for (const Parameter& param : node->params) {
-    declare_local(param.name, param.span);
-    state.assign_counts[param.name] += 1;
-  }
+  const std::uint32_t index = open_function(state, node->params);
   compile_expression(node->body);
   emit(Opcode::return_);
   finish_function(state, intern_name("<lambda>"), node->params.count,

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "script/front/type_inference_state.h"
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script::inference {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "script/front/verifier.h"
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "script/front/symbol_table.h"
 #include "script/front/syntax_tree.h"
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "script/front/builtin_list.h"
+
 namespace tavlo_script {
 namespace {
 
@@ -24,15 +26,12 @@ constexpr std::string_view kRefusedModules[] = {
     "textwrap",  "unittest",   "logging",     "argparse", "csv",      "pickle",   "gc",
 };
 
-constexpr std::string_view kBuiltins[] = {
-    "print", "len", "range", "abs", "min", "max", "int", "float", "str", "bool", "sum", "list", "sorted",
-    "enumerate", "zip", "isinstance", "round", "reversed", "any", "all", "repr", "tuple", "ord", "chr",
-    "hex", "dict", "next", "set", "type", "hasattr", "getattr", "callable", "divmod", "pow", "bin", "oct",
-    "map", "filter", "iter", "format",
-    "Exception", "ValueError", "TypeError", "NameError", "IndexError", "KeyError", "AttributeError",
-    "ZeroDivisionError", "RuntimeError", "MemoryError", "StopIteration", "OverflowError", "AssertionError",
-    "RecursionError", "NotImplementedError",
-};
+#define TAVLO_BUILTIN_TEXT(id, name) #name,
+#define TAVLO_EXCEPTION_TEXT(name) #name,
+constexpr std::string_view kBuiltins[] = {TAVLO_BUILTIN_FUNCTIONS(TAVLO_BUILTIN_TEXT)
+                                              TAVLO_EXCEPTION_NAMES(TAVLO_EXCEPTION_TEXT)};
+#undef TAVLO_BUILTIN_TEXT
+#undef TAVLO_EXCEPTION_TEXT
 
 constexpr ApiSince kApiSince[] = {
     {"world.near", "26.8"},          {"Rect(pivot=)", "26.8"},        {"Sound(pitch=)", "26.8"},

@@ -1,30 +1,9 @@
 #include "script/front/settings.h"
 
-#include <bit>
 #include <cmath>
 
 namespace tavlo_script {
 namespace {
-
-// The number a literal, optionally signed, stands for.
-bool constant_number(const Node* node, Value* out) {
-  if (const auto* literal = node_as<LiteralNode>(node)) {
-    if (literal->value.tag != Tag::integer && literal->value.tag != Tag::number) return false;
-    *out = literal->value;
-    return true;
-  }
-  const auto* unary = node_as<UnaryNode>(node);
-  if (unary == nullptr || (unary->op != UnaryOp::plus && unary->op != UnaryOp::minus)) return false;
-  if (!constant_number(unary->operand, out)) return false;
-  if (unary->op == UnaryOp::minus) {
-    if (out->tag == Tag::integer) {
-      out->i = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(out->i));
-    } else {
-      out->f = std::bit_cast<double>(std::bit_cast<std::uint64_t>(out->f) ^ (std::uint64_t{1} << 63));
-    }
-  }
-  return true;
-}
 
 double as_double(const Value& value) {
   return value.tag == Tag::integer ? static_cast<double>(value.i) : value.f;
@@ -32,7 +11,7 @@ double as_double(const Value& value) {
 
 // A finite constant number, as a double.
 bool finite_number(const Node* node, Value* value, double* number) {
-  if (!constant_number(node, value)) return false;
+  if (!fold_number(node, value)) return false;
   *number = as_double(*value);
   return std::isfinite(*number);
 }
@@ -106,7 +85,7 @@ SettingRead read_setting(const Node* statement, const SymbolTable& symbols, Sett
   double step_size = 1.0;
   if (step != nullptr) {
     Value step_value;
-    if (!constant_number(step, &step_value)) return refuse(DiagnosticCode::tune_bad_step, step->span, code, span);
+    if (!fold_number(step, &step_value)) return refuse(DiagnosticCode::tune_bad_step, step->span, code, span);
     step_size = as_double(step_value);
     // An infinite step is no number a person can use: refused like a bad argument.
     if (!std::isfinite(step_size)) return refuse(DiagnosticCode::tune_bad_arguments, call->span, code, span);

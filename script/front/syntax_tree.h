@@ -32,62 +32,73 @@
 
 #include "script/front/source_span.h"
 #include "script/front/symbol_table.h"
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 
 // Deepest nesting of expressions and blocks together that the parser builds.
 inline constexpr std::uint32_t kMaxNesting = 200;
 
-// The value of each kind is fixed: tools and tests name kinds by number.
-enum class NodeKind : std::uint8_t {
-  literal = 0,
-  string = 1,
-  fstring = 2,
-  name = 3,
-  attribute = 4,
-  subscript = 5,
-  slice = 6,
-  call = 7,
-  tuple = 8,
-  list = 9,
-  dict = 10,
-  set = 11,
-  unary = 12,
-  binary = 13,
-  compare = 14,
-  boolop = 15,
-  conditional = 16,
-  lambda = 17,
-  starred = 18,
-  comprehension_clause = 19,
-  list_comprehension = 20,
-  set_comprehension = 21,
-  dict_comprehension = 22,
-  generator = 23,
-  expression_statement = 24,
-  assignment = 25,
-  augmented_assignment = 26,
-  if_statement = 27,
-  while_statement = 28,
-  for_statement = 29,
-  function = 30,
-  return_statement = 31,
-  pass_statement = 32,
-  break_statement = 33,
-  continue_statement = 34,
-  global_statement = 35,
-  import_statement = 36,
-  from_import = 37,
-  assert_statement = 38,
-  del_statement = 39,
-  try_statement = 40,
-  raise_statement = 41,
-  component = 42,
-  module = 43,
-};
+// Every node kind once: X(kind, number, record type, display name). The number of
+// each kind is fixed: tools and tests name kinds by number. The NodeKind
+// enum, the display names and every switch over kinds that must handle them all
+// (visit_node below, and through it the child walk and the tree writer) are built
+// from this list.
+// clang-format off
+#define TAVLO_NODE_KINDS(X) \
+  X(literal,              0,  LiteralNode,     "literal")              \
+  X(string,               1,  StringNode,      "string")               \
+  X(fstring,              2,  FStringNode,     "f-string")             \
+  X(name,                 3,  NameNode,        "name")                 \
+  X(attribute,            4,  AttributeNode,   "attribute")            \
+  X(subscript,            5,  SubscriptNode,   "subscript")            \
+  X(slice,                6,  SliceNode,       "slice")                \
+  X(call,                 7,  CallNode,        "call")                 \
+  X(tuple,                8,  TupleNode,       "tuple")                \
+  X(list,                 9,  ListNode,        "list")                 \
+  X(dict,                 10, DictNode,        "dict")                 \
+  X(set,                  11, SetNode,         "set")                  \
+  X(unary,                12, UnaryNode,       "unary")                \
+  X(binary,               13, BinaryNode,      "binary")               \
+  X(compare,              14, CompareNode,     "compare")              \
+  X(boolop,               15, BoolOpNode,      "boolop")               \
+  X(conditional,          16, ConditionalNode, "conditional")          \
+  X(lambda,               17, LambdaNode,      "lambda")               \
+  X(starred,              18, StarredNode,     "starred")              \
+  X(comprehension_clause, 19, ClauseNode,      "comprehension clause") \
+  X(list_comprehension,   20, ListCompNode,    "list comprehension")   \
+  X(set_comprehension,    21, SetCompNode,     "set comprehension")    \
+  X(dict_comprehension,   22, DictCompNode,    "dict comprehension")   \
+  X(generator,            23, GeneratorNode,   "generator expression") \
+  X(expression_statement, 24, ExprStmtNode,    "expression statement") \
+  X(assignment,           25, AssignNode,      "assignment")           \
+  X(augmented_assignment, 26, AugAssignNode,   "augmented assignment") \
+  X(if_statement,         27, IfNode,          "if")                   \
+  X(while_statement,      28, WhileNode,       "while")                \
+  X(for_statement,        29, ForNode,         "for")                  \
+  X(function,             30, FunctionNode,    "function")             \
+  X(return_statement,     31, ReturnNode,      "return")               \
+  X(pass_statement,       32, PassNode,        "pass")                 \
+  X(break_statement,      33, BreakNode,       "break")                \
+  X(continue_statement,   34, ContinueNode,    "continue")             \
+  X(global_statement,     35, GlobalNode,      "global")               \
+  X(import_statement,     36, ImportNode,      "import")               \
+  X(from_import,          37, FromImportNode,  "from-import")          \
+  X(assert_statement,     38, AssertNode,      "assert")               \
+  X(del_statement,        39, DelNode,         "del")                  \
+  X(try_statement,        40, TryNode,         "try")                  \
+  X(raise_statement,      41, RaiseNode,       "raise")                \
+  X(component,            42, ComponentNode,   "component")            \
+  X(module,               43, ModuleNode,      "module")
+// clang-format on
 
-inline constexpr std::uint8_t kNodeKindCount = 44;
+#define TAVLO_NODE_KIND_ENUMERATOR(kind, number, Type, text) kind = number,
+enum class NodeKind : std::uint8_t { TAVLO_NODE_KINDS(TAVLO_NODE_KIND_ENUMERATOR) };
+#undef TAVLO_NODE_KIND_ENUMERATOR
+
+#define TAVLO_NODE_KIND_ONE(...) +1
+inline constexpr std::uint8_t kNodeKindCount = 0 TAVLO_NODE_KINDS(TAVLO_NODE_KIND_ONE);
+#undef TAVLO_NODE_KIND_ONE
 
 enum class UnaryOp : std::uint8_t { minus = 0, plus = 1, logical_not = 2, invert = 3 };
 
@@ -471,6 +482,23 @@ struct ModuleNode : Node {
 template <typename T>
 const T* node_as(const Node* node) {
   return node != nullptr && node->kind == T::kKind ? static_cast<const T*>(node) : nullptr;
+}
+
+// The number a literal, or a sign (+ or -) applied to one, stands for: true with
+// the int or float in out, false for anything else. Minus wraps an int and flips a
+// float's sign bit, so -0.0 and the most negative int come out as written.
+bool fold_number(const Node* node, Value* out);
+
+// Calls fn with the node as its own record type (const LiteralNode& for a literal,
+// and so on), chosen by kind; does nothing for a kind outside the list.
+template <typename Fn>
+void visit_node(const Node& node, Fn&& fn) {
+  switch (node.kind) {
+#define TAVLO_NODE_CASE(kind, number, Type, text) \
+  case NodeKind::kind: fn(static_cast<const Type&>(node)); return;
+    TAVLO_NODE_KINDS(TAVLO_NODE_CASE)
+#undef TAVLO_NODE_CASE
+  }
 }
 
 // Calls fn once for each non-null direct child of node, in this fixed order,

@@ -1,6 +1,6 @@
 #include "script/front/syntax_tree_text.h"
 
-#include "script/vm/value_text.h"
+#include "script/values/value_text.h"
 
 namespace tavlo_script {
 
@@ -114,264 +114,208 @@ class TreeWriter {
   }
 
   void fields(const Node* n, int depth) {
-    switch (n->kind) {
-      case NodeKind::literal: literal(static_cast<const LiteralNode*>(n)->value); break;
-      case NodeKind::string: quoted(static_cast<const StringNode*>(n)->text); break;
-      case NodeKind::fstring: {
-        auto* f = static_cast<const FStringNode*>(n);
-        if (f->raw) word("raw");
-        quoted(f->text);
-        break;
+    visit_node(*n, [this, depth](const auto& record) { fields(record, depth); });
+  }
+
+  // The fields of each record type after its kind; every type in the node list
+  // has its own overload.
+  void fields(const LiteralNode& n, int) { literal(n.value); }
+  void fields(const StringNode& n, int) { quoted(n.text); }
+  void fields(const FStringNode& n, int) {
+    if (n.raw) word("raw");
+    quoted(n.text);
+  }
+  void fields(const NameNode& n, int) { symbol(n.name); }
+  void fields(const AttributeNode& n, int depth) {
+    symbol(n.attribute);
+    child(n.object, depth);
+  }
+  void fields(const SubscriptNode& n, int depth) {
+    child(n.object, depth);
+    child(n.index, depth);
+  }
+  void fields(const SliceNode& n, int depth) {
+    child(n.lower, depth);
+    child(n.upper, depth);
+    child(n.step, depth);
+  }
+  void fields(const CallNode& n, int depth) {
+    child(n.callee, depth);
+    children(n.args, depth);
+    for (const KeywordArgument& k : n.keywords) {
+      out_ += " (keyword";
+      if (k.name == SymbolTable::kEmpty) {
+        word("**");
+      } else {
+        symbol(k.name);
       }
-      case NodeKind::name: symbol(static_cast<const NameNode*>(n)->name); break;
-      case NodeKind::attribute: {
-        auto* a = static_cast<const AttributeNode*>(n);
-        symbol(a->attribute);
-        child(a->object, depth);
-        break;
+      child(k.value, depth);
+      out_ += ')';
+    }
+  }
+  void fields(const TupleNode& n, int depth) { children(n.items, depth); }
+  void fields(const ListNode& n, int depth) { children(n.items, depth); }
+  void fields(const SetNode& n, int depth) { children(n.items, depth); }
+  void fields(const DictNode& n, int depth) {
+    for (std::uint32_t i = 0; i < n.keys.count && i < n.values.count; ++i) {
+      out_ += " (entry";
+      if (n.keys[i] == nullptr) {
+        word("**");
+      } else {
+        child(n.keys[i], depth);
       }
-      case NodeKind::subscript: {
-        auto* s = static_cast<const SubscriptNode*>(n);
-        child(s->object, depth);
-        child(s->index, depth);
-        break;
-      }
-      case NodeKind::slice: {
-        auto* s = static_cast<const SliceNode*>(n);
-        child(s->lower, depth);
-        child(s->upper, depth);
-        child(s->step, depth);
-        break;
-      }
-      case NodeKind::call: {
-        auto* c = static_cast<const CallNode*>(n);
-        child(c->callee, depth);
-        children(c->args, depth);
-        for (const KeywordArgument& k : c->keywords) {
-          out_ += " (keyword";
-          if (k.name == SymbolTable::kEmpty) {
-            word("**");
-          } else {
-            symbol(k.name);
-          }
-          child(k.value, depth);
-          out_ += ')';
-        }
-        break;
-      }
-      case NodeKind::tuple: children(static_cast<const TupleNode*>(n)->items, depth); break;
-      case NodeKind::list: children(static_cast<const ListNode*>(n)->items, depth); break;
-      case NodeKind::set: children(static_cast<const SetNode*>(n)->items, depth); break;
-      case NodeKind::dict: {
-        auto* d = static_cast<const DictNode*>(n);
-        for (std::uint32_t i = 0; i < d->keys.count && i < d->values.count; ++i) {
-          out_ += " (entry";
-          if (d->keys[i] == nullptr) {
-            word("**");
-          } else {
-            child(d->keys[i], depth);
-          }
-          child(d->values[i], depth);
-          out_ += ')';
-        }
-        break;
-      }
-      case NodeKind::unary: {
-        auto* u = static_cast<const UnaryNode*>(n);
-        word(unary_op_name(u->op));
-        child(u->operand, depth);
-        break;
-      }
-      case NodeKind::binary: {
-        auto* b = static_cast<const BinaryNode*>(n);
-        word(binary_op_name(b->op));
-        child(b->left, depth);
-        child(b->right, depth);
-        break;
-      }
-      case NodeKind::compare: {
-        auto* c = static_cast<const CompareNode*>(n);
-        child(c->left, depth);
-        for (std::uint32_t i = 0; i < c->comparators.count; ++i) {
-          word(compare_op_name(c->ops[i]));
-          child(c->comparators[i], depth);
-        }
-        break;
-      }
-      case NodeKind::boolop: {
-        auto* b = static_cast<const BoolOpNode*>(n);
-        word(bool_op_name(b->op));
-        children(b->operands, depth);
-        break;
-      }
-      case NodeKind::conditional: {
-        auto* c = static_cast<const ConditionalNode*>(n);
-        child(c->test, depth);
-        child(c->body, depth);
-        child(c->orelse, depth);
-        break;
-      }
-      case NodeKind::lambda: {
-        auto* l = static_cast<const LambdaNode*>(n);
-        parameters(l->params, depth);
-        child(l->body, depth);
-        break;
-      }
-      case NodeKind::starred: child(static_cast<const StarredNode*>(n)->value, depth); break;
-      case NodeKind::comprehension_clause: {
-        auto* c = static_cast<const ClauseNode*>(n);
-        child(c->target, depth);
-        child(c->iterable, depth);
-        children(c->conditions, depth);
-        break;
-      }
-      case NodeKind::list_comprehension: {
-        auto* c = static_cast<const ListCompNode*>(n);
-        child(c->element, depth);
-        children(c->clauses, depth);
-        break;
-      }
-      case NodeKind::set_comprehension: {
-        auto* c = static_cast<const SetCompNode*>(n);
-        child(c->element, depth);
-        children(c->clauses, depth);
-        break;
-      }
-      case NodeKind::generator: {
-        auto* c = static_cast<const GeneratorNode*>(n);
-        child(c->element, depth);
-        children(c->clauses, depth);
-        break;
-      }
-      case NodeKind::dict_comprehension: {
-        auto* c = static_cast<const DictCompNode*>(n);
-        child(c->key, depth);
-        child(c->value, depth);
-        children(c->clauses, depth);
-        break;
-      }
-      case NodeKind::expression_statement: {
-        auto* s = static_cast<const ExprStmtNode*>(n);
-        child(s->value, depth);
-        labelled("annotation", s->annotation, depth);
-        break;
-      }
-      case NodeKind::assignment: {
-        auto* a = static_cast<const AssignNode*>(n);
-        out_ += " (targets";
-        children(a->targets, depth);
+      child(n.values[i], depth);
+      out_ += ')';
+    }
+  }
+  void fields(const UnaryNode& n, int depth) {
+    word(unary_op_name(n.op));
+    child(n.operand, depth);
+  }
+  void fields(const BinaryNode& n, int depth) {
+    word(binary_op_name(n.op));
+    child(n.left, depth);
+    child(n.right, depth);
+  }
+  void fields(const CompareNode& n, int depth) {
+    child(n.left, depth);
+    for (std::uint32_t i = 0; i < n.comparators.count; ++i) {
+      word(compare_op_name(n.ops[i]));
+      child(n.comparators[i], depth);
+    }
+  }
+  void fields(const BoolOpNode& n, int depth) {
+    word(bool_op_name(n.op));
+    children(n.operands, depth);
+  }
+  void fields(const ConditionalNode& n, int depth) {
+    child(n.test, depth);
+    child(n.body, depth);
+    child(n.orelse, depth);
+  }
+  void fields(const LambdaNode& n, int depth) {
+    parameters(n.params, depth);
+    child(n.body, depth);
+  }
+  void fields(const StarredNode& n, int depth) { child(n.value, depth); }
+  void fields(const ClauseNode& n, int depth) {
+    child(n.target, depth);
+    child(n.iterable, depth);
+    children(n.conditions, depth);
+  }
+  void fields(const ListCompNode& n, int depth) {
+    child(n.element, depth);
+    children(n.clauses, depth);
+  }
+  void fields(const SetCompNode& n, int depth) {
+    child(n.element, depth);
+    children(n.clauses, depth);
+  }
+  void fields(const GeneratorNode& n, int depth) {
+    child(n.element, depth);
+    children(n.clauses, depth);
+  }
+  void fields(const DictCompNode& n, int depth) {
+    child(n.key, depth);
+    child(n.value, depth);
+    children(n.clauses, depth);
+  }
+  void fields(const ExprStmtNode& n, int depth) {
+    child(n.value, depth);
+    labelled("annotation", n.annotation, depth);
+  }
+  void fields(const AssignNode& n, int depth) {
+    out_ += " (targets";
+    children(n.targets, depth);
+    out_ += ')';
+    child(n.value, depth);
+    labelled("annotation", n.annotation, depth);
+  }
+  void fields(const AugAssignNode& n, int depth) {
+    out_ += ' ';
+    out_ += binary_op_name(n.op);
+    out_ += '=';
+    child(n.target, depth);
+    child(n.value, depth);
+  }
+  void fields(const IfNode& n, int depth) {
+    child(n.test, depth);
+    statements("body", n.body, depth);
+    optional_statements("orelse", n.orelse, depth);
+  }
+  void fields(const WhileNode& n, int depth) {
+    child(n.test, depth);
+    statements("body", n.body, depth);
+    optional_statements("orelse", n.orelse, depth);
+  }
+  void fields(const ForNode& n, int depth) {
+    child(n.target, depth);
+    child(n.iterable, depth);
+    statements("body", n.body, depth);
+    optional_statements("orelse", n.orelse, depth);
+  }
+  void fields(const FunctionNode& n, int depth) {
+    symbol(n.name);
+    parameters(n.params, depth);
+    labelled("returns", n.returns, depth);
+    statements("body", n.body, depth);
+  }
+  void fields(const ReturnNode& n, int depth) {
+    if (n.value != nullptr) child(n.value, depth);
+  }
+  void fields(const PassNode&, int) {}
+  void fields(const BreakNode&, int) {}
+  void fields(const ContinueNode&, int) {}
+  void fields(const GlobalNode& n, int) {
+    for (Symbol s : n.names) symbol(s);
+  }
+  void fields(const ImportNode& n, int) { import_names(n.names); }
+  void fields(const FromImportNode& n, int) {
+    symbol(n.module);
+    if (n.star) word("*");
+    import_names(n.names);
+  }
+  void fields(const AssertNode& n, int depth) {
+    child(n.test, depth);
+    if (n.message != nullptr) child(n.message, depth);
+  }
+  void fields(const DelNode& n, int depth) { children(n.targets, depth); }
+  void fields(const TryNode& n, int depth) {
+    statements("body", n.body, depth);
+    for (const ExceptHandler& h : n.handlers) {
+      line(depth + 1);
+      out_ += "(except";
+      if (h.type != nullptr) child(h.type, depth + 1);
+      if (h.name != SymbolTable::kEmpty) {
+        out_ += " (as";
+        symbol(h.name);
         out_ += ')';
-        child(a->value, depth);
-        labelled("annotation", a->annotation, depth);
-        break;
       }
-      case NodeKind::augmented_assignment: {
-        auto* a = static_cast<const AugAssignNode*>(n);
-        out_ += ' ';
-        out_ += binary_op_name(a->op);
-        out_ += '=';
-        child(a->target, depth);
-        child(a->value, depth);
-        break;
-      }
-      case NodeKind::if_statement: {
-        auto* s = static_cast<const IfNode*>(n);
-        child(s->test, depth);
-        statements("body", s->body, depth);
-        optional_statements("orelse", s->orelse, depth);
-        break;
-      }
-      case NodeKind::while_statement: {
-        auto* s = static_cast<const WhileNode*>(n);
-        child(s->test, depth);
-        statements("body", s->body, depth);
-        optional_statements("orelse", s->orelse, depth);
-        break;
-      }
-      case NodeKind::for_statement: {
-        auto* s = static_cast<const ForNode*>(n);
-        child(s->target, depth);
-        child(s->iterable, depth);
-        statements("body", s->body, depth);
-        optional_statements("orelse", s->orelse, depth);
-        break;
-      }
-      case NodeKind::function: {
-        auto* f = static_cast<const FunctionNode*>(n);
-        symbol(f->name);
-        parameters(f->params, depth);
-        labelled("returns", f->returns, depth);
-        statements("body", f->body, depth);
-        break;
-      }
-      case NodeKind::return_statement: {
-        const Node* value = static_cast<const ReturnNode*>(n)->value;
-        if (value != nullptr) child(value, depth);
-        break;
-      }
-      case NodeKind::global_statement:
-        for (Symbol s : static_cast<const GlobalNode*>(n)->names) symbol(s);
-        break;
-      case NodeKind::import_statement: import_names(static_cast<const ImportNode*>(n)->names); break;
-      case NodeKind::from_import: {
-        auto* f = static_cast<const FromImportNode*>(n);
-        symbol(f->module);
-        if (f->star) word("*");
-        import_names(f->names);
-        break;
-      }
-      case NodeKind::assert_statement: {
-        auto* a = static_cast<const AssertNode*>(n);
-        child(a->test, depth);
-        if (a->message != nullptr) child(a->message, depth);
-        break;
-      }
-      case NodeKind::del_statement: children(static_cast<const DelNode*>(n)->targets, depth); break;
-      case NodeKind::try_statement: {
-        auto* t = static_cast<const TryNode*>(n);
-        statements("body", t->body, depth);
-        for (const ExceptHandler& h : t->handlers) {
-          line(depth + 1);
-          out_ += "(except";
-          if (h.type != nullptr) child(h.type, depth + 1);
-          if (h.name != SymbolTable::kEmpty) {
-            out_ += " (as";
-            symbol(h.name);
-            out_ += ')';
-          }
-          statements("body", h.body, depth + 1);
-          out_ += ')';
-        }
-        optional_statements("orelse", t->orelse, depth);
-        optional_statements("finally", t->finalbody, depth);
-        break;
-      }
-      case NodeKind::raise_statement: {
-        auto* r = static_cast<const RaiseNode*>(n);
-        if (r->exception != nullptr) child(r->exception, depth);
-        labelled("from", r->cause, depth);
-        break;
-      }
-      case NodeKind::component: {
-        auto* c = static_cast<const ComponentNode*>(n);
-        symbol(c->name);
-        for (const ComponentField& f : c->fields) {
-          line(depth + 1);
-          out_ += "(field";
-          symbol(f.name);
-          child(f.annotation, depth + 1);
-          labelled("default", f.default_value, depth + 1);
-          out_ += ')';
-        }
-        break;
-      }
-      case NodeKind::module:
-        for (const Node* s : static_cast<const ModuleNode*>(n)->body) {
-          line(depth + 1);
-          node(s, depth + 1);
-        }
-        break;
-      default: break;  // pass, break, continue
+      statements("body", h.body, depth + 1);
+      out_ += ')';
+    }
+    optional_statements("orelse", n.orelse, depth);
+    optional_statements("finally", n.finalbody, depth);
+  }
+  void fields(const RaiseNode& n, int depth) {
+    if (n.exception != nullptr) child(n.exception, depth);
+    labelled("from", n.cause, depth);
+  }
+  void fields(const ComponentNode& n, int depth) {
+    symbol(n.name);
+    for (const ComponentField& f : n.fields) {
+      line(depth + 1);
+      out_ += "(field";
+      symbol(f.name);
+      child(f.annotation, depth + 1);
+      labelled("default", f.default_value, depth + 1);
+      out_ += ')';
+    }
+  }
+  void fields(const ModuleNode& n, int depth) {
+    for (const Node* s : n.body) {
+      line(depth + 1);
+      node(s, depth + 1);
     }
   }
 

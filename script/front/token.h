@@ -5,7 +5,7 @@
 
 #include "script/front/source_span.h"
 #include "script/front/symbol_table.h"
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 

@@ -183,10 +183,6 @@ bool make_list_of_strings(Heap& heap, std::span<const std::string_view> texts, V
   return true;
 }
 
-Value store_value_for(Heap& heap, bool container_outside_frame, const Value& value) {
-  return container_outside_frame ? heap.escape(value) : value;
-}
-
 bool clamp_range(const Value* start, const Value* end, std::int64_t length, std::int64_t* out_start,
                  std::int64_t* out_end, VM::Failure* failure) {
   auto bound = [&](const Value* v, std::int64_t fallback, std::int64_t* out) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 
@@ -76,9 +76,6 @@ bool make_tuple_value(Heap& heap, const Value* values, std::uint32_t count, Valu
 bool make_set_value(Heap& heap, std::span<const Value> values, Value* out, VM::Failure* failure);
 bool make_pair_value(Heap& heap, const Value& first, const Value& second, Value* out, VM::Failure* failure);
 bool make_list_of_strings(Heap& heap, std::span<const std::string_view> texts, Value* out, VM::Failure* failure);
-
-// The value to store into a container: escaped when the container outlives the tick.
-Value store_value_for(Heap& heap, bool container_outside_frame, const Value& value);
 
 // start and end bounds of index(), count() and find() on `length` items: None or
 // absent take the defaults 0 and length, negatives count from the end, and both

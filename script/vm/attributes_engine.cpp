@@ -5,7 +5,7 @@
 // the host, and with none attached an entity answers NotImplementedError.
 
 #include "script/vm/argument_checks.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

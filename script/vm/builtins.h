@@ -5,71 +5,32 @@
 
 #include <cstdint>
 
+#include "script/front/builtin_list.h"
 #include "script/vm/argument_checks.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 
 namespace builtin {
 // Builtin ids: positions in kBuiltinNames.
-enum Id : std::uint16_t {
-  print, len, range, abs, min, max, int_, float_, str, bool_, sum, list, sorted, enumerate, zip, isinstance,
-  round, reversed, any, all, repr, tuple, ord, chr, hex, dict, next, set, type, hasattr, getattr, callable,
-  divmod, pow, bin, oct, map, filter, iter, format,
-};
+#define TAVLO_BUILTIN_ID(id, name) id,
+enum Id : std::uint16_t { TAVLO_BUILTIN_FUNCTIONS(TAVLO_BUILTIN_ID) };
+#undef TAVLO_BUILTIN_ID
 }  // namespace builtin
 
 using BuiltinFunction = bool (*)(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
 
-// Texts, printing and introspection (builtins_values.cpp).
-bool builtin_print(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_len(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_str(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_repr(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_bool(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_chr(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_ord(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_hex(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_oct(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_bin(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_format(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
+// builtin_<name> for each builtin function; the call table in builtins_call.cpp is
+// built from the same list, so a builtin without its function does not link.
+#define TAVLO_BUILTIN_DECLARATION(id, name) \
+  bool builtin_##name(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
+TAVLO_BUILTIN_FUNCTIONS(TAVLO_BUILTIN_DECLARATION)
+#undef TAVLO_BUILTIN_DECLARATION
 
-// Types and attributes (builtins_introspection.cpp).
-bool builtin_type(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_isinstance(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_callable(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_hasattr(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_getattr(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-
-// Numbers (builtins_numbers.cpp).
-bool builtin_abs(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_int(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_float(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_round(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_divmod(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_pow(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-
-// Sequences built or consumed item by item (builtins_iterables.cpp).
-bool builtin_range(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_list(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_tuple(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_dict(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_set(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_iter(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_next(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_enumerate(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_zip(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_reversed(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_any(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_all(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_map(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_filter(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-
-// Reductions and ordering (builtins_ordering.cpp).
-bool builtin_min(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_max(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_sum(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
-bool builtin_sorted(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure);
+// Where they live: texts, printing and introspection in builtins_values.cpp; types
+// and attributes in builtins_introspection.cpp; numbers in builtins_numbers.cpp;
+// sequences built or consumed item by item in builtins_iterables.cpp; reductions
+// and ordering in builtins_ordering.cpp.
 
 // The positional argument at `index`, else the keyword of that name, else null.
 inline const Value* positional_or_keyword(const VM::CallArgs& args, std::uint32_t index, std::string_view keyword) {

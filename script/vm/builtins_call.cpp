@@ -4,7 +4,7 @@
 #include "script/vm/argument_checks.h"
 #include "script/vm/builtins.h"
 #include "script/vm/name_tables.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 
@@ -13,15 +13,9 @@ namespace {
 using namespace detail;
 
 // In builtin id order.
-constexpr BuiltinFunction kBuiltins[kBuiltinFunctionCount] = {
-    builtin_print, builtin_len,      builtin_range,    builtin_abs,      builtin_min,       builtin_max,
-    builtin_int,   builtin_float,    builtin_str,      builtin_bool,     builtin_sum,       builtin_list,
-    builtin_sorted, builtin_enumerate, builtin_zip,    builtin_isinstance, builtin_round,   builtin_reversed,
-    builtin_any,   builtin_all,      builtin_repr,     builtin_tuple,    builtin_ord,       builtin_chr,
-    builtin_hex,   builtin_dict,     builtin_next,     builtin_set,      builtin_type,      builtin_hasattr,
-    builtin_getattr, builtin_callable, builtin_divmod, builtin_pow,      builtin_bin,       builtin_oct,
-    builtin_map,   builtin_filter,   builtin_iter,     builtin_format,
-};
+#define TAVLO_BUILTIN_FUNCTION(id, name) builtin_##name,
+constexpr BuiltinFunction kBuiltins[kBuiltinFunctionCount] = {TAVLO_BUILTIN_FUNCTIONS(TAVLO_BUILTIN_FUNCTION)};
+#undef TAVLO_BUILTIN_FUNCTION
 
 // The builtins that read keyword arguments themselves. set() reads none and
 // refuses them like every other builtin without keywords.

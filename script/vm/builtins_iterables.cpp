@@ -9,7 +9,7 @@
 #include "script/vm/argument_checks.h"
 #include "script/vm/builtins.h"
 #include "script/vm/library.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 

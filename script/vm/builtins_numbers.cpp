@@ -9,7 +9,7 @@
 #include "script/vm/builtins.h"
 #include "script/vm/library.h"
 #include "script/vm/number_text.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 
@@ -218,38 +218,16 @@ bool builtin_divmod(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* f
   std::int64_t x, y;
   if (integer_of(a, &x) && integer_of(b, &y)) {
     if (y == 0) return fail(failure, RuntimeErrorKind::zero_division_error, "integer division or modulo by zero");
-    if (x == INT64_MIN && y == -1) return fail(failure, RuntimeErrorKind::overflow_error, "integer overflow");
-    std::int64_t q = x / y;
-    std::int64_t r = x % y;
-    if (r != 0 && ((r < 0) != (y < 0))) {
-      r += y;
-      q -= 1;
-    }
+    std::int64_t q;
+    if (!int_floor_divide(x, y, &q)) return fail(failure, RuntimeErrorKind::overflow_error, "integer overflow");
     pair[0] = Value::integer(q);
-    pair[1] = Value::integer(r);
+    pair[1] = Value::integer(int_mod(x, y));
   } else {
     const double u = a.as_number();
     const double w = b.as_number();
     if (w == 0.0) return fail(failure, RuntimeErrorKind::zero_division_error, "division by zero");
-    double mod = std::fmod(u, w);
-    double div = (u - mod) / w;
-    if (mod != 0.0) {
-      if ((w < 0.0) != (mod < 0.0)) {
-        mod += w;
-        div -= 1.0;
-      }
-    } else {
-      mod = std::copysign(0.0, w);
-    }
-    double q;
-    if (div != 0.0) {
-      q = std::floor(div);
-      if (div - q > 0.5) q += 1.0;
-    } else {
-      q = std::copysign(0.0, u / w);
-    }
-    pair[0] = Value::number(q);
-    pair[1] = Value::number(mod);
+    pair[0] = Value::number(float_floor_divide(u, w));
+    pair[1] = Value::number(float_mod(u, w));
   }
   return make_tuple_value(vm.heap(), pair, 2, out, failure);
 }

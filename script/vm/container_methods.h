@@ -6,7 +6,7 @@
 #include <string>
 
 #include "script/vm/method_call.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 
@@ -18,7 +18,7 @@ struct ContainerCall : MethodCall {
 
   // Whether min <= positional count <= max (max -1: no bound); TypeError otherwise.
   bool takes(int min, int max) const;
-  Value stored(const Value& value) const { return persistent ? vm.heap().escape(value) : value; }
+  Value stored(const Value& value) const { return vm.heap().value_to_store(value, persistent); }
   void dropped(const Value& value) const {
     if (persistent) vm.heap().release(value);
   }

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "script/values/value_text.h"
 #include "script/vm/library.h"
 #include "script/vm/utf8.h"
-#include "script/vm/value_text.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -7,14 +7,15 @@
 // between ticks. Constants are immortal and live as long as the heap.
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "script/front/arena.h"
+#include "script/values/value.h"
 #include "script/vm/object.h"
 #include "script/vm/pointer_map.h"
-#include "script/vm/value.h"
 
 namespace tavlo_script {
 
@@ -79,6 +80,9 @@ class Heap {
   // Dicts. A persistent dict owns one count of every key and value it holds: the
   // caller escapes what it stores, and dict_set gives back what it does not keep.
   static std::uint32_t dict_find_slot(const DictObj* dict, const Value& key, std::uint64_t hash);
+  // dict_find_slot for a string key: only a string can equal a string, so this
+  // probe is all a string lookup needs, the interpreter's own included.
+  static std::uint32_t dict_find_text_slot(const DictObj* dict, const StringObj* key, std::uint64_t hash);
   bool dict_rebuild(DictObj* dict, std::uint32_t n);
   bool dict_set(DictObj* dict, Value key, Value value);
   static bool dict_get(const DictObj* dict, const Value& key, Value* out);
@@ -88,6 +92,24 @@ class Heap {
   // Counting applies to persistent objects only.
   void retain(const Value& v);
   void release(const Value& v);
+
+  // The lasting-store rule. A slot that outlives the tick (a global, a captured
+  // value of a lasting function, an item of a persistent list or dict) holds only
+  // escaped values and owns one count of what it holds: the new value is escaped
+  // and the one it replaces released. An immediate value needs neither, which is
+  // the case the interpreter loop takes on its own.
+  void store_lasting(Value& slot, const Value& value) {
+    const Value kept = value.tag == Tag::ref ? escape(value) : value;
+    if (slot.tag == Tag::ref) release(slot);
+    // Field by field, as the interpreter copies values (see copy_value there).
+    slot.tag = kept.tag;
+    slot.bits = kept.bits;
+  }
+  // What a container stores: escaped when the container outlives the tick (it
+  // then owns one count of the result), as it is otherwise.
+  Value value_to_store(const Value& value, bool lasting) {
+    return lasting && value.tag == Tag::ref ? escape(value) : value;
+  }
   void free_dying();
   void destroy(Object* object);
 
@@ -115,6 +137,7 @@ class Heap {
   bool in_frame_region(const Object* object) const { return arena_.contains(object); }
 
   HeapCounters counters;
+  // Profiled frames start from zero: the host clears them at each frame start.
   void clear_counters() { counters = HeapCounters{}; }
 
   std::uint64_t persistent_count() const { return persistent_count_; }
@@ -168,6 +191,27 @@ class Heap {
   std::vector<EscapeTask> escape_tasks_;
   detail::PointerMap<Object*> escape_memo_;
 };
+
+inline std::uint32_t Heap::dict_find_text_slot(const DictObj* dict, const StringObj* key, std::uint64_t hash) {
+  if (!dict || !dict->entries || !dict->table) return kDictNoSlot;
+  const std::uint32_t mask = dict->table_size - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
+    const std::uint32_t content = dict->table[slot];
+    if (content == 0) return kDictNoSlot;
+    if (content == kDictRemoved) continue;
+    const DictEntry& entry = dict->entries[content - 1];
+    if (entry.state != 1 || entry.hash != hash) continue;
+    // The same string object, told without reading it: most keys are the interned
+    // names of the code that stores and reads them.
+    if (entry.key.tag == Tag::ref && entry.key.o == key) return slot;
+    const StringObj* other = as_string(entry.key);
+    if (other && other->length == key->length && std::memcmp(other->data(), key->data(), key->length) == 0) {
+      return slot;
+    }
+  }
+  return kDictNoSlot;
+}
 
 // Equality of any two values as scripts see it (== on containers compares
 // contents; a vec2 equals the 2-tuple of its components).

@@ -9,13 +9,6 @@ namespace tavlo_script {
 
 namespace {
 
-// Two strings with the same bytes; false leaves the question to values_equal.
-inline bool same_text(const Value& a, const Value& b) {
-  const StringObj* s = as_string(a);
-  const StringObj* t = as_string(b);
-  return s && t && s->length == t->length && std::memcmp(s->data(), t->data(), s->length) == 0;
-}
-
 // Past this a doubled capacity would not fit the 32-bit length fields.
 constexpr std::uint32_t kLargestCapacity = 0x40000000u;
 
@@ -57,6 +50,7 @@ bool Heap::list_push(ListObj* list, Value value) {
 }
 
 std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::uint64_t hash) {
+  if (const StringObj* text = as_string(key)) return dict_find_text_slot(dict, text, hash);
   if (!dict || !dict->entries || !dict->table) return kDictNoSlot;
   std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
@@ -66,11 +60,10 @@ std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::u
     if (content == kDictRemoved) continue;
     const DictEntry& entry = dict->entries[content - 1];
     if (entry.state != 1 || entry.hash != hash) continue;
-    // Most keys are texts or ints: those are told apart here without the general walk.
+    // Most other keys are ints: those are told apart here without the general walk.
     if (entry.key.tag == key.tag && entry.key.bits == key.bits && key.tag != Tag::number && key.tag != Tag::vec2) {
       return slot;
     }
-    if (same_text(entry.key, key)) return slot;
     if (values_equal(entry.key, key)) return slot;
   }
   return kDictNoSlot;

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "script/vm/vm.h"
+#include "script/vm/debug_views.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -1,8 +1,8 @@
 // Arithmetic, bitwise operators and comparisons. Integers are 64-bit: a result
 // that does not fit fails with OverflowError, checked before it is computed.
-// The loop has already tried int and float add, subtract, multiply and the
-// ordering comparisons without a failure path; everything else comes here, and
-// plain numbers are still tried before any object or engine-value work.
+// The loop has already tried the int and float cases that cannot fail (and == and
+// != of two strings), calling the same helpers for // and %; everything else comes
+// here, and plain numbers are still tried before any object or engine-value work.
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 
@@ -51,18 +51,11 @@ bool integer_arithmetic(Opcode op, std::int64_t a, std::int64_t b, Value* out, V
       break;
     case Opcode::floor_divide:
       if (b == 0) return division_by_zero(failure);
-      if (a == INT64_MIN && b == -1) return overflow(failure);
-      r = a / b;
-      if (a % b != 0 && ((a < 0) != (b < 0))) --r;
+      if (!detail::int_floor_divide(a, b, &r)) return overflow(failure);
       break;
     case Opcode::modulo:
       if (b == 0) return division_by_zero(failure);
-      if (b == -1) {
-        r = 0;
-        break;
-      }
-      r = a % b;
-      if (r != 0 && ((r < 0) != (b < 0))) r += b;
+      r = detail::int_mod(a, b);
       break;
     case Opcode::power:
       if (!detail::checked_pow(a, b, &r)) {

@@ -10,7 +10,7 @@
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 
@@ -216,9 +216,7 @@ void VM::rebind_upvalue(std::uint32_t function_slot, std::uint32_t capture, std:
     held = value;
     return;
   }
-  Value kept = heap_.escape(value);
-  heap_.release(held);
-  held = kept;
+  heap_.store_lasting(held, value);
 }
 
 bool VM::exec_call(Opcode op, std::uint32_t operand, Failure* failure) {

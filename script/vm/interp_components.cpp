@@ -1,7 +1,7 @@
 // Components and fields of engine entities, deletion and assertions.
 
 #include "script/vm/argument_checks.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -10,7 +10,7 @@
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
 #include "script/vm/utf8.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 
@@ -472,7 +472,7 @@ bool replace_list_span(Heap& heap, ListObj* list, std::uint32_t start, std::uint
   // keeps its count.
   std::vector<Value> kept;
   kept.reserve(added);
-  for (const Value& item : items) kept.push_back(detail::store_value_for(heap, persistent, item));
+  for (const Value& item : items) kept.push_back(heap.value_to_store(item, persistent));
   if (persistent) {
     for (std::uint32_t i = start; i < stop; ++i) heap.release(list->items[i]);
   }
@@ -497,9 +497,11 @@ bool VM::set_item(const Value& container, const Value& index, const Value& value
       if (is_integer(index)) {
         std::int64_t i;
         if (!resolve_index(index, list->length, &i)) return index_error(failure);
-        const Value kept = detail::store_value_for(heap_, persistent, value);
-        if (persistent) heap_.release(list->items[i]);
-        list->items[i] = kept;
+        if (persistent) {
+          heap_.store_lasting(list->items[i], value);
+        } else {
+          list->items[i] = value;
+        }
         return true;
       }
       auto* slice = static_cast<SliceObj*>(object_of(index, ObjectKind::slice));
@@ -531,15 +533,11 @@ bool VM::set_item(const Value& container, const Value& index, const Value& value
         // A key already there stays: only the new value has to outlive the tick.
         const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
         if (slot != kDictNoSlot) {
-          DictEntry& entry = dict->entries[dict->table[slot] - 1];
-          const Value kept = heap_.escape(value);
-          heap_.release(entry.value);
-          entry.value = kept;
+          heap_.store_lasting(dict->entries[dict->table[slot] - 1].value, value);
           return true;
         }
       }
-      if (!heap_.dict_set(dict, detail::store_value_for(heap_, persistent, index),
-                          detail::store_value_for(heap_, persistent, value))) {
+      if (!heap_.dict_set(dict, heap_.value_to_store(index, persistent), heap_.value_to_store(value, persistent))) {
         return detail::fail_frame_budget(failure);
       }
       return true;

@@ -5,7 +5,7 @@
 // during the tick, so using one warns and gives nil.
 
 #include "script/vm/argument_checks.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -4,7 +4,7 @@
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
 #include "script/vm/utf8.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 
@@ -126,13 +126,13 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
       if (!o) return true;
       const bool persistent = !heap_.in_frame_region(o);
       if (o->kind == ObjectKind::list) {
-        if (!heap_.list_push(static_cast<ListObj*>(o), detail::store_value_for(heap_, persistent, v))) {
+        if (!heap_.list_push(static_cast<ListObj*>(o), heap_.value_to_store(v, persistent))) {
           return detail::fail_frame_budget(failure);
         }
       } else if (o->kind == ObjectKind::dict && o->is_set()) {
         Value found;
         if (!Heap::dict_get(static_cast<DictObj*>(o), v, &found) &&
-            !heap_.dict_set(static_cast<DictObj*>(o), detail::store_value_for(heap_, persistent, v), Value{})) {
+            !heap_.dict_set(static_cast<DictObj*>(o), heap_.value_to_store(v, persistent), Value{})) {
           return detail::fail_frame_budget(failure);
         }
       }
@@ -145,8 +145,7 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
       DictObj* dict = as_dict(target(operand));
       if (!dict) return true;
       const bool persistent = !heap_.in_frame_region(dict);
-      if (!heap_.dict_set(dict, detail::store_value_for(heap_, persistent, k),
-                          detail::store_value_for(heap_, persistent, v))) {
+      if (!heap_.dict_set(dict, heap_.value_to_store(k, persistent), heap_.value_to_store(v, persistent))) {
         return detail::fail_frame_budget(failure);
       }
       return true;

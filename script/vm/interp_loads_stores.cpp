@@ -3,7 +3,7 @@
 // into the persistent region; locals keep values as they are.
 
 #include "script/vm/argument_checks.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 
@@ -66,9 +66,7 @@ bool VM::exec_load_store(Opcode op, std::uint32_t operand, Failure* failure) {
       Value* slot = global_slot(operand);
       if (!host || slot || name.find('.') == std::string_view::npos || package_owned(name)) {
         if (slot) {
-          Value kept = heap_.escape(value);
-          heap_.release(*slot);
-          *slot = kept;
+          heap_.store_lasting(*slot, value);
         } else {
           global_slots_[operand] = store_global_slot(name, value);
         }

@@ -1,8 +1,12 @@
 // The bytecode interpreter loop: fetch, decode, the per-instruction bookkeeping
 // and control flow. Everything else is handed to the instruction families
-// (interp_*.cpp), one entry point each; only the cheapest cases (locals,
-// constants, jumps, and int and float arithmetic that cannot go wrong) are done
-// here, before the family code is asked.
+// (interp_*.cpp), one entry point each; only the cheap cases that cannot go wrong
+// (locals, constants, jumps, int and float arithmetic, calls of script functions
+// and of builtins that run no script, indexing, for loops over ranges, lists and
+// tuples) are done here, before the family code is asked. Where a rule has a
+// helper (int // and %, range stepping, the string-key probe, the lasting store),
+// the loop calls the one its family calls: it only decides when the cheap case
+// applies.
 //
 // Dispatch is threaded: every handler ends with its own jump through the handler
 // table (a GNU extension that GCC and Clang share), which the processor predicts
@@ -12,9 +16,10 @@
 #include <cstring>
 
 #include "script/vm/builtins.h"
+#include "script/vm/debug_views.h"
 #include "script/vm/library.h"
 #include "script/vm/method_ids.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 
@@ -24,6 +29,14 @@ struct OperandSizes {
   std::uint8_t size[256];
   OperandSizes() {
     for (unsigned byte = 0; byte < 256; ++byte) size[byte] = operand_size(opcode_from_byte(static_cast<std::uint8_t>(byte)));
+  }
+};
+
+// The handler of every byte: the listed opcodes' own, `refused` for the rest.
+struct HandlerTable {
+  const void* at[256];
+  HandlerTable(const void* const* listed, const void* refused) {
+    for (unsigned byte = 0; byte < 256; ++byte) at[byte] = byte < kOpcodeCount ? listed[byte] : refused;
   }
 };
 
@@ -56,17 +69,10 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
       *out = Value::number(static_cast<double>(x) / static_cast<double>(y));
       return true;
     } else if constexpr (op == Opcode::floor_divide) {
-      if (y == 0 || (x == INT64_MIN && y == -1)) return false;
-      r = x / y;
-      if (x % y != 0 && ((x < 0) != (y < 0))) --r;
+      if (y == 0 || !detail::int_floor_divide(x, y, &r)) return false;
     } else if constexpr (op == Opcode::modulo) {
       if (y == 0) return false;
-      if (y == -1) {
-        r = 0;
-      } else {
-        r = x % y;
-        if (r != 0 && ((r < 0) != (y < 0))) r += y;
-      }
+      r = detail::int_mod(x, y);
     } else if constexpr (op == Opcode::bit_and) {
       r = x & y;
     } else if constexpr (op == Opcode::bit_or) {
@@ -160,26 +166,13 @@ inline void copy_value(Value* to, const Value& from) {
   to->bits = from.bits;
 }
 
-// A dict lookup under a string key, probed here: records keyed by field names are
-// what game code indexes most. Only a string can equal a string.
+// A dict lookup under a string key, probed here without a call: records keyed by
+// field names are what game code indexes most.
 inline bool find_text_key(const DictObj* dict, const StringObj* key, Value* out) {
-  if (!dict->entries || !dict->table) return false;
-  const std::uint32_t mask = dict->table_size - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(key->hash) & mask;
-  for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
-    const std::uint32_t content = dict->table[slot];
-    if (content == 0) return false;
-    if (content == kDictRemoved) continue;
-    const DictEntry& entry = dict->entries[content - 1];
-    if (entry.state != 1 || entry.hash != key->hash) continue;
-    const StringObj* other = as_string(entry.key);
-    if (other == key || (other && other->length == key->length &&
-                         std::memcmp(other->data(), key->data(), key->length) == 0)) {
-      *out = entry.value;
-      return true;
-    }
-  }
-  return false;
+  const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, key->hash);
+  if (slot == kDictNoSlot) return false;
+  *out = dict->entries[dict->table[slot] - 1].value;
+  return true;
 }
 
 // Truthiness without a call for the immediate values that conditions mostly test.
@@ -283,7 +276,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     start = ip;                                                             \
     if (fetch_limit - ip < kLongestInstruction) [[unlikely]] goto near_end; \
     byte = *ip;                                                             \
-    goto* kHandlers[byte];                                                  \
+    goto* kHandlers.at[byte];                                               \
   } while (0)
 #define TAVLO_FAMILY(entry)                                                         \
   do {                                                                              \
@@ -337,45 +330,11 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     TAVLO_NEXT();                  \
   } while (0)
 
-  // By opcode byte; every byte past the last opcode is refused.
-#define TAVLO_REFUSED4 &&refused, &&refused, &&refused, &&refused
-#define TAVLO_REFUSED16 TAVLO_REFUSED4, TAVLO_REFUSED4, TAVLO_REFUSED4, TAVLO_REFUSED4
-  static const void* const kHandlers[256] = {
-      &&op_nop, &&op_pop, &&op_dup, &&op_load_nil, &&op_load_true, &&op_load_false, &&op_load_small_int,
-      &&op_load_const, &&op_load_local, &&op_store_local, &&op_load_global,
-      &&op_store_global, &&load_store, &&load_store, &&load_store, &&load_store,  // store_global .. store_attr
-      &&op_load_index, &&op_store_index, &&containers,                        // load_index, store_index, build_slice
-      &&components, &&components, &&components,                             // load_component .. store_field
-      &&op_call_method,                                                      // call_method
-      &&components,                                                          // has_component
-      &&op_add, &&op_subtract, &&op_multiply, &&op_divide, &&op_floor_divide, &&op_modulo,
-      &&arithmetic,                                            // power
-      &&arithmetic, &&arithmetic, &&arithmetic,                // negate, positive, invert
-      &&op_bit_and, &&op_bit_or, &&op_bit_xor, &&op_shift_left, &&op_shift_right,
-      &&op_compare_eq, &&op_compare_ne, &&op_compare_lt, &&op_compare_le, &&op_compare_gt, &&op_compare_ge,
-      &&arithmetic, &&arithmetic, &&arithmetic, &&arithmetic,  // compare_is .. compare_not_in
-      &&op_not, &&op_jump, &&op_jump_if_false, &&op_jump_if_true, &&op_jump_if_false_or_pop,
-      &&op_jump_if_true_or_pop,
-      &&op_get_iter, &&op_for_iter_next,
-      &&op_call, &&calls,        // call, call_keyword
-      &&op_return, &&op_return_nil,
-      &&containers, &&op_build_tuple, &&containers, &&containers, &&containers,  // build_list .. build_vec2
-      &&iteration, &&iteration, &&iteration, &&iteration,                    // build_string .. convert_value
-      &&op_unpack_sequence, &&iteration, &&op_list_append, &&iteration, &&iteration,  // unpack_sequence .. dict_insert
-      &&iteration, &&iteration,                                              // list_extend, dict_merge
-      &&calls, &&calls, &&calls, &&calls,                                    // call_spread .. rebind_upvalue
-      &&refused, &&refused, &&refused,                                       // import_name .. import_star
-      &&components, &&components, &&components,                             // delete_global .. delete_attr
-      &&containers,                                                          // delete_index
-      &&components, &&components,                                            // assert, assert_message
-      &&refused,  // the first byte past the last opcode
-      TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16,
-      TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16, TAVLO_REFUSED16,
-      TAVLO_REFUSED4, &&refused,
-  };
-  static_assert(kOpcodeCount == 90, "the handler table lists every opcode and refuses the rest");
-#undef TAVLO_REFUSED16
-#undef TAVLO_REFUSED4
+  // By opcode byte: op_<name> for every opcode in the list, every other byte refused.
+#define TAVLO_HANDLER(name, number, text, size, effect, pops) &&op_##name,
+  static const void* const kListed[kOpcodeCount] = {TAVLO_OPCODES(TAVLO_HANDLER)};
+#undef TAVLO_HANDLER
+  static const HandlerTable kHandlers(kListed, &&refused);
 
   // Profiling and the debugger hook are switched between runs, never by the code
   // that runs; the watch path looks at both again before it acts.
@@ -402,7 +361,7 @@ near_end : {
     build_error(result.error, RuntimeErrorKind::not_implemented_error, "ran off the end of a function");
     return result;
   }
-  if (!watched) goto* kHandlers[byte];
+  if (!watched) goto* kHandlers.at[byte];
 }
 
   if (profiling) {
@@ -421,7 +380,7 @@ near_end : {
     TAVLO_LOAD();
     start = ip;
   }
-  goto* kHandlers[byte];
+  goto* kHandlers.at[byte];
 
   // ---- control flow ----
 op_nop:
@@ -437,7 +396,7 @@ op_dup : {
   ++ip;
   TAVLO_NEXT();
 }
-op_not:
+op_not_:
   sp[-1] = Value::boolean(!quick_truthy(*this, sp[-1]));
   ++ip;
   TAVLO_NEXT();
@@ -457,7 +416,7 @@ op_jump_if_true_or_pop:
   if (quick_truthy(*this, sp[-1])) TAVLO_BRANCH_IF(true);
   --sp;
   TAVLO_BRANCH_IF(false);
-op_return:
+op_return_:
 op_return_nil : {
   const Value value = byte == static_cast<std::uint8_t>(Opcode::return_) ? sp[-1] : Value{};
   if (profiling && !profile_stack_.empty()) profile_stack_.pop_back();
@@ -567,8 +526,7 @@ op_load_global:
 op_store_global : {
   Value* slot = global_slots_[u16_at(ip + 1)];
   if (!slot || sp[-1].tag == Tag::ref) goto load_store;
-  if (slot->tag == Tag::ref) heap_.release(*slot);
-  copy_value(slot, *--sp);
+  heap_.store_lasting(*slot, *--sp);
   ip += 3;
   TAVLO_NEXT();
 }
@@ -842,16 +800,17 @@ op_store_index : {
     if (index.tag != Tag::integer) goto containers;
     const std::int64_t i = index.i < 0 ? index.i + list->length : index.i;
     if (i < 0 || i >= list->length) goto containers;
-    if (lasting && list->items[i].tag == Tag::ref) heap_.release(list->items[i]);
-    copy_value(&list->items[i], value);
+    if (lasting) {
+      heap_.store_lasting(list->items[i], value);
+    } else {
+      copy_value(&list->items[i], value);
+    }
   } else if (o->kind == ObjectKind::dict && !o->is_set()) {
     auto* dict = static_cast<DictObj*>(o);
     if (lasting) {
       const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
       if (slot == kDictNoSlot) goto containers;
-      DictEntry& entry = dict->entries[dict->table[slot] - 1];
-      if (entry.value.tag == Tag::ref) heap_.release(entry.value);
-      copy_value(&entry.value, value);
+      heap_.store_lasting(dict->entries[dict->table[slot] - 1].value, value);
     } else if (!heap_.dict_set(dict, index, value)) {
       goto containers;
     }
@@ -900,21 +859,62 @@ op_compare_ge:
   TAVLO_COMPARE(Opcode::compare_ge);
 
   // ---- the instruction families ----
+  // The opcodes the loop leaves to their family at once.
+op_load_upvalue:
+op_store_upvalue:
+op_load_attr:
+op_store_attr:
 load_store:
   TAVLO_FAMILY(exec_load_store);
+op_call_keyword:
+op_call_spread:
+op_make_function:
+op_make_closure:
+op_rebind_upvalue:
 calls:
   TAVLO_FAMILY(exec_call);
+op_power:
+op_negate:
+op_positive:
+op_invert:
+op_compare_is:
+op_compare_is_not:
+op_compare_in:
+op_compare_not_in:
 arithmetic : {
   ++ip;
   TAVLO_SAVE();
   ok = exec_arithmetic(opcode_from_byte(byte), &failure);
   goto after_family;
 }
+op_build_slice:
+op_build_list:
+op_build_dict:
+op_build_set:
+op_build_vec2:
+op_delete_index:
 containers:
   TAVLO_FAMILY(exec_container);
+op_build_string:
+op_format_value:
+op_format_dynamic:
+op_convert_value:
+op_unpack_star:
+op_set_add:
+op_dict_insert:
+op_list_extend:
+op_dict_merge:
 iteration:
   TAVLO_FAMILY(exec_iteration);
-components:
+op_load_component:
+op_load_field:
+op_store_field:
+op_has_component:
+op_delete_global:
+op_delete_local:
+op_delete_attr:
+op_assert_:
+op_assert_message:
   TAVLO_FAMILY(exec_component);
 
 after_family:
@@ -928,6 +928,9 @@ after_family:
 
   // Modules are joined into one package at compile time; nothing is imported
   // while the code runs.
+op_import_name:
+op_import_from:
+op_import_star:
 refused:
   TAVLO_SAVE();
   build_error(result.error, RuntimeErrorKind::not_implemented_error, not_implemented(byte));

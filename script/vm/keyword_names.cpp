@@ -1,7 +1,7 @@
 // Keyword names of calls: compiled into one string constant per call site (the
 // names separated by the byte 0x1F), or built at run time when a dict is spread.
 
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "script/vm/name_tables.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/values/value.h"
 #include "script/vm/object.h"
-#include "script/vm/value.h"
 
 namespace tavlo_script::detail {
 
@@ -20,6 +20,22 @@ const char* type_name(const Value& value);
 // one too), and a == (a // b) * b + a % b holds up to rounding. b must not be 0.
 double float_mod(double a, double b);
 double float_floor_divide(double a, double b);
+
+// Python's // and % of two ints, b not 0 (the callers report that first, each in
+// its own words). int_floor_divide is false where the quotient leaves 64 bits,
+// which only INT64_MIN // -1 does; a remainder always fits.
+inline bool int_floor_divide(std::int64_t a, std::int64_t b, std::int64_t* out) {
+  if (a == INT64_MIN && b == -1) return false;
+  std::int64_t q = a / b;
+  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+  *out = q;
+  return true;
+}
+inline std::int64_t int_mod(std::int64_t a, std::int64_t b) {
+  if (b == -1) return 0;  // a % -1 is 0, and INT64_MIN % -1 would trap
+  const std::int64_t r = a % b;
+  return r != 0 && ((r < 0) != (b < 0)) ? r + b : r;
+}
 
 // Widths and precisions of formatted values past these are refused rather than
 // padded or printed: a script asking for more has made a mistake, and the text

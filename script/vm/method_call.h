@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 

@@ -3,68 +3,12 @@
 
 #include <cstdint>
 
+#include "script/vm/method_list.h"
+
 namespace tavlo_script::detail {
 
-enum MethodId : std::uint16_t {
-  kAppend = 0,
-  kPop = 1,
-  kClear = 2,
-  kInsert = 3,
-  kIndex = 4,
-  kCount = 5,
-  kGet = 6,
-  kKeys = 7,
-  kValues = 8,
-  kRemove = 9,
-  kSort = 10,
-  kExtend = 11,
-  kUpper = 12,
-  kLower = 13,
-  kStrip = 14,
-  kSplit = 15,
-  kJoin = 16,
-  kStartswith = 17,
-  kEndswith = 18,
-  kReplace = 19,
-  kReverse = 20,
-  kCopy = 21,
-  kItems = 22,
-  kUpdate = 23,
-  kSetdefault = 24,
-  kPopitem = 25,
-  kAdd = 26,
-  kDiscard = 27,
-  kUnion = 28,
-  kIntersection = 29,
-  kDifference = 30,
-  kIssubset = 31,
-  kIssuperset = 32,
-  kLstrip = 33,
-  kRstrip = 34,
-  kRsplit = 35,
-  kSplitlines = 36,
-  kFind = 37,
-  kRfind = 38,
-  kRindex = 39,
-  kIsdigit = 40,
-  kIsalpha = 41,
-  kIsalnum = 42,
-  kIsspace = 43,
-  kIsupper = 44,
-  kIslower = 45,
-  kIsnumeric = 46,
-  kIsdecimal = 47,
-  kZfill = 48,
-  kCenter = 49,
-  kLjust = 50,
-  kRjust = 51,
-  kTitle = 52,
-  kCapitalize = 53,
-  kSwapcase = 54,
-  kFormat = 55,
-  kPartition = 56,
-  kRpartition = 57,
-  kSymmetricDifference = 58,
-};
+#define TAVLO_METHOD_ID(id, name) k##id,
+enum MethodId : std::uint16_t { TAVLO_METHODS(TAVLO_METHOD_ID) };
+#undef TAVLO_METHOD_ID
 
 }  // namespace tavlo_script::detail

@@ -10,7 +10,7 @@
 #include "script/vm/library.h"
 #include "script/vm/method_ids.h"
 #include "script/vm/name_tables.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

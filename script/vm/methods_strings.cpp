@@ -7,7 +7,7 @@
 #include "script/vm/name_tables.h"
 #include "script/vm/string_methods.h"
 #include "script/vm/utf8.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "script/bridge/native_call.h"
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 

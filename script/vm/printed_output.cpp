@@ -1,7 +1,7 @@
 // Printed text becomes whole output lines, each tagged with the module and line
 // of the code that printed its first character.
 
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 

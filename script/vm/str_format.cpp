@@ -4,7 +4,7 @@
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/utf8.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

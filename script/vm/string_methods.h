@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "script/vm/method_call.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script::detail {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 

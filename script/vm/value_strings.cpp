@@ -5,9 +5,9 @@
 
 #include <unordered_set>
 
+#include "script/values/value_text.h"
 #include "script/vm/name_tables.h"
-#include "script/vm/value_text.h"
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 #include "script/vm/walk_stack.h"
 
 namespace tavlo_script {

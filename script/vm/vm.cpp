@@ -1,4 +1,4 @@
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,11 +111,9 @@ bool VM::has_global(std::string_view name) const { return globals_.find(name) !=
 void VM::assign_global(std::string_view name, Value value) { store_global_slot(name, value); }
 
 Value* VM::store_global_slot(std::string_view name, const Value& value) {
-  Value kept = heap_.escape(value);
   auto it = globals_.find(name);
-  if (it == globals_.end()) return &globals_.emplace(std::string(name), kept).first->second;
-  heap_.release(it->second);
-  it->second = kept;
+  if (it == globals_.end()) it = globals_.emplace(std::string(name), Value{}).first;
+  heap_.store_lasting(it->second, value);
   return &it->second;
 }
 

@@ -3,6 +3,11 @@
 // constants, value and call stacks, and the engine reached through a Host.
 // run() executes the module bodies, call() a module function by dotted name; both
 // report failure as data in the RunResult, never by throwing.
+//
+// This is the header a host includes to embed the VM: running, calling, globals,
+// snapshots and engine handles. The editor's debugging views also need
+// debug_views.h (inspection, frame descriptions, the debugger hook); the library's
+// own builtins, methods and instruction families include vm_library.h.
 
 #include <cstdint>
 #include <deque>
@@ -19,42 +24,21 @@
 #include "script/bridge/native_registry.h"
 #include "script/front/module.h"
 #include "script/front/opcodes.h"
+#include "script/values/value.h"
 #include "script/vm/heap.h"
 #include "script/vm/heap_check.h"
 #include "script/vm/profile.h"
 #include "script/vm/runtime_error.h"
 #include "script/vm/snapshot.h"
-#include "script/vm/value.h"
 #include "script/vm/value_stack.h"
 
 namespace tavlo_script {
 
+// What the editor's debugging views read (debug_views.h).
+enum class Region : std::uint8_t;
+struct Inspection;
+struct FrameDescription;
 class DebuggerHook;
-
-enum class Region : std::uint8_t { immediate = 0, frame = 1, persistent = 2 };
-// "immediate", "frame", "persistent"; "?" for anything else.
-const char* region_name(Region region);
-
-// What the editor shows of one value.
-struct Inspection {
-  std::string type_name;  // "int", "nil", "list", "set", an engine type's name ...
-  std::string text;
-  Region region = Region::immediate;
-  std::uint32_t ref_count = 0;
-  std::uint32_t size = 0;  // length, item count or byte length, by kind
-};
-
-// One active call as the editor's debugger and the debugger hook see it.
-struct FrameDescription {
-  std::string function;
-  std::string module;
-  std::uint32_t line = 0;
-  std::uint32_t column = 0;
-  std::uint32_t offset = 0;          // where the current instruction starts
-  std::uint32_t function_index = 0;  // position among the module's functions
-  std::vector<std::pair<std::string, Value>> locals;  // compiler temporaries left out
-  std::vector<Value> stack;          // the frame's operand stack, bottom first
-};
 
 struct RunResult {
   Value value;
@@ -416,52 +400,40 @@ class VM {
   // The value a field name ("0", "", "name", with "[key]" and ".attribute" parts) stands for.
   bool resolve_format_field(FormatFields& fields, std::string_view name, Value* out, Failure* failure);
 
-  const Module& module_;
-  Heap heap_;
+  const Module& module_;  // the compiled package; not owned
+  Heap heap_;             // every object the scripts make
+  // Every global by its full name (builtins, engine names and dotted module
+  // globals); each holds one count of its value.
   std::unordered_map<std::string, Value, TextHash, std::equal_to<>> globals_;
   // Per names entry, the globals map slot found for it. Map slots stay where they
   // are until their entry is erased, and erase_global forgets them all.
   std::vector<Value*> global_slots_;
-  std::vector<Value> constants_;
-  ValueStack stack_;
-  std::vector<Value> locals_;
+  std::vector<Value> constants_;  // one immortal value per module constant
+  ValueStack stack_;               // the operand stack of every active frame
+  std::vector<Value> locals_;      // the locals of every active frame, innermost last
   std::vector<Frame> frames_;  // room for every frame, so a Frame never moves
-  NativeRegistry registry_;
+  NativeRegistry registry_;    // the engine interface rows, looked up by dotted name
+  // The one persistent native object per engine row and keys (see native_handle).
   std::unordered_map<NativeRef, Value, HandleKeyHash, HandleKeyEqual> native_handles_;
-  std::deque<KeywordNames> keyword_queue_;
-  std::deque<std::string> keyword_texts_;
-  std::int32_t engine_types_[kEngineTypeCount];
-  std::vector<KeywordNames> keyword_names_;
-  std::vector<std::uint8_t> keyword_names_made_;
-  std::unordered_set<std::string_view> function_names_;
-  DebuggerHook* debugger_hook_ = nullptr;
+  std::deque<KeywordNames> keyword_queue_;  // names lists made this tick (queue_keyword_names)
+  std::deque<std::string> keyword_texts_;   // name texts kept this tick (keep_keyword_text)
+  std::int32_t engine_types_[kEngineTypeCount];  // engine value types by EngineType; -1 when absent
+  std::vector<KeywordNames> keyword_names_;       // per constant: its split keyword names
+  std::vector<std::uint8_t> keyword_names_made_;  // per constant: whether keyword_names_ holds them yet
+  std::unordered_set<std::string_view> function_names_;  // the package's function names, for package_owned
+  DebuggerHook* debugger_hook_ = nullptr;  // not owned; null when none watches
   std::vector<std::int16_t> method_ids_;  // per names entry: -2 not looked up, -1 none
-  std::string pending_output_;
-  std::vector<std::string> output_lines_;
-  std::vector<OutputSource> line_sources_;
-  OutputSource current_source_;
-  bool output_line_open_ = false;
-  std::vector<std::uint32_t> profile_stack_;
+  std::string pending_output_;            // printed text not yet ended by a line feed
+  std::vector<std::string> output_lines_;     // printed lines not yet taken by the host
+  std::vector<OutputSource> line_sources_;    // per output line, the source that began it
+  OutputSource current_source_;               // the source of the line being printed
+  bool output_line_open_ = false;             // see output_line_open()
+  std::vector<std::uint32_t> profile_stack_;  // while profiling: each frame's entry in profile.functions
   // Snapshots hold counts in this heap; they release them only while it lives.
   std::shared_ptr<Heap*> heap_alive_ = std::make_shared<Heap*>(&heap_);
   // call_method binds its receiver here instead of allocating; immortal, so no
   // release can ever reach it.
   MethodObj scratch_method_;
 };
-
-// Sees every instruction before it runs; returning true stops the run.
-class DebuggerHook {
- public:
-  virtual ~DebuggerHook() = default;
-  virtual bool before_instruction(VM& vm, const FrameDescription& frame) = 0;
-};
-
-namespace detail {
-
-// The next value of an iterator; false at its end. A source that cannot be
-// iterated sets the flag and gives false.
-bool advance_iterator(Heap& heap, IteratorObj* iterator, Value* out, bool* not_iterable);
-
-}  // namespace detail
 
 }  // namespace tavlo_script

@@ -1,7 +1,7 @@
 // Starting script code from outside the interpreter: module bodies, functions by
 // name, function values, and the frames and errors that go with them.
 
-#include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "script/front/tokenizer.h"
-#include "script/vm/value_text.h"
+#include "script/values/value_text.h"
 #include "tools/tavlo-script/commands.h"
 #include "tools/tavlo-script/diagnostic_lines.h"
 #include "tools/tavlo-script/source_file.h"

@@ -47,11 +47,6 @@ bool EngineHost::take_value_error() {
   return was;
 }
 
-bool EngineHost::read_native(NativeRef, int, Value*, std::string*) { return false; }
-bool EngineHost::write_native(NativeRef, int, Value, std::string*) { return false; }
-bool EngineHost::call_native(NativeRef, int, const NativeArgs&, Value*, std::string*) { return false; }
-bool EngineHost::native_count(NativeRef, int*) { return false; }
-
 std::uint64_t EngineHost::dynamic_key(std::string_view name) { return tvComponentKey(name); }
 
 bool EngineHost::schema_key(std::uint16_t component, std::uint64_t* out) const {

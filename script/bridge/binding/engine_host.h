@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/entity_query.h"
 #include "engine/tween_records.h"
 #include "engine/world.h"
 #include "script/bridge/binding/engine_services.h"
@@ -64,11 +65,21 @@ class EngineHost : public Host {
   bool set_attr(EntityId entity, std::string_view name, Value value) override;
   bool take_error(std::string* out) override;
   bool take_value_error() override;
-  // The natives are not bound yet: every one answers false.
   bool read_native(NativeRef ref, int row, Value* out, std::string* error) override;
   bool write_native(NativeRef ref, int row, Value value, std::string* error) override;
   bool call_native(NativeRef ref, int row, const NativeArgs& args, Value* out, std::string* error) override;
   bool native_count(NativeRef ref, int* out) override;
+
+  // ---- natives (native_dispatch.cpp, native_reads.cpp, world_natives.cpp) ----
+  // A call by its row's name once no route applies.
+  bool call_native(std::string_view name, NativeRef ref, int row, const NativeArgs& args, Value* out,
+                   std::string* error);
+  // A global property by its dotted name; false for a name that is none.
+  bool get_native(std::string_view name, Value* out);
+  bool call_world(WorldOp op, const NativeArgs& args, Value* out, std::string* error);
+  // The query of component names from positional argument `first` on and the
+  // keyword `without`; misspelt names are logged against `entity`.
+  void build_query(const NativeArgs& args, std::uint32_t first, TvEntityId entity, TvEntityQuery* query);
 
   // ---- components ----
   // Declares every component of the module to the World, in module order. A field
@@ -172,6 +183,17 @@ class EngineHost : public Host {
   bool set_parent(TvEntityId id, const Value& value);
   bool remove_component(TvEntityId id, std::string_view name);
   std::int32_t engine_type_row(std::string_view name) const { return registry_.find(name); }
+
+  // Natives (native_dispatch.cpp, native_reads.cpp, world_natives.cpp, sprite_value.cpp).
+  bool log_value(const NativeArgs& args, Value* out);
+  bool construct_sprite(const NativeArgs& args, Value* out, std::string* error);
+  bool read_button(NativeRef ref, std::string_view member, Value* out);
+  bool read_input_member(Receiver receiver, NativeRef ref, std::string_view member, Value* out, std::string* error);
+  bool world_spawn(const NativeArgs& args, Value* out, std::string* error);
+  bool world_pick(const NativeArgs& args, Value* out, std::string* error);
+  // A tuple of entities in the frame region; false with "frame budget exhausted".
+  bool entity_tuple(const std::vector<TvEntityId>& entities, Value* out, std::string* error);
+  void add_query_name(std::string_view name, bool without, TvEntityId entity, TvEntityQuery* query);
 
   World& world_;
   EngineServices& services_;

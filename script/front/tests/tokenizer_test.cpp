@@ -4,7 +4,7 @@
 #include <string>
 
 #include "script/front/tokenizer.h"
-#include "script/vm/value_text.h"
+#include "script/values/value_text.h"
 
 namespace tavlo_script {
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "script/front/tests/bytecode_fixture.h"
+#include "script/vm/debug_views.h"
 #include "script/vm/tests/program_builder.h"
 #include "script/vm/vm.h"
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/vm/debug_views.h"
 #include "script/vm/tests/program_builder.h"
 #include "script/vm/tests/value_builder.h"
 #include "script/vm/vm.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "script/vm/value_text.h"
+#include "script/values/value_text.h"
 
 namespace tavlo_script::detail {
 namespace {

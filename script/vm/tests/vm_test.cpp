@@ -7,6 +7,7 @@
 #include "script/front/tests/bytecode_fixture.h"
 #include "script/vm/tests/fake_host.h"
 #include "script/vm/vm.h"
+#include "script/vm/vm_library.h"
 
 namespace tavlo_script {
 namespace {

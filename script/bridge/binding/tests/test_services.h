@@ -1,7 +1,7 @@
 #pragma once
 // EngineServices for the binding's tests: every operation forwards to a real
 // Engine and its delegate, and texts are interned into a list of the services' own
-// (ids from 1). The Engine has no picking yet, so a rectangle picks nothing.
+// (ids from 1).
 
 #include <algorithm>
 #include <string>
@@ -49,7 +49,10 @@ class TestServices : public EngineServices {
     destroyed_decoders.push_back(entity);
     engine_.destroyMusicDecoder(entity);
   }
-  std::vector<TvEntityId> pick_rect(float, float, float, float) override { return {}; }
+  std::vector<TvEntityId> pick_rect(float x, float y, float width, float height) override {
+    ++picks;
+    return engine_.pickRect(engine_.world, {x, y}, {width, height}, engine_.delegate->getConfig().sceneSize);
+  }
   const WavData* sound(std::uint64_t name_id) override { return engine_.getSound(name_id); }
   std::uint64_t intern(std::string_view text) override {
     auto found = std::find(strings_.begin(), strings_.end(), text);
@@ -73,6 +76,7 @@ class TestServices : public EngineServices {
   }
 
   std::vector<TvEntityId> destroyed_decoders;  // every entity whose music decoder was destroyed
+  int picks = 0;                               // rectangles asked of the Engine
 
  private:
   Engine& engine_;

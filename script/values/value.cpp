@@ -1,4 +1,4 @@
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 #include <cfloat>
 #include <cmath>

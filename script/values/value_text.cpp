@@ -1,4 +1,4 @@
-#include "script/vm/value_text.h"
+#include "script/values/value_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,118 @@
+// How a native call finds its handler: the route of its row first, then a fixed
+// order of tests on the receiver and the name; the log function; and the count of
+// the engine's lists. Families not bound yet fail as unknown names do.
+
+#include <cstdio>
+#include <string>
+
+#include "engine/music_decoder.h"
+#include "script/bridge/binding/engine_host.h"
+#include "script/bridge/binding/entity_handles.h"
+
+namespace tavlo_script {
+namespace {
+
+// The entity that an entity-bound object's words name.
+TvEntityId ref_entity(const NativeRef& ref) {
+  return TvEntityId{static_cast<std::uint32_t>(ref.a), static_cast<std::uint32_t>(ref.c)};
+}
+
+bool fail(std::string* error, std::string message) {
+  *error = std::move(message);
+  return false;
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+bool EngineHost::call_native(NativeRef ref, int row, const NativeArgs& args, Value* out, std::string* error) {
+  ++native_calls_;
+  const bool valid = row >= 0 && row < static_cast<int>(registry_.rows().size());
+  if (valid && !args.self.is_entity()) {
+    const NativeRoute route = routes_[static_cast<std::size_t>(row)];
+    if (route.kind == NativeRoute::Kind::world) return call_world(static_cast<WorldOp>(route.op), args, out, error);
+    if (route.kind != NativeRoute::Kind::none) {
+      return fail(error, std::string(registry_.rows()[static_cast<std::size_t>(row)].name) +
+                             " is not part of the engine yet");
+    }
+  }
+  const std::string_view name = valid ? registry_.rows()[static_cast<std::size_t>(row)].name : std::string_view();
+  return call_native(name, ref, row, args, out, error);
+}
+
+bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, const NativeArgs& args, Value* out,
+                             std::string* error) {
+  if (const int op = world_op_for_name(name); op >= 0) return call_world(static_cast<WorldOp>(op), args, out, error);
+  const Receiver receiver = row >= 0 && row < static_cast<int>(registry_.rows().size())
+                                ? registry_.rows()[static_cast<std::size_t>(row)].receiver
+                                : Receiver::global;
+  struct Required {
+    Receiver receiver;
+    std::uint32_t bit;
+    const char* message;
+  };
+  static constexpr Required kRequired[] = {
+      {Receiver::map, kTvBuiltinMap, "entity has no map"},
+      {Receiver::mesh, kTvBuiltinMesh, "entity has no mesh"},
+      {Receiver::camera, kTvBuiltinCamera, "entity has no camera"},
+  };
+  for (const Required& required : kRequired) {
+    if (receiver != required.receiver) continue;
+    const TvEntityId entity = ref_entity(ref);
+    if (!world_.isAlive(entity) || !world_.entityHasBuiltinComp(entity, required.bit)) {
+      return fail(error, required.message);
+    }
+  }
+  if (receiver == Receiver::tweens || receiver == Receiver::animations) return false;
+  if (args.self.is_entity()) {
+    if (name == "all") {
+      const TvEntityId entity = engine_entity(args.self.e);
+      TvEntityQuery query;
+      build_query(args, 0, entity, &query);
+      const Value* include = args.keyword("include_self");
+      const bool include_self = include && vm_.truthy(*include);
+      std::vector<TvEntityId> found;
+      for (TvEntityId next = world_.queryDescendantIterNext(query, entity, TvEntityId{}, include_self);
+           next.index != 0; next = world_.queryDescendantIterNext(query, entity, next, include_self)) {
+        found.push_back(next);
+      }
+      return entity_tuple(found, out, error);
+    }
+    return fail(error, std::string(name) + " is not an entity method yet");
+  }
+  if (name == "log") return log_value(args, out);
+  if (name == "Sprite") return construct_sprite(args, out, error);
+  if (!starts_with(name, "net.")) return fail(error, std::string(name) + " is not part of the engine yet");
+  return fail(error, std::string(name) + " is not available");
+}
+
+bool EngineHost::log_value(const NativeArgs& args, Value* out) {
+  const std::string text = args.positional_count > 0 ? vm_.to_string(args.positional[0]) : std::string();
+  world_.log(kTvLogScript, text, TvEntityId{});
+  std::printf("Python VM says: %s\n\n\n", text.c_str());
+  std::fflush(stdout);
+  *out = Value{};
+  return true;
+}
+
+bool EngineHost::native_count(NativeRef ref, int* out) {
+  if (ref.row < 0 || ref.row >= static_cast<int>(registry_.rows().size())) return false;
+  const NativeEntry& entry = registry_.rows()[static_cast<std::size_t>(ref.row)];
+  if (entry.result_receiver == Receiver::channel) {
+    TvMusicDecoder* decoder = services_.music_decoder(ref_entity(ref));
+    *out = decoder ? decoder->channelCount() : 0;
+    return true;
+  }
+  if (entry.name == "input.touches") {
+    *out = services_.input().touchCount;
+    return true;
+  }
+  if (entry.name == "input.gamepads") {
+    *out = kTvGamepads;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tavlo_script

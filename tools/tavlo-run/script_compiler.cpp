@@ -1,0 +1,26 @@
+// Compiling a project's scripts for a headless run, and its scene size.
+#include "tools/tavlo-run/script_compiler.h"
+
+#include "script/bridge/binding/script_program.h"
+#include "shells/windows/core/player_settings.h"
+
+namespace tavlo_run {
+
+CompiledScripts compileProjectScripts(const std::map<std::string, std::string>& sources, std::string_view settings) {
+  tavlo_script::HostedProgram program = tavlo_script::compile_hosted(sources, settings);
+  CompiledScripts out;
+  out.runtime = std::move(program.runtime);
+  out.errorText = std::move(program.error_text);
+  out.error = program.error;
+  out.warnings = std::move(program.warnings);
+  return out;
+}
+
+RunnerHooks scriptRunnerHooks() {
+  RunnerHooks hooks;
+  hooks.sceneSize = [](std::string_view settings) { return readSceneSize(settings).value_or(kDefaultSceneSize); };
+  hooks.compile = compileProjectScripts;
+  return hooks;
+}
+
+}  // namespace tavlo_run

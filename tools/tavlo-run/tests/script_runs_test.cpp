@@ -1,0 +1,153 @@
+// Whole headless runs of real script projects through the runner's command line:
+// what the frames, standard output, the messages and the exit status show.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test-support/png_writer.h"
+#include "tools/tavlo-run/run_project.h"
+#include "tools/tavlo-run/script_compiler.h"
+#include "tools/tavlo-run/tests/scratch_folder.h"
+
+namespace tavlo_run {
+namespace {
+
+using tavlo_run_test::readText;
+using tavlo_run_test::ScratchFolder;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+class ScriptRun : public ::testing::Test {
+ protected:
+  // Runs the project with the options; the exit status, with stdout, stderr and the frame lines kept.
+  int run(std::vector<std::string> options) {
+    std::vector<std::string> words = {(root / "game").string(), "--frames", frameFile.string()};
+    words.insert(words.end(), options.begin(), options.end());
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    std::ostringstream diagnostics;
+    ::testing::internal::CaptureStdout();
+    const int status = runCommandLine(arguments, scriptRunnerHooks(), diagnostics);
+    printed = ::testing::internal::GetCapturedStdout();
+    messages = diagnostics.str();
+    frames.clear();
+    std::istringstream in(readText(frameFile));
+    for (std::string line; std::getline(in, line);) frames.push_back(line);
+    return status;
+  }
+
+  // Writes a file of the project, which is the folder game under the scratch folder.
+  void write(const std::string& name, std::string_view bytes) { root.write("game/" + name, bytes); }
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) { root.write("game/" + name, bytes); }
+
+  ScratchFolder root;
+  std::filesystem::path frameFile = root / "frames.jsonl";
+  std::string printed;
+  std::string messages;
+  std::vector<std::string> frames;
+};
+
+TEST_F(ScriptRun, AHeroSpawnedAtStartWalksRight) {
+  write("hero.png", tavlo_test::solidPng(16, 16));
+  write("main.py",
+                "def start(): world.spawn(name=\"hero\", sprite=Sprite(\"hero\"), x=10, y=20)\n"
+                "def update(): e = world.get(\"hero\"); e.x = e.x + 2\n");
+  EXPECT_EQ(run({"--ticks", "11"}), 0) << messages;
+  EXPECT_EQ(printed, "Engine::start\n");
+  ASSERT_EQ(frames.size(), 11u);
+  EXPECT_EQ(frames[0],
+            R"({"tick":0,"frame":0,"view":[1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1],)"
+            R"("projection":[0.00625,0,0,0,0,-0.011111111,0,0,0,0,-1,0,-1,1,0,1],)"
+            R"("fx":{"enabled":1,"bloom":[0,0.5],"scanlines":[0,0.5],"curvature":[0,0.5],"vignette":[0,0.5],)"
+            R"("aberration":[0,0.5]},"flash":[0,0,0,0],"batches":[[1,0,1]],)"
+            R"("quads":[[[10,20,0,0,1,1,1,1],[26,20,1,0,1,1,1,1],[26,36,1,1,1,1,1,1],[10,36,0,1,1,1,1,1]]],"log":[]})");
+  EXPECT_THAT(frames[10], HasSubstr(R"("quads":[[[30,20,0,0,1,1,1,1],[46,20,1,0,1,1,1,1],[46,36,1,1,1,1,1,1])"));
+}
+
+TEST_F(ScriptRun, CompileFailuresStopBeforeTheFirstTick) {
+  write("notes.txt", "no scripts here\n");
+  EXPECT_EQ(run({}), 2);
+  EXPECT_THAT(messages, HasSubstr("the project has no script modules"));
+
+  write("main.py", "def update(:");
+  EXPECT_EQ(run({}), 2);
+  EXPECT_THAT(messages, StartsWith("main.py line 1, column "));
+  EXPECT_THAT(messages, HasSubstr("error at tick 0: SyntaxError: "));
+  EXPECT_THAT(messages, HasSubstr("\n  in <module> (main.py, line 1)\n"));
+  EXPECT_THAT(messages, HasSubstr(", column 11: def update(:\n"));
+}
+
+TEST_F(ScriptRun, AScriptErrorStopsAfterItsTick) {
+  write("main.py", "def update():\n    if time.frame == 3:\n        missing()\n");
+  EXPECT_EQ(run({"--ticks", "10"}), 1);
+  EXPECT_THAT(messages, HasSubstr("error at tick 3: NameError: "));
+  EXPECT_THAT(messages, HasSubstr("\n  in update (main, line 3)\n"));
+  EXPECT_EQ(frames.size(), 4u);
+}
+
+TEST_F(ScriptRun, TimeReadsAndTheReadOnlyFrame) {
+  write("main.py",
+                "def update():\n"
+                "    if time.frame == 1:\n        print(time.dt)\n"
+                "    if time.frame == 45:\n        log(time.t)\n"
+                "    if time.frame == 46:\n        time.frame = 1\n");
+  EXPECT_EQ(run({"--ticks", "50"}), 1);
+  EXPECT_THAT(printed, HasSubstr("\n0.033333335\n"));
+  EXPECT_THAT(printed, HasSubstr("Python VM says: 1.5\n\n\n"));
+  EXPECT_THAT(frames.at(45), HasSubstr(R"("level":0,"entity":[0,0],"file":"main","function":"update","line":5,)"
+                                       R"("message":"1.5"})"));
+  EXPECT_THAT(messages, HasSubstr("error at tick 46: AttributeError: time.frame is read-only\n"));
+}
+
+TEST_F(ScriptRun, AKeyHeldOverTicksIsPressedOnlyOnItsFirst) {
+  write("main.py",
+                "def update():\n"
+                "    k = input.keyboard.space\n"
+                "    if k.down:\n        print(time.frame, k.pressed, k.frames)\n");
+  const std::filesystem::path input = root.write("input.txt", "# hold space\n3-5 key space\n");
+  EXPECT_EQ(run({"--ticks", "8", "--input", input.string()}), 0) << messages;
+  EXPECT_EQ(printed, "Engine::start\n3 True 0\n4 False 1\n5 False 2\n");
+}
+
+TEST_F(ScriptRun, PicturesAreFoundOnlyInsideTheProject) {
+  // ../x.png from the project folder is a real file, but not one of the project's.
+  root.write("x.png", tavlo_test::solidPng(4, 4));
+  write("x.png", tavlo_test::solidPng(4, 4));
+  write("main.py", "def start():\n    world.spawn(sprite=Sprite(\"../x\"))\n    world.spawn(sprite=Sprite(\"x\"))\n");
+  EXPECT_EQ(run({"--ticks", "1"}), 0) << messages;
+  EXPECT_THAT(messages, HasSubstr("tick 0: warning: no image named '../x'"));
+  EXPECT_THAT(messages, Not(HasSubstr("no image named 'x'")));
+}
+
+TEST_F(ScriptRun, MechanicsRunAroundMainAndPauseWithTheGate) {
+  write("settings.tavloproj", R"({"mechanics": [
+      {"module": "pause", "hooks": {"gate": "running"}},
+      {"module": "walk", "hooks": {"update": "early", "pauses": true, "start": true}},
+      {"module": "after", "hooks": {"update": "late"}},
+      {"module": "gone"}]})");
+  write("pause.py", "def running():\n    return time.frame < 3\n");
+  write("walk.py", "def start():\n    print('walk start')\ndef update():\n    print('walk', time.frame)\n");
+  write("after.py", "def update():\n    print('after', time.frame)\n");
+  write("main.py", "def start():\n    print('main start')\ndef update():\n    print('main', time.frame)\n");
+  EXPECT_EQ(run({"--ticks", "5"}), 0) << messages;
+  EXPECT_EQ(printed,
+            "Engine::start\nwalk start\nmain start\n"
+            "walk 1\nmain 1\nafter 1\nwalk 2\nmain 2\nafter 2\nmain 3\nafter 3\nmain 4\nafter 4\n");
+  EXPECT_THAT(messages, HasSubstr("tick 0: warning: The project lists the mechanic gone, but has no gone.py.\n"));
+}
+
+TEST_F(ScriptRun, TheSceneSizeComesFromTheSettings) {
+  write("main.py", "def start():\n    print(screen.width, screen.height)\n");
+  write("settings.tavloproj", R"({"sceneSize": {"width": 640, "height": 360}})");
+  EXPECT_EQ(run({"--ticks", "1"}), 0) << messages;
+  EXPECT_EQ(printed, "Engine::start\n640 360\n");
+  write("settings.tavloproj", R"({"sceneSize": {"width": 10, "height": 10}})");
+  EXPECT_EQ(run({"--ticks", "1"}), 0) << messages;
+  EXPECT_EQ(printed, "Engine::start\n320 180\n");
+}
+
+}  // namespace
+}  // namespace tavlo_run
