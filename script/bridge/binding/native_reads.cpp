@@ -79,6 +79,8 @@ bool EngineHost::read_native(NativeRef ref, int row, Value* out, std::string* er
       *error = "entity no longer exists";
       return false;
     }
+    if (entry.receiver == Receiver::sound) return read_sound_member(ref_entity(ref), member, out);
+    if (entry.receiver == Receiver::music) return read_music_member(ref_entity(ref), member, out);
     return false;
   }
   switch (entry.receiver) {
@@ -281,13 +283,15 @@ bool EngineHost::write_native(NativeRef ref, int row, Value value, std::string* 
       *error = "entity no longer exists";
       return false;
     }
+    if (entry.receiver == Receiver::sound) return write_sound_member(ref_entity(ref), entry.name, value);
+    if (entry.receiver == Receiver::music) return write_music_member(ref_entity(ref), entry.name, value);
     return false;
   }
   if (entry.receiver == Receiver::channel) {
     TvMusicDecoder* decoder = services_.music_decoder(ref_entity(ref));
     if (!decoder) return true;
     if (entry.name != "volume") return false;
-    decoder->setChannelVolume(ref.d, static_cast<float>(value.as_number()));
+    decoder->setChannelVolume(ref.d, to_float32(value.as_number()));
     return true;
   }
   if (entry.receiver == Receiver::render_effect) {

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/utf8_cut.h"
 #include "script/bridge/binding/entity_handles.h"
+#include "script/vm/debug_views.h"
 
 namespace tavlo_script {
 namespace {
