@@ -53,3 +53,8 @@ inline std::int64_t tvToInt64Truncated(double value) {
 inline std::uint16_t tvToUint16Truncated(double value) {
   return tv_saturating::clampRounded<std::uint16_t>(value, [](double v) { return std::trunc(v); });
 }
+
+// Toward zero; negative values give 0, values past 255 give 255.
+inline std::uint8_t tvToUint8Truncated(double value) {
+  return tv_saturating::clampRounded<std::uint8_t>(value, [](double v) { return std::trunc(v); });
+}

@@ -19,27 +19,29 @@ struct Case {
   double value;
   std::int32_t truncated, floored, fixed;
   std::uint32_t unsignedValue;
+  std::uint8_t byte;
 };
 
 TEST(SaturatingConversions, ConvertExactlyInRangeAndClampOutsideIt) {
   const Case cases[] = {
-      {kNaN, 0, 0, 0, 0},
-      {kInf, kMax, kMax, kMax, kUMax},
-      {-kInf, kMin, kMin, kMin, 0},
-      {1e300, kMax, kMax, kMax, kUMax},
-      {-1e300, kMin, kMin, kMin, 0},
-      {-2.9, -2, -3, -190054, 0},
-      {2.9, 2, 2, 190054, 2},
-      {1.5, 1, 1, 98304, 1},
-      {-2, -2, -2, -131072, 0},
-      {2147483648.0, kMax, kMax, kMax, 2147483648u},
-      {-2147483648.0, kMin, kMin, kMin, 0},
-      {-2147483648.5, kMin, kMin, kMin, 0},
-      {4294967295.9, kMax, kMax, kMax, kUMax},
-      {4294967296.0, kMax, kMax, kMax, kUMax},
-      {32767.99999, 32767, 32767, 2147483647, 32767},
-      {-32768.0, -32768, -32768, kMin, 0},
-      {0.0, 0, 0, 0, 0},
+      {kNaN, 0, 0, 0, 0, 0},
+      {kInf, kMax, kMax, kMax, kUMax, 255},
+      {-kInf, kMin, kMin, kMin, 0, 0},
+      {1e300, kMax, kMax, kMax, kUMax, 255},
+      {-1e300, kMin, kMin, kMin, 0, 0},
+      {-2.9, -2, -3, -190054, 0, 0},
+      {2.9, 2, 2, 190054, 2, 2},
+      {1.5, 1, 1, 98304, 1, 1},
+      {-2, -2, -2, -131072, 0, 0},
+      {2147483648.0, kMax, kMax, kMax, 2147483648u, 255},
+      {-2147483648.0, kMin, kMin, kMin, 0, 0},
+      {-2147483648.5, kMin, kMin, kMin, 0, 0},
+      {4294967295.9, kMax, kMax, kMax, kUMax, 255},
+      {4294967296.0, kMax, kMax, kMax, kUMax, 255},
+      {32767.99999, 32767, 32767, 2147483647, 32767, 255},
+      {-32768.0, -32768, -32768, kMin, 0, 0},
+      {254.9, 254, 254, 16705126, 254, 254},
+      {0.0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -47,6 +49,7 @@ TEST(SaturatingConversions, ConvertExactlyInRangeAndClampOutsideIt) {
     EXPECT_EQ(tvToInt32Floored(c.value), c.floored);
     EXPECT_EQ(tvToFixed16(c.value), c.fixed);
     EXPECT_EQ(tvToUint32(c.value), c.unsignedValue);
+    EXPECT_EQ(tvToUint8Truncated(c.value), c.byte);
   }
 }
 

@@ -136,6 +136,39 @@ class EngineHost : public Host {
   std::string_view resolve_asset(std::uint64_t id) { return services_.resolve(id); }
   std::uint64_t intern_asset(std::string_view name) { return services_.intern(name); }
 
+  // ---- builtin component members and the methods of entities, maps, meshes,
+  // cameras, buffers and tween lists; the GridMap constructor ----
+  // (component_members.cpp, entity_methods.cpp, map_methods.cpp, mesh_methods.cpp,
+  // camera_methods.cpp, buffer_methods.cpp, gridmap_constructor.cpp)
+  // What a method handler made of a call: done with `out` set, failed with `error`
+  // set, or not one of its names, so the dispatch goes on.
+  enum class MethodAnswer : std::uint8_t { done, failed, not_mine };
+  // A member of an entity's camera, text, body, map or mesh. False when the member
+  // is not one of those (`error` may be empty); true with nil when the component is
+  // missing (warned once per frame).
+  bool read_component_member(EntityId entity, Receiver receiver, std::string_view member, Value* out,
+                             std::string* error);
+  bool write_component_member(EntityId entity, Receiver receiver, std::string_view member, const Value& value,
+                              std::string* error);
+  // has, tween, animate and cancel on the entity in args.self; "all" is the world
+  // queries' (not_mine). A dead entity only warns.
+  MethodAnswer call_entity_method(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  // cancel on an entity's tweens or animations (`receiver`); other names fail without a message.
+  bool call_timeline_method(NativeRef ref, Receiver receiver, std::string_view name, const NativeArgs& args,
+                            Value* out, std::string* error);
+  MethodAnswer call_map_method(NativeRef ref, std::string_view name, const NativeArgs& args, Value* out,
+                               std::string* error);
+  MethodAnswer call_mesh_method(NativeRef ref, std::string_view name, const NativeArgs& args, Value* out,
+                                std::string* error);
+  MethodAnswer call_camera_method(NativeRef ref, std::string_view name, const NativeArgs& args, Value* out,
+                                  std::string* error);
+  // append and clear on the FloatBuffer or IntBuffer in args.self.
+  MethodAnswer call_buffer_method(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+  bool construct_gridmap(const NativeArgs& args, Value* out, std::string* error);
+  // The numbers of a FloatBuffer, a list or a tuple; none for any other value.
+  std::vector<double> number_list(const Value& value) const;
+  // ---- end of members and methods ----
+
   World& world() { return world_; }
   EngineServices& services() { return services_; }
   VM& vm() { return vm_; }

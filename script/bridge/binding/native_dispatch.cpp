@@ -47,25 +47,21 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
   const Receiver receiver = row >= 0 && row < static_cast<int>(registry_.rows().size())
                                 ? registry_.rows()[static_cast<std::size_t>(row)].receiver
                                 : Receiver::global;
-  struct Required {
-    Receiver receiver;
-    std::uint32_t bit;
-    const char* message;
+  // A handler that knew the name answers; one that did not lets the tests go on.
+  bool answer = false;
+  auto answered = [&answer](MethodAnswer method) {
+    answer = method == MethodAnswer::done;
+    return method != MethodAnswer::not_mine;
   };
-  static constexpr Required kRequired[] = {
-      {Receiver::map, kTvBuiltinMap, "entity has no map"},
-      {Receiver::mesh, kTvBuiltinMesh, "entity has no mesh"},
-      {Receiver::camera, kTvBuiltinCamera, "entity has no camera"},
-  };
-  for (const Required& required : kRequired) {
-    if (receiver != required.receiver) continue;
-    const TvEntityId entity = ref_entity(ref);
-    if (!world_.isAlive(entity) || !world_.entityHasBuiltinComp(entity, required.bit)) {
-      return fail(error, required.message);
-    }
+  if (receiver == Receiver::map && answered(call_map_method(ref, name, args, out, error))) return answer;
+  if (object_of(args.self, ObjectKind::engine) && answered(call_buffer_method(name, args, out, error))) return answer;
+  if (receiver == Receiver::tweens || receiver == Receiver::animations) {
+    return call_timeline_method(ref, receiver, name, args, out, error);
   }
-  if (receiver == Receiver::tweens || receiver == Receiver::animations) return false;
+  if (receiver == Receiver::mesh && answered(call_mesh_method(ref, name, args, out, error))) return answer;
+  if (receiver == Receiver::camera && answered(call_camera_method(ref, name, args, out, error))) return answer;
   if (args.self.is_entity()) {
+    if (answered(call_entity_method(name, args, out, error))) return answer;
     if (name == "all") {
       const TvEntityId entity = engine_entity(args.self.e);
       TvEntityQuery query;
@@ -85,6 +81,7 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
   if (name == "Sprite") return construct_sprite(args, out, error);
   if (name == "Sound") return construct_sound(args, out, error);
   if (name == "Music") return construct_music(args, out, error);
+  if (name == "GridMap") return construct_gridmap(args, out, error);
   if (!starts_with(name, "net.")) return fail(error, std::string(name) + " is not part of the engine yet");
   return fail(error, std::string(name) + " is not available");
 }

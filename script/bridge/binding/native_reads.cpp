@@ -8,6 +8,7 @@
 
 #include "engine/music_decoder.h"
 #include "script/bridge/binding/engine_host.h"
+#include "script/bridge/binding/entity_handles.h"
 
 namespace tavlo_script {
 namespace {
@@ -79,9 +80,7 @@ bool EngineHost::read_native(NativeRef ref, int row, Value* out, std::string* er
       *error = "entity no longer exists";
       return false;
     }
-    if (entry.receiver == Receiver::sound) return read_sound_member(ref_entity(ref), member, out);
-    if (entry.receiver == Receiver::music) return read_music_member(ref_entity(ref), member, out);
-    return false;
+    return read_component_member(script_entity(ref_entity(ref)), entry.receiver, member, out, error);
   }
   switch (entry.receiver) {
     case Receiver::channel: {
@@ -283,9 +282,7 @@ bool EngineHost::write_native(NativeRef ref, int row, Value value, std::string* 
       *error = "entity no longer exists";
       return false;
     }
-    if (entry.receiver == Receiver::sound) return write_sound_member(ref_entity(ref), entry.name, value);
-    if (entry.receiver == Receiver::music) return write_music_member(ref_entity(ref), entry.name, value);
-    return false;
+    return write_component_member(script_entity(ref_entity(ref)), entry.receiver, entry.name, value, error);
   }
   if (entry.receiver == Receiver::channel) {
     TvMusicDecoder* decoder = services_.music_decoder(ref_entity(ref));

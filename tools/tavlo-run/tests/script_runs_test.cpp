@@ -67,6 +67,29 @@ TEST_F(ScriptRun, AHeroSpawnedAtStartWalksRight) {
   EXPECT_THAT(frames[10], HasSubstr(R"("quads":[[[30,20,0,0,1,1,1,1],[46,20,1,0,1,1,1,1],[46,36,1,1,1,1,1,1])"));
 }
 
+TEST_F(ScriptRun, ATweenAndATileMapAnswerOnTheirTicks) {
+  write("main.py",
+        "def start():\n"
+        "    world.spawn(name='box', x=0)\n"
+        "    world.spawn(name='level', map=GridMap(rows=10, columns=10, size=(16, 16)))\n"
+        "def update():\n"
+        "    e = world.get('box')\n"
+        "    m = world.get('level').map\n"
+        "    if time.frame == 1:\n"
+        "        m.set(row=9, column=0, tile=(0, 0))\n"
+        "        log(str(m.get(9, 0)) + ' ' + str(m.get(99, 0)) + ' ' + str(m.hit(0, 0, 1e9, 1e9)))\n"
+        "    if time.frame == 3:\n"
+        "        e.tween('x', to=100, duration=1)\n"
+        "    if time.frame >= 17:\n"
+        "        log(str(time.frame) + ': ' + str(e.x))\n");
+  EXPECT_EQ(run({"--ticks", "36"}), 0) << messages;
+  EXPECT_THAT(printed, HasSubstr("Python VM says: ((0, 0), 0) (-1, 0) True\n"));
+  EXPECT_THAT(printed, HasSubstr("Python VM says: 18: 50.0\n"));
+  EXPECT_THAT(printed, Not(HasSubstr("Python VM says: 32: 100.0\n")));
+  EXPECT_THAT(printed, HasSubstr("Python VM says: 33: 100.0\n"));
+  EXPECT_THAT(printed, HasSubstr("Python VM says: 35: 100.0\n"));
+}
+
 TEST_F(ScriptRun, CompileFailuresStopBeforeTheFirstTick) {
   write("notes.txt", "no scripts here\n");
   EXPECT_EQ(run({}), 2);

@@ -76,11 +76,8 @@ TEST(NativeWrites, RenderEffectsClampTheirIntensity) {
 TEST(NativeCalls, NamesNoHandlerKnowsFailAsUnknown) {
   Game game(
       "def draw_it():\n    draw.rect(0, 0, 1, 1)\n"
-      "def method(e):\n    e.tween('x', 1, 1)\n"
       "def net_call():\n    net.send('x')\n");
-  const TvEntityId hero = game.spawn();
   EXPECT_EQ(game.outcome("draw_it"), "TypeError: draw.rect is not part of the engine yet");
-  EXPECT_EQ(game.outcome("method", {Game::entity(hero)}), "TypeError: tween is not an entity method yet");
   EXPECT_EQ(game.outcome("net_call"), "TypeError: net.send is not available");
 }
 

@@ -1,0 +1,60 @@
+// Runs the built tavlo-player as a process of its own: a copy of the program in a
+// scratch folder beside the test's "game.tavlo" (a copy, since SDL resolves a
+// link to the program's real folder), on the shared Xvfb with SDL's dummy sound.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// What one finished run left behind.
+struct PlayerRun {
+  int status = -1;  // the exit status; -1 when the program did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// The lines of a text, without their line breaks.
+std::vector<std::string> linesOf(const std::string& text);
+
+class PlayerProgram : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The scratch folder that holds the program and its game; ends in "/".
+  const std::string& folder() const { return folder_; }
+  std::string path(const std::string& name) const { return folder_ + name; }
+  void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+  std::string readFile(const std::string& name) const;
+  // A game package of the given entries (name, text), in this order.
+  void writeGame(const std::vector<std::pair<std::string, std::string>>& entries) const;
+
+  // Sets (or, with nothing, removes) a variable of the program's environment.
+  void environment(const std::string& name, std::optional<std::string> value) { environment_[name] = std::move(value); }
+  // Takes the program off the display: no X or Wayland server, no driver asked for.
+  void withoutDisplay();
+
+  // Runs xdotool with these arguments on the program's display; true when it succeeded.
+  bool xdotool(const std::string& arguments) const;
+
+  // Starts the program; its output goes to files in the folder.
+  pid_t start(const std::vector<std::string>& arguments);
+  // Waits until standard output holds `line` as a whole line `times` times; false
+  // after a timeout or when the program ended first.
+  bool waitForLine(pid_t pid, const std::string& line, int times = 1);
+  // Waits for the program to end (killing it after a timeout) and collects its output.
+  PlayerRun finish(pid_t pid);
+  PlayerRun run(const std::vector<std::string>& arguments) { return finish(start(arguments)); }
+
+ private:
+  std::string folder_;
+  std::map<std::string, std::optional<std::string>> environment_;
+  std::vector<pid_t> running_;
+};
