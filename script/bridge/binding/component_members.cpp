@@ -1,7 +1,8 @@
 // The members of an entity's camera, text, body, map and mesh as scripts read and
-// assign them through the component objects (e.camera.zoom, e.body.move ...).
-// A missing camera, text or map reads as nil and ignores writes, with the
-// once-per-frame warning; a missing mesh is an error.
+// assign them through the component objects (e.camera.zoom, e.body.move ...);
+// sounds and music have files of their own. A missing camera, text or map reads
+// as nil and ignores writes, with the once-per-frame warning; a missing mesh is
+// an error.
 
 #include <cstring>
 #include <string>
@@ -71,6 +72,8 @@ bool EngineHost::read_component_member(EntityId entity, Receiver receiver, std::
   };
 
   switch (receiver) {
+    case Receiver::sound: return read_sound_member(id, member, out);
+    case Receiver::music: return read_music_member(id, member, out);
     case Receiver::camera: {
       const auto found = world_.cameras.find(id);
       if (found == world_.cameras.end()) return missing("camera");
@@ -174,6 +177,8 @@ bool EngineHost::write_component_member(EntityId entity, Receiver receiver, std:
   };
 
   switch (receiver) {
+    case Receiver::sound: return write_sound_member(id, member, value);
+    case Receiver::music: return write_music_member(id, member, value);
     case Receiver::camera: {
       const auto found = world_.cameras.find(id);
       if (found == world_.cameras.end()) return missing("camera");

@@ -111,6 +111,20 @@ class EngineHost : public Host {
   // the value and `what` ("an int component field").
   bool to_engine_int(const Value& value, std::string_view what, std::int32_t* out);
 
+  // ---- sounds and music (audio_constructors.cpp, sound_members.cpp, music_members.cpp) ----
+  // The Sound and Music values. A keyword outside the row's list fails the call; a
+  // missing asset fails it too and marks the failure a value error.
+  bool construct_sound(const NativeArgs& args, Value* out, std::string* error);
+  bool construct_music(const NativeArgs& args, Value* out, std::string* error);
+  // A member of a live entity's sound or music. False when the member is not one of
+  // them; true with nil when the component is missing (warned once per frame) and,
+  // for the decoder's members, when the music has no decoder (warned).
+  bool read_sound_member(TvEntityId id, std::string_view member, Value* out);
+  bool write_sound_member(TvEntityId id, std::string_view member, const Value& value);
+  bool read_music_member(TvEntityId id, std::string_view member, Value* out);
+  bool write_music_member(TvEntityId id, std::string_view member, const Value& value);
+  // ---- end of sounds and music ----
+
   // ---- frames ----
   // The runtime at the start of every frame: the frame number for the time
   // natives, the missing-component warnings and the native call count start over.

@@ -122,10 +122,12 @@ bool EngineHost::set_from_engine_value(TvEntityId id, std::string_view name, con
       return true;
     }
     TvMusicData state;
-    // A decoder that could not be made leaves an all-zero record.
+    // A decoder that could not be made leaves an all-zero record. The entity keeps
+    // it, playing silence in place of any music it had, so that its music members
+    // say the music is not playing.
     if (!services_.create_music_decoder(id, info, &state) || state == TvMusicData{}) {
+      services_.destroy_music_decoder(id);
       vm_.warn("could not start music '" + music_name + "'");
-      return true;
     }
     state.loop = asked.loop;
     state.volume = asked.volume;

@@ -86,6 +86,8 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
   }
   if (name == "log") return log_value(args, out);
   if (name == "Sprite") return construct_sprite(args, out, error);
+  if (name == "Sound") return construct_sound(args, out, error);
+  if (name == "Music") return construct_music(args, out, error);
   if (name == "GridMap") return construct_gridmap(args, out, error);
   if (is_value_constructor(name)) return construct_value(name, args, out, error);
   if (starts_with(name, "draw.")) {

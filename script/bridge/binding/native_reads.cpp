@@ -274,7 +274,7 @@ bool EngineHost::write_native(NativeRef ref, int row, Value value, std::string* 
     TvMusicDecoder* decoder = services_.music_decoder(ref_entity(ref));
     if (!decoder) return true;
     if (entry.name != "volume") return false;
-    decoder->setChannelVolume(ref.d, static_cast<float>(value.as_number()));
+    decoder->setChannelVolume(ref.d, to_float32(value.as_number()));
     return true;
   }
   if (entry.receiver == Receiver::render_effect) {

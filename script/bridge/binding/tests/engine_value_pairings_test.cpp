@@ -221,7 +221,7 @@ TEST(EngineValuePairings, MissingSoundsAndMusicWarnAndChangeNothing) {
   EXPECT_EQ(warnings[1].rfind("no music asset named 'theme'\n  in set_music", 0), 0u);
 }
 
-TEST(EngineValuePairings, FoundSoundsTakeTheValuesSettingsAndUnplayableMusicWarns) {
+TEST(EngineValuePairings, FoundSoundsTakeTheValuesSettingsAndUnplayableMusicWarnsAndStaysSilent) {
   // The Engine finds its assets by the names its runtime gives the ids: the fake
   // runtime interns the same names in the same order as the services. It outlives
   // the Engine, which shuts it down.
@@ -256,7 +256,13 @@ TEST(EngineValuePairings, FoundSoundsTakeTheValuesSettingsAndUnplayableMusicWarn
   music.put(1.0f).put(0.0f);
   ASSERT_EQ(game.outcome("set_music", {Game::entity(e), game.engine_value("Music", music.data.data(), music.data.size())}),
             "ok");
-  EXPECT_EQ(game.world().musics.count(e), 0u);
+  // The entity keeps a silent music with the value's settings and no decoder.
+  ASSERT_EQ(game.world().musics.count(e), 1u);
+  TvMusicData silent;
+  silent.loop = 1;
+  silent.volume = 1.0f;
+  EXPECT_EQ(game.world().musics.at(e), silent);
+  EXPECT_EQ(game.engine.getMusicDecoder(e), nullptr);
   const std::vector<std::string> warnings = game.log_at(kTvLogWarning);
   ASSERT_FALSE(warnings.empty());
   EXPECT_EQ(warnings.back().rfind("could not start music 'theme'\n  in set_music", 0), 0u);

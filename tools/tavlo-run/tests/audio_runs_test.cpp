@@ -1,0 +1,229 @@
+// Headless runs of script projects that play sounds and music, heard through the
+// float WAV file that --audio writes: where each sound starts and stops, what the
+// scripts read of sounds and music, and the errors scripts get for missing assets.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio_format.h"
+#include "test-support/smf_writer.h"
+#include "test-support/soundfont_writer.h"
+#include "test-support/tracker_writer.h"
+#include "test-support/wav_writer.h"
+#include "tools/tavlo-run/run_project.h"
+#include "tools/tavlo-run/script_compiler.h"
+#include "tools/tavlo-run/tests/scratch_folder.h"
+
+namespace tavlo_run {
+namespace {
+
+using tavlo_run_test::ScratchFolder;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Bytes before the samples of the file --audio writes: RIFF, a 16-byte "fmt " chunk, the "data" header.
+constexpr std::size_t kFloatWavHeader = 44;
+constexpr std::uint32_t kTickFrames = kAudioBlockFrames;
+// A 16-bit sample of 16384 (0.5) at volume 1 and pan 0 adds this to each side.
+constexpr float kHalfCentred = 0.35355338f;
+
+class AudioRun : public ::testing::Test {
+ protected:
+  // Runs the project for the ticks with --audio; the exit status, with stdout, stderr and the frames heard kept.
+  int run(int ticks) {
+    const std::vector<std::string> words = {(root / "game").string(), "--ticks", std::to_string(ticks), "--audio",
+                                            audioFile.string()};
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    std::ostringstream diagnostics;
+    ::testing::internal::CaptureStdout();
+    const int status = runCommandLine(arguments, scriptRunnerHooks(), diagnostics);
+    printed = ::testing::internal::GetCapturedStdout();
+    messages = diagnostics.str();
+    left.clear();
+    right.clear();
+    std::ifstream in(audioFile, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < kFloatWavHeader) return status;
+    const std::size_t frames = (bytes.size() - kFloatWavHeader) / (2 * sizeof(float));
+    for (std::size_t i = 0; i < frames; ++i) {
+      float sides[2];
+      std::memcpy(sides, bytes.data() + kFloatWavHeader + i * sizeof sides, sizeof sides);
+      left.push_back(sides[0]);
+      right.push_back(sides[1]);
+    }
+    return status;
+  }
+
+  void write(const std::string& name, std::string_view text) { root.write("game/" + name, text); }
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) { root.write("game/" + name, bytes); }
+  // The first frame from `from` on that is not silent on either side; the frame count when there is none.
+  std::size_t first_sound(std::size_t from = 0) const {
+    while (from < left.size() && left[from] == 0.0f && right[from] == 0.0f) ++from;
+    return from;
+  }
+  std::size_t first_silence(std::size_t from) const {
+    while (from < left.size() && (left[from] != 0.0f || right[from] != 0.0f)) ++from;
+    return from;
+  }
+
+  ScratchFolder root;
+  std::filesystem::path audioFile = root / "heard.wav";
+  std::string printed;
+  std::string messages;
+  std::vector<float> left;
+  std::vector<float> right;
+};
+
+// A mono 16-bit sound of the constant 0.5 lasting `frames` frames at `rate`.
+std::vector<std::uint8_t> beep(std::uint32_t frames, std::uint32_t rate = kAudioSampleRate) {
+  tavlo_test::WavOptions options;
+  options.sampleRate = rate;
+  return tavlo_test::writeWavInts(std::vector<std::int64_t>(frames, 16384), options);
+}
+
+TEST_F(AudioRun, ASoundSpawnedAtStartIsHeardFromTheFirstFrame) {
+  write("beep.wav", beep(kAudioSampleRate));
+  write("main.py",
+        "def start():\n    world.spawn(name='b', sound=Sound('beep'))\n"
+        "def update():\n    if time.frame == 1:\n        print(world.get('b').sound.time)\n");
+  ASSERT_EQ(run(3), 0) << messages;
+  ASSERT_EQ(left.size(), 3u * kTickFrames);
+  EXPECT_EQ(left[0], kHalfCentred);
+  EXPECT_EQ(right[0], kHalfCentred);
+  EXPECT_EQ(first_silence(0), left.size());
+  EXPECT_EQ(printed, "Engine::start\n0.03333333333333333\n");
+}
+
+TEST_F(AudioRun, ADelayedSoundStartsOnTheTickItsSecondsReach) {
+  write("beep.wav", beep(kTickFrames));
+  write("main.py", "def start():\n    world.spawn(sound=Sound('beep', delay=0.5))\n");
+  ASSERT_EQ(run(17), 0) << messages;
+  EXPECT_EQ(first_sound(), 15u * kTickFrames);
+  EXPECT_EQ(first_silence(15u * kTickFrames), 16u * kTickFrames);
+}
+
+TEST_F(AudioRun, ASoundAtAnotherRateLastsAsLongAsInItsFile) {
+  write("slow.wav", beep(11025, 22050));  // half a second
+  write("main.py", "def start():\n    world.spawn(sound=Sound('slow'))\n");
+  ASSERT_EQ(run(20), 0) << messages;
+  const std::size_t end = first_silence(0);
+  EXPECT_NEAR(static_cast<double>(end), 22050.0, 8.0);
+  EXPECT_EQ(first_sound(end + 64), left.size());
+}
+
+TEST_F(AudioRun, SettingTheTimeReplaysAFinishedSound) {
+  write("beep.wav", beep(100));
+  write("main.py",
+        "def start():\n    world.spawn(name='b', sound=Sound('beep'))\n"
+        "def update():\n"
+        "    s = world.get('b').sound\n"
+        "    if time.frame == 2:\n        print(s.finished)\n        s.time = 0\n");
+  ASSERT_EQ(run(4), 0) << messages;
+  EXPECT_EQ(first_silence(0), 100u);
+  EXPECT_EQ(first_sound(100), 2u * kTickFrames);
+  EXPECT_EQ(first_silence(2u * kTickFrames), 2u * kTickFrames + 100);
+  EXPECT_EQ(printed, "Engine::start\nTrue\n");
+}
+
+TEST_F(AudioRun, ScriptsReadAndSetASoundsMembers) {
+  write("beep.wav", beep(kAudioSampleRate));
+  write("main.py",
+        "def start():\n    world.spawn(name='b', sound=Sound('beep'))\n"
+        "def update():\n"
+        "    s = world.get('b').sound\n"
+        "    if time.frame == 1:\n"
+        "        s.pitch = 10\n        print(s.pitch)\n        s.pitch = 0\n        print(s.pitch)\n"
+        "        print(s.duration)\n"
+        "    if time.frame == 2:\n        s.duration = 3\n");
+  // The length is not a setting: the assignment is refused before it reaches the sound.
+  EXPECT_EQ(run(3), 1);
+  EXPECT_EQ(printed, "Engine::start\n4.0\n0.25\n1.0\n");
+  EXPECT_THAT(messages, HasSubstr("error at tick 2: AttributeError: sound.duration is read-only\n"));
+}
+
+TEST_F(AudioRun, SoundRefusalsRaiseTheirErrors) {
+  tavlo_test::WavOptions eight_bit;
+  eight_bit.bitsPerSample = 8;
+  write("beep8.wav", tavlo_test::writeWav({0.5, 0.5}, eight_bit));
+  write("beep.wav", beep(10));
+  write("main.py", "def update():\n    if time.frame == 1:\n        Sound('beep8')\n");
+  EXPECT_EQ(run(3), 1);
+  EXPECT_EQ(printed, "Engine::start\nUnsupported PCM bit depth\n");
+  EXPECT_THAT(messages, HasSubstr("error at tick 1: ValueError: Sound 'beep8' not found. For sounds inside a sound "
+                                  "bank, use 'bank/sound'.\n"));
+
+  write("main.py", "def update():\n    Sound('beep', speed=2)\n");
+  EXPECT_EQ(run(3), 1);
+  EXPECT_THAT(messages, HasSubstr("TypeError: extra keyword arguments given\n"));
+
+  write("main.py", "def update():\n    Music('nope')\n");
+  EXPECT_EQ(run(3), 1);
+  EXPECT_THAT(messages, HasSubstr("ValueError: Music 'nope' not found. Use the asset name without its extension "
+                                  "(.ogg, .mid, .mod, .xm, .it, .s3m).\n"));
+}
+
+TEST_F(AudioRun, AMidiNoteAtOneSecondSoundsThroughTheGeneralMidiFont) {
+  write("GeneralUser_GS.sf2", tavlo_test::writeSf2({}));
+  tavlo_test::SmfTrack track;
+  track.noteOn(960, 0, 60, 100).noteOff(480, 0, 60).endOfTrack();
+  write("theme.mid", tavlo_test::writeSmf(480, {track}));
+  write("main.py", "def start():\n    world.spawn(music=Music('theme'))\n");
+  ASSERT_EQ(run(32), 0) << messages;
+  // Events act at the synthesizer's next 64-frame step.
+  EXPECT_GE(first_sound(), kAudioSampleRate);
+  EXPECT_LT(first_sound(), kAudioSampleRate + 64u);
+  EXPECT_EQ(first_silence(first_sound()), left.size());
+}
+
+TEST_F(AudioRun, ScriptsReadATrackerModulesTempoChannelsAndBeatsAndMuteItsChannels) {
+  tavlo_test::ModFixture module;
+  module.patterns[0].cells[0][0] = {tavlo_test::kModMiddleC, 1, 0, 0};
+  write("song.mod", tavlo_test::writeMod(module));
+  write("main.py",
+        "def start():\n    world.spawn(name='m', music=Music('song'))\n"
+        "def update():\n"
+        "    m = world.get('m').music\n"
+        "    if time.frame == 1:\n        print(m.bpm, len(m.channels), m.channels[3].index)\n"
+        "    if 14 <= time.frame <= 15:\n        print(time.frame, m.beat)\n"
+        "    if time.frame == 16:\n        m.channels[9]\n");
+  EXPECT_EQ(run(20), 1);
+  EXPECT_EQ(printed, "Engine::start\n125 4 3\n14 0\n15 1\n");
+  EXPECT_THAT(messages, HasSubstr("error at tick 16: IndexError: channels has 4 entries; asked for 9\n"));
+
+  write("main.py",
+        "def start():\n    e = world.spawn(name='m', music=Music('song'))\n    e.music.tempo = 2\n"
+        "def update():\n    if 7 <= time.frame <= 8:\n        print(time.frame, world.get('m').music.beat)\n");
+  ASSERT_EQ(run(9), 0) << messages;
+  EXPECT_EQ(printed, "Engine::start\n7 0\n8 1\n");
+
+  // The module plays only on its first channel.
+  ASSERT_EQ(run(2), 0) << messages;
+  EXPECT_LT(first_sound(), left.size());
+  write("main.py",
+        "def start():\n    e = world.spawn(name='m', music=Music('song'))\n    e.music.channels[0].volume = 0\n"
+        "def update():\n    print(world.get('m').music.channels[0].volume, world.get('m').music.channels[-1].index)\n");
+  ASSERT_EQ(run(2), 0) << messages;
+  EXPECT_EQ(printed, "Engine::start\n0.0 3\n");
+  EXPECT_EQ(first_sound(), left.size());
+}
+
+TEST_F(AudioRun, AMusicThatCannotPlayIsSilentAndSaysWhy) {
+  write("theme.mod", "this is text, not a module");
+  write("main.py",
+        "def start():\n    world.spawn(name='m', music=Music('theme'))\n"
+        "def update():\n    if time.frame == 1:\n        print(world.get('m').music.beat)\n");
+  ASSERT_EQ(run(2), 0) << messages;
+  EXPECT_EQ(printed,
+            "Engine::start\nMusic 'theme' plays silence: it is not a tracker module Tavlo can read\nNone\n");
+  EXPECT_THAT(messages, HasSubstr("tick 1: warning: music does not exist or is not playing, so 'beat' is None"));
+  EXPECT_EQ(first_sound(), left.size());
+}
+
+}  // namespace
+}  // namespace tavlo_run
