@@ -129,6 +129,22 @@ TEST_F(ScriptRun, MechanicsRunAroundMainAndPauseWithTheGate) {
   EXPECT_THAT(messages, HasSubstr("tick 0: warning: The project lists the mechanic gone, but has no gone.py.\n"));
 }
 
+TEST_F(ScriptRun, BodiesStopMovingWhileTheGateSaysNo) {
+  write("settings.tavloproj", R"({"mechanics": [{"module": "pause", "hooks": {"gate": "running"}}]})");
+  write("pause.py", "def running():\n    return time.frame < 5\n");
+  write("main.py",
+        "def start():\n"
+        "    level = world.spawn(name='level', map=GridMap(rows=20, columns=20, size=(16, 16)))\n"
+        "    world.spawn(name='crate', parent=level, body=GridBody(pos=(0, 0), size=(8, 8), move=(0, 2)))\n"
+        "def update():\n"
+        "    print(time.frame, world.get('crate').y)\n");
+  EXPECT_EQ(run({"--ticks", "9"}), 0) << messages;
+  // main's update runs every frame; the body moves 2 pixels a tick until the gate
+  // closes at frame 5, so what frame 5 sees is where it stays.
+  EXPECT_EQ(printed,
+            "Engine::start\n1 6.0\n2 8.0\n3 10.0\n4 12.0\n5 14.0\n6 14.0\n7 14.0\n8 14.0\n");
+}
+
 TEST_F(ScriptRun, TheSceneSizeComesFromTheSettings) {
   write("main.py", "def start():\n    print(screen.width, screen.height)\n");
   write("settings.tavloproj", R"({"sceneSize": {"width": 640, "height": 360}})");
