@@ -19,6 +19,7 @@ inline constexpr std::uint64_t kMaxProjectBytes = std::uint64_t{1} << 30;
 
 inline constexpr std::string_view kSettingsFileName = "settings.tavloproj";
 inline constexpr std::string_view kScriptExtension = ".py";
+inline constexpr std::string_view kPackageExtension = ".tavlo";
 
 using FileMap = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
 
@@ -26,10 +27,18 @@ struct ProjectLoad {
   bool ok = false;
   std::string error;  // why the folder could not be loaded, when not ok
   FileMap files;
+  // A packaged game is served the built-in default font when it lacks one, as the player serves it.
+  bool builtInFont = false;
 };
 
 // Reads every regular file under `folder`; links are neither followed nor loaded.
 ProjectLoad loadProjectFiles(const std::filesystem::path& folder);
+
+// Reads every readable entry of a packaged game; unreadable entries count as missing.
+ProjectLoad loadProjectArchive(const std::filesystem::path& file);
+
+// A ".tavlo" file as a packaged game, anything else as a project folder.
+ProjectLoad loadProject(const std::filesystem::path& path);
 
 // The top-level scripts keyed by module name (the file name without ".py").
 std::map<std::string, std::string> scriptSources(const FileMap& files);

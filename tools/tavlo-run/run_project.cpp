@@ -82,7 +82,7 @@ void writeText(std::ostream& out, const std::string& text) {
 }  // namespace
 
 int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ostream& diagnostics) {
-  const ProjectLoad project = loadProjectFiles(arguments.project);
+  const ProjectLoad project = loadProject(arguments.project);
   if (!project.ok) {
     diagnostics << "tavlo-run: " << project.error << "\n";
     return kExitBadRun;
@@ -93,6 +93,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
   const std::string settings = settingsText(project.files);
   RunnerDelegateSetup setup;
   setup.sceneSize = hooks.sceneSize ? hooks.sceneSize(settings) : kDefaultSceneSize;
+  setup.builtInFont = project.builtInFont;
   if (!prepareStorage(arguments, project.files, setup, diagnostics)) return kExitBadRun;
 
   if (arguments.audio && std::uint64_t{arguments.ticks} > kMaxAudioTicks) {

@@ -27,6 +27,8 @@ struct RunnerDelegateSetup {
   std::string savedStorage;  // what loadStorage gives
   // Where saveStorage writes the storage file; without one nothing is written.
   std::optional<std::filesystem::path> storageFile;
+  // Serve the built-in default font when the files lack it.
+  bool builtInFont = false;
 };
 
 class RunnerDelegate final : public EngineDelegate {
@@ -64,6 +66,7 @@ class RunnerDelegate final : public EngineDelegate {
   std::unordered_map<std::string, TvTextureInfo> textures_;
   std::vector<TvTextureInfo> byHandle_;  // handle - 1 -> texture
   bool storageWriteOk_ = true;
+  std::string defaultFont_;  // the built-in font's description, when served
 };
 
 }  // namespace tavlo_run

@@ -1,0 +1,67 @@
+// A packaged game ("game.tavlo") loaded into the same file map as a project folder,
+// through the one ZIP reader the player uses.
+#include <fstream>
+#include <iterator>
+
+#include "platform/zip/zip_archive.h"
+#include "tools/tavlo-run/project_files.h"
+
+namespace tavlo_run {
+
+ProjectLoad loadProjectArchive(const std::filesystem::path& file) {
+  ProjectLoad load;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) {
+    load.error = file.string() + ": " + error.message();
+    return load;
+  }
+  if (size > kMaxProjectBytes) {
+    load.error = "the project's files add up to more than 1 GiB";
+    return load;
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    load.error = file.string() + ": cannot be read";
+    return load;
+  }
+  const std::optional<tavlo_zip::ZipArchive> archive = tavlo_zip::ZipArchive::open(bytes);
+  if (!archive) {
+    load.error = file.string() + ": " + std::string(tavlo_zip::kInvalidZipArchive);
+    return load;
+  }
+  std::uint64_t totalBytes = 0;
+  for (const tavlo_zip::ZipEntry& entry : archive->entries()) {
+    if (entry.isDirectory()) continue;
+    if (load.files.size() == kMaxProjectFiles) {
+      load.error = "the project holds more than " + std::to_string(kMaxProjectFiles) + " files";
+      load.files.clear();
+      return load;
+    }
+    // An unreadable entry counts as missing, as it does for the player.
+    std::optional<std::vector<std::uint8_t>> data = archive->read(entry);
+    if (!data) continue;
+    totalBytes += data->size();
+    if (totalBytes > kMaxProjectBytes) {
+      load.error = "the project's files add up to more than 1 GiB";
+      load.files.clear();
+      return load;
+    }
+    // The first of two entries with one name wins, as the player's lookup finds it.
+    load.files.emplace(entry.name, std::move(*data));
+  }
+  load.ok = true;
+  load.builtInFont = true;
+  return load;
+}
+
+ProjectLoad loadProject(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error) && path.extension() == kPackageExtension) {
+    return loadProjectArchive(path);
+  }
+  return loadProjectFiles(path);
+}
+
+}  // namespace tavlo_run
