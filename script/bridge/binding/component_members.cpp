@@ -14,6 +14,7 @@
 #include "script/bridge/binding/engine_host.h"
 #include "script/bridge/binding/entity_handles.h"
 #include "script/bridge/binding/field_layout.h"
+#include "script/bridge/binding/value_items.h"
 
 namespace tavlo_script {
 
@@ -295,13 +296,7 @@ std::vector<double> EngineHost::number_list(const Value& value) const {
   }
   const Value* items = nullptr;
   std::uint32_t count = 0;
-  if (const ListObj* list = as_list(value)) {
-    items = list->items;
-    count = list->length;
-  } else if (const TupleObj* tuple = as_tuple(value)) {
-    items = tuple->items();
-    count = tuple->count;
-  }
+  sequence_items(value, &items, &count);
   numbers.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) numbers.push_back(items[i].as_number());
   return numbers;

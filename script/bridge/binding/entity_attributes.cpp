@@ -9,6 +9,7 @@
 #include "script/bridge/binding/engine_host.h"
 #include "script/bridge/binding/entity_handles.h"
 #include "script/bridge/binding/field_layout.h"
+#include "script/bridge/binding/value_items.h"
 
 namespace tavlo_script {
 
@@ -34,19 +35,14 @@ constexpr ComponentAttribute kComponentAttributes[] = {
 void flip_from(const Value& value, std::uint8_t* horizontal, std::uint8_t* vertical) {
   const Value* items = nullptr;
   std::uint32_t count = 0;
-  if (const ListObj* list = as_list(value)) {
-    items = list->items;
-    count = list->length;
-  } else if (const TupleObj* tuple = as_tuple(value)) {
-    items = tuple->items();
-    count = tuple->count;
-  } else if (value.is_vec2()) {
-    *horizontal = value.v.x != 0.0f;
-    *vertical = value.v.y != 0.0f;
-    return;
-  } else {
-    *horizontal = value.is_truthy();
-    *vertical = 0;
+  if (!sequence_items(value, &items, &count)) {
+    if (value.is_vec2()) {
+      *horizontal = value.v.x != 0.0f;
+      *vertical = value.v.y != 0.0f;
+    } else {
+      *horizontal = value.is_truthy();
+      *vertical = 0;
+    }
     return;
   }
   *horizontal = count > 0 && items[0].is_truthy();
