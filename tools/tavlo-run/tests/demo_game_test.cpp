@@ -1,7 +1,7 @@
 // The arena demo game, as the build assembles it, run headless for twenty seconds
 // of play: it runs clean, its hit hooks fire and score, the score's text changes on
-// screen, its tune plays throughout and its pings are heard over it.
-#include <gmock/gmock.h>
+// screen, its tune plays throughout and its pings are heard over it, and a second
+// run is the same as the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,8 +83,8 @@ std::vector<std::string> scoreQuads(const std::string& frame) {
 
 // One run of the game, shared by the tests.
 struct DemoRun {
-  DemoRun() {
-    const std::vector<std::string> words = {TAVLO_DEMO_GAME,     "--ticks", std::to_string(kTicks),
+  explicit DemoRun(int ticks) {
+    const std::vector<std::string> words = {TAVLO_DEMO_GAME,     "--ticks", std::to_string(ticks),
                                             "--frames",          frameFile.string(), "--audio",
                                             audioFile.string()};
     const std::vector<std::string_view> arguments(words.begin(), words.end());
@@ -115,7 +115,7 @@ struct DemoRun {
 
 class DemoGame : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { run = new DemoRun; }
+  static void SetUpTestSuite() { run = new DemoRun(kTicks); }
   static void TearDownTestSuite() {
     delete run;
     run = nullptr;
@@ -174,6 +174,19 @@ TEST_F(DemoGame, TheTunePlaysThroughoutAndPingsSoundOverItAFewTimesASecond) {
   constexpr int seconds = kTicks / 30;
   EXPECT_GE(pings, seconds);
   EXPECT_LE(pings, 5 * seconds);
+}
+
+// Seeded, and blind to the clock: a second run draws and sounds the same, bit for bit.
+TEST_F(DemoGame, EveryRunIsTheSame) {
+  constexpr int ticks = 90;
+  const DemoRun again(ticks);
+  ASSERT_EQ(again.status, 0) << again.messages;
+  ASSERT_EQ(again.frames.size(), static_cast<std::size_t>(ticks));
+  ASSERT_GE(run->frames.size(), again.frames.size());
+  EXPECT_TRUE(std::equal(again.frames.begin(), again.frames.end(), run->frames.begin()));
+  ASSERT_EQ(again.samples.size(), ticks * 2 * kAudioBlockFrames);
+  ASSERT_GE(run->samples.size(), again.samples.size());
+  EXPECT_EQ(std::memcmp(again.samples.data(), run->samples.data(), again.samples.size() * sizeof(float)), 0);
 }
 
 }  // namespace
