@@ -253,7 +253,7 @@ std::uint32_t Compiler::open_function(FunctionState& state, const ArenaArray<Par
 void Compiler::compile_function(const FunctionNode* node) {
   FunctionState state;
   const std::uint32_t index = open_function(state, node->params);
-  collect_locals(node->body);
+  if (const Scope* scope = scopes.find(node)) declare_locals(*scope);
   compile_block(node->body);
   emit(Opcode::return_nil);
   finish_function(state, symbol_name(node->name), node->params.count, node->span.line);
