@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -48,16 +48,24 @@ struct Scope {
   const Node* node = nullptr;         // the def, lambda or comprehension; null for the module body
   std::uint32_t parent = 0;           // index of the enclosing scope; the module body is its own
   std::uint32_t end = 0;              // one past the index of the last scope nested in this one
-  std::vector<Binding> bindings;      // in source order: parameters first, then the statements' own
+  std::span<const Binding> bindings;  // in source order: parameters first, then the statements' own
                                       // bindings before those of the blocks inside them
-  SymbolSet names;                    // every name bound here (all bindings but global and import_all)
-  SymbolSet globals;                  // the names declared global here
+  SymbolSet names;    // every name bound here (all bindings but global and import_all); filled
+                      // only when all scopes are wanted, as the passes that want defs read bindings
+  SymbolSet globals;  // the names declared global here
 };
 
 // The scopes of one module in source order, each before the scopes nested in it, so
 // that the scopes inside scope i are those from i + 1 up to its end.
 class ModuleScopes {
  public:
+  ModuleScopes() = default;
+  // Scopes point into the bindings they share: moved, never copied.
+  ModuleScopes(ModuleScopes&&) noexcept = default;
+  ModuleScopes& operator=(ModuleScopes&&) noexcept = default;
+  ModuleScopes(const ModuleScopes&) = delete;
+  ModuleScopes& operator=(const ModuleScopes&) = delete;
+
   const Scope& module() const { return scopes_.front(); }
   const std::vector<Scope>& scopes() const { return scopes_; }
   // The scope that a def, lambda or comprehension of this module opens; null for any
@@ -72,11 +80,19 @@ class ModuleScopes {
  private:
   friend class Binder;
   std::vector<Scope> scopes_{1};
-  std::unordered_map<const Node*, std::uint32_t> by_node_;
+  std::vector<Binding> bindings_;  // every scope's bindings, a scope's own together
+  std::vector<std::pair<const Node*, std::uint32_t>> by_node_;  // node -> scope index, sorted by node
 };
+
+// Which scopes bind_module opens: all of them with their name sets, or only the
+// module body's and the defs' with their bindings and globals, which is all that a
+// pass needs when it reads no lambda or comprehension (they hold no statements, so
+// no def and no global). Finding only the defs walks statements alone, not every
+// expression.
+enum class ScopesWanted : std::uint8_t { all, defs };
 
 // The scopes of a module body. The symbols are those the tree was parsed with: a
 // dotted import binds the symbol of its first part, which the tokenizer interned.
-ModuleScopes bind_module(const NodeList& body, const SymbolTable& symbols);
+ModuleScopes bind_module(const NodeList& body, const SymbolTable& symbols, ScopesWanted wanted = ScopesWanted::all);
 
 }  // namespace tavlo_script

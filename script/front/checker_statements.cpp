@@ -1,6 +1,7 @@
-// The checker's walk over statements: what each scope binds, where return, break,
-// continue and global may stand, refused imports and exceptions, stray tune()
-// annotations, component declarations, and names that hide a module of the project.
+// The checker's walk over statements: where return, break, continue and global may
+// stand, refused imports and exceptions, stray tune() annotations, component
+// declarations, and names that hide a module of the project (what each scope binds
+// comes from the binder).
 
 #include <algorithm>
 #include <memory>

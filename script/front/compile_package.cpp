@@ -72,7 +72,7 @@ void Compiler::compile_module_body(const PackageModule& package_module, std::uin
 
   // The module's own globals: what its body binds (in blocks too) by assignment, for
   // or def, and what the functions in it declare global.
-  scopes = bind_module(package_module.node->body, symbols);
+  scopes = bind_module(package_module.node->body, symbols, ScopesWanted::defs);
   module_top_level = scopes.globals_below(scopes.module());
   for (const Binding& binding : scopes.module().bindings) {
     if (binding.kind == BindingKind::target || binding.kind == BindingKind::function) {

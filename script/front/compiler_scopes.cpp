@@ -33,21 +33,21 @@ void Compiler::release_temp() {
   if (current->temps_in_use > 0) current->temps_in_use -= 1;
 }
 
-void Compiler::declare_locals(const Scope& scope) {
+void Compiler::collect_locals(const Scope& scope) {
   FunctionState& state = *current;
   for (const Binding& binding : scope.bindings) {
     const Symbol name = binding.name;
     switch (binding.kind) {
       case BindingKind::target:
         // A try block is never compiled, but what it binds stays local so that the
-        // rest of the function resolves the same names the same way.
-        state.assign_counts[name] += 1;
-        if (!state.declared_globals.contains(name) && !state.locals.contains(name)) declare_local(name, binding.span);
+        // rest of the function resolves the same names the same way. A name bound
+        // again keeps its slot.
+        if (!state.declared_globals.contains(name)) declare_local(name, binding.span);
         break;
       case BindingKind::function:
+        // With 256 named locals a def's name is left to resolve elsewhere, unreported.
         if (name == SymbolTable::kEmpty) break;
-        state.assign_counts[name] += 1;
-        if (!state.declared_globals.contains(name) && !state.locals.contains(name) && state.locals.size() < kMaxLocals) {
+        if (!state.declared_globals.contains(name) && state.locals.size() < kMaxLocals) {
           declare_local(name, binding.span);
         }
         break;

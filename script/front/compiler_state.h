@@ -58,8 +58,8 @@ struct FunctionState {
   std::uint32_t temps_in_use = 0;  // temporaries live above the named locals right now
   std::uint32_t max_temps = 0;     // the most live at once, added to the local count
   bool is_module_body = false;     // a module body: its names are the module's globals
+  const Scope* scope = nullptr;    // what a def binds; null for a module body and a lambda
   Symbol module_name = SymbolTable::kEmpty;  // the module whose globals plain names reach
-  std::unordered_map<Symbol, std::uint32_t> assign_counts;  // name -> how often its parameters, targets and defs bind it
   std::vector<ClosureBinding> closures;  // nested functions to rebind after stores into their captures
   std::unordered_map<Symbol, std::uint32_t> comprehension_bindings;  // name -> temporary slot
   std::size_t last_instruction = SIZE_MAX;  // offset of the last opcode written
@@ -122,8 +122,8 @@ class Compiler {
   void release_temp();
   // Declares what a def's scope binds (through every nested block) as the current
   // function's locals, in source order, and its global statements as the
-  // function's globals; each binding is counted in assign_counts.
-  void declare_locals(const Scope& scope);
+  // function's globals.
+  void collect_locals(const Scope& scope);
   ResolvedName resolve(Symbol name);
   bool is_variable(Symbol name) const;
   void load_name(Symbol name, const SourceSpan& span);
@@ -234,7 +234,8 @@ class Compiler {
   bool foldable(const Node* node, std::uint32_t* depth, std::uint64_t* size) const;
   std::uint32_t fold_constant(const Node* node);
 
-  std::unordered_map<Symbol, const DictNode*> dict_bindings_;  // top-level name -> the first dict display assigned to it
+  // Top-level name -> the first dict display assigned to it.
+  std::unordered_map<Symbol, const DictNode*> dict_bindings_;
   std::unordered_map<Symbol, ImpliedComponent> component_candidates_;  // component name -> its implied fields
   std::uint32_t fstring_depth_ = 0;  // f-strings being compiled, nested specs included
   TextIndex name_index_;             // text -> index in module.names

@@ -45,7 +45,7 @@ void Inference::build_function_table() {
   for (std::uint32_t m = 0; m < modules_.size(); ++m) {
     if (modules_[m].node == nullptr) continue;
     Symbol module_name = symbols_.find(modules_[m].name);
-    const ModuleScopes scopes = bind_module(modules_[m].node->body, symbols_);
+    const ModuleScopes scopes = bind_module(modules_[m].node->body, symbols_, ScopesWanted::defs);
     for (const Node* statement : modules_[m].node->body) {
       const auto* def = node_as<FunctionNode>(statement);
       if (def == nullptr) continue;
