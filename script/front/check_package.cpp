@@ -7,6 +7,7 @@
 #include "script/front/checker_state.h"
 #include "script/front/name_tables.h"
 #include "script/front/settings.h"
+#include "script/front/statement_walk.h"
 
 namespace tavlo_script {
 namespace {
@@ -34,15 +35,6 @@ Signature signature_of(const FunctionNode* function, SymbolTable& symbols) {
   }
   signature.params_text = symbols.text(symbols.intern(text));
   return signature;
-}
-
-// Every name that a global statement anywhere below node declares.
-void collect_global_names(const Node* node, SymbolSet& out) {
-  if (const auto* global = node_as<GlobalNode>(node)) {
-    for (Symbol name : global->names) out.insert(name);
-    return;
-  }
-  for_each_child(node, [&out](const Node* child) { collect_global_names(child, out); });
 }
 
 // The plain name of a declaration statement (name: annotation, or one plain target), or kEmpty.
@@ -93,8 +85,9 @@ CheckResult Checker::run(const std::vector<PackageModule>& modules) {
     report(DiagnosticCode::not_compiled, SourceSpan{0, 1, 1, 0}, "module count above 65536");
     return std::move(result_);
   }
-  for (const PackageModule& module : modules) {
-    if (module.node != nullptr) build_module_tables(module);
+  scopes_.resize(modules.size());
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    if (modules[i].node != nullptr) build_module_tables(modules[i], scopes_[i]);
   }
   for (const PackageModule& module : modules) {
     if (module.node != nullptr) collect_own_names(module);
@@ -104,39 +97,42 @@ CheckResult Checker::run(const std::vector<PackageModule>& modules) {
     if (module.node == nullptr) continue;
     for (const Node* statement : module.node->body) collect_dict_attributes(statement);
   }
-  star_imports_resolvable_ = true;
+  // A star import binds the members of the module it names, as its own body binds them.
+  for (ModuleScopes& scopes : scopes_) {
+    scopes.bind_star_imports([this](Symbol module) -> const SymbolSet* {
+      auto members = module_members_.find(module);
+      return members != module_members_.end() ? &members->second : nullptr;
+    });
+  }
   for (std::size_t i = 0; i < modules.size(); ++i) {
     if (modules[i].node != nullptr) check_module(modules[i], static_cast<std::uint16_t>(i));
   }
   return std::move(result_);
 }
 
-void Checker::build_module_tables(const PackageModule& module) {
+void Checker::build_module_tables(const PackageModule& module, ModuleScopes& scopes) {
   const Symbol name = symbols_.intern(module.name);
-  CheckScope scope;
-  collect_bindings(module.node->body, scope);
-  module_members_[name] = std::move(scope.names);
+  scopes = bind_module(module.node->body, symbols_);
+  const Scope& body = scopes.module();
+  module_members_[name] = body.names;
 
-  // Only functions bound once at the top level and never rebound keep a signature.
+  // Only functions bound once at the top level and never rebound keep a signature:
+  // any other binding of the name, or a global declaration of it anywhere, rebinds it.
   SignatureTable table;
-  SymbolSet rebound;
+  SymbolSet rebound = scopes.globals_below(body);
   for (const Node* statement : module.node->body) {
-    if (statement == nullptr) continue;
-    if (const auto* function = node_as<FunctionNode>(statement)) {
-      if (function->name == SymbolTable::kEmpty) continue;
-      if (table.contains(function->name)) {
-        rebound.insert(function->name);
-      } else {
-        table.emplace(function->name, signature_of(function, symbols_));
-      }
-      continue;
+    const auto* function = node_as<FunctionNode>(statement);
+    if (function == nullptr || function->name == SymbolTable::kEmpty) continue;
+    if (table.contains(function->name)) {
+      rebound.insert(function->name);
+    } else {
+      table.emplace(function->name, signature_of(function, symbols_));
     }
-    CheckScope bound;
-    collect_statement_bindings(statement, bound);
-    rebound.insert(bound.names.begin(), bound.names.end());
-    rebound.insert(bound.globals.begin(), bound.globals.end());
   }
-  for (const Node* statement : module.node->body) collect_global_names(statement, rebound);
+  for (const Binding& binding : body.bindings) {
+    const bool top_level_def = binding.kind == BindingKind::function && !binding.in_block;
+    if (!top_level_def && binding.kind != BindingKind::import_all) rebound.insert(binding.name);
+  }
   for (Symbol name : rebound) table.erase(name);
   signatures_[name] = std::move(table);
 }
@@ -190,9 +186,10 @@ void Checker::check_module(const PackageModule& module, std::uint16_t position) 
   const NodeList& body = module.node->body;
 
   check_imports(body);
+  module_scopes_ = &scopes_[position];
   CheckScope scope;
-  collect_bindings(body, scope);
-  check_hidden_modules(scope, body, nullptr, {});
+  scope.bound = &module_scopes_->module();
+  check_hidden_modules(scope, nullptr, {});
 
   is_mechanic_ = mechanic_names_.contains(module.name);
 

@@ -43,14 +43,14 @@ std::string dotted(std::string_view left, std::string_view right) {
 
 const CheckScope* Checker::binding_scope(Symbol name, const CheckScope& scope) const {
   for (const CheckScope* s = &scope; s != nullptr; s = s->parent) {
-    if (s->names.contains(name) || s->globals.contains(name)) return s;
+    if (s->binds(name) || s->declares_global(name)) return s;
   }
   return nullptr;
 }
 
 bool Checker::named_in_chain(Symbol name, const CheckScope& scope) const {
   for (const CheckScope* s = &scope; s != nullptr; s = s->parent) {
-    if (s->names.contains(name)) return true;
+    if (s->binds(name)) return true;
   }
   return false;
 }
@@ -143,16 +143,18 @@ void Checker::check_parts(const Node* node, CheckScope& scope) {
   for_each_child(node, [this, &scope](const Node* child) { check_expression(child, scope); });
 }
 
-std::unique_ptr<CheckScope> Checker::open_function_scope(ScopeKind kind, const ArenaArray<Parameter>& params,
-                                                         CheckScope& scope) {
+std::unique_ptr<CheckScope> Checker::open_scope(const Node* node, CheckScope& scope) const {
   // On the heap: scopes nested in scopes keep each walk frame small.
   auto inner = std::make_unique<CheckScope>();
-  inner->kind = kind;
+  inner->bound = module_scopes_->find(node);
   inner->parent = &scope;
-  for (const Parameter& param : params) {
-    inner->names.insert(param.name);
-    check_expression(param.default_value, scope);
-  }
+  return inner;
+}
+
+std::unique_ptr<CheckScope> Checker::open_function_scope(const Node* node, const ArenaArray<Parameter>& params,
+                                                         CheckScope& scope) {
+  std::unique_ptr<CheckScope> inner = open_scope(node, scope);
+  for (const Parameter& param : params) check_expression(param.default_value, scope);
   return inner;
 }
 
@@ -160,7 +162,7 @@ void Checker::check_name(const NameNode* node, const CheckScope& scope) {
   const Symbol name = node->name;
   if (name == SymbolTable::kEmpty) return;
   if (const CheckScope* bound = binding_scope(name, scope)) {
-    if (bound->kind != ScopeKind::module && !bound->globals.contains(name)) return;
+    if (bound->kind() != ScopeKind::module && !bound->declares_global(name)) return;
     auto own = own_names_.find(module_symbol_);
     if (own != own_names_.end() && own->second.contains(name)) {
       version_gate("own name over module", node->span, dotted(module_text_, symbols_.text(name)));
@@ -238,8 +240,8 @@ const Signature* Checker::callee_signature(const Node* callee, const CheckScope&
   Symbol function = SymbolTable::kEmpty;
   if (const auto* name = node_as<NameNode>(callee)) {
     // A local of the same name, in any function around the call, is what gets called.
-    for (const CheckScope* s = &scope; s != nullptr && s->kind != ScopeKind::module; s = s->parent) {
-      if (s->names.contains(name->name) || s->globals.contains(name->name)) return nullptr;
+    for (const CheckScope* s = &scope; s != nullptr && s->kind() != ScopeKind::module; s = s->parent) {
+      if (s->binds(name->name) || s->declares_global(name->name)) return nullptr;
     }
     auto found = signatures_.find(module_symbol_);
     if (found == signatures_.end()) return nullptr;
@@ -312,20 +314,13 @@ void Checker::check_call(const CallNode* node, CheckScope& scope) {
 }
 
 void Checker::check_lambda(const LambdaNode* node, CheckScope& scope) {
-  std::unique_ptr<CheckScope> inner = open_function_scope(ScopeKind::lambda, node->params, scope);
+  std::unique_ptr<CheckScope> inner = open_function_scope(node, node->params, scope);
   check_expression(node->body, *inner);
 }
 
 void Checker::check_comprehension(const Node* node, CheckScope& scope) {
   const ComprehensionParts parts = comprehension_parts(node);
-  auto inner = std::make_unique<CheckScope>();
-  inner->kind = ScopeKind::comprehension;
-  inner->parent = &scope;
-  for (const Node* clause : parts.clauses) {
-    if (const auto* c = node_as<ClauseNode>(clause)) {
-      for_each_target_name(c->target, [&inner](const NameNode* name) { inner->names.insert(name->name); });
-    }
-  }
+  std::unique_ptr<CheckScope> inner = open_scope(node, scope);
   // The first iterable is read where the comprehension stands; the rest inside it.
   bool first = true;
   for (const Node* clause : parts.clauses) {

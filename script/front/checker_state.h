@@ -12,23 +12,22 @@
 #include <vector>
 
 #include "script/front/checker.h"
-#include "script/front/statement_walk.h"
+#include "script/front/binder.h"
 #include "script/front/syntax_tree.h"
 
 namespace tavlo_script {
 
-using SymbolSet = std::unordered_set<Symbol>;
-
-enum class ScopeKind : std::uint8_t { module = 0, function = 1, lambda = 2, comprehension = 3 };
-
-// What one module body, def, lambda or comprehension binds while its body is walked.
+// One module body, def, lambda or comprehension while its body is walked: what it
+// binds, from the module's scopes, and what the walk has learnt of its names so far.
 struct CheckScope {
-  ScopeKind kind = ScopeKind::module;
-  CheckScope* parent = nullptr;
-  SymbolSet names;
-  SymbolSet globals;
-  SymbolSet world_get_names;  // plain names last assigned a world.get() result
-  SymbolSet component_names;  // plain names last assigned a component-like value
+  const Scope* bound = nullptr;  // its bindings and global declarations
+  CheckScope* parent = nullptr;  // the scope it stands in; null for a module body
+  SymbolSet world_get_names;     // plain names last assigned a world.get() result
+  SymbolSet component_names;     // plain names last assigned a component-like value
+
+  ScopeKind kind() const { return bound->kind; }
+  bool binds(Symbol name) const { return bound->names.contains(name); }
+  bool declares_global(Symbol name) const { return bound->globals.contains(name); }
 };
 
 // A def whose calls are held against its parameters.
@@ -55,7 +54,8 @@ class Checker {
 
  private:
   // Passes and package tables (check_package.cpp).
-  void build_module_tables(const PackageModule& module);
+  // Binds the module's scopes into `scopes` and fills its members and signatures.
+  void build_module_tables(const PackageModule& module, ModuleScopes& scopes);
   void collect_own_names(const PackageModule& module);
   void collect_component_fields(const std::vector<PackageModule>& modules);
   void collect_dict_attributes(const Node* node);
@@ -63,11 +63,7 @@ class Checker {
   void check_imports(const NodeList& body);
   void check_settings(const NodeList& body);
 
-  // Bindings and statements (checker_statements.cpp).
-  void collect_bindings(const NodeList& statements, CheckScope& scope) const;
-  void collect_statement_bindings(const Node* statement, CheckScope& scope) const;
-  void bind_import(const ImportNode* node, CheckScope& scope) const;
-  void bind_from_import(const FromImportNode* node, CheckScope& scope) const;
+  // Statements (checker_statements.cpp).
   void check_block(const NodeList& statements, CheckScope& scope);
   void check_statement(const Node* statement, CheckScope& scope);
   void check_assignment(const AssignNode* node, CheckScope& scope);
@@ -75,15 +71,17 @@ class Checker {
   void check_component(const ComponentNode* node);
   bool valid_field_type(const Node* annotation) const;
   void check_target(const Node* target, CheckScope& scope);
-  void check_hidden_modules(const CheckScope& scope, const NodeList& statements, const ArenaArray<Parameter>* params,
+  void check_hidden_modules(const CheckScope& scope, const ArenaArray<Parameter>* params,
                             std::string_view function_name);
 
   // Expressions, names, calls and version gates (checker_expressions.cpp).
   void check_expression(const Node* node, CheckScope& scope);
   // Each direct child of node as an expression, in the tree's order.
   void check_parts(const Node* node, CheckScope& scope);
-  // The scope of a def or lambda, its parameters bound and their defaults checked outside it.
-  std::unique_ptr<CheckScope> open_function_scope(ScopeKind kind, const ArenaArray<Parameter>& params,
+  // The scope that a def, lambda or comprehension opens inside `scope`.
+  std::unique_ptr<CheckScope> open_scope(const Node* node, CheckScope& scope) const;
+  // The scope of a def or lambda, with its parameters' defaults checked outside it.
+  std::unique_ptr<CheckScope> open_function_scope(const Node* node, const ArenaArray<Parameter>& params,
                                                   CheckScope& scope);
   void check_name(const NameNode* node, const CheckScope& scope);
   void check_attribute_gates(const AttributeNode* node, const CheckScope& scope);
@@ -150,9 +148,10 @@ class Checker {
   std::unordered_map<Symbol, SymbolSet> component_fields_;
   SymbolSet dict_names_;
   SymbolSet dict_attributes_;
-  bool star_imports_resolvable_ = false;
+  std::vector<ModuleScopes> scopes_;  // by module position; empty for a module without a tree
 
   // The module being walked.
+  const ModuleScopes* module_scopes_ = nullptr;
   std::string_view module_text_;
   Symbol module_symbol_ = SymbolTable::kEmpty;
   std::uint16_t module_position_ = 0;

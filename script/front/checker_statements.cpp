@@ -1,6 +1,7 @@
-// The checker's walk over statements: what each scope binds, where return, break,
-// continue and global may stand, refused imports and exceptions, stray tune()
-// annotations, component declarations, and names that hide a module of the project.
+// The checker's walk over statements: where return, break, continue and global may
+// stand, refused imports and exceptions, stray tune() annotations, component
+// declarations, and names that hide a module of the project (what each scope binds
+// comes from the binder).
 
 #include <algorithm>
 #include <memory>
@@ -13,7 +14,7 @@ namespace {
 
 std::string_view root_text(std::string_view dotted) { return dotted.substr(0, dotted.find('.')); }
 
-// Where each wanted name is first bound by the statements (not by an import or inside a try).
+// Where each wanted name is first bound in a scope (not by an import or inside a try).
 struct HiddenBinding {
   SourceSpan span;
   bool found = false;
@@ -21,77 +22,19 @@ struct HiddenBinding {
 };
 using HiddenBindings = std::unordered_map<Symbol, HiddenBinding>;
 
-void take_binding(HiddenBindings& wanted, Symbol name, const SourceSpan& span) {
-  auto found = wanted.find(name);
-  if (found == wanted.end() || found->second.found) return;
-  found->second = HiddenBinding{span, true};
-}
-
-void find_first_bindings(const NodeList& statements, HiddenBindings& wanted) {
-  auto take_name = [&wanted](const NameNode* name) { take_binding(wanted, name->name, name->span); };
-  for (const Node* statement : statements) {
-    if (statement == nullptr) continue;
-    if (const auto* assignment = node_as<AssignNode>(statement)) {
-      for (const Node* target : assignment->targets) for_each_target_name(target, take_name);
-    } else if (const auto* augmented = node_as<AugAssignNode>(statement)) {
-      for_each_target_name(augmented->target, take_name);
-    } else if (const auto* loop = node_as<ForNode>(statement)) {
-      for_each_target_name(loop->target, take_name);
-    } else if (const auto* function = node_as<FunctionNode>(statement)) {
-      take_binding(wanted, function->name, statement->span);
-    } else if (const auto* component = node_as<ComponentNode>(statement)) {
-      take_binding(wanted, component->name, statement->span);
-    }
+void find_first_bindings(const Scope& scope, HiddenBindings& wanted) {
+  for (const Binding& binding : scope.bindings) {
     // What a try binds may never be bound; the search leaves it alone.
-    if (statement->kind != NodeKind::try_statement) {
-      for_each_block(statement, [&wanted](const NodeList& block) { find_first_bindings(block, wanted); });
-    }
+    const bool statement_binding = binding.kind == BindingKind::target || binding.kind == BindingKind::function ||
+                                   binding.kind == BindingKind::component;
+    if (!statement_binding || binding.in_try) continue;
+    auto found = wanted.find(binding.name);
+    if (found == wanted.end() || found->second.found) continue;
+    found->second = HiddenBinding{binding.span, true};
   }
 }
 
 }  // namespace
-
-void Checker::collect_bindings(const NodeList& statements, CheckScope& scope) const {
-  for (const Node* statement : statements) collect_statement_bindings(statement, scope);
-}
-
-void Checker::collect_statement_bindings(const Node* statement, CheckScope& scope) const {
-  struct ScopeBinder : BindingVisitor {
-    const Checker& checker;
-    CheckScope& scope;
-    ScopeBinder(const Checker& c, CheckScope& s) : checker(c), scope(s) {}
-    void target(const NameNode* name) { scope.names.insert(name->name); }
-    void function(const FunctionNode* node) { scope.names.insert(node->name); }
-    void component(const ComponentNode* node) { scope.names.insert(node->name); }
-    void global(Symbol name) { scope.globals.insert(name); }
-    void import_modules(const ImportNode* node) { checker.bind_import(node, scope); }
-    void import_members(const FromImportNode* node) { checker.bind_from_import(node, scope); }
-    void handler_name(Symbol name) { scope.names.insert(name); }
-  };
-  ScopeBinder binder(*this, scope);
-  for_each_statement_binding(statement, binder);
-}
-
-void Checker::bind_import(const ImportNode* node, CheckScope& scope) const {
-  for (const ImportName& item : node->names) {
-    if (item.alias != SymbolTable::kEmpty) {
-      scope.names.insert(item.alias);
-    } else if (item.name != SymbolTable::kEmpty) {
-      scope.names.insert(symbols_.intern(root_text(symbols_.text(item.name))));
-    }
-  }
-}
-
-// As the compiler does, each imported name is bound to the module's member of that name.
-void Checker::bind_from_import(const FromImportNode* node, CheckScope& scope) const {
-  if (node->star && star_imports_resolvable_) {
-    auto members = module_members_.find(node->module);
-    if (members != module_members_.end()) scope.names.insert(members->second.begin(), members->second.end());
-  }
-  for (const ImportName& item : node->names) {
-    scope.names.insert(item.alias != SymbolTable::kEmpty ? item.alias : item.name);
-  }
-}
 
 void Checker::check_block(const NodeList& statements, CheckScope& scope) {
   for (const Node* statement : statements) check_statement(statement, scope);
@@ -159,7 +102,7 @@ void Checker::check_statement(const Node* statement, CheckScope& scope) {
       if (loop_depth_ == 0) report(DiagnosticCode::continue_outside_loop, statement->span);
       return;
     case NodeKind::global_statement:
-      if (scope.kind == ScopeKind::module) report(DiagnosticCode::global_at_module_level, statement->span);
+      if (scope.kind() == ScopeKind::module) report(DiagnosticCode::global_at_module_level, statement->span);
       return;
     case NodeKind::import_statement:
       for (const ImportName& item : static_cast<const ImportNode*>(statement)->names) {
@@ -211,7 +154,7 @@ void Checker::check_assignment(const AssignNode* node, CheckScope& scope) {
   for (const Node* target : node->targets) check_target(target, scope);
 
   const auto* name = node->targets.count == 1 ? node_as<NameNode>(node->targets[0]) : nullptr;
-  if (name == nullptr || scope.globals.contains(name->name)) return;
+  if (name == nullptr || scope.declares_global(name->name)) return;
   // Asked before forgetting the old value, so that x = x keeps what x held.
   const bool world_get = world_get_valued(node->value, scope);
   const bool component = node_as<AttributeNode>(node->value) != nullptr && component_like(node->value, scope);
@@ -222,9 +165,8 @@ void Checker::check_assignment(const AssignNode* node, CheckScope& scope) {
 }
 
 void Checker::check_function(const FunctionNode* node, CheckScope& scope) {
-  std::unique_ptr<CheckScope> inner = open_function_scope(ScopeKind::function, node->params, scope);
-  collect_bindings(node->body, *inner);
-  check_hidden_modules(*inner, node->body, &node->params, symbols_.text(node->name));
+  std::unique_ptr<CheckScope> inner = open_function_scope(node, node->params, scope);
+  check_hidden_modules(*inner, &node->params, symbols_.text(node->name));
   const std::uint32_t loop_depth = loop_depth_;
   loop_depth_ = 0;
   function_depth_ += 1;
@@ -283,24 +225,25 @@ void Checker::check_target(const Node* target, CheckScope& scope) {
   }
 }
 
-void Checker::check_hidden_modules(const CheckScope& scope, const NodeList& statements,
-                                   const ArenaArray<Parameter>* params, std::string_view function_name) {
+void Checker::check_hidden_modules(const CheckScope& scope, const ArenaArray<Parameter>* params,
+                                   std::string_view function_name) {
   HiddenBindings wanted;
   auto consider = [&](Symbol name) {
-    if (name != module_symbol_ && !scope.globals.contains(name)) wanted.emplace(name, HiddenBinding{});
+    if (name != module_symbol_ && !scope.declares_global(name)) wanted.emplace(name, HiddenBinding{});
   };
   // Whichever of the two sets is smaller is walked, so a scope costs what it binds.
-  if (scope.names.size() <= module_members_.size()) {
-    for (Symbol name : scope.names) {
+  const SymbolSet& names = scope.bound->names;
+  if (names.size() <= module_members_.size()) {
+    for (Symbol name : names) {
       if (is_project_module(name)) consider(name);
     }
   } else {
     for (const auto& [module, members] : module_members_) {
-      if (scope.names.contains(module)) consider(module);
+      if (names.contains(module)) consider(module);
     }
   }
   if (wanted.empty()) return;
-  find_first_bindings(statements, wanted);
+  find_first_bindings(*scope.bound, wanted);
   if (params != nullptr) {
     // Only when no statement binds it; the last parameter of the name wins.
     for (const Parameter& param : *params) {

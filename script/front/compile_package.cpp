@@ -6,55 +6,11 @@
 #include "script/front/compiler_state.h"
 #include "script/front/name_tables.h"
 #include "script/front/settings.h"
-#include "script/front/statement_walk.h"
+#include "script/front/binder.h"
 #include "script/front/verifier.h"
 
 namespace tavlo_script {
 namespace {
-
-void collect_bound_names(const Node* target, std::unordered_set<Symbol>& out) {
-  for_each_target_name(target, [&out](const NameNode* name) { out.insert(name->name); });
-}
-
-// Names that functions declare global: they are the module's own globals too.
-void collect_global_declarations(const NodeList& block, std::unordered_set<Symbol>& out) {
-  for (const Node* statement : block) {
-    if (statement == nullptr) continue;
-    if (const auto* global = node_as<GlobalNode>(statement)) {
-      for (Symbol name : global->names) out.insert(name);
-    } else if (const auto* function = node_as<FunctionNode>(statement)) {
-      collect_global_declarations(function->body, out);
-    } else {
-      for_each_block(statement, [&out](const NodeList& inner) { collect_global_declarations(inner, out); });
-    }
-  }
-}
-
-// Every name that the module's own code binds as a module global: by any assignment
-// target, augmented assignment, for target or def at the top level or in the blocks
-// of its top-level statements, and through global declarations in its functions.
-void collect_module_bindings(const NodeList& block, std::unordered_set<Symbol>& out) {
-  for (const Node* statement : block) {
-    if (statement == nullptr) continue;
-    switch (statement->kind) {
-      case NodeKind::assignment:
-        for (const Node* target : static_cast<const AssignNode*>(statement)->targets) collect_bound_names(target, out);
-        break;
-      case NodeKind::augmented_assignment:
-        collect_bound_names(static_cast<const AugAssignNode*>(statement)->target, out);
-        break;
-      case NodeKind::for_statement: collect_bound_names(static_cast<const ForNode*>(statement)->target, out); break;
-      case NodeKind::function: {
-        auto* function = static_cast<const FunctionNode*>(statement);
-        out.insert(function->name);
-        collect_global_declarations(function->body, out);
-        break;
-      }
-      default: break;
-    }
-    for_each_block(statement, [&out](const NodeList& inner) { collect_module_bindings(inner, out); });
-  }
-}
 
 Arena& scratch_arena() {
   thread_local std::unique_ptr<Arena> arena;
@@ -114,8 +70,15 @@ void Compiler::compile_module_body(const PackageModule& package_module, std::uin
   current = &state;
   current_module = index;
 
-  module_top_level.clear();
-  collect_module_bindings(package_module.node->body, module_top_level);
+  // The module's own globals: what its body binds (in blocks too) by assignment, for
+  // or def, and what the functions in it declare global.
+  scopes = bind_module(package_module.node->body, symbols, ScopesWanted::defs);
+  module_top_level = scopes.globals_below(scopes.module());
+  for (const Binding& binding : scopes.module().bindings) {
+    if (binding.kind == BindingKind::target || binding.kind == BindingKind::function) {
+      module_top_level.insert(binding.name);
+    }
+  }
   aliases.clear();
   imported.clear();
   for (const Node* statement : package_module.node->body) enter_import(statement);

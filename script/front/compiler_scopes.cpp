@@ -2,7 +2,6 @@
 // module global, a builtin or engine name, or a module.
 
 #include "script/front/compiler_state.h"
-#include "script/front/statement_walk.h"
 
 namespace tavlo_script {
 
@@ -34,31 +33,30 @@ void Compiler::release_temp() {
   if (current->temps_in_use > 0) current->temps_in_use -= 1;
 }
 
-void Compiler::collect_locals(const NodeList& block) {
-  // A try block is never compiled, but what it binds stays local so that the rest
-  // of the function resolves the same names the same way.
-  struct LocalsBinder : BindingVisitor {
-    Compiler& compiler;
-    explicit LocalsBinder(Compiler& c) : compiler(c) {}
-    void target(const NameNode* node) { compiler.bind_local(node->name, node->span); }
-    void function(const FunctionNode* node) {
-      const Symbol name = node->name;
-      if (name == SymbolTable::kEmpty) return;
-      FunctionState& state = *compiler.current;
-      state.assign_counts[name] += 1;
-      if (!state.declared_globals.contains(name) && !state.locals.contains(name) && state.locals.size() < kMaxLocals) {
-        compiler.declare_local(name, node->span);
-      }
+void Compiler::collect_locals(const Scope& scope) {
+  FunctionState& state = *current;
+  for (const Binding& binding : scope.bindings) {
+    const Symbol name = binding.name;
+    switch (binding.kind) {
+      case BindingKind::target:
+        // A try block is never compiled, but what it binds stays local so that the
+        // rest of the function resolves the same names the same way. A name bound
+        // again keeps its slot.
+        if (!state.declared_globals.contains(name)) declare_local(name, binding.span);
+        break;
+      case BindingKind::function:
+        // With 256 named locals a def's name is left to resolve elsewhere, unreported.
+        if (name == SymbolTable::kEmpty) break;
+        if (!state.declared_globals.contains(name) && state.locals.size() < kMaxLocals) {
+          declare_local(name, binding.span);
+        }
+        break;
+      case BindingKind::global: state.declared_globals.insert(name); break;
+      // Parameters are declared already; imports name modules, and components and
+      // handler names bind no slot.
+      default: break;
     }
-    void global(Symbol name) { compiler.current->declared_globals.insert(name); }
-  };
-  LocalsBinder binder(*this);
-  for_each_binding(block, binder);
-}
-
-void Compiler::bind_local(Symbol name, const SourceSpan& span) {
-  current->assign_counts[name] += 1;
-  if (!current->declared_globals.contains(name) && !current->locals.contains(name)) declare_local(name, span);
+  }
 }
 
 ResolvedName Compiler::resolve(Symbol name) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "script/front/arena.h"
+#include "script/front/binder.h"
 #include "script/front/compiler.h"
 #include "script/front/module.h"
 #include "script/front/opcodes.h"
@@ -26,12 +27,13 @@ struct TextHash {
 };
 using TextIndex = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
+// A loop whose body is being written, for its break and continue statements.
 struct LoopRecord {
-  std::vector<std::size_t> break_jumps;     // operand positions
-  std::vector<std::size_t> continue_jumps;  // operand positions
-  std::size_t start = 0;
-  std::int32_t break_depth = 0;
-  std::int32_t continue_depth = 0;
+  std::vector<std::size_t> break_jumps;     // operand positions of the jumps that leave the loop
+  std::vector<std::size_t> continue_jumps;  // operand positions of the jumps to its next iteration
+  std::size_t start = 0;                    // code offset of the loop's head
+  std::int32_t break_depth = 0;     // operand stack depth a break leaves (a for loop's iterator popped)
+  std::int32_t continue_depth = 0;  // operand stack depth a continue leaves
 };
 
 // A nested function held in a local: after each later store into a local it captured,
@@ -46,18 +48,18 @@ struct FunctionState {
   std::uint32_t function_index = 0;   // its position among the module's functions
   std::vector<std::uint8_t> code;     // the bytecode written so far
   std::vector<LineEntry> lines;       // where each run of code starts on a new source line
-  std::unordered_map<Symbol, std::uint32_t> locals;  // name -> slot
+  std::unordered_map<Symbol, std::uint32_t> locals;  // name -> slot of every named local, parameters first
   std::vector<Symbol> local_order;                    // names by slot
   std::unordered_set<Symbol> declared_globals;        // names a `global` statement gave the module
-  std::vector<Symbol> captures;  // a capture's index is its position
+  std::vector<Symbol> captures;  // names captured from enclosing functions; a capture's index is its position
   std::vector<LoopRecord> loops;  // the loops around the code being written, innermost last
   std::int32_t depth = 0;         // operand stack height after the last instruction written
   std::int32_t max_depth = 0;     // the highest depth reached; the stack need where measuring fails
   std::uint32_t temps_in_use = 0;  // temporaries live above the named locals right now
   std::uint32_t max_temps = 0;     // the most live at once, added to the local count
   bool is_module_body = false;     // a module body: its names are the module's globals
+  const Scope* scope = nullptr;    // what a def binds; null for a module body and a lambda
   Symbol module_name = SymbolTable::kEmpty;  // the module whose globals plain names reach
-  std::unordered_map<Symbol, std::uint32_t> assign_counts;  // name -> how many statements bind it
   std::vector<ClosureBinding> closures;  // nested functions to rebind after stores into their captures
   std::unordered_map<Symbol, std::uint32_t> comprehension_bindings;  // name -> temporary slot
   std::size_t last_instruction = SIZE_MAX;  // offset of the last opcode written
@@ -118,11 +120,10 @@ class Compiler {
   std::uint32_t declare_local(Symbol name, const SourceSpan& span);
   std::uint32_t new_temp(const SourceSpan& span);
   void release_temp();
-  // Declares what a block binds (through every nested block) as the current
-  // function's locals, and its global statements as the function's globals.
-  void collect_locals(const NodeList& block);
-  // One plain name a statement binds: counted, and a local unless declared global.
-  void bind_local(Symbol name, const SourceSpan& span);
+  // Declares what a def's scope binds (through every nested block) as the current
+  // function's locals, in source order, and its global statements as the
+  // function's globals.
+  void collect_locals(const Scope& scope);
   ResolvedName resolve(Symbol name);
   bool is_variable(Symbol name) const;
   void load_name(Symbol name, const SourceSpan& span);
@@ -153,21 +154,22 @@ class Compiler {
   // Expressions (compiler_expressions.cpp).
   void compile_expression(const Node* node);
 
-  Module module;
-  SymbolTable& symbols;
-  Arena& arena;
-  FunctionState* current = nullptr;
-  std::uint16_t current_module = 0;
+  Module module;                     // the package's compiled form, written as compiling goes
+  SymbolTable& symbols;              // the symbols every tree of the package was parsed with
+  Arena& arena;                      // scratch for the trees of f-string fields parsed while compiling
+  FunctionState* current = nullptr;  // the function whose code is being written
+  std::uint16_t current_module = 0;  // index of the module being compiled, named in its diagnostics
+  ModuleScopes scopes;               // the scopes of the module being compiled and what they bind
 
-  std::unordered_set<Symbol> module_names;
-  std::unordered_map<Symbol, std::uint16_t> top_level_owner;  // name -> module index
+  std::unordered_set<Symbol> module_names;                    // the package's module names
+  std::unordered_map<Symbol, std::uint16_t> top_level_owner;  // name -> first module binding it at its top level
   std::vector<Symbol> module_symbols;                         // module index -> name
-  std::unordered_set<Symbol> module_top_level;
+  std::unordered_set<Symbol> module_top_level;  // names the module being compiled binds as its own globals
   std::unordered_map<Symbol, Symbol> aliases;            // import alias -> module or namespace
   std::unordered_map<Symbol, std::uint32_t> imported;    // from-import binding -> names index
-  std::unordered_set<Symbol> plain_globals;
-  std::unordered_set<Symbol> namespaces;
-  std::unordered_map<Symbol, std::uint32_t> component_index;
+  std::unordered_set<Symbol> plain_globals;  // engine globals and builtins, addressed by their plain names
+  std::unordered_set<Symbol> namespaces;     // the engine namespaces (world, time, input, ...)
+  std::unordered_map<Symbol, std::uint32_t> component_index;  // component name -> index in module.components
 
  private:
   void write_u8(std::uint32_t value) { current->code.push_back(static_cast<std::uint8_t>(value)); }
@@ -194,15 +196,17 @@ class Compiler {
                           const std::vector<Symbol>& captures);
 
   // Component helpers.
+  // A component no module declares, implied by the dict displays assigned to an
+  // attribute of its name (e.Health = {"hp": 3}), and one of its fields.
   struct ImpliedField {
     Symbol name = SymbolTable::kEmpty;
-    FieldType type = FieldType::integer;
-    bool typed = false;
+    FieldType type = FieldType::integer;  // the type of its values so far
+    bool typed = false;                   // false until a value of a known type is seen
   };
   struct ImpliedComponent {
     std::vector<ImpliedField> fields;  // first-seen order
-    std::unordered_map<Symbol, std::size_t> positions;
-    bool mixed = false;
+    std::unordered_map<Symbol, std::size_t> positions;  // field name -> index in fields
+    bool mixed = false;  // its dicts disagree, so no component is implied
   };
   bool field_type_of(const Node* annotation, ComponentFieldDef* field) const;
   void scan_for_components(const Node* node);
@@ -230,16 +234,17 @@ class Compiler {
   bool foldable(const Node* node, std::uint32_t* depth, std::uint64_t* size) const;
   std::uint32_t fold_constant(const Node* node);
 
+  // Top-level name -> the first dict display assigned to it.
   std::unordered_map<Symbol, const DictNode*> dict_bindings_;
-  std::unordered_map<Symbol, ImpliedComponent> component_candidates_;
+  std::unordered_map<Symbol, ImpliedComponent> component_candidates_;  // component name -> its implied fields
   std::uint32_t fstring_depth_ = 0;  // f-strings being compiled, nested specs included
-  TextIndex name_index_;
+  TextIndex name_index_;             // text -> index in module.names
   std::vector<std::uint32_t> symbol_names_;  // symbol -> names index + 1, 0 when not yet
-  std::unordered_map<std::uint64_t, std::uint32_t> dotted_names_;
-  std::unordered_map<std::string, std::uint32_t> constant_index_;
+  std::unordered_map<std::uint64_t, std::uint32_t> dotted_names_;  // (module, name) symbols -> names index
+  std::unordered_map<std::string, std::uint32_t> constant_index_;  // a constant's key -> index in the pool
   SourceSpan span_;  // the node being compiled, where diagnostics point
-  Symbol name_dunder_ = SymbolTable::kEmpty;
-  Symbol tavlo_module_ = SymbolTable::kEmpty;
+  Symbol name_dunder_ = SymbolTable::kEmpty;   // "__name__"
+  Symbol tavlo_module_ = SymbolTable::kEmpty;  // "tavlo", whose members are engine names
 
   friend class SpanScope;
 };

@@ -6,6 +6,22 @@
 #include "script/front/verifier.h"
 
 namespace tavlo_script {
+namespace {
+
+// How often a def's parameters, targets and named defs bind the name: a nested def
+// bound once can be rebound to the later values of what it captured.
+std::uint32_t times_bound(const Scope& scope, Symbol name) {
+  std::uint32_t times = 0;
+  for (const Binding& binding : scope.bindings) {
+    if (binding.name != name) continue;
+    const bool binds = binding.kind == BindingKind::parameter || binding.kind == BindingKind::target ||
+                       (binding.kind == BindingKind::function && name != SymbolTable::kEmpty);
+    times += binds ? 1 : 0;
+  }
+  return times;
+}
+
+}  // namespace
 
 void Compiler::compile_block(const NodeList& statements) {
   for (const Node* statement : statements) {
@@ -243,17 +259,15 @@ std::uint32_t Compiler::open_function(FunctionState& state, const ArenaArray<Par
   state.function_index = index;
   state.module_name = current->module_name;
   current = &state;
-  for (const Parameter& param : params) {
-    declare_local(param.name, param.span);
-    state.assign_counts[param.name] += 1;
-  }
+  for (const Parameter& param : params) declare_local(param.name, param.span);
   return index;
 }
 
 void Compiler::compile_function(const FunctionNode* node) {
   FunctionState state;
   const std::uint32_t index = open_function(state, node->params);
-  collect_locals(node->body);
+  state.scope = scopes.find(node);
+  if (state.scope != nullptr) collect_locals(*state.scope);
   compile_block(node->body);
   emit(Opcode::return_nil);
   finish_function(state, symbol_name(node->name), node->params.count, node->span.line);
@@ -261,11 +275,10 @@ void Compiler::compile_function(const FunctionNode* node) {
 
   emit_make_function(index, node->params, state.captures);
   const Symbol name = node->name;
-  if (!current->is_module_body && !state.captures.empty() && !current->comprehension_bindings.contains(name) &&
-      !current->declared_globals.contains(name)) {
+  if (!current->is_module_body && current->scope != nullptr && !state.captures.empty() &&
+      !current->comprehension_bindings.contains(name) && !current->declared_globals.contains(name)) {
     auto local = current->locals.find(name);
-    auto count = current->assign_counts.find(name);
-    if (local != current->locals.end() && count != current->assign_counts.end() && count->second == 1) {
+    if (local != current->locals.end() && times_bound(*current->scope, name) == 1) {
       current->closures.push_back(ClosureBinding{local->second, state.captures});
     }
   }

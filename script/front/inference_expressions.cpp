@@ -105,7 +105,7 @@ TypeFact Inference::joined_facts(const NodeList& operands) {
 }
 
 TypeFact Inference::name_fact(Symbol name) const {
-  if (scope_.function != nullptr && !scope_.globals.contains(name)) {
+  if (scope_.function != nullptr && !scope_.function->globals.contains(name)) {
     if (const TypeFact* local = scope_.function->variables.find(name)) return *local;
   }
   return module_variables_.get(name);

@@ -21,7 +21,6 @@ void Inference::visit_function_scope(FunctionFacts& function) {
   scope_ = ScopePass{};
   scope_.module = function.module;
   scope_.function = &function;
-  collect_globals(function.node);
   for (std::uint32_t i = 0; i < function.parameters.size(); ++i) {
     Symbol name = function.node->params[i].name;
     TypeFact current = function.variables.get(name);
@@ -33,17 +32,6 @@ void Inference::visit_function_scope(FunctionFacts& function) {
   }
   for (const Node* statement : function.node->body) visit_statement(statement);
   close_scope(std::string(text(function.node->name)));
-}
-
-// Every `global` below the statement counts, nested blocks and nested functions included.
-void Inference::collect_globals(const Node* statement) {
-  if (const auto* global = node_as<GlobalNode>(statement)) {
-    for (Symbol name : global->names) scope_.globals.insert(name);
-    return;
-  }
-  for_each_child(statement, [&](const Node* child) {
-    if (is_statement(child->kind)) collect_globals(child);
-  });
 }
 
 // Each name inside a loop's tuple target, however deep, is assigned unknown.
@@ -202,7 +190,7 @@ void Inference::assign_subscript(const SubscriptNode* target, const TypeFact& fa
 }
 
 void Inference::record_name(Symbol name, const TypeFact& fact, std::uint32_t line, const Node* source) {
-  bool module_level = scope_.function == nullptr || scope_.globals.contains(name);
+  bool module_level = scope_.function == nullptr || scope_.function->globals.contains(name);
   FactTable& table = module_level ? module_variables_ : scope_.function->variables;
   if (const TypeFact* existing = table.find(name)) {
     TypeFact old = *existing;

@@ -5,6 +5,7 @@
 
 #include "script/front/type_inference.h"
 
+#include "script/front/binder.h"
 #include "script/front/type_inference_state.h"
 
 namespace tavlo_script {
@@ -44,6 +45,7 @@ void Inference::build_function_table() {
   for (std::uint32_t m = 0; m < modules_.size(); ++m) {
     if (modules_[m].node == nullptr) continue;
     Symbol module_name = symbols_.find(modules_[m].name);
+    const ModuleScopes scopes = bind_module(modules_[m].node->body, symbols_, ScopesWanted::defs);
     for (const Node* statement : modules_[m].node->body) {
       const auto* def = node_as<FunctionNode>(statement);
       if (def == nullptr) continue;
@@ -52,6 +54,10 @@ void Inference::build_function_table() {
       FunctionFacts& function = slot->second;
       function.node = def;
       function.module = m;
+      if (const Scope* scope = scopes.find(def)) {
+        function.globals = scopes.globals_below(*scope);
+        function.globals.insert(scope->globals.begin(), scope->globals.end());
+      }
       for (const Parameter& parameter : def->params) {
         function.parameter_index.try_emplace(parameter.name, static_cast<std::uint32_t>(function.parameters.size()));
         function.parameters.push_back(TypeFact{default_kind(parameter.default_value), 0, Conflict::none});

@@ -62,6 +62,9 @@ struct FunctionFacts {
   std::unordered_map<Symbol, std::uint32_t> parameter_index;
   TypeFact returns;
   FactTable variables;
+  // Names the def declares global, with those the defs inside it declare: its own
+  // assignments to them are taken as the module's.
+  std::unordered_set<Symbol> globals;
 };
 
 // One variable as a scope left it at the close of its visit.
@@ -107,7 +110,6 @@ class Inference {
   struct ScopePass {
     std::uint32_t module = 0;
     FunctionFacts* function = nullptr;  // null at the module level
-    std::unordered_set<Symbol> globals;
     std::unordered_map<Symbol, std::uint32_t> lines;  // function scopes; the module level keeps module_lines_
     std::unordered_map<Symbol, std::string_view> reasons;
     std::unordered_set<Symbol> parameters;
@@ -138,7 +140,6 @@ class Inference {
   void visit_module_scope(std::uint32_t module);
   void visit_function_scope(FunctionFacts& function);
   void close_scope(std::string scope_name);
-  void collect_globals(const Node* statement);
   void visit_statement(const Node* node);
   void visit_expression_statement(const ExprStmtNode* statement);
   void visit_for(const ForNode* loop);

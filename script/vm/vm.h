@@ -58,7 +58,7 @@ class VM {
 
   // One active call.
   struct Frame {
-    const FunctionProto* proto = nullptr;
+    const FunctionProto* proto = nullptr;  // the function whose code runs
     std::uint32_t pc = 0;                 // offset of the next instruction to decode
     std::uint32_t instruction_start = 0;  // offset of the instruction being executed
     std::uint32_t locals_base = 0;        // index of local 0 in the locals stack
@@ -68,8 +68,8 @@ class VM {
 
   // How a library operation below the interpreter reports that it failed.
   struct Failure {
-    RuntimeErrorKind kind = RuntimeErrorKind::none;
-    std::string message;
+    RuntimeErrorKind kind = RuntimeErrorKind::none;  // none while nothing has failed
+    std::string message;                             // the text the runtime error shows
   };
 
   // The arguments of a builtin or method call: positional values, then keyword
