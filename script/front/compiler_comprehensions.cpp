@@ -17,6 +17,9 @@ void collect_variables(const Node* target, std::vector<Symbol>& out, std::unorde
     for (const Node* item : tuple->items) collect_variables(item, out, seen);
   } else if (const auto* list = node_as<ListNode>(target)) {
     for (const Node* item : list->items) collect_variables(item, out, seen);
+  } else if (const auto* starred = node_as<StarredNode>(target)) {
+    // `*rest` binds rest like any other name of the target: it must not reach the enclosing scope.
+    collect_variables(starred->value, out, seen);
   }
 }
 

@@ -263,6 +263,11 @@ TEST(Compiler, Comprehensions) {
        {{"main", "hp = [player.hp for player in ps]"}, {"player", "hp = 1"}}, "main",
        "build_list 0; load_global main.ps; get_iter; for_iter_next -> 22; store_local 0; load_local 0; "
        "load_attr hp; list_append 1; jump -> 7; store_global main.hp; return_nil"},
+      {"a starred name is a variable of the comprehension, not a global",
+       main_only("a = 1\nr = [a for *a, b in xs]"), "main",
+       "load_small_int 1; store_global main.a; build_list 0; load_global main.xs; get_iter; for_iter_next -> 29; "
+       "unpack_star 0 1; store_local 0; store_local 1; load_local 0; list_append 1; jump -> 12; store_global main.r; "
+       "return_nil"},
       {"a lambda captures the variable", main_only("fs = [lambda: i for i in xs]"), "main",
        "build_list 0; load_global main.xs; get_iter; for_iter_next -> 24; store_local 0; load_local 0; "
        "make_function 1 0 1; list_append 1; jump -> 7; store_global main.fs; return_nil"},
