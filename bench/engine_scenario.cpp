@@ -3,91 +3,16 @@
 #include "bench/engine_scenario.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "engine/engine.h"
-#include "tools/tavlo-run/input_script.h"
 #include "tools/tavlo-run/run_loop.h"
-#include "tools/tavlo-run/runner_delegate.h"
 #include "tools/tavlo-run/script_compiler.h"
 
 namespace tavlo_bench {
 namespace {
-
-// The Engine's durations in the order TickMedians holds them, frameUs last.
-constexpr std::size_t kDurations = 9;
-using TickDurations = std::array<double, kDurations>;
-
-// One running game: the compiled scripts, the runner's delegate and the Engine.
-class Session {
- public:
-  explicit Session(const ScenarioProject& project)
-      : scripts_(tavlo_run::scriptRunnerHooks().compile(tavlo_run::scriptSources(project.files),
-                                                        tavlo_run::settingsText(project.files))),
-        delegate_(project.files, setup(project.files), diagnostics_),
-        input_(noInput_, delegate_.getConfig().sceneSize),
-        audio_(kAudioBlockSamples) {
-    if (!scripts_.runtime) return;
-    engine_ = std::make_unique<Engine>(&delegate_);
-    engine_->setScriptRuntime(scripts_.runtime.get());
-    engine_->start();
-  }
-  ~Session() {
-    if (engine_) {
-      tv_current_engine = engine_.get();
-      engine_->stop();
-    }
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
-  // False, with the reason in error(), when the project did not compile or a tick failed.
-  bool tick(TickDurations* durations) {
-    if (!engine_ || engine_->hasError) return false;
-    Engine& engine = *engine_;
-    tv_current_engine = &engine;
-    engine.update(input_.next(), audio_.data());
-    const TvRenderFrame frame = engine.render();
-    quads_ = frame.quadCount;
-    if (engine.hasError) return false;
-    if (durations) {
-      *durations = {double(engine.scriptUs),   double(engine.animationUs), double(engine.physicsUs),
-                    double(engine.collisionUs), double(engine.resourceUs), double(engine.audioUs),
-                    double(engine.updateUs),   double(engine.renderUs),    double(engine.updateUs + engine.renderUs)};
-    }
-    ++ticks_;
-    return true;
-  }
-
-  std::uint32_t quads() const { return quads_; }
-
-  std::string error() const {
-    if (!engine_) return scripts_.errorText.empty() ? "the project did not compile" : scripts_.errorText;
-    if (engine_->hasError) return tavlo_run::describeError(ticks_, engine_->error);
-    return diagnostics_.str();
-  }
-
- private:
-  static tavlo_run::RunnerDelegateSetup setup(const tavlo_run::FileMap& files) {
-    tavlo_run::RunnerDelegateSetup setup;
-    setup.sceneSize = tavlo_run::scriptRunnerHooks().sceneSize(tavlo_run::settingsText(files));
-    setup.builtInFont = true;
-    return setup;
-  }
-
-  tavlo_run::CompiledScripts scripts_;
-  std::ostringstream diagnostics_;
-  tavlo_run::RunnerDelegate delegate_;
-  const tavlo_run::InputScript noInput_;
-  tavlo_run::InputPlayer input_;
-  std::vector<float> audio_;
-  std::unique_ptr<Engine> engine_;
-  std::uint32_t ticks_ = 0;
-  std::uint32_t quads_ = 0;  // in the last tick's frame
-};
 
 double median(std::vector<double>& values) {
   if (values.empty()) return 0;
@@ -99,21 +24,69 @@ double median(std::vector<double>& values) {
 TickMedians medians(const std::vector<TickDurations>& ticks) {
   TickDurations out{};
   std::vector<double> column(ticks.size());
-  for (std::size_t d = 0; d < kDurations; ++d) {
+  for (std::size_t d = 0; d < kTickDurations; ++d) {
     for (std::size_t t = 0; t < ticks.size(); ++t) column[t] = ticks[t][d];
     out[d] = median(column);
   }
   return {out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7], out[8]};
 }
 
-bool warmUp(Session& session, int ticks) {
+}  // namespace
+
+ScenarioGame::ScenarioGame(const ScenarioProject& project)
+    : scripts_(tavlo_run::scriptRunnerHooks().compile(tavlo_run::scriptSources(project.files),
+                                                      tavlo_run::settingsText(project.files))),
+      delegate_(project.files, runnerSetup(project.files), diagnostics_),
+      input_(noInput_, delegate_.getConfig().sceneSize),
+      audio_(kAudioBlockSamples) {
+  if (!scripts_.runtime) return;
+  engine_ = std::make_unique<Engine>(&delegate_);
+  engine_->setScriptRuntime(scripts_.runtime.get());
+  engine_->start();
+}
+
+ScenarioGame::~ScenarioGame() {
+  if (!engine_) return;
+  tv_current_engine = engine_.get();
+  engine_->stop();
+}
+
+bool ScenarioGame::tick(TickDurations* durations) {
+  if (!engine_ || engine_->hasError) return false;
+  Engine& engine = *engine_;
+  tv_current_engine = &engine;
+  engine.update(input_.next(), audio_.data());
+  const TvRenderFrame frame = engine.render();
+  quads_ = frame.quadCount;
+  if (engine.hasError) return false;
+  if (durations) {
+    *durations = {double(engine.scriptUs),   double(engine.animationUs), double(engine.physicsUs),
+                  double(engine.collisionUs), double(engine.resourceUs), double(engine.audioUs),
+                  double(engine.updateUs),   double(engine.renderUs),    double(engine.updateUs + engine.renderUs)};
+  }
+  ++ticks_;
+  return true;
+}
+
+bool ScenarioGame::run(int ticks) {
   for (int i = 0; i < ticks; ++i) {
-    if (!session.tick(nullptr)) return false;
+    if (!tick(nullptr)) return false;
   }
   return true;
 }
 
-}  // namespace
+std::string ScenarioGame::error() const {
+  if (!engine_) return scripts_.errorText.empty() ? "the project did not compile" : scripts_.errorText;
+  if (engine_->hasError) return tavlo_run::describeError(ticks_, engine_->error);
+  return diagnostics_.str();
+}
+
+tavlo_run::RunnerDelegateSetup ScenarioGame::runnerSetup(const tavlo_run::FileMap& files) {
+  tavlo_run::RunnerDelegateSetup setup;
+  setup.sceneSize = tavlo_run::scriptRunnerHooks().sceneSize(tavlo_run::settingsText(files));
+  setup.builtInFont = true;
+  return setup;
+}
 
 void ScenarioProject::script(std::string_view text, const std::string& file) {
   files[file] = std::vector<std::uint8_t>(text.begin(), text.end());
@@ -121,40 +94,40 @@ void ScenarioProject::script(std::string_view text, const std::string& file) {
 
 ScenarioRun measureScenario(const ScenarioProject& project, int warmUpTicks, int measured) {
   ScenarioRun run;
-  Session session(project);
+  ScenarioGame game(project);
   std::vector<TickDurations> ticks(static_cast<std::size_t>(measured));
-  bool ok = warmUp(session, warmUpTicks);
-  for (std::size_t i = 0; ok && i < ticks.size(); ++i) ok = session.tick(&ticks[i]);
+  bool ok = game.run(warmUpTicks);
+  for (std::size_t i = 0; ok && i < ticks.size(); ++i) ok = game.tick(&ticks[i]);
   if (!ok) {
-    run.error = session.error();
+    run.error = game.error();
     return run;
   }
   run.ok = true;
   run.ticks = static_cast<std::uint32_t>(ticks.size());
   run.medians = medians(ticks);
-  run.quads = session.quads();
+  run.quads = game.quads();
   return run;
 }
 
 void runScenario(benchmark::State& state, const ScenarioProject& project, int warmUpTicks) {
-  Session session(project);
-  if (!warmUp(session, warmUpTicks)) {
-    state.SkipWithError(session.error().c_str());
+  ScenarioGame game(project);
+  if (!game.run(warmUpTicks)) {
+    state.SkipWithError(game.error().c_str());
     return;
   }
   std::vector<TickDurations> ticks;
   ticks.reserve(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
     TickDurations durations;
-    if (!session.tick(&durations)) {
-      state.SkipWithError(session.error().c_str());
+    if (!game.tick(&durations)) {
+      state.SkipWithError(game.error().c_str());
       break;
     }
     ticks.push_back(durations);
   }
   if (state.error_occurred()) return;
   reportMedians(state, medians(ticks));
-  state.counters["quads"] = session.quads();
+  state.counters["quads"] = game.quads();
 }
 
 void scenarioTicks(benchmark::internal::Benchmark* bench) {

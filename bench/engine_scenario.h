@@ -25,11 +25,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/engine.h"
+#include "tools/tavlo-run/input_script.h"
 #include "tools/tavlo-run/project_files.h"
+#include "tools/tavlo-run/run_project.h"
+#include "tools/tavlo-run/runner_delegate.h"
 
 namespace tavlo_bench {
 
@@ -56,6 +64,44 @@ struct ScenarioRun {
   TickMedians medians;
   std::uint32_t ticks = 0;  // measured ticks
   std::uint32_t quads = 0;  // quads drawn by the last tick
+};
+
+// The Engine's durations of one tick in the order TickMedians holds them, frameUs last.
+inline constexpr std::size_t kTickDurations = 9;
+using TickDurations = std::array<double, kTickDurations>;
+
+// One running game: the compiled scripts, the runner's delegate (serving the built-in
+// font) and a started Engine, with no input. For scenarios that measure something
+// else than whole ticks (a World copy, say) on the World a game built.
+class ScenarioGame {
+ public:
+  explicit ScenarioGame(const ScenarioProject& project);
+  ~ScenarioGame();
+  ScenarioGame(const ScenarioGame&) = delete;
+  ScenarioGame& operator=(const ScenarioGame&) = delete;
+
+  // One tick: update and render, its durations written when asked for. False, with the
+  // reason in error(), when the project did not compile or the tick raised an error.
+  bool tick(TickDurations* durations = nullptr);
+  // `ticks` ticks unmeasured; false as tick is.
+  bool run(int ticks);
+  std::string error() const;
+  // Only once tick has answered true.
+  Engine& engine() { return *engine_; }
+  std::uint32_t quads() const { return quads_; }  // in the last tick's frame
+
+ private:
+  static tavlo_run::RunnerDelegateSetup runnerSetup(const tavlo_run::FileMap& files);
+
+  tavlo_run::CompiledScripts scripts_;
+  std::ostringstream diagnostics_;
+  tavlo_run::RunnerDelegate delegate_;
+  const tavlo_run::InputScript noInput_;
+  tavlo_run::InputPlayer input_;
+  std::vector<float> audio_;
+  std::unique_ptr<Engine> engine_;
+  std::uint32_t ticks_ = 0;
+  std::uint32_t quads_ = 0;
 };
 
 // Compiles and runs the project: `warmUp` ticks unmeasured, then `measured` ticks.
