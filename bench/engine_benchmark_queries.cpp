@@ -9,14 +9,12 @@
 
 namespace {
 
-constexpr int kQueryEntities = 10000;
-
 // N entities spread over 4000 x 4000 pixels; each tick Q queries of radius 64 at random
 // points, with M of the entities moved to random points spread evenly between them.
 void BM_ScriptNear(benchmark::State& state) {
   tavlo_bench::ScenarioProject project;
-  project.script("COUNT = " + std::to_string(kQueryEntities) + "\nQUERIES = " + std::to_string(state.range(0)) +
-                 "\nMOVES = " + std::to_string(state.range(1)) +
+  project.script("COUNT = " + std::to_string(state.range(0)) + "\nQUERIES = " + std::to_string(state.range(1)) +
+                 "\nMOVES = " + std::to_string(state.range(2)) +
                  "\n"
                  "crowd = []\n"
                  "found = 0\n"
@@ -37,18 +35,19 @@ void BM_ScriptNear(benchmark::State& state) {
   tavlo_bench::runScenario(state, project);
 }
 BENCHMARK(BM_ScriptNear)
-    ->ArgNames({"queries", "moves"})
-    ->ArgsProduct({{100, 1000}, {0, 100}})
+    ->ArgNames({"entities", "queries", "moves"})
+    ->ArgsProduct({{1000, 10000}, {100, 1000}, {0, 100}})
     ->Apply(tavlo_bench::scenarioTicks);
 
-// 10,000 sprites, one in a hundred a boss (a marker), one in two with a health dict.
+// 10,000 entities, one in a hundred a boss (a marker), one in two with a health dict.
+constexpr int kAllEntities = 10000;
 constexpr const char* kAllQueries[] = {"world.all('boss')", "world.all('health')", "world.all()"};
 constexpr const char* kAllLabels[] = {"rare", "common", "none"};
 
 void BM_ScriptAll(benchmark::State& state) {
   const auto which = static_cast<std::size_t>(state.range(0));
   tavlo_bench::ScenarioProject project;
-  project.script("COUNT = " + std::to_string(kQueryEntities) +
+  project.script("COUNT = " + std::to_string(kAllEntities) +
                  "\n"
                  "listed = 0\n"
                  "def start():\n"
