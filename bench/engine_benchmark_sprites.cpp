@@ -42,8 +42,8 @@ BENCHMARK(BM_ScriptSprites)
     ->Arg(50000)
     ->Apply(tavlo_bench::scenarioTicks);
 
-// The search's probes run fewer ticks than a case: the answer is a size, not a figure.
-constexpr int kProbeWarmUpTicks = 10;
+// The search's probes measure fewer ticks than a case; the size found is then measured
+// as a case is, and those medians are the counters.
 constexpr int kProbeTicks = 60;
 constexpr int kFirstProbe = 10000;
 constexpr int kLargestProbe = 1 << 22;
@@ -53,13 +53,13 @@ constexpr int kSearchFraction = 50;
 
 struct Probe {
   bool fits = false;
-  std::string error;
-  tavlo_bench::TickMedians medians;
+  std::string error;  // the game failed when not empty
 };
 
 Probe probe(int count, double budgetUs) {
-  const tavlo_bench::ScenarioRun run = tavlo_bench::measureScenario(spriteCrowd(count), kProbeWarmUpTicks, kProbeTicks);
-  return {run.ok && run.medians.frameUs <= budgetUs, run.error, run.medians};
+  const tavlo_bench::ScenarioRun run =
+      tavlo_bench::measureScenario(spriteCrowd(count), tavlo_bench::kWarmUpTicks, kProbeTicks);
+  return {run.ok && run.medians.frameUs <= budgetUs, run.error};
 }
 
 // The largest crowd whose median tick (update and render) fits the budget, doubling
@@ -67,7 +67,6 @@ Probe probe(int count, double budgetUs) {
 void BM_ScriptSpritesWithinBudget(benchmark::State& state) {
   const double budgetUs = static_cast<double>(state.range(0)) * 1000.0;
   int fits = 0;
-  tavlo_bench::TickMedians atFit;
   for (auto _ : state) {
     int over = 0;
     for (int count = kFirstProbe; count <= kLargestProbe; count *= 2) {
@@ -81,23 +80,34 @@ void BM_ScriptSpritesWithinBudget(benchmark::State& state) {
         break;
       }
       fits = count;
-      atFit = p.medians;
     }
     while (over != 0 && over - fits > std::max(kSearchStep, fits / kSearchFraction)) {
       const int middle = fits + (over - fits) / 2;
       const Probe p = probe(middle, budgetUs);
+      if (!p.error.empty()) {
+        state.SkipWithError(p.error.c_str());
+        return;
+      }
       if (p.fits) {
         fits = middle;
-        atFit = p.medians;
       } else {
         over = middle;
       }
     }
   }
-  tavlo_bench::reportMedians(state, atFit);
+  if (fits == 0) {
+    state.SkipWithError("not even the first probe fits the budget");
+    return;
+  }
+  const tavlo_bench::ScenarioRun atFit = tavlo_bench::measureScenario(spriteCrowd(fits));
+  if (!atFit.ok) {
+    state.SkipWithError(atFit.error.c_str());
+    return;
+  }
+  tavlo_bench::reportMedians(state, atFit.medians);
   state.counters["sprites"] = fits;
   std::printf("script-driven sprites: at most %d within %lld ms a tick (update %.0f us + render %.0f us)\n", fits,
-              static_cast<long long>(state.range(0)), atFit.updateUs, atFit.renderUs);
+              static_cast<long long>(state.range(0)), atFit.medians.updateUs, atFit.medians.renderUs);
 }
 BENCHMARK(BM_ScriptSpritesWithinBudget)
     ->ArgName("budget_ms")
