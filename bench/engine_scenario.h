@@ -72,7 +72,8 @@ using TickDurations = std::array<double, kTickDurations>;
 
 // One running game: the compiled scripts, the runner's delegate (serving the built-in
 // font) and a started Engine, with no input. For scenarios that measure something
-// else than whole ticks (a World copy, say) on the World a game built.
+// else than whole ticks (a World copy, say) on the World a game built. The project's
+// files are read as the game runs: the project must outlive the game.
 class ScenarioGame {
  public:
   explicit ScenarioGame(const ScenarioProject& project);
