@@ -43,7 +43,8 @@ World::World()
       layers(kTvInitialWorldCapacity),
       flags(kTvInitialWorldCapacity),
       bodyScratch(std::make_unique<TvBodyGridScratch>()),
-      nearScratch(std::make_unique<TvNearGridScratch>()) {}
+      nearScratch(std::make_unique<TvNearGridScratch>()),
+      timedMarks_(kTvInitialWorldCapacity) {}
 
 World::~World() = default;
 
@@ -61,6 +62,7 @@ void World::grow() {
   bodies.resize(capacity);
   layers.resize(capacity);
   flags.resize(capacity);
+  timedMarks_.resize(capacity);
 }
 
 TvEntityId World::spawn(std::uint8_t layer) {
@@ -77,6 +79,7 @@ TvEntityId World::spawn(std::uint8_t layer) {
   nextFree = i + 1;
   ++liveCount;
   flags[i] = kTvFreshEntityFlags;
+  timedMarks_[i] = 0;
   layers[i] = layer;
   nearMoved(slot.self);
   return slot.self;

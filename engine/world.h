@@ -259,4 +259,19 @@ class World {
   void refreshSubtree(TvEntityId root);
   // Whether `candidate` is `ancestor` or lies in its subtree.
   bool inSubtree(TvEntityId candidate, TvEntityId ancestor) const;
+  // Whether the slot's entity may have entries in the list the mark stands for.
+  static constexpr std::uint8_t kTweenMark = 1;
+  static constexpr std::uint8_t kAnimationMark = 2;
+  bool mayHaveTimed(TvEntityId id, std::uint8_t mark) const {
+    return id.index >= timedMarks_.size() || (timedMarks_[id.index] & mark) != 0;
+  }
+  void markTimed(TvEntityId id, std::uint8_t mark) {
+    if (id.index < timedMarks_.size()) timedMarks_[id.index] |= mark;
+  }
+
+  // Per slot: which of the tween and animation lists may hold an entry of the slot's
+  // entity. addTween and addAnimation set the marks and spawn clears them, so a crowd
+  // given a tween each does not walk the whole list once per entity. Entries pushed
+  // straight onto the lists are not marked: replacing them needs these two to add them.
+  std::vector<std::uint8_t> timedMarks_;
 };

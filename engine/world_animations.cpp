@@ -18,14 +18,17 @@ std::uint16_t frameNumber(float time, float frameTime) { return tvToUint16Trunca
 }  // namespace
 
 void World::addAnimation(const TvAnimation& animation) {
-  cancelTween(animation.entity, animation.property);
-  for (TvAnimation& existing : animations) {
-    if (existing.entity == animation.entity && existing.property == animation.property) {
-      existing = animation;
-      return;
+  if (mayHaveTimed(animation.entity, kTweenMark)) cancelTween(animation.entity, animation.property);
+  if (mayHaveTimed(animation.entity, kAnimationMark)) {
+    for (TvAnimation& existing : animations) {
+      if (existing.entity == animation.entity && existing.property == animation.property) {
+        existing = animation;
+        return;
+      }
     }
   }
   animations.push_back(animation);
+  markTimed(animation.entity, kAnimationMark);
 }
 
 void World::cancelAnimation(TvEntityId id, TvTweenProp prop) {

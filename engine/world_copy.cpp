@@ -76,6 +76,7 @@ void World::copyStateFrom(const World& other) {
   spriteAnims = other.spriteAnims;
   storage = other.storage;
   storageDirty = other.storageDirty;
+  timedMarks_ = other.timedMarks_;
   // The body grid is rebuilt every tick; the near grid rebuilds on its next query.
   nearScratch->built = 0;
 }
@@ -109,6 +110,7 @@ void World::moveStateFrom(World& other) {
   spriteAnims.swap(other.spriteAnims);
   storage.swap(other.storage);
   std::swap(storageDirty, other.storageDirty);
+  timedMarks_.swap(other.timedMarks_);
   nearScratch->built = 0;
   other.nearScratch->built = 0;
 }

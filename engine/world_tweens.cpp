@@ -49,10 +49,14 @@ void World::addTween(const TvTween& tween) {
     beginTween(started, false);
   }
   tweens.push_back(started);
+  markTimed(tween.entity, kTweenMark);
 }
 
 void World::beginTween(const TvTween& tween, bool keep) {
-  cancelAnimation(tween.entity, tween.property);
+  // A tween being added asks the marks first; a delayed one taking over walks the lists.
+  const bool adding = !keep;
+  if (!adding || mayHaveTimed(tween.entity, kAnimationMark)) cancelAnimation(tween.entity, tween.property);
+  if (adding && !mayHaveTimed(tween.entity, kTweenMark)) return;
   for (std::size_t i = 0; i < tweens.size();) {
     TvTween& other = tweens[i];
     // A delayed tween waits its turn; it takes over only when its own delay runs out.

@@ -184,3 +184,40 @@ TEST_F(Tweens, AnimationsAndTweensOfOnePropertyReplaceEachOther) {
   world.cancelTweens(entity);
   EXPECT_TRUE(world.tweens.empty());
 }
+
+// Adding skips the walk of the lists for entities that were never given a tween or an
+// animation; what they were given must still be found after a copy, a move, another
+// entity's adds, and for a slot that a new entity took over.
+TEST_F(Tweens, ReplacingStillFindsTheRunningOnesAfterCopiesMovesAndSlotReuse) {
+  const TvEntityId other = world.spawn(0);
+  world.addTween(linearX(0, 100, 1));
+  world.addAnimation({.entity = entity, .property = TvTweenProp::Y, .base = 1, .amplitude = 2, .rate = 3});
+  world.addTween({.entity = other, .property = TvTweenProp::X, .to = 5, .duration = 1});
+
+  World copy;  // copied over, as the snapshot ring copies
+  copy = world;
+  copy.addTween(linearX(0, -100, 1));
+  copy.addTween({.entity = entity, .property = TvTweenProp::Y, .to = 9, .duration = 1});
+  EXPECT_EQ(copy.tweens.size(), 3u);  // entity's x and y, other's x
+  EXPECT_TRUE(copy.animations.empty());
+
+  World moved = std::move(copy);
+  moved.addAnimation({.entity = entity, .property = TvTweenProp::X, .spin = 1, .rate = 30});
+  moved.addAnimation({.entity = entity, .property = TvTweenProp::X, .spin = 1, .rate = 60});
+  ASSERT_EQ(moved.animations.size(), 1u);
+  EXPECT_EQ(moved.animations[0].rate, 60.0f);
+  EXPECT_EQ(moved.tweens.size(), 2u);
+
+  // The original is untouched by what its copies did.
+  EXPECT_EQ(world.tweens.size(), 2u);
+  EXPECT_EQ(world.animations.size(), 1u);
+
+  // A destroyed entity's slot, taken by a new one, starts without tweens or animations.
+  world.destroy(entity);
+  const TvEntityId reused = world.spawn(0);
+  ASSERT_EQ(reused.index, entity.index);
+  world.addTween({.entity = reused, .property = TvTweenProp::X, .to = 1, .duration = 1});
+  world.addTween({.entity = reused, .property = TvTweenProp::X, .to = 2, .duration = 1});
+  ASSERT_EQ(world.tweens.size(), 2u);  // other's, and reused's second
+  EXPECT_TRUE(world.animations.empty());
+}
