@@ -3,32 +3,14 @@
 // a query is evaluated, and one tick's worth of near queries.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "engine/world.h"
-
-// Bytes allocated by this program, so a case can report what one operation allocates.
-namespace {
-std::atomic<std::size_t> allocatedBytes{0};
-}  // namespace
-
-// GCC cannot see that these replace the global pair, and warns about free on new'd memory.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -86,9 +68,9 @@ void BM_WorldCopyOverPreviousCopy(benchmark::State& state) {
   World snapshot = source;  // the ring slot already holds an earlier tick's copy
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::size_t before = allocatedBytes.load(std::memory_order_relaxed);
+    const std::size_t before = tavlo_bench::allocatedBytes();
     snapshot = source;
-    bytes += allocatedBytes.load(std::memory_order_relaxed) - before;
+    bytes += tavlo_bench::allocatedBytes() - before;
     benchmark::DoNotOptimize(snapshot.liveCount);
   }
   state.counters["allocated_bytes_per_copy"] =
