@@ -31,6 +31,16 @@ TickMedians medians(const std::vector<TickDurations>& ticks) {
   return {out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7], out[8]};
 }
 
+// A measured tick, then the project's check of it; false with the reason in `error`.
+bool measuredTick(ScenarioGame& game, const ScenarioProject& project, TickDurations* durations, std::string* error) {
+  if (!game.tick(durations)) {
+    *error = game.error();
+    return false;
+  }
+  if (project.checkTick) *error = project.checkTick(game.engine());
+  return error->empty();
+}
+
 }  // namespace
 
 ScenarioGame::ScenarioGame(const ScenarioProject& project)
@@ -96,11 +106,12 @@ ScenarioRun measureScenario(const ScenarioProject& project, int warmUpTicks, int
   ScenarioRun run;
   ScenarioGame game(project);
   std::vector<TickDurations> ticks(static_cast<std::size_t>(measured));
-  bool ok = game.run(warmUpTicks);
-  for (std::size_t i = 0; ok && i < ticks.size(); ++i) ok = game.tick(&ticks[i]);
-  if (!ok) {
+  if (!game.run(warmUpTicks)) {
     run.error = game.error();
     return run;
+  }
+  for (TickDurations& tick : ticks) {
+    if (!measuredTick(game, project, &tick, &run.error)) return run;
   }
   run.ok = true;
   run.ticks = static_cast<std::uint32_t>(ticks.size());
@@ -119,8 +130,9 @@ void runScenario(benchmark::State& state, const ScenarioProject& project, int wa
   ticks.reserve(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
     TickDurations durations;
-    if (!game.tick(&durations)) {
-      state.SkipWithError(game.error().c_str());
+    std::string error;
+    if (!measuredTick(game, project, &durations, &error)) {
+      state.SkipWithError(error.c_str());
       break;
     }
     ticks.push_back(durations);

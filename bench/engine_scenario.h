@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -47,6 +48,10 @@ inline constexpr int kMeasuredTicks = 300;
 // A game project in memory: files by their project-relative names.
 struct ScenarioProject {
   tavlo_run::FileMap files;
+  // Asked after every measured tick for what the scenario must hold while it is
+  // measured (the voices a music sounds, say); a text it returns ends the case with
+  // that error.
+  std::function<std::string(const Engine&)> checkTick;
   // Sets the text of a script module, "main.py" unless another file is named.
   void script(std::string_view text, const std::string& file = "main.py");
 };

@@ -201,6 +201,14 @@ int TvMidiDecoder::render(float* out, int frames) {
   return static_cast<int>(frames - remaining);
 }
 
+int TvMidiDecoder::activeVoiceCount() const {
+  int voices = synth_ ? synth_->activeVoiceCount() : 0;
+  for (const auto& instance : channelSynths_) {
+    if (instance) voices += instance->activeVoiceCount();
+  }
+  return voices;
+}
+
 void TvMidiDecoder::resetSynths() {
   programs_.fill(0);
   const auto resetOne = [this](std::unique_ptr<TvSoundFontSynth>& instance) {

@@ -53,6 +53,9 @@ class TvMidiDecoder final : public TvMusicDecoder {
   void setTempo(float factor) override;
   int bpm() override;
 
+  // Voices sounding now in every synthesizer the decoder plays through.
+  int activeVoiceCount() const;
+
  private:
   struct PreparedEvent {
     std::uint32_t sample;  // at 44100 frames a second

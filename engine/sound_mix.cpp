@@ -18,6 +18,23 @@ float effectivePitch(float pitch) {
   return std::clamp(p, kMinPitch, kMaxPitch);
 }
 
+// The fraction of a sample in fixed point: three whole bits hold a fraction plus the
+// largest pitch.
+constexpr int kPhaseBits = 61;
+constexpr double kPhaseOne = static_cast<double>(std::uint64_t{1} << kPhaseBits);
+constexpr std::uint64_t kPhaseMask = (std::uint64_t{1} << kPhaseBits) - 1;
+
+float phaseWeight(std::uint64_t phase) {
+  return static_cast<float>(static_cast<double>(static_cast<std::int64_t>(phase)) / kPhaseOne);
+}
+
+// One frame between two samples at the weight, added to out's two sides.
+inline void mixInterpolated(const float* cur, const float* nxt, std::uint64_t rightChannel, float weight,
+                            const PanGains& gains, float* out) {
+  out[0] += (cur[0] + (nxt[0] - cur[0]) * weight) * gains.left;
+  out[1] += (cur[rightChannel] + (nxt[rightChannel] - cur[rightChannel]) * weight) * gains.right;
+}
+
 }  // namespace
 
 PanGains panGains(float volume, float pan) {
@@ -68,8 +85,13 @@ void tvMixSound(TvSoundData& sound, const WavData& wav, float* out, std::uint32_
     return;
   }
 
-  double t = sound.fraction;
-  for (std::uint32_t i = 0; i < frames; ++i) {
+  // The position between two samples is kept in fixed point: each step is an add and
+  // a mask rather than a chain of float conversions, and every pitch and fraction the
+  // mixer makes (multiples of 2^-25, pitch being a float of at least 1/4) is exact in it.
+  std::uint64_t phase = static_cast<std::uint64_t>(static_cast<double>(sound.fraction) * kPhaseOne);
+  const auto advance = static_cast<std::uint64_t>(static_cast<double>(pitch) * kPhaseOne);
+  std::uint32_t i = 0;
+  while (i < frames) {
     if (sound.position >= total) {
       if (!sound.loop) {
         sound.finished = 1;
@@ -78,18 +100,25 @@ void tvMixSound(TvSoundData& sound, const WavData& wav, float* out, std::uint32_
       }
       sound.position = static_cast<std::uint32_t>(sound.position % total);
     }
-    std::uint64_t next = std::uint64_t{sound.position} + 1;
-    if (next >= total) next = sound.loop ? 0 : sound.position;
-    const float* cur = samples + std::uint64_t{sound.position} * channels;
-    const float* nxt = samples + next * channels;
-    const float weight = static_cast<float>(t);
-    out[0] += (cur[0] + (nxt[0] - cur[0]) * weight) * gains.left;
-    out[1] += (cur[rightChannel] + (nxt[rightChannel] - cur[rightChannel]) * weight) * gains.right;
-    out += kAudioChannels;
-    t += pitch;
-    const double step = std::trunc(t);
-    sound.position += static_cast<std::uint32_t>(step);
-    t -= step;
+    std::uint64_t position = sound.position;
+    const auto mixFrame = [&](const float* cur, const float* nxt) {
+      mixInterpolated(cur, nxt, rightChannel, phaseWeight(phase), gains, out);
+      out += kAudioChannels;
+      phase += advance;
+      position += phase >> kPhaseBits;
+      phase &= kPhaseMask;
+    };
+    // While the next sample is inside the sound the loop needs no end checks.
+    for (; i < frames && position + 1 < total; ++i) {
+      const float* cur = samples + position * channels;
+      mixFrame(cur, cur + channels);
+    }
+    // The last sample leans towards the first when looping, else towards itself.
+    if (i < frames && position < total) {
+      mixFrame(samples + position * channels, samples + (sound.loop ? 0 : position) * channels);
+      ++i;
+    }
+    sound.position = static_cast<std::uint32_t>(position);
   }
-  sound.fraction = static_cast<float>(t);
+  sound.fraction = phaseWeight(phase);
 }

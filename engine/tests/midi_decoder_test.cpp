@@ -289,6 +289,31 @@ TEST(MidiDecoder, PerProgramFontsPlayOnlyTheProgramsTheyHold) {
   EXPECT_GT(peak(renderLeft(decoder, 4096), 0, 4096), 0.05f);
 }
 
+// The voice count covers every synthesizer played through: the one font, or each
+// channel's own copy of its program's font (never the fonts kept to copy from).
+TEST(MidiDecoder, VoiceCountCoversEveryChannelsSynthesizer) {
+  const TvMidiFile midi = parse(writeSmf(kDivision, {SmfTrack()
+                                                         .programChange(0, 0, 0)
+                                                         .programChange(0, 2, 0)
+                                                         .noteOn(0, 0, 60, 100)
+                                                         .noteOn(0, 0, 64, 100)
+                                                         .noteOn(0, 2, 60, 100)
+                                                         .noteOn(0, 9, 36, 100)
+                                                         .noteOff(480, 0, 60)}));
+  TvProgramSynths synths;
+  synths[0] = font();
+  synths[TvMidiDecoder::kDrumKitKey] = font(kDrumBank, 0);
+  TvMidiDecoder perProgram(std::move(synths), midi);
+  EXPECT_EQ(perProgram.activeVoiceCount(), 4);
+  renderLeft(perProgram, 22050 + kFadeFrames + kBlock);
+  EXPECT_EQ(perProgram.activeVoiceCount(), 3);
+
+  TvMidiDecoder oneFont(font(), midi);
+  EXPECT_EQ(oneFont.activeVoiceCount(), 4);
+  TvMidiDecoder silent(std::unique_ptr<TvSoundFontSynth>(), midi);
+  EXPECT_EQ(silent.activeVoiceCount(), 0);
+}
+
 TEST(MidiDecoder, WithoutAnySynthesizerItStillKeepsTime) {
   TvMidiDecoder decoder(std::unique_ptr<TvSoundFontSynth>(), parse(noteOver(0, 2)));
   std::vector<float> left = renderLeft(decoder, 3 * kRate);

@@ -126,6 +126,17 @@ TEST(SoundMix, EndOfSoundAndLooping) {
   tvMixSound(looped, wav, Block(kAudioBlockSamples).data(), kAudioBlockFrames);
   EXPECT_FALSE(looped.finished);
   EXPECT_EQ(looped.position, (2 * kAudioBlockFrames) % 1000);
+
+  // Between samples, the last one leans towards the first when looping and towards
+  // itself when not; frame 1333 at pitch 0.75 sits at 999.75, frame 1334 past the end.
+  for (const bool loop : {true, false}) {
+    TvSoundData pitched{.loop = loop, .volume = 1.0f, .pan = -1.0f, .pitch = 0.75f};
+    Block heard = block();
+    tvMixSound(pitched, wav, heard.data(), kAudioBlockFrames);
+    EXPECT_EQ(heard[2 * 1333], (loop ? 249.75f : 999.0f) / 1024.0f) << loop;
+    EXPECT_EQ(heard[2 * 1334], loop ? 0.5f / 1024.0f : 0.0f) << loop;
+    EXPECT_EQ(pitched.finished, !loop);
+  }
 }
 
 TEST(SoundMix, StereoKeepsItsSides) {

@@ -38,6 +38,14 @@ void silenceLibraryLog() {
   });
 }
 
+// Straight-line interpolation between a sample's points: a General MIDI song of 128
+// voices costs about a fifth less than with fluidsynth's default fourth-order
+// interpolation, which leaves room in a tick for the game's own sounds.
+void useLinearInterpolation(fluid_synth_t* synth) {
+  constexpr int kEveryChannel = -1;
+  fluid_synth_set_interp_method(synth, kEveryChannel, FLUID_INTERP_LINEAR);
+}
+
 struct MemoryCursor {
   const std::uint8_t* data;
   std::size_t length;
@@ -131,6 +139,7 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(std::shared_ptr<const Share
   fluid_synth_t* synth = new_fluid_synth(fluid->settings);
   if (!synth) return nullptr;
   fluid->synth = synth;
+  useLinearInterpolation(synth);
 
   fluid_sfloader_t* loader = new_fluid_defsfloader(fluid->settings);
   if (!loader) return nullptr;
@@ -187,6 +196,7 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::copy() const {
 
 void SoundFontSynth::reset() {
   fluid_synth_system_reset(fluid_->synth);
+  useLinearInterpolation(fluid_->synth);
   selectFirstPresetEverywhere();
 }
 

@@ -122,6 +122,29 @@ TEST(SoundFontSynth, GainIsInDecibels) {
   EXPECT_NEAR(peak(render(*quiet, kBlock)) / peak(render(*loud, kBlock)), 0.1f, 0.001f);
 }
 
+// Samples are read between their points along straight lines, in a new synthesizer
+// and after a reset: the square wave played off its root key never rises above its
+// level at the root, where a higher-order curve overshoots at every edge.
+TEST(SoundFontSynth, InterpolatesLinearlyInCopiesAndAfterResets) {
+  constexpr float kRounding = 1.001f;
+  const auto steadyPeak = [](SoundFontSynth& synth, int key) {
+    synth.channelNoteOn(0, key, 1.0f);
+    const std::vector<float> out = render(synth, 2 * kBlock);
+    synth.reset();
+    return peak(out, 2 * kBlock);  // the second half, past the attack
+  };
+  auto synth = load(tavlo_test::writeSf2({}));
+  ASSERT_NE(synth, nullptr);
+  const float atRoot = steadyPeak(*synth, 60);
+  ASSERT_GT(atRoot, 0.1f);
+  std::unique_ptr<SoundFontSynth> copy = synth->copy();
+  ASSERT_NE(copy, nullptr);
+  for (int key : {61, 66}) {
+    EXPECT_LE(steadyPeak(*copy, key), atRoot * kRounding) << "copy, key " << key;
+    EXPECT_LE(steadyPeak(*synth, key), atRoot * kRounding) << "after a reset, key " << key;
+  }
+}
+
 TEST(SoundFontSynth, VoicesNotesOffAndTheVoiceLimit) {
   auto synth = load(tavlo_test::writeSf2({}));
   ASSERT_NE(synth, nullptr);
