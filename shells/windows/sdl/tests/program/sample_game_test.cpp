@@ -111,7 +111,8 @@ TEST_F(SampleGame, ItsScriptDrawsTheGemAndBothTexts) {
   EXPECT_GT(core.g, 170);
   EXPECT_GT(core.b, 120);
   // Its rim is orange: red over green over blue.
-  const int orange = picture.countInScene(148, 78, 24, 24, [](Rgb c) { return c.r > 150 && c.r > c.g + 30 && c.g > c.b + 30; });
+  const int orange =
+      picture.countInScene(148, 78, 24, 24, [](Rgb c) { return c.r > 150 && c.r > c.g + 30 && c.g > c.b + 30; });
   EXPECT_GT(orange, 100);
   // Beside it, only the dark background.
   const Rgb empty = picture.atScene(100, 120);
