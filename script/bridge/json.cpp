@@ -1,8 +1,8 @@
 #include "script/bridge/json.h"
 
-#include <cstdlib>
-#include <locale.h>
 #include <utility>
+
+#include "script/values/decimal.h"
 
 namespace tavlo_script {
 
@@ -16,12 +16,6 @@ constexpr std::uint32_t kHighSurrogateFirst = 0xD800, kHighSurrogateLast = 0xDBF
 constexpr std::uint32_t kLowSurrogateFirst = 0xDC00, kLowSurrogateLast = 0xDFFF;
 constexpr std::uint32_t kSurrogateBase = 0x10000;
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
-
-// Numbers read the same under any process locale (a decimal comma never applies).
-locale_t c_locale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
 
 // The value of a hexadecimal digit, or -1.
 int hex_digit(char c) {
@@ -146,10 +140,8 @@ class Parser {
     const std::size_t start = pos_;
     while (!at_end() && kNumberCharacters.find(peek()) != std::string_view::npos) ++pos_;
     if (pos_ == start) return false;
-    const std::string run(text_.substr(start, pos_ - start));
-    char* end = nullptr;
-    *out = strtod_l(run.c_str(), &end, c_locale());
-    return end == run.c_str() + run.size();
+    // Read under the C locale, so a decimal comma never applies.
+    return parse_whole_decimal_double(text_.substr(start, pos_ - start), out);
   }
 
   bool parse_hex4(std::uint32_t* out) {

@@ -2,76 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "script/values/json_string.h"
 
 namespace tavlo_script {
 namespace {
-
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-// Bytes of the well-formed UTF-8 sequence that starts at text[i] (no overlong
-// forms, surrogates or code points past U+10FFFF), or 0 when none starts there.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < length) return 0;
-  const auto second = static_cast<unsigned char>(text[i + 1]);
-  if (second < low || second > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-void write_string(std::string& out, std::string_view text) {
-  out += '"';
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x80) {
-      const std::size_t length = utf8_sequence_length(text, i);
-      if (length == 0) {
-        out += kReplacementCharacter;
-        ++i;
-      } else {
-        out.append(text.substr(i, length));
-        i += length;
-      }
-      continue;
-    }
-    switch (byte) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (byte < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-          out += escape;
-        } else {
-          out += static_cast<char>(byte);
-        }
-    }
-    ++i;
-  }
-  out += '"';
-}
 
 // Whole numbers below 1e15 as integers; others in the shortest "%g" form that reads
 // back exactly. Written through to_chars, so the process locale cannot change the
@@ -102,20 +37,20 @@ void write_text_list(std::string& out, const std::vector<std::string>& texts) {
   out += '[';
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out += ", ";
-    write_string(out, texts[i]);
+    append_json_string(out, texts[i]);
   }
   out += ']';
 }
 
 void write_key(std::string& out, std::string_view key) {
-  write_string(out, key);
+  append_json_string(out, key);
   out += ": ";
 }
 
 void write_member(std::string& out, std::string_view key, std::string_view text) {
   out += ", ";
   write_key(out, key);
-  write_string(out, text);
+  append_json_string(out, text);
 }
 
 void write_number_member(std::string& out, std::string_view key, double number) {
@@ -136,7 +71,7 @@ void write_default(std::string& out, const Value& value) {
 void write_function(std::string& out, const InterfaceFunction& function) {
   out += '{';
   write_key(out, "name");
-  write_string(out, function.name);
+  append_json_string(out, function.name);
   write_member(out, "signature", function.signature);
   write_member(out, "doc", function.doc);
   out += '}';
@@ -145,14 +80,14 @@ void write_function(std::string& out, const InterfaceFunction& function) {
 void write_component(std::string& out, const InterfaceComponent& component) {
   out += '{';
   write_key(out, "name");
-  write_string(out, component.name);
+  append_json_string(out, component.name);
   out += ", ";
   write_key(out, "fields");
   out += '{';
   for (std::size_t i = 0; i < component.fields.size(); ++i) {
     if (i > 0) out += ", ";
     write_key(out, component.fields[i].name);
-    write_string(out, component.fields[i].type);
+    append_json_string(out, component.fields[i].type);
   }
   out += "}}";
 }
@@ -160,7 +95,7 @@ void write_component(std::string& out, const InterfaceComponent& component) {
 void write_setting(std::string& out, const InterfaceSetting& setting) {
   out += '{';
   write_key(out, "name");
-  write_string(out, setting.name);
+  append_json_string(out, setting.name);
   if (setting.kind == 1) {
     write_member(out, "kind", "switch");
   } else {
@@ -195,7 +130,7 @@ void write_item_list(std::string& out, std::string_view key, const std::vector<I
 std::string interface_json(const ModuleInterface& interface) {
   std::string out = "{\n  ";
   write_key(out, "doc");
-  write_string(out, interface.doc);
+  append_json_string(out, interface.doc);
   write_item_list(out, "functions", interface.functions, write_function);
   write_item_list(out, "components", interface.components, write_component);
   write_item_list(out, "settings", interface.settings, write_setting);

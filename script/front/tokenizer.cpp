@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "script/front/decimal.h"
+#include "script/values/decimal.h"
 #include "script/front/escapes.h"
 
 namespace tavlo_script {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "script/front/decimal.h"
+#include "script/values/decimal.h"
 #include "script/vm/argument_checks.h"
 
 namespace tavlo_script::detail {

@@ -1,6 +1,7 @@
 // Writing a tick's draw list and log as one JSON line.
 #include "tools/tavlo-run/frame_json.h"
 
+#include "script/values/json_string.h"
 #include "tools/tavlo-run/json_text.h"
 #include "tools/tavlo-run/project_files.h"
 
@@ -63,13 +64,13 @@ void appendLogLine(std::string& out, const TvLogLine& line, const ScriptTextReso
   out += ',';
   appendJsonInt(out, line.entity.generation);
   out += "],\"file\":";
-  appendJsonString(out, file);
+  tavlo_script::append_json_string(out, file);
   out += ",\"function\":";
-  appendJsonString(out, resolve(line.function));
+  tavlo_script::append_json_string(out, resolve(line.function));
   out += ",\"line\":";
   appendJsonInt(out, line.line);
   out += ",\"message\":";
-  appendJsonString(out, line.message);
+  tavlo_script::append_json_string(out, line.message);
   out += '}';
 }
 

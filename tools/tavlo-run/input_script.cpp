@@ -10,7 +10,7 @@
 
 #include "engine/utf8_cut.h"
 #include "script/bridge/input_names.h"
-#include "tools/tavlo-run/utf8_form.h"
+#include "script/values/utf8_form.h"
 
 namespace tavlo_run {
 namespace {
@@ -100,7 +100,7 @@ Reason parseText(LineReader& reader, InputEvent& event) {
     return "the text is " + std::to_string(text.size()) + " bytes; at most " + std::to_string(kTvMaxTextLength) +
            " are typed in one tick";
   }
-  if (!isWellFormedUtf8(text)) return "the text is not UTF-8";
+  if (!tavlo_script::is_well_formed_utf8(text)) return "the text is not UTF-8";
   event.text = std::string(text);
   return {};
 }

@@ -1,15 +1,13 @@
-// The pieces of JSON text the runner writes: strings that are always valid JSON
-// (control bytes escaped, bytes outside well-formed UTF-8 as U+FFFD) and 32-bit
-// floats in the shortest form that reads back as the same float.
+// The numbers in the runner's JSON text: 32-bit floats in the shortest form that
+// reads back as the same float, and integers. Strings go through the script
+// library's JSON string writer.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace tavlo_run {
 
-void appendJsonString(std::string& out, std::string_view text);
 // Non-finite values as null.
 void appendJsonFloat(std::string& out, float value);
 void appendJsonInt(std::string& out, std::int64_t value);

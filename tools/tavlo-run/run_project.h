@@ -5,33 +5,17 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engine/compiled_scripts.h"
 #include "engine/engine_records.h"
-#include "engine/script_runtime.h"
 #include "tools/tavlo-run/run_arguments.h"
 
 namespace tavlo_run {
 
-// What compiling the project's scripts gave.
-struct CompiledScripts {
-  // The runtime to run, null when compilation failed; it keeps whatever owns it alive
-  // for as long as it lives (the compiled program, through an aliasing pointer).
-  std::shared_ptr<ScriptRuntime> runtime;
-  std::string errorText;      // on failure: every error, one a line
-  TvException error{};        // on failure: the first error as the engine's record
-  std::vector<std::string> warnings;  // on success: texts to show
-};
-
-// Compiles module sources (by module name, in package order) with the settings text.
-using ScriptCompiler =
-    std::function<CompiledScripts(const std::map<std::string, std::string>& sources, std::string_view settings)>;
 // The game's scene size from the settings text.
 using SceneSizeReader = std::function<TvVector2i(std::string_view settings)>;
 

@@ -6,14 +6,8 @@
 
 namespace tavlo_run {
 
-CompiledScripts compileProjectScripts(const std::map<std::string, std::string>& sources, std::string_view settings) {
-  tavlo_script::HostedProgram program = tavlo_script::compile_hosted(sources, settings);
-  CompiledScripts out;
-  out.runtime = std::move(program.runtime);
-  out.errorText = std::move(program.error_text);
-  out.error = program.error;
-  out.warnings = std::move(program.warnings);
-  return out;
+CompiledScripts compileProjectScripts(const ScriptSources& sources, std::string_view settings) {
+  return tavlo_script::compile_hosted(sources, settings);
 }
 
 RunnerHooks scriptRunnerHooks() {

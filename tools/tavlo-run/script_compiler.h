@@ -2,15 +2,13 @@
 // become a runtime that keeps its compiled program alive.
 #pragma once
 
-#include <map>
-#include <string>
 #include <string_view>
 
 #include "tools/tavlo-run/run_project.h"
 
 namespace tavlo_run {
 
-CompiledScripts compileProjectScripts(const std::map<std::string, std::string>& sources, std::string_view settings);
+CompiledScripts compileProjectScripts(const ScriptSources& sources, std::string_view settings);
 
 // The runner's hooks: the real compiler, and the settings' scene size (320 x 180 when
 // they name none the player would take).

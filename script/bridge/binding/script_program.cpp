@@ -132,10 +132,10 @@ void compile_error_to_exception(const CompileError& error, TvException* record) 
   tvCopyUtf8Cut(record->sourceLine, error.text);
 }
 
-HostedProgram compile_hosted(const std::map<std::string, std::string>& sources, std::string_view settings) {
-  HostedProgram out;
+CompiledScripts compile_hosted(const ScriptSources& sources, std::string_view settings) {
+  CompiledScripts out;
   CompileError error;
-  std::unique_ptr<ScriptProgram> program = ScriptProgram::compile(sources, &out.error_text, &error, settings);
+  std::unique_ptr<ScriptProgram> program = ScriptProgram::compile(sources, &out.errorText, &error, settings);
   if (!program) {
     compile_error_to_exception(error, &out.error);
     return out;

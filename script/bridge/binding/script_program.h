@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/compiled_scripts.h"
 #include "engine/engine_records.h"
 #include "script/bridge/binding/script_runtime.h"
 #include "script/front/arena.h"
@@ -65,14 +66,8 @@ class ScriptProgram {
 // The engine's error record of a compile error; nothing when `record` is null.
 void compile_error_to_exception(const CompileError& error, TvException* record);
 
-// A compilation as a host that hands the runtime to an Engine keeps it.
-struct HostedProgram {
-  // Null when compilation failed; otherwise it keeps its program alive for as long as it lives.
-  std::shared_ptr<ScriptRuntime> runtime;
-  std::string error_text;  // on failure: every error, one a line
-  TvException error{};     // on failure: the first error as the engine's record
-  std::vector<std::string> warnings;
-};
-HostedProgram compile_hosted(const std::map<std::string, std::string>& sources, std::string_view settings);
+// A compilation as a host that hands the runtime to an Engine keeps it: the
+// runtime keeps its program alive for as long as it lives.
+CompiledScripts compile_hosted(const ScriptSources& sources, std::string_view settings);
 
 }  // namespace tavlo_script

@@ -1,4 +1,4 @@
-// JSON text: floats that read back bit for bit, and strings that are always valid JSON.
+// JSON numbers: floats that read back bit for bit.
 #include "tools/tavlo-run/json_text.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,6 @@ namespace {
 std::string floatText(float value) {
   std::string out;
   appendJsonFloat(out, value);
-  return out;
-}
-
-std::string stringText(std::string_view value) {
-  std::string out;
-  appendJsonString(out, value);
   return out;
 }
 
@@ -56,26 +50,6 @@ TEST(JsonText, EveryFiniteFloatReadsBackBitForBit) {
     EXPECT_EQ(end, text.data() + text.size()) << text;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value)) << text;
   }
-}
-
-TEST(JsonText, StringsEscapeControlsAndReplaceBytesOutsideWellFormedUtf8) {
-  const struct {
-    std::string_view in;
-    const char* out;
-  } cases[] = {
-      {"plain", "\"plain\""},
-      {"say \"hi\" \\ there", "\"say \\\"hi\\\" \\\\ there\""},
-      {"a\nb\tc\rd", "\"a\\nb\\tc\\rd\""},
-      {std::string_view("\x01\x1f\0", 3), "\"\\u0001\\u001f\\u0000\""},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
-      {"\x80", "\"\xEF\xBF\xBD\""},                      // a lone continuation byte
-      {"a\xC3", "\"a\xEF\xBF\xBD\""},                    // cut short at the end
-      {"\xC0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},      // overlong
-      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-      {"\xF5\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},      // past U+10FFFF
-      {"\xE2\x82x", "\"\xEF\xBF\xBD\xEF\xBF\xBDx\""},    // broken in the middle
-  };
-  for (const auto& c : cases) EXPECT_EQ(stringText(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -7,10 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
 #include "shells/windows/sdl/audio_device.h"
+#include "shells/windows/sdl/tests/support/disk_audio.h"
 #include "test-support/wav_writer.h"
 
 namespace {
@@ -109,25 +107,13 @@ TEST(AudioDevice, MixedBlocksPlayOnceTwoAreQueued) {
   engine.stop();
   SDL_Quit();
 
-  std::ifstream file(output, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::vector<float> samples(bytes.size() / sizeof(float));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  const std::vector<float> samples = readDiskAudio(output);
   ASSERT_GT(samples.size(), 2u * kAudioDeviceFrames);
-
-  std::size_t first = 0;
-  while (first < samples.size() && samples[first] == 0.0f) ++first;
-  EXPECT_GE(first, 2u * kAudioDeviceFrames) << "the first callback plays silence";
-  ASSERT_LT(first, samples.size()) << "the queued blocks were played";
-  const float expected = 0.5f * std::cos(static_cast<float>(M_PI) / 4);
-  std::size_t sounding = 0;
-  for (std::size_t i = first - first % 2; i < samples.size(); i += 2) {
-    if (samples[i] == 0.0f && samples[i + 1] == 0.0f) continue;  // the queue ran dry for a moment
-    ASSERT_NEAR(samples[i], expected, 1e-6) << i;
-    ASSERT_NEAR(samples[i + 1], expected, 1e-6) << i;
-    ++sounding;
-  }
-  EXPECT_GE(sounding, 10u * kAudioBlockFrames);
+  const SteadyTone tone = findSteadyTone(samples, 0.5f * std::cos(static_cast<float>(M_PI) / 4), 1e-6f);
+  EXPECT_GE(tone.firstSound, 2u * kAudioDeviceFrames) << "the first callback plays silence";
+  ASSERT_LT(tone.firstSound, samples.size()) << "the queued blocks were played";
+  EXPECT_FALSE(tone.offLevel) << "sample " << *tone.offLevel << " is " << samples[*tone.offLevel];
+  EXPECT_GE(tone.framesAtLevel, 10u * kAudioBlockFrames);
 }
 
 }  // namespace

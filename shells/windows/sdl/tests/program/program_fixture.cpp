@@ -127,6 +127,12 @@ void PlayerProgram::writeGame(const std::vector<std::pair<std::string, std::stri
   writeFile("game.tavlo", zip.finish());
 }
 
+std::optional<std::string> PlayerProgram::environmentValue(const std::string& name) const {
+  if (const auto set = environment_.find(name); set != environment_.end()) return set->second;
+  if (const char* inherited = std::getenv(name.c_str())) return std::string(inherited);
+  return std::nullopt;
+}
+
 void PlayerProgram::withoutDisplay() {
   environment("DISPLAY", std::nullopt);
   environment("WAYLAND_DISPLAY", std::nullopt);

@@ -38,6 +38,8 @@ class PlayerProgram : public ::testing::Test {
 
   // Sets (or, with nothing, removes) a variable of the program's environment.
   void environment(const std::string& name, std::optional<std::string> value) { environment_[name] = std::move(value); }
+  // The value a variable of the program's environment will have; nothing when it is unset.
+  std::optional<std::string> environmentValue(const std::string& name) const;
   // Takes the program off the display: no X or Wayland server, no driver asked for.
   void withoutDisplay();
 

@@ -1,6 +1,6 @@
 #pragma once
 // Locale-independent decimal-to-double conversion: the process locale never
-// changes how a script's number reads. Overflow gives infinity, as the C library does.
+// changes how a script's or a JSON text's number reads. Overflow gives infinity, as the C library does.
 
 #include <string_view>
 

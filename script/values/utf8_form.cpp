@@ -1,9 +1,9 @@
 // Checking UTF-8 sequences byte by byte.
-#include "tools/tavlo-run/utf8_form.h"
+#include "script/values/utf8_form.h"
 
-namespace tavlo_run {
+namespace tavlo_script {
 
-std::size_t wellFormedUtf8Length(std::string_view text, std::size_t i) {
+std::size_t well_formed_utf8_length(std::string_view text, std::size_t i) {
   const auto lead = static_cast<unsigned char>(text[i]);
   if (lead < 0x80) return 1;
   std::size_t length = 0;
@@ -31,13 +31,13 @@ std::size_t wellFormedUtf8Length(std::string_view text, std::size_t i) {
   return length;
 }
 
-bool isWellFormedUtf8(std::string_view text) {
+bool is_well_formed_utf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = wellFormedUtf8Length(text, i);
+    const std::size_t length = well_formed_utf8_length(text, i);
     if (length == 0) return false;
     i += length;
   }
   return true;
 }
 
-}  // namespace tavlo_run
+}  // namespace tavlo_script

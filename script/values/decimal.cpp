@@ -1,4 +1,5 @@
-#include "script/front/decimal.h"
+// Decimal text to double through strtod_l under one "C" locale.
+#include "script/values/decimal.h"
 
 #include <clocale>
 #include <cstdlib>

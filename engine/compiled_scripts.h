@@ -1,0 +1,30 @@
+// What a host gets from compiling a game's scripts, and the seam through which it
+// asks for that: the player and the headless runner both hand the Engine a runtime
+// this way, each with its own compiler behind the seam.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine_records.h"
+#include "engine/script_runtime.h"
+
+// Module name (the file name without ".py") to source text, in byte-wise name order.
+using ScriptSources = std::map<std::string, std::string>;
+
+// What compiling the game's scripts gave.
+struct CompiledScripts {
+  // The runtime to run, null when compilation failed; it keeps whatever owns it
+  // (the compiled program, through an aliasing pointer) alive for as long as it lives.
+  std::shared_ptr<ScriptRuntime> runtime;
+  std::string errorText;              // on failure: every error, one a line
+  TvException error{};                // on failure: the first error as the Engine reports it
+  std::vector<std::string> warnings;  // on success: texts to show
+};
+
+// Compiles the sources with the game's settings text.
+using ScriptCompiler = std::function<CompiledScripts(const ScriptSources& sources, std::string_view settings)>;

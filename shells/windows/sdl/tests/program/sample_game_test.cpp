@@ -1,0 +1,162 @@
+// The sample game that the build packages beside tavlo-player, run as people run
+// it: its script draws the gem, the title in the built-in font's colour and the
+// hint, and the space bar makes the gem chime.
+
+#include <stb/stb_image.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shells/windows/sdl/tests/program/program_fixture.h"
+
+namespace {
+
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+// The 320 x 180 scene at scale 2 in the 800 x 600 window.
+constexpr int kSceneLeft = 80;
+constexpr int kSceneTop = 120;
+constexpr int kSceneScale = 2;
+constexpr std::chrono::seconds kChimeTimeout{60};
+constexpr std::chrono::milliseconds kQuietSpell{300};
+constexpr std::chrono::milliseconds kSoundPollInterval{50};
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+// A decoded 8-bit RGB screenshot.
+class Picture {
+ public:
+  explicit Picture(const std::string& path) {
+    int channels = 0;
+    pixels_ = stbi_load(path.c_str(), &width_, &height_, &channels, 3);
+  }
+  ~Picture() { stbi_image_free(pixels_); }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  bool loaded() const { return pixels_ != nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rgb at(int x, int y) const {
+    const stbi_uc* pixel = pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 3;
+    return {pixel[0], pixel[1], pixel[2]};
+  }
+  // Window pixel of a scene point.
+  Rgb atScene(int x, int y) const { return at(kSceneLeft + x * kSceneScale, kSceneTop + y * kSceneScale); }
+  // How many window pixels of the scene rectangle (in scene units) pass the test.
+  template <typename Test>
+  int countInScene(int left, int top, int width, int height, Test test) const {
+    int count = 0;
+    for (int y = kSceneTop + top * kSceneScale; y < kSceneTop + (top + height) * kSceneScale; ++y) {
+      for (int x = kSceneLeft + left * kSceneScale; x < kSceneLeft + (left + width) * kSceneScale; ++x) {
+        if (test(at(x, y))) ++count;
+      }
+    }
+    return count;
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  stbi_uc* pixels_ = nullptr;
+};
+
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class SampleGame : public PlayerProgram {
+ protected:
+  void SetUp() override {
+    PlayerProgram::SetUp();
+    if (HasFatalFailure()) return;
+    const std::vector<std::uint8_t> package = readBytes(TAVLO_SAMPLE_GAME);
+    ASSERT_FALSE(package.empty()) << TAVLO_SAMPLE_GAME;
+    writeFile("game.tavlo", package);
+  }
+};
+
+// Whatever the game or its scripts report goes to these streams.
+void expectNoErrorReport(const PlayerRun& run) {
+  EXPECT_EQ(run.out.find("Error occured"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("[Tavlo]"), std::string::npos) << run.err;
+}
+
+TEST_F(SampleGame, ItsScriptDrawsTheGemAndBothTexts) {
+  const PlayerRun run = this->run({"--ticks", "5", "--screenshot", path("shot.png")});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  expectNoErrorReport(run);
+  const std::vector<std::string> lines = linesOf(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Engine::start"), lines.end()) << run.out;
+
+  const Picture picture(path("shot.png"));
+  ASSERT_TRUE(picture.loaded());
+  ASSERT_EQ(picture.width(), kWindowWidth);
+  ASSERT_EQ(picture.height(), kWindowHeight);
+
+  // The gem's pale core lies at the centre of the scene, and so of the window.
+  const Rgb core = picture.atScene(160, 90);
+  EXPECT_GT(core.r, 200);
+  EXPECT_GT(core.g, 170);
+  EXPECT_GT(core.b, 120);
+  // Its rim is orange: red over green over blue.
+  const int orange =
+      picture.countInScene(148, 78, 24, 24, [](Rgb c) { return c.r > 150 && c.r > c.g + 30 && c.g > c.b + 30; });
+  EXPECT_GT(orange, 100);
+  // Beside it, only the dark background.
+  const Rgb empty = picture.atScene(100, 120);
+  EXPECT_LT(empty.r + empty.g + empty.b, 60);
+
+  // The title "Tavlo" in its warm yellow at the top left, the hint in light grey at the bottom.
+  const int title = picture.countInScene(8, 8, 40, 12, [](Rgb c) { return c.r > 150 && c.b < c.r - 60; });
+  EXPECT_GT(title, 80);
+  const int hint = picture.countInScene(8, 166, 160, 12, [](Rgb c) { return c.r > 120 && c.g > 120 && c.b > 120; });
+  EXPECT_GT(hint, 300);
+  // No text in the middle row between them.
+  EXPECT_EQ(picture.countInScene(8, 40, 100, 30, [](Rgb c) { return c.r > 120 || c.g > 120 || c.b > 120; }), 0);
+}
+
+// True when the sound file holds a sample that is not silence.
+bool hasSound(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return std::any_of(bytes.begin(), bytes.end(), [](char byte) { return byte != 0; });
+}
+
+TEST_F(SampleGame, TheSpaceBarMakesTheGemChime) {
+  environment("SDL_AUDIODRIVER", "disk");
+  environment("SDL_DISKAUDIOFILE", path("sound.raw"));
+  const pid_t player = start({});
+  ASSERT_GT(player, 0);
+  ASSERT_TRUE(waitForLine(player, "Engine::start")) << readFile("stderr.txt");
+  // Before the key, the game is silent.
+  std::this_thread::sleep_for(kQuietSpell);
+  EXPECT_FALSE(hasSound(path("sound.raw")));
+
+  // Held until it chimes: the player reads the keyboard once a tick, so a tap
+  // between two ticks would never reach the game.
+  ASSERT_TRUE(xdotool("search --sync --name '^Tavlo$' windowfocus --sync %1 keydown space"));
+  const auto deadline = std::chrono::steady_clock::now() + kChimeTimeout;
+  while (!hasSound(path("sound.raw")) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kSoundPollInterval);
+  }
+  EXPECT_TRUE(hasSound(path("sound.raw")));
+  xdotool("keyup space");
+  ASSERT_EQ(kill(player, SIGTERM), 0);
+  const PlayerRun run = finish(player);
+  EXPECT_EQ(run.status, 0) << run.err;
+  expectNoErrorReport(run);
+}
+
+}  // namespace
