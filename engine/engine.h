@@ -77,7 +77,12 @@ class Engine {
   static const char* resolvePythonString(std::uint64_t id);
 
   // Music (engine_music.cpp) ---------------------------------------------------
-  // The music file for a name id, looked for once: the first extension that exists.
+  // Adds a host's music kind after those added before it, all tried before the
+  // engine's own table. False (nothing added) for a kind number below
+  // kTvFirstHostMusicKind or already added, no extension, or no factory.
+  bool addMusicKind(TvHostMusicKind kind);
+  // The music file for a name id, looked for once: the first extension that exists,
+  // the host's kinds first.
   TvMusicInfo* getMusic(std::uint64_t nameId);
   TvMusicDecoder* getMusicDecoder(TvEntityId entity);
   // Makes the entity's decoder for the file, replacing any it had. A file that cannot
@@ -86,11 +91,14 @@ class Engine {
   void destroyMusicDecoder(TvEntityId entity);
   // Drops the decoders of entities no longer alive, however they were destroyed.
   void dropDeadMusicDecoders();
+  // The added kind with this number, or null.
+  const TvHostMusicKind* hostMusicKind(std::uint8_t kind) const;
   // The project's General MIDI font, loaded on first need; null without one.
   TvSoundFontSynth* getMidiSoundFont();
   // A new synthesizer over the project's font for one program (128: drums), or null.
   std::unique_ptr<TvSoundFontSynth> getInstrumentSoundFont(int program);
 
+  std::vector<TvHostMusicKind> hostMusicKinds;
   std::unordered_map<std::uint64_t, TvMusicInfo> musicData;
   std::unordered_map<TvEntityId, std::unique_ptr<TvMusicDecoder>, TvEntityIdHash> musicDecoders;
   std::unique_ptr<TvSoundFontSynth> midiSoundFont;

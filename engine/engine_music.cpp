@@ -2,6 +2,7 @@
 // it and the SoundFonts a MIDI file needs, and saying in words why a music plays
 // silence.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -43,12 +44,37 @@ TvMusicData playingMusic(std::uint64_t nameId) {
 
 }  // namespace
 
+bool Engine::addMusicKind(TvHostMusicKind kind) {
+  if (kind.kind < kTvFirstHostMusicKind || kind.extensions.empty() || !kind.makeDecoder) return false;
+  const auto sameNumber = [&](const TvHostMusicKind& added) { return added.kind == kind.kind; };
+  if (std::any_of(hostMusicKinds.begin(), hostMusicKinds.end(), sameNumber)) return false;
+  hostMusicKinds.push_back(std::move(kind));
+  return true;
+}
+
+const TvHostMusicKind* Engine::hostMusicKind(std::uint8_t kind) const {
+  for (const TvHostMusicKind& added : hostMusicKinds) {
+    if (added.kind == kind) return &added;
+  }
+  return nullptr;
+}
+
 TvMusicInfo* Engine::getMusic(std::uint64_t nameId) {
   const auto cached = musicData.find(nameId);
   if (cached != musicData.end()) return &cached->second;
   TvMusicInfo& info = musicData[nameId];
   info.nameId = nameId;
   const std::string name = resolvePythonString(nameId);
+  for (const TvHostMusicKind& host : hostMusicKinds) {
+    for (const std::string& extension : host.extensions) {
+      const std::string file = name + extension;
+      if (!delegate->hasAsset(file)) continue;
+      info.bytes = readWholeAsset(*delegate, file);
+      info.kind = host.kind;
+      if (!host.companionSuffix.empty()) info.companion = readWholeAsset(*delegate, name + host.companionSuffix);
+      return &info;
+    }
+  }
   for (const TvMusicExtension& candidate : kTvMusicExtensions) {
     const std::string file = name + candidate.extension;
     if (!delegate->hasAsset(file)) continue;
@@ -142,8 +168,13 @@ TvMusicData Engine::createMusicDecoder(TvEntityId entity, TvMusicInfo* info) {
       else reason = "it is not an Ogg Vorbis file Tavlo can read";
       break;
     }
-    default:
-      return {};
+    default: {
+      const TvHostMusicKind* host = hostMusicKind(info->kind);
+      if (!host) return {};
+      decoder = host->makeDecoder(bytes, info->companion);
+      if (!decoder && !host->silenceReason.empty()) reason = host->silenceReason.c_str();
+      break;
+    }
   }
   if (decoder) {
     musicDecoders[entity] = std::move(decoder);

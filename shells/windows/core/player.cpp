@@ -9,6 +9,7 @@
 #include "editor/project/readers/default_font.h"
 #include "engine/net.h"
 #include "shells/windows/core/player_files.h"
+#include "shells/windows/synth/synth_music_kind.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ bool Player::loadGame(std::string_view path) {
     if (musicVoices_ != kDefaultMusicVoices) std::printf("Music voices: %d\n", musicVoices_);
   }
   std::fflush(stdout);
+  // The player's own music kind; its voice count reaches the Engine only through it.
+  engine_->addMusicKind(synthMusicKind(musicVoices_));
 
   engine_->start();
   return true;

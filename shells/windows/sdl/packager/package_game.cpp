@@ -1,13 +1,15 @@
-// tavlo-package OUT DIR: packs a game's project folder into a game package for
-// the player, so the build can put a sample game beside tavlo-player. Every
-// regular file under DIR is an entry named by its path below DIR (with "/"),
-// deflated, in name order; links and other special files are left out.
+// tavlo-package OUT DIR [DIR...]: packs a game's project folder into a game
+// package for the player, so the build can put a sample game beside
+// tavlo-player. Every regular file under each DIR is an entry named by its path
+// below that DIR (with "/"), deflated, in name order; links and other special
+// files are left out. Further folders add files the build made (a name found
+// in two folders is refused).
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -29,32 +31,37 @@ bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& byte
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: tavlo-package OUT DIR\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: tavlo-package OUT DIR [DIR...]\n");
     return kUsageExit;
   }
   const std::filesystem::path out = argv[1];
-  const std::filesystem::path root = argv[2];
   std::error_code error;
-  std::vector<std::string> names;
-  for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_regular_file(error) && !it->is_symlink(error)) {
-      names.push_back(it->path().lexically_relative(root).generic_string());
+  std::map<std::string, std::filesystem::path> files;  // entry name to the file, in name order
+  for (int arg = 2; arg < argc; ++arg) {
+    const std::filesystem::path root = argv[arg];
+    for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error)) {
+      if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
+      const std::string name = it->path().lexically_relative(root).generic_string();
+      if (!files.emplace(name, it->path()).second) {
+        std::fprintf(stderr, "tavlo-package: %s is in more than one folder\n", name.c_str());
+        return kFailureExit;
+      }
+    }
+    if (error) {
+      std::fprintf(stderr, "tavlo-package: cannot read %s: %s\n", root.c_str(), error.message().c_str());
+      return kFailureExit;
     }
   }
-  if (error) {
-    std::fprintf(stderr, "tavlo-package: cannot read %s: %s\n", root.c_str(), error.message().c_str());
-    return kFailureExit;
-  }
-  std::sort(names.begin(), names.end());
 
   tavlo_test::ZipWriter zip;
-  for (const std::string& name : names) {
+  for (const auto& [name, path] : files) {
     tavlo_test::ZipWriterEntry entry;
     entry.name = name;
     entry.method = tavlo_test::ZipMethod::deflate;
-    if (!readFile(root / name, entry.data)) {
-      std::fprintf(stderr, "tavlo-package: cannot read %s\n", (root / name).c_str());
+    if (!readFile(path, entry.data)) {
+      std::fprintf(stderr, "tavlo-package: cannot read %s\n", path.c_str());
       return kFailureExit;
     }
     zip.add(std::move(entry));
