@@ -74,8 +74,8 @@ void axisRange(std::int64_t low, std::int64_t high, std::int64_t cell, std::int6
   }
 }
 
-TvBodyGridEntry gridEntry(std::uint32_t index, std::uint32_t ordinal, const TvBodyData& body) {
-  return {body.x, body.y, body.w, body.h, index, ordinal, 1u << (body.layer % kLayerCount)};
+TvBodyGridEntry gridEntry(TvEntityId id, std::uint32_t ordinal, const TvBodyData& body) {
+  return {body.x, body.y, body.w, body.h, id, ordinal, 1u << (body.layer % kLayerCount)};
 }
 
 // The shifts under which a swept box meets the other copies of a wrapping map: 0, and
@@ -150,15 +150,14 @@ struct MapStep {
     const bool unshifted = offsets.xCount == 1 && offsets.yCount == 1;
     for (std::size_t at = 0; at < scratch.foundCount; ++at) {
       const std::uint32_t ordinal = scratch.found[at];
-      const TvBodyGridEntry& other = memory.placed[ordinal];
-      const TvEntityId id = memory.children[ordinal];
+      const TvBodyGridEntry& other = scratch.foundEntries[ordinal];
       for (int i = 0; i < offsets.xCount; ++i) {
         for (int j = 0; j < offsets.yCount; ++j) {
           const std::int64_t left = std::int64_t{other.x} + offsets.x[i];
           const std::int64_t top = std::int64_t{other.y} + offsets.y[j];
           const Rect box{left, left + other.w, top, top + other.h};
           // Unshifted, the query already kept only the bodies that meet the swept box.
-          if (unshifted || overlaps(box, swept)) candidates.bodies.push_back({box, id});
+          if (unshifted || overlaps(box, swept)) candidates.bodies.push_back({box, other.id});
         }
       }
     }
@@ -249,8 +248,9 @@ struct MapStep {
     return end;
   }
 
-  // Whether the body's last move would be made again: it starts from the same state,
-  // meets the same cells, and no body its search could find has changed since.
+  // Whether the body's last move, which left it at rest, would be made again: it
+  // starts from the same state, meets the same cells, and no body its search could
+  // find has changed since.
   bool replays(const TvBodyMoveMemo& memo, const TvBodyData& body, const Rect& swept,
                const WrapOffsets& offsets) const {
     if (memo.seen < memory.validFrom || !(memo.before == body)) return false;
@@ -278,6 +278,24 @@ struct MapStep {
     return at;
   }
 
+  // Keeps what the move saw and recorded for the next step, when the body ends the
+  // move as it started it: only then can the next step start from the same state.
+  void remember(TvBodyMoveMemo& memo, const TvBodyData& body, const MoveEnd& end, std::size_t tileHitsFrom,
+                std::size_t bodyHitsFrom) {
+    if (end.x != body.x || end.y != body.y || end.carryX != body.carryX || end.carryY != body.carryY) {
+      memo.seen = 0;
+      return;
+    }
+    memo.seen = scratch.changes;
+    memo.before = body;
+    memo.tileFrom = appendRange(now.tiles, candidates.tiles, 0, candidates.tiles.size());
+    memo.tileCount = static_cast<std::uint32_t>(candidates.tiles.size());
+    memo.tileHitCount = static_cast<std::uint32_t>(collisions.tileHits.size() - tileHitsFrom);
+    memo.tileHitFrom = appendRange(now.tileHits, collisions.tileHits, tileHitsFrom, memo.tileHitCount);
+    memo.bodyHitCount = static_cast<std::uint32_t>(collisions.bodyHits.size() - bodyHitsFrom);
+    memo.bodyHitFrom = appendRange(now.bodyHits, collisions.bodyHits, bodyHitsFrom, memo.bodyHitCount);
+  }
+
   void move(std::uint32_t ordinal) {
     const TvEntityId self = memory.children[ordinal];
     const std::uint32_t index = self.index;
@@ -295,23 +313,14 @@ struct MapStep {
     const std::size_t tileHitsFrom = collisions.tileHits.size(), bodyHitsFrom = collisions.bodyHits.size();
     MoveEnd end;
     if (replays(memo, body, swept, offsets)) {
-      end = {memo.x, memo.y, memo.carryX, memo.carryY};
+      end = {body.x, body.y, body.carryX, body.carryY};
       appendRange(collisions.tileHits, was.tileHits, memo.tileHitFrom, memo.tileHitCount);
       appendRange(collisions.bodyHits, was.bodyHits, memo.bodyHitFrom, memo.bodyHitCount);
     } else {
       end = search(index, self, body, dx, dy, swept, offsets);
     }
 
-    memo.seen = scratch.changes;
-    memo.before = body;
-    memo.x = end.x, memo.y = end.y, memo.carryX = end.carryX, memo.carryY = end.carryY;
-    memo.tileFrom = appendRange(now.tiles, candidates.tiles, 0, candidates.tiles.size());
-    memo.tileCount = static_cast<std::uint32_t>(candidates.tiles.size());
-    memo.tileHitCount = static_cast<std::uint32_t>(collisions.tileHits.size() - tileHitsFrom);
-    memo.tileHitFrom = appendRange(now.tileHits, collisions.tileHits, tileHitsFrom, memo.tileHitCount);
-    memo.bodyHitCount = static_cast<std::uint32_t>(collisions.bodyHits.size() - bodyHitsFrom);
-    memo.bodyHitFrom = appendRange(now.bodyHits, collisions.bodyHits, bodyHitsFrom, memo.bodyHitCount);
-
+    remember(memo, body, end, tileHitsFrom, bodyHitsFrom);
     body.carryX = end.carryX;
     body.carryY = end.carryY;
     body.x = end.x;
@@ -341,9 +350,10 @@ TvBodyMapMemory& memoryOf(TvBodyGridScratch& scratch, TvEntityId map) {
 
 // Brings the map's memory up to date with the World, which scripts, copies and moves
 // may have changed in any way since the last step: its child list, its shape and where
-// its bodies are. The grid is rebuilt (and every memo voided) when the children or the
-// shape changed or the bodies outgrew the grid; otherwise only bodies that changed are
-// placed again. `movers` receives the ordinals of the bodies, in child order.
+// its bodies are. The grid is rebuilt (and every memo voided) when the bodies' places
+// in the child list or the shape changed or the bodies outgrew the grid; otherwise
+// only bodies that changed are placed again. `movers` receives the ordinals of the
+// bodies, in child order.
 void prepareMap(World& world, const TvGridMapData& map, TvBodyMapMemory& memory, TvBodyGridScratch& scratch,
                 std::vector<std::uint32_t>& movers) {
   const TvBodyMapShape shape{map.rows, map.columns, map.cellWidth, map.cellHeight, map.wrapX, map.wrapY};
@@ -356,7 +366,8 @@ void prepareMap(World& world, const TvGridMapData& map, TvBodyMapMemory& memory,
        child = world.slots[child.index].nextSibling, ++ordinal) {
     const std::uint8_t isBody = world.slotInUse(child.index) && world.bodies[child.index].present ? 1 : 0;
     if (ordinal < memory.children.size()) {
-      same = same && memory.children[ordinal] == child && memory.isBody[ordinal] == isBody;
+      // Another entity in a body's place shows in its grid entry, which holds its handle.
+      same = same && memory.isBody[ordinal] == isBody;
       memory.children[ordinal] = child;
       memory.isBody[ordinal] = isBody;
     } else {
@@ -388,9 +399,9 @@ void prepareMap(World& world, const TvGridMapData& map, TvBodyMapMemory& memory,
   TvBodyGrid& grid = memory.grid;
   if (!same || layout.cellSize != grid.cellSize || !tvBodyGridCovers(grid, minX, minY, maxX, maxY)) {
     memory.validFrom = ++scratch.changes;
-    tvBodyGridReset(grid, layout, minX, minY, memory.validFrom);
+    tvBodyGridReset(grid, layout, minX, minY, maxX, maxY, memory.validFrom);
     for (const std::uint32_t at : movers) {
-      memory.placed[at] = gridEntry(memory.children[at].index, at, world.bodies[memory.children[at].index]);
+      memory.placed[at] = gridEntry(memory.children[at], at, world.bodies[memory.children[at].index]);
       tvBodyGridInsert(grid, memory.placed[at], memory.validFrom);
     }
     return;
@@ -398,11 +409,11 @@ void prepareMap(World& world, const TvGridMapData& map, TvBodyMapMemory& memory,
   // A body that grows past the grid's reach widens every later query; a memo's check
   // reads the wider range, which holds the grown body's cell, changed after the memo.
   for (const std::uint32_t at : movers) {
-    const TvBodyGridEntry entry = gridEntry(memory.children[at].index, at, world.bodies[memory.children[at].index]);
+    const TvBodyGridEntry entry = gridEntry(memory.children[at], at, world.bodies[memory.children[at].index]);
     TvBodyGridEntry& placed = memory.placed[at];
     if (entry == placed) continue;
     const std::uint64_t change = ++scratch.changes;
-    tvBodyGridRemove(grid, placed.index, placed.x, placed.y, change);
+    tvBodyGridRemove(grid, placed.id.index, placed.x, placed.y, change);
     placed = entry;
     tvBodyGridInsert(grid, placed, change);
   }

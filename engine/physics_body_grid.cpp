@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -12,6 +13,11 @@ constexpr std::int64_t kMaxBodyGridCells = 65536;
 constexpr std::int64_t kCellsPerBody = 4;
 constexpr std::size_t kBitsPerWord = 64;
 constexpr std::uint64_t kLastBit = std::uint64_t{1} << (kBitsPerWord - 1);
+// A grid keeps a quarter of its extent of room on every side of the bodies it was
+// built for: a few bodies leaving a crowd at rest rebuild it, which voids every memo,
+// only now and then rather than every tick.
+constexpr std::int64_t kRoomShare = 4;
+constexpr std::int64_t kLowestOrigin = std::numeric_limits<std::int32_t>::min();
 // Scanning a word costs about what placing one body costs in a sort.
 constexpr std::size_t kWordsScannedPerBody = 4;
 
@@ -65,19 +71,28 @@ TvBodyGridLayout tvBodyGridLayout(std::int64_t cellSize, std::int64_t extentX, s
   return layout;
 }
 
-void tvBodyGridReset(TvBodyGrid& grid, const TvBodyGridLayout& layout, std::int64_t originX, std::int64_t originY,
-                     std::uint64_t change) {
+void tvBodyGridReset(TvBodyGrid& grid, const TvBodyGridLayout& layout, std::int64_t minX, std::int64_t minY,
+                     std::int64_t maxX, std::int64_t maxY, std::uint64_t change) {
   for (const std::uint32_t cell : grid.usedCells) grid.cells[cell].clear();
   grid.usedCells.clear();
   grid.resetAt = change;
   grid.reachX = grid.reachY = 0;
-  // Positions are int32, so the extents stay below 2^33 and the size below 2^31.
-  grid.cellSize = static_cast<std::int32_t>(layout.cellSize);
+  const std::int64_t size = layout.cellSize;
+  std::int64_t originX = minX, originY = minY, columns = layout.columns, rows = layout.rows;
+  const std::int64_t roomX = (columns + kRoomShare - 1) / kRoomShare, roomY = (rows + kRoomShare - 1) / kRoomShare;
+  if ((columns + 2 * roomX) * (rows + 2 * roomY) <= kMaxBodyGridCells) {
+    originX = std::max(minX - roomX * size, kLowestOrigin);
+    originY = std::max(minY - roomY * size, kLowestOrigin);
+    columns = ceilDivide(std::max<std::int64_t>(maxX, minX + 1) + roomX * size - originX, size);
+    rows = ceilDivide(std::max<std::int64_t>(maxY, minY + 1) + roomY * size - originY, size);
+  }
+  // Positions are int32, so the extents stay below 2^34 and the size below 2^31.
+  grid.cellSize = static_cast<std::int32_t>(size);
   grid.originX = static_cast<std::int32_t>(originX);
   grid.originY = static_cast<std::int32_t>(originY);
-  grid.columns = static_cast<std::int32_t>(layout.columns);
-  grid.rows = static_cast<std::int32_t>(layout.rows);
-  const std::size_t cellCount = static_cast<std::size_t>(layout.columns * layout.rows);
+  grid.columns = static_cast<std::int32_t>(columns);
+  grid.rows = static_cast<std::int32_t>(rows);
+  const std::size_t cellCount = static_cast<std::size_t>(columns * rows);
   if (grid.cells.size() < cellCount) grid.cells.resize(cellCount);
   if (grid.cellChanged.size() < cellCount) grid.cellChanged.resize(cellCount);
 }
@@ -103,7 +118,7 @@ void tvBodyGridRemove(TvBodyGrid& grid, std::uint32_t index, std::int64_t x, std
   const std::uint32_t at = cellOf(grid, x, y);
   std::vector<TvBodyGridEntry>& entries = grid.cells[at];
   const auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const TvBodyGridEntry& entry) { return entry.index == index; });
+                                  [&](const TvBodyGridEntry& entry) { return entry.id.index == index; });
   if (found == entries.end()) return;
   *found = entries.back();
   entries.pop_back();
@@ -122,11 +137,13 @@ void tvBodyGridQuery(const TvBodyGrid& grid, TvBodyGridScratch& scratch, std::in
       // Every entry is written and only those that count are kept: no branch to mispredict.
       std::uint32_t* out = scratch.found.data();
       std::uint64_t* bits = scratch.foundBits.data();
+      TvBodyGridEntry* read = scratch.foundEntries.data();
       for (const TvBodyGridEntry& entry : entries) {
         out[count] = entry.ordinal;
+        read[entry.ordinal] = entry;
         const bool meets = (x0 < std::int64_t{entry.x} + entry.w) & (entry.x < x1) &
                            (y0 < std::int64_t{entry.y} + entry.h) & (entry.y < y1);
-        const bool kept = meets & ((mask & entry.layerBit) != 0) & (entry.index != self);
+        const bool kept = meets & ((mask & entry.layerBit) != 0) & (entry.id.index != self);
         count += static_cast<std::size_t>(kept);
         bits[entry.ordinal / kBitsPerWord] |= std::uint64_t{kept} << (entry.ordinal % kBitsPerWord);
       }
@@ -152,6 +169,7 @@ bool tvBodyGridUnchangedSince(const TvBodyGrid& grid, std::int64_t x0, std::int6
 void tvBodyGridFoundFor(TvBodyGridScratch& scratch, std::size_t childCount) {
   const std::size_t words = (childCount + kBitsPerWord - 1) / kBitsPerWord;
   if (scratch.foundBits.size() < words) scratch.foundBits.resize(words);
+  if (scratch.foundEntries.size() < childCount) scratch.foundEntries.resize(childCount);
   scratch.foundCount = 0;
 }
 

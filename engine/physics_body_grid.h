@@ -15,10 +15,10 @@ struct TvBodyGridLayout {
 TvBodyGridLayout tvBodyGridLayout(std::int64_t cellSize, std::int64_t extentX, std::int64_t extentY,
                                   std::size_t bodyCount);
 
-// An empty grid of that layout with its top-left corner at (originX, originY), emptied
-// at change count `change`.
-void tvBodyGridReset(TvBodyGrid& grid, const TvBodyGridLayout& layout, std::int64_t originX, std::int64_t originY,
-                     std::uint64_t change);
+// An empty grid of that layout's cells over [minX, maxX) by [minY, maxY) and some room
+// around it, emptied at change count `change`.
+void tvBodyGridReset(TvBodyGrid& grid, const TvBodyGridLayout& layout, std::int64_t minX, std::int64_t minY,
+                     std::int64_t maxX, std::int64_t maxY, std::uint64_t change);
 // Whether the grid's cells cover [minX, maxX) by [minY, maxY).
 bool tvBodyGridCovers(const TvBodyGrid& grid, std::int64_t minX, std::int64_t minY, std::int64_t maxX,
                       std::int64_t maxY);

@@ -47,7 +47,7 @@ struct TvTileCandidate {
 // One body as the body grid keeps it, so that a query reads no other memory.
 struct TvBodyGridEntry {
   std::int32_t x = 0, y = 0, w = 0, h = 0;
-  std::uint32_t index = 0;     // the entity's slot
+  TvEntityId id;
   std::uint32_t ordinal = 0;   // its place in the map's child list
   std::uint32_t layerBit = 0;  // 1 << (layer % 32)
   friend bool operator==(const TvBodyGridEntry&, const TvBodyGridEntry&) = default;
@@ -68,13 +68,13 @@ struct TvBodyGrid {
   std::uint64_t resetAt = 0;               // the change count of the last reset
 };
 
-// What one body's last move started from, saw and did. While the body starts from the
-// same state, meets the same cells and no body near it changed, the move would do the
-// same again: a crowd at rest replays its moves instead of searching.
+// What one body's last move saw and recorded, kept when the move left the body as it
+// found it. While the body starts from the same state, meets the same cells and no
+// body near it changed, the move would do the same again: a crowd at rest replays its
+// hits instead of searching.
 struct TvBodyMoveMemo {
   std::uint64_t seen = 0;  // the change count when the move searched; 0: no memo
-  TvBodyData before;       // the body as the move found it
-  std::int32_t x = 0, y = 0, carryX = 0, carryY = 0;  // as the move left it
+  TvBodyData before;       // the body as the move found and left it
   // Ranges in the map's memo lists of the step that recorded the move.
   std::uint32_t tileFrom = 0, tileCount = 0;
   std::uint32_t tileHitFrom = 0, tileHitCount = 0;
@@ -125,4 +125,7 @@ struct TvBodyGridScratch {
   // The same bodies as one bit per ordinal, zero again after every sort: a crowd's few
   // found bodies come out in order by scanning a few words instead of sorting.
   std::vector<std::uint64_t> foundBits;
+  // Per ordinal: the body as the query last read it from the grid. The bodies found
+  // are read back from here, still in the cache, rather than from the map's lists.
+  std::vector<TvBodyGridEntry> foundEntries;
 };
