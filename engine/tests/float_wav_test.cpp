@@ -1,4 +1,5 @@
-// encodeFloatStereoWav: the exact header, and the blocks back bit for bit.
+// The float WAV file: the exact header, the blocks back bit for bit, and the header
+// alone as streaming writers put it before their samples.
 
 #include "engine/float_wav.h"
 
@@ -45,6 +46,24 @@ TEST(FloatWav, NoTicksIsAnEmptyDataChunk) {
   const std::optional<std::vector<std::uint8_t>> file = encodeFloatStereoWav({});
   ASSERT_TRUE(file);
   EXPECT_EQ(file->size(), 44u);
+}
+
+TEST(FloatWav, TheHeaderAloneIsTheWholeFilesAndRefusesWhatRiffCannotHold) {
+  for (const std::size_t count : {std::size_t{0}, std::size_t{2}, std::size_t{3} * kAudioBlockSamples}) {
+    SCOPED_TRACE(count);
+    const auto header = floatStereoWavHeader(count);
+    const auto file = encodeFloatStereoWav(std::vector<float>(count));
+    ASSERT_TRUE(header && file);
+    EXPECT_EQ(std::vector<std::uint8_t>(header->begin(), header->end()),
+              std::vector<std::uint8_t>(file->begin(), file->begin() + kFloatWavHeaderBytes));
+  }
+  // The RIFF size counts 36 bytes of headers besides the samples' 8 bytes a frame.
+  constexpr std::uint64_t largestFrames = (0xFFFFFFFFull - 36) / 8;
+  const auto largest = floatStereoWavHeader(2 * largestFrames);
+  ASSERT_TRUE(largest);
+  EXPECT_EQ((*largest)[4] | (*largest)[5] << 8 | (*largest)[6] << 16 | std::uint32_t{(*largest)[7]} << 24,
+            36 + 8 * largestFrames);
+  EXPECT_FALSE(floatStereoWavHeader(2 * (largestFrames + 1)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace tavlo_run {
 namespace {
@@ -53,24 +54,36 @@ std::string readFailureText(const std::filesystem::path& path, ReadOutcome outco
   return {};
 }
 
-std::string replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::filesystem::path temporary = path;
-  temporary += kTemporarySuffix;
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return path.string() + ": cannot be written: " + std::strerror(errno);
-  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(temporary.c_str());
-    return path.string() + ": cannot be written";
-  }
+ReplacingFile::ReplacingFile(std::filesystem::path path) : path_(std::move(path)) {
+  temporary_ = path_;
+  temporary_ += kTemporarySuffix;
+  out_.open(temporary_, std::ios::binary | std::ios::trunc);
+  if (!out_) openError_ = path_.string() + ": cannot be written: " + std::strerror(errno);
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (committed_) return;
+  out_.close();
+  std::error_code ignored;
+  std::filesystem::remove(temporary_, ignored);
+}
+
+std::string ReplacingFile::commit() {
+  if (!openError_.empty()) return openError_;
+  out_.close();
+  if (!out_) return path_.string() + ": cannot be written";
   std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::remove(temporary.c_str());
-    return path.string() + ": cannot be written: " + error.message();
-  }
+  std::filesystem::rename(temporary_, path_, error);
+  if (error) return path_.string() + ": cannot be written: " + error.message();
+  committed_ = true;
   return {};
+}
+
+std::string replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  ReplacingFile file(path);
+  if (!file.openError().empty()) return file.openError();
+  file.out().write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return file.commit();
 }
 
 }  // namespace tavlo_run

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,31 @@ ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t lim
 
 // "PATH: why" for an outcome other than Read.
 std::string readFailureText(const std::filesystem::path& path, ReadOutcome outcome, std::uint64_t limit);
+
+// A file written piece by piece into a temporary file beside its target, which
+// replaces the target only once it is complete; dropped unfinished, the temporary
+// file goes and the target stays as it was.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::filesystem::path path);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Empty when the temporary file is open for writing, else why not.
+  const std::string& openError() const { return openError_; }
+  std::ofstream& out() { return out_; }
+  // Closes the file and puts it in place; empty on success, else why the file
+  // could not be written.
+  std::string commit();
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;
+  std::ofstream out_;
+  std::string openError_;
+  bool committed_ = false;
+};
 
 // Empty on success, else why the file could not be written.
 std::string replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -68,7 +68,10 @@ int runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, const Tick
     if (outputs.frames) {
       *outputs.frames << frameJsonLine(tick, engine.frame, frame, engine.world.logLines(), resolve) << '\n';
     }
-    if (outputs.audio) outputs.audio->insert(outputs.audio->end(), block.begin(), block.end());
+    if (outputs.audio) {
+      outputs.audio->write(reinterpret_cast<const char*>(block.data()),
+                           static_cast<std::streamsize>(block.size() * sizeof(float)));
+    }
     reportLog(tick, engine.world, diagnostics);
     if (engine.hasError) {
       diagnostics << describeError(tick, engine.error);

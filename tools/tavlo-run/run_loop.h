@@ -22,7 +22,7 @@ inline constexpr int kExitBadRun = 3;       // bad arguments, unreadable input, 
 
 struct TickOutputs {
   std::ostream* frames = nullptr;      // one JSON line a tick, when given
-  std::vector<float>* audio = nullptr; // each tick's stereo samples appended, when given
+  std::ostream* audio = nullptr;       // each tick's stereo samples, as the floats' bytes, when given
 };
 
 // Runs up to `ticks` ticks; the exit status. `engine` has its script runtime set, or

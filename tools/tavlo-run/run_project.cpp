@@ -1,8 +1,10 @@
 // Preparing a headless run, running it and writing what it made.
 #include "tools/tavlo-run/run_project.h"
 
+#include <array>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "engine/audio_format.h"
 #include "engine/float_wav.h"
@@ -105,6 +107,18 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
   if (arguments.frames && !openOutput(*arguments.frames, frames, diagnostics)) return kExitBadRun;
   if (arguments.audio && !openOutput(*arguments.audio, audioFile, diagnostics)) return kExitBadRun;
   audioFile.close();
+  // The sound goes straight to a file beside the target behind room for the header,
+  // which is written once the length is known; the file then takes the target's place.
+  std::optional<ReplacingFile> audio;
+  if (arguments.audio) {
+    audio.emplace(*arguments.audio);
+    if (!audio->openError().empty()) {
+      diagnostics << "tavlo-run: " << audio->openError() << "\n";
+      return kExitBadRun;
+    }
+    const std::array<char, kFloatWavHeaderBytes> headerRoom{};
+    audio->out().write(headerRoom.data(), headerRoom.size());
+  }
 
   CompiledScripts scripts = hooks.compile(scriptSources(project.files), settings);
   if (!scripts.runtime) writeText(diagnostics, scripts.errorText);
@@ -112,7 +126,6 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
 
   RunnerDelegate delegate(project.files, std::move(setup), diagnostics);
   InputPlayer input(inputScript, delegate.getConfig().sceneSize);
-  std::vector<float> audio;
   int exitCode = kExitCompleted;
   {
     Engine engine(&delegate);
@@ -122,7 +135,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
       engine.hasCompileError = true;
       engine.compileError = scripts.error;
     }
-    const TickOutputs outputs{arguments.frames ? &frames : nullptr, arguments.audio ? &audio : nullptr};
+    const TickOutputs outputs{arguments.frames ? &frames : nullptr, audio ? &audio->out() : nullptr};
     exitCode = runTicks(engine, input, arguments.ticks, outputs, runtimeTextResolver(engine), diagnostics);
   }
 
@@ -134,10 +147,19 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
       exitCode = kExitBadRun;
     }
   }
-  if (arguments.audio) {
-    const std::optional<std::vector<std::uint8_t>> wav = encodeFloatStereoWav(audio);
-    const std::string error =
-        wav ? replaceFile(*arguments.audio, *wav) : *arguments.audio + ": too much sound for one WAV file";
+  if (audio) {
+    std::ofstream& out = audio->out();
+    // A stream that failed is reported by the commit below.
+    const std::uint64_t sampleBytes = out ? static_cast<std::uint64_t>(out.tellp()) - kFloatWavHeaderBytes : 0;
+    const auto header = floatStereoWavHeader(sampleBytes / sizeof(float));
+    std::string error;
+    if (!header) {
+      error = *arguments.audio + ": too much sound for one WAV file";
+    } else {
+      out.seekp(0);
+      out.write(reinterpret_cast<const char*>(header->data()), kFloatWavHeaderBytes);
+      error = audio->commit();
+    }
     if (!error.empty()) {
       diagnostics << "tavlo-run: " << error << "\n";
       exitCode = kExitBadRun;

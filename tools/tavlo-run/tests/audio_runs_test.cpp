@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio_format.h"
+#include "engine/float_wav.h"
 #include "test-support/smf_writer.h"
 #include "test-support/soundfont_writer.h"
 #include "test-support/tracker_writer.h"
@@ -98,6 +101,25 @@ TEST_F(AudioRun, ASoundSpawnedAtStartIsHeardFromTheFirstFrame) {
   EXPECT_EQ(right[0], kHalfCentred);
   EXPECT_EQ(first_silence(0), left.size());
   EXPECT_EQ(printed, "Engine::start\n0.03333333333333333\n");
+}
+
+// The sound is written as the run goes; the file is still one whole WAV file, put in
+// place when the run ends, also after a script error stops it.
+TEST_F(AudioRun, TheSoundHeardUpToTheEndIsOneWholeFile) {
+  write("beep.wav", beep(kAudioSampleRate));
+  write("main.py",
+        "def start():\n    world.spawn(sound=Sound('beep', pan=-0.5))\n"
+        "def update():\n    if time.frame == 3:\n        missing()\n");
+  ASSERT_EQ(run(10), 1);
+  ASSERT_EQ(left.size(), 4u * kTickFrames);
+  std::vector<float> interleaved;
+  for (std::size_t i = 0; i < left.size(); ++i) interleaved.insert(interleaved.end(), {left[i], right[i]});
+  std::ifstream in(audioFile, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::optional(bytes), encodeFloatStereoWav(interleaved));
+  EXPECT_NE(left[0], right[0]);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path()), std::filesystem::directory_iterator()), 2)
+      << "only the game and the sound file";
 }
 
 TEST_F(AudioRun, ADelayedSoundStartsOnTheTickItsSecondsReach) {

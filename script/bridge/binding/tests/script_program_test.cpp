@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/component_store.h"
+#include "engine/drawn_frame.h"
 #include "engine/engine.h"
 #include "engine/testing/test_delegate.h"
 #include "script/bridge/binding/engine_services_for_engine.h"
@@ -250,6 +251,47 @@ TEST(ScriptRuntime, CollisionHooksRunOnlyWhenAHookWantsTheHits) {
   std::vector<std::string> logged;
   for (const TvLogLine& line : game.engine.world.logLines()) logged.push_back(line.message);
   EXPECT_THAT(logged, ElementsAre("(True, 2, 3, 4)", "body"));
+}
+
+// What a tick's scripts drew is recorded beside the World so that the tick can be
+// drawn again; the line's quad is the engine's, so only the rectangle is spelled out.
+TEST(ScriptRuntime, ScriptDrawingIsRecordedCompactlyAndRedrawnExactly) {
+  RunningGame game("def update():\n"
+                   "    if time.frame % 2 == 1:\n"
+                   "        draw.rect(0, 0, 10, 5, fill=Color(1, 0, 0))\n"
+                   "        draw.line(0, 0, 5, 5)\n");
+  TvDrawnFrame drawn;
+  game.tick();
+  game.engine.drawnThisFrame(drawn);
+  EXPECT_TRUE(drawn.compact.empty());
+  EXPECT_TRUE(drawn.full.empty());
+
+  game.tick();
+  ASSERT_EQ(game.engine.immediateQuads.size(), 2u);
+  const TvRenderFrame frame = game.engine.render();
+  const std::vector<TvQuad> live(frame.quads, frame.quads + frame.quadCount);
+  ASSERT_EQ(live.size(), 2u);
+  game.engine.drawnThisFrame(drawn);
+  EXPECT_TRUE(drawn.full.empty());
+  ASSERT_EQ(drawn.compact.size(), 2u);
+  EXPECT_EQ(drawn.compact[0], (TvDrawnQuad{{0, 10, 10, 0}, {0, 0, 5, 5}, 1, 0, 0, 1}));
+  const TvQuad& line = game.engine.immediateQuads[1];
+  for (int corner = 0; corner < 4; ++corner) {
+    EXPECT_EQ(drawn.compact[1].x[corner], line.v[corner].x);
+    EXPECT_EQ(drawn.compact[1].y[corner], line.v[corner].y);
+  }
+  EXPECT_EQ(drawn.compact[1].a, 1.0f);
+  const World tick1 = game.engine.world;
+  const TvDrawnFrame drawn1 = drawn;
+
+  // The next tick draws nothing; drawn again later, tick 1 shows its own two quads.
+  game.tick();
+  game.engine.drawnThisFrame(drawn);
+  EXPECT_TRUE(drawn.compact.empty());
+  EXPECT_TRUE(drawn.full.empty());
+  const TvRenderFrame again = game.engine.renderSnapshot(tick1, &drawn1);
+  EXPECT_EQ(std::vector<TvQuad>(again.quads, again.quads + again.quadCount), live);
+  EXPECT_EQ(game.engine.renderSnapshot(game.engine.world, &drawn).quadCount, 0u);
 }
 
 TEST(ScriptRuntime, TheProfilerKeepsNoFrameBeforeTheSixtieth) {
