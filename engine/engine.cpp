@@ -75,16 +75,17 @@ void Engine::update(const TvInputData& next, float* audioOut) {
   runScripts();
   scriptUs = nowUs() - t;
 
-  GridMapCollisions collisions;
+  collisions_.tileHits.clear();
+  collisions_.bodyHits.clear();
   t = nowUs();
   // The first tick that runs scripts moves bodies without asking the pause gate.
   if (!scriptsRanBefore || bodiesMove()) {
-    world.processBodies(&collisions);
+    world.processBodies(&collisions_);
   }
   physicsUs = nowUs() - t;
 
   t = nowUs();
-  runCollisionHooks(collisions);
+  runCollisionHooks(collisions_);
   collisionUs = nowUs() - t;
 
   if (runtime_) runtime_->endFrame();

@@ -203,6 +203,9 @@ class Engine {
 
   ScriptRuntime* runtime_ = nullptr;  // not owned
   std::unordered_map<std::uint64_t, WavData> sounds_;  // by name id
+  // The tick's hits, emptied every tick: a crowd's tens of thousands of hits would
+  // otherwise take fresh memory, and page faults, every tick.
+  GridMapCollisions collisions_;
   bool stopped_ = false;
 };
 

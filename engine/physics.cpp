@@ -19,9 +19,7 @@ constexpr std::int64_t kFixedShift = 16;
 constexpr std::int64_t kCarryMask = 0xFFFF;
 constexpr std::uint32_t kLayerCount = 32;
 
-struct Rect {
-  std::int64_t left, right, top, bottom;
-};
+using Rect = TvBodyRect;
 
 // Half-open rectangles meet when each starts before the other ends, on both axes.
 // All four tests are made (no short cut): in a crowd their outcomes follow no pattern
@@ -30,11 +28,6 @@ bool overlaps(const Rect& c, const Rect& r) {
   return (r.left < c.right) & (c.left < r.right) & (r.top < c.bottom) & (c.top < r.bottom);
 }
 
-struct TileCandidate {
-  Rect box;
-  std::uint32_t row, column, layer;
-};
-
 struct BodyCandidate {
   Rect box;
   TvEntityId other;
@@ -42,7 +35,7 @@ struct BodyCandidate {
 
 // What one body may run into this step: tiles, then bodies, each in the order found.
 struct Candidates {
-  std::vector<TileCandidate> tiles;
+  std::vector<TvTileCandidate> tiles;
   std::vector<BodyCandidate> bodies;
 };
 
@@ -81,15 +74,34 @@ void axisRange(std::int64_t low, std::int64_t high, std::int64_t cell, std::int6
   }
 }
 
-TvBodyGridEntry gridEntry(std::uint32_t index, std::uint32_t ordinal, const TvBodyData& body) {
-  return {body.x, body.y, body.w, body.h, index, ordinal, 1u << (body.layer % kLayerCount)};
+TvBodyGridEntry gridEntry(TvEntityId id, std::uint32_t ordinal, const TvBodyData& body) {
+  return {body.x, body.y, body.w, body.h, id, ordinal, 1u << (body.layer % kLayerCount)};
 }
 
-struct Mover {
+// The shifts under which a swept box meets the other copies of a wrapping map: 0, and
+// the world's size towards each edge the box crosses.
+struct WrapOffsets {
+  std::int64_t x[3] = {0}, y[3] = {0};
+  int xCount = 1, yCount = 1;
+};
+
+// Where one move ends: the body's new corner and carries.
+struct MoveEnd {
+  std::int32_t x, y, carryX, carryY;
+};
+
+// One map's turn in the step: its bodies move in child order.
+struct MapStep {
   World& world;
   const TvGridMapData& map;
+  TvBodyMapMemory& memory;
+  TvBodyGridScratch& scratch;
   GridMapCollisions& collisions;
   Candidates& candidates;
+  const TvBodyMemoLists& was;  // the memo lists of this map's last step
+  TvBodyMemoLists& now;
+  std::int64_t worldW, worldH;
+  bool wrapX, wrapY;
 
   bool mapHasCells() const {
     return map.rows != 0 && map.columns != 0 && map.cellWidth != 0 && map.cellHeight != 0;
@@ -115,28 +127,37 @@ struct Mover {
     }
   }
 
-  void gatherBodies(std::uint32_t self, const TvBodyData& body, const Rect& swept, const std::int64_t* xOffsets,
-                    int xCount, const std::int64_t* yOffsets, int yCount) {
-    TvBodyGridScratch& grid = *world.bodyScratch;
-    grid.foundCount = 0;
+  WrapOffsets wrapOffsets(const Rect& swept) const {
+    WrapOffsets offsets;
+    if (wrapX && swept.left < 0) offsets.x[offsets.xCount++] = -worldW;
+    if (wrapX && swept.right > worldW) offsets.x[offsets.xCount++] = worldW;
+    if (wrapY && swept.top < 0) offsets.y[offsets.yCount++] = -worldH;
+    if (wrapY && swept.bottom > worldH) offsets.y[offsets.yCount++] = worldH;
+    return offsets;
+  }
+
+  void gatherBodies(std::uint32_t self, const TvBodyData& body, const Rect& swept, const WrapOffsets& offsets) {
+    scratch.foundCount = 0;
     // Only bodies that meet the swept box are collected: every rectangle tested later
     // lies inside it, so a body outside it can never block or be hit.
-    for (int i = 0; i < xCount; ++i) {
-      for (int j = 0; j < yCount; ++j) {
-        tvBodyGridQuery(grid, swept.left - xOffsets[i], swept.top - yOffsets[j], swept.right - xOffsets[i],
-                        swept.bottom - yOffsets[j], self, body.mask);
+    for (int i = 0; i < offsets.xCount; ++i) {
+      for (int j = 0; j < offsets.yCount; ++j) {
+        tvBodyGridQuery(memory.grid, scratch, swept.left - offsets.x[i], swept.top - offsets.y[j],
+                        swept.right - offsets.x[i], swept.bottom - offsets.y[j], self, body.mask);
       }
     }
-    tvBodyGridSortFoundByOrdinal(grid);
-    for (std::size_t at = 0; at < grid.foundCount; ++at) {
-      const std::uint32_t slot = tvBodyGridFoundSlot(grid.found[at]);
-      const TvBodyData& other = world.bodies[slot];
-      for (int i = 0; i < xCount; ++i) {
-        for (int j = 0; j < yCount; ++j) {
-          const std::int64_t left = std::int64_t{other.x} + xOffsets[i];
-          const std::int64_t top = std::int64_t{other.y} + yOffsets[j];
+    tvBodyGridSortFound(scratch);
+    const bool unshifted = offsets.xCount == 1 && offsets.yCount == 1;
+    for (std::size_t at = 0; at < scratch.foundCount; ++at) {
+      const std::uint32_t ordinal = scratch.found[at];
+      const TvBodyGridEntry& other = scratch.foundEntries[ordinal];
+      for (int i = 0; i < offsets.xCount; ++i) {
+        for (int j = 0; j < offsets.yCount; ++j) {
+          const std::int64_t left = std::int64_t{other.x} + offsets.x[i];
+          const std::int64_t top = std::int64_t{other.y} + offsets.y[j];
           const Rect box{left, left + other.w, top, top + other.h};
-          if (overlaps(box, swept)) candidates.bodies.push_back({box, world.slots[slot].self});
+          // Unshifted, the query already kept only the bodies that meet the swept box.
+          if (unshifted || overlaps(box, swept)) candidates.bodies.push_back({box, other.id});
         }
       }
     }
@@ -145,8 +166,9 @@ struct Mover {
   // Records a hit for every candidate the probe overlaps, tiles first; false when it
   // overlaps none (and nothing was recorded).
   bool recordHits(TvEntityId self, const Rect& probe) {
-    const bool tiles = appendHits(collisions.tileHits, candidates.tiles, probe,
-                                  [&](const TileCandidate& c) { return TvTileHit{self, c.row, c.column, c.layer}; });
+    const bool tiles = appendHits(collisions.tileHits, candidates.tiles, probe, [&](const TvTileCandidate& c) {
+      return TvTileHit{self, c.row, c.column, c.layer};
+    });
     const bool bodies = appendHits(collisions.bodyHits, candidates.bodies, probe,
                                    [&](const BodyCandidate& c) { return TvBodyHit{self, c.other}; });
     return tiles || bodies;
@@ -171,7 +193,7 @@ struct Mover {
 
   bool anyOverlap(const Rect& r) const {
     return std::any_of(candidates.tiles.begin(), candidates.tiles.end(),
-                       [&](const TileCandidate& c) { return overlaps(c.box, r); }) ||
+                       [&](const TvTileCandidate& c) { return overlaps(c.box, r); }) ||
            std::any_of(candidates.bodies.begin(), candidates.bodies.end(),
                        [&](const BodyCandidate& c) { return overlaps(c.box, r); });
   }
@@ -194,33 +216,16 @@ struct Mover {
     return true;
   }
 
-  void move(std::uint32_t index) {
-    TvBodyData& body = world.bodies[index];
-    const TvEntityId self = world.slots[index].self;
-    const std::int64_t sumX = std::int64_t{body.moveX} + body.carryX;
-    const std::int64_t sumY = std::int64_t{body.moveY} + body.carryY;
-    const std::int64_t dx = sumX >> kFixedShift, dy = sumY >> kFixedShift;
-    body.carryX = static_cast<std::int32_t>(sumX & kCarryMask);
-    body.carryY = static_cast<std::int32_t>(sumY & kCarryMask);
-    const std::int64_t oldX = body.x, oldY = body.y, w = body.w, h = body.h;
-    const Rect swept{oldX + std::min<std::int64_t>(dx, 0), oldX + w + std::max<std::int64_t>(dx, 0),
-                     oldY + std::min<std::int64_t>(dy, 0), oldY + h + std::max<std::int64_t>(dy, 0)};
-
-    candidates.tiles.clear();
+  // The move itself, against the tile candidates already gathered and the bodies the
+  // grid finds; its hits are appended to the collisions.
+  MoveEnd search(std::uint32_t index, TvEntityId self, const TvBodyData& body, std::int64_t dx, std::int64_t dy,
+                 const Rect& swept, const WrapOffsets& offsets) {
+    MoveEnd end{0, 0, static_cast<std::int32_t>((std::int64_t{body.moveX} + body.carryX) & kCarryMask),
+                static_cast<std::int32_t>((std::int64_t{body.moveY} + body.carryY) & kCarryMask)};
     candidates.bodies.clear();
-    gatherTiles(body, swept);
-    const std::int64_t worldW = std::int64_t{map.cellWidth} * map.columns;
-    const std::int64_t worldH = std::int64_t{map.cellHeight} * map.rows;
-    const bool wrapX = map.wrapX != 0 && worldW > 0, wrapY = map.wrapY != 0 && worldH > 0;
-    std::int64_t xOffsets[3] = {0}, yOffsets[3] = {0};
-    int xCount = 1, yCount = 1;
-    if (wrapX && swept.left < 0) xOffsets[xCount++] = -worldW;
-    if (wrapX && swept.right > worldW) xOffsets[xCount++] = worldW;
-    if (wrapY && swept.top < 0) yOffsets[yCount++] = -worldH;
-    if (wrapY && swept.bottom > worldH) yOffsets[yCount++] = worldH;
-    gatherBodies(index, body, swept, xOffsets, xCount, yOffsets, yCount);
-
-    std::int64_t x = oldX, y = oldY;
+    gatherBodies(index, body, swept, offsets);
+    const std::int64_t w = body.w, h = body.h;
+    std::int64_t x = body.x, y = body.y;
     if (candidates.tiles.empty() && candidates.bodies.empty()) {
       x += dx;
       y += dy;
@@ -228,22 +233,105 @@ struct Mover {
       if (resolveAxis(self, &x, dx, [&](std::int64_t left, std::int64_t extra) {
             return Rect{left, left + w + extra, y, y + h};
           })) {
-        body.carryX = 0;
+        end.carryX = 0;
       }
       if (resolveAxis(self, &y, dy, [&](std::int64_t top, std::int64_t extra) {
             return Rect{x, x + w, top, top + h + extra};
           })) {
-        body.carryY = 0;
+        end.carryY = 0;
       }
     }
     if (wrapX) x = wrapInto(x, worldW);
     if (wrapY) y = wrapInto(y, worldH);
-    body.x = clampToInt32(x);
-    body.y = clampToInt32(y);
-    if (body.x != oldX || body.y != oldY) {
-      TvBodyGridScratch& grid = *world.bodyScratch;
-      tvBodyGridRemove(grid, index, oldX, oldY);
-      tvBodyGridInsert(grid, gridEntry(index, grid.ordinal[index], body));
+    end.x = clampToInt32(x);
+    end.y = clampToInt32(y);
+    return end;
+  }
+
+  // Whether the body's last move, which left it at rest, would be made again: it
+  // starts from the same state, meets the same cells, and no body its search could
+  // find has changed since.
+  bool replays(const TvBodyMoveMemo& memo, const TvBodyData& body, const Rect& swept,
+               const WrapOffsets& offsets) const {
+    if (memo.seen < memory.validFrom || !(memo.before == body)) return false;
+    const std::vector<TvTileCandidate>& tiles = candidates.tiles;
+    if (memo.tileCount != tiles.size() || !std::equal(tiles.begin(), tiles.end(), was.tiles.begin() + memo.tileFrom)) {
+      return false;
+    }
+    for (int i = 0; i < offsets.xCount; ++i) {
+      for (int j = 0; j < offsets.yCount; ++j) {
+        if (!tvBodyGridUnchangedSince(memory.grid, swept.left - offsets.x[i], swept.top - offsets.y[j],
+                                      swept.right - offsets.x[i], swept.bottom - offsets.y[j], memo.seen)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  template <typename T>
+  static std::uint32_t appendRange(std::vector<T>& to, const std::vector<T>& from, std::size_t first,
+                                   std::size_t count) {
+    const auto start = from.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto at = static_cast<std::uint32_t>(to.size());
+    to.insert(to.end(), start, start + static_cast<std::ptrdiff_t>(count));
+    return at;
+  }
+
+  // Keeps what the move saw and recorded for the next step, when the body ends the
+  // move as it started it: only then can the next step start from the same state.
+  void remember(TvBodyMoveMemo& memo, const TvBodyData& body, const MoveEnd& end, std::size_t tileHitsFrom,
+                std::size_t bodyHitsFrom) {
+    if (end.x != body.x || end.y != body.y || end.carryX != body.carryX || end.carryY != body.carryY) {
+      memo.seen = 0;
+      return;
+    }
+    memo.seen = scratch.changes;
+    memo.before = body;
+    memo.tileFrom = appendRange(now.tiles, candidates.tiles, 0, candidates.tiles.size());
+    memo.tileCount = static_cast<std::uint32_t>(candidates.tiles.size());
+    memo.tileHitCount = static_cast<std::uint32_t>(collisions.tileHits.size() - tileHitsFrom);
+    memo.tileHitFrom = appendRange(now.tileHits, collisions.tileHits, tileHitsFrom, memo.tileHitCount);
+    memo.bodyHitCount = static_cast<std::uint32_t>(collisions.bodyHits.size() - bodyHitsFrom);
+    memo.bodyHitFrom = appendRange(now.bodyHits, collisions.bodyHits, bodyHitsFrom, memo.bodyHitCount);
+  }
+
+  void move(std::uint32_t ordinal) {
+    const TvEntityId self = memory.children[ordinal];
+    const std::uint32_t index = self.index;
+    TvBodyData& body = world.bodies[index];
+    const std::int64_t dx = (std::int64_t{body.moveX} + body.carryX) >> kFixedShift;
+    const std::int64_t dy = (std::int64_t{body.moveY} + body.carryY) >> kFixedShift;
+    const std::int64_t x = body.x, y = body.y, w = body.w, h = body.h;
+    const Rect swept{x + std::min<std::int64_t>(dx, 0), x + w + std::max<std::int64_t>(dx, 0),
+                     y + std::min<std::int64_t>(dy, 0), y + h + std::max<std::int64_t>(dy, 0)};
+    candidates.tiles.clear();
+    gatherTiles(body, swept);
+    const WrapOffsets offsets = wrapOffsets(swept);
+
+    TvBodyMoveMemo& memo = memory.memos[ordinal];
+    const std::size_t tileHitsFrom = collisions.tileHits.size(), bodyHitsFrom = collisions.bodyHits.size();
+    MoveEnd end;
+    if (replays(memo, body, swept, offsets)) {
+      end = {body.x, body.y, body.carryX, body.carryY};
+      appendRange(collisions.tileHits, was.tileHits, memo.tileHitFrom, memo.tileHitCount);
+      appendRange(collisions.bodyHits, was.bodyHits, memo.bodyHitFrom, memo.bodyHitCount);
+    } else {
+      end = search(index, self, body, dx, dy, swept, offsets);
+    }
+
+    remember(memo, body, end, tileHitsFrom, bodyHitsFrom);
+    body.carryX = end.carryX;
+    body.carryY = end.carryY;
+    body.x = end.x;
+    body.y = end.y;
+    if (end.x != x || end.y != y) {
+      TvBodyGridEntry& placed = memory.placed[ordinal];
+      const std::uint64_t change = ++scratch.changes;
+      tvBodyGridRemove(memory.grid, index, placed.x, placed.y, change);
+      placed.x = end.x;
+      placed.y = end.y;
+      tvBodyGridInsert(memory.grid, placed, change);
     }
     TvTransform& transform = world.transforms[index];
     transform.x = static_cast<float>(std::int64_t{body.x} + w / 2);
@@ -251,43 +339,112 @@ struct Mover {
   }
 };
 
+TvBodyMapMemory& memoryOf(TvBodyGridScratch& scratch, TvEntityId map) {
+  for (TvBodyMapMemory& memory : scratch.maps) {
+    if (memory.map == map) return memory;
+  }
+  TvBodyMapMemory& memory = scratch.maps.emplace_back();
+  memory.map = map;
+  return memory;
+}
+
+// Brings the map's memory up to date with the World, which scripts, copies and moves
+// may have changed in any way since the last step: its child list, its shape and where
+// its bodies are. The grid is rebuilt (and every memo voided) when the bodies' places
+// in the child list or the shape changed or the bodies outgrew the grid; otherwise
+// only bodies that changed are placed again. `movers` receives the ordinals of the
+// bodies, in child order.
+void prepareMap(World& world, const TvGridMapData& map, TvBodyMapMemory& memory, TvBodyGridScratch& scratch,
+                std::vector<std::uint32_t>& movers) {
+  const TvBodyMapShape shape{map.rows, map.columns, map.cellWidth, map.cellHeight, map.wrapX, map.wrapY};
+  bool same = shape == memory.shape;
+  memory.shape = shape;
+  movers.clear();
+  std::int64_t minX = 0, minY = 0, maxX = 1, maxY = 1, largestSide = 0;
+  std::uint32_t ordinal = 0;
+  for (TvEntityId child = world.slots[memory.map.index].firstChild; child.index != 0;
+       child = world.slots[child.index].nextSibling, ++ordinal) {
+    const std::uint8_t isBody = world.slotInUse(child.index) && world.bodies[child.index].present ? 1 : 0;
+    if (ordinal < memory.children.size()) {
+      // Another entity in a body's place shows in its grid entry, which holds its handle.
+      same = same && memory.isBody[ordinal] == isBody;
+      memory.children[ordinal] = child;
+      memory.isBody[ordinal] = isBody;
+    } else {
+      same = false;
+      memory.children.push_back(child);
+      memory.isBody.push_back(isBody);
+    }
+    if (!isBody) continue;
+    const TvBodyData& body = world.bodies[child.index];
+    const std::int64_t right = std::int64_t{body.x} + body.w, bottom = std::int64_t{body.y} + body.h;
+    if (movers.empty()) {
+      minX = body.x, minY = body.y, maxX = right, maxY = bottom;
+    } else {
+      minX = std::min<std::int64_t>(minX, body.x), minY = std::min<std::int64_t>(minY, body.y);
+      maxX = std::max(maxX, right), maxY = std::max(maxY, bottom);
+    }
+    largestSide = std::max({largestSide, std::int64_t{body.w}, std::int64_t{body.h}});
+    movers.push_back(ordinal);
+  }
+  if (ordinal != memory.children.size()) same = false;
+  memory.children.resize(ordinal);
+  memory.isBody.resize(ordinal);
+  memory.placed.resize(ordinal);
+  memory.memos.resize(ordinal);
+
+  std::int64_t cellSize = kFirstBodyCellSize;
+  while (cellSize < largestSide && cellSize < kLargestBodyCellSize) cellSize *= 2;
+  const TvBodyGridLayout layout = tvBodyGridLayout(cellSize, maxX - minX, maxY - minY, movers.size());
+  TvBodyGrid& grid = memory.grid;
+  if (!same || layout.cellSize != grid.cellSize || !tvBodyGridCovers(grid, minX, minY, maxX, maxY)) {
+    memory.validFrom = ++scratch.changes;
+    tvBodyGridReset(grid, layout, minX, minY, maxX, maxY, memory.validFrom);
+    for (const std::uint32_t at : movers) {
+      memory.placed[at] = gridEntry(memory.children[at], at, world.bodies[memory.children[at].index]);
+      tvBodyGridInsert(grid, memory.placed[at], memory.validFrom);
+    }
+    return;
+  }
+  // A body that grows past the grid's reach widens every later query; a memo's check
+  // reads the wider range, which holds the grown body's cell, changed after the memo.
+  for (const std::uint32_t at : movers) {
+    const TvBodyGridEntry entry = gridEntry(memory.children[at], at, world.bodies[memory.children[at].index]);
+    TvBodyGridEntry& placed = memory.placed[at];
+    if (entry == placed) continue;
+    const std::uint64_t change = ++scratch.changes;
+    tvBodyGridRemove(grid, placed.id.index, placed.x, placed.y, change);
+    placed = entry;
+    tvBodyGridInsert(grid, placed, change);
+  }
+}
+
 }  // namespace
 
 void World::processBodies(GridMapCollisions* collisions) {
+  TvBodyGridScratch& scratch = *bodyScratch;
+  ++scratch.steps;
   std::vector<std::uint32_t> movers;
   Candidates candidates;
   for (const auto& [mapId, map] : maps) {
     if (!slotInUse(mapId.index) || slots[mapId.index].self != mapId || map.active != 1) continue;
-    movers.clear();
-    std::int64_t minX = 0, minY = 0, maxX = 1, maxY = 1, largestSide = 0;
-    std::uint32_t ordinal = 0;
-    if (bodyScratch->ordinal.size() < capacity) bodyScratch->ordinal.resize(capacity);
-    for (TvEntityId child = slots[mapId.index].firstChild; child.index != 0; child = slots[child.index].nextSibling) {
-      bodyScratch->ordinal[child.index] = ordinal;
-      if (bodyScratch->slotOfOrdinal.size() <= ordinal) bodyScratch->slotOfOrdinal.resize(2 * (ordinal + 1));
-      bodyScratch->slotOfOrdinal[ordinal++] = child.index;
-      if (!slotInUse(child.index) || !bodies[child.index].present) continue;
-      const TvBodyData& body = bodies[child.index];
-      const std::int64_t right = std::int64_t{body.x} + body.w, bottom = std::int64_t{body.y} + body.h;
-      if (movers.empty()) {
-        minX = body.x, minY = body.y, maxX = right, maxY = bottom;
-      } else {
-        minX = std::min<std::int64_t>(minX, body.x), minY = std::min<std::int64_t>(minY, body.y);
-        maxX = std::max(maxX, right), maxY = std::max(maxY, bottom);
-      }
-      largestSide = std::max({largestSide, std::int64_t{body.w}, std::int64_t{body.h}});
-      movers.push_back(child.index);
-    }
-    std::int64_t cellSize = kFirstBodyCellSize;
-    while (cellSize < largestSide && cellSize < kLargestBodyCellSize) cellSize *= 2;
-    tvBodyGridReset(*bodyScratch, static_cast<std::int32_t>(cellSize), minX, minY, maxX, maxY, capacity,
-                    movers.size(), ordinal);
-    for (const std::uint32_t index : movers) {
-      tvBodyGridInsert(*bodyScratch, gridEntry(index, bodyScratch->ordinal[index], bodies[index]));
-    }
-    Mover mover{*this, map, *collisions, candidates};
-    for (const std::uint32_t index : movers) mover.move(index);
+    TvBodyMapMemory& memory = memoryOf(scratch, mapId);
+    memory.visited = scratch.steps;
+    prepareMap(*this, map, memory, scratch, movers);
+    tvBodyGridFoundFor(scratch, memory.children.size());
+    memory.current ^= 1;
+    TvBodyMemoLists& now = memory.lists[memory.current];
+    now.tiles.clear();
+    now.tileHits.clear();
+    now.bodyHits.clear();
+    const std::int64_t worldW = std::int64_t{map.cellWidth} * map.columns;
+    const std::int64_t worldH = std::int64_t{map.cellHeight} * map.rows;
+    MapStep step{*this, map, memory, scratch, *collisions, candidates, memory.lists[memory.current ^ 1], now,
+                 worldW, worldH, map.wrapX != 0 && worldW > 0, map.wrapY != 0 && worldH > 0};
+    for (const std::uint32_t ordinal : movers) step.move(ordinal);
   }
+  // The memory of a map no longer stepped (destroyed, switched off) is given back.
+  std::erase_if(scratch.maps, [&](const TvBodyMapMemory& memory) { return memory.visited != scratch.steps; });
   nearInvalidate();
 }
 

@@ -1,8 +1,10 @@
-// The body grid: reset, insert, remove and queries over half-open rectangles.
+// The body grid: layout, reset, insert, remove, queries over half-open rectangles and
+// the question whether a query's cells changed.
 #include "engine/physics_body_grid.h"
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -11,6 +13,11 @@ constexpr std::int64_t kMaxBodyGridCells = 65536;
 constexpr std::int64_t kCellsPerBody = 4;
 constexpr std::size_t kBitsPerWord = 64;
 constexpr std::uint64_t kLastBit = std::uint64_t{1} << (kBitsPerWord - 1);
+// A grid keeps a quarter of its extent of room on every side of the bodies it was
+// built for: a few bodies leaving a crowd at rest rebuild it, which voids every memo,
+// only now and then rather than every tick.
+constexpr std::int64_t kRoomShare = 4;
+constexpr std::int64_t kLowestOrigin = std::numeric_limits<std::int32_t>::min();
 // Scanning a word costs about what placing one body costs in a sort.
 constexpr std::size_t kWordsScannedPerBody = 4;
 
@@ -20,131 +27,181 @@ std::int64_t clampedCell(std::int64_t coordinate, std::int64_t origin, std::int6
   return std::min((coordinate - origin) / cellSize, count - 1);
 }
 
-std::uint32_t cellOf(const TvBodyGridScratch& grid, std::int64_t x, std::int64_t y) {
+std::uint32_t cellOf(const TvBodyGrid& grid, std::int64_t x, std::int64_t y) {
   return static_cast<std::uint32_t>(clampedCell(y, grid.originY, grid.cellSize, grid.rows) * grid.columns +
                                     clampedCell(x, grid.originX, grid.cellSize, grid.columns));
 }
 
 std::int64_t ceilDivide(std::int64_t extent, std::int64_t cellSize) { return (extent + cellSize - 1) / cellSize; }
 
+struct CellRange {
+  std::int64_t column0, column1, row0, row1;
+};
+
+// The cells that can hold a body meeting the rectangle; false when there are none. A
+// body at (x, y) of size (w, h) meets it when x0 < x + w, x < x1, y0 < y + h and
+// y < y1: its corner lies above and left of (x1, y1) by at least one and below and
+// right of (x0, y0) by less than its size, so less than the reach.
+bool queryCells(const TvBodyGrid& grid, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                CellRange* range) {
+  const std::int64_t firstX = x0 - grid.reachX + 1, lastX = x1 - 1;
+  const std::int64_t firstY = y0 - grid.reachY + 1, lastY = y1 - 1;
+  if (firstX > lastX || firstY > lastY) return false;
+  *range = {clampedCell(firstX, grid.originX, grid.cellSize, grid.columns),
+            clampedCell(lastX, grid.originX, grid.cellSize, grid.columns),
+            clampedCell(firstY, grid.originY, grid.cellSize, grid.rows),
+            clampedCell(lastY, grid.originY, grid.cellSize, grid.rows)};
+  return true;
+}
+
 }  // namespace
 
-void tvBodyGridReset(TvBodyGridScratch& grid, std::int32_t cellSize, std::int64_t minX, std::int64_t minY,
-                     std::int64_t maxX, std::int64_t maxY, std::uint32_t slotCount, std::size_t bodyCount,
-                     std::uint32_t childCount) {
-  for (const std::uint32_t cell : grid.usedCells) grid.cells[cell].clear();
-  grid.usedCells.clear();
-  grid.reachX = grid.reachY = 0;
-  const std::int64_t extentX = std::max<std::int64_t>(maxX - minX, 1);
-  const std::int64_t extentY = std::max<std::int64_t>(maxY - minY, 1);
-  std::int64_t size = cellSize;
-  std::int64_t columns = ceilDivide(extentX, size);
-  std::int64_t rows = ceilDivide(extentY, size);
+TvBodyGridLayout tvBodyGridLayout(std::int64_t cellSize, std::int64_t extentX, std::int64_t extentY,
+                                  std::size_t bodyCount) {
+  extentX = std::max<std::int64_t>(extentX, 1);
+  extentY = std::max<std::int64_t>(extentY, 1);
   const std::int64_t enough =
       std::min(kMaxBodyGridCells, std::max<std::int64_t>(1, static_cast<std::int64_t>(bodyCount) * kCellsPerBody));
-  while (columns * rows > enough) {
-    size *= 2;
-    columns = ceilDivide(extentX, size);
-    rows = ceilDivide(extentY, size);
+  TvBodyGridLayout layout{cellSize, ceilDivide(extentX, cellSize), ceilDivide(extentY, cellSize)};
+  while (layout.columns * layout.rows > enough) {
+    layout.cellSize *= 2;
+    layout.columns = ceilDivide(extentX, layout.cellSize);
+    layout.rows = ceilDivide(extentY, layout.cellSize);
   }
-  // Positions are int32, so the extents stay below 2^33 and the size below 2^31.
+  return layout;
+}
+
+void tvBodyGridReset(TvBodyGrid& grid, const TvBodyGridLayout& layout, std::int64_t minX, std::int64_t minY,
+                     std::int64_t maxX, std::int64_t maxY, std::uint64_t change) {
+  for (const std::uint32_t cell : grid.usedCells) grid.cells[cell].clear();
+  grid.usedCells.clear();
+  grid.resetAt = change;
+  grid.reachX = grid.reachY = 0;
+  const std::int64_t size = layout.cellSize;
+  std::int64_t originX = minX, originY = minY, columns = layout.columns, rows = layout.rows;
+  const std::int64_t roomX = (columns + kRoomShare - 1) / kRoomShare, roomY = (rows + kRoomShare - 1) / kRoomShare;
+  if ((columns + 2 * roomX) * (rows + 2 * roomY) <= kMaxBodyGridCells) {
+    originX = std::max(minX - roomX * size, kLowestOrigin);
+    originY = std::max(minY - roomY * size, kLowestOrigin);
+    columns = ceilDivide(std::max<std::int64_t>(maxX, minX + 1) + roomX * size - originX, size);
+    rows = ceilDivide(std::max<std::int64_t>(maxY, minY + 1) + roomY * size - originY, size);
+  }
+  // Positions are int32, so the extents stay below 2^34 and the size below 2^31.
   grid.cellSize = static_cast<std::int32_t>(size);
-  grid.originX = static_cast<std::int32_t>(minX);
-  grid.originY = static_cast<std::int32_t>(minY);
+  grid.originX = static_cast<std::int32_t>(originX);
+  grid.originY = static_cast<std::int32_t>(originY);
   grid.columns = static_cast<std::int32_t>(columns);
   grid.rows = static_cast<std::int32_t>(rows);
   const std::size_t cellCount = static_cast<std::size_t>(columns * rows);
   if (grid.cells.size() < cellCount) grid.cells.resize(cellCount);
-  if (grid.ordinal.size() < slotCount) grid.ordinal.resize(slotCount);
-  const std::size_t words = (std::size_t{childCount} + kBitsPerWord - 1) / kBitsPerWord;
-  if (grid.foundBits.size() < words) grid.foundBits.resize(words);
-  // Every bit of every word has an entry, so reading one for an empty word is safe.
-  if (grid.slotOfOrdinal.size() < words * kBitsPerWord) grid.slotOfOrdinal.resize(words * kBitsPerWord);
+  if (grid.cellChanged.size() < cellCount) grid.cellChanged.resize(cellCount);
 }
 
-void tvBodyGridInsert(TvBodyGridScratch& grid, const TvBodyGridEntry& entry) {
-  std::vector<TvBodyGridEntry>& cell = grid.cells[cellOf(grid, entry.x, entry.y)];
-  if (cell.empty()) grid.usedCells.push_back(cellOf(grid, entry.x, entry.y));
-  cell.push_back(entry);
+bool tvBodyGridCovers(const TvBodyGrid& grid, std::int64_t minX, std::int64_t minY, std::int64_t maxX,
+                      std::int64_t maxY) {
+  const std::int64_t size = grid.cellSize;
+  return minX >= grid.originX && minY >= grid.originY && maxX <= grid.originX + size * grid.columns &&
+         maxY <= grid.originY + size * grid.rows;
+}
+
+void tvBodyGridInsert(TvBodyGrid& grid, const TvBodyGridEntry& entry, std::uint64_t change) {
+  const std::uint32_t at = cellOf(grid, entry.x, entry.y);
+  // A cell emptied by removals is still listed.
+  if (grid.cellChanged[at] < grid.resetAt) grid.usedCells.push_back(at);
+  grid.cells[at].push_back(entry);
+  grid.cellChanged[at] = change;
   grid.reachX = std::max<std::int64_t>(grid.reachX, entry.w);
   grid.reachY = std::max<std::int64_t>(grid.reachY, entry.h);
 }
 
-void tvBodyGridRemove(TvBodyGridScratch& grid, std::uint32_t index, std::int64_t x, std::int64_t y) {
-  std::vector<TvBodyGridEntry>& entries = grid.cells[cellOf(grid, x, y)];
-  const auto at = std::find_if(entries.begin(), entries.end(),
-                               [&](const TvBodyGridEntry& entry) { return entry.index == index; });
-  if (at == entries.end()) return;
-  *at = entries.back();
+void tvBodyGridRemove(TvBodyGrid& grid, std::uint32_t index, std::int64_t x, std::int64_t y, std::uint64_t change) {
+  const std::uint32_t at = cellOf(grid, x, y);
+  std::vector<TvBodyGridEntry>& entries = grid.cells[at];
+  const auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const TvBodyGridEntry& entry) { return entry.id.index == index; });
+  if (found == entries.end()) return;
+  *found = entries.back();
   entries.pop_back();
+  grid.cellChanged[at] = change;
 }
 
-void tvBodyGridQuery(TvBodyGridScratch& grid, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                     std::uint32_t self, std::uint32_t mask) {
-  // A body at (x, y) of size (w, h) meets the rectangle when x0 < x + w, x < x1,
-  // y0 < y + h and y < y1: its corner lies above and left of (x1, y1) by at least one
-  // and below and right of (x0, y0) by less than its size, so less than the reach.
-  const std::int64_t firstX = x0 - grid.reachX + 1, lastX = x1 - 1;
-  const std::int64_t firstY = y0 - grid.reachY + 1, lastY = y1 - 1;
-  if (firstX > lastX || firstY > lastY) return;
-  const std::int64_t column0 = clampedCell(firstX, grid.originX, grid.cellSize, grid.columns);
-  const std::int64_t column1 = clampedCell(lastX, grid.originX, grid.cellSize, grid.columns);
-  const std::int64_t row0 = clampedCell(firstY, grid.originY, grid.cellSize, grid.rows);
-  const std::int64_t row1 = clampedCell(lastY, grid.originY, grid.cellSize, grid.rows);
-  std::size_t count = grid.foundCount;
-  for (std::int64_t row = row0; row <= row1; ++row) {
-    for (std::int64_t column = column0; column <= column1; ++column) {
+void tvBodyGridQuery(const TvBodyGrid& grid, TvBodyGridScratch& scratch, std::int64_t x0, std::int64_t y0,
+                     std::int64_t x1, std::int64_t y1, std::uint32_t self, std::uint32_t mask) {
+  CellRange range;
+  if (!queryCells(grid, x0, y0, x1, y1, &range)) return;
+  std::size_t count = scratch.foundCount;
+  for (std::int64_t row = range.row0; row <= range.row1; ++row) {
+    for (std::int64_t column = range.column0; column <= range.column1; ++column) {
       const std::vector<TvBodyGridEntry>& entries = grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
-      if (grid.found.size() < count + entries.size()) grid.found.resize(2 * (count + entries.size()));
+      if (scratch.found.size() < count + entries.size()) scratch.found.resize(2 * (count + entries.size()));
       // Every entry is written and only those that count are kept: no branch to mispredict.
-      std::uint64_t* out = grid.found.data();
-      std::uint64_t* bits = grid.foundBits.data();
+      std::uint32_t* out = scratch.found.data();
+      std::uint64_t* bits = scratch.foundBits.data();
+      TvBodyGridEntry* read = scratch.foundEntries.data();
       for (const TvBodyGridEntry& entry : entries) {
-        out[count] = std::uint64_t{entry.ordinal} << 32 | entry.index;
+        out[count] = entry.ordinal;
+        read[entry.ordinal] = entry;
         const bool meets = (x0 < std::int64_t{entry.x} + entry.w) & (entry.x < x1) &
                            (y0 < std::int64_t{entry.y} + entry.h) & (entry.y < y1);
-        const bool kept = meets & ((mask & entry.layerBit) != 0) & (entry.index != self);
+        const bool kept = meets & ((mask & entry.layerBit) != 0) & (entry.id.index != self);
         count += static_cast<std::size_t>(kept);
         bits[entry.ordinal / kBitsPerWord] |= std::uint64_t{kept} << (entry.ordinal % kBitsPerWord);
       }
     }
   }
-  grid.foundCount = count;
+  scratch.foundCount = count;
 }
 
-void tvBodyGridSortFoundByOrdinal(TvBodyGridScratch& grid) {
-  if (grid.foundCount == 0) return;
-  std::uint64_t* found = grid.found.data();
-  std::uint64_t* bits = grid.foundBits.data();
-  std::uint64_t lowest = found[0], highest = found[0];
-  for (std::size_t at = 1; at < grid.foundCount; ++at) {
-    lowest = std::min(lowest, found[at]);
-    highest = std::max(highest, found[at]);
+bool tvBodyGridUnchangedSince(const TvBodyGrid& grid, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                              std::int64_t y1, std::uint64_t seen) {
+  CellRange range;
+  if (!queryCells(grid, x0, y0, x1, y1, &range)) return true;
+  std::uint64_t latest = 0;
+  for (std::int64_t row = range.row0; row <= range.row1; ++row) {
+    const std::uint64_t* changed = grid.cellChanged.data() + row * grid.columns;
+    for (std::int64_t column = range.column0; column <= range.column1; ++column) {
+      latest = std::max(latest, changed[column]);
+    }
   }
-  const std::size_t firstWord = (lowest >> 32) / kBitsPerWord;
-  const std::size_t lastWord = (highest >> 32) / kBitsPerWord;
-  if (lastWord - firstWord <= kWordsScannedPerBody * grid.foundCount) {
+  return latest <= seen;
+}
+
+void tvBodyGridFoundFor(TvBodyGridScratch& scratch, std::size_t childCount) {
+  const std::size_t words = (childCount + kBitsPerWord - 1) / kBitsPerWord;
+  if (scratch.foundBits.size() < words) scratch.foundBits.resize(words);
+  if (scratch.foundEntries.size() < childCount) scratch.foundEntries.resize(childCount);
+  scratch.foundCount = 0;
+}
+
+void tvBodyGridSortFound(TvBodyGridScratch& scratch) {
+  if (scratch.foundCount == 0) return;
+  std::uint32_t* found = scratch.found.data();
+  std::uint64_t* bits = scratch.foundBits.data();
+  const auto [lowest, highest] = std::minmax_element(found, found + scratch.foundCount);
+  const std::size_t firstWord = *lowest / kBitsPerWord;
+  const std::size_t lastWord = *highest / kBitsPerWord;
+  if (lastWord - firstWord <= kWordsScannedPerBody * scratch.foundCount) {
     // Each set bit is one body (found twice under two wrap offsets, it is set once).
     std::size_t count = 0;
     for (std::size_t word = firstWord; word <= lastWord; ++word) {
       // Most words hold no body or one: the first bit is taken without asking whether
       // there is one (an empty word writes past the kept bodies and counts nothing),
       // so only a word of two or more bodies takes a branch that may be mispredicted.
+      // Such a write lands below the number found: the last word holds a found body.
       std::uint64_t set = bits[word];
       do {
-        const std::uint64_t ordinal =
-            word * kBitsPerWord + static_cast<std::uint64_t>(std::countr_zero(set | kLastBit));
-        found[count] = ordinal << 32 | grid.slotOfOrdinal[ordinal];
+        found[count] = static_cast<std::uint32_t>(word * kBitsPerWord +
+                                                  static_cast<std::size_t>(std::countr_zero(set | kLastBit)));
         count += static_cast<std::size_t>(set != 0);
         set &= set - 1;
       } while (set != 0);
       bits[word] = 0;
     }
-    grid.foundCount = count;
+    scratch.foundCount = count;
     return;
   }
-  for (std::size_t at = 0; at < grid.foundCount; ++at) bits[(found[at] >> 32) / kBitsPerWord] = 0;
-  std::sort(found, found + grid.foundCount);
-  // A body met under two wrap offsets was found twice, with the same number.
-  grid.foundCount = static_cast<std::size_t>(std::unique(found, found + grid.foundCount) - found);
+  for (std::size_t at = 0; at < scratch.foundCount; ++at) bits[found[at] / kBitsPerWord] = 0;
+  std::sort(found, found + scratch.foundCount);
+  // A body met under two wrap offsets was found twice.
+  scratch.foundCount = static_cast<std::size_t>(std::unique(found, found + scratch.foundCount) - found);
 }

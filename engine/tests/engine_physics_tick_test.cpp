@@ -69,6 +69,20 @@ TEST_F(EnginePhysics, HitsReachTheCollisionHooksOnlyWhenThereAreAny) {
   EXPECT_FALSE(engine.hasError);
 }
 
+TEST_F(EnginePhysics, ATickWithoutPhysicsHandsOverNoHitsOfAnEarlierTick) {
+  std::size_t calls = 0;
+  runtime.onCollisions = [&](GridMapCollisions& collisions) -> std::optional<TvException> {
+    ++calls;
+    EXPECT_EQ(collisions.tileHits, (std::vector<TvTileHit>{{mover, 0, 2, 0}}));
+    return std::nullopt;
+  };
+  tick(3);  // against the cell on the second tick and again on the third
+  EXPECT_EQ(calls, 2u);
+  runtime.gate = false;
+  tick();
+  EXPECT_EQ(calls, 2u);
+}
+
 TEST_F(EnginePhysics, AFailingHookSetsTheErrorAndANearQueryInItFindsTheMovedBody) {
   std::vector<TvEntityId> nearby, scratch;
   // The scripts build the near grid with the body's centre at (27, 4); physics then

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -195,6 +196,139 @@ TEST(PhysicsCrowd, EveryBodyMovesAndHitsAsIfAllOthersWereTested) {
       ASSERT_EQ(stepped.transforms, modelled.transforms) << "tick " << tick;
     }
     EXPECT_GT(bodyHits, 0u);  // the scene is crowded enough for bodies to meet
+  }
+}
+
+// The n-th child of the world's first map that has a body.
+TvEntityId nthBody(World& world, int n) {
+  const TvEntityId map = world.maps.begin()->first;
+  for (TvEntityId c = world.slots[map.index].firstChild; c.index != 0; c = world.slots[c.index].nextSibling) {
+    if (world.bodies[c.index].present && n-- == 0) return c;
+  }
+  return {};
+}
+
+TvGridMapData& firstMap(World& world) { return world.maps.begin()->second; }
+
+// Steps both worlds once and compares everything the step produces; false when
+// anything differs.
+bool sameStep(World& stepped, World& modelled, int tick) {
+  GridMapCollisions real, expected;
+  stepped.processBodies(&real);
+  modelStep(modelled, expected);
+  EXPECT_EQ(real.tileHits, expected.tileHits) << "tick " << tick;
+  EXPECT_EQ(real.bodyHits, expected.bodyHits) << "tick " << tick;
+  EXPECT_EQ(stepped.bodies, modelled.bodies) << "tick " << tick;
+  EXPECT_EQ(stepped.transforms, modelled.transforms) << "tick " << tick;
+  return real.tileHits == expected.tileHits && real.bodyHits == expected.bodyHits &&
+         stepped.bodies == modelled.bodies && stepped.transforms == modelled.transforms;
+}
+
+// A crowd at rest makes the same moves tick after tick, and the step may remember
+// them; whatever a script, a copy or a move changes between two ticks must be seen.
+TEST(PhysicsCrowd, ChangesBetweenTicksReachTheCrowdAtRest) {
+  const Scene jam{"jammed at the wrapping corner", 16, 16, 16, true, true, 160, -12, 44, 6, 10, 2, 0};
+  World probe = sceneWorld(jam, 11);
+  const std::uint32_t edited = nthBody(probe, 40).index;
+  const auto grow = [&](World& w) {
+    TvBodyData& b = w.bodies[edited];
+    b.w = b.h = 30;
+  };
+  const auto solidAroundTheCrowd = [](World& w) {
+    TvGridMapData& map = firstMap(w);
+    for (const std::uint32_t cell : {0u, 1u, 2u, 15u, 16u, 17u, 240u, 255u}) map.cells[cell] = {1, 0, 0};
+  };
+  const auto noSolidCells = [](World& w) {
+    for (TvGridCell& cell : firstMap(w).cells) cell = {};
+  };
+  struct Edit {
+    const char* name;
+    std::function<void(World&)> first, then;  // before the first tick after the rest, and the next
+  };
+  const Edit edits[] = {
+      {"a body pushed by a script", [&](World& w) { w.bodies[edited].x += 3; }, {}},
+      {"a body pushed and put back", [&](World& w) { w.bodies[edited].y += 2; },
+       [&](World& w) { w.bodies[edited].y -= 2; }},
+      {"a body grown past every other", grow, {}},
+      {"a body's layer changed", [&](World& w) { w.bodies[edited].layer ^= 1; }, {}},
+      {"a body's mask emptied", [&](World& w) { w.bodies[edited].mask = 0; }, {}},
+      {"a body's velocity reversed",
+       [&](World& w) {
+         TvBodyData& b = w.bodies[edited];
+         b.moveX = -b.moveX;
+         b.moveY = -b.moveY;
+       },
+       {}},
+      {"a body's carry set", [&](World& w) { w.bodies[edited].carryX = 0xC000; }, {}},
+      {"a body taken out and given back", [&](World& w) { w.bodies[edited].present = 0; },
+       [&](World& w) { w.bodies[edited].present = 1; }},
+      {"a body moved to another parent", [&](World& w) { w.setParent(w.slots[edited].self, nthBody(w, 41)); }, {}},
+      {"a body destroyed", [&](World& w) { w.destroy(w.slots[edited].self); }, {}},
+      {"the last body replaced by a new entity in its slot",
+       [&](World& w) {
+         const TvEntityId map = w.maps.begin()->first;
+         TvEntityId last;
+         for (TvEntityId c = w.slots[map.index].firstChild; c.index != 0; c = w.slots[c.index].nextSibling) last = c;
+         const TvBodyData body = w.bodies[last.index];
+         w.destroy(last);
+         const TvEntityId id = w.spawn(0);
+         w.setParent(id, map);
+         w.bodies[id.index] = body;
+         EXPECT_EQ(id.index, last.index);  // the same place, the same body, another handle
+       },
+       {}},
+      {"a body spawned into the crowd",
+       [](World& w) {
+         const TvEntityId id = w.spawn(0);
+         w.setParent(id, w.maps.begin()->first);
+         w.bodies[id.index] = {1, 0, {}, 3u, 10, 10, 8, 8, 0x20000, -0x10000, 0, 0};
+       },
+       {}},
+      {"solid cells placed around the crowd", solidAroundTheCrowd, {}},
+      {"every solid cell cleared", noSolidCells, {}},
+      {"a solid cell's layer changed", [](World& w) { firstMap(w).cells[0] = {1, 1, 0}; },
+       [](World& w) { firstMap(w).cells[0].layer = 0; }},
+      {"the cells made narrower", [](World& w) { firstMap(w).cellWidth = 8; }, {}},
+      {"the map no longer wrapping on x", [](World& w) { firstMap(w).wrapX = 0; }, {}},
+      {"the map switched off for a tick", [](World& w) { firstMap(w).active = 0; },
+       [](World& w) { firstMap(w).active = 1; }},
+      {"the world replaced by another history",
+       [&](World& w) {
+         World other = sceneWorld(jam, 12);
+         GridMapCollisions ignored;
+         for (int tick = 0; tick < 20; ++tick) modelStep(other, ignored);
+         w = other;
+       },
+       {}},
+      {"the world moved in from its own copy with a body pushed",
+       [&](World& w) {
+         World other = w;
+         other.bodies[edited].x += 1;
+         w = std::move(other);
+       },
+       {}},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    World stepped = sceneWorld(jam, 11);
+    World modelled = stepped;
+    bool same = true;
+    for (int tick = 0; same && tick < 30; ++tick) same = sameStep(stepped, modelled, tick);
+    // The crowd has come to rest: most bodies no longer move.
+    const std::vector<TvBodyData> before = stepped.bodies;
+    same = same && sameStep(stepped, modelled, 30);
+    std::size_t resting = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) resting += before[i].present && before[i] == stepped.bodies[i];
+    ASSERT_GT(resting, 100u);
+
+    edit.first(stepped);
+    edit.first(modelled);
+    same = same && sameStep(stepped, modelled, 31);
+    if (edit.then) {
+      edit.then(stepped);
+      edit.then(modelled);
+    }
+    for (int tick = 32; same && tick < 36; ++tick) same = sameStep(stepped, modelled, tick);
   }
 }
 

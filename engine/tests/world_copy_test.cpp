@@ -81,14 +81,14 @@ void expectSameState(const World& a, const World& b) {
 TEST(WorldCopy, CarriesEveryMemberAndSharesNothing) {
   World original = filledWorld();
   original.nearScratch->built = 1;
-  original.bodyScratch->cellSize = 64;
+  original.bodyScratch->maps.emplace_back();
 
   World copy(original);
   expectSameState(copy, original);
   EXPECT_EQ(copy.nearScratch->built, 0);
   EXPECT_NE(copy.nearScratch.get(), original.nearScratch.get());
   EXPECT_NE(copy.bodyScratch.get(), original.bodyScratch.get());
-  EXPECT_EQ(copy.bodyScratch->cellSize, 32);  // its own, not the original's
+  EXPECT_TRUE(copy.bodyScratch->maps.empty());  // its own, not the original's
 
   // Changing the copy leaves the original alone.
   const World reference = filledWorld();
