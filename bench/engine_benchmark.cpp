@@ -3,6 +3,8 @@
 // a query is evaluated, and one tick's worth of near queries.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <random>
 #include <string>
@@ -187,7 +189,7 @@ constexpr int kSolidOneIn = 16;
 constexpr std::int32_t kPackedSpan = 200;
 constexpr std::int32_t kBodySide = 8;
 
-void physicsWorld(World& world, std::int32_t span) {
+std::vector<TvEntityId> physicsWorld(World& world, std::int32_t span) {
   std::mt19937 random(7);
   TvGridMapData header;
   header.rows = header.columns = kPhysicsMapCells;
@@ -202,6 +204,7 @@ void physicsWorld(World& world, std::int32_t span) {
   std::uniform_int_distribution<std::int32_t> place(0, span - kBodySide);
   std::uniform_int_distribution<std::int32_t> speed(1 << 16, 8 << 16);
   std::uniform_real_distribution<double> angle(0, 6.283185307179586);
+  std::vector<TvEntityId> bodies;
   for (int i = 0; i < kPhysicsBodies; ++i) {
     const TvEntityId id = world.spawn(0);
     world.setParent(id, map);
@@ -209,7 +212,9 @@ void physicsWorld(World& world, std::int32_t span) {
     const double v = speed(random);
     world.bodies[id.index] = {1, 0, {}, 1u, place(random), place(random), kBodySide, kBodySide,
                               static_cast<std::int32_t>(v * std::cos(a)), static_cast<std::int32_t>(v * std::sin(a)), 0, 0};
+    bodies.push_back(id);
   }
+  return bodies;
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
@@ -236,6 +241,46 @@ BENCHMARK(BM_PhysicsStep)
     ->Arg(kPhysicsMapCells * kPhysicsCellPixels)  // sparse
     ->Arg(kPackedSpan)                            // packed
     ->Unit(benchmark::kMicrosecond);
+
+// The packed crowd jams and then mostly replays its last moves. Here it never comes to
+// rest: before every step each body heads for a point circling the crowd, as a swarm of
+// enemies chasing the player would, so every body searches the body grid every tick.
+constexpr double kChaseSpeed = 4 * 65536.0;  // 16.16 pixels a tick
+constexpr double kChaseRadius = 150;
+constexpr double kChaseTurn = 0.05;  // radians a tick
+
+void chase(World& world, const std::vector<TvEntityId>& bodies, double targetX, double targetY) {
+  for (const TvEntityId id : bodies) {
+    TvBodyData& body = world.bodies[id.index];
+    const double dx = targetX - body.x, dy = targetY - body.y;
+    const double length = std::max(std::hypot(dx, dy), 1.0);
+    body.moveX = static_cast<std::int32_t>(kChaseSpeed * dx / length);
+    body.moveY = static_cast<std::int32_t>(kChaseSpeed * dy / length);
+  }
+}
+
+void BM_PhysicsStepChasingCrowd(benchmark::State& state) {
+  World world;
+  const std::vector<TvEntityId> bodies = physicsWorld(world, kPackedSpan);
+  GridMapCollisions hits;
+  std::size_t bodyHits = 0;
+  double angle = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    angle += kChaseTurn;
+    chase(world, bodies, kPackedSpan / 2 + kChaseRadius * std::cos(angle),
+          kPackedSpan / 2 + kChaseRadius * std::sin(angle));
+    hits.tileHits.clear();
+    hits.bodyHits.clear();
+    state.ResumeTiming();
+    world.processBodies(&hits);
+    benchmark::DoNotOptimize(hits.bodyHits.data());
+    bodyHits += hits.bodyHits.size();
+  }
+  state.counters["body_hits"] =
+      benchmark::Counter(static_cast<double>(bodyHits) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PhysicsStepChasingCrowd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -99,7 +99,7 @@ class ScenarioGame {
  private:
   static tavlo_run::RunnerDelegateSetup runnerSetup(const tavlo_run::FileMap& files);
 
-  tavlo_run::CompiledScripts scripts_;
+  CompiledScripts scripts_;
   std::ostringstream diagnostics_;
   tavlo_run::RunnerDelegate delegate_;
   const tavlo_run::InputScript noInput_;
