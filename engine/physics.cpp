@@ -147,17 +147,27 @@ struct MapStep {
       }
     }
     tvBodyGridSortFound(scratch);
-    const bool unshifted = offsets.xCount == 1 && offsets.yCount == 1;
+    // The grid holds each body as placed, so the bodies found are read from there.
+    const TvBodyGridEntry* placed = memory.placed.data();
+    const std::uint32_t* found = scratch.found.data();
+    if (offsets.xCount == 1 && offsets.yCount == 1) {
+      // Unshifted, the query already kept only the bodies that meet the swept box.
+      candidates.bodies.resize(scratch.foundCount);
+      BodyCandidate* to = candidates.bodies.data();
+      for (std::size_t at = 0; at < scratch.foundCount; ++at) {
+        const TvBodyGridEntry& other = placed[found[at]];
+        to[at] = {{other.x, std::int64_t{other.x} + other.w, other.y, std::int64_t{other.y} + other.h}, other.id};
+      }
+      return;
+    }
     for (std::size_t at = 0; at < scratch.foundCount; ++at) {
-      const std::uint32_t ordinal = scratch.found[at];
-      const TvBodyGridEntry& other = scratch.foundEntries[ordinal];
+      const TvBodyGridEntry& other = placed[found[at]];
       for (int i = 0; i < offsets.xCount; ++i) {
         for (int j = 0; j < offsets.yCount; ++j) {
           const std::int64_t left = std::int64_t{other.x} + offsets.x[i];
           const std::int64_t top = std::int64_t{other.y} + offsets.y[j];
           const Rect box{left, left + other.w, top, top + other.h};
-          // Unshifted, the query already kept only the bodies that meet the swept box.
-          if (unshifted || overlaps(box, swept)) candidates.bodies.push_back({box, other.id});
+          if (overlaps(box, swept)) candidates.bodies.push_back({box, other.id});
         }
       }
     }

@@ -20,6 +20,8 @@ constexpr std::int64_t kRoomShare = 4;
 constexpr std::int64_t kLowestOrigin = std::numeric_limits<std::int32_t>::min();
 // Scanning a word costs about what placing one body costs in a sort.
 constexpr std::size_t kWordsScannedPerBody = 4;
+// Bits taken from a word of found bodies before asking whether it holds more.
+constexpr std::size_t kTakenPerWord = 2;
 
 // The column (or row) of a coordinate, clamped into the grid.
 std::int64_t clampedCell(std::int64_t coordinate, std::int64_t origin, std::int64_t cellSize, std::int64_t count) {
@@ -130,17 +132,25 @@ void tvBodyGridQuery(const TvBodyGrid& grid, TvBodyGridScratch& scratch, std::in
   CellRange range;
   if (!queryCells(grid, x0, y0, x1, y1, &range)) return;
   std::size_t count = scratch.foundCount;
+  // The cells' entries lie apart on the heap: asking for all of them before reading
+  // any lets their loads overlap instead of waiting on one cell after another.
+  std::size_t listed = 0;
   for (std::int64_t row = range.row0; row <= range.row1; ++row) {
     for (std::int64_t column = range.column0; column <= range.column1; ++column) {
       const std::vector<TvBodyGridEntry>& entries = grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
-      if (scratch.found.size() < count + entries.size()) scratch.found.resize(2 * (count + entries.size()));
-      // Every entry is written and only those that count are kept: no branch to mispredict.
-      std::uint32_t* out = scratch.found.data();
-      std::uint64_t* bits = scratch.foundBits.data();
-      TvBodyGridEntry* read = scratch.foundEntries.data();
+      __builtin_prefetch(entries.data());
+      listed += entries.size();
+    }
+  }
+  if (scratch.found.size() < count + listed) scratch.found.resize(2 * (count + listed));
+  // Every entry is written and only those that count are kept: no branch to mispredict.
+  std::uint32_t* out = scratch.found.data();
+  std::uint64_t* bits = scratch.foundBits.data();
+  for (std::int64_t row = range.row0; row <= range.row1; ++row) {
+    for (std::int64_t column = range.column0; column <= range.column1; ++column) {
+      const std::vector<TvBodyGridEntry>& entries = grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
       for (const TvBodyGridEntry& entry : entries) {
         out[count] = entry.ordinal;
-        read[entry.ordinal] = entry;
         const bool meets = (x0 < std::int64_t{entry.x} + entry.w) & (entry.x < x1) &
                            (y0 < std::int64_t{entry.y} + entry.h) & (entry.y < y1);
         const bool kept = meets & ((mask & entry.layerBit) != 0) & (entry.id.index != self);
@@ -169,7 +179,6 @@ bool tvBodyGridUnchangedSince(const TvBodyGrid& grid, std::int64_t x0, std::int6
 void tvBodyGridFoundFor(TvBodyGridScratch& scratch, std::size_t childCount) {
   const std::size_t words = (childCount + kBitsPerWord - 1) / kBitsPerWord;
   if (scratch.foundBits.size() < words) scratch.foundBits.resize(words);
-  if (scratch.foundEntries.size() < childCount) scratch.foundEntries.resize(childCount);
   scratch.foundCount = 0;
 }
 
@@ -182,18 +191,24 @@ void tvBodyGridSortFound(TvBodyGridScratch& scratch) {
   const std::size_t lastWord = *highest / kBitsPerWord;
   if (lastWord - firstWord <= kWordsScannedPerBody * scratch.foundCount) {
     // Each set bit is one body (found twice under two wrap offsets, it is set once).
+    // Most words hold at most two bodies: their bits are taken without asking whether
+    // there are any (a missing one writes past the kept bodies and counts nothing), so
+    // only a word of three or more takes a branch that may be mispredicted. Such a write
+    // lands at most one past the number found: the last word holds a found body.
+    if (scratch.found.size() < scratch.foundCount + kTakenPerWord) {
+      scratch.found.resize(scratch.foundCount + kTakenPerWord);
+      found = scratch.found.data();
+    }
     std::size_t count = 0;
     for (std::size_t word = firstWord; word <= lastWord; ++word) {
-      // Most words hold no body or one: the first bit is taken without asking whether
-      // there is one (an empty word writes past the kept bodies and counts nothing),
-      // so only a word of two or more bodies takes a branch that may be mispredicted.
-      // Such a write lands below the number found: the last word holds a found body.
       std::uint64_t set = bits[word];
       do {
-        found[count] = static_cast<std::uint32_t>(word * kBitsPerWord +
-                                                  static_cast<std::size_t>(std::countr_zero(set | kLastBit)));
-        count += static_cast<std::size_t>(set != 0);
-        set &= set - 1;
+        for (std::size_t taken = 0; taken < kTakenPerWord; ++taken) {
+          found[count] = static_cast<std::uint32_t>(word * kBitsPerWord +
+                                                    static_cast<std::size_t>(std::countr_zero(set | kLastBit)));
+          count += static_cast<std::size_t>(set != 0);
+          set &= set - 1;
+        }
       } while (set != 0);
       bits[word] = 0;
     }

@@ -125,7 +125,4 @@ struct TvBodyGridScratch {
   // The same bodies as one bit per ordinal, zero again after every sort: a crowd's few
   // found bodies come out in order by scanning a few words instead of sorting.
   std::vector<std::uint64_t> foundBits;
-  // Per ordinal: the body as the query last read it from the grid. The bodies found
-  // are read back from here, still in the cache, rather than from the map's lists.
-  std::vector<TvBodyGridEntry> foundEntries;
 };
