@@ -145,7 +145,6 @@ void tvBodyGridQuery(const TvBodyGrid& grid, TvBodyGridScratch& scratch, std::in
   if (scratch.found.size() < count + listed) scratch.found.resize(2 * (count + listed));
   // Every entry is written and only those that count are kept: no branch to mispredict.
   std::uint32_t* out = scratch.found.data();
-  std::uint64_t* bits = scratch.foundBits.data();
   for (std::int64_t row = range.row0; row <= range.row1; ++row) {
     for (std::int64_t column = range.column0; column <= range.column1; ++column) {
       const std::vector<TvBodyGridEntry>& entries = grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
@@ -155,7 +154,6 @@ void tvBodyGridQuery(const TvBodyGrid& grid, TvBodyGridScratch& scratch, std::in
                            (y0 < std::int64_t{entry.y} + entry.h) & (entry.y < y1);
         const bool kept = meets & ((mask & entry.layerBit) != 0) & (entry.id.index != self);
         count += static_cast<std::size_t>(kept);
-        bits[entry.ordinal / kBitsPerWord] |= std::uint64_t{kept} << (entry.ordinal % kBitsPerWord);
       }
     }
   }
@@ -199,6 +197,9 @@ void tvBodyGridSortFound(TvBodyGridScratch& scratch) {
       scratch.found.resize(scratch.foundCount + kTakenPerWord);
       found = scratch.found.data();
     }
+    for (std::size_t at = 0; at < scratch.foundCount; ++at) {
+      bits[found[at] / kBitsPerWord] |= std::uint64_t{1} << (found[at] % kBitsPerWord);
+    }
     std::size_t count = 0;
     for (std::size_t word = firstWord; word <= lastWord; ++word) {
       std::uint64_t set = bits[word];
@@ -215,7 +216,6 @@ void tvBodyGridSortFound(TvBodyGridScratch& scratch) {
     scratch.foundCount = count;
     return;
   }
-  for (std::size_t at = 0; at < scratch.foundCount; ++at) bits[found[at] / kBitsPerWord] = 0;
   std::sort(found, found + scratch.foundCount);
   // A body met under two wrap offsets was found twice.
   scratch.foundCount = static_cast<std::size_t>(std::unique(found, found + scratch.foundCount) - found);

@@ -122,7 +122,7 @@ struct TvBodyGridScratch {
   // vector only grows).
   std::vector<std::uint32_t> found;
   std::size_t foundCount = 0;
-  // The same bodies as one bit per ordinal, zero again after every sort: a crowd's few
+  // One bit per ordinal, set and cleared again by a sort: a crowd's few
   // found bodies come out in order by scanning a few words instead of sorting.
   std::vector<std::uint64_t> foundBits;
 };
