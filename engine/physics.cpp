@@ -143,25 +143,30 @@ struct MapStep {
     for (int i = 0; i < offsets.xCount; ++i) {
       for (int j = 0; j < offsets.yCount; ++j) {
         tvBodyGridQuery(memory.grid, scratch, swept.left - offsets.x[i], swept.top - offsets.y[j],
-                        swept.right - offsets.x[i], swept.bottom - offsets.y[j], self, body.mask);
+                        swept.right - offsets.x[i], swept.bottom - offsets.y[j], self);
       }
     }
     tvBodyGridSortFound(scratch);
-    // The grid holds each body as placed, so the bodies found are read from there.
+    // The bodies found are read from their placements, which hold their layers.
     const TvBodyGridEntry* placed = memory.placed.data();
     const std::uint32_t* found = scratch.found.data();
     if (offsets.xCount == 1 && offsets.yCount == 1) {
-      // Unshifted, the query already kept only the bodies that meet the swept box.
+      // Unshifted, the query already kept only the bodies that meet the swept box. Each
+      // is written and only those of the mask's layers are kept: no branch to mispredict.
       candidates.bodies.resize(scratch.foundCount);
       BodyCandidate* to = candidates.bodies.data();
+      std::size_t count = 0;
       for (std::size_t at = 0; at < scratch.foundCount; ++at) {
         const TvBodyGridEntry& other = placed[found[at]];
-        to[at] = {{other.x, std::int64_t{other.x} + other.w, other.y, std::int64_t{other.y} + other.h}, other.id};
+        to[count] = {{other.x, std::int64_t{other.x} + other.w, other.y, std::int64_t{other.y} + other.h}, other.id};
+        count += static_cast<std::size_t>((body.mask & other.layerBit) != 0);
       }
+      candidates.bodies.resize(count);
       return;
     }
     for (std::size_t at = 0; at < scratch.foundCount; ++at) {
       const TvBodyGridEntry& other = placed[found[at]];
+      if ((body.mask & other.layerBit) == 0) continue;
       for (int i = 0; i < offsets.xCount; ++i) {
         for (int j = 0; j < offsets.yCount; ++j) {
           const std::int64_t left = std::int64_t{other.x} + offsets.x[i];
@@ -228,12 +233,12 @@ struct MapStep {
 
   // The move itself, against the tile candidates already gathered and the bodies the
   // grid finds; its hits are appended to the collisions.
-  MoveEnd search(std::uint32_t index, TvEntityId self, const TvBodyData& body, std::int64_t dx, std::int64_t dy,
+  MoveEnd search(std::uint32_t ordinal, TvEntityId self, const TvBodyData& body, std::int64_t dx, std::int64_t dy,
                  const Rect& swept, const WrapOffsets& offsets) {
     MoveEnd end{0, 0, static_cast<std::int32_t>((std::int64_t{body.moveX} + body.carryX) & kCarryMask),
                 static_cast<std::int32_t>((std::int64_t{body.moveY} + body.carryY) & kCarryMask)};
     candidates.bodies.clear();
-    gatherBodies(index, body, swept, offsets);
+    gatherBodies(ordinal, body, swept, offsets);
     const std::int64_t w = body.w, h = body.h;
     std::int64_t x = body.x, y = body.y;
     if (candidates.tiles.empty() && candidates.bodies.empty()) {
@@ -327,7 +332,7 @@ struct MapStep {
       appendRange(collisions.tileHits, was.tileHits, memo.tileHitFrom, memo.tileHitCount);
       appendRange(collisions.bodyHits, was.bodyHits, memo.bodyHitFrom, memo.bodyHitCount);
     } else {
-      end = search(index, self, body, dx, dy, swept, offsets);
+      end = search(ordinal, self, body, dx, dy, swept, offsets);
     }
 
     remember(memo, body, end, tileHitsFrom, bodyHitsFrom);
@@ -338,7 +343,7 @@ struct MapStep {
     if (end.x != x || end.y != y) {
       TvBodyGridEntry& placed = memory.placed[ordinal];
       const std::uint64_t change = ++scratch.changes;
-      tvBodyGridRemove(memory.grid, index, placed.x, placed.y, change);
+      tvBodyGridRemove(memory.grid, ordinal, placed.x, placed.y, change);
       placed.x = end.x;
       placed.y = end.y;
       tvBodyGridInsert(memory.grid, placed, change);
@@ -423,7 +428,7 @@ void prepareMap(World& world, const TvGridMapData& map, TvBodyMapMemory& memory,
     TvBodyGridEntry& placed = memory.placed[at];
     if (entry == placed) continue;
     const std::uint64_t change = ++scratch.changes;
-    tvBodyGridRemove(grid, placed.id.index, placed.x, placed.y, change);
+    tvBodyGridRemove(grid, at, placed.x, placed.y, change);
     placed = entry;
     tvBodyGridInsert(grid, placed, change);
   }

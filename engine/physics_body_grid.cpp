@@ -110,17 +110,17 @@ void tvBodyGridInsert(TvBodyGrid& grid, const TvBodyGridEntry& entry, std::uint6
   const std::uint32_t at = cellOf(grid, entry.x, entry.y);
   // A cell emptied by removals is still listed.
   if (grid.cellChanged[at] < grid.resetAt) grid.usedCells.push_back(at);
-  grid.cells[at].push_back(entry);
+  grid.cells[at].push_back({entry.x, entry.y, entry.w, entry.h, entry.ordinal});
   grid.cellChanged[at] = change;
   grid.reachX = std::max<std::int64_t>(grid.reachX, entry.w);
   grid.reachY = std::max<std::int64_t>(grid.reachY, entry.h);
 }
 
-void tvBodyGridRemove(TvBodyGrid& grid, std::uint32_t index, std::int64_t x, std::int64_t y, std::uint64_t change) {
+void tvBodyGridRemove(TvBodyGrid& grid, std::uint32_t ordinal, std::int64_t x, std::int64_t y, std::uint64_t change) {
   const std::uint32_t at = cellOf(grid, x, y);
-  std::vector<TvBodyGridEntry>& entries = grid.cells[at];
+  std::vector<TvBodyGridSpot>& entries = grid.cells[at];
   const auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const TvBodyGridEntry& entry) { return entry.id.index == index; });
+                                  [&](const TvBodyGridSpot& entry) { return entry.ordinal == ordinal; });
   if (found == entries.end()) return;
   *found = entries.back();
   entries.pop_back();
@@ -128,7 +128,7 @@ void tvBodyGridRemove(TvBodyGrid& grid, std::uint32_t index, std::int64_t x, std
 }
 
 void tvBodyGridQuery(const TvBodyGrid& grid, TvBodyGridScratch& scratch, std::int64_t x0, std::int64_t y0,
-                     std::int64_t x1, std::int64_t y1, std::uint32_t self, std::uint32_t mask) {
+                     std::int64_t x1, std::int64_t y1, std::uint32_t self) {
   CellRange range;
   if (!queryCells(grid, x0, y0, x1, y1, &range)) return;
   std::size_t count = scratch.foundCount;
@@ -137,7 +137,7 @@ void tvBodyGridQuery(const TvBodyGrid& grid, TvBodyGridScratch& scratch, std::in
   std::size_t listed = 0;
   for (std::int64_t row = range.row0; row <= range.row1; ++row) {
     for (std::int64_t column = range.column0; column <= range.column1; ++column) {
-      const std::vector<TvBodyGridEntry>& entries = grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
+      const std::vector<TvBodyGridSpot>& entries = grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
       __builtin_prefetch(entries.data());
       listed += entries.size();
     }
@@ -147,12 +147,12 @@ void tvBodyGridQuery(const TvBodyGrid& grid, TvBodyGridScratch& scratch, std::in
   std::uint32_t* out = scratch.found.data();
   for (std::int64_t row = range.row0; row <= range.row1; ++row) {
     for (std::int64_t column = range.column0; column <= range.column1; ++column) {
-      const std::vector<TvBodyGridEntry>& entries = grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
-      for (const TvBodyGridEntry& entry : entries) {
+      const std::vector<TvBodyGridSpot>& entries = grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
+      for (const TvBodyGridSpot& entry : entries) {
         out[count] = entry.ordinal;
         const bool meets = (x0 < std::int64_t{entry.x} + entry.w) & (entry.x < x1) &
                            (y0 < std::int64_t{entry.y} + entry.h) & (entry.y < y1);
-        const bool kept = meets & ((mask & entry.layerBit) != 0) & (entry.id.index != self);
+        const bool kept = meets & (entry.ordinal != self);
         count += static_cast<std::size_t>(kept);
       }
     }

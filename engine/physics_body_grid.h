@@ -24,12 +24,12 @@ bool tvBodyGridCovers(const TvBodyGrid& grid, std::int64_t minX, std::int64_t mi
                       std::int64_t maxY);
 // Insert and remove mark the cell changed at `change`, which is not below the reset's.
 void tvBodyGridInsert(TvBodyGrid& grid, const TvBodyGridEntry& entry, std::uint64_t change);
-// Forgets the body of this slot, inserted with its top-left corner at (x, y).
-void tvBodyGridRemove(TvBodyGrid& grid, std::uint32_t index, std::int64_t x, std::int64_t y, std::uint64_t change);
-// Appends to the scratch's found ordinals every body but `self` whose layer is in
-// `mask` and whose rectangle meets the given one.
+// Forgets the body of this child ordinal, inserted with its top-left corner at (x, y).
+void tvBodyGridRemove(TvBodyGrid& grid, std::uint32_t ordinal, std::int64_t x, std::int64_t y, std::uint64_t change);
+// Appends to the scratch's found ordinals every body but the one of ordinal `self`
+// whose rectangle meets the given one, whatever its layer.
 void tvBodyGridQuery(const TvBodyGrid& grid, TvBodyGridScratch& scratch, std::int64_t x0, std::int64_t y0,
-                     std::int64_t x1, std::int64_t y1, std::uint32_t self, std::uint32_t mask);
+                     std::int64_t x1, std::int64_t y1, std::uint32_t self);
 // Whether no cell the same query reads has changed after change count `seen`.
 bool tvBodyGridUnchangedSince(const TvBodyGrid& grid, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                               std::int64_t y1, std::uint64_t seen);

@@ -53,6 +53,13 @@ struct TvBodyGridEntry {
   friend bool operator==(const TvBodyGridEntry&, const TvBodyGridEntry&) = default;
 };
 
+// One body as a grid cell keeps it: only what a query tests, so that a crowd's cells
+// stay few cache lines. The rest of the body is in the map's placements.
+struct TvBodyGridSpot {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  std::uint32_t ordinal = 0;  // its place in the map's child list
+};
+
 // A uniform grid of one map's bodies. Each body is kept once, in the cell of its
 // top-left corner; a query looks as far up and left of a rectangle as the widest and
 // tallest body reaches. Every cell remembers when its bodies last changed, so that a
@@ -62,7 +69,7 @@ struct TvBodyGrid {
   std::int32_t originX = 0, originY = 0;
   std::int32_t columns = 1, rows = 1;
   std::int64_t reachX = 0, reachY = 0;  // the largest w and h inserted since the reset
-  std::vector<std::vector<TvBodyGridEntry>> cells;  // only grows
+  std::vector<std::vector<TvBodyGridSpot>> cells;  // only grows
   std::vector<std::uint32_t> usedCells;  // cells that received a body since the last reset
   std::vector<std::uint64_t> cellChanged;  // per cell: the change count of its last insert or remove
   std::uint64_t resetAt = 0;               // the change count of the last reset
