@@ -21,6 +21,7 @@
 #include "test-support/wav_writer.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
+#include "tools/tavlo-run/tests/command_run.h"
 #include "tools/tavlo-run/tests/scratch_folder.h"
 
 namespace tavlo_run {
@@ -31,7 +32,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // Bytes before the samples of the file --audio writes: RIFF, a 16-byte "fmt " chunk, the "data" header.
-constexpr std::size_t kFloatWavHeader = 44;
 constexpr std::uint32_t kTickFrames = kAudioBlockFrames;
 // A 16-bit sample of 16384 (0.5) at volume 1 and pan 0 adds this to each side.
 constexpr float kHalfCentred = 0.35355338f;
@@ -42,25 +42,17 @@ class AudioRun : public ::testing::Test {
   int run(int ticks) {
     const std::vector<std::string> words = {(root / "game").string(), "--ticks", std::to_string(ticks), "--audio",
                                             audioFile.string()};
-    const std::vector<std::string_view> arguments(words.begin(), words.end());
-    std::ostringstream diagnostics;
-    ::testing::internal::CaptureStdout();
-    const int status = runCommandLine(arguments, scriptRunnerHooks(), diagnostics);
-    printed = ::testing::internal::GetCapturedStdout();
-    messages = diagnostics.str();
+    const tavlo_run_test::CommandRun run = tavlo_run_test::runCommand(words);
+    printed = run.printed;
+    messages = run.messages;
     left.clear();
     right.clear();
-    std::ifstream in(audioFile, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < kFloatWavHeader) return status;
-    const std::size_t frames = (bytes.size() - kFloatWavHeader) / (2 * sizeof(float));
-    for (std::size_t i = 0; i < frames; ++i) {
-      float sides[2];
-      std::memcpy(sides, bytes.data() + kFloatWavHeader + i * sizeof sides, sizeof sides);
-      left.push_back(sides[0]);
-      right.push_back(sides[1]);
+    const std::vector<float> samples = tavlo_run_test::floatWavSamples(audioFile);
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+      left.push_back(samples[i]);
+      right.push_back(samples[i + 1]);
     }
-    return status;
+    return run.status;
   }
 
   void write(const std::string& name, std::string_view text) { root.write("game/" + name, text); }

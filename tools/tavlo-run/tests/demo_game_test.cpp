@@ -16,13 +16,13 @@
 #include "engine/audio_format.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
+#include "tools/tavlo-run/tests/command_run.h"
 #include "tools/tavlo-run/tests/scratch_folder.h"
 
 namespace tavlo_run {
 namespace {
 
 constexpr int kTicks = 601;
-constexpr std::size_t kFloatWavHeader = 44;
 constexpr std::size_t kSummaryEvery = 300;
 
 // One printed summary: "frame F score S walls W bumps B".
@@ -87,20 +87,13 @@ struct DemoRun {
     const std::vector<std::string> words = {TAVLO_DEMO_GAME,     "--ticks", std::to_string(ticks),
                                             "--frames",          frameFile.string(), "--audio",
                                             audioFile.string()};
-    const std::vector<std::string_view> arguments(words.begin(), words.end());
-    std::ostringstream diagnostics;
-    ::testing::internal::CaptureStdout();
-    status = runCommandLine(arguments, scriptRunnerHooks(), diagnostics);
-    printed = ::testing::internal::GetCapturedStdout();
-    messages = diagnostics.str();
-
+    const tavlo_run_test::CommandRun run = tavlo_run_test::runCommand(words);
+    status = run.status;
+    printed = run.printed;
+    messages = run.messages;
     std::ifstream frameLines(frameFile);
     for (std::string line; std::getline(frameLines, line);) frames.push_back(line);
-    std::ifstream in(audioFile, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < kFloatWavHeader) return;
-    samples.resize((bytes.size() - kFloatWavHeader) / sizeof(float));
-    std::memcpy(samples.data(), bytes.data() + kFloatWavHeader, samples.size() * sizeof(float));
+    samples = tavlo_run_test::floatWavSamples(audioFile);
   }
 
   tavlo_run_test::ScratchFolder root;

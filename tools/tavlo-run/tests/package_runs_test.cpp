@@ -12,6 +12,7 @@
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/runner_delegate.h"
 #include "tools/tavlo-run/script_compiler.h"
+#include "tools/tavlo-run/tests/command_run.h"
 #include "tools/tavlo-run/tests/scratch_folder.h"
 
 namespace tavlo_run_test {
@@ -30,15 +31,8 @@ struct PackageResult {
 PackageResult runPackage(const ScratchFolder& scratch, const std::vector<std::uint8_t>& package) {
   const std::string game = scratch.write("game.tavlo", package).string();
   const std::string frames = (scratch / "frames.jsonl").string();
-  const std::vector<std::string_view> arguments = {game, "--ticks", "2", "--frames", frames};
-  std::ostringstream diagnostics;
-  PackageResult run;
-  ::testing::internal::CaptureStdout();
-  run.status = tavlo_run::runCommandLine(arguments, tavlo_run::scriptRunnerHooks(), diagnostics);
-  run.printed = ::testing::internal::GetCapturedStdout();
-  run.messages = diagnostics.str();
-  run.frames = readText(scratch / "frames.jsonl");
-  return run;
+  const tavlo_run_test::CommandRun command = tavlo_run_test::runCommand({game, "--ticks", "2", "--frames", frames});
+  return {command.status, command.printed, command.messages, readText(scratch / "frames.jsonl")};
 }
 
 TEST(PackageRun, APackagedGameRunsWithTheBuiltInFont) {

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/tavlo-run/run_project.h"
-#include "tools/tavlo-run/script_compiler.h"
+#include "tools/tavlo-run/tests/command_run.h"
 #include "tools/tavlo-run/tests/scratch_folder.h"
 
 namespace tavlo_run_test {
@@ -21,16 +20,13 @@ class ScriptRun : public ::testing::Test {
   int run(std::vector<std::string> options) {
     std::vector<std::string> words = {(root / "game").string(), "--frames", frameFile.string()};
     words.insert(words.end(), options.begin(), options.end());
-    const std::vector<std::string_view> arguments(words.begin(), words.end());
-    std::ostringstream diagnostics;
-    ::testing::internal::CaptureStdout();
-    const int status = tavlo_run::runCommandLine(arguments, tavlo_run::scriptRunnerHooks(), diagnostics);
-    printed = ::testing::internal::GetCapturedStdout();
-    messages = diagnostics.str();
+    const CommandRun run = runCommand(words);
+    printed = run.printed;
+    messages = run.messages;
     frames.clear();
     std::istringstream in(readText(frameFile));
     for (std::string line; std::getline(in, line);) frames.push_back(line);
-    return status;
+    return run.status;
   }
 
   // Writes a file of the project, which is the folder game under the scratch folder.

@@ -10,6 +10,7 @@
 
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
+#include "tools/tavlo-run/tests/command_run.h"
 #include "tools/tavlo-run/tests/scratch_folder.h"
 
 namespace tavlo_run {
@@ -28,13 +29,10 @@ class StorageRun : public ::testing::Test {
     root.write("game/main.py", main);
     const std::vector<std::string> words = {(root / "game").string(), "--ticks", std::to_string(ticks),
                                             "--storage", storage.string()};
-    const std::vector<std::string_view> arguments(words.begin(), words.end());
-    std::ostringstream diagnostics;
-    ::testing::internal::CaptureStdout();
-    const int status = runCommandLine(arguments, scriptRunnerHooks(), diagnostics);
-    printed = ::testing::internal::GetCapturedStdout();
-    messages = diagnostics.str();
-    return status;
+    const tavlo_run_test::CommandRun run = tavlo_run_test::runCommand(words);
+    printed = run.printed;
+    messages = run.messages;
+    return run.status;
   }
   std::string stored() { return readText(storage / "storage.json"); }
 
