@@ -40,11 +40,11 @@ const PrefDef& def(uint32_t row) { return kTable[row < kPrefCount ? row : 0]; }
 uint32_t wordCount(uint32_t row) { return row < kPrefCount ? kWordCounts[row] : 0; }
 
 uint32_t find(const char* key) {
-  if (!key) return kNoRow;
+  if (!key) return kNotFound;
   for (uint32_t row = 0; row < kPrefCount; ++row) {
     if (std::strcmp(kTable[row].key, key) == 0) return row;
   }
-  return kNoRow;
+  return kNotFound;
 }
 
 }  // namespace tvu::prefs

@@ -34,7 +34,8 @@ enum PrefRow : uint32_t {
       kPrefCount
 };
 
-inline constexpr uint32_t kNoRow = 0xFFFFFFFFu;
+// What the lookups of the preference, section and row tables give for no match.
+inline constexpr uint32_t kNotFound = 0xFFFFFFFFu;
 
 // Row 0: a choice of these.
 enum Appearance : int32_t { kAppearanceAutomatic = 0, kAppearanceDark = 1, kAppearanceLight = 2 };
@@ -48,7 +49,7 @@ uint32_t count();
 const PrefDef& def(uint32_t row);
 // The number of words of a choice row; 0 for other rows.
 uint32_t wordCount(uint32_t row);
-// Exact, case-sensitive key match; kNoRow for null or an unknown key.
+// Exact, case-sensitive key match; kNotFound for null or an unknown key.
 uint32_t find(const char* key);
 
 // Reads: 0, false or "" past the table.

@@ -22,17 +22,17 @@ const char* tvu_prefs_key(uint32_t index) {
 
 int tvu_prefs_kind(const char* key) {
   const uint32_t row = tvu::prefs::find(key);
-  return row == tvu::prefs::kNoRow ? 0 : tvu::prefs::def(row).kind;
+  return row == tvu::prefs::kNotFound ? 0 : tvu::prefs::def(row).kind;
 }
 
 const char* tvu_prefs_get(const char* key) {
   const uint32_t row = tvu::prefs::find(key);
-  return row == tvu::prefs::kNoRow ? nullptr : tvu::prefs::text(row);
+  return row == tvu::prefs::kNotFound ? nullptr : tvu::prefs::text(row);
 }
 
 const char* tvu_prefs_default(const char* key) {
   const uint32_t row = tvu::prefs::find(key);
-  if (row == tvu::prefs::kNoRow) return nullptr;
+  if (row == tvu::prefs::kNotFound) return nullptr;
   const tvu::prefs::PrefDef& d = tvu::prefs::def(row);
   if (d.kind == tvu::prefs::kKindChoice) return d.words[d.defaultValue];
   const tvu::NumberText number = tvu::formatInteger(d.defaultValue);
@@ -43,7 +43,7 @@ const char* tvu_prefs_default(const char* key) {
 
 bool tvu_prefs_set(const char* key, const char* value) {
   const uint32_t row = tvu::prefs::find(key);
-  return row != tvu::prefs::kNoRow && tvu::prefs::setText(row, value);
+  return row != tvu::prefs::kNotFound && tvu::prefs::setText(row, value);
 }
 
 void tvu_prefs_reset(void) { tvu::prefs::reset(); }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "editor/prefs/prefs.h"
+
 namespace tvu::prefs {
 
 // Platform masks: bit n for platform n.
@@ -50,8 +52,6 @@ struct RowDef {
   const char* const* choices; // segmented and menu rows: English labels in value order, ended by null
   const uint8_t* order;       // entry i: the choice drawn at position i; null for value order
 };
-
-inline constexpr uint32_t kNotFound = 0xFFFFFFFFu;
 
 uint32_t sectionCount();
 // An index of 9 or more gives section 0.

@@ -20,8 +20,8 @@ TEST_F(PrefsValues, TheTableHoldsEveryRowWithItsDefault) {
   }
   EXPECT_EQ(wordCount(kRowNewProjectStarter), 15u);
   EXPECT_STREQ(def(99).key, "tavlo.appearance");
-  EXPECT_EQ(find("Tavlo.gameVolume"), kNoRow);
-  EXPECT_EQ(find(nullptr), kNoRow);
+  EXPECT_EQ(find("Tavlo.gameVolume"), kNotFound);
+  EXPECT_EQ(find(nullptr), kNotFound);
   EXPECT_EQ(value(23), 0);
   EXPECT_FALSE(on(23));
   EXPECT_STREQ(choice(kRowGameVolume), "");
