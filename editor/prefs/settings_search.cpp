@@ -24,7 +24,7 @@ constexpr int kMissing = -1;
 
 constexpr uint32_t kMaxSections = 16;
 
-const char* kProjectsShowId = "general.projects-show";
+constexpr const char* kProjectsShowId = "general.projects-show";
 // The button that shows the projects folder is named for each platform's file manager.
 L10nLiteral showInFiles = l10nLiteral("Show in Files");
 L10nLiteral showInFileExplorer = l10nLiteral("Show in File Explorer");
