@@ -59,10 +59,19 @@ struct Dice {
   Dice() = default;
   explicit Dice(uint64_t seed) : state(seed) {}
 
-  uint64_t next();
-  double unit();                    // [0, 1)
+  // Inline: synthesis refills its noise from the dice inside its innermost loop,
+  // where a call would force the filter state out of registers.
+  uint64_t next() {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // [0, 1): the top 53 bits times 2^-53.
+  double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
   float uniform(float lo, float hi);
-  int integer(int a, int b);        // a..b inclusive
+  int integer(int a, int b);  // a..b inclusive
 };
 
 // 0 pickup, 1 laser, 2 explosion, 3 powerup, 4 hit, 5 jump, 6 blip; 7 and above random.

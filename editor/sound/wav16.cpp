@@ -50,10 +50,14 @@ std::vector<uint8_t> buildWav16(const float* samples, unsigned int count, unsign
   put16(out, kBitsPerSample);
   putTag(out, "data");
   put32(out, static_cast<uint32_t>(dataBytes));
+  out.resize(static_cast<size_t>(dataBytes + kHeaderBytes));
+  uint8_t* data = out.data() + kHeaderBytes;
   for (unsigned int i = 0; i < count; ++i) {
     // std::clamp passes NaN through, and the saturating conversion gives it 0.
     const float value = std::clamp(samples[i], -1.0f, 1.0f) * kFullScale;
-    put16(out, static_cast<uint16_t>(static_cast<int16_t>(tvToInt32Truncated(value))));
+    const auto word = static_cast<uint16_t>(static_cast<int16_t>(tvToInt32Truncated(value)));
+    data[2 * i] = static_cast<uint8_t>(word & 0xFF);
+    data[2 * i + 1] = static_cast<uint8_t>(word >> 8);
   }
   return out;
 }
