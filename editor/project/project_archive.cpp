@@ -17,6 +17,10 @@ constexpr std::string_view kResourceForkFolder = "__MACOSX/";
 // Kept at any depth: the original files of converted assets.
 constexpr std::string_view kOriginsFolder = ".origin/";
 
+// An empty entry is an empty file, not a removal: setFile takes null as removal,
+// and an empty vector's data() may be null.
+constexpr uint8_t kNoBytes = 0;
+
 }  // namespace
 
 bool isArchived(const Session& session, std::string_view name) {
@@ -41,7 +45,7 @@ uint32_t Session::addArchive(const char* prefix, const uint8_t* bytes, uint64_t 
     if (name.find(kResourceForkFolder) != std::string::npos) continue;
     const std::optional<std::vector<uint8_t>> data = zip->read(entry);
     if (!data) continue;
-    setFile(name, data->data(), data->size());
+    setFile(name, data->empty() ? &kNoBytes : data->data(), data->size());
     if (head.empty() && name.find('/') != std::string::npos) archiveFolderFiles.insert(std::move(name));
     addedBytes += data->size();
     ++added;

@@ -75,7 +75,7 @@ TEST(ProjectArchive, WritingKeepsTheFilesTheArchiveRulesName) {
   addZip(session, zipOf({{"levels/one.tilemap", "{}"}}));
   const std::vector<uint8_t> bank = zipOf({{"a.wav", "RIFF"}});
   const NamedTexts kept = {
-      {".credits.json", "[]"}, {".origin/a/b.png", "o"}, {".x", "x"}, {"main.py", "print(1)"},
+      {".credits.json", "[]"}, {".origin/a/b.png", "o"}, {".x", "x"}, {"empty.txt", ""}, {"main.py", "print(1)"},
       {"sfx.soundbank", std::string(bank.begin(), bank.end())}, {"storage.json", "{}"}};
   for (const auto& [name, text] : kept) setText(session, name, text);
   setText(session, "levels/two.tilemap", "{}");  // set, not read from an archive
@@ -84,13 +84,14 @@ TEST(ProjectArchive, WritingKeepsTheFilesTheArchiveRulesName) {
 
   const std::vector<uint8_t> archive = session.archive();
   EXPECT_EQ(entryNames(archive),
-            (std::vector<std::string>{".credits.json", ".origin/a/b.png", ".x", "levels/one.tilemap", "main.py",
-                                      "sfx.soundbank", "storage.json"}));
-  EXPECT_EQ(pythonVerdict(archive), "clean 7\n");
+            (std::vector<std::string>{".credits.json", ".origin/a/b.png", ".x", "empty.txt", "levels/one.tilemap",
+                                      "main.py", "sfx.soundbank", "storage.json"}));
+  EXPECT_EQ(pythonVerdict(archive), "clean 8\n");
 
   // Read back into a fresh session, the archive gives the same files, the bank's sound included.
   Session copy;
-  EXPECT_EQ(addZip(copy, archive), 7u);
+  EXPECT_EQ(addZip(copy, archive), 8u);
+  ASSERT_NE(copy.file("empty.txt"), nullptr);
   for (const std::string& name : entryNames(archive)) EXPECT_EQ(textOf(copy.file(name)), textOf(session.file(name))) << name;
   EXPECT_NE(copy.file("sfx/a.wav"), nullptr);
   EXPECT_EQ(entryNames(copy.archive()), entryNames(archive));
