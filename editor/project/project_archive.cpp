@@ -54,9 +54,11 @@ uint32_t Session::addArchive(const char* prefix, const uint8_t* bytes, uint64_t 
 }
 
 const std::vector<uint8_t>& Session::archive() {
-  output.clear();
   const std::string* stamped = settingsToWrite();
-  tavlo_zip::ZipWriter writer(tavlo_zip::dosDateTime(std::time(nullptr)));
+  tavlo_zip::ZipWriter writer(tavlo_zip::dosDateTime(std::time(nullptr)), std::move(output));
+  output.clear();
+  std::vector<std::pair<const std::string*, const tavlo_zip::PackedEntry*>> entries;
+  uint64_t entryBytes = 0;
   for (const auto& [name, bytes] : files) {
     if (!isArchived(*this, name)) continue;
     const bool settings = stamped != nullptr && name == kSettingsFile;
@@ -74,7 +76,12 @@ const std::vector<uint8_t>& Session::archive() {
       if (settings) packedSettingsText_ = *stamped;
       packed = packedFiles_.emplace(name, std::move(*entry)).first;
     }
-    if (!writer.add(name, packed->second)) return output;
+    entries.emplace_back(&name, &packed->second);
+    entryBytes += 2 * name.size() + packed->second.data.size();
+  }
+  writer.reserve(entryBytes, entries.size());
+  for (const auto& [name, packed] : entries) {
+    if (!writer.add(*name, *packed)) return output;
   }
   output = writer.finish();
   return output;

@@ -103,6 +103,16 @@ std::uint32_t dosDateTime(std::time_t when) {
 
 ZipWriter::ZipWriter(std::uint32_t dosTime) : dosTime_(dosTime) {}
 
+ZipWriter::ZipWriter(std::uint32_t dosTime, std::vector<std::uint8_t>&& buffer)
+    : dosTime_(dosTime), bytes_(std::move(buffer)) {
+  bytes_.clear();
+}
+
+void ZipWriter::reserve(std::uint64_t dataBytes, std::uint64_t entries) {
+  const std::uint64_t total = dataBytes + entries * (kLocalHeaderSize + kCentralHeaderSize) + kEndRecordSize;
+  if (total < kMaxWrittenBytes) bytes_.reserve(total);
+}
+
 bool ZipWriter::add(const std::string& name, const PackedEntry& entry) {
   if (failed_) return false;
   const std::uint64_t offset = bytes_.size();

@@ -43,10 +43,17 @@ class ZipWriter {
  public:
   // `dosTime` is the date and time every entry carries (see dosDateTime).
   explicit ZipWriter(std::uint32_t dosTime);
+  // Writes into `buffer`'s memory (its contents are dropped), so an archive made
+  // again and again does not take fresh pages each time.
+  ZipWriter(std::uint32_t dosTime, std::vector<std::uint8_t>&& buffer);
 
   // False, and the archive is spoiled, when the entry would make the archive
   // one that needs ZIP64 or its name is empty or over 65535 bytes.
   bool add(const std::string& name, const PackedEntry& entry);
+
+  // Room for entries of this many data and name bytes in all, so a large
+  // archive is not copied as it grows.
+  void reserve(std::uint64_t dataBytes, std::uint64_t entries);
 
   // The whole archive; empty when an add failed or the directory would not fit.
   std::vector<std::uint8_t> finish();
