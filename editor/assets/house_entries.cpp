@@ -1,6 +1,6 @@
 // The 70 built-in house entries, in table order: name, kind, cell size, frames,
-// sprites, columns, autotile flag, sprite names and sheet size. Their pictures are
-// in house_pictures.cpp, at the same index.
+// sprites, columns, autotile flag, sprite names, sheet size and picture (drawn in
+// house_pictures.cpp).
 #include "editor/assets/house.h"
 #include "editor/assets/house_pictures.h"
 
