@@ -385,6 +385,31 @@ void tvu_set_system_colors(const TVUSystemColors* colors);
 /* Accent colours of the light and dark themes; both 0 return to the built-in accent. */
 void tvu_set_accent(uint32_t light, uint32_t dark);
 
+/* Preferences, addressed by key and crossing as text so the host can keep them
+ * without knowing the table. Returned texts belong to the core: keys and words
+ * are static; a number from tvu_prefs_get lasts until the next value text, one
+ * from tvu_prefs_default until the next tvu_prefs_default. Main thread only. */
+uint32_t tvu_prefs_count(void);
+/* Null for an index of tvu_prefs_count() or more. */
+const char* tvu_prefs_key(uint32_t index);
+/* 0 bool, 1 choice, 2 int; 0 too for a null or unknown key. */
+int tvu_prefs_kind(const char* key);
+/* Null for a null or unknown key. */
+const char* tvu_prefs_get(const char* key);
+const char* tvu_prefs_default(const char* key);
+/* True when a new value was stored. */
+bool tvu_prefs_set(const char* key, const char* value);
+/* Every preference but "whats_new.seen" back to its default. */
+void tvu_prefs_reset(void);
+uint32_t tvu_prefs_generation(void);
+bool tvu_prefs_dark(int system_dark);
+void tvu_set_app_active(int active);
+void tvu_set_reduce_motion(int on);
+/* platform: 0 Mac, 1 Windows, 2 iPad, 3 web (anything else reads as 0); memory in bytes. */
+void tvu_set_device(uint32_t platform, uint64_t memory_bytes);
+/* Megabytes of game history recommended for the reported device. */
+uint32_t tvu_prefs_history_recommended(void);
+
 #ifdef __cplusplus
 }
 #endif
