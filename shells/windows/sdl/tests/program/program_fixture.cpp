@@ -177,22 +177,25 @@ pid_t PlayerProgram::start(const std::vector<std::string>& arguments) {
   return pid;
 }
 
-bool PlayerProgram::waitForLine(pid_t pid, const std::string& line, int times) {
+bool PlayerProgram::waitFor(pid_t pid, const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + kProgramTimeout;
-  const auto written = [&] {
-    const std::vector<std::string> lines = linesOf(readFile("stdout.txt"));
-    return std::count(lines.begin(), lines.end(), line) >= times;
-  };
   while (std::chrono::steady_clock::now() < deadline) {
-    if (written()) return true;
+    if (done()) return true;
     // Looked at, not reaped, so that finish() still gets the status.
     siginfo_t info{};
     if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) {
-      return written();
+      return done();
     }
     std::this_thread::sleep_for(kPollInterval);
   }
   return false;
+}
+
+bool PlayerProgram::waitForLine(pid_t pid, const std::string& line, int times) {
+  return waitFor(pid, [&] {
+    const std::vector<std::string> lines = linesOf(readFile("stdout.txt"));
+    return std::count(lines.begin(), lines.end(), line) >= times;
+  });
 }
 
 PlayerRun PlayerProgram::finish(pid_t pid) {
