@@ -22,7 +22,7 @@
 #include "shells/windows/sdl/gl_textures.h"
 #include "shells/windows/sdl/renderer.h"
 #include "shells/windows/sdl/sdl_startup.h"
-#include "shells/windows/sdl/tests/support/gl_driver_pin.h"
+#include "test-support/display/gl_driver_pin.h"
 
 // The display the fixture's Xvfb opened, as ":N"; empty when it did not start.
 inline std::string sharedDisplay() {
