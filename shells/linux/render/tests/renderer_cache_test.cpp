@@ -269,3 +269,36 @@ TEST(RendererCreation, ARendererReleasesEverythingItMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that cannot be drawn into: not current, or of no size.
+class UnusableSurface : public tavlo_gpu::Surface {
+ public:
+  explicit UnusableSurface(bool current) : current_(current) {}
+  bool makeCurrent(int& width, int& height) override {
+    width = 0;
+    height = 0;
+    return current_ && width > 0 && height > 0;
+  }
+  void present() override { ++presented; }
+  int presented = 0;
+
+ private:
+  bool current_;
+};
+
+TEST_F(RendererCache, AWindowThatCannotBeDrawnIntoAnswersFalse) {
+  FrameFixture fixture(8, 8, kBlue);
+  fixture.layer(1, {rect(0, 0, 1, 1, kRed)});
+  const Renderer::Part part{renderer.get(), &fixture.get(), 0, 0, true};
+  for (const bool current : {false, true}) {
+    UnusableSurface surface(current);
+    EXPECT_FALSE(renderer->draw(fixture.get(), surface, 1.0));
+    EXPECT_FALSE(Renderer::drawParts(std::span(&part, 1), surface, 1.0));
+    EXPECT_EQ(surface.presented, 0);
+  }
+  EXPECT_TRUE(device.log().empty());
+}
+
+}  // namespace
