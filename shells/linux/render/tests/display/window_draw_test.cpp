@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "shells/linux/render/renderer.h"
 #include "shells/linux/render/tests/frame_fixture.h"
 #include "test-support/display/gl_driver_pin.h"
+#include "test-support/display/xvfb_display.h"
 
 namespace {
 
@@ -24,13 +24,6 @@ using tavlo_render_test::Rgba;
 
 constexpr int kWindowWidth = 64;
 constexpr int kWindowHeight = 48;
-
-std::string sharedDisplay() {
-  std::ifstream file(std::string(TAVLO_XVFB_STATE) + "/display");
-  std::string display;
-  std::getline(file, display);
-  return display;
-}
 
 // A window whose back buffer is read into `shown` as it is presented.
 class ReadBeforePresent : public tavlo_gpu::Surface {
@@ -62,7 +55,7 @@ class ReadBeforePresent : public tavlo_gpu::Surface {
 class WindowDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string display = sharedDisplay();
+    const std::string display = xvfbDisplay(TAVLO_XVFB_STATE);
     ASSERT_FALSE(display.empty()) << "no Xvfb display in " << TAVLO_XVFB_STATE;
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
