@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "test-support/display/xvfb_display.h"
 #include "test-support/zip_writer.h"
 
 extern char** environ;
@@ -28,13 +29,6 @@ namespace {
 constexpr std::chrono::seconds kProgramTimeout{120};
 constexpr std::chrono::milliseconds kPollInterval{20};
 constexpr int kExecFailedStatus = 127;
-
-std::string sharedDisplay() {
-  std::ifstream file(std::string(TAVLO_XVFB_STATE) + "/display");
-  std::string display;
-  std::getline(file, display);
-  return display;
-}
 
 std::string slurp(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -95,7 +89,7 @@ void PlayerProgram::SetUp() {
   std::filesystem::create_directories(folder_);
   std::filesystem::copy_file(TAVLO_PLAYER_PROGRAM, path("tavlo-player"));
 
-  const std::string display = sharedDisplay();
+  const std::string display = xvfbDisplay(TAVLO_XVFB_STATE);
   ASSERT_FALSE(display.empty()) << "no Xvfb display in " << TAVLO_XVFB_STATE;
   environment("DISPLAY", display);
   environment("WAYLAND_DISPLAY", std::nullopt);

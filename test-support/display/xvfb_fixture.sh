@@ -1,5 +1,5 @@
 #!/bin/sh
-# Starts or stops the one Xvfb that the player's display tests share.
+# Starts or stops an Xvfb that a group of display tests share.
 #   xvfb_fixture.sh start DIR   starts Xvfb on a free display, writes ":N" to DIR/display
 #   xvfb_fixture.sh stop DIR    stops the Xvfb that start recorded in DIR/pid
 set -eu
