@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <span>
 
 #include "shells/linux/thumbnail/archive_entry.h"
 #include "shells/linux/thumbnail/downscale.h"
@@ -34,13 +35,13 @@ std::optional<Thumbnail> thumbnailOfArchive(const ByteSource& source, int size) 
   if (width < 1 || height < 1 || width > kMaxCoverSide || height > kMaxCoverSide) return std::nullopt;
   stbi_uc* pixels = stbi_load_from_memory(cover->data(), length, &width, &height, &channels, kChannels);
   if (!pixels) return std::nullopt;
-  std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * kChannels);
-  stbi_image_free(pixels);
+  const std::span<const std::uint8_t> rgba(pixels, static_cast<std::size_t>(width) * height * kChannels);
   const FittedSize fitted = fitWithin(width, height, size);
   Thumbnail thumbnail;
   thumbnail.width = fitted.width;
   thumbnail.height = fitted.height;
   thumbnail.rgba = downscaleArea(rgba, width, height, fitted.width, fitted.height);
+  stbi_image_free(pixels);
   return thumbnail;
 }
 

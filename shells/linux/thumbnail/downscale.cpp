@@ -39,9 +39,9 @@ std::uint8_t toByte(double value) {
 
 }  // namespace
 
-std::vector<std::uint8_t> downscaleArea(const std::vector<std::uint8_t>& rgba, int width, int height,
+std::vector<std::uint8_t> downscaleArea(std::span<const std::uint8_t> rgba, int width, int height,
                                         int outWidth, int outHeight) {
-  if (outWidth == width && outHeight == height) return rgba;
+  if (outWidth == width && outHeight == height) return {rgba.begin(), rgba.end()};
   const auto across = coverage(width, outWidth);
   const auto down = coverage(height, outHeight);
   const std::size_t rowValues = static_cast<std::size_t>(outWidth) * kChannels;

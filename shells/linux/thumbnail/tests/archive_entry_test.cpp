@@ -119,6 +119,21 @@ TEST(ArchiveEntryTest, RefusesSizesBeyondTheFileBeforeReading) {
   EXPECT_EQ(log.size(), 4u);
 }
 
+// A small archive can inflate to a large entry: above the limit it is refused, whole as it is.
+TEST(ArchiveEntryTest, RefusesEntriesAnnouncedAboveTheLimit) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  for (const std::size_t size : {std::size_t{1} * kMiB, std::size_t{70} * kMiB}) {
+    tavlo_test::ZipWriter writer;
+    writer.add({.name = "cover.png", .data = std::vector<std::uint8_t>(size), .method = ZipMethod::deflate});
+    const std::vector<std::uint8_t> archive = writer.finish();
+    const auto cover = readCover(archive);
+    EXPECT_EQ(cover.has_value(), size <= kMaxEntryBytes) << size;
+    if (cover) {
+      EXPECT_EQ(cover->size(), size);
+    }
+  }
+}
+
 TEST(ArchiveEntryTest, RefusesWhatIsNoArchive) {
   const std::vector<std::vector<std::uint8_t>> inputs = {
       {},
