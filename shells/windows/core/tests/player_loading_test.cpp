@@ -27,7 +27,7 @@ TickOutput tick(Player& player) {
   return {testing::internal::GetCapturedStdout(), err};
 }
 
-TEST_F(PlayerTest, WithoutSettingsTheGameAsksForTheMissingPythonRuntime) {
+TEST_F(PlayerTest, APlayerWithoutThePythonRuntimeReportsItOnTheFirstTick) {
   writePackage(ZipWriter().add("main.py", "def update():\n    pass\n"));
   std::unique_ptr<Player> player = makePlayer();
   EXPECT_EQ(load(*player), "Runtime: micropython\nEngine::start\n");
@@ -37,9 +37,7 @@ TEST_F(PlayerTest, WithoutSettingsTheGameAsksForTheMissingPythonRuntime) {
   EXPECT_EQ(player->engine()->renderFX, TvRenderFX{});
   EXPECT_FALSE(compiler.sources.has_value());
 
-  const std::string message =
-      "This player has no Python runtime yet, so it runs only games whose settings.tavloproj sets "
-      "experimental.runtime to tavlo-script.";
+  const std::string message = "this player was built without the Python runtime";
   const TickOutput first = tick(*player);
   EXPECT_EQ(first.out, "Error occured: RuntimeError : " + message + "\n");
   EXPECT_EQ(first.err, "[Tavlo] RuntimeError: " + message + "\n");
