@@ -70,8 +70,8 @@ const ImportCase kImportCases[] = {
     {"ARelativeImportOutsideAPackage", {{"main.py", "from . import helper\n"}, {"helper.py", ""}}, "", "ImportError",
      "attempted relative import with no known parent package"},
     {"AnImportCycleFindsTheHalfRunModule",
-     {{"main.py", "import a\nprint(a.done)\n"}, {"a.py", "import b\ndone = b.seen\n"}, {"b.py", "import a\nseen = 'a' in dir(a) or True\n"}},
-     "True\n"},
+     {{"main.py", "import a\nprint(a.done)\n"}, {"a.py", "import b\ndone = b.seen\n"}, {"b.py", "import a\nseen = hasattr(a, 'done')\n"}},
+     "False\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Imports, PythonImportTest, testing::ValuesIn(kImportCases),
