@@ -186,11 +186,9 @@ bool loadFromList(PyObject* modules, const std::string& name, PyObject* module, 
     }
     if (std::strcmp(itemText, "*") == 0 || PyObject_HasAttr(module, item)) continue;
     PyRef submodule;
-    // A name that is no submodule is left for the from-import's own error.
-    if (loadChain(modules, name + "." + itemText, &submodule) == Load::failed &&
-        !PyErr_ExceptionMatches(PyExc_ImportError)) {
-      return false;
-    }
+    // A name that is no submodule is left for the from-import's own error; a
+    // submodule that fails reports its own.
+    if (loadChain(modules, name + "." + itemText, &submodule) == Load::failed) return false;
     PyErr_Clear();
   }
   return true;
