@@ -67,15 +67,12 @@ struct PythonGame {
   Engine engine{&delegate};
 };
 
-void BM_PythonFirstBoot(benchmark::State& state) {
+// One boot and first tick of a new game per iteration; the game is made and ended untimed.
+void measureBoots(benchmark::State& state) {
+  QuietOutput quiet;
   for (auto _ : state) {
-    if (Py_IsInitialized()) {
-      state.SkipWithError("the interpreter was started before this benchmark");
-      break;
-    }
     state.PauseTiming();
     auto game = std::make_unique<PythonGame>(kMain);
-    QuietOutput quiet;
     state.ResumeTiming();
     game->bootAndImport();
     state.PauseTiming();
@@ -83,23 +80,19 @@ void BM_PythonFirstBoot(benchmark::State& state) {
     game.reset();
     state.ResumeTiming();
   }
+}
+
+void BM_PythonFirstBoot(benchmark::State& state) {
+  if (Py_IsInitialized()) {
+    state.SkipWithError("the interpreter was started before this benchmark");
+    return;
+  }
+  measureBoots(state);
 }
 // A process starts its interpreter once, so this is measured once, before the others.
 BENCHMARK(BM_PythonFirstBoot)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_PythonLaterBoot(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto game = std::make_unique<PythonGame>(kMain);
-    QuietOutput quiet;
-    state.ResumeTiming();
-    game->bootAndImport();
-    state.PauseTiming();
-    if (game->engine.hasError) state.SkipWithError(game->engine.error.message);
-    game.reset();
-    state.ResumeTiming();
-  }
-}
+void BM_PythonLaterBoot(benchmark::State& state) { measureBoots(state); }
 BENCHMARK(BM_PythonLaterBoot)->Unit(benchmark::kMillisecond);
 
 void BM_PythonEmptyTick(benchmark::State& state) {
