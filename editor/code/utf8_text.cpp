@@ -1,0 +1,81 @@
+// The forgiving UTF-8 decoder and the counts built on it.
+#include "editor/code/utf8_text.h"
+
+#include "editor/foundation/utf8_encode.h"
+
+namespace tvu::code {
+
+uint32_t decode(std::string_view bytes, size_t i, int* length) {
+  int used = 1;
+  uint32_t cp = kReplacementCharacter;
+  const size_t n = bytes.size();
+  if (i < n) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char b0 = at(i);
+    if (b0 < 0x80) {
+      cp = b0;
+    } else if ((b0 & 0xE0) == 0xC0 && i + 1 < n && is_continuation(at(i + 1))) {
+      cp = (static_cast<uint32_t>(b0 & 0x1F) << 6) | (at(i + 1) & 0x3Fu);
+      used = 2;
+    } else if ((b0 & 0xF0) == 0xE0 && i + 2 < n && is_continuation(at(i + 1)) && is_continuation(at(i + 2))) {
+      cp = ((static_cast<uint32_t>(b0) << 12) & 0xFFFFu) | ((at(i + 1) & 0x3Fu) << 6) | (at(i + 2) & 0x3Fu);
+      used = 3;
+    } else if ((b0 & 0xF8) == 0xF0 && i + 3 < n && is_continuation(at(i + 1)) && is_continuation(at(i + 2)) &&
+               is_continuation(at(i + 3))) {
+      cp = (static_cast<uint32_t>(b0 & 7) << 18) | ((at(i + 1) & 0x3Fu) << 12) | ((at(i + 2) & 0x3Fu) << 6) |
+           (at(i + 3) & 0x3Fu);
+      used = 4;
+    }
+  }
+  if (length) *length = used;
+  return cp;
+}
+
+void append_utf8(std::string& out, uint32_t code_point) {
+  char bytes[4];
+  out.append(bytes, tvu::encodeUtf8(code_point, bytes));
+}
+
+size_t utf16_length(std::string_view bytes) {
+  size_t units = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      units += 1;
+      i += 1;
+      continue;
+    }
+    int length = 1;
+    units += decode(bytes, i, &length) > kLastBmpCodePoint ? 2 : 1;
+    i += static_cast<size_t>(length);
+  }
+  return units;
+}
+
+size_t byte_for_utf16(std::string_view bytes, size_t n) {
+  size_t units = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    int length = 1;
+    units += decode(bytes, i, &length) > kLastBmpCodePoint ? 2 : 1;
+    if (units > n) return i;
+    i += static_cast<size_t>(length);
+  }
+  return bytes.size();
+}
+
+size_t code_points(std::string_view bytes) {
+  size_t count = 0;
+  for (const char b : bytes) count += is_continuation(static_cast<unsigned char>(b)) ? 0 : 1;
+  return count;
+}
+
+size_t byte_for_code_points(std::string_view bytes, size_t count) {
+  size_t i = 0;
+  for (size_t k = 0; k < count && i < bytes.size(); ++k) {
+    int length = 1;
+    decode(bytes, i, &length);
+    i += static_cast<size_t>(length);
+  }
+  return i < bytes.size() ? i : bytes.size();
+}
+
+}  // namespace tvu::code
