@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kManifestName = "manifest.json";
 constexpr std::string_view kWavExtension = ".wav";
+constexpr std::string_view kPlainEntry = "sound";
 constexpr int kManifestDeflateLevel = 1;
 constexpr int kStoredLevel = 0;
 constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
@@ -227,7 +228,11 @@ std::vector<uint8_t> SoundBank::save() const {
   bool first = true;
   for (const BankSound& sound : sounds) {
     // Entry names that differ only in letter case would read each other's bytes.
-    std::string entry = sound.name + std::string(kWavExtension);
+    // A name no archive reader would extract ("../x", a backslash) is written
+    // under a plain entry name; the manifest's "file" leads back to it.
+    const std::string base = tavlo_zip::isSafeEntryName(sound.name + std::string(kWavExtension)) ? sound.name
+                                                                                                 : std::string(kPlainEntry);
+    std::string entry = base + std::string(kWavExtension);
     auto clash = [&](const std::string& candidate) {
       const std::string lower = asciiLower(candidate);
       for (const std::string& used : usedLower) {
@@ -236,7 +241,7 @@ std::vector<uint8_t> SoundBank::save() const {
       return false;
     };
     for (unsigned counter = 2; clash(entry); ++counter) {
-      entry = sound.name + " " + std::to_string(counter) + std::string(kWavExtension);
+      entry = base + " " + std::to_string(counter) + std::string(kWavExtension);
     }
     usedLower.push_back(asciiLower(entry));
     std::optional<tavlo_zip::PackedEntry> packed = tavlo_zip::packEntry(sound.bytes, kStoredLevel);

@@ -141,6 +141,21 @@ TEST(SoundBankFile, NamesDifferingOnlyInCaseKeepTheirOwnBytes) {
   EXPECT_EQ(again.sounds[2].bytes, wavOf(0.4f));
 }
 
+TEST(SoundBankFile, NamesNoArchiveReaderExtractsStillSaveTheirSounds) {
+  const auto bytes = bankArchive(R"({"sounds":[{"name":"../up","file":"a.wav"},{"name":"a\\b","file":"b.wav"}]})",
+                                 {{"a.wav", wavOf(0.1f)}, {"b.wav", wavOf(0.2f)}});
+  SoundBank bank;
+  ASSERT_TRUE(bank.load(bytes.data(), bytes.size(), nullptr));
+  ASSERT_EQ(bank.sounds.size(), 2u);
+  const auto saved = bank.save();
+  SoundBank again;
+  ASSERT_TRUE(again.load(saved.data(), saved.size(), nullptr));
+  ASSERT_EQ(again.sounds.size(), 2u);
+  EXPECT_EQ(again.sounds[0].name, "../up");
+  EXPECT_EQ(again.sounds[1].file, "sound 2.wav");
+  EXPECT_EQ(again.sounds[1].bytes, wavOf(0.2f));
+}
+
 TEST(SoundBankFile, DamagedManifestKeepsItsWavsThroughAnEditAndSave) {
   for (const char* manifest : {"", "{not json", "[1,2]"}) {
     const auto bytes = bankArchive(manifest, {{"boom.wav", wavOf(0.3f)}, {"notes.txt", {1}}, {"zap.wav", wavOf(0.6f)}});
