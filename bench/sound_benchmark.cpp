@@ -4,7 +4,9 @@
 // seconds of mono sound; an Ogg Vorbis file of ten minutes decoded at once, as
 // the audio pane does when it opens one; and one decoding step of the audio
 // pane's budget (three seconds of music) for a dense MIDI song over Debian's
-// General MIDI font and for a 32-channel tracker module.
+// General MIDI font and for a 32-channel tracker module. A sound bank of 100
+// two-second sounds: the host's edit sync after one recipe change (the edit,
+// the bank's bytes through the C interface, the game's flattening), and its load.
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/chrome/tvu.h"
 #include "editor/sound/audio_decode.h"
 #include "editor/sound/sfx_params.h"
+#include "editor/sound/sound_bank.h"
 #include "editor/sound/sound_decode.h"
 #include "editor/sound/sound_fx.h"
 #include "test-support/ogg_writer.h"
@@ -32,6 +36,8 @@ constexpr int kLongOggSeconds = 600;
 constexpr int kMidiChannels = 16;
 constexpr int kDrumChannel = 9;
 constexpr int kModuleChannels = 32;
+constexpr unsigned kBankSounds = 100;
+constexpr unsigned kBankSoundSamples = 2 * kSfxSampleRate;
 
 std::vector<uint8_t> readFile(const char* path) {
   std::vector<uint8_t> bytes;
@@ -196,6 +202,52 @@ BENCHMARK(midiStep)->Unit(benchmark::kMillisecond);
 
 void moduleStep(benchmark::State& state) { decodeSteps(state, "dense.xm", denseModule(), {}); }
 BENCHMARK(moduleStep)->Unit(benchmark::kMillisecond);
+
+// The bank's saved bytes: one synthesized sound and 99 recorded-like two-second sounds.
+std::vector<uint8_t> hundredSoundBank() {
+  SoundBank bank;
+  Recipe recipe;
+  recipe.present = 1;
+  recipe.params.sustainTime = 0.6f;
+  recipe.params.decayTime = 0.6f;
+  bank.add("zap", renderRecipe(recipe), &recipe, kMadeHere);
+  std::vector<float> samples(kBankSoundSamples);
+  for (unsigned s = 1; s < kBankSounds; ++s) {
+    for (unsigned i = 0; i < kBankSoundSamples; ++i) samples[i] = 0.5f * std::sin(0.01f * static_cast<float>(i * (s + 1)));
+    bank.add("sound", buildWav16(samples.data(), kBankSoundSamples, kSfxSampleRate, 1), nullptr, kRecorded);
+  }
+  return bank.save();
+}
+
+void bankEditSync(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = hundredSoundBank();
+  TVUSoundBank* handle = tvu_sound_bank_create();
+  tvu_sound_bank_set_data(handle, "sfx/bank.soundbank", bytes.data(), static_cast<uint32_t>(bytes.size()));
+  SoundBank& bank = *reinterpret_cast<SoundBank*>(handle);
+  Recipe recipe = bank.sounds[0].recipe;
+  std::vector<uint8_t> buffer;
+  for (auto _ : state) {
+    recipe.params.baseFrequency = recipe.params.baseFrequency == 0.3f ? 0.4f : 0.3f;
+    bank.setRecipe(bank.sounds[0].id, recipe);
+    buffer.resize(tvu_sound_bank_data(handle, nullptr, 0));
+    tvu_sound_bank_data(handle, buffer.data(), static_cast<uint32_t>(buffer.size()));
+    const std::vector<tvu::BankSound> files = flattenBank("sfx/bank", buffer.data(), buffer.size());
+    benchmark::DoNotOptimize(files.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+  tvu_sound_bank_destroy(handle);
+}
+BENCHMARK(bankEditSync)->Unit(benchmark::kMillisecond);
+
+void bankLoad(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = hundredSoundBank();
+  for (auto _ : state) {
+    SoundBank bank;
+    bank.load(bytes.data(), bytes.size(), "sfx/bank.soundbank");
+    benchmark::DoNotOptimize(bank.sounds.data());
+  }
+}
+BENCHMARK(bankLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

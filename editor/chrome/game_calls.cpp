@@ -1,6 +1,7 @@
 // The game family's file-map and project calls: each checks its arguments and
 // forwards to the session.
 #include "editor/chrome/game_handle.h"
+#include "editor/sound/sound_bank.h"
 
 using tvu::sessionOf;
 using tvu::game::Session;
@@ -30,7 +31,11 @@ const char* listed(const std::vector<std::string>& list, int index) {
 
 extern "C" {
 
-TVUGame* tvu_game_create(void) { return tvu::handleOf(new Session()); }
+TVUGame* tvu_game_create(void) {
+  // Banks set into the game unpack with the sound editor's reader.
+  tvu::sound::registerSoundServices();
+  return tvu::handleOf(new Session());
+}
 
 void tvu_game_destroy(TVUGame* game) { delete sessionOf(game); }
 
