@@ -12,8 +12,13 @@ namespace {
 
 constexpr std::string_view kWavExtension = ".wav";
 
+bool noSettingsEdit(SettingsDocument&, std::string_view) { return false; }
+bool noSettingsInverse(std::string_view, std::string*) { return false; }
+
 ProjectServices withDefaults(ProjectServices services) {
   if (services.flattenBank == nullptr) services.flattenBank = flattenBankEntries;
+  if (services.applySettingsEdit == nullptr) services.applySettingsEdit = noSettingsEdit;
+  if (services.invertSettingsEdit == nullptr) services.invertSettingsEdit = noSettingsInverse;
   return services;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/project/settings_document.h"
+
 namespace tvu {
 
 // One sound of a flattened sound bank: its game file name and WAV bytes.
@@ -20,6 +22,12 @@ struct ProjectServices {
   // A ".soundbank" read into one entry per sound, named `bankName`, "/", the
   // sound's name and ".wav"; empty when the bank does not read.
   std::vector<BankSound> (*flattenBank)(std::string_view bankName, const uint8_t* bytes, uint64_t length);
+  // Applies an encoded settings edit to the document when its before value
+  // matches; false when the edit does not decode or does not fit. Until the
+  // settings library registers its own, no edit decodes.
+  bool (*applySettingsEdit)(SettingsDocument& doc, std::string_view edit);
+  // The encoded inverse of an encoded settings edit; false when it does not decode.
+  bool (*invertSettingsEdit)(std::string_view edit, std::string* inverse);
 };
 
 // Registering replaces every member; a null member falls back to its default.
