@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/project/settings_document.h"
@@ -86,6 +87,19 @@ class ProjectFiles {
   void writeIds(const std::vector<FileOp>& ops);
   bool writeAssets(SettingsDocument& doc) const;
 
+  // Groups of files: a picture with its sidecar, a font with its atlas and source.
+  static void splitName(std::string_view name, std::string* base, std::string* ext);
+  std::vector<std::string> companions(std::string_view name) const;
+  // Why `name` may not take the base `newBase`; empty when it may. Localised.
+  std::string renameRefusal(std::string_view name, std::string_view newBase);
+  std::string freeName(std::string_view base, std::string_view ext, std::string_view companionsOf);
+  bool renameFile(std::string_view name, std::string_view newBase);
+  int32_t thingsDrawnWith(std::string_view imageBase);
+  bool renameThings(std::string_view oldBase, std::string_view newBase, uint64_t mark);
+  std::string duplicateFile(std::string_view name);
+  bool deleteFile(std::string_view name);
+  bool deleteFiles(const std::vector<std::string>& names);
+
  private:
   void note(const FileOp& op);
   bool commitSteps(const std::vector<FileOp>& ops);
@@ -94,6 +108,8 @@ class ProjectFiles {
   std::optional<SettingsDocument> loadSettings() const;
   void insertSorted(Entry entry);
   std::vector<Entry>::iterator findId(std::string_view id);
+  // Listed ".tilemap" files whose content exists, in entry order.
+  std::vector<std::pair<std::string, std::string>> tilemapTexts() const;
 };
 
 }  // namespace tvu

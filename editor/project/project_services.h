@@ -8,9 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/project/project_files.h"
 #include "editor/project/settings_document.h"
 
 namespace tvu {
+
+namespace game {
+class Session;
+}
 
 // One sound of a flattened sound bank: its game file name and WAV bytes.
 struct BankSound {
@@ -28,6 +33,25 @@ struct ProjectServices {
   bool (*applySettingsEdit)(SettingsDocument& doc, std::string_view edit);
   // The encoded inverse of an encoded settings edit; false when it does not decode.
   bool (*invertSettingsEdit)(std::string_view edit, std::string* inverse);
+
+  // Tilemaps (".tilemap" text). Each is false, or 0, when the text does not load.
+  // The tilemap's text with its "image" set to `newBase`, when it was `oldBase`.
+  bool (*retargetTilemap)(std::string_view text, std::string_view oldBase, std::string_view newBase,
+                          std::string* out);
+  // Things named `imageBase`, and things of kinds drawn with it under another name.
+  int32_t (*thingsDrawnWith)(std::string_view text, std::string_view imageBase);
+  // The tilemap's text with the things and kinds using `oldBase` renamed; false when none does.
+  bool (*renameThings)(std::string_view text, std::string_view oldBase, std::string_view newBase, std::string* out);
+
+  // Credits (".credits.json" records keyed by file id). Each fills `op` with the
+  // operation that writes the credits, and is false when there is nothing to write.
+  bool (*renameCredit)(game::Session& session, std::string_view id, std::string_view newName, FileOp* op);
+  bool (*duplicateCredit)(game::Session& session, std::string_view fromId, std::string_view newId,
+                          std::string_view newName, FileOp* op);
+  bool (*dropCredits)(game::Session& session, const std::vector<std::string>& ids, FileOp* op);
+
+  // Starter art: the settings operation that follows a renamed file in the art record.
+  bool (*artRenameOp)(game::Session& session, std::string_view name, std::string_view newName, FileOp* op);
 };
 
 // Registering replaces every member; a null member falls back to its default.
