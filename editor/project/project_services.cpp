@@ -21,6 +21,8 @@ bool noCreditRename(game::Session&, std::string_view, std::string_view, FileOp*)
 bool noCreditCopy(game::Session&, std::string_view, std::string_view, std::string_view, FileOp*) { return false; }
 bool noCreditDrop(game::Session&, const std::vector<std::string>&, FileOp*) { return false; }
 
+bool noFont(const uint8_t*, uint64_t, std::string_view, std::string*, std::vector<uint8_t>*) { return false; }
+
 ProjectServices withDefaults(ProjectServices services) {
   if (services.flattenBank == nullptr) services.flattenBank = flattenBankEntries;
   if (services.applySettingsEdit == nullptr) services.applySettingsEdit = noSettingsEdit;
@@ -31,6 +33,7 @@ ProjectServices withDefaults(ProjectServices services) {
   if (services.renameCredit == nullptr) services.renameCredit = noCreditRename;
   if (services.duplicateCredit == nullptr) services.duplicateCredit = noCreditCopy;
   if (services.dropCredits == nullptr) services.dropCredits = noCreditDrop;
+  if (services.fontFromSource == nullptr) services.fontFromSource = noFont;
   if (services.artRenameOp == nullptr) services.artRenameOp = noCreditRename;
   return services;
 }

@@ -50,6 +50,12 @@ struct ProjectServices {
                           std::string_view newName, FileOp* op);
   bool (*dropCredits)(game::Session& session, const std::vector<std::string>& ids, FileOp* op);
 
+  // Fonts: a bitmap font rasterised in the default state from a TrueType or
+  // OpenType source of type "ttf" or "otf", as its ".font.json" description and
+  // ".font.png" atlas; false when the source does not make a font.
+  bool (*fontFromSource)(const uint8_t* bytes, uint64_t length, std::string_view type, std::string* description,
+                         std::vector<uint8_t>* atlas);
+
   // Starter art: the settings operation that follows a renamed file in the art record.
   bool (*artRenameOp)(game::Session& session, std::string_view name, std::string_view newName, FileOp* op);
 };
