@@ -107,6 +107,12 @@ ProjectFiles& Session::projectFiles() {
     const uint64_t now = static_cast<uint64_t>(std::time(nullptr));
     projectFiles_->idState = kGoldenRatio ^ (now * kGoldenRatio) ^ reinterpret_cast<uintptr_t>(this) ^
                              (static_cast<uint64_t>(id) << 32);
+    const std::vector<uint8_t>* settings = file(kSettingsFile);
+    if (settings != nullptr) {
+      projectFiles_->load(this, reinterpret_cast<const char*>(settings->data()), settings->size());
+    } else {
+      projectFiles_->load(this, nullptr, 0);
+    }
   }
   return *projectFiles_;
 }

@@ -75,6 +75,7 @@ class Session {
   std::vector<std::string> missingPackFolders_;
   std::string settingsText;  // "settings.tavloproj" as read at the last run
   std::unique_ptr<ProjectFiles> projectFiles_;
+  std::string filesCallText;  // the last text the files calls handed out
 
   // Runner
   uint32_t state = kStopped;

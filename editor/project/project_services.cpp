@@ -12,8 +12,29 @@ namespace {
 
 constexpr std::string_view kWavExtension = ".wav";
 
+bool noSettingsEdit(SettingsDocument&, std::string_view) { return false; }
+bool noSettingsInverse(std::string_view, std::string*) { return false; }
+
+bool noTilemapEdit(std::string_view, std::string_view, std::string_view, std::string*) { return false; }
+int32_t noThings(std::string_view, std::string_view) { return 0; }
+bool noCreditRename(game::Session&, std::string_view, std::string_view, FileOp*) { return false; }
+bool noCreditCopy(game::Session&, std::string_view, std::string_view, std::string_view, FileOp*) { return false; }
+bool noCreditDrop(game::Session&, const std::vector<std::string>&, FileOp*) { return false; }
+
+bool noFont(const uint8_t*, uint64_t, std::string_view, std::string*, std::vector<uint8_t>*) { return false; }
+
 ProjectServices withDefaults(ProjectServices services) {
   if (services.flattenBank == nullptr) services.flattenBank = flattenBankEntries;
+  if (services.applySettingsEdit == nullptr) services.applySettingsEdit = noSettingsEdit;
+  if (services.invertSettingsEdit == nullptr) services.invertSettingsEdit = noSettingsInverse;
+  if (services.retargetTilemap == nullptr) services.retargetTilemap = noTilemapEdit;
+  if (services.thingsDrawnWith == nullptr) services.thingsDrawnWith = noThings;
+  if (services.renameThings == nullptr) services.renameThings = noTilemapEdit;
+  if (services.renameCredit == nullptr) services.renameCredit = noCreditRename;
+  if (services.duplicateCredit == nullptr) services.duplicateCredit = noCreditCopy;
+  if (services.dropCredits == nullptr) services.dropCredits = noCreditDrop;
+  if (services.fontFromSource == nullptr) services.fontFromSource = noFont;
+  if (services.artRenameOp == nullptr) services.artRenameOp = noCreditRename;
   return services;
 }
 

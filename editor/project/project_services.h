@@ -8,7 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/project/project_files.h"
+#include "editor/project/settings_document.h"
+
 namespace tvu {
+
+namespace game {
+class Session;
+}
 
 // One sound of a flattened sound bank: its game file name and WAV bytes.
 struct BankSound {
@@ -20,6 +27,37 @@ struct ProjectServices {
   // A ".soundbank" read into one entry per sound, named `bankName`, "/", the
   // sound's name and ".wav"; empty when the bank does not read.
   std::vector<BankSound> (*flattenBank)(std::string_view bankName, const uint8_t* bytes, uint64_t length);
+  // Applies an encoded settings edit to the document when its before value
+  // matches; false when the edit does not decode or does not fit. Until the
+  // settings library registers its own, no edit decodes.
+  bool (*applySettingsEdit)(SettingsDocument& doc, std::string_view edit);
+  // The encoded inverse of an encoded settings edit; false when it does not decode.
+  bool (*invertSettingsEdit)(std::string_view edit, std::string* inverse);
+
+  // Tilemaps (".tilemap" text). Each is false, or 0, when the text does not load.
+  // The tilemap's text with its "image" set to `newBase`, when it was `oldBase`.
+  bool (*retargetTilemap)(std::string_view text, std::string_view oldBase, std::string_view newBase,
+                          std::string* out);
+  // Things named `imageBase`, and things of kinds drawn with it under another name.
+  int32_t (*thingsDrawnWith)(std::string_view text, std::string_view imageBase);
+  // The tilemap's text with the things and kinds using `oldBase` renamed; false when none does.
+  bool (*renameThings)(std::string_view text, std::string_view oldBase, std::string_view newBase, std::string* out);
+
+  // Credits (".credits.json" records keyed by file id). Each fills `op` with the
+  // operation that writes the credits, and is false when there is nothing to write.
+  bool (*renameCredit)(game::Session& session, std::string_view id, std::string_view newName, FileOp* op);
+  bool (*duplicateCredit)(game::Session& session, std::string_view fromId, std::string_view newId,
+                          std::string_view newName, FileOp* op);
+  bool (*dropCredits)(game::Session& session, const std::vector<std::string>& ids, FileOp* op);
+
+  // Fonts: a bitmap font rasterised in the default state from a TrueType or
+  // OpenType source of type "ttf" or "otf", as its ".font.json" description and
+  // ".font.png" atlas; false when the source does not make a font.
+  bool (*fontFromSource)(const uint8_t* bytes, uint64_t length, std::string_view type, std::string* description,
+                         std::vector<uint8_t>* atlas);
+
+  // Starter art: the settings operation that follows a renamed file in the art record.
+  bool (*artRenameOp)(game::Session& session, std::string_view name, std::string_view newName, FileOp* op);
 };
 
 // Registering replaces every member; a null member falls back to its default.

@@ -1,5 +1,7 @@
-// The two commands of tavlo-project over the game family of the C interface.
+// The commands of tavlo-project over the game family of the C interface.
 #include "tools/tavlo-project/project_tool.h"
+
+#include "tools/tavlo-project/file_commands.h"
 
 #include <filesystem>
 #include <optional>
@@ -18,6 +20,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: tavlo-project files PROJECT\n"
     "       tavlo-project archive PROJECT OUT.tavlo\n"
+    "       tavlo-project ids PROJECT\n"
+    "       tavlo-project rename PROJECT NAME NEWBASE [--undo] [--save OUT.tavlo]\n"
+    "       tavlo-project duplicate PROJECT NAME [--save OUT.tavlo]\n"
+    "       tavlo-project delete PROJECT NAME... [--save OUT.tavlo]\n"
+    "       tavlo-project import PROJECT FILE... [--save OUT.tavlo]\n"
     "PROJECT is a .tavlo project archive or a project folder.\n";
 
 // A game session owned for one command.
@@ -104,6 +111,15 @@ int writeArchive(const std::string& project, const std::string& target, std::ost
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   if (arguments.size() == 2 && arguments[0] == "files") return listFiles(arguments[1], out, err);
   if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);
+  if (arguments.size() >= 2 && isFileCommand(arguments[0])) {
+    std::vector<std::string> command = {arguments[0]};
+    command.insert(command.end(), arguments.begin() + 2, arguments.end());
+    bool handled = false;
+    Game game;
+    if (!open(game.handle, arguments[1], err)) return kExitFailed;
+    const int status = runFileCommand(game.handle, command, out, err, &handled);
+    if (handled) return status;
+  }
   err << kUsage;
   return kExitUsage;
 }

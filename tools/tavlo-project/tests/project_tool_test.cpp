@@ -142,3 +142,54 @@ TEST_F(ProjectTool, AProjectNoArchiveCanHoldLeavesTheTargetAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectTool, RenameKeepsIdsMovesTheSidecarAndSavesThem) {
+  write("game/hero.png", "png");
+  write("game/hero.meta.json", "{}");
+  write("game/main.py", "print(1)");
+  const std::string hero = "3D958D08-49DD-5E49-B4CD-E4B159CCF8D4";
+  const Result ids = run({"ids", path("game")});
+  ASSERT_EQ(ids.status, 0) << ids.err;
+  const std::string sidecar = ids.out.substr(0, ids.out.find(' '));
+
+  const Result renamed = run({"rename", path("game"), "hero.png", "knight", "--save", path("out.tavlo")});
+  ASSERT_EQ(renamed.status, 0) << renamed.err;
+  const std::string listing = sidecar + " knight.meta.json\n" + hero + " knight.png\n" +
+                              "14A3754F-D886-5B84-A2B7-4BD99A1510C5 main.py\n";
+  EXPECT_EQ(renamed.out, listing + "saved " + path("out.tavlo") + "\n");
+  EXPECT_EQ(run({"ids", path("out.tavlo")}).out, listing);
+
+  const Result undone = run({"rename", path("game"), "hero.png", "knight", "--undo"});
+  EXPECT_EQ(undone.out, ids.out);
+
+  const Result refused = run({"rename", path("game"), "hero.png", ".x"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "A name can't start with a dot or contain / \\ or :.\n");
+}
+
+TEST_F(ProjectTool, DuplicateDeleteAndImport) {
+  write("game/hero.png", "png");
+  write("game/hero.meta.json", "{}");
+  const Result copied = run({"duplicate", path("game"), "hero.png"});
+  ASSERT_EQ(copied.status, 0) << copied.err;
+  EXPECT_NE(copied.out.find(" hero 2.png\n"), std::string::npos);
+  EXPECT_NE(copied.out.find(" hero 2.meta.json\n"), std::string::npos);
+
+  const Result deleted = run({"delete", path("game"), "hero.png"});
+  ASSERT_EQ(deleted.status, 0) << deleted.err;
+  EXPECT_EQ(deleted.out, "");
+  EXPECT_EQ(run({"delete", path("game"), "hero.png", "none.png"}).status, 1);
+
+  write("notes.txt", "hello");
+  write("lib.py", "x = 1");
+  const Result imported = run({"import", path("game"), path("notes.txt"), path("lib.py")});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_TRUE(imported.out.starts_with("added lib.py\n\u201cnotes.txt\u201d can't be imported: Tavlo doesn't know .txt "
+                                       "files.\n"))
+      << imported.out;
+  EXPECT_NE(imported.out.find(" lib.py\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The file-list commands of tavlo-project, through the files and import
+// families as the editor's host calls them, saved by the autosave timer.
+#include "tools/tavlo-project/file_commands.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "editor/chrome/game_handle.h"
+#include "editor/project/readers/picture_decode.h"
+#include "editor/project/readers/project_limits.h"
+#include "tools/tavlo-project/project_tool.h"
+#include "tools/tavlo-run/file_io.h"
+
+namespace tavlo_project {
+namespace {
+
+// How often the save loop asks the timer whether a save is due, as a host's tick does.
+constexpr std::chrono::milliseconds kSavePoll{250};
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void printIds(TVUGame* game, std::ostream& out) {
+  tvu::ProjectFiles& files = tvu::sessionOf(game)->projectFiles();
+  files.refresh();
+  for (const tvu::ProjectFiles::Entry& entry : files.entries) out << entry.id << " " << entry.name << "\n";
+}
+
+struct Options {
+  std::vector<std::string> names;
+  std::string save;
+  bool undo = false;
+  bool ok = true;
+};
+
+Options readOptions(std::span<const std::string> arguments, bool undoAllowed) {
+  Options options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--save" && i + 1 < arguments.size()) {
+      options.save = arguments[++i];
+    } else if (arguments[i] == "--undo" && undoAllowed) {
+      options.undo = true;
+    } else if (arguments[i].starts_with("--")) {
+      options.ok = false;
+    } else {
+      options.names.push_back(arguments[i]);
+    }
+  }
+  return options;
+}
+
+// The edit was made now: the timer decides when the save is due, and the
+// archive goes through the atomic write.
+int save(TVUGame* game, const std::string& target, std::ostream& out, std::ostream& err) {
+  TVUAutosave* timer = tvu_autosave_create();
+  tvu_autosave_changed(timer, now());
+  while (!tvu_autosave_due(timer, now())) std::this_thread::sleep_for(kSavePoll);
+  const uint32_t generation = tvu_autosave_begin(timer);
+  uint32_t length = 0;
+  const uint8_t* archive = tvu_game_archive(game, &length);
+  const bool written = archive != nullptr && tvu_write_file_atomic(target.c_str(), archive, length);
+  if (written) {
+    tvu_autosave_written(timer, generation);
+  } else {
+    tvu_autosave_failed(timer, generation, now());
+  }
+  tvu_autosave_destroy(timer);
+  if (!written) {
+    err << "tavlo-project: cannot write " << target << "\n";
+    return kExitFailed;
+  }
+  out << "saved " << target << "\n";
+  return kExitDone;
+}
+
+int importFiles(TVUGame* game, const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
+  TVUImport* batch = tvu_import_begin(game);
+  for (const std::string& path : paths) {
+    std::vector<uint8_t> bytes;
+    const bool read = tavlo_run::readFileBounded(path, tvu::kMaxProjectBytes, bytes) == tavlo_run::ReadOutcome::Read;
+    static const uint8_t kNoBytes = 0;
+    // A file the host cannot read is handed over as null bytes of length 1.
+    const int answer = read ? tvu_import_file(batch, path.c_str(), bytes.empty() ? &kNoBytes : bytes.data(),
+                                              static_cast<uint32_t>(bytes.size()))
+                            : tvu_import_file(batch, path.c_str(), nullptr, 1);
+    if (answer != 2) continue;
+    const std::optional<DecodedPicture> picture = decodePicture(bytes);
+    if (picture) {
+      tvu_import_pixels(batch, path.c_str(), picture->rgba.data(), static_cast<int>(picture->width),
+                        static_cast<int>(picture->height));
+    } else {
+      tvu_import_pixels(batch, path.c_str(), nullptr, 0, 0);
+    }
+  }
+  const int added = tvu_import_end(batch);
+  for (int i = 0; i < added; ++i) out << "added " << tvu_import_added(batch, i) << "\n";
+  const std::string report = tvu_import_report(batch);
+  if (!report.empty()) out << report << "\n";
+  tvu_import_free(batch);
+  (void)err;
+  return kExitDone;
+}
+
+}  // namespace
+
+bool isFileCommand(const std::string& command) {
+  return command == "ids" || command == "rename" || command == "duplicate" || command == "delete" ||
+         command == "import";
+}
+
+int runFileCommand(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+                   bool* handled) {
+  *handled = false;
+  if (arguments.empty()) return kExitUsage;
+  const std::string& command = arguments[0];
+  const Options options = readOptions(arguments.subspan(1), command == "rename");
+  if (!options.ok) return kExitUsage;
+  const size_t count = options.names.size();
+  tvu::ProjectFiles& files = tvu::sessionOf(game)->projectFiles();
+  int status = kExitDone;
+  if (command == "ids" && count == 0 && options.save.empty()) {
+    *handled = true;
+    printIds(game, out);
+    return kExitDone;
+  } else if (command == "rename" && count == 2) {
+    *handled = true;
+    const char* refusal = tvu_files_rename_refusal(game, options.names[0].c_str(), options.names[1].c_str());
+    if (*refusal != '\0') {
+      out << refusal << "\n";
+      return kExitRefused;
+    }
+    if (!files.byName(options.names[0])) {
+      err << "tavlo-project: no project file " << options.names[0] << "\n";
+      return kExitRefused;
+    }
+    if (tvu_files_rename(game, options.names[0].c_str(), options.names[1].c_str()) && options.undo) {
+      tvu_files_undo(game);
+    }
+  } else if (command == "duplicate" && count == 1) {
+    *handled = true;
+    if (files.duplicateFile(options.names[0]).empty()) {
+      err << "tavlo-project: cannot duplicate " << options.names[0] << "\n";
+      return kExitRefused;
+    }
+  } else if (command == "delete" && count >= 1) {
+    *handled = true;
+    if (!files.deleteFiles(options.names)) {
+      err << "tavlo-project: cannot delete these files\n";
+      return kExitRefused;
+    }
+  } else if (command == "import" && count >= 1) {
+    *handled = true;
+    status = importFiles(game, options.names, out, err);
+  } else {
+    return kExitUsage;
+  }
+  printIds(game, out);
+  if (!options.save.empty()) status = save(game, options.save, out, err);
+  return status;
+}
+
+}  // namespace tavlo_project
