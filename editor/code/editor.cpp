@@ -1,0 +1,165 @@
+// The editing model's primitives: setting the text, the raw change and the
+// recorded edit, undo groups, replacing ranges and undo and redo.
+#include "editor/code/editor.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tvu::code {
+
+Pos end_of(Pos pos, std::string_view text) {
+  const auto breaks = static_cast<int32_t>(std::count(text.begin(), text.end(), '\n'));
+  if (breaks == 0) return {pos.line, pos.column + static_cast<int32_t>(text.size())};
+  return {pos.line + breaks, static_cast<int32_t>(text.size() - text.rfind('\n') - 1)};
+}
+
+Editor::Editor() {
+  lexer.reset(buffer);
+  layout.reset(buffer);
+}
+
+void Editor::place(Pos p) {
+  caret = p;
+  anchor = p;
+}
+
+void Editor::set_text(std::string_view text) {
+  marked = false;
+  marked_replaced.clear();
+  buffer.set_text(text);
+  lexer.reset(buffer);
+  layout.reset(buffer);
+  history.clear();
+  outbox.clear();
+  deferred.clear();
+  place({0, 0});
+  goal_x = -1;
+  generation += 1;
+  changed_first = 0;
+  changed_end = buffer.line_count();
+  changed_delta = 0;
+  changes.clear();
+  changes_overflowed = false;
+}
+
+Pos Editor::apply(Range range, std::string_view text) {
+  LineChange change;
+  const Pos end = buffer.replace(range, text, &change);
+  const int32_t relexed = lexer.update(buffer, change);
+  layout.update(buffer, change);
+  generation += 1;
+  changed_first = change.first;
+  changed_end = std::max(change.first + change.added, relexed);
+  changed_delta = change.added - change.removed;
+  if (changes.size() < kChangeLogLimit) {
+    changes.push_back(change);
+  } else {
+    changes_overflowed = true;
+  }
+  return end;
+}
+
+Pos Editor::edit(Range range, std::string_view text) {
+  Pos a = buffer.clamp(range.start);
+  Pos b = buffer.clamp(range.end);
+  if (b < a) std::swap(a, b);
+  const uint32_t at = offset_of(a);
+  std::string removed = buffer.text_in({a, b});
+  std::string inserted = TextBuffer::sanitize(text);
+  if (removed.empty() && inserted.empty()) return a;
+  const Pos end = apply({a, b}, inserted);
+  emit(at, removed, inserted);
+  history.record({at, std::move(removed), std::move(inserted)});
+  return end;
+}
+
+void Editor::begin(EditKind kind, bool merge) { history.open(kind, offset_of(anchor), offset_of(caret), merge); }
+
+void Editor::end() { history.close(offset_of(anchor), offset_of(caret)); }
+
+void Editor::end_composition() {
+  if (!marked) return;
+  place(marked_end);
+  end_composition_record();
+}
+
+void Editor::replace_range(Range range, std::string_view text, EditKind kind) {
+  end_composition();
+  begin(kind, false);
+  place(edit(range, text));
+  end();
+  goal_x = -1;
+}
+
+void Editor::pick_range(Range range, std::string_view text, bool merge) {
+  end_composition();
+  begin(EditKind::picking, merge);
+  place(edit(range, text));
+  end();
+  goal_x = -1;
+}
+
+bool Editor::undo_pick() {
+  end_composition();
+  if (history.undo_groups.empty() || history.undo_groups.back().kind != EditKind::picking) return false;
+  if (!undo()) return false;
+  history.redo_groups.pop_back();
+  return true;
+}
+
+void Editor::replace_all(const std::vector<Range>& ranges, std::string_view text) {
+  end_composition();
+  if (ranges.empty()) return;
+  history.sealed = true;
+  begin(EditKind::plain, false);
+  for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) edit(*r, text);
+  Pos first = buffer.clamp(std::min(ranges.front().start, ranges.front().end));
+  place(buffer.clamp(end_of(first, TextBuffer::sanitize(text))));
+  end();
+  goal_x = -1;
+}
+
+void Editor::paste(std::string_view text) {
+  end_composition();
+  goal_x = -1;
+  history.sealed = true;
+  begin(EditKind::plain, false);
+  place(edit({anchor, caret}, text));
+  end();
+}
+
+bool Editor::undo() {
+  end_composition();
+  if (history.undo_groups.empty()) return false;
+  EditGroup group = history.take_undo();
+  for (auto r = group.records.rbegin(); r != group.records.rend(); ++r) {
+    const Pos p = buffer.pos_at_byte(r->at);
+    apply({p, end_of(p, r->inserted)}, r->removed);
+    emit(r->at, r->inserted, r->removed);
+  }
+  anchor = buffer.pos_at_byte(group.anchor_before);
+  caret = buffer.pos_at_byte(group.caret_before);
+  goal_x = -1;
+  history.redo_groups.push_back(std::move(group));
+  return true;
+}
+
+bool Editor::redo() {
+  end_composition();
+  if (history.redo_groups.empty()) return false;
+  EditGroup group = history.take_redo();
+  for (const EditRecord& r : group.records) {
+    const Pos p = buffer.pos_at_byte(r.at);
+    apply({p, end_of(p, r.removed)}, r.inserted);
+    emit(r.at, r.removed, r.inserted);
+  }
+  anchor = buffer.pos_at_byte(group.anchor_after);
+  caret = buffer.pos_at_byte(group.caret_after);
+  goal_x = -1;
+  history.undo_groups.push_back(std::move(group));
+  return true;
+}
+
+std::string Editor::selected_text() const { return buffer.text_in({anchor, caret}); }
+
+}  // namespace tvu::code
