@@ -112,9 +112,49 @@ void Editor::replace_all(const std::vector<Range>& ranges, std::string_view text
   if (ranges.empty()) return;
   history.sealed = true;
   begin(EditKind::plain, false);
-  for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) edit(*r, text);
+  const std::string inserted = TextBuffer::sanitize(text);
+  // Offsets and removed texts of every range, read before anything changes;
+  // the ranges ascend, so one walk down the lines finds every offset.
+  struct Part {
+    uint32_t at;
+    std::string removed;
+  };
+  std::vector<Part> parts;
+  parts.reserve(ranges.size());
+  int32_t line = 0;
+  size_t line_start = 0;
+  const auto offset = [&](Pos p) {
+    if (p.line < line) {
+      line = 0;
+      line_start = 0;
+    }
+    for (; line < p.line; ++line) line_start += buffer.lines[static_cast<size_t>(line)].size() + 1;
+    return static_cast<uint32_t>(line_start + static_cast<size_t>(p.column));
+  };
+  bool apart = true;
+  for (const Range& r : ranges) {
+    Pos a = buffer.clamp(r.start);
+    Pos b = buffer.clamp(r.end);
+    if (b < a) std::swap(a, b);
+    const uint32_t at = offset(a);
+    if (!parts.empty() && at < parts.back().at + parts.back().removed.size()) apart = false;
+    parts.push_back({at, buffer.text_in({a, b})});
+  }
+  if (apart) {
+    std::vector<Replacement> batch;
+    batch.reserve(parts.size());
+    for (auto p = parts.rbegin(); p != parts.rend(); ++p) {
+      if (p->removed.empty() && inserted.empty()) continue;
+      batch.push_back({p->at, p->removed.size(), inserted});
+      emit(p->at, p->removed, inserted);
+      history.record({p->at, std::move(p->removed), inserted});
+    }
+    apply_batch(std::move(batch));
+  } else {
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) edit(*r, text);
+  }
   Pos first = buffer.clamp(std::min(ranges.front().start, ranges.front().end));
-  place(buffer.clamp(end_of(first, TextBuffer::sanitize(text))));
+  place(buffer.clamp(end_of(first, inserted)));
   end();
   goal_x = -1;
 }
@@ -132,9 +172,16 @@ bool Editor::undo() {
   end_composition();
   if (history.undo_groups.empty()) return false;
   EditGroup group = history.take_undo();
+  std::vector<Replacement> batch;
   for (auto r = group.records.rbegin(); r != group.records.rend(); ++r) {
-    const Pos p = buffer.pos_at_byte(r->at);
-    apply({p, end_of(p, r->inserted)}, r->removed);
+    batch.push_back({r->at, r->inserted.size(), r->removed});
+  }
+  const bool batched = batch.size() > 1 && apply_batch(std::move(batch));
+  for (auto r = group.records.rbegin(); r != group.records.rend(); ++r) {
+    if (!batched) {
+      const Pos p = buffer.pos_at_byte(r->at);
+      apply({p, end_of(p, r->inserted)}, r->removed);
+    }
     emit(r->at, r->inserted, r->removed);
   }
   anchor = buffer.pos_at_byte(group.anchor_before);
@@ -148,9 +195,14 @@ bool Editor::redo() {
   end_composition();
   if (history.redo_groups.empty()) return false;
   EditGroup group = history.take_redo();
+  std::vector<Replacement> batch;
+  for (const EditRecord& r : group.records) batch.push_back({r.at, r.removed.size(), r.inserted});
+  const bool batched = batch.size() > 1 && apply_batch(std::move(batch));
   for (const EditRecord& r : group.records) {
-    const Pos p = buffer.pos_at_byte(r.at);
-    apply({p, end_of(p, r.removed)}, r.inserted);
+    if (!batched) {
+      const Pos p = buffer.pos_at_byte(r.at);
+      apply({p, end_of(p, r.removed)}, r.inserted);
+    }
     emit(r.at, r.removed, r.inserted);
   }
   anchor = buffer.pos_at_byte(group.anchor_after);

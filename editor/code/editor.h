@@ -133,7 +133,15 @@ class Editor {
   uint32_t offset_of(Pos p) const { return static_cast<uint32_t>(buffer.byte_offset(p)); }
   Pos selection_start() const { return caret < anchor ? caret : anchor; }
   Pos selection_end() const { return caret < anchor ? anchor : caret; }
+  // One replacement of a batch: `removed` bytes at `at` give way to `inserted`.
+  struct Replacement {
+    uint32_t at = 0;
+    size_t removed = 0;
+    std::string_view inserted;
+  };
+
   void place(Pos p);  // caret and anchor to p
+  bool apply_batch(std::vector<Replacement> batch);
   void end_composition();
   void push_outbox(TextOp op);
   Pos word_left_of(Pos p) const;
