@@ -19,8 +19,8 @@ Editor::Editor() {
 }
 
 void Editor::place(Pos p) {
-  caret = p;
-  anchor = p;
+  caret = buffer.clamp(p);
+  anchor = caret;
 }
 
 void Editor::set_text(std::string_view text) {
@@ -44,7 +44,7 @@ void Editor::set_text(std::string_view text) {
 
 Pos Editor::apply(Range range, std::string_view text) {
   LineChange change;
-  const Pos end = buffer.replace(range, text, &change);
+  const Pos end = buffer.replace_bytes(range, text, &change);
   const int32_t relexed = lexer.update(buffer, change);
   layout.update(buffer, change);
   generation += 1;
@@ -178,10 +178,7 @@ bool Editor::undo() {
   }
   const bool batched = batch.size() > 1 && apply_batch(std::move(batch));
   for (auto r = group.records.rbegin(); r != group.records.rend(); ++r) {
-    if (!batched) {
-      const Pos p = buffer.pos_at_byte(r->at);
-      apply({p, end_of(p, r->inserted)}, r->removed);
-    }
+    if (!batched) apply({buffer.pos_of_byte(r->at), buffer.pos_of_byte(r->at + r->inserted.size())}, r->removed);
     emit(r->at, r->inserted, r->removed);
   }
   anchor = buffer.pos_at_byte(group.anchor_before);
@@ -199,10 +196,7 @@ bool Editor::redo() {
   for (const EditRecord& r : group.records) batch.push_back({r.at, r.removed.size(), r.inserted});
   const bool batched = batch.size() > 1 && apply_batch(std::move(batch));
   for (const EditRecord& r : group.records) {
-    if (!batched) {
-      const Pos p = buffer.pos_at_byte(r.at);
-      apply({p, end_of(p, r.removed)}, r.inserted);
-    }
+    if (!batched) apply({buffer.pos_of_byte(r.at), buffer.pos_of_byte(r.at + r.removed.size())}, r.inserted);
     emit(r.at, r.removed, r.inserted);
   }
   anchor = buffer.pos_at_byte(group.anchor_after);

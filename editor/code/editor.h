@@ -130,7 +130,11 @@ class Editor {
   uint64_t hash() const;
 
  private:
-  uint32_t offset_of(Pos p) const { return static_cast<uint32_t>(buffer.byte_offset(p)); }
+  // Byte-exact: a marked span's end may stand inside a character its text joined.
+  uint32_t offset_of(Pos p) const {
+    const Pos b = buffer.bounded(p);
+    return static_cast<uint32_t>(buffer.byte_offset({b.line, 0}) + static_cast<size_t>(b.column));
+  }
   Pos selection_start() const { return caret < anchor ? caret : anchor; }
   Pos selection_end() const { return caret < anchor ? anchor : caret; }
   // One replacement of a batch: `removed` bytes at `at` give way to `inserted`.

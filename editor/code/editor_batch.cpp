@@ -38,11 +38,11 @@ bool Editor::apply_batch(std::vector<Replacement> batch) {
   const uint64_t low = batch.front().at;
   const uint64_t high = uint64_t{batch.back().at} + batch.back().removed;
   if (high > buffer.byte_size()) return false;
-  const Pos first = buffer.pos_at_byte(low);
-  const Pos last = buffer.pos_at_byte(high);
+  const Pos first = buffer.pos_of_byte(low);
+  const Pos last = buffer.pos_of_byte(high);
   const Pos span_start{first.line, 0};
   const Pos span_end{last.line, static_cast<int32_t>(buffer.lines[static_cast<size_t>(last.line)].size())};
-  const std::string old_text = buffer.text_in({span_start, span_end});
+  const std::string old_text = buffer.bytes_in({span_start, span_end});
   const size_t base = buffer.byte_offset(span_start);
   std::string fresh;
   fresh.reserve(old_text.size());

@@ -29,8 +29,8 @@ void Editor::set_marked(std::string_view text, uint32_t sel_start, uint32_t sel_
   marked_sel_start = std::min(units, sel_start);
   marked_sel_length = std::min(units - marked_sel_start, sel_length);
   const Range inside = marked_selection();
-  anchor = inside.start;
-  caret = inside.end;
+  anchor = buffer.clamp(inside.start);
+  caret = buffer.clamp(inside.end);
   goal_x = -1;
   if (clean.empty()) {
     place(marked_start);
@@ -39,7 +39,7 @@ void Editor::set_marked(std::string_view text, uint32_t sel_start, uint32_t sel_
 }
 
 Range Editor::marked_selection() const {
-  const std::string text = buffer.text_in({marked_start, marked_end});
+  const std::string text = buffer.bytes_in({marked_start, marked_end});
   const size_t first = byte_for_utf16(text, marked_sel_start);
   const size_t second = byte_for_utf16(text, size_t{marked_sel_start} + marked_sel_length);
   return {end_of(marked_start, std::string_view(text).substr(0, first)),
@@ -50,7 +50,7 @@ void Editor::unmark() { end_composition(); }
 
 void Editor::end_composition_record() {
   marked = false;
-  std::string final_text = buffer.text_in({marked_start, marked_end});
+  std::string final_text = buffer.bytes_in({marked_start, marked_end});
   std::vector<TextOp> net;
   if (!final_text.empty() || !marked_replaced.empty()) {
     const uint32_t at = offset_of(marked_start);

@@ -40,10 +40,9 @@ bool Editor::apply(const TextOp& op) {
   if (end > buffer.byte_size()) return false;
   // The buffer would clean such text on the way in, and the copies would part.
   if (TextBuffer::sanitize(op.inserted) != op.inserted) return false;
-  const Pos a = buffer.pos_at_byte(op.position);
-  const Pos b = buffer.pos_at_byte(end);
-  if (buffer.byte_offset(a) != op.position || buffer.byte_offset(b) != end) return false;
-  if (buffer.text_in({a, b}) != op.deleted) return false;
+  const Pos a = buffer.pos_of_byte(op.position);
+  const Pos b = buffer.pos_of_byte(end);
+  if (buffer.bytes_in({a, b}) != op.deleted) return false;
   apply(Range{a, b}, op.inserted);
   return true;
 }
@@ -77,8 +76,8 @@ bool Editor::apply_remote(const TextOp& op) {
   if (!apply(local)) return false;
   anchor = buffer.pos_at_byte(carried(offsets[0], local));
   caret = buffer.pos_at_byte(carried(offsets[1], local));
-  marked_start = buffer.pos_at_byte(carried(offsets[2], local));
-  marked_end = buffer.pos_at_byte(carried(offsets[3], local));
+  marked_start = buffer.pos_of_byte(carried(offsets[2], local));
+  marked_end = buffer.pos_of_byte(carried(offsets[3], local));
   marked_anchor_before = carried(marked_anchor_before, op);
   marked_caret_before = carried(marked_caret_before, op);
   rebased += history.transform(op);

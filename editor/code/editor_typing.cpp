@@ -85,7 +85,7 @@ void Editor::type(std::string_view text) {
       const std::string selected = selected_text();
       edit({anchor, caret}, c + selected + closer_of(c));
       anchor = {start.line, start.column + 1};
-      caret = end_of(anchor, selected);
+      caret = buffer.clamp(end_of(anchor, selected));
       end();
       return;
     }
