@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool carries_composition = kind == 0 || kind == 1 || kind == 14 || kind == 15;
     const bool ends_composition = was_marked && !keeps_composition && !carries_composition;
     const bool composition_step =
-        ends_composition && (!e.buffer.text_in({e.marked_start, e.marked_end}).empty() || !e.marked_replaced.empty());
+        ends_composition && (!e.buffer.bytes_in({e.marked_start, e.marked_end}).empty() || !e.marked_replaced.empty());
     if (composition_step) {
       kept.push_back(before);
       redone.clear();
@@ -281,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (e.marked) {
-    const bool recorded = !e.buffer.text_in({e.marked_start, e.marked_end}).empty() || !e.marked_replaced.empty();
+    const bool recorded = !e.buffer.bytes_in({e.marked_start, e.marked_end}).empty() || !e.marked_replaced.empty();
     e.unmark();
     if (recorded) {
       kept.push_back(e.text());

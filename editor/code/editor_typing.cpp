@@ -29,6 +29,13 @@ char byte_at(const std::string& line, int32_t column) {
   return column >= 0 && static_cast<size_t>(column) < line.size() ? line[static_cast<size_t>(column)] : char{0};
 }
 
+// A line feed and the indent of the new line.
+std::string break_and_indent(int32_t depth) {
+  std::string out(1, '\n');
+  out.append(static_cast<size_t>(std::max(depth, 0)), ' ');
+  return out;
+}
+
 bool starts_with_block_ender(std::string_view statement) {
   for (const std::string_view word : kBlockEnders) {
     if (statement.starts_with(word) && (statement.size() == word.size() || !is_word_byte(statement[word.size()]))) {
@@ -83,7 +90,9 @@ void Editor::type(std::string_view text) {
       begin(EditKind::plain, false);
       const Pos start = selection_start();
       const std::string selected = selected_text();
-      edit({anchor, caret}, c + selected + closer_of(c));
+      std::string wrapped(1, c);
+      wrapped.append(selected).push_back(closer_of(c));
+      edit({anchor, caret}, wrapped);
       anchor = {start.line, start.column + 1};
       caret = buffer.clamp(end_of(anchor, selected));
       end();
@@ -132,8 +141,7 @@ void Editor::newline() {
   const char at = byte_at(line, o);
 
   if (is_opener(last) && spaces == 0 && at == closer_of(last)) {
-    const std::string inner(static_cast<size_t>(keep + indent_width), ' ');
-    edit({caret, caret}, "\n" + inner + "\n" + std::string(static_cast<size_t>(keep), ' '));
+    edit({caret, caret}, break_and_indent(keep + indent_width) + break_and_indent(keep));
     place({caret.line + 1, keep + indent_width});
     end();
     history.sealed = true;
@@ -148,7 +156,7 @@ void Editor::newline() {
       depth = std::max(keep - indent_width, 0);
     }
   }
-  place(edit({caret, {caret.line, o + spaces}}, "\n" + std::string(static_cast<size_t>(depth), ' ')));
+  place(edit({caret, {caret.line, o + spaces}}, break_and_indent(depth)));
   end();
   history.sealed = true;
 }
