@@ -18,6 +18,34 @@ Editor::Editor() {
   layout.reset(buffer);
 }
 
+size_t Editor::line_start(int32_t line) const {
+  line = std::clamp(line, 0, buffer.line_count() - 1);
+  LineStart& k = known_start_;
+  // Walk from the known line, or from the top when that is nearer.
+  if (k.line < 0 || k.line >= buffer.line_count() || line < k.line - line) k = {0, 0};
+  for (; k.line < line; ++k.line) k.start += buffer.lines[static_cast<size_t>(k.line)].size() + 1;
+  for (; k.line > line; --k.line) k.start -= buffer.lines[static_cast<size_t>(k.line - 1)].size() + 1;
+  return k.start;
+}
+
+uint32_t Editor::offset_of(Pos p) const {
+  const Pos b = buffer.bounded(p);
+  return static_cast<uint32_t>(line_start(b.line) + static_cast<size_t>(b.column));
+}
+
+Pos Editor::exact_pos(size_t offset) const {
+  const int32_t last = buffer.line_count() - 1;
+  int32_t line = known_start_.line >= 0 && known_start_.line <= last && known_start_.start <= offset ? known_start_.line : 0;
+  size_t start = line_start(line);
+  while (line < last && start + buffer.lines[static_cast<size_t>(line)].size() < offset) {
+    start += buffer.lines[static_cast<size_t>(line)].size() + 1;
+    ++line;
+  }
+  known_start_ = {line, start};
+  const size_t length = buffer.lines[static_cast<size_t>(line)].size();
+  return {line, static_cast<int32_t>(std::min(offset - start, length))};
+}
+
 void Editor::place(Pos p) {
   caret = buffer.clamp(p);
   anchor = caret;
@@ -27,6 +55,7 @@ void Editor::set_text(std::string_view text) {
   marked = false;
   marked_replaced.clear();
   buffer.set_text(text);
+  known_start_.line = -1;
   lexer.reset(buffer);
   layout.reset(buffer);
   history.clear();
@@ -45,6 +74,7 @@ void Editor::set_text(std::string_view text) {
 Pos Editor::apply(Range range, std::string_view text) {
   LineChange change;
   const Pos end = buffer.replace_bytes(range, text, &change);
+  if (known_start_.line > change.first) known_start_.line = -1;
   const int32_t relexed = lexer.update(buffer, change);
   layout.update(buffer, change);
   generation += 1;
@@ -178,11 +208,11 @@ bool Editor::undo() {
   }
   const bool batched = batch.size() > 1 && apply_batch(std::move(batch));
   for (auto r = group.records.rbegin(); r != group.records.rend(); ++r) {
-    if (!batched) apply({buffer.pos_of_byte(r->at), buffer.pos_of_byte(r->at + r->inserted.size())}, r->removed);
+    if (!batched) apply({exact_pos(r->at), exact_pos(r->at + r->inserted.size())}, r->removed);
     emit(r->at, r->inserted, r->removed);
   }
-  anchor = buffer.pos_at_byte(group.anchor_before);
-  caret = buffer.pos_at_byte(group.caret_before);
+  anchor = buffer.clamp(exact_pos(group.anchor_before));
+  caret = buffer.clamp(exact_pos(group.caret_before));
   goal_x = -1;
   history.redo_groups.push_back(std::move(group));
   return true;
@@ -196,11 +226,11 @@ bool Editor::redo() {
   for (const EditRecord& r : group.records) batch.push_back({r.at, r.removed.size(), r.inserted});
   const bool batched = batch.size() > 1 && apply_batch(std::move(batch));
   for (const EditRecord& r : group.records) {
-    if (!batched) apply({buffer.pos_of_byte(r.at), buffer.pos_of_byte(r.at + r.removed.size())}, r.inserted);
+    if (!batched) apply({exact_pos(r.at), exact_pos(r.at + r.removed.size())}, r.inserted);
     emit(r.at, r.removed, r.inserted);
   }
-  anchor = buffer.pos_at_byte(group.anchor_after);
-  caret = buffer.pos_at_byte(group.caret_after);
+  anchor = buffer.clamp(exact_pos(group.anchor_after));
+  caret = buffer.clamp(exact_pos(group.caret_after));
   goal_x = -1;
   history.undo_groups.push_back(std::move(group));
   return true;

@@ -131,12 +131,21 @@ class Editor {
 
  private:
   // Byte-exact: a marked span's end may stand inside a character its text joined.
-  uint32_t offset_of(Pos p) const {
-    const Pos b = buffer.bounded(p);
-    return static_cast<uint32_t>(buffer.byte_offset({b.line, 0}) + static_cast<size_t>(b.column));
-  }
+  uint32_t offset_of(Pos p) const;
+  // The position of a byte offset, not moved to a character start.
+  Pos exact_pos(size_t offset) const;
+  size_t line_start(int32_t line) const;
   Pos selection_start() const { return caret < anchor ? caret : anchor; }
   Pos selection_end() const { return caret < anchor ? anchor : caret; }
+  // Where one line starts in the text: a keystroke asks this several times of
+  // its own line, and the next keystroke of the same line again, so walking
+  // the lines above it once is enough. A change above the line forgets it.
+  struct LineStart {
+    int32_t line = -1;  // -1: nothing known
+    size_t start = 0;
+  };
+  mutable LineStart known_start_;
+
   // One replacement of a batch: `removed` bytes at `at` give way to `inserted`.
   struct Replacement {
     uint32_t at = 0;
