@@ -385,6 +385,79 @@ void tvu_set_system_colors(const TVUSystemColors* colors);
 /* Accent colours of the light and dark themes; both 0 return to the built-in accent. */
 void tvu_set_accent(uint32_t light, uint32_t dark);
 
+/* Preferences, addressed by key and crossing as text so the host can keep them
+ * without knowing the table. Returned texts belong to the core: keys and words
+ * are static; a number from tvu_prefs_get lasts until the next value text, one
+ * from tvu_prefs_default until the next tvu_prefs_default. Main thread only. */
+uint32_t tvu_prefs_count(void);
+/* Null for an index of tvu_prefs_count() or more. */
+const char* tvu_prefs_key(uint32_t index);
+/* 0 bool, 1 choice, 2 int; 0 too for a null or unknown key. */
+int tvu_prefs_kind(const char* key);
+/* Null for a null or unknown key. */
+const char* tvu_prefs_get(const char* key);
+const char* tvu_prefs_default(const char* key);
+/* True when a new value was stored. */
+bool tvu_prefs_set(const char* key, const char* value);
+/* Every preference but "whats_new.seen" back to its default. */
+void tvu_prefs_reset(void);
+uint32_t tvu_prefs_generation(void);
+bool tvu_prefs_dark(int system_dark);
+void tvu_set_app_active(int active);
+void tvu_set_reduce_motion(int on);
+/* platform: 0 Mac, 1 Windows, 2 iPad, 3 web (anything else reads as 0); memory in bytes. */
+void tvu_set_device(uint32_t platform, uint64_t memory_bytes);
+/* Megabytes of game history recommended for the reported device. */
+uint32_t tvu_prefs_history_recommended(void);
+
+/* The game family: TVUGame is the core's game session of one project. Texts and
+ * bytes it hands out stay the session's, valid until the next call that changes
+ * them on the same game. A null game does nothing and answers 0 or null. */
+typedef struct TVUGame TVUGame;
+
+TVUGame* tvu_game_create(void);
+void tvu_game_destroy(TVUGame* game);
+/* The files of a ZIP into the file map, names prefixed (null: none); the number added. */
+int tvu_game_add_archive(TVUGame* game, const char* prefix, const uint8_t* bytes, uint32_t length);
+/* Adds, replaces or (null bytes) removes a file. */
+void tvu_game_set_file(TVUGame* game, const char* name, const uint8_t* bytes, uint32_t length);
+int tvu_game_file_count(TVUGame* game);
+/* The n-th file name in byte order; null out of range. */
+const char* tvu_game_file_name(TVUGame* game, int index);
+/* An empty file gives a non-null pointer and length 0; a missing one null and 0. */
+const uint8_t* tvu_game_file(TVUGame* game, const char* name, uint32_t* length);
+/* The project archive; null (length 0) when it cannot be written. */
+const uint8_t* tvu_game_archive(TVUGame* game, uint32_t* length);
+/* The game package is the exporter's: always null. */
+const uint8_t* tvu_game_package(TVUGame* game, uint32_t* length);
+/* The settings with their version stamp; null without "settings.tavloproj". */
+const uint8_t* tvu_game_settings_to_write(TVUGame* game, uint32_t* length);
+/* The version the project needs when this editor is too old for it, else null. */
+const char* tvu_game_newer_tavlo(TVUGame* game);
+int tvu_game_missing_pack_count(TVUGame* game);
+const char* tvu_game_missing_pack(TVUGame* game, int index);
+const char* tvu_game_missing_pack_folder(TVUGame* game, int index);
+
+/* The autosave timer: times are seconds on the host's monotonic clock. A null
+ * timer does nothing and answers 0, except tvu_autosave_save_command. */
+typedef struct TVUAutosave TVUAutosave;
+
+TVUAutosave* tvu_autosave_create(void);
+void tvu_autosave_destroy(TVUAutosave* timer);
+void tvu_autosave_changed(TVUAutosave* timer, double now);
+void tvu_autosave_set_busy(TVUAutosave* timer, int busy);
+bool tvu_autosave_due(TVUAutosave* timer, double now);
+double tvu_autosave_wake_time(TVUAutosave* timer, double now);
+bool tvu_autosave_pending(TVUAutosave* timer);
+uint32_t tvu_autosave_begin(TVUAutosave* timer);
+void tvu_autosave_written(TVUAutosave* timer, uint32_t generation);
+void tvu_autosave_failed(TVUAutosave* timer, uint32_t generation, double now);
+/* The Save command: 1 without a place to save to (also for a null timer), else 2
+ * when edits are pending, else 0. */
+int tvu_autosave_save_command(TVUAutosave* timer, int has_location);
+/* Writes the whole file through "path.saving"; false leaves the target as it was. */
+bool tvu_write_file_atomic(const char* path, const uint8_t* data, uint32_t length);
+
 #ifdef __cplusplus
 }
 #endif

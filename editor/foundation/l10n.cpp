@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "editor/foundation/l10n_test_table.h"
 #include "editor/foundation/text_metrics.h"
 
 namespace tvu {
@@ -26,8 +27,12 @@ constexpr uint32_t kChinese = 6;
 uint32_t currentLocale = 0;
 uint32_t localeGeneration = 1;
 L10nTableSources tableSources{};
+// A table a test put in place of a shipped one; locale 0 (English) means none.
+uint32_t testTableLocale = 0;
+L10nTable testTable{nullptr, 0};
 
 L10nTable tableOf(uint32_t index) {
+  if (index != 0 && index == testTableLocale) return testTable;
   switch (index) {
     case 1: return l10nTableFrench();
     case 2: return l10nTableGerman();
@@ -101,6 +106,11 @@ const char* L10nLiteral::text() {
     generation = localeGeneration;
   }
   return cached;
+}
+
+void l10nSetTestTable(uint32_t locale, const L10nRow* rows, uint32_t count) {
+  testTableLocale = rows && locale < kL10nLocaleCount ? locale : 0;
+  testTable = {rows, rows ? count : 0};
 }
 
 void setL10nTableSources(const L10nTableSources& sources) { tableSources = sources; }
