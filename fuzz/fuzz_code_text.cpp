@@ -266,6 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         redone.pop_back();
       } else if (outcome == 1) {
         kept.pop_back();
+        redone.clear();
       }
     } else if (e.history.undo_groups.size() == groups + 1) {
       kept.push_back(e.text());

@@ -133,7 +133,9 @@ bool Editor::undo_pick() {
   end_composition();
   if (history.undo_groups.empty() || history.undo_groups.back().kind != EditKind::picking) return false;
   if (!undo()) return false;
-  history.redo_groups.pop_back();
+  // Steps still waiting in redo were made on top of the pick; with it gone
+  // they would replay their bytes onto another text.
+  history.redo_groups.clear();
   return true;
 }
 

@@ -138,6 +138,20 @@ TEST(EditorUndo, CancelledPickLeavesNeitherUndoNorRedo) {
   EXPECT_EQ(e.text(), "colour = (1, 2, 3)");
 }
 
+TEST(EditorUndo, ACancelledPickTakesTheStepsMadeOnTopOfItOutOfRedo) {
+  Editor e;
+  e.set_text("v = 1");
+  e.pick_range({{0, 4}, {0, 5}}, "22", false);
+  e.set_caret({0, 6}, false);
+  e.type("x");
+  ASSERT_TRUE(e.undo());
+  ASSERT_TRUE(e.undo_pick());
+  EXPECT_EQ(e.text(), "v = 1");
+  // Redoing the letter at its old offset would now land past the line.
+  EXPECT_FALSE(e.redo());
+  EXPECT_EQ(e.text(), "v = 1");
+}
+
 TEST(EditorUndo, APickAfterAnUndoDoesNotReopenAnOlderPick) {
   Editor e;
   e.set_text("v = 1");
