@@ -1,5 +1,7 @@
-// The program's operator new and delete, counting what is allocated.
+// The program's operator new and delete, counting what is allocated and what is held.
 #include "bench/allocation_count.h"
+
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -7,6 +9,13 @@
 
 namespace {
 std::atomic<std::size_t> allocated{0};
+std::atomic<std::size_t> live{0};
+
+void release(void* p) noexcept {
+  if (!p) return;
+  live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+  std::free(p);
+}
 }  // namespace
 
 // GCC cannot see that these replace the global pair, and warns about free on new'd memory.
@@ -14,14 +23,18 @@ std::atomic<std::size_t> allocated{0};
 
 void* operator new(std::size_t size) {
   allocated.fetch_add(size, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  if (void* p = std::malloc(size ? size : 1)) {
+    live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+    return p;
+  }
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
 
 namespace tavlo_bench {
 
 std::size_t allocatedBytes() { return allocated.load(std::memory_order_relaxed); }
+std::size_t liveBytes() { return live.load(std::memory_order_relaxed); }
 
 }  // namespace tavlo_bench

@@ -1,6 +1,7 @@
 // Bytes allocated through operator new by the whole benchmark program, so a case can
 // report what one operation allocates (the count is the program's, so cases read it
-// before and after what they measure).
+// before and after what they measure), and the bytes held right now, so a case can
+// report what a structure keeps once built.
 #pragma once
 
 #include <cstddef>
@@ -8,5 +9,7 @@
 namespace tavlo_bench {
 
 std::size_t allocatedBytes();
+// Usable sizes of the blocks allocated and not yet freed.
+std::size_t liveBytes();
 
 }  // namespace tavlo_bench

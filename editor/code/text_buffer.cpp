@@ -14,6 +14,8 @@ constexpr char kLineFeed = 0x0A;
 constexpr char kCarriageReturn = 0x0D;
 constexpr unsigned char kDelete = 0x7F;
 constexpr unsigned char kFirstPrintable = 0x20;
+// Bytes of the longest UTF-8 sequence.
+constexpr int32_t kLongestSequence = 4;
 
 std::vector<std::string> split_lines(std::string_view clean) {
   std::vector<std::string> out;
@@ -71,18 +73,38 @@ size_t TextBuffer::byte_size() const {
   return size;
 }
 
-Pos TextBuffer::clamp(Pos p) const {
+Pos TextBuffer::bounded(Pos p) const {
   const int32_t line = std::clamp(p.line, 0, line_count() - 1);
+  return {line, std::clamp(p.column, 0, static_cast<int32_t>(lines[static_cast<size_t>(line)].size()))};
+}
+
+Pos TextBuffer::clamp(Pos p) const {
+  const Pos b = bounded(p);
+  const int32_t line = b.line;
   const std::string& text = lines[static_cast<size_t>(line)];
   const auto length = static_cast<int32_t>(text.size());
-  int32_t column = std::clamp(p.column, 0, length);
-  while (column > 0 && column < length && is_continuation(static_cast<unsigned char>(text[column]))) --column;
+  int32_t column = b.column;
+  // A column inside a multi-byte character lands on its first byte. A stray
+  // continuation byte is a character of its own to the decoder and every
+  // cluster step, so a column before it stays; were it pulled back onto the
+  // character before, the end of an insertion there would be unreachable.
+  if (column > 0 && column < length && is_continuation(static_cast<unsigned char>(text[column]))) {
+    for (int32_t lead = column - 1; lead >= 0 && column - lead < kLongestSequence; --lead) {
+      if (is_continuation(static_cast<unsigned char>(text[lead]))) continue;
+      int size = 1;
+      decode(text, static_cast<size_t>(lead), &size);
+      if (lead + size > column) column = lead;
+      break;
+    }
+  }
   return {line, column};
 }
 
-std::string TextBuffer::text_in(Range r) const {
-  Pos a = clamp(r.start);
-  Pos b = clamp(r.end);
+std::string TextBuffer::text_in(Range r) const { return bytes_in({clamp(r.start), clamp(r.end)}); }
+
+std::string TextBuffer::bytes_in(Range r) const {
+  Pos a = bounded(r.start);
+  Pos b = bounded(r.end);
   if (b < a) std::swap(a, b);
   const std::string& first = lines[static_cast<size_t>(a.line)];
   if (a.line == b.line) return first.substr(static_cast<size_t>(a.column), static_cast<size_t>(b.column - a.column));
@@ -97,8 +119,12 @@ std::string TextBuffer::text_in(Range r) const {
 }
 
 Pos TextBuffer::replace(Range r, std::string_view text, LineChange* change) {
-  Pos a = clamp(r.start);
-  Pos b = clamp(r.end);
+  return replace_bytes({clamp(r.start), clamp(r.end)}, text, change);
+}
+
+Pos TextBuffer::replace_bytes(Range r, std::string_view text, LineChange* change) {
+  Pos a = bounded(r.start);
+  Pos b = bounded(r.end);
   if (b < a) std::swap(a, b);
   std::vector<std::string> fresh = split_lines(sanitize(text));
   const std::string& start_line = lines[static_cast<size_t>(a.line)];

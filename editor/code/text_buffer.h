@@ -36,6 +36,15 @@ class TextBuffer {
   // Returns the position just after the inserted text; `change` may be null.
   Pos replace(Range r, std::string_view text, LineChange* change);
 
+  // Byte-exact forms for changes replayed by offset (undo, operations): the
+  // ends are kept inside the text but not moved to a character start, since
+  // an edit can join stray bytes into one character and a replay must still
+  // take exactly the bytes it recorded.
+  Pos bounded(Pos p) const;
+  std::string bytes_in(Range r) const;
+  Pos replace_bytes(Range r, std::string_view text, LineChange* change);
+  Pos pos_of_byte(size_t offset) const;
+
   size_t utf16_offset(Pos p) const;
   Pos pos_at_utf16(size_t offset) const;
   size_t utf16_size() const;

@@ -42,13 +42,13 @@ size_t TextBuffer::byte_offset(Pos p) const {
   return offset + static_cast<size_t>(c.column);
 }
 
-Pos TextBuffer::pos_at_byte(size_t offset) const {
+Pos TextBuffer::pos_at_byte(size_t offset) const { return clamp(pos_of_byte(offset)); }
+
+Pos TextBuffer::pos_of_byte(size_t offset) const {
   const int32_t last = line_count() - 1;
   for (int32_t line = 0;; ++line) {
     const size_t length = lines[static_cast<size_t>(line)].size();
-    if (length >= offset || line == last) {
-      return clamp({line, static_cast<int32_t>(std::min(offset, length))});
-    }
+    if (length >= offset || line == last) return {line, static_cast<int32_t>(std::min(offset, length))};
     offset -= length + 1;
   }
 }
