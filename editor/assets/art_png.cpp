@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "editor/assets/art_generate.h"
 #include "editor/foundation/sha256.h"
@@ -23,7 +24,8 @@ constexpr const char* kHashPrefix = "sha256:";
 }  // namespace
 
 std::vector<uint8_t> pngRgba(const std::vector<uint32_t>& rgba, int w, int h) {
-  if (w < 0 || h < 0) return {};
+  // Sizes come from role geometry; a row the encoder cannot address is refused.
+  if (w < 0 || h < 0 || w > std::numeric_limits<int>::max() / kChannels) return {};
   const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
   std::vector<uint8_t> bytes(count * kChannels, 0);
   for (size_t i = 0; i < count && i < rgba.size(); ++i) {

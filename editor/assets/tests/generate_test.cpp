@@ -121,6 +121,7 @@ TEST(ArtPng, EncodesRgbaThatDecodesBack) {
   // Missing words count as transparent.
   EXPECT_EQ(pngRgba({0xFF000080, 0x00FF00FF}, 3, 2), pngRgba({0xFF000080, 0x00FF00FF, 0, 0, 0, 0}, 3, 2));
   EXPECT_TRUE(pngRgba(rgba, -1, 2).empty());
+  EXPECT_TRUE(pngRgba(rgba, 1 << 30, 1).empty());
 }
 
 TEST(ArtPng, TheEncodersProcessWideSettingsKeepTheirDefaults) {
