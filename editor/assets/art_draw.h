@@ -1,5 +1,5 @@
-// The drawers that turn a role into palette roles: flat, pixel, 1-bit and
-// placeholder, with the tiny pixel font that labels placeholders.
+// The drawers that turn a role into palette roles: generated, flat, pixel, 1-bit
+// and placeholder, with the tiny pixel font that labels placeholders.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,13 @@ void drawFlat(const Role& role, Indexed* out);
 void drawPixel(const Role& role, Indexed* out);
 void drawOneBit(const Role& role, Indexed* out);
 void drawPlaceholder(const Role& role, Indexed* out);
+
+// Draws every role from the seed; distances are measured on `table`.
+void drawGenerated(const Role& role, const RoleTable& table, uint32_t seed, Indexed* out);
+// One sprite of a 16×16 character or foe, all its frames, into the role's sheet.
+void drawFigure(const Role& role, const RoleTable& table, uint32_t seed, int sprite, Indexed* out);
+// Percent of the block's edge pixels that stand out from the backdrop; 100 with none.
+int legibleShare(const Indexed& picture, int x, int y, int w, int h, const RoleTable& table, uint8_t backdrop);
 
 // ΔR² + ΔG² + ΔB² of two 0xRRGGBB colours.
 uint32_t distance2(uint32_t a, uint32_t b);

@@ -1,4 +1,4 @@
-// Keys of styles and role kinds, and the curated seed sequence.
+// Keys and titles of styles, keys of role kinds, and the curated seed sequence.
 #include <cstring>
 
 #include "editor/assets/art_role.h"
@@ -9,6 +9,8 @@ namespace art {
 namespace {
 
 constexpr const char* kStyleKeys[kStyleCount] = {"pixel", "generated", "1bit", "flat", "placeholders"};
+// The titles people see on style buttons.
+constexpr const char* kStyleTitles[kStyleCount] = {"Pixel", "Generated", "1-bit", "Flat", "Placeholders"};
 constexpr const char* kKindKeys[kKindCount] = {"character", "foe", "item", "tileset", "tile",
                                                "brick",     "paddle", "big", "ui",      "fx"};
 
@@ -28,6 +30,7 @@ int indexOf(const char* const* keys, uint32_t count, const char* key) {
 }  // namespace
 
 const char* styleKey(uint32_t index) { return index < kStyleCount ? kStyleKeys[index] : ""; }
+const char* styleTitle(uint32_t index) { return index < kStyleCount ? kStyleTitles[index] : ""; }
 int styleByKey(const char* key) { return indexOf(kStyleKeys, kStyleCount, key); }
 const char* kindKey(uint32_t index) { return index < kKindCount ? kKindKeys[index] : ""; }
 int kindByKey(const char* key) { return indexOf(kKindKeys, kKindCount, key); }

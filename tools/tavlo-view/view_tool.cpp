@@ -8,6 +8,7 @@
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "tools/tavlo-view/art_command.h"
 #include "tools/tavlo-view/png_file.h"
 #include "tools/tavlo-view/raster.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N]\n"
-    "       tavlo-view access KIND [--size WxH] [--dark] [--touch]\n";
+    "       tavlo-view access KIND [--size WxH] [--dark] [--touch]\n"
+    "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
 constexpr uint32_t kMaxSide = 16384;  // points of a view and pixels of a picture
@@ -117,6 +119,7 @@ int picture(const Options& o, TVUViewHandle* view, std::string* err) {
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
   if (!parse(args, &o)) {
     *err += kUsage;

@@ -133,4 +133,10 @@
   TVU_LAYOUT_CHECK(offsetof(TVUTextInput, caret_x) == 24, "offset of TVUTextInput.caret_x"); \
   TVU_LAYOUT_CHECK(offsetof(TVUTextInput, generation) == 40, "offset of TVUTextInput.generation"); \
   TVU_LAYOUT_CHECK(sizeof(TVUSystemColors) == 32, "size of TVUSystemColors"); \
-  TVU_LAYOUT_CHECK(offsetof(TVUSystemColors, on_accent) == 12, "offset of TVUSystemColors.on_accent");
+  TVU_LAYOUT_CHECK(offsetof(TVUSystemColors, on_accent) == 12, "offset of TVUSystemColors.on_accent"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUArtImage) == 32, "size of TVUArtImage"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUArtImage, role) == 0, "offset of TVUArtImage.role"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUArtImage, file) == 8, "offset of TVUArtImage.file"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUArtImage, width) == 16, "offset of TVUArtImage.width"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUArtImage, height) == 20, "offset of TVUArtImage.height"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUArtImage, pixels) == 24, "offset of TVUArtImage.pixels");

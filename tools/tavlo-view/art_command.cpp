@@ -1,0 +1,108 @@
+// tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]: every sheet under its
+// file name and cover.png, then one line per sheet with its size and hash.
+#include "tools/tavlo-view/art_command.h"
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+#include "editor/assets/art_generate.h"
+#include "editor/assets/art_list.h"
+#include "editor/assets/house.h"
+#include "editor/chrome/tvu.h"
+
+namespace tavlo_view {
+namespace {
+
+constexpr const char* kArtUsage = "usage: tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
+constexpr const char* kHouseList = "house";
+constexpr const char* kCoverFile = "cover.png";
+// Far more than any art list of at most 64 roles needs.
+constexpr std::streamsize kMaxListBytes = 1 << 20;
+
+bool readList(const std::string& path, std::vector<tvu::art::Role>* roles, std::string* message) {
+  if (path == kHouseList) {
+    *roles = tvu::art::houseList();
+    return true;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    *message = "cannot be read";
+    return false;
+  }
+  std::string text;
+  text.resize(static_cast<size_t>(kMaxListBytes) + 1);
+  file.read(text.data(), kMaxListBytes + 1);
+  if (file.bad()) {
+    *message = "cannot be read";
+    return false;
+  }
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > static_cast<size_t>(kMaxListBytes)) {
+    *message = "is larger than an art list can be";
+    return false;
+  }
+  return tvu::art::parseArtList(text.data(), text.size(), roles, message);
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return !bytes.empty() && tvu_write_file_atomic(path.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+}  // namespace
+
+int runArtCommand(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  if (args.size() != 4 && !(args.size() == 6 && args[4] == "--palette")) {
+    *err += kArtUsage;
+    return 2;
+  }
+  const std::string& listPath = args[0];
+  const std::string& styleText = args[1];
+  const std::string& folder = args[3];
+  const int style = tvu::art::styleByKey(styleText.c_str());
+  uint32_t seed = 0;
+  const char* seedEnd = args[2].data() + args[2].size();
+  const auto [stop, error] = std::from_chars(args[2].data(), seedEnd, seed);
+  if (style < 0 || args[2].empty() || error != std::errc{} || stop != seedEnd || folder.empty()) {
+    *err += kArtUsage;
+    return 2;
+  }
+  const std::string palette = args.size() == 6 ? args[5] : "tavlo16";
+
+  std::vector<tvu::art::Role> roles;
+  std::string message;
+  if (!readList(listPath, &roles, &message)) {
+    *err += "tavlo-view: " + listPath + ": " + message + "\n";
+    return 2;
+  }
+  const uint32_t styleIndex = static_cast<uint32_t>(style);
+  std::vector<tvu::art::Image> images;
+  if (!tvu::art::canFill(roles, styleIndex) ||
+      !tvu::art::generate(roles, styleIndex, palette.c_str(), seed, &images)) {
+    *err += "tavlo-view: the style " + styleText + " cannot draw this list\n";
+    return 2;
+  }
+  std::string listing;
+  for (const tvu::art::Image& image : images) {
+    const std::vector<uint8_t> bytes = tvu::art::png(image);
+    const std::string path = folder + "/" + image.file;
+    if (!writeFile(path, bytes)) {
+      *err += "tavlo-view: cannot write " + path + "\n";
+      return 1;
+    }
+    listing += image.file + " " + std::to_string(image.w) + "x" + std::to_string(image.h) + " " +
+               tvu::art::hashOf(bytes) + "\n";
+  }
+  const std::vector<uint8_t> coverBytes = tvu::art::pngRgba(
+      tvu::art::cover(roles, styleIndex, palette.c_str(), seed), tvu::art::kCoverW, tvu::art::kCoverH);
+  const std::string coverPath = folder + "/" + kCoverFile;
+  if (!writeFile(coverPath, coverBytes)) {
+    *err += "tavlo-view: cannot write " + coverPath + "\n";
+    return 1;
+  }
+  *out += listing;
+  return 0;
+}
+
+}  // namespace tavlo_view

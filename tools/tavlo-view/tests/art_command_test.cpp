@@ -1,0 +1,110 @@
+// tavlo-view art end to end: the house list's sheets and cover, their listing,
+// and lists, styles and folders that fail.
+#include "tools/tavlo-view/view_tool.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tavlo_view {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArtCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* scratch = std::getenv("TEST_TMPDIR");
+    dir = fs::path(scratch ? scratch : fs::temp_directory_path().c_str()) /
+          ("tavlo-view-art-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  int run(const std::vector<std::string>& args) {
+    out.clear();
+    err.clear();
+    std::vector<std::string> all = {"art"};
+    all.insert(all.end(), args.begin(), args.end());
+    return runViewTool(all, &out, &err);
+  }
+  std::string writeList(const std::string& text) {
+    const std::string path = (dir / "list.json").string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  fs::path dir;
+  std::string out;
+  std::string err;
+};
+
+TEST_F(ArtCommandTest, TheHouseListInPixelStyle) {
+  const fs::path sheets = dir / "out";
+  fs::create_directories(sheets);
+  ASSERT_EQ(run({"house", "pixel", "4", sheets.string()}), 0) << err;
+  std::istringstream lines(out);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    const std::string file = line.substr(0, line.find(' '));
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info((sheets / file).c_str(), &w, &h, &channels)) << file;
+    EXPECT_EQ(line.substr(file.size() + 1, line.find(' ', file.size() + 1) - file.size() - 1),
+              std::to_string(w) + "x" + std::to_string(h));
+    EXPECT_NE(line.find(" sha256:"), std::string::npos);
+    EXPECT_EQ(line.size(), file.size() + 1 + std::to_string(w).size() + 1 + std::to_string(h).size() + 1 + 71);
+  }
+  EXPECT_EQ(count, 70);
+  int w = 0, h = 0, channels = 0;
+  ASSERT_TRUE(stbi_info((sheets / "cover.png").c_str(), &w, &h, &channels));
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 180);
+  EXPECT_TRUE(err.empty());
+}
+
+TEST_F(ArtCommandTest, APaletteChangesTheSheets) {
+  const std::string list = writeList(R"([{"role":"coin"}])");
+  ASSERT_EQ(run({list, "generated", "4", dir.string()}), 0) << err;
+  const std::string plain = out;
+  ASSERT_EQ(run({list, "generated", "4", dir.string(), "--palette", "gameboy"}), 0) << err;
+  EXPECT_NE(out, plain);
+  EXPECT_EQ(out.substr(0, 15), "coin.png 16x64 ");
+}
+
+TEST_F(ArtCommandTest, FailuresSayWhy) {
+  EXPECT_EQ(run({(dir / "missing.json").string(), "pixel", "4", dir.string()}), 2);
+  EXPECT_EQ(err.rfind("tavlo-view: " + (dir / "missing.json").string() + ": ", 0), 0U) << err;
+
+  const std::string bad = writeList(R"([{"role":"Hero"}])");
+  EXPECT_EQ(run({bad, "pixel", "4", dir.string()}), 2);
+  EXPECT_EQ(err.rfind("tavlo-view: " + bad + ": ", 0), 0U) << err;
+  EXPECT_GT(err.size(), ("tavlo-view: " + bad + ": \n").size());
+
+  const std::string knight = writeList(R"([{"role":"knight","kind":"character"}])");
+  EXPECT_EQ(run({knight, "1bit", "4", dir.string()}), 2);
+  EXPECT_EQ(err, "tavlo-view: the style 1bit cannot draw this list\n");
+
+  EXPECT_EQ(run({knight, "flat", "4", (dir / "no" / "such").string()}), 1);
+  EXPECT_NE(err.find("cannot write"), std::string::npos);
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {knight, "oil", "4", dir.string()},
+           {knight, "flat", "x4", dir.string()},
+           {knight, "flat", "4"},
+           {knight, "flat", "4", dir.string(), "--palette"},
+           {knight, "flat", "4", dir.string(), "--dark", "x"}}) {
+    EXPECT_EQ(run(args), 2) << args[1];
+    EXPECT_NE(err.find("usage: "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tavlo_view
