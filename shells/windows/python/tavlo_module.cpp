@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "platform/python/argument_parsing.h"
+#include "shells/windows/python/random_object.h"
 
 using tavlo_python::PyRef;
 
@@ -34,4 +35,10 @@ PyModuleDef tavloDefinition = {PyModuleDef_HEAD_INIT, "tavlo", nullptr, -1, tavl
 
 }  // namespace
 
-PyRef makeTavloModule() { return PyRef(PyModule_Create(&tavloDefinition)); }
+PyRef makeTavloModule() {
+  PyRef module(PyModule_Create(&tavloDefinition));
+  if (!module) return module;
+  PyObject* random = randomObject();
+  if (!random || PyModule_AddObjectRef(module.get(), "random", random) < 0) return PyRef();
+  return module;
+}
