@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/entity_query.h"
+#include "engine/random_generator.h"
 #include "engine/tween_records.h"
 #include "engine/world.h"
 #include "script/bridge/binding/engine_services.h"
@@ -231,12 +232,7 @@ class EngineHost : public Host {
   // Filled by the Sprite constructor, consumed by a sprite assignment.
   PendingSpriteAnim pending_sprite_anim;
   // The random natives' generator, in the same state at the start of every run.
-  struct RandomState {
-    std::uint32_t a = 0xEDA4BABAu;
-    std::uint32_t b = 0x45u;
-    std::uint32_t c = 0xE9u;
-    std::uint8_t d = 0;
-  } random_state;
+  TvRandomState random_state;
   // Reused by the world queries, so a warm query allocates nothing.
   std::vector<TvEntityId> query_scratch;
 

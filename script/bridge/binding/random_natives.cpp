@@ -1,11 +1,11 @@
-// The engine's own random generator and the random namespace over it. The
+// The random namespace over the games' own generator. The
 // generator is small and fully specified, so a game draws the same numbers on
 // every machine and every run; only random.seed and draws change its state.
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
+#include "engine/random_generator.h"
 #include "script/bridge/binding/engine_host.h"
 #include "script/bridge/binding/value_items.h"
 
@@ -16,19 +16,7 @@ namespace {
 // 2^-32: turns 32 random bits into a float in [0, 1).
 constexpr double kUnitPerDraw = 1.0 / 4294967296.0;
 // randint accepts at most 2^32 - 1 values, so b - a is at most this.
-constexpr std::uint64_t kWidestRandint = 4294967294u;
-// What random.seed puts back beside the seed.
-constexpr std::uint32_t kSeedB = 0x45u;
-constexpr std::uint32_t kSeedC = 0xE9u;
-
-// The smallest mask of the form 2^k - 1 (k at least 2) that covers every bit of n.
-std::uint64_t covering_mask(std::uint64_t n) {
-  std::uint64_t mask = 1;
-  do {
-    mask = mask * 2 + 1;
-  } while ((n & ~mask) != 0);
-  return mask;
-}
+constexpr std::uint64_t kWidestRandint = kTvRandomWidestCount - 1;
 
 bool fail(std::string* error, std::string_view message) {
   *error = message;
@@ -37,24 +25,9 @@ bool fail(std::string* error, std::string_view message) {
 
 }  // namespace
 
-std::uint32_t EngineHost::next_random() {
-  RandomState& s = random_state;
-  const std::uint32_t t = s.b * s.c + s.d + s.a;
-  s.a = std::rotl(t, 3);
-  s.b = s.a | 2u;
-  s.c = std::rotl(t, 2) ^ s.c;
-  s.d = static_cast<std::uint8_t>((((s.a << 24) ^ (s.c << 16)) >> 24) ^ s.d ^ 1u);
-  return (s.c << 5) ^ (s.a >> 18) ^ s.a ^ (std::uint32_t{s.d} * 2u);
-}
+std::uint32_t EngineHost::next_random() { return tvRandomStep(random_state); }
 
-std::uint32_t EngineHost::random_below(std::uint32_t n) {
-  const std::uint64_t mask = n < 2 ? 1 : covering_mask(n);
-  std::uint64_t r = 0;
-  do {
-    r = next_random() & mask;
-  } while (r >= n && n > 0);
-  return static_cast<std::uint32_t>(r);
-}
+std::uint32_t EngineHost::random_below(std::uint32_t n) { return tvRandomBelow(random_state, n); }
 
 bool EngineHost::call_random(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
   if (name == "random.random") {
@@ -77,11 +50,7 @@ bool EngineHost::call_random(std::string_view name, const NativeArgs& args, Valu
     // In unsigned 64 bits, so the widest pairs are refused instead of overflowing.
     const std::uint64_t width = static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a);
     if (width > kWidestRandint) return fail(error, "randint(a, b): the range is too wide (at most 2**32 values)");
-    const std::uint64_t mask = width == 0 ? 1 : covering_mask(width + 1);
-    std::uint64_t r = 0;
-    do {
-      r = next_random() & mask;
-    } while (r > width);
+    const std::uint64_t r = tvRandomBelow(random_state, width + 1);
     *out = Value::integer(static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + r));
     return true;
   }
@@ -102,10 +71,7 @@ bool EngineHost::call_random(std::string_view name, const NativeArgs& args, Valu
   }
   if (name == "random.seed") {
     const Value seed = argument_at(args, 0);
-    random_state.a = seed.is_int() ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(seed.i)) : 0;
-    random_state.b = kSeedB;
-    random_state.c = kSeedC;
-    random_state.d = 0;
+    random_state = tvRandomSeeded(seed.is_int() ? static_cast<std::uint64_t>(seed.i) : 0);
     *out = Value{};
     return true;
   }

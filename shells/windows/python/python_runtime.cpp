@@ -15,6 +15,7 @@
 #include "platform/python/traceback_frames.h"
 #include "shells/windows/python/exception_record.h"
 #include "shells/windows/python/game_modules.h"
+#include "shells/windows/python/random_object.h"
 
 using tavlo_python::PyRef;
 
@@ -52,6 +53,8 @@ void PythonRuntime::boot(Engine&) {
   entry_ = PyRef();
   modules_ = PyRef();
   clearError();
+  // Each game draws from the start state, as the same game does in Tavlo Script.
+  resetRandomGenerator();
   std::string reason;
   if (!tavlo_python::startInterpreter(&reason)) {
     error_ = runtimeError(reason);

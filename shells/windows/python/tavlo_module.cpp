@@ -2,9 +2,13 @@
 #include "shells/windows/python/tavlo_module.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/engine.h"
 #include "platform/python/argument_parsing.h"
+#include "shells/windows/python/random_object.h"
+#include "shells/windows/python/screen_object.h"
+#include "shells/windows/python/time_object.h"
 
 using tavlo_python::PyRef;
 
@@ -34,4 +38,14 @@ PyModuleDef tavloDefinition = {PyModuleDef_HEAD_INIT, "tavlo", nullptr, -1, tavl
 
 }  // namespace
 
-PyRef makeTavloModule() { return PyRef(PyModule_Create(&tavloDefinition)); }
+PyRef makeTavloModule() {
+  PyRef module(PyModule_Create(&tavloDefinition));
+  if (!module) return module;
+  // The singletons in the order of the module's table.
+  const std::pair<const char*, PyObject*> singletons[] = {
+      {"time", timeObject()}, {"screen", screenObject()}, {"random", randomObject()}};
+  for (const auto& [name, object] : singletons) {
+    if (!object || PyModule_AddObjectRef(module.get(), name, object) < 0) return PyRef();
+  }
+  return module;
+}
