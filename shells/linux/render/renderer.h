@@ -82,6 +82,12 @@ class Renderer : private TextAppender {
   // When false, text commands produce nothing.
   bool drawsText = true;
 
+  // A layer's instances as a cache rebuild makes them, for tests and the benchmark;
+  // valid until the next build.
+  const std::vector<Instance>& layerInstances(const TVULayer& layer) {
+    buildLayer(layer);
+    return scratch_;
+  }
   // Cached layer ids, for tests and the benchmark.
   std::size_t cachedLayerCount() const { return cache_.size(); }
 
