@@ -23,12 +23,22 @@ bool familyMatches(FcPattern* pattern, const std::string& family) {
 
 }  // namespace
 
+FaceFinder::FaceFinder() : config_(FcInitLoadConfigAndFonts()) {}
+
+FaceFinder::~FaceFinder() {
+  if (config_ != nullptr) FcConfigDestroy(config_);
+}
+
 std::shared_ptr<Face> Face::find(const FaceRequest& request, std::string& error) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (config == nullptr) {
+  return FaceFinder().find(request, error);
+}
+
+std::shared_ptr<Face> FaceFinder::find(const FaceRequest& request, std::string& error) {
+  if (config_ == nullptr) {
     error = "fontconfig cannot start";
     return nullptr;
   }
+  FcConfig* config = config_;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, request.weight);
@@ -50,12 +60,11 @@ std::shared_ptr<Face> Face::find(const FaceRequest& request, std::string& error)
     // A nearest weight or an upright stand-in is another face than the one asked for.
     const bool styleMatches = weight == request.weight && (slant != FC_SLANT_ROMAN) == request.italic;
     if (styleMatches && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      face = load(reinterpret_cast<const char*>(file), index, error);
+      face = Face::load(reinterpret_cast<const char*>(file), index, error);
     }
   }
   if (match != nullptr) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
   return face;
 }
 

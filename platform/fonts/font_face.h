@@ -9,6 +9,7 @@
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
 typedef struct hb_font_t hb_font_t;
+typedef struct _FcConfig FcConfig;
 
 namespace tavlo_fonts {
 
@@ -18,6 +19,22 @@ struct FaceRequest {
   std::string style;
   int weight = 80;  // fontconfig's scale: 80 regular, 100 medium, 180 semibold, 200 bold
   bool italic = false;
+};
+
+class Face;
+
+// One load of fontconfig's configuration, for finding several faces in a row.
+class FaceFinder {
+ public:
+  FaceFinder();
+  ~FaceFinder();
+  FaceFinder(const FaceFinder&) = delete;
+  FaceFinder& operator=(const FaceFinder&) = delete;
+  // As Face::find.
+  std::shared_ptr<Face> find(const FaceRequest& request, std::string& error);
+
+ private:
+  FcConfig* config_;
 };
 
 class Face {

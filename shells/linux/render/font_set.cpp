@@ -52,9 +52,10 @@ std::uint64_t sixteenths(float size) {
 
 std::shared_ptr<FontSet> FontSet::create(bool touch, std::string& error) {
   std::shared_ptr<FontSet> set(new FontSet());
+  tavlo_fonts::FaceFinder finder;
   for (const PinnedFace& pinned : kPinnedFaces) {
     std::string reason;
-    std::shared_ptr<tavlo_fonts::Face> face = tavlo_fonts::Face::find(pinned.request, reason);
+    std::shared_ptr<tavlo_fonts::Face> face = finder.find(pinned.request, reason);
     if (face == nullptr) {
       error = "font missing: " + pinned.request.family + " " + pinned.request.style + " (package " + pinned.package +
               ")";
