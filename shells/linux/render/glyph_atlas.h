@@ -58,6 +58,11 @@ class GlyphAtlas {
   // The cell of glyph `g` of `font` under key g | part << 16; absent when it cannot
   // be held (too large, or full while resets are held back).
   const AtlasGlyph* glyph(std::uint16_t g, const Font& font, std::uint64_t part);
+  // The entry stored under g | part << 16, without rasterising; for tests.
+  const AtlasGlyph* stored(std::uint16_t g, std::uint64_t part) const {
+    const auto found = glyphs_.find(g | part << 16);
+    return found == glyphs_.end() ? nullptr : &found->second;
+  }
   // Starts over on a new texture; the old entries stay when none can be made.
   std::uint32_t reset();
   void setScale(double scale);
