@@ -22,8 +22,12 @@ std::string text(std::string_view view) { return std::string(view); }
 
 }  // namespace
 
-Player::Player(std::string baseDirectory, TextureUploader& uploader, ScriptCompiler compile)
-    : baseDirectory_(std::move(baseDirectory)), uploader_(uploader), compile_(std::move(compile)) {}
+Player::Player(std::string baseDirectory, TextureUploader& uploader, ScriptCompiler compile,
+               PythonRuntimeMaker makePython)
+    : baseDirectory_(std::move(baseDirectory)),
+      uploader_(uploader),
+      compile_(std::move(compile)),
+      makePython_(std::move(makePython)) {}
 
 Player::~Player() {
   // Ending the Engine stops it, which saves the storage through this delegate and
@@ -60,12 +64,10 @@ bool Player::loadGame(std::string_view path) {
 
   if (selectedRuntime(settings_) == ScriptRuntimeKind::tavloScript) {
     std::printf("Runtime: tavlo-script\n");
-    setupScriptProgram();
+    if (!setupScriptProgram()) setupPython();
   } else {
     std::printf("Runtime: micropython\n");
-    // Reported by the first tick, like a compile error.
-    engine_->compileError = noPythonRuntimeError();
-    engine_->hasCompileError = true;
+    setupPython();
   }
 
   if (!settings_.empty()) {
@@ -84,7 +86,18 @@ bool Player::loadGame(std::string_view path) {
   return true;
 }
 
-void Player::setupScriptProgram() {
+void Player::setupPython() {
+  if (makePython_) scripts_ = makePython_();
+  if (scripts_) {
+    engine_->setScriptRuntime(scripts_.get());
+    return;
+  }
+  // Reported by the first tick, like a compile error.
+  engine_->compileError = noPythonRuntimeError();
+  engine_->hasCompileError = true;
+}
+
+bool Player::setupScriptProgram() {
   ScriptSources sources;
   for (const tavlo_zip::ZipEntry& entry : files_) {
     const std::string& name = entry.name;
@@ -103,14 +116,12 @@ void Player::setupScriptProgram() {
     engine_->setScriptRuntime(scripts_.get());
     // Every source is one module.
     std::printf("[Tavlo Script] %zu modules, no MicroPython heap\n", sources.size());
-    return;
+    return true;
   }
   const std::string& errorText = result.errorText;
   std::printf("[Tavlo Script] %s", errorText.c_str());
   if (!errorText.empty() && errorText.back() != '\n') std::printf("\n");
-  // The game has no other runtime: the first tick reports why it does not run.
-  engine_->compileError = result.error;
-  engine_->hasCompileError = true;
+  return false;
 }
 
 void Player::updateFrame(const TvInputData& input) {

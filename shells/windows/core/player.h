@@ -31,8 +31,10 @@ inline constexpr int kPlayerFailureStatus = -1;
 class Player final : public EngineDelegate {
  public:
   // `baseDirectory` (ending in "/", or empty for the working folder) holds the
-  // package and the storage; `compile` turns the game's modules into a runtime.
-  Player(std::string baseDirectory, TextureUploader& uploader, ScriptCompiler compile);
+  // package and the storage; `compile` turns the game's modules into a runtime;
+  // `makePython` gives the runtime of games that do not run in Tavlo Script.
+  Player(std::string baseDirectory, TextureUploader& uploader, ScriptCompiler compile,
+         PythonRuntimeMaker makePython = nullptr);
   // Stops and destroys the Engine first, so the storage is written, then the
   // scripts, the textures and the package.
   ~Player();
@@ -84,7 +86,9 @@ class Player final : public EngineDelegate {
   void netStop() override {}
 
  private:
-  void setupScriptProgram();
+  // False when the scripts did not compile.
+  bool setupScriptProgram();
+  void setupPython();
   void reportError(const TvException& error);
   std::string storagePath() const;
   // Writes what the game changed in its storage, then ends the process.
@@ -94,6 +98,7 @@ class Player final : public EngineDelegate {
   std::string baseDirectory_;
   TextureUploader& uploader_;
   ScriptCompiler compile_;
+  PythonRuntimeMaker makePython_;
   std::function<int()> touchDeviceCount_;
   std::vector<std::uint8_t> package_;
   std::optional<tavlo_zip::ZipArchive> archive_;
@@ -103,7 +108,7 @@ class Player final : public EngineDelegate {
   int musicVoices_ = kDefaultMusicVoices;
   std::unique_ptr<TextureCache> textures_;
   std::vector<std::string> undecodable_;  // pictures already reported as undecodable
-  std::shared_ptr<ScriptRuntime> scripts_;  // null without Tavlo Script
+  std::shared_ptr<ScriptRuntime> scripts_;  // Tavlo Script's or Python's; null when neither runs
   std::unique_ptr<Engine> engine_;
   PlayerAudio audio_;
   TvRenderFrame frame_{};

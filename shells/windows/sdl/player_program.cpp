@@ -47,7 +47,7 @@ SDL_AudioDeviceID startGameAudio(Player& player) {
 }
 
 // Everything from the window up, once SDL has started and there is a display to use.
-int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compile) {
+int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compile, const PythonRuntimeMaker& makePython) {
   PlayerWindow window;
   std::string message;
   if (!openPlayerWindow(window, message)) {
@@ -64,7 +64,7 @@ int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compil
   renderer.create(kStartSceneSize);
 
   GlTextureUploader uploader;
-  auto player = std::make_unique<Player>(playerBaseDirectory(), uploader, compile);
+  auto player = std::make_unique<Player>(playerBaseDirectory(), uploader, compile, makePython);
   player->setTouchDeviceCount([] { return SDL_GetNumTouchDevices(); });
   GamepadSlots pads;
   pads.openPresent();
@@ -104,7 +104,8 @@ int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compil
 
 }  // namespace
 
-int runPlayerProgram(int argc, const char* const* argv, const ScriptCompiler& compile) {
+int runPlayerProgram(int argc, const char* const* argv, const ScriptCompiler& compile,
+                     const PythonRuntimeMaker& makePython) {
   // Lines reach a pipe as they are written, as they reach a terminal.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::optional<PlayerArguments> arguments = parsePlayerArguments(argc, argv);
@@ -122,7 +123,7 @@ int runPlayerProgram(int argc, const char* const* argv, const ScriptCompiler& co
   if (refusesWithoutDisplay(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"), arguments->ticks > 0)) {
     std::fprintf(stderr, "%s\n", kNoDisplayMessage);
   } else {
-    status = runWithWindow(*arguments, compile);
+    status = runWithWindow(*arguments, compile, makePython);
   }
   SDL_Quit();
   return status;

@@ -1,5 +1,5 @@
 // The whole player program: start-up, the game's loop and an orderly shut-down,
-// with the script compiler handed in by the executable.
+// with the script compiler and the Python runtime handed in by the executable.
 #pragma once
 
 #include "shells/windows/core/script_setup.h"
@@ -8,4 +8,5 @@
 inline constexpr int kPlayerExitOk = 0;
 
 // Runs tavlo-player with its command line; answers the process's exit status.
-int runPlayerProgram(int argc, const char* const* argv, const ScriptCompiler& compile);
+int runPlayerProgram(int argc, const char* const* argv, const ScriptCompiler& compile,
+                     const PythonRuntimeMaker& makePython);

@@ -27,7 +27,7 @@ TickOutput tick(Player& player) {
   return {testing::internal::GetCapturedStdout(), err};
 }
 
-TEST_F(PlayerTest, WithoutSettingsTheGameAsksForTheMissingPythonRuntime) {
+TEST_F(PlayerTest, APlayerWithoutThePythonRuntimeReportsItOnTheFirstTick) {
   writePackage(ZipWriter().add("main.py", "def update():\n    pass\n"));
   std::unique_ptr<Player> player = makePlayer();
   EXPECT_EQ(load(*player), "Runtime: micropython\nEngine::start\n");
@@ -37,9 +37,7 @@ TEST_F(PlayerTest, WithoutSettingsTheGameAsksForTheMissingPythonRuntime) {
   EXPECT_EQ(player->engine()->renderFX, TvRenderFX{});
   EXPECT_FALSE(compiler.sources.has_value());
 
-  const std::string message =
-      "This player has no Python runtime yet, so it runs only games whose settings.tavloproj sets "
-      "experimental.runtime to tavlo-script.";
+  const std::string message = "this player was built without the Python runtime";
   const TickOutput first = tick(*player);
   EXPECT_EQ(first.out, "Error occured: RuntimeError : " + message + "\n");
   EXPECT_EQ(first.err, "[Tavlo] RuntimeError: " + message + "\n");
@@ -77,7 +75,8 @@ TEST_F(PlayerTest, TavloScriptGamesCompileTheirTopLevelModules) {
   EXPECT_EQ(compiler.runtime.calls.at(1), "runFrame main 0");
 }
 
-TEST_F(PlayerTest, ACompileErrorIsPrintedThenReportedByTheFirstTick) {
+// Scripts that do not compile run on the Python runtime, here the fake runtime.
+TEST_F(PlayerTest, ACompileErrorIsPrintedThenTheGameRunsOnPython) {
   writePackage(ZipWriter().add("settings.tavloproj", kTavloScriptSettings).add("main.py", "def f(\n"));
   // What the compiler gives for a syntax error: every error as a line, and the first as a record.
   CompiledScripts failure;
@@ -91,15 +90,18 @@ TEST_F(PlayerTest, ACompileErrorIsPrintedThenReportedByTheFirstTick) {
   failure.error.frames[0].line = 1;
   compiler.failure = std::move(failure);
 
-  std::unique_ptr<Player> player = makePlayer();
+  FakeScriptRuntime python;
+  auto player = std::make_unique<Player>(base, uploader, compiler.function(), [&python] {
+    return std::shared_ptr<ScriptRuntime>(std::shared_ptr<void>(), &python);
+  });
   EXPECT_EQ(load(*player),
             "Runtime: tavlo-script\n"
             "[Tavlo Script] main.py line 1, column 7: unexpected end of the line\n"
             "Engine::start\n");
-  EXPECT_EQ(player->engine()->scriptRuntime(), nullptr);
+  EXPECT_EQ(player->engine()->scriptRuntime(), &python);
   const TickOutput first = tick(*player);
-  EXPECT_EQ(first.out, "Error occured: SyntaxError : unexpected end of the line\n  in <module>, line 1 (main.py)\n");
-  EXPECT_EQ(first.err, "[Tavlo] SyntaxError: unexpected end of the line\n  in <module>, line 1 (main.py)\n");
+  EXPECT_EQ(first.err, "");
+  EXPECT_FALSE(player->engine()->hasError);
 }
 
 TEST_F(PlayerTest, SettingsLinesFollowWhatTheSettingsSay) {

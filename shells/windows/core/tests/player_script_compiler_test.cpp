@@ -38,7 +38,8 @@ TEST_F(PlayerTest, TheScriptCompilerRunsTheGameWithoutItsMechanics) {
   EXPECT_EQ(tick(player).out, "frame 1\n");
 }
 
-TEST_F(PlayerTest, TheScriptCompilersSyntaxErrorStopsTheFirstTick) {
+// The game falls back to the Python runtime, which this player lacks.
+TEST_F(PlayerTest, AfterTheScriptCompilersSyntaxErrorAPlayerWithoutPythonStops) {
   writePackage(ZipWriter().add("settings.tavloproj", kTavloScriptSettings).add("main.py", "def update(:\n"));
   Player player(base, uploader, compileGameScripts);
   EXPECT_EQ(load(player),
@@ -47,7 +48,7 @@ TEST_F(PlayerTest, TheScriptCompilersSyntaxErrorStopsTheFirstTick) {
             "main.py line 1, column 12: expected a name - identifier\n"
             "Engine::start\n");
   EXPECT_EQ(player.engine()->scriptRuntime(), nullptr);
-  EXPECT_EQ(tick(player).err, "[Tavlo] SyntaxError: bracket is never closed\n  in <module>, line 1 (main.py)\n");
+  EXPECT_EQ(tick(player).err, "[Tavlo] RuntimeError: this player was built without the Python runtime\n");
 }
 
 }  // namespace

@@ -105,8 +105,11 @@ TEST_F(PlayerProgram, StartUpLinesComeInLoadingOrder) {
   EXPECT_TRUE(lines[4].starts_with("[Tavlo Script] ")) << lines[4];
   const auto start = std::find(lines.begin(), lines.end(), "Engine::start");
   ASSERT_NE(start, lines.end()) << run.out;
-  ASSERT_NE(start + 1, lines.end());
-  EXPECT_EQ(start[1], "FBOs created: scene 640x360, bloom 320x180");
+  // The scripts that do not compile run on Python, whose boot prints seven lines.
+  ASSERT_GE(lines.end() - start, 9) << run.out;
+  EXPECT_EQ(start[1], "MPY_VERSION = 6");
+  EXPECT_EQ(start[7], "tv_input_start");
+  EXPECT_EQ(start[8], "FBOs created: scene 640x360, bloom 320x180");
   // The compile failure stops the game on its first tick, reported once on each stream;
   // the player still ends in order.
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),

@@ -1,0 +1,2 @@
+def update():
+    raise ValueError("é" * 200)

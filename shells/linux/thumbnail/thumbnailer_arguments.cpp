@@ -1,0 +1,34 @@
+// Reading the thumbnailer's arguments; SIZE must be a whole number of pixels in range.
+#include "shells/linux/thumbnail/thumbnailer_arguments.h"
+
+#include <charconv>
+#include <vector>
+
+namespace tavlo_thumbnail {
+
+std::optional<ThumbnailerArguments> parseThumbnailerArguments(std::span<const std::string_view> arguments) {
+  ThumbnailerArguments result;
+  std::vector<std::string_view> files;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "-s") {
+      if (++i == arguments.size()) return std::nullopt;
+      const std::string_view text = arguments[i];
+      int size = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+      if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+      if (size < 1 || size > kMaxThumbnailSize) return std::nullopt;
+      result.size = size;
+    } else if (argument.size() > 1 && argument.front() == '-') {
+      return std::nullopt;
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (files.size() != 2 || files[0].empty() || files[1].empty()) return std::nullopt;
+  result.input = files[0];
+  result.output = files[1];
+  return result;
+}
+
+}  // namespace tavlo_thumbnail
