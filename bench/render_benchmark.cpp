@@ -91,7 +91,7 @@ struct WindowScene {
     pixels.assign(kPictureSide * kPictureSide, 0x34C759FFu);
     for (std::size_t v = 0; v < views.size(); ++v) {
       std::string error;
-      renderers.push_back(Renderer::create(device, 1.0, error));
+      renderers.push_back(Renderer::create(device, 1.0, nullptr, error));
       if (!renderers.back()) std::abort();
       renderers.back()->setPixels([this](std::uint32_t id) {
         return std::optional<TVUPixels>(TVUPixels{id, 1, kPictureSide, kPictureSide, pixels.data()});

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   tavlo_gpu::RecordingDevice device;
   std::string error;
-  std::unique_ptr<tavlo_render::Renderer> renderer = tavlo_render::Renderer::create(device, scale, error);
+  std::unique_ptr<tavlo_render::Renderer> renderer = tavlo_render::Renderer::create(device, scale, nullptr, error);
   if (!renderer) std::abort();
   renderer->setPixels([&](std::uint32_t id) -> std::optional<TVUPixels> {
     if (id % 2 == 1) return std::nullopt;

@@ -9,6 +9,10 @@
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "tools/tavlo-view/art_command.h"
+#include "platform/gpu/offscreen_context.h"
+#include "shells/linux/render/font_set.h"
+#include "shells/linux/render/png_file.h"
+#include "shells/linux/render/renderer.h"
 #include "tools/tavlo-view/png_file.h"
 #include "tools/tavlo-view/raster.h"
 
@@ -16,8 +20,8 @@ namespace tavlo_view {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N]\n"
-    "       tavlo-view access KIND [--size WxH] [--dark] [--touch]\n"
+    "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
+    "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes]\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
@@ -35,6 +39,7 @@ struct Options {
   bool dark = false;
   bool touch = false;
   uint32_t scale = 1;
+  bool boxes = false;  // fixed metrics and the small rasteriser: no fonts, no GL
 };
 
 bool parseNumber(const std::string& text, uint32_t* value) {
@@ -69,6 +74,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->dark = true;
     } else if (a == "--touch") {
       o->touch = true;
+    } else if (a == "--boxes") {
+      o->boxes = true;
     } else if (a == "--size" && hasValue) {
       if (!parseSize(args[++i], &o->width, &o->height)) return false;
     } else if (a == "--full" && o->picture) {
@@ -87,7 +94,31 @@ struct HandleCloser {
 };
 using Handle = std::unique_ptr<TVUViewHandle, HandleCloser>;
 
-int picture(const Options& o, TVUViewHandle* view, std::string* err) {
+// The frame drawn by the editor's renderer on an offscreen GL context.
+int renderedPicture(const Options& o, const TVUFrame& frame, const std::shared_ptr<tavlo_render::FontSet>& fonts, TVUViewHandle* view, std::string* err) {
+  std::string reason;
+  const std::unique_ptr<tavlo_gpu::OffscreenContext> context = tavlo_gpu::OffscreenContext::create(reason);
+  std::unique_ptr<tavlo_render::Renderer> renderer;
+  if (context != nullptr) renderer = tavlo_render::Renderer::create(context->device(), o.scale, fonts, reason);
+  if (renderer == nullptr) {
+    *err += "tavlo-view: no renderer: " + reason + " (try --boxes)\n";
+    return 1;
+  }
+  renderer->setPixels([view](uint32_t id) -> std::optional<TVUPixels> {
+    const TVUPixels* pixels = tvu_view_pixels(view, id);
+    if (pixels == nullptr) return std::nullopt;
+    return *pixels;
+  });
+  const std::optional<tavlo_render::Picture> picture = renderer->pixels(frame, o.scale);
+  if (!picture || !tavlo_render::png::write(picture->bytes, picture->width, picture->height, o.out)) {
+    *err += "tavlo-view: cannot write " + o.out + "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int picture(const Options& o, TVUViewHandle* view, const std::shared_ptr<tavlo_render::FontSet>& fonts,
+            std::string* err) {
   const TVUFrame* frame = tvu_view_frame(view, kFrameTime);
   uint32_t height = o.height;
   if (o.full) {
@@ -106,6 +137,7 @@ int picture(const Options& o, TVUViewHandle* view, std::string* err) {
             " pixels is too large\n";
     return 1;
   }
+  if (!o.boxes) return renderedPicture(o, *frame, fonts, view, err);
   const Canvas canvas =
       rasterise(*frame, static_cast<uint32_t>(pixelsWide), static_cast<uint32_t>(pixelsHigh),
                 static_cast<float>(o.scale), [view](uint32_t id) { return tvu_view_pixels(view, id); });
@@ -125,8 +157,19 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     *err += kUsage;
     return 2;
   }
-  const TVUPlatform fixedMetrics{nullptr, nullptr};
-  Handle view(tvu_view_create(o.kind, &fixedMetrics));
+  // Without --boxes the view measures with the interface fonts the picture draws in.
+  std::shared_ptr<tavlo_render::FontSet> fonts;
+  TVUPlatform platform{nullptr, nullptr};
+  if (!o.boxes) {
+    std::string error;
+    fonts = tavlo_render::FontSet::create(o.touch, error);
+    if (fonts == nullptr) {
+      *err += "tavlo-view: " + error + "\n";
+      return 1;
+    }
+    platform = fonts->measurer();
+  }
+  Handle view(tvu_view_create(o.kind, &platform));
   if (!view) {
     *err += "tavlo-view: no view of kind " + std::to_string(o.kind) + "\n";
     return 2;
@@ -134,7 +177,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tvu_view_set_size(view.get(), static_cast<float>(o.width), static_cast<float>(o.height));
   tvu_view_set_dark(view.get(), o.dark);
   tvu_view_set_touch(view.get(), o.touch);
-  if (o.picture) return picture(o, view.get(), err);
+  if (o.picture) return picture(o, view.get(), fonts, err);
 
   tvu_view_access_build(view.get());
   std::string text(tvu_view_access_text(view.get(), nullptr, 0) + 1, '\0');

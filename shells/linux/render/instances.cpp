@@ -1,19 +1,11 @@
-// Instances of rectangles, lines and pixel pictures, and their batches. Text joins
-// when the font set and glyph atlas do; until then text commands make nothing.
+// Instances of rectangles, lines and pixel pictures, and their batches; glyphs come
+// from the text appender the renderer hands in.
 #include "shells/linux/render/instances.h"
 
 #include <cmath>
 
 namespace tavlo_render {
 namespace {
-
-bool allFinite(const Instance& instance) {
-  const float* values = &instance.anchors[0];
-  for (std::size_t i = 0; i < sizeof(Instance) / sizeof(float); ++i) {
-    if (!std::isfinite(values[i])) return false;
-  }
-  return true;
-}
 
 Instance shapeInstance(const TVUCommand& command, float kind, float stroke) {
   Instance instance{};
@@ -32,6 +24,14 @@ Instance shapeInstance(const TVUCommand& command, float kind, float stroke) {
 
 }  // namespace
 
+bool allFinite(const Instance& instance) {
+  const float* values = &instance.anchors[0];
+  for (std::size_t i = 0; i < sizeof(Instance) / sizeof(float); ++i) {
+    if (!std::isfinite(values[i])) return false;
+  }
+  return true;
+}
+
 void colorOf(std::uint32_t rgba, float out[4]) {
   constexpr float kByte = 255.0f;
   out[0] = static_cast<float>((rgba >> 24) & 0xFF) / kByte;
@@ -40,9 +40,15 @@ void colorOf(std::uint32_t rgba, float out[4]) {
   out[3] = static_cast<float>(rgba & 0xFF) / kByte;
 }
 
-void buildInstances(const TVULayer& layer, std::vector<Instance>& instances, std::vector<std::uint32_t>& keys) {
+void buildInstances(const TVULayer& layer, std::vector<Instance>& instances, std::vector<std::uint32_t>& keys,
+                    TextAppender* text) {
   instances.clear();
   keys.clear();
+  appendCommands(layer, instances, keys, text);
+}
+
+void appendCommands(const TVULayer& layer, std::vector<Instance>& instances, std::vector<std::uint32_t>& keys,
+                    TextAppender* text) {
   if (layer.commands == nullptr || layer.command_count == 0) return;
   for (std::uint32_t i = 0; i < layer.command_count; ++i) {
     const TVUCommand& command = layer.commands[i];
@@ -59,7 +65,10 @@ void buildInstances(const TVULayer& layer, std::vector<Instance>& instances, std
         instance = shapeInstance(command, kShaderPicture, 0.0f);
         key = kPictureKeyBit | command.text_offset;
         break;
-      default:  // text waits for the glyph atlas; images and unknown kinds draw nothing
+      case TVU_CMD_TEXT:
+        if (text != nullptr) text->appendText(command, layer, instances, keys);
+        continue;
+      default:  // images and unknown kinds draw nothing
         continue;
     }
     if (!allFinite(instance)) continue;

@@ -1,6 +1,6 @@
 // What a layer's draw commands become on the GPU: one 96-byte instance per rectangle,
-// line or pixel picture, each with a texture key beside it, and the batches that
-// split a layer's instances only where two different pictures meet.
+// line, pixel picture or visible glyph, each with a texture key beside it, and the
+// batches that split a layer's instances only where two different pictures meet.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +60,24 @@ struct Batch {
   std::uint32_t texture = 0;  // the first non-zero key of its instances
 };
 
-// Replaces `instances` and `keys` with those of the layer's commands, in order;
-// capacities are kept. A command whose numbers are not all finite is left out.
-void buildInstances(const TVULayer& layer, std::vector<Instance>& instances, std::vector<std::uint32_t>& keys);
+// Turns a text command into glyph instances (keys 0), appended to `instances`.
+class TextAppender {
+ public:
+  virtual void appendText(const TVUCommand& command, const TVULayer& layer, std::vector<Instance>& instances,
+                          std::vector<std::uint32_t>& keys) = 0;
+
+ protected:
+  ~TextAppender() = default;
+};
+
+// Appends the instances of the layer's commands, in order. A command whose numbers
+// are not all finite is left out; text commands make nothing without `text`.
+void appendCommands(const TVULayer& layer, std::vector<Instance>& instances, std::vector<std::uint32_t>& keys,
+                    TextAppender* text);
+// Replaces `instances` and `keys` with those of the layer's commands; capacities are kept.
+void buildInstances(const TVULayer& layer, std::vector<Instance>& instances, std::vector<std::uint32_t>& keys,
+                    TextAppender* text = nullptr);
+bool allFinite(const Instance& instance);
 
 // The batches of a list of keys.
 void makeBatches(const std::vector<std::uint32_t>& keys, std::vector<Batch>& batches);

@@ -45,8 +45,9 @@ tavlo_gpu::PassDescription Renderer::framePass(tavlo_gpu::Handle target, int wid
   return pass;
 }
 
-std::unique_ptr<Renderer> Renderer::create(tavlo_gpu::Device& device, double scale, std::string& error) {
-  std::unique_ptr<Renderer> renderer(new Renderer(device, scale));
+std::unique_ptr<Renderer> Renderer::create(tavlo_gpu::Device& device, double scale, std::shared_ptr<FontSet> fonts,
+                                           std::string& error, std::unique_ptr<GlyphRasteriser> rasteriser) {
+  std::unique_ptr<Renderer> renderer(new Renderer(device, std::move(fonts)));
   renderer->blank_ = device.createTexture(tavlo_gpu::TextureFormat::rgba8, 1, 1);
   if (renderer->blank_ == tavlo_gpu::kNoHandle) {
     error = "no texture on " + device.name();
@@ -58,6 +59,12 @@ std::unique_ptr<Renderer> Renderer::create(tavlo_gpu::Device& device, double sca
   renderer->pipeline_ = device.createPipeline(interfacePipeline(), log);
   if (renderer->pipeline_ == tavlo_gpu::kNoHandle) {
     error = "shader compilation failed on " + device.name() + ": " + log;
+    reportNoRenderer(error);
+    return nullptr;
+  }
+  renderer->atlas_ =
+      GlyphAtlas::create(device, scale, rasteriser != nullptr ? std::move(rasteriser) : makeFaceRasteriser(), error);
+  if (renderer->atlas_ == nullptr) {
     reportNoRenderer(error);
     return nullptr;
   }
@@ -83,11 +90,12 @@ void Renderer::prepare(const TVUFrame& frame) {
     const TVULayer& layer = frame.layers[i];
     if (layer.flags & TVU_LAYER_VOLATILE) continue;
     auto found = cache_.find(layer.id);
-    if (found != cache_.end() && found->second.generation == layer.generation) {
+    if (found != cache_.end() && found->second.generation == layer.generation &&
+        found->second.atlasGeneration == atlas_->generation()) {
       found->second.seen = preparePass_;
       continue;
     }
-    buildInstances(layer, scratch_, scratchKeys_);
+    buildLayer(layer);
     const tavlo_gpu::Handle buffer =
         scratch_.empty() ? tavlo_gpu::kNoHandle
                          : device_.createBuffer(scratch_.size() * sizeof(Instance), scratch_.data());
@@ -100,6 +108,8 @@ void Renderer::prepare(const TVUFrame& frame) {
       continue;
     }
     entry.generation = layer.generation;
+    entry.atlasGeneration = atlas_->generation();
+    entry.atlas = atlas_->texture();
     entry.buffer = buffer;
     entry.seen = preparePass_;
     makeBatches(scratchKeys_, entry.batches);
@@ -152,7 +162,8 @@ tavlo_gpu::Handle Renderer::pixelTexture(std::uint32_t id) {
   return texture;
 }
 
-void Renderer::drawBatches(tavlo_gpu::Handle buffer, const std::vector<Batch>& batches) {
+void Renderer::drawBatches(tavlo_gpu::Handle buffer, const std::vector<Batch>& batches, tavlo_gpu::Handle atlas) {
+  device_.setTexture(kAtlasUnit, atlas);
   for (const Batch& batch : batches) {
     tavlo_gpu::Handle picture = blank_;
     if (batch.texture & kPictureKeyBit) {
@@ -168,8 +179,6 @@ void Renderer::encode(const TVUFrame& frame, const Placement& place, double scal
   if (!frameIsFinite(frame) || frame.width <= 0 || frame.height <= 0) return;
   device_.setViewport({place.x, place.y, place.width, place.height});
   device_.setPipeline(pipeline_);
-  // Text is not drawn yet, so the atlas's unit holds the blank texture.
-  device_.setTexture(kAtlasUnit, blank_);
   Uniforms uniforms;
   uniforms.viewport[0] = frame.width;
   uniforms.viewport[1] = frame.height;
@@ -185,8 +194,10 @@ void Renderer::encode(const TVUFrame& frame, const Placement& place, double scal
     if (!clipIsFinite(layer)) continue;
     tavlo_gpu::Handle buffer = tavlo_gpu::kNoHandle;
     const std::vector<Batch>* batches = nullptr;
+    tavlo_gpu::Handle atlas = atlas_->texture()->handle();
     if (layer.flags & TVU_LAYER_VOLATILE) {
-      buildInstances(layer, scratch_, scratchKeys_);
+      buildLayer(layer);
+      atlas = atlas_->texture()->handle();
       buffer = overlayBuffer(scratch_);
       makeBatches(scratchKeys_, scratchBatches_);
       batches = &scratchBatches_;
@@ -195,6 +206,7 @@ void Renderer::encode(const TVUFrame& frame, const Placement& place, double scal
       if (found != cache_.end()) {
         buffer = found->second.buffer;
         batches = &found->second.batches;
+        if (found->second.atlas != nullptr) atlas = found->second.atlas->handle();
       }
     }
     if (buffer == tavlo_gpu::kNoHandle || batches == nullptr || batches->empty()) continue;
@@ -218,7 +230,7 @@ void Renderer::encode(const TVUFrame& frame, const Placement& place, double scal
     uniforms.panX = layer.offset_x;
     uniforms.panY = layer.offset_y;
     device_.setUniforms(reinterpret_cast<const float*>(&uniforms), kUniformVec4s);
-    drawBatches(buffer, *batches);
+    drawBatches(buffer, *batches, atlas);
   }
 }
 

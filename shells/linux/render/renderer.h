@@ -16,6 +16,8 @@
 
 #include "editor/chrome/tvu.h"
 #include "platform/gpu/gpu_device.h"
+#include "shells/linux/render/font_set.h"
+#include "shells/linux/render/glyph_atlas.h"
 #include "shells/linux/render/instances.h"
 
 namespace tavlo_render {
@@ -31,7 +33,7 @@ struct Picture {
 inline constexpr int kOverlaySlots = 9;
 inline constexpr std::size_t kOverlaySlotBytes = 65536;
 
-class Renderer {
+class Renderer : private TextAppender {
  public:
   // One view's frame placed in a target, in points.
   struct Part {
@@ -45,10 +47,12 @@ class Renderer {
   // Supplies the pixel picture of an id; absent, a zero size or null pixels mean none.
   using PixelsSource = std::function<std::optional<TVUPixels>(std::uint32_t id)>;
 
-  // A renderer on a device, with the scale of pixels per point it starts at. Absent
-  // when the device cannot serve it: the reason is logged on standard error and
-  // returned in `error`.
-  static std::unique_ptr<Renderer> create(tavlo_gpu::Device& device, double scale, std::string& error);
+  // A renderer on a device, with the scale of pixels per point its glyphs are
+  // rasterised at, drawing text in a font set it shares (null: no text). Absent when
+  // the device cannot serve it: the reason is logged on standard error and returned
+  // in `error`. The rasteriser defaults to the fonts' own.
+  static std::unique_ptr<Renderer> create(tavlo_gpu::Device& device, double scale, std::shared_ptr<FontSet> fonts,
+                                          std::string& error, std::unique_ptr<GlyphRasteriser> rasteriser = {});
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -67,15 +71,31 @@ class Renderer {
   static std::optional<Picture> pixels(std::span<const Part> parts, float width, float height, double scale);
 
   void setPixels(PixelsSource source) { pixels_ = std::move(source); }
+  // A new backing scale: the atlas starts over when it differs.
+  void setScale(double scale) { atlas_->setScale(scale); }
+  // Text metrics changed: every glyph is rasterised again and every layer rebuilt.
+  void resetText() { atlas_->reset(); }
+  // The number a substituted font's glyphs are cached under, by PostScript name.
+  std::uint32_t fallbackNumber(const tavlo_fonts::Face& face);
+  const GlyphAtlas& atlas() const { return *atlas_; }
+  FontSet* fonts() const { return fonts_.get(); }
   // When false, text commands produce nothing.
   bool drawsText = true;
 
+  // A layer's instances as a cache rebuild makes them, for tests and the benchmark;
+  // valid until the next build.
+  const std::vector<Instance>& layerInstances(const TVULayer& layer) {
+    buildLayer(layer);
+    return scratch_;
+  }
   // Cached layer ids, for tests and the benchmark.
   std::size_t cachedLayerCount() const { return cache_.size(); }
 
  private:
   struct CachedLayer {
     std::uint32_t generation = 0;
+    std::uint32_t atlasGeneration = 0;
+    std::shared_ptr<AtlasTexture> atlas;  // the texture its glyphs were placed in
     tavlo_gpu::Handle buffer = tavlo_gpu::kNoHandle;  // none when the layer made no instance
     std::vector<Batch> batches;
     std::uint64_t seen = 0;  // the prepare pass that last saw the layer
@@ -90,12 +110,18 @@ class Renderer {
     int targetWidth, targetHeight;
   };
 
-  Renderer(tavlo_gpu::Device& device, double scale) : device_(device), scale_(scale) {}
+  Renderer(tavlo_gpu::Device& device, std::shared_ptr<FontSet> fonts) : device_(device), fonts_(std::move(fonts)) {}
+
+  // The layer's instances into `scratch_`, redone once (with resets held back) when
+  // the atlas started over meanwhile, so that every glyph refers to one texture.
+  void buildLayer(const TVULayer& layer);
+  void appendText(const TVUCommand& command, const TVULayer& layer, std::vector<Instance>& instances,
+                  std::vector<std::uint32_t>& keys) override;
 
   void prepare(const TVUFrame& frame);
   void encode(const TVUFrame& frame, const Placement& placement, double scale);
   void encodePart(const Part& part, int targetWidth, int targetHeight, double scale);
-  void drawBatches(tavlo_gpu::Handle buffer, const std::vector<Batch>& batches);
+  void drawBatches(tavlo_gpu::Handle buffer, const std::vector<Batch>& batches, tavlo_gpu::Handle atlas);
   tavlo_gpu::Handle overlayBuffer(const std::vector<Instance>& instances);
   tavlo_gpu::Handle pixelTexture(std::uint32_t id);
   static void encodeParts(std::span<const Part> parts, tavlo_gpu::Handle target, int width, int height,
@@ -107,7 +133,10 @@ class Renderer {
                                            int height);
 
   tavlo_gpu::Device& device_;
-  double scale_;  // the creation scale; the glyph atlas rasterises at it
+  std::shared_ptr<FontSet> fonts_;  // shared: it outlives its renderers and every view measuring with it
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unordered_map<std::string, std::uint32_t> fallbackNumbers_;
+  tavlo_fonts::ShapedLine line_;  // the text command being shaped
   tavlo_gpu::Handle pipeline_ = tavlo_gpu::kNoHandle;
   tavlo_gpu::Handle blank_ = tavlo_gpu::kNoHandle;  // 1 x 1 transparent black, wherever no picture applies
   std::unordered_map<std::uint32_t, CachedLayer> cache_;

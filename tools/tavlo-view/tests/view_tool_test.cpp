@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +16,26 @@
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "platform/gpu/offscreen_context.h"
+#include "test-support/display/gl_driver_pin.h"
 
 namespace tavlo_view {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The tool loads and unloads the GL driver on every picture; kept loaded, the
+// allocations it keeps stay recognisable to the leak checker's suppressions.
+class GlDriverPin : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string error;
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    const std::unique_ptr<tavlo_gpu::OffscreenContext> context = tavlo_gpu::OffscreenContext::create(error);
+    if (context != nullptr) pinGlDriverLibraries();
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kGlDriverPin = ::testing::AddGlobalTestEnvironment(new GlDriverPin);
 
 struct Picture {
   int width = 0;
@@ -76,7 +93,7 @@ TEST_F(ViewToolTest, FullPictureOfTheBoardInBothAppearances) {
   const Case cases[] = {{nullptr, 0xF3F5EC, 0x5A7000}, {"--dark", 0x0A0E0A, 0xB5D432}};
   for (const Case& c : cases) {
     const fs::path png = dir / "kit.png";
-    std::vector<std::string> args = {"picture", "0", png.string(), "--full"};
+    std::vector<std::string> args = {"picture", "0", png.string(), "--full", "--boxes"};
     if (c.flag) args.push_back(c.flag);
     ASSERT_EQ(run(args), 0) << err;
     EXPECT_TRUE(err.empty());
@@ -99,11 +116,74 @@ TEST_F(ViewToolTest, SizeAndScaleSetThePictureInPixels) {
 }
 
 TEST_F(ViewToolTest, AccessPrintsTheViewsTextUnchanged) {
-  ASSERT_EQ(run({"access", "0"}), 0) << err;
+  ASSERT_EQ(run({"access", "0", "--boxes"}), 0) << err;
   EXPECT_EQ(out.rfind("document \"Kit\" [0 0 800 600]\n  group \"Buttons\" [24 24 752 ", 0), 0u);
   EXPECT_EQ(out.back(), '\n');
-  ASSERT_EQ(run({"access", "0", "--size", "400x300", "--dark"}), 0);
+  ASSERT_EQ(run({"access", "0", "--size", "400x300", "--dark", "--boxes"}), 0);
   EXPECT_EQ(out.rfind("document \"Kit\" [0 0 400 300]\n", 0), 0u);
+}
+
+// A node's role and label: the access line without its rectangle, states or value.
+std::vector<std::string> rolesAndLabels(const std::string& text) {
+  std::vector<std::string> nodes;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    const size_t open = line.find('"');
+    const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    nodes.push_back(close == std::string::npos ? line.substr(0, line.find(" [")) : line.substr(0, close + 1));
+    start = end + 1;
+  }
+  return nodes;
+}
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The rectangle of the first access line that starts (after its indent) with `node`.
+Box boxOf(const std::string& text, const std::string& node) {
+  Box box;
+  const size_t at = text.find(node + " [");
+  if (at == std::string::npos) return box;
+  float x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(text.c_str() + at + node.size(), " [%f %f %f %f]", &x, &y, &w, &h) != 4) return box;
+  box = {static_cast<int>(std::ceil(x)), static_cast<int>(std::ceil(y)), static_cast<int>(w), static_cast<int>(h)};
+  return box;
+}
+
+TEST_F(ViewToolTest, TheInterfaceFontsMeasureTheSameNodesAsTheFixedMetrics) {
+  ASSERT_EQ(run({"access", "0", "--boxes"}), 0) << err;
+  const std::string boxes = out;
+  ASSERT_EQ(run({"access", "0"}), 0) << err;
+  EXPECT_EQ(rolesAndLabels(out), rolesAndLabels(boxes));
+  EXPECT_NE(out, boxes) << "real widths move the rectangles";
+}
+
+TEST_F(ViewToolTest, ThePictureShowsGlyphInkInTheRunButton) {
+  ASSERT_EQ(run({"access", "0"}), 0) << err;
+  const Box run = boxOf(out, "button \"Run\"");
+  ASSERT_GT(run.w, 0) << out;
+  const fs::path png = dir / "kit.png";
+  ASSERT_EQ(this->run({"picture", "0", png.string(), "--full"}), 0) << err;
+  const Picture p = load(png);
+  ASSERT_GE(p.width, run.x + run.w);
+  ASSERT_GE(p.height, run.y + run.h);
+  const uint32_t fill = p.at(run.x + 3, run.y + run.h / 2);
+  int ink = 0;
+  std::vector<uint32_t> shades;
+  for (int y = run.y + 4; y < run.y + run.h - 4; ++y) {
+    for (int x = run.x + 6; x < run.x + run.w - 6; ++x) {
+      const uint32_t c = p.at(x, y);
+      if (c == fill) continue;
+      ++ink;
+      if (std::find(shades.begin(), shades.end(), c) == shades.end()) shades.push_back(c);
+    }
+  }
+  EXPECT_GT(ink, 30);
+  EXPECT_GT(shades.size(), 4u) << "anti-aliased glyph edges, not a flat box";
 }
 
 TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "editor/chrome/tvu.h"
@@ -40,6 +41,17 @@ inline TVUCommand picture(std::uint32_t id, float x0, float y0, float x1, float 
   return command;
 }
 
+// A text command of `length` bytes at `offset` in its layer's pool, baseline y0.
+inline TVUCommand text(std::uint32_t offset, std::uint32_t length, std::uint16_t font, float size, float x0, float y0,
+                       std::uint32_t color, std::uint8_t flags = 0, float cutX = 0) {
+  TVUCommand command = rect(x0, y0, cutX, y0, color, size, flags);
+  command.kind = TVU_CMD_TEXT;
+  command.font = font;
+  command.text_offset = offset;
+  command.text_length = length;
+  return command;
+}
+
 // A frame of width x height points whose layers keep their commands alive.
 class FrameFixture {
  public:
@@ -65,6 +77,16 @@ class FrameFixture {
     return layers_.back();
   }
 
+  // Adds a layer whose text pool is `pool`.
+  TVULayer& textLayer(std::uint32_t id, std::string pool, std::vector<TVUCommand> commands) {
+    pools_.push_back(std::move(pool));
+    TVULayer& added = layer(id, std::move(commands));
+    added.text = pools_.back().data();
+    added.text_length = static_cast<std::uint32_t>(pools_.back().size());
+    refresh();
+    return added;
+  }
+
   const TVUFrame& get() {
     refresh();
     return frame;
@@ -80,6 +102,7 @@ class FrameFixture {
   }
 
   std::deque<std::vector<TVUCommand>> commandLists_;
+  std::deque<std::string> pools_;
   std::deque<TVULayer> layers_;
   std::vector<TVULayer> layerArray_;
 };

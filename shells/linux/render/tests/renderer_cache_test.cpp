@@ -25,7 +25,7 @@ class RendererCache : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    renderer = Renderer::create(device, 1.0, error);
+    renderer = Renderer::create(device, 1.0, nullptr, error);
     ASSERT_NE(renderer, nullptr) << error;
     device.clearLog();
   }
@@ -141,8 +141,9 @@ TEST_F(RendererCache, EachBatchDrawsFromItsFirstInstance) {
   FrameFixture fixture(8, 8, kBlue);
   fixture.layer(1, {rect(0, 0, 1, 1, kRed), picture(1, 0, 0, 2, 2), rect(0, 0, 1, 1, kRed), picture(2, 2, 2, 4, 4)});
   ASSERT_TRUE(renderer->pixels(fixture.get(), 1.0));
-  EXPECT_EQ(device.count("drawInstancedStrips 3 0 3"), 1u);
-  EXPECT_EQ(device.count("drawInstancedStrips 3 288 1"), 1u);
+  // Handles 1 to 3 are the blank texture, the pipeline and the glyph atlas.
+  EXPECT_EQ(device.count("drawInstancedStrips 4 0 3"), 1u);
+  EXPECT_EQ(device.count("drawInstancedStrips 4 288 1"), 1u);
 }
 
 TEST_F(RendererCache, AMovedPictureGenerationUploadsAgainUnderACachedLayer) {
@@ -242,7 +243,7 @@ TEST(RendererCreation, ARefusedCreationGivesNoRendererAndItsLine) {
     device.refuse(c.refused);
     std::string error;
     ::testing::internal::CaptureStderr();
-    const std::unique_ptr<Renderer> renderer = Renderer::create(device, 2.0, error);
+    const std::unique_ptr<Renderer> renderer = Renderer::create(device, 2.0, nullptr, error);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(renderer, nullptr);
     EXPECT_EQ(printed, c.line);
@@ -255,7 +256,7 @@ TEST(RendererCreation, ARendererReleasesEverythingItMade) {
   tavlo_gpu::RecordingDevice device;
   {
     std::string error;
-    std::unique_ptr<Renderer> renderer = Renderer::create(device, 1.0, error);
+    std::unique_ptr<Renderer> renderer = Renderer::create(device, 1.0, nullptr, error);
     ASSERT_NE(renderer, nullptr);
     const std::uint32_t pixels[1] = {0xFFFFFFFF};
     renderer->setPixels([&](std::uint32_t) { return std::optional<TVUPixels>(TVUPixels{1, 1, 1, 1, pixels}); });

@@ -66,7 +66,7 @@ class WindowDraw : public ::testing::Test {
     pinGlDriverLibraries();
     window = system->openWindow("render test", kWindowWidth, kWindowHeight, error);
     ASSERT_NE(window, nullptr) << error;
-    renderer = Renderer::create(system->device(), 1.0, error);
+    renderer = Renderer::create(system->device(), 1.0, nullptr, error);
     ASSERT_NE(renderer, nullptr) << error;
     surface = std::make_unique<ReadBeforePresent>(*window, system->device());
   }

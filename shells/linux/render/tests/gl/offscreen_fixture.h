@@ -20,7 +20,7 @@ class OffscreenRender : public ::testing::Test {
     context = tavlo_gpu::OffscreenContext::create(error);
     ASSERT_NE(context, nullptr) << "no offscreen OpenGL context: " << error;
     pinGlDriverLibraries();
-    renderer = tavlo_render::Renderer::create(context->device(), 1.0, error);
+    renderer = tavlo_render::Renderer::create(context->device(), 1.0, nullptr, error);
     ASSERT_NE(renderer, nullptr) << error;
   }
 
