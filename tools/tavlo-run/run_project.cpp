@@ -8,6 +8,7 @@
 
 #include "engine/audio_format.h"
 #include "engine/float_wav.h"
+#include "engine/settings_search.h"
 #include "tools/tavlo-run/file_io.h"
 #include "tools/tavlo-run/input_script.h"
 #include "tools/tavlo-run/project_files.h"
@@ -129,6 +130,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
   int exitCode = kExitCompleted;
   {
     Engine engine(&delegate);
+    if (const std::optional<TvRenderFX> effects = readRenderEffects(settings)) engine.renderFX = *effects;
     if (scripts.runtime) {
       engine.setScriptRuntime(scripts.runtime.get());
     } else {

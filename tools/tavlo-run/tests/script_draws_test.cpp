@@ -31,6 +31,7 @@ class ScriptDraws : public tavlo_run_test::ScriptRun {
   }
   std::string batches(std::size_t tick) { return field(frames.at(tick), "batches", "quads"); }
   std::string quads(std::size_t tick) { return field(frames.at(tick), "quads", "log"); }
+  std::string fx(std::size_t tick) { return field(frames.at(tick), "fx", "flash"); }
 };
 
 // One white sprite quad at the origin, then what the tick drew.
@@ -121,6 +122,27 @@ TEST_F(ScriptDraws, TheRandomSequenceIsTheSameOnEveryRun) {
   EXPECT_EQ(printed, expected);
   EXPECT_EQ(run_script(script, 1), 0) << messages;
   EXPECT_EQ(printed, expected);
+}
+
+TEST_F(ScriptDraws, TheSettingsRenderEffectsStartTheRunAndReachTheFrames) {
+  write("settings.tavloproj",
+        R"({"sceneSize": {"width": 320, "height": 180},)"
+        R"( "render": {"enabled": true, "bloom": {"enabled": true, "intensity": 0.6}, "vignette": {"intensity": 0.25}}})");
+  EXPECT_EQ(run_script("def start():\n"
+                       "    print(render.enabled, render.bloom.enabled, render.bloom.intensity, render.vignette.enabled,"
+                       " render.vignette.intensity)\n"
+                       "def update():\n"
+                       "    if time.frame == 1:\n"
+                       "        render.bloom.enabled = False\n",
+                       2),
+            0)
+      << messages;
+  EXPECT_THAT(printed, HasSubstr("True True 0.6 False 0.25\n"));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(fx(0),
+            R"({"enabled":1,"bloom":[1,0.6],"scanlines":[0,0.5],"curvature":[0,0.5],"vignette":[0,0.25],)"
+            R"("aberration":[0,0.5]})");
+  EXPECT_THAT(fx(1), HasSubstr(R"("bloom":[0,0.6])"));
 }
 
 }  // namespace
