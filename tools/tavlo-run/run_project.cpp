@@ -96,7 +96,6 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
   const std::string settings = settingsText(project.files);
   RunnerDelegateSetup setup;
   setup.sceneSize = hooks.sceneSize ? hooks.sceneSize(settings) : kDefaultSceneSize;
-  setup.builtInFont = project.builtInFont;
   if (!prepareStorage(arguments, project.files, setup, diagnostics)) return kExitBadRun;
 
   if (arguments.audio && std::uint64_t{arguments.ticks} > kMaxAudioTicks) {

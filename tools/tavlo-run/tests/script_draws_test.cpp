@@ -13,6 +13,7 @@ namespace tavlo_run {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ScriptDraws : public tavlo_run_test::ScriptRun {
  protected:
@@ -122,6 +123,14 @@ TEST_F(ScriptDraws, TheRandomSequenceIsTheSameOnEveryRun) {
   EXPECT_EQ(printed, expected);
   EXPECT_EQ(run_script(script, 1), 0) << messages;
   EXPECT_EQ(printed, expected);
+}
+
+TEST_F(ScriptDraws, TextInAProjectFolderDrawsWithTheBuiltInFont) {
+  EXPECT_EQ(run_script("def start():\n    world.spawn(text=Text('hello'), x=4, y=4)\n", 1), 0) << messages;
+  EXPECT_THAT(messages, Not(HasSubstr("warning")));
+  ASSERT_EQ(frames.size(), 1u);
+  // Five glyphs from the font's atlas, the texture after the white one.
+  EXPECT_EQ(batches(0), "[[1,0,5]]");
 }
 
 TEST_F(ScriptDraws, TheSettingsRenderEffectsStartTheRunAndReachTheFrames) {
