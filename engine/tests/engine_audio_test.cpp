@@ -110,7 +110,10 @@ TEST_F(EngineAudio, MusicsWithADecoderAddToTheSounds) {
   const TvEntityId silent = engine.world.spawn(0);
   engine.world.musics[silent] = {.volume = 1.0f};
 
-  const Block block = tick();
+  // The sum goes past full scale, so it is read as mixed, before the tick limits it.
+  engine.update(TvInputData{}, nullptr);
+  Block block(kTvAudioFramesPerTick * kTvAudioChannels, 7.0f);
+  engine.renderAudio(block.data(), kTvAudioFramesPerTick);
   for (std::uint32_t f = 0; f < kTvAudioFramesPerTick; ++f) {
     ASSERT_EQ(block[2 * f], 0.5f + static_cast<float>(f % 1000) / 1024.0f) << f;
   }
