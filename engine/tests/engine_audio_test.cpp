@@ -90,7 +90,7 @@ TEST_F(EngineAudio, UnusableSoundsAreReportedOnceAndStaySilent) {
   testing::internal::CaptureStdout();
   const Block block0 = tick();
   const Block block1 = tick();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unsupported PCM bit depth\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "beep8.wav: Unsupported PCM bit depth (8)\n");
   EXPECT_EQ(block0, Block(block0.size(), 0.0f));
   EXPECT_EQ(block1, Block(block1.size(), 0.0f));
   const WavData* ghost = engine.getSound(runtime.internString("ghost"));
