@@ -15,11 +15,16 @@ constexpr double kMaxRatio = 256.0;
 
 }  // namespace
 
+bool convertibleTo44100(std::uint32_t sampleRate) {
+  if (sampleRate == 0) return false;
+  const double ratio = static_cast<double>(kAudioSampleRate) / sampleRate;
+  return ratio <= kMaxRatio && ratio >= 1.0 / kMaxRatio;
+}
+
 bool convertTo44100(WavData& wav) {
   if (wav.sampleRate == kAudioSampleRate) return true;
-  if (wav.sampleRate == 0 || wav.channels == 0) return false;
+  if (wav.channels == 0 || !convertibleTo44100(wav.sampleRate)) return false;
   const double ratio = static_cast<double>(kAudioSampleRate) / wav.sampleRate;
-  if (ratio > kMaxRatio || ratio < 1.0 / kMaxRatio) return false;
   const std::uint64_t frames = wav.samples.size() / wav.channels;
   // The converter may give a frame more than the exact product; room for it.
   const std::uint64_t outFrames = static_cast<std::uint64_t>(std::ceil(static_cast<double>(frames) * ratio)) + 1;

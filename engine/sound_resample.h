@@ -10,6 +10,11 @@
 // ratio outside 1/256 ... 256) or the result would exceed kMaxConvertedSamples.
 bool convertTo44100(WavData& wav);
 
+// Whether a sound at this rate can be converted to 44100 Hz: not 0 and within
+// libsamplerate's factor of 256 either way. Readers refuse other rates, since
+// the game could not play such a sound.
+bool convertibleTo44100(std::uint32_t sampleRate);
+
 // The largest sound a conversion makes, as many float samples as a 256 MiB
 // buffer holds.
 inline constexpr std::uint64_t kMaxConvertedSamples = 64ull * 1024 * 1024;

@@ -3,6 +3,8 @@
 
 #include "engine/vorbis_decoder.h"
 
+#include "engine/sound_resample.h"
+
 #include <samplerate.h>
 #include <vorbis/vorbisfile.h>
 
@@ -15,8 +17,6 @@ namespace {
 
 constexpr int kDecodeBlockFrames = 1024;
 constexpr int kStereo = 2;
-// libsamplerate converts between rates at most 256 times apart.
-constexpr double kMaxResampleRatio = 256.0;
 
 using MemorySource = TvVorbisDecoder::MemorySource;
 
@@ -47,12 +47,19 @@ long tellMemory(void* data) { return static_cast<long>(static_cast<MemorySource*
 
 }  // namespace
 
+bool TvVorbisDecoder::openMemory(MemorySource& source, OggVorbis_File* stream) {
+  if (source.bytes.empty() || source.bytes.size() > static_cast<std::size_t>(std::numeric_limits<long>::max())) {
+    return false;
+  }
+  const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+  return ov_open_callbacks(&source, stream, nullptr, 0, callbacks) == 0;
+}
+
 TvVorbisDecoder::TvVorbisDecoder(const void* bytes, std::size_t length) : stream_(std::make_unique<OggVorbis_File>()) {
   if (!bytes || length == 0 || length > static_cast<std::size_t>(std::numeric_limits<long>::max())) return;
   const auto* first = static_cast<const std::uint8_t*>(bytes);
   source_.bytes.assign(first, first + length);
-  const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
-  if (ov_open_callbacks(&source_, stream_.get(), nullptr, 0, callbacks) != 0) return;
+  if (!openMemory(source_, stream_.get())) return;
   opened_ = true;
   const vorbis_info* info = ov_info(stream_.get(), -1);
   if (!info || info->channels <= 0 || info->rate <= 0) {
@@ -62,7 +69,7 @@ TvVorbisDecoder::TvVorbisDecoder(const void* bytes, std::size_t length) : stream
   if (info->rate != kSampleRate) {
     resampleRatio_ = static_cast<double>(kSampleRate) / static_cast<double>(info->rate);
     int resamplerError = 0;
-    if (resampleRatio_ > kMaxResampleRatio || resampleRatio_ < 1.0 / kMaxResampleRatio ||
+    if (!convertibleTo44100(static_cast<std::uint32_t>(info->rate)) ||
         !(resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, kStereo, &resamplerError))) {
       close();
       return;

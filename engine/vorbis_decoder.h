@@ -32,6 +32,11 @@ class TvVorbisDecoder final : public TvMusicDecoder {
     std::size_t position = 0;
   };
 
+  // Opens a stream over the source's bytes through libvorbisfile's callbacks;
+  // false when they are not Ogg Vorbis. The caller clears an opened stream
+  // (ov_clear) while the source still lives.
+  static bool openMemory(MemorySource& source, OggVorbis_File* stream);
+
   int render(float* out, int frames) override;
   void seekStart() override;
   int sampleRate() override { return kSampleRate; }

@@ -410,6 +410,54 @@ void tvu_set_device(uint32_t platform, uint64_t memory_bytes);
 /* Megabytes of game history recommended for the reported device. */
 uint32_t tvu_prefs_history_recommended(void);
 
+/* The game family: TVUGame is the core's game session of one project. Texts and
+ * bytes it hands out stay the session's, valid until the next call that changes
+ * them on the same game. A null game does nothing and answers 0 or null. */
+typedef struct TVUGame TVUGame;
+
+TVUGame* tvu_game_create(void);
+void tvu_game_destroy(TVUGame* game);
+/* The files of a ZIP into the file map, names prefixed (null: none); the number added. */
+int tvu_game_add_archive(TVUGame* game, const char* prefix, const uint8_t* bytes, uint32_t length);
+/* Adds, replaces or (null bytes) removes a file. */
+void tvu_game_set_file(TVUGame* game, const char* name, const uint8_t* bytes, uint32_t length);
+int tvu_game_file_count(TVUGame* game);
+/* The n-th file name in byte order; null out of range. */
+const char* tvu_game_file_name(TVUGame* game, int index);
+/* An empty file gives a non-null pointer and length 0; a missing one null and 0. */
+const uint8_t* tvu_game_file(TVUGame* game, const char* name, uint32_t* length);
+/* The project archive; null (length 0) when it cannot be written. */
+const uint8_t* tvu_game_archive(TVUGame* game, uint32_t* length);
+/* The game package is the exporter's: always null. */
+const uint8_t* tvu_game_package(TVUGame* game, uint32_t* length);
+/* The settings with their version stamp; null without "settings.tavloproj". */
+const uint8_t* tvu_game_settings_to_write(TVUGame* game, uint32_t* length);
+/* The version the project needs when this editor is too old for it, else null. */
+const char* tvu_game_newer_tavlo(TVUGame* game);
+int tvu_game_missing_pack_count(TVUGame* game);
+const char* tvu_game_missing_pack(TVUGame* game, int index);
+const char* tvu_game_missing_pack_folder(TVUGame* game, int index);
+
+/* The autosave timer: times are seconds on the host's monotonic clock. A null
+ * timer does nothing and answers 0, except tvu_autosave_save_command. */
+typedef struct TVUAutosave TVUAutosave;
+
+TVUAutosave* tvu_autosave_create(void);
+void tvu_autosave_destroy(TVUAutosave* timer);
+void tvu_autosave_changed(TVUAutosave* timer, double now);
+void tvu_autosave_set_busy(TVUAutosave* timer, int busy);
+bool tvu_autosave_due(TVUAutosave* timer, double now);
+double tvu_autosave_wake_time(TVUAutosave* timer, double now);
+bool tvu_autosave_pending(TVUAutosave* timer);
+uint32_t tvu_autosave_begin(TVUAutosave* timer);
+void tvu_autosave_written(TVUAutosave* timer, uint32_t generation);
+void tvu_autosave_failed(TVUAutosave* timer, uint32_t generation, double now);
+/* The Save command: 1 without a place to save to (also for a null timer), else 2
+ * when edits are pending, else 0. */
+int tvu_autosave_save_command(TVUAutosave* timer, int has_location);
+/* Writes the whole file through "path.saving"; false leaves the target as it was. */
+bool tvu_write_file_atomic(const char* path, const uint8_t* data, uint32_t length);
+
 #ifdef __cplusplus
 }
 #endif

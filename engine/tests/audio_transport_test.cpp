@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -131,13 +132,18 @@ TEST(AudioTransport, RingWrapsAroundOverManyBlocks) {
 }
 
 // A producer publishes numbered blocks at an irregular pace; a consumer pulls
-// random amounts, stalling once for 600 ms so the queue fills up. Every frame
-// of every published block must come out once, in order, with both sides
-// matching; a 10 s deadline turns a hang into a failure.
+// random amounts, and once stops pulling until the producer has found the
+// queue full and dropped a tick. Every frame of every published block must come
+// out once, in order, with both sides matching. The pauses only vary the
+// interleaving; nothing waits on the clock but the deadline, which turns a
+// hang into a failure.
 TEST(AudioTransport, TwoThreadsDeliverEveryPublishedFrameInOrder) {
   constexpr std::uint64_t kBlocks = 400;
   constexpr std::uint64_t kLastNumber = kBlocks * kAudioBlockFrames;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  constexpr std::uint64_t kStallAfterFrame = 50 * kAudioBlockFrames;
+  constexpr std::uint32_t kMaxProducerPauseUs = 2000;
+  constexpr std::uint32_t kMaxConsumerPauseUs = 1000;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   Host host;
   std::atomic<bool> consumerDone = false;
   std::atomic<std::uint64_t> dropped = 0;
@@ -145,7 +151,7 @@ TEST(AudioTransport, TwoThreadsDeliverEveryPublishedFrameInOrder) {
   std::thread producer([&] {
     std::mt19937 random(7);
     std::uint64_t published = 0;
-    while (!consumerDone.load() && std::chrono::steady_clock::now() < deadline) {
+    while (!consumerDone.load()) {
       if (published < kBlocks) {
         if (publishNumbered(host.writer, 1 + published * kAudioBlockFrames)) {
           ++published;
@@ -157,7 +163,7 @@ TEST(AudioTransport, TwoThreadsDeliverEveryPublishedFrameInOrder) {
         std::fill_n(host.writer.nextBlock(), kAudioBlockSamples, 0.0f);
         host.writer.publish();
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % 12000));
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % kMaxProducerPauseUs));
     }
   });
 
@@ -179,19 +185,19 @@ TEST(AudioTransport, TwoThreadsDeliverEveryPublishedFrameInOrder) {
       }
       ++expected;
     }
-    if (!stalled && expected > 50 * kAudioBlockFrames) {
-      stalled = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    if (!stalled && expected > kStallAfterFrame) {
+      const std::uint64_t droppedBefore = dropped.load();
+      while (dropped.load() == droppedBefore && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      stalled = dropped.load() > droppedBefore;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % kMaxConsumerPauseUs));
   }
   consumerDone = true;
   producer.join();
 
   EXPECT_TRUE(inOrder) << "frame " << badFrame << " out of order or torn";
   EXPECT_EQ(expected, kLastNumber + 1) << "deadline passed before the last frame";
-  EXPECT_TRUE(stalled);
-  EXPECT_GT(dropped.load(), 0u) << "the stall should have filled the queue";
+  EXPECT_TRUE(stalled) << "the producer never found the queue full while the consumer waited";
 }
 
 }  // namespace

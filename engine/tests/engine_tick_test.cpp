@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/monotonic_clock.h"
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
 
@@ -135,7 +138,25 @@ TEST_F(EngineTick, AudioBlocksAndTheInputRecord) {
 
   engine.update(input, nullptr);
   EXPECT_EQ(engine.audioUs, 0);
-  EXPECT_GE(engine.updateUs, 0);
+}
+
+// The script spins until the clock has moved on, so its share is known to be at
+// least that long; the whole tick's time holds every part's.
+TEST_F(EngineTick, TheTicksDurationHoldsItsMeasuredParts) {
+  constexpr std::int64_t kScriptSpinUs = 2000;
+  engine.setScriptRuntime(&runtime);
+  engine.start();
+  runtime.onFrame = [](std::uint32_t) -> std::optional<TvException> {
+    const std::int64_t until = tvNowUs() + kScriptSpinUs;
+    while (tvNowUs() < until) {
+    }
+    return std::nullopt;
+  };
+  std::vector<float> block(kTvAudioFramesPerTick * kTvAudioChannels);
+  engine.update(TvInputData{}, block.data());
+  EXPECT_GE(engine.scriptUs, kScriptSpinUs);
+  EXPECT_GE(engine.updateUs, engine.animationUs + engine.scriptUs + engine.physicsUs + engine.collisionUs +
+                                 engine.resourceUs + engine.audioUs);
 }
 
 TEST_F(EngineTick, TheLogHoldsOnlyThisTicksLinesWithTheScriptLocation) {

@@ -11,11 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/project/readers/project_limits.h"
+
 namespace tavlo_run {
 
-// A project may hold at most this many files, adding up to at most this many bytes.
-inline constexpr std::size_t kMaxProjectFiles = 65536;
-inline constexpr std::uint64_t kMaxProjectBytes = std::uint64_t{1} << 30;
+using tvu::kMaxProjectBytes;
+using tvu::kMaxProjectFiles;
 
 inline constexpr std::string_view kSettingsFileName = "settings.tavloproj";
 inline constexpr std::string_view kScriptExtension = ".py";

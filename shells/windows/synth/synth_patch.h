@@ -80,6 +80,8 @@ struct TvSynthPatch {
   float glide = 0.0f;  // glide time
   float transpose = 0.0f;  // added to every note
   float priority = 0.5f;   // weight of a sounding voice against stealing
+
+  bool operator==(const TvSynthPatch&) const = default;
 };
 
 inline constexpr int kSynthPatchCount = 19;

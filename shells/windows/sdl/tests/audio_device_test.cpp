@@ -5,11 +5,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/engine.h"
@@ -63,6 +65,12 @@ std::string scratchFile(const std::string& name) {
 }
 
 TEST(AudioDevice, MixedBlocksPlayOnceTwoAreQueued) {
+  constexpr int kTicks = 20;
+  constexpr auto kDeviceTimeout = std::chrono::seconds(60);
+  constexpr Uint32 kPollMs = 10;
+  // The tone at half amplitude in the middle: each side at cos(pi / 4) of it.
+  const float kToneLevel = 0.5f * std::cos(static_cast<float>(M_PI) / 4);
+  constexpr float kToneTolerance = 1e-6f;
   const std::string output = scratchFile("disk_audio.raw");
   std::remove(output.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -85,22 +93,34 @@ TEST(AudioDevice, MixedBlocksPlayOnceTwoAreQueued) {
   SDL_AudioDeviceID device = openPlayerAudio(transport, *blocks, *queue);
   ASSERT_NE(device, 0u) << SDL_GetError();
   startPlayerAudio(device);
-  // Nothing is queued until the device has written at least one callback's worth.
-  const std::uint32_t waitStart = SDL_GetTicks();
-  const auto written = [&output] {
+  const auto writtenFrames = [&output] {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(output, error);
-    return error ? 0 : size;
+    return error ? 0 : size / kAudioFrameBytes;
   };
-  while (written() < 2u * kAudioDeviceFrames * sizeof(float) && SDL_GetTicks() - waitStart < 5000) {
-    SDL_Delay(10);
+  const auto deadline = std::chrono::steady_clock::now() + kDeviceTimeout;
+  // Nothing is queued until the device has written at least one callback's worth.
+  while (writtenFrames() < 2u * kAudioDeviceFrames && std::chrono::steady_clock::now() < deadline) {
+    SDL_Delay(kPollMs);
   }
+  ASSERT_GE(writtenFrames(), 2u * kAudioDeviceFrames) << "the device wrote nothing";
 
+  // Each tick's block is published once the queue has room for it, as fast as
+  // the device takes them; then the device plays until every block is heard.
   AudioBlockWriter writer(*blocks, *queue);
-  for (int tick = 0; tick < 20; ++tick) {
+  const auto queueHasRoom = [&queue] {
+    return queuedEntries(queue->writeIndex.load(), queue->readIndex.load()) < AudioBlockWriter::kMaxWaitingEntries;
+  };
+  for (int tick = 0; tick < kTicks; ++tick) {
+    while (!queueHasRoom() && std::chrono::steady_clock::now() < deadline) SDL_Delay(kPollMs);
     engine.update(TvInputData{}, writer.nextBlock());
-    writer.publish();
-    SDL_Delay(33);
+    ASSERT_TRUE(writer.publish()) << "tick " << tick << " found the queue full";
+  }
+  const auto heardFrames = [&] {
+    return findSteadyTone(readDiskAudio(output), kToneLevel, kToneTolerance).framesAtLevel;
+  };
+  while (heardFrames() < kTicks * kAudioBlockFrames && std::chrono::steady_clock::now() < deadline) {
+    SDL_Delay(kPollMs);
   }
   closePlayerAudio(device);
   EXPECT_EQ(device, 0u);
@@ -109,11 +129,12 @@ TEST(AudioDevice, MixedBlocksPlayOnceTwoAreQueued) {
 
   const std::vector<float> samples = readDiskAudio(output);
   ASSERT_GT(samples.size(), 2u * kAudioDeviceFrames);
-  const SteadyTone tone = findSteadyTone(samples, 0.5f * std::cos(static_cast<float>(M_PI) / 4), 1e-6f);
+  const SteadyTone tone = findSteadyTone(samples, kToneLevel, kToneTolerance);
   EXPECT_GE(tone.firstSound, 2u * kAudioDeviceFrames) << "the first callback plays silence";
   ASSERT_LT(tone.firstSound, samples.size()) << "the queued blocks were played";
   EXPECT_FALSE(tone.offLevel) << "sample " << *tone.offLevel << " is " << samples[*tone.offLevel];
-  EXPECT_GE(tone.framesAtLevel, 10u * kAudioBlockFrames);
+  // Every published block once: none lost, none played twice.
+  EXPECT_EQ(tone.framesAtLevel, kTicks * kAudioBlockFrames);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "shells/windows/sdl/main_loop.h"
 #include "shells/windows/sdl/renderer.h"
 #include "shells/windows/sdl/sdl_startup.h"
-#include "shells/windows/sdl/tests/support/gl_driver_pin.h"
+#include "test-support/display/gl_driver_pin.h"
 
 namespace {
 

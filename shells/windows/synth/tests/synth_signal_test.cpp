@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -119,7 +120,23 @@ TEST(SynthVoiceSignal, FilterModesPassAndStopWhereTheyShould) {
   }
 }
 
-TEST(SynthVoiceSignal, EveryPatchSoundsWithFiniteOutputWithinFullScale) {
+// Root mean square of the difference of two equally long signals, against the louder one's.
+float relativeDifference(const std::vector<float>& a, const std::vector<float>& b) {
+  double difference = 0.0, energyA = 0.0, energyB = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    difference += (double{a[i]} - b[i]) * (double{a[i]} - b[i]);
+    energyA += double{a[i]} * a[i];
+    energyB += double{b[i]} * b[i];
+  }
+  return static_cast<float>(std::sqrt(difference / std::max(energyA, energyB)));
+}
+
+// Each patch rendered once, a chord held then released: finite, within full
+// scale, not silent, and unlike every other patch (a patch copied over another
+// by mistake sounds the same).
+TEST(SynthVoiceSignal, EveryPatchSoundsOfItsOwnWithFiniteOutputWithinFullScale) {
+  constexpr float kMostAlike = 0.1f;
+  std::vector<std::vector<float>> sounds;
   for (int index = 0; index < kSynthPatchCount; ++index) {
     const TvSynthPatch patch = synthPatch(index);
     auto bank = newBank();
@@ -128,15 +145,23 @@ TEST(SynthVoiceSignal, EveryPatchSoundsWithFiniteOutputWithinFullScale) {
     const Stereo held = render(*bank, static_cast<int>(kRate / 2));
     bank->releaseChannel(0);
     const Stereo released = render(*bank, static_cast<int>(kRate / 2));
+    std::vector<float>& sound = sounds.emplace_back();
     for (const Stereo* part : {&held, &released}) {
       for (const std::vector<float>* side : {&part->left, &part->right}) {
         for (float sample : *side) {
           ASSERT_TRUE(std::isfinite(sample)) << synthPatchName(index);
           ASSERT_LE(std::fabs(sample), 1.0f) << synthPatchName(index);
         }
+        sound.insert(sound.end(), side->begin(), side->end());
       }
     }
     EXPECT_GT(peak(held.left) + peak(held.right), 0.01f) << synthPatchName(index);
+  }
+  for (int a = 0; a < kSynthPatchCount; ++a) {
+    for (int b = a + 1; b < kSynthPatchCount; ++b) {
+      const float difference = relativeDifference(sounds[a], sounds[b]);
+      EXPECT_GT(difference, kMostAlike) << synthPatchName(a) << " sounds like " << synthPatchName(b);
+    }
   }
 }
 

@@ -22,20 +22,14 @@
 #include "shells/windows/sdl/gl_textures.h"
 #include "shells/windows/sdl/renderer.h"
 #include "shells/windows/sdl/sdl_startup.h"
-#include "shells/windows/sdl/tests/support/gl_driver_pin.h"
+#include "test-support/display/gl_driver_pin.h"
+#include "test-support/display/xvfb_display.h"
 
-// The display the fixture's Xvfb opened, as ":N"; empty when it did not start.
-inline std::string sharedDisplay() {
-  std::ifstream file(std::string(TAVLO_XVFB_STATE) + "/display");
-  std::string display;
-  std::getline(file, display);
-  return display;
-}
 
 class PlayerDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string display = sharedDisplay();
+    const std::string display = xvfbDisplay(TAVLO_XVFB_STATE);
     ASSERT_FALSE(display.empty()) << "no Xvfb display in " << TAVLO_XVFB_STATE;
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);

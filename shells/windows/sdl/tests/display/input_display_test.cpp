@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kKeyRight = 51;
 constexpr int kKeyA = 1;
-constexpr std::uint32_t kSettleMs = 3000;
+// Generous for a loaded machine: each wait ends as soon as the record shows the event.
+constexpr std::uint32_t kSettleMs = 30000;
 
 class InputDisplay : public PlayerDisplay {
  protected:

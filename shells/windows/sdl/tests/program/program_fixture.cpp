@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "test-support/display/xvfb_display.h"
 #include "test-support/zip_writer.h"
 
 extern char** environ;
@@ -28,13 +29,6 @@ namespace {
 constexpr std::chrono::seconds kProgramTimeout{120};
 constexpr std::chrono::milliseconds kPollInterval{20};
 constexpr int kExecFailedStatus = 127;
-
-std::string sharedDisplay() {
-  std::ifstream file(std::string(TAVLO_XVFB_STATE) + "/display");
-  std::string display;
-  std::getline(file, display);
-  return display;
-}
 
 std::string slurp(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -95,7 +89,7 @@ void PlayerProgram::SetUp() {
   std::filesystem::create_directories(folder_);
   std::filesystem::copy_file(TAVLO_PLAYER_PROGRAM, path("tavlo-player"));
 
-  const std::string display = sharedDisplay();
+  const std::string display = xvfbDisplay(TAVLO_XVFB_STATE);
   ASSERT_FALSE(display.empty()) << "no Xvfb display in " << TAVLO_XVFB_STATE;
   environment("DISPLAY", display);
   environment("WAYLAND_DISPLAY", std::nullopt);
@@ -177,22 +171,25 @@ pid_t PlayerProgram::start(const std::vector<std::string>& arguments) {
   return pid;
 }
 
-bool PlayerProgram::waitForLine(pid_t pid, const std::string& line, int times) {
+bool PlayerProgram::waitFor(pid_t pid, const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + kProgramTimeout;
-  const auto written = [&] {
-    const std::vector<std::string> lines = linesOf(readFile("stdout.txt"));
-    return std::count(lines.begin(), lines.end(), line) >= times;
-  };
   while (std::chrono::steady_clock::now() < deadline) {
-    if (written()) return true;
+    if (done()) return true;
     // Looked at, not reaped, so that finish() still gets the status.
     siginfo_t info{};
     if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) {
-      return written();
+      return done();
     }
     std::this_thread::sleep_for(kPollInterval);
   }
   return false;
+}
+
+bool PlayerProgram::waitForLine(pid_t pid, const std::string& line, int times) {
+  return waitFor(pid, [&] {
+    const std::vector<std::string> lines = linesOf(readFile("stdout.txt"));
+    return std::count(lines.begin(), lines.end(), line) >= times;
+  });
 }
 
 PlayerRun PlayerProgram::finish(pid_t pid) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ class PlayerProgram : public ::testing::Test {
 
   // Starts the program; its output goes to files in the folder.
   pid_t start(const std::vector<std::string>& arguments);
+  // Waits until `done` holds; false after a timeout or when the program ended first
+  // (`done` is asked once more then).
+  bool waitFor(pid_t pid, const std::function<bool()>& done);
   // Waits until standard output holds `line` as a whole line `times` times; false
   // after a timeout or when the program ended first.
   bool waitForLine(pid_t pid, const std::string& line, int times = 1);

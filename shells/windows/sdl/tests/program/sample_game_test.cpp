@@ -7,13 +7,13 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "shells/windows/sdl/tests/program/program_fixture.h"
@@ -26,9 +26,8 @@ constexpr int kWindowHeight = 600;
 constexpr int kSceneLeft = 80;
 constexpr int kSceneTop = 120;
 constexpr int kSceneScale = 2;
-constexpr std::chrono::seconds kChimeTimeout{60};
-constexpr std::chrono::milliseconds kQuietSpell{300};
-constexpr std::chrono::milliseconds kSoundPollInterval{50};
+// A second of 44100 Hz stereo 32-bit floats from the disk driver.
+constexpr std::size_t kQuietBytes = 44100 * 2 * sizeof(float);
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -127,31 +126,58 @@ TEST_F(SampleGame, ItsScriptDrawsTheGemAndBothTexts) {
   EXPECT_EQ(picture.countInScene(8, 40, 100, 30, [](Rgb c) { return c.r > 120 || c.g > 120 || c.b > 120; }), 0);
 }
 
+// The sample's files as the build packs them, with its script's last line
+// turning the song's volume to zero: the music then mixes in as silence, so any
+// sound is the chime.
+std::vector<std::pair<std::string, std::string>> quietSampleEntries() {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const char* folder : {TAVLO_SAMPLE_GAME_SOURCE, TAVLO_SAMPLE_GAME_MADE}) {
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+      if (!file.is_regular_file()) continue;
+      const std::vector<std::uint8_t> bytes = readBytes(file.path().string());
+      entries.emplace_back(file.path().lexically_relative(folder).generic_string(),
+                           std::string(bytes.begin(), bytes.end()));
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// The bytes the disk driver has written so far.
+std::size_t writtenBytes(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::size_t>(size);
+}
+
 // True when the sound file holds a sample that is not silence.
 bool hasSound(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return std::any_of(bytes.begin(), bytes.end(), [](char byte) { return byte != 0; });
+  const std::vector<std::uint8_t> bytes = readBytes(path);
+  return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte != 0; });
 }
 
 TEST_F(SampleGame, TheSpaceBarMakesTheGemChime) {
+  std::vector<std::pair<std::string, std::string>> entries = quietSampleEntries();
+  const auto script = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.first == "main.py"; });
+  ASSERT_NE(script, entries.end());
+  ASSERT_NE(script->second.find("\nMUSIC_VOLUME = "), std::string::npos) << "the song's volume is no longer a setting";
+  script->second += "\nMUSIC_VOLUME = 0.0\n";
+  writeGame(entries);
+
   environment("SDL_AUDIODRIVER", "disk");
   environment("SDL_DISKAUDIOFILE", path("sound.raw"));
   const pid_t player = start({});
   ASSERT_GT(player, 0);
   ASSERT_TRUE(waitForLine(player, "Engine::start")) << readFile("stderr.txt");
-  // Before the key, the game is silent.
-  std::this_thread::sleep_for(kQuietSpell);
+  // Before the key, a second of the game's sound is silence.
+  ASSERT_TRUE(waitFor(player, [&] { return writtenBytes(path("sound.raw")) >= kQuietBytes; }))
+      << "the disk driver wrote " << writtenBytes(path("sound.raw")) << " bytes";
   EXPECT_FALSE(hasSound(path("sound.raw")));
 
   // Held until it chimes: the player reads the keyboard once a tick, so a tap
   // between two ticks would never reach the game.
   ASSERT_TRUE(xdotool("search --sync --name '^Tavlo$' windowfocus --sync %1 keydown space"));
-  const auto deadline = std::chrono::steady_clock::now() + kChimeTimeout;
-  while (!hasSound(path("sound.raw")) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(kSoundPollInterval);
-  }
-  EXPECT_TRUE(hasSound(path("sound.raw")));
+  EXPECT_TRUE(waitFor(player, [&] { return hasSound(path("sound.raw")); })) << "no chime after space";
   xdotool("keyup space");
   ASSERT_EQ(kill(player, SIGTERM), 0);
   const PlayerRun run = finish(player);

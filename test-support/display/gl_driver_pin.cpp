@@ -1,6 +1,6 @@
 // Pinning the loaded Mesa libraries with RTLD_NODELETE.
 
-#include "shells/windows/sdl/tests/support/gl_driver_pin.h"
+#include "test-support/display/gl_driver_pin.h"
 
 #include <dlfcn.h>
 #include <link.h>

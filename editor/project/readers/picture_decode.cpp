@@ -1,6 +1,6 @@
 // PNG decoding through stb_image; the size is read from the header first, so an
 // oversized picture is refused before any pixel memory is taken.
-#include "shells/windows/core/picture_decode.h"
+#include "editor/project/readers/picture_decode.h"
 
 #include <stb/stb_image.h>
 

@@ -1,5 +1,5 @@
-// Decoding a game's PNG pictures to RGBA for upload, with a bound on their size
-// so a hostile picture cannot ask for gigabytes of pixels.
+// Decoding PNG pictures (a game's, or one the editor reads) to RGBA, with a bound
+// on their size so a hostile picture cannot ask for gigabytes of pixels.
 #pragma once
 
 #include <cstdint>

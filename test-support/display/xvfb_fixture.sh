@@ -1,5 +1,5 @@
 #!/bin/sh
-# Starts or stops the one Xvfb that the player's display tests share.
+# Starts or stops an Xvfb that a group of display tests share.
 #   xvfb_fixture.sh start DIR   starts Xvfb on a free display, writes ":N" to DIR/display
 #   xvfb_fixture.sh stop DIR    stops the Xvfb that start recorded in DIR/pid
 set -eu
@@ -14,10 +14,11 @@ case "$action" in
     # the display number it chose to descriptor 3 once it accepts clients.
     sh -c 'echo $$ > "$1"; exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp' sh "$dir/pid" \
       3>"$dir/number" </dev/null >"$dir/xvfb.log" 2>&1 &
+    # Up to 40 s of polling (longer on a loaded machine), inside the fixture's 60 s.
     tries=0
     while [ ! -s "$dir/number" ]; do
       tries=$((tries + 1))
-      if [ "$tries" -gt 200 ]; then
+      if [ "$tries" -gt 800 ]; then
         echo "Xvfb did not start:" >&2
         cat "$dir/xvfb.log" >&2
         exit 1

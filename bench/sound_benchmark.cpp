@@ -1,0 +1,202 @@
+// The sound editor's pure work, at the sizes its panes meet: a sound effect
+// rendered for every committed edit or drag step (each preset, and the longest,
+// four-second recipe); each offline effect, and all eight in a row, over ten
+// seconds of mono sound; an Ogg Vorbis file of ten minutes decoded at once, as
+// the audio pane does when it opens one; and one decoding step of the audio
+// pane's budget (three seconds of music) for a dense MIDI song over Debian's
+// General MIDI font and for a 32-channel tracker module.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editor/sound/audio_decode.h"
+#include "editor/sound/sfx_params.h"
+#include "editor/sound/sound_decode.h"
+#include "editor/sound/sound_fx.h"
+#include "test-support/ogg_writer.h"
+#include "test-support/smf_writer.h"
+#include "test-support/tracker_writer.h"
+
+namespace {
+
+using namespace tvu::sound;
+
+constexpr const char* kGeneralMidiFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr unsigned kPaneBudget = 132300;
+constexpr unsigned kTenSeconds = 441000;
+constexpr int kLongOggSeconds = 600;
+constexpr int kMidiChannels = 16;
+constexpr int kDrumChannel = 9;
+constexpr int kModuleChannels = 32;
+
+std::vector<uint8_t> readFile(const char* path) {
+  std::vector<uint8_t> bytes;
+  if (FILE* file = std::fopen(path, "rb")) {
+    uint8_t chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+void presetSound(benchmark::State& state) {
+  Dice dice(1);
+  const SfxParams params = makePreset(static_cast<unsigned>(state.range(0)), dice);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> wav = generateWav(params, 1);
+    bytes = wav.size();
+    benchmark::DoNotOptimize(wav.data());
+  }
+  state.counters["seconds"] = static_cast<double>((bytes - 44) / 2) / 44100.0;
+}
+BENCHMARK(presetSound)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+// Every stage at work: a held square with vibrato, arpeggio, repeat, both filters
+// sweeping and the phaser, for the full four seconds.
+void fourSecondRecipe(benchmark::State& state) {
+  SfxParams p;
+  p.sustainTime = 1.0f;
+  p.decayTime = 1.0f;
+  p.baseFrequency = 0.4f;
+  p.minFrequency = 0.2f;
+  p.vibratoDepth = 0.3f;
+  p.vibratoSpeed = 0.4f;
+  p.arpeggioMod = 0.3f;
+  p.arpeggioSpeed = 0.6f;
+  p.repeatSpeed = 0.5f;
+  p.lpFilterCutoff = 0.6f;
+  p.lpFilterSweep = -0.1f;
+  p.lpFilterResonance = 0.4f;
+  p.hpFilterCutoff = 0.1f;
+  p.flangerOffset = 0.2f;
+  p.flangerSweep = 0.1f;
+  for (auto _ : state) {
+    const std::vector<uint8_t> wav = generateWav(p, 1);
+    if (wav.size() != 44 + 2 * 176400) state.SkipWithError("not four seconds");
+    benchmark::DoNotOptimize(wav.data());
+  }
+}
+BENCHMARK(fourSecondRecipe)->Unit(benchmark::kMillisecond);
+
+const std::vector<uint8_t>& tenSecondsMono() {
+  static const std::vector<uint8_t> wav = [] {
+    std::vector<float> x(kTenSeconds);
+    for (size_t i = 0; i < x.size(); ++i) {
+      x[i] = 0.6f * std::sin(static_cast<float>(i) * 0.031f) * std::sin(static_cast<float>(i) * 0.00007f);
+    }
+    return buildWav16(x.data(), kTenSeconds, 44100, 1);
+  }();
+  return wav;
+}
+
+FxParams panelStarts() {
+  FxParams p;
+  const float starts[kFxParamCount] = {0.1f, 0.9f, 0.1f, 0.1f, 5.0f, 0.5f, 0.3f, 3.0f, 8.0f, 2.0f};
+  for (unsigned i = 0; i < kFxParamCount; ++i) fxParam(p, i) = starts[i];
+  return p;
+}
+
+void effect(benchmark::State& state) {
+  const unsigned fx = static_cast<unsigned>(state.range(0));
+  state.SetLabel(fxKey(fx));
+  const FxParams params = panelStarts();
+  for (auto _ : state) {
+    const std::vector<uint8_t> out = applyFx(tenSecondsMono(), fx, params);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(effect)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+void allEightEffects(benchmark::State& state) {
+  const FxParams params = panelStarts();
+  for (auto _ : state) {
+    std::vector<uint8_t> wav = tenSecondsMono();
+    for (unsigned fx = 0; fx < kFxCount; ++fx) wav = applyFx(wav, fx, params);
+    benchmark::DoNotOptimize(wav.data());
+  }
+}
+BENCHMARK(allEightEffects)->Unit(benchmark::kMillisecond);
+
+void tenMinuteOgg(benchmark::State& state) {
+  static const std::vector<uint8_t> ogg = tavlo_test::writeOggVorbis(
+      tavlo_test::sineSamples(kLongOggSeconds * 44100, 2, 44100, 330.0, 0.4f), 2, 44100);
+  for (auto _ : state) {
+    Pcm pcm;
+    if (!readOgg(ogg.data(), ogg.size(), &pcm)) state.SkipWithError("the Ogg file did not decode");
+    benchmark::DoNotOptimize(pcm.samples.data());
+  }
+  state.counters["MB"] = static_cast<double>(ogg.size()) / 1e6;
+}
+BENCHMARK(tenMinuteOgg)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every channel plays a three-note chord on its own program, changing each beat, for 64 beats.
+std::vector<uint8_t> denseSong() {
+  std::vector<tavlo_test::SmfTrack> tracks(kMidiChannels);
+  for (int channel = 0; channel < kMidiChannels; ++channel) {
+    tavlo_test::SmfTrack& track = tracks[channel];
+    if (channel != kDrumChannel) track.programChange(0, channel, channel * 8);
+    for (int beat = 0; beat < 64; ++beat) {
+      const int root = 40 + (channel * 5 + beat * 7) % 36;
+      track.noteOn(0, channel, root, 90).noteOn(0, channel, root + 4, 90).noteOn(0, channel, root + 7, 90);
+      track.noteOff(480, channel, root).noteOff(0, channel, root + 4).noteOff(0, channel, root + 7);
+    }
+  }
+  return tavlo_test::writeSmf(480, tracks);
+}
+
+// Notes in every cell of 32 channels, so every channel sounds on every row.
+std::vector<uint8_t> denseModule() {
+  tavlo_test::XmFixture xm;
+  xm.channels = kModuleChannels;
+  xm.orders = {0, 0, 0, 0};
+  xm.patterns[0].cells.resize(64 * kModuleChannels);
+  for (size_t i = 0; i < xm.patterns[0].cells.size(); ++i) {
+    xm.patterns[0].cells[i] = {static_cast<uint8_t>(25 + i % 48), 1, 0, 0, 0};
+  }
+  return tavlo_test::writeXm(xm);
+}
+
+// One step at a time; a finished decode starts again outside the timing.
+void decodeSteps(benchmark::State& state, const std::string& name, const std::vector<uint8_t>& bytes,
+                 const AssetReader& reader) {
+  AudioDecode decode;
+  if (!decode.start(name, bytes.data(), bytes.size(), reader)) {
+    state.SkipWithError(decode.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!decode.step(kPaneBudget)) {
+      state.PauseTiming();
+      decode.start(name, bytes.data(), bytes.size(), reader);
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPaneBudget);
+}
+
+void midiStep(benchmark::State& state) {
+  const std::vector<uint8_t> font = readFile(kGeneralMidiFont);
+  if (font.empty()) {
+    state.SkipWithError("TimGM6mb.sf2 is not installed (package timgm6mb-soundfont)");
+    return;
+  }
+  const AssetReader reader = [&](const std::string& name, std::vector<uint8_t>& bytes) {
+    if (name != "GeneralUser_GS.sf2") return false;
+    bytes = font;
+    return true;
+  };
+  decodeSteps(state, "dense.mid", denseSong(), reader);
+}
+BENCHMARK(midiStep)->Unit(benchmark::kMillisecond);
+
+void moduleStep(benchmark::State& state) { decodeSteps(state, "dense.xm", denseModule(), {}); }
+BENCHMARK(moduleStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

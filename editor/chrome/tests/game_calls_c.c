@@ -1,0 +1,109 @@
+/* The game and autosave families called from C11 as a host calls them. Each
+ * function answers 0 when every check holds, else the line of the first that
+ * failed. */
+#include <stdio.h>
+#include <string.h>
+
+#include "editor/chrome/tvu.h"
+
+#define CHECK(condition) \
+  do {                   \
+    if (!(condition)) return __LINE__; \
+  } while (0)
+
+static const uint8_t* text(const char* s) { return (const uint8_t*)s; }
+
+int tvuGameCallsInC(void) {
+  uint32_t length = 99;
+  TVUGame* game = tvu_game_create();
+  CHECK(game != NULL);
+  tvu_game_set_file(game, "main.py", text("print(1)"), 8);
+  tvu_game_set_file(game, "empty.txt", text(""), 0);
+  tvu_game_set_file(game, "forest/tree.png", text("p"), 1);
+  const char* project = "{\"packs\":[{\"id\":\"forest\",\"alias\":\"woods\"}],\"tavlo\":{\"needs\":\"27.1\"}}";
+  tvu_game_set_file(game, "settings.tavloproj", text(project), (uint32_t)strlen(project));
+  CHECK(tvu_game_file_count(game) == 4);
+  CHECK(strcmp(tvu_game_file_name(game, 0), "empty.txt") == 0);
+  CHECK(tvu_game_file_name(game, 4) == NULL && tvu_game_file_name(game, -1) == NULL);
+  CHECK(tvu_game_file(game, "empty.txt", &length) != NULL && length == 0);
+  CHECK(tvu_game_file(game, "missing", &length) == NULL && length == 0);
+  CHECK(tvu_game_file(game, "main.py", &length) != NULL && length == 8);
+
+  const uint8_t* settings = tvu_game_settings_to_write(game, &length);
+  CHECK(settings != NULL && length > 0 && length < 512);
+  char stamped[512];
+  memcpy(stamped, settings, length);
+  stamped[length] = '\0';
+  CHECK(strstr(stamped, "\"needs\" : \"27.1\"") != NULL);
+  CHECK(strcmp(tvu_game_newer_tavlo(game), "27.1") == 0);
+  CHECK(tvu_game_missing_pack_count(game) == 1);
+  CHECK(strcmp(tvu_game_missing_pack(game, 0), "forest") == 0);
+  CHECK(strcmp(tvu_game_missing_pack_folder(game, 0), "woods") == 0);
+  CHECK(tvu_game_missing_pack(game, 1) == NULL && tvu_game_missing_pack_folder(game, 1) == NULL);
+
+  uint32_t archiveLength = 0;
+  const uint8_t* archive = tvu_game_archive(game, &archiveLength);
+  CHECK(archive != NULL && archiveLength > 0);
+  CHECK(tvu_game_package(game, &length) == NULL && length == 0);
+
+  TVUGame* copy = tvu_game_create();
+  CHECK(tvu_game_add_archive(copy, "", archive, archiveLength) == 3);
+  CHECK(tvu_game_add_archive(copy, NULL, text("no zip"), 6) == 0);
+  CHECK(tvu_game_file_count(copy) == 3);
+  tvu_game_set_file(copy, "main.py", NULL, 0);
+  CHECK(tvu_game_file_count(copy) == 2);
+  tvu_game_destroy(copy);
+  tvu_game_destroy(game);
+
+  /* Null games answer nothing. */
+  CHECK(tvu_game_add_archive(NULL, NULL, archive, 1) == 0);
+  tvu_game_set_file(NULL, "a", text("a"), 1);
+  CHECK(tvu_game_file_count(NULL) == 0 && tvu_game_file_name(NULL, 0) == NULL);
+  CHECK(tvu_game_file(NULL, "a", &length) == NULL && length == 0);
+  CHECK(tvu_game_archive(NULL, &length) == NULL && tvu_game_settings_to_write(NULL, &length) == NULL);
+  CHECK(tvu_game_newer_tavlo(NULL) == NULL && tvu_game_missing_pack_count(NULL) == 0);
+  tvu_game_destroy(NULL);
+  return 0;
+}
+
+int tvuAutosaveCallsInC(const char* folder) {
+  TVUAutosave* timer = tvu_autosave_create();
+  CHECK(timer != NULL);
+  CHECK(tvu_autosave_save_command(timer, 1) == 0);
+  CHECK(tvu_autosave_save_command(timer, 0) == 1);
+  tvu_autosave_changed(timer, 0.0);
+  CHECK(tvu_autosave_pending(timer));
+  CHECK(tvu_autosave_save_command(timer, 1) == 2);
+  tvu_autosave_set_busy(timer, 1);
+  CHECK(!tvu_autosave_due(timer, 1.0) && tvu_autosave_wake_time(timer, 1.0) == 1.5);
+  tvu_autosave_set_busy(timer, 0);
+  CHECK(tvu_autosave_due(timer, 1.0));
+  uint32_t generation = tvu_autosave_begin(timer);
+  tvu_autosave_failed(timer, generation, 2.0);
+  CHECK(!tvu_autosave_due(timer, 6.9) && tvu_autosave_due(timer, 7.0));
+  generation = tvu_autosave_begin(timer);
+  tvu_autosave_written(timer, generation);
+  CHECK(!tvu_autosave_pending(timer));
+  tvu_autosave_destroy(timer);
+
+  CHECK(tvu_autosave_save_command(NULL, 1) == 1);
+  CHECK(!tvu_autosave_due(NULL, 9.0) && !tvu_autosave_pending(NULL) && tvu_autosave_begin(NULL) == 0);
+  CHECK(tvu_autosave_wake_time(NULL, 1.0) == 0.0);
+  tvu_autosave_changed(NULL, 1.0);
+  tvu_autosave_set_busy(NULL, 1);
+  tvu_autosave_written(NULL, 1);
+  tvu_autosave_failed(NULL, 1, 1.0);
+  tvu_autosave_destroy(NULL);
+
+  char path[4096];
+  snprintf(path, sizeof path, "%s/written.txt", folder);
+  CHECK(tvu_write_file_atomic(path, text("hello"), 5));
+  FILE* file = fopen(path, "rb");
+  CHECK(file != NULL);
+  char back[8] = {0};
+  const size_t got = fread(back, 1, sizeof back, file);
+  fclose(file);
+  CHECK(got == 5 && memcmp(back, "hello", 5) == 0);
+  CHECK(!tvu_write_file_atomic(NULL, text("x"), 1));
+  return 0;
+}

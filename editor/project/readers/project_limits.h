@@ -1,0 +1,14 @@
+// How much one project may hold when it is read in, whoever reads it: the
+// editor's game session, the headless runner and the project tool.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tvu {
+
+// A project may hold at most this many files, adding up to at most this many bytes.
+inline constexpr std::size_t kMaxProjectFiles = 65536;
+inline constexpr std::uint64_t kMaxProjectBytes = std::uint64_t{1} << 30;
+
+}  // namespace tvu

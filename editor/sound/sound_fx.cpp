@@ -1,0 +1,128 @@
+// The effect and parameter tables, the effects' WAV reader and applyFx.
+#include "editor/sound/sound_fx.h"
+
+#include <cstring>
+
+#include "editor/sound/sfx_params.h"
+#include "engine/saturating.h"
+
+namespace tvu::sound {
+namespace {
+
+struct FxInfo {
+  const char* key;
+  const char* name;
+};
+
+const FxInfo kEffects[kFxCount] = {
+    {"trim", "Trim"},       {"normalize", "Normalize"}, {"fade-in", "Fade In"},
+    {"fade-out", "Fade Out"}, {"pitch", "Pitch"},        {"reverb", "Reverb"},
+    {"distortion", "Distortion"}, {"bitcrush", "Bitcrush"},
+};
+
+const FxParamInfo kParams[kFxParamCount] = {
+    {kFxTrim, "trim.start", "Start", 0.0f, 1.0f},
+    {kFxTrim, "trim.end", "End", 0.0f, 1.0f},
+    {kFxFadeIn, "fade-in.duration", "Duration", 0.01f, 0.5f},
+    {kFxFadeOut, "fade-out.duration", "Duration", 0.01f, 0.5f},
+    {kFxPitch, "pitch.semitones", "Semitones", -12.0f, 12.0f},
+    {kFxReverb, "reverb.room", "Room Size", 0.1f, 1.0f},
+    {kFxReverb, "reverb.mix", "Mix", 0.0f, 1.0f},
+    {kFxDistortion, "distortion.drive", "Drive", 1.0f, 10.0f},
+    {kFxBitcrush, "bitcrush.bits", "Bits", 1.0f, 16.0f},
+    {kFxBitcrush, "bitcrush.downsample", "Downsample", 1.0f, 32.0f},
+};
+
+constexpr uint64_t kMinWavBytes = 45;  // a file of 44 bytes or fewer holds no sample
+constexpr uint64_t kRiffHeaderBytes = 12;
+constexpr uint64_t kChunkHeaderBytes = 8;
+constexpr uint64_t kFmtFieldBytes = 16;
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+constexpr uint16_t kSixteenBits = 16;
+constexpr float kSixteenBitScale = 1.0f / 32768.0f;
+
+uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t read32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+const char* fxKey(unsigned fx) { return fx < kFxCount ? kEffects[fx].key : ""; }
+const char* fxName(unsigned fx) { return fx < kFxCount ? kEffects[fx].name : ""; }
+const FxParamInfo& fxParamInfo(unsigned param) { return kParams[param < kFxParamCount ? param : 0]; }
+float& fxParam(FxParams& params, unsigned param) { return params.values[std::min(param, kFxParamCount - 1)]; }
+float fxParam(const FxParams& params, unsigned param) { return params.values[std::min(param, kFxParamCount - 1)]; }
+
+bool fxReadWav(const std::vector<uint8_t>& wav, std::vector<float>* out, uint32_t* rate) {
+  if (out == nullptr) return false;
+  out->clear();
+  const uint64_t length = wav.size();
+  const uint8_t* bytes = wav.data();
+  if (length < kMinWavBytes || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+    return false;
+  }
+  bool haveFormat = false;
+  uint16_t format = 0, channels = 0, bits = 0;
+  uint32_t sampleRate = 0;
+  // Positions are 64-bit, so a chunk size near 2^32 ends the walk instead of wrapping.
+  for (uint64_t at = kRiffHeaderBytes; at + kChunkHeaderBytes <= length;) {
+    const uint8_t* chunk = bytes + at;
+    const uint64_t size = read32(chunk + 4);
+    const uint64_t data = at + kChunkHeaderBytes;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && data + kFmtFieldBytes <= length) {
+      haveFormat = true;
+      format = read16(chunk + 8);
+      channels = read16(chunk + 10);
+      sampleRate = read32(chunk + 12);
+      bits = read16(chunk + 22);
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      // Zero channels would make the mono mix divide by zero.
+      if (!haveFormat || bits != kSixteenBits || (format != kFormatPcm && format != kFormatExtensible) ||
+          sampleRate == 0 || channels == 0) {
+        return false;
+      }
+      const uint64_t values = std::min(size, length - data) / 2;
+      const uint64_t frames = values / channels;
+      out->resize(static_cast<size_t>(frames));
+      for (uint64_t i = 0; i < frames; ++i) {
+        const uint8_t* frame = bytes + data + i * channels * 2;
+        float sum = 0.0f;
+        for (uint64_t c = 0; c < channels; ++c) {
+          sum += static_cast<float>(static_cast<int16_t>(read16(frame + c * 2))) * kSixteenBitScale;
+        }
+        (*out)[i] = sum / static_cast<float>(channels);
+      }
+      if (rate) *rate = sampleRate;
+      return true;
+    }
+    at = data + size + (size & 1);
+  }
+  return false;
+}
+
+std::vector<uint8_t> applyFx(const std::vector<uint8_t>& wav, unsigned fx, const FxParams& params) {
+  std::vector<float> x;
+  uint32_t rate = 0;
+  if (!fxReadWav(wav, &x, &rate) || x.empty()) return wav;
+  const auto value = [&](unsigned param) { return fxParam(params, param); };
+  std::vector<float> result;
+  switch (fx) {
+    case kFxTrim: result = fxTrim(x, value(0), value(1)); break;
+    case kFxNormalize: result = fxNormalize(x); break;
+    case kFxFadeIn: result = fxFadeIn(x, value(2)); break;
+    case kFxFadeOut: result = fxFadeOut(x, value(3)); break;
+    case kFxPitch: result = fxPitch(x, value(4)); break;
+    case kFxReverb: result = fxReverb(x, value(5), value(6)); break;
+    case kFxDistortion: result = fxDistortion(x, value(7)); break;
+    case kFxBitcrush: result = fxBitcrush(x, tvToInt32Truncated(value(8)), tvToInt32Truncated(value(9))); break;
+    default: return wav;
+  }
+  if (result.empty()) return wav;
+  std::vector<uint8_t> out = buildWav16(result.data(), static_cast<unsigned>(result.size()), rate, 1);
+  return out.empty() ? wav : out;
+}
+
+}  // namespace tvu::sound

@@ -1,0 +1,103 @@
+// Any bytes as a core frame: layers, commands, text pools and pixel pictures, with
+// every count bounded by the bytes. The frame is drawn twice on the recording device,
+// offscreen and as a part, so both the build of each layer and its cached reuse run;
+// the renderer must neither crash nor read past what the frame holds.
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/gpu/testing/recording_device.h"
+#include "shells/linux/render/renderer.h"
+
+namespace {
+
+// Bounds that keep one input's frame small; the bytes decide what lies within them.
+constexpr std::size_t kMaxLayers = 16;
+constexpr std::size_t kMaxCommands = 64;
+constexpr std::size_t kMaxTextBytes = 256;
+constexpr std::uint32_t kMaxPictureSide = 8;
+constexpr float kMaxFrameSide = 64;
+
+// Reads the input front to back; past its end every read gives zeros.
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  template <typename T>
+  T take() {
+    T value{};
+    const std::size_t n = std::min(sizeof(T), size_ - at_);
+    if (n > 0) std::memcpy(&value, data_ + at_, n);
+    at_ += n;
+    return value;
+  }
+  std::size_t left() const { return size_ - at_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Reader in(data, size);
+  TVUFrame frame{};
+  // Frame sizes stay small so a picture of it is cheap; anything else about it is raw.
+  frame.width = static_cast<float>(in.take<std::uint8_t>() % static_cast<int>(kMaxFrameSide));
+  frame.height = static_cast<float>(in.take<std::uint8_t>() % static_cast<int>(kMaxFrameSide));
+  frame.background = in.take<std::uint32_t>();
+  frame.scroll_tick = in.take<double>();
+  frame.pixels_per_tick = in.take<double>();
+  frame.timeline_x = in.take<float>();
+  frame.scroll_y = in.take<float>();
+  const double scale = 1 + in.take<std::uint8_t>() % 3;
+
+  std::vector<char> text(std::min<std::size_t>(in.take<std::uint8_t>(), kMaxTextBytes));
+  for (char& c : text) c = in.take<char>();
+
+  const std::size_t layerCount = std::min<std::size_t>(in.take<std::uint8_t>(), kMaxLayers);
+  std::vector<TVULayer> layers(layerCount);
+  std::vector<std::vector<TVUCommand>> commands(layerCount);
+  for (std::size_t i = 0; i < layerCount && in.left() > 0; ++i) {
+    TVULayer& layer = layers[i];
+    layer = in.take<TVULayer>();
+    const std::size_t count = std::min<std::size_t>(layer.command_count, std::min(kMaxCommands, in.left() / sizeof(TVUCommand) + 1));
+    commands[i].resize(count);
+    for (TVUCommand& command : commands[i]) command = in.take<TVUCommand>();
+    // The core's promise: the pointers cover what the counts say (a null command list
+    // with a count stays possible, the renderer's own guard).
+    layer.commands = (layer.flags & 0x80000000u) ? nullptr : commands[i].data();
+    layer.command_count = static_cast<std::uint32_t>(count);
+    layer.text = text.data();
+    layer.text_length = static_cast<std::uint32_t>(text.size());
+  }
+  frame.layers = layers.data();
+  frame.layer_count = static_cast<std::uint32_t>(layers.size());
+
+  const std::uint32_t pictureWidth = 1 + in.take<std::uint8_t>() % kMaxPictureSide;
+  const std::uint32_t pictureHeight = 1 + in.take<std::uint8_t>() % kMaxPictureSide;
+  std::vector<std::uint32_t> pixels(pictureWidth * pictureHeight);
+  for (std::uint32_t& word : pixels) word = in.take<std::uint32_t>();
+  const std::uint32_t pictureGeneration = in.take<std::uint32_t>();
+
+  tavlo_gpu::RecordingDevice device;
+  std::string error;
+  std::unique_ptr<tavlo_render::Renderer> renderer = tavlo_render::Renderer::create(device, scale, error);
+  if (!renderer) std::abort();
+  renderer->setPixels([&](std::uint32_t id) -> std::optional<TVUPixels> {
+    if (id % 2 == 1) return std::nullopt;
+    return TVUPixels{id, pictureGeneration, pictureWidth, pictureHeight, pixels.data()};
+  });
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::optional<tavlo_render::Picture> picture = renderer->pixels(frame, scale);
+    if (picture && picture->bytes.size() != static_cast<std::size_t>(picture->width) * picture->height * 4) {
+      std::abort();
+    }
+    const tavlo_render::Renderer::Part part{renderer.get(), &frame, frame.timeline_x, frame.scroll_y, true};
+    tavlo_render::Renderer::pixels(std::span(&part, 1), frame.width, frame.height, scale);
+  }
+  return 0;
+}

@@ -1,0 +1,121 @@
+// The atomic replace: what lands in the target, and that every failure leaves
+// the old target and no temporary file behind.
+#include "platform/files/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavlo_files::WriteFault;
+
+class AtomicFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("TEST_TMPDIR");
+    folder_ = fs::path(base ? base : "/tmp") /
+              ("atomic-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string path(const char* name) const { return (folder_ / name).string(); }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  static std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+  }
+  static mode_t modeOf(const std::string& file) {
+    struct stat info {};
+    ::stat(file.c_str(), &info);
+    return info.st_mode & 07777;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(AtomicFile, ReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
+  const std::string out = path("out.bin");
+  put(out, "old content that is longer");
+  ASSERT_TRUE(tavlo_files::replaceFileAtomically(out.c_str(), bytesOf("new")));
+  EXPECT_EQ(read(out), "new");
+  EXPECT_FALSE(fs::exists(out + ".saving"));
+}
+
+TEST_F(AtomicFile, EmptyAndNullInputs) {
+  const std::string out = path("empty.bin");
+  EXPECT_TRUE(tavlo_files::replaceFileAtomically(out.c_str(), {}));
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_EQ(fs::file_size(out), 0u);
+
+  const std::string never = path("never.bin");
+  EXPECT_FALSE(tavlo_files::replaceFileAtomically(never.c_str(), std::span<const std::uint8_t>(
+                                                                     static_cast<const std::uint8_t*>(nullptr), 10)));
+  EXPECT_FALSE(fs::exists(never));
+  EXPECT_FALSE(fs::exists(never + ".saving"));
+  EXPECT_FALSE(tavlo_files::replaceFileAtomically(nullptr, bytesOf("x")));
+  EXPECT_FALSE(tavlo_files::replaceFileAtomically("", bytesOf("x")));
+}
+
+TEST_F(AtomicFile, AMissingFolderFailsAndLeavesNothing) {
+  const std::string out = path("no/such/folder/out.bin");
+  EXPECT_FALSE(tavlo_files::replaceFileAtomically(out.c_str(), bytesOf("x")));
+  EXPECT_FALSE(fs::exists(folder_ / "no"));
+}
+
+TEST_F(AtomicFile, PermissionBitsOfTheTargetAreKeptAndNewFilesGet0644) {
+  const std::string kept = path("private.bin");
+  put(kept, "secret");
+  ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
+  ASSERT_TRUE(tavlo_files::replaceFileAtomically(kept.c_str(), bytesOf("still secret")));
+  EXPECT_EQ(modeOf(kept), 0600u);
+
+  const std::string fresh = path("fresh.bin");
+  ASSERT_TRUE(tavlo_files::replaceFileAtomically(fresh.c_str(), bytesOf("x")));
+  EXPECT_EQ(modeOf(fresh), 0644u);
+}
+
+TEST_F(AtomicFile, ALinkPlantedAtTheTemporaryNameIsNotFollowed) {
+  const std::string out = path("out.bin");
+  const std::string victim = path("victim.txt");
+  put(victim, "untouched");
+  put(out, "old");
+  ASSERT_EQ(::symlink(victim.c_str(), (out + ".saving").c_str()), 0);
+  EXPECT_FALSE(tavlo_files::replaceFileAtomically(out.c_str(), bytesOf("new")));
+  EXPECT_EQ(read(victim), "untouched");
+  EXPECT_EQ(read(out), "old");
+}
+
+TEST_F(AtomicFile, ForcedFaultsKeepTheOldTarget) {
+  for (const WriteFault fault : {WriteFault::HalfWritten, WriteFault::BeforeRename}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    const std::string out = path("out.bin");
+    put(out, "old");
+    EXPECT_FALSE(tavlo_files::replaceFileAtomically(out.c_str(), bytesOf("0123456789"), fault));
+    EXPECT_EQ(read(out), "old");
+    EXPECT_FALSE(fs::exists(out + ".saving"));
+  }
+}
+
+TEST_F(AtomicFile, ALeftoverTemporaryFileIsReplaced) {
+  const std::string out = path("out.bin");
+  put(out + ".saving", "crashed halfway");
+  ASSERT_TRUE(tavlo_files::replaceFileAtomically(out.c_str(), bytesOf("whole")));
+  EXPECT_EQ(read(out), "whole");
+  EXPECT_FALSE(fs::exists(out + ".saving"));
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// SDL2 windows sharing one OpenGL 3.3 core context.
+#include "platform/gpu/window_system.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/gpu/gl_device.h"
+
+namespace tavlo_gpu {
+namespace {
+
+constexpr int kContextMajor = 3;
+constexpr int kContextMinor = 3;
+constexpr int kHolderSize = 1;
+
+void requestContextAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> WindowSystem::create(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<WindowSystem> made(new WindowSystem());
+  requestContextAttributes();
+  SDL_Window* holder = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kHolderSize,
+                                        kHolderSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (holder == nullptr) {
+    error = std::string("no window: ") + SDL_GetError();
+    return nullptr;
+  }
+  made->holder_ = holder;
+  SDL_GLContext context = SDL_GL_CreateContext(holder);
+  if (context == nullptr) {
+    error = "no OpenGL 3.3 device";
+    return nullptr;
+  }
+  made->context_ = context;
+  made->device_ = makeGlDevice(error);
+  if (made->device_ == nullptr) return nullptr;
+  return made;
+}
+
+WindowSystem::~WindowSystem() {
+  if (context_ != nullptr) {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(holder_), static_cast<SDL_GLContext>(context_));
+    device_.reset();
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
+  if (holder_ != nullptr) SDL_DestroyWindow(static_cast<SDL_Window*>(holder_));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<GpuWindow> WindowSystem::openWindow(const std::string& title, int width, int height,
+                                                    std::string& error) {
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    error = std::string("no window: ") + SDL_GetError();
+    return nullptr;
+  }
+  return std::unique_ptr<GpuWindow>(new GpuWindow(*this, window));
+}
+
+GpuWindow::~GpuWindow() {
+  auto* window = static_cast<SDL_Window*>(window_);
+  if (SDL_GL_GetCurrentWindow() == window) {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(system_.holder_), static_cast<SDL_GLContext>(system_.context_));
+  }
+  SDL_DestroyWindow(window);
+}
+
+bool GpuWindow::makeCurrent(int& width, int& height) {
+  auto* window = static_cast<SDL_Window*>(window_);
+  if (SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(system_.context_)) != 0) return false;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  return width > 0 && height > 0;
+}
+
+void GpuWindow::present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+}  // namespace tavlo_gpu

@@ -1,0 +1,34 @@
+// A renderer on an offscreen OpenGL context (EGL surfaceless on Mesa): the tests of
+// what frames look like. A test without a context fails with the reason.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/gpu/offscreen_context.h"
+#include "shells/linux/render/renderer.h"
+#include "test-support/display/gl_driver_pin.h"
+
+class OffscreenRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    std::string error;
+    context = tavlo_gpu::OffscreenContext::create(error);
+    ASSERT_NE(context, nullptr) << "no offscreen OpenGL context: " << error;
+    pinGlDriverLibraries();
+    renderer = tavlo_render::Renderer::create(context->device(), 1.0, error);
+    ASSERT_NE(renderer, nullptr) << error;
+  }
+
+  void TearDown() override {
+    renderer.reset();
+    context.reset();
+  }
+
+  std::unique_ptr<tavlo_gpu::OffscreenContext> context;
+  std::unique_ptr<tavlo_render::Renderer> renderer;
+};

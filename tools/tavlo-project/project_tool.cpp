@@ -1,0 +1,111 @@
+// The two commands of tavlo-project over the game family of the C interface.
+#include "tools/tavlo-project/project_tool.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "editor/chrome/game_handle.h"
+#include "editor/chrome/tvu.h"
+#include "editor/project/readers/project_limits.h"
+#include "platform/zip/zip_archive.h"
+#include "tools/tavlo-run/file_io.h"
+#include "tools/tavlo-run/project_files.h"
+
+namespace tavlo_project {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tavlo-project files PROJECT\n"
+    "       tavlo-project archive PROJECT OUT.tavlo\n"
+    "PROJECT is a .tavlo project archive or a project folder.\n";
+
+// A game session owned for one command.
+struct Game {
+  TVUGame* handle = tvu_game_create();
+  ~Game() { tvu_game_destroy(handle); }
+  Game() = default;
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+};
+
+enum class Opened { Done, Unreadable, NotAnArchive };
+
+Opened addArchiveFile(TVUGame* game, const std::filesystem::path& path) {
+  std::vector<uint8_t> bytes;
+  if (tavlo_run::readFileBounded(path, tvu::kMaxProjectBytes, bytes) != tavlo_run::ReadOutcome::Read) {
+    return Opened::Unreadable;
+  }
+  // An archive with no readable file is still an archive; only bytes that are
+  // none at all are refused.
+  if (!tavlo_zip::ZipArchive::open(bytes)) return Opened::NotAnArchive;
+  tvu_game_add_archive(game, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return Opened::Done;
+}
+
+// A folder's files all belong to the project, those in subfolders too, as the
+// files of an archive do.
+Opened addFolder(TVUGame* game, const std::filesystem::path& path) {
+  const tavlo_run::ProjectLoad load = tavlo_run::loadProjectFiles(path);
+  if (!load.ok) return Opened::Unreadable;
+  tvu::game::Session* session = tvu::sessionOf(game);
+  // Null bytes would remove the file: an empty one is set from a byte that is not read.
+  static const uint8_t kNoBytes = 0;
+  for (const auto& [name, bytes] : load.files) {
+    tvu_game_set_file(game, name.c_str(), bytes.empty() ? &kNoBytes : bytes.data(),
+                      static_cast<uint32_t>(bytes.size()));
+    if (name.find('/') != std::string::npos) session->archiveFolderFiles.insert(name);
+  }
+  return Opened::Done;
+}
+
+bool open(TVUGame* game, const std::string& project, std::ostream& err) {
+  const std::filesystem::path path(project);
+  std::error_code error;
+  const Opened opened = std::filesystem::is_directory(path, error) ? addFolder(game, path) : addArchiveFile(game, path);
+  if (opened == Opened::Unreadable) err << "tavlo-project: cannot read " << project << "\n";
+  if (opened == Opened::NotAnArchive) err << "tavlo-project: " << project << " is not a project archive\n";
+  return opened == Opened::Done;
+}
+
+int listFiles(const std::string& project, std::ostream& out, std::ostream& err) {
+  Game game;
+  if (!open(game.handle, project, err)) return kExitFailed;
+  const int count = tvu_game_file_count(game.handle);
+  for (int i = 0; i < count; ++i) {
+    const char* name = tvu_game_file_name(game.handle, i);
+    uint32_t length = 0;
+    tvu_game_file(game.handle, name, &length);
+    out << length << " " << name << "\n";
+  }
+  const tvu::needs::Need& need = tvu::sessionOf(game.handle)->projectNeeds();
+  out << "needs " << need.version;
+  if (!need.why.empty()) out << " " << need.why;
+  out << "\n";
+  if (const char* newer = tvu_game_newer_tavlo(game.handle)) out << "newer " << newer << "\n";
+  return kExitDone;
+}
+
+int writeArchive(const std::string& project, const std::string& target, std::ostream& err) {
+  Game game;
+  if (!open(game.handle, project, err)) return kExitFailed;
+  uint32_t length = 0;
+  const uint8_t* archive = tvu_game_archive(game.handle, &length);
+  // An empty archive is never written: it would replace a project with nothing.
+  if (archive == nullptr || !tvu_write_file_atomic(target.c_str(), archive, length)) {
+    err << "tavlo-project: cannot write " << target << "\n";
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+  if (arguments.size() == 2 && arguments[0] == "files") return listFiles(arguments[1], out, err);
+  if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);
+  err << kUsage;
+  return kExitUsage;
+}
+
+}  // namespace tavlo_project

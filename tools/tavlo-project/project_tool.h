@@ -1,0 +1,21 @@
+// tavlo-project: a project (a ".tavlo" archive or a folder) opened through the
+// C interface's game family as the editor's host opens it, then listed or
+// written out as a project archive.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace tavlo_project {
+
+// Exit statuses.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFailed = 3;
+
+// Runs one command line (without the program name); output and messages go to
+// the given streams. Returns the exit status.
+int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace tavlo_project
