@@ -98,6 +98,7 @@ void Engine::update(const TvInputData& next, float* audioOut) {
   if (audioOut) {
     t = nowUs();
     renderAudio(audioOut, kTvAudioFramesPerTick);
+    tvLimitPeaks(peakLimiter, audioOut, kTvAudioFramesPerTick);
     audioUs = nowUs() - t;
   }
   updateUs = nowUs() - tickStart;

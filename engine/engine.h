@@ -20,6 +20,7 @@
 #include "engine/music_assets.h"
 #include "engine/music_decoder.h"
 #include "engine/net.h"
+#include "engine/peak_limiter.h"
 #include "engine/render_records.h"
 #include "engine/render_resources.h"
 #include "engine/script_runtime.h"
@@ -51,7 +52,7 @@ class Engine {
   // Makes this the current engine, boots the runtime, makes the white texture and
   // loads the saved storage.
   void start();
-  // One tick. With a non-null audioOut, 1470 stereo frames are mixed into it.
+  // One tick. With a non-null audioOut, 1470 stereo frames are mixed into it, peak-limited.
   void update(const TvInputData& input, float* audioOut);
   // Ends the networking session, saves the storage when the scripts changed it and shuts
   // the runtime down. Runs once: later calls (the destructor's included) do nothing
@@ -62,7 +63,7 @@ class Engine {
   void reload();
 
   // Clears `frames` stereo frames of `out` and mixes into them every sounding sound,
-  // then every playing music that has a decoder.
+  // then every playing music that has a decoder; the tick then limits the block's peaks.
   void renderAudio(float* out, std::uint32_t frames);
   // The sound named by the id's text plus ".wav", loaded and converted to 44100 Hz on
   // first use; cached even when missing or unreadable (it then has no samples).
@@ -117,6 +118,7 @@ class Engine {
   bool scriptsRan = false;  // the runtime has been asked to run at least one frame
   TvInputData input{};      // this tick's completed input record
   TvRenderFX renderFX;
+  TvPeakLimiter peakLimiter;  // holds each tick's mixed block inside full scale
   bool hasError = false;
   TvException error{};
   bool hasCompileError = false;  // written by the host before start

@@ -20,8 +20,9 @@ const WavData* Engine::getSound(std::uint64_t nameId) {
   if (cached != sounds_.end()) return &cached->second;
   WavData& sound = sounds_[nameId];
   if (!delegate) return &sound;
-  tvWithAsset(*delegate, resolvePythonString(nameId) + std::string(kSoundExtension), [&](std::string_view bytes) {
-    if (sound.load(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) convertTo44100(sound);
+  const std::string fileName = resolvePythonString(nameId) + std::string(kSoundExtension);
+  tvWithAsset(*delegate, fileName, [&](std::string_view bytes) {
+    if (sound.load(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), fileName)) convertTo44100(sound);
   });
   return &sound;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,8 +23,13 @@ std::uint32_t read32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-bool refuse(const char* reason) {
-  std::printf("%s\n", reason);
+// One line naming the file, when it has a name, and the reason.
+bool refuse(std::string_view fileName, const std::string& reason) {
+  if (fileName.empty()) {
+    std::printf("%s\n", reason.c_str());
+  } else {
+    std::printf("%.*s: %s\n", static_cast<int>(fileName.size()), fileName.data(), reason.c_str());
+  }
   return false;
 }
 
@@ -56,10 +62,10 @@ std::vector<float> decodeFloat(const std::uint8_t* data, std::uint64_t size) {
 
 }  // namespace
 
-bool WavData::load(const std::uint8_t* bytes, std::uint64_t length) {
-  if (bytes == nullptr || length < kMinWavSize) return refuse("Invalid WAV: too small");
+bool WavData::load(const std::uint8_t* bytes, std::uint64_t length, std::string_view fileName) {
+  if (bytes == nullptr || length < kMinWavSize) return refuse(fileName, "Invalid WAV: too small");
   if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
-    return refuse("Invalid WAV: missing RIFF/WAVE");
+    return refuse(fileName, "Invalid WAV: missing RIFF/WAVE");
   }
 
   bool haveFormat = false;
@@ -89,18 +95,18 @@ bool WavData::load(const std::uint8_t* bytes, std::uint64_t length) {
     if (at > length) break;
   }
 
-  if (data == nullptr) return refuse("Invalid WAV: no data chunk");
-  if (!haveFormat) return refuse("Unsupported WAV format");
-  if (channelCount == 0 || channelCount > kMaxChannels) return refuse("Only mono or stereo supported");
+  if (data == nullptr) return refuse(fileName, "Invalid WAV: no data chunk");
+  if (!haveFormat) return refuse(fileName, "Unsupported WAV format");
+  if (channelCount == 0 || channelCount > kMaxChannels) return refuse(fileName, "Only mono or stereo supported");
 
   std::vector<float> decoded;
   if (format == kFormatPcm) {
-    if (bits != 16 && bits != 24 && bits != 32) return refuse("Unsupported PCM bit depth");
+    if (bits != 16 && bits != 24 && bits != 32) return refuse(fileName, "Unsupported PCM bit depth (" + std::to_string(bits) + ")");
     decoded = decodePcm(data, dataSize, bits);
   } else if (format == kFormatFloat && bits == 32) {
     decoded = decodeFloat(data, dataSize);
   } else {
-    return refuse("Unsupported WAV format");
+    return refuse(fileName, "Unsupported WAV format");
   }
   samples = std::move(decoded);
   sampleRate = rate;

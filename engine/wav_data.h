@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 struct WavData {
@@ -12,6 +13,7 @@ struct WavData {
 
   // Decodes a RIFF/WAVE file (16-, 24- and 32-bit integer PCM, 32-bit float;
   // mono or stereo). A refusal writes its reason as one line on standard
-  // output, returns false and leaves the record as it was.
-  bool load(const std::uint8_t* bytes, std::uint64_t length);
+  // output ("FILE: REASON" when the file's name is given), returns false and
+  // leaves the record as it was.
+  bool load(const std::uint8_t* bytes, std::uint64_t length, std::string_view fileName = {});
 };

@@ -90,7 +90,7 @@ TEST_F(EngineAudio, UnusableSoundsAreReportedOnceAndStaySilent) {
   testing::internal::CaptureStdout();
   const Block block0 = tick();
   const Block block1 = tick();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unsupported PCM bit depth\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "beep8.wav: Unsupported PCM bit depth (8)\n");
   EXPECT_EQ(block0, Block(block0.size(), 0.0f));
   EXPECT_EQ(block1, Block(block1.size(), 0.0f));
   const WavData* ghost = engine.getSound(runtime.internString("ghost"));
@@ -110,7 +110,10 @@ TEST_F(EngineAudio, MusicsWithADecoderAddToTheSounds) {
   const TvEntityId silent = engine.world.spawn(0);
   engine.world.musics[silent] = {.volume = 1.0f};
 
-  const Block block = tick();
+  // The sum goes past full scale, so it is read as mixed, before the tick limits it.
+  engine.update(TvInputData{}, nullptr);
+  Block block(kTvAudioFramesPerTick * kTvAudioChannels, 7.0f);
+  engine.renderAudio(block.data(), kTvAudioFramesPerTick);
   for (std::uint32_t f = 0; f < kTvAudioFramesPerTick; ++f) {
     ASSERT_EQ(block[2 * f], 0.5f + static_cast<float>(f % 1000) / 1024.0f) << f;
   }

@@ -1,7 +1,12 @@
 #pragma once
 // The bridge's own small JSON reader, for the mechanics list of a project's settings:
 // one pass of recursive descent that builds a tree of values and refuses, as a whole,
-// any text that is not exactly one well-formed value.
+// a text that is not one value followed only by white space. It is more lenient than
+// JSON in two ways that settings files may rely on: a number is any run of the
+// characters "0123456789+-.eE" that the C library reads whole in the C locale (so
+// "+1", "01", ".5" and "1." are numbers), and strings take raw control bytes
+// (a tab or a line break unescaped) as they stand. Escapes are JSON's; repeated keys
+// are all kept.
 
 #include <cstdint>
 #include <string>

@@ -52,7 +52,6 @@ ProjectLoad loadProjectArchive(const std::filesystem::path& file) {
     load.files.emplace(entry.name, std::move(*data));
   }
   load.ok = true;
-  load.builtInFont = true;
   return load;
 }
 

@@ -28,8 +28,6 @@ struct ProjectLoad {
   bool ok = false;
   std::string error;  // why the folder could not be loaded, when not ok
   FileMap files;
-  // A packaged game is served the built-in default font when it lacks one, as the player serves it.
-  bool builtInFont = false;
 };
 
 // Reads every regular file under `folder`; links are neither followed nor loaded.

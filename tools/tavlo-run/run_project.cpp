@@ -8,6 +8,7 @@
 
 #include "engine/audio_format.h"
 #include "engine/float_wav.h"
+#include "engine/settings_search.h"
 #include "tools/tavlo-run/file_io.h"
 #include "tools/tavlo-run/input_script.h"
 #include "tools/tavlo-run/project_files.h"
@@ -95,7 +96,6 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
   const std::string settings = settingsText(project.files);
   RunnerDelegateSetup setup;
   setup.sceneSize = hooks.sceneSize ? hooks.sceneSize(settings) : kDefaultSceneSize;
-  setup.builtInFont = project.builtInFont;
   if (!prepareStorage(arguments, project.files, setup, diagnostics)) return kExitBadRun;
 
   if (arguments.audio && std::uint64_t{arguments.ticks} > kMaxAudioTicks) {
@@ -129,6 +129,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
   int exitCode = kExitCompleted;
   {
     Engine engine(&delegate);
+    if (const std::optional<TvRenderFX> effects = readRenderEffects(settings)) engine.renderFX = *effects;
     if (scripts.runtime) {
       engine.setScriptRuntime(scripts.runtime.get());
     } else {

@@ -19,19 +19,19 @@ RunnerDelegate::RunnerDelegate(const FileMap& files, RunnerDelegateSetup setup, 
   config_.mainModule = "main";
   config_.keyboardMouse = true;
   config_.touch = false;
-  if (setup_.builtInFont) defaultFont_ = tvu::defaultFontDescription();
+  defaultFont_ = tvu::defaultFontDescription();
 }
 
 bool RunnerDelegate::hasAsset(std::string_view name) {
   if (files_.find(name) != files_.end()) return true;
-  return setup_.builtInFont && (name == tvu::kDefaultFontDescriptionFile || name == tvu::kDefaultFontAtlasFile);
+  return (name == tvu::kDefaultFontDescriptionFile || name == tvu::kDefaultFontAtlasFile);
 }
 
 const std::uint8_t* RunnerDelegate::readAsset(std::string_view name, std::size_t* length) {
   // The files stay in memory for the whole run, so the Engine reads them in place.
   const auto it = files_.find(name);
   if (it == files_.end()) {
-    if (setup_.builtInFont && name == tvu::kDefaultFontDescriptionFile) {
+    if (name == tvu::kDefaultFontDescriptionFile) {
       *length = defaultFont_.size();
       return reinterpret_cast<const std::uint8_t*>(defaultFont_.data());
     }
@@ -55,7 +55,7 @@ TvTextureInfo RunnerDelegate::decodePicture(std::string_view name) {
   const std::string fileName = std::string(name) + std::string(kPictureExtension);
   const auto file = files_.find(fileName);
   if (file == files_.end()) {
-    if (!setup_.builtInFont || name != tvu::kDefaultFontAtlasTexture) return {};
+    if (name != tvu::kDefaultFontAtlasTexture) return {};
     constexpr auto side = static_cast<std::uint32_t>(tvu::kDefaultFontAtlasSize);
     return {side, side, static_cast<std::uint32_t>(byHandle_.size() + 1)};
   }

@@ -1,7 +1,8 @@
 // The Engine's host in a headless run: the project's files by exact name from memory,
-// pictures decoded once to learn their size, the white texture, storage read from the
-// project or a storage folder, and networking that goes nowhere (as in the editor,
-// a game that connects stays connecting).
+// the built-in font for every project that lacks its own (folders and packages alike,
+// as the editor serves it), pictures decoded once to learn their size, the white
+// texture, storage read from the project or a storage folder, and networking that
+// goes nowhere (as in the editor, a game that connects stays connecting).
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,6 @@ struct RunnerDelegateSetup {
   std::string savedStorage;  // what loadStorage gives
   // Where saveStorage writes the storage file; without one nothing is written.
   std::optional<std::filesystem::path> storageFile;
-  // Serve the built-in default font when the files lack it.
-  bool builtInFont = false;
 };
 
 class RunnerDelegate final : public EngineDelegate {

@@ -1,8 +1,8 @@
-// The members of an entity's camera, text, body, map and mesh as scripts read and
-// assign them through the component objects (e.camera.zoom, e.body.move ...);
-// sounds and music have files of their own. A missing camera, text or map reads
-// as nil and ignores writes, with the once-per-frame warning; a missing mesh is
-// an error.
+// The members of an entity's camera, text, body, map, mesh and sprite animation as
+// scripts read and assign them through the component objects (e.camera.zoom,
+// e.body.move, e.animation.frame ...); sounds and music have files of their own. A
+// missing camera, text, map or sprite animation reads as nil and ignores writes,
+// with the once-per-frame warning; a missing mesh is an error.
 
 #include <cstring>
 #include <string>
@@ -159,6 +159,21 @@ bool EngineHost::read_component_member(EntityId entity, Receiver receiver, std::
       } else {
         return false;
       }
+      return true;
+    }
+    case Receiver::animation: {
+      const TvSpriteAnim* anim = world_.findSpriteAnim(id);
+      if (!anim) return missing("animation");
+      if (member == "name") {
+        // The picture's metadata was read when the sprite started the animation, so it is cached.
+        const TvSpriteMetadata& metadata = services_.sprite_metadata(anim->image, {});
+        return string(anim->animation < metadata.animations.size() ? metadata.animations[anim->animation].name
+                                                                     : std::string_view{});
+      }
+      if (member == "frame") *out = Value::integer(anim->frame);
+      else if (member == "finished") *out = Value::boolean(anim->finished != 0);
+      else if (member == "playing") *out = Value::boolean(anim->finished == 0);
+      else return false;
       return true;
     }
     default: return false;

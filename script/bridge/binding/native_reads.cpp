@@ -55,7 +55,8 @@ bool component_receiver(Receiver receiver) {
     case Receiver::text:
     case Receiver::body:
     case Receiver::map:
-    case Receiver::mesh: return true;
+    case Receiver::mesh:
+    case Receiver::animation: return true;
     default: return false;
   }
 }

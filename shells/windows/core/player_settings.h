@@ -1,8 +1,8 @@
 // The few settings the player takes from a game's "settings.tavloproj", found by
-// plain text search rather than a JSON parser: the scene size, the script runtime,
-// the render effects and the synthesised music's voice count. Every search is a
-// byte-wise, case-sensitive substring search; whatever is not found keeps its
-// default, and nothing here prints.
+// plain text search rather than a JSON parser: the scene size, the script runtime
+// and the synthesised music's voice count (the render effects are the engine
+// hosts' shared search). Every search is a byte-wise, case-sensitive substring
+// search; whatever is not found keeps its default, and nothing here prints.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/engine_records.h"
+#include "engine/settings_search.h"
 
 namespace tavlo_zip {
 class ZipArchive;
@@ -24,9 +25,6 @@ inline constexpr TvVector2i kMaxSceneSize{1920, 1080};
 inline constexpr int kDefaultMusicVoices = 16;
 inline constexpr int kMinMusicVoices = 1;
 inline constexpr int kMaxMusicVoices = 64;
-
-// The effects of a "render" block start off at this strength.
-inline constexpr float kDefaultEffectIntensity = 0.5f;
 
 enum class ScriptRuntimeKind { python = 0, tavloScript = 1 };
 
@@ -43,21 +41,5 @@ TvVector2i bloomSizeFor(TvVector2i sceneSize);
 // Tavlo Script only when an "experimental" block names "runtime": "tavlo-script".
 ScriptRuntimeKind selectedRuntime(std::string_view settings);
 
-// The render effects of a "render" block; nothing (and `effects` untouched) without one.
-std::optional<TvRenderFX> readRenderEffects(std::string_view settings);
-
 // The music voice count of a "music" block, held to 1..64; 16 without one.
 int readMusicVoices(std::string_view settings);
-
-// The object written after the quoted key, from its "{" to the "}" that closes it
-// (braces inside strings count too); runs to the end when unclosed; empty when the
-// key or the brace is missing.
-std::string_view findObjectBlock(std::string_view text, std::string_view key);
-
-// true only when the value after the quoted key begins with "true"; any other
-// value is false; `fallback` when the key or its colon is missing.
-bool readBoolField(std::string_view text, std::string_view key, bool fallback);
-
-// The number after the quoted key, read in the C locale on the same line as the
-// colon; `fallback` when there is none.
-float readFloatField(std::string_view text, std::string_view key, float fallback);

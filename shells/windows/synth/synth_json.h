@@ -1,7 +1,10 @@
 #pragma once
-// A small strict JSON reader for the ".music.json" companion of a synth song:
-// one value tree, duplicate keys keep the last value, and nesting is bounded so
-// a hostile document cannot exhaust the stack.
+// A small JSON reader for the ".music.json" companion of a synth song: one value
+// tree, duplicate keys keep the last value, and nesting is bounded so a hostile
+// document cannot exhaust the stack. Where JSON is stricter, it accepts what
+// `strtod` accepts as a number (at most 64 bytes of it: "+1", "01", ".5", "1.",
+// hexadecimal, "inf" and "nan" included, read in the process's locale) and raw
+// control bytes inside strings; escapes are JSON's.
 
 #include <cstddef>
 #include <cstdint>

@@ -168,7 +168,7 @@ TEST_F(AudioRun, SoundRefusalsRaiseTheirErrors) {
   write("beep.wav", beep(10));
   write("main.py", "def update():\n    if time.frame == 1:\n        Sound('beep8')\n");
   EXPECT_EQ(run(3), 1);
-  EXPECT_EQ(printed, "Engine::start\nUnsupported PCM bit depth\n");
+  EXPECT_EQ(printed, "Engine::start\nbeep8.wav: Unsupported PCM bit depth (8)\n");
   EXPECT_THAT(messages, HasSubstr("error at tick 1: ValueError: Sound 'beep8' not found. For sounds inside a sound "
                                   "bank, use 'bank/sound'.\n"));
 

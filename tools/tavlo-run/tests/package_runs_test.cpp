@@ -58,7 +58,7 @@ TEST(PackageRun, AFileThatIsNoArchiveIsRefusedBeforeAnythingRuns) {
   EXPECT_EQ(run.printed, "");
 }
 
-TEST(PackageRun, UnreadableEntriesAreMissingAndFoldersServeNoFont) {
+TEST(PackageRun, UnreadableEntriesAreMissing) {
   ScratchFolder scratch;
   tavlo_test::ZipWriter zip;
   zip.add("main.py", "def start():\n    pass\n");
@@ -66,23 +66,8 @@ TEST(PackageRun, UnreadableEntriesAreMissingAndFoldersServeNoFont) {
   const std::string package = scratch.write("game.tavlo", zip.finish()).string();
   const tavlo_run::ProjectLoad load = tavlo_run::loadProject(package);
   ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_TRUE(load.builtInFont);
   EXPECT_EQ(load.files.count("main.py"), 1u);
   EXPECT_EQ(load.files.count("hero.png"), 0u);
-
-  std::ostringstream diagnostics;
-  tavlo_run::RunnerDelegateSetup packagedSetup;
-  packagedSetup.builtInFont = true;
-  tavlo_run::RunnerDelegate packaged(load.files, packagedSetup, diagnostics);
-  EXPECT_TRUE(packaged.hasAsset("_default.font.json"));
-  const TvTextureInfo atlas = packaged.getTexture("_default.font");
-  EXPECT_EQ(atlas.width, 128u);
-  EXPECT_EQ(atlas.height, 128u);
-  EXPECT_NE(atlas.handle, 0u);
-
-  tavlo_run::RunnerDelegate folder(load.files, tavlo_run::RunnerDelegateSetup{}, diagnostics);
-  EXPECT_FALSE(folder.hasAsset("_default.font.json"));
-  EXPECT_EQ(folder.getTexture("_default.font").handle, 0u);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "test-support/png_writer.h"
 #include "tools/tavlo-run/tests/script_run_fixture.h"
 
 namespace tavlo_run {
@@ -81,6 +83,50 @@ TEST_F(ScriptComponents, AShakeMovesTheViewForTenTicksAndAFlashFadesOverTen) {
   EXPECT_EQ(flash(25), "[1,1,1,0.5]");
   EXPECT_EQ(flash(29), "[1,1,1,0.1]");
   EXPECT_EQ(flash(30), "[0,0,0,0]");
+}
+
+TEST_F(ScriptComponents, ASpriteAnimationReadsItsNameFrameAndEndAsTheTicksAdvance) {
+  constexpr int kFrames = 5;
+  constexpr float kFps = 7;
+  constexpr int kTicks = 30;
+  write("boom.png", tavlo_test::solidPng(16 * kFrames, 16));
+  write("boom.meta.json",
+        R"({"gridSize": 16, "animations": [{"name": "boom", "fps": 7, "tiles": [0, 1, 2, 3, 4], "loop": false}]})");
+  write("main.py",
+        "b = None\n"
+        "def start():\n"
+        "    global b\n"
+        "    b = world.spawn(sprite=Sprite('boom', animation='boom', loop=False))\n"
+        "    print('plain', world.spawn(sprite=Sprite('boom')).animation)\n"
+        "def update():\n"
+        "    a = b.animation\n"
+        "    print(time.frame, a.name, a.frame, a.playing, a.finished)\n");
+  EXPECT_EQ(run({"--ticks", std::to_string(kTicks)}), 0) << messages;
+  EXPECT_THAT(printed, HasSubstr("plain None\n"));
+
+  // The engine's rule in float32: the animation steps once before the scripts of each tick.
+  std::string expected;
+  float time = 0;
+  const float dt = static_cast<float>(1.0 / 30);
+  const float frameTime = 1 / kFps;
+  bool finished = false;
+  int frame = 0;
+  for (int tick = 1; tick < kTicks; ++tick) {
+    if (!finished) {
+      time += dt;
+      int f = static_cast<int>(time / frameTime);
+      if (f >= kFrames) {
+        f = kFrames - 1;
+        finished = true;
+      }
+      frame = f;
+    }
+    expected += std::to_string(tick) + " boom " + std::to_string(frame) + (finished ? " False True\n" : " True False\n");
+  }
+  EXPECT_THAT(printed, HasSubstr(expected));
+  // The last frame shows from tick 18 and the animation ends at tick 22.
+  EXPECT_THAT(printed, HasSubstr("17 boom 3 True False\n18 boom 4 True False\n"));
+  EXPECT_THAT(printed, HasSubstr("21 boom 4 True False\n22 boom 4 False True\n"));
 }
 
 TEST_F(ScriptComponents, BuffersHoldTheirCapacityAndIntsKeepTheirLow32Bits) {

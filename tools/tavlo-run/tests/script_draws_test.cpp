@@ -13,6 +13,7 @@ namespace tavlo_run {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ScriptDraws : public tavlo_run_test::ScriptRun {
  protected:
@@ -31,6 +32,7 @@ class ScriptDraws : public tavlo_run_test::ScriptRun {
   }
   std::string batches(std::size_t tick) { return field(frames.at(tick), "batches", "quads"); }
   std::string quads(std::size_t tick) { return field(frames.at(tick), "quads", "log"); }
+  std::string fx(std::size_t tick) { return field(frames.at(tick), "fx", "flash"); }
 };
 
 // One white sprite quad at the origin, then what the tick drew.
@@ -121,6 +123,35 @@ TEST_F(ScriptDraws, TheRandomSequenceIsTheSameOnEveryRun) {
   EXPECT_EQ(printed, expected);
   EXPECT_EQ(run_script(script, 1), 0) << messages;
   EXPECT_EQ(printed, expected);
+}
+
+TEST_F(ScriptDraws, TextInAProjectFolderDrawsWithTheBuiltInFont) {
+  EXPECT_EQ(run_script("def start():\n    world.spawn(text=Text('hello'), x=4, y=4)\n", 1), 0) << messages;
+  EXPECT_THAT(messages, Not(HasSubstr("warning")));
+  ASSERT_EQ(frames.size(), 1u);
+  // Five glyphs from the font's atlas, the texture after the white one.
+  EXPECT_EQ(batches(0), "[[1,0,5]]");
+}
+
+TEST_F(ScriptDraws, TheSettingsRenderEffectsStartTheRunAndReachTheFrames) {
+  write("settings.tavloproj",
+        R"({"sceneSize": {"width": 320, "height": 180},)"
+        R"( "render": {"enabled": true, "bloom": {"enabled": true, "intensity": 0.6}, "vignette": {"intensity": 0.25}}})");
+  EXPECT_EQ(run_script("def start():\n"
+                       "    print(render.enabled, render.bloom.enabled, render.bloom.intensity, render.vignette.enabled,"
+                       " render.vignette.intensity)\n"
+                       "def update():\n"
+                       "    if time.frame == 1:\n"
+                       "        render.bloom.enabled = False\n",
+                       2),
+            0)
+      << messages;
+  EXPECT_THAT(printed, HasSubstr("True True 0.6 False 0.25\n"));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(fx(0),
+            R"({"enabled":1,"bloom":[1,0.6],"scanlines":[0,0.5],"curvature":[0,0.5],"vignette":[0,0.25],)"
+            R"("aberration":[0,0.5]})");
+  EXPECT_THAT(fx(1), HasSubstr(R"("bloom":[0,0.6])"));
 }
 
 }  // namespace

@@ -112,6 +112,19 @@ TEST_F(ScriptRun, PicturesAreFoundOnlyInsideTheProject) {
   EXPECT_THAT(messages, Not(HasSubstr("no image named 'x'")));
 }
 
+TEST_F(ScriptRun, AnUndecodablePictureIsNamedWithItsReasonOnceBeforeTheScriptsWarning) {
+  write("p.png", "not a picture");
+  write("main.py", "def start():\n    world.spawn(sprite=Sprite('p'))\n    world.spawn(sprite=Sprite('p'))\n");
+  EXPECT_EQ(run({"--ticks", "1"}), 0) << messages;
+  const std::string named = "tavlo-run: p.png cannot be decoded: ";
+  const std::size_t first = messages.find(named);
+  ASSERT_NE(first, std::string::npos) << messages;
+  EXPECT_EQ(messages.find(named, first + 1), std::string::npos) << messages;
+  EXPECT_LT(first, messages.find("no image named 'p'")) << messages;
+  // The reason follows the name on the same line.
+  EXPECT_NE(messages[first + named.size()], '\n');
+}
+
 TEST_F(ScriptRun, MechanicsRunAroundMainAndPauseWithTheGate) {
   write("settings.tavloproj", R"({"mechanics": [
       {"module": "pause", "hooks": {"gate": "running"}},

@@ -164,7 +164,7 @@ TEST_F(AudioConstructors, AnUnreadableSoundIsReportedOnceHoweverOftenItIsAskedFo
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(construct(false, CallArguments().arg(text("beep8")), &value).rfind("ValueError: Sound 'beep8'", 0), 0u);
   }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unsupported PCM bit depth\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "beep8.wav: Unsupported PCM bit depth (8)\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "shells/windows/synth/synth_json.h"
@@ -67,6 +68,24 @@ TEST(SynthJson, ReadsValuesOfEveryKind) {
   EXPECT_EQ(doc["p"].number, 0.5);
   EXPECT_EQ(doc["missing"].type, kJsonNull);
   EXPECT_EQ(doc["n"]["inner"].type, kJsonNull);  // a key of a non-object
+}
+
+// Laxer than JSON, as its header says: numbers as strtod reads them, raw control bytes in strings.
+TEST(SynthJson, TakesWhatStrtodReadsAndRawControlBytes) {
+  const struct {
+    const char* text;
+    double number;
+  } numbers[] = {{"01", 1.0}, {"1.", 1.0}, {"0x10", 16.0}, {"inf", INFINITY}, {"-Infinity", -INFINITY}};
+  for (const auto& c : numbers) {
+    JsonDoc doc;
+    std::string error;
+    ASSERT_TRUE(read(std::string("[") + c.text + "]", doc, error)) << c.text << ": " << error;
+    EXPECT_EQ(doc.elements.at(0).number, c.number) << c.text;
+  }
+  JsonDoc doc;
+  std::string error;
+  ASSERT_TRUE(read("\"tab\there\nand a line\"", doc, error)) << error;
+  EXPECT_EQ(doc.text, "tab\there\nand a line");
 }
 
 TEST(SynthJson, UnicodeEscapesBecomeUtf8) {

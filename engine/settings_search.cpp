@@ -1,0 +1,94 @@
+// Reading render effects and single values from settings text by plain search.
+#include "engine/settings_search.h"
+
+#include <cctype>
+#include <iterator>
+
+#include "editor/project/readers/c_locale.h"
+#include "editor/project/readers/number_conversions.h"
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr std::string_view kTrue = "true";
+constexpr std::string_view kEffectNames[] = {"bloom", "scanlines", "curvature", "vignette", "aberration"};
+
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string quotedSettingsKey(std::string_view key) {
+  std::string text;
+  text.reserve(key.size() + 2);
+  text += '"';
+  text += key;
+  text += '"';
+  return text;
+}
+
+std::string_view findObjectBlock(std::string_view text, std::string_view key) {
+  const std::size_t k = text.find(quotedSettingsKey(key));
+  if (k == npos) return {};
+  const std::size_t open = text.find('{', k);
+  if (open == npos) return {};
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    if (text[i] == '{') {
+      ++depth;
+    } else if (text[i] == '}') {
+      if (depth == 1) return text.substr(open, i + 1 - open);
+      --depth;
+    }
+  }
+  return text.substr(open);
+}
+
+bool readBoolField(std::string_view text, std::string_view key, bool fallback) {
+  const std::size_t k = text.find(quotedSettingsKey(key));
+  if (k == npos) return fallback;
+  const std::size_t colon = text.find(':', k);
+  if (colon == npos) return fallback;
+  const std::size_t value = text.find_first_not_of(" \t\r\n", colon + 1);
+  if (value == npos) return fallback;
+  return text.substr(value, kTrue.size()) == kTrue;
+}
+
+float readFloatField(std::string_view text, std::string_view key, float fallback) {
+  const std::size_t k = text.find(quotedSettingsKey(key));
+  if (k == npos) return fallback;
+  const std::size_t colon = text.find(':', k);
+  if (colon == npos) return fallback;
+  std::size_t start = colon + 1;
+  while (start < text.size() && isSpaceOrTab(text[start])) ++start;
+  // strtod would skip a line break too, which must keep the default here.
+  if (start == text.size() || std::isspace(static_cast<unsigned char>(text[start]))) return fallback;
+  const std::string number(text.substr(start));
+  char* end = nullptr;
+  const double value = tvu::strtodC(number.c_str(), &end);
+  if (end == number.c_str()) return fallback;
+  return tvu::toSingle(value);
+}
+
+std::optional<TvRenderFX> readRenderEffects(std::string_view settings) {
+  const std::string_view block = findObjectBlock(settings, "render");
+  if (block.empty()) return std::nullopt;
+  TvRenderFX effects;
+  effects.enabled = 1;
+  TvRenderEffect* slots[] = {&effects.bloom, &effects.scanlines, &effects.curvature, &effects.vignette,
+                             &effects.aberration};
+  std::string rest(block);
+  for (std::size_t i = 0; i < std::size(kEffectNames); ++i) {
+    TvRenderEffect& effect = *slots[i];
+    effect = {};
+    effect.intensity = kDefaultEffectIntensity;
+    const std::string sub(findObjectBlock(rest, kEffectNames[i]));
+    if (sub.empty()) continue;
+    effect.enabled = readBoolField(sub, "enabled", false) ? 1 : 0;
+    effect.intensity = readFloatField(sub, "intensity", kDefaultEffectIntensity);
+    rest.erase(rest.find(sub), sub.size());
+  }
+  // With every effect's block cut out, only the render block's own switch is left.
+  effects.enabled = readBoolField(rest, "enabled", true) ? 1 : 0;
+  return effects;
+}
+
