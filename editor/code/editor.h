@@ -130,6 +130,10 @@ class Editor {
   uint64_t hash() const;
 
  private:
+  // The start every deletion but the selection's own shares: ends a composition and
+  // deletes the selection when there is one (true, nothing more to do); otherwise
+  // leaves an empty selection at the caret, moved onto a character start.
+  bool deleted_selection_first();
   // Byte-exact: a marked span's end may stand inside a character its text joined.
   uint32_t offset_of(Pos p) const;
   // The position of a byte offset, not moved to a character start.

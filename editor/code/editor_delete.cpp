@@ -22,15 +22,20 @@ void Editor::delete_selection() {
   end();
 }
 
-void Editor::delete_backward() {
+bool Editor::deleted_selection_first() {
   end_composition();
   goal_x = -1;
   if (has_selection()) {
     delete_selection();
-    return;
+    return true;
   }
   caret = buffer.clamp(caret);
   anchor = caret;
+  return false;
+}
+
+void Editor::delete_backward() {
+  if (deleted_selection_first()) return;
   if (caret == Pos{0, 0}) return;
   begin(EditKind::deleting, true);
   const std::string& line = buffer.lines[static_cast<size_t>(caret.line)];
@@ -48,14 +53,7 @@ void Editor::delete_backward() {
 }
 
 void Editor::delete_forward() {
-  end_composition();
-  goal_x = -1;
-  if (has_selection()) {
-    delete_selection();
-    return;
-  }
-  caret = buffer.clamp(caret);
-  anchor = caret;
+  if (deleted_selection_first()) return;
   const Pos next = buffer.next(caret);
   if (next == caret) return;
   begin(EditKind::deleting, true);
@@ -64,14 +62,7 @@ void Editor::delete_forward() {
 }
 
 void Editor::delete_word_backward() {
-  end_composition();
-  goal_x = -1;
-  if (has_selection()) {
-    delete_selection();
-    return;
-  }
-  caret = buffer.clamp(caret);
-  anchor = caret;
+  if (deleted_selection_first()) return;
   if (caret.column == 0) {
     delete_backward();
     return;
@@ -85,14 +76,7 @@ void Editor::delete_word_backward() {
 }
 
 void Editor::delete_word_forward() {
-  end_composition();
-  goal_x = -1;
-  if (has_selection()) {
-    delete_selection();
-    return;
-  }
-  caret = buffer.clamp(caret);
-  anchor = caret;
+  if (deleted_selection_first()) return;
   const Pos target = word_right_of(caret);
   if (target == caret) return;
   history.sealed = true;
@@ -102,14 +86,7 @@ void Editor::delete_word_forward() {
 }
 
 void Editor::delete_to_line_start() {
-  end_composition();
-  goal_x = -1;
-  if (has_selection()) {
-    delete_selection();
-    return;
-  }
-  caret = buffer.clamp(caret);
-  anchor = caret;
+  if (deleted_selection_first()) return;
   if (caret.column == 0) {
     delete_backward();
     return;
