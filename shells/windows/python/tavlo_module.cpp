@@ -7,12 +7,14 @@
 #include "engine/engine.h"
 #include "platform/python/argument_parsing.h"
 #include "platform/python/static_types.h"
+#include "shells/windows/python/entity_object.h"
 #include "shells/windows/python/random_object.h"
 #include "shells/windows/python/render_object.h"
 #include "shells/windows/python/screen_object.h"
 #include "shells/windows/python/storage_object.h"
 #include "shells/windows/python/time_object.h"
 #include "shells/windows/python/vector_classes.h"
+#include "shells/windows/python/world_object.h"
 
 using tavlo_python::PyRef;
 
@@ -51,9 +53,9 @@ PyTypeObject moduleType = [] {
   return type;
 }();
 
-PyRef vectorClass(VectorClass vectorClass) {
-  return PyRef::borrowed(reinterpret_cast<PyObject*>(vectorType(vectorClass)));
-}
+PyRef typeObject(PyTypeObject* type) { return PyRef::borrowed(reinterpret_cast<PyObject*>(type)); }
+
+PyRef vectorClass(VectorClass vectorClass) { return typeObject(vectorType(vectorClass)); }
 
 }  // namespace
 
@@ -66,8 +68,10 @@ PyRef makeTavloModule() {
   if (!module) return module;
   const std::pair<const char*, PyRef> entries[] = {
       {"log", PyRef(PyCFunction_NewEx(&logDefinition, nullptr, name.get()))},
+      {"Entity", typeObject(entityType())},
       {"TRIANGLES", PyRef(PyLong_FromLong(kTriangles))},
       {"QUADS", PyRef(PyLong_FromLong(kQuads))},
+      {"World", typeObject(worldType())},
       {"Color", vectorClass(VectorClass::Color)},
       {"Vector2", vectorClass(VectorClass::Vector2)},
       {"Vector2i", vectorClass(VectorClass::Vector2i)},
@@ -75,6 +79,7 @@ PyRef makeTavloModule() {
       {"Vector3i", vectorClass(VectorClass::Vector3i)},
       {"Vector4", vectorClass(VectorClass::Vector4)},
       {"Vector4i", vectorClass(VectorClass::Vector4i)},
+      {"world", PyRef::borrowed(worldObject())},
       {"time", PyRef::borrowed(timeObject())},
       {"render", PyRef::borrowed(renderObject())},
       {"screen", PyRef::borrowed(screenObject())},

@@ -10,14 +10,15 @@ namespace {
 TEST_F(PythonPlayerTest, TheModuleTableIsOrderedAndClosedToWrites) {
   const std::vector<ShowCase> cases = {
       {"[n for n in vars(tavlo) if n == '__name__' or not n.startswith('_')]",
-       "['__name__', 'log', 'TRIANGLES', 'QUADS', 'Color', 'Vector2', 'Vector2i', 'Vector3', 'Vector3i', "
-       "'Vector4', 'Vector4i', 'time', 'render', 'screen', 'random', 'storage']"},
+       "['__name__', 'log', 'Entity', 'TRIANGLES', 'QUADS', 'World', 'Color', 'Vector2', 'Vector2i', 'Vector3', "
+       "'Vector3i', 'Vector4', 'Vector4i', 'world', 'time', 'render', 'screen', 'random', 'storage']"},
       {"(tavlo.__name__, tavlo.TRIANGLES, tavlo.QUADS)", "('tavlo', 0, 1)"},
       {"setattr(tavlo, 'time', 1)", "AttributeError: the tavlo module is read-only"},
       {"delattr(tavlo, 'log')", "AttributeError: the tavlo module is read-only"},
       {"tavlo.time is time and tavlo.storage is storage", "True"},
       {"type(render)()", "TypeError: cannot create 'tavlo.Render' instances"},
       {"type(storage)()", "TypeError: cannot create 'tavlo.Storage' instances"},
+      {"(World(), Entity())", "TypeError: cannot create 'tavlo.World' instances"},
   };
   std::unique_ptr<Player> player = startGame({{"main.py", showGame("import tavlo\nfrom tavlo import *\n", cases)}});
   expectShown(tick(*player).out, cases);
