@@ -99,5 +99,52 @@ TEST_F(TwoRuntimeTest, EachRuntimeReadsTheFileTheOtherWrote) {
   EXPECT_NE(second.python.saved.find(R"("runs":{"t":"i","v":2})"), std::string::npos) << second.python.saved;
 }
 
+// Spawns, names, parents and tweens twenty entities in forms both runtimes take.
+const Files kCrowdGame = {{"main.py",
+                           "from tavlo import world\n"
+                           "def start():\n"
+                           "    root = world.spawn(name='root', x=5, y=6)\n"
+                           "    for i in range(20):\n"
+                           "        if i % 3 == 0:\n"
+                           "            e = world.spawn(name='e' + str(i), x=i * 3, y=i, parent=root)\n"
+                           "        else:\n"
+                           "            e = world.spawn(name='e' + str(i), x=i * 3, y=i, layer=i + 1)\n"
+                           "        e.tween('x', to=100 + i, duration=1.5)\n"
+                           "        if i % 4 == 0:\n"
+                           "            e.tween('y', by=10, duration=3, ease='out_quad')\n"
+                           "        if i == 7:\n"
+                           "            e.parent = world.get(name='e3')\n"
+                           "        if i == 11:\n"
+                           "            world.destroy(world.get(name='e10'))\n"
+                           "def update():\n"
+                           "    pass\n"}};
+
+constexpr int kCrowdTicks = 60;
+
+TEST_F(TwoRuntimeTest, TheSameCrowdEndsInTheSameWorld) {
+  const std::vector<TvInputData> inputs(kCrowdTicks);
+  const GameRun script = runGame(folder / "crowd-script", kCrowdGame, GameRuntime::tavloScript, inputs);
+  const GameRun python = runGame(folder / "crowd-python", kCrowdGame, GameRuntime::python, inputs);
+  expectSameTicks(script, python);
+  const World& a = script.world;
+  const World& b = python.world;
+  ASSERT_EQ(a.liveCount, b.liveCount);
+  EXPECT_EQ(a.liveCount, 20u);
+  ASSERT_EQ(a.capacity, b.capacity);
+  for (std::uint32_t i = 1; i < a.capacity; ++i) {
+    ASSERT_EQ(a.slotInUse(i), b.slotInUse(i)) << "slot " << i;
+    if (!a.slotInUse(i)) continue;
+    EXPECT_EQ(a.transforms[i], b.transforms[i]) << "slot " << i;
+    EXPECT_EQ(a.layers[i], b.layers[i]) << "slot " << i;
+    EXPECT_EQ(a.slots[i], b.slots[i]) << "slot " << i;
+  }
+  EXPECT_EQ(a.names, b.names);
+  EXPECT_EQ(a.tweens, b.tweens);
+  // The long tweens still run; the parented ones sit on the root's layer.
+  EXPECT_FALSE(b.tweens.empty());
+  EXPECT_EQ(b.layers[b.getEntityNamed("e6").index], 128);
+  EXPECT_EQ(b.parentOf(b.getEntityNamed("e7")), b.getEntityNamed("e3"));
+}
+
 }  // namespace
 }  // namespace python_test

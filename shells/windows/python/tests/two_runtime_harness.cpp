@@ -78,6 +78,7 @@ GameRun runGame(const std::filesystem::path& folder, const Files& sources, GameR
       player.updateFrame(input);
       run.ticks.push_back(record(player, testing::internal::GetCapturedStdout(), blocksBefore));
     }
+    if (player.engine()) run.world = player.engine()->world;
   }
   run.saved = readBytes(folder / "game.sav");
   return run;

@@ -2,7 +2,8 @@
 // choose Tavlo Script and once with none (Python), each run by a headless Player (the
 // real compiler and Python runtime, a recording uploader) on the same input records.
 // What a run gives back per tick (the render frame, the audio block, the printed
-// lines) and the "game.sav" it leaves are compared between the runtimes.
+// lines), the World it ends with and the "game.sav" it leaves are compared between
+// the runtimes.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/render_records.h"
+#include "engine/world.h"
 #include "shells/windows/python/tests/python_fixture.h"
 
 namespace python_test {
@@ -31,6 +33,7 @@ struct TickRecord {
 struct GameRun {
   std::string loading;  // what loading the game printed (each runtime's own start-up lines)
   std::vector<TickRecord> ticks;
+  World world;        // the World after the last tick
   std::string saved;  // "game.sav" once the Player ended; "<missing>" when none was written
 };
 
