@@ -98,3 +98,16 @@ bool textArgumentOf(PyObject* value, std::string_view* text) {
   *text = std::string_view(bytes, static_cast<std::size_t>(size));
   return true;
 }
+
+PyObject* keywordValue(PyObject* keywords, const char* name) {
+  return keywords ? PyDict_GetItemString(keywords, name) : nullptr;
+}
+
+bool optionalFloatKeyword(PyObject* keywords, const char* name, std::optional<float>* value) {
+  PyObject* given = keywordValue(keywords, name);
+  if (!given) return true;
+  float number = 0;
+  if (!python_binding::float32Argument(given, &number)) return false;
+  *value = number;
+  return true;
+}

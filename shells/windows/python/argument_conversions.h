@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/python/python_api.h"
@@ -29,3 +30,11 @@ bool lenientColourArgument(PyObject* value, TvRgba* rgba);
 
 // A str's UTF-8 bytes, living as long as the value; TypeError "expected str" otherwise.
 bool textArgumentOf(PyObject* value, std::string_view* text);
+
+// A keyword argument's value (borrowed) from a call's keyword dict (null when none
+// were given); null when the keyword was not given.
+PyObject* keywordValue(PyObject* keywords, const char* name);
+
+// A keyword's number as a float32 when given; false with the exception pending when
+// it does not convert.
+bool optionalFloatKeyword(PyObject* keywords, const char* name, std::optional<float>* value);

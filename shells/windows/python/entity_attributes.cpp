@@ -92,7 +92,8 @@ int writeParent(World& world, TvEntityId id, PyObject* value) {
 }
 
 // A tuple by its first two items' truth, anything else by its own (horizontal only).
-int writeFlip(TvSpriteData& sprite, PyObject* value) {
+// A truth test can run game code, which may grow the World: the sprite is looked up after.
+int writeFlip(World& world, TvEntityId id, PyObject* value) {
   int horizontal = 0;
   int vertical = 0;
   if (PyTuple_Check(value)) {
@@ -103,6 +104,8 @@ int writeFlip(TvSpriteData& sprite, PyObject* value) {
     horizontal = PyObject_IsTrue(value);
   }
   if (horizontal < 0 || vertical < 0) return -1;
+  if (id.index >= world.capacity) return 0;
+  TvSpriteData& sprite = world.sprites[id.index];
   sprite.flipX = static_cast<std::uint8_t>(horizontal);
   sprite.flipY = static_cast<std::uint8_t>(vertical);
   return 0;
@@ -166,7 +169,7 @@ int writeRow(World& world, TvEntityId id, Row row, PyObject* value) {
       sprite.a = tint[3];
       return 0;
     }
-    case Row::flip: return writeFlip(sprite, value);
+    case Row::flip: return writeFlip(world, id, value);
   }
   return 0;
 }

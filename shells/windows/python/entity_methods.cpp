@@ -47,18 +47,6 @@ PyObject* failed(PyObject* type, const char* message) {
   return nullptr;
 }
 
-PyObject* keyword(PyObject* given, const char* name) { return given ? PyDict_GetItemString(given, name) : nullptr; }
-
-// A keyword's float; false with the exception pending when it does not convert.
-bool optionalFloat(PyObject* given, const char* name, std::optional<float>* value) {
-  PyObject* found = keyword(given, name);
-  if (!found) return true;
-  float number = 0;
-  if (!python_binding::float32Argument(found, &number)) return false;
-  *value = number;
-  return true;
-}
-
 // What the tween would start from: the field the engine's tween writes.
 float currentValue(World& world, TvEntityId id, TvTweenProp property) {
   const float* target = world.tweenTarget(id, property);
@@ -83,8 +71,8 @@ PyObject* all(PyObject* self, PyObject* args, PyObject* given) {
   TvEntityId id;
   if (!entitySlot(self, &engine, &id)) return nullptr;
   TvEntityQuery query;
-  if (!buildQuery(engine->world, args, 0, keyword(given, "without"), &query)) return nullptr;
-  PyObject* includeSelf = keyword(given, "include_self");
+  if (!buildQuery(engine->world, args, 0, keywordValue(given, "without"), &query)) return nullptr;
+  PyObject* includeSelf = keywordValue(given, "include_self");
   const int truth = includeSelf ? PyObject_IsTrue(includeSelf) : 0;
   if (truth < 0) return nullptr;
   return newEntityQueryIter(query, id, truth != 0).release();
@@ -106,11 +94,11 @@ PyObject* tween(PyObject* self, PyObject* args, PyObject* given) {
   TvEntityId id;
   if (!entitySlot(self, &engine, &id)) return nullptr;
   std::optional<float> duration;
-  if (!optionalFloat(given, "duration", &duration)) return nullptr;
+  if (!optionalFloatKeyword(given, "duration", &duration)) return nullptr;
   // NaN is no duration either.
   if (duration && !(*duration > 0.0f)) return failed(PyExc_ValueError, "duration must be > 0");
   TvEaseType ease = TvEaseType::Linear;
-  if (PyObject* easeName = keyword(given, "ease")) {
+  if (PyObject* easeName = keywordValue(given, "ease")) {
     std::string_view text;
     if (!textArgumentOf(easeName, &text)) return nullptr;
     const auto* found = std::find(std::begin(kEases), std::end(kEases), text);
@@ -128,8 +116,8 @@ PyObject* tween(PyObject* self, PyObject* args, PyObject* given) {
     std::optional<float> start;
     std::optional<float> to;
     std::optional<float> by;
-    if (!optionalFloat(given, "start", &start) || !optionalFloat(given, "to", &to) ||
-        !optionalFloat(given, "by", &by)) {
+    if (!optionalFloatKeyword(given, "start", &start) || !optionalFloatKeyword(given, "to", &to) ||
+        !optionalFloatKeyword(given, "by", &by)) {
       return nullptr;
     }
     if (!to && !by) return failed(PyExc_ValueError, "tween requires 'to' or 'by'");
@@ -142,7 +130,7 @@ PyObject* tween(PyObject* self, PyObject* args, PyObject* given) {
   std::vector<TvTween> tweens;
   for (const PropertyName& property : kProperties) {
     std::optional<float> to;
-    if (!optionalFloat(given, property.name, &to)) return nullptr;
+    if (!optionalFloatKeyword(given, property.name, &to)) return nullptr;
     if (to) tweens.push_back(tweenOf(id, property.property, ease, currentValue(world, id, property.property), *to, seconds));
   }
   if (tweens.empty()) return failed(PyExc_ValueError, "tween requires a property name or keyword");
@@ -157,8 +145,8 @@ PyObject* animate(PyObject* self, PyObject* args, PyObject* given) {
   std::optional<float> speed;
   std::optional<float> by;
   std::optional<float> center;
-  if (!optionalFloat(given, "speed", &speed) || !optionalFloat(given, "by", &by) ||
-      !optionalFloat(given, "center", &center)) {
+  if (!optionalFloatKeyword(given, "speed", &speed) || !optionalFloatKeyword(given, "by", &by) ||
+      !optionalFloatKeyword(given, "center", &center)) {
     return nullptr;
   }
   std::vector<TvTweenProp> properties;

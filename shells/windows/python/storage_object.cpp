@@ -131,8 +131,5 @@ PyTypeObject storageType = [] {
 
 PyObject* storageObject() {
   static PyObject* instance = nullptr;
-  if (instance) return instance;
-  if (!tavlo_python::readyStaticType(storageType)) return nullptr;
-  instance = PyType_GenericAlloc(&storageType, 0);
-  return instance;
+  return tavlo_python::staticSingleton(storageType, &instance);
 }

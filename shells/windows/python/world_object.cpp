@@ -23,8 +23,8 @@ constexpr std::int64_t kLayerMask = 0xFF;
 constexpr const char* kSpawnKeywords[] = {"name", "x",   "y",    "parent", "layer",  "sprite", "sound",
                                           "music", "map", "body", "camera", "text", "shape",  "mesh"};
 
-// The keyword's value (borrowed), or null when not given; false with TypeError for a
-// keyword outside `known`.
+// Whether every keyword given is one of `known`; false with TypeError naming the first
+// that is not.
 template <std::size_t N>
 bool keywords(PyObject* given, const char* const (&known)[N], const char* function) {
   if (!given) return true;
@@ -41,19 +41,12 @@ bool keywords(PyObject* given, const char* const (&known)[N], const char* functi
   return true;
 }
 
-PyObject* keyword(PyObject* given, const char* name) { return given ? PyDict_GetItemString(given, name) : nullptr; }
-
-bool optionalFloat(PyObject* given, const char* name, float* value) {
-  PyObject* found = keyword(given, name);
-  return !found || python_binding::float32Argument(found, value);
-}
-
 PyObject* all(PyObject*, PyObject* args, PyObject* given) {
   constexpr const char* kKnown[] = {"without"};
   Engine* engine = python_binding::currentEngine();
   if (!engine || !keywords(given, kKnown, "all")) return nullptr;
   TvEntityQuery query;
-  if (!buildQuery(engine->world, args, 0, keyword(given, "without"), &query)) return nullptr;
+  if (!buildQuery(engine->world, args, 0, keywordValue(given, "without"), &query)) return nullptr;
   return newQueryIter(engine->world, query).release();
 }
 
@@ -62,7 +55,7 @@ PyObject* get(PyObject*, PyObject*, PyObject* given) {
   constexpr const char* kKnown[] = {"name"};
   Engine* engine = python_binding::currentEngine();
   if (!engine || !keywords(given, kKnown, "get")) return nullptr;
-  PyObject* name = keyword(given, "name");
+  PyObject* name = keywordValue(given, "name");
   if (!name || name == Py_None) Py_RETURN_NONE;
   std::string_view text;
   if (!textArgumentOf(name, &text)) return nullptr;
@@ -77,10 +70,10 @@ PyObject* get(PyObject*, PyObject*, PyObject* given) {
 PyObject* spawn(PyObject*, PyObject*, PyObject* given) {
   Engine* engine = python_binding::currentEngine();
   if (!engine || !keywords(given, kSpawnKeywords, "spawn")) return nullptr;
-  float x = 0;
-  float y = 0;
-  if (!optionalFloat(given, "x", &x) || !optionalFloat(given, "y", &y)) return nullptr;
-  PyObject* parentValue = keyword(given, "parent");
+  std::optional<float> x;
+  std::optional<float> y;
+  if (!optionalFloatKeyword(given, "x", &x) || !optionalFloatKeyword(given, "y", &y)) return nullptr;
+  PyObject* parentValue = keywordValue(given, "parent");
   std::optional<TvEntityId> parent;
   if (parentValue && parentValue != Py_None) {
     parent = entityIdOf(parentValue);
@@ -90,10 +83,10 @@ PyObject* spawn(PyObject*, PyObject*, PyObject* given) {
     }
   }
   std::string_view name;
-  PyObject* nameValue = keyword(given, "name");
+  PyObject* nameValue = keywordValue(given, "name");
   if (nameValue && nameValue != Py_None && !textArgumentOf(nameValue, &name)) return nullptr;
   std::int64_t layer = -1;
-  PyObject* layerValue = keyword(given, "layer");
+  PyObject* layerValue = keywordValue(given, "layer");
   if (layerValue && layerValue != Py_None) {
     if (!python_binding::smallIntArgument(layerValue, &layer)) return nullptr;
     layer &= kLayerMask;
@@ -101,7 +94,7 @@ PyObject* spawn(PyObject*, PyObject*, PyObject* given) {
 
   World& world = engine->world;
   const TvEntityId id = world.spawn(kSpawnLayer);
-  world.transforms[id.index] = TvTransform{x, y, 1.0f, 1.0f, 0.0f};
+  world.transforms[id.index] = TvTransform{x.value_or(0.0f), y.value_or(0.0f), 1.0f, 1.0f, 0.0f};
   if (!name.empty()) world.setEntityName(id, name);
   std::uint8_t drawnOn = kSpawnLayer;
   if (parent && parent->index != 0) {
@@ -148,8 +141,5 @@ PyTypeObject* worldType() { return tavlo_python::readyStaticType(type) ? &type :
 
 PyObject* worldObject() {
   static PyObject* instance = nullptr;
-  if (instance) return instance;
-  if (!worldType()) return nullptr;
-  instance = PyType_GenericAlloc(&type, 0);
-  return instance;
+  return tavlo_python::staticSingleton(type, &instance);
 }

@@ -106,6 +106,11 @@ constexpr const char* kAttributeSetup =
     "def assign(entity, name, value):\n"
     "    setattr(entity, name, value)\n"
     "    return getattr(entity, name)\n"
+    "class Crowding:\n"
+    "    def __bool__(self):\n"
+    "        for i in range(64):\n"
+    "            world.spawn()\n"
+    "        return True\n"
     "def hidden_parent():\n"
     "    p.visible = False\n"
     "    return c.visible, c.is_visible\n"
@@ -144,6 +149,8 @@ const std::vector<ShowCase> kAttributeCases = {
     {"assign(e, 'flip', (1, 0))", "(True, False)"},
     {"assign(e, 'flip', (0, 'y'))", "(False, True)"},
     {"assign(e, 'flip', 1)", "(True, False)"},
+    // The truth test grows the World before the flip is stored.
+    {"assign(f, 'flip', (Crowding(), 0))", "(True, False)"},
     {"(world.get(name='hero') is world.get(name='hero'), world.get(name='hero') == e, e == f, e != f)",
      "(False, True, False, True)"},
     {"len({e, world.get(name='hero'), f})", "2"},
