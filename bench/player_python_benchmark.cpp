@@ -145,13 +145,14 @@ void BM_PythonMoversTick(benchmark::State& state) {
 BENCHMARK(BM_PythonMoversTick)->Unit(benchmark::kMillisecond);
 
 void BM_TavloScriptMoversTick(benchmark::State& state) {
-  TestDelegate delegate;
-  Engine engine{&delegate};
+  // The runtime outlives the Engine, whose end shuts it down.
   CompiledScripts compiled = compileGameScripts({{"main", moversGame(kMovers)}}, "");
   if (!compiled.runtime) {
     state.SkipWithError(compiled.errorText.c_str());
     return;
   }
+  TestDelegate delegate;
+  Engine engine{&delegate};
   engine.setScriptRuntime(compiled.runtime.get());
   measureTicks(state, engine);
 }

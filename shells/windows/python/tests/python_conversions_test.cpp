@@ -2,6 +2,8 @@
 // objects each takes, what it reads out of them and how it refuses the rest.
 #include <gtest/gtest.h>
 
+#include "platform/python/exception_text.h"
+#include "platform/python/guarded_call.h"
 #include "shells/windows/python/argument_conversions.h"
 #include "shells/windows/python/tests/python_fixture.h"
 #include "shells/windows/python/vector_classes.h"
@@ -28,18 +30,9 @@ class ConversionTest : public PythonPlayerTest {
   }
   // The type and text of the pending exception, taken out of the interpreter.
   static std::string raised() {
-    PyObject* type = nullptr;
-    PyObject* text = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &text, &traceback);
-    PyErr_NormalizeException(&type, &text, &traceback);
-    std::string shown = type ? reinterpret_cast<PyTypeObject*>(type)->tp_name : "nothing";
-    tavlo_python::PyRef str(text ? PyObject_Str(text) : nullptr);
-    if (str) shown += std::string(": ") + PyUnicode_AsUTF8(str.get());
-    Py_XDECREF(type);
-    Py_XDECREF(text);
-    Py_XDECREF(traceback);
-    return shown;
+    const tavlo_python::PyRef exception = tavlo_python::takeException();
+    if (!exception) return "nothing";
+    return tavlo_python::exceptionTypeName(exception.get()) + ": " + tavlo_python::exceptionText(exception.get());
   }
 
   std::unique_ptr<Player> player_;
