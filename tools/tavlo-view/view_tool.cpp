@@ -4,10 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "editor/code/code_view.h"
+#include "editor/code/registry/register_code_editor.h"
 #include "tools/tavlo-view/art_command.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/font_set.h"
@@ -21,13 +26,17 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN]]\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN]]\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
 constexpr uint32_t kMaxSide = 16384;  // points of a view and pixels of a picture
 constexpr uint32_t kMaxScale = 4;
 constexpr double kFrameTime = 0;  // the tool builds every frame at the same moment
+// A script's view is drawn as it stands a second after opening: checked, caret shown.
+constexpr double kCheckedTime = 1.0;
 
 struct Options {
   bool picture = false;
@@ -40,6 +49,11 @@ struct Options {
   bool touch = false;
   uint32_t scale = 1;
   bool boxes = false;  // fixed metrics and the small rasteriser: no fonts, no GL
+  // The code view's script, its sibling modules and the caret (1-based; 0 none).
+  std::string script;
+  std::vector<std::string> siblings;
+  uint32_t atLine = 0;
+  uint32_t atColumn = 0;
 };
 
 bool parseNumber(const std::string& text, uint32_t* value) {
@@ -78,6 +92,17 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->boxes = true;
     } else if (a == "--size" && hasValue) {
       if (!parseSize(args[++i], &o->width, &o->height)) return false;
+    } else if (a == "--script" && hasValue) {
+      o->script = args[++i];
+    } else if (a == "--sibling" && hasValue) {
+      o->siblings.push_back(args[++i]);
+    } else if (a == "--at" && hasValue) {
+      const std::string& at = args[++i];
+      const size_t colon = at.find(':');
+      if (colon == std::string::npos || !parseNumber(at.substr(0, colon), &o->atLine) ||
+          !parseNumber(at.substr(colon + 1), &o->atColumn) || o->atLine < 1 || o->atColumn < 1) {
+        return false;
+      }
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -86,7 +111,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       return false;
     }
   }
-  return true;
+  // Scripts belong to the code view alone.
+  const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0;
+  return !scripted || (o->kind == tvu::code::kCodeViewKind && !o->script.empty());
 }
 
 struct HandleCloser {
@@ -148,9 +175,54 @@ int picture(const Options& o, TVUViewHandle* view, const std::shared_ptr<tavlo_r
   return 0;
 }
 
+// The module a script file holds: its file name less ".py".
+std::string moduleOf(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename().string();
+  if (name.size() >= 3 && name.ends_with(".py")) name.resize(name.size() - 3);
+  return name;
+}
+
+bool readText(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return false;
+  *text = bytes.str();
+  return true;
+}
+
+// Hands the script and its siblings to the code view through its own
+// operations, then builds the frames a person would have seen by then: at 0
+// and a second later, when the check has run and the caret shows.
+bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
+  auto* view = static_cast<tvu::code::CodeView*>(tvu::viewOf(handle));
+  std::string text;
+  if (!readText(o.script, &text)) {
+    *err += "tavlo-view: cannot read " + o.script + "\n";
+    return false;
+  }
+  for (const std::string& path : o.siblings) {
+    std::string sibling;
+    if (!readText(path, &sibling)) {
+      *err += "tavlo-view: cannot read " + path + "\n";
+      return false;
+    }
+    view->set_sibling(moduleOf(path), sibling, false);
+  }
+  view->set_module_name(moduleOf(o.script));
+  view->set_text(text);
+  tvu_view_set_focused(handle, 1);
+  tvu_view_frame(handle, 0);
+  if (o.atLine > 0) view->go_to(int64_t{o.atLine} - 1, int64_t{o.atColumn} - 1);
+  tvu_view_frame(handle, kCheckedTime);
+  return true;
+}
+
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  tvu::code::registerCodeEditor();
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
   if (!parse(args, &o)) {
@@ -177,6 +249,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tvu_view_set_size(view.get(), static_cast<float>(o.width), static_cast<float>(o.height));
   tvu_view_set_dark(view.get(), o.dark);
   tvu_view_set_touch(view.get(), o.touch);
+  if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
   if (o.picture) return picture(o, view.get(), fonts, err);
 
   tvu_view_access_build(view.get());

@@ -1,0 +1,210 @@
+// tvu::code::CodeView: the pane in which one script module is edited (view
+// kind 1). It embeds the editing model, keeps the caret in sight, checks the
+// module a short while after typing stops, exchanges text with the host and
+// draws frames whose 32-line blocks of text and gutter are rebuilt only when
+// what they show changes. Main thread only.
+//
+// Files: code_view.cpp (life, preferences, metrics, edits, wake time),
+// code_view_text.cpp (text exchange, go-to, open targets, module, siblings,
+// settings, edit actions), code_view_scroll.cpp (scrolling), code_view_frame.cpp
+// (frame and block keys), code_view_draw.cpp (drawing), code_view_layout.cpp
+// (hit targets), code_view_rows.cpp (diagnostic rows), code_view_features.cpp
+// (the hooks of the features that later work fills in).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/code/code_theme.h"
+#include "editor/code/diagnostics.h"
+#include "editor/code/editor.h"
+#include "editor/code/symbols.h"
+#include "editor/foundation/view.h"
+
+namespace tvu::code {
+
+inline constexpr uint32_t kCodeViewKind = 1;
+// The check runs this long after the last edit.
+inline constexpr double kCheckDelay = 0.5;
+// The caret is solid this long after a change, then blinks at this half-period.
+inline constexpr double kBlinkHalf = 0.5;
+inline constexpr int32_t kBlockLines = 32;
+inline constexpr uint32_t kBlockIdWrap = 64;
+inline constexpr float kGutterWidth = 44;
+inline constexpr float kTextLeft = 50;
+inline constexpr float kTopPadding = 6;
+
+// A rectangle of the view {x, y, width, height}; height 0 means none.
+struct Box {
+  float x = 0;
+  float y = 0;
+  float w = 0;
+  float h = 0;
+};
+
+// `over` (0xRRGGBBAA) laid over the opaque `under`; the result is opaque.
+uint32_t blend_colour(uint32_t over, uint32_t under);
+
+// Layer ids of the frame, in drawing order.
+enum CodeLayer : uint32_t {
+  kLayerUnder = 1,
+  kLayerDecor = 2,
+  kLayerFindBar = 3,
+  kLayerCaret = 4,
+  kLayerCards = 5,
+  kLayerSymbols = 6,
+  kLayerChangeBars = 7,
+  kLayerLitLine = 8,
+  kLayerTray = 9,
+  kLayerTilePicker = 10,
+  kLayerColourPicker = 11,
+  kLayerTextBlock = 0x1000,
+  kLayerGutterBlock = 0x2000,
+};
+
+// Action numbers of the view's hit targets.
+enum CodeAction : uint32_t { kActionNone = 0, kActionCloseErrorRow = 11 };
+
+// Bits of edit_state().
+enum CodeEditState : uint32_t {
+  kCanUndo = 1u << 0,
+  kCanRedo = 1u << 1,
+  kHasSelection = 1u << 2,
+  kCaretInCall = 1u << 5,
+  kPickersDocked = 1u << 6,
+};
+
+class CodeView : public View {
+ public:
+  CodeView();
+  ~CodeView() override;
+
+  // ---- View slots ----
+  void layout() override;
+  void build(double now) override;
+  bool scrolling() override;
+  void stopScrolling() override;
+  void stepScroll(double now) override;
+  void scrollMoved() override {}
+  void resized(float old_width, float old_height) override;
+  bool activate(const Target& target, uint32_t action) override;
+  const char* accessName() const override;
+  void prefsChanged() override;
+  void attachGame(game::Session* s) override { session = s; }
+  game::Session* game() override { return session; }
+  void openAt(const char* name, const char* target) override;
+
+  // ---- what the host drives (a null text counts as empty at the C interface) ----
+  void set_text(std::string_view text);
+  void replace_text(std::string_view text);
+  // The number of changed lines afterwards.
+  size_t replace_text_by(std::string_view text, std::string_view by);
+  std::vector<int32_t> changed_lines() const;
+  void clear_changed_lines();
+  void set_lit_line(int32_t line);
+  void paste(std::string_view text);
+  void go_to(int64_t line, int64_t column);
+  void set_module_name(std::string_view name);
+  void set_sibling(std::string_view name, std::string_view text, bool remove);
+  bool set_project_settings(std::string_view json);
+  bool edit_action(uint32_t n);
+  void scroll_to(float x, float y);
+  uint32_t edit_state() const;
+  std::string text() const { return editor.text(); }
+  double wake_time() const;
+
+  // ---- queries ----
+  const CodeTheme& code_theme() const;
+  float line_height() const;
+  void ensure_metrics();
+  float code_top() const;
+  float visible_height() const;
+  float line_top_in_view(int32_t line) const;
+  Pos hit(float x, float y) const;
+  Box caret_rect() const;
+  float measure_ui(uint32_t font, std::string_view text) const;
+  Box diagnostic_close_rect(int32_t line) const;
+  void changed();
+  void after_edit(bool typed);
+  void dismiss_completions();
+  void sync_prefs();
+  void run_checker_now();
+  bool sync_diagnostic_rows();
+  // Closes the error rows of a line until the text is set anew.
+  void close_error_rows(int32_t line);
+
+  // ---- drawing (code_view_draw.cpp) ----
+  uint64_t text_block_key(int32_t block) const;
+  uint64_t gutter_block_key(int32_t block) const;
+  void draw_text_block(int32_t block, CommandBuffer& out) const;
+  void draw_gutter_block(int32_t block, CommandBuffer& out) const;
+  void draw_changed_marks(CommandBuffer& out, int32_t first, int32_t last) const;
+  void draw_lit_gutter(CommandBuffer& out) const;
+  void draw_under(CommandBuffer& out, int32_t first, int32_t last) const;
+  void draw_decor(CommandBuffer& out, int32_t first, int32_t last) const;
+  void draw_caret(CommandBuffer& out) const;
+
+  // ---- scrolling (code_view_scroll.cpp) ----
+  void scroll_axes(ScrollAxis& x_axis, ScrollAxis& y_axis) const;
+  bool scroll_gesture(const TVUEvent& ev);
+  void scroll_moved();
+  void clamp_scroll();
+  void reveal_caret();
+
+  // ---- the hooks of later features: closed, empty or false until built ----
+  float find_bar_height() const;
+  bool find_open() const;
+  bool completions_shown() const;
+  bool signature_visible() const;
+  bool hover_link_shown() const;
+  int32_t warning_at_caret() const;
+  bool tile_picker_open() const;
+  bool colour_picker_open() const;
+  bool symbol_picker_open() const;
+  bool typing_bar_shown() const;
+  void close_symbol_picker();
+  void hide_hover_link();
+  void refresh_features(bool trigger, bool typed);
+  void step_features();
+
+  // ---- members ----
+  std::vector<int32_t> changed_list;
+  int32_t lit_line = -1;
+  std::string changed_by;
+  uint64_t changed_generation = 0;
+  int32_t card_warning = -1;
+  Editor editor;
+  Checker checker;
+  game::Session* session = nullptr;
+  std::vector<Diagnostic> diagnostics;
+  std::vector<uint64_t> dismissed_diagnostics;
+  uint64_t checked_generation = 0;  // 0 forces a check
+  bool caret_diagnostic_hidden = false;
+  double edit_time = 0;
+  double now = 0;
+  double blink_start = 0;
+  std::string last_typed;
+  SymbolIndex symbols;
+  std::string open_module;
+  int32_t open_line = -1;
+  float scroll_x = 0;
+  float scroll_y = 0;
+  Scroller text_scroller{};  // the text's own; the View's vertical scroller is not used
+  bool was_focused = false;
+  bool metrics_valid = false;
+  bool metrics_touch = false;
+  uint32_t prefs_generation = 0;
+  uint32_t metrics_generation = 0;
+  uint32_t blocks_drawn = 0;  // text blocks rebuilt by the current frame
+  uint32_t checks_run = 0;    // checks since the view was made
+
+ private:
+  bool apply_open_target();
+  // The diagnostics that start inside [first, last], as indices.
+  bool error_starts_on(int32_t line) const;
+  std::string document_value() const;
+};
+
+}  // namespace tvu::code
