@@ -1,5 +1,5 @@
 // A code view at the fixed metrics (no measuring callback: line height 20,
-// 7 points a byte), 800 × 600 unless a test resizes it, with frames built at
+// 7 points a byte), light, 800 × 600 unless a test resizes it, with frames built at
 // given times and its targets and frame read back.
 #pragma once
 
@@ -23,6 +23,7 @@ class CodeViewTest : public ::testing::Test {
     const TVUPlatform fixed{nullptr, nullptr};
     view.init(kCodeViewKind, &fixed);
     view.setSize(kViewWidth, kViewHeight);
+    view.setDark(false);
   }
 
   std::vector<ProbeLayer> frame(double time) { return probe(*view.buildFrame(time)); }
