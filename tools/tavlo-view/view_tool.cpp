@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN]]\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes]\n"
-    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN]]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN]] (lines end with node keys)\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
@@ -219,6 +219,23 @@ bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
   return true;
 }
 
+// A script's listing ends each node's line with the node's key
+// ("code.error.41.close"), which names the line a row stands under.
+std::string withKeys(const std::string& text, const tvu::View& view) {
+  std::string keyed;
+  size_t start = 0;
+  for (uint32_t i = 0; i < view.nodes.count && start < text.size(); ++i) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    keyed.append(text, start, end - start);
+    const char* key = view.nodes[i].key;
+    if (key && *key) keyed += std::string(" ") + key;
+    keyed += '\n';
+    start = end + 1;
+  }
+  return keyed;
+}
+
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
@@ -256,6 +273,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   std::string text(tvu_view_access_text(view.get(), nullptr, 0) + 1, '\0');
   const uint32_t length = tvu_view_access_text(view.get(), text.data(), static_cast<uint32_t>(text.size()));
   text.resize(length);
+  if (!o.script.empty()) text = withKeys(text, *tvu::viewOf(view.get()));
   *out += text;
   return 0;
 }
