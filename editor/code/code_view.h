@@ -89,6 +89,8 @@ class CodeView : public View {
   void stepScroll(double now) override;
   void scrollMoved() override {}
   void resized(float old_width, float old_height) override;
+  // Scrolling moves the text; other input keeps the View's handling.
+  bool event(const TVUEvent& ev) override;
   bool activate(const Target& target, uint32_t action) override;
   const char* accessName() const override;
   void prefsChanged() override;

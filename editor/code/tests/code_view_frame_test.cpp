@@ -63,6 +63,23 @@ TEST_F(CodeViewTest, ScrollingMovesBlocksAndBuildsOnlyOneComingIntoView) {
   EXPECT_FLOAT_EQ(find_layer(layers, 0x1001)->offset_y, 32 * 20 + kTopPadding - 160);
 }
 
+TEST_F(CodeViewTest, WheelScrollingStaysBetweenTheEnds) {
+  view.set_text(numbered_lines(100));  // 2,000 points of text in 600
+  TVUEvent wheel{};
+  wheel.kind = TVU_EVENT_SCROLL;
+  wheel.dy = -120;
+  EXPECT_TRUE(view.handleEvent(wheel));
+  EXPECT_GT(view.scroll_y, 0);
+  wheel.dy = -100000;
+  view.handleEvent(wheel);
+  // The end of the text may rise to the middle of the code area, no further.
+  EXPECT_FLOAT_EQ(view.scroll_y, 100 * 20 + 6 - 300);
+  wheel.dy = 100000;
+  view.handleEvent(wheel);
+  EXPECT_EQ(view.scroll_y, 0);
+  EXPECT_EQ(view.scroll_x, 0);  // every line fits across
+}
+
 TEST_F(CodeViewTest, ATabSplitsTextRuns) {
   view.set_text("a b\na\tb");
   const std::vector<ProbeLayer> layers = frame(0);
