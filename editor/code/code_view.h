@@ -12,6 +12,7 @@
 // (the hooks of the features that later work fills in).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -204,7 +205,11 @@ class CodeView : public View {
 
  private:
   bool apply_open_target();
-  // The diagnostics that start inside [first, last], as indices.
+  // The line after block's last one.
+  int32_t block_end(int32_t block) const {
+    return std::min((block + 1) * kBlockLines, editor.buffer.line_count());
+  }
+  // Whether an error diagnostic starts on the line.
   bool error_starts_on(int32_t line) const;
   std::string document_value() const;
 };

@@ -87,7 +87,7 @@ bool CodeView::error_starts_on(int32_t line) const {
 uint64_t CodeView::text_block_key(int32_t block) const {
   const Layout& layout = editor.layout;
   const int32_t first = block * kBlockLines;
-  const int32_t end = std::min(first + kBlockLines, editor.buffer.line_count());
+  const int32_t end = block_end(block);
   uint64_t h = kFnvOffsetBasis;
   mix(h, block);
   mix(h, code_theme().id);
@@ -129,7 +129,7 @@ void CodeView::draw_text_block(int32_t block, CommandBuffer& out) const {
   const Layout& layout = editor.layout;
   const CodeTheme& ct = code_theme();
   const int32_t first = block * kBlockLines;
-  const int32_t end = std::min(first + kBlockLines, editor.buffer.line_count());
+  const int32_t end = block_end(block);
   const float top = layout.y_of(first);
   const bool selecting = editor.has_selection();
   const Range selection = ordered(editor.anchor, editor.caret);
@@ -214,7 +214,7 @@ void CodeView::draw_text_block(int32_t block, CommandBuffer& out) const {
 uint64_t CodeView::gutter_block_key(int32_t block) const {
   const Layout& layout = editor.layout;
   const int32_t first = block * kBlockLines;
-  const int32_t end = std::min(first + kBlockLines, editor.buffer.line_count());
+  const int32_t end = block_end(block);
   uint64_t h = kFnvOffsetBasis;
   mix(h, block);
   mix(h, code_theme().id);
@@ -240,7 +240,7 @@ void CodeView::draw_gutter_block(int32_t block, CommandBuffer& out) const {
   const Layout& layout = editor.layout;
   const CodeTheme& ct = code_theme();
   const int32_t first = block * kBlockLines;
-  const int32_t end = std::min(first + kBlockLines, editor.buffer.line_count());
+  const int32_t end = block_end(block);
   const float top = layout.y_of(first);
   const float h = layout.line_height;
   const float bottom = layout.y_of(end - 1) - top + h + layout.extra_below(end - 1);
