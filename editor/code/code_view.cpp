@@ -139,6 +139,7 @@ void CodeView::after_edit(bool typed) {
     sync_diagnostic_rows();
   }
   edit_time = now;
+  if (find.shown) find.refresh(editor);
   const bool trigger = last_typed == "(" || last_typed == ",";
   last_typed.clear();
   refresh_features(trigger, typed);
@@ -175,8 +176,46 @@ uint32_t CodeView::edit_state() const {
 }
 
 bool CodeView::activate(const Target& target, uint32_t) {
-  if (target.data[0] != kActionCloseErrorRow) return false;
-  close_error_rows(static_cast<int32_t>(target.data[1]));
+  switch (target.data[0]) {
+    case kActionFindQuery:
+    case kActionFindReplacement:
+      request_find_field(target.data[0] == kActionFindQuery ? 0 : 1);
+      break;
+    case kActionFindCase:
+    case kActionFindWord: {
+      bool& option = target.data[0] == kActionFindCase ? find.options.match_case : find.options.whole_word;
+      option = !option;
+      const std::string query = find.query;
+      find.set_query(editor, query);
+      break;
+    }
+    case kActionFindPrevious:
+      find.previous(editor);
+      break;
+    case kActionFindNext:
+      find.next(editor);
+      break;
+    case kActionFindClose:
+      find.shown = false;
+      break;
+    case kActionFindReplace:
+      find.replace_current(editor);
+      after_edit(false);
+      return true;
+    case kActionFindReplaceAll:
+      find.replace_all(editor);
+      after_edit(false);
+      return true;
+    case kActionCloseErrorRow:
+      close_error_rows(static_cast<int32_t>(target.data[1]));
+      break;
+    default:
+      return false;
+  }
+  clamp_scroll();
+  reveal_caret();
+  markLayout();
+  changed();
   return true;
 }
 

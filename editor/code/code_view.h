@@ -21,6 +21,7 @@
 #include "editor/code/code_theme.h"
 #include "editor/code/diagnostics.h"
 #include "editor/code/editor.h"
+#include "editor/code/find.h"
 #include "editor/code/symbols.h"
 #include "editor/foundation/view.h"
 
@@ -45,6 +46,14 @@ struct Box {
   float h = 0;
 };
 
+// Where the find bar's controls lie; a rectangle the layout does not place is all 0.
+struct FindBarGeom {
+  Box query, replacement, previous, next, match_case, whole_word, close, replace, replace_all;
+  float count_x = 0;
+  float count_y = 0;
+  float row_height = 0;
+};
+
 // `over` (0xRRGGBBAA) laid over the opaque `under`; the result is opaque.
 uint32_t blend_colour(uint32_t over, uint32_t under);
 
@@ -66,7 +75,19 @@ enum CodeLayer : uint32_t {
 };
 
 // Action numbers of the view's hit targets.
-enum CodeAction : uint32_t { kActionNone = 0, kActionCloseErrorRow = 11 };
+enum CodeAction : uint32_t {
+  kActionNone = 0,
+  kActionFindQuery = 1,
+  kActionFindReplacement = 2,
+  kActionFindCase = 3,
+  kActionFindWord = 4,
+  kActionFindPrevious = 5,
+  kActionFindNext = 6,
+  kActionFindClose = 7,
+  kActionFindReplace = 8,
+  kActionFindReplaceAll = 9,
+  kActionCloseErrorRow = 11,
+};
 
 // Bits of edit_state().
 enum CodeEditState : uint32_t {
@@ -93,6 +114,7 @@ class CodeView : public View {
   // Scrolling moves the text; other input keeps the View's handling.
   bool event(const TVUEvent& ev) override;
   bool activate(const Target& target, uint32_t action) override;
+  void fieldEnded(const char* text, uint32_t how) override;
   const char* accessName() const override;
   void prefsChanged() override;
   void attachGame(game::Session* s) override { session = s; }
@@ -156,9 +178,25 @@ class CodeView : public View {
   void clamp_scroll();
   void reveal_caret();
 
-  // ---- the hooks of later features: closed, empty or false until built ----
+  // ---- find and replace (code_view_find.cpp) ----
+  float find_bar_rows_height() const;
+  // Whether the bar's first row needs two rows; `room` gets the width left for the query.
+  bool find_bar_narrow(float* room = nullptr) const;
   float find_bar_height() const;
-  bool find_open() const;
+  float find_bar_top() const;
+  bool find_in_tray() const;
+  FindBarGeom find_bar_geom() const;
+  FindBarGeom find_bar_geom_at_top() const;
+  void draw_find_bar(CommandBuffer& out) const;
+  void layout_find_bar();
+  uint64_t find_bar_key() const;
+  void set_find_query(std::string_view query);
+  void set_find_replacement(std::string_view replacement);
+  int32_t replace_matches(std::string_view query, std::string_view replacement, FindOptions options);
+  void request_find_field(int32_t which);
+  bool find_open() const { return find.shown; }
+
+  // ---- the hooks of later features: closed, empty or false until built ----
   bool completions_shown() const;
   bool signature_visible() const;
   bool hover_link_shown() const;
@@ -179,6 +217,8 @@ class CodeView : public View {
   uint64_t changed_generation = 0;
   int32_t card_warning = -1;
   Editor editor;
+  Find find;
+  int32_t find_field = -1;  // the find-bar field the host edits: 0 query, 1 replacement, -1 none
   Checker checker;
   game::Session* session = nullptr;
   std::vector<Diagnostic> diagnostics;

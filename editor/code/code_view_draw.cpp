@@ -37,6 +37,7 @@ constexpr float kRowBaselineDrop = 4.5f;
 constexpr float kCaretWidth = 2;
 constexpr float kCaretInsetGap = 4;  // between the caret and the glyph box
 constexpr float kClauseRadius = 2;
+constexpr float kMatchRadius = 2;
 constexpr float kCloseSize = 24;
 constexpr float kTouchCloseSize = 44;
 constexpr float kCloseRightGap = 8;
@@ -122,6 +123,15 @@ uint64_t CodeView::text_block_key(int32_t block) const {
   for (const Diagnostic& d : diagnostics) {
     if (d.error && d.range.start.line >= first && d.range.start.line < end) mix(h, d.range.start.line);
   }
+  if (find.shown) {
+    for (const Range& m : find.matches) {
+      if (m.start.line >= end || m.end.line < first) continue;
+      mix(h, m.start.line);
+      mix(h, m.start.column);
+      mix(h, m.end.line);
+      mix(h, m.end.column);
+    }
+  }
   return h;
 }
 
@@ -145,6 +155,15 @@ void CodeView::draw_text_block(int32_t block, CommandBuffer& out) const {
         sel_to > sel_from;
     const bool error_line = error_starts_on(line);
     const std::vector<Layout::Inlay>& inlays = layout.lines[static_cast<size_t>(line)].inlays;
+    // The find matches on this line, as column ranges.
+    std::vector<std::pair<int32_t, int32_t>> found;
+    if (find.shown) {
+      for (const Range& m : find.matches) {
+        int32_t from = 0;
+        int32_t to = 0;
+        if (columns_on(m, line, static_cast<int32_t>(text.size()), from, to)) found.emplace_back(from, to);
+      }
+    }
 
     auto emit = [&](int32_t start, int32_t stop, uint32_t colour, bool comment) {
       bool low_contrast = false;
@@ -154,16 +173,25 @@ void CodeView::draw_text_block(int32_t block, CommandBuffer& out) const {
         const uint32_t sel_ground = blend_colour(ct.selection, ground);
         low_contrast = contrastRatio(blend_colour(colour, sel_ground), sel_ground) < kMinimumContrast;
       }
+      // The ranges drawn in the text colour: the matches, and the selection when it is hard to read on.
+      std::vector<std::pair<int32_t, int32_t>> plain = found;
+      if (low_contrast) plain.emplace_back(sel_from, sel_to);
       int32_t pos = start;
       while (pos < stop) {
         int32_t seg_end = stop;
         uint32_t seg_colour = colour;
-        if (colour != ct.text && low_contrast) {
-          if (pos >= sel_from && pos < sel_to) {
-            seg_end = std::min(stop, sel_to);
+        if (colour != ct.text && !plain.empty()) {
+          int32_t covered = -1;
+          int32_t next_start = stop;
+          for (const auto& [from, to] : plain) {
+            if (from <= pos && pos < to) covered = std::max(covered, to);
+            if (from > pos) next_start = std::min(next_start, from);
+          }
+          if (covered >= 0) {
+            seg_end = std::min(stop, covered);
             seg_colour = ct.text;
-          } else if (sel_from > pos && sel_from < stop) {
-            seg_end = sel_from;
+          } else {
+            seg_end = next_start;
           }
         }
         // Pieces split at every inlay inside the segment.
@@ -305,6 +333,16 @@ void CodeView::draw_under(CommandBuffer& out, int32_t first, int32_t last) const
     tinted = line;
     const float top = line_top_in_view(line);
     out.rect(0, top, width, top + h + layout.extra_below(line), 0, ct.error_line);
+  }
+  if (find.shown) {
+    for (size_t i = 0; i < find.matches.size(); ++i) {
+      const Range& m = find.matches[i];
+      if (m.start.line < first || m.start.line > last) continue;
+      const float top = line_top_in_view(m.start.line);
+      const uint32_t colour = static_cast<int32_t>(i) == find.current ? ct.current_match : ct.find_match;
+      out.rect(layout.x_of(editor.buffer, m.start) + shift, top + 1, layout.x_of(editor.buffer, m.end) + shift,
+               top + h - 1, kMatchRadius, colour);
+    }
   }
   if (editor.marked) {
     const Range clause = editor.marked_selection();

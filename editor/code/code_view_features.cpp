@@ -1,12 +1,10 @@
-// Where the code view meets the features built on it later (find, completions,
+// Where the code view meets the features built on it later (completions,
 // the signature card, links, warning cards, pickers, the typing bar): until each
 // is built its hook answers closed, empty or false and its step does nothing.
 #include "editor/code/code_view.h"
 
 namespace tvu::code {
 
-float CodeView::find_bar_height() const { return 0; }
-bool CodeView::find_open() const { return false; }
 bool CodeView::completions_shown() const { return false; }
 bool CodeView::signature_visible() const { return false; }
 bool CodeView::hover_link_shown() const { return false; }

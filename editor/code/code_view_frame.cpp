@@ -3,8 +3,30 @@
 #include <algorithm>
 
 #include "editor/code/code_view.h"
+#include "editor/foundation/text_hash.h"
 
 namespace tvu::code {
+
+uint64_t CodeView::find_bar_key() const {
+  uint64_t h = kFnvOffsetBasis;
+  const uint64_t interaction = interactionKey(kLayerFindBar);
+  hashBytes(&h, &interaction, sizeof interaction);
+  hashBytes(&h, &width, sizeof width);
+  hashBytes(&h, &height, sizeof height);
+  hashBytes(&h, &tray.shown, sizeof tray.shown);
+  hashBytes(&h, &tray.bottom, sizeof tray.bottom);
+  hashBytes(&h, &tray.words[0], sizeof tray.words[0]);
+  hashBytes(&h, &find.replace_row, 1);
+  hashBytes(&h, &find.options, sizeof find.options);
+  hashBytes(&h, &find.current, sizeof find.current);
+  const uint64_t count = find.matches.size();
+  hashBytes(&h, &count, sizeof count);
+  hashBytes(&h, &find_field, sizeof find_field);
+  hashBytes(&h, &fieldSerial, sizeof fieldSerial);
+  hashText(&h, find.query.c_str());
+  hashText(&h, find.replacement.c_str());
+  return h;
+}
 
 void CodeView::build(double time) {
   ensure_metrics();
@@ -23,6 +45,8 @@ void CodeView::build(double time) {
   was_focused = focused != 0;
   const bool due = checked_generation != editor.generation && now >= edit_time + kCheckDelay;
   if (due || (caret_diagnostic_hidden && !completions_shown())) run_checker_now();
+
+  if (find.shown) find.refresh(editor);
 
   blocks_drawn = 0;
   const CodeTheme& ct = code_theme();
@@ -65,6 +89,11 @@ void CodeView::build(double time) {
   if (!changed_lines().empty()) draw_changed_marks(volatileLayer(kLayerChangeBars, 0, gutter_clip), first, last);
   if (lit_line >= first && lit_line <= last && lit_line < count) {
     draw_lit_gutter(volatileLayer(kLayerLitLine, 0, gutter_clip));
+  }
+  if (find.shown) {
+    bool fresh = false;
+    CommandBuffer& bar = retained(kLayerFindBar, find_bar_key(), 0, nullptr, &fresh);
+    if (fresh) draw_find_bar(bar);
   }
   draw_caret(volatileLayer(kLayerCaret, 0, text_clip));
 }

@@ -1,5 +1,5 @@
-// The code view's hit targets: the document itself, with its value text, and
-// the close buttons of the error rows.
+// The code view's hit targets: the document itself, with its value text, the
+// find bar's controls and the close buttons of the error rows.
 #include <cstdio>
 
 #include "editor/code/code_view.h"
@@ -51,6 +51,8 @@ void CodeView::layout() {
   targets.targets[text].flags = focused ? kFlagFocused : 0;
   targets.targets[text].scrolls = 0;
   targets.targets[text].layer = 0;
+
+  if (find.shown) layout_find_bar();
 
   int32_t last_line = -1;
   char id[48];

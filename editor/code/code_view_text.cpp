@@ -202,6 +202,20 @@ bool CodeView::edit_action(uint32_t n) {
       editor.select_all();
       after_edit(false);
       return true;
+    case 4:
+    case 5:
+      find.open(editor, n == 5);
+      request_find_field(0);
+      after_edit(false);
+      return true;
+    case 6:
+      find.next(editor);
+      after_edit(false);
+      return true;
+    case 7:
+      find.previous(editor);
+      after_edit(false);
+      return true;
     case 8:
       editor.toggle_comment();
       after_edit(false);
@@ -215,7 +229,7 @@ bool CodeView::edit_action(uint32_t n) {
       after_edit(false);
       return true;
     default:
-      // Find, completions, symbols, definitions, parameters and pickers come with their features.
+      // Completions, symbols, definitions, parameters and pickers come with their features.
       return false;
   }
 }
