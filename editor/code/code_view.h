@@ -111,10 +111,11 @@ class CodeView : public View {
   void stepScroll(double now) override;
   void scrollMoved() override {}
   void resized(float old_width, float old_height) override;
-  // Scrolling moves the text; other input keeps the View's handling.
+  // Scrolling moves the text and keys edit it; other input keeps the View's handling.
   bool event(const TVUEvent& ev) override;
   bool activate(const Target& target, uint32_t action) override;
   void fieldEnded(const char* text, uint32_t how) override;
+  uint32_t commandState(const char* name, const char** reason) const override;
   const char* accessName() const override;
   void prefsChanged() override;
   void attachGame(game::Session* s) override { session = s; }
@@ -139,6 +140,10 @@ class CodeView : public View {
   uint32_t edit_state() const;
   std::string text() const { return editor.text(); }
   double wake_time() const;
+
+  // ---- input (code_view_keys.cpp) ----
+  // Whether the key was taken.
+  bool handle_key(const TVUEvent& e);
 
   // ---- queries ----
   const CodeTheme& code_theme() const;

@@ -40,6 +40,12 @@ bool CodeView::event(const TVUEvent& ev) {
   now = std::max(now, ev.time);
   sync_prefs();
   if (ev.kind == TVU_EVENT_SCROLL) return scroll_gesture(ev);
+  if (ev.kind == TVU_EVENT_KEY_DOWN) {
+    if (handle_key(ev)) {
+      blink_start = now;
+      return true;
+    }
+  }
   return View::event(ev);
 }
 
