@@ -116,6 +116,12 @@ class CodeView : public View {
   bool activate(const Target& target, uint32_t action) override;
   void fieldEnded(const char* text, uint32_t how) override;
   uint32_t commandState(const char* name, const char** reason) const override;
+  const TVUTextInput* textInput() override;
+  void insertText(const char* text, uint32_t length) override;
+  void setMarkedText(const char* text, uint32_t length, uint32_t start, uint32_t selected) override;
+  void unmarkText() override;
+  void setSelection(uint32_t start, uint32_t length) override { set_selection16(start, length); }
+  uint32_t textInRange(uint32_t start, uint32_t length, char* buffer, uint32_t capacity) override;
   const char* accessName() const override;
   void prefsChanged() override;
   void attachGame(game::Session* s) override { session = s; }
@@ -144,6 +150,11 @@ class CodeView : public View {
   // ---- input (code_view_keys.cpp) ----
   // Whether the key was taken.
   bool handle_key(const TVUEvent& e);
+  // Text input, offsets in UTF-16 units over the whole text (code_view_text_input.cpp).
+  void insert_text(std::string_view text);
+  void set_marked_text(std::string_view text, uint32_t start, uint32_t length);
+  void set_selection16(uint32_t start, uint32_t length);
+  std::string text_in_range16(uint32_t start, uint32_t length) const;
 
   // ---- queries ----
   const CodeTheme& code_theme() const;
@@ -247,6 +258,7 @@ class CodeView : public View {
   uint32_t metrics_generation = 0;
   uint32_t blocks_drawn = 0;  // text blocks rebuilt by the current frame
   uint32_t checks_run = 0;    // checks since the view was made
+  TVUTextInput text_input{};  // the last record handed to the host
 
  private:
   bool apply_open_target();
