@@ -89,6 +89,16 @@ enum CodeAction : uint32_t {
   kActionCloseErrorRow = 11,
 };
 
+enum PointerMode : uint8_t {
+  kPointerNone = 0,
+  kPointerCharacters = 1,
+  kPointerWords = 2,
+  kPointerLines = 3,        // a triple click
+  kPointerGutterLines = 4,
+  kPointerTouchPress = 5,   // not yet a pan
+  kPointerTouchPan = 6,
+};
+
 // Bits of edit_state().
 enum CodeEditState : uint32_t {
   kCanUndo = 1u << 0,
@@ -150,6 +160,8 @@ class CodeView : public View {
   // ---- input (code_view_keys.cpp) ----
   // Whether the key was taken.
   bool handle_key(const TVUEvent& e);
+  // Clicks, drags and taps on the text (code_view_pointer.cpp); whether taken.
+  bool handle_text_pointer(const TVUEvent& e);
   // Text input, offsets in UTF-16 units over the whole text (code_view_text_input.cpp).
   void insert_text(std::string_view text);
   void set_marked_text(std::string_view text, uint32_t start, uint32_t length);
@@ -259,9 +271,21 @@ class CodeView : public View {
   uint32_t blocks_drawn = 0;  // text blocks rebuilt by the current frame
   uint32_t checks_run = 0;    // checks since the view was made
   TVUTextInput text_input{};  // the last record handed to the host
+  // The text pointer from a press to its release.
+  uint8_t pointer_mode = 0;  // PointerMode
+  Pos drag_anchor_start;     // the word or line under the press (words and lines)
+  Pos drag_anchor_end;
+  Pos drag_anchor;           // the selection's anchor (characters)
+  float press_point[2] = {};
+  float pan_point[2] = {};
+  int32_t press_clicks = 0;
 
  private:
   bool apply_open_target();
+  // Feeds the pointer's movement since the last pan point to the scroller as one phase.
+  void pan_step(const TVUEvent& e, uint32_t phase, bool moved);
+  // Words or lines dragged over extend from the range first pressed, which stays selected.
+  void select_from_anchor_range(Range at);
   // The line after block's last one.
   int32_t block_end(int32_t block) const {
     return std::min((block + 1) * kBlockLines, editor.buffer.line_count());

@@ -36,19 +36,6 @@ bool CodeView::scroll_gesture(const TVUEvent& ev) {
   return taken || ev.phase == 0;
 }
 
-bool CodeView::event(const TVUEvent& ev) {
-  now = std::max(now, ev.time);
-  sync_prefs();
-  if (ev.kind == TVU_EVENT_SCROLL) return scroll_gesture(ev);
-  if (ev.kind == TVU_EVENT_KEY_DOWN) {
-    if (handle_key(ev)) {
-      blink_start = now;
-      return true;
-    }
-  }
-  return View::event(ev);
-}
-
 bool CodeView::scrolling() { return text_scroller.moving() || text_scroller.tracking; }
 
 void CodeView::stopScrolling() {
