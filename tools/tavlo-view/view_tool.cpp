@@ -26,9 +26,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
-    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN]]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes]\n"
-    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN]] (lines end with node keys)\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
+    "                         (a script's lines end with their node keys)\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
@@ -54,6 +55,8 @@ struct Options {
   std::vector<std::string> siblings;
   uint32_t atLine = 0;
   uint32_t atColumn = 0;
+  std::string typed;  // typed after the caret is placed, one character at a time
+  bool typing = false;
 };
 
 bool parseNumber(const std::string& text, uint32_t* value) {
@@ -96,6 +99,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->script = args[++i];
     } else if (a == "--sibling" && hasValue) {
       o->siblings.push_back(args[++i]);
+    } else if (a == "--type" && hasValue) {
+      o->typed = args[++i];
+      o->typing = true;
     } else if (a == "--at" && hasValue) {
       const std::string& at = args[++i];
       const size_t colon = at.find(':');
@@ -112,7 +118,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     }
   }
   // Scripts belong to the code view alone.
-  const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0;
+  const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing;
   return !scripted || (o->kind == tvu::code::kCodeViewKind && !o->script.empty());
 }
 
@@ -215,6 +221,13 @@ bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
   tvu_view_set_focused(handle, 1);
   tvu_view_frame(handle, 0);
   if (o.atLine > 0) view->go_to(int64_t{o.atLine} - 1, int64_t{o.atColumn} - 1);
+  // As typed: one character a call, so "(" and "," trigger as they do on a keyboard.
+  for (size_t at = 0; at < o.typed.size();) {
+    size_t next = at + 1;
+    while (next < o.typed.size() && (static_cast<unsigned char>(o.typed[next]) & 0xC0) == 0x80) ++next;
+    tvu_view_insert_text(handle, o.typed.data() + at, static_cast<uint32_t>(next - at));
+    at = next;
+  }
   tvu_view_frame(handle, kCheckedTime);
   return true;
 }

@@ -2,6 +2,8 @@
 // and text by UTF-16 offsets, and the record's generation.
 #include <cstring>
 
+#include "editor/chrome/view_handle.h"
+#include "editor/code/registry/register_code_editor.h"
 #include "editor/code/tests/code_view_fixture.h"
 
 namespace tvu::code::test {
@@ -56,10 +58,17 @@ TEST_F(CodeViewTest, TextInRangeNeverEndsInsideACharacter) {
   EXPECT_EQ(view.textInRange(1, 1, buffer, 0), 0u);
 }
 
-TEST_F(CodeViewTest, TypedTextGoesThroughTheTypingRules) {
-  view.set_text("");
-  for (const char* c : {"i", "f", " ", "x", ":", "\n"}) view.insertText(c, static_cast<uint32_t>(std::strlen(c)));
-  EXPECT_EQ(view.text(), "if x:\n    ");
+TEST(CodeViewCalls, TypedTextGoesThroughTheTypingRules) {
+  // Through the C calls, as the host and tavlo-view type.
+  registerCodeEditor();
+  TVUViewHandle* handle = tvu_view_create(kCodeViewKind, nullptr);
+  ASSERT_NE(handle, nullptr);
+  tvu_view_set_size(handle, 800, 600);
+  for (const char* c : {"i", "f", " ", "x", ":", "\n"}) {
+    tvu_view_insert_text(handle, c, static_cast<uint32_t>(std::strlen(c)));
+  }
+  EXPECT_EQ(static_cast<CodeView*>(viewOf(handle))->text(), "if x:\n    ");
+  tvu_view_destroy(handle);
 }
 
 }  // namespace

@@ -279,10 +279,18 @@ TEST_F(ViewToolTest, AScriptIsDrawnCheckedWithItsErrorRow) {
   EXPECT_GT(reddish, 20);
 }
 
+TEST_F(ViewToolTest, TypedTextGoesInCharacterByCharacter) {
+  const fs::path script = dir / "empty.py";
+  std::ofstream(script) << "";
+  ASSERT_EQ(run({"access", "1", "--script", script.string(), "--type", "if x:\n"}), 0) << err;
+  EXPECT_NE(out.find("= empty, 2 lines"), std::string::npos) << out;
+}
+
 TEST_F(ViewToolTest, ScriptsBelongToTheCodeViewAndMustBeReadable) {
   EXPECT_EQ(run({"access", "0", "--script", "f.py"}), 2);
   EXPECT_EQ(err.rfind("usage: tavlo-view picture KIND OUT.png", 0), 0u);
   EXPECT_EQ(run({"access", "1", "--at", "1:1"}), 2);
+  EXPECT_EQ(run({"access", "1", "--type", "x"}), 2);
   EXPECT_EQ(run({"access", "1", "--script", "f.py", "--at", "0:1"}), 2);
   const std::string missing = (dir / "missing.py").string();
   EXPECT_EQ(run({"access", "1", "--script", missing}), 1);
