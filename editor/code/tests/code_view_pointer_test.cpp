@@ -93,3 +93,38 @@ TEST_F(CodePointerTest, TouchTapsMoveTheCaretOnReleaseAndPansKeepMoving) {
 
 }  // namespace
 }  // namespace tvu::code::test
+
+namespace tvu::code::test {
+namespace {
+
+// Clicks on the view's own controls reach their actions.
+TEST_F(CodePointerTest, ClicksOnTheFindBarAndAnErrorRowsCloseButtonAct) {
+  view.set_text("# A a\nx = p\na = 1");
+  frame(1.0);
+  ASSERT_TRUE(has_target("code.error.1.close"));
+  view.edit_action(4);
+  view.fieldEnd(view.fieldSerial, "a", kFieldReturn);
+  ASSERT_EQ(view.find.matches.size(), 3u);
+  const auto click = [&](const char* id) {
+    view.ensureLayout();
+    const int32_t t = view.targets.find(targetId(id));
+    ASSERT_GE(t, 0) << id;
+    const Target& target = view.targets.targets[t];
+    const float x = (target.x0 + target.x1) / 2;
+    const float y = (target.y0 + target.y1) / 2;
+    send(TVU_EVENT_PRESS, x, y);
+    send(TVU_EVENT_RELEASE, x, y);
+  };
+  click("code.find.case");
+  EXPECT_TRUE(view.find.options.match_case);
+  EXPECT_EQ(view.find.matches.size(), 2u);  // "A" no longer counts
+  click("code.find.next");
+  EXPECT_EQ(view.editor.anchor, (Pos{2, 0}));
+  click("code.error.1.close");
+  EXPECT_TRUE(view.editor.layout.extra.empty());
+  click("code.find.close");
+  EXPECT_FALSE(view.find.shown);
+}
+
+}  // namespace
+}  // namespace tvu::code::test
