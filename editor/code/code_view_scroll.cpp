@@ -36,7 +36,9 @@ bool CodeView::scroll_gesture(const TVUEvent& ev) {
   return taken || ev.phase == 0;
 }
 
-bool CodeView::scrolling() { return text_scroller.moving() || text_scroller.tracking; }
+bool CodeView::scrolling() {
+  return text_scroller.moving() || text_scroller.tracking || scroller.moving() || scroller.tracking;
+}
 
 void CodeView::stopScrolling() {
   text_scroller.stop();
