@@ -13,6 +13,8 @@ struct Palette {
   uint32_t count;
 };
 
+// The table (13 rows) and its row count, through `count` when not null.
+const Palette* palettes(uint32_t* count);
 // The row whose id equals `id` byte for byte; the "pico8" row for null or an unknown id.
 const Palette& paletteNamed(const char* id);
 

@@ -48,10 +48,12 @@ std::vector<uint8_t> encodePng(const uint32_t* words, int32_t width, int32_t hei
   const size_t count = size_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height);
   std::vector<uint8_t> rgba(count * kChannels);
   for (size_t i = 0; i < count; ++i) {
-    rgba[i * 4 + 0] = static_cast<uint8_t>(words[i] >> 24);
-    rgba[i * 4 + 1] = static_cast<uint8_t>(words[i] >> 16);
-    rgba[i * 4 + 2] = static_cast<uint8_t>(words[i] >> 8);
-    rgba[i * 4 + 3] = static_cast<uint8_t>(words[i]);
+    // Transparent is 0 everywhere, so a saved picture decodes to the words saved.
+    const uint32_t word = (words[i] & 0xFFu) == 0 ? 0u : words[i];
+    rgba[i * 4 + 0] = static_cast<uint8_t>(word >> 24);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(word >> 16);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(word >> 8);
+    rgba[i * 4 + 3] = static_cast<uint8_t>(word);
   }
   if (!stbi_write_png_to_func(appendBytes, &png, width, height, kChannels, rgba.data(), width * kChannels)) {
     png.clear();
