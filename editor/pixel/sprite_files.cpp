@@ -171,6 +171,10 @@ bool SpriteDoc::load(const uint8_t* pngBytes, uint64_t pngLength, const char* me
         referenceUid = uids[i];
       }
     }
+    // A reference to an id no layer read names the layer numbered so.
+    if (referenceUid == 0 && record.reference.layer != 0 && image.byUid(record.reference.layer) != nullptr) {
+      referenceUid = record.reference.layer;
+    }
     image.nextUid = static_cast<int32_t>(largest + 1);
     image.active = 0;
     image.touch(image.bounds());
