@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 
+#include "editor/foundation/l10n.h"
 #include "editor/foundation/text_hash.h"
 #include "editor/project/readers/number_conversions.h"
 
@@ -57,7 +58,8 @@ void decodeRows(const std::vector<std::string>& rows, int32_t width, int32_t hei
     for (int32_t x = 0; x < width; ++x) {
       uint32_t word = 0;
       for (int32_t d = 0; d < kHexPerWord; ++d) word = word << 4 | static_cast<uint32_t>(hexDigit(row[static_cast<size_t>(x) * kHexPerWord + d]));
-      words[y * static_cast<size_t>(width) + static_cast<size_t>(x)] = word;
+      // Transparent is 0 everywhere, as the PNG holds it.
+      words[y * static_cast<size_t>(width) + static_cast<size_t>(x)] = (word & kAlphaMask) == 0 ? 0 : word;
     }
   }
 }
@@ -87,6 +89,18 @@ bool numberedInOrder(const Items& items) {
 }
 
 bool plainLayer(const Layer& layer) { return layer.visible && !layer.locked && layer.opacity >= kShownOpacity; }
+
+// A single layer the PNG alone would bring back as it is: the first layer of
+// a fresh picture, shown, unlocked and opaque.
+bool pictureAlone(const Layer& layer) {
+  return plainLayer(layer) && layer.uid == 1 && layer.name == l10nLookup(l10nHash("Background"), "Background");
+}
+
+// Opacities are kept within 0..1, and one written as full (0.999 and above) is full.
+float readOpacity(float opacity) {
+  if (std::isnan(opacity) || opacity >= kShownOpacity) return 1.0f;
+  return std::max(opacity, 0.0f);
+}
 
 void hashValue(uint64_t* state, uint32_t value) {
   uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
@@ -160,7 +174,7 @@ bool SpriteDoc::load(const uint8_t* pngBytes, uint64_t pngLength, const char* me
       layer.uid = uids[i];
       layer.name = read.name;
       layer.visible = read.visible;
-      layer.opacity = read.opacity;
+      layer.opacity = readOpacity(read.opacity);
       layer.locked = read.locked;
       layer.pixels = makePixels(width, height, 0);
       decodeRows(read.pixels, width, height, *layer.pixels);
@@ -344,7 +358,7 @@ uint64_t SpriteDoc::hash() const {
 
 std::vector<uint8_t> SpriteDoc::png() {
   // A plain single layer is the picture: its words go out as they are.
-  if (image.layers.size() == 1 && plainLayer(image.layers[0]) && image.layers[0].pixels && referenceIndex() < 0) {
+  if (image.layers.size() == 1 && pictureAlone(image.layers[0]) && image.layers[0].pixels && referenceIndex() < 0) {
     return encodePng(image.layers[0].pixels->data(), image.width, image.height);
   }
   const std::vector<uint32_t> picture = gameComposite();
@@ -371,9 +385,10 @@ std::string SpriteDoc::metaJson() const {
       return wasRead(keys, key) || gridSubdivisions >= 2 ? std::to_string(std::max(gridSubdivisions, 1)) : "";
     }
     if (key == "layers") {
-      // A single layer that is hidden, locked or see-through keeps those in the
-      // sidecar, so hiding the only layer never saves a blank picture over it.
-      const bool single = image.layers.size() == 1 && !plainLayer(image.layers[0]);
+      // A single layer that is hidden, locked, see-through, renamed or
+      // renumbered keeps those in the sidecar: hiding the only layer never
+      // saves a blank picture over the drawing, and nothing of it is lost.
+      const bool single = image.layers.size() == 1 && !pictureAlone(image.layers[0]);
       if (image.layers.size() < 2 && !single) return "";
       const bool numbered = numberedInOrder(image.layers);
       std::string out = "[";

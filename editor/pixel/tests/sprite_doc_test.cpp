@@ -54,7 +54,8 @@ TEST(SpriteDocFiles, SidecarsWrittenBack) {
       {"opacity 0.9995 is full", "{\"layers\":[" + a + "," + layer("o", ",\"opacity\":0.9995") + "]}",
        "{\"layers\":[" + a + "," + layer("o") + "]}"},
       {"missing reference", R"({"reference":{"cell":[1,1],"layer":9},"palette":"nes"})", R"({"palette":"nes"})"},
-      {"a single plain layer", "{\"layers\":[" + a + "]}", "{}"},
+      {"a single plain layer", "{\"layers\":[" + layer("Background") + "]}", "{}"},
+      {"a single renamed layer", "{\"layers\":[" + a + "]}", "{\"layers\":[" + a + "]}"},
       {"escapes", R"({"palette":"a/b\"c"})", R"({"palette":"a\/b\"c"})"},
   };
   const std::vector<uint8_t> png = pngOf(2, 1, kRed);
