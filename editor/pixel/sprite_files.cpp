@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 
+#include "editor/foundation/json_tree.h"
 #include "editor/foundation/l10n.h"
 #include "editor/foundation/text_hash.h"
 #include "editor/project/readers/number_conversions.h"
@@ -111,6 +112,19 @@ void hashValue(uint64_t* state, uint32_t value) {
 void hashFlag(uint64_t* state, bool flag) {
   const uint8_t byte = flag ? 1 : 0;
   hashBytes(state, &byte, 1);
+}
+
+// Unknown keys are carried through only when their value is well-formed JSON,
+// so a written sidecar is always JSON and reads back to itself.
+constexpr uint64_t kRawCheckBlock = 4096;
+
+bool wellFormed(const std::string& raw) {
+  if (raw.empty() || raw.size() > UINT32_MAX) return false;
+  Arena arena;
+  arena.init(kRawCheckBlock);
+  const bool ok = jsonParse(raw.data(), static_cast<uint32_t>(raw.size()), &arena) != nullptr;
+  arena.destroy();
+  return ok;
 }
 
 }  // namespace
@@ -449,7 +463,7 @@ std::string SpriteDoc::metaJson() const {
       member(key.key, known(key.key));
     } else if (key.key == "reference") {
       member(key.key, reference());
-    } else {
+    } else if (wellFormed(key.raw)) {
       member(key.key, key.raw);
     }
   }

@@ -56,6 +56,7 @@ TEST(SpriteDocFiles, SidecarsWrittenBack) {
       {"missing reference", R"({"reference":{"cell":[1,1],"layer":9},"palette":"nes"})", R"({"palette":"nes"})"},
       {"a single plain layer", "{\"layers\":[" + layer("Background") + "]}", "{}"},
       {"a single renamed layer", "{\"layers\":[" + a + "]}", "{\"layers\":[" + a + "]}"},
+      {"a malformed unknown value is not carried", R"({"foo":tru,"palette":"nes"})", R"({"palette":"nes"})"},
       {"escapes", R"({"palette":"a/b\"c"})", R"({"palette":"a\/b\"c"})"},
   };
   const std::vector<uint8_t> png = pngOf(2, 1, kRed);
