@@ -21,6 +21,9 @@ constexpr int32_t kHexPerWord = 8;
 constexpr float kShownOpacity = 0.999f;  // below this an opacity is written
 constexpr int kMaxFloatDigits = 9;
 constexpr uint32_t kAlphaMask = 0xFFu;
+// Room reserved for a sidecar beside its rows: a layer's other keys, and the text's other keys.
+constexpr size_t kLayerKeysChars = 128;
+constexpr size_t kOtherKeysChars = 1024;
 
 // Pass one keeps each usable id the first time it comes; pass two gives every
 // other entry the smallest number from its own place up that nobody holds.
@@ -78,6 +81,27 @@ std::string shortestFloat(float value) {
     if (std::strtof(text, nullptr) == value) break;
   }
   return text;
+}
+
+// Each row as a quoted string of eight lowercase hex digits a word, rows
+// separated by commas; written straight into `out`, since a save runs after
+// every stroke.
+void appendRows(std::string& out, const Pixels& pixels, int32_t width, int32_t height) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const size_t across = static_cast<size_t>(std::max(width, 0));
+  const size_t rowChars = across * kHexPerWord + 2;  // and its quotes
+  size_t at = out.size();
+  out.resize(at + static_cast<size_t>(std::max(height, 0)) * (rowChars + 1));
+  for (size_t y = 0; y < static_cast<size_t>(std::max(height, 0)); ++y) {
+    if (y > 0) out[at++] = ',';
+    out[at++] = '"';
+    for (size_t x = 0; x < across; ++x) {
+      const uint32_t word = pixels ? (*pixels)[y * across + x] : 0;
+      for (int digit = kHexPerWord - 1; digit >= 0; --digit) out[at++] = kHex[(word >> (4 * digit)) & 0xFu];
+    }
+    out[at++] = '"';
+  }
+  out.resize(at);
 }
 
 // Whether uids run exactly 1, 2, ..., n in order.
@@ -375,6 +399,10 @@ std::vector<uint8_t> SpriteDoc::png() {
   if (image.layers.size() == 1 && pictureAlone(image.layers[0]) && image.layers[0].pixels && referenceIndex() < 0) {
     return encodePng(image.layers[0].pixels->data(), image.width, image.height);
   }
+  if (referenceIndex() < 0) {
+    changed();
+    return encodePng(image.composite.data(), image.width, image.height);
+  }
   const std::vector<uint32_t> picture = gameComposite();
   return encodePng(picture.data(), image.width, image.height);
 }
@@ -397,38 +425,6 @@ std::string SpriteDoc::metaJson() const {
     }
     if (key == "gridSubdivisions") {
       return wasRead(keys, key) || gridSubdivisions >= 2 ? std::to_string(std::max(gridSubdivisions, 1)) : "";
-    }
-    if (key == "layers") {
-      // A single layer that is hidden, locked, see-through, renamed or
-      // renumbered keeps those in the sidecar: hiding the only layer never
-      // saves a blank picture over the drawing, and nothing of it is lost.
-      const bool single = image.layers.size() == 1 && !pictureAlone(image.layers[0]);
-      if (image.layers.size() < 2 && !single) return "";
-      const bool numbered = numberedInOrder(image.layers);
-      std::string out = "[";
-      for (const Layer& layer : image.layers) {
-        if (out.size() > 1) out += ",";
-        out += "{\"name\":" + jsonString(layer.name);
-        if (!layer.visible) out += ",\"visible\":false";
-        if (layer.opacity < kShownOpacity) out += ",\"opacity\":" + shortestFloat(layer.opacity);
-        if (layer.locked) out += ",\"locked\":true";
-        out += ",\"pixels\":[";
-        for (int32_t y = 0; y < image.height; ++y) {
-          if (y > 0) out += ",";
-          std::string row(static_cast<size_t>(image.width) * kHexPerWord, '0');
-          if (layer.pixels) {
-            for (int32_t x = 0; x < image.width; ++x) {
-              std::snprintf(&row[static_cast<size_t>(x) * kHexPerWord], kHexPerWord + 1, "%08x",
-                            (*layer.pixels)[static_cast<size_t>(y) * image.width + x]);
-            }
-          }
-          out += "\"" + row + "\"";
-        }
-        out += "]";
-        if (!numbered && layer.uid != 0) out += ",\"id\":" + std::to_string(layer.uid);
-        out += "}";
-      }
-      return out + "]";
     }
     if (key == "animations") {
       if (!wasRead(keys, key) && clips.empty()) return "";
@@ -453,13 +449,44 @@ std::string SpriteDoc::metaJson() const {
   };
 
   std::string out = "{";
+  const size_t rowsChars = static_cast<size_t>(std::max(image.height, 0)) *
+                           (static_cast<size_t>(std::max(image.width, 0)) * kHexPerWord + 3);
+  out.reserve(image.layers.size() * (rowsChars + kLayerKeysChars) + kOtherKeysChars);
   const auto member = [&out](std::string_view key, const std::string& value) {
     if (value.empty()) return;
-    if (out.size() > 1) out += ",";
-    out += jsonString(key) + ":" + value;
+    if (out.size() > 1) out += ',';
+    out += jsonString(key);
+    out += ':';
+    out += value;
+  };
+  // Layer rows are most of a sidecar: written straight into the text.
+  const auto layers = [&]() {
+    // A single layer that is hidden, locked, see-through, renamed or
+    // renumbered keeps those in the sidecar: hiding the only layer never
+    // saves a blank picture over the drawing, and nothing of it is lost.
+    const bool single = image.layers.size() == 1 && !pictureAlone(image.layers[0]);
+    if (image.layers.size() < 2 && !single) return;
+    const bool numbered = numberedInOrder(image.layers);
+    out += out.size() > 1 ? ",\"layers\":[" : "\"layers\":[";
+    for (size_t i = 0; i < image.layers.size(); ++i) {
+      const Layer& layer = image.layers[i];
+      out += i > 0 ? ",{\"name\":" : "{\"name\":";
+      out += jsonString(layer.name);
+      if (!layer.visible) out += ",\"visible\":false";
+      if (layer.opacity < kShownOpacity) out += ",\"opacity\":" + shortestFloat(layer.opacity);
+      if (layer.locked) out += ",\"locked\":true";
+      out += ",\"pixels\":[";
+      appendRows(out, layer.pixels, image.width, image.height);
+      out += ']';
+      if (!numbered && layer.uid != 0) out += ",\"id\":" + std::to_string(layer.uid);
+      out += '}';
+    }
+    out += ']';
   };
   for (const MetaKey& key : keys) {
-    if (key.known) {
+    if (key.key == "layers") {
+      layers();
+    } else if (key.known) {
       member(key.key, known(key.key));
     } else if (key.key == "reference") {
       member(key.key, reference());
@@ -469,9 +496,15 @@ std::string SpriteDoc::metaJson() const {
   }
   if (!wasRead(keys, "reference")) member("reference", reference());
   for (std::string_view key : {"gridSize", "gridEnabled", "palette", "gridColor", "gridSubdivisions", "layers", "animations"}) {
-    if (!wasRead(keys, key)) member(key, known(key));
+    if (wasRead(keys, key)) continue;
+    if (key == "layers") {
+      layers();
+    } else {
+      member(key, known(key));
+    }
   }
-  return out + "}";
+  out += '}';
+  return out;
 }
 
 }  // namespace tvu::pixel
