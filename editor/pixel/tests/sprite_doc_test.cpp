@@ -229,6 +229,34 @@ TEST(SpriteDocSettings, SetMetaAndUndoRespectTheirRules) {
   EXPECT_EQ((*doc.image.layers[0].pixels)[17], 0u);
 }
 
+TEST(SpriteDocFiles, TheGamePictureShowsTheReferenceWhereNothingIsDrawn) {
+  SpriteDoc doc;
+  ASSERT_TRUE(loadText(doc, pngOf(2, 1, kRed),
+                       R"({"reference":{"cell":[1,1],"layer":1},"layers":[{"name":"ref","opacity":0.25,"locked":true,)"
+                       R"("pixels":["ff0000ffff0000ff"]},{"name":"drawing","pixels":["0000ffff00000000"]}]})"));
+  ASSERT_EQ(doc.referenceIndex(), 0);
+  const std::vector<uint8_t> png = doc.png();
+  Pixels words;
+  int32_t width = 0;
+  int32_t height = 0;
+  ASSERT_TRUE(decodePng(png.data(), png.size(), &words, &width, &height));
+  EXPECT_EQ(*words, (std::vector<uint32_t>{kBlue, kRed}));  // the reference at its stored words, not at 0.25
+  EXPECT_NE(doc.metaJson().find(R"("reference":{"cell":[1,1],"layer":1})"), std::string::npos);
+}
+
+TEST(SpriteDocFiles, CellRevisionsMoveWhereThePixelsChanged) {
+  SpriteDoc doc;  // 16 x 16 at grid 8: four cells
+  ASSERT_EQ(doc.cellRevs.size(), 4u);
+  const std::vector<int32_t> before = doc.cellRevs;
+  doc.beginEdit();
+  doc.undo.save(doc.image, doc.image.layers[0].uid, 12, 3);
+  (*doc.image.layers[0].pixels)[3 * 16 + 12] = kRed;
+  doc.image.touch({12, 3, 13, 4});
+  doc.endEdit();
+  EXPECT_EQ(doc.cellRevs, (std::vector<int32_t>{before[0], before[1] + 1, before[2], before[3]}));
+  EXPECT_EQ(doc.image.composited(12, 3), kRed);
+}
+
 TEST(SpriteDocFiles, ManyLayersLoadWithinTheWordBudget) {
   std::string meta = "{\"layers\":[";
   for (int i = 0; i < 1000; ++i) meta += i ? ",{}" : "{}";
