@@ -124,9 +124,14 @@ TEST_F(CodeKeysTest, EscapeClosesTheBarThenCollapsesTheSelection) {
 }
 
 TEST_F(CodeKeysTest, FindChordsOpenTheBarWithOrWithoutTheReplaceRow) {
-  view.set_text("a b a");
+  view.set_text("spawn b spawn");
+  view.editor.set_selection({0, 0}, {0, 5});
   EXPECT_TRUE(chord('f'));
   EXPECT_TRUE(view.find.shown);
+  EXPECT_EQ(view.find.query, "spawn");
+  EXPECT_STREQ(view.fieldLabel.data, "Find");
+  EXPECT_TRUE(chord('g'));
+  EXPECT_EQ(view.editor.anchor, (Pos{0, 8}));
   EXPECT_FALSE(view.find.replace_row);
   EXPECT_TRUE(chord('f', kCommand | kOption));
   EXPECT_TRUE(view.find.replace_row);

@@ -104,10 +104,16 @@ TEST_F(CodeViewTest, StepsWrapAndReplaceWalksForward) {
 
   view.edit_action(5);  // the replace row joins
   EXPECT_TRUE(view.find.replace_row);
+  // Return in the replacement field replaces the current match.
+  view.request_find_field(1);
+  view.fieldEnd(view.fieldSerial, "c", kFieldReturn);
+  EXPECT_EQ(view.text(), "a x b x c");
+  view.find.replacement = "b";
   const size_t steps = view.editor.history.undo_groups.size();
+  view.set_find_query("x");
   EXPECT_EQ(view.find.replace_all(view.editor), 2);
   view.after_edit(false);
-  EXPECT_EQ(view.text(), "b x b x b");
+  EXPECT_EQ(view.text(), "a b b b c");
   EXPECT_EQ(view.editor.history.undo_groups.size(), steps + 1);
   EXPECT_FALSE(view.find.replace_current(view.editor));
 }
