@@ -12,8 +12,9 @@
 namespace tavlo_run {
 namespace {
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
-// What the output stream collects before it writes to the file.
-constexpr std::size_t kWriteChunk = std::size_t{1} << 16;
+// What the output stream collects before it writes to the file: small enough that
+// a full disk stops a run within its first ticks, not at its end.
+constexpr std::size_t kWriteChunk = std::size_t{1} << 13;
 }  // namespace
 
 ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
