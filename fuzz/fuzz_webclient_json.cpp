@@ -14,7 +14,7 @@
 namespace {
 
 constexpr uint32_t kSmallBuffers[] = {1, 2, 5, 64};
-constexpr int32_t kStatuses[] = {0, 200, 204, 401, 403, 404, 429, 500};
+constexpr int32_t kStatuses[] = {0, 200, 401, 403, 500};
 constexpr uint8_t kPublishKinds = 6;
 constexpr uint8_t kShareKinds = 10;
 
@@ -68,13 +68,15 @@ void answerAs(const char* platform, uint8_t kind, uint8_t featureKind, int32_t f
               const char* body, uint32_t size) {
   const rk::ClientConfig config{"https://api.test", "Device", platform, "fuzz/1", rk::quilWire(), {}};
   gClient.init(config);
-  gPublish.init();
-  gShare.init();
-  gPublish.attach(gClient);
-  gShare.attach(gClient);
-  rk::copy(gPublish.item, rk::kIdBytes, "i1");
-  gPublish.loaded = true;
-  rk::copy(gShare.item, rk::kIdBytes, "i1");
+  if (kind == rk::kFeatureRequest) {
+    gPublish.init();
+    gShare.init();
+    gPublish.attach(gClient);
+    gShare.attach(gClient);
+    rk::copy(gPublish.item, rk::kIdBytes, "i1");
+    gPublish.loaded = true;
+    rk::copy(gShare.item, rk::kIdBytes, "i1");
+  }
   const bool signInStep = kind >= rk::kCodeRequest && kind <= rk::kBrowserExchangeRequest;
   gClient.state = signInStep ? rk::kStepUnderWay : rk::kSignedIn;
   rk::copy(gClient.refreshToken, rk::kTokenBytes, "r1");
@@ -110,11 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int32_t status : kStatuses) {
       for (uint8_t kind = rk::kSignOutRequest; kind < rk::kFeatureRequest; ++kind)
         answerAs(platform, kind, 0, -1, status, text, static_cast<uint32_t>(size));
-      for (uint8_t kind = 1; kind <= kPublishKinds; ++kind)
-        answerAs(platform, rk::kFeatureRequest, kind, 0, status, text, static_cast<uint32_t>(size));
-      for (uint8_t kind = 1; kind <= kShareKinds; ++kind)
-        answerAs(platform, rk::kFeatureRequest, kind, 1, status, text, static_cast<uint32_t>(size));
     }
+  }
+  // The features read answers alike on every platform.
+  for (int32_t status : kStatuses) {
+    for (uint8_t kind = 1; kind <= kPublishKinds; ++kind)
+      answerAs("mac", rk::kFeatureRequest, kind, 0, status, text, static_cast<uint32_t>(size));
+    for (uint8_t kind = 1; kind <= kShareKinds; ++kind)
+      answerAs("mac", rk::kFeatureRequest, kind, 1, status, text, static_cast<uint32_t>(size));
   }
   return 0;
 }

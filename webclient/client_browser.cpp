@@ -69,18 +69,8 @@ bool Client::browserStart(uint8_t which, char* out, uint32_t capacity) {
   if (!desktop && !web) return false;
   // Both platforms need real randomness: the state is what ties the browser's
   // return to this sign-in.
-  if (!random.fill) return false;
-  uint8_t bytes[kPkceRandomBytes];
-  if (desktop) {
-    random.fill(random.context, bytes, kPkceRandomBytes);
-    pkceFrom(bytes, pkce);
-  } else {
-    random.fill(random.context, bytes, kStateRandomBytes);
-    pkce.verifier[0] = '\0';
-    pkce.challenge[0] = '\0';
-    base64url(bytes, kStateRandomBytes, pkce.state);
-  }
-  wipe(bytes, kPkceRandomBytes);
+  uint8_t scratch[kPkceRandomBytes];
+  if (!pkceDraw(random, desktop, pkce, scratch)) return false;
 
   if (capacity > 0) out[0] = '\0';
   bool fits = capacity > 0 && append(out, capacity, baseUrl) && append(out, capacity, "/auth/") &&

@@ -60,4 +60,19 @@ void pkceFrom(const uint8_t random[kPkceRandomBytes], Pkce& pkce) {
   pkceChallenge(pkce.verifier, pkce.challenge);
 }
 
+bool pkceDraw(const RandomSource& random, bool withProofKey, Pkce& pkce, uint8_t scratch[kPkceRandomBytes]) {
+  if (!random.fill) return false;
+  if (withProofKey) {
+    random.fill(random.context, scratch, kPkceRandomBytes);
+    pkceFrom(scratch, pkce);
+  } else {
+    random.fill(random.context, scratch, kStateRandomBytes);
+    pkce.verifier[0] = '\0';
+    pkce.challenge[0] = '\0';
+    base64url(scratch, kStateRandomBytes, pkce.state);
+  }
+  wipe(scratch, kPkceRandomBytes);
+  return true;
+}
+
 }  // namespace rk

@@ -22,5 +22,9 @@ void base64url(const uint8_t* bytes, uint32_t length, char* out);
 // base64url of the SHA-256 of `verifier`: 43 characters.
 void pkceChallenge(const char* verifier, char out[kPkceTextBytes]);
 void pkceFrom(const uint8_t random[kPkceRandomBytes], Pkce& pkce);
+// Fills `pkce` from `random` by way of `scratch`, wiped before it returns: the
+// verifier, challenge and state with a proof key (56 bytes), else the state alone
+// (24 bytes) with the verifier and challenge emptied. False without a source.
+bool pkceDraw(const RandomSource& random, bool withProofKey, Pkce& pkce, uint8_t scratch[kPkceRandomBytes]);
 
 }  // namespace rk

@@ -1,7 +1,6 @@
 // Sign-in in the system browser, and the hashing and encoding behind its proof key.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,6 +51,23 @@ TEST(WebPkceTest, HashAndEncoding) {
   char challenge[rk::kPkceTextBytes];
   rk::pkceChallenge(kRfcVerifier, challenge);
   EXPECT_STREQ(challenge, kRfcChallenge);
+}
+
+TEST(WebPkceTest, TheRandomBytesAreWipedOnceUsed) {
+  CountingRandom random;
+  random.first = kRfc7636Octets;
+  uint8_t scratch[rk::kPkceRandomBytes];
+  rk::Pkce pkce{};
+  ASSERT_TRUE(rk::pkceDraw(random.source(), true, pkce, scratch));
+  EXPECT_STREQ(pkce.verifier, kRfcVerifier);
+  EXPECT_STREQ(pkce.state, kCountingState);
+  EXPECT_TRUE(allZero(scratch, sizeof scratch));
+
+  ASSERT_TRUE(rk::pkceDraw(random.source(), false, pkce, scratch));
+  EXPECT_STREQ(pkce.verifier, "");
+  EXPECT_EQ(std::string(pkce.state).size(), 32u);
+  EXPECT_TRUE(allZero(scratch, sizeof scratch));
+  EXPECT_FALSE(rk::pkceDraw({}, true, pkce, scratch));
 }
 
 TEST(WebBrowserSignInTest, StartOnTheDesktop) {
@@ -151,8 +167,7 @@ TEST(WebBrowserSignInTest, ReturnedErrorsAndQueryDecoding) {
   ASSERT_TRUE(client->browserReturned(("quil://auth/apple?state=" + second + "&error=access_denied").c_str()));
   EXPECT_EQ(client->state, rk::kSignedOut);
   EXPECT_STREQ(client->error, "access_denied");
-  uint8_t zeros[sizeof(rk::Pkce)] = {};
-  EXPECT_EQ(std::memcmp(&client->pkce, zeros, sizeof zeros), 0);
+  EXPECT_TRUE(allZero(&client->pkce, sizeof client->pkce));
 }
 
 TEST(WebBrowserSignInTest, CancelForgetsTheSecrets) {
@@ -164,8 +179,10 @@ TEST(WebBrowserSignInTest, CancelForgetsTheSecrets) {
   client->cancelSignIn();
   EXPECT_EQ(client->state, rk::kSignedOut);
   EXPECT_EQ(client->wanted, 0u);
-  EXPECT_STREQ(client->browserCode, "");
-  EXPECT_STREQ(client->pkce.verifier, "");
+  EXPECT_TRUE(allZero(client->browserCode, sizeof client->browserCode));
+  EXPECT_TRUE(allZero(&client->pkce, sizeof client->pkce));
+  EXPECT_TRUE(allZero(client->nonce, sizeof client->nonce));
+  EXPECT_TRUE(allZero(client->idToken, sizeof client->idToken));
   EXPECT_EQ(client->next(1), nullptr);
 
   const uint32_t revision = client->revision;

@@ -138,6 +138,23 @@ TEST(WebClientScheduleTest, PriorityOrderOnTheDesktop) {
   EXPECT_EQ(b.answers, std::vector<std::string>{"9 500 unavailable <none>"}) << "features in slot order";
 }
 
+TEST(WebClientScheduleTest, RefreshesWithinAMinuteOfExpiry) {
+  struct Case {
+    double secondsLeft;
+    const char* request;
+  } cases[] = {{59, "POST /auth/refresh"}, {60, "POST /auth/refresh"}, {61, "GET /me"}, {-5, "POST /auth/refresh"}};
+  for (const Case& c : cases) {
+    auto client = makeClient("mac");
+    putSession(*client, 1000 + c.secondsLeft);
+    client->askMe();
+    rk::Request* r = client->next(1000);
+    ASSERT_EQ(pathOf(r), c.request) << c.secondsLeft;
+    if (r->bodyLength) {
+      EXPECT_STREQ(r->body, R"({"refresh_token":"r1"})");
+    }
+  }
+}
+
 TEST(WebClientScheduleTest, SignOutComesFirstAndTheWebChecksItsSession) {
   auto client = makeClient("mac");
   putSession(*client);
@@ -207,8 +224,8 @@ TEST(WebClientAnswerTest, TwoUnauthorizedProfilesSignOut) {
   client->pump(service.transport(), 10);
   EXPECT_EQ(service.remaining(), 0u);
   EXPECT_EQ(client->state, rk::kSignedOut);
-  EXPECT_STREQ(client->refreshToken, "");
-  EXPECT_STREQ(client->accessToken, "");
+  EXPECT_TRUE(allZero(client->refreshToken, sizeof client->refreshToken));
+  EXPECT_TRUE(allZero(client->accessToken, sizeof client->accessToken));
   EXPECT_EQ(client->tokenRevision, tokens + 1);
   EXPECT_EQ(feature.signedOut, 1u);
   EXPECT_EQ(client->next(11), nullptr);

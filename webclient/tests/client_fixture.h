@@ -89,6 +89,14 @@ struct FakeFeature {
   bool attach(rk::Client& client) { return client.addFeature(this, build, answered, requeue, forget); }
 };
 
+inline bool allZero(const void* bytes, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i]) return false;
+  }
+  return true;
+}
+
 // The path of a request after the test's base address.
 inline std::string pathOf(const rk::Request* request) {
   if (!request) return "<none>";

@@ -11,14 +11,6 @@
 namespace rk_testing {
 namespace {
 
-bool allZero(const void* bytes, size_t n) {
-  const auto* p = static_cast<const unsigned char*>(bytes);
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i]) return false;
-  }
-  return true;
-}
-
 TEST(WebSignInTest, EmailCodeThroughTheTermsStep) {
   auto client = makeClient("mac");
   RecordedExchanges service("email_sign_in.txt", *client, RecordedExchanges::Mode::Asynchronous);
