@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "webclient/client_answers.h"
+#include "webclient/feature_module.h"
 #include "webclient/text.h"
 
 namespace rk {
@@ -54,16 +55,7 @@ void Publish::want(uint8_t kind) {
   ++revision;
 }
 
-bool Publish::attach(Client& client) {
-  return client.addFeature(
-      this,
-      [](void* self, Client& c, Request& r, uint8_t* kindOut) { return static_cast<Publish*>(self)->build(c, r, kindOut); },
-      [](void* self, Client& c, uint8_t kind, int32_t status, const char* begin, const char* end, const char* code) {
-        static_cast<Publish*>(self)->answered(c, kind, status, Json{begin, end}, code);
-      },
-      [](void* self, uint8_t kind) { static_cast<Publish*>(self)->requeue(kind); },
-      [](void* self) { static_cast<Publish*>(self)->signedOut(); });
-}
+bool Publish::attach(Client& client) { return attachFeature(client, *this); }
 
 void Publish::show(const char* which) {
   if (!same(which ? which : "", item)) {
@@ -137,13 +129,7 @@ bool Publish::build(Client& client, Request& request, uint8_t* kindOut) {
     if (!loaded || !drawing() || client.now < refreshAt) return false;
     wanted |= 1u << kPublishList;
   }
-  uint8_t kind = 0;
-  for (uint8_t candidate : kBuildOrder) {
-    if (wanted & (1u << candidate)) {
-      kind = candidate;
-      break;
-    }
-  }
+  const uint8_t kind = firstWanted(wanted, kBuildOrder);
   if (!kind) return false;
   wanted &= ~(1u << kind);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "webclient/client_answers.h"
+#include "webclient/feature_module.h"
 #include "webclient/text.h"
 
 namespace rk {
@@ -37,16 +38,7 @@ void Share::want(uint8_t kind) {
   ++revision;
 }
 
-bool Share::attach(Client& client) {
-  return client.addFeature(
-      this,
-      [](void* self, Client& c, Request& r, uint8_t* kindOut) { return static_cast<Share*>(self)->build(c, r, kindOut); },
-      [](void* self, Client& c, uint8_t kind, int32_t status, const char* begin, const char* end, const char* code) {
-        static_cast<Share*>(self)->answered(c, kind, status, Json{begin, end}, code);
-      },
-      [](void* self, uint8_t kind) { static_cast<Share*>(self)->requeue(kind); },
-      [](void* self) { static_cast<Share*>(self)->signedOut(); });
-}
+bool Share::attach(Client& client) { return attachFeature(client, *this); }
 
 void Share::show(const char* which) {
   if (!same(which ? which : "", item)) {
@@ -110,13 +102,7 @@ void Share::remove(const char* member) {
 
 bool Share::build(Client& client, Request& request, uint8_t* kindOut) {
   if (!wanted || !item[0]) return false;
-  uint8_t kind = 0;
-  for (uint8_t candidate : kBuildOrder) {
-    if (wanted & (1u << candidate)) {
-      kind = candidate;
-      break;
-    }
-  }
+  const uint8_t kind = firstWanted(wanted, kBuildOrder);
   if (!kind) return false;
 
   char scratch[kShareBodyBytes];

@@ -106,4 +106,17 @@ inline std::string pathOf(const rk::Request* request) {
   return std::string(request->method) + " " + url;
 }
 
+// Takes the client's next request at `now` and answers it with `status` and
+// `body`; gives the request's method and path (and its body in `sentBody`).
+inline std::string answerNext(rk::Client& client, double now, int32_t status, const std::string& body,
+                              std::string* sentBody = nullptr) {
+  rk::Request* r = client.next(now);
+  const std::string path = pathOf(r);
+  if (r) {
+    if (sentBody) *sentBody = std::string(r->body, r->bodyLength);
+    client.answer(r->id, status, body.data(), static_cast<uint32_t>(body.size()), now);
+  }
+  return path;
+}
+
 }  // namespace rk_testing

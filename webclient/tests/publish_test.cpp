@@ -22,15 +22,8 @@ struct PublishFixture : ::testing::Test {
     ASSERT_TRUE(publish->attach(*client));
   }
 
-  // The next request, answered at `now` with `status` and `body`.
   std::string exchange(double now, int32_t status, const std::string& body, std::string* sentBody = nullptr) {
-    rk::Request* r = client->next(now);
-    const std::string path = pathOf(r);
-    if (r) {
-      if (sentBody) *sentBody = std::string(r->body, r->bodyLength);
-      client->answer(r->id, status, body.data(), static_cast<uint32_t>(body.size()), now);
-    }
-    return path;
+    return answerNext(*client, now, status, body, sentBody);
   }
 };
 
