@@ -10,7 +10,7 @@ namespace {
 // token that expires on the way.
 constexpr double kRefreshMarginSeconds = 60;
 
-// The step of a sign-in bit: the bits its request clears, its path and kind.
+// A sign-in bit in the order the steps go out: the bits its request clears and its kind.
 struct SignInStep {
   uint32_t bit;
   uint32_t clears;
@@ -26,6 +26,114 @@ constexpr SignInStep kStepOrder[] = {
 
 constexpr uint32_t kSignedInWork = kWantDeviceSignOut | kWantDisplayName | kWantNews | kWantProfile | kWantDevices;
 
+// The first wanted sign-in step into the client's request; false when none is.
+bool chooseSignInStep(Client& client, JsonWriter& body) {
+  char path[kPathBytes];
+  for (const SignInStep& step : kStepOrder) {
+    if (!(client.wanted & step.bit)) continue;
+    client.wanted &= ~step.clears;
+    switch (step.kind) {
+      case kCodeRequest:
+        client.signIn(kCodeRequest, "/auth/code");
+        body.beginObject();
+        body.key("email");
+        body.string(client.email);
+        body.endObject();
+        break;
+      case kVerifyRequest:
+        client.signIn(kVerifyRequest, "/auth/code/verify");
+        body.beginObject();
+        body.key("email");
+        body.string(client.email);
+        body.key("code");
+        body.string(client.code);
+        client.writeConsent(body);
+        client.writeDevice(body);
+        body.endObject();
+        break;
+      case kNonceRequest:
+        client.signIn(kNonceRequest, "/auth/nonce");
+        break;
+      case kProviderTokenRequest:
+        copy(path, kPathBytes, "/auth/");
+        append(path, kPathBytes, providerName(client.provider));
+        client.signIn(kProviderTokenRequest, path);
+        body.beginObject();
+        body.key("id_token");
+        body.string(client.idToken);
+        body.key("nonce");
+        body.string(client.nonce);
+        if (client.provider == kProviderApple && client.idName[0]) {
+          body.key("name");
+          body.string(client.idName);
+        }
+        client.writeConsent(body);
+        client.writeDevice(body);
+        body.endObject();
+        break;
+      default:
+        copy(path, kPathBytes, "/auth/");
+        append(path, kPathBytes, providerName(client.provider));
+        append(path, kPathBytes, "/exchange");
+        client.signIn(kBrowserExchangeRequest, path);
+        body.beginObject();
+        body.key("code");
+        body.string(client.browserCode);
+        body.key("state");
+        body.string(client.browserState);
+        if (client.pkce.verifier[0]) {
+          body.key("code_verifier");
+          body.string(client.pkce.verifier);
+        }
+        client.writeConsent(body);
+        client.writeDevice(body);
+        body.endObject();
+        break;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The first wanted work of a signed-in account into the client's request.
+bool chooseAccountWork(Client& client, JsonWriter& body) {
+  char path[kPathBytes];
+  const uint32_t work = client.wanted;
+  if (!(work & kSignedInWork)) return false;
+  if (work & kWantDeviceSignOut) {
+    client.wanted &= ~(kWantDeviceSignOut | kSignInSteps);
+    copy(path, kPathBytes, "/me/devices/");
+    appendEncoded(path, kPathBytes, client.deviceToDelete);
+    client.begin(client.request, "DELETE", path);
+    client.kind = kDeviceSignOutRequest;
+  } else if (work & kWantDisplayName) {
+    client.wanted &= ~(kWantDisplayName | kSignInSteps);
+    client.begin(client.request, "PATCH", "/me");
+    client.kind = kDisplayNameRequest;
+    body.beginObject();
+    body.key("display_name");
+    body.string(client.newDisplayName);
+    body.endObject();
+  } else if (work & kWantNews) {
+    client.wanted &= ~(kWantNews | kSignInSteps);
+    client.begin(client.request, "PATCH", "/me");
+    client.kind = kNewsRequest;
+    body.beginObject();
+    body.key("news");
+    body.boolean(client.newNews);
+    body.endObject();
+  } else if (work & kWantProfile) {
+    client.wanted &= ~(kWantProfile | kSignInSteps);
+    client.begin(client.request, "GET", "/me");
+    client.kind = kProfileRequest;
+  } else {
+    client.wanted &= ~(kWantDevices | kSignInSteps);
+    client.begin(client.request, "GET", "/me/devices");
+    client.kind = kDevicesRequest;
+  }
+  return true;
+}
+
 }  // namespace
 
 Request* Client::next(double time) {
@@ -34,7 +142,6 @@ Request* Client::next(double time) {
   char scratch[kBodyBytes];
   JsonWriter body;
   body.init(scratch, kBodyBytes);
-  char path[kPathBytes];
 
   bool chosen = false;
   if (wanted & kWantSignOut) {
@@ -47,69 +154,7 @@ Request* Client::next(double time) {
     }
   }
 
-  for (const SignInStep& step : kStepOrder) {
-    if (chosen || !(wanted & step.bit)) continue;
-    wanted &= ~step.clears;
-    chosen = true;
-    switch (step.kind) {
-      case kCodeRequest:
-        signIn(kCodeRequest, "/auth/code");
-        body.beginObject();
-        body.key("email");
-        body.string(email);
-        body.endObject();
-        break;
-      case kVerifyRequest:
-        signIn(kVerifyRequest, "/auth/code/verify");
-        body.beginObject();
-        body.key("email");
-        body.string(email);
-        body.key("code");
-        body.string(code);
-        writeConsent(body);
-        writeDevice(body);
-        body.endObject();
-        break;
-      case kNonceRequest:
-        signIn(kNonceRequest, "/auth/nonce");
-        break;
-      case kProviderTokenRequest:
-        copy(path, kPathBytes, "/auth/");
-        append(path, kPathBytes, providerName(provider));
-        signIn(kProviderTokenRequest, path);
-        body.beginObject();
-        body.key("id_token");
-        body.string(idToken);
-        body.key("nonce");
-        body.string(nonce);
-        if (provider == kProviderApple && idName[0]) {
-          body.key("name");
-          body.string(idName);
-        }
-        writeConsent(body);
-        writeDevice(body);
-        body.endObject();
-        break;
-      default:
-        copy(path, kPathBytes, "/auth/");
-        append(path, kPathBytes, providerName(provider));
-        append(path, kPathBytes, "/exchange");
-        signIn(kBrowserExchangeRequest, path);
-        body.beginObject();
-        body.key("code");
-        body.string(browserCode);
-        body.key("state");
-        body.string(browserState);
-        if (pkce.verifier[0]) {
-          body.key("code_verifier");
-          body.string(pkce.verifier);
-        }
-        writeConsent(body);
-        writeDevice(body);
-        body.endObject();
-        break;
-    }
-  }
+  chosen = chosen || chooseSignInStep(*this, body);
 
   if (!chosen && web && state == kCheckingSession) {
     if (now < retryAt) return nullptr;
@@ -139,41 +184,7 @@ Request* Client::next(double time) {
     }
   }
 
-  if (!chosen && (wanted & kSignedInWork)) {
-    const uint32_t work = wanted;
-    chosen = true;
-    if (work & kWantDeviceSignOut) {
-      wanted &= ~(kWantDeviceSignOut | kSignInSteps);
-      copy(path, kPathBytes, "/me/devices/");
-      appendEncoded(path, kPathBytes, deviceToDelete);
-      begin(request, "DELETE", path);
-      kind = kDeviceSignOutRequest;
-    } else if (work & kWantDisplayName) {
-      wanted &= ~(kWantDisplayName | kSignInSteps);
-      begin(request, "PATCH", "/me");
-      kind = kDisplayNameRequest;
-      body.beginObject();
-      body.key("display_name");
-      body.string(newDisplayName);
-      body.endObject();
-    } else if (work & kWantNews) {
-      wanted &= ~(kWantNews | kSignInSteps);
-      begin(request, "PATCH", "/me");
-      kind = kNewsRequest;
-      body.beginObject();
-      body.key("news");
-      body.boolean(newNews);
-      body.endObject();
-    } else if (work & kWantProfile) {
-      wanted &= ~(kWantProfile | kSignInSteps);
-      begin(request, "GET", "/me");
-      kind = kProfileRequest;
-    } else {
-      wanted &= ~(kWantDevices | kSignInSteps);
-      begin(request, "GET", "/me/devices");
-      kind = kDevicesRequest;
-    }
-  }
+  chosen = chosen || chooseAccountWork(*this, body);
 
   if (!chosen) {
     for (uint32_t slot = 0; slot < featureCount; ++slot) {

@@ -84,6 +84,14 @@ TEST(WebClientRequestTest, ItemPathEncodesTheId) {
   EXPECT_FALSE(client->itemPath(small, sizeof small, "abcdef", "/x"));
 }
 
+TEST(WebClientScheduleTest, EightFeatureSlots) {
+  auto client = makeClient("mac");
+  FakeFeature features[rk::kMaxFeatures + 1];
+  for (uint32_t i = 0; i < rk::kMaxFeatures; ++i) EXPECT_TRUE(features[i].attach(*client));
+  EXPECT_FALSE(features[rk::kMaxFeatures].attach(*client));
+  EXPECT_EQ(client->featureCount, rk::kMaxFeatures);
+}
+
 TEST(WebClientScheduleTest, OneRequestInFlightAndStaleAnswersIgnored) {
   auto client = makeClient("mac");
   putSession(*client);
