@@ -77,6 +77,23 @@ LayoutNode* firstLeaf(LayoutNode* node) {
   return node;
 }
 
+// Puts `with` where `node` stands in the tree: at the root or under the node's parent.
+void replaceNode(Layout& layout, LayoutNode* node, LayoutNode* with) {
+  LayoutNode* parent = layout.parentOf(node);
+  if (!parent) layout.root = with;
+  else if (parent->a == node) parent->a = with;
+  else parent->b = with;
+}
+
+// Takes a leaf out of the tree: its sibling takes the parent's place, and the parent split is freed.
+LayoutNode* detachLeaf(Layout& layout, LayoutNode* leaf) {
+  LayoutNode* parent = layout.parentOf(leaf);
+  LayoutNode* sibling = parent->a == leaf ? parent->b : parent->a;
+  replaceNode(layout, parent, sibling);
+  freeNodeOnly(layout.allocator, parent);
+  return sibling;
+}
+
 bool sameNodes(const LayoutNode* x, const LayoutNode* y, double tolerance) {
   if (x->isLeaf() != y->isLeaf()) return false;
   if (x->isLeaf()) return x->pane.kind == y->pane.kind;
@@ -223,12 +240,8 @@ uint32_t Layout::split(uint32_t id, uint8_t direction, uint32_t kind) {
   if (kind >= kPaneKindCount || direction > kSplitStacked || !old || paneCount() >= kLayoutPanesMax ||
       nextId > kPaneIdMax)
     return 0;
-  LayoutNode* parent = parentOf(old);
   LayoutNode* added = newLeaf(static_cast<uint8_t>(kind));
-  LayoutNode* node = newSplit(direction, 0.5, old, added);
-  if (!parent) root = node;
-  else if (parent->a == old) parent->a = node;
-  else parent->b = node;
+  replaceNode(*this, old, newSplit(direction, 0.5, old, added));
   focused = added->pane.id;
   maximized = 0;
   ensureMain();
@@ -238,14 +251,8 @@ uint32_t Layout::split(uint32_t id, uint8_t direction, uint32_t kind) {
 bool Layout::close(uint32_t id) {
   LayoutNode* node = leaf(id);
   if (!node || node == root) return false;
-  LayoutNode* parent = parentOf(node);
-  LayoutNode* sibling = parent->a == node ? parent->b : parent->a;
-  LayoutNode* grand = parentOf(parent);
-  if (!grand) root = sibling;
-  else if (grand->a == parent) grand->a = sibling;
-  else grand->b = sibling;
+  LayoutNode* sibling = detachLeaf(*this, node);
   freeLayoutNode(allocator, node);
-  freeNodeOnly(allocator, parent);
   if (focused == id) focused = firstLeaf(sibling)->pane.id;
   if (maximized == id) maximized = 0;
   ensureMain();
@@ -267,18 +274,9 @@ bool Layout::dock(uint32_t id, uint32_t target, uint32_t zone) {
     return true;
   }
   if (moved == root || (target && !leaf(target))) return false;
-  // Take the pane out: its sibling takes the parent's place.
-  LayoutNode* parent = parentOf(moved);
-  LayoutNode* sibling = parent->a == moved ? parent->b : parent->a;
-  LayoutNode* grand = parentOf(parent);
-  if (!grand) root = sibling;
-  else if (grand->a == parent) grand->a = sibling;
-  else grand->b = sibling;
-  freeNodeOnly(allocator, parent);
-
+  detachLeaf(*this, moved);
   LayoutNode* at = target ? leaf(target) : root;
   const double share = target ? kPaneDockShare : kEdgeDockShare;
-  LayoutNode* atParent = parentOf(at);
   LayoutNode* node = nullptr;
   switch (zone) {
     case kDockLeft: node = newSplit(kSplitSideBySide, share, moved, at); break;
@@ -286,9 +284,7 @@ bool Layout::dock(uint32_t id, uint32_t target, uint32_t zone) {
     case kDockTop: node = newSplit(kSplitStacked, share, moved, at); break;
     default: node = newSplit(kSplitStacked, 1 - share, at, moved); break;
   }
-  if (!atParent) root = node;
-  else if (atParent->a == at) atParent->a = node;
-  else atParent->b = node;
+  replaceNode(*this, at, node);
   focused = id;
   maximized = 0;
   return true;
