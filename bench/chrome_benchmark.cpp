@@ -78,3 +78,4 @@ void BM_SixteenPaneLayoutJson(benchmark::State& state) {
 BENCHMARK(BM_SixteenPaneLayoutJson)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+BENCHMARK_MAIN();

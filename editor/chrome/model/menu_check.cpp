@@ -56,8 +56,7 @@ bool hasItemIn(const MenuTable& t, int command, const char* path) {
   return false;
 }
 
-void lintMenuBar(uint32_t platform, Report& report) {
-  const MenuTable t = menuTable(platform);
+void lintMenuBar(const MenuTable& t, uint32_t platform, Report& report) {
   const char* name = platformName(platform);
   char letters[kLettersRemembered];
   uint32_t letterCount = 0;
@@ -96,7 +95,7 @@ void lintMenuBar(uint32_t platform, Report& report) {
       const std::string_view place = rest.substr(0, cut);
       char text[kMenuPathBytes];
       std::snprintf(text, sizeof text, "%.*s", static_cast<int>(place.size()), place.data());
-      if (menuPathExists(platform, text) && !hasItemIn(t, static_cast<int>(index), text))
+      if (menuPathIn(t, text) && !hasItemIn(t, static_cast<int>(index), text))
         report.line("%s: %s says %s, but isn't in it", name, commandAt(index).name, text);
       if (cut == std::string_view::npos) break;
       rest = rest.substr(cut + 2);
@@ -104,8 +103,7 @@ void lintMenuBar(uint32_t platform, Report& report) {
   }
 }
 
-void lintPopup(uint32_t popup, Report& report) {
-  const MenuTable t = popupTable(popup);
+void lintPopup(const MenuTable& t, uint32_t popup, Report& report) {
   const char* place = popupPlace(popup);
   // Only these two popups hold commands that every platform places there alike.
   const bool placedAlike = popup == 1 || popup == 2;
@@ -156,11 +154,18 @@ uint32_t menuCheck(uint32_t platform, const TVUMenuBuilt* built, uint32_t builtC
   return report.count();
 }
 
-uint32_t menusLint(Array<char>* out) {
+uint32_t lintMenuTables(const MenuTable (&bars)[kPlatformCount], const MenuTable (&popups)[kPopupCount],
+                        Array<char>* out) {
   Report report(out);
-  for (uint32_t platform = 0; platform < kPlatformCount; ++platform) lintMenuBar(platform, report);
-  for (uint32_t popup = 0; popup < kPopupCount; ++popup) lintPopup(popup, report);
+  for (uint32_t platform = 0; platform < kPlatformCount; ++platform) lintMenuBar(bars[platform], platform, report);
+  for (uint32_t popup = 0; popup < kPopupCount; ++popup) lintPopup(popups[popup], popup, report);
   return report.count();
+}
+
+uint32_t menusLint(Array<char>* out) {
+  const MenuTable bars[kPlatformCount] = {menuTable(0), menuTable(1), menuTable(2), menuTable(3)};
+  const MenuTable popups[kPopupCount] = {popupTable(0), popupTable(1), popupTable(2), popupTable(3)};
+  return lintMenuTables(bars, popups, out);
 }
 
 }  // namespace tvu

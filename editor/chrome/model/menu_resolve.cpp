@@ -164,8 +164,9 @@ void menusL10n(L10nStringCallback callback, void* user) {
   }
 }
 
-bool menuPathExists(uint32_t platform, const char* path) {
-  const MenuTable t = menuTable(platform);
+bool menuPathExists(uint32_t platform, const char* path) { return menuPathIn(menuTable(platform), path); }
+
+bool menuPathIn(const MenuTable& t, const char* path) {
   if (!path) return false;
   for (uint32_t i = 0; i < t.count; ++i) {
     const MenuRow& each = t.rows[i];

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "editor/chrome/model/command_table.h"
 #include "editor/chrome/model/menus.h"
 
 namespace tvu {
+
 
 struct MenuTable {
   const MenuRow* rows;
@@ -35,5 +37,11 @@ void describeMenuRow(const MenuTable& table, const MenuResolution& resolution, u
                      MenuInfo* info);
 // The English path of the menu that holds the row; "" before the first top menu.
 void menuRowPath(const MenuTable& table, uint32_t row, char (&path)[kMenuPathBytes]);
+// Whether `path` is the title of a top menu of the table or the path of one of its submenus.
+bool menuPathIn(const MenuTable& table, const char* path);
+
+// The lint over any set of tables: menu bars by platform and popups by number.
+uint32_t lintMenuTables(const MenuTable (&bars)[kPlatformCount], const MenuTable (&popups)[kPopupCount],
+                        Array<char>* report);
 
 }  // namespace tvu

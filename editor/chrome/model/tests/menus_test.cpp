@@ -213,3 +213,72 @@ TEST(Menus, TitlesForTheLocalisationTables) {
 
 }  // namespace
 }  // namespace tvu
+
+namespace tvu {
+namespace {
+
+// A table of rows with their command indexes looked up as the real tables have them.
+struct TableFixture {
+  explicit TableFixture(std::vector<MenuRow> from) : rows(std::move(from)) {
+    for (const MenuRow& row : rows)
+      commands.push_back(static_cast<int16_t>(row.kind == kMenuItem ? commandFind(row.text) : -1));
+  }
+  MenuTable table() const { return {rows.data(), commands.data(), static_cast<uint32_t>(rows.size())}; }
+  std::vector<MenuRow> rows;
+  std::vector<int16_t> commands;
+};
+
+MenuRow top(const char* title, char letter = 0) { return {kMenuTop, static_cast<uint8_t>(letter), title}; }
+MenuRow item(const char* id) { return {kMenuItem, 0, id}; }
+
+TEST(MenusLint, ReportsEachKindOfProblem) {
+  uint32_t count = 0;
+  const MenuRow* mac = menuEntries(kPlatformMac, &count);
+  // The real Mac bar with Save moved to Edit, Close twice, Install and an unknown command added.
+  std::vector<MenuRow> rows;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (std::string(mac[i].text) == "file.save") continue;
+    rows.push_back(mac[i]);
+    if (std::string(mac[i].text) == "edit.undo") rows.push_back(item("file.save"));
+    if (std::string(mac[i].text) == "window.close") rows.push_back(item("window.close"));
+  }
+  rows.push_back(item("app.install"));
+  rows.push_back(item("help.nothing"));
+  const TableFixture bar(rows);
+  const TableFixture windowsLetters({top("File", 'F'), item("file.new-project"), top("Edit", 'F'), top("View", 'X')});
+  MenuTable bars[kPlatformCount] = {bar.table(), menuTable(1), menuTable(2), menuTable(3)};
+  bars[kPlatformWindows] = windowsLetters.table();
+  const TableFixture panePopup({item("pane.split-right"), item("app.about")});
+  const MenuTable popups[kPopupCount] = {popupTable(0), panePopup.table(), popupTable(2), popupTable(3)};
+
+  Array<char> report;
+  report.init(nullptr);
+  lintMenuTables(bars, popups, &report);
+  const std::string text(report.data, report.count);
+  report.destroy();
+  for (const char* line : {
+           "Mac: file.save is in Edit, its place doesn't say so\n",
+           "Mac: file.save says File, but isn't in it\n",
+           "Mac: window.close twice\n",
+           "Mac: app.install is in Help but isn't there\n",
+           "Mac: no command help.nothing\n",
+           "Windows: Edit's letter is another menu's\n",
+           "Windows: Edit's letter isn't in its title\n",
+           "Windows: View's letter isn't in its title\n",
+           "Windows: file.open says File, but isn't in it\n",
+           "Mac: pane.split-below says pane ⋯, but isn't in it\n",
+           "Mac: app.about is in pane ⋯, its place doesn't say so\n",
+       })
+    EXPECT_NE(text.find(line), std::string::npos) << line << "in:\n" << text;
+  // The real iPad bar stays clean; only the broken popup speaks of the iPad.
+  size_t lineStart = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; lineStart = end + 1, end = text.find('\n', lineStart)) {
+    const std::string line = text.substr(lineStart, end - lineStart);
+    if (line.rfind("iPad: ", 0) == 0) {
+      EXPECT_NE(line.find("pane ⋯"), std::string::npos) << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tvu
