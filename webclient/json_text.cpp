@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/foundation/utf8_encode.h"
+#include "script/values/utf8_form.h"
 #include "webclient/json.h"
 
 namespace rk {
@@ -62,7 +63,7 @@ void decode(const char* begin, const char* end, Emit&& emit) {
       codePoint = kReplacementCharacter;
     }
     char bytes[4];
-    const uint32_t n = tvu::encodeUtf8(codePoint, bytes);
+    const uint32_t n = tavlo_script::encode_utf8(codePoint, bytes);
     for (uint32_t i = 0; i < n; ++i) emit(bytes[i]);
   }
 }
