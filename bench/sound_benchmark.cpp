@@ -33,8 +33,6 @@ constexpr const char* kGeneralMidiFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr unsigned kPaneBudget = 132300;
 constexpr unsigned kTenSeconds = 441000;
 constexpr int kLongOggSeconds = 600;
-constexpr int kMidiChannels = 16;
-constexpr int kDrumChannel = 9;
 constexpr int kModuleChannels = 32;
 constexpr unsigned kBankSounds = 100;
 constexpr unsigned kBankSoundSamples = 2 * kSfxSampleRate;
@@ -140,21 +138,6 @@ void tenMinuteOgg(benchmark::State& state) {
 }
 BENCHMARK(tenMinuteOgg)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Every channel plays a three-note chord on its own program, changing each beat, for 64 beats.
-std::vector<uint8_t> denseSong() {
-  std::vector<tavlo_test::SmfTrack> tracks(kMidiChannels);
-  for (int channel = 0; channel < kMidiChannels; ++channel) {
-    tavlo_test::SmfTrack& track = tracks[channel];
-    if (channel != kDrumChannel) track.programChange(0, channel, channel * 8);
-    for (int beat = 0; beat < 64; ++beat) {
-      const int root = 40 + (channel * 5 + beat * 7) % 36;
-      track.noteOn(0, channel, root, 90).noteOn(0, channel, root + 4, 90).noteOn(0, channel, root + 7, 90);
-      track.noteOff(480, channel, root).noteOff(0, channel, root + 4).noteOff(0, channel, root + 7);
-    }
-  }
-  return tavlo_test::writeSmf(480, tracks);
-}
-
 // Notes in every cell of 32 channels, so every channel sounds on every row.
 std::vector<uint8_t> denseModule() {
   tavlo_test::XmFixture xm;
@@ -196,7 +179,7 @@ void midiStep(benchmark::State& state) {
     bytes = font;
     return true;
   };
-  decodeSteps(state, "dense.mid", denseSong(), reader);
+  decodeSteps(state, "dense.mid", tavlo_test::writeBusySmf(), reader);
 }
 BENCHMARK(midiStep)->Unit(benchmark::kMillisecond);
 
