@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/renderer.h"
 #include "shells/linux/render/tests/frame_fixture.h"
-#include "test-support/display/gl_driver_pin.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class TextPixels : public ::testing::TestWithParam<double> {
     std::string error;
     context = tavlo_gpu::OffscreenContext::create(error);
     ASSERT_NE(context, nullptr) << "no offscreen OpenGL context: " << error;
-    pinGlDriverLibraries();
+    tavlo_gpu::pinDriverLibraries();
     fonts = tavlo_render::FontSet::create(false, error);
     ASSERT_NE(fonts, nullptr) << error;
     renderer = tavlo_render::Renderer::create(context->device(), GetParam(), fonts, error);
