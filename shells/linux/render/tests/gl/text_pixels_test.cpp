@@ -92,9 +92,16 @@ TEST_P(TextPixels, AlignmentFlagsMoveTheInkByTheWidth) {
   const Ink centred = inkOf(draw("Ag", {text(0, 2, 0, kSize, 100, 25, kWhite, TVU_TEXT_CENTER)}));
   const Ink ended = inkOf(draw("Ag", {text(0, 2, 0, kSize, 100, 25, kWhite, TVU_TEXT_END)}));
   ASSERT_TRUE(plain.any() && centred.any() && ended.any());
+  // The pen stays on whole points: the ink moves by the width rounded to a point, within a pixel.
   const double s = GetParam();
-  EXPECT_NEAR(plain.left - centred.left, m.width / 2 * s, 1 + s);
-  EXPECT_NEAR(plain.left - ended.left, m.width * s, 1 + s);
+  EXPECT_NEAR(plain.left - centred.left, m.width / 2 * s, 1.0);
+  EXPECT_NEAR(plain.left - ended.left, m.width * s, 1.0);
+}
+
+TEST_P(TextPixels, SpacesMakeNoInstanceAndNoInk) {
+  FrameFixture fixture(200, 40, kBlack);
+  EXPECT_EQ(renderer->layerInstances(fixture.textLayer(1, " A  B ", {text(0, 6, 0, kSize, 10, 25, kWhite)})).size(), 2u);
+  EXPECT_FALSE(inkOf(draw("   ", {text(0, 3, 0, kSize, 10, 25, kWhite)})).any());
 }
 
 TEST_P(TextPixels, TheCutFadesBeforeItAndHidesWhatIsBeyond) {
