@@ -48,11 +48,12 @@ constexpr double kRetinaScale = 2.0;
 constexpr char32_t kFirstCjk = 0x4E00;  // CJK Unified Ideographs, all in WenQuanYi Micro Hei
 constexpr int kAtlasFillGlyphs = 4000;
 
-// The interface fonts, loaded once for every benchmark; null when a pinned face is missing.
-std::shared_ptr<tavlo_render::FontSet> sharedFonts(std::string& error) {
+// The interface fonts, loaded once for every benchmark; null, with the benchmark
+// skipped for the missing face, when a pinned face is not installed.
+std::shared_ptr<tavlo_render::FontSet> sharedFonts(benchmark::State& state) {
   static std::string missing;
   static const std::shared_ptr<tavlo_render::FontSet> fonts = tavlo_render::FontSet::create(false, missing);
-  error = missing;
+  if (!fonts) state.SkipWithError(missing.c_str());
   return fonts;
 }
 
@@ -205,12 +206,8 @@ class NullSurface : public tavlo_gpu::Surface {
 void runFrames(benchmark::State& state, tavlo_gpu::Device& device, tavlo_gpu::RecordingDevice* recording,
                bool readBack) {
   const auto change = static_cast<Change>(state.range(0));
-  std::string error;
-  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(error);
-  if (!fonts) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(state);
+  if (!fonts) return;
   WindowScene scene(device, change == kOneVolatile, fonts);
   NullSurface surface;
   Renderer::pixels(scene.parts, kWindowWidth, kWindowHeight, 1.0);  // every layer built once
@@ -254,12 +251,8 @@ BENCHMARK(BM_WindowPictureOnLlvmpipe)->ArgName("change")->Arg(kAllCached)->Arg(k
 
 // One measuring call as the core makes it, at a size whose copy is already made.
 void BM_Measure(benchmark::State& state) {
-  std::string error;
-  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(error);
-  if (!fonts) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(state);
+  if (!fonts) return;
   const std::string text = state.range(0) == 0 ? std::string("player.x += speed*dt") : cjkText(0x6587, 20);
   const TVUPlatform measurer = fonts->measurer();
   const auto length = static_cast<std::uint32_t>(text.size());
@@ -275,11 +268,8 @@ BENCHMARK(BM_Measure)->ArgName("cjk")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosec
 // into its cell); it starts over, untimed, once every glyph of the list is in.
 void BM_AtlasFillPerNewGlyph(benchmark::State& state) {
   std::string error;
-  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(error);
-  if (!fonts) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(state);
+  if (!fonts) return;
   const std::string text = cjkText(kFirstCjk, kAtlasFillGlyphs);
   tavlo_fonts::ShapedLine line;
   const tavlo_render::Font& requested = fonts->line(text.data(), text.size(), 0, kCjkSize, line);
@@ -313,11 +303,8 @@ BENCHMARK(BM_AtlasFillPerNewGlyph)->Unit(benchmark::kMicrosecond);
 // of 20, shaped, rasterised, packed and drawn on the recording device.
 void BM_FirstFrameOfCjkGlyphs(benchmark::State& state) {
   std::string error;
-  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(error);
-  if (!fonts) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(state);
+  if (!fonts) return;
   const std::string pool = cjkText(kFirstCjk, kFirstFrameGlyphs);
   const std::size_t bytesPerLine = pool.size() / (kFirstFrameGlyphs / kFirstFrameColumns);
   std::vector<TVUCommand> lines;
