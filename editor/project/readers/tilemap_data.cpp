@@ -62,6 +62,26 @@ TilemapData::Cell readCell(JsonCursor& cursor) {
   return cell;
 }
 
+// The raw text of the value at the cursor, as the tilemap dialect skips it;
+// empty when no whole value is there (an unclosed bracket or string).
+std::string rawValue(JsonCursor& cursor) {
+  cursor.skipSpace();
+  const char* start = cursor.current;
+  cursor.skipValueMatched();
+  const std::string_view raw(start, static_cast<std::size_t>(cursor.current - start));
+  if (raw.empty()) return {};
+  const char first = raw.front();
+  const char last = raw.back();
+  const bool closed = first == '{' ? last == '}' : first == '[' ? last == ']' : first == '"' ? raw.size() >= 2 && last == '"' : true;
+  return closed ? std::string(raw) : std::string();
+}
+
+// Keeps the member under the cursor raw; nothing when its value cannot be read.
+void keepRaw(JsonCursor& cursor, const std::string& key, std::vector<RawMember>& members) {
+  std::string raw = rawValue(cursor);
+  if (!raw.empty()) members.push_back({key, std::move(raw)});
+}
+
 TilemapData::Kind readKind(JsonCursor& cursor) {
   TilemapData::Kind kind;
   JsonObjectLoop loop(cursor, kReadString);
@@ -74,7 +94,7 @@ TilemapData::Kind readKind(JsonCursor& cursor) {
     } else if (key == "frame") {
       kind.frame = truncateToInt32(cursor.readNumber());
     } else {
-      cursor.skipValueMatched();
+      keepRaw(cursor, key, kind.extra);
     }
   }
   return kind;
@@ -167,13 +187,22 @@ TilemapData::Thing readThing(JsonCursor& cursor) {
     if (key == "name") {
       thing.name = cursor.readStringReplacing();
     } else if (key == "row") {
-      thing.row = lowInt16(cursor.readNumber());
+      const double row = cursor.readNumber();
+      thing.row = lowInt16(row);
+      thing.fullRow = truncateToInt32(row);
     } else if (key == "column") {
-      thing.column = lowInt16(cursor.readNumber());
+      const double column = cursor.readNumber();
+      thing.column = lowInt16(column);
+      thing.fullColumn = truncateToInt32(column);
     } else if (key == "props") {
+      JsonCursor raw = cursor;
+      raw.skipSpace();
+      JsonCursor members = raw;
+      thing.propsRead = readRawMembers(members, &thing.rawProps);
+      if (!thing.propsRead) keepRaw(raw, key, thing.extra);
       readProps(cursor, thing.props);
     } else {
-      cursor.skipValueMatched();
+      keepRaw(cursor, key, thing.extra);
     }
   }
   return thing;
@@ -187,34 +216,95 @@ void readCells(JsonCursor& cursor, std::vector<TilemapData::Cell>& cells) {
   }
 }
 
-void readKinds(JsonCursor& cursor, std::vector<TilemapData::Kind>& kinds) {
+// Whether a "kinds" or "things" array is read whole: it opens with "[", every
+// element is an object, every round moves on and the array is closed.
+struct ListCheck {
+  bool whole;
+  explicit ListCheck(JsonCursor& cursor) : whole(startsWith(cursor, '[')) {}
+  void finish(const JsonCursor& cursor, const char* start) {
+    whole = whole && cursor.current > start && cursor.current[-1] == ']';
+  }
+};
+
+bool readKinds(JsonCursor& cursor, std::vector<TilemapData::Kind>& kinds) {
+  ListCheck check(cursor);
+  const char* start = cursor.current;
   JsonArrayLoop loop(cursor);
   while (loop.next()) {
     if (!startsWith(cursor, '{')) {
+      check.whole = false;
       cursor.skipValueMatched();
+      loop.closeRound();
       continue;
     }
     TilemapData::Kind kind = readKind(cursor);
-    if (loop.closeRound() && !kind.name.empty()) kinds.push_back(std::move(kind));
+    const bool moved = loop.closeRound();
+    if (!moved) check.whole = false;
+    if (moved && !kind.name.empty()) kinds.push_back(std::move(kind));
   }
+  check.finish(cursor, start);
+  return check.whole;
 }
 
-void readThings(JsonCursor& cursor, std::vector<TilemapData::Thing>& things) {
+bool readThings(JsonCursor& cursor, std::vector<TilemapData::Thing>& things) {
   std::set<std::pair<std::int16_t, std::int16_t>> occupied;  // cells of the things kept from this array
+  ListCheck check(cursor);
+  const char* start = cursor.current;
   JsonArrayLoop loop(cursor);
   while (loop.next()) {
     if (!startsWith(cursor, '{')) {
+      check.whole = false;
       cursor.skipValueMatched();
+      loop.closeRound();
       continue;
     }
     TilemapData::Thing thing = readThing(cursor);
-    if (loop.closeRound() && !thing.name.empty() && occupied.insert({thing.row, thing.column}).second) {
+    const bool moved = loop.closeRound();
+    if (!moved) check.whole = false;
+    if (moved && !thing.name.empty() && occupied.insert({thing.row, thing.column}).second) {
       things.push_back(std::move(thing));
     }
   }
+  check.finish(cursor, start);
+  return check.whole;
+}
+
+// A "kinds" or "things" member that is not read whole stays raw, and the
+// entries read from it are marked for editors to leave out.
+template <typename Entry>
+void keepListUnlessWhole(bool whole, JsonCursor from, const std::string& key, std::vector<Entry>& entries,
+                         std::size_t firstNew, std::vector<RawMember>& unread) {
+  if (whole) return;
+  keepRaw(from, key, unread);
+  for (std::size_t i = firstNew; i < entries.size(); ++i) entries[i].inWholeList = false;
 }
 
 }  // namespace
+
+bool readRawMembers(JsonCursor& cursor, std::vector<RawMember>* out) {
+  JsonCursor at = cursor;
+  if (!startsWith(at, '{')) return false;
+  ++at.current;
+  std::vector<RawMember> members;
+  for (;;) {
+    at.skipSpace();
+    if (at.atEnd()) return false;
+    if (at.peek() == '}') {
+      ++at.current;
+      break;
+    }
+    if (at.peek() != '"') return false;
+    std::string key = at.readStringReplacing();
+    at.accept(':');
+    std::string raw = rawValue(at);
+    if (raw.empty()) return false;
+    members.push_back({std::move(key), std::move(raw)});
+    at.accept(',');
+  }
+  cursor = at;
+  *out = std::move(members);
+  return true;
+}
 
 TilemapData readTilemap(JsonCursor& cursor) {
   TilemapData map;
@@ -234,11 +324,15 @@ TilemapData readTilemap(JsonCursor& cursor) {
     } else if (key == "cells") {
       readCells(cursor, map.cells);
     } else if (key == "kinds") {
-      readKinds(cursor, map.kinds);
+      const JsonCursor from = cursor;
+      const std::size_t firstNew = map.kinds.size();
+      keepListUnlessWhole(readKinds(cursor, map.kinds), from, key, map.kinds, firstNew, map.unread);
     } else if (key == "things") {
-      readThings(cursor, map.things);
+      const JsonCursor from = cursor;
+      const std::size_t firstNew = map.things.size();
+      keepListUnlessWhole(readThings(cursor, map.things), from, key, map.things, firstNew, map.unread);
     } else {
-      cursor.skipValueMatched();
+      keepRaw(cursor, key, map.unread);
     }
   }
   return map;
