@@ -22,12 +22,28 @@ constexpr uint32_t kUnknownTagColour = 0x808080FFu;
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
-// Known members in key order, then each extra member before the first whose key is not less than its own.
-void mergeExtra(Members& members, const std::vector<RawMember>& extra) {
-  for (const RawMember& member : extra) {
-    auto at = std::find_if(members.begin(), members.end(), [&](const auto& m) { return !(m.first < member.key); });
-    members.insert(at, {member.key, member.raw});
+// Known members in key order, each extra member before the first known one
+// whose key is not less than its own; extras of one key keep their order.
+void mergeExtra(Members& members, std::vector<RawMember> extra) {
+  std::stable_sort(extra.begin(), extra.end(), [](const RawMember& a, const RawMember& b) { return a.key < b.key; });
+  Members merged;
+  merged.reserve(members.size() + extra.size());
+  size_t next = 0;
+  for (auto& known : members) {
+    while (next < extra.size() && !(known.first < extra[next].key)) {
+      merged.emplace_back(extra[next].key, extra[next].raw);
+      ++next;
+    }
+    merged.push_back(std::move(known));
   }
+  for (; next < extra.size(); ++next) merged.emplace_back(extra[next].key, extra[next].raw);
+  members = std::move(merged);
+}
+
+// Extra members in the order they are written, so a text read back hashes alike.
+std::vector<RawMember> inWrittenOrder(std::vector<RawMember> extra) {
+  std::stable_sort(extra.begin(), extra.end(), [](const RawMember& a, const RawMember& b) { return a.key < b.key; });
+  return extra;
 }
 
 // An object inside "kinds" or "things".
@@ -127,13 +143,13 @@ bool TilemapDoc::load(const char* text, unsigned length) {
     return false;
   }
   blank(std::min<int>(headerRows, kMaxMapSide), std::min<int>(headerColumns, kMaxMapSide), kDefaultCellSize);
-  keys = data.unread;
+  keys = inWrittenOrder(data.unread);
   for (const TilemapData::Kind& entry : data.kinds) {
-    if (entry.inWholeList) kinds.push_back({entry.name, entry.sprite, entry.frame, entry.extra});
+    if (entry.inWholeList) kinds.push_back({entry.name, entry.sprite, entry.frame, inWrittenOrder(entry.extra)});
   }
   for (const TilemapData::Thing& entry : data.things) {
     if (!entry.inWholeList) continue;
-    PlacedThing placed{entry.fullRow, entry.fullColumn, {entry.name, {}, entry.extra}};
+    PlacedThing placed{entry.fullRow, entry.fullColumn, {entry.name, {}, inWrittenOrder(entry.extra)}};
     for (const RawMember& member : entry.rawProps) {
       TileProp prop;
       if (TileProp::read(member.key, member.raw, &prop)) placed.thing.props.push_back(std::move(prop));
