@@ -91,7 +91,7 @@ TEST(TilemapFile, ReadsForgivingly) {
          EXPECT_EQ(doc.kinds[0].name, "k");
          EXPECT_EQ(doc.kinds[0].sprite, "");
        }},
-      {"things not an array", R"({"rows": 2, "columns": 2, "things": 7})", true, 2, 2,
+      {"things not an array", R"({"things": 7, "rows": 2, "columns": 2})", true, 2, 2,
        [](const TilemapDoc& doc) {
          EXPECT_TRUE(doc.things.empty());
          EXPECT_NE(doc.json().find("  \"rows\" : 2,\n  \"things\" : 7,\n  \"version\""), std::string::npos);

@@ -62,24 +62,41 @@ TilemapData::Cell readCell(JsonCursor& cursor) {
   return cell;
 }
 
-// The raw text of the value at the cursor, as the tilemap dialect skips it;
-// empty when no whole value is there (an unclosed bracket or string).
+bool isWordByte(char c) { return isNumberByte(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The raw text of the value at the cursor: a bracketed value or string as the
+// tilemap dialect skips it, a number or literal as its whole run (exponent
+// included); empty when no whole value is there (an unclosed bracket or string).
 std::string rawValue(JsonCursor& cursor) {
   cursor.skipSpace();
+  if (cursor.atEnd()) return {};
   const char* start = cursor.current;
-  cursor.skipValueMatched();
+  const char first = cursor.peek();
+  if (first == '{' || first == '[' || first == '"') {
+    cursor.skipValueMatched();
+  } else {
+    takeRun(cursor, isWordByte);
+  }
   const std::string_view raw(start, static_cast<std::size_t>(cursor.current - start));
   if (raw.empty()) return {};
-  const char first = raw.front();
   const char last = raw.back();
-  const bool closed = first == '{' ? last == '}' : first == '[' ? last == ']' : first == '"' ? raw.size() >= 2 && last == '"' : true;
+  bool closed = first == '{' ? last == '}' : first == '[' ? last == ']' : true;
+  if (first == '"') {
+    // The closing quote must not be escaped: an even run of backslashes before it.
+    std::size_t slashes = 0;
+    while (raw.size() >= slashes + 3 && raw[raw.size() - 2 - slashes] == '\\') ++slashes;
+    closed = raw.size() >= 2 && last == '"' && slashes % 2 == 0;
+  }
   return closed ? std::string(raw) : std::string();
 }
 
-// Keeps the member under the cursor raw; nothing when its value cannot be read.
+// Keeps the member under the cursor raw (nothing when its value cannot be
+// read) and moves on as the engine's reading always has.
 void keepRaw(JsonCursor& cursor, const std::string& key, std::vector<RawMember>& members) {
-  std::string raw = rawValue(cursor);
+  JsonCursor copy = cursor;
+  std::string raw = rawValue(copy);
   if (!raw.empty()) members.push_back({key, std::move(raw)});
+  cursor.skipValueMatched();
 }
 
 TilemapData::Kind readKind(JsonCursor& cursor) {
@@ -93,8 +110,10 @@ TilemapData::Kind readKind(JsonCursor& cursor) {
       kind.sprite = cursor.readStringReplacing();
     } else if (key == "frame") {
       kind.frame = truncateToInt32(cursor.readNumber());
-    } else {
+    } else if (loop.keyWritten()) {
       keepRaw(cursor, key, kind.extra);
+    } else {
+      cursor.skipValueMatched();
     }
   }
   return kind;
@@ -201,8 +220,10 @@ TilemapData::Thing readThing(JsonCursor& cursor) {
       thing.propsRead = readRawMembers(members, &thing.rawProps);
       if (!thing.propsRead) keepRaw(raw, key, thing.extra);
       readProps(cursor, thing.props);
-    } else {
+    } else if (loop.keyWritten()) {
       keepRaw(cursor, key, thing.extra);
+    } else {
+      cursor.skipValueMatched();
     }
   }
   return thing;
@@ -323,6 +344,9 @@ TilemapData readTilemap(JsonCursor& cursor) {
       map.columns = lowInt16(cursor.readNumber());
     } else if (key == "cells") {
       readCells(cursor, map.cells);
+    } else if ((key == "kinds" || key == "things") && !startsWith(cursor, '[')) {
+      // Not a list: kept whole, so that it does not swallow the members after it.
+      keepRaw(cursor, key, map.unread);
     } else if (key == "kinds") {
       const JsonCursor from = cursor;
       const std::size_t firstNew = map.kinds.size();
@@ -331,8 +355,10 @@ TilemapData readTilemap(JsonCursor& cursor) {
       const JsonCursor from = cursor;
       const std::size_t firstNew = map.things.size();
       keepListUnlessWhole(readThings(cursor, map.things), from, key, map.things, firstNew, map.unread);
-    } else {
+    } else if (loop.keyWritten()) {
       keepRaw(cursor, key, map.unread);
+    } else {
+      cursor.skipValueMatched();
     }
   }
   return map;
