@@ -6,6 +6,8 @@
 #include <string>
 
 #include "editor/pixel/tilemap_doc.h"
+#include "editor/pixel/tilemap_services.h"
+#include "editor/project/project_services.h"
 #include "editor/project/readers/tilemap_data.h"
 
 namespace tvu::pixel {
@@ -285,6 +287,19 @@ TEST(TilemapFile, TagColours) {
   EXPECT_EQ(tagColor(15), 0xFCFCADFFu);
   EXPECT_EQ(tagColor(16), 0x808080FFu);
   EXPECT_EQ(tagColor(-1), 0x808080FFu);
+}
+
+TEST(TilemapFile, ProjectServicesRetargetThroughTheDocument) {
+  registerTilemapServices();
+  const std::string text = richMap().json();
+  std::string out;
+  EXPECT_FALSE(projectServices().retargetTilemap(text, "other", "new", &out));
+  EXPECT_FALSE(projectServices().retargetTilemap("{}", "", "new", &out));
+  ASSERT_TRUE(projectServices().retargetTilemap(text, "tiles/outdoor", "tiles/new", &out));
+  TilemapDoc expected = richMap();
+  expected.image = "tiles/new";
+  EXPECT_EQ(out, expected.json());
+  setProjectServices({});
 }
 
 }  // namespace
