@@ -40,8 +40,10 @@ void mergeExtra(Members& members, std::vector<RawMember> extra) {
   members = std::move(merged);
 }
 
-// Extra members in the order they are written, so a text read back hashes alike.
+// Well-formed extra members in the order they are written, so a text read back
+// is the same text and hashes alike.
 std::vector<RawMember> inWrittenOrder(std::vector<RawMember> extra) {
+  std::erase_if(extra, [](const RawMember& member) { return !wellFormed(member.raw); });
   std::stable_sort(extra.begin(), extra.end(), [](const RawMember& a, const RawMember& b) { return a.key < b.key; });
   return extra;
 }
@@ -152,7 +154,7 @@ bool TilemapDoc::load(const char* text, unsigned length) {
     PlacedThing placed{entry.fullRow, entry.fullColumn, {entry.name, {}, inWrittenOrder(entry.extra)}};
     for (const RawMember& member : entry.rawProps) {
       TileProp prop;
-      if (TileProp::read(member.key, member.raw, &prop)) placed.thing.props.push_back(std::move(prop));
+      if (wellFormed(member.raw) && TileProp::read(member.key, member.raw, &prop)) placed.thing.props.push_back(std::move(prop));
     }
     things.push_back(std::move(placed));
   }
