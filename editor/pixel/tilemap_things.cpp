@@ -49,6 +49,7 @@ void TilemapDoc::setThing(int row, int column, const TileThing& thing) {
     }
   }
   putThing(row, column, thing);
+  if (thing.name.empty()) pruneThingSel();
 }
 
 void TilemapDoc::pruneThingSel() {

@@ -179,6 +179,32 @@ TEST(TilemapEdit, KindsAndPropertiesUndo) {
   EXPECT_EQ(doc.thingAt(1, 1)->props.size(), 2u);
 }
 
+TEST(TilemapEdit, ThingWritesKeepTheListOrderedAndTheSelectionPruned) {
+  TilemapDoc doc;
+  doc.blank(4, 4, 16);
+  doc.putThing(2, 1, TileThing{"c", {}, {}});
+  doc.putThing(0, 3, TileThing{"a", {}, {}});
+  doc.putThing(2, 0, TileThing{"b", {}, {}});
+  ASSERT_EQ(doc.things.size(), 3u);
+  EXPECT_EQ(doc.things[0].thing.name, "a");
+  EXPECT_EQ(doc.things[1].thing.name, "b");
+  doc.thingSelection = {{0, 3}, {2, 0}, {2, 1}};
+
+  doc.begin();
+  doc.setThing(2, 0, TileThing{"x", {}, {}});
+  doc.setThing(2, 0, TileThing{});  // one record for the cell: b to nothing
+  doc.setThing(0, 3, TileThing{"a", {}, {}});  // unchanged
+  doc.end();
+  EXPECT_EQ(doc.thingAt(2, 0), nullptr);
+  EXPECT_EQ(doc.thingSelection, (std::vector<CellPair>{{0, 3}, {2, 1}}));
+  ASSERT_EQ(doc.undoSteps.size(), 1u);
+  ASSERT_EQ(doc.undoSteps[0].ops[0].thingChanges.size(), 1u);
+  EXPECT_EQ(doc.undoSteps[0].ops[0].thingChanges[0].before.name, "b");
+  ASSERT_TRUE(doc.undo());
+  EXPECT_EQ(doc.thingAt(2, 0)->name, "b");
+  EXPECT_EQ(doc.thingSelection.size(), 3u);
+}
+
 TEST(TilemapEdit, TheUndoBudgetDropsTheOldestSteps) {
   TilemapDoc doc;
   doc.blank(256, 256, 16);
