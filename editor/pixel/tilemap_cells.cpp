@@ -79,28 +79,33 @@ void TilemapDoc::bucket(int row, int column) {
   const auto belongs = [&](const TileCell& cell) {
     return paintTags ? cell.filled && cell.tileX == start.tileX && cell.tileY == start.tileY : key(cell) == key(start);
   };
+  // Cells are tested as they are reached, so the stack holds only cells to fill.
   std::vector<uint8_t> visited(cells.size(), 0);
-  std::vector<int32_t> stack{row * columns + column};
-  visited[static_cast<size_t>(stack.back())] = 1;
+  std::vector<int32_t> stack;
+  stack.reserve(cells.size());
+  const int startIndex = row * columns + column;
+  visited[static_cast<size_t>(startIndex)] = 1;
+  stack.push_back(startIndex);
+  const auto reach = [&](int r, int c) {
+    const size_t at = static_cast<size_t>(r) * columns + c;
+    if (visited[at]) return;
+    visited[at] = 1;
+    if (belongs(cells[at])) stack.push_back(static_cast<int32_t>(at));
+  };
   while (!stack.empty()) {
     const int index = stack.back();
     stack.pop_back();
     const int r = index / columns, c = index % columns;
-    const TileCell cell = cellAt(r, c);
-    if (!belongs(cell)) continue;
+    const TileCell cell = cells[static_cast<size_t>(index)];
     if (paintTags) {
       setTag(r, c, tagBrush);
     } else {
-      setCell(r, c, brush[0], brush[1], cell.filled ? cell.tag : 0);
+      set(r, c, {static_cast<int16_t>(brush[0]), static_cast<int16_t>(brush[1]), cell.filled ? cell.tag : uint8_t{0}, 1});
     }
-    const int neighbours[4][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
-    for (const auto& n : neighbours) {
-      if (!inside(n[0], n[1])) continue;
-      const size_t at = static_cast<size_t>(n[0]) * columns + n[1];
-      if (visited[at]) continue;
-      visited[at] = 1;
-      stack.push_back(static_cast<int32_t>(at));
-    }
+    if (r > 0) reach(r - 1, c);
+    if (r + 1 < rows) reach(r + 1, c);
+    if (c > 0) reach(r, c - 1);
+    if (c + 1 < columns) reach(r, c + 1);
   }
 }
 

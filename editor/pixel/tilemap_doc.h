@@ -162,6 +162,8 @@ struct TilemapDoc {
   const TileCell& cellAt(int row, int column) const { return cells[static_cast<size_t>(row) * columns + column]; }
 
  private:
+  // The cells a save writes and the hash sees: floating cells as if dropped.
+  std::vector<TileCell> cellsAsSaved() const;
   FloatState floatState() const;
   void setFloatState(const FloatState& state);
   void clearFloating();

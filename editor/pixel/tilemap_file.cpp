@@ -3,6 +3,7 @@
 // carried through at their key's place, the content hash, replacing by a
 // changed text as one undoable edit, and the tileset picture and its name.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -67,11 +68,29 @@ std::string list(const std::vector<std::string>& objects) {
   return out + "\n  ]";
 }
 
+void appendInt(std::string& out, int value) {
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, written.ptr);
+}
+
+// Cells are most of a big map's text: written straight into it, no temporaries.
 void appendCell(std::string& out, int row, int column, const TileCell& cell) {
-  out += "    {\n      \"c\" : " + std::to_string(column) + ",\n      \"r\" : " + std::to_string(row) + ",\n";
-  if (cell.tag != 0) out += "      \"tag\" : " + std::to_string(cell.tag) + ",\n";
-  out += "      \"tile\" : [\n        " + std::to_string(cell.tileX) + ",\n        " + std::to_string(cell.tileY) +
-         "\n      ]\n    }";
+  out += "    {\n      \"c\" : ";
+  appendInt(out, column);
+  out += ",\n      \"r\" : ";
+  appendInt(out, row);
+  out += ",\n";
+  if (cell.tag != 0) {
+    out += "      \"tag\" : ";
+    appendInt(out, cell.tag);
+    out += ",\n";
+  }
+  out += "      \"tile\" : [\n        ";
+  appendInt(out, cell.tileX);
+  out += ",\n        ";
+  appendInt(out, cell.tileY);
+  out += "\n      ]\n    }";
 }
 
 template <typename T>
@@ -179,35 +198,26 @@ bool TilemapDoc::load(const char* text, unsigned length) {
   return true;
 }
 
-std::string TilemapDoc::json() const {
+std::vector<TileCell> TilemapDoc::cellsAsSaved() const {
   // Floating cells are saved as if dropped: the lift already emptied their place.
   std::vector<TileCell> shown = cells;
-  if (floating) {
-    for (int r = 0; r < floatRows; ++r) {
-      for (int c = 0; c < floatColumns; ++c) {
-        const TileCell& cell = floatCells[static_cast<size_t>(r) * floatColumns + c];
-        if (cell.filled && inside(floatRow + r, floatColumn + c)) {
-          shown[static_cast<size_t>(floatRow + r) * columns + floatColumn + c] = cell;
-        }
+  if (!floating) return shown;
+  for (int r = 0; r < floatRows; ++r) {
+    for (int c = 0; c < floatColumns; ++c) {
+      const TileCell& cell = floatCells[static_cast<size_t>(r) * floatColumns + c];
+      if (cell.filled && inside(floatRow + r, floatColumn + c)) {
+        shown[static_cast<size_t>(floatRow + r) * columns + floatColumn + c] = cell;
       }
     }
   }
-  std::string cellsText = "[";
-  bool any = false;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const TileCell& cell = shown[static_cast<size_t>(r) * columns + c];
-      if (!cell.filled) continue;
-      cellsText += any ? ",\n" : "\n";
-      appendCell(cellsText, r, c, cell);
-      any = true;
-    }
-  }
-  cellsText += any ? "\n  ]" : "\n\n  ]";
+  return shown;
+}
 
+std::string TilemapDoc::json() const {
+  const std::vector<TileCell> shown = cellsAsSaved();
   Members members;
   members.emplace_back("cell", "[\n    " + std::to_string(cellWidth) + ",\n    " + std::to_string(cellHeight) + "\n  ]");
-  members.emplace_back("cells", std::move(cellsText));
+  members.emplace_back("cells", std::string());  // written in place below
   members.emplace_back("columns", std::to_string(columns));
   members.emplace_back("image", jsonString(image));
   if (!kinds.empty()) {
@@ -234,9 +244,33 @@ std::string TilemapDoc::json() const {
   members.emplace_back("version", std::to_string(version));
   mergeExtra(members, keys);
 
-  std::string out = "{\n";
+  // Each filled cell's object is about this long; the rest is small.
+  constexpr size_t kCellTextBytes = 112;
+  size_t filled = 0;
+  for (const TileCell& cell : shown) filled += cell.filled;
+  std::string out;
+  out.reserve(filled * kCellTextBytes + 4096);
+  out += "{\n";
   for (size_t i = 0; i < members.size(); ++i) {
-    out += "  " + jsonString(members[i].first) + " : " + members[i].second;
+    out += "  ";
+    out += jsonString(members[i].first);
+    out += " : ";
+    if (members[i].first == "cells" && members[i].second.empty()) {
+      out += "[";
+      bool any = false;
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+          const TileCell& cell = shown[static_cast<size_t>(r) * columns + c];
+          if (!cell.filled) continue;
+          out += any ? ",\n" : "\n";
+          appendCell(out, r, c, cell);
+          any = true;
+        }
+      }
+      out += any ? "\n  ]" : "\n\n  ]";
+    } else {
+      out += members[i].second;
+    }
     out += i + 1 < members.size() ? ",\n" : "\n}";
   }
   return out;
@@ -247,17 +281,7 @@ uint64_t TilemapDoc::hash() const {
   hashInt<int32_t>(&state, version);
   hashText(&state, image.c_str());
   for (int32_t value : {cellWidth, cellHeight, rows, columns}) hashInt(&state, value);
-  std::vector<TileCell> shown = cells;
-  if (floating) {
-    for (int r = 0; r < floatRows; ++r) {
-      for (int c = 0; c < floatColumns; ++c) {
-        const TileCell& cell = floatCells[static_cast<size_t>(r) * floatColumns + c];
-        if (cell.filled && inside(floatRow + r, floatColumn + c)) {
-          shown[static_cast<size_t>(floatRow + r) * columns + floatColumn + c] = cell;
-        }
-      }
-    }
-  }
+  const std::vector<TileCell> shown = cellsAsSaved();
   for (const TileCell& cell : shown) {
     hashInt(&state, cell.tileX);
     hashInt(&state, cell.tileY);

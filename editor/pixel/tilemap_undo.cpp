@@ -94,10 +94,13 @@ void TilemapDoc::set(int row, int column, const TileCell& cell) {
 void TilemapDoc::flush() {
   TileOp cellOp;
   cellOp.type = TileOp::kCells;
+  cellOp.cells.reserve(touched.size());
+  const uint32_t width = static_cast<uint32_t>(columns);
   for (const Touched& record : touched) {
     if (record.before == record.after) continue;
-    cellOp.cells.push_back({static_cast<int32_t>(record.index / columns), static_cast<int32_t>(record.index % columns),
-                            record.before, record.after});
+    const uint32_t row = record.index / width;
+    cellOp.cells.push_back({static_cast<int32_t>(row), static_cast<int32_t>(record.index - row * width), record.before,
+                            record.after});
   }
   touched.clear();
   std::fill(touchedIndex.begin(), touchedIndex.end(), -1);
