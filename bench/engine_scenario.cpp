@@ -44,7 +44,7 @@ bool measuredTick(ScenarioGame& game, const ScenarioProject& project, TickDurati
 }  // namespace
 
 ScenarioGame::ScenarioGame(const ScenarioProject& project)
-    : scripts_(tavlo_run::scriptRunnerHooks().compile(tavlo_run::scriptSources(project.files),
+    : scripts_(tavlo_run::scriptRunnerHooks().compile(scriptSourcesOf(project.files),
                                                       tavlo_run::settingsText(project.files))),
       delegate_(project.files, runnerSetup(project.files), diagnostics_),
       input_(noInput_, delegate_.getConfig().sceneSize),
