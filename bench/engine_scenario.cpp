@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/settings_search.h"
 #include "tools/tavlo-run/run_loop.h"
 #include "tools/tavlo-run/script_compiler.h"
 
@@ -93,8 +94,7 @@ std::string ScenarioGame::error() const {
 
 tavlo_run::RunnerDelegateSetup ScenarioGame::runnerSetup(const tavlo_run::FileMap& files) {
   tavlo_run::RunnerDelegateSetup setup;
-  setup.sceneSize = tavlo_run::scriptRunnerHooks().sceneSize(tavlo_run::settingsText(files));
-  setup.builtInFont = true;
+  setup.sceneSize = readSceneSize(tavlo_run::settingsText(files)).value_or(kDefaultSceneSize);
   return setup;
 }
 

@@ -137,7 +137,8 @@ void Session::fail() {
   error.frame = frame;
   for (int i = 0; i < frameCount; ++i) {
     const TvExceptionFrame& call = record.frames[i];
-    const std::string_view module = call.file[0] != '\0' ? textOf(call.file) : kMainModuleName;
+    // A compile error's frame names its file; every other frame its module.
+    const std::string_view module = call.file[0] != '\0' ? scriptModuleName(textOf(call.file)) : kMainModuleName;
     error.stack.push_back(std::string(textOf(call.function)) + " (" + std::string(module) + ":" +
                           std::to_string(call.line) + ")");
   }

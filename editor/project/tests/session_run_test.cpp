@@ -35,6 +35,7 @@ TEST_F(SessionRun, ASyntaxErrorInMainFailsTheRunWithOneProblemAndNoProgram) {
   EXPECT_EQ(session.error.type, "SyntaxError");
   EXPECT_EQ(session.error.module, "main");
   EXPECT_EQ(session.error.line, 1u);
+  EXPECT_EQ(session.error.stack, (std::vector<std::string>{"<module> (main:1)"}));
   ASSERT_EQ(session.consoleRuns.size(), 1u);
   const ConsoleRun& run = session.consoleRuns.back();
   EXPECT_EQ(run.end, ConsoleRun::kFailed);
