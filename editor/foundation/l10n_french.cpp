@@ -19,6 +19,8 @@ constexpr L10nSource kSource[] = {
     {"November", "novembre", nullptr},
     {"December", "décembre", nullptr},
     {"today", "aujourd’hui", nullptr},
+    {"Unrecognised escape sequence.", "Séquence d’échappement inconnue.", nullptr},
+    {"{name} isn't defined here.", "{name} n’est pas défini ici.", nullptr},
     {"yesterday", "hier", nullptr},
     {"{day} {month} {year}", "{day} {month} {year}", nullptr},
     // Texts with a count: keyed by the English singular; the plural, then the singular.

@@ -7,7 +7,7 @@
 
 #include "editor/foundation/text_hash.h"
 #include "editor/project/project_services.h"
-#include "script/bridge/binding/script_program.h"
+#include "script/binding/script_program.h"
 
 namespace tvu::game {
 namespace {

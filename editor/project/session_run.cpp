@@ -10,7 +10,7 @@
 #include "editor/project/game_session.h"
 #include "editor/project/project_services.h"
 #include "engine/current_engine_scope.h"
-#include "script/bridge/binding/script_program.h"
+#include "script/binding/script_program.h"
 
 namespace tvu::game {
 namespace {

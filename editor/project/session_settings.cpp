@@ -7,7 +7,7 @@
 #include "editor/project/project_services.h"
 #include "engine/current_engine_scope.h"
 #include "engine/settings_search.h"
-#include "script/bridge/binding/script_program.h"
+#include "script/binding/script_program.h"
 #include "script/bridge/json.h"
 
 namespace tvu::game {

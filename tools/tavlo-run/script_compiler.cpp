@@ -1,7 +1,7 @@
 // Compiling a project's scripts for a headless run.
 #include "tools/tavlo-run/script_compiler.h"
 
-#include "script/bridge/binding/script_program.h"
+#include "script/binding/script_program.h"
 
 namespace tavlo_run {
 

@@ -4,10 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "editor/code/code_view.h"
+#include "editor/code/registry/register_code_editor.h"
 #include "tools/tavlo-view/art_command.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/font_set.h"
@@ -21,13 +26,18 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
+    "                         (a script's lines end with their node keys)\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
 constexpr uint32_t kMaxSide = 16384;  // points of a view and pixels of a picture
 constexpr uint32_t kMaxScale = 4;
 constexpr double kFrameTime = 0;  // the tool builds every frame at the same moment
+// A script's view is drawn as it stands a second after opening: checked, caret shown.
+constexpr double kCheckedTime = 1.0;
 
 struct Options {
   bool picture = false;
@@ -40,6 +50,13 @@ struct Options {
   bool touch = false;
   uint32_t scale = 1;
   bool boxes = false;  // fixed metrics and the small rasteriser: no fonts, no GL
+  // The code view's script, its sibling modules and the caret (1-based; 0 none).
+  std::string script;
+  std::vector<std::string> siblings;
+  uint32_t atLine = 0;
+  uint32_t atColumn = 0;
+  std::string typed;  // typed after the caret is placed, one character at a time
+  bool typing = false;
 };
 
 bool parseNumber(const std::string& text, uint32_t* value) {
@@ -78,6 +95,20 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->boxes = true;
     } else if (a == "--size" && hasValue) {
       if (!parseSize(args[++i], &o->width, &o->height)) return false;
+    } else if (a == "--script" && hasValue) {
+      o->script = args[++i];
+    } else if (a == "--sibling" && hasValue) {
+      o->siblings.push_back(args[++i]);
+    } else if (a == "--type" && hasValue) {
+      o->typed = args[++i];
+      o->typing = true;
+    } else if (a == "--at" && hasValue) {
+      const std::string& at = args[++i];
+      const size_t colon = at.find(':');
+      if (colon == std::string::npos || !parseNumber(at.substr(0, colon), &o->atLine) ||
+          !parseNumber(at.substr(colon + 1), &o->atColumn) || o->atLine < 1 || o->atColumn < 1) {
+        return false;
+      }
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -86,7 +117,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       return false;
     }
   }
-  return true;
+  // Scripts belong to the code view alone.
+  const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing;
+  return !scripted || (o->kind == tvu::code::kCodeViewKind && !o->script.empty());
 }
 
 struct HandleCloser {
@@ -148,9 +181,78 @@ int picture(const Options& o, TVUViewHandle* view, const std::shared_ptr<tavlo_r
   return 0;
 }
 
+// The module a script file holds: its file name less ".py".
+std::string moduleOf(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename().string();
+  if (name.size() >= 3 && name.ends_with(".py")) name.resize(name.size() - 3);
+  return name;
+}
+
+bool readText(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return false;
+  *text = bytes.str();
+  return true;
+}
+
+// Hands the script and its siblings to the code view through its own
+// operations, then builds the frames a person would have seen by then: at 0
+// and a second later, when the check has run and the caret shows.
+bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
+  auto* view = static_cast<tvu::code::CodeView*>(tvu::viewOf(handle));
+  std::string text;
+  if (!readText(o.script, &text)) {
+    *err += "tavlo-view: cannot read " + o.script + "\n";
+    return false;
+  }
+  for (const std::string& path : o.siblings) {
+    std::string sibling;
+    if (!readText(path, &sibling)) {
+      *err += "tavlo-view: cannot read " + path + "\n";
+      return false;
+    }
+    view->set_sibling(moduleOf(path), sibling, false);
+  }
+  view->set_module_name(moduleOf(o.script));
+  view->set_text(text);
+  tvu_view_set_focused(handle, 1);
+  tvu_view_frame(handle, 0);
+  if (o.atLine > 0) view->go_to(int64_t{o.atLine} - 1, int64_t{o.atColumn} - 1);
+  // As typed: one character a call, so "(" and "," trigger as they do on a keyboard.
+  for (size_t at = 0; at < o.typed.size();) {
+    size_t next = at + 1;
+    while (next < o.typed.size() && (static_cast<unsigned char>(o.typed[next]) & 0xC0) == 0x80) ++next;
+    tvu_view_insert_text(handle, o.typed.data() + at, static_cast<uint32_t>(next - at));
+    at = next;
+  }
+  tvu_view_frame(handle, kCheckedTime);
+  return true;
+}
+
+// A script's listing ends each node's line with the node's key
+// ("code.error.41.close"), which names the line a row stands under.
+std::string withKeys(const std::string& text, const tvu::View& view) {
+  std::string keyed;
+  size_t start = 0;
+  for (uint32_t i = 0; i < view.nodes.count && start < text.size(); ++i) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    keyed.append(text, start, end - start);
+    const char* key = view.nodes[i].key;
+    if (key && *key) keyed += std::string(" ") + key;
+    keyed += '\n';
+    start = end + 1;
+  }
+  return keyed;
+}
+
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  tvu::code::registerCodeEditor();
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
   if (!parse(args, &o)) {
@@ -177,12 +279,14 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tvu_view_set_size(view.get(), static_cast<float>(o.width), static_cast<float>(o.height));
   tvu_view_set_dark(view.get(), o.dark);
   tvu_view_set_touch(view.get(), o.touch);
+  if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
   if (o.picture) return picture(o, view.get(), fonts, err);
 
   tvu_view_access_build(view.get());
   std::string text(tvu_view_access_text(view.get(), nullptr, 0) + 1, '\0');
   const uint32_t length = tvu_view_access_text(view.get(), text.data(), static_cast<uint32_t>(text.size()));
   text.resize(length);
+  if (!o.script.empty()) text = withKeys(text, *tvu::viewOf(view.get()));
   *out += text;
   return 0;
 }

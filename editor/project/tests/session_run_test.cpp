@@ -6,7 +6,7 @@
 #include "editor/prefs/prefs.h"
 #include "editor/project/project_services.h"
 #include "editor/project/tests/session_fixture.h"
-#include "script/bridge/binding/script_program.h"
+#include "script/binding/script_program.h"
 
 namespace {
 

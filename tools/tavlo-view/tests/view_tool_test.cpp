@@ -97,7 +97,7 @@ TEST_F(ViewToolTest, FullPictureOfTheBoardInBothAppearances) {
     if (c.flag) args.push_back(c.flag);
     ASSERT_EQ(run(args), 0) << err;
     EXPECT_TRUE(err.empty());
-    EXPECT_FALSE(fs::exists(dir / "kit.png.part"));
+    EXPECT_FALSE(fs::exists(dir / "kit.png.saving"));
     const Picture p = load(png);
     ASSERT_EQ(p.width, 800);
     EXPECT_EQ(p.height, boardHeight);
@@ -226,11 +226,75 @@ TEST_F(ViewToolTest, AFailedWriteKeepsTheEarlierPicture) {
   const fs::path png = dir / "kit.png";
   ASSERT_EQ(run({"picture", "0", png.string(), "--size", "100x100"}), 0);
   const auto before = fs::file_size(png);
-  fs::create_directory(dir / "kit.png.part");  // the temporary file cannot be made
+  fs::create_directory(dir / "kit.png.saving");  // the temporary file cannot be made
   EXPECT_EQ(run({"picture", "0", png.string()}), 1);
   EXPECT_EQ(err, "tavlo-view: cannot write " + png.string() + "\n");
   EXPECT_EQ(fs::file_size(png), before);
   EXPECT_EQ(load(png).width, 100);
+}
+
+// A 60-line script whose line 42 reads a name nothing defines.
+std::string sixtyLines() {
+  std::string text;
+  for (int n = 1; n <= 60; ++n) {
+    if (n > 1) text += '\n';
+    if (n == 42) {
+      text += "    score = score + bonus_points";
+    } else if (n % 10 == 2) {
+      text += "def step_" + std::to_string(n) + "(score):";
+    } else if (n % 10 == 0 || n == 1) {
+      text += n == 1 ? "# a script" : "    return score";
+    } else {
+      text += "    score = score + " + std::to_string(n);
+    }
+  }
+  return text;
+}
+
+TEST_F(ViewToolTest, AScriptIsDrawnCheckedWithItsErrorRow) {
+  const fs::path script = dir / "f.py";
+  std::ofstream(script) << sixtyLines();
+  const fs::path png = dir / "p.png";
+  ASSERT_EQ(run({"picture", "1", png.string(), "--script", script.string(), "--at", "40:1"}), 0) << err;
+  const Picture p = load(png);
+  ASSERT_EQ(p.width, 800);
+  EXPECT_EQ(p.at(2, 2), 0xF6F8EFu);  // the light code background
+
+  ASSERT_EQ(run({"access", "1", "--script", script.string(), "--at", "40:1"}), 0) << err;
+  EXPECT_NE(out.find("f, 60 lines, 1 problem"), std::string::npos) << out;
+  EXPECT_NE(out.find("] code.error.41.close\n"), std::string::npos) << out;
+  const Box close = boxOf(out, "button \"Hide Message\" = 41");
+  ASSERT_GT(close.w, 0) << out;
+
+  // The row's box and the squiggle are in the danger colours: find reddish
+  // pixels between the line's top and the close button's bottom.
+  int reddish = 0;
+  for (int y = close.y - 24; y < close.y + close.h; ++y) {
+    for (int x = 50; x < 400; ++x) {
+      const uint32_t c = p.at(x, y);
+      const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF);
+      if (r > g + 40) ++reddish;
+    }
+  }
+  EXPECT_GT(reddish, 20);
+}
+
+TEST_F(ViewToolTest, TypedTextGoesInCharacterByCharacter) {
+  const fs::path script = dir / "empty.py";
+  std::ofstream(script) << "";
+  ASSERT_EQ(run({"access", "1", "--script", script.string(), "--type", "if x:\n"}), 0) << err;
+  EXPECT_NE(out.find("= empty, 2 lines"), std::string::npos) << out;
+}
+
+TEST_F(ViewToolTest, ScriptsBelongToTheCodeViewAndMustBeReadable) {
+  EXPECT_EQ(run({"access", "0", "--script", "f.py"}), 2);
+  EXPECT_EQ(err.rfind("usage: tavlo-view picture KIND OUT.png", 0), 0u);
+  EXPECT_EQ(run({"access", "1", "--at", "1:1"}), 2);
+  EXPECT_EQ(run({"access", "1", "--type", "x"}), 2);
+  EXPECT_EQ(run({"access", "1", "--script", "f.py", "--at", "0:1"}), 2);
+  const std::string missing = (dir / "missing.py").string();
+  EXPECT_EQ(run({"access", "1", "--script", missing}), 1);
+  EXPECT_EQ(err, "tavlo-view: cannot read " + missing + "\n");
 }
 
 }  // namespace

@@ -1,0 +1,298 @@
+// tvu::code::CodeView: the pane in which one script module is edited (view
+// kind 1). It embeds the editing model, keeps the caret in sight, checks the
+// module a short while after typing stops, exchanges text with the host and
+// draws frames whose 32-line blocks of text and gutter are rebuilt only when
+// what they show changes. Main thread only.
+//
+// Files: code_view.cpp (life, preferences, metrics, edits, wake time),
+// code_view_text.cpp (text exchange, go-to, open targets, module, siblings,
+// settings, edit actions), code_view_scroll.cpp (scrolling), code_view_frame.cpp
+// (frame and block keys), code_view_draw.cpp (drawing), code_view_layout.cpp
+// (hit targets), code_view_rows.cpp (diagnostic rows), code_view_features.cpp
+// (the hooks of the features that later work fills in).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/code/code_theme.h"
+#include "editor/code/diagnostics.h"
+#include "editor/code/editor.h"
+#include "editor/code/find.h"
+#include "editor/code/symbols.h"
+#include "editor/foundation/view.h"
+
+namespace tvu::code {
+
+inline constexpr uint32_t kCodeViewKind = 1;
+// The check runs this long after the last edit.
+inline constexpr double kCheckDelay = 0.5;
+// The caret is solid this long after a change, then blinks at this half-period.
+inline constexpr double kBlinkHalf = 0.5;
+inline constexpr int32_t kBlockLines = 32;
+inline constexpr uint32_t kBlockIdWrap = 64;
+inline constexpr float kGutterWidth = 44;
+inline constexpr float kTextLeft = 50;
+inline constexpr float kTopPadding = 6;
+
+// A rectangle of the view {x, y, width, height}; height 0 means none.
+struct Box {
+  float x = 0;
+  float y = 0;
+  float w = 0;
+  float h = 0;
+};
+
+// Where the find bar's controls lie; a rectangle the layout does not place is all 0.
+struct FindBarGeom {
+  Box query, replacement, previous, next, match_case, whole_word, close, replace, replace_all;
+  float count_x = 0;
+  float count_y = 0;
+  float row_height = 0;
+};
+
+// `over` (0xRRGGBBAA) laid over the opaque `under`; the result is opaque.
+uint32_t blend_colour(uint32_t over, uint32_t under);
+
+// Layer ids of the frame, in drawing order.
+enum CodeLayer : uint32_t {
+  kLayerUnder = 1,
+  kLayerDecor = 2,
+  kLayerFindBar = 3,
+  kLayerCaret = 4,
+  kLayerCards = 5,
+  kLayerSymbols = 6,
+  kLayerChangeBars = 7,
+  kLayerLitLine = 8,
+  kLayerTray = 9,
+  kLayerTilePicker = 10,
+  kLayerColourPicker = 11,
+  kLayerTextBlock = 0x1000,
+  kLayerGutterBlock = 0x2000,
+};
+
+// Action numbers of the view's hit targets.
+enum CodeAction : uint32_t {
+  kActionNone = 0,
+  kActionFindQuery = 1,
+  kActionFindReplacement = 2,
+  kActionFindCase = 3,
+  kActionFindWord = 4,
+  kActionFindPrevious = 5,
+  kActionFindNext = 6,
+  kActionFindClose = 7,
+  kActionFindReplace = 8,
+  kActionFindReplaceAll = 9,
+  kActionCloseErrorRow = 11,
+};
+
+enum PointerMode : uint8_t {
+  kPointerNone = 0,
+  kPointerCharacters = 1,
+  kPointerWords = 2,
+  kPointerLines = 3,        // a triple click
+  kPointerGutterLines = 4,
+  kPointerTouchPress = 5,   // not yet a pan
+  kPointerTouchPan = 6,
+};
+
+// Bits of edit_state().
+enum CodeEditState : uint32_t {
+  kCanUndo = 1u << 0,
+  kCanRedo = 1u << 1,
+  kHasSelection = 1u << 2,
+  kCaretInCall = 1u << 5,
+  kPickersDocked = 1u << 6,
+};
+
+class CodeView : public View {
+ public:
+  CodeView();
+  ~CodeView() override;
+
+  // ---- View slots ----
+  void layout() override;
+  void build(double now) override;
+  bool scrolling() override;
+  void stopScrolling() override;
+  void stepScroll(double now) override;
+  void scrollMoved() override {}
+  void resized(float old_width, float old_height) override;
+  // Scrolling moves the text and keys edit it; other input keeps the View's handling.
+  bool event(const TVUEvent& ev) override;
+  bool activate(const Target& target, uint32_t action) override;
+  void fieldEnded(const char* text, uint32_t how) override;
+  uint32_t commandState(const char* name, const char** reason) const override;
+  const TVUTextInput* textInput() override;
+  void insertText(const char* text, uint32_t length) override;
+  void setMarkedText(const char* text, uint32_t length, uint32_t start, uint32_t selected) override;
+  void unmarkText() override;
+  void setSelection(uint32_t start, uint32_t length) override { set_selection16(start, length); }
+  uint32_t textInRange(uint32_t start, uint32_t length, char* buffer, uint32_t capacity) override;
+  const char* accessName() const override;
+  void prefsChanged() override;
+  void attachGame(game::Session* s) override { session = s; }
+  game::Session* game() override { return session; }
+  void openAt(const char* name, const char* target) override;
+
+  // ---- what the host drives (a null text counts as empty at the C interface) ----
+  void set_text(std::string_view text);
+  void replace_text(std::string_view text);
+  // The number of changed lines afterwards.
+  size_t replace_text_by(std::string_view text, std::string_view by);
+  std::vector<int32_t> changed_lines() const;
+  void clear_changed_lines();
+  void set_lit_line(int32_t line);
+  void paste(std::string_view text);
+  void go_to(int64_t line, int64_t column);
+  void set_module_name(std::string_view name);
+  void set_sibling(std::string_view name, std::string_view text, bool remove);
+  bool set_project_settings(std::string_view json);
+  bool edit_action(uint32_t n);
+  void scroll_to(float x, float y);
+  uint32_t edit_state() const;
+  std::string text() const { return editor.text(); }
+  double wake_time() const;
+
+  // ---- input (code_view_keys.cpp) ----
+  // Whether the key was taken.
+  bool handle_key(const TVUEvent& e);
+  // Clicks, drags and taps on the text (code_view_pointer.cpp); whether taken.
+  bool handle_text_pointer(const TVUEvent& e);
+  // Text input, offsets in UTF-16 units over the whole text (code_view_text_input.cpp).
+  void insert_text(std::string_view text);
+  void set_marked_text(std::string_view text, uint32_t start, uint32_t length);
+  void set_selection16(uint32_t start, uint32_t length);
+  std::string text_in_range16(uint32_t start, uint32_t length) const;
+
+  // ---- queries ----
+  const CodeTheme& code_theme() const;
+  float line_height() const;
+  void ensure_metrics();
+  float code_top() const;
+  float visible_height() const;
+  float line_top_in_view(int32_t line) const;
+  Pos hit(float x, float y) const;
+  Box caret_rect() const;
+  float measure_ui(uint32_t font, std::string_view text) const;
+  Box diagnostic_close_rect(int32_t line) const;
+  void changed();
+  void after_edit(bool typed);
+  void dismiss_completions();
+  void sync_prefs();
+  void run_checker_now();
+  bool sync_diagnostic_rows();
+  // Closes the error rows of a line until the text is set anew.
+  void close_error_rows(int32_t line);
+
+  // ---- drawing (code_view_draw.cpp) ----
+  uint64_t text_block_key(int32_t block) const;
+  uint64_t gutter_block_key(int32_t block) const;
+  void draw_text_block(int32_t block, CommandBuffer& out) const;
+  void draw_gutter_block(int32_t block, CommandBuffer& out) const;
+  void draw_changed_marks(CommandBuffer& out, int32_t first, int32_t last) const;
+  void draw_lit_gutter(CommandBuffer& out) const;
+  void draw_under(CommandBuffer& out, int32_t first, int32_t last) const;
+  void draw_decor(CommandBuffer& out, int32_t first, int32_t last) const;
+  void draw_caret(CommandBuffer& out) const;
+
+  // ---- scrolling (code_view_scroll.cpp) ----
+  void scroll_axes(ScrollAxis& x_axis, ScrollAxis& y_axis) const;
+  bool scroll_gesture(const TVUEvent& ev);
+  void scroll_moved();
+  void clamp_scroll();
+  void reveal_caret();
+
+  // ---- find and replace (code_view_find.cpp) ----
+  float find_bar_rows_height() const;
+  // Whether the bar's first row needs two rows; `room` gets the width left for the query.
+  bool find_bar_narrow(float* room = nullptr) const;
+  float find_bar_height() const;
+  float find_bar_top() const;
+  bool find_in_tray() const;
+  FindBarGeom find_bar_geom() const;
+  FindBarGeom find_bar_geom_at_top() const;
+  void draw_find_bar(CommandBuffer& out) const;
+  void layout_find_bar();
+  uint64_t find_bar_key() const;
+  void set_find_query(std::string_view query);
+  void set_find_replacement(std::string_view replacement);
+  int32_t replace_matches(std::string_view query, std::string_view replacement, FindOptions options);
+  void request_find_field(int32_t which);
+  bool find_open() const { return find.shown; }
+
+  // ---- the hooks of later features: closed, empty or false until built ----
+  bool completions_shown() const;
+  bool signature_visible() const;
+  bool hover_link_shown() const;
+  int32_t warning_at_caret() const;
+  bool tile_picker_open() const;
+  bool colour_picker_open() const;
+  bool symbol_picker_open() const;
+  bool typing_bar_shown() const;
+  void close_symbol_picker();
+  void hide_hover_link();
+  void refresh_features(bool trigger, bool typed);
+  void step_features();
+
+  // ---- members ----
+  std::vector<int32_t> changed_list;
+  int32_t lit_line = -1;
+  std::string changed_by;
+  uint64_t changed_generation = 0;
+  int32_t card_warning = -1;
+  Editor editor;
+  Find find;
+  int32_t find_field = -1;  // the find-bar field the host edits: 0 query, 1 replacement, -1 none
+  Checker checker;
+  game::Session* session = nullptr;
+  std::vector<Diagnostic> diagnostics;
+  std::vector<uint64_t> dismissed_diagnostics;
+  uint64_t checked_generation = 0;  // 0 forces a check
+  bool caret_diagnostic_hidden = false;
+  double edit_time = 0;
+  double now = 0;
+  double blink_start = 0;
+  std::string last_typed;
+  SymbolIndex symbols;
+  std::string open_module;
+  int32_t open_line = -1;
+  float scroll_x = 0;
+  float scroll_y = 0;
+  Scroller text_scroller{};  // the text's own; the View's vertical scroller is not used
+  bool was_focused = false;
+  bool metrics_valid = false;
+  bool metrics_touch = false;
+  uint32_t prefs_generation = 0;
+  uint32_t metrics_generation = 0;
+  uint32_t blocks_drawn = 0;  // text blocks rebuilt by the current frame
+  uint32_t checks_run = 0;    // checks since the view was made
+  TVUTextInput text_input{};  // the last record handed to the host
+  // The text pointer from a press to its release.
+  uint8_t pointer_mode = 0;  // PointerMode
+  Pos drag_anchor_start;     // the word or line under the press (words and lines)
+  Pos drag_anchor_end;
+  Pos drag_anchor;           // the selection's anchor (characters)
+  float press_point[2] = {};
+  float pan_point[2] = {};
+  int32_t press_clicks = 0;
+
+ private:
+  bool apply_open_target();
+  // Feeds the pointer's movement since the last pan point to the scroller as one phase.
+  void pan_step(const TVUEvent& e, uint32_t phase, bool moved);
+  // Words or lines dragged over extend from the range first pressed, which stays selected.
+  void select_from_anchor_range(Range at);
+  // The line after block's last one.
+  int32_t block_end(int32_t block) const {
+    return std::min((block + 1) * kBlockLines, editor.buffer.line_count());
+  }
+  // Whether an error diagnostic starts on the line.
+  bool error_starts_on(int32_t line) const;
+  std::string document_value() const;
+};
+
+}  // namespace tvu::code

@@ -1,0 +1,21 @@
+// Where the code view meets the features built on it later (completions,
+// the signature card, links, warning cards, pickers, the typing bar): until each
+// is built its hook answers closed, empty or false and its step does nothing.
+#include "editor/code/code_view.h"
+
+namespace tvu::code {
+
+bool CodeView::completions_shown() const { return false; }
+bool CodeView::signature_visible() const { return false; }
+bool CodeView::hover_link_shown() const { return false; }
+int32_t CodeView::warning_at_caret() const { return -1; }
+bool CodeView::tile_picker_open() const { return false; }
+bool CodeView::colour_picker_open() const { return false; }
+bool CodeView::symbol_picker_open() const { return false; }
+bool CodeView::typing_bar_shown() const { return false; }
+void CodeView::close_symbol_picker() {}
+void CodeView::hide_hover_link() {}
+void CodeView::refresh_features(bool, bool) {}
+void CodeView::step_features() {}
+
+}  // namespace tvu::code

@@ -1,0 +1,101 @@
+// The code view's frame: the fixed plan of layers, with the retained blocks of
+// text and gutter placed by their offsets so scrolling only moves them.
+#include <algorithm>
+
+#include "editor/code/code_view.h"
+#include "editor/foundation/text_hash.h"
+
+namespace tvu::code {
+
+uint64_t CodeView::find_bar_key() const {
+  uint64_t h = kFnvOffsetBasis;
+  const uint64_t interaction = interactionKey(kLayerFindBar);
+  hashBytes(&h, &interaction, sizeof interaction);
+  hashBytes(&h, &width, sizeof width);
+  hashBytes(&h, &height, sizeof height);
+  hashBytes(&h, &tray.shown, sizeof tray.shown);
+  hashBytes(&h, &tray.bottom, sizeof tray.bottom);
+  hashBytes(&h, &tray.words[0], sizeof tray.words[0]);
+  hashBytes(&h, &find.replace_row, 1);
+  hashBytes(&h, &find.options, sizeof find.options);
+  hashBytes(&h, &find.current, sizeof find.current);
+  const uint64_t count = find.matches.size();
+  hashBytes(&h, &count, sizeof count);
+  hashBytes(&h, &find_field, sizeof find_field);
+  hashBytes(&h, &fieldSerial, sizeof fieldSerial);
+  hashText(&h, find.query.c_str());
+  hashText(&h, find.replacement.c_str());
+  return h;
+}
+
+void CodeView::build(double time) {
+  ensure_metrics();
+  now = std::max(time, now);
+  step_features();
+  if (open_line >= 0 && !apply_open_target() && !checker.module_name.empty() &&
+      checker.module_name != open_module) {
+    open_line = -1;
+  }
+  if (was_focused && !focused) {
+    editor.unmark();
+    dismiss_completions();
+  } else if (focused && !was_focused) {
+    blink_start = now;
+  }
+  was_focused = focused != 0;
+  const bool due = checked_generation != editor.generation && now >= edit_time + kCheckDelay;
+  if (due || (caret_diagnostic_hidden && !completions_shown())) run_checker_now();
+
+  if (find.shown) find.refresh(editor);
+
+  blocks_drawn = 0;
+  const CodeTheme& ct = code_theme();
+  background = ct.background;
+  const Layout& layout = editor.layout;
+  const int32_t count = editor.buffer.line_count();
+  const float top = code_top();
+  const float visible = visible_height() - top;
+  const int32_t first = layout.line_at_y(std::max(scroll_y - kTopPadding, 0.0f), count);
+  const int32_t last = layout.line_at_y(std::max(scroll_y - kTopPadding + visible, 0.0f), count);
+  const float code_clip[4] = {0, top, width, visible};
+  const float text_clip[4] = {kGutterWidth, top, width - kGutterWidth, visible};
+  const float gutter_clip[4] = {0, top, kGutterWidth, visible};
+
+  draw_under(volatileLayer(kLayerUnder, 0, code_clip), first, last);
+  const int32_t first_block = first / kBlockLines;
+  const int32_t last_block = last / kBlockLines;
+  if (first_block > last_block) {
+    draw_decor(volatileLayer(kLayerDecor, 0, text_clip), first, last);
+  } else {
+    for (int32_t b = first_block; b <= last_block; ++b) {
+      const uint32_t id = kLayerTextBlock + static_cast<uint32_t>(b) % kBlockIdWrap;
+      bool fresh = false;
+      CommandBuffer& buffer = retained(id, text_block_key(b), 0, text_clip, &fresh);
+      if (fresh) {
+        draw_text_block(b, buffer);
+        blocks_drawn += 1;
+      }
+      setLayerOffset(id, kTextLeft - scroll_x, layout.y_of(b * kBlockLines) + top + kTopPadding - scroll_y);
+    }
+    draw_decor(volatileLayer(kLayerDecor, 0, text_clip), first, last);
+    for (int32_t b = first_block; b <= last_block; ++b) {
+      const uint32_t id = kLayerGutterBlock + static_cast<uint32_t>(b) % kBlockIdWrap;
+      bool fresh = false;
+      CommandBuffer& buffer = retained(id, gutter_block_key(b), 0, gutter_clip, &fresh);
+      if (fresh) draw_gutter_block(b, buffer);
+      setLayerOffset(id, 0, layout.y_of(b * kBlockLines) + top + kTopPadding - scroll_y);
+    }
+  }
+  if (!changed_lines().empty()) draw_changed_marks(volatileLayer(kLayerChangeBars, 0, gutter_clip), first, last);
+  if (lit_line >= first && lit_line <= last && lit_line < count) {
+    draw_lit_gutter(volatileLayer(kLayerLitLine, 0, gutter_clip));
+  }
+  if (find.shown) {
+    bool fresh = false;
+    CommandBuffer& bar = retained(kLayerFindBar, find_bar_key(), 0, nullptr, &fresh);
+    if (fresh) draw_find_bar(bar);
+  }
+  draw_caret(volatileLayer(kLayerCaret, 0, text_clip));
+}
+
+}  // namespace tvu::code

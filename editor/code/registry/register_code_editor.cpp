@@ -1,0 +1,28 @@
+// Registers the code view's maker with the view factory, in front of the maker
+// already there.
+#include "editor/code/registry/register_code_editor.h"
+
+#include "editor/code/code_view.h"
+#include "editor/foundation/chrome_services.h"
+
+namespace tvu::code {
+namespace {
+
+View* (*earlier_maker)(uint32_t) = nullptr;
+
+View* make_view(uint32_t kind) {
+  if (kind == kCodeViewKind) return new CodeView();
+  return earlier_maker ? earlier_maker(kind) : nullptr;
+}
+
+}  // namespace
+
+void registerCodeEditor() {
+  ChromeServices services = chromeServices();
+  if (services.makeView == make_view) return;
+  earlier_maker = services.makeView;
+  services.makeView = make_view;
+  setChromeServices(services);
+}
+
+}  // namespace tvu::code
