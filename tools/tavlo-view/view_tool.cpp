@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "editor/chrome/tvu.h"
@@ -21,7 +22,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
-    "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes]\n"
+    "                          [--platform mac|windows|ipad|web] [--show TARGET]\n"
+    "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
@@ -40,7 +42,24 @@ struct Options {
   bool touch = false;
   uint32_t scale = 1;
   bool boxes = false;  // fixed metrics and the small rasteriser: no fonts, no GL
+  uint32_t platform = 0;  // TVUPlatformKind
+  bool show = false;      // the settings view shows `target` (kind 80 only)
+  std::string target;
 };
+
+// The host platforms by name, in TVUPlatformKind order.
+constexpr const char* kPlatformNames[] = {"mac", "windows", "ipad", "web"};
+constexpr uint32_t kPlatformIpad = 2;
+
+bool parsePlatform(const std::string& text, uint32_t* platform) {
+  for (uint32_t i = 0; i < std::size(kPlatformNames); ++i) {
+    if (text == kPlatformNames[i]) {
+      *platform = i;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool parseNumber(const std::string& text, uint32_t* value) {
   if (text.empty()) return false;
@@ -78,6 +97,11 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->boxes = true;
     } else if (a == "--size" && hasValue) {
       if (!parseSize(args[++i], &o->width, &o->height)) return false;
+    } else if (a == "--platform" && hasValue) {
+      if (!parsePlatform(args[++i], &o->platform)) return false;
+    } else if (a == "--show" && hasValue) {
+      o->show = true;
+      o->target = args[++i];
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -86,7 +110,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       return false;
     }
   }
-  return true;
+  // Only the settings view takes a section or row to show.
+  return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
 struct HandleCloser {
@@ -162,7 +187,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   TVUPlatform platform{nullptr, nullptr};
   if (!o.boxes) {
     std::string error;
-    fonts = tavlo_render::FontSet::create(o.touch, error);
+    // The iPad measures with the touch column of the font set, as its host does.
+    fonts = tavlo_render::FontSet::create(o.touch || o.platform == kPlatformIpad, error);
     if (fonts == nullptr) {
       *err += "tavlo-view: " + error + "\n";
       return 1;
@@ -177,6 +203,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tvu_view_set_size(view.get(), static_cast<float>(o.width), static_cast<float>(o.height));
   tvu_view_set_dark(view.get(), o.dark);
   tvu_view_set_touch(view.get(), o.touch);
+  tvu_view_set_platform(view.get(), o.platform);
+  if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   if (o.picture) return picture(o, view.get(), fonts, err);
 
   tvu_view_access_build(view.get());

@@ -139,4 +139,7 @@
   TVU_LAYOUT_CHECK(offsetof(TVUArtImage, file) == 8, "offset of TVUArtImage.file"); \
   TVU_LAYOUT_CHECK(offsetof(TVUArtImage, width) == 16, "offset of TVUArtImage.width"); \
   TVU_LAYOUT_CHECK(offsetof(TVUArtImage, height) == 20, "offset of TVUArtImage.height"); \
-  TVU_LAYOUT_CHECK(offsetof(TVUArtImage, pixels) == 24, "offset of TVUArtImage.pixels");
+  TVU_LAYOUT_CHECK(offsetof(TVUArtImage, pixels) == 24, "offset of TVUArtImage.pixels"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUAppSettingsAction) == 16, "size of TVUAppSettingsAction"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAppSettingsAction, reserved) == 4, "offset of TVUAppSettingsAction.reserved"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAppSettingsAction, text) == 8, "offset of TVUAppSettingsAction.text");

@@ -203,12 +203,25 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"picture", "0", "a.png", "--scale", "5"},
       {"picture", "0", "a.png", "--scale", "0"},
       {"picture", "0", "a.png", "--wide"},
+      {"access", "80", "--platform", "linux"},
+      {"access", "80", "--platform"},
+      {"access", "0", "--show", "sound"},  // only the settings show sections
+      {"access", "80", "--show"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
     EXPECT_EQ(err.rfind("usage: tavlo-view picture KIND OUT.png", 0), 0u) << ::testing::PrintToString(args);
     EXPECT_TRUE(out.empty());
   }
+}
+
+TEST_F(ViewToolTest, TheSettingsShowASectionOnAPlatform) {
+  ASSERT_EQ(run({"access", "80", "--platform", "windows", "--show", "sound"}), 0) << err;
+  EXPECT_NE(out.find("slider \"Game volume\" = 100 %"), std::string::npos) << out;
+  EXPECT_NE(out.find("tab \"AI\""), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "80", "--platform", "ipad", "--show", "sound", "--boxes"}), 0) << err;
+  EXPECT_EQ(out.find("tab \"AI\""), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Done\""), std::string::npos) << out;
 }
 
 TEST_F(ViewToolTest, KindsWithoutAViewAndUnwritableOutputsFail) {
