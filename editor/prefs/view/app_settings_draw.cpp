@@ -465,11 +465,14 @@ void AppSettingsView::drawSearchField(const kit::Painter& p, const Target& t) {
   }
   kit::State s = stateOf(t);
   s.selected = fieldOpen;
-  kit::textField(p, t.x0, t.y0, t.x1, fieldOpen ? "" : query.c_str(), fieldOpen ? "" : localised("Search"), nullptr, s);
+  // The kit's field has a height of its own: it stands centred in the target.
+  const float fieldHeight = kit::sizes(density()).fieldHeight;
+  const float top = std::floor((t.y0 + t.y1 - fieldHeight) / 2);
+  kit::textField(p, t.x0, top, t.x1, fieldOpen ? "" : query.c_str(), fieldOpen ? "" : localised("Search"), nullptr, s);
   if (query.empty() && !fieldOpen && !touch) {
     const bool symbols = hostPlatform == kPlatformMac || hostPlatform == kPlatformIPad;
     const kit::Type t5 = role(TypeRole::Caption);
-    p.words(t.x1 - 8, p.baseline(t5, t.y0, t.y1), t5, TVU_TEXT_END, symbols ? "\u2318F" : "Ctrl+F",
+    p.words(t.x1 - 8, p.baseline(t5, top, top + fieldHeight), t5, TVU_TEXT_END, symbols ? "\u2318F" : "Ctrl+F",
             th.textTertiary);
   }
 }

@@ -224,6 +224,28 @@ TEST_F(ViewToolTest, TheSettingsShowASectionOnAPlatform) {
   EXPECT_NE(out.find("button \"Done\""), std::string::npos) << out;
 }
 
+TEST_F(ViewToolTest, SettingsPictures) {
+  // On a large iPad the settings are a card over a dimmed view.
+  const fs::path card = dir / "card.png";
+  ASSERT_EQ(run({"picture", "80", card.string(), "--platform", "ipad", "--size", "1400x1000"}), 0) << err;
+  const Picture c = load(card);
+  ASSERT_EQ(c.width, 1400);
+  ASSERT_EQ(c.height, 1000);
+  const auto grey = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
+  EXPECT_LT(grey(c.at(20, 20)) + 60, grey(c.at(700, 600))) << "dimmed around the card";
+  EXPECT_EQ(c.at(20, 20), c.at(1380, 980));
+
+  // A row shown by the host is lit.
+  const fs::path lit = dir / "lit.png";
+  const fs::path plain = dir / "plain.png";
+  ASSERT_EQ(run({"picture", "80", lit.string(), "--platform", "windows", "--show", "sound.volume"}), 0) << err;
+  ASSERT_EQ(run({"picture", "80", plain.string(), "--platform", "windows", "--show", "sound"}), 0) << err;
+  const Picture a = load(lit);
+  const Picture b = load(plain);
+  EXPECT_NE(a.at(700, 130), b.at(700, 130)) << "inside the volume row, under its slider";
+  EXPECT_EQ(a.at(700, 400), b.at(700, 400)) << "below the rows";
+}
+
 TEST_F(ViewToolTest, KindsWithoutAViewAndUnwritableOutputsFail) {
   EXPECT_EQ(run({"access", "10"}), 2);
   EXPECT_EQ(err, "tavlo-view: no view of kind 10\n");
