@@ -56,8 +56,8 @@ TEST_F(AppSettingsCalls, ARowTargetLightsAndFocusesTheRow) {
 
 TEST_F(AppSettingsCalls, OtherTargetsAreSectionKeys) {
   const std::pair<const char*, const char*> cases[] = {
-      {"editor", "editor"}, {"editor.code", "general"}, {"colours", "general"}, {nullptr, "general"},
-      {"account", "general"}, {"sound", "sound"},
+      {"editor", "editor"}, {"editor.code", "general"}, {"colours", "general"},
+      {nullptr, "general"}, {"account", "general"},     {"sound", "sound"},
   };
   for (const auto& [target, shown] : cases) {
     tvu_app_settings_show(handle, "about");

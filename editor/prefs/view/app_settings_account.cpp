@@ -94,14 +94,8 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
   CardFlow flow{*this, X, Y, i, y};
 
   const auto label = [&](float x, float v, const std::string& text, float limit, uint16_t flags) {
-    Item item;
-    item.kind = kItemLabel;
-    item.x0 = x;
-    item.y0 = v + box3.ascent;
-    item.x1 = limit;
-    item.text = text;
+    Item& item = putText(kItemLabel, x, v + box3.ascent, limit, text);
     item.flags = flags;
-    items.push_back(std::move(item));
   };
   // A card row of a label and a note under it, with a text target carrying the note.
   const auto textRow = [&](const std::string& title, const std::string& note, uint16_t tone, const char* name) {
@@ -112,7 +106,8 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
       label(X + i, v, title, Y - i, 0);
       d = L3;
     }
-    if (!note.empty()) d += (d > 0 ? 3 : 0) + paragraph(p, note.c_str(), TypeRole::Caption, tone, X + i, Y - i, v + d + (d > 0 ? 3 : 0));
+    if (!note.empty())
+      d += (d > 0 ? 3 : 0) + paragraph(p, note.c_str(), TypeRole::Caption, tone, X + i, Y - i, v + d + (d > 0 ? 3 : 0));
     if (name) {
       const int32_t t = add(kRoleText, kActNone, 0, name, title.empty() ? note.c_str() : title.c_str(), X + i, v, Y - i,
                             v + d, 0, 0, kZonePage, true);
@@ -124,8 +119,8 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
     y -= 16;
     y += paragraph(p, localised(english), TypeRole::Caption, 0, X + 4, Y, y) + 20;
   };
-  const auto buttonRow = [&](const char* name, const char* english, ButtonKind kind, uint32_t action, const std::string& note,
-                             const std::string& errorText, uint16_t errorTone) {
+  const auto buttonRow = [&](const char* name, const char* english, ButtonKind kind, uint32_t action,
+                             const std::string& note, const std::string& errorText, uint16_t errorTone) {
     flow.row();
     const float rowTop = y;
     const char* text = localised(english);
@@ -133,7 +128,8 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
     add(kRoleButton, action, kind == ButtonKind::Destructive ? 1 : 0, name, text, X + i, y + pad, X + i + w,
         y + pad + s0, kActionPress, 0, kZonePage, true);
     float content = s0;
-    if (!note.empty()) content += 6 + paragraph(p, note.c_str(), TypeRole::Caption, 0, X + i, Y - i, y + pad + content + 6);
+    if (!note.empty())
+      content += 6 + paragraph(p, note.c_str(), TypeRole::Caption, 0, X + i, Y - i, y + pad + content + 6);
     if (!errorText.empty()) {
       content += 4 + paragraph(p, errorText.c_str(), TypeRole::Caption, errorTone, X + i, Y - i, y + pad + content + 4);
     }
@@ -158,11 +154,13 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
                        "before then.",
                        {textArg("date", dateText(account.deletionTime.c_str()))});
     } else if (ended) {
-      note = localised("From another device, or after six months without using the account here. Everything here is "
-                       "where it was.");
+      note = localised(
+          "From another device, or after six months without using the account here. Everything here is "
+          "where it was.");
     } else {
-      note = localised("A Tavlo Account gives your games pages of their own on tavlo.app. Everything else in Tavlo "
-                       "works without one.");
+      note = localised(
+          "A Tavlo Account gives your games pages of their own on tavlo.app. Everything else in Tavlo "
+          "works without one.");
     }
     textRow(title, note, 0, "settings.app.account.state");
     const std::string signInNote =
@@ -203,16 +201,10 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
     std::string where = localised(platformWords(hostPlatform, "Signed in on this Mac", "Signed in on this PC",
                                                 "Signed in on this iPad", "Signed in in this browser"));
     if (error == "offline") where += std::string(" \u00B7 ") + localised("offline");
-    Item line;
-    line.kind = kItemLine;
-    line.x0 = tx;
-    line.y0 = v + L3 + 3 + box5.ascent;
-    line.x1 = Y - i;
-    line.text = where;
-    items.push_back(std::move(line));
+    putText(kItemLine, tx, v + L3 + 3 + box5.ascent, Y - i, where);
     const float h = std::max(b, L3 + 3 + box5.ascent + box5.descent);
-    const int32_t t = add(kRoleText, kActNone, 0, "settings.app.account.email", shown.c_str(), X + i, v, Y - i, v + h, 0,
-                          0, kZonePage, true);
+    const int32_t t = add(kRoleText, kActNone, 0, "settings.app.account.email", shown.c_str(), X + i, v, Y - i, v + h,
+                          0, 0, kZonePage, true);
     targets.setValue(t, account.email.c_str());
     y = v + h + pad;
     flow.close();
@@ -224,8 +216,9 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
     const float inner = 12;
     const size_t boxItem = items.size();
     items.push_back(box(kItemBox, X, y, Y, y));
-    const char* offline = localised("You're offline. You're still signed in here. Devices, Download My Data and Delete "
-                                    "need the internet. Everything else in Tavlo works.");
+    const char* offline = localised(
+        "You're offline. You're still signed in here. Devices, Download My Data and Delete "
+        "need the internet. Everything else in Tavlo works.");
     const float h = paragraph(p, offline, TypeRole::Caption, 1, X + inner, Y - inner, y + 10);
     items[boxItem].y1 = y + 10 + h + 10;
     const int32_t t = add(kRoleText, kActNone, 0, "settings.app.account.offline", offline, X, y, Y, y + h + 20, 0, 0,
@@ -237,11 +230,10 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
   }
 
   if (deleting) {
-    const std::string pendingText =
-        formatted(kSentenceBytes,
-                  account.closed ? "This account was closed and will be deleted on {date}."
-                                 : "This account will be deleted on {date}.",
-                  {textArg("date", dateText(account.deletionTime.c_str()))});
+    const std::string pendingText = formatted(kSentenceBytes,
+                                              account.closed ? "This account was closed and will be deleted on {date}."
+                                                             : "This account will be deleted on {date}.",
+                                              {textArg("date", dateText(account.deletionTime.c_str()))});
     textRow("", pendingText, 3, "settings.app.account.pending");
     if (!account.closed) {
       buttonRow("settings.app.account.keep", "Keep My Account", ButtonKind::Primary, kActKeep,
@@ -253,20 +245,15 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
       s.refresh();
       refreshAsked = true;
     }
-    Item heading;
-    heading.kind = kItemHeading;
-    heading.x0 = X + 4;
-    heading.y0 = y + 12;
-    heading.x1 = Y;
-    heading.text = localised("Published Games");
-    items.push_back(std::move(heading));
+    putText(kItemHeading, X + 4, y + 12, Y, localised("Published Games"));
     y += 22;
     const std::vector<PublishedPage>& pages = s.pages();
     bool any = false;
     for (const PublishedPage& page : pages) any = any || !page.hidden;
     if (!any) {
-      textRow(s.listed() ? localised("No published games yet. File \u203A Publish\u2026 gives a game a page of its own.")
-                         : localised("Checking\u2026"),
+      textRow(s.listed()
+                  ? localised("No published games yet. File \u203A Publish\u2026 gives a game a page of its own.")
+                  : localised("Checking\u2026"),
               "", 0, "settings.app.account.published");
     }
     for (uint32_t n = 0; n < pages.size(); ++n) {
@@ -280,7 +267,8 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
       // The buttons at the right.
       float buttonsLeft = Y - i;
       std::string actionLabel;
-      if (takenDown) actionLabel = localised("Read Why");
+      if (takenDown)
+        actionLabel = localised("Read Why");
       else if (!page.address.empty() && !unpublished && shownState != kPageBeingMade)
         actionLabel = localised(page.visibility == "private" ? "Open Page" : "Copy Link");
       char name[kLongNameBytes];
@@ -292,7 +280,8 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
         buttonsLeft -= s0 + 8;
       }
       if (!actionLabel.empty()) {
-        const float w = std::ceil(kit::buttonWidth(p, ButtonKind::Secondary, actionLabel.c_str(), kit::Icon::None, false));
+        const float w =
+            std::ceil(kit::buttonWidth(p, ButtonKind::Secondary, actionLabel.c_str(), kit::Icon::None, false));
         std::snprintf(name, sizeof name, "settings.app.account.published.%u.action", n);
         add(kRoleButton, kActGame, n, name, actionLabel.c_str(), buttonsLeft - w, v, buttonsLeft, v + s0, kActionPress,
             0, kZonePage, true);
@@ -301,8 +290,10 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
       // The title and its chips.
       label(X + i, v, page.title, buttonsLeft, 1);
       std::vector<std::pair<std::string, uint16_t>> chips;
-      if (unpublished) chips.emplace_back(localised("Unpublished"), 2);
-      else if (takenDown) chips.emplace_back(localised("Taken down"), 4);
+      if (unpublished)
+        chips.emplace_back(localised("Unpublished"), 2);
+      else if (takenDown)
+        chips.emplace_back(localised("Taken down"), 4);
       else {
         chips.emplace_back(localised(page.visibility == "private" ? "Only me" : "Anyone with the link"), 2);
         if (shownState == kPageBeingMade) chips.emplace_back(localised("Being made"), 2);
@@ -322,13 +313,7 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
         cx += w + kChipGap;
       }
       float line = v + L3 + 3;
-      Item address;
-      address.kind = kItemMono;
-      address.x0 = X + i;
-      address.y0 = line + box3.ascent;
-      address.x1 = buttonsLeft;
-      address.text = s.shownAddress(page.address.c_str());
-      items.push_back(std::move(address));
+      putText(kItemMono, X + i, line + box3.ascent, buttonsLeft, s.shownAddress(page.address.c_str()));
       line += L3 + 3;
       std::string detail;
       if (takenDown) {
@@ -342,11 +327,13 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
         detail = formatted(kSentenceBytes, "Published {date}, {code}",
                            {textArg("date", s.dayOf(page.published.c_str())),
                             textArg("code", localised(page.codeReadable ? "the code readable" : "the code hidden"))});
-        if (shownState == kPageFailed) detail += std::string(" ") + localised("Republish it from the project to try again.");
+        if (shownState == kPageFailed)
+          detail += std::string(" ") + localised("Republish it from the project to try again.");
       }
       line += paragraph(p, detail.c_str(), TypeRole::Caption, 0, X + i, Y - i, line);
       std::snprintf(name, sizeof name, "settings.app.account.published.%u", n);
-      const int32_t t = add(kRoleText, kActNone, n, name, accessible.c_str(), X + i, v, Y - i, line, 0, 0, kZonePage, true);
+      const int32_t t =
+          add(kRoleText, kActNone, n, name, accessible.c_str(), X + i, v, Y - i, line, 0, 0, kZonePage, true);
       targets.setValue(t, detail.c_str());
       y = std::max(line, v + s0) + pad;
     }
@@ -355,21 +342,16 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
       if (!words.empty()) textRow("", words, 2, nullptr);
     }
     flow.close();
-    noteUnder("Published games are reached by their link only: there is no public list of them, and search engines "
-              "are asked to leave them out.");
+    noteUnder(
+        "Published games are reached by their link only: there is no public list of them, and search engines "
+        "are asked to leave them out.");
   } else {
     flow.close();
   }
 
   // Devices.
   {
-    Item heading;
-    heading.kind = kItemHeading;
-    heading.x0 = X + 4;
-    heading.y0 = y + 12;
-    heading.x1 = Y;
-    heading.text = localised("Devices signed in");
-    items.push_back(std::move(heading));
+    putText(kItemHeading, X + 4, y + 12, Y, localised("Devices signed in"));
     y += 22;
     if (!account.devicesLoaded) textRow(localised("Checking\u2026"), "", 0, "settings.app.account.devices");
     const double wall = hostWallClock();
@@ -399,9 +381,12 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
       if (then != 0) {
         const double ago = wall - then;
         std::string when;
-        if (ago < kJustNow) when = localised("now");
-        else if (ago < kDay) when = localised("today");
-        else if (ago < 2 * kDay) when = localised("yesterday");
+        if (ago < kJustNow)
+          when = localised("now");
+        else if (ago < kDay)
+          when = localised("today");
+        else if (ago < 2 * kDay)
+          when = localised("yesterday");
         else if (ago < kDaysAsDays * kDay) {
           const auto days = static_cast<int64_t>(ago / kDay);
           const char* pattern = l10nLookupPlural(l10nHash("{n} day ago"), "{n} day ago", "{n} days ago", days);
@@ -414,13 +399,7 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
         }
         seen += " \u00B7 " + when;
       }
-      Item line;
-      line.kind = kItemLine;
-      line.x0 = X + i;
-      line.y0 = v + L3 + 3 + box5.ascent;
-      line.x1 = limit;
-      line.text = seen;
-      items.push_back(std::move(line));
+      putText(kItemLine, X + i, v + L3 + 3 + box5.ascent, limit, seen);
       const float h = std::max(s0, L3 + 3 + box5.ascent + box5.descent);
       std::snprintf(name, sizeof name, "settings.app.account.device.%u", n);
       const int32_t t = add(kRoleText, kActNone, n, name, title.c_str(), X + i, v, limit, v + h, 0, 0, kZonePage, true);
@@ -442,14 +421,16 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
     form::switchSize(density(), &sw, &sh);
     const float limit = Y - i - sw - 16;
     label(X + i, v, localised("News about Tavlo"), limit, 0);
-    float d = L3 + 3 + paragraph(p, localised("Now and then, a mail about what's new. Every one has a link to stop them."),
-                                 TypeRole::Caption, 0, X + i, limit, v + L3 + 3);
+    float d = L3 + 3 +
+              paragraph(p, localised("Now and then, a mail about what's new. Every one has a link to stop them."),
+                        TypeRole::Caption, 0, X + i, limit, v + L3 + 3);
     const std::string newsError = errorAfter(kActNews, errorText);
     if (!newsError.empty()) d += 4 + paragraph(p, newsError.c_str(), TypeRole::Caption, 2, X + i, limit, v + d + 4);
     const float c = std::floor(v + d / 2);
     add(kRoleCheckbox, kActNews, 0, "settings.app.account.news", localised("News about Tavlo"), Y - i - sw, c - sh / 2,
         Y - i, c + sh / 2, kActionPress | kActionToggle,
-        account.news ? uint32_t{kTargetTogglePresses | kTargetChecked} : uint32_t{kTargetTogglePresses}, kZonePage, true);
+        account.news ? uint32_t{kTargetTogglePresses | kTargetChecked} : uint32_t{kTargetTogglePresses}, kZonePage,
+        true);
     y = v + d + pad;
   }
   std::string downloadNote = errorAfter(kActDownload, errorText);
@@ -537,8 +518,9 @@ float AppSettingsView::layoutAccount(const kit::Painter& p, float left, float ri
   return y;
 }
 
-void AppSettingsView::layoutDialog(const kit::Painter& p, const std::string& title, const std::vector<std::string>& texts,
-                                   const char* ok, const char* name, bool leadIns, uint32_t okState) {
+void AppSettingsView::layoutDialog(const kit::Painter& p, const std::string& title,
+                                   const std::vector<std::string>& texts, const char* ok, const char* name,
+                                   bool leadIns, uint32_t okState) {
   const float w = std::min(width - 2 * kPanelMargin, kPanelMaxWidth);
   const float left = std::floor((width - w) / 2);
   const float s0 = kit::sizes(density()).buttonHeight;
@@ -556,14 +538,8 @@ void AppSettingsView::layoutDialog(const kit::Painter& p, const std::string& tit
   uint32_t lengths[kBodyLines];
   const uint32_t titleLines = kit::wrap(p, t1, title.c_str(), w - 2 * kPanelInset, starts, lengths, kTitleLines);
   for (uint32_t n = 0; n < titleLines; ++n) {
-    Item line;
-    line.kind = kItemTitle;
-    line.layer = 2;
-    line.x0 = left + kPanelInset;
-    line.y0 = y + box1.ascent;
-    line.x1 = left + w - kPanelInset;
-    line.text.assign(title.c_str() + starts[n], lengths[n]);
-    items.push_back(std::move(line));
+    putText(kItemTitle, left + kPanelInset, y + box1.ascent, left + w - kPanelInset,
+            std::string(title.c_str() + starts[n], lengths[n]), 2);
     y += box1.ascent + box1.descent + (n + 1 == titleLines ? 8 : 2);
   }
   std::string accessible = title;
@@ -573,15 +549,9 @@ void AppSettingsView::layoutDialog(const kit::Painter& p, const std::string& tit
     accessible += " " + text;
     const uint32_t n = kit::wrap(p, t3, text.c_str(), bodyWidth, starts, lengths, kBodyLines);
     for (uint32_t k = 0; k < n; ++k) {
-      Item line;
-      line.kind = kItemBody;
-      line.layer = 2;
-      line.flags = leadIns && k == 0 ? 1 : 0;
-      line.x0 = left + kPanelInset;
-      line.y0 = y + static_cast<float>(k) * lineHeight + box3.ascent;
-      line.x1 = left + w - kPanelInset;
-      line.text.assign(text.c_str() + starts[k], lengths[k]);
-      items.push_back(std::move(line));
+      putText(kItemBody, left + kPanelInset, y + static_cast<float>(k) * lineHeight + box3.ascent,
+              left + w - kPanelInset, std::string(text.c_str() + starts[k], lengths[k]), 2)
+          .flags = leadIns && k == 0 ? 1 : 0;
     }
     y += static_cast<float>(n) * lineHeight + 8;
   }
@@ -611,8 +581,8 @@ void AppSettingsView::layoutDialog(const kit::Painter& p, const std::string& tit
   items[panel].y0 = top;
   items[panel].y1 = top + panelHeight;
 
-  const int32_t dialogTarget = add(kRoleDialog, kActNone, 0, name, title.c_str(), left, top, left + w, top + panelHeight,
-                                   0, kTargetModal, kZoneConfirm, false);
+  const int32_t dialogTarget = add(kRoleDialog, kActNone, 0, name, title.c_str(), left, top, left + w,
+                                   top + panelHeight, 0, kTargetModal, kZoneConfirm, false);
   targets.setValue(dialogTarget, accessible.c_str());
   if (ok) {
     const std::string okName = cut(kLongNameBytes, std::string(name) + ".ok");

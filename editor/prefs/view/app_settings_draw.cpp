@@ -255,16 +255,19 @@ void AppSettingsView::drawConfirmLayer() {
     } else if (t.data[0] == kActConfirmOk && confirm == kConfirmDelete) {
       // The account's deletion: a solid danger box, shaded as the kit shades its destructive buttons.
       uint32_t fill = th.danger;
-      if (state.pressed) fill = over(th.dangerTintPressed, th.danger);
-      else if (state.hovered) fill = over(th.dangerTintHover, th.danger);
+      if (state.pressed)
+        fill = over(th.dangerTintPressed, th.danger);
+      else if (state.hovered)
+        fill = over(th.dangerTintHover, th.danger);
       buffer.rect(t.x0, t.y0, t.x1, t.y1, 8, kit::faded(fill, state));
       const kit::Type bold = kit::labelBold(density());
       p.words((t.x0 + t.x1) / 2, p.baseline(bold, t.y0, t.y1), bold, TVU_TEXT_CENTER, label,
               inkOn(th.onAccent, fill, kLegible));
       if (state.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, 8);
     } else if (t.data[0] == kActConfirmOk) {
-      kit::button(p, t.x0, t.y0, t.x1, t.y1, confirmDestructive ? kit::ButtonKind::Destructive : kit::ButtonKind::Primary,
-                  label, kit::Icon::None, state, false);
+      kit::button(p, t.x0, t.y0, t.x1, t.y1,
+                  confirmDestructive ? kit::ButtonKind::Destructive : kit::ButtonKind::Primary, label, kit::Icon::None,
+                  state, false);
     }
   }
 }
@@ -327,14 +330,18 @@ void AppSettingsView::drawItem(const kit::Painter& p, const Item& item) {
       break;
     case kItemLabel: {
       const kit::Type type = (item.flags & 1) ? kit::labelBold(density()) : role(TypeRole::Body);
-      if (item.marks.empty()) p.wordsTo(item.x0, item.y0, type, item.text.c_str(), item.x1, th.text);
-      else drawMarked(p, item, type, th.text);
+      if (item.marks.empty())
+        p.wordsTo(item.x0, item.y0, type, item.text.c_str(), item.x1, th.text);
+      else
+        drawMarked(p, item, type, th.text);
       break;
     }
     case kItemLine: {
       const uint32_t colour = tones[item.tone < 4 ? item.tone : 0];
-      if (item.marks.empty()) placed(role(TypeRole::Caption), colour);
-      else drawMarked(p, item, role(TypeRole::Caption), colour);
+      if (item.marks.empty())
+        placed(role(TypeRole::Caption), colour);
+      else
+        drawMarked(p, item, role(TypeRole::Caption), colour);
       break;
     }
     case kItemValue:
@@ -374,9 +381,10 @@ void AppSettingsView::drawItem(const kit::Painter& p, const Item& item) {
       placed(role(TypeRole::Body), item.tone == 0 ? th.textSecondary : th.text);
       break;
     case kItemIcon: {
-      const uint32_t colour = item.flags == 1 ? th.textSecondary : item.flags == 2 ? th.success
-                              : item.flags == 3                  ? th.warning
-                                                                 : th.text;
+      const uint32_t colour = item.flags == 1   ? th.textSecondary
+                              : item.flags == 2 ? th.success
+                              : item.flags == 3 ? th.warning
+                                                : th.text;
       kit::drawIcon(buffer, static_cast<kit::Icon>(item.arg), (item.x0 + item.x1) / 2, (item.y0 + item.y1) / 2,
                     item.x1 - item.x0, colour);
       break;
@@ -396,19 +404,20 @@ void AppSettingsView::drawItem(const kit::Painter& p, const Item& item) {
           ink = th.accentInk;
           break;
         default: {
-          const uint32_t base = item.flags == 2 ? th.fill : item.flags == 3 ? withAlpha(th.warning, kChipAlpha)
-                                : item.flags == 4                          ? withAlpha(th.danger, kChipAlpha)
-                                                                           : withAlpha(th.textSecondary, kChipAlpha);
-          const uint32_t hue = item.flags == 2 ? th.text : item.flags == 3 ? th.warning
-                               : item.flags == 4                          ? th.danger
-                                                                          : th.textSecondary;
+          const uint32_t base = item.flags == 2   ? th.fill
+                                : item.flags == 3 ? withAlpha(th.warning, kChipAlpha)
+                                : item.flags == 4 ? withAlpha(th.danger, kChipAlpha)
+                                                  : withAlpha(th.textSecondary, kChipAlpha);
+          const uint32_t hue = item.flags == 2   ? th.text
+                               : item.flags == 3 ? th.warning
+                               : item.flags == 4 ? th.danger
+                                                 : th.textSecondary;
           buffer.rect(item.x0, item.y0, item.x1, item.y1, 4, base);
           ink = inkOn(hue, over(base, th.raised), kLegible);
           break;
         }
       }
-      p.words((item.x0 + item.x1) / 2, p.baseline(t5, item.y0, item.y1), t5, TVU_TEXT_CENTER,
-              item.text.c_str(), ink);
+      p.words((item.x0 + item.x1) / 2, p.baseline(t5, item.y0, item.y1), t5, TVU_TEXT_CENTER, item.text.c_str(), ink);
       break;
     }
     case kItemBox:
@@ -421,12 +430,15 @@ void AppSettingsView::drawItem(const kit::Painter& p, const Item& item) {
           const Target& t = targets.targets[i];
           if (t.data[0] != kActHit || t.data[1] != item.arg) continue;
           const kit::State s = stateOf(t);
-          if (s.pressed) buffer.rect(item.x0, item.y0, item.x1, item.y1, 0, th.fillPressed);
-          else if (s.hovered) buffer.rect(item.x0, item.y0, item.x1, item.y1, 0, th.fillHover);
+          if (s.pressed)
+            buffer.rect(item.x0, item.y0, item.x1, item.y1, 0, th.fillPressed);
+          else if (s.hovered)
+            buffer.rect(item.x0, item.y0, item.x1, item.y1, 0, th.fillHover);
         }
         if (static_cast<int32_t>(item.arg) == selected) {
           buffer.stroke(item.x0 + 1, item.y0 + 1, item.x1 - 1, item.y1 - 1, 0, th.accent);
-          buffer.stroke(item.x0 + 1.5f, item.y0 + 1.5f, item.x1 - 1.5f, item.y1 - 1.5f, 0, scaledAlpha(th.accent, 0.5f));
+          buffer.stroke(item.x0 + 1.5f, item.y0 + 1.5f, item.x1 - 1.5f, item.y1 - 1.5f, 0,
+                        scaledAlpha(th.accent, 0.5f));
         }
         break;
       }
@@ -434,14 +446,15 @@ void AppSettingsView::drawItem(const kit::Painter& p, const Item& item) {
       if (a <= 0) break;
       buffer.rect(item.x0, item.y0, item.x1, item.y1, 0, scaledAlpha(th.accentTint, 0.45f * a));
       buffer.stroke(item.x0, item.y0, item.x1, item.y1, 0, scaledAlpha(th.accent, a));
-      buffer.stroke(item.x0 + 0.5f, item.y0 + 0.5f, item.x1 - 0.5f, item.y1 - 0.5f, 0, scaledAlpha(th.accent, 0.5f * a));
+      buffer.stroke(item.x0 + 0.5f, item.y0 + 0.5f, item.x1 - 0.5f, item.y1 - 0.5f, 0,
+                    scaledAlpha(th.accent, 0.5f * a));
       break;
     }
     case kItemBadge: {
       buffer.rect(item.x0, item.y0, item.x1, item.y1, (item.y1 - item.y0) / 2, th.accent);
       const kit::Type bold = kit::labelBold(density());
-      p.words((item.x0 + item.x1) / 2, p.baseline(bold, item.y0, item.y1), bold, TVU_TEXT_CENTER,
-              item.text.c_str(), th.onAccent);
+      p.words((item.x0 + item.x1) / 2, p.baseline(bold, item.y0, item.y1), bold, TVU_TEXT_CENTER, item.text.c_str(),
+              th.onAccent);
       break;
     }
     default:

@@ -170,7 +170,8 @@ bool AppSettingsView::activate(const Target& target, uint32_t how) {
       const RowDef& row = rowAt(arg / 16);
       const uint32_t position = arg % 16;
       if (row.pref >= 0 && position < choiceCount(arg / 16)) {
-        changed = set(static_cast<uint32_t>(row.pref), row.order ? row.order[position] : static_cast<int32_t>(position));
+        changed =
+            set(static_cast<uint32_t>(row.pref), row.order ? row.order[position] : static_cast<int32_t>(position));
       }
       break;
     }
@@ -351,9 +352,12 @@ bool AppSettingsView::activateAccount(const Target& target) {
       const uint32_t was = confirm;
       confirm = kConfirmNone;
       confirmCancelLabel.clear();
-      if (was == kConfirmSignOut) services.signOut();
-      else if (was == kConfirmSignOutDevice) services.signOutDevice(confirmDevice.c_str());
-      else if (was == kConfirmDelete) services.deleteAccount();
+      if (was == kConfirmSignOut)
+        services.signOut();
+      else if (was == kConfirmSignOutDevice)
+        services.signOutDevice(confirmDevice.c_str());
+      else if (was == kConfirmDelete)
+        services.deleteAccount();
       else if (was == kConfirmUnpublish) {
         unpublishing = true;
         services.withdraw(pageId.c_str());

@@ -92,14 +92,9 @@ float AppSettingsView::paragraph(const kit::Painter& p, const char* text, TypeRo
   // Body-size paragraphs are drawn as body lines, so they keep the size they were wrapped at.
   const uint8_t kind = r == TypeRole::Body ? kItemBody : kItemLine;
   for (uint32_t i = 0; i < n; ++i) {
-    Item item;
-    item.kind = kind;
-    item.x0 = left;
-    item.y0 = top + static_cast<float>(i) * line + box.ascent;
-    item.x1 = right;
-    item.text.assign(text + starts[i], lengths[i]);
-    item.tone = tone;
-    items.push_back(std::move(item));
+    putText(kind, left, top + static_cast<float>(i) * line + box.ascent, right,
+            std::string(text + starts[i], lengths[i]))
+        .tone = tone;
   }
   return static_cast<float>(n) * line;
 }
@@ -163,7 +158,8 @@ void AppSettingsView::layout() {
   metrics.L3 = box3.ascent + box3.descent;
   metrics.asc3 = box3.ascent;
   metrics.X = pageLeft + m;
-  metrics.Y = std::max(metrics.X + kColumnMin, std::min(pageRight - m, metrics.X + (t ? kColumnTouch : kColumnRegular)));
+  metrics.Y =
+      std::max(metrics.X + kColumnMin, std::min(pageRight - m, metrics.X + (t ? kColumnTouch : kColumnRegular)));
   metrics.field = t ? kEntryTouch : kEntryRegular;
   const float topPad = t ? kTopPadTouch : kTopPadRegular;
   const float X = metrics.X;
@@ -185,13 +181,7 @@ void AppSettingsView::layout() {
       if (!(narrow && headerHeight > 0)) {
         const kit::Type t1 = role(TypeRole::Title);
         const TVUTextMetrics box1 = p.measure(t1, "Ag");
-        Item title;
-        title.kind = kItemTitle;
-        title.x0 = X;
-        title.y0 = y + box1.ascent;
-        title.x1 = Y;
-        title.text = localised(s.title);
-        items.push_back(std::move(title));
+        putText(kItemTitle, X, y + box1.ascent, Y, localised(s.title));
         y += box1.ascent + box1.descent + 6;
       }
       if (s.subtitle) y += paragraph(p, localised(s.subtitle), TypeRole::Body, 1, X, Y, y) + 4;
@@ -225,30 +215,18 @@ void AppSettingsView::layoutTopBar(const kit::Painter& p) {
   const char* done = localised("Done");
   const float w = std::ceil(kit::buttonWidth(p, kit::ButtonKind::Primary, done, kit::Icon::None, false));
   const float b = frameTop + std::floor((headerHeight - s0) / 2);
-  add(kRoleButton, kActDone, 0, "settings.app.done", done, frameRight - 16 - w, b, frameRight - 16, b + s0, kActionPress,
-      0, kZoneTopBar, false);
+  add(kRoleButton, kActDone, 0, "settings.app.done", done, frameRight - 16 - w, b, frameRight - 16, b + s0,
+      kActionPress, 0, kZoneTopBar, false);
   float titleX = frameLeft + 16;
   if (narrow && pageOpen) titleX = backButton(p, frameLeft + 8, b, kZoneTopBar, false) + 8;
   const kit::Type t1 = role(TypeRole::Title);
-  Item title;
-  title.kind = kItemTitle;
-  title.layer = 1;
-  title.x0 = titleX;
-  title.y0 = p.baseline(t1, frameTop, frameTop + headerHeight);
-  title.x1 = frameRight - 24 - w;
-  title.text = narrow && pageOpen ? localised(sectionAt(section).title) : localised("Settings");
-  const float titleWidth = ceilWidth(p, t1, title.text.c_str());
-  items.push_back(std::move(title));
+  const std::string title = narrow && pageOpen ? localised(sectionAt(section).title) : localised("Settings");
+  const float titleWidth = ceilWidth(p, t1, title.c_str());
+  putText(kItemTitle, titleX, p.baseline(t1, frameTop, frameTop + headerHeight), frameRight - 24 - w, title, 1);
   if (hostPlatform == kPlatformWeb && !narrow) {
     const kit::Type t5 = role(TypeRole::Caption);
-    Item saved;
-    saved.kind = kItemLine;
-    saved.layer = 1;
-    saved.x0 = titleX + titleWidth + 12;
-    saved.y0 = p.baseline(t5, frameTop, frameTop + headerHeight);
-    saved.x1 = frameRight - 24 - w;
-    saved.text = localised("Saved in this browser");
-    items.push_back(std::move(saved));
+    putText(kItemLine, titleX + titleWidth + 12, p.baseline(t5, frameTop, frameTop + headerHeight), frameRight - 24 - w,
+            localised("Saved in this browser"), 1);
   }
 }
 
@@ -313,8 +291,9 @@ float AppSettingsView::layoutListOnly(const kit::Painter& p, const Metrics& m) {
   items[cardItem].y1 = y;
   y += 24;
   if (!version.empty()) {
-    const std::string line = formatted(kSentenceBytes, "Tavlo {version} \u00B7 Made by Brennock, an independent studio in France",
-                                       {textArg("version", version)});
+    const std::string line =
+        formatted(kSentenceBytes, "Tavlo {version} \u00B7 Made by Brennock, an independent studio in France",
+                  {textArg("version", version)});
     y += paragraph(p, line.c_str(), TypeRole::Caption, 0, X, Y, y);
   }
   contentHeight = height - pageBottom + y + 24;
@@ -347,13 +326,7 @@ float AppSettingsView::layoutRows(const kit::Painter& p, const Metrics& m, float
     if (r.section != section || !rowOn(row, hostPlatform) || !rowShown(row)) continue;
     if (r.kind == kRowKindHeading) {
       closeCard();
-      Item heading;
-      heading.kind = kItemHeading;
-      heading.x0 = X + 4;
-      heading.y0 = y + 12;
-      heading.x1 = Y;
-      heading.text = localised(r.label);
-      items.push_back(std::move(heading));
+      putText(kItemHeading, X + 4, y + 12, Y, localised(r.label));
       y += 22;
       if (std::strcmp(r.id, "ai.allowed") == 0) {
         for (uint32_t i = 0; i < aiAllowed.size(); ++i) {
@@ -366,8 +339,7 @@ float AppSettingsView::layoutRows(const kit::Painter& p, const Metrics& m, float
     }
     if (r.kind == kRowKindNote && !r.label) {
       closeCard();
-      const std::string note =
-          formatted(kNoteBytes, r.note, {numberArg("n", settingsServices().accountAge())});
+      const std::string note = formatted(kNoteBytes, r.note, {numberArg("n", settingsServices().accountAge())});
       y += paragraph(p, note.c_str(), TypeRole::Caption, 0, X + 4, Y, y) + 16;
       continue;
     }
@@ -405,13 +377,7 @@ float AppSettingsView::layoutAllowed(const kit::Painter& p, const Metrics& m, ui
   const char* forget = localised("Forget");
   const float f = std::ceil(kit::buttonWidth(p, kit::ButtonKind::Secondary, forget, kit::Icon::None, false));
   const float e = Y - m.inset - f - 16;
-  Item name;
-  name.kind = kItemLabel;
-  name.x0 = X + m.inset;
-  name.y0 = v + m.asc3;
-  name.x1 = e;
-  name.text = shown;
-  items.push_back(std::move(name));
+  putText(kItemLabel, X + m.inset, v + m.asc3, e, shown);
   char date[kDateBytes] = {};
   dateWords(app.time, date, sizeof date);
   const std::string allowed = formatted(kSentenceBytes, "Allowed on {date}", {textArg("date", date)});
@@ -422,7 +388,8 @@ float AppSettingsView::layoutAllowed(const kit::Painter& p, const Metrics& m, ui
   const std::string label = std::string(forget) + ": " + shown;
   add(kRoleButton, kActForget, index, targetName.c_str(), label.c_str(), Y - m.inset - f, c - m.s0 / 2, Y - m.inset,
       c + m.s0 / 2, kActionPress, 0, kZonePage, true);
-  const int32_t text = add(kRoleText, kActNone, index, "", shown.c_str(), X + m.inset, v, e, v + r, 0, 0, kZonePage, true);
+  const int32_t text =
+      add(kRoleText, kActNone, index, "", shown.c_str(), X + m.inset, v, e, v + r, 0, 0, kZonePage, true);
   targets.setValue(text, allowed.c_str());
   return v + r + m.pad;
 }
@@ -445,7 +412,7 @@ float AppSettingsView::layoutCardRow(const kit::Painter& p, const Metrics& m, ui
   std::vector<std::string> choices;
   std::vector<const char*> choicePointers;
   std::string menuTitle;
-  std::string text;  // a stepper's, slider's or value's words
+  std::string text;                                      // a stepper's, slider's or value's words
   if (control == kRowKindNote) control = kRowKindValue;  // a note with a label: a value row without a value
   switch (control) {
     case kRowKindSwitch:
@@ -455,8 +422,8 @@ float AppSettingsView::layoutCardRow(const kit::Painter& p, const Metrics& m, ui
       choices = displayChoices(row);
       for (const std::string& c : choices) choicePointers.push_back(c.c_str());
       float rects[4 * kit::kMaxSegments];
-      w = std::ceil(kit::segmentedLayout(p, 0, 0, choicePointers.data(), static_cast<uint32_t>(choicePointers.size()),
-                                         rects, 0));
+      w = std::ceil(
+          kit::segmentedLayout(p, 0, 0, choicePointers.data(), static_cast<uint32_t>(choicePointers.size()), rects, 0));
       if (w > kSegmentedShare * (R - l)) {
         control = kRowKindMenu;
       } else {
@@ -504,26 +471,15 @@ float AppSettingsView::layoutCardRow(const kit::Painter& p, const Metrics& m, ui
       if (button) {
         u = m.s0 + 6 + paragraph(p, note.c_str(), TypeRole::Caption, 0, l, R, v + m.s0 + 6);
       } else {
-        Item side;
-        side.kind = kItemLine;
+        Item& side = putText(kItemLine, R, p.baseline(t5, v, v + m.s0), 0, note);
         side.flags = 4;
-        side.x0 = R;
-        side.y0 = p.baseline(t5, v, v + m.s0);
-        side.text = note;
-        items.push_back(std::move(side));
       }
     }
     return v + u + m.pad;
   }
 
   const size_t rowItems = items.size();
-  Item labelItem;
-  labelItem.kind = kItemLabel;
-  labelItem.x0 = l;
-  labelItem.y0 = v + m.asc3;
-  labelItem.x1 = e;
-  labelItem.text = label;
-  items.push_back(std::move(labelItem));
+  putText(kItemLabel, l, v + m.asc3, e, label);
   std::string note;
   if (r.pref == static_cast<int32_t>(kRowHistoryMemory)) {
     const char* recommended = hostPlatform == kPlatformWindows ? "Recommended for this PC: {size}."
@@ -563,13 +519,14 @@ float AppSettingsView::layoutCardRow(const kit::Painter& p, const Metrics& m, ui
         const std::string partLabel = std::string(label) + ": " + choices[i];
         const int32_t choice = r.order ? r.order[i] : static_cast<int32_t>(i);
         add(kRoleRadio, kActSegment, row * 16 + i, part, partLabel.c_str(), rects[4 * i], rects[4 * i + 1],
-            rects[4 * i + 2], rects[4 * i + 3], kActionPress, choice == present ? uint32_t{kTargetSelected} : 0u, kZonePage, true);
+            rects[4 * i + 2], rects[4 * i + 3], kActionPress, choice == present ? uint32_t{kTargetSelected} : 0u,
+            kZonePage, true);
       }
       break;
     }
     case kRowKindMenu: {
-      const int32_t index = add(kRoleButton, kActMenu, row, name, label, a, c - m.s0 / 2, R, c + m.s0 / 2,
-                                kActionPress, kActionShowMenu, kZonePage, true);
+      const int32_t index = add(kRoleButton, kActMenu, row, name, label, a, c - m.s0 / 2, R, c + m.s0 / 2, kActionPress,
+                                kActionShowMenu, kZonePage, true);
       targets.setValue(index, menuTitle.c_str());
       break;
     }
@@ -596,13 +553,8 @@ float AppSettingsView::layoutCardRow(const kit::Painter& p, const Metrics& m, ui
       std::snprintf(part, sizeof part, "%s.plus", name);
       add(kRoleButton, kActPlus, row, part, plusLabel.c_str(), R - q, c - g, R, c + g, kActionPress,
           high ? uint32_t{kTargetDisabled} : 0u, kZonePage, true);
-      Item words;
-      words.kind = kItemValue;
+      Item& words = putText(kItemValue, R - 2 * q - 14, p.baseline(t3, c - 10, c + 10), 0, text);
       words.flags = 4;
-      words.x0 = R - 2 * q - 14;
-      words.y0 = p.baseline(t3, c - 10, c + 10);
-      words.text = text;
-      items.push_back(std::move(words));
       break;
     }
     case kRowKindSlider: {
@@ -613,13 +565,8 @@ float AppSettingsView::layoutCardRow(const kit::Painter& p, const Metrics& m, ui
                                 kActionIncrement | kActionDecrement, 0, kZonePage, true);
       targets.setValue(index, percent);
       targets.setRange(index, 0, 100, static_cast<float>(present), 5);
-      Item words;
-      words.kind = kItemValue;
+      Item& words = putText(kItemValue, a - 10, p.baseline(t5, c - 10, c + 10), 0, percent);
       words.flags = 4;
-      words.x0 = a - 10;
-      words.y0 = p.baseline(t5, c - 10, c + 10);
-      words.text = percent;
-      items.push_back(std::move(words));
       break;
     }
     case kRowKindValue: {
@@ -627,13 +574,8 @@ float AppSettingsView::layoutCardRow(const kit::Painter& p, const Metrics& m, ui
       const int32_t index = add(kRoleText, kActNone, row, name, label, l, v, R, v + u, 0, 0, kZonePage, true);
       targets.setValue(index, note ? localised(r.note) : text.c_str());
       if (!note) {
-        Item words;
-        words.kind = kItemValue;
+        Item& words = putText(kItemValue, R, p.baseline(t3, c - m.L3 / 2, c + m.L3 / 2), 0, text);
         words.flags = 4;
-        words.x0 = R;
-        words.y0 = p.baseline(t3, c - m.L3 / 2, c + m.L3 / 2);
-        words.text = text;
-        items.push_back(std::move(words));
       }
       break;
     }

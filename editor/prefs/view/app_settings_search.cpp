@@ -67,18 +67,13 @@ float AppSettingsView::searchResults(const kit::Painter& p, float y, float X, fl
     icon.flags = 1;
     items.push_back(std::move(icon));
     y += 68;
-    const std::string none = formatted(kQueryTextBytes, "No results for \u201C{query}\u201D", {textArg("query", query)});
-    Item label;
-    label.kind = kItemLabel;
+    const std::string none =
+        formatted(kQueryTextBytes, "No results for \u201C{query}\u201D", {textArg("query", query)});
+    Item& label = putText(kItemLabel, X, y + box3.ascent, Y, none);
     label.flags = 1;
-    label.x0 = X;
-    label.y0 = y + box3.ascent;
-    label.x1 = Y;
-    label.text = none;
-    items.push_back(std::move(label));
     const float line = lineHeight(p, t3);
-    const int32_t text = add(kRoleText, kActNone, 0, "settings.app.search.none", none.c_str(), X, y, Y, y + line, 0, 0,
-                             kZonePage, true);
+    const int32_t text =
+        add(kRoleText, kActNone, 0, "settings.app.search.none", none.c_str(), X, y, Y, y + line, 0, 0, kZonePage, true);
     targets.setValue(text, none.c_str());
     y += line + 8;
     y += paragraph(p,
@@ -99,22 +94,16 @@ float AppSettingsView::searchResults(const kit::Painter& p, float y, float X, fl
   }
 
   const auto count = static_cast<int64_t>(results.size());
-  const char* header = l10nLookupPlural(l10nHash("{count} result for \u201C{query}\u201D"),
-                                        "{count} result for \u201C{query}\u201D",
-                                        "{count} results for \u201C{query}\u201D", count);
+  const char* header =
+      l10nLookupPlural(l10nHash("{count} result for \u201C{query}\u201D"), "{count} result for \u201C{query}\u201D",
+                       "{count} results for \u201C{query}\u201D", count);
   char headerText[kQueryTextBytes] = {};
   const L10nArg headerArgs[] = {numberArg("count", count), textArg("query", query)};
   l10nFormat(headerText, sizeof headerText, header, headerArgs, 2);
-  Item headerItem;
-  headerItem.kind = kItemLine;
-  headerItem.x0 = X + 4;
-  headerItem.y0 = y + box5.ascent;
-  headerItem.x1 = Y;
-  headerItem.text = headerText;
-  items.push_back(std::move(headerItem));
+  putText(kItemLine, X + 4, y + box5.ascent, Y, headerText);
   const float line5 = lineHeight(p, t5);
-  const int32_t countTarget = add(kRoleText, kActNone, 0, "settings.app.search.count", headerText, X, y, Y, y + line5,
-                                  0, 0, kZonePage, true);
+  const int32_t countTarget =
+      add(kRoleText, kActNone, 0, "settings.app.search.count", headerText, X, y, Y, y + line5, 0, 0, kZonePage, true);
   targets.setValue(countTarget, headerText);
   y += line5 + 4;
 
@@ -127,13 +116,7 @@ float AppSettingsView::searchResults(const kit::Painter& p, float y, float X, fl
         items[static_cast<size_t>(cardItem)].y1 = y;
         y += 10;
       }
-      Item heading;
-      heading.kind = kItemHeading;
-      heading.x0 = X + 4;
-      heading.y0 = y + 12;
-      heading.x1 = Y;
-      heading.text = localised(sectionAt(hit.section).title);
-      items.push_back(std::move(heading));
+      putText(kItemHeading, X + 4, y + 12, Y, localised(sectionAt(hit.section).title));
       y += 22;
       cardItem = static_cast<int64_t>(items.size());
       items.push_back(box(kItemCard, X, y, Y, y));
@@ -183,7 +166,8 @@ float AppSettingsView::searchResults(const kit::Painter& p, float y, float X, fl
           ++findable;
         }
       }
-      const char* words = l10nLookupPlural(l10nHash("{count} setting"), "{count} setting", "{count} settings", findable);
+      const char* words =
+          l10nLookupPlural(l10nHash("{count} setting"), "{count} setting", "{count} settings", findable);
       char buffer[kSentenceBytes] = {};
       const L10nArg arg = numberArg("count", findable);
       l10nFormat(buffer, sizeof buffer, words, &arg, 1);
@@ -198,41 +182,25 @@ float AppSettingsView::searchResults(const kit::Painter& p, float y, float X, fl
     const float limit = t > 0 ? Q - t - 16 : Q;
     const float v = top + padding;
     const size_t marked = items.size();
-    Item titleItem;
-    titleItem.kind = kItemLabel;
-    titleItem.x0 = P;
-    titleItem.y0 = v + box3.ascent;
-    titleItem.x1 = limit;
-    titleItem.text = title;
-    items.push_back(std::move(titleItem));
+    putText(kItemLabel, P, v + box3.ascent, limit, title);
     float bottom = v + box3.ascent + box3.descent;
     if (!english.empty()) {
-      Item line;
-      line.kind = kItemLine;
-      line.x0 = P;
-      line.y0 = bottom + 2 + box5.ascent;
-      line.x1 = limit;
-      line.text = english;
-      items.push_back(std::move(line));
+      putText(kItemLine, P, bottom + 2 + box5.ascent, limit, english);
       bottom += 2 + box5.ascent + box5.descent;
     }
     if (!detail.empty()) bottom += 3 + paragraph(p, detail.c_str(), TypeRole::Caption, 0, P, limit, bottom + 3);
-    for (size_t i = marked; i < items.size(); ++i) items[i].marks = searchMarks(query.c_str(), items[i].text.c_str(), kMaxMarks);
+    for (size_t i = marked; i < items.size(); ++i)
+      items[i].marks = searchMarks(query.c_str(), items[i].text.c_str(), kMaxMarks);
     if (!value.empty()) {
-      Item valueItem;
-      valueItem.kind = kItemValue;
+      Item& valueItem = putText(kItemValue, Q, v + box3.ascent, 0, value);
       valueItem.flags = 4;
-      valueItem.x0 = Q;
-      valueItem.y0 = v + box3.ascent;
-      valueItem.text = value;
-      items.push_back(std::move(valueItem));
     }
     bottom += padding;
     items[highlight].y1 = bottom;
     const std::string name = cut(kLongNameBytes, "settings.app.result." + key);
-    const int32_t target = add(kRoleButton, kActHit, index, name.c_str(), title.c_str(), X, top, Y, bottom,
-                               kActionPress, static_cast<int32_t>(index) == selected ? uint32_t{kTargetSelected} : 0u, kZonePage,
-                               true);
+    const int32_t target =
+        add(kRoleButton, kActHit, index, name.c_str(), title.c_str(), X, top, Y, bottom, kActionPress,
+            static_cast<int32_t>(index) == selected ? uint32_t{kTargetSelected} : 0u, kZonePage, true);
     targets.setValue(target, value.c_str());
     if (static_cast<int32_t>(index) == selected) {
       selectedTop = top;

@@ -115,9 +115,7 @@ bool AppSettingsView::rowShown(uint32_t row) const {
   return true;
 }
 
-bool AppSettingsView::searching() const {
-  return searchShown && searchReady(query.c_str()) && (!narrow || !pageOpen);
-}
+bool AppSettingsView::searching() const { return searchShown && searchReady(query.c_str()) && (!narrow || !pageOpen); }
 
 void AppSettingsView::setQuery(const std::string& text) {
   if (text != query) selected = 0;

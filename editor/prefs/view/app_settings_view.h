@@ -122,10 +122,10 @@ class AppSettingsView : public View {
     uint8_t kind = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // a text: start x, baseline, right limit (0: none)
     std::string text;
-    uint32_t arg = 0;     // segmented row, icon, search hit
-    uint16_t flags = 0;   // text placement, chip shape, icon colour, highlight kind
-    uint16_t tone = 0;    // 0 secondary, 1 text, 2 danger, 3 warning
-    uint8_t layer = 0;    // 0 the page, 1 the top bar, 2 the confirmation
+    uint32_t arg = 0;             // segmented row, icon, search hit
+    uint16_t flags = 0;           // text placement, chip shape, icon colour, highlight kind
+    uint16_t tone = 0;            // 0 secondary, 1 text, 2 danger, 3 warning
+    uint8_t layer = 0;            // 0 the page, 1 the top bar, 2 the confirmation
     std::vector<uint32_t> marks;  // byte ranges of `text` drawn as search matches
   };
 
@@ -138,6 +138,20 @@ class AppSettingsView : public View {
     item.x1 = x1;
     item.y1 = y1;
     return item;
+  }
+
+  // Appends a text item (start x, baseline, right limit, 0 for none) and returns it
+  // for its other fields; the reference lasts until the next item is added.
+  Item& putText(uint8_t kind, float x0, float baseline, float x1, std::string text, uint8_t layer = 0) {
+    Item item;
+    item.kind = kind;
+    item.x0 = x0;
+    item.y0 = baseline;
+    item.x1 = x1;
+    item.text = std::move(text);
+    item.layer = layer;
+    items.push_back(std::move(item));
+    return items.back();
   }
 
   struct Action {

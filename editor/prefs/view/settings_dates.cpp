@@ -46,8 +46,8 @@ double isoSeconds(const char* text) {
   int year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
   const int read = std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d", &year, &month, &day, &hours, &minutes, &seconds);
   if (read < 3) return 0;
-  int64_t total = daysFromCivil(year, month, day) * kSecondsPerDay + int64_t{hours} * 3600 + int64_t{minutes} * 60 +
-                  seconds;
+  int64_t total =
+      daysFromCivil(year, month, day) * kSecondsPerDay + int64_t{hours} * 3600 + int64_t{minutes} * 60 + seconds;
   const size_t length = std::strlen(text);
   if (length > kZoneFrom) {
     const char* zone = std::strpbrk(text + kZoneFrom, "Z+-");

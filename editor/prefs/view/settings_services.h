@@ -41,16 +41,21 @@ struct PublishedPage {
   std::string address;
   std::string visibility;  // "private" or "link"
   bool hidden = false;
-  uint32_t state = 0;       // the server's state, read through pageShown
-  uint32_t review = 0;      // the review state, read through the review words
-  std::string reason;       // the take-down reason code
-  std::string published;    // ISO 8601
-  std::string takenDown;    // ISO 8601
+  uint32_t state = 0;     // the server's state, read through pageShown
+  uint32_t review = 0;    // the review state, read through the review words
+  std::string reason;     // the take-down reason code
+  std::string published;  // ISO 8601
+  std::string takenDown;  // ISO 8601
   bool codeReadable = false;
 };
 
 // Account view states that count as signed in; 8 with a deletion pending.
-enum AccountView : uint32_t { kAccountSignedIn = 2, kAccountActive = 7, kAccountDeleting = 8, kAccountGoneDeleting = 9 };
+enum AccountView : uint32_t {
+  kAccountSignedIn = 2,
+  kAccountActive = 7,
+  kAccountDeleting = 8,
+  kAccountGoneDeleting = 9
+};
 inline bool signedIn(uint32_t view) {
   return view == kAccountSignedIn || view == kAccountActive || view == kAccountDeleting;
 }

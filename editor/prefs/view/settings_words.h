@@ -25,9 +25,7 @@ inline constexpr uint32_t kStepperBytes = 32;
 inline constexpr uint32_t kPercentBytes = 16;
 
 // The translation of an English text; "" for null.
-inline const char* localised(const char* english) {
-  return english ? l10nLookup(l10nHash(english), english) : "";
-}
+inline const char* localised(const char* english) { return english ? l10nLookup(l10nHash(english), english) : ""; }
 
 // The localised pattern with its {name} arguments filled, cut to `capacity` bytes less the NUL.
 std::string formatted(uint32_t capacity, const char* english, std::initializer_list<L10nArg> args);

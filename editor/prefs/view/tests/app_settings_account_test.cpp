@@ -62,9 +62,9 @@ TEST_F(AccountPage, SignedInTargets) {
   signIn();
   make(kPlatformMac, 600, 700).ensureLayout();
   layOut();
-  for (const char* name : {"settings.app.account.email", "settings.app.account.device.0",
-                           "settings.app.account.device.0.sign-out", "settings.app.account.download",
-                           "settings.app.account.sign-out", "settings.app.account.news"}) {
+  for (const char* name :
+       {"settings.app.account.email", "settings.app.account.device.0", "settings.app.account.device.0.sign-out",
+        "settings.app.account.download", "settings.app.account.sign-out", "settings.app.account.news"}) {
     EXPECT_NE(target(name), nullptr) << name;
   }
   const Target* del = target("settings.app.account.delete");

@@ -243,8 +243,10 @@ TEST_F(AppSettingsRows, TheHistoryStepperNamesThePlatform) {
     std::string note;
     bool inNote = false;
     for (const Item& it : view->items) {
-      if (it.kind == AppSettingsView::kItemLine && it.text.rfind("Recommended", 0) == 0) inNote = true;
-      else if (it.kind != AppSettingsView::kItemLine) inNote = false;
+      if (it.kind == AppSettingsView::kItemLine && it.text.rfind("Recommended", 0) == 0)
+        inNote = true;
+      else if (it.kind != AppSettingsView::kItemLine)
+        inNote = false;
       if (inNote) note += (note.empty() ? "" : " ") + it.text;
     }
     const std::string device = platform == kPlatformMac ? "Mac" : "PC";
