@@ -538,6 +538,11 @@ void AppSettingsView::drawControl(const kit::Painter& p, const Target& t) {
       kit::drawIcon(*p.buffer, kit::Icon::Expand, t.x1 - kChevronInset, (t.y0 + t.y1) / 2, kChevronSize,
                     th.textTertiary);
       break;
+    case kActSignOutDevice:
+      // The label names the device for the accessibility tree; the button shows the action alone.
+      kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Secondary, localised("Sign Out\u2026"), kit::Icon::None,
+                  state, false);
+      break;
     case kActGameMenu:
       kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::IconOnly, label, kit::Icon::More, state, false);
       break;
