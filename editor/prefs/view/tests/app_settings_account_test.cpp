@@ -67,8 +67,7 @@ TEST_F(AccountPage, SignedInTargets) {
         "settings.app.account.download", "settings.app.account.sign-out", "settings.app.account.news"}) {
     EXPECT_NE(target(name), nullptr) << name;
   }
-  EXPECT_STREQ(view->targets.text(target("settings.app.account.device.0.sign-out")->label),
-               "Sign Out\u2026 Studio PC");
+  EXPECT_STREQ(view->targets.text(target("settings.app.account.device.0.sign-out")->label), "Sign Out\u2026 Studio PC");
   const Target* del = target("settings.app.account.delete");
   ASSERT_NE(del, nullptr);
   EXPECT_EQ(del->data[1], 1u);
