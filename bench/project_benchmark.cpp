@@ -1,6 +1,8 @@
 // The project model on a 20 MB project (200 pictures of 100 KB, 50 scripts):
 // opening its archive, writing the archive cold and after one script changed,
-// and the atomic write of the archive to the build folder's file system.
+// the atomic write of the archive to the build folder's file system, and the
+// asset index: brought up to date after one script edit, and a thumbnail cold
+// (decoded) and warm (cached).
 #include <benchmark/benchmark.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/pixel/base/png_codec.h"
+#include "editor/project/asset_index.h"
 #include "editor/project/atomic_write.h"
 #include "editor/project/game_session.h"
 
@@ -103,6 +107,57 @@ void BM_ProjectNeedsAfterOneScriptChanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProjectNeedsAfterOneScriptChanged)->Unit(benchmark::kMillisecond);
+
+void BM_AssetSyncAfterOneScriptEdit(benchmark::State& state) {
+  tvu::game::Session session;
+  fillProject(session);
+  tvu::assets::AssetIndex index;
+  index.sync(&session);
+  int edit = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string script = "print(" + std::to_string(edit++) + ")\n";
+    session.setFile("script7.py", reinterpret_cast<const uint8_t*>(script.data()), script.size());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(index.sync(&session));
+  }
+}
+BENCHMARK(BM_AssetSyncAfterOneScriptEdit)->Unit(benchmark::kMicrosecond);
+
+// A 128 x 128 picture of a sprite sheet's kind: few colours in runs.
+constexpr int32_t kThumbnailSide = 128;
+
+void thumbnailProject(tvu::game::Session& session, tvu::assets::AssetIndex& index) {
+  std::vector<uint32_t> words(kThumbnailSide * kThumbnailSide);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = (i / 7) % 3 == 0 ? 0 : 0x3A5A40FFu + static_cast<uint32_t>(i % 5);
+  const std::vector<uint8_t> png = tvu::pixel::encodePng(words.data(), kThumbnailSide, kThumbnailSide);
+  session.setFile("hero.png", png.data(), png.size());
+  index.sync(&session);
+}
+
+void BM_ThumbnailCold(benchmark::State& state) {
+  tvu::game::Session session;
+  tvu::assets::AssetIndex index;
+  thumbnailProject(session, index);
+  const tvu::assets::Asset* hero = index.find(tvu::assets::Kind::Image, "hero");
+  for (auto _ : state) {
+    state.PauseTiming();
+    index.pictures.clear();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(index.thumbnail(*hero));
+  }
+}
+BENCHMARK(BM_ThumbnailCold)->Unit(benchmark::kMicrosecond);
+
+void BM_ThumbnailWarm(benchmark::State& state) {
+  tvu::game::Session session;
+  tvu::assets::AssetIndex index;
+  thumbnailProject(session, index);
+  const tvu::assets::Asset* hero = index.find(tvu::assets::Kind::Image, "hero");
+  index.thumbnail(*hero);
+  for (auto _ : state) benchmark::DoNotOptimize(index.thumbnail(*hero));
+}
+BENCHMARK(BM_ThumbnailWarm)->Unit(benchmark::kNanosecond);
 
 void BM_WriteFileAtomic(benchmark::State& state) {
   const std::vector<uint8_t>& archive = projectArchive();

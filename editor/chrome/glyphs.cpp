@@ -39,7 +39,8 @@ void registerChromeServices() {
   services.paneTitle = paneTitle;
   services.paneGlyph = paneGlyph;
   services.drawGlyph = drawGlyph;
-  services.makeView = makeView;
+  // A factory already registered (a test's own views) stays.
+  if (!services.makeView) services.makeView = makeView;
   setChromeServices(services);
 }
 

@@ -403,6 +403,20 @@ const char* tvu_app_settings_section(TVUViewHandle* handle);
 /* False when the queue is empty or action is null. */
 bool tvu_app_settings_next_action(TVUViewHandle* handle, TVUAppSettingsAction* action);
 
+/* The project settings view (view kinds 41, 42 and 44). Each call does nothing
+ * and returns 0 for a handle of any other view, except that a code view also
+ * takes the settings text. */
+bool tvu_view_set_project_settings(TVUViewHandle* handle, const uint8_t* bytes, uint32_t length);
+/* Script names, one a line; empty lines are skipped. */
+void tvu_view_set_project_scripts(TVUViewHandle* handle, const char* text);
+void tvu_view_show_mechanic(TVUViewHandle* handle, const char* name);
+void tvu_view_set_project_name(TVUViewHandle* handle, const char* name);
+/* The settings text's full length; the text is copied, without a terminating
+ * zero, only when it fits the buffer whole. */
+uint32_t tvu_view_project_settings(TVUViewHandle* handle, char* buffer, uint32_t capacity);
+/* The next action the view asks of the host (1: close the settings), 0 when none. */
+int tvu_view_settings_action(TVUViewHandle* handle);
+
 /* The host's fonts or scale changed: every view lays out again. */
 void tvu_text_metrics_changed(void);
 /* Copies the record; null returns to the built-in colours. */

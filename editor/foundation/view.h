@@ -21,7 +21,7 @@
 namespace tvu {
 
 namespace game {
-struct Session;  // a running game; the view only passes the pointer on
+class Session;  // a running game; the view only passes the pointer on
 }
 struct ProjectSession;  // the window root's shared project state
 

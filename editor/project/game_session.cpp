@@ -47,9 +47,11 @@ void Session::setFile(std::string_view name, const uint8_t* bytes, uint64_t leng
     } else {
       files.emplace(std::string(name), std::move(copy));
     }
+    noteChange(name);
   } else {
     if (found == files.end()) return;
     files.erase(found);
+    forgetChange(name);
     if (const auto folder = archiveFolderFiles.find(name); folder != archiveFolderFiles.end()) {
       archiveFolderFiles.erase(folder);
     }
@@ -68,7 +70,10 @@ void Session::setFile(std::string_view name, const uint8_t* bytes, uint64_t leng
 void Session::setBank(std::string_view bank, const uint8_t* bytes, uint64_t length) {
   auto listed = bankFiles.find(bank);
   if (listed != bankFiles.end()) {
-    for (const std::string& derived : listed->second) files.erase(derived);
+    for (const std::string& derived : listed->second) {
+      files.erase(derived);
+      forgetChange(derived);
+    }
     listed->second.clear();
   }
   if (bytes == nullptr) {
@@ -82,6 +87,7 @@ void Session::setBank(std::string_view bank, const uint8_t* bytes, uint64_t leng
     // A file of the project under that name stays; the bank never overwrites it.
     if (files.contains(sound.name)) continue;
     listed->second.push_back(sound.name);
+    noteChange(sound.name);
     files.emplace(std::move(sound.name), std::move(sound.bytes));
   }
 }
@@ -99,6 +105,24 @@ const std::vector<std::string>& Session::fileNames() {
 const std::vector<uint8_t>* Session::file(std::string_view name) const {
   const auto found = files.find(name);
   return found != files.end() ? &found->second : nullptr;
+}
+
+uint64_t Session::fileChange(std::string_view name) const {
+  const auto found = fileChanges.find(name);
+  return found != fileChanges.end() ? found->second : 0;
+}
+
+void Session::noteChange(std::string_view name) {
+  const auto found = fileChanges.find(name);
+  if (found != fileChanges.end()) {
+    found->second = ++fileChangeCounter;
+  } else {
+    fileChanges.emplace(std::string(name), ++fileChangeCounter);
+  }
+}
+
+void Session::forgetChange(std::string_view name) {
+  if (const auto found = fileChanges.find(name); found != fileChanges.end()) fileChanges.erase(found);
 }
 
 ProjectFiles& Session::projectFiles() {

@@ -40,6 +40,9 @@ class Session {
   const std::vector<std::string>& fileNames();
   // The file's bytes (empty and non-null for an empty file), or null.
   const std::vector<uint8_t>* file(std::string_view name) const;
+  // A number that changes whenever the file's bytes do (0 for a missing file),
+  // so readers that keep what they made of a file know when to read it again.
+  uint64_t fileChange(std::string_view name) const;
   ProjectFiles& projectFiles();
 
   // FNV-1a 64 over every script's name and content in map order.
@@ -64,6 +67,8 @@ class Session {
   uint32_t id;
   FileMap files;
   uint32_t filesGeneration = 1;
+  std::map<std::string, uint64_t, std::less<>> fileChanges;  // beside `files`: each file's last change number
+  uint64_t fileChangeCounter = 0;                             // the last change number handed out
   std::vector<std::string> fileNameList;
   uint32_t fileNameListGeneration = 0;
   std::vector<uint8_t> output;  // the last archive made
@@ -120,6 +125,8 @@ class Session {
   std::vector<uint8_t> package_;
 
   void setBank(std::string_view bank, const uint8_t* bytes, uint64_t length);
+  void noteChange(std::string_view name);
+  void forgetChange(std::string_view name);
   void computeMissingPacks();
 };
 

@@ -23,6 +23,14 @@ bool noCreditDrop(game::Session&, const std::vector<std::string>&, FileOp*) { re
 
 bool noFont(const uint8_t*, uint64_t, std::string_view, std::string*, std::vector<uint8_t>*) { return false; }
 
+bool noFontView(View&, FontViewFields*) { return false; }
+bool noSettingsView(View&, SettingsViewFields*) { return false; }
+void noViewUndo(View&, bool) {}
+void noViewEdited(View&) {}
+bool noUndoStep(View&, bool) { return false; }
+void noMechanic(View&, std::string_view) {}
+bool noCodeSettings(View&, std::string_view) { return false; }
+
 ProjectServices withDefaults(ProjectServices services) {
   if (services.flattenBank == nullptr) services.flattenBank = flattenBankEntries;
   if (services.applySettingsEdit == nullptr) services.applySettingsEdit = noSettingsEdit;
@@ -35,6 +43,15 @@ ProjectServices withDefaults(ProjectServices services) {
   if (services.dropCredits == nullptr) services.dropCredits = noCreditDrop;
   if (services.fontFromSource == nullptr) services.fontFromSource = noFont;
   if (services.artRenameOp == nullptr) services.artRenameOp = noCreditRename;
+  if (services.fontView == nullptr) services.fontView = noFontView;
+  if (services.fontUndo == nullptr) services.fontUndo = noViewUndo;
+  if (services.fontEdited == nullptr) services.fontEdited = noViewEdited;
+  if (services.settingsView == nullptr) services.settingsView = noSettingsView;
+  if (services.settingsCanUndoStep == nullptr) services.settingsCanUndoStep = noUndoStep;
+  if (services.settingsUndo == nullptr) services.settingsUndo = noViewUndo;
+  if (services.settingsEdited == nullptr) services.settingsEdited = noViewEdited;
+  if (services.settingsShowMechanic == nullptr) services.settingsShowMechanic = noMechanic;
+  if (services.codeSetProjectSettings == nullptr) services.codeSetProjectSettings = noCodeSettings;
   return services;
 }
 

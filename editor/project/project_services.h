@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +15,32 @@
 
 namespace tvu {
 
+class View;
+
 namespace game {
 class Session;
 }
+
+// What the document helpers read and change of a font view.
+struct FontViewFields {
+  uint64_t undoCount = 0;  // steps in its undo list
+  uint64_t redoCount = 0;
+  uint32_t generation = 0;  // the font document's edit generation
+  bool stroking = false;    // a pencil or eraser stroke on a glyph is under way
+  bool fingerPan = false;   // a finger pans its canvas
+  std::map<std::string, std::vector<uint8_t>, std::less<>>* siblings = nullptr;  // other project files by name
+  std::vector<std::string>* siblingNames = nullptr;  // the font document's list of them
+};
+
+// What the host's calls set and read of a project settings view.
+struct SettingsViewFields {
+  SettingsDocument* document = nullptr;
+  std::vector<std::string>* scripts = nullptr;  // offered as the main script
+  std::string* projectName = nullptr;
+  bool* enteringCustomSize = nullptr;  // the custom scene size is being typed
+  int32_t* draggedSlider = nullptr;    // the effect slider being dragged, -1 when none
+  std::deque<int32_t>* actions = nullptr;  // for the host, oldest first
+};
 
 // One sound of a flattened sound bank: its game file name and WAV bytes.
 struct BankSound {
@@ -58,6 +83,25 @@ struct ProjectServices {
 
   // Starter art: the settings operation that follows a renamed file in the art record.
   bool (*artRenameOp)(game::Session& session, std::string_view name, std::string_view newName, FileOp* op);
+
+  // The font view (view kind 9). `fontView` is false for a view it does not know.
+  bool (*fontView)(View& view, FontViewFields* fields);
+  // Undoes (false) or redoes (true) one font edit.
+  void (*fontUndo)(View& view, bool redo);
+  // After a change of the font document: its generation grows and the view refreshes.
+  void (*fontEdited)(View& view);
+
+  // The project settings view (view kinds 41, 42 and 44), which undoes through
+  // the project files' history. `settingsView` is false for a view it does not know.
+  bool (*settingsView)(View& view, SettingsViewFields* fields);
+  bool (*settingsCanUndoStep)(View& view, bool redo);
+  void (*settingsUndo)(View& view, bool redo);
+  // Re-reads its document and rebuilds.
+  void (*settingsEdited)(View& view);
+  void (*settingsShowMechanic)(View& view, std::string_view name);
+
+  // The code view (view kind 1): takes the project settings text; whether it did.
+  bool (*codeSetProjectSettings)(View& view, std::string_view text);
 };
 
 // Registering replaces every member; a null member falls back to its default.

@@ -3,12 +3,14 @@
 
 #include "tools/tavlo-project/file_commands.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "editor/chrome/game_handle.h"
 #include "editor/chrome/tvu.h"
+#include "editor/project/asset_index.h"
 #include "editor/project/readers/project_limits.h"
 #include "platform/zip/zip_archive.h"
 #include "tools/tavlo-run/file_io.h"
@@ -21,6 +23,7 @@ constexpr const char* kUsage =
     "usage: tavlo-project files PROJECT\n"
     "       tavlo-project archive PROJECT OUT.tavlo\n"
     "       tavlo-project ids PROJECT\n"
+    "       tavlo-project assets PROJECT\n"
     "       tavlo-project rename PROJECT NAME NEWBASE [--undo] [--save OUT.tavlo]\n"
     "       tavlo-project duplicate PROJECT NAME [--save OUT.tavlo]\n"
     "       tavlo-project delete PROJECT NAME... [--save OUT.tavlo]\n"
@@ -93,6 +96,54 @@ int listFiles(const std::string& project, std::ostream& out, std::ostream& err) 
   return kExitDone;
 }
 
+// One asset's facts, as the index holds them for its kind.
+std::string factsOf(const tvu::assets::Asset& asset) {
+  using tvu::assets::Kind;
+  const std::string size = std::to_string(asset.width) + "x" + std::to_string(asset.height);
+  std::string facts;
+  switch (asset.kind) {
+    case Kind::Image:
+      facts = size + " grid " + std::to_string(asset.gridSize) + " clips " + std::to_string(asset.clips.size());
+      break;
+    case Kind::Sound: {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.3fs", static_cast<double>(asset.seconds));
+      facts = seconds;
+      if (!asset.bank.empty()) facts += " bank " + asset.bank;
+      break;
+    }
+    case Kind::Music:
+      facts = asset.format;
+      break;
+    case Kind::Font:
+      facts = "size " + std::to_string(asset.fontSize) + " line " + std::to_string(asset.lineHeight) + " " + size;
+      break;
+    case Kind::Tilemap:
+      facts = std::to_string(asset.columns) + "x" + std::to_string(asset.rows) + " cells " +
+              std::to_string(asset.cellWidth) + "x" + std::to_string(asset.cellHeight) + " image " + asset.image;
+      break;
+  }
+  if (!asset.folder.empty()) facts += " folder " + asset.folder;
+  return facts;
+}
+
+int listAssets(const std::string& project, std::ostream& out, std::ostream& err) {
+  Game game;
+  if (!open(game.handle, project, err)) return kExitFailed;
+  tvu::assets::AssetIndex index;
+  index.sync(tvu::sessionOf(game.handle));
+  for (const tvu::assets::Asset& asset : index.assets) {
+    out << tvu::assets::kindKey(asset.kind) << " " << asset.name << " ";
+    // The built-in font has no file and no facts of its own.
+    if (asset.builtIn) {
+      out << "built-in\n";
+      continue;
+    }
+    out << asset.file << " " << factsOf(asset) << "\n";
+  }
+  return kExitDone;
+}
+
 int writeArchive(const std::string& project, const std::string& target, std::ostream& err) {
   Game game;
   if (!open(game.handle, project, err)) return kExitFailed;
@@ -110,6 +161,7 @@ int writeArchive(const std::string& project, const std::string& target, std::ost
 
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   if (arguments.size() == 2 && arguments[0] == "files") return listFiles(arguments[1], out, err);
+  if (arguments.size() == 2 && arguments[0] == "assets") return listAssets(arguments[1], out, err);
   if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);
   if (arguments.size() >= 2 && isFileCommand(arguments[0])) {
     std::vector<std::string> command = {arguments[0]};

@@ -68,6 +68,32 @@ SpriteMetadata::Animation readAnimation(JsonCursor& cursor) {
   return animation;
 }
 
+// Layer ids are kept only strictly inside the 32-bit unsigned range.
+constexpr double kLayerIdCeiling = 4294967295.0;
+constexpr size_t kCellSides = 2;
+
+SpriteMetadata::Reference readReference(JsonCursor& cursor) {
+  SpriteMetadata::Reference reference;
+  reference.present = true;
+  JsonObjectLoop loop(cursor, &JsonCursor::readString);
+  std::string key;
+  while (loop.next(key)) {
+    if (key == "layer") {
+      const double layer = cursor.readNumber();
+      reference.layer = layer > 0 && layer < kLayerIdCeiling ? static_cast<std::uint32_t>(layer) : 0;
+    } else if (key == "cell") {
+      std::vector<std::int32_t> sides;
+      readArrayInto(cursor, sides, [](JsonCursor& c) { return truncateToInt32(c.readNumber()); });
+      const bool usable = sides.size() == kCellSides && sides[0] >= 0 && sides[1] >= 0;
+      reference.cellWidth = usable ? sides[0] : 0;
+      reference.cellHeight = usable ? sides[1] : 0;
+    } else {
+      cursor.skipValue();
+    }
+  }
+  return reference;
+}
+
 }  // namespace
 
 bool isSpriteMetadataKey(std::string_view key) {
@@ -104,6 +130,10 @@ SpriteMetadata readSpriteMetadata(JsonCursor& cursor) {
     }
     cursor.skipSpace();
     const char* rawStart = cursor.current;
+    if (key == "reference" && !meta.reference.present && !cursor.atEnd() && cursor.peek() == '{') {
+      JsonCursor inner = cursor;
+      meta.reference = readReference(inner);
+    }
     cursor.skipValue();
     // A round with no key string in it (stray punctuation or a bare value) names no key to keep.
     if (loop.keyWritten() && seen.insert(key).second) {

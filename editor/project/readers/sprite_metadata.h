@@ -29,6 +29,13 @@ struct SpriteMetadata {
     std::vector<std::int16_t> tiles;  // grid tile indices
   };
 
+  // The picture a placeholder became, drawn over on another layer.
+  struct Reference {
+    bool present = false;     // a "reference" object was read
+    std::uint32_t layer = 0;  // the layer's id; 0 when the text gave none in range
+    std::int32_t cellWidth = 0;  // one animation cell of the reference; both 0 when either was negative
+    std::int32_t cellHeight = 0;
+  };
   struct Key {
     std::string key;
     std::string raw;  // an unknown key's value exactly as written; empty for a known key
@@ -42,6 +49,7 @@ struct SpriteMetadata {
   std::int32_t gridSubdivisions = 0;
   std::vector<Layer> layers;
   std::vector<Animation> animations;
+  Reference reference;    // the first "reference" whose value is an object; it also stays in `keys`
   std::vector<Key> keys;  // every distinct top-level key, in order of first appearance
 };
 

@@ -193,3 +193,32 @@ TEST_F(ProjectTool, DuplicateDeleteAndImport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectTool, AssetsListsEachAssetWithItsFacts) {
+  const std::string sidecar = R"({"gridSize":16,"animations":[{"name":"spin","tiles":[0,1]}]})";
+  write("game/art/gem.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x20\0\0\0\x10", 24));
+  write("game/art/gem.meta.json", sidecar);
+  write("game/main.py", "pass\n");
+  const Result listed = run({"assets", path("game")});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, "font _default built-in\nimage art/gem art/gem.png 32x16 grid 16 clips 1 folder art\n");
+  EXPECT_EQ(run({"assets", path("missing")}).status, tavlo_project::kExitFailed);
+}
+
+TEST(ProjectToolDemo, AssetsOfTheArenaDemo) {
+  const Result listed = run({"assets", TAVLO_DEMO_GAME});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out,
+            "font _default built-in\n"
+            "image ball ball.png 8x8 grid 0 clips 0\n"
+            "image spark spark.png 4x4 grid 0 clips 0\n"
+            "image tiles tiles.png 32x16 grid 0 clips 0\n"
+            "sound ping ping.wav 0.120s\n"
+            "music theme theme.xm xm\n"
+            "font _default _default.font.json size 8 line 10 128x128\n"
+            "tilemap arena arena.tilemap 20x11 cells 16x16 image tiles\n");
+}
+
+}  // namespace

@@ -49,4 +49,34 @@ TEST(PngCodec, RefusalsLeaveTheOutputsAlone) {
   EXPECT_TRUE(tvu::pixel::encodePng(&one, 0, 1).empty());
 }
 
+TEST(PngCodec, HalfTransparentWordsRoundTripAndClearOnesSaveAsZero) {
+  const std::vector<uint32_t> words = {0xFF0000FFu, 0x80402080u, 0x00FF00FFu, 0x11223300u, 0x0000FFFFu, 0xFFFFFF01u};
+  const std::vector<uint8_t> png = tvu::pixel::encodePng(words.data(), 3, 2);
+  tvu::pixel::Pixels pixels;
+  int32_t width = 0;
+  int32_t height = 0;
+  ASSERT_TRUE(tvu::pixel::decodePng(png.data(), png.size(), &pixels, &width, &height));
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(height, 2);
+  std::vector<uint32_t> expected = words;
+  expected[3] = 0;  // clear with colour bytes is written as 0
+  EXPECT_EQ(*pixels, expected);
+}
+
+TEST(PngCodec, AHugeSizeInTheHeaderIsRefusedBeforeDecoding) {
+  // A header stating 20000 x 20000 and no pixel data at all.
+  std::vector<uint8_t> png = tavlo_test::solidPng(1, 1);
+  const uint8_t side[4] = {0x00, 0x00, 0x4E, 0x20};
+  std::copy(side, side + 4, png.begin() + 16);
+  std::copy(side, side + 4, png.begin() + 20);
+  png.resize(33);
+  tvu::pixel::Pixels pixels;
+  int32_t width = -1;
+  int32_t height = -1;
+  EXPECT_FALSE(tvu::pixel::decodePng(png.data(), png.size(), &pixels, &width, &height));
+  EXPECT_EQ(pixels, nullptr);
+  EXPECT_EQ(width, -1);
+  EXPECT_EQ(height, -1);
+}
+
 }  // namespace

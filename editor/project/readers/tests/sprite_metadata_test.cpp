@@ -141,5 +141,36 @@ TEST(SpriteMetadataReader, MalformedTextEndsWithoutInventingKeys) {
   EXPECT_TRUE(meta.keys.empty());
 }
 
+TEST(SpriteMetadata, TheFirstReferenceObjectIsReadAndItsKeyKept) {
+  struct Case {
+    const char* text;
+    bool present;
+    std::uint32_t layer;
+    std::int32_t width;
+    std::int32_t height;
+  };
+  const Case cases[] = {
+      {R"({"reference":{"cell":[16,8],"layer":3.9}})", true, 3, 16, 8},
+      {R"({"reference":5,"reference":{"layer":2,"cell":[4,4]}})", true, 2, 4, 4},
+      {R"({"reference":{"layer":4294967295,"cell":[-1,8]}})", true, 0, 0, 0},
+      {R"({"reference":{"layer":0,"cell":[1,2,3]}})", true, 0, 0, 0},
+      {R"({"reference":{"layer":1},"reference":{"layer":7}})", true, 1, 0, 0},
+      {R"({"gridSize":8})", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const SpriteMetadata meta = read(c.text);
+    EXPECT_EQ(meta.reference.present, c.present) << c.text;
+    EXPECT_EQ(meta.reference.layer, c.layer) << c.text;
+    EXPECT_EQ(meta.reference.cellWidth, c.width) << c.text;
+    EXPECT_EQ(meta.reference.cellHeight, c.height) << c.text;
+  }
+  const SpriteMetadata kept = read(R"({"reference": {"layer":2}, "gridSize":8})");
+  ASSERT_EQ(kept.keys.size(), 2u);
+  EXPECT_EQ(kept.keys[0].key, "reference");
+  EXPECT_FALSE(kept.keys[0].known);
+  EXPECT_EQ(kept.keys[0].raw, R"({"layer":2})");
+  EXPECT_EQ(kept.gridSize, 8);
+}
+
 }  // namespace
 }  // namespace tvu

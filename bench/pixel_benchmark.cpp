@@ -1,0 +1,61 @@
+// The sprite editor's save, which the host runs after every stroke: the PNG
+// and the sidecar of a 256 x 256 sprite of four layers, and of one layer at
+// 1024 x 1024. Pictures look like drawn sprites: runs of a few colours with
+// transparent areas.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/pixel/sprite_doc.h"
+
+namespace {
+
+constexpr uint32_t kColours[] = {0x1D2B53FFu, 0x7E2553FFu, 0x008751FFu, 0xFFA300FFu};
+
+tvu::pixel::SpriteDoc spriteOf(int32_t side, int layers) {
+  tvu::pixel::SpriteDoc doc;
+  doc.blank(side, side);
+  for (int index = 0; index < layers; ++index) {
+    if (index > 0) {
+      tvu::pixel::Layer layer;
+      layer.uid = static_cast<uint32_t>(doc.image.nextUid++);
+      layer.name = "Layer " + std::to_string(index + 1);
+      layer.pixels = tvu::pixel::makePixels(side, side, 0);
+      doc.image.layers.push_back(layer);
+    }
+    std::vector<uint32_t>& words = *doc.image.layers.back().pixels;
+    for (int32_t y = 0; y < side; ++y) {
+      for (int32_t x = 0; x < side; ++x) {
+        // Shapes offset per layer: a quarter of each layer is drawn.
+        const bool drawn = ((x / 16 + y / 16 + index) % 4) == 0;
+        words[static_cast<size_t>(y) * side + x] = drawn ? kColours[(x / 5 + y / 7 + index) % 4] : 0;
+      }
+    }
+  }
+  doc.image.touch(doc.image.bounds());
+  doc.changed();
+  return doc;
+}
+
+void save(benchmark::State& state, int32_t side, int layers) {
+  tvu::pixel::SpriteDoc doc = spriteOf(side, layers);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> png = doc.png();
+    const std::string meta = doc.metaJson();
+    bytes = png.size() + meta.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_SaveSprite256FourLayers(benchmark::State& state) { save(state, 256, 4); }
+BENCHMARK(BM_SaveSprite256FourLayers)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSprite1024OneLayer(benchmark::State& state) { save(state, 1024, 1); }
+BENCHMARK(BM_SaveSprite1024OneLayer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,122 @@
+// tvu::pixel::SpriteDoc: the model behind the sprite editor. One layered
+// picture with its selection, floating paste, tiled undo, animation clips and
+// the settings that travel with it, read from and written to the sprite's
+// ".png" and ".meta.json" files (unknown sidecar keys carried through).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/pixel/floating.h"
+#include "editor/pixel/pixel_image.h"
+#include "editor/pixel/pixel_undo.h"
+#include "editor/pixel/selection.h"
+#include "editor/pixel/sprite_op.h"
+#include "editor/project/readers/sprite_metadata.h"
+
+namespace tvu {
+
+// One top-level key of a sidecar: its name, and an unknown key's raw value text.
+using MetaKey = SpriteMetadata::Key;
+
+namespace pixel {
+
+// Setting numbers of setting operations and `setMeta`.
+enum Setting : uint8_t {
+  kSettingGridSize = 1,
+  kSettingGridEnabled = 2,
+  kSettingGridColor = 3,
+  kSettingGridSubdivisions = 4,
+  kSettingPalette = 5,
+  kSettingReference = 6,
+};
+
+// Pictures of more layer words than this keep only the layers that fit (256 MiB of words).
+inline constexpr uint64_t kMaxLayerWords = uint64_t{1} << 26;
+// Layer uids stay below the view's cell pictures: a layer's picture id is 256 + uid.
+inline constexpr uint32_t kMaxLayerUid = 65279;
+inline constexpr int32_t kBlankSide = 16;
+inline constexpr int32_t kDefaultGridSize = 8;
+inline constexpr int32_t kDefaultFps = 12;
+inline constexpr size_t kMaxRecentColours = 16;
+
+struct SpriteDoc {
+  Image image;
+  Selection selection;
+  Floating floating;
+  Undo undo;
+  int32_t gridSize = kDefaultGridSize;
+  bool gridEnabled = false;
+  std::string gridColor = "white";
+  int32_t gridSubdivisions = 1;  // every n-th grid line is major; 1: none
+  std::string palette = "pico8";
+  std::vector<Clip> clips;
+  uint32_t referenceLayer = 0;  // uid of the reference picture's layer; 0: none
+  int32_t referenceCellWidth = 0;  // 0: the picture's whole width
+  int32_t referenceCellHeight = 0;
+  std::vector<MetaKey> keys;  // of the last sidecar read
+  uint32_t colour = 0x000000FFu;
+  uint32_t secondColour = 0;
+  std::vector<uint32_t> recentColours;  // most recent first
+  uint8_t symmetry = 0;  // 1 mirror x, 2 mirror y, 3 both
+  bool pixelPerfect = true;
+  int32_t currentClip = -1;
+  int32_t currentFrame = 0;
+  bool onionSkin = false;
+  float onionOpacity = 0.3f;
+  bool playing = false;
+  double playClock = 0;
+  uint32_t generation = 1;          // moves with every recorded, undone, redone or applied change
+  uint32_t settingsGeneration = 1;  // moves when layers, clips, size or settings change
+  std::vector<int32_t> cellRevs;    // a revision per grid cell, row-major
+  uint32_t nextClipUid = 1;
+
+  SpriteDoc();
+
+  void blank(int32_t width, int32_t height);
+  // False, leaving a blank 16 x 16 picture, when the PNG does not decode.
+  bool load(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength);
+  // The files changed outside the editor: one undoable edit; false and no change when the PNG does not decode.
+  bool replace(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength);
+  uint64_t hash() const;
+  std::vector<uint8_t> png();
+  std::string metaJson() const;
+
+  void changed();
+  void beginEdit();
+  void endEdit();
+  void cancelEdit();
+  bool applySettings(const SpriteOp& op);
+  void stepSettings(const UndoStep& step, bool redo);
+  void undoStep();
+  void redoStep();
+  bool apply(const SpriteOp& op);
+  bool commitOp(const SpriteOp& op);
+  void setMeta(uint8_t setting, std::string_view text);
+  // The setting's text form (empty for an unknown number).
+  std::string settingText(uint8_t setting) const;
+
+  // The index of the reference layer, -1 when none.
+  int32_t referenceIndex() const;
+  // The picture the game sees: the composite, with cells the drawing left empty showing the reference.
+  std::vector<uint32_t> gameComposite();
+
+ private:
+  void fixCurrentClip();
+};
+
+// A JSON string as the sidecar writes it ("/" escaped, control bytes as \u00xx).
+std::string jsonString(std::string_view text);
+
+// The process-wide pixel clipboard.
+struct Clipboard {
+  Pixels pixels;  // null: empty
+  int32_t width = 0;
+  int32_t height = 0;
+};
+Clipboard& clipboard();
+
+}  // namespace pixel
+}  // namespace tvu
