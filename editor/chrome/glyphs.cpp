@@ -4,6 +4,7 @@
 
 #include "editor/chrome/model/pane_kinds.h"
 #include "editor/foundation/chrome_services.h"
+#include "editor/prefs/view/app_settings_view.h"
 
 namespace tvu {
 namespace {
@@ -15,6 +16,11 @@ constexpr float kSquareRadius = 3;  // units
 
 const char* paneTitle(uint32_t kind) { return paneKindName(kind); }
 uint32_t paneGlyph(uint32_t kind) { return paneKindInfo(kind)->glyph; }
+
+View* makeView(uint32_t kind) {
+  if (kind == TVU_VIEW_APP_SETTINGS) return new prefs::AppSettingsView();
+  return nullptr;
+}
 
 }  // namespace
 
@@ -33,6 +39,8 @@ void registerChromeServices() {
   services.paneTitle = paneTitle;
   services.paneGlyph = paneGlyph;
   services.drawGlyph = drawGlyph;
+  // A factory already registered (a test's own views) stays.
+  if (!services.makeView) services.makeView = makeView;
   setChromeServices(services);
 }
 

@@ -1,5 +1,6 @@
 // The window's pane glyphs on their 18 × 18 grid, and the registration of the
-// window services the foundation's views use (pane names and glyphs).
+// window services the foundation's views use (pane names and glyphs, and the
+// views of the libraries above the foundation).
 #pragma once
 
 #include <cstdint>

@@ -378,6 +378,31 @@ uint32_t tvu_view_access_find(TVUViewHandle* handle, uint32_t id);
 uint32_t tvu_view_access_focus(TVUViewHandle* handle);
 uint32_t tvu_view_access_generation(TVUViewHandle* handle);
 
+/* The application settings view (kind 80). Its queued actions for the host,
+ * 16 bytes: kind 1 close the settings, 2 perform the command in text, 3 open the
+ * address in text, 4 the section in text is now shown, 5 copy the link in text,
+ * 6 the row in text was revealed. The text belongs to the view and lasts until
+ * the next tvu_app_settings_next_action on it. Every call does nothing for a
+ * handle whose view is not the settings view. */
+typedef struct TVUAppSettingsAction {
+  uint32_t kind;
+  uint32_t reserved; /* always 0 */
+  const char* text;
+} TVUAppSettingsAction;
+
+/* Stores one of "version", "projects-folder", "ai-status", "ai-address" and
+ * "ai-allowed" (lines of a name, a tab and seconds since 1970); a null value is
+ * empty, other names are ignored. */
+void tvu_app_settings_set_info(TVUViewHandle* handle, const char* name, const char* value);
+/* A text with "." or "#" that names a row reveals the row; anything else opens
+ * the section of that key, "general" when there is none. Drops the actions the
+ * call itself queued. */
+void tvu_app_settings_show(TVUViewHandle* handle, const char* target);
+/* The key of the shown section; "" while a narrow view shows its section list. */
+const char* tvu_app_settings_section(TVUViewHandle* handle);
+/* False when the queue is empty or action is null. */
+bool tvu_app_settings_next_action(TVUViewHandle* handle, TVUAppSettingsAction* action);
+
 /* The project settings view (view kinds 41, 42 and 44). Each call does nothing
  * and returns 0 for a handle of any other view, except that a code view also
  * takes the settings text. */

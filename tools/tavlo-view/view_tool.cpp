@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -28,7 +29,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
-    "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes]\n"
+    "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
+    "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
     "                         (a script's lines end with their node keys)\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
@@ -58,7 +60,24 @@ struct Options {
   uint32_t atColumn = 0;
   std::string typed;  // typed after the caret is placed, one character at a time
   bool typing = false;
+  uint32_t platform = 0;  // TVUPlatformKind
+  bool show = false;      // the settings view shows `target` (kind 80 only)
+  std::string target;
 };
+
+// The host platforms by name, in TVUPlatformKind order.
+constexpr const char* kPlatformNames[] = {"mac", "windows", "ipad", "web"};
+constexpr uint32_t kPlatformIpad = 2;
+
+bool parsePlatform(const std::string& text, uint32_t* platform) {
+  for (uint32_t i = 0; i < std::size(kPlatformNames); ++i) {
+    if (text == kPlatformNames[i]) {
+      *platform = i;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool parseNumber(const std::string& text, uint32_t* value) {
   if (text.empty()) return false;
@@ -110,6 +129,11 @@ bool parse(const std::vector<std::string>& args, Options* o) {
           !parseNumber(at.substr(colon + 1), &o->atColumn) || o->atLine < 1 || o->atColumn < 1) {
         return false;
       }
+    } else if (a == "--platform" && hasValue) {
+      if (!parsePlatform(args[++i], &o->platform)) return false;
+    } else if (a == "--show" && hasValue) {
+      o->show = true;
+      o->target = args[++i];
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -118,9 +142,11 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       return false;
     }
   }
-  // Scripts belong to the code view alone.
+  // Scripts belong to the code view alone, and only the settings view takes a
+  // section or row to show.
   const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing;
-  return !scripted || (o->kind == tvu::code::kCodeViewKind && !o->script.empty());
+  if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
+  return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
 struct HandleCloser {
@@ -268,7 +294,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   TVUPlatform platform{nullptr, nullptr};
   if (!o.boxes) {
     std::string error;
-    fonts = tavlo_render::FontSet::create(o.touch, error);
+    // The iPad measures with the touch column of the font set, as its host does.
+    fonts = tavlo_render::FontSet::create(o.touch || o.platform == kPlatformIpad, error);
     if (fonts == nullptr) {
       *err += "tavlo-view: " + error + "\n";
       return 1;
@@ -284,6 +311,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tvu_view_set_dark(view.get(), o.dark);
   tvu_view_set_touch(view.get(), o.touch);
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
+  tvu_view_set_platform(view.get(), o.platform);
+  if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   if (o.picture) return picture(o, view.get(), fonts, err);
 
   tvu_view_access_build(view.get());

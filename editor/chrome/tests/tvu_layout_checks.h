@@ -179,4 +179,7 @@
   TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, kind) == 0, "offset of TVUMenuBuilt.kind"); \
   TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, depth) == 4, "offset of TVUMenuBuilt.depth"); \
   TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, id) == 8, "offset of TVUMenuBuilt.id"); \
-  TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, title) == 16, "offset of TVUMenuBuilt.title");
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, title) == 16, "offset of TVUMenuBuilt.title"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUAppSettingsAction) == 16, "size of TVUAppSettingsAction"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAppSettingsAction, reserved) == 4, "offset of TVUAppSettingsAction.reserved"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUAppSettingsAction, text) == 8, "offset of TVUAppSettingsAction.text");

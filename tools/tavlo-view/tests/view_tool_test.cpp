@@ -203,12 +203,47 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"picture", "0", "a.png", "--scale", "5"},
       {"picture", "0", "a.png", "--scale", "0"},
       {"picture", "0", "a.png", "--wide"},
+      {"access", "80", "--platform", "linux"},
+      {"access", "80", "--platform"},
+      {"access", "0", "--show", "sound"},  // only the settings show sections
+      {"access", "80", "--show"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
     EXPECT_EQ(err.rfind("usage: tavlo-view picture KIND OUT.png", 0), 0u) << ::testing::PrintToString(args);
     EXPECT_TRUE(out.empty());
   }
+}
+
+TEST_F(ViewToolTest, TheSettingsShowASectionOnAPlatform) {
+  ASSERT_EQ(run({"access", "80", "--platform", "windows", "--show", "sound"}), 0) << err;
+  EXPECT_NE(out.find("slider \"Game volume\" = 100 %"), std::string::npos) << out;
+  EXPECT_NE(out.find("tab \"AI\""), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "80", "--platform", "ipad", "--show", "sound", "--boxes"}), 0) << err;
+  EXPECT_EQ(out.find("tab \"AI\""), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Done\""), std::string::npos) << out;
+}
+
+TEST_F(ViewToolTest, SettingsPictures) {
+  // On a large iPad the settings are a card over a dimmed view.
+  const fs::path card = dir / "card.png";
+  ASSERT_EQ(run({"picture", "80", card.string(), "--platform", "ipad", "--size", "1400x1000"}), 0) << err;
+  const Picture c = load(card);
+  ASSERT_EQ(c.width, 1400);
+  ASSERT_EQ(c.height, 1000);
+  const auto grey = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
+  EXPECT_LT(grey(c.at(20, 20)) + 60, grey(c.at(700, 600))) << "dimmed around the card";
+  EXPECT_EQ(c.at(20, 20), c.at(1380, 980));
+
+  // A row shown by the host is lit.
+  const fs::path lit = dir / "lit.png";
+  const fs::path plain = dir / "plain.png";
+  ASSERT_EQ(run({"picture", "80", lit.string(), "--platform", "windows", "--show", "sound.volume"}), 0) << err;
+  ASSERT_EQ(run({"picture", "80", plain.string(), "--platform", "windows", "--show", "sound"}), 0) << err;
+  const Picture a = load(lit);
+  const Picture b = load(plain);
+  EXPECT_NE(a.at(700, 130), b.at(700, 130)) << "inside the volume row, under its slider";
+  EXPECT_EQ(a.at(700, 400), b.at(700, 400)) << "below the rows";
 }
 
 TEST_F(ViewToolTest, KindsWithoutAViewAndUnwritableOutputsFail) {
