@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include "editor/pixel/font_doc.h"
+#include "editor/pixel/font_services.h"
+#include "editor/project/project_services.h"
+#include "editor/project/readers/font_data.h"
 
 namespace tvu::font {
 namespace {
@@ -227,6 +230,32 @@ TEST(FontDocRemake, RasterisesTheSourceWithTheStateSettings) {
   EXPECT_TRUE(doc.pngStale);
   ASSERT_TRUE(doc.undo());
   EXPECT_TRUE(doc.state.glyphs.empty());
+}
+
+}  // namespace
+}  // namespace tvu::font
+
+namespace tvu::font {
+namespace {
+
+TEST(FontServices, ImportsMakeAFontFromASource) {
+  registerFontServices();
+  const std::vector<uint8_t> file = readFile(kDejaVuSans);
+  std::string description;
+  std::vector<uint8_t> atlas;
+  ASSERT_TRUE(projectServices().fontFromSource(file.data(), file.size(), "ttf", &description, &atlas));
+  JsonCursor cursor = JsonCursor::over(description);
+  const FontData read = readFontData(cursor);
+  EXPECT_EQ(read.glyphs.size(), 95u);
+  EXPECT_EQ(read.size, 8);
+  EXPECT_EQ(read.source, "DejaVu Sans");
+  pixel::Pixels words;
+  int32_t w = 0, h = 0;
+  ASSERT_TRUE(pixel::decodePng(atlas.data(), atlas.size(), &words, &w, &h));
+  EXPECT_EQ(w, read.atlasWidth);
+  const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  EXPECT_FALSE(projectServices().fontFromSource(junk, sizeof junk, "ttf", &description, &atlas));
+  setProjectServices({});
 }
 
 }  // namespace
