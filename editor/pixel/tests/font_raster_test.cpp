@@ -12,6 +12,7 @@
 #include "editor/pixel/font_services.h"
 #include "editor/project/project_services.h"
 #include "editor/project/readers/font_data.h"
+#include "test-support/truetype_writer.h"
 
 namespace tvu::font {
 namespace {
@@ -170,6 +171,62 @@ TEST(MakeFont, DamagedFilesAreRefused) {
     fontFullName(bad.data(), bad.size());
   }
   EXPECT_EQ(fontFullName(file.data(), file.size()), "DejaVu Sans");
+}
+
+TEST(MakeFont, WriterFontMetrics) {
+  struct Case {
+    int ascent;
+    int32_t baseline, lineHeight;
+  };
+  for (const Case& c : {Case{768, 6, 8}, Case{800, 7, 9}}) {
+    tavlo_test::TrueTypeFont description;
+    description.ascent = c.ascent;
+    description.glyphs = {{'A', true, 512}, {' ', false, 256}};
+    const std::vector<uint8_t> file = tavlo_test::writeTrueType(description);
+    FontState state;
+    ASSERT_TRUE(make(file, asciiAt(8), &state)) << c.ascent;
+    EXPECT_EQ(state.baseline, c.baseline);
+    EXPECT_EQ(state.lineHeight, c.lineHeight);
+    ASSERT_EQ(state.glyphs.size(), 2u);
+    const GlyphInfo& a = state.glyphs.at('A');
+    EXPECT_EQ(a.w, 4);  // half an em at 8 px
+    EXPECT_EQ(a.h, 4);
+    EXPECT_EQ(a.yoff, c.baseline - 4);
+    EXPECT_EQ(a.advance, 4);
+    EXPECT_EQ(state.glyphs.at(' ').advance, 2);
+  }
+}
+
+TEST(MakeFont, SpaceWithoutAGlyph) {
+  tavlo_test::TrueTypeFont description;
+  description.missingAdvance = 640;  // 5 px at 8
+  description.glyphs = {{'A', true, 512}};
+  const std::vector<uint8_t> file = tavlo_test::writeTrueType(description);
+  FontState state;
+  ASSERT_TRUE(make(file, asciiAt(8), &state));
+  EXPECT_EQ(state.glyphs.size(), 2u);  // 'A' and the stand-in space; the rest are absent
+  const GlyphInfo& space = state.glyphs.at(32);
+  EXPECT_EQ(space.w, 0);
+  EXPECT_EQ(space.h, 0);
+  EXPECT_EQ(space.xoff, 0);
+  EXPECT_EQ(space.yoff, state.baseline);
+  EXPECT_EQ(space.advance, 5);
+}
+
+TEST(FontFullName, NameRecords) {
+  tavlo_test::TrueTypeFont description;
+  description.glyphs = {{'A', true, 512}};
+  description.windowsNameBytes = {0, 'S', 0xD8, 0x3D, 0xDE, 0x00, 0};  // a surrogate pair, a stray byte
+  std::vector<uint8_t> file = tavlo_test::writeTrueType(description);
+  EXPECT_EQ(fontFullName(file.data(), file.size()), "S\xF0\x9F\x98\x80");
+  description.windowsName = false;
+  description.macName = "Mac \xA5 Name";
+  file = tavlo_test::writeTrueType(description);
+  EXPECT_EQ(fontFullName(file.data(), file.size()), "Mac \xA5 Name");
+  description.windowsName = true;
+  description.windowsNameBytes = {'X'};
+  file = tavlo_test::writeTrueType(description);
+  EXPECT_EQ(fontFullName(file.data(), file.size()), "");
 }
 
 TEST(ScriptCharacters, OnlyStringLiterals) {
