@@ -183,6 +183,28 @@ TEST(FontDocFiles, EngineReaderReadsTheWrittenText) {
   EXPECT_EQ(again.json(), text);
 }
 
+TEST(FontDocFiles, WrittenTextSettles) {
+  const std::string inputs[] = {
+      "{\"name\": \"a\x01b\\u0041\\/\tc\"}",
+      R"({"x": {"y": [1.5, "\u00e9", null]}, "x": 2, "glyphs": {"07": {"x": 1e300, "w": -2}}})",
+      R"({"size": "big", "characters": 3, "antialiasing": 1, "name": 4})",
+      "{\"weight\": \"bold\", \"glyphs\": {\"4294967296\": {}}, \"\": true}",
+  };
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    FontDoc first;
+    ASSERT_TRUE(loadJson(first, input));
+    const std::string text = first.json();
+    FontDoc second;
+    ASSERT_TRUE(loadJson(second, text));
+    const std::string settled = second.json();
+    FontDoc third;
+    ASSERT_TRUE(loadJson(third, settled));
+    EXPECT_EQ(third.json(), settled);
+    EXPECT_EQ(third.hash(), second.hash());
+  }
+}
+
 TEST(FontDocFiles, UneditedAtlasKeepsItsBytes) {
   // Written by another encoder, so only the cache can give these exact bytes back.
   const std::vector<uint8_t> png = tavlo_test::solidPng(16, 8, kWhite);
