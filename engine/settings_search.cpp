@@ -4,7 +4,7 @@
 #include <cctype>
 #include <iterator>
 
-#include "editor/project/readers/c_locale.h"
+#include "script/values/decimal.h"
 #include "editor/project/readers/number_conversions.h"
 
 namespace {
@@ -64,7 +64,7 @@ float readFloatField(std::string_view text, std::string_view key, float fallback
   if (start == text.size() || std::isspace(static_cast<unsigned char>(text[start]))) return fallback;
   const std::string number(text.substr(start));
   char* end = nullptr;
-  const double value = tvu::strtodC(number.c_str(), &end);
+  const double value = tavlo_script::strtod_c(number.c_str(), &end);
   if (end == number.c_str()) return fallback;
   return tvu::toSingle(value);
 }

@@ -6,7 +6,7 @@
 #include <limits>
 #include <system_error>
 
-#include "editor/project/readers/c_locale.h"
+#include "script/values/decimal.h"
 #include "engine/saturating.h"
 
 namespace {
@@ -155,7 +155,7 @@ double numberValue(std::string_view scanned) {
   if (scanned.empty()) return 0;
   const std::string copy(scanned);
   char* end = nullptr;
-  const double value = tvu::strtodC(copy.c_str(), &end);
+  const double value = tavlo_script::strtod_c(copy.c_str(), &end);
   if (end == copy.c_str() || !std::isfinite(value)) return 0;
   return value;
 }

@@ -3,20 +3,14 @@
 
 #include <cstring>
 
+#include "script/values/utf8_form.h"
+
 namespace {
 
 // The longest UTF-8 sequence: a lead byte and three continuation bytes.
 constexpr std::size_t kMaxSequenceBytes = 4;
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The byte length a lead byte announces; 1 for ASCII and for bytes that lead nothing.
-std::size_t sequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF7) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
 
 }  // namespace
 
@@ -31,7 +25,7 @@ std::size_t tvUtf8FitLength(std::string_view text, std::size_t maxBytes) {
     if (isContinuation(byteAt(lead))) continue;
     // A sequence that runs past the limit is left out whole; stray continuation
     // bytes after a complete one are kept as they stand.
-    return lead + sequenceLength(byteAt(lead)) > maxBytes ? lead : maxBytes;
+    return lead + tavlo_script::utf8_lead_length(byteAt(lead)) > maxBytes ? lead : maxBytes;
   }
   return maxBytes;
 }

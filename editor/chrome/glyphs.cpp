@@ -2,7 +2,7 @@
 // rounded square, so panes and placeholders show where their glyph goes.
 #include "editor/chrome/glyphs.h"
 
-#include "editor/chrome/pane_kinds.h"
+#include "editor/chrome/model/pane_kinds.h"
 #include "editor/foundation/chrome_services.h"
 
 namespace tvu {
@@ -13,7 +13,7 @@ constexpr float kSquareFrom = 2;  // the square spans these units
 constexpr float kSquareTo = 16;
 constexpr float kSquareRadius = 3;  // units
 
-const char* paneTitle(uint32_t kind) { return paneKindInfo(kind)->title; }
+const char* paneTitle(uint32_t kind) { return paneKindName(kind); }
 uint32_t paneGlyph(uint32_t kind) { return paneKindInfo(kind)->glyph; }
 
 }  // namespace

@@ -572,6 +572,127 @@ const char* tvu_art_style_name(uint32_t index);
 uint32_t tvu_art_first_seed(void);
 uint32_t tvu_art_next_seed(uint32_t seed);
 
+/* Pane kinds 0 to 16 (Files, Find, Code, Help, Guide, Sprite, Tilemap, Font,
+ * SFX, Sound Bank, Audio, Preview, Console, Timeline, Outliner, Inspector,
+ * Assistant). Texts are static or localisation-table texts, valid until the
+ * locale changes; a kind above 16 gives "" and group 0. */
+const char* tvu_pane_kind_name(uint32_t kind);
+const char* tvu_pane_kind_key(uint32_t kind);
+uint32_t tvu_pane_kind_group(uint32_t kind);
+/* -1 for null or a key that is no kind's exactly. */
+int tvu_pane_kind_by_key(const char* key);
+
+/* One pane of a layout, 32 bytes. */
+typedef struct TVULayoutPane {
+  uint32_t id;
+  uint32_t kind;
+  uint32_t main;      /* the pane in which files open */
+  uint32_t focused;
+  uint32_t maximized;
+  uint32_t tab_count;
+  uint32_t shown_tab; /* the chosen tab when it fits the kind, else tab_count: the pane's own view */
+  uint32_t locked;    /* the pane holds a lock text */
+} TVULayoutPane;
+
+/* The layout family: a TVULayout is a split tree of panes as a value, made by
+ * tvu_layout_preset and freed by tvu_layout_destroy. Pane ids are the layout's,
+ * indexes count panes left to right, depth first. A null layout does nothing
+ * and answers 0 or "". Main thread only. */
+typedef struct TVULayout TVULayout;
+
+/* Workspace 0 code, 1 pixel art, 2 sound, 3 debug; size class 0 desktop, 1
+ * tablet landscape, 2 tablet portrait; others count as 0. */
+TVULayout* tvu_layout_preset(uint32_t workspace, uint32_t size_class);
+void tvu_layout_destroy(TVULayout* layout);
+/* All or nothing: 0 leaves the layout as it was. */
+int tvu_layout_decode(TVULayout* layout, const char* json, uint32_t length);
+/* The JSON text's full length; a buffer gets as much as fits and a NUL. */
+uint32_t tvu_layout_encode(TVULayout* layout, char* buffer, uint32_t capacity);
+int tvu_layout_pane_count(TVULayout* layout);
+int tvu_layout_pane(TVULayout* layout, uint32_t index, TVULayoutPane* out);
+const char* tvu_layout_pane_tab(TVULayout* layout, uint32_t pane_index, uint32_t tab_index);
+/* Direction 0 side by side, 1 stacked; the new pane's id, or 0. */
+uint32_t tvu_layout_split(TVULayout* layout, uint32_t pane_id, uint32_t direction, uint32_t kind);
+int tvu_layout_close(TVULayout* layout, uint32_t pane_id);
+/* Side 0 left, 1 right, 2 top, 3 bottom of the target (target 0: of the whole
+ * layout), 4 swaps the two panes. */
+int tvu_layout_dock(TVULayout* layout, uint32_t pane_id, uint32_t target_id, uint32_t side);
+int tvu_layout_set_kind(TVULayout* layout, uint32_t pane_id, uint32_t kind);
+/* Pane id 0 ends maximizing. */
+int tvu_layout_set_maximized(TVULayout* layout, uint32_t pane_id);
+int tvu_layout_set_focused(TVULayout* layout, uint32_t pane_id);
+/* The share of the nearest split of that direction above the pane that goes to the pane's side. */
+int tvu_layout_set_share(TVULayout* layout, uint32_t pane_id, uint32_t direction, double share);
+
+/* Platforms of the command and menu families (TVUPlatformKind). */
+enum { TVU_PLATFORM_MAC = 0, TVU_PLATFORM_WINDOWS = 1, TVU_PLATFORM_IPAD = 2, TVU_PLATFORM_WEB = 3 };
+
+/* One command on one platform, 64 bytes; texts are static or localisation-table texts. */
+typedef struct TVUCommandInfo {
+  const char* name; /* the command id, "file.save" */
+  uint32_t handler; /* 0 the window root performs it, 1 the host, 2 the focused pane first */
+  uint32_t scope;   /* bit 0: keys work while a code pane has focus; bit 1: while another pane has */
+  const char* title;
+  const char* note;       /* "" when none */
+  uint32_t availability;  /* 1 here, 2 here when its condition holds, 0 or 3 not here */
+  uint32_t _pad0;
+  const char* label;      /* the title on this platform */
+  const char* keys;       /* key text, "" when none */
+  const char* placement;  /* places joined by "; ", "" when none */
+} TVUCommandInfo;
+
+/* The command family: the command table, no handle. */
+int tvu_command_count(void);
+/* 0, and the record untouched, for a null record, a platform above 3 or a bad index. */
+int tvu_command_info(uint32_t index, uint32_t platform, TVUCommandInfo* out);
+int tvu_command_find(const char* name);
+/* The display form of a key text ("⇧⌘R", "Ctrl+Shift+R"); full length, truncating copy with a NUL. */
+uint32_t tvu_command_keys_text(const char* keys, uint32_t platform, char* buffer, uint32_t capacity);
+/* The command a key-down with these modifiers (TVU_MOD_*), key (TVU_KEY_*) and
+ * character invokes under a scope (1 a code pane has focus, 2 another); -1 when none. */
+int tvu_command_for_chord(uint32_t platform, uint32_t scope, uint32_t modifiers, uint32_t key, uint32_t character);
+
+/* Menu row kinds. */
+enum {
+  TVU_MENU_ROW_TOP = 0,
+  TVU_MENU_ROW_ITEM = 1,
+  TVU_MENU_ROW_SUBMENU = 2,
+  TVU_MENU_ROW_SUBMENU_END = 3,
+  TVU_MENU_ROW_SEPARATOR = 4,
+  TVU_MENU_ROW_RECENT = 5 /* the recent-projects submenu, which the host fills */
+};
+
+/* One resolved row of a platform's menu bar, 48 bytes; texts never null. */
+typedef struct TVUMenuEntry {
+  uint32_t kind;  /* TVU_MENU_ROW_* */
+  uint32_t depth; /* 0 for top menus and their rows, 1 inside a submenu */
+  uint32_t shown; /* hidden rows are left out of the built menu */
+  uint32_t letter;
+  int32_t command; /* -1 when the row names no command */
+  uint32_t _pad0;
+  const char* id; /* an item's command id */
+  const char* title;
+  const char* keys;
+} TVUMenuEntry;
+
+/* One row of the menu bar as the host built it, 24 bytes: one per shown row,
+ * none for submenu ends or the recent-projects submenu. */
+typedef struct TVUMenuBuilt {
+  uint32_t kind;
+  uint32_t depth;
+  const char* id;    /* an item's command id, or null */
+  const char* title; /* the shown title, or null */
+} TVUMenuBuilt;
+
+/* The menu family: each platform's menu bar, no handle. */
+int tvu_menu_count(uint32_t platform);
+int tvu_menu_entry(uint32_t platform, uint32_t row, TVUMenuEntry* out);
+/* The first row whose item names the command; -1 when none. */
+int tvu_menu_find(uint32_t platform, const char* id);
+/* Compares a built menu bar with the expected one; the number of differences,
+ * with one line each copied into the buffer (truncating copy with a NUL). */
+int tvu_menu_check(uint32_t platform, const TVUMenuBuilt* rows, uint32_t count, char* buffer, uint32_t capacity);
+
 #ifdef __cplusplus
 }
 #endif

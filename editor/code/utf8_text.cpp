@@ -1,7 +1,7 @@
 // The forgiving UTF-8 decoder and the counts built on it.
 #include "editor/code/utf8_text.h"
 
-#include "editor/foundation/utf8_encode.h"
+#include "script/values/utf8_form.h"
 
 namespace tvu::code {
 
@@ -33,7 +33,7 @@ uint32_t decode(std::string_view bytes, size_t i, int* length) {
 
 void append_utf8(std::string& out, uint32_t code_point) {
   char bytes[4];
-  out.append(bytes, tvu::encodeUtf8(code_point, bytes));
+  out.append(bytes, tavlo_script::encode_utf8(code_point, bytes));
 }
 
 size_t utf16_length(std::string_view bytes) {

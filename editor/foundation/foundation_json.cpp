@@ -7,7 +7,7 @@
 #include "editor/foundation/heap_json.h"
 #include "editor/foundation/json_escape.h"
 #include "editor/foundation/number_text.h"
-#include "editor/project/readers/c_locale.h"
+#include "script/values/decimal.h"
 
 namespace tvu {
 namespace {
@@ -131,7 +131,7 @@ std::string encoderNumber(double x) {
   for (int p = 1; p <= kMaxSignificantDigits; ++p) {
     t = formatGeneral(x, p);
     t.bytes[t.length] = '\0';
-    if (strtodC(t.bytes, nullptr) == x) break;
+    if (tavlo_script::strtod_c(t.bytes, nullptr) == x) break;
   }
   return std::string(t.view());
 }

@@ -5,7 +5,8 @@
 
 #include "editor/foundation/heap_json.h"
 #include "editor/foundation/utf8_encode.h"
-#include "editor/project/readers/c_locale.h"
+#include "script/values/utf8_form.h"
+#include "script/values/decimal.h"
 
 namespace tvu::sound {
 namespace {
@@ -85,7 +86,7 @@ struct LenientReader {
         }
       }
       char bytes[4];
-      out.append(bytes, encodeUtf8(unit, bytes));
+      out.append(bytes, tavlo_script::encode_utf8(unit, bytes));
     }
     return true;  // unterminated: the string reads to the end of the text
   }
@@ -98,7 +99,7 @@ struct LenientReader {
     }
     taken[n] = '\0';
     out.type = JsonType::Number;
-    out.number = strtodC(taken, nullptr);
+    out.number = tavlo_script::strtod_c(taken, nullptr);
     return true;
   }
 

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "editor/foundation/utf8_encode.h"
-#include "editor/project/readers/c_locale.h"
+#include "script/values/utf8_form.h"
+#include "script/values/decimal.h"
 
 namespace tvu {
 namespace {
@@ -108,7 +109,7 @@ struct TreeReader {
         pos += kEscapedUnitLength;
         unit = surrogatePairCodePoint(unit, low);
       }
-      n += encodeUtf8(unit, out + n);
+      n += tavlo_script::encode_utf8(unit, out + n);
     }
   }
 
@@ -122,7 +123,7 @@ struct TreeReader {
     }
     taken[n] = '\0';
     char* end = nullptr;
-    const double value = strtodC(taken, &end);
+    const double value = tavlo_script::strtod_c(taken, &end);
     if (end != taken + n) return nullptr;
     JsonValue* v = node(JsonType::Number);
     v->number = value;

@@ -1,5 +1,6 @@
-// Writing one code point as UTF-8, surrogates included (both JSON readers keep
-// a lone surrogate as its three-byte form rather than failing or dropping it).
+// UTF-16 surrogates and hex digits as the JSON readers meet them in \u escapes;
+// the UTF-8 they write comes from the one encoder in script/values/utf8_form.h
+// (a lone surrogate is kept in its three-byte form rather than dropped).
 #pragma once
 
 #include <cstdint>
@@ -13,30 +14,6 @@ inline constexpr uint32_t kLowSurrogateLast = 0xDFFF;
 
 inline uint32_t surrogatePairCodePoint(uint32_t high, uint32_t low) {
   return 0x10000 + ((high - kHighSurrogateFirst) << 10) + (low - kLowSurrogateFirst);
-}
-
-// Writes 1 to 4 bytes into `out` and returns how many.
-inline uint32_t encodeUtf8(uint32_t codePoint, char out[4]) {
-  if (codePoint <= 0x7F) {
-    out[0] = static_cast<char>(codePoint);
-    return 1;
-  }
-  if (codePoint <= 0x7FF) {
-    out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-    out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 2;
-  }
-  if (codePoint <= 0xFFFF) {
-    out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-    out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
-  out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
-  return 4;
 }
 
 // Value of a hex digit, or -1.

@@ -9,7 +9,7 @@
 #include "editor/prefs/pref_defaults.h"
 #include "editor/prefs/prefs.h"
 #include "editor/prefs/prefs_state.h"
-#include "editor/project/readers/c_locale.h"
+#include "script/values/decimal.h"
 
 namespace tvu::prefs {
 namespace {
@@ -124,7 +124,7 @@ bool setText(uint32_t row, const char* text) {
     default: {
       // Stored texts are the host's, written in the "C" locale whatever the process's is.
       char* end = nullptr;
-      const double number = strtodC(text, &end);
+      const double number = tavlo_script::strtod_c(text, &end);
       if (end == text || std::isnan(number)) return false;
       return set(row, roundedInt(number));
     }

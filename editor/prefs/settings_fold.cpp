@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "editor/foundation/utf8_encode.h"
+#include "script/values/utf8_form.h"
 #include "editor/prefs/settings_search.h"
 
 namespace tvu::prefs {
@@ -77,7 +77,7 @@ void append(std::string& out, std::vector<uint32_t>* offsets, uint32_t from, std
 
 void appendCodePoint(std::string& out, std::vector<uint32_t>* offsets, uint32_t from, uint32_t c) {
   char bytes[4];
-  append(out, offsets, from, std::string_view(bytes, encodeUtf8(c, bytes)));
+  append(out, offsets, from, std::string_view(bytes, tavlo_script::encode_utf8(c, bytes)));
 }
 
 // A sound mark after a katakana that takes it replaces that katakana in place,
@@ -96,7 +96,7 @@ bool combineMark(std::string& out, uint32_t mark) {
   }
   if (combined == 0) return false;
   char bytes[4];
-  encodeUtf8(combined, bytes);
+  tavlo_script::encode_utf8(combined, bytes);
   out.replace(out.size() - kKatakanaBytes, kKatakanaBytes, bytes, kKatakanaBytes);
   return true;
 }

@@ -1,4 +1,5 @@
-// Which project files stay out of file lists and the asset index, and the
+// What a project file name says about the file: whether it stays out of file
+// lists and the asset index, and its asset type by its ending; and the
 // project's default palette as the settings file names it.
 #pragma once
 
@@ -16,6 +17,15 @@ class Session;
 // any folder, "guide.json" at the top) and names whose last part is empty or
 // starts with a dot.
 bool fileHidden(std::string_view name);
+
+// Whether `name` ends with `suffix`, the name's letters A to Z folded to lower
+// case and the suffix compared as written; false for a null text or a name
+// shorter than the suffix.
+bool endsWithNoCase(const char* name, const char* suffix);
+
+// The asset type word of a file name by its ending: "script", "image",
+// "tilemap", "font", "sounds", "audio", or "" for any other name and null.
+const char* fileAssetType(const char* name);
 
 namespace newasset {
 

@@ -53,40 +53,107 @@ void syncFolder(const std::string& path) {
 
 }  // namespace
 
-bool replaceFileAtomically(const char* path, std::span<const std::uint8_t> bytes, WriteFault fault) {
-  if (path == nullptr || path[0] == '\0') return false;
-  if (bytes.data() == nullptr && !bytes.empty()) return false;
-  const std::string target(path);
-  const std::string temporary = target + std::string(kSavingSuffix);
-
+ReplacingFile::ReplacingFile(const char* path) {
+  if (path == nullptr || path[0] == '\0') return;
+  target_ = path;
+  temporary_ = target_ + std::string(kSavingSuffix);
   mode_t mode = kNewFileMode;
   struct stat existing {};
-  if (::stat(path, &existing) == 0 && S_ISREG(existing.st_mode)) mode = existing.st_mode & kPermissionBits;
-
+  const bool exists = ::stat(path, &existing) == 0;
+  if (exists && S_ISREG(existing.st_mode)) mode = existing.st_mode & kPermissionBits;
   int fd = -1;
+  if (exists && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode))) {
+    // A device or a pipe (/dev/null, a reader's FIFO) has no old content to keep
+    // and must never be replaced by a plain file: it is written in place.
+    for (;;) {
+      fd = ::open(path, O_WRONLY | O_CLOEXEC);
+      if (fd >= 0 || errno != EINTR) break;
+    }
+    fd_ = fd;
+    inPlace_ = true;
+    return;
+  }
   for (;;) {
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EINTR) break;
   }
-  if (fd < 0) return false;
+  if (fd < 0) return;
   // The umask and an older temporary file left by a crash both change the bits
   // open() gives; the target's own bits are what it keeps.
-  bool ok = ::fchmod(fd, mode) == 0;
+  if (::fchmod(fd, mode) != 0) {
+    ::close(fd);
+    ::unlink(temporary_.c_str());
+    return;
+  }
+  fd_ = fd;
+}
 
-  std::size_t length = bytes.size();
-  if (fault == WriteFault::HalfWritten) length /= 2;
-  ok = ok && writeAll(fd, bytes.data(), length);
-  if (fault == WriteFault::HalfWritten) ok = false;
-  ok = ok && syncFile(fd);
-  if (::close(fd) != 0) ok = false;
-  if (fault == WriteFault::BeforeRename) ok = false;
-  ok = ok && ::rename(temporary.c_str(), path) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
+ReplacingFile::~ReplacingFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  if (!inPlace_) ::unlink(temporary_.c_str());
+}
+
+bool ReplacingFile::write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0 || failed_) return false;
+  if (bytes.data() == nullptr && !bytes.empty()) return false;
+  if (!writeAll(fd_, bytes.data(), bytes.size())) {
+    failed_ = true;
     return false;
   }
-  syncFolder(target);
+  size_ += bytes.size();
   return true;
+}
+
+bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0 || failed_) return false;
+  if (offset > size_ || bytes.size() > size_ - offset) return false;  // only over what is there
+  const std::uint8_t* data = bytes.data();
+  std::size_t length = bytes.size();
+  auto at = static_cast<off_t>(offset);
+  while (length > 0) {
+    const ssize_t written = ::pwrite(fd_, data, length, at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      failed_ = true;
+      return false;
+    }
+    data += written;
+    at += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool ReplacingFile::commit(WriteFault fault) {
+  if (fd_ < 0) return false;
+  if (inPlace_) {
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed && !failed_ && fault == WriteFault::None;
+  }
+  bool ok = !failed_ && fault != WriteFault::HalfWritten && syncFile(fd_);
+  if (::close(fd_) != 0) ok = false;
+  fd_ = -1;
+  if (fault == WriteFault::BeforeRename) ok = false;
+  ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    const int reason = errno;  // what failed, for the caller's message
+    ::unlink(temporary_.c_str());
+    errno = reason;
+    return false;
+  }
+  syncFolder(target_);
+  return true;
+}
+
+bool replaceFileAtomically(const char* path, std::span<const std::uint8_t> bytes, WriteFault fault) {
+  if (bytes.data() == nullptr && !bytes.empty()) return false;
+  ReplacingFile file(path);
+  // A half-written file must never reach the target: half the bytes, then a failed commit.
+  if (fault == WriteFault::HalfWritten) bytes = bytes.first(bytes.size() / 2);
+  if (!file.write(bytes)) return false;
+  return file.commit(fault);
 }
 
 }  // namespace tavlo_files

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tavlo_files {
@@ -22,11 +23,45 @@ enum class WriteFault : std::uint8_t {
   BeforeRename = 2,  // the write fails after the close, before the rename
 };
 
-// True when `path` now holds exactly `bytes`. On false the target is as it was
-// and no temporary file is left behind. An existing target keeps its permission
+// True when `path` now holds exactly `bytes`. On false the target is as it was,
+// no temporary file is left behind and errno says what failed. An existing target keeps its permission
 // bits; a new one gets 0644 (less the umask). A link planted at the temporary
 // name is never followed.
 bool replaceFileAtomically(const char* path, std::span<const std::uint8_t> bytes,
                            WriteFault fault = WriteFault::None);
+
+// The same replace for a file written in pieces, too large to hold whole (a
+// headless run's sound and frame lines): the pieces go to "PATH.saving", and
+// commit puts the finished file in the target's place. Dropped before commit,
+// the temporary file goes and the target stays as it was. A target that is a
+// device or a pipe (/dev/null) is written in place instead: it has no content
+// to keep and must not be replaced by a plain file.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(const char* path);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // False when the temporary file could not be made; every call then fails.
+  bool isOpen() const { return fd_ >= 0; }
+  // Appends the bytes; false (and the file spoiled) when they could not be written.
+  bool write(std::span<const std::uint8_t> bytes);
+  // Writes over bytes already written (a header whose sizes are known last).
+  bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Bytes appended so far.
+  std::uint64_t size() const { return size_; }
+  // Flushes the file to the disk and moves it over the target; true when the
+  // target now holds exactly what was written. Once only.
+  bool commit(WriteFault fault = WriteFault::None);
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+  bool failed_ = false;
+  bool inPlace_ = false;
+};
 
 }  // namespace tavlo_files

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "script/bridge/native_call.h"
-#include "script/vm/value.h"
+#include "script/values/value.h"
 
 namespace tavlo_script {
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "script/values/decimal.h"
+#include "script/values/utf8_form.h"
 
 namespace tavlo_script {
 
@@ -23,24 +24,6 @@ int hex_digit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void append_utf8(std::uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 class Parser {
@@ -169,13 +152,13 @@ class Parser {
       std::uint32_t low = 0;
       if (!parse_hex4(&low)) return false;
       if (low >= kLowSurrogateFirst && low <= kLowSurrogateLast) {
-        append_utf8(kSurrogateBase + ((code - kHighSurrogateFirst) << 10) + (low - kLowSurrogateFirst), out);
+        append_utf8(out, kSurrogateBase + ((code - kHighSurrogateFirst) << 10) + (low - kLowSurrogateFirst));
         return true;
       }
       pos_ = second_escape;  // read again as an escape of its own
     }
     if (code >= kHighSurrogateFirst && code <= kLowSurrogateLast) code = kReplacementCharacter;
-    append_utf8(code, out);
+    append_utf8(out, code);
     return true;
   }
 

@@ -1,26 +1,8 @@
 #include "script/front/escapes.h"
 
+#include "script/values/utf8_form.h"
+
 namespace tavlo_script {
-namespace {
-
-// Length in bytes of the UTF-8 character that starts with `lead`.
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF7) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-void append_code_point_utf8(std::string& out, unsigned code_point) {
-  if (code_point < 0x80) {
-    out.push_back(static_cast<char>(code_point));
-  } else {
-    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  }
-}
-
-}  // namespace
 
 int hex_digit_value(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -47,14 +29,14 @@ Escape decode_escape(std::string_view text, std::size_t at, std::string& out) {
       int high = at + 2 < text.size() ? hex_digit_value(byte(at + 2)) : -1;
       int low = at + 3 < text.size() ? hex_digit_value(byte(at + 3)) : -1;
       if (high >= 0 && low >= 0) {
-        append_code_point_utf8(out, static_cast<unsigned>(high * 16 + low));
+        append_utf8(out, static_cast<unsigned>(high * 16 + low));
         return Escape{4};
       }
       out.push_back('x');
       return Escape{2, EscapeProblem::bad_hex, 2};
     }
     default: {
-      std::size_t length = 1 + utf8_length(e);
+      std::size_t length = 1 + utf8_lead_length(e);
       if (at + length > text.size()) length = text.size() - at;
       out.push_back('\\');
       return Escape{1, EscapeProblem::unknown, length};

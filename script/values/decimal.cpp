@@ -8,19 +8,18 @@
 
 namespace tavlo_script {
 
-namespace {
-
-// One "C" locale for the whole process; it is never changed after creation.
 locale_t c_locale() {
+  // A function-local static is made once, even with threads racing to it, and
+  // the locale is never changed after.
   static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return locale;
 }
 
-}  // namespace
+double strtod_c(const char* text, char** end) { return strtod_l(text, end, c_locale()); }
 
 double parse_decimal_double(std::string_view text) {
   std::string copy(text);
-  return strtod_l(copy.c_str(), nullptr, c_locale());
+  return strtod_c(copy.c_str(), nullptr);
 }
 
 bool parse_whole_decimal_double(std::string_view text, double* out) {
@@ -29,7 +28,7 @@ bool parse_whole_decimal_double(std::string_view text, double* out) {
   if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
   std::string copy(text);
   char* end = nullptr;
-  *out = strtod_l(copy.c_str(), &end, c_locale());
+  *out = strtod_c(copy.c_str(), &end);
   return end == copy.c_str() + copy.size();
 }
 

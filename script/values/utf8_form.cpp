@@ -40,4 +40,44 @@ bool is_well_formed_utf8(std::string_view text) {
   return true;
 }
 
+std::size_t utf8_lead_length(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF7) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+std::uint32_t encode_utf8(std::uint32_t code_point, char out[4]) {
+  constexpr std::uint32_t kContinuationMark = 0x80;
+  constexpr std::uint32_t kContinuationBits = 0x3F;
+  const auto continuation = [&](int shift) {
+    return static_cast<char>(kContinuationMark | ((code_point >> shift) & kContinuationBits));
+  };
+  if (code_point < 0x80) {
+    out[0] = static_cast<char>(code_point);
+    return 1;
+  }
+  if (code_point < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code_point >> 6));
+    out[1] = continuation(0);
+    return 2;
+  }
+  if (code_point < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (code_point >> 12));
+    out[1] = continuation(6);
+    out[2] = continuation(0);
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | ((code_point >> 18) & 0x07));
+  out[1] = continuation(12);
+  out[2] = continuation(6);
+  out[3] = continuation(0);
+  return 4;
+}
+
+void append_utf8(std::string& out, std::uint32_t code_point) {
+  char bytes[4];
+  out.append(bytes, encode_utf8(code_point, bytes));
+}
+
 }  // namespace tavlo_script

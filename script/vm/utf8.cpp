@@ -1,5 +1,7 @@
 #include "script/vm/utf8.h"
 
+#include "script/values/utf8_form.h"
+
 namespace tavlo_script::detail {
 
 std::uint32_t utf8_count(std::string_view text) {
@@ -40,22 +42,7 @@ std::uint32_t utf8_decode(std::string_view text, std::uint64_t i) {
 
 bool utf8_append(std::string& out, std::int64_t code_point) {
   if (code_point < 0 || code_point > 0x10FFFF) return false;
-  auto c = static_cast<std::uint32_t>(code_point);
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  append_utf8(out, static_cast<std::uint32_t>(code_point));
   return true;
 }
 

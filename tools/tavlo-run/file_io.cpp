@@ -1,4 +1,4 @@
-// Bounded reads and replace-by-rename writes.
+// Bounded reads, and output files written through the atomic replace.
 #include "tools/tavlo-run/file_io.h"
 
 #include <algorithm>
@@ -12,7 +12,9 @@
 namespace tavlo_run {
 namespace {
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
-constexpr std::string_view kTemporarySuffix = ".tmp";
+// What the output stream collects before it writes to the file: small enough that
+// a full disk stops a run within its first ticks, not at its end.
+constexpr std::size_t kWriteChunk = std::size_t{1} << 13;
 }  // namespace
 
 ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
@@ -54,36 +56,62 @@ std::string readFailureText(const std::filesystem::path& path, ReadOutcome outco
   return {};
 }
 
-ReplacingFile::ReplacingFile(std::filesystem::path path) : path_(std::move(path)) {
-  temporary_ = path_;
-  temporary_ += kTemporarySuffix;
-  out_.open(temporary_, std::ios::binary | std::ios::trunc);
-  if (!out_) openError_ = path_.string() + ": cannot be written: " + std::strerror(errno);
+ReplacingFile::Buffer::Buffer(tavlo_files::ReplacingFile& file) : file_(file), room_(kWriteChunk) {
+  setp(room_.data(), room_.data() + room_.size());
 }
 
-ReplacingFile::~ReplacingFile() {
-  if (committed_) return;
-  out_.close();
-  std::error_code ignored;
-  std::filesystem::remove(temporary_, ignored);
+bool ReplacingFile::Buffer::flush() {
+  const auto pending = static_cast<std::size_t>(pptr() - pbase());
+  setp(room_.data(), room_.data() + room_.size());
+  if (pending == 0) return true;
+  return file_.write({reinterpret_cast<const std::uint8_t*>(room_.data()), pending});
+}
+
+ReplacingFile::Buffer::int_type ReplacingFile::Buffer::overflow(int_type c) {
+  if (!flush()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+std::streamsize ReplacingFile::Buffer::xsputn(const char* data, std::streamsize count) {
+  // Large pieces (a tick's sound block) go straight to the file.
+  if (count < static_cast<std::streamsize>(room_.size())) return std::streambuf::xsputn(data, count);
+  if (!flush()) return 0;
+  return file_.write({reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(count)}) ? count : 0;
+}
+
+int ReplacingFile::Buffer::sync() { return flush() ? 0 : -1; }
+
+ReplacingFile::ReplacingFile(const std::filesystem::path& path)
+    : path_(path), file_(path.c_str()), buffer_(file_), out_(&buffer_) {
+  if (!file_.isOpen()) {
+    openError_ = path_.string() + ": cannot be written: " + std::strerror(errno);
+    out_.setstate(std::ios::badbit);
+  }
+}
+
+std::uint64_t ReplacingFile::size() {
+  if (!buffer_.flush()) out_.setstate(std::ios::badbit);
+  return file_.size();
+}
+
+bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (!buffer_.flush()) out_.setstate(std::ios::badbit);
+  return out_.good() && file_.writeAt(offset, bytes);
 }
 
 std::string ReplacingFile::commit() {
   if (!openError_.empty()) return openError_;
-  out_.close();
-  if (!out_) return path_.string() + ": cannot be written";
-  std::error_code error;
-  std::filesystem::rename(temporary_, path_, error);
-  if (error) return path_.string() + ": cannot be written: " + error.message();
-  committed_ = true;
+  if (!buffer_.flush()) out_.setstate(std::ios::badbit);
+  if (!out_.good() || !file_.commit()) return path_.string() + ": cannot be written";
   return {};
 }
 
 std::string replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  ReplacingFile file(path);
-  if (!file.openError().empty()) return file.openError();
-  file.out().write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return file.commit();
+  if (tavlo_files::replaceFileAtomically(path.c_str(), bytes)) return {};
+  return path.string() + ": cannot be written";
 }
 
 }  // namespace tavlo_run

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/files/atomic_file.h"
 
 namespace tavlo_run {
 
@@ -20,29 +23,48 @@ ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t lim
 // "PATH: why" for an outcome other than Read.
 std::string readFailureText(const std::filesystem::path& path, ReadOutcome outcome, std::uint64_t limit);
 
-// A file written piece by piece into a temporary file beside its target, which
-// replaces the target only once it is complete; dropped unfinished, the temporary
-// file goes and the target stays as it was.
+// An output file written piece by piece through a stream, which replaces its
+// target only once it is complete (through the one atomic replace); dropped
+// unfinished, the temporary file goes and the target stays as it was.
 class ReplacingFile {
  public:
-  explicit ReplacingFile(std::filesystem::path path);
-  ~ReplacingFile();
+  explicit ReplacingFile(const std::filesystem::path& path);
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   // Empty when the temporary file is open for writing, else why not.
   const std::string& openError() const { return openError_; }
-  std::ofstream& out() { return out_; }
-  // Closes the file and puts it in place; empty on success, else why the file
-  // could not be written.
+  std::ostream& out() { return out_; }
+  // Bytes written through out() so far.
+  std::uint64_t size();
+  // Writes over bytes already written (a header whose sizes come last).
+  bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Puts the file in place; empty on success, else why the file could not be
+  // written.
   std::string commit();
 
  private:
+  // Collects out()'s bytes and hands them to the file in large writes.
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(tavlo_files::ReplacingFile& file);
+    bool flush();
+
+   protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* data, std::streamsize count) override;
+    int sync() override;
+
+   private:
+    tavlo_files::ReplacingFile& file_;
+    std::vector<char> room_;
+  };
+
   std::filesystem::path path_;
-  std::filesystem::path temporary_;
-  std::ofstream out_;
+  tavlo_files::ReplacingFile file_;
+  Buffer buffer_;
+  std::ostream out_;
   std::string openError_;
-  bool committed_ = false;
 };
 
 // Empty on success, else why the file could not be written.

@@ -68,13 +68,11 @@ bool prepareStorage(const RunArguments& arguments, const FileMap& files, RunnerD
 
 // Opens (and so empties) an output file before anything runs, so that a path that
 // cannot be written is found before the game starts.
-bool openOutput(const std::string& path, std::ofstream& out, std::ostream& diagnostics) {
-  out.open(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    diagnostics << "tavlo-run: " << path << ": cannot be written\n";
-    return false;
-  }
-  return true;
+bool openOutput(const std::string& path, std::optional<ReplacingFile>& out, std::ostream& diagnostics) {
+  out.emplace(path);
+  if (out->openError().empty()) return true;
+  diagnostics << "tavlo-run: " << path << ": cannot be written\n";
+  return false;
 }
 
 void writeText(std::ostream& out, const std::string& text) {
@@ -102,20 +100,14 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
     diagnostics << "tavlo-run: --audio holds at most " << kMaxAudioTicks << " ticks of sound in one WAV file\n";
     return kExitBadRun;
   }
-  std::ofstream frames;
-  std::ofstream audioFile;
-  if (arguments.frames && !openOutput(*arguments.frames, frames, diagnostics)) return kExitBadRun;
-  if (arguments.audio && !openOutput(*arguments.audio, audioFile, diagnostics)) return kExitBadRun;
-  audioFile.close();
-  // The sound goes straight to a file beside the target behind room for the header,
-  // which is written once the length is known; the file then takes the target's place.
+  // Both outputs take their targets' places only when the run has ended, so a
+  // run that fails leaves earlier outputs as they were.
+  std::optional<ReplacingFile> frames;
   std::optional<ReplacingFile> audio;
-  if (arguments.audio) {
-    audio.emplace(*arguments.audio);
-    if (!audio->openError().empty()) {
-      diagnostics << "tavlo-run: " << audio->openError() << "\n";
-      return kExitBadRun;
-    }
+  if (arguments.frames && !openOutput(*arguments.frames, frames, diagnostics)) return kExitBadRun;
+  if (arguments.audio && !openOutput(*arguments.audio, audio, diagnostics)) return kExitBadRun;
+  if (audio) {
+    // The sound goes behind room for the header, written once the length is known.
     const std::array<char, kFloatWavHeaderBytes> headerRoom{};
     audio->out().write(headerRoom.data(), headerRoom.size());
   }
@@ -136,29 +128,27 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
       engine.hasCompileError = true;
       engine.compileError = scripts.error;
     }
-    const TickOutputs outputs{arguments.frames ? &frames : nullptr, audio ? &audio->out() : nullptr};
+    const TickOutputs outputs{frames ? &frames->out() : nullptr, audio ? &audio->out() : nullptr};
     exitCode = runTicks(engine, input, arguments.ticks, outputs, runtimeTextResolver(engine), diagnostics);
   }
 
-  if (arguments.frames) {
-    frames.close();
+  if (frames) {
+    const std::string error = frames->commit();
     // The loop has already said so when a write failed during the run.
-    if (!frames && exitCode != kExitBadRun) {
-      diagnostics << "tavlo-run: " << *arguments.frames << ": cannot be written\n";
+    if (!error.empty() && exitCode != kExitBadRun) {
+      diagnostics << "tavlo-run: " << error << "\n";
       exitCode = kExitBadRun;
     }
   }
   if (audio) {
-    std::ofstream& out = audio->out();
-    // A stream that failed is reported by the commit below.
-    const std::uint64_t sampleBytes = out ? static_cast<std::uint64_t>(out.tellp()) - kFloatWavHeaderBytes : 0;
+    const std::uint64_t sampleBytes = audio->size() - kFloatWavHeaderBytes;
     const auto header = floatStereoWavHeader(sampleBytes / sizeof(float));
     std::string error;
     if (!header) {
       error = *arguments.audio + ": too much sound for one WAV file";
+    } else if (!audio->writeAt(0, *header)) {
+      error = *arguments.audio + ": cannot be written";
     } else {
-      out.seekp(0);
-      out.write(reinterpret_cast<const char*>(header->data()), kFloatWavHeaderBytes);
       error = audio->commit();
     }
     if (!error.empty()) {

@@ -1,7 +1,7 @@
 // Compiling a project's scripts for a headless run, and its scene size.
 #include "tools/tavlo-run/script_compiler.h"
 
-#include "script/bridge/binding/script_program.h"
+#include "script/binding/script_program.h"
 #include "shells/windows/core/player_settings.h"
 
 namespace tavlo_run {

@@ -13,7 +13,8 @@
 
 #include "shells/windows/synth/synth_decoder.h"
 #include "shells/windows/synth/synth_json.h"
-#include "tools/tavlo-synth/float_wav.h"
+#include "engine/float_wav.h"
+#include "platform/files/atomic_file.h"
 
 namespace {
 
@@ -133,14 +134,10 @@ void printInfo(TvSynthDecoder& decoder, const std::string& documentLine) {
 
 // Renders as the engine does: the loop flag once a block, then the block.
 int render(TvSynthDecoder& decoder, const Options& options) {
-  FloatWavWriter wav;
-  if (!wav.open(options.out, kSampleRate)) {
-    std::fprintf(stderr, "tavlo-synth: cannot write %s\n", options.out.c_str());
-    return kExitBadFile;
-  }
   decoder.setTempo(options.tempo);
   const double seconds = options.seconds.value_or(kMostSeconds);
   const auto total = static_cast<std::int64_t>(std::llround(seconds * kSampleRate));
+  std::vector<float> samples;
   std::vector<float> block(2 * kBlockFrames);
   std::int64_t frames = 0;
   bool finished = false;
@@ -152,10 +149,13 @@ int render(TvSynthDecoder& decoder, const Options& options) {
       finished = true;
       break;
     }
-    wav.write(block.data(), got);
+    samples.insert(samples.end(), block.begin(), block.begin() + 2 * got);
     frames += got;
   }
-  if (!wav.close()) {
+  // The one float WAV writer of the headless runs, replaced whole so a failed
+  // write leaves an earlier file as it was.
+  const std::optional<std::vector<std::uint8_t>> wav = encodeFloatStereoWav(samples);
+  if (!wav || !tavlo_files::replaceFileAtomically(options.out.c_str(), *wav)) {
     std::fprintf(stderr, "tavlo-synth: cannot write %s\n", options.out.c_str());
     return kExitBadFile;
   }

@@ -1,17 +1,17 @@
-// PNG through stb_image_write, into memory, then a temporary file and a rename.
+// PNG through stb_image_write, into memory, then the atomic replace of the file.
 #include "tools/tavlo-view/png_file.h"
 
 #include <stb/stb_image_write.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "platform/files/atomic_file.h"
 
 namespace tavlo_view {
 namespace {
 
 constexpr int kChannels = 4;
-constexpr const char* kTemporarySuffix = ".part";
 
 void appendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -36,16 +36,7 @@ bool writePngFile(const std::string& path, const Canvas& canvas) {
   if (!stbi_write_png_to_func(appendBytes, &png, width, height, kChannels, rgba.data(), width * kChannels)) {
     return false;
   }
-  const std::string temporary = path + kTemporarySuffix;
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return tavlo_files::replaceFileAtomically(path.c_str(), png);
 }
 
 }  // namespace tavlo_view

@@ -139,4 +139,37 @@
   TVU_LAYOUT_CHECK(offsetof(TVUArtImage, file) == 8, "offset of TVUArtImage.file"); \
   TVU_LAYOUT_CHECK(offsetof(TVUArtImage, width) == 16, "offset of TVUArtImage.width"); \
   TVU_LAYOUT_CHECK(offsetof(TVUArtImage, height) == 20, "offset of TVUArtImage.height"); \
-  TVU_LAYOUT_CHECK(offsetof(TVUArtImage, pixels) == 24, "offset of TVUArtImage.pixels");
+  TVU_LAYOUT_CHECK(offsetof(TVUArtImage, pixels) == 24, "offset of TVUArtImage.pixels"); \
+  TVU_LAYOUT_CHECK(sizeof(TVULayoutPane) == 32, "size of TVULayoutPane"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayoutPane, id) == 0, "offset of TVULayoutPane.id"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayoutPane, kind) == 4, "offset of TVULayoutPane.kind"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayoutPane, main) == 8, "offset of TVULayoutPane.main"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayoutPane, focused) == 12, "offset of TVULayoutPane.focused"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayoutPane, maximized) == 16, "offset of TVULayoutPane.maximized"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayoutPane, tab_count) == 20, "offset of TVULayoutPane.tab_count"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayoutPane, shown_tab) == 24, "offset of TVULayoutPane.shown_tab"); \
+  TVU_LAYOUT_CHECK(offsetof(TVULayoutPane, locked) == 28, "offset of TVULayoutPane.locked"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUCommandInfo) == 64, "size of TVUCommandInfo"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommandInfo, name) == 0, "offset of TVUCommandInfo.name"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommandInfo, handler) == 8, "offset of TVUCommandInfo.handler"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommandInfo, scope) == 12, "offset of TVUCommandInfo.scope"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommandInfo, title) == 16, "offset of TVUCommandInfo.title"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommandInfo, note) == 24, "offset of TVUCommandInfo.note"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommandInfo, availability) == 32, "offset of TVUCommandInfo.availability"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommandInfo, label) == 40, "offset of TVUCommandInfo.label"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommandInfo, keys) == 48, "offset of TVUCommandInfo.keys"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUCommandInfo, placement) == 56, "offset of TVUCommandInfo.placement"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUMenuEntry) == 48, "size of TVUMenuEntry"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, kind) == 0, "offset of TVUMenuEntry.kind"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, depth) == 4, "offset of TVUMenuEntry.depth"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, shown) == 8, "offset of TVUMenuEntry.shown"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, letter) == 12, "offset of TVUMenuEntry.letter"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, command) == 16, "offset of TVUMenuEntry.command"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, id) == 24, "offset of TVUMenuEntry.id"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, title) == 32, "offset of TVUMenuEntry.title"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, keys) == 40, "offset of TVUMenuEntry.keys"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUMenuBuilt) == 24, "size of TVUMenuBuilt"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, kind) == 0, "offset of TVUMenuBuilt.kind"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, depth) == 4, "offset of TVUMenuBuilt.depth"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, id) == 8, "offset of TVUMenuBuilt.id"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, title) == 16, "offset of TVUMenuBuilt.title");

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "editor/project/readers/c_locale.h"
+#include "script/values/decimal.h"
 #include "editor/project/readers/json_loops.h"
 #include "editor/project/readers/number_conversions.h"
 
@@ -19,7 +19,7 @@ constexpr int kDecimal = 10;
 
 // A glyph key is a code point in decimal; leading digits count, none gives 0.
 std::uint32_t codePointOfKey(const std::string& key) {
-  return static_cast<std::uint32_t>(strtoul_l(key.c_str(), nullptr, kDecimal, cLocale()));
+  return static_cast<std::uint32_t>(strtoul_l(key.c_str(), nullptr, kDecimal, tavlo_script::c_locale()));
 }
 
 // True and false stand for 1 and 0 where a number is expected.

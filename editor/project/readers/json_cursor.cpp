@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "editor/project/readers/utf8_append.h"
+#include "script/values/utf8_form.h"
 
 namespace tvu {
 namespace {
@@ -60,7 +60,7 @@ void readUnicodeEscape(JsonCursor& cursor, std::string& out, Escapes escapes) {
   if (!readHexUnit(cursor.current, cursor.end, &unit)) {
     // The bytes after the u are read again as ordinary content.
     if (replacing) {
-      appendUtf8(out, kReplacementCharacter);
+      tavlo_script::append_utf8(out, kReplacementCharacter);
     } else {
       out += 'u';
     }
@@ -73,18 +73,18 @@ void readUnicodeEscape(JsonCursor& cursor, std::string& out, Escapes escapes) {
     if (cursor.end - next >= kEscapeLength && next[0] == '\\' && next[1] == 'u' &&
         readHexUnit(next + 2, cursor.end, &low) && low >= kLowSurrogateFirst && low <= kLowSurrogateLast) {
       cursor.current += kEscapeLength;
-      appendUtf8(out, kFirstSupplementary + ((unit - kHighSurrogateFirst) << kSurrogateBits) +
+      tavlo_script::append_utf8(out, kFirstSupplementary + ((unit - kHighSurrogateFirst) << kSurrogateBits) +
                           (low - kLowSurrogateFirst));
       return;
     }
-    appendUtf8(out, replacing ? kReplacementCharacter : unit);
+    tavlo_script::append_utf8(out, replacing ? kReplacementCharacter : unit);
     return;
   }
   if (unit >= kLowSurrogateFirst && unit <= kLowSurrogateLast) {
-    appendUtf8(out, replacing ? kReplacementCharacter : unit);
+    tavlo_script::append_utf8(out, replacing ? kReplacementCharacter : unit);
     return;
   }
-  appendUtf8(out, unit);
+  tavlo_script::append_utf8(out, unit);
 }
 
 char simpleEscape(char escaped) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/project/readers/c_locale.h"
+#include "script/values/decimal.h"
 #include "editor/project/readers/json_cursor.h"
 
 namespace tvu {
@@ -94,7 +94,7 @@ double convert(const char* start, const char* end) {
     text = longCopy.data();
   }
   char* stop = nullptr;
-  const double value = strtodC(text, &stop);
+  const double value = tavlo_script::strtod_c(text, &stop);
   return stop == text ? 0.0 : value;
 }
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "editor/project/readers/c_locale.h"
+#include "script/values/decimal.h"
 #include "editor/project/readers/json_loops.h"
 #include "editor/project/readers/number_conversions.h"
 
@@ -121,7 +121,7 @@ bool readPropValue(JsonCursor& cursor, TilemapData::Prop& prop) {
     prop.type = TilemapData::kPropNumber;
     prop.isInteger = run.find_first_of(".Ee") == std::string::npos;
     char* stop = nullptr;
-    const double value = strtodC(run.c_str(), &stop);
+    const double value = tavlo_script::strtod_c(run.c_str(), &stop);
     prop.number = stop == run.c_str() ? 0.0 : value;
     return true;
   }

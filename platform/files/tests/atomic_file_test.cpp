@@ -118,4 +118,57 @@ TEST_F(AtomicFile, ALeftoverTemporaryFileIsReplaced) {
   EXPECT_FALSE(fs::exists(out + ".saving"));
 }
 
+TEST_F(AtomicFile, AFileWrittenInPiecesTakesThePlaceOnlyWhenCommitted) {
+  const std::string out = path("sound.wav");
+  put(out, "old");
+  {
+    tavlo_files::ReplacingFile file(out.c_str());
+    ASSERT_TRUE(file.isOpen());
+    ASSERT_TRUE(file.write(bytesOf("....body")));
+    ASSERT_TRUE(file.write(bytesOf("+tail")));
+    EXPECT_EQ(file.size(), 13u);
+    ASSERT_TRUE(file.writeAt(0, bytesOf("HEAD")));  // the header whose sizes come last
+    EXPECT_FALSE(file.writeAt(10, bytesOf("past the end")));
+    EXPECT_EQ(read(out), "old");  // nothing shows before the commit
+    ASSERT_TRUE(file.commit());
+  }
+  EXPECT_EQ(read(out), "HEADbody+tail");
+  EXPECT_FALSE(fs::exists(out + ".saving"));
+}
+
+TEST_F(AtomicFile, AFileDroppedOrFailedBeforeItsCommitLeavesTheTarget) {
+  const std::string out = path("frames.jsonl");
+  put(out, "old");
+  {
+    tavlo_files::ReplacingFile dropped(out.c_str());
+    ASSERT_TRUE(dropped.write(bytesOf("unfinished")));
+  }
+  EXPECT_EQ(read(out), "old");
+  EXPECT_FALSE(fs::exists(out + ".saving"));
+  tavlo_files::ReplacingFile failed(out.c_str());
+  ASSERT_TRUE(failed.write(bytesOf("new")));
+  EXPECT_FALSE(failed.commit(WriteFault::BeforeRename));
+  EXPECT_FALSE(failed.commit());  // once only
+  EXPECT_EQ(read(out), "old");
+  EXPECT_FALSE(fs::exists(out + ".saving"));
+  tavlo_files::ReplacingFile nowhere(path("missing/out").c_str());
+  EXPECT_FALSE(nowhere.isOpen());
+  EXPECT_FALSE(nowhere.write(bytesOf("x")));
+  EXPECT_FALSE(nowhere.commit());
+}
+
+TEST_F(AtomicFile, ADeviceTargetIsWrittenInPlaceAndNeverReplaced) {
+  tavlo_files::ReplacingFile file("/dev/null");
+  ASSERT_TRUE(file.isOpen());
+  EXPECT_TRUE(file.write(bytesOf("discarded")));
+  EXPECT_TRUE(file.commit());
+  struct stat info {};
+  ASSERT_EQ(::stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_FALSE(fs::exists("/dev/null.saving"));
+  EXPECT_TRUE(tavlo_files::replaceFileAtomically("/dev/null", bytesOf("also discarded")));
+  ASSERT_EQ(::stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
 }  // namespace

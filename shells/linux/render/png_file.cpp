@@ -1,14 +1,14 @@
-// PNG through stb_image_write into memory, then a temporary file and a rename; reading
+// PNG through stb_image_write into memory, then the atomic replace of the file; reading
 // goes through the one picture decoder and its size bound.
 #include "shells/linux/render/png_file.h"
 
 #include <stb/stb_image_write.h>
 
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "editor/project/readers/picture_decode.h"
+#include "platform/files/atomic_file.h"
 
 namespace tavlo_render::png {
 namespace {
@@ -16,7 +16,6 @@ namespace {
 constexpr int kInputChannels = 4;
 constexpr int kFileChannels = 3;
 constexpr int kOpaque = 255;
-constexpr const char* kTemporarySuffix = ".part";
 // A file larger than the largest picture the decoder accepts could be, uncompressed.
 constexpr std::size_t kMaxFileBytes = std::size_t{kMaxPictureSide} * kMaxPictureSide * kInputChannels;
 
@@ -41,16 +40,7 @@ bool write(std::span<const std::uint8_t> bytes, int width, int height, const std
                               width * kFileChannels)) {
     return false;
   }
-  const std::string temporary = path + kTemporarySuffix;
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return tavlo_files::replaceFileAtomically(path.c_str(), encoded);
 }
 
 std::optional<Picture> read(const std::string& path) {

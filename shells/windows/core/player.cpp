@@ -2,12 +2,15 @@
 #include "shells/windows/core/player.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "editor/project/readers/default_font.h"
 #include "engine/net.h"
+#include "platform/files/atomic_file.h"
 #include "shells/windows/core/player_files.h"
 #include "shells/windows/synth/synth_music_kind.h"
 
@@ -266,9 +269,9 @@ std::string Player::loadStorage() {
 
 void Player::saveStorage(std::string_view text) {
   const std::string_view saved = text.substr(0, text.find('\0'));
-  std::string reason;
-  if (!replaceFileAtomically(storagePath(), saved, &reason)) {
-    std::fprintf(stderr, "Cannot save game storage: %s: %s\n", storagePath().c_str(), reason.c_str());
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
+  if (!tavlo_files::replaceFileAtomically(storagePath().c_str(), bytes)) {
+    std::fprintf(stderr, "Cannot save game storage: %s: %s\n", storagePath().c_str(), std::strerror(errno));
   }
 }
 

@@ -1,7 +1,7 @@
 // Compiling a game's modules for the player.
 #include "shells/windows/core/script_compiler.h"
 
-#include "script/bridge/binding/script_program.h"
+#include "script/binding/script_program.h"
 
 CompiledScripts compileGameScripts(const ScriptSources& sources, std::string_view) {
   return tavlo_script::compile_hosted(sources, {});

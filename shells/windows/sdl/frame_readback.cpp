@@ -1,10 +1,22 @@
-// Reading the back buffer and writing it as PNG.
+// Reading the back buffer and writing it as a PNG file.
 
 #include "shells/windows/sdl/frame_readback.h"
 
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+
+#include "platform/files/atomic_file.h"
+
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> readBackBuffer(TvVector2i size) {
   if (size.x <= 0 || size.y <= 0) return {};
@@ -23,9 +35,12 @@ std::vector<std::uint8_t> readBackBuffer(TvVector2i size) {
 
 bool writeScreenshot(const std::string& path, TvVector2i size, std::string& message) {
   const std::vector<std::uint8_t> pixels = readBackBuffer(size);
+  std::vector<std::uint8_t> png;
+  // Encoded in memory and replaced whole, so a failed write keeps an earlier picture.
   if (pixels.empty() ||
-      stbi_write_png(path.c_str(), size.x, size.y, kScreenshotChannels, pixels.data(), size.x * kScreenshotChannels) ==
-          0) {
+      stbi_write_png_to_func(appendBytes, &png, size.x, size.y, kScreenshotChannels, pixels.data(),
+                             size.x * kScreenshotChannels) == 0 ||
+      !tavlo_files::replaceFileAtomically(path.c_str(), png)) {
     message = "Cannot write screenshot: " + path;
     return false;
   }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "script/values/utf8_form.h"
+
 namespace {
 
 constexpr std::size_t kMostNumberBytes = 64;
@@ -201,35 +203,16 @@ class Parser {
       std::uint32_t second = 0;
       if (!readHex(second)) return false;
       if (second >= kLowSurrogateFirst && second <= kLowSurrogateLast) {
-        writeUtf8(out, kSupplementaryBase + ((unit - kHighSurrogateFirst) << kSurrogateShift) +
+        tavlo_script::append_utf8(out, kSupplementaryBase + ((unit - kHighSurrogateFirst) << kSurrogateShift) +
                            (second - kLowSurrogateFirst));
       } else {
-        writeUtf8(out, unit);
-        writeUtf8(out, second);
+        tavlo_script::append_utf8(out, unit);
+        tavlo_script::append_utf8(out, second);
       }
       return true;
     }
-    writeUtf8(out, unit);
+    tavlo_script::append_utf8(out, unit);
     return true;
-  }
-
-  static void writeUtf8(std::string& out, std::uint32_t cp) {
-    auto byte = [&out](std::uint32_t b) { out.push_back(static_cast<char>(b)); };
-    if (cp < 0x80) {
-      byte(cp);
-    } else if (cp < 0x800) {
-      byte(0xC0 | (cp >> 6));
-      byte(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      byte(0xE0 | (cp >> 12));
-      byte(0x80 | ((cp >> 6) & 0x3F));
-      byte(0x80 | (cp & 0x3F));
-    } else {
-      byte(0xF0 | (cp >> 18));
-      byte(0x80 | ((cp >> 12) & 0x3F));
-      byte(0x80 | ((cp >> 6) & 0x3F));
-      byte(0x80 | (cp & 0x3F));
-    }
   }
 
   const char* text_;

@@ -260,7 +260,7 @@ TEST_F(RunProject, StorageIsReadFromTheProjectUnlessAStorageFolderIsGiven) {
 
   // A storage file that cannot be written makes the run fail.
   std::filesystem::create_directory(out / "blocked");
-  std::filesystem::create_directory(out / "blocked" / "storage.json.tmp");
+  std::filesystem::create_directory(out / "blocked" / "storage.json.saving");
   EXPECT_EQ(run({"--ticks", "1", "--storage", (out / "blocked").string()}), kExitBadRun);
   EXPECT_THAT(diagnostics.str(), HasSubstr("storage.json: cannot be written"));
 }

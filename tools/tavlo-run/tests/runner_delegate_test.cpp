@@ -101,7 +101,7 @@ TEST_F(RunnerDelegateTest, StorageIsWrittenOnlyToAStorageFile) {
   keeping.saveStorage("{\"best\":{\"t\":\"i\",\"v\":7}}");
   EXPECT_TRUE(keeping.storageWritten());
   EXPECT_EQ(tavlo_run_test::readText(file), "{\"best\":{\"t\":\"i\",\"v\":7}}");
-  EXPECT_FALSE(std::filesystem::exists(scratch / "storage.json.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "storage.json.saving"));
   EXPECT_EQ(diagnostics.str(), "");
 
   RunnerDelegate readOnly = make({{320, 180}, "{}", std::nullopt});

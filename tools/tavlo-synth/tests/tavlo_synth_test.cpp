@@ -17,7 +17,7 @@ namespace {
 
 using tavlo_test::SmfTrack;
 
-constexpr long kWavHeaderBytes = 58;
+constexpr long kWavHeaderBytes = 44;
 constexpr long kBytesPerFrame = 8;
 
 struct Result {
@@ -121,7 +121,7 @@ TEST_F(TavloSynthTool, RendersWavFilesTheSameEachTime) {
   const std::string wav = readFile(first);
   ASSERT_EQ(static_cast<long>(wav.size()), kWavHeaderBytes + 176400 * kBytesPerFrame);
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
-  EXPECT_EQ(wav.substr(38, 4), "fact");
+  EXPECT_EQ(wav.substr(36, 4), "data");
   EXPECT_TRUE(wav == readFile(second));
   EXPECT_NE(wav.find_first_not_of('\0', kWavHeaderBytes), std::string::npos);  // not silent
 

@@ -97,7 +97,7 @@ TEST_F(ViewToolTest, FullPictureOfTheBoardInBothAppearances) {
     if (c.flag) args.push_back(c.flag);
     ASSERT_EQ(run(args), 0) << err;
     EXPECT_TRUE(err.empty());
-    EXPECT_FALSE(fs::exists(dir / "kit.png.part"));
+    EXPECT_FALSE(fs::exists(dir / "kit.png.saving"));
     const Picture p = load(png);
     ASSERT_EQ(p.width, 800);
     EXPECT_EQ(p.height, boardHeight);
@@ -226,7 +226,7 @@ TEST_F(ViewToolTest, AFailedWriteKeepsTheEarlierPicture) {
   const fs::path png = dir / "kit.png";
   ASSERT_EQ(run({"picture", "0", png.string(), "--size", "100x100"}), 0);
   const auto before = fs::file_size(png);
-  fs::create_directory(dir / "kit.png.part");  // the temporary file cannot be made
+  fs::create_directory(dir / "kit.png.saving");  // the temporary file cannot be made
   EXPECT_EQ(run({"picture", "0", png.string()}), 1);
   EXPECT_EQ(err, "tavlo-view: cannot write " + png.string() + "\n");
   EXPECT_EQ(fs::file_size(png), before);

@@ -45,7 +45,7 @@ TEST_F(PngFile, WritingThenReadingKeepsRedGreenAndBlue) {
   EXPECT_EQ(read->height, 2);
   const std::vector<std::uint8_t> opaque = {255, 0, 0, 255, 0, 128, 7, 255, 1, 2, 3, 255, 250, 251, 252, 255};
   EXPECT_EQ(read->bytes, opaque);
-  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
 }
 
 TEST_F(PngFile, ReadingLaysTranslucentPixelsOverBlack) {
@@ -61,7 +61,7 @@ TEST_F(PngFile, AFailedWriteKeepsTheEarlierFile) {
   const std::vector<std::uint8_t> earlier(4 * 4, 200);
   ASSERT_TRUE(png::write(earlier, 2, 2, path));
   // A folder where the temporary file should go makes the write fail.
-  std::filesystem::create_directory(path + ".part");
+  std::filesystem::create_directory(path + ".saving");
   EXPECT_FALSE(png::write(std::vector<std::uint8_t>(4 * 4, 10), 2, 2, path));
   const std::optional<tavlo_render::Picture> read = png::read(path);
   ASSERT_TRUE(read);

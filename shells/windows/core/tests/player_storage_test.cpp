@@ -41,7 +41,7 @@ TEST_F(PlayerStorageTest, EndingThePlayerSavesWhatTheGameStoredForTheNextRun) {
   player.reset();
   EXPECT_EQ(compiler.runtime.calls.back(), "shutdown");  // the scripts were still there to stop
   EXPECT_EQ(readFile("game.sav"), R"({"best":{"t":"i","v":1200}})");
-  EXPECT_FALSE(std::filesystem::exists(folder / "game.sav.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "game.sav.saving"));
 
   compiler.runtime.onFrame = nullptr;
   std::unique_ptr<Player> next = makePlayer();
@@ -52,7 +52,7 @@ TEST_F(PlayerStorageTest, EndingThePlayerSavesWhatTheGameStoredForTheNextRun) {
 TEST_F(PlayerStorageTest, AFailedSaveKeepsTheOldFile) {
   writeFile("game.sav", tavlo_test::bytesOf(R"({"old":{"t":"b","v":true}})"));
   // Nothing can be written where the temporary file should go.
-  std::filesystem::create_directory(folder / "game.sav.tmp");
+  std::filesystem::create_directory(folder / "game.sav.saving");
   std::unique_ptr<Player> player = makePlayer();
   testing::internal::CaptureStderr();
   player->saveStorage(R"({"new":{"t":"b","v":true}})");

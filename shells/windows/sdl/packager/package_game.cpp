@@ -10,11 +10,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "test-support/zip_writer.h"
+#include "platform/files/atomic_file.h"
+#include "platform/zip/zip_writer.h"
 
 namespace {
 
@@ -55,31 +57,28 @@ int main(int argc, char** argv) {
     }
   }
 
-  tavlo_test::ZipWriter zip;
+  // Every entry carries the same date, so the same folder always packs to the same bytes.
+  tavlo_zip::ZipWriter zip(tavlo_zip::dosDateTime(0));
+  std::vector<std::uint8_t> content;
   for (const auto& [name, path] : files) {
-    tavlo_test::ZipWriterEntry entry;
-    entry.name = name;
-    entry.method = tavlo_test::ZipMethod::deflate;
-    if (!readFile(path, entry.data)) {
+    if (!readFile(path, content)) {
       std::fprintf(stderr, "tavlo-package: cannot read %s\n", path.c_str());
       return kFailureExit;
     }
-    zip.add(std::move(entry));
-  }
-  const std::vector<std::uint8_t> archive = zip.finish();
-  // Written beside the target and renamed, so a failed write leaves no half package.
-  const std::filesystem::path partial = out.string() + ".partial";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
-    if (!file.flush()) {
-      std::fprintf(stderr, "tavlo-package: cannot write %s\n", partial.c_str());
+    const std::optional<tavlo_zip::PackedEntry> packed = tavlo_zip::packEntry(content);
+    if (!packed || !zip.add(name, *packed)) {
+      std::fprintf(stderr, "tavlo-package: %s does not fit in a game package\n", name.c_str());
       return kFailureExit;
     }
   }
-  std::filesystem::rename(partial, out, error);
-  if (error) {
-    std::fprintf(stderr, "tavlo-package: cannot write %s: %s\n", out.c_str(), error.message().c_str());
+  const std::vector<std::uint8_t> archive = zip.finish();
+  if (archive.empty()) {
+    std::fprintf(stderr, "tavlo-package: the files do not fit in a game package\n");
+    return kFailureExit;
+  }
+  // Replaced whole, so a failed write leaves the earlier package as it was.
+  if (!tavlo_files::replaceFileAtomically(out.c_str(), archive)) {
+    std::fprintf(stderr, "tavlo-package: cannot write %s\n", out.c_str());
     return kFailureExit;
   }
   return 0;
