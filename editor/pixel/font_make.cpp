@@ -7,7 +7,7 @@
 
 #include "editor/pixel/font_check.h"
 #include "editor/pixel/font_raster.h"
-#include "editor/project/readers/utf8_append.h"
+#include "script/values/utf8_form.h"
 
 namespace tvu::font {
 namespace {
@@ -72,7 +72,7 @@ std::string fromUtf16BigEndian(const uint8_t* bytes, int length) {
       i += 2;
       unit = 0x10000 + ((unit - 0xD800) << 10) + ((low - 0xDC00) & 0x3FF);
     }
-    appendUtf8(text, unit);
+    tavlo_script::append_utf8(text, unit);
   }
   return text;
 }

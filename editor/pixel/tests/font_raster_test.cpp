@@ -145,6 +145,23 @@ TEST(MakeFont, RefusalsLeaveTheStateAlone) {
   }
 }
 
+TEST(MakeFont, GlyphsBeyondTheLargestAtlasAreRefused) {
+  const std::vector<uint8_t> file = readFile(kDejaVuSans);
+  FontDoc doc;
+  doc.load("{}", 2, nullptr, 0, file.data(), file.size(), "ttf");
+  FontState wanted = doc.state;
+  wanted.size = kMaxFontSize;
+  wanted.characters = {"ascii", "latin_extended"};
+  MakeConfig config;
+  config.size = wanted.size;
+  config.codepoints = doc.codepoints(wanted);
+  FontState state;
+  EXPECT_FALSE(makeFont(file.data(), file.size(), config, &state));
+  EXPECT_FALSE(state.pixels);
+  EXPECT_TRUE(state.glyphs.empty());
+  EXPECT_EQ(doc.remake(wanted, nullptr, "").kind, OpKind::none);
+}
+
 TEST(MakeFont, DamagedFilesAreRefused) {
   const std::vector<uint8_t> file = readFile(kDejaVuSans);
   ASSERT_FALSE(file.empty());
