@@ -202,7 +202,8 @@ bool checkIndex(const Reader& r, const Table& cff, uint64_t at, uint64_t* next, 
   return true;
 }
 
-// The operands of one DICT operator: stb reads at most two of them.
+// The operands of one DICT operator as stb reads them: its first match, and
+// at most its first two operands, which must be integers.
 struct DictEntry {
   bool found = false;
   int64_t operands[2] = {0, 0};
@@ -213,6 +214,7 @@ struct DictEntry {
 bool readDict(const Reader& r, uint64_t at, uint64_t length, uint32_t op, DictEntry* entry) {
   const uint64_t end = at + length;
   std::vector<int64_t> operands;
+  std::vector<bool> real;  // beside each operand: a real number, which stb cannot read as an integer
   for (uint64_t p = at; p < end;) {
     const uint32_t b0 = r.u8(p);
     if (b0 < 22) {
@@ -222,19 +224,25 @@ bool readDict(const Reader& r, uint64_t at, uint64_t length, uint32_t op, DictEn
         if (p >= end) return false;
         code = 0x100 | r.u8(p++);
       }
-      if (code == op) {
+      if (code == op && !entry->found) {
         entry->found = true;
         entry->count = static_cast<int>(std::min<size_t>(operands.size(), 2));
-        for (int k = 0; k < entry->count; ++k) entry->operands[k] = operands[operands.size() - entry->count + k];
+        for (int k = 0; k < entry->count; ++k) {
+          if (real[static_cast<size_t>(k)]) return false;
+          entry->operands[k] = operands[static_cast<size_t>(k)];
+        }
       }
       operands.clear();
+      real.clear();
     } else if (b0 == 28) {
       if (p + 3 > end) return false;
       operands.push_back(r.s16(p + 1));
+      real.push_back(false);
       p += 3;
     } else if (b0 == 29) {
       if (p + 5 > end) return false;
       operands.push_back(static_cast<int32_t>(r.u32(p + 1)));
+      real.push_back(false);
       p += 5;
     } else if (b0 == 30) {
       ++p;
@@ -242,13 +250,16 @@ bool readDict(const Reader& r, uint64_t at, uint64_t length, uint32_t op, DictEn
       if (p >= end) return false;
       ++p;
       operands.push_back(0);
+      real.push_back(true);
     } else if (b0 >= 32 && b0 <= 246) {
       operands.push_back(int64_t{b0} - 139);
+      real.push_back(false);
       ++p;
     } else if (b0 >= 247 && b0 <= 254) {
       if (p + 2 > end) return false;
       const int64_t magnitude = (int64_t{b0} - (b0 <= 250 ? 247 : 251)) * 256 + r.u8(p + 1) + 108;
       operands.push_back(b0 <= 250 ? magnitude : -magnitude);
+      real.push_back(false);
       p += 2;
     } else {
       return false;
@@ -277,9 +288,9 @@ bool checkCff(const Reader& r, const Table& cff, uint32_t* charStringCount) {
   }
   // CID-keyed fonts (FDArray, FDSelect) are refused: their per-glyph dictionaries are not checked.
   if (fdArray.found || fdSelect.found) return false;
-  if (type.found && (type.count < 1 || type.operands[type.count - 1] != 2)) return false;
+  if (type.found && (type.count < 1 || type.operands[0] != 2)) return false;
   if (!charStrings.found || charStrings.count < 1) return false;
-  const int64_t charStringsOffset = charStrings.operands[charStrings.count - 1];
+  const int64_t charStringsOffset = charStrings.operands[0];
   if (charStringsOffset <= 0 || static_cast<uint64_t>(charStringsOffset) >= cff.length) return false;
   uint64_t ignored = 0;
   const uint64_t charStringsAt = cff.offset + static_cast<uint64_t>(charStringsOffset);
@@ -297,7 +308,7 @@ bool checkCff(const Reader& r, const Table& cff, uint32_t* charStringCount) {
   if (!readDict(r, privateAt, static_cast<uint64_t>(privateLength), kSubrs, &subrs)) return false;
   if (!subrs.found) return true;
   if (subrs.count < 1) return false;
-  const int64_t subrsOffset = subrs.operands[subrs.count - 1];
+  const int64_t subrsOffset = subrs.operands[0];
   if (subrsOffset < 0 || static_cast<uint64_t>(privateOffset + subrsOffset) >= cff.length) return false;
   return checkIndex(r, cff, privateAt + static_cast<uint64_t>(subrsOffset), &ignored);
 }
