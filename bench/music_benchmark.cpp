@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kBlockFrames = 1470;
 constexpr const char* kGeneralMidiFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-constexpr int kChannels = 16;
-constexpr int kDrumChannel = 9;
 
 std::vector<std::uint8_t> readFile(const char* path) {
   std::vector<std::uint8_t> bytes;
@@ -39,19 +37,9 @@ std::unique_ptr<TvSoundFontSynth> generalMidiFont() {
   return TvSoundFontSynth::loadFromMemory(bytes.data(), bytes.size());
 }
 
-// Every channel plays a three-note chord on its own program, changing each beat, for 64 beats.
+// Every channel plays a chord that changes each beat (the shared dense song), parsed once.
 TvMidiFile busySong() {
-  std::vector<tavlo_test::SmfTrack> tracks(kChannels);
-  for (int channel = 0; channel < kChannels; ++channel) {
-    tavlo_test::SmfTrack& track = tracks[channel];
-    if (channel != kDrumChannel) track.programChange(0, channel, channel * 8);
-    for (int beat = 0; beat < 64; ++beat) {
-      const int root = 40 + (channel * 5 + beat * 7) % 36;
-      track.noteOn(0, channel, root, 90).noteOn(0, channel, root + 4, 90).noteOn(0, channel, root + 7, 90);
-      track.noteOff(480, channel, root).noteOff(0, channel, root + 4).noteOff(0, channel, root + 7);
-    }
-  }
-  const std::vector<std::uint8_t> bytes = tavlo_test::writeSmf(480, tracks);
+  const std::vector<std::uint8_t> bytes = tavlo_test::writeBusySmf();
   TvMidiFile midi;
   parseMidiFile(bytes.data(), bytes.size(), midi);
   return midi;

@@ -1,9 +1,10 @@
 // The sprite editor's save, which the host runs after every stroke: the PNG
 // and the sidecar of a 256 x 256 sprite of four layers, and of one layer at
 // 1024 x 1024. Pictures look like drawn sprites: runs of a few colours with
-// transparent areas. The font editor's work after a setting change: DejaVu
-// Sans rasterised for ASCII at 16 px, and with Latin Extended at 32 px; and
-// the try-out line drawn with the result.
+// transparent areas. The tilemap editor's save, its load and a bucket fill
+// over a full 256 x 256 map with every cell painted and 100 things. The font
+// editor's work after a setting change: DejaVu Sans rasterised for ASCII at
+// 16 px, and with Latin Extended at 32 px; and the try-out line drawn with the result.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "editor/pixel/font_doc.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/sprite_doc.h"
+#include "editor/pixel/tilemap_doc.h"
 
 namespace {
 
@@ -110,6 +112,70 @@ void BM_DrawTryText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawTryText)->Unit(benchmark::kMicrosecond);
+
+constexpr int kMapSide = 256;
+constexpr int kMapThings = 100;
+
+// Every cell painted from a small tileset in patches, some tagged; things
+// spread over the map with a few properties each.
+tvu::pixel::TilemapDoc fullMap() {
+  tvu::pixel::TilemapDoc doc;
+  doc.blank(kMapSide, kMapSide, 16);
+  doc.image = "tiles/outdoor";
+  for (int r = 0; r < kMapSide; ++r) {
+    for (int c = 0; c < kMapSide; ++c) doc.setCell(r, c, (c / 4) % 8, (r / 4) % 6, (r * 7 + c) % 23 == 0 ? 3 : 0);
+  }
+  doc.kinds = {{"coin", "items", 0, {}}, {"slime", "monsters", 2, {}}};
+  for (int i = 0; i < kMapThings; ++i) {
+    tvu::pixel::TileThing thing{i % 3 == 0 ? "slime" : "coin", {}, {}};
+    thing.props = {tvu::pixel::TileProp::ofNumber("hp", std::to_string(10 + i)),
+                   tvu::pixel::TileProp::ofText("say", "hello " + std::to_string(i)),
+                   tvu::pixel::TileProp::ofYesNo("awake", i % 2 == 0),
+                   tvu::pixel::TileProp::ofCell("home", (i * 37) % kMapSide, (i * 11) % kMapSide)};
+    doc.putThing((i * 53) % kMapSide, (i * 97) % kMapSide, thing);
+  }
+  return doc;
+}
+
+void BM_TilemapJson(benchmark::State& state) {
+  const tvu::pixel::TilemapDoc doc = fullMap();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = doc.json();
+    bytes = text.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TilemapJson)->Unit(benchmark::kMillisecond);
+
+void BM_TilemapLoad(benchmark::State& state) {
+  const std::string text = fullMap().json();
+  tvu::pixel::TilemapDoc doc;
+  for (auto _ : state) {
+    const bool loaded = doc.load(text.data(), static_cast<unsigned>(text.size()));
+    benchmark::DoNotOptimize(loaded);
+  }
+}
+BENCHMARK(BM_TilemapLoad)->Unit(benchmark::kMillisecond);
+
+// One gesture filling every cell: the map is one tile, the brush another.
+void BM_TilemapBucketFill(benchmark::State& state) {
+  tvu::pixel::TilemapDoc doc;
+  doc.blank(kMapSide, kMapSide, 16);
+  int brush = 0;
+  for (int r = 0; r < kMapSide; ++r) {
+    for (int c = 0; c < kMapSide; ++c) doc.setCell(r, c, 0, 0, 0);
+  }
+  for (auto _ : state) {
+    brush = brush == 1 ? 2 : 1;
+    doc.brush[0] = brush;
+    doc.begin();
+    doc.bucket(kMapSide / 2, kMapSide / 2);
+    doc.end();
+  }
+}
+BENCHMARK(BM_TilemapBucketFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,13 @@
 // The editor renderer on a project window's worth of frames: a 1280 x 800 window of
-// chrome, four panes and an overlay, about 40 layers and 5,000 shapes in all, each
-// view with its own renderer as the host keeps them. Measured with every layer
-// cached, with the overlay's one volatile layer, and with every layer rebuilt; on
-// the recording device (the renderer's own CPU work) and on Mesa's llvmpipe through
-// EGL (the whole frame, read back as a picture).
+// chrome, four panes and an overlay, about 40 layers and 5,000 shapes in all, plus a
+// code pane's 60 lines of 80 characters in the first pane, each view with its own
+// renderer as the host keeps them, all sharing one font set. Measured with every
+// layer cached, with the overlay's one volatile layer, and with every layer rebuilt;
+// on the recording device (the renderer's own CPU work) and on Mesa's llvmpipe
+// through EGL (the whole frame, read back as a picture). Text on its own: one
+// `measure` call of 20 Latin bytes or 20 CJK characters at a cached size, the atlas
+// filled one new glyph at a time, and a first frame of 500 distinct CJK glyphs at
+// 13 pt and scale 2 (every glyph shaped, rasterised and uploaded).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/foundation/utf8_encode.h"
 #include "platform/gpu/offscreen_context.h"
 #include "platform/gpu/testing/recording_device.h"
 #include "shells/linux/render/renderer.h"
@@ -30,6 +35,37 @@ constexpr int kOverlayLayers = 2;
 constexpr int kShapesPerLayer = 125;  // 40 layers of 125: 5,000 shapes
 constexpr std::uint32_t kPictureId = 1;
 constexpr std::uint32_t kPictureSide = 32;
+constexpr int kCodeLines = 60;
+constexpr int kCodeColumns = 80;
+constexpr std::uint16_t kCodeFont = 7;  // the monospaced code font
+constexpr float kCodeSize = 13;
+constexpr float kCodeLineHeight = 16;
+constexpr std::uint32_t kCodeLayerId = 190;
+constexpr int kFirstFrameGlyphs = 500;
+constexpr int kFirstFrameColumns = 20;
+constexpr float kCjkSize = 13;
+constexpr double kRetinaScale = 2.0;
+constexpr char32_t kFirstCjk = 0x4E00;  // CJK Unified Ideographs, all in WenQuanYi Micro Hei
+constexpr int kAtlasFillGlyphs = 4000;
+
+// The interface fonts, loaded once for every benchmark; null, with the benchmark
+// skipped for the missing face, when a pinned face is not installed.
+std::shared_ptr<tavlo_render::FontSet> sharedFonts(benchmark::State& state) {
+  static std::string missing;
+  static const std::shared_ptr<tavlo_render::FontSet> fonts = tavlo_render::FontSet::create(false, missing);
+  if (!fonts) state.SkipWithError(missing.c_str());
+  return fonts;
+}
+
+// UTF-8 of `count` consecutive CJK ideographs from `first`.
+std::string cjkText(char32_t first, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    char bytes[4];
+    text.append(bytes, tvu::encodeUtf8(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(i), bytes));
+  }
+  return text;
+}
 
 // One view's frame: layers of rectangles, rounded and outlined boxes, lines and a
 // few pixel pictures spread over the view.
@@ -71,27 +107,63 @@ struct ViewFrame {
   void touch() {
     for (TVULayer& layer : layers) ++layer.generation;
   }
+  // A code pane's text as one layer over the shapes: a line of 80 characters per
+  // text command, each line different.
+  void addCode() {
+    for (int line = 0; line < kCodeLines; ++line) {
+      const std::string words = "    if player.x > " + std::to_string(line * 7) + ": score += bonus(" +
+                                std::to_string(line) + ", \"coins\")  # keep the streak going ";
+      const std::size_t start = codeText.size();
+      codeText += words.substr(0, kCodeColumns);
+      codeText.append(kCodeColumns - (codeText.size() - start), '.');
+      TVUCommand c{};
+      c.kind = TVU_CMD_TEXT;
+      c.font = kCodeFont;
+      c.color = 0x1D1D1FFF;
+      c.text_offset = static_cast<std::uint32_t>(start);
+      c.text_length = kCodeColumns;
+      c.x0 = 8;
+      c.y0 = kCodeLineHeight * static_cast<float>(line + 1);
+      c.radius = kCodeSize;
+      code.push_back(c);
+    }
+    TVULayer layer{};
+    layer.id = kCodeLayerId;
+    layer.generation = 1;
+    layer.command_count = static_cast<std::uint32_t>(code.size());
+    layer.commands = code.data();
+    layer.text = codeText.data();
+    layer.text_length = static_cast<std::uint32_t>(codeText.size());
+    layer.clip_w = frame.width;
+    layer.clip_h = frame.height;
+    layers.push_back(layer);
+    frame.layers = layers.data();
+    frame.layer_count = std::uint32_t(layers.size());
+  }
 
   TVUFrame frame{};
   std::deque<std::vector<TVUCommand>> commands;
   std::vector<TVULayer> layers;
+  std::vector<TVUCommand> code;
+  std::string codeText;
 };
 
 // The window: chrome under everything, four panes in a grid below the toolbar, and an
 // overlay over all of it, each with its own renderer on one device.
 struct WindowScene {
-  explicit WindowScene(tavlo_gpu::Device& device, bool volatileOverlay) {
+  WindowScene(tavlo_gpu::Device& device, bool volatileOverlay, const std::shared_ptr<tavlo_render::FontSet>& fonts) {
     const float paneWidth = kWindowWidth / 2;
     const float paneHeight = (kWindowHeight - kToolbarHeight) / 2;
     views.push_back(std::make_unique<ViewFrame>(kWindowWidth, kWindowHeight, kChromeLayers, 100, false));
     for (int p = 0; p < kPanes; ++p) {
       views.push_back(std::make_unique<ViewFrame>(paneWidth, paneHeight, kPaneLayers, 200 + 100 * p, false));
     }
+    views[1]->addCode();
     views.push_back(std::make_unique<ViewFrame>(kWindowWidth, kWindowHeight, kOverlayLayers, 900, volatileOverlay));
     pixels.assign(kPictureSide * kPictureSide, 0x34C759FFu);
     for (std::size_t v = 0; v < views.size(); ++v) {
       std::string error;
-      renderers.push_back(Renderer::create(device, 1.0, nullptr, error));
+      renderers.push_back(Renderer::create(device, 1.0, fonts, error));
       if (!renderers.back()) std::abort();
       renderers.back()->setPixels([this](std::uint32_t id) {
         return std::optional<TVUPixels>(TVUPixels{id, 1, kPictureSide, kPictureSide, pixels.data()});
@@ -134,7 +206,9 @@ class NullSurface : public tavlo_gpu::Surface {
 void runFrames(benchmark::State& state, tavlo_gpu::Device& device, tavlo_gpu::RecordingDevice* recording,
                bool readBack) {
   const auto change = static_cast<Change>(state.range(0));
-  WindowScene scene(device, change == kOneVolatile);
+  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(state);
+  if (!fonts) return;
+  WindowScene scene(device, change == kOneVolatile, fonts);
   NullSurface surface;
   Renderer::pixels(scene.parts, kWindowWidth, kWindowHeight, 1.0);  // every layer built once
   for (auto _ : state) {
@@ -174,6 +248,109 @@ void BM_WindowPictureOnLlvmpipe(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPictureOnLlvmpipe)->ArgName("change")->Arg(kAllCached)->Arg(kOneVolatile)->Arg(kAllRebuilt)
     ->Unit(benchmark::kMillisecond);
+
+// One measuring call as the core makes it, at a size whose copy is already made.
+void BM_Measure(benchmark::State& state) {
+  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(state);
+  if (!fonts) return;
+  const std::string text = state.range(0) == 0 ? std::string("player.x += speed*dt") : cjkText(0x6587, 20);
+  const TVUPlatform measurer = fonts->measurer();
+  const auto length = static_cast<std::uint32_t>(text.size());
+  measurer.measure(measurer.context, 0, text.data(), length, 12);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(measurer.measure(measurer.context, 0, text.data(), length, 12));
+  }
+  state.SetLabel(state.range(0) == 0 ? "20 Latin bytes" : "20 CJK characters");
+}
+BENCHMARK(BM_Measure)->ArgName("cjk")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The atlas taking one glyph it has not seen (rasterised at 13 pt x 2 and uploaded
+// into its cell); it starts over, untimed, once every glyph of the list is in.
+void BM_AtlasFillPerNewGlyph(benchmark::State& state) {
+  std::string error;
+  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(state);
+  if (!fonts) return;
+  const std::string text = cjkText(kFirstCjk, kAtlasFillGlyphs);
+  tavlo_fonts::ShapedLine line;
+  const tavlo_render::Font& requested = fonts->line(text.data(), text.size(), 0, kCjkSize, line);
+  std::vector<std::pair<std::uint16_t, tavlo_render::Font>> glyphs;
+  for (const tavlo_fonts::ShapedRun& run : line.runs) {
+    for (const std::uint16_t g : run.glyphs) glyphs.emplace_back(g, fonts->runFont(requested, run));
+  }
+  tavlo_gpu::RecordingDevice device;
+  std::unique_ptr<tavlo_render::GlyphAtlas> atlas =
+      tavlo_render::GlyphAtlas::create(device, kRetinaScale, tavlo_render::makeFaceRasteriser(), error);
+  if (!atlas) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (next == glyphs.size()) {
+      state.PauseTiming();
+      atlas->reset();
+      device.clearLog();
+      next = 0;
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(atlas->glyph(glyphs[next].first, glyphs[next].second, 1));
+    ++next;
+  }
+}
+BENCHMARK(BM_AtlasFillPerNewGlyph)->Unit(benchmark::kMicrosecond);
+
+// A view's first frame of 500 CJK glyphs none of which the atlas holds yet: 25 lines
+// of 20, shaped, rasterised, packed and drawn on the recording device.
+void BM_FirstFrameOfCjkGlyphs(benchmark::State& state) {
+  std::string error;
+  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(state);
+  if (!fonts) return;
+  const std::string pool = cjkText(kFirstCjk, kFirstFrameGlyphs);
+  const std::size_t bytesPerLine = pool.size() / (kFirstFrameGlyphs / kFirstFrameColumns);
+  std::vector<TVUCommand> lines;
+  for (std::size_t start = 0; start < pool.size(); start += bytesPerLine) {
+    TVUCommand c{};
+    c.kind = TVU_CMD_TEXT;
+    c.color = 0x1D1D1FFF;
+    c.text_offset = static_cast<std::uint32_t>(start);
+    c.text_length = static_cast<std::uint32_t>(bytesPerLine);
+    c.x0 = 8;
+    c.y0 = 18 * static_cast<float>(lines.size() + 1);
+    c.radius = kCjkSize;
+    lines.push_back(c);
+  }
+  TVULayer layer{};
+  layer.id = 1;
+  layer.generation = 1;
+  layer.command_count = static_cast<std::uint32_t>(lines.size());
+  layer.commands = lines.data();
+  layer.text = pool.data();
+  layer.text_length = static_cast<std::uint32_t>(pool.size());
+  layer.clip_w = kWindowWidth / 2;
+  layer.clip_h = kWindowHeight;
+  TVUFrame frame{};
+  frame.width = layer.clip_w;
+  frame.height = layer.clip_h;
+  frame.background = 0xFFFFFFFF;
+  frame.layers = &layer;
+  frame.layer_count = 1;
+  tavlo_gpu::RecordingDevice device;
+  std::unique_ptr<Renderer> renderer = Renderer::create(device, kRetinaScale, fonts, error);
+  if (!renderer) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  NullSurface surface;
+  for (auto _ : state) {
+    state.PauseTiming();
+    renderer->resetText();
+    device.clearLog();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(renderer->draw(frame, surface, kRetinaScale));
+  }
+  state.counters["glyphs"] = static_cast<double>(renderer->atlas().entryCount());
+}
+BENCHMARK(BM_FirstFrameOfCjkGlyphs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 // pane's budget (three seconds of music) for a dense MIDI song over Debian's
 // General MIDI font and for a 32-channel tracker module. A sound bank of 100
 // two-second sounds: the host's edit sync after one recipe change (the edit,
-// the bank's bytes through the C interface, the game's flattening), and its load.
+// the bank's bytes through the C interface, the game's flattening), as every
+// edit makes it and as the first edit after the bank is handed over; and its load.
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +34,6 @@ constexpr const char* kGeneralMidiFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr unsigned kPaneBudget = 132300;
 constexpr unsigned kTenSeconds = 441000;
 constexpr int kLongOggSeconds = 600;
-constexpr int kMidiChannels = 16;
-constexpr int kDrumChannel = 9;
 constexpr int kModuleChannels = 32;
 constexpr unsigned kBankSounds = 100;
 constexpr unsigned kBankSoundSamples = 2 * kSfxSampleRate;
@@ -140,21 +139,6 @@ void tenMinuteOgg(benchmark::State& state) {
 }
 BENCHMARK(tenMinuteOgg)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Every channel plays a three-note chord on its own program, changing each beat, for 64 beats.
-std::vector<uint8_t> denseSong() {
-  std::vector<tavlo_test::SmfTrack> tracks(kMidiChannels);
-  for (int channel = 0; channel < kMidiChannels; ++channel) {
-    tavlo_test::SmfTrack& track = tracks[channel];
-    if (channel != kDrumChannel) track.programChange(0, channel, channel * 8);
-    for (int beat = 0; beat < 64; ++beat) {
-      const int root = 40 + (channel * 5 + beat * 7) % 36;
-      track.noteOn(0, channel, root, 90).noteOn(0, channel, root + 4, 90).noteOn(0, channel, root + 7, 90);
-      track.noteOff(480, channel, root).noteOff(0, channel, root + 4).noteOff(0, channel, root + 7);
-    }
-  }
-  return tavlo_test::writeSmf(480, tracks);
-}
-
 // Notes in every cell of 32 channels, so every channel sounds on every row.
 std::vector<uint8_t> denseModule() {
   tavlo_test::XmFixture xm;
@@ -196,7 +180,7 @@ void midiStep(benchmark::State& state) {
     bytes = font;
     return true;
   };
-  decodeSteps(state, "dense.mid", denseSong(), reader);
+  decodeSteps(state, "dense.mid", tavlo_test::writeBusySmf(), reader);
 }
 BENCHMARK(midiStep)->Unit(benchmark::kMillisecond);
 
@@ -226,18 +210,48 @@ void bankEditSync(benchmark::State& state) {
   SoundBank& bank = *reinterpret_cast<SoundBank*>(handle);
   Recipe recipe = bank.sounds[0].recipe;
   std::vector<uint8_t> buffer;
-  for (auto _ : state) {
+  auto sync = [&] {
     recipe.params.baseFrequency = recipe.params.baseFrequency == 0.3f ? 0.4f : 0.3f;
     bank.setRecipe(bank.sounds[0].id, recipe);
     buffer.resize(tvu_sound_bank_data(handle, nullptr, 0));
     tvu_sound_bank_data(handle, buffer.data(), static_cast<uint32_t>(buffer.size()));
     const std::vector<tvu::BankSound> files = flattenBank("sfx/bank", buffer.data(), buffer.size());
     benchmark::DoNotOptimize(files.data());
-  }
+  };
+  // The host syncs after every edit; the first sync of a session also takes the
+  // memory the later ones reuse, which on this machine's page faults would
+  // outweigh a run of a few iterations.
+  sync();
+  for (auto _ : state) sync();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
   tvu_sound_bank_destroy(handle);
 }
 BENCHMARK(bankEditSync)->Unit(benchmark::kMillisecond);
+
+// The first edit sync after the host hands over a bank: the same steps, with the
+// archive's memory and the flattened files taken for the first time.
+void bankFirstEditSync(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = hundredSoundBank();
+  std::vector<uint8_t> buffer;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TVUSoundBank* handle = tvu_sound_bank_create();
+    tvu_sound_bank_set_data(handle, "sfx/bank.soundbank", bytes.data(), static_cast<uint32_t>(bytes.size()));
+    SoundBank& bank = *reinterpret_cast<SoundBank*>(handle);
+    Recipe recipe = bank.sounds[0].recipe;
+    recipe.params.baseFrequency = 0.4f;
+    state.ResumeTiming();
+    bank.setRecipe(bank.sounds[0].id, recipe);
+    buffer.resize(tvu_sound_bank_data(handle, nullptr, 0));
+    tvu_sound_bank_data(handle, buffer.data(), static_cast<uint32_t>(buffer.size()));
+    const std::vector<tvu::BankSound> files = flattenBank("sfx/bank", buffer.data(), buffer.size());
+    benchmark::DoNotOptimize(files.data());
+    state.PauseTiming();
+    tvu_sound_bank_destroy(handle);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(bankFirstEditSync)->Unit(benchmark::kMillisecond);
 
 void bankLoad(benchmark::State& state) {
   const std::vector<uint8_t> bytes = hundredSoundBank();

@@ -1,9 +1,12 @@
 // Any bytes as a core frame: layers, commands, text pools and pixel pictures, with
 // every count bounded by the bytes. The frame is drawn twice on the recording device,
 // offscreen and as a part, so both the build of each layer and its cached reuse run;
-// the renderer must neither crash nor read past what the frame holds.
+// the renderer must neither crash nor read past what the frame holds. Text is shaped
+// and rasterised with the interface fonts, as the editor draws it.
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -19,6 +22,12 @@ constexpr std::size_t kMaxCommands = 64;
 constexpr std::size_t kMaxTextBytes = 256;
 constexpr std::uint32_t kMaxPictureSide = 8;
 constexpr float kMaxFrameSide = 64;
+// Raw text commands rarely point inside the pool; a command whose `highlight`
+// (always 0 from the core) has this bit clear is moved into it, with a size the
+// editor uses, so most text reaches the shaper and the atlas. The others keep
+// their raw offsets and sizes for the renderer's own guards.
+constexpr std::uint32_t kRawTextBit = 1;
+constexpr float kMaxFoldedTextSize = 64;
 
 // Reads the input front to back; past its end every read gives zeros.
 class Reader {
@@ -39,6 +48,30 @@ class Reader {
   std::size_t size_;
   std::size_t at_ = 0;
 };
+
+// Moves a text command's run and size into what a core would send.
+void foldText(TVUCommand& command, std::size_t poolLength) {
+  if (command.kind != TVU_CMD_TEXT || (command.highlight & kRawTextBit) != 0) return;
+  const auto pool = static_cast<std::uint32_t>(poolLength);
+  command.text_offset %= pool + 1;
+  command.text_length %= pool - command.text_offset + 1;
+  const float size = std::isfinite(command.radius) ? std::fabs(command.radius) : 0;
+  command.radius = std::fmod(size, kMaxFoldedTextSize);
+}
+
+// The pinned interface fonts, loaded once for the whole run.
+const std::shared_ptr<tavlo_render::FontSet>& interfaceFonts() {
+  static const std::shared_ptr<tavlo_render::FontSet> fonts = [] {
+    std::string error;
+    std::shared_ptr<tavlo_render::FontSet> set = tavlo_render::FontSet::create(false, error);
+    if (!set) {
+      std::fprintf(stderr, "fuzz_render_frame: %s\n", error.c_str());
+      std::abort();
+    }
+    return set;
+  }();
+  return fonts;
+}
 
 }  // namespace
 
@@ -66,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layer = in.take<TVULayer>();
     const std::size_t count = std::min<std::size_t>(layer.command_count, std::min(kMaxCommands, in.left() / sizeof(TVUCommand) + 1));
     commands[i].resize(count);
-    for (TVUCommand& command : commands[i]) command = in.take<TVUCommand>();
+    for (TVUCommand& command : commands[i]) {
+      command = in.take<TVUCommand>();
+      foldText(command, text.size());
+    }
     // The core's promise: the pointers cover what the counts say (a null command list
     // with a count stays possible, the renderer's own guard).
     layer.commands = (layer.flags & 0x80000000u) ? nullptr : commands[i].data();
@@ -85,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   tavlo_gpu::RecordingDevice device;
   std::string error;
-  std::unique_ptr<tavlo_render::Renderer> renderer = tavlo_render::Renderer::create(device, scale, nullptr, error);
+  std::unique_ptr<tavlo_render::Renderer> renderer =
+      tavlo_render::Renderer::create(device, scale, interfaceFonts(), error);
   if (!renderer) std::abort();
   renderer->setPixels([&](std::uint32_t id) -> std::optional<TVUPixels> {
     if (id % 2 == 1) return std::nullopt;

@@ -81,4 +81,22 @@ std::vector<std::uint8_t> writeThreeInstrumentSmf() {
                               .noteOff(kBeat, 9, 60)});
 }
 
+std::vector<std::uint8_t> writeBusySmf() {
+  constexpr int kChannels = 16;
+  constexpr int kDrumChannel = 9;
+  constexpr int kBeats = 64;
+  constexpr std::uint32_t kBeat = 480;
+  std::vector<SmfTrack> tracks(kChannels);
+  for (int channel = 0; channel < kChannels; ++channel) {
+    SmfTrack& track = tracks[channel];
+    if (channel != kDrumChannel) track.programChange(0, channel, channel * 8);
+    for (int beat = 0; beat < kBeats; ++beat) {
+      const int root = 40 + (channel * 5 + beat * 7) % 36;
+      track.noteOn(0, channel, root, 90).noteOn(0, channel, root + 4, 90).noteOn(0, channel, root + 7, 90);
+      track.noteOff(kBeat, channel, root).noteOff(0, channel, root + 4).noteOff(0, channel, root + 7);
+    }
+  }
+  return writeSmf(kBeat, tracks);
+}
+
 }  // namespace tavlo_test

@@ -34,4 +34,9 @@ std::vector<std::uint8_t> writeSmf(std::uint16_t division, const std::vector<Smf
 // beat 1 program 33 on channel 1, beat 2 the drum channel.
 std::vector<std::uint8_t> writeThreeInstrumentSmf();
 
+// A dense song for speed measures: every one of the 16 channels plays a
+// three-note chord on its own program (the drum channel on its kit), changing
+// each beat, for 64 beats at division 480.
+std::vector<std::uint8_t> writeBusySmf();
+
 }  // namespace tavlo_test

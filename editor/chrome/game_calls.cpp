@@ -1,6 +1,7 @@
 // The game family's file-map and project calls: each checks its arguments and
 // forwards to the session.
 #include "editor/chrome/game_handle.h"
+#include "editor/pixel/tilemap_services.h"
 #include "editor/sound/sound_bank.h"
 
 using tvu::sessionOf;
@@ -34,6 +35,8 @@ extern "C" {
 TVUGame* tvu_game_create(void) {
   // Banks set into the game unpack with the sound editor's reader.
   tvu::sound::registerSoundServices();
+  // Renamed pictures rewrite the tilemaps that use them through the tilemap document.
+  tvu::pixel::registerTilemapServices();
   return tvu::handleOf(new Session());
 }
 

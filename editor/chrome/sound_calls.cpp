@@ -58,7 +58,7 @@ uint32_t tvu_sound_bank_data(TVUSoundBank* bank, uint8_t* buffer, uint32_t capac
   SoundBank* sounds = bankOf(bank);
   if (sounds == nullptr) return 0;
   if (sounds->savedGeneration != sounds->generation || sounds->savedBytes.empty()) {
-    sounds->savedBytes = sounds->save();
+    sounds->savedBytes = sounds->save(std::move(sounds->savedBytes));
     sounds->savedGeneration = sounds->generation;
   }
   if (sounds->savedBytes.size() > UINT32_MAX) return 0;

@@ -109,6 +109,9 @@ struct SpriteDoc {
 
 // A JSON string as the sidecar writes it ("/" escaped, control bytes as \u00xx).
 std::string jsonString(std::string_view text);
+// Whether a raw value read from a file is one well-formed JSON value, as an
+// unknown member must be to be written back.
+bool wellFormed(const std::string& raw);
 
 // The process-wide pixel clipboard.
 struct Clipboard {

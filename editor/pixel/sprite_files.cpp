@@ -138,8 +138,10 @@ void hashFlag(uint64_t* state, bool flag) {
   hashBytes(state, &byte, 1);
 }
 
-// Unknown keys are carried through only when their value is well-formed JSON,
-// so a written sidecar is always JSON and reads back to itself.
+}  // namespace
+
+// Unknown members are carried through only when their value is well-formed JSON,
+// so a written file is always JSON and reads back to itself.
 constexpr uint64_t kRawCheckBlock = 4096;
 
 bool wellFormed(const std::string& raw) {
@@ -150,8 +152,6 @@ bool wellFormed(const std::string& raw) {
   arena.destroy();
   return ok;
 }
-
-}  // namespace
 
 std::string jsonString(std::string_view text) {
   std::string out = "\"";

@@ -18,7 +18,6 @@ constexpr std::string_view kManifestName = "manifest.json";
 constexpr std::string_view kWavExtension = ".wav";
 constexpr std::string_view kPlainEntry = "sound";
 constexpr int kManifestDeflateLevel = 1;
-constexpr int kStoredLevel = 0;
 constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
 constexpr uint64_t kFnvPrime = 0x100000001b3ull;
 
@@ -213,16 +212,15 @@ void SoundBank::measure(BankSound& sound) {
   sound.clip = makeClip(pcm.samples.data(), frames, pcm.channels, pcm.rate);
 }
 
-std::vector<uint8_t> SoundBank::save() const {
-  tavlo_zip::ZipWriter writer(tavlo_zip::dosDateTime(std::time(nullptr)));
-  std::vector<uint32_t> ids;
-  uint64_t dataBytes = 0;
-  for (const BankSound& sound : sounds) {
-    ids.push_back(sound.id);
-    dataBytes += sound.bytes.size() + sound.name.size() + kWavExtension.size();
-  }
-  writer.reserve(dataBytes, sounds.size() + 1);
-  const bool writeIds = !ops::idsFollowOrder(ids);
+std::vector<uint8_t> SoundBank::save(std::vector<uint8_t> buffer) const {
+  const bool writeIds = [&] {
+    std::vector<uint32_t> ids;
+    ids.reserve(sounds.size());
+    for (const BankSound& sound : sounds) ids.push_back(sound.id);
+    return !ops::idsFollowOrder(ids);
+  }();
+  std::vector<std::string> entries;
+  entries.reserve(sounds.size());
   std::vector<std::string> usedLower;
   std::string manifest = "{\"name\":" + jsonQuote(name) + ",\"sounds\":[";
   bool first = true;
@@ -244,8 +242,6 @@ std::vector<uint8_t> SoundBank::save() const {
       entry = base + " " + std::to_string(counter) + std::string(kWavExtension);
     }
     usedLower.push_back(asciiLower(entry));
-    std::optional<tavlo_zip::PackedEntry> packed = tavlo_zip::packEntry(sound.bytes, kStoredLevel);
-    if (!packed || !writer.add(entry, *packed)) return {};
     manifest += first ? "{" : ",{";
     first = false;
     manifest += "\"name\":" + jsonQuote(sound.name) + ",\"file\":" + jsonQuote(entry);
@@ -255,11 +251,26 @@ std::vector<uint8_t> SoundBank::save() const {
     if (sound.recipe.present) manifest += ",\"recipe\":" + recipeJson(sound.recipe);
     if (writeIds) manifest += ",\"id\":" + std::to_string(sound.id);
     manifest += "}";
+    entries.push_back(std::move(entry));
   }
   manifest += "]}";
-  std::optional<tavlo_zip::PackedEntry> packed = tavlo_zip::packEntry(
+  const std::optional<tavlo_zip::PackedEntry> packedManifest = tavlo_zip::packEntry(
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(manifest.data()), manifest.size()), kManifestDeflateLevel);
-  if (!packed || !writer.add(std::string(kManifestName), *packed)) return {};
+  if (!packedManifest) return {};
+
+  // The sizes are known before the first byte goes in: the archive grows in
+  // place instead of being copied as it outgrows its memory.
+  uint64_t entryBytes = packedManifest->data.size() + 2 * kManifestName.size();
+  for (size_t i = 0; i < sounds.size(); ++i) entryBytes += sounds[i].bytes.size() + 2 * entries[i].size();
+  tavlo_zip::ZipWriter writer(tavlo_zip::dosDateTime(std::time(nullptr)), std::move(buffer));
+  writer.reserve(entryBytes, sounds.size() + 1);
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    // Stored straight from the sound's own bytes. The checksum is taken anew:
+    // the bytes are a plain field that any caller may have changed.
+    const std::vector<uint8_t>& bytes = sounds[i].bytes;
+    if (!writer.addStored(entries[i], bytes, tavlo_zip::crc32Of(bytes))) return {};
+  }
+  if (!writer.add(std::string(kManifestName), *packedManifest)) return {};
   return writer.finish();
 }
 

@@ -91,7 +91,9 @@ class SoundBank {
 
   bool load(const unsigned char* bytes, unsigned long length, const char* path);
   void measure(BankSound& sound);
-  std::vector<uint8_t> save() const;
+  // Writes into `buffer`'s memory (its contents are dropped), so the host's
+  // repeated saves of a large bank reuse one allocation.
+  std::vector<uint8_t> save(std::vector<uint8_t> buffer = {}) const;
   uint64_t hash() const;
   BankSound* find(unsigned id);
   const BankSound* find(unsigned id) const;

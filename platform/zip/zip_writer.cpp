@@ -114,19 +114,28 @@ void ZipWriter::reserve(std::uint64_t dataBytes, std::uint64_t entries) {
 }
 
 bool ZipWriter::add(const std::string& name, const PackedEntry& entry) {
+  return addRecord(name, entry.method, entry.crc32, entry.uncompressedSize, entry.data);
+}
+
+bool ZipWriter::addStored(const std::string& name, std::span<const std::uint8_t> content, std::uint32_t crc32) {
+  return addRecord(name, 0, crc32, content.size(), content);
+}
+
+bool ZipWriter::addRecord(const std::string& name, std::uint16_t method, std::uint32_t crc32,
+                          std::uint64_t uncompressedSize, std::span<const std::uint8_t> data) {
   if (failed_) return false;
   const std::uint64_t offset = bytes_.size();
-  const std::uint64_t end = offset + kLocalHeaderSize + name.size() + entry.data.size();
+  const std::uint64_t end = offset + kLocalHeaderSize + name.size() + data.size();
   if (name.empty() || name.size() > kMaxNameLength || written_.size() + 1 >= kMaxWrittenEntries ||
-      entry.uncompressedSize >= kMaxWrittenBytes || entry.data.size() >= kMaxWrittenBytes || end >= kMaxWrittenBytes) {
+      uncompressedSize >= kMaxWrittenBytes || data.size() >= kMaxWrittenBytes || end >= kMaxWrittenBytes) {
     failed_ = true;
     return false;
   }
   const Written record{name,
-                       entry.method,
-                       entry.crc32,
-                       static_cast<std::uint32_t>(entry.data.size()),
-                       static_cast<std::uint32_t>(entry.uncompressedSize),
+                       method,
+                       crc32,
+                       static_cast<std::uint32_t>(data.size()),
+                       static_cast<std::uint32_t>(uncompressedSize),
                        static_cast<std::uint32_t>(offset)};
   put32(bytes_, kLocalHeaderSignature);
   put16(bytes_, kVersionNeeded);
@@ -139,7 +148,7 @@ bool ZipWriter::add(const std::string& name, const PackedEntry& entry) {
   put16(bytes_, static_cast<std::uint32_t>(name.size()));
   put16(bytes_, 0);  // no extra field
   bytes_.insert(bytes_.end(), name.begin(), name.end());
-  bytes_.insert(bytes_.end(), entry.data.begin(), entry.data.end());
+  bytes_.insert(bytes_.end(), data.begin(), data.end());
   written_.push_back(record);
   return true;
 }

@@ -50,9 +50,12 @@ class ZipWriter {
   // False, and the archive is spoiled, when the entry would make the archive
   // one that needs ZIP64 or its name is empty or over 65535 bytes.
   bool add(const std::string& name, const PackedEntry& entry);
+  // The same for a stored entry whose CRC-32 the caller already knows: the
+  // content goes straight into the archive, with no packed copy between.
+  bool addStored(const std::string& name, std::span<const std::uint8_t> content, std::uint32_t crc32);
 
-  // Room for entries of this many data and name bytes in all, so a large
-  // archive is not copied as it grows.
+  // Room for entries of this many data and name bytes in all (each name counts
+  // twice: local header and directory), so a large archive is not copied as it grows.
   void reserve(std::uint64_t dataBytes, std::uint64_t entries);
 
   // The whole archive; empty when an add failed or the directory would not fit.
@@ -67,6 +70,9 @@ class ZipWriter {
     std::uint32_t uncompressedSize;
     std::uint32_t offset;
   };
+  bool addRecord(const std::string& name, std::uint16_t method, std::uint32_t crc32, std::uint64_t uncompressedSize,
+                 std::span<const std::uint8_t> data);
+
   std::uint32_t dosTime_;
   std::vector<std::uint8_t> bytes_;
   std::vector<Written> written_;

@@ -14,6 +14,7 @@
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "tools/tavlo-view/art_command.h"
+#include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/font_set.h"
 #include "shells/linux/render/png_file.h"
@@ -131,6 +132,9 @@ using Handle = std::unique_ptr<TVUViewHandle, HandleCloser>;
 int renderedPicture(const Options& o, const TVUFrame& frame, const std::shared_ptr<tavlo_render::FontSet>& fonts, TVUViewHandle* view, std::string* err) {
   std::string reason;
   const std::unique_ptr<tavlo_gpu::OffscreenContext> context = tavlo_gpu::OffscreenContext::create(reason);
+  // The driver stays mapped to the end, so that a sanitised run can tell the
+  // blocks it keeps for the process's life from leaks of our own.
+  if (context != nullptr) tavlo_gpu::pinDriverLibraries();
   std::unique_ptr<tavlo_render::Renderer> renderer;
   if (context != nullptr) renderer = tavlo_render::Renderer::create(context->device(), o.scale, fonts, reason);
   if (renderer == nullptr) {

@@ -62,6 +62,43 @@ TilemapData::Cell readCell(JsonCursor& cursor) {
   return cell;
 }
 
+bool isWordByte(char c) { return isNumberByte(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The raw text of the value at the cursor: a bracketed value or string as the
+// tilemap dialect skips it, a number or literal as its whole run (exponent
+// included); empty when no whole value is there (an unclosed bracket or string).
+std::string rawValue(JsonCursor& cursor) {
+  cursor.skipSpace();
+  if (cursor.atEnd()) return {};
+  const char* start = cursor.current;
+  const char first = cursor.peek();
+  if (first == '{' || first == '[' || first == '"') {
+    cursor.skipValueMatched();
+  } else {
+    takeRun(cursor, isWordByte);
+  }
+  const std::string_view raw(start, static_cast<std::size_t>(cursor.current - start));
+  if (raw.empty()) return {};
+  const char last = raw.back();
+  bool closed = first == '{' ? last == '}' : first == '[' ? last == ']' : true;
+  if (first == '"') {
+    // The closing quote must not be escaped: an even run of backslashes before it.
+    std::size_t slashes = 0;
+    while (raw.size() >= slashes + 3 && raw[raw.size() - 2 - slashes] == '\\') ++slashes;
+    closed = raw.size() >= 2 && last == '"' && slashes % 2 == 0;
+  }
+  return closed ? std::string(raw) : std::string();
+}
+
+// Keeps the member under the cursor raw (nothing when its value cannot be
+// read) and moves on as the engine's reading always has.
+void keepRaw(JsonCursor& cursor, const std::string& key, std::vector<RawMember>& members) {
+  JsonCursor copy = cursor;
+  std::string raw = rawValue(copy);
+  if (!raw.empty()) members.push_back({key, std::move(raw)});
+  cursor.skipValueMatched();
+}
+
 TilemapData::Kind readKind(JsonCursor& cursor) {
   TilemapData::Kind kind;
   JsonObjectLoop loop(cursor, kReadString);
@@ -73,6 +110,8 @@ TilemapData::Kind readKind(JsonCursor& cursor) {
       kind.sprite = cursor.readStringReplacing();
     } else if (key == "frame") {
       kind.frame = truncateToInt32(cursor.readNumber());
+    } else if (loop.keyWritten()) {
+      keepRaw(cursor, key, kind.extra);
     } else {
       cursor.skipValueMatched();
     }
@@ -167,11 +206,22 @@ TilemapData::Thing readThing(JsonCursor& cursor) {
     if (key == "name") {
       thing.name = cursor.readStringReplacing();
     } else if (key == "row") {
-      thing.row = lowInt16(cursor.readNumber());
+      const double row = cursor.readNumber();
+      thing.row = lowInt16(row);
+      thing.fullRow = truncateToInt32(row);
     } else if (key == "column") {
-      thing.column = lowInt16(cursor.readNumber());
+      const double column = cursor.readNumber();
+      thing.column = lowInt16(column);
+      thing.fullColumn = truncateToInt32(column);
     } else if (key == "props") {
+      JsonCursor raw = cursor;
+      raw.skipSpace();
+      JsonCursor members = raw;
+      thing.propsRead = readRawMembers(members, &thing.rawProps);
+      if (!thing.propsRead) keepRaw(raw, key, thing.extra);
       readProps(cursor, thing.props);
+    } else if (loop.keyWritten()) {
+      keepRaw(cursor, key, thing.extra);
     } else {
       cursor.skipValueMatched();
     }
@@ -187,34 +237,95 @@ void readCells(JsonCursor& cursor, std::vector<TilemapData::Cell>& cells) {
   }
 }
 
-void readKinds(JsonCursor& cursor, std::vector<TilemapData::Kind>& kinds) {
+// Whether a "kinds" or "things" array is read whole: it opens with "[", every
+// element is an object, every round moves on and the array is closed.
+struct ListCheck {
+  bool whole;
+  explicit ListCheck(JsonCursor& cursor) : whole(startsWith(cursor, '[')) {}
+  void finish(const JsonCursor& cursor, const char* start) {
+    whole = whole && cursor.current > start && cursor.current[-1] == ']';
+  }
+};
+
+bool readKinds(JsonCursor& cursor, std::vector<TilemapData::Kind>& kinds) {
+  ListCheck check(cursor);
+  const char* start = cursor.current;
   JsonArrayLoop loop(cursor);
   while (loop.next()) {
     if (!startsWith(cursor, '{')) {
+      check.whole = false;
       cursor.skipValueMatched();
+      loop.closeRound();
       continue;
     }
     TilemapData::Kind kind = readKind(cursor);
-    if (loop.closeRound() && !kind.name.empty()) kinds.push_back(std::move(kind));
+    const bool moved = loop.closeRound();
+    if (!moved) check.whole = false;
+    if (moved && !kind.name.empty()) kinds.push_back(std::move(kind));
   }
+  check.finish(cursor, start);
+  return check.whole;
 }
 
-void readThings(JsonCursor& cursor, std::vector<TilemapData::Thing>& things) {
+bool readThings(JsonCursor& cursor, std::vector<TilemapData::Thing>& things) {
   std::set<std::pair<std::int16_t, std::int16_t>> occupied;  // cells of the things kept from this array
+  ListCheck check(cursor);
+  const char* start = cursor.current;
   JsonArrayLoop loop(cursor);
   while (loop.next()) {
     if (!startsWith(cursor, '{')) {
+      check.whole = false;
       cursor.skipValueMatched();
+      loop.closeRound();
       continue;
     }
     TilemapData::Thing thing = readThing(cursor);
-    if (loop.closeRound() && !thing.name.empty() && occupied.insert({thing.row, thing.column}).second) {
+    const bool moved = loop.closeRound();
+    if (!moved) check.whole = false;
+    if (moved && !thing.name.empty() && occupied.insert({thing.row, thing.column}).second) {
       things.push_back(std::move(thing));
     }
   }
+  check.finish(cursor, start);
+  return check.whole;
+}
+
+// A "kinds" or "things" member that is not read whole stays raw, and the
+// entries read from it are marked for editors to leave out.
+template <typename Entry>
+void keepListUnlessWhole(bool whole, JsonCursor from, const std::string& key, std::vector<Entry>& entries,
+                         std::size_t firstNew, std::vector<RawMember>& unread) {
+  if (whole) return;
+  keepRaw(from, key, unread);
+  for (std::size_t i = firstNew; i < entries.size(); ++i) entries[i].inWholeList = false;
 }
 
 }  // namespace
+
+bool readRawMembers(JsonCursor& cursor, std::vector<RawMember>* out) {
+  JsonCursor at = cursor;
+  if (!startsWith(at, '{')) return false;
+  ++at.current;
+  std::vector<RawMember> members;
+  for (;;) {
+    at.skipSpace();
+    if (at.atEnd()) return false;
+    if (at.peek() == '}') {
+      ++at.current;
+      break;
+    }
+    if (at.peek() != '"') return false;
+    std::string key = at.readStringReplacing();
+    at.accept(':');
+    std::string raw = rawValue(at);
+    if (raw.empty()) return false;
+    members.push_back({std::move(key), std::move(raw)});
+    at.accept(',');
+  }
+  cursor = at;
+  *out = std::move(members);
+  return true;
+}
 
 TilemapData readTilemap(JsonCursor& cursor) {
   TilemapData map;
@@ -233,10 +344,19 @@ TilemapData readTilemap(JsonCursor& cursor) {
       map.columns = lowInt16(cursor.readNumber());
     } else if (key == "cells") {
       readCells(cursor, map.cells);
+    } else if ((key == "kinds" || key == "things") && !startsWith(cursor, '[')) {
+      // Not a list: kept whole, so that it does not swallow the members after it.
+      keepRaw(cursor, key, map.unread);
     } else if (key == "kinds") {
-      readKinds(cursor, map.kinds);
+      const JsonCursor from = cursor;
+      const std::size_t firstNew = map.kinds.size();
+      keepListUnlessWhole(readKinds(cursor, map.kinds), from, key, map.kinds, firstNew, map.unread);
     } else if (key == "things") {
-      readThings(cursor, map.things);
+      const JsonCursor from = cursor;
+      const std::size_t firstNew = map.things.size();
+      keepListUnlessWhole(readThings(cursor, map.things), from, key, map.things, firstNew, map.unread);
+    } else if (loop.keyWritten()) {
+      keepRaw(cursor, key, map.unread);
     } else {
       cursor.skipValueMatched();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "editor/sound/tests/bank_fixture.h"
 
@@ -169,6 +170,42 @@ TEST(SoundBankFile, DamagedManifestKeepsItsWavsThroughAnEditAndSave) {
     EXPECT_EQ(*entryOf(saved, "boom.wav"), wavOf(0.3f));
     EXPECT_EQ(*entryOf(saved, "zap.wav"), wavOf(0.6f));
     EXPECT_EQ(*entryOf(saved, "sound.wav"), wavOf(0.9f));
+  }
+}
+
+// A save writes each sound straight from its bytes into the previous save's
+// memory: after every kind of change each saved sound must still read back
+// (the reader refuses one whose checksum is wrong) with the bank's bytes.
+TEST(SoundBankFile, EverySavedSoundReadsBackAfterEachKindOfChange) {
+  const Recipe recipe = testing::recipeOf(4);
+  const auto loaded = bankArchive(R"({"sounds":[{"name":"coin","file":"coin.wav"},{"name":"hit","file":"hit.wav"}]})",
+                                  {{"coin.wav", wavOf(0.25f)}, {"hit.wav", wavOf(0.5f)}});
+  SoundBank bank;
+  ASSERT_TRUE(bank.load(loaded.data(), loaded.size(), nullptr));
+  const uint32_t zap = bank.add("zap", renderRecipe(recipe), &recipe, kMadeHere);
+  Recipe louder = recipe;
+  louder.params.baseFrequency += 0.1f;
+  const std::vector<std::pair<const char*, std::function<bool()>>> changes = {
+      {"loaded", [] { return true; }},
+      {"param", [&] { return bank.setRecipe(zap, louder); }},
+      {"same-sized replace", [&] { return bank.applyFx(1, wavOf(0.75f)); }},
+      {"undo", [&] { return bank.undo(1); }},
+      {"redo", [&] { return bank.redo(1); }},
+      {"rename", [&] { return bank.rename(2, "bonk"); }},
+      {"remove", [&] {
+         bank.remove(2);
+         return bank.find(2) == nullptr;
+       }},
+  };
+  std::vector<uint8_t> reused;
+  for (const auto& [change, apply] : changes) {
+    SCOPED_TRACE(change);
+    ASSERT_TRUE(apply());
+    reused = bank.save(std::move(reused));
+    SoundBank again;
+    ASSERT_TRUE(again.load(reused.data(), reused.size(), nullptr));
+    ASSERT_EQ(again.sounds.size(), bank.sounds.size());
+    for (size_t i = 0; i < bank.sounds.size(); ++i) EXPECT_EQ(again.sounds[i].bytes, bank.sounds[i].bytes) << i;
   }
 }
 

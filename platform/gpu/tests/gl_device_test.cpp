@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/gpu/driver_pin.h"
 #include "platform/gpu/gl_device.h"
 #include "platform/gpu/offscreen_context.h"
-#include "test-support/display/gl_driver_pin.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class GlDevice : public ::testing::Test {
     std::string error;
     context = tavlo_gpu::OffscreenContext::create(error);
     ASSERT_NE(context, nullptr) << "no offscreen OpenGL context: " << error;
-    pinGlDriverLibraries();
+    tavlo_gpu::pinDriverLibraries();
   }
   tavlo_gpu::Device& device() { return context->device(); }
 

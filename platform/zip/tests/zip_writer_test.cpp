@@ -81,6 +81,23 @@ TEST(ZipWriter, EntriesReadBackInOrderWithTheirContent) {
   EXPECT_LT(archiveOf({{"big", big}}, kDefaultDeflateLevel).size(), big.size() / 10);
 }
 
+TEST(ZipWriter, AStoredEntryWithItsKnownCrcWritesWhatItsPackedFormWrites) {
+  const Bytes wav = bytesOf(std::string(5000, 'w') + "RIFF");
+  ZipWriter packed(kSomeTime);
+  ASSERT_TRUE(packed.add("a.wav", *packEntry(wav, 0)));
+  ZipWriter direct(kSomeTime);
+  direct.reserve(wav.size() + 2 * std::string("a.wav").size(), 1);
+  ASSERT_TRUE(direct.addStored("a.wav", wav, crc32Of(wav)));
+  const Bytes archive = direct.finish();
+  EXPECT_EQ(archive, packed.finish());
+  EXPECT_EQ(ZipArchive::open(archive)->read("a.wav"), wav);
+
+  ZipWriter wrong(kSomeTime);
+  ASSERT_TRUE(wrong.addStored("a.wav", wav, crc32Of(wav) ^ 1));
+  const Bytes damaged = wrong.finish();
+  EXPECT_FALSE(ZipArchive::open(damaged)->read("a.wav").has_value());
+}
+
 TEST(ZipWriter, AnEmptyArchiveIsJustTheEndRecord) {
   const Bytes archive = ZipWriter(kSomeTime).finish();
   EXPECT_EQ(archive.size(), 22u);

@@ -16,23 +16,23 @@
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
-#include "test-support/display/gl_driver_pin.h"
 
 namespace tavlo_view {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The tool loads and unloads the GL driver on every picture; kept loaded, the
-// allocations it keeps stay recognisable to the leak checker's suppressions.
+// Shader caches stay out of the home folder; the driver is pinned from the start,
+// as the tool pins it after each context it makes.
 class GlDriverPin : public ::testing::Environment {
  public:
   void SetUp() override {
     std::string error;
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     const std::unique_ptr<tavlo_gpu::OffscreenContext> context = tavlo_gpu::OffscreenContext::create(error);
-    if (context != nullptr) pinGlDriverLibraries();
+    if (context != nullptr) tavlo_gpu::pinDriverLibraries();
   }
 };
 [[maybe_unused]] ::testing::Environment* const kGlDriverPin = ::testing::AddGlobalTestEnvironment(new GlDriverPin);

@@ -118,5 +118,43 @@ TEST(TilemapReader, UnreadablePropertiesAreDroppedAndReadingGoesOn) {
   EXPECT_EQ(map.things[1].row, 5);
 }
 
+// What an editor keeps beyond the engine's fields, while the engine's own
+// reading of the same text stays as it was.
+TEST(TilemapReader, KeepsWhatTheEngineDoesNotRead) {
+  const TilemapData map = read(R"({"music": [1, 2], "rows": 2, "speed": 1e3,
+    "kinds": [{"name": "k", "zoom": {"a": "}"}}],
+    "things": [{"name": "t", "row": 70000, "column": -1, "props": {"a": 1, "a": null}, "z": "q\""},
+               {"name": "u", "props": 5}]})");
+  ASSERT_EQ(map.unread.size(), 2u);
+  EXPECT_EQ(map.unread[0], (RawMember{"music", "[1, 2]"}));
+  EXPECT_EQ(map.unread[1], (RawMember{"speed", "1e3"}));
+  ASSERT_EQ(map.kinds.size(), 1u);
+  EXPECT_EQ(map.kinds[0].extra, (std::vector<RawMember>{{"zoom", R"({"a": "}"})"}}));
+  EXPECT_TRUE(map.kinds[0].inWholeList);
+  ASSERT_EQ(map.things.size(), 2u);
+  const TilemapData::Thing& t = map.things[0];
+  EXPECT_EQ(t.fullRow, 70000);
+  EXPECT_EQ(t.row, static_cast<std::int16_t>(70000 - 65536));
+  EXPECT_EQ(t.fullColumn, -1);
+  EXPECT_TRUE(t.propsRead);
+  EXPECT_EQ(t.rawProps, (std::vector<RawMember>{{"a", "1"}, {"a", "null"}}));
+  EXPECT_EQ(t.props.size(), 1u);
+  EXPECT_EQ(t.extra, (std::vector<RawMember>{{"z", R"("q\"")"}}));
+  EXPECT_FALSE(map.things[1].propsRead);
+  EXPECT_EQ(map.things[1].extra, (std::vector<RawMember>{{"props", "5"}}));
+}
+
+TEST(TilemapReader, ListsNotReadWholeStayRaw) {
+  const TilemapData map = read(R"({"things": 7, "kinds": [{"name": "a"}, 3, {"name": "b"}], "rows": 1})");
+  ASSERT_EQ(map.unread.size(), 2u);
+  EXPECT_EQ(map.unread[0], (RawMember{"things", "7"}));
+  EXPECT_EQ(map.unread[1], (RawMember{"kinds", R"([{"name": "a"}, 3, {"name": "b"}])"}));
+  ASSERT_EQ(map.kinds.size(), 2u);  // the engine still reads them
+  EXPECT_FALSE(map.kinds[0].inWholeList);
+  EXPECT_FALSE(map.kinds[1].inWholeList);
+  EXPECT_TRUE(map.things.empty());
+  EXPECT_EQ(map.rows, 1);
+}
+
 }  // namespace
 }  // namespace tvu

@@ -11,12 +11,12 @@
 #include "engine/engine.h"
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
+#include "platform/gpu/driver_pin.h"
 #include "shells/windows/sdl/frame_readback.h"
 #include "shells/windows/sdl/gl_textures.h"
 #include "shells/windows/sdl/main_loop.h"
 #include "shells/windows/sdl/renderer.h"
 #include "shells/windows/sdl/sdl_startup.h"
-#include "test-support/display/gl_driver_pin.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(OffscreenRender, TheFrameIsReadBackWithoutADisplay) {
   ASSERT_TRUE(startSdl(subsystems, message)) << message;
   PlayerWindow window;
   ASSERT_TRUE(openPlayerWindow(window, message)) << message;
-  pinGlDriverLibraries();
+  tavlo_gpu::pinDriverLibraries();
   GlFunctions gl;
   ASSERT_TRUE(loadGLFunctions(gl, [](const char* name) { return SDL_GL_GetProcAddress(name); }));
   Renderer renderer(gl);

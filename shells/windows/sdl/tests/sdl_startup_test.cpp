@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/gpu/driver_pin.h"
 #include "shells/windows/sdl/main_loop.h"
 #include "shells/windows/sdl/sdl_startup.h"
-#include "test-support/display/gl_driver_pin.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(SdlStartupRun, WithoutSoundTheWindowStillOpens) {
   EXPECT_TRUE(subsystems.controllers);
   PlayerWindow window;
   ASSERT_TRUE(openPlayerWindow(window, message)) << message;
-  pinGlDriverLibraries();
+  tavlo_gpu::pinDriverLibraries();
   EXPECT_STREQ(SDL_GetWindowTitle(window.window), "Tavlo");
   int width = 0, height = 0;
   SDL_GetWindowSize(window.window, &width, &height);

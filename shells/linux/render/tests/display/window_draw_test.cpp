@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gpu/driver_pin.h"
 #include "platform/gpu/window_system.h"
 #include "shells/linux/render/renderer.h"
 #include "shells/linux/render/tests/frame_fixture.h"
-#include "test-support/display/gl_driver_pin.h"
 #include "test-support/display/xvfb_display.h"
 
 namespace {
@@ -63,7 +63,7 @@ class WindowDraw : public ::testing::Test {
     std::string error;
     system = tavlo_gpu::WindowSystem::create(error);
     ASSERT_NE(system, nullptr) << error;
-    pinGlDriverLibraries();
+    tavlo_gpu::pinDriverLibraries();
     window = system->openWindow("render test", kWindowWidth, kWindowHeight, error);
     ASSERT_NE(window, nullptr) << error;
     renderer = Renderer::create(system->device(), 1.0, nullptr, error);

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/renderer.h"
-#include "test-support/display/gl_driver_pin.h"
 
 class OffscreenRender : public ::testing::Test {
  protected:
@@ -19,7 +19,7 @@ class OffscreenRender : public ::testing::Test {
     std::string error;
     context = tavlo_gpu::OffscreenContext::create(error);
     ASSERT_NE(context, nullptr) << "no offscreen OpenGL context: " << error;
-    pinGlDriverLibraries();
+    tavlo_gpu::pinDriverLibraries();
     renderer = tavlo_render::Renderer::create(context->device(), 1.0, nullptr, error);
     ASSERT_NE(renderer, nullptr) << error;
   }

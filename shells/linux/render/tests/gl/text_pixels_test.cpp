@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/renderer.h"
 #include "shells/linux/render/tests/frame_fixture.h"
-#include "test-support/display/gl_driver_pin.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class TextPixels : public ::testing::TestWithParam<double> {
     std::string error;
     context = tavlo_gpu::OffscreenContext::create(error);
     ASSERT_NE(context, nullptr) << "no offscreen OpenGL context: " << error;
-    pinGlDriverLibraries();
+    tavlo_gpu::pinDriverLibraries();
     fonts = tavlo_render::FontSet::create(false, error);
     ASSERT_NE(fonts, nullptr) << error;
     renderer = tavlo_render::Renderer::create(context->device(), GetParam(), fonts, error);
@@ -92,9 +92,16 @@ TEST_P(TextPixels, AlignmentFlagsMoveTheInkByTheWidth) {
   const Ink centred = inkOf(draw("Ag", {text(0, 2, 0, kSize, 100, 25, kWhite, TVU_TEXT_CENTER)}));
   const Ink ended = inkOf(draw("Ag", {text(0, 2, 0, kSize, 100, 25, kWhite, TVU_TEXT_END)}));
   ASSERT_TRUE(plain.any() && centred.any() && ended.any());
+  // The pen stays on whole points: the ink moves by the width rounded to a point, within a pixel.
   const double s = GetParam();
-  EXPECT_NEAR(plain.left - centred.left, m.width / 2 * s, 1 + s);
-  EXPECT_NEAR(plain.left - ended.left, m.width * s, 1 + s);
+  EXPECT_NEAR(plain.left - centred.left, m.width / 2 * s, 1.0);
+  EXPECT_NEAR(plain.left - ended.left, m.width * s, 1.0);
+}
+
+TEST_P(TextPixels, SpacesMakeNoInstanceAndNoInk) {
+  FrameFixture fixture(200, 40, kBlack);
+  EXPECT_EQ(renderer->layerInstances(fixture.textLayer(1, " A  B ", {text(0, 6, 0, kSize, 10, 25, kWhite)})).size(), 2u);
+  EXPECT_FALSE(inkOf(draw("   ", {text(0, 3, 0, kSize, 10, 25, kWhite)})).any());
 }
 
 TEST_P(TextPixels, TheCutFadesBeforeItAndHidesWhatIsBeyond) {

@@ -18,11 +18,11 @@
 #include "engine/engine.h"
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
+#include "platform/gpu/driver_pin.h"
 #include "shells/windows/sdl/gl_functions.h"
 #include "shells/windows/sdl/gl_textures.h"
 #include "shells/windows/sdl/renderer.h"
 #include "shells/windows/sdl/sdl_startup.h"
-#include "test-support/display/gl_driver_pin.h"
 #include "test-support/display/xvfb_display.h"
 
 
@@ -40,7 +40,7 @@ class PlayerDisplay : public ::testing::Test {
     sdlStarted_ = true;
     ASSERT_EQ(std::string(SDL_GetCurrentVideoDriver()), "x11");
     ASSERT_TRUE(openPlayerWindow(window, message)) << message;
-    pinGlDriverLibraries();
+    tavlo_gpu::pinDriverLibraries();
     ASSERT_TRUE(loadGLFunctions(gl, [](const char* name) { return SDL_GL_GetProcAddress(name); }));
   }
 

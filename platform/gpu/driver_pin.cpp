@@ -1,6 +1,6 @@
 // Pinning the loaded Mesa libraries with RTLD_NODELETE.
 
-#include "test-support/display/gl_driver_pin.h"
+#include "platform/gpu/driver_pin.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace tavlo_gpu {
 namespace {
 
 bool isMesaLibrary(const std::string& path) {
@@ -19,7 +20,7 @@ bool isMesaLibrary(const std::string& path) {
 
 }  // namespace
 
-void pinGlDriverLibraries() {
+void pinDriverLibraries() {
   std::vector<std::string> paths;
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void* data) {
@@ -32,3 +33,5 @@ void pinGlDriverLibraries() {
   // Opening an object already loaded, with NODELETE, only marks it; the handle is never closed.
   for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
+
+}  // namespace tavlo_gpu
