@@ -8,25 +8,15 @@
 #include <string>
 
 #include "bench/engine_scenario.h"
+#include "bench/sprite_crowd.h"
 #include "test-support/png_writer.h"
 
 namespace {
 
-constexpr int kSpriteSide = 16;
-
 tavlo_bench::ScenarioProject spriteCrowd(int count) {
   tavlo_bench::ScenarioProject project;
-  project.files["hero.png"] = tavlo_test::solidPng(kSpriteSide, kSpriteSide);
-  project.script("COUNT = " + std::to_string(count) +
-                 "\n"
-                 "def start():\n"
-                 "    for i in range(COUNT):\n"
-                 "        e = world.spawn(sprite=Sprite('hero'), x=i % 320, y=(i // 320) % 180)\n"
-                 "        e.mover = True\n"
-                 "        e.tween('rotation', to=360, duration=3600)\n"
-                 "def update():\n"
-                 "    for e in world.all('mover'):\n"
-                 "        e.x = e.x + 1\n");
+  project.files["hero.png"] = tavlo_test::solidPng(tavlo_bench::kCrowdSpriteSide, tavlo_bench::kCrowdSpriteSide);
+  project.script(tavlo_bench::spriteCrowdScript(count));
   return project;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/settings_search.h"
 #include "tools/tavlo-run/run_loop.h"
 #include "tools/tavlo-run/script_compiler.h"
 
@@ -44,7 +45,7 @@ bool measuredTick(ScenarioGame& game, const ScenarioProject& project, TickDurati
 }  // namespace
 
 ScenarioGame::ScenarioGame(const ScenarioProject& project)
-    : scripts_(tavlo_run::scriptRunnerHooks().compile(tavlo_run::scriptSources(project.files),
+    : scripts_(tavlo_run::scriptRunnerHooks().compile(scriptSourcesOf(project.files),
                                                       tavlo_run::settingsText(project.files))),
       delegate_(project.files, runnerSetup(project.files), diagnostics_),
       input_(noInput_, delegate_.getConfig().sceneSize),
@@ -93,8 +94,7 @@ std::string ScenarioGame::error() const {
 
 tavlo_run::RunnerDelegateSetup ScenarioGame::runnerSetup(const tavlo_run::FileMap& files) {
   tavlo_run::RunnerDelegateSetup setup;
-  setup.sceneSize = tavlo_run::scriptRunnerHooks().sceneSize(tavlo_run::settingsText(files));
-  setup.builtInFont = true;
+  setup.sceneSize = readSceneSize(tavlo_run::settingsText(files)).value_or(kDefaultSceneSize);
   return setup;
 }
 

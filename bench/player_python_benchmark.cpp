@@ -1,7 +1,9 @@
 // The player's Python runtime: the first boot of a process (the interpreter starts,
 // the module table is made, the game's entry module is imported), a later boot over
-// the running interpreter, and an empty tick of a game whose `update` does nothing.
-// The boots' printed lines go to /dev/null, outside the timed part.
+// the running interpreter, an empty tick of a game whose `update` does nothing, and
+// ticks of a game moving 1,000 marked entities, beside the same game in Tavlo Script,
+// and a walk of `world.all` over 10,000. The printed lines go to /dev/null, outside the
+// timed part.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/testing/test_delegate.h"
 #include "platform/python/python_api.h"
+#include "shells/windows/core/script_compiler.h"
 #include "shells/windows/python/python_runtime.h"
 
 namespace {
@@ -51,9 +54,25 @@ class QuietOutput {
   int saved_ = -1;
 };
 
+// Marks `count` entities in `start`; each `update` moves every marked one.
+std::string moversGame(int count) {
+  return "from tavlo import world\n"
+         "def start():\n"
+         "    for i in range(" +
+         std::to_string(count) +
+         "):\n"
+         "        e = world.spawn(x=i)\n"
+         "        e.mover = True\n"
+         "def update():\n"
+         "    for e in world.all('mover'):\n"
+         "        e.x += 1\n";
+}
+constexpr int kMovers = 1000;
+constexpr int kWalked = 10000;
+
 struct PythonGame {
-  explicit PythonGame(const char* main) {
-    delegate.files["main.py"] = std::vector<std::uint8_t>(main, main + std::strlen(main));
+  explicit PythonGame(const std::string& main) {
+    delegate.files["main.py"] = std::vector<std::uint8_t>(main.begin(), main.end());
     delegate.files["helper.py"] = std::vector<std::uint8_t>(kHelper, kHelper + std::strlen(kHelper));
     engine.setScriptRuntime(&runtime);
   }
@@ -106,6 +125,52 @@ void BM_PythonEmptyTick(benchmark::State& state) {
   if (game.engine.hasError) state.SkipWithError(game.engine.error.message);
 }
 BENCHMARK(BM_PythonEmptyTick)->Unit(benchmark::kMicrosecond);
+
+// Ticks after the first, which runs `start`.
+void measureTicks(benchmark::State& state, Engine& engine) {
+  {
+    QuietOutput quiet;
+    engine.start();
+    engine.update(TvInputData{}, nullptr);
+  }
+  const TvInputData input{};
+  for (auto _ : state) engine.update(input, nullptr);
+  if (engine.hasError) state.SkipWithError(engine.error.message);
+}
+
+void BM_PythonMoversTick(benchmark::State& state) {
+  PythonGame game(moversGame(kMovers));
+  measureTicks(state, game.engine);
+}
+BENCHMARK(BM_PythonMoversTick)->Unit(benchmark::kMillisecond);
+
+void BM_TavloScriptMoversTick(benchmark::State& state) {
+  // The runtime outlives the Engine, whose end shuts it down.
+  CompiledScripts compiled = compileGameScripts({{"main", moversGame(kMovers)}}, "");
+  if (!compiled.runtime) {
+    state.SkipWithError(compiled.errorText.c_str());
+    return;
+  }
+  TestDelegate delegate;
+  Engine engine{&delegate};
+  engine.setScriptRuntime(compiled.runtime.get());
+  measureTicks(state, engine);
+}
+BENCHMARK(BM_TavloScriptMoversTick)->Unit(benchmark::kMillisecond);
+
+// `world.all` over more marked entities than a listed query holds, walked live in
+// each tick's `update`.
+void BM_PythonWorldAllWalk(benchmark::State& state) {
+  PythonGame game("from tavlo import world\n"
+                  "def start():\n"
+                  "    for i in range(" + std::to_string(kWalked) + "):\n"
+                  "        world.spawn().mover = True\n"
+                  "def update():\n"
+                  "    for e in world.all('mover'):\n"
+                  "        pass\n");
+  measureTicks(state, game.engine);
+}
+BENCHMARK(BM_PythonWorldAllWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

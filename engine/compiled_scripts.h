@@ -1,8 +1,10 @@
 // What a host gets from compiling a game's scripts, and the seam through which it
-// asks for that: the player and the headless runner both hand the Engine a runtime
-// this way, each with its own compiler behind the seam.
+// asks for that: the player, the headless runner and the editor's game session all
+// hand the Engine a runtime this way, each with its own compiler behind the seam.
+// Which files are modules is decided here once for every host.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +17,18 @@
 
 // Module name (the file name without ".py") to source text, in byte-wise name order.
 using ScriptSources = std::map<std::string, std::string>;
+
+inline constexpr std::string_view kScriptModuleExtension = ".py";
+
+// A module is a top-level ".py" file with a name before the extension that is not
+// hidden: "a.py" is one; ".py", ".hidden.py", "lib/tool.py" and "a.py.txt" are not.
+bool isScriptModuleFile(std::string_view fileName);
+
+// The module's name: the file name without ".py".
+std::string_view scriptModuleName(std::string_view fileName);
+
+// Every module among the files, keyed by module name, with its bytes as text.
+ScriptSources scriptSourcesOf(const std::map<std::string, std::vector<std::uint8_t>, std::less<>>& files);
 
 // What compiling the game's scripts gave.
 struct CompiledScripts {

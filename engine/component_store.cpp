@@ -3,6 +3,27 @@
 
 #include <cstring>
 
+#include "engine/entity_id.h"
+#include "engine/utf8_cut.h"
+
+std::uint32_t tvFieldSize(TvValueType type) {
+  switch (type) {
+    case TvValueType::Str: return kTvStrFieldBytes;
+    case TvValueType::Entity: return sizeof(TvEntityId);
+    default: return sizeof(std::int32_t);
+  }
+}
+
+TvSchemaField tvFieldRecord(std::string_view name, TvValueType type, std::uint32_t offset) {
+  TvSchemaField field;
+  field.id = static_cast<std::uint32_t>(tvComponentKey(name));
+  field.type = type;
+  field.offset = offset;
+  field.size = tvFieldSize(type);
+  tvCopyUtf8Cut(field.name, name);
+  return field;
+}
+
 int TvSchema::fieldIndex(std::uint64_t key) const {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (std::uint64_t{fields[i].id} == key) return static_cast<int>(i);

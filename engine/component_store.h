@@ -28,6 +28,10 @@ enum class TvValueType : std::uint32_t { Int = 0, Float = 1, Str = 2, Bool = 3, 
 
 // Bytes of a field's name, including its terminating NUL.
 inline constexpr std::size_t kTvFieldNameBytes = 32;
+// The largest row of a script component, in bytes.
+inline constexpr std::uint32_t kTvComponentRowLimit = 256;
+// Bytes a str field takes in a row: at most this minus one bytes of text and a NUL.
+inline constexpr std::uint32_t kTvStrFieldBytes = 32;
 
 struct TvSchemaField {
   std::uint32_t id = 0;      // low 32 bits of the component key of the field's name
@@ -47,6 +51,12 @@ struct TvSchema {
 
   friend bool operator==(const TvSchema&, const TvSchema&) = default;
 };
+
+// Bytes a field of the type takes in a row: 32-bit int, float and bool (0 or 1), a
+// TvEntityId, or kTvStrFieldBytes of text.
+std::uint32_t tvFieldSize(TvValueType type);
+// The record of a field named `name` (its id the low 32 bits of the name's key).
+TvSchemaField tvFieldRecord(std::string_view name, TvValueType type, std::uint32_t offset);
 
 struct TvStorage {
   TvEntityRowMap entities;  // entity -> row

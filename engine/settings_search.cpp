@@ -6,6 +6,7 @@
 
 #include "script/values/decimal.h"
 #include "editor/project/readers/number_conversions.h"
+#include "engine/saturating.h"
 
 namespace {
 
@@ -13,9 +14,34 @@ constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kTrue = "true";
 constexpr std::string_view kEffectNames[] = {"bloom", "scanlines", "curvature", "vignette", "aberration"};
 
+// Texts this short cannot hold the "sceneSize" key and a value.
+constexpr std::size_t kSceneSizeShortestSettings = 11;
+
 bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
+// The integer right after the first ":" found from `from`; 0 when no digit
+// follows it, nothing when there is no colon.
+std::optional<std::int32_t> intAfterColon(std::string_view text, std::size_t from) {
+  if (from > text.size()) return std::nullopt;
+  const std::size_t colon = text.find(':', from);
+  if (colon == npos) return std::nullopt;
+  return readLeadingInt(text.substr(colon + 1)).value_or(0);
+}
+
 }  // namespace
+
+std::optional<std::int32_t> readLeadingInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t firstDigit = i;
+  double value = 0;  // grows to infinity at worst, which the conversion clamps
+  constexpr double kBase = 10;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * kBase + (text[i++] - '0');
+  if (i == firstDigit) return std::nullopt;
+  return tvToInt32Truncated(negative ? -value : value);
+}
 
 std::string quotedSettingsKey(std::string_view key) {
   std::string text;
@@ -92,3 +118,20 @@ std::optional<TvRenderFX> readRenderEffects(std::string_view settings) {
   return effects;
 }
 
+
+std::optional<TvVector2i> readSceneSize(std::string_view settings) {
+  if (settings.size() < kSceneSizeShortestSettings) return std::nullopt;
+  const std::size_t s = settings.find(quotedSettingsKey("sceneSize"));
+  if (s == npos) return std::nullopt;
+  const std::string widthKey = quotedSettingsKey("width");
+  const std::string heightKey = quotedSettingsKey("height");
+  const std::size_t w = settings.find(widthKey, s);
+  const std::size_t h = settings.find(heightKey, s);
+  if (w == npos || h == npos) return std::nullopt;
+  const std::optional<std::int32_t> width = intAfterColon(settings, w + widthKey.size());
+  const std::optional<std::int32_t> height = intAfterColon(settings, h + heightKey.size());
+  if (!width || !height) return std::nullopt;
+  if (*width < kMinSceneSize.x || *width > kMaxSceneSize.x) return std::nullopt;
+  if (*height < kMinSceneSize.y || *height > kMaxSceneSize.y) return std::nullopt;
+  return TvVector2i{*width, *height};
+}

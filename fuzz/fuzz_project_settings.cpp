@@ -1,5 +1,7 @@
-// Any bytes as "settings.tavloproj": stamping, the newer-version check and the
-// missing packs never fail, and a stamped text stamps again to itself.
+// Any bytes as "settings.tavloproj": stamping, the newer-version check, the
+// missing packs, the settings a run reads and the unchanged mechanics never
+// fail, a stamped text stamps again to itself, and the scene size stays inside
+// its limits.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,5 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.setFile(tvu::game::kSettingsFile, data, size);
   session.setFile("forest/tree.png", reinterpret_cast<const std::uint8_t*>("p"), 1);
   if (session.missingPacks().size() != session.missingPackFolders().size()) std::abort();
+  session.readSettings();
+  if (session.sceneWidth < 64 || session.sceneWidth > 1920) std::abort();
+  if (session.sceneHeight < 64 || session.sceneHeight > 1080) std::abort();
+  for (const std::string& module : session.unchangedMechanics()) {
+    if (module.empty()) std::abort();
+  }
   return 0;
 }

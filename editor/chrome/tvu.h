@@ -244,8 +244,8 @@ typedef struct TVUEvent {
   uint32_t character;
   uint32_t pointer; /* TVU_POINTER_* */
   float pressure;
-  uint32_t reserved;
-  uint32_t physical; /* host code of the physical key, 0 when none */
+  uint32_t touch_id; /* touch pointers: the touch's identity for its whole life */
+  uint32_t physical; /* the physical key's unshifted character, 0 when none */
   uint32_t phase;    /* TVU_PHASE_* */
 } TVUEvent;
 
@@ -451,6 +451,79 @@ const char* tvu_game_newer_tavlo(TVUGame* game);
 int tvu_game_missing_pack_count(TVUGame* game);
 const char* tvu_game_missing_pack(TVUGame* game, int index);
 const char* tvu_game_missing_pack_folder(TVUGame* game, int index);
+
+/* One game controller as the host reads it, 88 bytes; buttons in the engine's
+ * order (a, b, x, y, back, guide, start, left stick, right stick, lb, rb, lt, rt,
+ * up, down, left, right), each 0 to 1, held from 0.5 on. */
+typedef struct TVUGamepad {
+  int32_t connected; /* non-zero when a controller is attached */
+  float left_x;
+  float left_y;
+  float right_x;
+  float right_y;
+  float buttons[17];
+} TVUGamepad;
+
+/* One button as the running game read it in the last tick, 12 bytes. */
+typedef struct TVUGameButtonSeen {
+  uint8_t down;
+  uint8_t pressed;  /* went down this tick */
+  uint8_t released; /* went up this tick */
+  uint8_t reserved; /* 0 */
+  float value;
+  int32_t held; /* ticks held since the press */
+} TVUGameButtonSeen;
+
+/* What the running game read from one controller in the last tick, 224 bytes. */
+typedef struct TVUGamepadSeen {
+  int32_t connected;
+  float left_x;
+  float left_y;
+  float right_x;
+  float right_y;
+  TVUGameButtonSeen buttons[17];
+} TVUGamepadSeen;
+
+/* The host's built-in resources (instruments, runtimes): the full size of the
+ * named resource, 0 when there is none; the bytes are copied only when the
+ * buffer is not null and holds them all. */
+typedef uint32_t (*TVUResourceFunction)(void* context, const char* name, uint8_t* buffer, uint32_t capacity);
+
+void tvu_game_set_resources(TVUGame* game, TVUResourceFunction function, void* context);
+/* Starts a new run of the project's scripts; a compile error fails it at once. */
+void tvu_game_run(TVUGame* game);
+void tvu_game_stop(TVUGame* game);
+void tvu_game_step(TVUGame* game);
+void tvu_game_reload(TVUGame* game);
+void tvu_game_set_paused(TVUGame* game, int paused);
+/* 0 stopped, 1 running, 2 paused, 3 failed. */
+int tvu_game_state(TVUGame* game);
+/* Bit 0: the scripts changed since the run began; bit 1: a recorded frame is shown. */
+int tvu_game_flags(TVUGame* game);
+/* Steps the running game up to `now` (seconds); the number of steps taken. */
+int tvu_game_tick(TVUGame* game, double now);
+float tvu_game_fps(TVUGame* game);
+/* 1 when the game's storage was written into "storage.json". */
+int tvu_game_save_storage(TVUGame* game);
+void tvu_game_clear_console(TVUGame* game);
+int tvu_game_frame_number(TVUGame* game);
+void tvu_game_key(TVUGame* game, uint32_t key, int down);
+void tvu_game_text(TVUGame* game, const char* text);
+/* Scene pixels; buttons: bit 0 left, 1 right, 2 middle. */
+void tvu_game_mouse(TVUGame* game, float x, float y, uint32_t buttons, int inside);
+void tvu_game_wheel(TVUGame* game, float dy);
+/* phase: 0 began, 1 moved, 2 ended. */
+void tvu_game_touch(TVUGame* game, uint32_t id, uint32_t phase, float x, float y);
+void tvu_game_set_touch_screen(TVUGame* game, int on);
+/* index 0 to 3; a null record or one not connected clears the controller. */
+void tvu_game_gamepad(TVUGame* game, uint32_t index, const TVUGamepad* state);
+/* 0 unless a game runs, the index is below 4 and the record is not null. */
+int tvu_game_gamepad_seen(TVUGame* game, uint32_t index, TVUGamepadSeen* out);
+void tvu_game_set_windowed(TVUGame* game, int on);
+int tvu_game_windowed(TVUGame* game);
+/* An event of the separate game window, with the rectangle the picture is drawn
+ * in; whether the game took it. */
+int tvu_game_window_input(TVUGame* game, const TVUEvent* event, float x, float y, float width, float height);
 
 /* The sound family: TVUSoundBank is one ".soundbank" document, created and freed
  * by the host. A null bank does nothing and answers 0 or false. Bytes a call

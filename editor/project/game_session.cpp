@@ -7,14 +7,12 @@
 
 #include "editor/foundation/text_hash.h"
 #include "editor/project/project_services.h"
+#include "script/binding/script_program.h"
 
 namespace tvu::game {
 namespace {
 
-constexpr std::string_view kScriptExtension = ".py";
 constexpr std::string_view kBankExtension = ".soundbank";
-// ".py" alone is a hidden file, not a script.
-constexpr size_t kMinScriptName = 4;
 constexpr uint64_t kGoldenRatio = 0x9e3779b97f4a7c15ull;
 
 constexpr uint32_t kFlagCodeChanged = 1u << 0;
@@ -23,16 +21,17 @@ constexpr uint32_t kFlagRecordedFrameShown = 1u << 1;
 // Sessions are numbered 1, 2, 3 ... in order of creation, process-wide.
 std::atomic<uint32_t> sessionCounter{0};
 
-bool isScript(std::string_view name) {
-  return name.size() >= kMinScriptName && name[0] != '.' && name.find('/') == std::string_view::npos &&
-         name.ends_with(kScriptExtension);
-}
-
 }  // namespace
 
-Session::Session() : id(sessionCounter.fetch_add(1) + 1) {}
+Session::Session() : id(sessionCounter.fetch_add(1) + 1) {
+  TextureRecord white;
+  white.generation = 1;
+  white.width = white.height = 1;
+  white.pixels = {0xFF, 0xFF, 0xFF, 0xFF};
+  textures.push_back(std::move(white));
+}
 
-Session::~Session() = default;
+Session::~Session() { teardown(); }
 
 void Session::setFile(std::string_view name, const uint8_t* bytes, uint64_t length) {
   const auto found = files.find(name);
@@ -63,7 +62,7 @@ void Session::setFile(std::string_view name, const uint8_t* bytes, uint64_t leng
     for (auto& [bank, derived] : bankFiles) std::erase(derived, name);
   }
   ++filesGeneration;
-  if (name.ends_with(kScriptExtension)) ++generation;
+  if (name.ends_with(kScriptModuleExtension)) ++generation;
   if (name.ends_with(kBankExtension)) setBank(name, bytes, length);
 }
 
@@ -144,7 +143,7 @@ ProjectFiles& Session::projectFiles() {
 uint64_t Session::scriptsHash() const {
   uint64_t hash = kFnvOffsetBasis;
   for (const auto& [name, bytes] : files) {
-    if (!isScript(name)) continue;
+    if (!isScriptModuleFile(name)) continue;
     hashBytes(&hash, name.data(), name.size());
     hashBytes(&hash, bytes.data(), bytes.size());
   }

@@ -1,21 +1,43 @@
 // tvu::game::Session: the core object behind one open project. It holds every
 // file of the project in memory (the file map), writes and reads the project
 // archive and answers the project-level queries the host asks before saving or
-// opening. The preview runner, history, picture, input and sound join it later.
+// opening. It is also an engine host: it runs the game in the editor at a fixed
+// 30 ticks a second as the Engine's delegate, keeps the console, and takes the
+// editor's input. Which file holds which group of operations:
+//   game_session.cpp    construction, the file map and its queries
+//   session_run.cpp     run, tick, advance, pause, step, reload, stop, teardown
+//   session_console.cpp console lines, prints, engine logs, failures
+//   session_settings.cpp settings read at a run, unchanged mechanics, live tuning
+//   session_delegate.cpp the EngineDelegate operations and the built-in font
+//   session_input.cpp   input state, the tick's input record, the game window
 #pragma once
 
 #include <cstdint>
+#include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editor/chrome/tvu.h"
+#include "editor/project/console_records.h"
 #include "editor/project/file_map.h"
+#include "editor/project/game_input.h"
 #include "editor/project/project_files.h"
 #include "editor/project/version_needs.h"
+#include "engine/compiled_scripts.h"
+#include "engine/engine.h"
+#include "engine/engine_delegate.h"
+#include "engine/host_audio.h"
 #include "platform/zip/zip_writer.h"
+
+namespace tavlo_script {
+class ScriptProgram;
+}
 
 namespace tvu::game {
 
@@ -27,7 +49,37 @@ inline constexpr uint32_t kDefaultSceneHeight = 180;
 
 enum RunState : uint32_t { kStopped = 0, kRunning = 1, kPaused = 2, kFailed = 3 };
 
-class Session {
+// One fixed tick of the game, and the most a single `tick` call catches up.
+inline constexpr double kStepSeconds = 1.0 / 30.0;
+inline constexpr uint64_t kMaxStepsPerTick = 4;
+// Further behind than this, the missed time is dropped instead of caught up.
+inline constexpr uint64_t kDropBacklogFrom = 5;
+// How often the measured rate and the game's storage are brought up to date.
+inline constexpr double kFpsWindowSeconds = 1.0;
+inline constexpr double kStorageFlushSeconds = 1.0;
+// A project without "cover.png" has its cover taken at this frame of a run.
+inline constexpr uint32_t kAutoCoverFrame = 90;
+inline constexpr uint32_t kCaptureKindCover = 2;
+
+inline constexpr std::string_view kStorageFile = "storage.json";
+inline constexpr std::string_view kCoverFile = "cover.png";
+inline constexpr std::string_view kMainModuleName = "main";
+
+// The host's reader of built-in resources: the full size of the named resource
+// (0 when it has none), copying the bytes only when `buffer` holds them all.
+using ResourceReader = uint32_t (*)(void* context, const char* name, uint8_t* buffer, uint32_t capacity);
+
+// One picture decoded for the game and kept for the host renderer.
+struct TextureRecord {
+  uint32_t id = 0;          // its index in the session's list
+  uint32_t generation = 0;  // never reused, not even across runs
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::string name;             // the asset name without ".png"
+  std::vector<uint8_t> pixels;  // RGBA, rows top to bottom
+};
+
+class Session final : public EngineDelegate {
  public:
   Session();
   ~Session();
@@ -63,6 +115,74 @@ class Session {
   const std::vector<std::string>& missingPacks();
   const std::vector<std::string>& missingPackFolders();
 
+  // Ends the engine and the programs of a run; files, console, error and state stay.
+  void teardown();
+  // Saves the running game's persistent storage when it changed.
+  void flushStorage();
+
+  // Preview run (session_run.cpp) ------------------------------------------------
+  // Compiles the project's scripts into `out`; on failure fills both error forms.
+  bool compileScripts(std::unique_ptr<tavlo_script::ScriptProgram>* out, TvException* exception,
+                      GameError* failure);
+  // A new run; a negative `now` stands for the session's clock.
+  void run(double now);
+  // Steps the running game up to `now` (seconds); the number of steps taken.
+  uint64_t tick(double now);
+  void advance();
+  void stop();
+  void setPaused(bool paused);
+  void step();
+  void reload();
+  void releaseAll();
+  void endRun(uint8_t end);
+
+  // Console and failures (session_console.cpp) -----------------------------------
+  void addLine(uint8_t kind, std::string_view text, std::string_view module, uint32_t line, uint32_t column,
+               std::string_view detail);
+  // The print hook handed to the script runtime; `context` is the session.
+  static void printed(void* context, std::string_view text, std::string_view module, uint32_t line);
+  void collectLogs();
+  void clearConsole();
+  void fail();
+
+  // Settings and live tuning (session_settings.cpp) -------------------------------
+  void readSettings();
+  std::set<std::string, std::less<>> unchangedMechanics() const;
+  bool globalNumber(std::string_view name, double* out);
+  bool setGlobal(std::string_view name, double value, bool isSwitch, std::string* errorOut);
+
+  // Input (session_input.cpp) -----------------------------------------------------
+  void key(uint32_t code, bool down);
+  void text(const char* characters);
+  void mouse(float x, float y, uint32_t buttonSet, bool inside);
+  void wheel(float dy);
+  void touch(uint32_t touchId, uint32_t phase, float x, float y);
+  void gamepad(uint32_t index, const TVUGamepad* state);
+  bool gamepadSeen(uint32_t index, TVUGamepadSeen* out) const;
+  // The tick's input record; clears the latches and the per-tick sums.
+  TvInputData inputs();
+  bool windowInput(const TVUEvent& event, float x, float y, float width, float height);
+  void setWindowed(bool on);
+
+  // EngineDelegate (session_delegate.cpp) -----------------------------------------
+  TvEngineConfig getConfig() override;
+  bool hasAsset(std::string_view name) override;
+  const std::uint8_t* readAsset(std::string_view name, std::size_t* length) override;
+  void closeAsset(const std::uint8_t* bytes) override;
+  TvTextureInfo getTexture(std::string_view name) override;
+  TvTextureInfo getTextureWithHandle(std::uint32_t handle) override;
+  TvTextureInfo createWhiteTexture() override;
+  std::string loadStorage() override;
+  void saveStorage(std::string_view text) override;
+  void netConnect(TvNet&, std::string_view, TvNetTransport) override {}
+  void netHost(TvNet&, std::uint16_t, TvNetTransport) override {}
+  void netSend(const std::uint8_t*, std::size_t, std::uint32_t) override {}
+  void netBroadcast(const std::uint8_t*, std::size_t) override {}
+  void netDisconnect() override {}
+  void netStop() override {}
+  // The built-in default font; each pair may be null and is then skipped.
+  static void defaultFont(const uint8_t** json, uint32_t* jsonSize, const uint8_t** png, uint32_t* pngSize);
+
   // Identity and files
   uint32_t id;
   FileMap files;
@@ -81,11 +201,18 @@ class Session {
   std::string settingsText;  // "settings.tavloproj" as read at the last run
   std::unique_ptr<ProjectFiles> projectFiles_;
   std::string filesCallText;  // the last text the files calls handed out
+  ResourceReader resourceReader = nullptr;
+  void* resourceContext = nullptr;
 
   // Runner
+  std::unique_ptr<tavlo_script::ScriptProgram> program;  // absent before a run and after a failed compile
+  std::unique_ptr<Engine> engine;                        // absent before the first run and after teardown
+  // Programs replaced by `reload`: the engine may still hold texts of theirs.
+  std::vector<std::unique_ptr<tavlo_script::ScriptProgram>> retiredPrograms;
   uint32_t state = kStopped;
   uint32_t sceneWidth = kDefaultSceneWidth;
   uint32_t sceneHeight = kDefaultSceneHeight;
+  TvRenderFX renderEffects{};
   uint64_t scriptsHashAtRun = 0;
   uint32_t frame = 0;           // the last finished tick
   uint32_t generation = 1;      // anything a game view shows
@@ -93,7 +220,7 @@ class Session {
   uint8_t clockStarted = 0;
   double clockBase = 0;
   uint64_t stepsDone = 0;
-  double clock = 0;
+  double clock = 0;             // the time last passed to `tick`
 
   // Picking
   std::string pickedValue;
@@ -103,12 +230,52 @@ class Session {
   float pickPointY = 0;
   uint8_t pickPointSet = 0;
 
+  // Textures (session_delegate.cpp): record 0 is the 1 x 1 white texture
+  std::vector<TextureRecord> textures;
+  std::unordered_map<std::string, uint32_t> textureIds;  // asset name to texture id
+  uint32_t textureCounter = 0;  // the last generation handed out
+
+  // Input (session_input.cpp)
+  uint8_t keyDown[kTvKeySlots] = {};
+  uint8_t keyLatch[kTvKeySlots] = {};  // went down since the last tick
+  std::string typed;                   // text typed since the last tick
+  float pointerX = 0, pointerY = 0;    // scene pixels
+  float wheelSum = 0;                  // wheel movement since the last tick
+  uint32_t buttons = 0;                // bit 0 left, 1 right, 2 middle
+  uint32_t buttonLatch = 0;            // bits that went down since the last tick
+  uint8_t pointerInside = 0;
+  std::vector<GameTouch> touches;
+  uint8_t touchScreen = 0;
+  GamePad pads[kGamepadCount];
+  uint8_t windowed = 0;  // the game runs in its own window
+  uint32_t windowButtons = 0;
+  uint8_t windowPointerDown = 0;
+  TvInputData lastInput{};  // the record of the last tick
+
+  // Sound: the blocks the engine mixes into and the transport the audio thread reads
+  HostAudio audio;
+  std::atomic<uint8_t> muted{0};
+  std::atomic<uint8_t> audioOn{0};  // 0 while stopped, paused or failed
+
   // Derived game files
   std::map<std::string, std::vector<std::string>, std::less<>> bankFiles;  // bank name to its sounds' files
   std::set<std::string, std::less<>> archiveFolderFiles;  // names with "/" read from a project archive
 
   // Console
+  std::deque<ConsoleRun> consoleRuns;  // oldest first
   uint32_t consoleGeneration = 1;
+  GameError error;  // the error that ended the last run
+
+  // Assets handed to the engine and not yet given back
+  std::vector<uint8_t*> openAssets;
+
+  // Captures
+  uint32_t captureId = 0;  // the pending capture; 0 when none
+  uint32_t captureScale = 1;
+  uint32_t captureKind = 0;
+  uint32_t captureCounter = 0;
+  uint32_t autoCoverFrame = 0;  // 0: no automatic cover wanted
+  uint32_t storageSaves = 0;    // project files the session wrote for the game
 
   // Storage and rates
   double lastStorageFlush = -1;

@@ -23,6 +23,9 @@ bool noCreditDrop(game::Session&, const std::vector<std::string>&, FileOp*) { re
 
 bool noFont(const uint8_t*, uint64_t, std::string_view, std::string*, std::vector<uint8_t>*) { return false; }
 
+uint64_t runsRecorded = 0;
+void countRun() { ++runsRecorded; }
+bool noPackMechanic(std::string_view, std::string_view, std::string*) { return false; }
 bool noFontView(View&, FontViewFields*) { return false; }
 bool noSettingsView(View&, SettingsViewFields*) { return false; }
 void noViewUndo(View&, bool) {}
@@ -43,6 +46,8 @@ ProjectServices withDefaults(ProjectServices services) {
   if (services.dropCredits == nullptr) services.dropCredits = noCreditDrop;
   if (services.fontFromSource == nullptr) services.fontFromSource = noFont;
   if (services.artRenameOp == nullptr) services.artRenameOp = noCreditRename;
+  if (services.recordRun == nullptr) services.recordRun = countRun;
+  if (services.findMechanic == nullptr) services.findMechanic = noPackMechanic;
   if (services.fontView == nullptr) services.fontView = noFontView;
   if (services.fontUndo == nullptr) services.fontUndo = noViewUndo;
   if (services.fontEdited == nullptr) services.fontEdited = noViewEdited;
@@ -62,6 +67,8 @@ ProjectServices registered = withDefaults({});
 void setProjectServices(const ProjectServices& services) { registered = withDefaults(services); }
 
 const ProjectServices& projectServices() { return registered; }
+
+uint64_t recordedRuns() { return runsRecorded; }
 
 std::vector<BankSound> flattenBankEntries(std::string_view bankName, const uint8_t* bytes, uint64_t length) {
   std::vector<BankSound> sounds;

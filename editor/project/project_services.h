@@ -102,12 +102,23 @@ struct ProjectServices {
 
   // The code view (view kind 1): takes the project settings text; whether it did.
   bool (*codeSetProjectSettings)(View& view, std::string_view text);
+
+  // Counts one game run toward the review prompt. Until the exporter registers
+  // its own, runs are only counted (recordedRuns).
+  void (*recordRun)();
+  // The pack library's mechanic with this id: true, with the normalised hash of
+  // `moduleText` as that mechanic compares it, when the library has one. Until
+  // the pack library exists it has none.
+  bool (*findMechanic)(std::string_view id, std::string_view moduleText, std::string* normalisedHash);
 };
 
 // Registering replaces every member; a null member falls back to its default.
 // Main thread only.
 void setProjectServices(const ProjectServices& services);
 const ProjectServices& projectServices();
+
+// The runs the default recordRun counted.
+uint64_t recordedRuns();
 
 // The default bank reader: a bank is a ZIP whose top-level ".wav" entries are its sounds.
 std::vector<BankSound> flattenBankEntries(std::string_view bankName, const uint8_t* bytes, uint64_t length);

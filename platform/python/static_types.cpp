@@ -21,4 +21,11 @@ bool readyStaticType(PyTypeObject& type) {
   return PyType_Ready(&type) == 0;
 }
 
+PyObject* staticSingleton(PyTypeObject& type, PyObject** instance) {
+  if (*instance) return *instance;
+  if (!readyStaticType(type)) return nullptr;
+  *instance = PyType_GenericAlloc(&type, 0);
+  return *instance;
+}
+
 }  // namespace tavlo_python

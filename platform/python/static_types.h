@@ -13,4 +13,9 @@ PyTypeObject staticTypeRecord(const char* name, Py_ssize_t instanceSize);
 // Readies `type` the first time; false, with the exception pending, when CPython refused.
 bool readyStaticType(PyTypeObject& type);
 
+// The one object of a type without a constructor, kept in *instance: made (and the
+// type readied) on first use and kept for the process. Null with the exception
+// pending when it could not be made.
+PyObject* staticSingleton(PyTypeObject& type, PyObject** instance);
+
 }  // namespace tavlo_python

@@ -27,9 +27,9 @@
 namespace tavlo_script {
 
 // The largest row of a script component, in bytes.
-inline constexpr std::uint32_t kComponentRowLimit = 256;
+inline constexpr std::uint32_t kComponentRowLimit = kTvComponentRowLimit;
 // Bytes a str field takes in a row: at most this minus one bytes of text and a NUL.
-inline constexpr std::uint32_t kStrFieldBytes = 32;
+inline constexpr std::uint32_t kStrFieldBytes = kTvStrFieldBytes;
 
 // A sprite animation a Sprite value asked for, started when the value is assigned.
 struct PendingSpriteAnim {

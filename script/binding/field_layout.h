@@ -14,13 +14,7 @@
 
 namespace tavlo_script {
 
-inline std::uint32_t field_size(TvValueType type) {
-  switch (type) {
-    case TvValueType::Str: return kStrFieldBytes;
-    case TvValueType::Entity: return sizeof(std::uint64_t);
-    default: return sizeof(std::int32_t);  // int, float (32-bit) and bool (a 32-bit 0 or 1)
-  }
-}
+inline std::uint32_t field_size(TvValueType type) { return tvFieldSize(type); }
 
 // The engine type of a declared field; false for the types a row cannot hold
 // (vectors, colours, lists, dicts).
@@ -48,13 +42,7 @@ inline std::string_view string_text(const Value& value) {
 }
 
 inline TvSchemaField make_field_record(std::string_view name, TvValueType type, std::uint32_t offset) {
-  TvSchemaField field;
-  field.id = static_cast<std::uint32_t>(tvComponentKey(name));
-  field.type = type;
-  field.offset = offset;
-  field.size = field_size(type);
-  tvCopyUtf8Cut(field.name, name);
-  return field;
+  return tvFieldRecord(name, type, offset);
 }
 
 }  // namespace tavlo_script

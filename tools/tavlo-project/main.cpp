@@ -1,4 +1,5 @@
-// tavlo-project: lists a project's files and needs, or writes its project archive.
+// tavlo-project: lists a project's files and needs, changes its files, writes its
+// project archive, or runs its game as the editor's preview does.
 #include <iostream>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 #include "tools/tavlo-project/project_tool.h"
 
 #include "tools/tavlo-project/file_commands.h"
+#include "tools/tavlo-project/run_command.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,7 @@ constexpr const char* kUsage =
     "       tavlo-project duplicate PROJECT NAME [--save OUT.tavlo]\n"
     "       tavlo-project delete PROJECT NAME... [--save OUT.tavlo]\n"
     "       tavlo-project import PROJECT FILE... [--save OUT.tavlo]\n"
+    "       tavlo-project run PROJECT [--ticks N] [--save OUT.tavlo]\n"
     "PROJECT is a .tavlo project archive or a project folder.\n";
 
 // A game session owned for one command.
@@ -163,6 +165,13 @@ int runProjectTool(std::span<const std::string> arguments, std::ostream& out, st
   if (arguments.size() == 2 && arguments[0] == "files") return listFiles(arguments[1], out, err);
   if (arguments.size() == 2 && arguments[0] == "assets") return listAssets(arguments[1], out, err);
   if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);
+  if (arguments.size() >= 2 && arguments[0] == "run") {
+    Game game;
+    if (!open(game.handle, arguments[1], err)) return kExitFailed;
+    bool handled = false;
+    const int status = runGame(game.handle, arguments.subspan(2), out, err, &handled);
+    if (handled) return status;
+  }
   if (arguments.size() >= 2 && isFileCommand(arguments[0])) {
     std::vector<std::string> command = {arguments[0]};
     command.insert(command.end(), arguments.begin() + 2, arguments.end());

@@ -1,6 +1,7 @@
 // Writing a tick's draw list and log as one JSON line.
 #include "tools/tavlo-run/frame_json.h"
 
+#include "engine/compiled_scripts.h"
 #include "script/values/json_string.h"
 #include "tools/tavlo-run/json_text.h"
 #include "tools/tavlo-run/project_files.h"
@@ -54,7 +55,7 @@ void appendQuad(std::string& out, const TvQuad& quad) {
 
 void appendLogLine(std::string& out, const TvLogLine& line, const ScriptTextResolver& resolve) {
   std::string file = resolve(line.file);
-  if (file.ends_with(kScriptExtension)) file.resize(file.size() - kScriptExtension.size());
+  file = std::string(scriptModuleName(file));
   out += "{\"n\":";
   appendJsonInt(out, line.number);
   out += ",\"level\":";

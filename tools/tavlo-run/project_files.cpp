@@ -9,7 +9,6 @@ namespace tavlo_run {
 namespace {
 
 // Shorter names than this cannot be a module name and ".py".
-constexpr std::size_t kMinScriptFileName = 4;
 
 std::string describe(const std::filesystem::path& path, const std::error_code& error) {
   return path.string() + ": " + error.message();
@@ -70,16 +69,6 @@ ProjectLoad loadProjectFiles(const std::filesystem::path& folder) {
   }
   load.ok = true;
   return load;
-}
-
-std::map<std::string, std::string> scriptSources(const FileMap& files) {
-  std::map<std::string, std::string> sources;
-  for (const auto& [name, bytes] : files) {
-    if (name.size() < kMinScriptFileName || name.front() == '.' || name.find('/') != std::string::npos) continue;
-    if (!name.ends_with(kScriptExtension)) continue;
-    sources.emplace(name.substr(0, name.size() - kScriptExtension.size()), std::string(bytes.begin(), bytes.end()));
-  }
-  return sources;
 }
 
 std::string settingsText(const FileMap& files) {

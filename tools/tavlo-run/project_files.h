@@ -1,6 +1,6 @@
 // A project folder held in memory for a headless run: every regular file under it
-// by its relative "/"-separated name, and the script sources and settings text
-// picked from those files the way the editor's game session picks them.
+// by its relative "/"-separated name, and the settings text picked from those files.
+// Its modules are every host's (scriptSourcesOf, engine/compiled_scripts.h).
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,6 @@ using tvu::kMaxProjectBytes;
 using tvu::kMaxProjectFiles;
 
 inline constexpr std::string_view kSettingsFileName = "settings.tavloproj";
-inline constexpr std::string_view kScriptExtension = ".py";
 inline constexpr std::string_view kPackageExtension = ".tavlo";
 
 using FileMap = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
@@ -38,9 +37,6 @@ ProjectLoad loadProjectArchive(const std::filesystem::path& file);
 
 // A ".tavlo" file as a packaged game, anything else as a project folder.
 ProjectLoad loadProject(const std::filesystem::path& path);
-
-// The top-level scripts keyed by module name (the file name without ".py").
-std::map<std::string, std::string> scriptSources(const FileMap& files);
 
 // The text of "settings.tavloproj"; empty when the project has none.
 std::string settingsText(const FileMap& files);

@@ -93,7 +93,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
 
   const std::string settings = settingsText(project.files);
   RunnerDelegateSetup setup;
-  setup.sceneSize = hooks.sceneSize ? hooks.sceneSize(settings) : kDefaultSceneSize;
+  setup.sceneSize = readSceneSize(settings).value_or(kDefaultSceneSize);
   if (!prepareStorage(arguments, project.files, setup, diagnostics)) return kExitBadRun;
 
   if (arguments.audio && std::uint64_t{arguments.ticks} > kMaxAudioTicks) {
@@ -112,7 +112,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
     audio->out().write(headerRoom.data(), headerRoom.size());
   }
 
-  CompiledScripts scripts = hooks.compile(scriptSources(project.files), settings);
+  CompiledScripts scripts = hooks.compile(scriptSourcesOf(project.files), settings);
   if (!scripts.runtime) writeText(diagnostics, scripts.errorText);
   for (const std::string& warning : scripts.warnings) diagnostics << "warning: " << warning << "\n";
 

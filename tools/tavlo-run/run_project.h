@@ -16,16 +16,11 @@
 
 namespace tavlo_run {
 
-// The game's scene size from the settings text.
-using SceneSizeReader = std::function<TvVector2i(std::string_view settings)>;
-
-inline constexpr TvVector2i kDefaultSceneSize = {320, 180};
 // Input files and saved storage files larger than this are refused.
 inline constexpr std::uint64_t kMaxInputFileBytes = std::uint64_t{64} << 20;
 
 struct RunnerHooks {
   ScriptCompiler compile;
-  SceneSizeReader sceneSize;  // without one every game is 320 x 180
 };
 
 // Runs the game; the exit status. The runner's own messages go to `diagnostics`;

@@ -13,13 +13,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "editor/project/readers/picture_decode.h"
 #include "engine/engine_delegate.h"
 #include "tools/tavlo-run/project_files.h"
 
 namespace tavlo_run {
 
-// Pictures wider or taller than this are refused rather than decoded.
-inline constexpr int kMaxTextureSide = 16384;
+// Pictures wider or taller than this are refused rather than decoded: the bound
+// every engine host keeps.
+inline constexpr int kMaxTextureSide = static_cast<int>(kMaxPictureSide);
 inline constexpr std::string_view kStorageFileName = "storage.json";
 inline constexpr std::string_view kPictureExtension = ".png";
 

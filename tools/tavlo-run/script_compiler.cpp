@@ -1,8 +1,7 @@
-// Compiling a project's scripts for a headless run, and its scene size.
+// Compiling a project's scripts for a headless run.
 #include "tools/tavlo-run/script_compiler.h"
 
 #include "script/binding/script_program.h"
-#include "shells/windows/core/player_settings.h"
 
 namespace tavlo_run {
 
@@ -12,7 +11,6 @@ CompiledScripts compileProjectScripts(const ScriptSources& sources, std::string_
 
 RunnerHooks scriptRunnerHooks() {
   RunnerHooks hooks;
-  hooks.sceneSize = [](std::string_view settings) { return readSceneSize(settings).value_or(kDefaultSceneSize); };
   hooks.compile = compileProjectScripts;
   return hooks;
 }

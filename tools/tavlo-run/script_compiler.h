@@ -10,8 +10,7 @@ namespace tavlo_run {
 
 CompiledScripts compileProjectScripts(const ScriptSources& sources, std::string_view settings);
 
-// The runner's hooks: the real compiler, and the settings' scene size (320 x 180 when
-// they name none the player would take).
+// The runner's hooks: the real compiler.
 RunnerHooks scriptRunnerHooks();
 
 }  // namespace tavlo_run

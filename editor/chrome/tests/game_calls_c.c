@@ -66,6 +66,64 @@ int tvuGameCallsInC(void) {
   return 0;
 }
 
+/* The run and input calls: a short run, its input, a pad the game read, the
+ * game window's stop chord, and a null game answering 0 everywhere. */
+int tvuGameRunCallsInC(void) {
+  TVUGame* game = tvu_game_create();
+  const char* script = "def start():\n  storage.save(\"k\", 1)\ndef update():\n  print(1)\n";
+  tvu_game_set_file(game, "main.py", text(script), (uint32_t)strlen(script));
+  CHECK(tvu_game_state(game) == 0);
+  tvu_game_run(game);
+  CHECK(tvu_game_state(game) == 1 && tvu_game_frame_number(game) == 0);
+  CHECK(tvu_game_save_storage(game) == 1 && tvu_game_save_storage(game) == 0);
+  TVUGamepad pad;
+  memset(&pad, 0, sizeof pad);
+  pad.connected = 1;
+  pad.buttons[3] = 1.0f;
+  tvu_game_gamepad(game, 0, &pad);
+  tvu_game_key(game, 1, 1);
+  tvu_game_text(game, "a");
+  tvu_game_mouse(game, 5.0f, 6.0f, 1, 1);
+  tvu_game_wheel(game, 1.0f);
+  tvu_game_touch(game, 4, 0, 1.0f, 2.0f);
+  CHECK(tvu_game_tick(game, 10.0) == 0 && tvu_game_tick(game, 10.04) == 1);
+  CHECK(tvu_game_frame_number(game) == 1 && tvu_game_fps(game) == 0.0f);
+  TVUGamepadSeen seen;
+  CHECK(tvu_game_gamepad_seen(game, 0, &seen) == 1);
+  CHECK(seen.connected == 1 && seen.buttons[3].down == 1 && seen.buttons[3].pressed == 1);
+  CHECK(tvu_game_gamepad_seen(game, 4, &seen) == 0 && tvu_game_gamepad_seen(game, 0, NULL) == 0);
+  tvu_game_set_paused(game, 1);
+  CHECK(tvu_game_state(game) == 2);
+  tvu_game_step(game);
+  CHECK(tvu_game_frame_number(game) == 2);
+  tvu_game_set_paused(game, 0);
+  tvu_game_reload(game);
+  CHECK(tvu_game_flags(game) == 0);
+  tvu_game_clear_console(game);
+  tvu_game_set_windowed(game, 1);
+  CHECK(tvu_game_windowed(game) == 1);
+  TVUEvent event;
+  memset(&event, 0, sizeof event);
+  event.kind = TVU_EVENT_KEY_DOWN;
+  event.modifiers = TVU_MOD_COMMAND;
+  event.key = TVU_KEY_CHARACTER;
+  event.character = '.';
+  CHECK(tvu_game_window_input(game, &event, 0, 0, 320, 180) == 1 && tvu_game_state(game) == 0);
+  CHECK(tvu_game_window_input(game, NULL, 0, 0, 320, 180) == 0);
+  CHECK(tvu_game_gamepad_seen(game, 0, &seen) == 0);
+  tvu_game_set_touch_screen(game, 1);
+  tvu_game_set_resources(game, NULL, NULL);
+  tvu_game_destroy(game);
+
+  tvu_game_run(NULL);
+  tvu_game_stop(NULL);
+  tvu_game_key(NULL, 1, 1);
+  CHECK(tvu_game_state(NULL) == 0 && tvu_game_tick(NULL, 1.0) == 0 && tvu_game_flags(NULL) == 0);
+  CHECK(tvu_game_save_storage(NULL) == 0 && tvu_game_frame_number(NULL) == 0 && tvu_game_fps(NULL) == 0.0f);
+  CHECK(tvu_game_windowed(NULL) == 0 && tvu_game_window_input(NULL, &event, 0, 0, 1, 1) == 0);
+  return 0;
+}
+
 int tvuAutosaveCallsInC(const char* folder) {
   TVUAutosave* timer = tvu_autosave_create();
   CHECK(timer != NULL);

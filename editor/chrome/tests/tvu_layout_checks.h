@@ -108,7 +108,7 @@
   TVU_LAYOUT_CHECK(offsetof(TVUEvent, character) == 40, "offset of TVUEvent.character"); \
   TVU_LAYOUT_CHECK(offsetof(TVUEvent, pointer) == 44, "offset of TVUEvent.pointer"); \
   TVU_LAYOUT_CHECK(offsetof(TVUEvent, pressure) == 48, "offset of TVUEvent.pressure"); \
-  TVU_LAYOUT_CHECK(offsetof(TVUEvent, reserved) == 52, "offset of TVUEvent.reserved"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUEvent, touch_id) == 52, "offset of TVUEvent.touch_id"); \
   TVU_LAYOUT_CHECK(offsetof(TVUEvent, physical) == 56, "offset of TVUEvent.physical"); \
   TVU_LAYOUT_CHECK(offsetof(TVUEvent, phase) == 60, "offset of TVUEvent.phase"); \
   TVU_LAYOUT_CHECK(sizeof(TVUAccessNode) == 80, "size of TVUAccessNode"); \
@@ -134,6 +134,13 @@
   TVU_LAYOUT_CHECK(offsetof(TVUTextInput, generation) == 40, "offset of TVUTextInput.generation"); \
   TVU_LAYOUT_CHECK(sizeof(TVUSystemColors) == 32, "size of TVUSystemColors"); \
   TVU_LAYOUT_CHECK(offsetof(TVUSystemColors, on_accent) == 12, "offset of TVUSystemColors.on_accent"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUGamepad) == 88, "size of TVUGamepad"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGamepad, buttons) == 20, "offset of TVUGamepad.buttons"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUGameButtonSeen) == 12, "size of TVUGameButtonSeen"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameButtonSeen, value) == 4, "offset of TVUGameButtonSeen.value"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameButtonSeen, held) == 8, "offset of TVUGameButtonSeen.held"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUGamepadSeen) == 224, "size of TVUGamepadSeen"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGamepadSeen, buttons) == 20, "offset of TVUGamepadSeen.buttons"); \
   TVU_LAYOUT_CHECK(sizeof(TVUArtImage) == 32, "size of TVUArtImage"); \
   TVU_LAYOUT_CHECK(offsetof(TVUArtImage, role) == 0, "offset of TVUArtImage.role"); \
   TVU_LAYOUT_CHECK(offsetof(TVUArtImage, file) == 8, "offset of TVUArtImage.file"); \

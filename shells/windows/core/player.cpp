@@ -17,9 +17,6 @@
 namespace {
 
 constexpr std::string_view kMainModule = "main";
-constexpr std::string_view kScriptExtension = ".py";
-// A module file name needs a letter before ".py".
-constexpr std::size_t kShortestScriptName = 4;
 
 std::string text(std::string_view view) { return std::string(view); }
 
@@ -104,13 +101,9 @@ bool Player::setupScriptProgram() {
   ScriptSources sources;
   for (const tavlo_zip::ZipEntry& entry : files_) {
     const std::string& name = entry.name;
-    // Only top-level scripts are modules; files in folders are not.
-    if (name.size() < kShortestScriptName || !name.ends_with(kScriptExtension) ||
-        name.find('/') != std::string::npos) {
-      continue;
-    }
+    if (!isScriptModuleFile(name)) continue;
     const std::vector<std::uint8_t> bytes = readArchiveEntry(name);
-    sources.emplace(name.substr(0, name.size() - kScriptExtension.size()), std::string(bytes.begin(), bytes.end()));
+    sources.emplace(std::string(scriptModuleName(name)), std::string(bytes.begin(), bytes.end()));
   }
   CompiledScripts result = compile_ ? compile_(sources, settings_) : compilerMissing();
   if (result.runtime) {

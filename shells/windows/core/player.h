@@ -16,7 +16,7 @@
 #include "engine/engine.h"
 #include "engine/engine_delegate.h"
 #include "platform/zip/zip_archive.h"
-#include "shells/windows/core/player_audio.h"
+#include "engine/host_audio.h"
 #include "shells/windows/core/player_settings.h"
 #include "shells/windows/core/script_setup.h"
 #include "shells/windows/core/texture_cache.h"
@@ -57,7 +57,7 @@ class Player final : public EngineDelegate {
   TvVector2i bloomSize() const { return bloomSizeFor(sceneSize_); }
   int musicVoices() const { return musicVoices_; }
   const std::string& settings() const { return settings_; }
-  PlayerAudio& audio() { return audio_; }
+  HostAudio& audio() { return audio_; }
   // The GPU texture behind an Engine texture handle, for drawing; 0 when unknown.
   std::uint32_t gpuTexture(std::uint32_t handle) const;
   const TvInputData& previousInput() const { return previousInput_; }
@@ -110,7 +110,7 @@ class Player final : public EngineDelegate {
   std::vector<std::string> undecodable_;  // pictures already reported as undecodable
   std::shared_ptr<ScriptRuntime> scripts_;  // Tavlo Script's or Python's; null when neither runs
   std::unique_ptr<Engine> engine_;
-  PlayerAudio audio_;
+  HostAudio audio_;
   TvRenderFrame frame_{};
   TvInputData previousInput_{};
 };

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/saturating.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {
@@ -15,40 +14,12 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 // Texts this short cannot hold the searched key and a value.
-constexpr std::size_t kSceneSizeShortestSettings = 11;
 constexpr std::size_t kRuntimeShortestSettings = 14;
 constexpr std::size_t kRuntimeShortestBlock = 9;
 constexpr std::size_t kVoicesShortestSettings = 7;
 constexpr std::size_t kVoicesShortestBlock = 8;
 
 constexpr std::string_view kTavloScriptRuntime = "tavlo-script";
-
-std::size_t findFrom(std::string_view text, std::string_view what, std::size_t from) {
-  if (from > text.size()) return npos;
-  return text.find(what, from);
-}
-
-// The integer that begins `text` after white space, as the C library reads one,
-// but saturating at the 32-bit limits instead of overflowing; nothing without a digit.
-std::optional<std::int32_t> readLeadingInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const std::size_t firstDigit = i;
-  double value = 0;  // grows to infinity at worst, which the conversion clamps
-  constexpr double kBase = 10;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * kBase + (text[i++] - '0');
-  if (i == firstDigit) return std::nullopt;
-  return tvToInt32Truncated(negative ? -value : value);
-}
-
-// The integer right after the first ":" found from `from`; nothing when there is no colon.
-std::optional<std::int32_t> intAfterColon(std::string_view text, std::size_t from) {
-  const std::size_t colon = findFrom(text, ":", from);
-  if (colon == npos) return std::nullopt;
-  return readLeadingInt(text.substr(colon + 1)).value_or(0);
-}
 
 // The block from the first "{" after the quoted key up to the first "}" after it
 // (not the matching one), without that brace; nothing when any is missing.
@@ -69,24 +40,6 @@ std::string readSettingsFile(const tavlo_zip::ZipArchive* archive) {
   const std::optional<std::vector<std::uint8_t>> bytes = archive->read(kSettingsEntryName);
   if (!bytes) return {};
   return std::string(bytes->begin(), bytes->end());
-}
-
-std::optional<TvVector2i> readSceneSize(std::string_view settings) {
-  if (settings.size() < kSceneSizeShortestSettings) return std::nullopt;
-  const std::size_t s = settings.find(quotedSettingsKey("sceneSize"));
-  if (s == npos) return std::nullopt;
-  // Both keys are looked for in the whole rest of the text, not only inside sceneSize.
-  const std::string widthKey = quotedSettingsKey("width");
-  const std::string heightKey = quotedSettingsKey("height");
-  const std::size_t w = settings.find(widthKey, s);
-  const std::size_t h = settings.find(heightKey, s);
-  if (w == npos || h == npos) return std::nullopt;
-  const std::optional<std::int32_t> width = intAfterColon(settings, w + widthKey.size());
-  const std::optional<std::int32_t> height = intAfterColon(settings, h + heightKey.size());
-  if (!width || !height) return std::nullopt;
-  if (*width < kMinSceneSize.x || *width > kMaxSceneSize.x) return std::nullopt;
-  if (*height < kMinSceneSize.y || *height > kMaxSceneSize.y) return std::nullopt;
-  return TvVector2i{*width, *height};
 }
 
 TvVector2i bloomSizeFor(TvVector2i sceneSize) { return {sceneSize.x / 2, sceneSize.y / 2}; }

@@ -1,7 +1,7 @@
 // The few settings the player takes from a game's "settings.tavloproj", found by
 // plain text search rather than a JSON parser: the scene size, the script runtime
-// and the synthesised music's voice count (the render effects are the engine
-// hosts' shared search). Every search is a byte-wise, case-sensitive substring
+// and the synthesised music's voice count (the scene size and the render effects
+// are the engine hosts' shared search). Every search is a byte-wise, case-sensitive substring
 // search; whatever is not found keeps its default, and nothing here prints.
 #pragma once
 
@@ -18,10 +18,6 @@ class ZipArchive;
 
 inline constexpr std::string_view kSettingsEntryName = "settings.tavloproj";
 
-inline constexpr TvVector2i kDefaultSceneSize{320, 180};
-inline constexpr TvVector2i kMinSceneSize{64, 64};
-inline constexpr TvVector2i kMaxSceneSize{1920, 1080};
-
 inline constexpr int kDefaultMusicVoices = 16;
 inline constexpr int kMinMusicVoices = 1;
 inline constexpr int kMaxMusicVoices = 64;
@@ -30,10 +26,6 @@ enum class ScriptRuntimeKind { python = 0, tavloScript = 1 };
 
 // The whole settings entry of the package, or empty when it is missing or unreadable.
 std::string readSettingsFile(const tavlo_zip::ZipArchive* archive);
-
-// The scene size the settings ask for, when they name one inside 64x64 to
-// 1920x1080; otherwise nothing, and the default size stays.
-std::optional<TvVector2i> readSceneSize(std::string_view settings);
 
 // The bloom pass works at half the scene size in each direction.
 TvVector2i bloomSizeFor(TvVector2i sceneSize);

@@ -40,9 +40,23 @@ bool numberArgument(PyObject* argument, double* value) {
     PyErr_Format(PyExc_TypeError, "can't convert %.100s to float", Py_TYPE(argument)->tp_name);
     return false;
   }
-  const double number = PyLong_AsDouble(argument);
-  if (number == -1.0 && PyErr_Occurred()) return false;
-  *value = number;
+  std::int64_t number = 0;
+  if (!smallIntArgument(argument, &number)) return false;
+  *value = static_cast<double>(number);
+  return true;
+}
+
+bool float32Argument(PyObject* argument, float* value) {
+  double number = 0;
+  if (!numberArgument(argument, &number)) return false;
+  *value = tavlo_script::to_float32(number);
+  return true;
+}
+
+bool low32Argument(PyObject* argument, std::int32_t* value) {
+  std::int64_t number = 0;
+  if (!smallIntArgument(argument, &number)) return false;
+  *value = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(number)));
   return true;
 }
 

@@ -21,8 +21,15 @@ constexpr std::int64_t kSmallIntMax = (std::int64_t{1} << 62) - 1;
 bool smallIntArgument(PyObject* argument, std::int64_t* value);
 
 // A number argument (int, bool or float) as a double; false with TypeError otherwise,
-// OverflowError for an int too big for a double.
+// OverflowError "small int overflow" for an int outside the small-int range.
 bool numberArgument(PyObject* argument, double* value);
+
+// What a stored float32 takes: a number argument rounded to single precision.
+bool float32Argument(PyObject* argument, float* value);
+
+// What a stored 32-bit integer takes: an int (or bool) argument in the small-int
+// range, keeping its low 32 bits; a float fails with TypeError.
+bool low32Argument(PyObject* argument, std::int32_t* value);
 
 // A new int; null with OverflowError "small int overflow" outside the range.
 tavlo_python::PyRef smallIntResult(std::int64_t value);

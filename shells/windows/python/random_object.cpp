@@ -81,8 +81,5 @@ void resetRandomGenerator() { generator = TvRandomState{}; }
 
 PyObject* randomObject() {
   static PyObject* instance = nullptr;
-  if (instance) return instance;
-  if (!tavlo_python::readyStaticType(randomType)) return nullptr;
-  instance = PyType_GenericAlloc(&randomType, 0);
-  return instance;
+  return tavlo_python::staticSingleton(randomType, &instance);
 }

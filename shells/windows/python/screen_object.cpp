@@ -36,8 +36,5 @@ PyTypeObject screenType = [] {
 
 PyObject* screenObject() {
   static PyObject* instance = nullptr;
-  if (instance) return instance;
-  if (!tavlo_python::readyStaticType(screenType)) return nullptr;
-  instance = PyType_GenericAlloc(&screenType, 0);
-  return instance;
+  return tavlo_python::staticSingleton(screenType, &instance);
 }

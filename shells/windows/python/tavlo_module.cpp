@@ -1,21 +1,31 @@
-// The `tavlo` module's table and its `log` function.
+// The `tavlo` module's table, its `log` function, and the module type that keeps the
+// table fixed.
 #include "shells/windows/python/tavlo_module.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "engine/engine.h"
 #include "platform/python/argument_parsing.h"
+#include "platform/python/static_types.h"
+#include "shells/windows/python/entity_object.h"
 #include "shells/windows/python/random_object.h"
+#include "shells/windows/python/render_object.h"
 #include "shells/windows/python/screen_object.h"
+#include "shells/windows/python/storage_object.h"
 #include "shells/windows/python/time_object.h"
+#include "shells/windows/python/vector_classes.h"
+#include "shells/windows/python/world_object.h"
 
 using tavlo_python::PyRef;
 
 namespace {
 
+constexpr const char* kModuleName = "tavlo";
 constexpr const char* kLogPrefix = "Python VM says: ";
 constexpr const char* kLogSuffix = "\n\n\n";
+// The mesh primitive modes.
+constexpr long kTriangles = 0;
+constexpr long kQuads = 1;
 
 // The script's own log line: into the World's log at the script level, and on standard output.
 PyObject* log(PyObject*, PyObject* message) {
@@ -28,24 +38,57 @@ PyObject* log(PyObject*, PyObject* message) {
   Py_RETURN_NONE;
 }
 
-PyMethodDef tavloMethods[] = {
-    {"log", log, METH_O, nullptr},
-    {nullptr, nullptr, 0, nullptr},
-};
+PyMethodDef logDefinition = {"log", log, METH_O, nullptr};
 
-PyModuleDef tavloDefinition = {PyModuleDef_HEAD_INIT, "tavlo", nullptr, -1, tavloMethods,
-                               nullptr, nullptr, nullptr, nullptr};
+// Games read the table; none of them writes it.
+int refuseWrite(PyObject*, PyObject*, PyObject*) {
+  PyErr_SetString(PyExc_AttributeError, "the tavlo module is read-only");
+  return -1;
+}
+
+PyTypeObject moduleType = [] {
+  PyTypeObject type = tavlo_python::staticTypeRecord("module", 0);
+  type.tp_base = &PyModule_Type;
+  type.tp_setattro = refuseWrite;
+  return type;
+}();
+
+PyRef typeObject(PyTypeObject* type) { return PyRef::borrowed(reinterpret_cast<PyObject*>(type)); }
+
+PyRef vectorClass(VectorClass vectorClass) { return typeObject(vectorType(vectorClass)); }
 
 }  // namespace
 
 PyRef makeTavloModule() {
-  PyRef module(PyModule_Create(&tavloDefinition));
+  if (!tavlo_python::readyStaticType(moduleType)) return PyRef();
+  PyRef name(PyUnicode_FromString(kModuleName));
+  if (!name) return name;
+  // The type's own start puts `__name__` first in the table.
+  PyRef module(PyObject_CallOneArg(reinterpret_cast<PyObject*>(&moduleType), name.get()));
   if (!module) return module;
-  // The singletons in the order of the module's table.
-  const std::pair<const char*, PyObject*> singletons[] = {
-      {"time", timeObject()}, {"screen", screenObject()}, {"random", randomObject()}};
-  for (const auto& [name, object] : singletons) {
-    if (!object || PyModule_AddObjectRef(module.get(), name, object) < 0) return PyRef();
+  const std::pair<const char*, PyRef> entries[] = {
+      {"log", PyRef(PyCFunction_NewEx(&logDefinition, nullptr, name.get()))},
+      {"Entity", typeObject(entityType())},
+      {"TRIANGLES", PyRef(PyLong_FromLong(kTriangles))},
+      {"QUADS", PyRef(PyLong_FromLong(kQuads))},
+      {"World", typeObject(worldType())},
+      {"Color", vectorClass(VectorClass::Color)},
+      {"Vector2", vectorClass(VectorClass::Vector2)},
+      {"Vector2i", vectorClass(VectorClass::Vector2i)},
+      {"Vector3", vectorClass(VectorClass::Vector3)},
+      {"Vector3i", vectorClass(VectorClass::Vector3i)},
+      {"Vector4", vectorClass(VectorClass::Vector4)},
+      {"Vector4i", vectorClass(VectorClass::Vector4i)},
+      {"world", PyRef::borrowed(worldObject())},
+      {"time", PyRef::borrowed(timeObject())},
+      {"render", PyRef::borrowed(renderObject())},
+      {"screen", PyRef::borrowed(screenObject())},
+      {"random", PyRef::borrowed(randomObject())},
+      {"storage", PyRef::borrowed(storageObject())},
+  };
+  PyObject* table = PyModule_GetDict(module.get());
+  for (const auto& [entry, object] : entries) {
+    if (!object || PyDict_SetItemString(table, entry, object.get()) < 0) return PyRef();
   }
   return module;
 }

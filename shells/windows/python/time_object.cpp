@@ -39,8 +39,5 @@ PyTypeObject timeType = [] {
 
 PyObject* timeObject() {
   static PyObject* instance = nullptr;
-  if (instance) return instance;
-  if (!tavlo_python::readyStaticType(timeType)) return nullptr;
-  instance = PyType_GenericAlloc(&timeType, 0);
-  return instance;
+  return tavlo_python::staticSingleton(timeType, &instance);
 }

@@ -40,7 +40,7 @@ class GlTextureUploader final : public TextureUploader {
 // Opens the sound device for a loaded game, wired to its blocks only when it took
 // their format, and starts it; 0 when there is no device (the game runs silent).
 SDL_AudioDeviceID startGameAudio(Player& player) {
-  PlayerAudio& audio = player.audio();
+  HostAudio& audio = player.audio();
   const SDL_AudioDeviceID device = openPlayerAudio(audio.transport(), audio.blocks(), audio.queue());
   startPlayerAudio(device);
   return device;

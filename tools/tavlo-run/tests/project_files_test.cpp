@@ -65,16 +65,11 @@ TEST(ProjectFiles, RefusesMoreFilesThanTheBound) {
   EXPECT_EQ(load.error, "the project holds more than 65536 files");
 }
 
-TEST(ProjectFiles, ScriptModulesAreTopLevelPythonFilesOfFourOrMoreCharacters) {
+TEST(ProjectFiles, TheSettingsTextIsTheSettingsFileOrEmpty) {
   FileMap files;
-  for (const char* name : {"main.py", "a.py", ".py", "ab.py", ".hidden.py", "lib/util.py", "notes.txt", "x.pyc",
-                           "enemy.py", "settings.tavloproj"}) {
-    const std::string text = std::string("text of ") + name;
-    files[name] = std::vector<std::uint8_t>(text.begin(), text.end());
-  }
-  EXPECT_THAT(scriptSources(files), ElementsAre(Pair("a", "text of a.py"), Pair("ab", "text of ab.py"),
-                                                Pair("enemy", "text of enemy.py"), Pair("main", "text of main.py")));
-  EXPECT_EQ(settingsText(files), "text of settings.tavloproj");
+  const std::string text = "text of settings";
+  files["settings.tavloproj"] = std::vector<std::uint8_t>(text.begin(), text.end());
+  EXPECT_EQ(settingsText(files), "text of settings");
   EXPECT_EQ(settingsText(FileMap{}), "");
 }
 

@@ -125,13 +125,11 @@ TEST_F(RunProject, TheHeroGameDrawsItsSpriteEveryTick) {
 }
 
 TEST_F(RunProject, TheSceneSizeComesFromTheSettings) {
-  project.write("settings.tavloproj", "{\"sceneWidth\": 640}");
-  hooks.sceneSize = [](std::string_view settings) {
-    return settings.find("640") != std::string_view::npos ? TvVector2i{640, 360} : TvVector2i{1, 1};
-  };
+  const std::string settings = "{\"sceneSize\": {\"width\": 640, \"height\": 360}}";
+  project.write("settings.tavloproj", settings);
   const std::string frames = (out / "frames.jsonl").string();
   EXPECT_EQ(run({"--ticks", "1", "--frames", frames}), kExitCompleted);
-  EXPECT_EQ(settingsSeen, "{\"sceneWidth\": 640}");
+  EXPECT_EQ(settingsSeen, settings);
   EXPECT_THAT(readText(frames), HasSubstr("\"projection\":[0.003125,0,0,0,0,-0.0055555557,"));
 }
 

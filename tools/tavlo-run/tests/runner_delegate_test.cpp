@@ -89,7 +89,7 @@ TEST_F(RunnerDelegateTest, UnreadablePicturesGiveZerosAndSaySoOnce) {
   const std::string said = diagnostics.str();
   EXPECT_THAT(said, HasSubstr("tavlo-run: broken.png cannot be decoded: "));
   EXPECT_THAT(said, HasSubstr("tavlo-run: empty.png cannot be decoded: the file is empty\n"));
-  EXPECT_THAT(said, HasSubstr("tavlo-run: wide.png is 16385 x 1 pixels; pictures are at most 16384 pixels a side\n"));
+  EXPECT_THAT(said, HasSubstr("tavlo-run: wide.png is 8193 x 1 pixels; pictures are at most 8192 pixels a side\n"));
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3);
 }
 

@@ -30,7 +30,7 @@ class PlayerAudioTest : public PlayerTest {
 };
 
 TEST_F(PlayerAudioTest, FifteenTicksGoRoundTheBlocksOnce) {
-  PlayerAudio& audio = player->audio();
+  HostAudio& audio = player->audio();
   // The audio thread keeps up: a transport over the Player's blocks plays each tick's worth.
   AudioTransport reader(&audio.blocks(), &audio.queue());
   std::vector<float> device(kAudioBlockSamples);
@@ -53,7 +53,7 @@ TEST_F(PlayerAudioTest, FifteenTicksGoRoundTheBlocksOnce) {
 // 13, the most the 15 blocks can hold without writing one the audio thread may
 // be reading; the ticks meanwhile mix into a block nobody hears.
 TEST_F(PlayerAudioTest, WithoutAReaderThirteenBlocksWaitAndTheRestAreNotAnnounced) {
-  PlayerAudio& audio = player->audio();
+  HostAudio& audio = player->audio();
   TvAudioQueue& queue = audio.queue();
   for (int tick = 0; tick < 200; ++tick) player->updateFrame(TvInputData{});
   EXPECT_EQ(player->engine()->frame, 199u);  // every tick ran
@@ -77,7 +77,7 @@ TEST_F(PlayerAudioTest, AnErrorOnTheFirstTickStillMixesAndAnnouncesIt) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Tavlo] ValueError: bad\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error occured: ValueError : bad\n");
 
-  PlayerAudio& audio = player->audio();
+  HostAudio& audio = player->audio();
   EXPECT_EQ(audio.blocks().blocksWritten.load(), 1u);
   EXPECT_EQ(queuedEntries(audio.queue().writeIndex, audio.queue().readIndex), 1u);
   EXPECT_EQ(audio.queue().entries[0].sequence, 0u);

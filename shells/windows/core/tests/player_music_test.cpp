@@ -182,7 +182,7 @@ TEST_F(PlayerMusic, ASynthSongSoundsTheSameEveryRun) {
   writeGame({{"song.music.mid", song()}, {"main.py", kPlaysSong}});
   const auto blocks = [this] {
     start();
-    PlayerAudio& audio = player->audio();
+    HostAudio& audio = player->audio();
     AudioTransport reader(&audio.blocks(), &audio.queue());  // keeps up, so every tick is announced
     std::vector<float> device(kAudioBlockSamples);
     std::vector<float> heard;

@@ -87,9 +87,10 @@ TEST_F(PythonPlayerTest, AModuleWhoseBodyFailedIsImportedAfresh) {
   std::unique_ptr<Player> player = startGame({{"main.py",
                                                "try:\n    import flaky\nexcept ValueError:\n    print('failed')\n"
                                                "import flaky\n"},
-                                              {"flaky.py", "import tavlo\nif not hasattr(tavlo, 'x'):\n"
-                                                           "    tavlo.x = 1\n    raise ValueError('first')\n"
-                                                           "print('second')\n"}});
+                                              {"flaky.py", "import state\nif not state.tried:\n"
+                                                           "    state.tried = True\n    raise ValueError('first')\n"
+                                                           "print('second')\n"},
+                                              {"state.py", "tried = False\n"}});
   EXPECT_EQ(tick(*player).out, "failed\nsecond\n");
   EXPECT_FALSE(player->engine()->hasError);
 }

@@ -1,0 +1,181 @@
+// The preview run: a compile error fails the run at once, the fixed-step clock
+// catches up at most four ticks a call and never bursts after a hold or pause,
+// and step and reload work only where they should.
+#include <gtest/gtest.h>
+
+#include "editor/prefs/prefs.h"
+#include "editor/project/project_services.h"
+#include "editor/project/tests/session_fixture.h"
+#include "script/binding/script_program.h"
+
+namespace {
+
+using tvu::game::ConsoleLine;
+using tvu::game::ConsoleRun;
+using tvu::game::Session;
+using tvu_project_test::setText;
+
+constexpr double kStart = 100.0;
+
+class SessionRun : public ::testing::Test {
+ protected:
+  void runMain(std::string_view source) {
+    setText(session, "main.py", source);
+    session.run(kStart);
+  }
+
+  Session session;
+};
+
+TEST_F(SessionRun, ASyntaxErrorInMainFailsTheRunWithOneProblemAndNoProgram) {
+  runMain("def update(:\n  pass\n");
+  EXPECT_EQ(session.state, tvu::game::kFailed);
+  EXPECT_EQ(session.program, nullptr);
+  ASSERT_TRUE(session.error.set);
+  EXPECT_EQ(session.error.type, "SyntaxError");
+  EXPECT_EQ(session.error.module, "main");
+  EXPECT_EQ(session.error.line, 1u);
+  EXPECT_EQ(session.error.stack, (std::vector<std::string>{"<module> (main:1)"}));
+  ASSERT_EQ(session.consoleRuns.size(), 1u);
+  const ConsoleRun& run = session.consoleRuns.back();
+  EXPECT_EQ(run.end, ConsoleRun::kFailed);
+  EXPECT_EQ(run.problems, 1u);
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_EQ(run.lines[0].kind, ConsoleLine::kProblem);
+  EXPECT_EQ(run.lines[0].module, "main");
+  // Nothing steps a failed run.
+  EXPECT_EQ(session.tick(kStart), 0u);
+  EXPECT_EQ(session.tick(kStart + 1), 0u);
+}
+
+TEST_F(SessionRun, TheClockCatchesUpAtMostFourStepsAndDropsTheRest) {
+  const uint64_t runsBefore = tvu::recordedRuns();
+  runMain("def update():\n  pass\n");
+  EXPECT_EQ(tvu::recordedRuns(), runsBefore + 1);
+  ASSERT_EQ(session.state, tvu::game::kRunning);
+  EXPECT_EQ(session.frame, 0u);  // the first tick ran inside run
+  const double t = 50.0;
+  EXPECT_EQ(session.tick(t), 0u);  // starts the clock
+  EXPECT_EQ(session.tick(t + 0.11), 3u);
+  EXPECT_EQ(session.tick(t + 0.61), 4u);  // 15 behind: four taken, the base moves here
+  EXPECT_EQ(session.tick(t + 0.66), 1u);
+  EXPECT_EQ(session.frame, 8u);
+  // An earlier time restarts the clock there.
+  EXPECT_EQ(session.tick(t), 0u);
+  EXPECT_EQ(session.tick(t + 0.04), 1u);
+}
+
+TEST_F(SessionRun, ATimeThatIsNoNumberTakesNoStepAndKeepsTheClock) {
+  runMain("def update():\n  pass\n");
+  EXPECT_EQ(session.tick(10.0), 0u);
+  EXPECT_EQ(session.tick(std::numeric_limits<double>::quiet_NaN()), 0u);
+  EXPECT_EQ(session.tick(std::numeric_limits<double>::infinity()), 0u);
+  EXPECT_EQ(session.clock, 10.0);
+  EXPECT_EQ(session.tick(10.04), 1u);
+}
+
+TEST_F(SessionRun, HeldInTheBackgroundNothingStepsAndNothingIsCaughtUp) {
+  runMain("def update():\n  pass\n");
+  ASSERT_TRUE(tvu::prefs::set(tvu::prefs::kRowPauseInBackground, 1));
+  EXPECT_EQ(session.tick(1.0), 0u);
+  tvu::prefs::setAppActive(false);
+  EXPECT_EQ(session.tick(1.5), 0u);
+  EXPECT_EQ(session.tick(30.0), 0u);
+  tvu::prefs::setAppActive(true);
+  EXPECT_EQ(session.tick(30.01), 0u);  // the clock starts again
+  EXPECT_EQ(session.tick(30.05), 1u);
+  tvu::prefs::set(tvu::prefs::kRowPauseInBackground, 0);
+}
+
+TEST_F(SessionRun, ResumingAfterALongPauseTakesNoBurst) {
+  runMain("def update():\n  pass\n");
+  session.tick(1.0);
+  session.setPaused(true);
+  EXPECT_EQ(session.state, tvu::game::kPaused);
+  EXPECT_EQ(session.tick(500.0), 0u);
+  session.setPaused(false);
+  EXPECT_EQ(session.tick(500.01), 0u);
+  EXPECT_EQ(session.tick(500.05), 1u);
+}
+
+TEST_F(SessionRun, StepAdvancesOnlyAPausedGame) {
+  runMain("def update():\n  pass\n");
+  session.tick(1.0);
+  session.tick(1.04);
+  const uint32_t frame = session.frame;
+  session.step();  // running
+  EXPECT_EQ(session.frame, frame);
+  session.setPaused(true);
+  session.shownFrame = 0;
+  session.step();
+  EXPECT_EQ(session.frame, frame + 1);
+  EXPECT_EQ(session.shownFrame, -1);
+  session.stop();
+  session.step();
+  EXPECT_EQ(session.frame, frame + 1);
+}
+
+TEST_F(SessionRun, ReloadOfUnchangedScriptsSwapsTheRuntimeAndSaysReloaded) {
+  runMain("n = 0\ndef update():\n  pass\n");
+  const tavlo_script::ScriptProgram* before = session.program.get();
+  session.reload();
+  EXPECT_NE(session.program.get(), before);
+  ASSERT_EQ(session.retiredPrograms.size(), 1u);
+  EXPECT_EQ(session.retiredPrograms[0].get(), before);
+  EXPECT_EQ(session.state, tvu::game::kRunning);
+  EXPECT_EQ(session.consoleRuns.back().lines.back().text, "Reloaded");
+  session.tick(1.0);
+  EXPECT_EQ(session.tick(1.04), 1u);
+}
+
+TEST_F(SessionRun, AReloadThatDoesNotCompileKeepsTheOldProgramAndReportsIt) {
+  runMain("def update():\n  pass\n");
+  setText(session, "main.py", "def update(:\n");
+  EXPECT_EQ(session.flags() & 1u, 1u);  // the code changed
+  const tavlo_script::ScriptProgram* before = session.program.get();
+  session.reload();
+  EXPECT_EQ(session.program.get(), before);
+  EXPECT_EQ(session.flags() & 1u, 0u);
+  EXPECT_EQ(session.state, tvu::game::kRunning);
+  const ConsoleLine& problem = session.consoleRuns.back().lines.back();
+  EXPECT_EQ(problem.kind, ConsoleLine::kProblem);
+  EXPECT_EQ(problem.module, "main");
+}
+
+TEST_F(SessionRun, StopKeepsTheEngineAndAFailedRunKeepsItsEnd) {
+  runMain("def update():\n  x = 1 / 0\n");
+  session.advance();  // the first tick runs the module bodies, the next the update hooks
+  ASSERT_EQ(session.state, tvu::game::kFailed);
+  session.stop();
+  EXPECT_EQ(session.state, tvu::game::kStopped);
+  EXPECT_NE(session.engine, nullptr);
+  EXPECT_EQ(session.consoleRuns.back().end, ConsoleRun::kFailed);
+
+  session.run(kStart);
+  session.advance();
+  setText(session, "main.py", "def update():\n  pass\n");
+  session.run(kStart);
+  ASSERT_EQ(session.consoleRuns.size(), 3u);
+  EXPECT_EQ(session.consoleRuns[1].end, ConsoleRun::kFailed);
+  session.stop();
+  EXPECT_EQ(session.consoleRuns.back().end, ConsoleRun::kStopped);
+}
+
+TEST_F(SessionRun, AProjectWithoutACoverAsksForOneAtFrameNinety) {
+  runMain("def update():\n  pass\n");
+  for (int i = 0; i < 89; ++i) session.advance();
+  EXPECT_EQ(session.captureId, 0u);
+  session.advance();
+  EXPECT_EQ(session.frame, 90u);
+  EXPECT_NE(session.captureId, 0u);
+  EXPECT_EQ(session.captureKind, tvu::game::kCaptureKindCover);
+
+  Session covered;
+  setText(covered, "cover.png", "png");
+  setText(covered, "main.py", "def update():\n  pass\n");
+  covered.run(kStart);
+  for (int i = 0; i < 95; ++i) covered.advance();
+  EXPECT_EQ(covered.captureId, 0u);
+}
+
+}  // namespace

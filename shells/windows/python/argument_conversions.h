@@ -1,0 +1,40 @@
+// The argument conversions the bindings share: pairs of floats or integers, colours
+// in a strict and a lenient form, and texts. Each gives false with the exception
+// pending when the value does not convert. Only tuples count as tuples: a list given
+// where a tuple is named fails like any other object.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/python/python_api.h"
+
+using TvRgba = std::array<float, 4>;
+
+// A `Vector2`, or a tuple of exactly two numbers.
+bool floatPairArgument(PyObject* value, float* x, float* y);
+
+// A `Vector2i`, or a tuple of exactly two items: a float item truncated toward zero
+// (saturating), any other read as an integer keeping its low 32 bits.
+bool intPairArgument(PyObject* value, std::int32_t* x, std::int32_t* y);
+
+// A `Color`, or a tuple of exactly four numbers.
+bool strictColourArgument(PyObject* value, TvRgba* rgba);
+
+// None (all 0), a `Color`, or any sequence: with three or more items r, g, b from the
+// first three and a from the fourth (1 without one), with fewer all 0. Not a sequence:
+// the runtime's TypeError.
+bool lenientColourArgument(PyObject* value, TvRgba* rgba);
+
+// A str's UTF-8 bytes, living as long as the value; TypeError "expected str" otherwise.
+bool textArgumentOf(PyObject* value, std::string_view* text);
+
+// A keyword argument's value (borrowed) from a call's keyword dict (null when none
+// were given); null when the keyword was not given.
+PyObject* keywordValue(PyObject* keywords, const char* name);
+
+// A keyword's number as a float32 when given; false with the exception pending when
+// it does not convert.
+bool optionalFloatKeyword(PyObject* keywords, const char* name, std::optional<float>* value);

@@ -1,0 +1,150 @@
+// The same game in Tavlo Script and in Python: seeded draws, printed lines and the
+// storage file agree, and each runtime reads the file the other wrote.
+#include <gtest/gtest.h>
+
+#include "engine/audio_format.h"
+#include "engine/random_generator.h"
+#include "shells/windows/python/tests/two_runtime_harness.h"
+
+namespace python_test {
+namespace {
+
+constexpr int kTicks = 3;
+constexpr int kRolls = 50;
+
+// Loads what an earlier run kept, draws seeded rolls and picks, then saves one value
+// of each kind and deletes a key it saved.
+const Files kDiceGame = {{"main.py",
+                          "from tavlo import random, storage\n"
+                          "COLOURS = ['red', 'green', 'blue', 'amber', 'violet']\n"
+                          "def start():\n"
+                          "    runs = storage.load('runs')\n"
+                          "    print('loaded', runs, storage.load('name'), storage.load('on'), storage.load('half'),\n"
+                          "          storage.has('gone'))\n"
+                          "    random.seed(2024)\n"
+                          "    for i in range(50):\n"
+                          "        print(random.randint(1, 6), random.choice(COLOURS))\n"
+                          "    if runs is None:\n"
+                          "        runs = 0\n"
+                          "    storage.save('runs', runs + 1)\n"
+                          "    storage.save('name', 'dice')\n"
+                          "    storage.save('on', True)\n"
+                          "    storage.save('half', 0.5)\n"
+                          "    storage.save('gone', 7)\n"
+                          "    storage.delete('gone')\n"
+                          "def update():\n"
+                          "    print('roll', random.randint(0, 99))\n"}};
+
+const std::vector<TvInputData> kInputs(kTicks);
+
+struct TwoRuns {
+  GameRun script;
+  GameRun python;
+};
+
+class TwoRuntimeTest : public PythonPlayerTest {
+ protected:
+  TwoRuns runBoth(const std::string& name, const std::optional<std::string>& scriptSave = std::nullopt,
+                  const std::optional<std::string>& pythonSave = std::nullopt) {
+    TwoRuns runs{runGame(folder / (name + "-script"), kDiceGame, GameRuntime::tavloScript, kInputs, scriptSave),
+                 runGame(folder / (name + "-python"), kDiceGame, GameRuntime::python, kInputs, pythonSave)};
+    EXPECT_TRUE(runs.script.loading.find("Runtime: tavlo-script\n") != std::string::npos) << runs.script.loading;
+    EXPECT_TRUE(runs.python.loading.find("Runtime: micropython\n") != std::string::npos) << runs.python.loading;
+    return runs;
+  }
+};
+
+void expectSameTicks(const GameRun& script, const GameRun& python) {
+  ASSERT_EQ(script.ticks.size(), python.ticks.size());
+  for (std::size_t i = 0; i < script.ticks.size(); ++i) {
+    EXPECT_EQ(script.ticks[i].lines, python.ticks[i].lines) << "tick " << i;
+    EXPECT_TRUE(script.ticks[i] == python.ticks[i]) << "tick " << i << " differs beyond its lines";
+  }
+}
+
+TEST_F(TwoRuntimeTest, SeededDrawsPrintedLinesAndTheSaveFileAgree) {
+  const TwoRuns first = runBoth("first");
+  expectSameTicks(first.script, first.python);
+  EXPECT_EQ(first.script.saved, first.python.saved);
+  // Every tick ran an update: each mixed a block of its own.
+  for (const TickRecord& tick : first.script.ticks) EXPECT_EQ(tick.audio.size(), std::size_t{kAudioBlockSamples});
+
+  // The rolls are the shared generator's, drawn as both runtimes draw them.
+  const std::vector<std::string>& lines = first.python.ticks[0].lines;
+  ASSERT_EQ(lines.size(), std::size_t{1 + kRolls});
+  EXPECT_EQ(lines[0], "loaded None None None None False");
+  TvRandomState state = tvRandomSeeded(2024);
+  for (int i = 1; i <= kRolls; ++i) {
+    const std::string roll = std::to_string(1 + tvRandomBelow(state, 6));
+    tvRandomBelow(state, 5);
+    EXPECT_TRUE(lines[i].starts_with(roll + " ")) << "roll " << i << ": " << lines[i];
+  }
+  EXPECT_TRUE(first.python.ticks[1].lines[0].starts_with("roll ")) << first.python.ticks[1].lines[0];
+
+  const std::string& saved = first.python.saved;
+  for (const char* member : {R"("runs":{"t":"i","v":1})", R"("name":{"t":"s","v":"dice"})",
+                             R"("on":{"t":"b","v":true})", R"("half":{"t":"f","v":0.5})"}) {
+    EXPECT_NE(saved.find(member), std::string::npos) << member << " in " << saved;
+  }
+  EXPECT_EQ(saved.find("gone"), std::string::npos) << saved;
+}
+
+TEST_F(TwoRuntimeTest, EachRuntimeReadsTheFileTheOtherWrote) {
+  const TwoRuns first = runBoth("first");
+  // Crossed over: Tavlo Script starts from Python's file and Python from Tavlo Script's.
+  const TwoRuns second = runBoth("second", first.python.saved, first.script.saved);
+  expectSameTicks(second.script, second.python);
+  EXPECT_EQ(second.script.ticks[0].lines[0], "loaded 1 dice True 0.5 False");
+  EXPECT_EQ(second.script.saved, second.python.saved);
+  EXPECT_NE(second.python.saved.find(R"("runs":{"t":"i","v":2})"), std::string::npos) << second.python.saved;
+}
+
+// Spawns, names, parents and tweens twenty entities in forms both runtimes take.
+const Files kCrowdGame = {{"main.py",
+                           "from tavlo import world\n"
+                           "def start():\n"
+                           "    root = world.spawn(name='root', x=5, y=6)\n"
+                           "    for i in range(20):\n"
+                           "        if i % 3 == 0:\n"
+                           "            e = world.spawn(name='e' + str(i), x=i * 3, y=i, parent=root)\n"
+                           "        else:\n"
+                           "            e = world.spawn(name='e' + str(i), x=i * 3, y=i, layer=i + 1)\n"
+                           "        e.tween('x', to=100 + i, duration=1.5)\n"
+                           "        if i % 4 == 0:\n"
+                           "            e.tween('y', by=10, duration=3, ease='out_quad')\n"
+                           "        if i == 7:\n"
+                           "            e.parent = world.get(name='e3')\n"
+                           "        if i == 11:\n"
+                           "            world.destroy(world.get(name='e10'))\n"
+                           "def update():\n"
+                           "    pass\n"}};
+
+constexpr int kCrowdTicks = 60;
+
+TEST_F(TwoRuntimeTest, TheSameCrowdEndsInTheSameWorld) {
+  const std::vector<TvInputData> inputs(kCrowdTicks);
+  const GameRun script = runGame(folder / "crowd-script", kCrowdGame, GameRuntime::tavloScript, inputs);
+  const GameRun python = runGame(folder / "crowd-python", kCrowdGame, GameRuntime::python, inputs);
+  expectSameTicks(script, python);
+  const World& a = script.world;
+  const World& b = python.world;
+  ASSERT_EQ(a.liveCount, b.liveCount);
+  EXPECT_EQ(a.liveCount, 20u);
+  ASSERT_EQ(a.capacity, b.capacity);
+  for (std::uint32_t i = 1; i < a.capacity; ++i) {
+    ASSERT_EQ(a.slotInUse(i), b.slotInUse(i)) << "slot " << i;
+    if (!a.slotInUse(i)) continue;
+    EXPECT_EQ(a.transforms[i], b.transforms[i]) << "slot " << i;
+    EXPECT_EQ(a.layers[i], b.layers[i]) << "slot " << i;
+    EXPECT_EQ(a.slots[i], b.slots[i]) << "slot " << i;
+  }
+  EXPECT_EQ(a.names, b.names);
+  EXPECT_EQ(a.tweens, b.tweens);
+  // The long tweens still run; the parented ones sit on the root's layer.
+  EXPECT_FALSE(b.tweens.empty());
+  EXPECT_EQ(b.layers[b.getEntityNamed("e6").index], 128);
+  EXPECT_EQ(b.parentOf(b.getEntityNamed("e7")), b.getEntityNamed("e3"));
+}
+
+}  // namespace
+}  // namespace python_test
