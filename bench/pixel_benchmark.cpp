@@ -2,12 +2,18 @@
 // and the sidecar of a 256 x 256 sprite of four layers, and of one layer at
 // 1024 x 1024. Pictures look like drawn sprites: runs of a few colours with
 // transparent areas. The tilemap editor's save, its load and a bucket fill
-// over a full 256 x 256 map with every cell painted and 100 things.
+// over a full 256 x 256 map with every cell painted and 100 things. The font
+// editor's work after a setting change: DejaVu Sans rasterised for ASCII at
+// 16 px, and with Latin Extended at 32 px; and the try-out line drawn with the result.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "editor/pixel/font_doc.h"
+#include "editor/pixel/font_raster.h"
 #include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/tilemap_doc.h"
 
@@ -57,6 +63,55 @@ BENCHMARK(BM_SaveSprite256FourLayers)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSprite1024OneLayer(benchmark::State& state) { save(state, 1024, 1); }
 BENCHMARK(BM_SaveSprite1024OneLayer)->Unit(benchmark::kMillisecond);
+
+const std::vector<uint8_t>& dejaVuSans() {
+  static const std::vector<uint8_t> bytes = [] {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return bytes;
+}
+
+tvu::font::MakeConfig configOf(const std::vector<std::string>& characters, int32_t size) {
+  tvu::font::FontDoc doc;
+  tvu::font::FontState wanted;
+  wanted.characters = characters;
+  tvu::font::MakeConfig config;
+  config.size = size;
+  config.codepoints = doc.codepoints(wanted);
+  return config;
+}
+
+void rasterise(benchmark::State& state, const std::vector<std::string>& characters, int32_t size) {
+  const std::vector<uint8_t>& file = dejaVuSans();
+  const tvu::font::MakeConfig config = configOf(characters, size);
+  tvu::font::FontState font;
+  for (auto _ : state) {
+    if (!tvu::font::makeFont(file.data(), file.size(), config, &font)) state.SkipWithError("no font");
+    benchmark::DoNotOptimize(font.pixels);
+  }
+  state.counters["glyphs"] = static_cast<double>(font.glyphs.size());
+  state.counters["atlas_side"] = static_cast<double>(font.imageWidth);
+}
+
+void BM_MakeFontAscii16(benchmark::State& state) { rasterise(state, {"ascii"}, 16); }
+BENCHMARK(BM_MakeFontAscii16)->Unit(benchmark::kMillisecond);
+
+void BM_MakeFontLatinExtended32(benchmark::State& state) { rasterise(state, {"ascii", "latin_extended"}, 32); }
+BENCHMARK(BM_MakeFontLatinExtended32)->Unit(benchmark::kMillisecond);
+
+void BM_DrawTryText(benchmark::State& state) {
+  const std::vector<uint8_t>& file = dejaVuSans();
+  tvu::font::FontState font;
+  if (!tvu::font::makeFont(file.data(), file.size(), configOf({"ascii"}, 16), &font)) state.SkipWithError("no font");
+  std::vector<uint32_t> out;
+  int32_t width = 0, height = 0;
+  for (auto _ : state) {
+    tvu::font::drawText(font, "SCORE 004200 \xC2\xB7 Game Over!", &out, &width, &height);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_DrawTryText)->Unit(benchmark::kMicrosecond);
 
 constexpr int kMapSide = 256;
 constexpr int kMapThings = 100;

@@ -62,6 +62,29 @@ TEST(FontReader, GlyphKeysAreDecimalCodePointsAndTheLastEntryWins) {
   EXPECT_EQ(font.glyphs.at(9731).advance, 65535);
 }
 
+TEST(FontReader, EditorFieldsAtFullWidth) {
+  const FontData font = read(R"({"size": 70000.9, "baseline": true, "lineHeight": "9", "weight": "bold",
+    "slant": "oblique", "antialiasing": true, "characters": ["cjk_common", "ascii"], "source": 3,
+    "glyphs": {"65": {"x": 1}}, "glyphs": {"66": {"x": 99999, "yoff": -70000}}})");
+  EXPECT_EQ(font.sizeNumber.value, 70000);
+  EXPECT_TRUE(font.sizeNumber.present);
+  EXPECT_EQ(font.size, 70000 & 0xFFFF);
+  EXPECT_EQ(font.baselineNumber.value, 1);
+  EXPECT_FALSE(font.lineHeightNumber.present);
+  EXPECT_FALSE(font.atlasWidthNumber.present);
+  EXPECT_EQ(font.weight, "bold");
+  EXPECT_EQ(font.slant, "upright");
+  EXPECT_TRUE(font.antialiasing);
+  EXPECT_EQ(font.characters, (std::vector<std::string>{"ascii", "from_scripts"}));
+  EXPECT_TRUE(font.hasSource);
+  EXPECT_FALSE(font.sourceGiven);
+  // A repeated "glyphs" key replaces the table rather than adding to it.
+  EXPECT_EQ(font.glyphs.count(65), 0u);
+  ASSERT_EQ(font.boxes.size(), 1u);
+  EXPECT_EQ(font.boxes.at(66).x, 99999);
+  EXPECT_EQ(font.boxes.at(66).yoff, -70000);
+}
+
 TEST(FontReader, NamesTranslateOnlyTabAndNewline) {
   EXPECT_EQ(read(R"({"name": "a\"b"})").name, "a\"b");
   EXPECT_EQ(read(R"({"name": "\u0041\tB\nC"})").name, "u0041\tB\nC");
