@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/utf8_encode.h"
 #include "platform/gpu/offscreen_context.h"
 #include "platform/gpu/testing/recording_device.h"
+#include "script/values/utf8_form.h"
 #include "shells/linux/render/renderer.h"
 
 namespace {
@@ -62,7 +62,7 @@ std::string cjkText(char32_t first, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) {
     char bytes[4];
-    text.append(bytes, tvu::encodeUtf8(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(i), bytes));
+    text.append(bytes, tavlo_script::encode_utf8(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(i), bytes));
   }
   return text;
 }

@@ -7,7 +7,7 @@
 #include "editor/prefs/view/app_settings_view.h"
 #include "editor/prefs/view/settings_services.h"
 #include "editor/prefs/view/settings_words.h"
-#include "editor/project/readers/c_locale.h"
+#include "script/values/decimal.h"
 
 namespace tvu::prefs {
 namespace {
@@ -252,7 +252,7 @@ bool AppSettingsView::setInfo(const char* name, const char* text) {
       const std::string line = value.substr(start, end - start);
       const size_t tab = line.find('\t');
       AllowedApp app{line.substr(0, tab), 0};
-      if (tab != std::string::npos) app.time = strtodC(line.c_str() + tab + 1, nullptr);
+      if (tab != std::string::npos) app.time = tavlo_script::strtod_c(line.c_str() + tab + 1, nullptr);
       if (!app.name.empty()) aiAllowed.push_back(app);
       start = end + 1;
     }
