@@ -2,6 +2,7 @@
 // already there.
 #include "editor/code/registry/register_code_editor.h"
 
+#include "editor/chrome/glyphs.h"
 #include "editor/code/code_view.h"
 #include "editor/foundation/chrome_services.h"
 
@@ -18,6 +19,9 @@ View* make_view(uint32_t kind) {
 }  // namespace
 
 void registerCodeEditor() {
+  // The window's own services first, so its view maker (the settings view)
+  // stands behind the code view's rather than being kept out by it.
+  registerChromeServices();
   ChromeServices services = chromeServices();
   if (services.makeView == make_view) return;
   earlier_maker = services.makeView;
