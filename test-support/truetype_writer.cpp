@@ -14,6 +14,7 @@ namespace {
 struct Glyph {
   bool square = false;
   int advance = 0;
+  bool lonePoint = false;
 };
 
 std::vector<std::uint8_t> squareOutline(int side) {
@@ -24,6 +25,15 @@ std::vector<std::uint8_t> squareOutline(int side) {
   const int dx[4] = {0, 0, side, 0}, dy[4] = {0, side, 0, -side};
   for (int d : dx) w.u16be(static_cast<unsigned>(d) & 0xFFFF);
   for (int d : dy) w.u16be(static_cast<unsigned>(d) & 0xFFFF);
+  return w.bytes();
+}
+
+std::vector<std::uint8_t> lonePointOutline(int side) {
+  ByteWriter w;
+  w.u16be(1).u16be(0).u16be(0).u16be(static_cast<unsigned>(side)).u16be(static_cast<unsigned>(side));
+  w.u16be(0).u16be(0);  // the contour ends at point 0; no instructions
+  w.u8(0);              // off-curve, two-byte deltas
+  w.u16be(static_cast<unsigned>(side)).u16be(static_cast<unsigned>(side));
   return w.bytes();
 }
 
@@ -78,13 +88,17 @@ std::vector<std::uint8_t> writeTrueType(const TrueTypeFont& font) {
   std::map<std::uint32_t, unsigned> glyphOf;
   for (const TrueTypeGlyph& g : font.glyphs) {
     glyphOf[g.codepoint] = static_cast<unsigned>(glyphs.size());
-    glyphs.push_back({g.square, g.advance});
+    glyphs.push_back({g.square, g.advance, g.lonePoint});
   }
   const int side = font.unitsPerEm / 2;
   ByteWriter glyf, loca, hmtx;
   for (const Glyph& g : glyphs) {
     loca.u32be(static_cast<std::uint32_t>(glyf.size()));
-    if (g.square) glyf.append(squareOutline(side));
+    if (g.lonePoint) {
+      glyf.append(lonePointOutline(side));
+    } else if (g.square) {
+      glyf.append(squareOutline(side));
+    }
     hmtx.u16be(static_cast<unsigned>(g.advance)).u16be(0);
   }
   loca.u32be(static_cast<std::uint32_t>(glyf.size()));

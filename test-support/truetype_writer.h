@@ -13,6 +13,7 @@ struct TrueTypeGlyph {
   std::uint32_t codepoint = 0;  // below 0x10000
   bool square = true;           // a filled square half an em a side on the baseline; else no outline
   int advance = 512;            // font units
+  bool lonePoint = false;       // instead of either, a damaged outline: one contour of a single off-curve point
 };
 
 struct TrueTypeFont {

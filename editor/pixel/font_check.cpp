@@ -95,15 +95,18 @@ bool checkSimpleGlyph(const Reader& r, uint64_t at, uint64_t end, uint32_t conto
   uint64_t p = at + kGlyphHeaderBytes;
   if (p + 2 * uint64_t{contours} + 2 > end) return false;
   int64_t previous = -1;
+  int64_t beforeLast = -1;  // the end point of the contour before the last
   for (uint32_t j = 0; j < contours; ++j) {
     const int64_t point = r.u16(p + 2 * j);
     if (point <= previous) return false;
+    if (j + 1 < contours) beforeLast = point;
     previous = point;
   }
   const uint64_t points = static_cast<uint64_t>(previous) + 1;
   p += 2 * uint64_t{contours};
   p += 2 + r.u16(p);
   uint64_t xBytes = 0, yBytes = 0;
+  bool lastOnCurve = true;
   for (uint64_t i = 0; i < points;) {
     if (p >= end) return false;
     const uint32_t flags = r.u8(p++);
@@ -113,10 +116,14 @@ bool checkSimpleGlyph(const Reader& r, uint64_t at, uint64_t end, uint32_t conto
       repeat += r.u8(p++);
     }
     repeat = std::min(repeat, points - i);
+    if (i + repeat == points) lastOnCurve = (flags & 1) != 0;
     xBytes += repeat * ((flags & 2) ? 1 : (flags & 16) ? 0 : 2);
     yBytes += repeat * ((flags & 4) ? 1 : (flags & 32) ? 0 : 2);
     i += repeat;
   }
+  // A last contour of one off-curve point makes the outline decoder read the
+  // point after the glyph's last one.
+  if (previous - beforeLast == 1 && !lastOnCurve) return false;
   return p + xBytes + yBytes <= end;
 }
 

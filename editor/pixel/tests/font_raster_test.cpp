@@ -190,6 +190,18 @@ TEST(MakeFont, DamagedFilesAreRefused) {
   EXPECT_EQ(fontFullName(file.data(), file.size()), "DejaVu Sans");
 }
 
+TEST(MakeFont, AGlyphEndingInALoneOffCurvePointIsRefused) {
+  // The outline decoder would read the point after the glyph's last one.
+  tavlo_test::TrueTypeFont font;
+  font.glyphs = {{'A', true, 512, true}};
+  const std::vector<uint8_t> damaged = tavlo_test::writeTrueType(font);
+  FontState state;
+  EXPECT_FALSE(make(damaged, asciiAt(16), &state));
+  EXPECT_FALSE(state.pixels);
+  font.glyphs = {{'A', true, 512, false}};
+  EXPECT_TRUE(make(tavlo_test::writeTrueType(font), asciiAt(16), &state));
+}
+
 TEST(MakeFont, WriterFontMetrics) {
   struct Case {
     int ascent;
