@@ -1,6 +1,7 @@
 // tavlo-project's commands: a folder archived and listed back, what each failure
 // prints, and that a refused archive leaves its target untouched.
 #include "tools/tavlo-project/project_tool.h"
+#include "tools/tavlo-project/tests/tool_run.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,23 +12,12 @@
 #include <sstream>
 #include <vector>
 
-
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result run(std::vector<std::string> arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = tavlo_project::runProjectTool(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using tavlo_project_test::Result;
+using tavlo_project_test::run;
 
 class ProjectTool : public ::testing::Test {
  protected:

@@ -9,24 +9,15 @@
 
 #include "platform/zip/zip_archive.h"
 #include "tools/tavlo-project/project_tool.h"
+#include "tools/tavlo-project/tests/tool_run.h"
 #include "tools/tavlo-project/run_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result run(std::vector<std::string> arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = tavlo_project::runProjectTool(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using tavlo_project_test::Result;
+using tavlo_project_test::run;
 
 class RunCommand : public ::testing::Test {
  protected:
