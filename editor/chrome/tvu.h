@@ -477,6 +477,60 @@ int tvu_game_missing_pack_count(TVUGame* game);
 const char* tvu_game_missing_pack(TVUGame* game, int index);
 const char* tvu_game_missing_pack_folder(TVUGame* game, int index);
 
+/* The game picture handed to the renderer. A vertex is 32 bytes: position in the
+ * space that view and projection map to the screen, texture coordinates, and
+ * colour with alpha, each 0 to 1. */
+typedef struct TVUGameVertex {
+  float x, y, u, v, r, g, b, a;
+} TVUGameVertex;
+
+/* Four vertices in the engine's order, 128 bytes. */
+typedef struct TVUGameQuad {
+  TVUGameVertex v[4];
+} TVUGameQuad;
+
+/* One run of quads drawn with one texture, 12 bytes. */
+typedef struct TVUGameBatch {
+  uint32_t texture;
+  uint32_t quad_start;
+  uint32_t quad_count;
+} TVUGameBatch;
+
+/* One picture, 216 bytes. A renderer may skip drawing work while handle and
+ * generation are both unchanged; pictures of past frames take generations from
+ * 2147483648 up so they never meet a live one. */
+typedef struct TVUGameFrame {
+  uint32_t handle;
+  uint32_t generation;
+  uint32_t width; /* scene size in game pixels */
+  uint32_t height;
+  uint32_t frame; /* the frame number shown */
+  uint32_t batch_count;
+  const TVUGameBatch* batches;
+  uint32_t quad_count;
+  uint32_t _pad0;
+  const TVUGameQuad* quads;
+  float view[16];
+  float projection[16];
+  float bloom; /* post-effect amounts; 0 is off */
+  float scanlines;
+  float curvature;
+  float vignette;
+  float aberration;
+  float flash[4]; /* full-screen flash colour; alpha 0 is none */
+  uint32_t _pad1;
+} TVUGameFrame;
+
+/* One game texture, 24 bytes: width x height RGBA pixels, rows top to bottom.
+ * Pixels never change under the same (id, generation). */
+typedef struct TVUGameTexture {
+  uint32_t id;
+  uint32_t generation;
+  uint32_t width;
+  uint32_t height;
+  const uint8_t* rgba;
+} TVUGameTexture;
+
 /* One game controller as the host reads it, 88 bytes; buttons in the engine's
  * order (a, b, x, y, back, guide, start, left stick, right stick, lb, rb, lt, rt,
  * up, down, left, right), each 0 to 1, held from 0.5 on. */

@@ -134,6 +134,21 @@
   TVU_LAYOUT_CHECK(offsetof(TVUTextInput, generation) == 40, "offset of TVUTextInput.generation"); \
   TVU_LAYOUT_CHECK(sizeof(TVUSystemColors) == 32, "size of TVUSystemColors"); \
   TVU_LAYOUT_CHECK(offsetof(TVUSystemColors, on_accent) == 12, "offset of TVUSystemColors.on_accent"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUGameVertex) == 32, "size of TVUGameVertex"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUGameQuad) == 128, "size of TVUGameQuad"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUGameBatch) == 12, "size of TVUGameBatch"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUGameTexture) == 24, "size of TVUGameTexture"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameTexture, rgba) == 16, "offset of TVUGameTexture.rgba"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUGameFrame) == 216, "size of TVUGameFrame"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameFrame, batch_count) == 20, "offset of TVUGameFrame.batch_count"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameFrame, batches) == 24, "offset of TVUGameFrame.batches"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameFrame, quad_count) == 32, "offset of TVUGameFrame.quad_count"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameFrame, quads) == 40, "offset of TVUGameFrame.quads"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameFrame, view) == 48, "offset of TVUGameFrame.view"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameFrame, projection) == 112, "offset of TVUGameFrame.projection"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameFrame, bloom) == 176, "offset of TVUGameFrame.bloom"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameFrame, flash) == 196, "offset of TVUGameFrame.flash"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUGameFrame, _pad1) == 212, "offset of TVUGameFrame._pad1"); \
   TVU_LAYOUT_CHECK(sizeof(TVUGamepad) == 88, "size of TVUGamepad"); \
   TVU_LAYOUT_CHECK(offsetof(TVUGamepad, buttons) == 20, "offset of TVUGamepad.buttons"); \
   TVU_LAYOUT_CHECK(sizeof(TVUGameButtonSeen) == 12, "size of TVUGameButtonSeen"); \
