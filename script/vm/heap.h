@@ -197,10 +197,10 @@ inline std::uint32_t Heap::dict_find_text_slot(const DictObj* dict, const String
   const std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
   for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
-    const std::uint32_t content = dict->table[slot];
+    const std::uint64_t content = dict->table[slot];
     if (content == 0) return kDictNoSlot;
-    if (content == kDictRemoved) continue;
-    const DictEntry& entry = dict->entries[content - 1];
+    if (!dict_slot_hash_may_match(content, hash) || dict_slot_entry(content) == kDictRemoved) continue;
+    const DictEntry& entry = dict->entries[dict_slot_entry(content) - 1];
     if (entry.state != 1 || entry.hash != hash) continue;
     // The same string object, told without reading it: most keys are the interned
     // names of the code that stores and reads them.

@@ -17,9 +17,11 @@ constexpr std::uint32_t kLargestCapacity = 0x40000000u;
 void Heap::dict_append(DictObj* dict, Value key, Value value, std::uint64_t hash) {
   std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
-  while (dict->table[slot] != 0 && dict->table[slot] != kDictRemoved) slot = (slot + 1) & mask;
+  while (dict_slot_entry(dict->table[slot]) != 0 && dict_slot_entry(dict->table[slot]) != kDictRemoved) {
+    slot = (slot + 1) & mask;
+  }
   dict->entries[dict->used] = DictEntry{key, value, hash, 1};
-  dict->table[slot] = ++dict->used;
+  dict->table[slot] = dict_slot_content(++dict->used, hash);
   ++dict->live;
 }
 
@@ -55,10 +57,10 @@ std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::u
   std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
   for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
-    std::uint32_t content = dict->table[slot];
+    const std::uint64_t content = dict->table[slot];
     if (content == 0) return kDictNoSlot;
-    if (content == kDictRemoved) continue;
-    const DictEntry& entry = dict->entries[content - 1];
+    if (!dict_slot_hash_may_match(content, hash) || dict_slot_entry(content) == kDictRemoved) continue;
+    const DictEntry& entry = dict->entries[dict_slot_entry(content) - 1];
     if (entry.state != 1 || entry.hash != hash) continue;
     // Most other keys are ints: those are told apart here without the general walk.
     if (entry.key.tag == key.tag && entry.key.bits == key.bits && key.tag != Tag::number && key.tag != Tag::vec2) {
@@ -80,12 +82,12 @@ bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
   // The index table lives right behind the entries, in one block: a lookup then
   // touches one allocation, and a lasting dict costs one malloc, not two.
   const std::uint64_t entry_bytes = std::uint64_t{capacity} * sizeof(DictEntry);
-  auto* entries = static_cast<DictEntry*>(allocate_buffer(entry_bytes + std::uint64_t{table_size} * 4, persistent));
+  auto* entries = static_cast<DictEntry*>(allocate_buffer(entry_bytes + std::uint64_t{table_size} * sizeof(std::uint64_t), persistent));
   if (!entries) return false;
-  auto* table = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(entries) + entry_bytes);
+  auto* table = reinterpret_cast<std::uint64_t*>(reinterpret_cast<unsigned char*>(entries) + entry_bytes);
   // Entries past `used` are never read, so only the index table is cleared: a
   // large dict then touches its entries' memory as it fills, not all at once.
-  std::memset(table, 0, std::uint64_t{table_size} * 4);
+  std::memset(table, 0, std::uint64_t{table_size} * sizeof(std::uint64_t));
 
   DictEntry* old_entries = dict->entries;
   std::uint32_t old_used = dict->used;
@@ -108,7 +110,7 @@ bool Heap::dict_set(DictObj* dict, Value key, Value value) {
   std::uint64_t hash = hash_value(key);
   std::uint32_t slot = dict_find_slot(dict, key, hash);
   if (slot != kDictNoSlot) {
-    DictEntry& entry = dict->entries[dict->table[slot] - 1];
+    DictEntry& entry = dict_entry_at(dict, slot);
     if (dict->is_persistent()) {
       // The dict keeps its first key, so the count the caller took on the new one
       // for this store is handed back.
@@ -126,14 +128,14 @@ bool Heap::dict_set(DictObj* dict, Value key, Value value) {
 bool Heap::dict_get(const DictObj* dict, const Value& key, Value* out) {
   std::uint32_t slot = dict_find_slot(dict, key, hash_value(key));
   if (slot == kDictNoSlot) return false;
-  if (out) *out = dict->entries[dict->table[slot] - 1].value;
+  if (out) *out = dict_entry_at(dict, slot).value;
   return true;
 }
 
 bool Heap::dict_remove(DictObj* dict, const Value& key, Value* out_key, Value* out_value) {
   std::uint32_t slot = dict_find_slot(dict, key, hash_value(key));
   if (slot == kDictNoSlot) return false;
-  DictEntry& entry = dict->entries[dict->table[slot] - 1];
+  DictEntry& entry = dict_entry_at(dict, slot);
   if (out_key) *out_key = entry.key;
   if (out_value) *out_value = entry.value;
   entry = DictEntry{};
@@ -145,7 +147,7 @@ bool Heap::dict_remove(DictObj* dict, const Value& key, Value* out_key, Value* o
 void Heap::dict_clear(DictObj* dict) {
   if (!dict || !dict->entries) return;
   std::memset(static_cast<void*>(dict->entries), 0, std::uint64_t{dict->capacity} * sizeof(DictEntry));
-  std::memset(dict->table, 0, std::uint64_t{dict->table_size} * 4);
+  std::memset(dict->table, 0, std::uint64_t{dict->table_size} * sizeof(std::uint64_t));
   dict->used = 0;
   dict->live = 0;
 }

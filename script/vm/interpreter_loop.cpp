@@ -171,7 +171,7 @@ inline void copy_value(Value* to, const Value& from) {
 inline bool find_text_key(const DictObj* dict, const StringObj* key, Value* out) {
   const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, key->hash);
   if (slot == kDictNoSlot) return false;
-  *out = dict->entries[dict->table[slot] - 1].value;
+  *out = dict_entry_at(dict, slot).value;
   return true;
 }
 
@@ -810,7 +810,7 @@ op_store_index : {
     if (lasting) {
       const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
       if (slot == kDictNoSlot) goto containers;
-      heap_.store_lasting(dict->entries[dict->table[slot] - 1].value, value);
+      heap_.store_lasting(dict_entry_at(dict, slot).value, value);
     } else if (!heap_.dict_set(dict, index, value)) {
       goto containers;
     }

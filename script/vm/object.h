@@ -81,9 +81,22 @@ struct DictEntry {
   std::uint8_t state;  // 1 live, 0 empty or removed
 };
 
-// Index-table slots: 0 empty, kDictRemoved removed, otherwise entry number + 1.
+// Index-table slots are 64 bits. The low half is 0 empty, kDictRemoved removed,
+// otherwise entry number + 1; the high half holds the high half of that entry's
+// hash, so a probe passes over a slot whose key cannot match, and decides that a
+// key is absent, without reading the entry: in a large table the entry is
+// another cache miss.
 inline constexpr std::uint32_t kDictRemoved = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kDictNoSlot = 0xFFFFFFFFu;
+inline constexpr std::uint64_t kDictSlotEntryBits = 0xFFFFFFFFu;
+
+inline std::uint64_t dict_slot_content(std::uint32_t entry_number, std::uint64_t hash) {
+  return (hash & ~kDictSlotEntryBits) | entry_number;
+}
+inline std::uint32_t dict_slot_entry(std::uint64_t content) { return static_cast<std::uint32_t>(content); }
+inline bool dict_slot_hash_may_match(std::uint64_t content, std::uint64_t hash) {
+  return ((content ^ hash) & ~kDictSlotEntryBits) == 0;
+}
 
 // A dict keeps its entries densely in insertion order and finds them through a
 // separate open-addressed table that is never more than half full. A set is a
@@ -92,11 +105,19 @@ struct DictObj : Object {
   DictEntry* entries;
   std::uint32_t live;
   std::uint32_t capacity;
-  std::uint32_t* table;
+  std::uint64_t* table;
   std::uint32_t table_size;  // a power of two
   std::uint32_t used;        // live plus removed entries
 };
 static_assert(sizeof(DictObj) == 40);
+
+// The entry an occupied index-table slot names.
+inline DictEntry& dict_entry_at(DictObj* dict, std::uint32_t slot) {
+  return dict->entries[dict_slot_entry(dict->table[slot]) - 1];
+}
+inline const DictEntry& dict_entry_at(const DictObj* dict, std::uint32_t slot) {
+  return dict->entries[dict_slot_entry(dict->table[slot]) - 1];
+}
 
 struct TupleObj : Object {
   std::uint32_t count;

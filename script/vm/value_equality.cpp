@@ -176,7 +176,7 @@ class EqualityWalk {
           }
           if (s->is_set()) continue;
           *x = entry.value;
-          *y = t->entries[t->table[slot] - 1].value;
+          *y = dict_entry_at(t, slot).value;
           return true;
         }
         return false;
