@@ -3,7 +3,7 @@
 -- time and priority, each handled event scheduling the next ones.
 
 local KINDS = {"move", "spawn", "decay", "alarm", "wander"}
-local EVENTS = 200000
+local TICKS, EVENTS_PER_TICK = 50, 4000
 local seed = 5150
 
 local function next_random(limit)
@@ -61,7 +61,7 @@ end
 
 local handled, checksum = 0, 0
 local counts = {}
-while handled < EVENTS and #queue > 0 do
+for _ = 1, TICKS * EVENTS_PER_TICK do
   local event = pop(queue)
   local time, priority, number, kind = event[1], event[2], event[3], event[4]
   handled = handled + 1

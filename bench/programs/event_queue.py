@@ -1,9 +1,10 @@
+# ticks: tick:50 finish
 # A simulation's event queue: (time, priority, sequence, kind) tuples in a
 # binary heap kept by hand and ordered by tuple `<`, many events at the same
 # time and priority, each handled event scheduling the next ones.
 
 KINDS = ["move", "spawn", "decay", "alarm", "wander"]
-EVENTS = 200000
+EVENTS_PER_TICK = 4000
 seed = 5150
 
 
@@ -54,16 +55,23 @@ for _ in range(200):
 handled = 0
 checksum = 0
 counts = {}
-while handled < EVENTS and queue:
-    time, priority, number, kind = pop(queue)
-    handled += 1
-    counts[kind] = counts.get(kind, 0) + 1
-    checksum = (checksum * 31 + time * 7 + priority * 3 + number) % 1000000007
-    if kind == "spawn" or len(queue) < 200:
-        for _ in range(2):
-            push(queue, (time + 1 + next_random(20), next_random(3), sequence, KINDS[next_random(len(KINDS))]))
+
+
+def tick():
+    global handled, checksum, sequence
+    for _ in range(EVENTS_PER_TICK):
+        time, priority, number, kind = pop(queue)
+        handled += 1
+        counts[kind] = counts.get(kind, 0) + 1
+        checksum = (checksum * 31 + time * 7 + priority * 3 + number) % 1000000007
+        if kind == "spawn" or len(queue) < 200:
+            for _ in range(2):
+                push(queue, (time + 1 + next_random(20), next_random(3), sequence, KINDS[next_random(len(KINDS))]))
+                sequence += 1
+        elif kind != "decay":
+            push(queue, (time + next_random(10), next_random(3), sequence, kind))
             sequence += 1
-    elif kind != "decay":
-        push(queue, (time + next_random(10), next_random(3), sequence, kind))
-        sequence += 1
-print("checksum", handled, len(queue), checksum, counts["move"], counts["alarm"])
+
+
+def finish():
+    print("checksum", handled, len(queue), checksum, counts["move"], counts["alarm"])

@@ -1,3 +1,4 @@
+# ticks: tick:12 finish
 # Records sorted the way a game's leaderboards and menus sort them: dicts by a
 # score with `reverse=`, by a tuple key of team, negated score and name, by
 # name; rows of (time, id) tuples sorted in place and by a `key=` function.
@@ -6,7 +7,6 @@
 TEAMS = ["red", "blue", "green", "gold", "grey"]
 NAMES = ["ada", "bo", "cy", "dee", "eli", "fay", "gus", "hal", "ivy", "jo"]
 COUNT = 3000
-ROUNDS = 12
 seed = 8080
 
 
@@ -31,7 +31,10 @@ def sample(ordered, field):
 
 
 checksum = 0
-for _ in range(ROUNDS):
+
+
+def tick():
+    global checksum
     for record in records:
         record["score"] += next_random(7) - 3
         record["time"] = next_random(10000) / 100.0
@@ -43,4 +46,7 @@ for _ in range(ROUNDS):
     fastest = sorted(rows, key=lambda row: row[0])
     checksum += sample(by_score, "id") + sample(by_team, "id") + sample(by_name, "id")
     checksum += sample(rows, 1) + sample(fastest, 1)
-print("checksum", checksum)
+
+
+def finish():
+    print("checksum", checksum)

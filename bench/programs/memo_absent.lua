@@ -2,7 +2,7 @@
 -- search has settled, a few skipped), then asked mostly about keys it lacks.
 
 local SIZE = 1000000
-local PROBES = 2000000
+local TICKS, PROBES_PER_TICK = 40, 50000
 local seed = 4321
 local memo = {}
 local size = 0
@@ -14,7 +14,7 @@ for cell = 0, SIZE - 1 do
 end
 
 local hits, value_total, misses = 0, 0, 0
-for _ = 1, PROBES do
+for _ = 1, TICKS * PROBES_PER_TICK do
   seed = (seed * 1103515245 + 12345) % 2147483648
   local key = seed % (4 * SIZE) - SIZE
   local value = memo[key]

@@ -15,7 +15,7 @@ local RECIPES = {
   potion = {herb = 3, clay = 1},
 }
 local CRAFTED = {"plank", "nail", "brick", "cloth", "chair", "wall", "tent", "potion"}
-local STEPS = 250000
+local TICKS, STEPS_PER_TICK = 50, 5000
 local seed = 31337
 
 local function next_random(limit)
@@ -28,7 +28,7 @@ for _, town in ipairs(TOWNS) do stock[town] = {} end
 local made_log = {}
 local crafts, trades = 0, 0
 
-for _ = 1, STEPS do
+for _ = 1, TICKS * STEPS_PER_TICK do
   local town = TOWNS[next_random(#TOWNS) + 1]
   local store = stock[town]
   local action = next_random(5)
