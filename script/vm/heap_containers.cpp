@@ -17,11 +17,9 @@ constexpr std::uint32_t kLargestCapacity = 0x40000000u;
 void Heap::dict_append(DictObj* dict, Value key, Value value, std::uint64_t hash) {
   std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
-  while (dict_slot_entry(dict->table[slot]) != 0 && dict_slot_entry(dict->table[slot]) != kDictRemoved) {
-    slot = (slot + 1) & mask;
-  }
+  while (dict->table[slot] != 0) slot = (slot + 1) & mask;
   dict->entries[dict->used] = DictEntry{key, value, hash, 1};
-  dict->table[slot] = dict_slot_content(++dict->used, hash);
+  dict->table[slot] = dict_slot_content(++dict->used, hash, mask);
   ++dict->live;
 }
 
@@ -57,10 +55,10 @@ std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::u
   std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
   for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
-    const std::uint64_t content = dict->table[slot];
+    const std::uint32_t content = dict->table[slot];
     if (content == 0) return kDictNoSlot;
-    if (!dict_slot_hash_may_match(content, hash) || dict_slot_entry(content) == kDictRemoved) continue;
-    const DictEntry& entry = dict->entries[dict_slot_entry(content) - 1];
+    if (!dict_slot_may_hold(content, hash, mask)) continue;
+    const DictEntry& entry = dict->entries[dict_slot_entry(content, mask) - 1];
     if (entry.state != 1 || entry.hash != hash) continue;
     // Most other keys are ints: those are told apart here without the general walk.
     if (entry.key.tag == key.tag && entry.key.bits == key.bits && key.tag != Tag::number && key.tag != Tag::vec2) {
@@ -82,12 +80,12 @@ bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
   // The index table lives right behind the entries, in one block: a lookup then
   // touches one allocation, and a lasting dict costs one malloc, not two.
   const std::uint64_t entry_bytes = std::uint64_t{capacity} * sizeof(DictEntry);
-  auto* entries = static_cast<DictEntry*>(allocate_buffer(entry_bytes + std::uint64_t{table_size} * sizeof(std::uint64_t), persistent));
+  auto* entries = static_cast<DictEntry*>(allocate_buffer(entry_bytes + std::uint64_t{table_size} * 4, persistent));
   if (!entries) return false;
-  auto* table = reinterpret_cast<std::uint64_t*>(reinterpret_cast<unsigned char*>(entries) + entry_bytes);
+  auto* table = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(entries) + entry_bytes);
   // Entries past `used` are never read, so only the index table is cleared: a
   // large dict then touches its entries' memory as it fills, not all at once.
-  std::memset(table, 0, std::uint64_t{table_size} * sizeof(std::uint64_t));
+  std::memset(table, 0, std::uint64_t{table_size} * 4);
 
   DictEntry* old_entries = dict->entries;
   std::uint32_t old_used = dict->used;
@@ -139,7 +137,7 @@ bool Heap::dict_remove(DictObj* dict, const Value& key, Value* out_key, Value* o
   if (out_key) *out_key = entry.key;
   if (out_value) *out_value = entry.value;
   entry = DictEntry{};
-  dict->table[slot] = kDictRemoved;
+  dict->table[slot] = dict->table_size - 1;  // removed
   --dict->live;
   return true;
 }
@@ -147,7 +145,7 @@ bool Heap::dict_remove(DictObj* dict, const Value& key, Value* out_key, Value* o
 void Heap::dict_clear(DictObj* dict) {
   if (!dict || !dict->entries) return;
   std::memset(static_cast<void*>(dict->entries), 0, std::uint64_t{dict->capacity} * sizeof(DictEntry));
-  std::memset(dict->table, 0, std::uint64_t{dict->table_size} * sizeof(std::uint64_t));
+  std::memset(dict->table, 0, std::uint64_t{dict->table_size} * 4);
   dict->used = 0;
   dict->live = 0;
 }
