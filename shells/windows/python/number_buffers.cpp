@@ -209,4 +209,10 @@ PyTypeObject* intBufferType() { return ready<IntItems>(); }
 bool floatBufferItems(PyObject* value, std::span<const float>* items) { return itemsOf<FloatItems>(value, items); }
 bool intBufferItems(PyObject* value, std::span<const std::int32_t>* items) { return itemsOf<IntItems>(value, items); }
 
+std::uint32_t bufferCapacity(PyObject* value) {
+  if (const auto* floats = recordOf<Buffer<FloatItems>>(value, bufferClass<FloatItems>)) return floats->capacity;
+  if (const auto* ints = recordOf<Buffer<IntItems>>(value, bufferClass<IntItems>)) return ints->capacity;
+  return 0;
+}
+
 std::size_t liveFloatBufferArrays() { return liveFloatArrays; }

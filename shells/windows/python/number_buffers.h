@@ -18,6 +18,9 @@ PyTypeObject* intBufferType();
 bool floatBufferItems(PyObject* value, std::span<const float>* items);
 bool intBufferItems(PyObject* value, std::span<const std::int32_t>* items);
 
+// The room of a buffer of either class, in items; 0 for any other object.
+std::uint32_t bufferCapacity(PyObject* value);
+
 // How many float item arrays are allocated now: each lives outside the interpreter's
 // heap, where nothing else would notice one left behind.
 std::size_t liveFloatBufferArrays();
