@@ -94,6 +94,7 @@ const std::vector<ShowCase> kValueCases = {
     {"put('one', shape=Polyline([7]))", "one"},
     {"put('others', sound='x', music=1, map=2, body=3, camera=4, text=5, shape=6, mesh=7)", "others"},
     {"Rect(1)", "TypeError: Rect() missing required argument 'height' (pos 2)"},
+    {"put('camera', camera=Camera(3, zoom=2))", "camera"},
 };
 
 class ComponentValueTest : public PythonPlayerTest {
@@ -223,6 +224,8 @@ TEST_F(ComponentValueTest, ShapesKeepTheirRecordsAndValuesOfOtherKindsAreIgnored
   EXPECT_EQ(six.closed, 1);
   EXPECT_EQ(six.points[8], 4.0f);
   EXPECT_EQ(world().shapes[named("one").index].pointCount, 0);
+  // A camera takes no arguments: what it is given is ignored.
+  EXPECT_EQ(world().cameras.at(named("camera")), (TvCameraData{.zoom = 1}));
 
   const TvEntityId others = named("others");
   for (std::uint32_t bit : {kTvBuiltinSound, kTvBuiltinMusic, kTvBuiltinMap, kTvBuiltinBody, kTvBuiltinCamera,
@@ -235,7 +238,8 @@ TEST_F(ComponentValueTest, ShapesKeepTheirRecordsAndValuesOfOtherKindsAreIgnored
 constexpr const char* kAssignSetup =
     "from tavlo import *\n"
     "e = world.spawn(name='e', sprite=Sprite('hero', animation='idle'))\n"
-    "f = world.spawn(name='f', sprite=Sprite('plain', animation=None))\n"
+    "f = world.spawn(name='f', sprite=Sprite('hero', animation='idle'))\n"
+    "k = world.spawn(name='k', sprite=Sprite('hero', animation='run'))\n"
     "g = world.spawn(name='g', sprite=Sprite('hero'), music=Music('tune'), text=Text('t'), camera=Camera(),\n"
     "                body=GridBody(tag=3), map=GridMap(rows=1, columns=1))\n"
     "h = world.spawn(name='h', body=GridBody(tag=5), camera=Camera(), map=GridMap(rows=2, columns=2),\n"
@@ -255,6 +259,8 @@ const std::vector<ShowCase> kAssignCases = {
     {"type(e.sprite).__name__", "Sprite"},
     {"assign(e, 'sprite', 5)", "TypeError: expected Sprite"},
     {"assign(g, 'sprite', None)", "done"},
+    {"assign(k, 'animation', None)", "done"},
+    {"assign(e, 'animation', 1)", "TypeError: expected dict"},
     {"assign(g, 'music', None)", "done"},
     {"assign(g, 'text', None)", "done"},
     {"assign(g, 'camera', None)", "done"},
@@ -287,10 +293,13 @@ TEST_F(PythonPlayerTest, AssigningValuesCopiesThemInAndNoneRemovesTheComponent) 
             1);
   ASSERT_NE(world.findSpriteAnim(e), nullptr);
   EXPECT_EQ(world.findSpriteAnim(e)->animation, 1);
-  // f took e's record as read: the frame without the animation.
+  // f took e's record as read: the frame without the animation (and then lost any it had).
   EXPECT_EQ(world.sprites[f.index], world.sprites[e.index]);
   EXPECT_EQ(world.findSpriteAnim(f), nullptr);
 
+  const TvEntityId k = world.getEntityNamed("k");
+  EXPECT_EQ(world.findSpriteAnim(k), nullptr);
+  EXPECT_NE(world.sprites[k.index].image, 0u);
   EXPECT_EQ(world.sprites[g.index], TvSpriteData{});
   EXPECT_FALSE(world.musics.contains(g));
   EXPECT_EQ(engine.getMusicDecoder(g), nullptr);
