@@ -18,6 +18,9 @@ constexpr float kReferenceOpacity = 0.25f;
 
 const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
+// New layers keep their uids within the range the views number pictures by.
+bool uidLeft(const Image& image) { return image.nextUid > 0 && static_cast<uint32_t>(image.nextUid) <= kMaxLayerUid; }
+
 Layer freshLayer(uint32_t uid, const char* name, int32_t width, int32_t height) {
   Layer layer;
   layer.uid = uid;
@@ -63,7 +66,7 @@ void SpriteDoc::setActiveLayer(int32_t index) {
 }
 
 void SpriteDoc::addLayer() {
-  if (!layersFit(image.layers.size() + 1, image.width, image.height)) return;
+  if (!layersFit(image.layers.size() + 1, image.width, image.height) || !uidLeft(image)) return;
   commitFloating();
   const bool own = !undo.open;
   beginEdit();
@@ -172,7 +175,7 @@ void SpriteDoc::mergeDown() {
 }
 
 void SpriteDoc::flatten() {
-  if (image.layers.size() < 2) return;
+  if (image.layers.size() < 2 || !uidLeft(image)) return;
   commitFloating();
   image.touch(image.bounds());
   changed();
@@ -190,7 +193,7 @@ void SpriteDoc::flatten() {
 
 bool SpriteDoc::startDrawing(int32_t cellWidth, int32_t cellHeight) {
   if (referenceIndex() >= 0 || image.layers.size() != 1) return false;
-  if (!layersFit(2, image.width, image.height)) return false;
+  if (!layersFit(2, image.width, image.height) || !uidLeft(image)) return false;
   commitFloating();
   const bool own = !undo.open;
   beginEdit();

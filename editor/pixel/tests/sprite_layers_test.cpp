@@ -88,6 +88,13 @@ TEST(SpriteLayers, AddingStopsAtTheLayerBudget) {
   }
   EXPECT_FALSE(small.resize(1024, 1024, 0, 4));
   EXPECT_EQ(small.image.width, 512);
+
+  // Uids stay within the range the views number layer pictures by.
+  SpriteDoc numbered = layeredDoc({"A", "B"}, 1);
+  numbered.image.nextUid = static_cast<int32_t>(kMaxLayerUid) + 1;
+  numbered.addLayer();
+  numbered.flatten();
+  EXPECT_EQ(numbered.image.layers.size(), 2u);
 }
 
 TEST(SpriteLayers, AttributesAreAppliedNotUndone) {
