@@ -68,6 +68,9 @@ const std::vector<ShowCase> kBufferCases = {
     {"(i[0], i[1], store(i, 1, 2**31))", "(5, -1, -2147483648)"},
     {"i[2]", "IndexError: IntBuffer index out of range"},
     {"i.append(1.5)", "TypeError: can't convert float to int"},
+    // Past 2**31 items a buffer is refused before anything is allocated.
+    {"FloatBuffer(2**31 + 1)", "MemoryError: FloatBuffer alloc failed"},
+    {"IntBuffer(2**31 + 1)", "MemoryError: "},
 };
 
 TEST_F(PythonPlayerTest, BuffersIndexFromZeroAndKeep32BitItems) {
