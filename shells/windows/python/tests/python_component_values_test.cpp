@@ -326,10 +326,13 @@ TEST_F(PythonPlayerTest, PickingUnderAPointListsTheLast1024HitsTopmostFirst) {
       "def start():\n"
       "    for i in range(1500):\n"
       "        crowd.append(world.spawn(x=10, y=10, sprite=Sprite('hero')))\n"
+      "    crowd[1400].chosen = True\n"
       "def update():\n"
       "    picked = list(world.pick(12, 12))\n"
       "    print('= ' + str((len(picked), picked == crowd[:-1025:-1])))\n"
       "    print('= ' + str(list(world.pick(12, 12, w=0))))\n"
+      "    print('= ' + str(list(world.pick(12, 12, 'chosen')) == [crowd[1400]]))\n"
+      "    print('= ' + str(len(list(world.pick(12, 12, without=('chosen',))))))\n"
       "    print('= ' + str(list(world.pick(200, 200))))\n"
       "    try:\n"
       "        world.pick(1)\n"
@@ -338,7 +341,8 @@ TEST_F(PythonPlayerTest, PickingUnderAPointListsTheLast1024HitsTopmostFirst) {
   std::unique_ptr<Player> player = startGame(assets(game));
   tick(*player);
   const std::vector<std::string> shown = shownLines(tick(*player).out);
-  EXPECT_EQ(shown, (std::vector<std::string>{"(1024, True)", "[]", "[]", "world.pick requires at least x and y"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"(1024, True)", "[]", "True", "1023", "[]",
+                                             "world.pick requires at least x and y"}));
 }
 
 }  // namespace
