@@ -151,13 +151,18 @@ TEST_F(TwoRuntimeTest, TheSameCrowdEndsInTheSameWorld) {
 }
 
 // Draws rectangles, lines, polylines and a triangle in explicit colours over three
-// animated sprites tinted through `color`, in forms both runtimes take.
+// animated sprites tinted through `color`, a tile map, a text and two shapes, in
+// forms both runtimes take.
 const std::string kPaintingGame =
     "from tavlo import *\n"
     "def start():\n"
     "    for i in range(3):\n"
     "        e = world.spawn(x=20 + i * 24, y=30, sprite=Sprite('hero', animation='run'))\n"
     "        e.color = Color(1, 0.5, 0.25, 0.75)\n"
+    "    world.spawn(x=200, y=100, layer=0, map=GridMap(tilemap='level'))\n"
+    "    world.spawn(x=100, y=120, text=Text('hi', color=Color(1, 1, 0, 1), align='center'))\n"
+    "    world.spawn(x=150, y=150, shape=Rect(30, 16, fill=Color(0.2, 0.4, 1, 1), stroke=Color(1, 1, 1, 1)))\n"
+    "    world.spawn(x=230, y=40, shape=Circle(14, fill=Color(1, 0.8, 0, 1), segments=16))\n"
     "def update():\n"
     "    draw.rect(4, 4, 40, 20, fill=Color(0, 0, 1, 1), stroke=Color(1, 1, 0, 1), stroke_width=2)\n"
     "    draw.line(0, 60, 100, 70, color=Color(1, 0, 0, 1), width=3)\n"
@@ -185,7 +190,9 @@ TEST_F(TwoRuntimeTest, DrawingsAndTintedAnimatedSpritesGiveTheSameFrames) {
   const Files game = {
       {"main.py", kPaintingGame},
       {"hero.png", std::string(png.begin(), png.end())},
-      {"hero.meta.json", R"({"gridSize": 16, "animations": [{"name": "run", "fps": 10, "tiles": [1, 2, 5]}]})"}};
+      {"hero.meta.json", R"({"gridSize": 16, "animations": [{"name": "run", "fps": 10, "tiles": [1, 2, 5]}]})"},
+      {"level.tilemap", R"({"image": "hero", "cell": [8, 8], "rows": 2, "columns": 3, "cells": [)"
+                        R"({"r": 0, "c": 0, "tile": [1, 0]}, {"r": 1, "c": 2, "tile": [3, 1]}]})"}};
   const std::vector<TvInputData> inputs(kPaintingTicks);
   GameRun script = runGame(folder / "paint-script", game, GameRuntime::tavloScript, inputs);
   GameRun python = runGame(folder / "paint-python", game, GameRuntime::python, inputs);
@@ -193,8 +200,9 @@ TEST_F(TwoRuntimeTest, DrawingsAndTintedAnimatedSpritesGiveTheSameFrames) {
   for (std::size_t i = 1; i < script.ticks.size(); ++i) {
     TickRecord& a = script.ticks[i];
     TickRecord& b = python.ticks[i];
-    // 3 sprites; the rectangle's fill and 4 sides; the line; 2 + 4 polyline segments; the triangle.
-    ASSERT_EQ(b.quads.size(), 3u + 5u + 1u + 6u + 1u) << "tick " << i;
+    // 3 sprites, 2 cells, 2 letters, a rectangle and its 4 sides, 16 wedges; then the
+    // drawn rectangle and its 4 sides, the line, 2 + 4 polyline segments, the triangle.
+    ASSERT_EQ(b.quads.size(), 3u + 2u + 2u + 5u + 16u + 5u + 1u + 6u + 1u) << "tick " << i;
     TvQuad* scriptTriangle = triangleFill(a);
     TvQuad* pythonTriangle = triangleFill(b);
     ASSERT_TRUE(scriptTriangle && pythonTriangle);
@@ -206,12 +214,15 @@ TEST_F(TwoRuntimeTest, DrawingsAndTintedAnimatedSpritesGiveTheSameFrames) {
     EXPECT_EQ(a.quads, b.quads) << "tick " << i;
     EXPECT_EQ(a.batches, b.batches) << "tick " << i;
   }
-  // The sprites animate: their frame moves on within the ticks compared.
-  EXPECT_TRUE(std::any_of(python.ticks.begin() + 1, python.ticks.end(), [&](const TickRecord& tick) {
-    return tick.quads[0].v[0].u != python.ticks[1].quads[0].v[0].u;
-  }));
-  EXPECT_EQ(python.ticks.back().quads[0].v[0].r, 1.0f);
-  EXPECT_EQ(python.ticks.back().quads[0].v[0].a, 0.75f);
+  // The sprites, tinted, animate: their frame moves on within the ticks compared.
+  const auto spriteU = [](const TickRecord& tick) {
+    const auto sprite = std::find_if(tick.quads.begin(), tick.quads.end(),
+                                     [](const TvQuad& quad) { return quad.v[0].a == 0.75f && quad.v[0].g == 0.5f; });
+    EXPECT_NE(sprite, tick.quads.end());
+    return sprite == tick.quads.end() ? -1.0f : sprite->v[0].u;
+  };
+  EXPECT_TRUE(std::any_of(python.ticks.begin() + 1, python.ticks.end(),
+                          [&](const TickRecord& tick) { return spriteU(tick) != spriteU(python.ticks[1]); }));
 }
 
 }  // namespace
