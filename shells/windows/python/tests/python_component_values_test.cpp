@@ -32,6 +32,11 @@ Files assets(const std::string& game) {
       {"wide.png", picture},
       {"wide.meta.json", R"({"gridSize": 128, "animations": [{"name": "run", "tiles": [0]}]})"},
       {"plain.png", picture},
+      {"negative.png", picture},
+      {"negative.meta.json", R"({"gridSize": -16, "animations": [{"name": "run", "tiles": [0]}]})"},
+      // The engine reads a grid size of 0 beside animations as 8-pixel frames.
+      {"eights.png", picture},
+      {"eights.meta.json", R"({"gridSize": 0, "animations": [{"name": "run", "tiles": [9]}]})"},
       {"bad.png", "not a picture"},
       {"tiles.png", bytesOf(tavlo_test::solidPng(32, 32))},
       // Two cells lie outside the 2 x 3 map.
@@ -77,6 +82,8 @@ const std::vector<ShowCase> kValueCases = {
     {"Sprite('hero', animation='jump')", "ValueError: Animation 'jump' not found in 'hero'"},
     {"Sprite('wide', animation='run')", "ValueError: No animation metadata for 'wide'"},
     {"Sprite('plain', animation='run')", "ValueError: No animation metadata for 'plain'"},
+    {"Sprite('negative', animation='run')", "ValueError: No animation metadata for 'negative'"},
+    {"put('eights', sprite=Sprite('eights', animation='run'))", "eights"},
     {"Sprite('bad')", "ValueError: Failed to load image 'bad'"},
     {"put('beep', sound=Sound('beep', delay=2, loop=True, volume=0.5, pan=-1))", "beep"},
     {"put('early', sound=Sound('beep', delay=-1))", "early"},
@@ -181,6 +188,12 @@ TEST_F(ComponentValueTest, SpritesTakeTheirAnimationsFirstFrameAndStartIt) {
   EXPECT_EQ(running->loop, 1);
   ASSERT_NE(world().findSpriteAnim(named("once")), nullptr);
   EXPECT_EQ(world().findSpriteAnim(named("once"))->loop, 0);
+
+  // Frame 9 of 8-pixel frames: eight columns to a row.
+  const TvSpriteData& eights = world().sprites[named("eights").index];
+  EXPECT_EQ(eights.sourceX, 8.0f);
+  EXPECT_EQ(eights.sourceY, 8.0f);
+  EXPECT_EQ(eights.sourceWidth, 8.0f);
 
   const TvSpriteData& tiled = world().sprites[named("tiled").index];
   EXPECT_EQ(tiled.sourceX, 8.0f);
