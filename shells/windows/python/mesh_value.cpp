@@ -82,8 +82,8 @@ PyObject* makeMesh(PyTypeObject* type, PyObject* args, PyObject* keywords) {
     if (!readFloats(points, &floats)) return nullptr;
     mesh.vertices.resize(floats.size() / kPointFloats);
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-      mesh.vertices[i] =
-          TvVertex{floats[i * kPointFloats], floats[i * kPointFloats + 1], 0, 0, colour[0], colour[1], colour[2], colour[3]};
+      const float* point = &floats[i * kPointFloats];
+      mesh.vertices[i] = TvVertex{point[0], point[1], 0, 0, colour[0], colour[1], colour[2], colour[3]};
     }
   } else {
     PyErr_SetString(PyExc_ValueError, "Mesh needs points= or vertices=");

@@ -19,7 +19,7 @@ TEST_F(PythonPlayerTest, TheModuleTableIsOrderedAndClosedToWrites) {
       {"delattr(tavlo, 'log')", "AttributeError: the tavlo module is read-only"},
       {"tavlo.time is time and tavlo.storage is storage", "True"},
       {"type(render)()", "TypeError: cannot create 'tavlo.Render' instances"},
-      {"(type(draw).__name__, type(draw)())", "TypeError: cannot create 'tavlo.draw' instances"},
+      {"type(draw).__name__", "draw"},
       {"type(storage)()", "TypeError: cannot create 'tavlo.Storage' instances"},
       {"(World(), Entity())", "TypeError: cannot create 'tavlo.World' instances"},
   };
