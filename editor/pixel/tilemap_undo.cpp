@@ -3,6 +3,7 @@
 // selection and floating state, the undo budget, and anchored resizing.
 #include <algorithm>
 
+#include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/tilemap_doc.h"
 
 namespace tvu::pixel {
@@ -137,7 +138,8 @@ void TilemapDoc::end() {
   step.floatAfter = floatState();
   step.thingSelectionAfter = thingSelection;
   const uint8_t kind = step.kind;
-  if (kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6) {
+  if (kind == kStepPlace || kind == kStepReplaceThing || kind == kStepRemoveThings || kind == kStepCutThings ||
+      kind == kStepDropThings) {
     int32_t count = 0;
     for (const TileOp& op : step.ops) {
       if (op.type == TileOp::kThings) count += static_cast<int32_t>(op.thingChanges.size());
@@ -220,7 +222,8 @@ bool TilemapDoc::apply(const TileOp& op) {
       const TileThing* current = thingAt(op.row, op.column);
       if (current == nullptr || op.key.empty()) return false;
       TileProp read;
-      if (op.has && !TileProp::read(op.key, op.toJson, &read)) return false;
+      // The value goes into the file as it stands, so it must be one JSON value.
+      if (op.has && (!wellFormed(op.toJson) || !TileProp::read(op.key, op.toJson, &read))) return false;
       TileThing changed = *current;
       auto same = std::find_if(changed.props.begin(), changed.props.end(), [&](const TileProp& p) { return p.key == op.key; });
       if (op.has) {

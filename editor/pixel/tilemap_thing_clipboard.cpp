@@ -1,0 +1,147 @@
+// The thing clipboard of a tilemap document: copying and cutting the selected
+// things, pasting them as floating things that follow the pointer, and the
+// drop that puts them on the map as one undo step, with the cell references
+// among them and, after a cut in this document, the references to them kept
+// pointing at the things.
+#include <algorithm>
+#include <cstdint>
+
+#include "editor/pixel/tilemap_doc.h"
+
+namespace tvu::pixel {
+namespace {
+
+// Where a floating thing lands, or false when that is no cell of any map.
+bool landing(int64_t originRow, int64_t originColumn, const PlacedThing& floating, CellPair* out) {
+  const int64_t row = originRow + floating.row, column = originColumn + floating.column;
+  if (row < 0 || row > INT32_MAX || column < 0 || column > INT32_MAX) return false;
+  *out = {static_cast<int32_t>(row), static_cast<int32_t>(column)};
+  return true;
+}
+
+}  // namespace
+
+bool TilemapDoc::copyThings() {
+  if (thingSelection.empty()) return false;
+  ThingClipboard& board = thingClipboard();
+  const int32_t originRow = thingSelection.front().first;
+  int32_t originColumn = thingSelection.front().second;
+  for (const CellPair& cell : thingSelection) originColumn = std::min(originColumn, cell.second);
+  board.things.clear();
+  for (const CellPair& cell : thingSelection) {
+    board.things.push_back({cell.first - originRow, cell.second - originColumn, *thingAt(cell.first, cell.second)});
+  }
+  board.originRow = board.sourceRow = originRow;
+  board.originColumn = board.sourceColumn = originColumn;
+  board.full = true;
+  board.fromCut = false;
+  board.cutFrom = nullptr;
+  return true;
+}
+
+bool TilemapDoc::cutThings() {
+  if (!copyThings()) return false;
+  begin();
+  step.kind = kStepCutThings;
+  const std::vector<CellPair> from = thingSelection;
+  for (const CellPair& cell : from) setThing(cell.first, cell.second, TileThing{});
+  thingSelection.clear();
+  ++viewGeneration;
+  end();
+  ThingClipboard& board = thingClipboard();
+  board.fromCut = true;
+  board.cutFrom = &cutSource;
+  return true;
+}
+
+bool TilemapDoc::pasteThings(int row, int column) {
+  const ThingClipboard& board = thingClipboard();
+  if (!board.full || board.things.empty()) return false;
+  floatThings = board.things;
+  thingsFloating = true;
+  floatThingsRow = row;
+  floatThingsColumn = column;
+  floatSourceRow = board.sourceRow;
+  floatSourceColumn = board.sourceColumn;
+  // Only the map the cut was made in has references to the cut things' cells.
+  floatFromCut = board.fromCut && board.cutFrom == &cutSource;
+  thingSelection.clear();
+  ++viewGeneration;
+  return true;
+}
+
+void TilemapDoc::moveThingFloat(int row, int column) {
+  if (!thingsFloating || (row == floatThingsRow && column == floatThingsColumn)) return;
+  floatThingsRow = row;
+  floatThingsColumn = column;
+  ++viewGeneration;
+}
+
+bool TilemapDoc::dropThings(int* refusedRow, int* refusedColumn) {
+  if (!thingsFloating) return false;
+  std::vector<CellPair> targets;
+  for (const PlacedThing& floating : floatThings) {
+    CellPair target;
+    if (!landing(floatThingsRow, floatThingsColumn, floating, &target) || !inside(target.first, target.second) ||
+        thingAt(target.first, target.second) != nullptr) {
+      // A target beyond any map reports the nearest cell in its direction.
+      const int64_t row = int64_t{floatThingsRow} + floating.row, column = int64_t{floatThingsColumn} + floating.column;
+      if (refusedRow) *refusedRow = static_cast<int>(std::clamp<int64_t>(row, INT32_MIN, INT32_MAX));
+      if (refusedColumn) *refusedColumn = static_cast<int>(std::clamp<int64_t>(column, INT32_MIN, INT32_MAX));
+      return false;
+    }
+    targets.push_back(target);
+  }
+  const bool opened = join();
+  step.kind = kStepDropThings;
+  thingSelection.clear();
+  // References among the floating things point at the copies, wherever they land.
+  const auto sourceOf = [&](const PlacedThing& floating) {
+    return CellPair(floatSourceRow + floating.row, floatSourceColumn + floating.column);
+  };
+  for (size_t i = 0; i < floatThings.size(); ++i) {
+    TileThing copy = floatThings[i].thing;
+    for (TileProp& prop : copy.props) {
+      if (prop.type != TileProp::kCell) continue;
+      for (size_t j = 0; j < floatThings.size(); ++j) {
+        if (sourceOf(floatThings[j]) == CellPair(prop.row, prop.column)) {
+          prop = TileProp::ofCell(prop.key, targets[j].first, targets[j].second);
+          break;
+        }
+      }
+    }
+    setThing(targets[i].first, targets[i].second, copy);
+    thingSelection.push_back(targets[i]);
+  }
+  std::sort(thingSelection.begin(), thingSelection.end());
+  if (floatFromCut) {
+    std::vector<CellMove> moves;
+    for (size_t i = 0; i < floatThings.size(); ++i) {
+      const CellPair source = sourceOf(floatThings[i]);
+      if (thingAt(source.first, source.second) == nullptr) moves.push_back({source, targets[i]});
+    }
+    rewriteRefs(moves);
+    // A second paste of the same cut re-points nothing.
+    ThingClipboard& board = thingClipboard();
+    if (board.cutFrom == &cutSource) board.fromCut = false;
+  }
+  clearFloatingThings();
+  if (opened) end();
+  return true;
+}
+
+void TilemapDoc::cancelThings() {
+  if (!thingsFloating) return;
+  clearFloatingThings();
+}
+
+void TilemapDoc::clearFloatingThings() {
+  floatThings.clear();
+  thingsFloating = false;
+  floatThingsRow = floatThingsColumn = 0;
+  floatSourceRow = floatSourceColumn = 0;
+  floatFromCut = false;
+  ++viewGeneration;
+}
+
+}  // namespace tvu::pixel
