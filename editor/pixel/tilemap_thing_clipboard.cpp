@@ -22,6 +22,7 @@ bool landing(int64_t originRow, int64_t originColumn, const PlacedThing& floatin
 }  // namespace
 
 bool TilemapDoc::copyThings() {
+  pruneThingSel();  // the selection is a plain field: never trust it to name things
   if (thingSelection.empty()) return false;
   ThingClipboard& board = thingClipboard();
   const int32_t originRow = thingSelection.front().first;

@@ -125,6 +125,7 @@ void TilemapDoc::deselectThings() {
 }
 
 bool TilemapDoc::moveThings(int dRows, int dColumns, bool swap, int* refusedRow, int* refusedColumn) {
+  pruneThingSel();  // the selection is a plain field: never trust it to name things
   if ((dRows == 0 && dColumns == 0) || thingSelection.empty()) return false;
   std::vector<CellPair> displaced;  // cells of unselected things that swap places with a mover
   for (const CellPair& cell : thingSelection) {

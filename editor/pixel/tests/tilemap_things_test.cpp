@@ -97,6 +97,11 @@ TEST(TilemapThings, SelectionTakesThingsInsideTheMapAndRecordsNothing) {
   EXPECT_EQ(doc.things.size(), 1u);  // only the one outside the map is left
   EXPECT_FALSE(doc.deleteThings());
   expectSavesAlike(doc);
+
+  // A selection set by hand that names an empty cell moves and copies nothing.
+  doc.thingSelection = {{2, 2}};
+  EXPECT_FALSE(doc.moveThings(0, 1, false, nullptr, nullptr));
+  EXPECT_FALSE(doc.copyThings());
 }
 
 TEST(TilemapThings, Moving) {
