@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +129,7 @@ struct TilemapDoc {
   std::vector<Touched> touched;      // cells written since the last flush, by first write
   std::vector<int32_t> touchedIndex;  // per cell: its record in `touched`, -1 when none
   std::vector<ThingChange> pendingThings;
+  std::map<CellPair, size_t> pendingIndex;  // a cell's record in `pendingThings`
   std::vector<Step> undoSteps;  // most recent last
   std::vector<Step> redoSteps;
   CutSource cutSource;
@@ -185,6 +187,10 @@ struct TilemapDoc {
   const TileThing* thingAt(int row, int column) const;
   void putThing(int row, int column, const TileThing& thing);
   void setThing(int row, int column, const TileThing& thing);
+  // Many writes in one pass, a later write to a cell replacing an earlier one;
+  // unrecorded and recorded, as putThing and setThing.
+  void putThings(std::vector<PlacedThing> writes);
+  void setThings(std::vector<PlacedThing> writes);
   void pruneThingSel();
   void pushKind(int index, const TileKind& from, const TileKind& to);
   const TileKind* kindNamed(const std::string& name) const;
@@ -245,6 +251,7 @@ struct TilemapDoc {
   // Opens an edit unless one is open; true when this call opened it.
   bool join();
   void clearFloatingThings();
+  void recordThing(int row, int column, const TileThing* current, const TileThing& thing);
 };
 
 // The properties panel's rows for the things on these cells, in key order.

@@ -2,6 +2,7 @@
 // one undo step of recorded property operations; cell references re-pointed
 // when the things they name move; and the properties panel's rows.
 #include <algorithm>
+#include <map>
 
 #include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/tilemap_doc.h"
@@ -94,15 +95,15 @@ bool TilemapDoc::renameProp(const std::vector<CellPair>& targets, const std::str
 
 void TilemapDoc::rewriteRefs(const std::vector<CellMove>& moves) {
   if (moves.empty()) return;
+  std::map<CellPair, CellPair> to;  // the first move from each cell
+  for (const CellMove& move : moves) to.emplace(move.first, move.second);
   const std::vector<PlacedThing> current = things;
   for (const PlacedThing& placed : current) {
-    for (size_t i = 0; i < placed.thing.props.size(); ++i) {
-      const TileProp& prop = placed.thing.props[i];
+    for (const TileProp& prop : placed.thing.props) {
       // Later properties of a repeated key are never edited: only the first counts.
       if (prop.type != TileProp::kCell || placed.thing.prop(prop.key) != &prop) continue;
-      const auto move = std::find_if(moves.begin(), moves.end(),
-                                     [&](const CellMove& m) { return m.first == CellPair(prop.row, prop.column); });
-      if (move == moves.end()) continue;
+      const auto move = to.find({prop.row, prop.column});
+      if (move == to.end()) continue;
       const TileProp repointed = TileProp::ofCell(prop.key, move->second.first, move->second.second);
       pushProp(placed.row, placed.column, prop.key, &repointed);
     }

@@ -5,6 +5,7 @@
 // pointing at the things.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 #include "editor/pixel/tilemap_doc.h"
 
@@ -44,8 +45,9 @@ bool TilemapDoc::cutThings() {
   if (!copyThings()) return false;
   begin();
   step.kind = kStepCutThings;
-  const std::vector<CellPair> from = thingSelection;
-  for (const CellPair& cell : from) setThing(cell.first, cell.second, TileThing{});
+  std::vector<PlacedThing> writes;
+  for (const CellPair& cell : thingSelection) writes.push_back({cell.first, cell.second, TileThing{}});
+  setThings(std::move(writes));
   thingSelection.clear();
   ++viewGeneration;
   end();
@@ -100,20 +102,20 @@ bool TilemapDoc::dropThings(int* refusedRow, int* refusedColumn) {
   const auto sourceOf = [&](const PlacedThing& floating) {
     return CellPair(floatSourceRow + floating.row, floatSourceColumn + floating.column);
   };
+  std::map<CellPair, CellPair> landed;  // source cell -> target, the first floating thing's
+  for (size_t i = 0; i < floatThings.size(); ++i) landed.emplace(sourceOf(floatThings[i]), targets[i]);
+  std::vector<PlacedThing> writes;
   for (size_t i = 0; i < floatThings.size(); ++i) {
     TileThing copy = floatThings[i].thing;
     for (TileProp& prop : copy.props) {
       if (prop.type != TileProp::kCell) continue;
-      for (size_t j = 0; j < floatThings.size(); ++j) {
-        if (sourceOf(floatThings[j]) == CellPair(prop.row, prop.column)) {
-          prop = TileProp::ofCell(prop.key, targets[j].first, targets[j].second);
-          break;
-        }
-      }
+      const auto at = landed.find({prop.row, prop.column});
+      if (at != landed.end()) prop = TileProp::ofCell(prop.key, at->second.first, at->second.second);
     }
-    setThing(targets[i].first, targets[i].second, copy);
+    writes.push_back({targets[i].first, targets[i].second, std::move(copy)});
     thingSelection.push_back(targets[i]);
   }
+  setThings(std::move(writes));
   std::sort(thingSelection.begin(), thingSelection.end());
   if (floatFromCut) {
     std::vector<CellMove> moves;

@@ -147,23 +147,23 @@ bool TilemapDoc::moveThings(int dRows, int dColumns, bool swap, int* refusedRow,
   const bool opened = join();
   step.kind = kStepMoveThings;
   step.count += static_cast<int32_t>(thingSelection.size() + displaced.size());
-  std::vector<PlacedThing> movers, swapped;
-  for (const CellPair& cell : thingSelection) movers.push_back({cell.first, cell.second, *thingAt(cell.first, cell.second)});
-  for (const CellPair& cell : displaced) swapped.push_back({cell.first, cell.second, *thingAt(cell.first, cell.second)});
-  const std::vector<CellPair> from = thingSelection;
-  for (const CellPair& cell : from) setThing(cell.first, cell.second, TileThing{});
+  // Every mover leaves its cell, lands on its target, and a thing in its way
+  // takes the cell it left; later writes to a cell win.
+  std::vector<PlacedThing> writes;
   std::vector<CellMove> moves;
-  for (const PlacedThing& mover : movers) {
-    const CellPair target = shifted({mover.row, mover.column}, dRows, dColumns);
-    setThing(target.first, target.second, mover.thing);
-    moves.push_back({{mover.row, mover.column}, target});
+  for (const CellPair& cell : thingSelection) writes.push_back({cell.first, cell.second, TileThing{}});
+  for (const CellPair& cell : thingSelection) {
+    const CellPair target = shifted(cell, dRows, dColumns);
+    writes.push_back({target.first, target.second, *thingAt(cell.first, cell.second)});
+    moves.push_back({cell, target});
   }
-  for (const PlacedThing& other : swapped) {
-    // The displaced thing takes the cell its mover left.
-    const CellPair left = shifted({other.row, other.column}, -int64_t{dRows}, -int64_t{dColumns});
-    setThing(left.first, left.second, other.thing);
-    moves.push_back({{other.row, other.column}, left});
+  for (const CellPair& cell : displaced) {
+    const CellPair left = shifted(cell, -int64_t{dRows}, -int64_t{dColumns});
+    writes.push_back({left.first, left.second, *thingAt(cell.first, cell.second)});
+    moves.push_back({cell, left});
   }
+  const std::vector<CellPair> from = thingSelection;
+  setThings(std::move(writes));
   thingSelection.clear();
   for (const CellPair& cell : from) thingSelection.push_back(shifted(cell, dRows, dColumns));
   ++viewGeneration;
@@ -176,8 +176,9 @@ bool TilemapDoc::deleteThings() {
   if (thingSelection.empty()) return false;
   const bool opened = join();
   step.kind = kStepRemoveThings;
-  const std::vector<CellPair> from = thingSelection;
-  for (const CellPair& cell : from) setThing(cell.first, cell.second, TileThing{});
+  std::vector<PlacedThing> writes;
+  for (const CellPair& cell : thingSelection) writes.push_back({cell.first, cell.second, TileThing{}});
+  setThings(std::move(writes));
   thingSelection.clear();
   ++viewGeneration;
   if (opened) end();
@@ -201,15 +202,14 @@ bool TilemapDoc::renameThings(const std::string& oldName, const std::string& new
   if (countNamed(oldName) == 0 && !drawnWith) return false;
   const bool opened = join();
   step.kind = kStepRenameThings;
-  step.count = 0;
-  const std::vector<PlacedThing> before = things;
-  for (const PlacedThing& placed : before) {
+  std::vector<PlacedThing> writes;
+  for (const PlacedThing& placed : things) {
     if (placed.thing.name != oldName) continue;
-    TileThing renamed = placed.thing;
-    renamed.name = newName;
-    setThing(placed.row, placed.column, renamed);
-    ++step.count;
+    writes.push_back(placed);
+    writes.back().thing.name = newName;
   }
+  step.count = static_cast<int32_t>(writes.size());
+  setThings(std::move(writes));
   for (size_t i = 0; i < kinds.size(); ++i) {
     if (kinds[i].sprite != oldName) continue;
     TileKind changed = kinds[i];

@@ -22,6 +22,13 @@ size_t stepSize(const TilemapDoc::Step& step) {
   return bytes;
 }
 
+std::vector<PlacedThing> afterThings(const std::vector<ThingChange>& changes) {
+  std::vector<PlacedThing> writes;
+  writes.reserve(changes.size());
+  for (const ThingChange& change : changes) writes.push_back({change.row, change.column, change.after});
+  return writes;
+}
+
 bool thingLess(const ThingChange& a, const ThingChange& b) { return std::pair(a.row, a.column) < std::pair(b.row, b.column); }
 
 }  // namespace
@@ -71,6 +78,7 @@ void TilemapDoc::begin() {
   step.thingSelectionBefore = thingSelection;
   touched.clear();
   pendingThings.clear();
+  pendingIndex.clear();
   touchedIndex.assign(cells.size(), -1);
   editing = true;
 }
@@ -103,8 +111,12 @@ void TilemapDoc::flush() {
     cellOp.cells.push_back({static_cast<int32_t>(row), static_cast<int32_t>(record.index - row * width), record.before,
                             record.after});
   }
+  // Only the touched cells have an index to forget: property and kind edits
+  // flush once each, and a pass over the whole map each time would add up.
+  for (const Touched& record : touched) {
+    if (record.index < touchedIndex.size()) touchedIndex[record.index] = -1;
+  }
   touched.clear();
-  std::fill(touchedIndex.begin(), touchedIndex.end(), -1);
   if (!cellOp.cells.empty()) step.ops.push_back(std::move(cellOp));
   std::stable_sort(pendingThings.begin(), pendingThings.end(), thingLess);
   TileOp thingOp;
@@ -113,6 +125,7 @@ void TilemapDoc::flush() {
     if (!(change.before == change.after)) thingOp.thingChanges.push_back(std::move(change));
   }
   pendingThings.clear();
+  pendingIndex.clear();
   if (!thingOp.thingChanges.empty()) step.ops.push_back(std::move(thingOp));
 }
 
@@ -190,7 +203,7 @@ bool TilemapDoc::apply(const TileOp& op) {
       cellWidth = op.toCellWidth;
       cellHeight = op.toCellHeight;
       if (editing) touchedIndex.assign(cells.size(), -1);
-      for (const ThingChange& lost : op.lostThings) putThing(lost.row, lost.column, lost.after);
+      putThings(afterThings(op.lostThings));
       pruneThingSel();
       break;
     }
@@ -199,7 +212,7 @@ bool TilemapDoc::apply(const TileOp& op) {
       image = op.toName;
       break;
     case TileOp::kThings:
-      for (const ThingChange& change : op.thingChanges) putThing(change.row, change.column, change.after);
+      putThings(afterThings(op.thingChanges));
       pruneThingSel();
       break;
     case TileOp::kKind: {
