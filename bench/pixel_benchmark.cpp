@@ -177,6 +177,28 @@ void BM_TilemapBucketFill(benchmark::State& state) {
 }
 BENCHMARK(BM_TilemapBucketFill)->Unit(benchmark::kMillisecond);
 
+// A thing on every cell but the last column, each referring to its right-hand
+// neighbour; all of them moved one cell right (their references following) and
+// the move undone, as one drag of a select-all and its undo.
+void BM_TilemapMoveAllThings(benchmark::State& state) {
+  tvu::pixel::TilemapDoc doc;
+  doc.blank(kMapSide, kMapSide, 16);
+  std::vector<tvu::pixel::PlacedThing> all;
+  for (int r = 0; r < kMapSide; ++r) {
+    for (int c = 0; c + 1 < kMapSide; ++c) {
+      all.push_back({r, c, {"coin", {tvu::pixel::TileProp::ofCell("next", r, c + 1)}, {}}});
+    }
+  }
+  doc.putThings(std::move(all));
+  for (auto _ : state) {
+    doc.selectAllThings();
+    const bool moved = doc.moveThings(0, 1, false, nullptr, nullptr);
+    const bool undone = doc.undo();
+    benchmark::DoNotOptimize(moved && undone);
+  }
+}
+BENCHMARK(BM_TilemapMoveAllThings)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
