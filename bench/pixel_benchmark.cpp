@@ -2,7 +2,8 @@
 // and the sidecar of a 256 x 256 sprite of four layers, and of one layer at
 // 1024 x 1024. Pictures look like drawn sprites: runs of a few colours with
 // transparent areas. The tilemap editor's save, its load and a bucket fill
-// over a full 256 x 256 map with every cell painted and 100 things. The font
+// over a full 256 x 256 map with every cell painted and 100 things, and a
+// select-all move of a thing on every cell with its undo. The font
 // editor's work after a setting change: DejaVu Sans rasterised for ASCII at
 // 16 px, and with Latin Extended at 32 px; and the try-out line drawn with the result.
 #include <benchmark/benchmark.h>
