@@ -123,6 +123,8 @@ ThingClipboard& thingClipboard() {
 TilemapDoc::TilemapDoc() : cells(static_cast<size_t>(rows) * columns) {}
 
 void TilemapDoc::blank(int newRows, int newColumns, int cellSize) {
+  // A new map holds none of the cells a cut here came from.
+  if (thingClipboard().cutFrom == &cutSource) thingClipboard().cutFrom = nullptr;
   version = 1;
   image.clear();
   keys.clear();

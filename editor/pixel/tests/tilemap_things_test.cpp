@@ -245,6 +245,19 @@ TEST_F(TilemapThingClipboard, ACutAndItsPastesRepointReferencesOnlyOnceAndOnlyIn
   EXPECT_EQ(refOf(doc, 3, 3, "opens"), CellPair(0, 0));
 }
 
+TEST_F(TilemapThingClipboard, ACutForgetsItsMapWhenTheDocumentLoadsAnother) {
+  TilemapDoc doc = mapWith(4, 4, {{0, 0, "key"}});
+  doc.selectThing(0, 0, false);
+  ASSERT_TRUE(doc.cutThings());
+  TilemapDoc other = mapWith(4, 4, {});
+  other.putThing(3, 3, TileThing{"door", {TileProp::ofCell("opens", 0, 0)}, {}});
+  const std::string text = other.json();
+  ASSERT_TRUE(doc.load(text.data(), static_cast<unsigned>(text.size())));
+  ASSERT_TRUE(doc.pasteThings(1, 1));
+  ASSERT_TRUE(doc.dropThings(nullptr, nullptr));
+  EXPECT_EQ(refOf(doc, 3, 3, "opens"), CellPair(0, 0));
+}
+
 TEST_F(TilemapThingClipboard, ThingsThatReferToEachOtherAreCopiedAsAPair) {
   TilemapDoc doc = mapWith(4, 4, {});
   doc.putThing(0, 0, TileThing{"a", {TileProp::ofCell("peer", 0, 1)}, {}});
