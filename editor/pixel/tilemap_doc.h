@@ -2,8 +2,9 @@
 // painted with tiles of one tileset picture, a tag per cell, named things with
 // typed properties and the kinds that tell how a name is drawn; its ".tilemap"
 // text (read, written and replaced with undo kept), the edit bracket and undo
-// of recorded operations, anchored resizing, and the cell tools with the cell
-// selection, floating cells and the tile clipboard.
+// of recorded operations, anchored resizing, the cell tools with the cell
+// selection, floating cells and the tile clipboard, and the things layer: its
+// tools, selection, moves, thing clipboard, kinds and property edits.
 #pragma once
 
 #include <cstdint>
