@@ -4,23 +4,13 @@
 // among them and, after a cut in this document, the references to them kept
 // pointing at the things.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <map>
 
 #include "editor/pixel/tilemap_doc.h"
 
 namespace tvu::pixel {
-namespace {
-
-// Where a floating thing lands, or false when that is no cell of any map.
-bool landing(int64_t originRow, int64_t originColumn, const PlacedThing& floating, CellPair* out) {
-  const int64_t row = originRow + floating.row, column = originColumn + floating.column;
-  if (row < 0 || row > INT32_MAX || column < 0 || column > INT32_MAX) return false;
-  *out = {static_cast<int32_t>(row), static_cast<int32_t>(column)};
-  return true;
-}
-
-}  // namespace
 
 bool TilemapDoc::copyThings() {
   pruneThingSel();  // the selection is a plain field: never trust it to name things
@@ -84,16 +74,15 @@ bool TilemapDoc::dropThings(int* refusedRow, int* refusedColumn) {
   if (!thingsFloating) return false;
   std::vector<CellPair> targets;
   for (const PlacedThing& floating : floatThings) {
-    CellPair target;
-    if (!landing(floatThingsRow, floatThingsColumn, floating, &target) || !inside(target.first, target.second) ||
-        thingAt(target.first, target.second) != nullptr) {
-      // A target beyond any map reports the nearest cell in its direction.
-      const int64_t row = int64_t{floatThingsRow} + floating.row, column = int64_t{floatThingsColumn} + floating.column;
+    // Wide enough that a far origin lands outside the map instead of wrapping.
+    const int64_t row = int64_t{floatThingsRow} + floating.row, column = int64_t{floatThingsColumn} + floating.column;
+    if (row < 0 || row >= rows || column < 0 || column >= columns ||
+        thingAt(static_cast<int>(row), static_cast<int>(column)) != nullptr) {
       if (refusedRow) *refusedRow = static_cast<int>(std::clamp<int64_t>(row, INT32_MIN, INT32_MAX));
       if (refusedColumn) *refusedColumn = static_cast<int>(std::clamp<int64_t>(column, INT32_MIN, INT32_MAX));
       return false;
     }
-    targets.push_back(target);
+    targets.emplace_back(static_cast<int32_t>(row), static_cast<int32_t>(column));
   }
   const bool opened = join();
   step.kind = kStepDropThings;
