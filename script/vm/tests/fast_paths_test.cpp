@@ -81,6 +81,8 @@ const Case kCases[] = {
     {"tuples built, compared and unpacked",
      "def f():\n    q = [(2, 'b'), (1, 'a')]\n    x, y = q[1]\n    a, b = [x, y]\n    return (a, b) < q[0], a, b\n",
      "(True, 1, 'a')"},
+    {"tuples unordered past an equal prefix", "def f():\n    return (1, 'a') < (1, 2)\n",
+     "TypeError: '<' not supported between instances of 'str' and 'int'"},
     {"unpacking too many", "def f():\n    a, b = (1, 2, 3)\n    return a\n",
      "ValueError: too many values to unpack (expected 2)"},
     {"unpacking too few", "def f():\n    a, b, c = [1, 2]\n    return a\n",
