@@ -234,9 +234,11 @@ std::vector<CompletionItem> completions(const CompletionContext& ctx, const std:
     offer(std::move(item));
   }
   for (const Symbol& s : symbols) {
+    const int32_t score = fuzzy_score(ctx.prefix, s.name) - kSymbolPenalty;
+    if (score <= 0) continue;  // builds nothing for the many names that do not match
     CompletionItem item;
     item.label = s.name;
-    item.score = fuzzy_score(ctx.prefix, s.name) - kSymbolPenalty;
+    item.score = score;
     switch (s.kind) {
       case SymbolKind::function:
         item.kind = CompletionKind::function;

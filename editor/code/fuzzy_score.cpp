@@ -16,6 +16,8 @@ constexpr int32_t kEarlyMatch = 20;   // a match among the first characters
 constexpr size_t kEarlyPositions = 3;
 constexpr int32_t kRunStep = 10;      // a match right after the previous one
 
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
@@ -49,19 +51,30 @@ constexpr size_t kContainedLength = 3;
 
 int32_t fuzzy_score(std::string_view query, std::string_view candidate) {
   if (query.empty()) return 1;
-  const std::string q = lower(query);
-  const std::string c = lower(candidate);
-  const int32_t bonus = std::max<int32_t>(kShortBonusLength - static_cast<int32_t>(std::min<size_t>(c.size(), 1u << 20)), 0);
-  if (q == c) return kEqualScore;
-  if (c.starts_with(q)) return bonus + kPrefixScore;
-  if (c.find(q) != std::string::npos) return bonus + kContainsScore;
+  // Compared through ASCII case folding in place: the score runs once per name
+  // of every ranked list, so it takes no copies.
+  const auto same = [&](size_t qi, size_t ci) { return fold(query[qi]) == fold(candidate[ci]); };
+  const size_t n = query.size();
+  const size_t m = candidate.size();
+  const int32_t bonus =
+      std::max<int32_t>(kShortBonusLength - static_cast<int32_t>(std::min<size_t>(m, kShortBonusLength)), 0);
+  const auto matches_at = [&](size_t at) {
+    for (size_t i = 0; i < n; ++i) {
+      if (!same(i, at + i)) return false;
+    }
+    return true;
+  };
+  if (n <= m && matches_at(0)) return n == m ? kEqualScore : bonus + kPrefixScore;
+  for (size_t at = 1; n <= m && at + n <= m; ++at) {
+    if (matches_at(at)) return bonus + kContainsScore;
+  }
   size_t qi = 0;
   int32_t earned = 0;
   int32_t streak = 0;
   size_t previous = 0;
   bool any = false;
-  for (size_t j = 0; j < c.size() && qi < q.size(); ++j) {
-    if (c[j] != q[qi]) continue;
+  for (size_t j = 0; j < m && qi < n; ++j) {
+    if (!same(qi, j)) continue;
     if (j < kEarlyPositions) earned += kEarlyMatch;
     const bool follows = any ? j == previous + 1 : j == 0;
     if (follows) {
@@ -74,7 +87,7 @@ int32_t fuzzy_score(std::string_view query, std::string_view candidate) {
     any = true;
     ++qi;
   }
-  return qi == q.size() ? bonus + kSubsequenceScore + earned : 0;
+  return qi == n ? bonus + kSubsequenceScore + earned : 0;
 }
 
 std::string closest_name(std::string_view name, const std::vector<std::string>& candidates) {
