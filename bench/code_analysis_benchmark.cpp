@@ -34,7 +34,7 @@ BENCHMARK(BM_Completions)->Unit(benchmark::kMicrosecond);
 
 void BM_CallContextAtTheLimit(benchmark::State& state) {
   std::string text = "world.spawn(";
-  for (int i = 0; i < kCallLinesAbove; ++i) text += "\n    part_" + std::to_string(i) + "=(1, 2, [3, 4]),";
+  for (int i = 0; i + 1 < kCallLinesAbove; ++i) text += "\n    part_" + std::to_string(i) + "=(1, 2, [3, 4]),";
   text += "\n    last=";
   Editor editor;
   editor.set_text(text);

@@ -2,7 +2,7 @@
 #include "editor/code/completion.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <iterator>
 
 #include "editor/code/api_table.h"
 #include "editor/code/navigation.h"
@@ -132,6 +132,46 @@ std::string setting_detail(const ts::InterfaceSetting& s) {
   return detail;
 }
 
+// Where a name row comes from, in the order the sources are offered.
+enum class Source : uint8_t { global, symbol, keyword, builtin };
+
+struct Candidate {
+  int32_t score;
+  uint32_t order;  // among the offered rows: keeps the sources' order among equal scores
+  Source source;
+  uint32_t index;  // into its source
+};
+
+// The labels already offered: open addressing over views of the sources' texts,
+// sized once, so that offering thousands of names allocates once.
+class LabelSet {
+ public:
+  explicit LabelSet(size_t most) {
+    size_t capacity = 16;
+    while (capacity < most * 2) capacity *= 2;
+    slots_.resize(capacity);
+  }
+  // False when the label is already there.
+  bool insert(std::string_view label) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = std::hash<std::string_view>{}(label) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (!slot.used) {
+        slot = {label, true};
+        return true;
+      }
+      if (slot.label == label) return false;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::string_view label;
+    bool used = false;
+  };
+  std::vector<Slot> slots_;
+};
+
 }  // namespace
 
 bool is_word_token(TokenKind kind) {
@@ -216,66 +256,82 @@ std::vector<CompletionItem> completions(const CompletionContext& ctx, const std:
   if (ctx.kind != ContextKind::name) return rows;
   static const std::vector<std::string_view> globals = ts::tavlo_global_names();
   static const std::vector<std::string_view> builtins = ts::builtin_names();
-  std::unordered_set<std::string> offered;
-  const auto offer = [&](CompletionItem item) {
-    if (item.score <= 0 || !offered.insert(item.label).second) return;
-    rows.push_back(std::move(item));
+  // Every source is scored first and only the rows that make the cut are built:
+  // a module's symbols can run to thousands, and this runs on every keystroke.
+  std::vector<Candidate> candidates;
+  LabelSet offered(completion_globals().size() + symbols.size() + std::size(kKeywords) + std::size(kBuiltins));
+  const auto consider = [&](Source source, uint32_t index, std::string_view label, int32_t score) {
+    if (score <= 0 || !offered.insert(label)) return;
+    candidates.push_back({score, static_cast<uint32_t>(candidates.size()), source, index});
   };
-  for (const CompletionGlobal& g : completion_globals()) {
-    const auto kind = static_cast<CompletionKind>(g.kind);
-    if (kind != CompletionKind::keyword && !contains(globals, g.name)) continue;
-    CompletionItem item;
-    item.label = g.name;
-    item.insert = g.insert;
-    item.kind = kind;
-    item.detail = member_detail("", g.name, kind);
-    item.doc = localised_doc(g.doc);
-    item.score = fuzzy_score(ctx.prefix, g.name);
-    offer(std::move(item));
+  const std::vector<CompletionGlobal>& table = completion_globals();
+  for (uint32_t i = 0; i < table.size(); ++i) {
+    const CompletionGlobal& g = table[i];
+    if (static_cast<CompletionKind>(g.kind) != CompletionKind::keyword && !contains(globals, g.name)) continue;
+    consider(Source::global, i, g.name, fuzzy_score(ctx.prefix, g.name));
   }
-  for (const Symbol& s : symbols) {
-    const int32_t score = fuzzy_score(ctx.prefix, s.name) - kSymbolPenalty;
-    if (score <= 0) continue;  // builds nothing for the many names that do not match
+  for (uint32_t i = 0; i < symbols.size(); ++i) {
+    consider(Source::symbol, i, symbols[i].name, fuzzy_score(ctx.prefix, symbols[i].name) - kSymbolPenalty);
+  }
+  for (uint32_t i = 0; i < std::size(kKeywords); ++i) {
+    consider(Source::keyword, i, kKeywords[i], fuzzy_score(ctx.prefix, kKeywords[i]) - kKeywordPenalty);
+  }
+  for (uint32_t i = 0; i < std::size(kBuiltins); ++i) {
+    if (!contains(builtins, kBuiltins[i])) continue;
+    consider(Source::builtin, i, kBuiltins[i], fuzzy_score(ctx.prefix, kBuiltins[i]) - kBuiltinPenalty);
+  }
+  const size_t kept = std::min(candidates.size(), kNameCompletionLimit);
+  std::partial_sort(candidates.begin(), candidates.begin() + static_cast<ptrdiff_t>(kept), candidates.end(),
+                    [](const Candidate& a, const Candidate& b) {
+                      return a.score != b.score ? a.score > b.score : a.order < b.order;
+                    });
+  for (size_t k = 0; k < kept; ++k) {
+    const Candidate& c = candidates[k];
     CompletionItem item;
-    item.label = s.name;
-    item.score = score;
-    switch (s.kind) {
-      case SymbolKind::function:
+    item.score = c.score;
+    switch (c.source) {
+      case Source::global: {
+        const CompletionGlobal& g = table[c.index];
+        item.label = g.name;
+        item.insert = g.insert;
+        item.kind = static_cast<CompletionKind>(g.kind);
+        item.detail = member_detail("", g.name, item.kind);
+        item.doc = localised_doc(g.doc);
+        break;
+      }
+      case Source::symbol: {
+        const Symbol& s = symbols[c.index];
+        item.label = item.insert = s.name;
+        switch (s.kind) {
+          case SymbolKind::function:
+            item.kind = CompletionKind::function;
+            item.insert += "(";
+            break;
+          case SymbolKind::component:
+          case SymbolKind::class_:
+            item.kind = CompletionKind::type;
+            break;
+          case SymbolKind::module:
+            item.kind = CompletionKind::module;
+            break;
+          default:
+            item.kind = CompletionKind::variable;
+            break;
+        }
+        break;
+      }
+      case Source::keyword:
+        item.label = item.insert = kKeywords[c.index];
+        item.kind = CompletionKind::keyword;
+        break;
+      case Source::builtin:
+        item.label = kBuiltins[c.index];
+        item.insert = item.label + "(";
         item.kind = CompletionKind::function;
-        item.insert = s.name + "(";
-        break;
-      case SymbolKind::component:
-      case SymbolKind::class_:
-        item.kind = CompletionKind::type;
-        break;
-      case SymbolKind::module:
-        item.kind = CompletionKind::module;
-        break;
-      default:
-        item.kind = CompletionKind::variable;
         break;
     }
-    if (item.insert.empty()) item.insert = s.name;
-    offer(std::move(item));
+    rows.push_back(std::move(item));
   }
-  for (std::string_view k : kKeywords) {
-    CompletionItem item;
-    item.label = item.insert = k;
-    item.kind = CompletionKind::keyword;
-    item.score = fuzzy_score(ctx.prefix, k) - kKeywordPenalty;
-    offer(std::move(item));
-  }
-  for (std::string_view b : kBuiltins) {
-    if (!contains(builtins, b)) continue;
-    CompletionItem item;
-    item.label = b;
-    item.insert = std::string(b) + "(";
-    item.kind = CompletionKind::function;
-    item.score = fuzzy_score(ctx.prefix, b) - kBuiltinPenalty;
-    offer(std::move(item));
-  }
-  sort_by_score(rows);
-  if (rows.size() > kNameCompletionLimit) rows.resize(kNameCompletionLimit);
   drop_exact_single(rows, ctx.prefix);
   return rows;
 }
