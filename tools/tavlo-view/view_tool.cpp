@@ -28,10 +28,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
-    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
-    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         (a script's lines end with their node keys)\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
