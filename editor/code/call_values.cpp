@@ -18,8 +18,9 @@ constexpr int32_t kKeywordMatchScore = 1000;
 constexpr uint32_t kEntityDocCapacity = 256;
 
 constexpr std::array<std::string_view, 23> kSpawnKeywords = {
-    "name",  "sprite", "text",  "x",       "y",     "parent", "layer",  "sound",    "music",    "map",  "body", "camera",
-    "mesh",  "rotation", "scale", "color", "visible", "rect", "circle", "line", "triangle", "polyline", "shape"};
+    "name",    "sprite", "text",   "x",      "y",        "parent",   "layer", "sound",
+    "music",   "map",    "body",   "camera", "mesh",     "rotation", "scale", "color",
+    "visible", "rect",   "circle", "line",   "triangle", "polyline", "shape"};
 
 L10nLiteral entity_word = l10nLiteral("Entity");
 L10nLiteral entity_place = l10nLiteral("in {file}, line {line}");
@@ -225,7 +226,8 @@ std::vector<EntityName> spawned_names(std::string_view text, std::string_view fi
     for (const EntityName& e : out) {
       if (e.name == value) return;
     }
-    const auto line = static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(k.value), '\n'));
+    const auto line =
+        static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(k.value), '\n'));
     out.push_back({std::string(value), std::string(file), line});
   });
   return out;

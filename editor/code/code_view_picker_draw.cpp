@@ -39,11 +39,16 @@ L10nLiteral no_match = l10nLiteral("No symbols match");
 
 const char* badge_letter(SymbolKind kind) {
   switch (kind) {
-    case SymbolKind::function: return "f";
-    case SymbolKind::component: return "c";
-    case SymbolKind::variable: return "v";
-    case SymbolKind::module: return "m";
-    case SymbolKind::class_: return "C";
+    case SymbolKind::function:
+      return "f";
+    case SymbolKind::component:
+      return "c";
+    case SymbolKind::variable:
+      return "v";
+    case SymbolKind::module:
+      return "m";
+    case SymbolKind::class_:
+      return "C";
   }
   return "";
 }
@@ -139,7 +144,9 @@ void CodeView::draw_picker(CommandBuffer& out) const {
       p.wordsTo(name_x, row_baseline, body, prefix.c_str(), limit, selected ? theme->text : theme->textSecondary);
       name_x += p.measure(body, prefix.c_str()).width;
     }
-    if (name_x < limit) p.wordsTo(name_x, row_baseline, body, e.name.c_str(), limit, selected ? theme->accentInk : theme->text);
+    if (name_x < limit) {
+      p.wordsTo(name_x, row_baseline, body, e.name.c_str(), limit, selected ? theme->accentInk : theme->text);
+    }
   }
   const size_t c = picker_matches.size();
   if (c > drawn && drawn > 0) {

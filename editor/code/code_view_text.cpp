@@ -240,7 +240,8 @@ bool CodeView::edit_action(uint32_t n) {
       std::string query = editor.selected_text();
       if (query.find('\n') != std::string::npos || query.size() > kPickerQueryFromSelection) query.clear();
       const size_t first = query.find_first_not_of(" \t");
-      query = first == std::string::npos ? std::string() : query.substr(first, query.find_last_not_of(" \t") + 1 - first);
+      query = first == std::string::npos ? std::string()
+                                         : query.substr(first, query.find_last_not_of(" \t") + 1 - first);
       open_symbol_picker(query);
       return true;
     }

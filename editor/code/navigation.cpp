@@ -1,10 +1,11 @@
 // The word under a column, the engine reference entries, the places one can go
 // to, the definition search and the picker's ranked search.
+#include "editor/code/navigation.h"
+
 #include <algorithm>
 #include <mutex>
 
 #include "editor/code/lexer.h"
-#include "editor/code/navigation.h"
 #include "editor/home/library/help_library.h"
 
 namespace tvu::code {
@@ -37,7 +38,7 @@ std::vector<NavEntry> build_api_entries() {
       entry.reference = item.slug;
       if (!item.child) {
         owner = entry.name;
-        entry.kind = function ? SymbolKind::function
+        entry.kind = function                               ? SymbolKind::function
                      : (title[0] >= 'A' && title[0] <= 'Z') ? SymbolKind::class_
                                                             : SymbolKind::module;
       } else {
@@ -185,7 +186,9 @@ Word word_at(std::string_view line, int32_t column) {
   w.start = start;
   w.end = end;
   int32_t i = start;
-  const auto blank = [&](int32_t k) { return k >= 0 && (line[static_cast<size_t>(k)] == ' ' || line[static_cast<size_t>(k)] == '\t'); };
+  const auto blank = [&](int32_t k) {
+    return k >= 0 && (line[static_cast<size_t>(k)] == ' ' || line[static_cast<size_t>(k)] == '\t');
+  };
   while (blank(i - 1)) --i;
   if (i > 0 && line[static_cast<size_t>(i - 1)] == '.') {
     --i;
@@ -253,7 +256,8 @@ std::vector<PickerMatch> search_entries(const std::vector<NavEntry>& entries, st
     if (score <= 0) score = fuzzy_score(query, e.name);
     if (score > 0) out.push_back({static_cast<uint32_t>(i), score});
   }
-  std::stable_sort(out.begin(), out.end(), [](const PickerMatch& a, const PickerMatch& b) { return a.score > b.score; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const PickerMatch& a, const PickerMatch& b) { return a.score > b.score; });
   if (out.size() > limit) out.resize(limit);
   return out;
 }
