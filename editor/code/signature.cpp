@@ -17,21 +17,33 @@ bool name_byte(unsigned char c) {
   return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// Follows quoted text: true when the byte at `i` belongs to a quote (opening,
+// inside or closing it), after which `i` may have skipped an escaped byte.
+bool in_quotes(std::string_view s, size_t& i, char& quote) {
+  const char c = s[i];
+  if (quote) {
+    if (c == '\\') {
+      ++i;
+    } else if (c == quote) {
+      quote = 0;
+    }
+    return true;
+  }
+  if (c == '"' || c == '\'') {
+    quote = c;
+    return true;
+  }
+  return false;
+}
+
 // The index of the ")" closing the "(" at `open`, or npos.
 size_t closing_paren(std::string_view s, size_t open) {
   int depth = 0;
   char quote = 0;
   for (size_t i = open; i < s.size(); ++i) {
+    if (in_quotes(s, i, quote)) continue;
     const char c = s[i];
-    if (quote) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '(') {
+    if (c == '(') {
       ++depth;
     } else if (c == ')') {
       if (depth == 1) return i;
@@ -49,16 +61,9 @@ std::vector<std::string_view> split_params(std::string_view s) {
   char quote = 0;
   size_t start = 0;
   for (size_t i = 0; i < s.size(); ++i) {
+    if (in_quotes(s, i, quote)) continue;
     const char c = s[i];
-    if (quote) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '(' || c == '[' || c == '{') {
+    if (c == '(' || c == '[' || c == '{') {
       ++depth;
     } else if (c == ')' || c == ']' || c == '}') {
       --depth;

@@ -28,14 +28,6 @@ class PickerTest : public CodeViewTest {
   }
   void TearDown() override { help::library().install({}); }
 
-  bool key(uint32_t code, uint32_t modifiers = 0, uint32_t character = 0) {
-    TVUEvent e{};
-    e.kind = TVU_EVENT_KEY_DOWN;
-    e.key = code;
-    e.modifiers = modifiers;
-    e.character = character;
-    return view.handleEvent(e);
-  }
   std::string shown_entry(size_t match) {
     return entry_label(view.picker_entries[view.picker_matches[match].index]);
   }
