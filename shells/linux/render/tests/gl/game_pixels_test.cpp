@@ -227,6 +227,40 @@ TEST_F(GamePixels, CapturesAreWholeScalesOfTheGame) {
   EXPECT_FALSE(painter->capture(game.frame, game.source(), 8).has_value());
 }
 
+// A checkered floor with a bright sprite on it, every effect at work: the picture a
+// person looks at, and the effects together keep the corners black and the middle lit.
+TEST_F(GamePixels, EveryEffectTogether) {
+  GameFixture game(64, 36);
+  std::vector<std::uint8_t> checker;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t v = ((x / 4 + y / 4) % 2) ? 200 : 60;
+      checker.insert(checker.end(), {v, static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(255 - v), 255});
+    }
+  }
+  game.texture(1, 8, 8, checker);
+  game.solid(2, 1, 1, {255, 250, 200, 255});
+  game.cover();
+  game.quad(26, 12, 38, 24);
+  game.batch(1, 0, 1);
+  game.batch(2, 1, 1);
+  game.frame.bloom = 1;
+  game.frame.scanlines = 0.6f;
+  game.frame.curvature = 0.5f;
+  game.frame.vignette = 0.8f;
+  game.frame.aberration = 1;
+  game.frame.flash[2] = 1;
+  game.frame.flash[3] = 0.1f;
+  const std::optional<Picture> captured = painter->capture(game.frame, game.source(), 4);
+  ASSERT_TRUE(captured.has_value());
+  keepPicture(*captured, "game-every-effect");
+  const Rgba corner = pixelAt(*captured, 0, 0);
+  EXPECT_EQ(corner[0] + corner[1], 0) << "warped off the picture: black under the flash";
+  EXPECT_NEAR(corner[2], 26, 1);
+  const Rgba middle = pixelAt(*captured, 128, 73);
+  EXPECT_GT(middle[0], 200) << "the sprite, bloomed";
+}
+
 // A core frame with an opaque green rectangle over the top half of the game.
 class GameInFrames : public GamePixels {
  protected:
