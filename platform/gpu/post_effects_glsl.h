@@ -40,6 +40,14 @@ float tvVignette(vec2 uv, float vignette) {
   vec2 d = uv - 0.5;
   return clamp(1.0 - dot(d, d) * (vignette * 2.0), 0.0, 1.0);
 }
+// What follows the scene's sampling, in order: bloom added, then scanlines and
+// vignette, each only when it is on. `rows` counts the picture's scanline rows.
+vec3 tvAfterSampling(vec3 rgb, vec3 bloomRgb, vec2 uv, float bloom, float scanlines, float rows, float vignette) {
+  if (bloom > 0.0) rgb += bloomRgb * bloom;
+  if (scanlines > 0.0) rgb *= tvScanline(floor(uv.y * rows), scanlines);
+  if (vignette > 0.0) rgb *= tvVignette(uv, vignette);
+  return rgb;
+}
 )";
 
 }  // namespace tavlo_gpu

@@ -104,10 +104,8 @@ void main() {
   } else {
     color = sceneAt(uv).rgb;
   }
-  if (bloom > 0.0) color += texture(bloomPicture, vec2(uv.x, 1.0 - uv.y)).rgb * bloom;
-  if (scanlines > 0.0) color *= tvScanline(floor(uv.y * rows), scanlines);
-  if (vignette > 0.0) color *= tvVignette(uv, vignette);
-  fragColor = vec4(color, 1.0);
+  vec3 bloomed = texture(bloomPicture, vec2(uv.x, 1.0 - uv.y)).rgb;
+  fragColor = vec4(tvAfterSampling(color, bloomed, uv, bloom, scanlines, rows, vignette), 1.0);
 }
 )";
 

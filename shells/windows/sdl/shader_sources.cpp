@@ -87,11 +87,8 @@ void main() {
   } else {
     color = texture2D(uScene, uv);
   }
-  if (uBloomIntensity > 0.0) color.rgb += texture2D(uBloom, uv).rgb * uBloomIntensity;
-  if (uScanlines > 0.0) {
-    color.rgb *= tvScanline(floor(uv.y * uScanlineRows), uScanlines);
-  }
-  if (uVignette > 0.0) color.rgb *= tvVignette(uv, uVignette);
+  color.rgb = tvAfterSampling(color.rgb, texture2D(uBloom, uv).rgb, uv, uBloomIntensity, uScanlines, uScanlineRows,
+                              uVignette);
   gl_FragColor = color;
 }
 )";

@@ -9,13 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/gpu/driver_pin.h"
-#include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/game_painter.h"
 #include "shells/linux/render/png_file.h"
 #include "shells/linux/render/renderer.h"
 #include "shells/linux/render/tests/frame_fixture.h"
 #include "shells/linux/render/tests/game_frame_fixture.h"
+#include "shells/linux/render/tests/gl/offscreen_fixture.h"
 
 namespace {
 
@@ -39,21 +38,19 @@ void keepPicture(const Picture& picture, const std::string& name) {
   tavlo_render::png::write(picture.bytes, picture.width, picture.height, std::string(folder) + "/" + name + ".png");
 }
 
-class GamePixels : public ::testing::Test {
+class GamePixels : public OffscreenRender {
  protected:
   void SetUp() override {
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    OffscreenRender::SetUp();
+    if (HasFatalFailure()) return;
     std::string error;
-    context = tavlo_gpu::OffscreenContext::create(error);
-    ASSERT_NE(context, nullptr) << "no offscreen OpenGL context: " << error;
-    tavlo_gpu::pinDriverLibraries();
     painter = GamePainter::create(context->device(), error);
     ASSERT_NE(painter, nullptr) << error;
   }
 
   void TearDown() override {
     painter.reset();
-    context.reset();
+    OffscreenRender::TearDown();
   }
 
   // The game prepared and composited over the whole of a width x height target.
@@ -74,7 +71,6 @@ class GamePixels : public ::testing::Test {
     return picture;
   }
 
-  std::unique_ptr<tavlo_gpu::OffscreenContext> context;
   std::unique_ptr<GamePainter> painter;
 };
 
@@ -266,22 +262,14 @@ class GameInFrames : public GamePixels {
  protected:
   void SetUp() override {
     GamePixels::SetUp();
-    std::string error;
-    renderer = Renderer::create(context->device(), 1.0, nullptr, error);
-    ASSERT_NE(renderer, nullptr) << error;
+    if (HasFatalFailure()) return;
     game.solid(1, 1, 1, {255, 0, 0, 255});
     game.cover();
     game.batch(1, 0, 1);
     renderer->setGameFrame([this] { return &game.frame; });
     renderer->setGameTexture(game.source());
   }
-  void TearDown() override {
-    renderer.reset();
-    GamePixels::TearDown();
-  }
-
   GameFixture game{4, 4};
-  std::unique_ptr<Renderer> renderer;
 };
 
 TEST_F(GameInFrames, TheGameLayerPutsTheGameUnderOrOverTheLayers) {
