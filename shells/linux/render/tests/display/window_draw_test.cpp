@@ -65,6 +65,10 @@ class WindowDraw : public ::testing::Test {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    // llvmpipe rasterises on this thread: with its worker threads, windows drawn
+    // through render targets leave the leak checker a stale thread-local block of
+    // the driver's LLVM to scan at exit, and it crashes there.
+    setenv("LP_NUM_THREADS", "0", 1);
     std::string error;
     system = tavlo_gpu::WindowSystem::create(error);
     ASSERT_NE(system, nullptr) << error;
