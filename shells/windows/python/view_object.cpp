@@ -30,7 +30,7 @@ const char* viewAttributeName(PyObject* name) {
 }
 
 int refuseAttribute(PyObject* view, PyObject* name) {
-  PyErr_Format(PyExc_AttributeError, "'%s' object has no attribute '%U'", _PyType_Name(Py_TYPE(view)), name);
+  PyErr_Format(PyExc_AttributeError, "'%s' object has no attribute '%U'", Py_TYPE(view)->tp_name, name);
   return -1;
 }
 
