@@ -8,7 +8,9 @@
 #include <limits>
 
 #include "shells/windows/python/tests/python_show.h"
+#include "engine/music_decoder.h"
 #include "test-support/png_writer.h"
+#include "test-support/tracker_writer.h"
 #include "test-support/wav_writer.h"
 
 namespace python_test {
@@ -240,6 +242,105 @@ TEST_F(ComponentViewTest, MeshViewsChangeVerticesPointsIndicesAndVisibility) {
   EXPECT_EQ(other.vertices[1], (TvVertex{8, 9, 10, 11, 12, 13, 14, 15}));
   EXPECT_EQ(other.indices, (std::vector<std::uint32_t>{1, 0}));
   EXPECT_EQ(other.visible, 0);
+}
+
+// Sound and music views, run in update() once the test has made one sound fail to
+// load, marked another finished and taken one music's decoder away.
+constexpr const char* kAudioSetup =
+    "from tavlo import *\n"
+    "def put(view, name, value):\n"
+    "    setattr(view, name, value)\n"
+    "    return 'done'\n"
+    "def put_item(view, index, value):\n"
+    "    view[index] = value\n"
+    "def start():\n"
+    "    world.spawn(name='s', sound=Sound('two', loop=True))\n"
+    "    world.spawn(name='bad', sound=Sound('two'))\n"
+    "    world.spawn(name='nb')\n"
+    "    world.spawn(name='mu', music=Music('song'))\n"
+    "    world.spawn(name='nodec', music=Music('song'))\n"
+    "def update():\n"
+    "    s, bad, nb, mu, nodec = [world.get(name=n) for n in ('s', 'bad', 'nb', 'mu', 'nodec')]\n";
+
+const std::vector<ShowCase> kAudioCases = {
+    {"put(s.sound, 'time', 100)", "done"},
+    {"(s.sound.time, s.sound.duration, s.sound.finished)", "(2.0, 2.0, False)"},
+    {"put(s.sound, 'loop', 1)", "done"},
+    {"s.sound.loop", "False"},
+    {"put(s.sound, 'loop', True)", "done"},
+    {"s.sound.loop", "True"},
+    {"put(s.sound, 'pan', 3)", "done"},
+    {"put(s.sound, 'volume', -1)", "done"},
+    {"(s.sound.pan, s.sound.volume)", "(1.0, 0.0)"},
+    {"put(s.sound, 'delay', 0.5)", "done"},
+    {"s.sound.delay * 44100", "22050.0"},
+    {"put(s.sound, 'duration', 1)", "done"},
+    {"put(s.sound, 'finished', 1)", "done"},
+    {"put(s.sound, 'pitch', 1)", "AttributeError: 'tavlo.SoundComponent' object has no attribute 'pitch'"},
+    {"nb.sound.volume", "None"},
+    {"bad.sound.volume", "None"},
+    {"put(mu.music, 'bpm', 120)", "done"},
+    {"put(mu.music, 'time', 1)", "done"},
+    {"(mu.music.bpm, len(mu.music.channels), mu.music.channels[-1].index)", "(120, 16, 15)"},
+    {"mu.music.channels[16]", "IndexError: music channel 16 out of range, this track has 16"},
+    {"mu.music.channels[-17]", "IndexError: music channel -17 out of range, this track has 16"},
+    {"put_item(mu.music.channels, 0, 1)", "TypeError: assign to music.channels[i].volume, not to music.channels[i]"},
+    {"put(mu.music.channels[2], 'index', 2)", "ValueError: music channel index is read only"},
+    {"put(mu.music.channels[2], 'volume', 0.25)", "done"},
+    {"mu.music.channels[2].volume", "0.25"},
+    {"put(mu.music, 'tempo', 1.5)", "done"},
+    {"put(mu.music, 'pan', -3)", "done"},
+    {"put(mu.music, 'loop', True)", "done"},
+    {"(mu.music.tempo, mu.music.pan, mu.music.loop)", "(1.5, -1.0, True)"},
+    {"nb.music.volume", "None"},
+    {"nodec.music.volume", "None"},
+    {"put(nodec.music, 'volume', 0.5)", "done"},
+    {"nodec.music.channels", "None"},
+};
+
+// `show` lines indented into update().
+std::string audioGame() {
+  std::string game = kAudioSetup;
+  for (const ShowCase& c : kAudioCases) game += std::string("    show(lambda: ") + c.expression + ")\n";
+  return game + kShowFunction;
+}
+
+// A blank sixteen-channel module at 120 bpm.
+std::string sixteenChannelSong() {
+  return bytesOf(tavlo_test::writeXm(tavlo_test::XmFixture{.channels = 16, .bpm = 120}));
+}
+
+TEST_F(PythonPlayerTest, SoundAndMusicViewsChangeTheComponentsAndTheDecoder) {
+  // Two seconds at 22,050 Hz: the engine holds it at 44,100.
+  std::unique_ptr<Player> player = startGame({{"main.py", audioGame()},
+                                              {"two.wav", bytesOf(tavlo_test::writeWav(std::vector<double>(44100, 0.25),
+                                                                                       {.sampleRate = 22050}))},
+                                              {"song.xm", sixteenChannelSong()}});
+  tick(*player);
+  Engine& engine = *player->engine();
+  World& world = engine.world;
+  const TvEntityId s = world.getEntityNamed("s");
+  world.sounds.at(s).finished = 1;
+  world.sounds.at(world.getEntityNamed("bad")).sound =
+      static_cast<std::uint32_t>(engine.scriptRuntime()->internString("missing"));
+  engine.destroyMusicDecoder(world.getEntityNamed("nodec"));
+  expectShown(tick(*player).out, kAudioCases);
+  ASSERT_FALSE(engine.hasError) << engine.error.message;
+
+  EXPECT_EQ(world.sounds.at(s).position, 88200u);
+  for (const char* message : {"sound.duration is read only.", "sound.finished is read only.",
+                              "music.bpm is read only.", "music.time is read only."}) {
+    EXPECT_TRUE(logged(world, kTvLogError, message)) << message;
+  }
+  for (const char* message : {"Entity has no sound attached.", "Sound does not exist or is invalid.",
+                              "Entity has no music attached.", "Music does not exist or is invalid."}) {
+    EXPECT_TRUE(logged(world, kTvLogWarning, message)) << message;
+  }
+  TvMusicDecoder* decoder = engine.getMusicDecoder(world.getEntityNamed("mu"));
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->channelVolume(2), 0.25f);
+  EXPECT_EQ(decoder->tempo(), 1.5f);
+  EXPECT_EQ(world.musics.at(world.getEntityNamed("nodec")).volume, 1.0f);
 }
 
 }  // namespace
