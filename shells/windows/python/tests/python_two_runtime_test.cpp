@@ -7,7 +7,9 @@
 
 #include "engine/audio_format.h"
 #include "engine/random_generator.h"
+#include "test-support/ogg_writer.h"
 #include "test-support/png_writer.h"
+#include "test-support/wav_writer.h"
 #include "shells/windows/python/tests/two_runtime_harness.h"
 
 namespace python_test {
@@ -223,6 +225,70 @@ TEST_F(TwoRuntimeTest, DrawingsAndTintedAnimatedSpritesGiveTheSameFrames) {
   };
   EXPECT_TRUE(std::any_of(python.ticks.begin() + 1, python.ticks.end(),
                           [&](const TickRecord& tick) { return spriteU(tick) != spriteU(python.ticks[1]); }));
+}
+
+// A sprite whose body falls onto two tagged cells of a map and prints its tile hits,
+// while a looping sound and a song change volume, pan and position through their
+// views, in forms both runtimes take.
+const std::string kFallingGame =
+    "from tavlo import *\n"
+    "ticks = 0\n"
+    "def start():\n"
+    "    level = world.spawn(name='level', map=GridMap(rows=4, columns=4, size=(8, 8)))\n"
+    "    level.map.set(row=3, column=0, tag=1)\n"
+    "    level.map.set(row=3, column=1, tag=2)\n"
+    "    faller = world.spawn(name='faller', sprite=Sprite('hero'),\n"
+    "                         body=GridBody(pos=(0, 0), size=(16, 8), move=(0, 3.5), tag=5, mask=(1, 2)))\n"
+    "    faller.parent = level\n"
+    "    world.spawn(name='beep', sound=Sound('beep', loop=True))\n"
+    "    world.spawn(name='tune', music=Music('tune', loop=True))\n"
+    "def update():\n"
+    "    global ticks\n"
+    "    ticks += 1\n"
+    "    beep = world.get(name='beep')\n"
+    "    tune = world.get(name='tune')\n"
+    "    if ticks == 2:\n"
+    "        beep.sound.volume = 0.5\n"
+    "        beep.sound.pan = -0.5\n"
+    "        tune.music.volume = 0.25\n"
+    "        tune.music.pan = 0.75\n"
+    "    if ticks == 4:\n"
+    "        beep.sound.time = 0.01\n"
+    "        print('beep at', beep.sound.time, 'tune', tune.music.volume, tune.music.pan)\n"
+    "def on_hit_tile(e, hit):\n"
+    "    print('tile', e.name, hit.row, hit.column, hit.tag)\n";
+
+constexpr int kFallingTicks = 10;
+
+TEST_F(TwoRuntimeTest, AFallingBodyAndChangingSoundsPlayAlike) {
+  const std::vector<std::uint8_t> png = tavlo_test::solidPng(16, 8, 0x40C0FFFFu);
+  const std::vector<float> tone = tavlo_test::sineSamples(4410, 1, 44100, 660, 0.5f);
+  const std::vector<std::uint8_t> beep = tavlo_test::writeWav(std::vector<double>(tone.begin(), tone.end()));
+  const std::vector<std::uint8_t> tune =
+      tavlo_test::writeOggVorbis(tavlo_test::sineSamples(44100, 1, 44100, 220, 0.5f), 1, 44100);
+  const Files game = {{"main.py", kFallingGame},
+                      {"hero.png", std::string(png.begin(), png.end())},
+                      {"beep.wav", std::string(beep.begin(), beep.end())},
+                      {"tune.ogg", std::string(tune.begin(), tune.end())}};
+  const std::vector<TvInputData> inputs(kFallingTicks);
+  const GameRun script = runGame(folder / "fall-script", game, GameRuntime::tavloScript, inputs);
+  const GameRun python = runGame(folder / "fall-python", game, GameRuntime::python, inputs);
+  expectSameTicks(script, python);
+  // The body lands, and rests on both cells from then on.
+  std::size_t hits = 0;
+  for (const TickRecord& tick : python.ticks) {
+    hits += static_cast<std::size_t>(std::count(tick.lines.begin(), tick.lines.end(), "tile faller 3 0 1"));
+  }
+  EXPECT_GE(hits, 2u);
+  EXPECT_EQ(python.ticks[4].lines,
+            (std::vector<std::string>{"beep at 0.01 tune 0.25 0.75", "tile faller 3 0 1", "tile faller 3 1 2"}));
+  // Both sounds are heard, so the blocks compared hold them.
+  const std::vector<float>& block = python.ticks[5].audio;
+  EXPECT_TRUE(std::any_of(block.begin(), block.end(), [](float sample) { return sample != 0.0f; }));
+  const World& world = python.world;
+  const TvSoundData& sound = world.sounds.at(world.getEntityNamed("beep"));
+  EXPECT_EQ(sound.volume, 0.5f);
+  EXPECT_EQ(sound.pan, -0.5f);
 }
 
 }  // namespace
