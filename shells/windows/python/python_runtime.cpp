@@ -17,6 +17,7 @@
 #include "shells/windows/python/entity_object.h"
 #include "shells/windows/python/exception_record.h"
 #include "shells/windows/python/game_modules.h"
+#include "shells/windows/python/input_objects.h"
 #include "shells/windows/python/random_object.h"
 
 using tavlo_python::PyRef;
@@ -62,7 +63,7 @@ void PythonRuntime::boot(Engine&) {
     error_ = runtimeError(reason);
     hasError_ = true;
     std::printf("%s\n", reason.c_str());
-  } else if (!tavlo_python::installStandardOutput() || !(modules_ = makeGameModules())) {
+  } else if (!tavlo_python::installStandardOutput() || !startInputObjects() || !(modules_ = makeGameModules())) {
     fail(tavlo_python::takeException());
   }
   // The input objects start with the runtime.
