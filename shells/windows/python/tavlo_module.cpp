@@ -11,6 +11,7 @@
 #include "shells/windows/python/draw_object.h"
 #include "shells/windows/python/entity_object.h"
 #include "shells/windows/python/input_objects.h"
+#include "shells/windows/python/net_object.h"
 #include "shells/windows/python/number_buffers.h"
 #include "shells/windows/python/random_object.h"
 #include "shells/windows/python/render_object.h"
@@ -110,6 +111,7 @@ PyRef makeTavloModule() {
       {"screen", PyRef::borrowed(screenObject())},
       {"random", PyRef::borrowed(randomObject())},
       {"storage", PyRef::borrowed(storageObject())},
+      {"net", PyRef::borrowed(netObject())},
   };
   PyObject* table = PyModule_GetDict(module.get());
   for (const auto& [entry, object] : entries) {
