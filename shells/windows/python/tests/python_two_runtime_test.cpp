@@ -291,5 +291,66 @@ TEST_F(TwoRuntimeTest, AFallingBodyAndChangingSoundsPlayAlike) {
   EXPECT_EQ(sound.pan, -0.5f);
 }
 
+// A box the right arrow moves, a click and a controller button that print and save,
+// read in forms both runtimes take.
+const std::string kInputGame =
+    "from tavlo import *\n"
+    "ticks = 0\n"
+    "held = 0\n"
+    "def start():\n"
+    "    world.spawn(name='box', x=10, y=20, sprite=Sprite('hero'))\n"
+    "def update():\n"
+    "    global ticks, held\n"
+    "    ticks += 1\n"
+    "    box = world.get(name='box')\n"
+    "    right = input.keyboard.right\n"
+    "    if right.pressed:\n"
+    "        print('right pressed', ticks)\n"
+    "    if right.down:\n"
+    "        held += 1\n"
+    "        box.x = box.x + 2\n"
+    "        print('right held', right.frames)\n"
+    "    if right.released:\n"
+    "        print('right released', ticks)\n"
+    "    if input.mouse.left.pressed:\n"
+    "        x, y = input.mouse.pos\n"
+    "        print('click', ticks, x, y)\n"
+    "        storage.save('click', ticks)\n"
+    "    pad = input.gamepads[0]\n"
+    "    if pad.a.pressed:\n"
+    "        print('pad a', ticks, pad.connected)\n"
+    "        storage.save('held', held)\n";
+
+constexpr int kInputTicks = 32;
+constexpr int kRightKey = 51;
+
+TEST_F(TwoRuntimeTest, AnInputDrivenGamePlaysAlike) {
+  const std::vector<std::uint8_t> png = tavlo_test::solidPng(8, 8, 0xFFFFFFFFu);
+  const Files game = {{"main.py", kInputGame}, {"hero.png", std::string(png.begin(), png.end())}};
+  std::vector<TvInputData> inputs(kInputTicks);
+  for (int i = 0; i < kInputTicks; ++i) {
+    TvInputData& input = inputs[static_cast<std::size_t>(i)];
+    input.mouseX = 120;
+    input.mouseY = 40;
+    input.keys[kRightKey].down = i >= 3 && i <= 10 ? 1 : 0;
+    input.mouseButtons[0].down = i == 12 ? 1 : 0;
+    input.gamepads[0].connected = 1;
+    input.gamepads[0].buttons[0].down = i == 30 ? 1 : 0;
+  }
+  const GameRun script = runGame(folder / "input-script", game, GameRuntime::tavloScript, inputs);
+  const GameRun python = runGame(folder / "input-python", game, GameRuntime::python, inputs);
+  expectSameTicks(script, python);
+  EXPECT_EQ(script.saved, python.saved);
+  std::vector<std::string> printed;
+  for (const TickRecord& tick : python.ticks) printed.insert(printed.end(), tick.lines.begin(), tick.lines.end());
+  // After the picture's loading lines: eight ticks held, counted from 0.
+  const std::vector<std::string> expected = {
+      "right pressed 3", "right held 0", "right held 1", "right held 2", "right held 3", "right held 4",
+      "right held 5", "right held 6", "right held 7", "right released 11", "click 12 120.0 40.0", "pad a 30 True"};
+  ASSERT_GE(printed.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(printed.begin() + 2, printed.end()), expected);
+  EXPECT_EQ(python.saved, R"({"held":{"t":"i","v":8},"click":{"t":"i","v":12}})");
+}
+
 }  // namespace
 }  // namespace python_test
