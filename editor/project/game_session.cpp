@@ -23,7 +23,7 @@ std::atomic<uint32_t> sessionCounter{0};
 
 }  // namespace
 
-Session::Session() : id(sessionCounter.fetch_add(1) + 1) {
+Session::Session() : id(sessionCounter.fetch_add(1) + 1), snapshots(kHistoryFrames) {
   TextureRecord white;
   white.generation = 1;
   white.width = white.height = 1;
