@@ -29,6 +29,8 @@ Session::Session() : id(sessionCounter.fetch_add(1) + 1), snapshots(kHistoryFram
   white.width = white.height = 1;
   white.pixels = {0xFF, 0xFF, 0xFF, 0xFF};
   textures.push_back(std::move(white));
+  // The host's audio thread reads the blocks the ticks mix, from the start.
+  audio.transport() = AudioTransport(&audio.blocks(), &audio.queue());
 }
 
 Session::~Session() { teardown(); }
