@@ -195,6 +195,7 @@ int tvuGamePictureCallsInC(void) {
   CHECK(first == 0 && last == 0);
   CHECK(tvu_game_capture_wanted(NULL, &scale) == 0 && scale == 0);
   CHECK(tvu_game_frame(NULL) == NULL && tvu_game_pick_at(NULL, 1, 1) == 0);
+  CHECK(tvu_view_game_frame(NULL) == NULL && tvu_view_game_texture(NULL, 0) == NULL);
 
   TVUGame* game = tvu_game_create();
   const char* script = "def update():\n  pass\n";
