@@ -23,23 +23,24 @@ constexpr uint32_t kPullFrames = 512;
 // A tick queues 1470 frames: about three pulls of 512.
 constexpr int kPullsPerTick = 3;
 
-// A session running the crowd of `sprites`, warmed up; false when it did not run.
-bool startCrowd(tvu::game::Session& session, int sprites) {
-  // The budget never trims: the ring fills as it does with a large preference.
-  session.budgetReader = [] { return ~uint64_t{0}; };
+// A session running the crowd of `sprites` under the preference's history budget,
+// warmed up for `warmUp` ticks; false when it did not run.
+bool startCrowd(tvu::game::Session& session, int sprites, int warmUp = kWarmUpTicks) {
   const std::vector<uint8_t> hero =
       tavlo_test::solidPng(tavlo_bench::kCrowdSpriteSide, tavlo_bench::kCrowdSpriteSide);
   session.setFile("hero.png", hero.data(), hero.size());
   const std::string script = tavlo_bench::spriteCrowdScript(sprites);
   session.setFile("main.py", reinterpret_cast<const uint8_t*>(script.data()), script.size());
   session.run(0);
-  for (int i = 0; i < kWarmUpTicks; ++i) session.advance();
+  for (int i = 0; i < warmUp; ++i) session.advance();
   return session.state == tvu::game::kRunning;
 }
 
+// Ticks once the ring has gone round: every tick's snapshot replaces a kept one,
+// or, where the budget holds fewer frames, one the budget let go.
 void BM_SessionAdvance(benchmark::State& state) {
   tvu::game::Session session;
-  if (!startCrowd(session, static_cast<int>(state.range(0)))) {
+  if (!startCrowd(session, static_cast<int>(state.range(0)), tvu::game::kHistoryFrames + kWarmUpTicks)) {
     state.SkipWithError("the game did not run");
     return;
   }
@@ -58,6 +59,7 @@ void BM_SessionAdvance(benchmark::State& state) {
   // The snapshot and the session's bookkeeping together.
   state.counters["session_us"] = (tickUs - updateUs) / ticks;
   state.counters["frame_bytes"] = static_cast<double>(session.frameBytes(session.frame));
+  state.counters["frames_kept"] = session.historyLast - session.historyFirst + 1;
 }
 BENCHMARK(BM_SessionAdvance)->ArgName("sprites")->Arg(kFewSprites)->Arg(kSprites)->Unit(benchmark::kMillisecond);
 
