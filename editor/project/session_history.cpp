@@ -84,7 +84,7 @@ void Session::dropOldest(bool release) {
 void Session::trimHistory() {
   historyBudgetInForce = historyBudget();
   if (!hasHistory) return;
-  while (valueHistory.bytes() + snapshotBytes > historyBudgetInForce && historyFirst < historyLast) {
+  while (valueHistory.totalBytes + snapshotBytes > historyBudgetInForce && historyFirst < historyLast) {
     dropOldest(true);
   }
   if (shownFrame != -1 && static_cast<uint32_t>(shownFrame) < historyFirst) {
@@ -119,7 +119,7 @@ void Session::pickValue(std::string_view name) {
 int64_t Session::valueChangeFrom(int32_t direction) const {
   if (pickedValue.empty() || !hasHistory) return -1;
   const uint32_t from = shownFrame != -1 ? static_cast<uint32_t>(shownFrame) : frame;
-  return valueHistory.changeFrom(pickedValue, from, direction);
+  return valueHistory.valueChange(pickedValue, from, direction);
 }
 
 bool Session::showValueChange(int32_t direction) {

@@ -116,7 +116,7 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
   uint32_t last = 0;
   tvu_game_history(game, &first, &last);
   out << "history " << first << ".." << last << ", " << (session.hasHistory ? last - first + 1 : 0) << " frames, "
-      << session.snapshotBytes + session.valueHistory.bytes() << " bytes\n";
+      << session.snapshotBytes + session.valueHistory.totalBytes << " bytes\n";
   const int state = tvu_game_state(game);
   out << "state " << kStateWords[state] << " frame " << tvu_game_frame_number(game) << "\n";
   const bool failed = state == tvu::game::kFailed;
