@@ -2,6 +2,7 @@
 #include "tools/tavlo-project/project_tool.h"
 
 #include "tools/tavlo-project/file_commands.h"
+#include "tools/tavlo-project/inspect_command.h"
 #include "tools/tavlo-project/run_command.h"
 
 #include <cstdio>
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "       tavlo-project delete PROJECT NAME... [--save OUT.tavlo]\n"
     "       tavlo-project import PROJECT FILE... [--save OUT.tavlo]\n"
     "       tavlo-project run PROJECT [--ticks N] [--save OUT.tavlo] [--picture OUT.png] [--scale N] [--show F]\n"
+    "       tavlo-project inspect PROJECT ENTITY [--ticks N]\n"
     "PROJECT is a .tavlo project archive or a project folder.\n";
 
 // A game session owned for one command.
@@ -170,6 +172,13 @@ int runProjectTool(std::span<const std::string> arguments, std::ostream& out, st
     if (!open(game.handle, arguments[1], err)) return kExitFailed;
     bool handled = false;
     const int status = runGame(game.handle, arguments.subspan(2), out, err, &handled);
+    if (handled) return status;
+  }
+  if (arguments.size() >= 3 && arguments[0] == "inspect") {
+    Game game;
+    if (!open(game.handle, arguments[1], err)) return kExitFailed;
+    bool handled = false;
+    const int status = inspectEntity(game.handle, arguments.subspan(2), out, err, &handled);
     if (handled) return status;
   }
   if (arguments.size() >= 2 && isFileCommand(arguments[0])) {
