@@ -11,6 +11,7 @@
 #include "bench/allocation_count.h"
 #include "bench/sprite_crowd.h"
 #include "editor/project/game_session.h"
+#include "script/binding/script_program.h"
 #include "test-support/png_writer.h"
 
 namespace {
@@ -132,6 +133,78 @@ void BM_SessionAudioPull(benchmark::State& state) {
   state.counters["allocated_bytes"] = static_cast<double>(allocated);
 }
 BENCHMARK(BM_SessionAudioPull)->Unit(benchmark::kMicrosecond);
+
+// A session running `script` (a main.py with an empty update); null VM when it did not run.
+tavlo_script::VM* startScript(tvu::game::Session& session, const std::string& script) {
+  session.setFile("main.py", reinterpret_cast<const uint8_t*>(script.data()), script.size());
+  session.run(0);
+  return session.state == tvu::game::kRunning ? session.program->runtime().vm() : nullptr;
+}
+
+constexpr int kUnchangedGlobals = 1000;
+constexpr int kListItems = 10000;
+constexpr uint32_t kListFrames = 300;
+
+// The value history recording 1,000 module globals (ints, floats, texts, small
+// lists) that no frame changes: the cost of following a game's state per frame.
+void BM_ValueRecordUnchanged(benchmark::State& state) {
+  std::string script;
+  const char* kinds[] = {"{0}", "{0}.5", "'name {0}'", "[{0}, {0}]"};
+  for (int i = 0; i < kUnchangedGlobals; ++i) {
+    std::string value = kinds[i % 4];
+    for (size_t at = value.find("{0}"); at != std::string::npos; at = value.find("{0}")) {
+      value.replace(at, 3, std::to_string(i));
+    }
+    script += "g" + std::to_string(i) + " = " + value + "\n";
+  }
+  script += "def update():\n  pass\n";
+  tvu::game::Session session;
+  tavlo_script::VM* vm = startScript(session, script);
+  if (vm == nullptr) {
+    state.SkipWithError("the game did not run");
+    return;
+  }
+  tvu::game::ValueHistory history;
+  uint32_t frame = 0;
+  history.record(*vm, frame++);
+  for (auto _ : state) history.record(*vm, frame++);
+  state.counters["total_bytes"] = static_cast<double>(history.totalBytes);
+  state.counters["frame_bytes"] = static_cast<double>(history.frameBytes);
+}
+BENCHMARK(BM_ValueRecordUnchanged)->Unit(benchmark::kMicrosecond);
+
+// A list of 10,000 texts with one item changed a frame for 300 frames: each frame
+// builds a new list node sharing every unchanged item's node.
+void BM_ValueRecordListChange(benchmark::State& state) {
+  const std::string script = "items = []\nfor i in range(" + std::to_string(kListItems) +
+                             "):\n  items.append(str(i))\nn = 0\n"
+                             "def change():\n  global n\n  n += 1\n  items[n % len(items)] = str(-n)\n"
+                             "def update():\n  pass\n";
+  tvu::game::Session session;
+  tavlo_script::VM* vm = startScript(session, script);
+  if (vm == nullptr) {
+    state.SkipWithError("the game did not run");
+    return;
+  }
+  double seconds = 0;
+  uint64_t frames = 0;
+  uint64_t totalBytes = 0;
+  for (auto _ : state) {
+    tvu::game::ValueHistory history;
+    for (uint32_t frame = 0; frame < kListFrames; ++frame) {
+      state.PauseTiming();
+      vm->call("main.change", {});
+      state.ResumeTiming();
+      history.record(*vm, frame);
+      seconds += history.lastDuration;
+      ++frames;
+    }
+    totalBytes = history.totalBytes;
+  }
+  state.counters["frame_us"] = seconds * 1e6 / static_cast<double>(frames);
+  state.counters["total_bytes"] = static_cast<double>(totalBytes);
+}
+BENCHMARK(BM_ValueRecordListChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
