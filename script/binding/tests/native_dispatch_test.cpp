@@ -7,9 +7,11 @@
 // what it did to the World.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "script/binding/native_family.h"
 #include "script/binding/tests/game_fixture.h"
 #include "script/binding/tests/native_call_args.h"
 #include "script/binding/tests/native_dispatch_golden.h"
@@ -122,6 +124,31 @@ TEST(NativeDispatch, EveryRowReachesTheHandlerItReachedBefore) {
   }
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(seen.str(), golden::kNativeDispatch);
+}
+
+// A family table and the interface table name the same natives: every row routed
+// to a family has a handler there, and every handler serves a row so routed.
+TEST(NativeDispatch, FamilyTablesHoldExactlyTheRowsRoutedToThem) {
+  const NativeEntry* rows = native_table();
+  const NativeRoutes routes = build_routes();
+  for (const FamilyPrefix& family : family_prefixes()) {
+    std::set<std::string_view> routed;
+    for (int row = 0; row < kNativeRowCount; ++row) {
+      if (routes[static_cast<std::size_t>(row)].kind == family.kind) routed.insert(rows[row].name);
+    }
+    std::set<std::string_view> handled;
+    for (const NamedNative<FamilyHandler>& entry : family_of(family.kind)) handled.insert(entry.name);
+    EXPECT_FALSE(routed.empty()) << family.prefix;
+    EXPECT_EQ(handled, routed) << family.prefix;
+  }
+  std::set<std::string_view> net_rows;
+  for (int row = 0; row < kNativeRowCount; ++row) {
+    const NativeEntry& entry = rows[row];
+    if (entry.kind == NativeKind::function && entry.name.starts_with("net.")) net_rows.insert(entry.name);
+  }
+  std::set<std::string_view> net_handled;
+  for (const NamedNative<FamilyHandler>& entry : net_calls()) net_handled.insert(entry.name);
+  EXPECT_EQ(net_handled, net_rows);
 }
 
 }  // namespace
