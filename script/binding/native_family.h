@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/entity_id.h"
 #include "script/bridge/native_call.h"
 #include "script/bridge/native_routes.h"
 
@@ -36,9 +37,19 @@ Handler handler_for(const NamedNative<Handler> (&table)[N], std::string_view nam
   return nullptr;
 }
 
-// One member of a component kind. `Access` carries what its functions need (the
-// host, the entity, its record); a null read is a member only assigned, a null
-// write one only read.
+// What a member's functions work on: the host, the entity, the entity's record of
+// the component, and where a failure's message goes.
+template <typename Record>
+struct MemberAccess {
+  EngineHost& host;
+  TvEntityId id;
+  Record& record;
+  std::string* error;
+};
+
+// One member of a component kind. `Access` carries what its functions need (a
+// MemberAccess, mostly); a null read is a member only assigned, a null write one
+// only read.
 template <typename Access>
 struct MemberRow {
   std::string_view name;
