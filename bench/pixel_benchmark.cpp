@@ -1,7 +1,9 @@
 // The sprite editor's save, which the host runs after every stroke: the PNG
 // and the sidecar of a 256 x 256 sprite of four layers, and of one layer at
 // 1024 x 1024. Pictures look like drawn sprites: runs of a few colours with
-// transparent areas. The tilemap editor's save, its load and a bucket fill
+// transparent areas. A fill of an empty 1024 x 1024 layer with its end of edit
+// (target under 8 ms), the undo of that fill, and the undo of flattening 8
+// layers of 1024 x 1024 (each under 16 ms). The tilemap editor's save, its load and a bucket fill
 // over a full 256 x 256 map with every cell painted and 100 things. The font
 // editor's work after a setting change: DejaVu Sans rasterised for ASCII at
 // 16 px, and with Latin Extended at 32 px; and the try-out line drawn with the result.
@@ -63,6 +65,45 @@ BENCHMARK(BM_SaveSprite256FourLayers)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSprite1024OneLayer(benchmark::State& state) { save(state, 1024, 1); }
 BENCHMARK(BM_SaveSprite1024OneLayer)->Unit(benchmark::kMillisecond);
+
+// Each fill starts from the empty layer: the previous one is undone untimed.
+void BM_FillEmptyLayer1024(benchmark::State& state) {
+  tvu::pixel::SpriteDoc doc;
+  doc.blank(1024, 1024);
+  for (auto _ : state) {
+    doc.fill(512, 512, kColours[0]);
+    state.PauseTiming();
+    doc.undoStep();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FillEmptyLayer1024)->Unit(benchmark::kMillisecond);
+
+void BM_UndoFill1024(benchmark::State& state) {
+  tvu::pixel::SpriteDoc doc;
+  doc.blank(1024, 1024);
+  doc.fill(512, 512, kColours[0]);
+  for (auto _ : state) {
+    doc.undoStep();
+    state.PauseTiming();
+    doc.redoStep();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UndoFill1024)->Unit(benchmark::kMillisecond);
+
+void BM_UndoFlattenEightLayers1024(benchmark::State& state) {
+  tvu::pixel::SpriteDoc doc = spriteOf(1024, 8);
+  doc.flatten();
+  for (auto _ : state) {
+    doc.undoStep();
+    state.PauseTiming();
+    doc.redoStep();
+    state.ResumeTiming();
+  }
+  state.counters["layers"] = static_cast<double>(doc.image.layers.size());
+}
+BENCHMARK(BM_UndoFlattenEightLayers1024)->Unit(benchmark::kMillisecond);
 
 const std::vector<uint8_t>& dejaVuSans() {
   static const std::vector<uint8_t> bytes = [] {

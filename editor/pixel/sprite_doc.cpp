@@ -38,6 +38,8 @@ void SpriteDoc::blank(int32_t width, int32_t height) {
   referenceCellHeight = 0;
   selection = Selection{};
   floating = Floating{};
+  savedFloating = Floating{};
+  savedFloatingLayer = 0;
   undo.clear();
   clips.clear();
   keys.clear();
@@ -74,8 +76,16 @@ void SpriteDoc::beginEdit() {
 }
 
 void SpriteDoc::endEdit() {
-  if (undo.end(image, selection, floating)) ++generation;
+  if (undo.end(image, selection, floating)) advanceGeneration();
   changed();
+}
+
+void SpriteDoc::finishEdit(bool own) {
+  if (own) {
+    endEdit();
+  } else {
+    changed();
+  }
 }
 
 void SpriteDoc::cancelEdit() {
@@ -185,7 +195,7 @@ void SpriteDoc::undoStep() {
   if (undo.open) return;
   if (undo.undo(image, selection, floating)) {
     stepSettings(undo.redoSteps.back(), false);
-    ++generation;
+    advanceGeneration();
   }
   changed();
 }
@@ -194,7 +204,7 @@ void SpriteDoc::redoStep() {
   if (undo.open) return;
   if (undo.redo(image, selection, floating)) {
     stepSettings(undo.undoSteps.back(), true);
-    ++generation;
+    advanceGeneration();
   }
   changed();
 }
@@ -209,7 +219,7 @@ bool SpriteDoc::apply(const SpriteOp& op) {
   }
   if (!applied) return false;
   if (op.kind != kOpTiles) ++settingsGeneration;
-  ++generation;
+  advanceGeneration();
   changed();
   return true;
 }
@@ -227,6 +237,34 @@ void SpriteDoc::setMeta(uint8_t setting, std::string_view text) {
   apply(op);
 }
 
+void SpriteDoc::advanceGeneration() {
+  ++generation;
+  savedFloating = floating;
+  const bool hasActive = image.active >= 0 && image.active < static_cast<int32_t>(image.layers.size());
+  savedFloatingLayer = floating.pixels && hasActive ? image.layers[static_cast<size_t>(image.active)].uid : 0;
+}
+
+std::vector<Layer> SpriteDoc::fileLayers() const {
+  std::vector<Layer> layers = image.layers;
+  if (!savedFloating.pixels) return layers;
+  for (Layer& layer : layers) {
+    if (layer.uid != savedFloatingLayer || !layer.pixels) continue;
+    layer.pixels = copyPixels(layer.pixels);
+    const Floating& paste = savedFloating;
+    for (int32_t row = 0; row < paste.height; ++row) {
+      const int32_t y = paste.y + row;
+      if (y < 0 || y >= image.height) continue;
+      for (int32_t column = 0; column < paste.width; ++column) {
+        const int32_t x = paste.x + column;
+        const uint32_t word = (*paste.pixels)[static_cast<size_t>(row) * static_cast<size_t>(paste.width) + column];
+        if (x < 0 || x >= image.width || (word & 0xFFu) == 0) continue;
+        (*layer.pixels)[static_cast<size_t>(y) * static_cast<size_t>(image.width) + x] = word;
+      }
+    }
+  }
+  return layers;
+}
+
 int32_t SpriteDoc::referenceIndex() const {
   if (referenceLayer == 0) return -1;
   for (size_t i = 0; i < image.layers.size(); ++i) {
@@ -237,33 +275,8 @@ int32_t SpriteDoc::referenceIndex() const {
 
 std::vector<uint32_t> SpriteDoc::gameComposite() {
   changed();
-  const int32_t reference = referenceIndex();
-  if (reference < 0) return image.composite;
-  const Layer& shown = image.layers[static_cast<size_t>(reference)];
-  std::vector<Layer> drawing = image.layers;
-  drawing.erase(drawing.begin() + reference);
-  std::vector<uint32_t> picture(image.composite.size(), 0);
-  compositeRect(drawing, image.width, image.bounds(), picture.data());
-  if (!shown.pixels) return picture;
-  const int32_t cellWidth = referenceCellWidth > 0 ? referenceCellWidth : image.width;
-  const int32_t cellHeight = referenceCellHeight > 0 ? referenceCellHeight : image.height;
-  const size_t stride = static_cast<size_t>(image.width);
-  for (int32_t top = 0; top < image.height; top += cellHeight) {
-    for (int32_t left = 0; left < image.width; left += cellWidth) {
-      const int32_t right = std::min(left + cellWidth, image.width);
-      const int32_t bottom = std::min(top + cellHeight, image.height);
-      bool drawn = false;
-      for (int32_t y = top; y < bottom && !drawn; ++y) {
-        for (int32_t x = left; x < right && !drawn; ++x) drawn = (picture[y * stride + x] & 0xFFu) != 0;
-      }
-      if (drawn) continue;
-      for (int32_t y = top; y < bottom; ++y) {
-        std::copy(shown.pixels->begin() + static_cast<ptrdiff_t>(y * stride + left),
-                  shown.pixels->begin() + static_cast<ptrdiff_t>(y * stride + right), picture.begin() + static_cast<ptrdiff_t>(y * stride + left));
-      }
-    }
-  }
-  return picture;
+  if (referenceIndex() < 0) return image.composite;
+  return gamePictureOf(image.layers);
 }
 
 Clipboard& clipboard() {

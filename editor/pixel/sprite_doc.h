@@ -98,14 +98,110 @@ struct SpriteDoc {
   // The setting's text form (empty for an unknown number).
   std::string settingText(uint8_t setting) const;
 
+  // Drawing primitives (sprite_draw.cpp).
+  // Grid cell `cell`, numbered row by row; the last column or row may reach past the picture.
+  IRect tileRect(int32_t cell) const;
+  // The current clip frame's cell, where drawing is confined; empty when none is current.
+  IRect frameRect() const;
+  // Whether the frame and the selection let drawing change the pixel (locks and bounds aside).
+  bool passes(int32_t x, int32_t y) const;
+  // The raw write to the active layer: saves undo tiles, checks neither selection nor lock.
+  void write(int32_t x, int32_t y, uint32_t colour);
+  // The drawing tools' write: honours the lock, the selection, the frame and mirror drawing.
+  void put(int32_t x, int32_t y, uint32_t colour);
+  void fill(int32_t x, int32_t y, uint32_t colour);
+  void trackRecent(uint32_t colour);
+
+  // Selection, floating paste, clipboard (sprite_select.cpp).
+  void setSelection(const Selection& chosen);
+  void selectAll();
+  void deselect();
+  void invertSelection();
+  void clearSelection();
+  void fillSelection();
+  void lift();
+  void commitFloating();
+  void cancelFloating();
+  void moveFloatingTo(int32_t x, int32_t y);
+  void nudge(int32_t dx, int32_t dy);
+  bool copy();
+  bool cut();
+  bool paste();
+
+  // Transforms (sprite_transform.cpp).
+  void flipHorizontal();
+  void flipVertical();
+  // Quarter turns, masked to 0..3: 1 clockwise, 2 half, 3 anticlockwise.
+  void rotate(int32_t turns);
+  void cropToSelection();
+  void trimToContent();
+
+  // Layers, reference and grid (sprite_layers.cpp).
+  void setActiveLayer(int32_t index);
+  void addLayer();
+  void deleteLayer();
+  void moveLayer(int32_t from, int32_t to);
+  void toggleVisible(int32_t index);
+  void toggleLocked(int32_t index);
+  void setOpacity(int32_t index, float opacity);
+  void renameLayer(int32_t index, const std::string& name);
+  void mergeDown();
+  void flatten();
   // The index of the reference layer, -1 when none.
   int32_t referenceIndex() const;
+  // Turns a one-layer placeholder into a locked reference under a new "Drawing" layer.
+  bool startDrawing(int32_t cellWidth, int32_t cellHeight);
+  bool removeReference();
   // The picture the game sees: the composite, with cells the drawing left empty showing the reference.
   std::vector<uint32_t> gameComposite();
+  // Reference cells that still show only the placeholder.
+  int32_t undrawnCells();
+  void setGridSize(int32_t size);
+
+  // Clips and playback (sprite_clips.cpp).
+  void addClip(const std::string& name);
+  void deleteClip(int32_t index);
+  void renameClip(int32_t index, const std::string& name);
+  void selectClip(int32_t index);
+  void selectFrame(int32_t index);
+  void addNextTile();
+  void addTiles(const std::vector<int32_t>& cells);
+  void removeFrame(int32_t index);
+  void moveFrame(int32_t from, int32_t to);
+  void setFps(int32_t fps);
+  void setPlaying(bool on, double now);
+  // True when the frame changed.
+  bool tick(double now);
+
+  // Resizing (sprite_resize.cpp): `scale` 0 the canvas by `anchor`, 1 the picture.
+  bool resize(int32_t width, int32_t height, uint8_t scale, uint8_t anchor);
 
  private:
+  // The floating paste as the saved files hold it: as of the last change of
+  // `generation`, dropped into the layer it was lifted from.
+  Floating savedFloating;
+  uint32_t savedFloatingLayer = 0;
+
   void fixCurrentClip();
+  // Operations join an edit the caller opened and close only one they opened.
+  void finishEdit(bool own);
+  // Every change the host saves goes through here.
+  void advanceGeneration();
+  // The layers as the saved files see them, the floating paste dropped in.
+  std::vector<Layer> fileLayers() const;
+  // The game picture of these layers (the document's size and reference).
+  std::vector<uint32_t> gamePictureOf(const std::vector<Layer>& layers) const;
+  // Whether `count` layers of the picture's size stay within the layer budget.
+  bool layersFit(size_t count, int32_t width, int32_t height) const;
+  // Clip changes go through a committed set-clip operation; true when it applied.
+  bool commitClip(size_t index, const Clip& changedClip);
+  void cropTo(const IRect& rect);
+  void writeRun(int32_t y, int32_t x0, int32_t x1, uint32_t colour);
 };
+
+// The offset of the old picture inside the new one for an anchor 0..8 (row by row from the top left).
+void anchorOffset(uint8_t anchor, int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight, int32_t* dx,
+                  int32_t* dy);
 
 // A JSON string as the sidecar writes it ("/" escaped, control bytes as \u00xx).
 std::string jsonString(std::string_view text);

@@ -266,6 +266,8 @@ bool SpriteDoc::load(const uint8_t* pngBytes, uint64_t pngLength, const char* me
 
   selection = Selection{};
   floating = Floating{};
+  savedFloating = Floating{};
+  savedFloatingLayer = 0;
   undo.clear();
   currentClip = -1;
   currentFrame = 0;
@@ -363,8 +365,9 @@ uint64_t SpriteDoc::hash() const {
   uint64_t state = kFnvOffsetBasis;
   hashValue(&state, static_cast<uint32_t>(image.width));
   hashValue(&state, static_cast<uint32_t>(image.height));
-  hashValue(&state, static_cast<uint32_t>(image.layers.size()));
-  for (const Layer& layer : image.layers) {
+  const std::vector<Layer> layers = fileLayers();
+  hashValue(&state, static_cast<uint32_t>(layers.size()));
+  for (const Layer& layer : layers) {
     hashValue(&state, layer.uid);
     hashText(&state, layer.name.c_str());
     hashFlag(&state, layer.visible);
@@ -395,13 +398,19 @@ uint64_t SpriteDoc::hash() const {
 }
 
 std::vector<uint8_t> SpriteDoc::png() {
+  // A floating paste is saved as if it were dropped in, so a file written
+  // while it floats never holds the hole it was lifted from.
+  if (savedFloating.pixels) {
+    const std::vector<Layer> layers = fileLayers();
+    if (layers.size() == 1 && pictureAlone(layers[0]) && layers[0].pixels && referenceIndex() < 0) {
+      return encodePng(layers[0].pixels->data(), image.width, image.height);
+    }
+    const std::vector<uint32_t> picture = gamePictureOf(layers);
+    return encodePng(picture.data(), image.width, image.height);
+  }
   // A plain single layer is the picture: its words go out as they are.
   if (image.layers.size() == 1 && pictureAlone(image.layers[0]) && image.layers[0].pixels && referenceIndex() < 0) {
     return encodePng(image.layers[0].pixels->data(), image.width, image.height);
-  }
-  if (referenceIndex() < 0) {
-    changed();
-    return encodePng(image.composite.data(), image.width, image.height);
   }
   const std::vector<uint32_t> picture = gameComposite();
   return encodePng(picture.data(), image.width, image.height);
@@ -460,16 +469,17 @@ std::string SpriteDoc::metaJson() const {
     out += value;
   };
   // Layer rows are most of a sidecar: written straight into the text.
+  const std::vector<Layer> saved = fileLayers();
   const auto layers = [&]() {
     // A single layer that is hidden, locked, see-through, renamed or
     // renumbered keeps those in the sidecar: hiding the only layer never
     // saves a blank picture over the drawing, and nothing of it is lost.
-    const bool single = image.layers.size() == 1 && !pictureAlone(image.layers[0]);
-    if (image.layers.size() < 2 && !single) return;
-    const bool numbered = numberedInOrder(image.layers);
+    const bool single = saved.size() == 1 && !pictureAlone(saved[0]);
+    if (saved.size() < 2 && !single) return;
+    const bool numbered = numberedInOrder(saved);
     out += out.size() > 1 ? ",\"layers\":[" : "\"layers\":[";
-    for (size_t i = 0; i < image.layers.size(); ++i) {
-      const Layer& layer = image.layers[i];
+    for (size_t i = 0; i < saved.size(); ++i) {
+      const Layer& layer = saved[i];
       out += i > 0 ? ",{\"name\":" : "{\"name\":";
       out += jsonString(layer.name);
       if (!layer.visible) out += ",\"visible\":false";
