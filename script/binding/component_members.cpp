@@ -63,16 +63,9 @@ bool new_string(MemberAccess<Record>& m, std::string_view text, Value* out) {
 // ---- camera ----
 using Camera = MemberAccess<TvCameraData>;
 
-bool read_zoom(Camera& c, Value* out) {
-  *out = Value::from_float32(c.record.zoom);
-  return true;
-}
-bool write_zoom(Camera& c, const Value& value) {
-  c.record.zoom = to_float32(value.as_number());
-  return true;
-}
 
-constexpr MemberRow<Camera> kCameraMembers[] = {{"zoom", read_zoom, write_zoom}};
+constexpr MemberRow<Camera> kCameraMembers[] = {
+    {"zoom", read_float_field<Camera, &TvCameraData::zoom>, write_float_field<Camera, &TvCameraData::zoom>}};
 
 // ---- text ----
 using Text = MemberAccess<TvTextData>;
@@ -193,24 +186,13 @@ bool read_columns(Map& m, Value* out) {
   *out = Value::integer(m.record.columns);
   return true;
 }
-// The map's on-off members, each a byte of the record.
-template <std::uint8_t TvGridMapData::*flag>
-bool read_flag(Map& m, Value* out) {
-  *out = Value::boolean(m.record.*flag != 0);
-  return true;
-}
-template <std::uint8_t TvGridMapData::*flag>
-bool write_flag(Map& m, const Value& value) {
-  m.record.*flag = value.is_truthy() ? 1 : 0;
-  return true;
-}
 
 constexpr MemberRow<Map> kMapMembers[] = {
     {"rows", read_rows, nullptr},
     {"columns", read_columns, nullptr},
-    {"wrap_x", read_flag<&TvGridMapData::wrapX>, write_flag<&TvGridMapData::wrapX>},
-    {"wrap_y", read_flag<&TvGridMapData::wrapY>, write_flag<&TvGridMapData::wrapY>},
-    {"active", read_flag<&TvGridMapData::active>, write_flag<&TvGridMapData::active>},
+    {"wrap_x", read_flag_field<Map, &TvGridMapData::wrapX>, write_flag_field<Map, &TvGridMapData::wrapX>},
+    {"wrap_y", read_flag_field<Map, &TvGridMapData::wrapY>, write_flag_field<Map, &TvGridMapData::wrapY>},
+    {"active", read_flag_field<Map, &TvGridMapData::active>, write_flag_field<Map, &TvGridMapData::active>},
 };
 
 // ---- mesh ----
@@ -218,10 +200,6 @@ using Mesh = MemberAccess<TvMeshData>;
 
 bool read_mode(Mesh& m, Value* out) {
   *out = Value::integer(m.record.mode);
-  return true;
-}
-bool read_visible(Mesh& m, Value* out) {
-  *out = Value::boolean(m.record.visible != 0);
   return true;
 }
 bool write_visible(Mesh& m, const Value& value) {
@@ -263,7 +241,7 @@ bool write_points(Mesh& m, const Value& value) {
 }
 
 constexpr MemberRow<Mesh> kMeshMembers[] = {
-    {"mode", read_mode, nullptr},          {"visible", read_visible, write_visible},
+    {"mode", read_mode, nullptr},          {"visible", read_flag_field<Mesh, &TvMeshData::visible>, write_visible},
     {"vertices", nullptr, write_vertices}, {"indices", nullptr, write_indices},
     {"points", nullptr, write_points},
 };

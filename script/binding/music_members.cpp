@@ -30,32 +30,8 @@ int seek_target(const Value& value) {
 // The record's own members, with or without a decoder.
 using Music = MemberAccess<TvMusicData>;
 
-bool read_volume(Music& m, Value* out) {
-  *out = Value::from_float32(m.record.volume);
-  return true;
-}
-bool write_volume(Music& m, const Value& value) {
-  m.record.volume = to_float32(value.as_number());
-  return true;
-}
-bool read_pan(Music& m, Value* out) {
-  *out = Value::from_float32(m.record.pan);
-  return true;
-}
-bool write_pan(Music& m, const Value& value) {
-  m.record.pan = to_float32(value.as_number());
-  return true;
-}
-bool read_loop(Music& m, Value* out) {
-  *out = Value::boolean(m.record.loop != 0);
-  return true;
-}
 bool write_loop(Music& m, const Value& value) {
   m.record.loop = m.host.vm().truthy(value) ? 1 : 0;
-  return true;
-}
-bool read_finished(Music& m, Value* out) {
-  *out = Value::boolean(m.record.finished != 0);
   return true;
 }
 bool read_time(Music& m, Value* out) {
@@ -68,8 +44,11 @@ bool read_time(Music& m, Value* out) {
 // A record member assigned without a decoder is no decoder member: finished and
 // time are only read, so their assignment goes on to the decoder's members.
 constexpr MemberRow<Music> kMusicMembers[] = {
-    {"volume", read_volume, write_volume}, {"pan", read_pan, write_pan}, {"loop", read_loop, write_loop},
-    {"finished", read_finished, nullptr},  {"time", read_time, nullptr},
+    {"volume", read_float_field<Music, &TvMusicData::volume>, write_float_field<Music, &TvMusicData::volume>},
+    {"pan", read_float_field<Music, &TvMusicData::pan>, write_float_field<Music, &TvMusicData::pan>},
+    {"loop", read_flag_field<Music, &TvMusicData::loop>, write_loop},
+    {"finished", read_flag_field<Music, &TvMusicData::finished>, nullptr},
+    {"time", read_time, nullptr},
 };
 
 // The members the entity's music decoder answers.

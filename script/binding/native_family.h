@@ -57,6 +57,29 @@ struct MemberRow {
   bool (*write)(Access& access, const Value& value);
 };
 
+// The members that are one field of the record as it stands: a float, or a byte
+// that reads as a bool (written from the value's truth).
+template <typename Access, auto field>
+bool read_float_field(Access& access, Value* out) {
+  *out = Value::from_float32(access.record.*field);
+  return true;
+}
+template <typename Access, auto field>
+bool write_float_field(Access& access, const Value& value) {
+  access.record.*field = to_float32(value.as_number());
+  return true;
+}
+template <typename Access, auto field>
+bool read_flag_field(Access& access, Value* out) {
+  *out = Value::boolean(access.record.*field != 0);
+  return true;
+}
+template <typename Access, auto field>
+bool write_flag_field(Access& access, const Value& value) {
+  access.record.*field = value.is_truthy() ? 1 : 0;
+  return true;
+}
+
 template <typename Access, std::size_t N>
 const MemberRow<Access>* member_row(const MemberRow<Access> (&table)[N], std::string_view name) {
   for (const MemberRow<Access>& row : table) {

@@ -17,40 +17,12 @@ using Sound = MemberAccess<TvSoundData>;
 
 const WavData* asset_of(Sound& s) { return s.host.services().sound(s.record.sound); }
 
-bool read_volume(Sound& s, Value* out) {
-  *out = Value::from_float32(s.record.volume);
-  return true;
-}
-bool write_volume(Sound& s, const Value& value) {
-  s.record.volume = to_float32(value.as_number());
-  return true;
-}
-bool read_pan(Sound& s, Value* out) {
-  *out = Value::from_float32(s.record.pan);
-  return true;
-}
-bool write_pan(Sound& s, const Value& value) {
-  s.record.pan = to_float32(value.as_number());
-  return true;
-}
-bool read_pitch(Sound& s, Value* out) {
-  *out = Value::from_float32(s.record.pitch);
-  return true;
-}
 bool write_pitch(Sound& s, const Value& value) {
   s.record.pitch = clamp_pitch(value.as_number());
   return true;
 }
-bool read_loop(Sound& s, Value* out) {
-  *out = Value::boolean(s.record.loop != 0);
-  return true;
-}
 bool write_loop(Sound& s, const Value& value) {
   s.record.loop = s.host.vm().truthy(value) ? 1 : 0;
-  return true;
-}
-bool read_finished(Sound& s, Value* out) {
-  *out = Value::boolean(s.record.finished != 0);
   return true;
 }
 bool read_time(Sound& s, Value* out) {
@@ -87,11 +59,11 @@ bool write_duration(Sound& s, const Value&) {
 }
 
 constexpr MemberRow<Sound> kSoundMembers[] = {
-    {"volume", read_volume, write_volume},
-    {"pan", read_pan, write_pan},
-    {"pitch", read_pitch, write_pitch},
-    {"loop", read_loop, write_loop},
-    {"finished", read_finished, nullptr},
+    {"volume", read_float_field<Sound, &TvSoundData::volume>, write_float_field<Sound, &TvSoundData::volume>},
+    {"pan", read_float_field<Sound, &TvSoundData::pan>, write_float_field<Sound, &TvSoundData::pan>},
+    {"pitch", read_float_field<Sound, &TvSoundData::pitch>, write_pitch},
+    {"loop", read_flag_field<Sound, &TvSoundData::loop>, write_loop},
+    {"finished", read_flag_field<Sound, &TvSoundData::finished>, nullptr},
     {"time", read_time, write_time},
     {"delay", read_delay, write_delay},
     {"duration", read_duration, write_duration},

@@ -54,7 +54,7 @@ std::string answer(DispatchGame& g, bool ok, const Value& out, const std::string
   if (!ok && g.game.host->take_value_error()) text += " (value error)";
   text += " [live " + std::to_string(g.game.world().liveCount) + ", log " +
           std::to_string(g.game.world().logLines().size()) + ", quads " +
-          std::to_string(g.game.engine.immediateQuads.size()) + "]";
+          std::to_string(g.game.engine.queuedQuads().size()) + "]";
   return text;
 }
 
