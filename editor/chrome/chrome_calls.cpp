@@ -148,8 +148,13 @@ int tvu_chrome_set_layout(TVUChrome* chrome, const char* json, uint32_t length) 
   Chrome* c = chromeOf(chrome);
   if (!c->layout_.decode(json, length)) return 0;
   c->layoutChanged(true);
+  // The queue starts again from the new panes, but files that still need saving
+  // (a parked editor handing over its edits) keep their action.
+  bool filesChanged = false;
+  for (uint32_t i = 0; i < c->actions.count; ++i) filesChanged |= c->actions[i].kind == tvu::kActionFilesChanged;
   c->clearActions();
   c->queue(tvu::kActionPanesChanged, 0, 0, nullptr, nullptr);
+  if (filesChanged) c->queue(tvu::kActionFilesChanged, 0, 0, nullptr, nullptr);
   return 1;
 }
 
