@@ -112,6 +112,7 @@ struct PaneSlot {
   uint8_t folded;
   uint8_t usesHidden;
   int32_t viewKind;  // kPlaceholderSlotKind for a placeholder
+  int32_t madeFor;   // the table's view kind when the view was made; a placeholder stands for it
   View* view;
   TVUViewHandle* handle;
   float bar[4];

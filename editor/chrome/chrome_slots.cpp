@@ -94,7 +94,9 @@ void Chrome::syncPanes() {
   for (uint32_t i = 0; i < slots.count; ++i) {
     PaneSlot& s = slots[i];
     const Pane* pane = layout_.pane(s.id);
-    bool release = pane == nullptr || pane->kind != s.kind || viewKinds[s.kind] != s.viewKind;
+    // A placeholder stands for the view kind it was made for, so it is not made
+    // again on every change while the factory still has no such view.
+    bool release = pane == nullptr || pane->kind != s.kind || viewKinds[s.kind] != s.madeFor;
     if (!release && isDocumentViewKind(s.viewKind)) {
       const char* name = shownName(*pane);
       release = !sameFile(name[0] ? fileKey(name) : 0, name, s.fileKey, s.fileName);
@@ -142,6 +144,7 @@ void Chrome::syncPanes() {
         slot.view = p.view;
         slot.handle = p.handle;
         slot.viewKind = p.viewKind;
+        slot.madeFor = p.viewKind;
         dressView(*slot.view, pane.id);
       } else {
         View* view = v >= 0 ? createView(static_cast<uint32_t>(v)) : nullptr;
@@ -153,6 +156,7 @@ void Chrome::syncPanes() {
           view->init(kPlaceholderViewKindBase + pane.kind, &platform);
           slot.viewKind = kPlaceholderSlotKind;
         }
+        slot.madeFor = v;
         dressView(*view, pane.id);
         slot.view = view;
         slot.handle = newHandle(view);
