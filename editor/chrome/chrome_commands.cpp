@@ -110,7 +110,8 @@ const char* Chrome::refusal(int32_t row) const {
     if (!s.placed) continue;
     if (console ? s.kind == kPaneConsole : preview ? s.kind == kPanePreview : s.id == layout_.focused) decider = &s;
   }
-  if (decider && decider->view) {
+  // A placeholder knows no commands, so it leaves the decision to the rules below.
+  if (decider && decider->viewKind != kPlaceholderSlotKind) {
     const char* reason = notHere.text();
     return decider->view->commandState(name, &reason) ? nullptr : reason;
   }
