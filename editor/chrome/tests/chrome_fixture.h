@@ -145,11 +145,12 @@ class ChromeTest : public ::testing::Test {
     tvu_game_set_file(g, name, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
   }
 
-  // Every action waiting, oldest first, as "kind" or "kind:name:text".
+  // Every action waiting, oldest first, as "kind" or "kind:name:text", taken as
+  // the host takes them (changed files pushed first).
   static std::vector<std::string> drain(Chrome& c) {
     std::vector<std::string> out;
     TVUChromeAction a{};
-    while (c.nextAction(&a)) {
+    while (tvu_chrome_next_action(handle(c), &a)) {
       std::string s = std::to_string(a.kind);
       if (a.name[0] || a.text[0]) s += std::string(":") + a.name + ":" + a.text;
       out.push_back(s);
