@@ -59,6 +59,17 @@ TEST_F(ChromeTest, ADocumentViewIsParkedAndComesBackForItsFile) {
   EXPECT_EQ(c.slots[0].view, enemy);
 }
 
+TEST_F(ChromeTest, TwoNamesSharingAKeyNeverSwapEditors) {
+  ASSERT_EQ(fileKey("m41073"), fileKey("m78672"));  // the 32-bit keys collide
+  Chrome& c = newChrome();
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"m41073"}}})));
+  View* first = c.slots[0].view;
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"m78672"}}})));
+  EXPECT_NE(c.slots[0].view, first);
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"m41073"}}})));
+  EXPECT_EQ(c.slots[0].view, first);
+}
+
 TEST_F(ChromeTest, WithTwentyFiveParkedTheEarliestGoesAndATablessCodeViewIsNeverParked) {
   Chrome& c = newChrome();
   ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {}}})));
