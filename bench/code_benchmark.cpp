@@ -6,7 +6,8 @@
 // letter typed in the middle with the symbol index brought up to date, and its
 // undo; Replace All of 10,000 matches of a name, with a one-line replacement
 // and with one holding a line feed; and the bytes a loaded module holds per
-// line (buffer, lexer, layout and symbol index, text included).
+// line (buffer, lexer, layout and symbol index, text included). Its code
+// intelligence benchmarks are in code_analysis_benchmark.cpp.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -4,7 +4,8 @@
 // transparent areas. A fill of an empty 1024 x 1024 layer with its end of edit
 // (target under 8 ms), the undo of that fill, and the undo of flattening 8
 // layers of 1024 x 1024 (each under 16 ms). The tilemap editor's save, its load and a bucket fill
-// over a full 256 x 256 map with every cell painted and 100 things. The font
+// over a full 256 x 256 map with every cell painted and 100 things, and a
+// select-all move of a thing on every cell with its undo. The font
 // editor's work after a setting change: DejaVu Sans rasterised for ASCII at
 // 16 px, and with Latin Extended at 32 px; and the try-out line drawn with the result.
 #include <benchmark/benchmark.h>
@@ -217,6 +218,28 @@ void BM_TilemapBucketFill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TilemapBucketFill)->Unit(benchmark::kMillisecond);
+
+// A thing on every cell but the last column, each referring to its right-hand
+// neighbour; all of them moved one cell right (their references following) and
+// the move undone, as one drag of a select-all and its undo.
+void BM_TilemapMoveAllThings(benchmark::State& state) {
+  tvu::pixel::TilemapDoc doc;
+  doc.blank(kMapSide, kMapSide, 16);
+  std::vector<tvu::pixel::PlacedThing> all;
+  for (int r = 0; r < kMapSide; ++r) {
+    for (int c = 0; c + 1 < kMapSide; ++c) {
+      all.push_back({r, c, {"coin", {tvu::pixel::TileProp::ofCell("next", r, c + 1)}, {}}});
+    }
+  }
+  doc.putThings(std::move(all));
+  for (auto _ : state) {
+    doc.selectAllThings();
+    const bool moved = doc.moveThings(0, 1, false, nullptr, nullptr);
+    const bool undone = doc.undo();
+    benchmark::DoNotOptimize(moved && undone);
+  }
+}
+BENCHMARK(BM_TilemapMoveAllThings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/code/call_analysis.h"
 #include "editor/foundation/l10n.h"
 #include "editor/foundation/text_metrics.h"
 #include "editor/prefs/prefs.h"
@@ -172,6 +173,7 @@ uint32_t CodeView::edit_state() const {
   if (!editor.history.undo_groups.empty()) state |= kCanUndo;
   if (!editor.history.redo_groups.empty()) state |= kCanRedo;
   if (editor.has_selection()) state |= kHasSelection;
+  if (call_context(editor, editor.caret).found) state |= kCaretInCall;
   return state;
 }
 
@@ -209,6 +211,13 @@ bool CodeView::activate(const Target& target, uint32_t) {
     case kActionCloseErrorRow:
       close_error_rows(static_cast<int32_t>(target.data[1]));
       break;
+    case kActionClosePicker:
+      close_symbol_picker();
+      return true;
+    case kActionPickerField:
+      return true;
+    case kActionPickerRow:
+      return accept_symbol(target.data[1]);
     default:
       return false;
   }

@@ -9,7 +9,9 @@
 // settings, edit actions), code_view_scroll.cpp (scrolling), code_view_frame.cpp
 // (frame and block keys), code_view_draw.cpp (drawing), code_view_layout.cpp
 // (hit targets), code_view_rows.cpp (diagnostic rows), code_view_features.cpp
-// (the hooks of the features that later work fills in).
+// (the hooks of the features that later work fills in), code_view_navigation.cpp
+// (definitions, go-to), code_view_picker.cpp and code_view_picker_draw.cpp
+// (the symbol picker).
 #pragma once
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "editor/code/diagnostics.h"
 #include "editor/code/editor.h"
 #include "editor/code/find.h"
+#include "editor/code/navigation.h"
 #include "editor/code/symbols.h"
 #include "editor/foundation/view.h"
 
@@ -87,6 +90,9 @@ enum CodeAction : uint32_t {
   kActionFindReplace = 8,
   kActionFindReplaceAll = 9,
   kActionCloseErrorRow = 11,
+  kActionClosePicker = 13,
+  kActionPickerField = 14,
+  kActionPickerRow = 15,
 };
 
 enum PointerMode : uint8_t {
@@ -233,10 +239,34 @@ class CodeView : public View {
   bool colour_picker_open() const;
   bool symbol_picker_open() const;
   bool typing_bar_shown() const;
-  void close_symbol_picker();
   void hide_hover_link();
   void refresh_features(bool trigger, bool typed);
   void step_features();
+
+  // ---- navigation and the symbol picker ----
+  // The edited module first, then the project's other modules; `current` gets 0.
+  std::vector<NavFile> nav_files(size_t& current);
+  void go_to_entry(const NavEntry& entry);
+  bool jump_to_definition(Pos pos);
+  void open_symbol_picker(std::string_view query);
+  void close_symbol_picker();
+  void picker_refresh();
+  void picker_reveal();
+  size_t picker_visible_rows() const;
+  void picker_type(std::string_view text);
+  bool accept_symbol(size_t index);
+  bool picker_key(const TVUEvent& e);
+  bool picker_scroll_event(const TVUEvent& e);
+  Box picker_rect() const;
+  Box picker_field_rect() const;
+  void layout_picker();
+  void draw_picker(CommandBuffer& out) const;
+  // How many rows the picker shows now (at least 1 while open).
+  size_t picker_shown_rows() const;
+  float picker_row_height() const;
+  float picker_list_top() const;
+  // "Tavlo API", "this file" or the module's file name.
+  std::string picker_row_detail(const NavEntry& entry) const;
 
   // ---- members ----
   std::vector<int32_t> changed_list;
@@ -279,6 +309,21 @@ class CodeView : public View {
   float press_point[2] = {};
   float pan_point[2] = {};
   int32_t press_clicks = 0;
+  // Navigation: the other modules as navigation sees them, rebuilt after a sibling changes.
+  std::vector<NavFile> sibling_files;
+  bool sibling_files_valid = false;
+  bool picker_open = false;
+  std::string picker_query;
+  std::string picker_marked;  // being composed by an input method
+  std::vector<NavEntry> picker_entries;  // a snapshot taken when the picker opens
+  std::vector<PickerMatch> picker_matches;
+  uint32_t picker_selection = 0;
+  uint32_t picker_scroll = 0;  // the match in the first shown row
+  float picker_wheel = 0;      // scroll distance not yet turned into rows
+  // The go-to request for the host: open a module at a line.
+  uint32_t goto_serial = 0;
+  std::string goto_module;
+  int32_t goto_line = 0;
 
  private:
   bool apply_open_target();

@@ -11,9 +11,8 @@ bool CodeView::hover_link_shown() const { return false; }
 int32_t CodeView::warning_at_caret() const { return -1; }
 bool CodeView::tile_picker_open() const { return false; }
 bool CodeView::colour_picker_open() const { return false; }
-bool CodeView::symbol_picker_open() const { return false; }
+bool CodeView::symbol_picker_open() const { return picker_open; }
 bool CodeView::typing_bar_shown() const { return false; }
-void CodeView::close_symbol_picker() {}
 void CodeView::hide_hover_link() {}
 void CodeView::refresh_features(bool, bool) {}
 void CodeView::step_features() {}

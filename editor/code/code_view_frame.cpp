@@ -96,6 +96,11 @@ void CodeView::build(double time) {
     if (fresh) draw_find_bar(bar);
   }
   draw_caret(volatileLayer(kLayerCaret, 0, text_clip));
+  if (picker_open) draw_picker(volatileLayer(kLayerSymbols, 0, nullptr));
+  frame.goto_serial = goto_serial;
+  frame.goto_module = goto_module.c_str();
+  frame.goto_line = static_cast<uint32_t>(goto_line);
+  frame.goto_column = 0;
 }
 
 }  // namespace tvu::code

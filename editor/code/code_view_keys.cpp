@@ -17,15 +17,11 @@ L10nLiteral no_name_at_caret = l10nLiteral("No name at the caret");
 
 constexpr uint32_t kLowerCaseBit = 0x20;
 
-bool is_name_byte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
 }  // namespace
 
 bool CodeView::handle_key(const TVUEvent& e) {
   ensure_metrics();
+  if (picker_open) return picker_key(e);
   if (editor.marked) return false;  // the input method owns the keys
   if (focusId != 0 && (e.key == TVU_KEY_RETURN || e.key == TVU_KEY_SPACE)) return false;
   if (e.key < TVU_KEY_CHARACTER || e.key > TVU_KEY_PAGE_DOWN) return false;
@@ -173,6 +169,12 @@ bool CodeView::handle_key(const TVUEvent& e) {
       find.open(editor, option);
       request_find_field(0);
       return moved();
+    case 'j':
+      if (shift || option) return false;
+      return jump_to_definition(editor.caret);
+    case 'o':
+      if (!shift || option) return false;
+      return edit_action(12);
     case 'g':
       if (shift) {
         find.previous(editor);
@@ -192,7 +194,7 @@ bool CodeView::handle_key(const TVUEvent& e) {
       }
       return edited(false);
     default:
-      return false;  // jumps to definitions and symbols come with navigation
+      return false;
   }
 }
 
@@ -218,9 +220,7 @@ uint32_t CodeView::commandState(const char* name, const char** reason) const {
   }
   if (std::strcmp(name, "edit.jump-to-definition") == 0) {
     const std::string& line = editor.buffer.lines[static_cast<size_t>(editor.caret.line)];
-    const auto col = static_cast<size_t>(editor.caret.column);
-    const bool at_name = (col < line.size() && is_name_byte(line[col])) || (col > 0 && is_name_byte(line[col - 1]));
-    return at_name ? 1u : refused(no_name_at_caret);
+    return word_at(line, editor.caret.column).text.empty() ? refused(no_name_at_caret) : 1u;
   }
   return 0xFFFFFFFFu;
 }

@@ -24,13 +24,15 @@ bool CodeView::event(const TVUEvent& ev) {
     case TVU_EVENT_PRESS: {
       const int32_t target = targets.hitAt(ev.x, ev.y, scrollY, is_touch(ev) ? kTouchSlop : 0);
       if (target >= 0) return View::event(ev);
+      if (picker_open) return true;  // the picker owns the view's taps
       const bool command_press = (ev.modifiers & TVU_MOD_COMMAND) && !is_touch(ev) && ev.clicks < 2 &&
                                  ev.x >= kGutterWidth && ev.y >= code_top();
       if (command_press) {
-        // Links and definitions come with their features; the caret goes there now.
+        // Asset links come with their feature; the name there is followed now.
         ensure_metrics();
         dismiss_completions();
         editor.set_caret(hit(ev.x, ev.y), false);
+        jump_to_definition(editor.caret);
         markLayout();
         changed();
         return true;
@@ -53,6 +55,7 @@ bool CodeView::event(const TVUEvent& ev) {
       return false;
     }
     case TVU_EVENT_SCROLL:
+      if (picker_open) return picker_scroll_event(ev);
       return scroll_gesture(ev);
     case TVU_EVENT_KEY_DOWN:
       if (handle_key(ev)) {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view kLineTarget = "line:";
 constexpr std::string_view kScriptSuffix = ".py";
+// A longer selection opens the symbol picker with an empty query.
+constexpr size_t kPickerQueryFromSelection = 80;
 
 // The decimal number at the start of `text`, saturating at INT32_MAX; 0 when none.
 int32_t leading_line_number(std::string_view text) {
@@ -113,7 +115,10 @@ void CodeView::set_lit_line(int32_t line) {
 }
 
 void CodeView::paste(std::string_view text) {
-  if (symbol_picker_open()) return;
+  if (picker_open) {
+    picker_type(text);
+    return;
+  }
   editor.paste(text);
   after_edit(false);
 }
@@ -158,6 +163,7 @@ bool CodeView::apply_open_target() {
 
 void CodeView::set_module_name(std::string_view name) {
   checker.module_name = name;
+  sibling_files_valid = false;
   checked_generation = 0;
   if (open_line >= 0 && open_module != name) open_line = -1;
 }
@@ -168,6 +174,7 @@ void CodeView::set_sibling(std::string_view name, std::string_view text, bool re
              list.end());
   if (!remove) list.emplace_back(std::string(name), std::string(text));
   checked_generation = 0;
+  sibling_files_valid = false;
 }
 
 bool CodeView::set_project_settings(std::string_view json) {
@@ -228,8 +235,20 @@ bool CodeView::edit_action(uint32_t n) {
       editor.outdent();
       after_edit(false);
       return true;
+    case 12: {
+      // The selection becomes the query when it is one short line.
+      std::string query = editor.selected_text();
+      if (query.find('\n') != std::string::npos || query.size() > kPickerQueryFromSelection) query.clear();
+      const size_t first = query.find_first_not_of(" \t");
+      query = first == std::string::npos ? std::string()
+                                         : query.substr(first, query.find_last_not_of(" \t") + 1 - first);
+      open_symbol_picker(query);
+      return true;
+    }
+    case 13:
+      return jump_to_definition(editor.caret);
     default:
-      // Completions, symbols, definitions, parameters and pickers come with their features.
+      // Completions, parameters and pickers come with their features.
       return false;
   }
 }

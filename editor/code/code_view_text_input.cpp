@@ -6,11 +6,15 @@
 
 #include "editor/code/code_view.h"
 #include "editor/code/utf8_text.h"
+#include "editor/foundation/kit_painter.h"
 
 namespace tvu::code {
 namespace {
 
 constexpr float kMinClauseWidth = 2;
+constexpr float kPickerQueryLeft = 10;
+constexpr float kPickerCaretTop = 4;
+constexpr float kPickerCaretWidth = 2;
 
 bool single_break(std::string_view text) { return text == "\n" || text == "\r"; }
 
@@ -25,7 +29,15 @@ const TVUTextInput* CodeView::textInput() {
   const Pos to = std::max(editor.anchor, editor.caret);
   next.selection_start = static_cast<uint32_t>(b.utf16_offset(from));
   next.selection_length = static_cast<uint32_t>(b.utf16_offset(to) - b.utf16_offset(from));
-  if (editor.marked) {
+  if (picker_open) {
+    const Box f = picker_field_rect();
+    const kit::Type body = kit::type(kit::TypeRole::Body, touch ? kit::Density::Touch : kit::Density::Regular);
+    const kit::Painter measurer{nullptr, theme, platform, touch ? kit::Density::Touch : kit::Density::Regular};
+    next.caret_x = f.x + kPickerQueryLeft + measurer.measure(body, picker_query.c_str()).width;
+    next.caret_y = f.y + kPickerCaretTop;
+    next.caret_width = kPickerCaretWidth;
+    next.caret_height = f.h - 2 * kPickerCaretTop;
+  } else if (editor.marked) {
     next.marking = 1;
     next.marked_start = static_cast<uint32_t>(b.utf16_offset(editor.marked_start));
     next.marked_length = static_cast<uint32_t>(b.utf16_offset(editor.marked_end)) - next.marked_start;
@@ -51,6 +63,15 @@ const TVUTextInput* CodeView::textInput() {
 
 void CodeView::insert_text(std::string_view text) {
   ensure_metrics();
+  if (picker_open) {
+    picker_marked.clear();
+    if (single_break(text)) {
+      accept_symbol(picker_selection);
+    } else {
+      picker_type(text);
+    }
+    return;
+  }
   const bool composing = editor.marked;
   last_typed = composing ? std::string() : std::string(text);
   editor.commit(text);
@@ -65,6 +86,11 @@ void CodeView::insertText(const char* text, uint32_t length) {
 
 void CodeView::set_marked_text(std::string_view text, uint32_t start, uint32_t length) {
   ensure_metrics();
+  if (picker_open) {
+    picker_marked = text;
+    markLayout();
+    return;
+  }
   dismiss_completions();
   editor.set_marked(text, start, length);
   after_edit(false);
@@ -75,11 +101,17 @@ void CodeView::setMarkedText(const char* text, uint32_t length, uint32_t start, 
 }
 
 void CodeView::unmarkText() {
+  if (picker_open) {
+    const std::string marked = picker_marked;
+    picker_type(marked);
+    return;
+  }
   editor.unmark();
   after_edit(false);
 }
 
 void CodeView::set_selection16(uint32_t start, uint32_t length) {
+  if (picker_open) return;
   const TextBuffer& b = editor.buffer;
   const Pos s = b.pos_at_utf16(start);
   const Pos e = b.pos_at_utf16(size_t{start} + length);

@@ -2,11 +2,13 @@
 // painted with tiles of one tileset picture, a tag per cell, named things with
 // typed properties and the kinds that tell how a name is drawn; its ".tilemap"
 // text (read, written and replaced with undo kept), the edit bracket and undo
-// of recorded operations, anchored resizing, and the cell tools with the cell
-// selection, floating cells and the tile clipboard.
+// of recorded operations, anchored resizing, the cell tools with the cell
+// selection, floating cells and the tile clipboard, and the things layer: its
+// tools, selection, moves, thing clipboard, kinds and property edits.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,27 @@ enum TileTool : uint8_t {
   kToolSelect = 5,
 };
 
+// What a step did, for the undo and redo titles. The properties panel passes
+// 9, 10, 12, 13, 14 and 15 to the property edits.
+enum TileStepKind : uint8_t {
+  kStepTiles = 0,  // tile edits, selection changes and whatever no kind names
+  kStepPlace = 1,
+  kStepReplaceThing = 2,
+  kStepMoveThings = 3,
+  kStepRemoveThings = 4,
+  kStepCutThings = 5,
+  kStepDropThings = 6,
+  kStepAddKind = 7,
+  kStepRenameThings = 8,
+  kStepAddProp = 9,
+  kStepSetProp = 10,
+  kStepRenameProp = 11,
+  kStepRetypeProp = 12,
+  kStepRemoveProp = 13,
+  kStepPickRef = 14,
+  kStepUnlinkRef = 15,
+};
+
 struct FloatState {
   std::vector<TileCell> cells;
   int32_t row = 0, column = 0, rows = 0, columns = 0;
@@ -41,6 +64,18 @@ struct FloatState {
 };
 
 using CellPair = std::pair<int32_t, int32_t>;
+// A thing's old cell and its new cell.
+using CellMove = std::pair<CellPair, CellPair>;
+
+// The token by which the thing clipboard knows the document a cut came from.
+// A copy of a document gets a token of its own, and the clipboard forgets a
+// token whose document goes away.
+struct CutSource {
+  CutSource() = default;
+  CutSource(const CutSource&) {}
+  CutSource& operator=(const CutSource&) { return *this; }
+  ~CutSource();
+};
 
 struct TilemapDoc {
   struct Step {
@@ -95,8 +130,10 @@ struct TilemapDoc {
   std::vector<Touched> touched;      // cells written since the last flush, by first write
   std::vector<int32_t> touchedIndex;  // per cell: its record in `touched`, -1 when none
   std::vector<ThingChange> pendingThings;
+  std::map<CellPair, size_t> pendingIndex;  // a cell's record in `pendingThings`
   std::vector<Step> undoSteps;  // most recent last
   std::vector<Step> redoSteps;
+  CutSource cutSource;
 
   TilemapDoc();
 
@@ -151,9 +188,53 @@ struct TilemapDoc {
   const TileThing* thingAt(int row, int column) const;
   void putThing(int row, int column, const TileThing& thing);
   void setThing(int row, int column, const TileThing& thing);
+  // Many writes in one pass, a later write to a cell replacing an earlier one;
+  // unrecorded and recorded, as putThing and setThing.
+  void putThings(std::vector<PlacedThing> writes);
+  void setThings(std::vector<PlacedThing> writes);
   void pruneThingSel();
   void pushKind(int index, const TileKind& from, const TileKind& to);
   const TileKind* kindNamed(const std::string& name) const;
+  bool addKind(const std::string& name, const std::string& sprite, int frame);
+  // Renames the things named `oldName` and the sprite of the kinds drawn with it.
+  bool renameThings(const std::string& oldName, const std::string& newName);
+  // Things bearing the name, inside the map or not.
+  int countNamed(const std::string& name) const;
+
+  // The Place, Remove and Pick tools on one cell.
+  bool place(int row, int column);
+  bool removeThing(int row, int column);
+  bool pickThing(int row, int column);
+
+  // The thing selection (never recorded on its own).
+  bool thingSelected(int row, int column) const;
+  void selectThing(int row, int column, bool toggle);
+  void selectThingsIn(const CellRect& rect, bool add);
+  void selectAllThings();
+  void selectThingsNamed(const std::string& name);
+  void deselectThings();
+
+  // Moving and deleting the selected things. A refused move or drop reports
+  // the cell that refused it through the non-null out-parameters.
+  bool moveThings(int dRows, int dColumns, bool swap, int* refusedRow, int* refusedColumn);
+  bool deleteThings();
+
+  // The thing clipboard and floating things.
+  bool copyThings();
+  bool cutThings();
+  bool pasteThings(int row, int column);
+  void moveThingFloat(int row, int column);
+  bool dropThings(int* refusedRow, int* refusedColumn);
+  void cancelThings();
+
+  // Property edits over the things on the given cells; one undo step each,
+  // of the step kind given.
+  void pushProp(int row, int column, const std::string& key, const TileProp* prop);
+  bool setProp(const std::vector<CellPair>& cells, const TileProp& prop, uint8_t kind);
+  bool removeProp(const std::vector<CellPair>& cells, const std::string& key, uint8_t kind);
+  bool renameProp(const std::vector<CellPair>& cells, const std::string& oldKey, const std::string& newKey);
+  // Re-points cell properties from each move's old cell to its new one, inside the caller's edit.
+  void rewriteRefs(const std::vector<CellMove>& moves);
 
   // 0 when the key is fine, else the number of the first rule it breaks.
   static int keyProblem(const std::string& key, const TileThing* thing);
@@ -170,6 +251,11 @@ struct TilemapDoc {
   void record();
   // Opens an edit unless one is open; true when this call opened it.
   bool join();
+  void clearFloatingThings();
+  void recordThing(int row, int column, const TileThing* current, const TileThing& thing);
 };
+
+// The properties panel's rows for the things on these cells, in key order.
+std::vector<PropRow> propRows(const TilemapDoc& doc, const std::vector<CellPair>& cells);
 
 }  // namespace tvu::pixel

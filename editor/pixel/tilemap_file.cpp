@@ -123,6 +123,8 @@ ThingClipboard& thingClipboard() {
 TilemapDoc::TilemapDoc() : cells(static_cast<size_t>(rows) * columns) {}
 
 void TilemapDoc::blank(int newRows, int newColumns, int cellSize) {
+  // A new map holds none of the cells a cut here came from.
+  if (thingClipboard().cutFrom == &cutSource) thingClipboard().cutFrom = nullptr;
   version = 1;
   image.clear();
   keys.clear();
@@ -146,6 +148,7 @@ void TilemapDoc::blank(int newRows, int newColumns, int cellSize) {
   touched.clear();
   touchedIndex.clear();
   pendingThings.clear();
+  pendingIndex.clear();
   ++generation;
   ++viewGeneration;
 }
@@ -330,11 +333,12 @@ bool TilemapDoc::replace(const char* text, unsigned length) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) set(r, c, next.cellAt(r, c));
   }
-  const std::vector<PlacedThing> old = things;
-  for (const PlacedThing& placed : old) {
-    if (next.thingAt(placed.row, placed.column) == nullptr) setThing(placed.row, placed.column, TileThing{});
+  std::vector<PlacedThing> writes;
+  for (const PlacedThing& placed : things) {
+    if (next.thingAt(placed.row, placed.column) == nullptr) writes.push_back({placed.row, placed.column, TileThing{}});
   }
-  for (const PlacedThing& placed : next.things) setThing(placed.row, placed.column, placed.thing);
+  writes.insert(writes.end(), next.things.begin(), next.things.end());
+  setThings(std::move(writes));
   if (!sameKinds(kinds, next.kinds)) {
     flush();
     for (int i = static_cast<int>(kinds.size()) - 1; i >= 0; --i) pushKind(i, TileKind(kinds[i]), TileKind{});

@@ -1,5 +1,5 @@
 // The thing list of a tilemap document (ordered by cell, one thing per cell)
-// with its recorded writes, the thing selection's pruning, the kind list's
+// with its recorded writes, one at a time or many in one pass, the thing selection's pruning, the kind list's
 // recorded edits, and the rules for property keys.
 #include <algorithm>
 
@@ -12,6 +12,23 @@ namespace {
 constexpr int kMaxKeyCharacters = 32;
 
 bool cellLess(const PlacedThing& placed, CellPair cell) { return std::pair(placed.row, placed.column) < cell; }
+
+// The writes ordered by cell, a later write to a cell replacing an earlier one.
+std::vector<PlacedThing> lastPerCell(std::vector<PlacedThing> writes) {
+  std::stable_sort(writes.begin(), writes.end(), [](const PlacedThing& a, const PlacedThing& b) {
+    return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+  });
+  std::vector<PlacedThing> last;
+  last.reserve(writes.size());
+  for (PlacedThing& write : writes) {
+    if (!last.empty() && last.back().row == write.row && last.back().column == write.column) {
+      last.back() = std::move(write);
+    } else {
+      last.push_back(std::move(write));
+    }
+  }
+  return last;
+}
 
 bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -35,21 +52,59 @@ void TilemapDoc::putThing(int row, int column, const TileThing& thing) {
   ++viewGeneration;
 }
 
-void TilemapDoc::setThing(int row, int column, const TileThing& thing) {
-  const TileThing* current = thingAt(row, column);
-  const TileThing none;
-  if ((current ? *current : none) == thing) return;
-  if (editing) {
-    auto record = std::find_if(pendingThings.begin(), pendingThings.end(),
-                               [&](const ThingChange& change) { return change.row == row && change.column == column; });
-    if (record == pendingThings.end()) {
-      pendingThings.push_back({row, column, current ? *current : none, thing});
+void TilemapDoc::putThings(std::vector<PlacedThing> writes) {
+  writes = lastPerCell(std::move(writes));
+  // One merge of two ordered lists: a write per thing would move the list's
+  // tail each time, and a block of many things would take quadratic time.
+  std::vector<PlacedThing> merged;
+  merged.reserve(things.size() + writes.size());
+  size_t next = 0;
+  for (PlacedThing& placed : things) {
+    for (; next < writes.size() && cellLess(writes[next], {placed.row, placed.column}); ++next) {
+      if (!writes[next].thing.name.empty()) merged.push_back(std::move(writes[next]));
+    }
+    if (next < writes.size() && writes[next].row == placed.row && writes[next].column == placed.column) {
+      if (!writes[next].thing.name.empty()) merged.push_back(std::move(writes[next]));
+      ++next;
     } else {
-      record->after = thing;
+      merged.push_back(std::move(placed));
     }
   }
+  for (; next < writes.size(); ++next) {
+    if (!writes[next].thing.name.empty()) merged.push_back(std::move(writes[next]));
+  }
+  things = std::move(merged);
+  ++viewGeneration;
+}
+
+void TilemapDoc::recordThing(int row, int column, const TileThing* current, const TileThing& thing) {
+  const auto [at, isNew] = pendingIndex.try_emplace(CellPair(row, column), pendingThings.size());
+  if (isNew) {
+    pendingThings.push_back({row, column, current ? *current : TileThing{}, thing});
+  } else {
+    pendingThings[at->second].after = thing;
+  }
+}
+
+void TilemapDoc::setThing(int row, int column, const TileThing& thing) {
+  const TileThing* current = thingAt(row, column);
+  if ((current ? *current : TileThing{}) == thing) return;
+  if (editing) recordThing(row, column, current, thing);
   putThing(row, column, thing);
   if (thing.name.empty()) pruneThingSel();
+}
+
+void TilemapDoc::setThings(std::vector<PlacedThing> writes) {
+  std::vector<PlacedThing> changed;
+  for (PlacedThing& write : lastPerCell(std::move(writes))) {
+    const TileThing* current = thingAt(write.row, write.column);
+    if ((current ? *current : TileThing{}) == write.thing) continue;
+    if (editing) recordThing(write.row, write.column, current, write.thing);
+    changed.push_back(std::move(write));
+  }
+  if (changed.empty()) return;
+  putThings(std::move(changed));
+  pruneThingSel();
 }
 
 void TilemapDoc::pruneThingSel() {

@@ -71,6 +71,17 @@ struct TileProp {
 bool readProps(const std::string& json, std::vector<TileProp>* out);
 std::string writeProps(const std::vector<TileProp>& props);
 
+// One row of the properties panel over several things: a key, how many of the
+// things have it, how many cells held a thing, and its distinct values (by JSON
+// text, in the order met). The values point into the document's things and
+// last until its next change.
+struct PropRow {
+  std::string key;
+  int32_t have = 0;
+  int32_t total = 0;
+  std::vector<const TileProp*> values;
+};
+
 struct TileKind {
   std::string name;  // empty: no kind (in operations)
   std::string sprite;
@@ -149,6 +160,9 @@ struct ThingClipboard {
   int32_t sourceRow = 0;
   int32_t sourceColumn = 0;
   bool fromCut = false;  // made by a cut not dropped yet
+  // The document the cut was made in (its CutSource); null for a copy. Only a
+  // drop into that document re-points references to the cut things' old cells.
+  const void* cutFrom = nullptr;
 };
 
 TileClipboard& tileClipboard();

@@ -3,6 +3,7 @@
 // selection and floating state, the undo budget, and anchored resizing.
 #include <algorithm>
 
+#include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/tilemap_doc.h"
 
 namespace tvu::pixel {
@@ -19,6 +20,13 @@ size_t stepSize(const TilemapDoc::Step& step) {
   size_t bytes = 0;
   for (const TileOp& op : step.ops) bytes += opBytes(op);
   return bytes;
+}
+
+std::vector<PlacedThing> afterThings(const std::vector<ThingChange>& changes) {
+  std::vector<PlacedThing> writes;
+  writes.reserve(changes.size());
+  for (const ThingChange& change : changes) writes.push_back({change.row, change.column, change.after});
+  return writes;
 }
 
 bool thingLess(const ThingChange& a, const ThingChange& b) { return std::pair(a.row, a.column) < std::pair(b.row, b.column); }
@@ -70,6 +78,7 @@ void TilemapDoc::begin() {
   step.thingSelectionBefore = thingSelection;
   touched.clear();
   pendingThings.clear();
+  pendingIndex.clear();
   touchedIndex.assign(cells.size(), -1);
   editing = true;
 }
@@ -102,8 +111,12 @@ void TilemapDoc::flush() {
     cellOp.cells.push_back({static_cast<int32_t>(row), static_cast<int32_t>(record.index - row * width), record.before,
                             record.after});
   }
+  // Only the touched cells have an index to forget: property and kind edits
+  // flush once each, and a pass over the whole map each time would add up.
+  for (const Touched& record : touched) {
+    if (record.index < touchedIndex.size()) touchedIndex[record.index] = -1;
+  }
   touched.clear();
-  std::fill(touchedIndex.begin(), touchedIndex.end(), -1);
   if (!cellOp.cells.empty()) step.ops.push_back(std::move(cellOp));
   std::stable_sort(pendingThings.begin(), pendingThings.end(), thingLess);
   TileOp thingOp;
@@ -112,6 +125,7 @@ void TilemapDoc::flush() {
     if (!(change.before == change.after)) thingOp.thingChanges.push_back(std::move(change));
   }
   pendingThings.clear();
+  pendingIndex.clear();
   if (!thingOp.thingChanges.empty()) step.ops.push_back(std::move(thingOp));
 }
 
@@ -137,7 +151,8 @@ void TilemapDoc::end() {
   step.floatAfter = floatState();
   step.thingSelectionAfter = thingSelection;
   const uint8_t kind = step.kind;
-  if (kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6) {
+  if (kind == kStepPlace || kind == kStepReplaceThing || kind == kStepRemoveThings || kind == kStepCutThings ||
+      kind == kStepDropThings) {
     int32_t count = 0;
     for (const TileOp& op : step.ops) {
       if (op.type == TileOp::kThings) count += static_cast<int32_t>(op.thingChanges.size());
@@ -188,7 +203,7 @@ bool TilemapDoc::apply(const TileOp& op) {
       cellWidth = op.toCellWidth;
       cellHeight = op.toCellHeight;
       if (editing) touchedIndex.assign(cells.size(), -1);
-      for (const ThingChange& lost : op.lostThings) putThing(lost.row, lost.column, lost.after);
+      putThings(afterThings(op.lostThings));
       pruneThingSel();
       break;
     }
@@ -197,7 +212,7 @@ bool TilemapDoc::apply(const TileOp& op) {
       image = op.toName;
       break;
     case TileOp::kThings:
-      for (const ThingChange& change : op.thingChanges) putThing(change.row, change.column, change.after);
+      putThings(afterThings(op.thingChanges));
       pruneThingSel();
       break;
     case TileOp::kKind: {
@@ -220,7 +235,8 @@ bool TilemapDoc::apply(const TileOp& op) {
       const TileThing* current = thingAt(op.row, op.column);
       if (current == nullptr || op.key.empty()) return false;
       TileProp read;
-      if (op.has && !TileProp::read(op.key, op.toJson, &read)) return false;
+      // The value goes into the file as it stands, so it must be one JSON value.
+      if (op.has && (!wellFormed(op.toJson) || !TileProp::read(op.key, op.toJson, &read))) return false;
       TileThing changed = *current;
       auto same = std::find_if(changed.props.begin(), changed.props.end(), [&](const TileProp& p) { return p.key == op.key; });
       if (op.has) {

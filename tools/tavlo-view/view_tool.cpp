@@ -29,11 +29,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
-    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "                         [--project PATH] [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
-    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT]]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         (a script's lines end with their node keys)\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
@@ -62,6 +62,7 @@ struct Options {
   uint32_t atColumn = 0;
   std::string typed;  // typed after the caret is placed, one character at a time
   bool typing = false;
+  std::vector<uint32_t> edits;  // edit actions performed after typing, as the host's menus do
   uint32_t platform = 0;  // TVUPlatformKind
   bool show = false;      // the settings view shows `target` (kind 80 only)
   std::string target;
@@ -130,6 +131,10 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--type" && hasValue) {
       o->typed = args[++i];
       o->typing = true;
+    } else if (a == "--edit" && hasValue) {
+      uint32_t action = 0;
+      if (!parseNumber(args[++i], &action)) return false;
+      o->edits.push_back(action);
     } else if (a == "--at" && hasValue) {
       const std::string& at = args[++i];
       const size_t colon = at.find(':');
@@ -158,7 +163,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   }
   // Scripts belong to the code view alone, and only the settings view takes a
   // section or row to show.
-  const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing;
+  const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing || !o->edits.empty();
   if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
   const bool windowed = !o->project.empty() || !o->layout.empty() || !o->performs.empty();
   if (windowed && o->kind != kWindowKind) return false;
@@ -274,6 +279,7 @@ bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
     tvu_view_insert_text(handle, o.typed.data() + at, static_cast<uint32_t>(next - at));
     at = next;
   }
+  for (uint32_t action : o.edits) view->edit_action(action);
   tvu_view_frame(handle, kCheckedTime);
   return true;
 }

@@ -28,6 +28,16 @@ class CodeViewTest : public ::testing::Test {
 
   std::vector<ProbeLayer> frame(double time) { return probe(*view.buildFrame(time)); }
 
+  // A key going down, through the View's event handling; whether it was taken.
+  bool key(uint32_t code, uint32_t modifiers = 0, uint32_t character = 0) {
+    TVUEvent e{};
+    e.kind = TVU_EVENT_KEY_DOWN;
+    e.key = code;
+    e.modifiers = modifiers;
+    e.character = character;
+    return view.handleEvent(e);
+  }
+
   // A text of `count` lines "line N".
   static std::string numbered_lines(int count) {
     std::string text;

@@ -10,14 +10,6 @@ constexpr uint32_t kOption = TVU_MOD_OPTION;
 
 class CodeKeysTest : public CodeViewTest {
  protected:
-  bool key(uint32_t code, uint32_t modifiers = 0, uint32_t character = 0) {
-    TVUEvent e{};
-    e.kind = TVU_EVENT_KEY_DOWN;
-    e.key = code;
-    e.modifiers = modifiers;
-    e.character = character;
-    return view.handleEvent(e);
-  }
   bool chord(char c, uint32_t modifiers = kCommand) { return key(TVU_KEY_CHARACTER, modifiers, static_cast<uint32_t>(c)); }
 };
 

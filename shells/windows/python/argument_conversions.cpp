@@ -1,6 +1,7 @@
 // Reading pairs, colours and texts out of script values.
 #include "shells/windows/python/argument_conversions.h"
 
+#include "engine/engine.h"
 #include "engine/saturating.h"
 #include "shells/windows/python/number_conversions.h"
 #include "shells/windows/python/vector_classes.h"
@@ -109,5 +110,46 @@ bool optionalFloatKeyword(PyObject* keywords, const char* name, std::optional<fl
   float number = 0;
   if (!python_binding::float32Argument(given, &number)) return false;
   *value = number;
+  return true;
+}
+
+PyObject* givenKeyword(PyObject* keywords, const char* name) {
+  PyObject* value = keywordValue(keywords, name);
+  return value == Py_None ? nullptr : value;
+}
+
+bool knownKeywords(PyObject* keywords, std::span<const char* const> known, const char* function) {
+  if (!keywords) return true;
+  PyObject* key = nullptr;
+  PyObject* value = nullptr;
+  for (Py_ssize_t position = 0; PyDict_Next(keywords, &position, &key, &value);) {
+    bool found = false;
+    for (const char* name : known) found = found || PyUnicode_CompareWithASCIIString(key, name) == 0;
+    if (!found) {
+      PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", function, key);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool lowBitsArgument(PyObject* value, std::uint64_t* bits) {
+  if (!PyLong_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "can't convert %.100s to int", Py_TYPE(value)->tp_name);
+    return false;
+  }
+  *bits = PyLong_AsUnsignedLongLongMask(value);
+  return !PyErr_Occurred();
+}
+
+bool internedName(std::string_view text, std::uint32_t* id) {
+  Engine* engine = python_binding::currentEngine();
+  if (!engine) return false;
+  ScriptRuntime* runtime = engine->scriptRuntime();
+  if (!runtime) {
+    PyErr_SetString(PyExc_RuntimeError, "no script runtime is running");
+    return false;
+  }
+  *id = static_cast<std::uint32_t>(runtime->internString(text));
   return true;
 }

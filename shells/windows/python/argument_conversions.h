@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/python/python_api.h"
@@ -38,3 +39,17 @@ PyObject* keywordValue(PyObject* keywords, const char* name);
 // A keyword's number as a float32 when given; false with the exception pending when
 // it does not convert.
 bool optionalFloatKeyword(PyObject* keywords, const char* name, std::optional<float>* value);
+
+// A keyword's value when given and not None (borrowed); null otherwise.
+PyObject* givenKeyword(PyObject* keywords, const char* name);
+
+// Whether every keyword given (`keywords` may be null) is one of `known`; false with
+// TypeError naming the first that is not, as the runtime words it.
+bool knownKeywords(PyObject* keywords, std::span<const char* const> known, const char* function);
+
+// The low bits of an int (or bool) of any size; false with TypeError for other kinds.
+bool lowBitsArgument(PyObject* value, std::uint64_t* bits);
+
+// The running game's name id for a text (fonts, sounds, music): the script runtime's
+// interned id, as the engine resolves it. False with the exception pending.
+bool internedName(std::string_view text, std::uint32_t* id);

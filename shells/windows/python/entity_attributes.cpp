@@ -1,6 +1,6 @@
 // The attributes of an `Entity`: its transform, layer, visibility, name, parent, tint
-// and flip, read from and written to the World slot its index names; every other
-// name is a script component.
+// and flip, read from and written to the World slot its index names; then the
+// component attributes; every other name is a script component.
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -8,6 +8,7 @@
 #include "engine/component_records.h"
 #include "engine/world.h"
 #include "shells/windows/python/argument_conversions.h"
+#include "shells/windows/python/component_rows.h"
 #include "shells/windows/python/entity_object.h"
 #include "shells/windows/python/entity_parts.h"
 #include "shells/windows/python/number_conversions.h"
@@ -183,6 +184,7 @@ PyObject* entityGetAttribute(PyObject* self, PyObject* name) {
   TvEntityId id;
   if (!entitySlot(self, &engine, &id)) return nullptr;
   if (row) return readRow(engine->world, id, *row);
+  if (readsSpriteRow(name)) return readSpriteRow(engine->world, id);
   return readScriptComponent(*engine, id, name);
 }
 
@@ -192,6 +194,7 @@ int entitySetAttribute(PyObject* self, PyObject* name, PyObject* value) {
   Engine* engine = nullptr;
   TvEntityId id;
   if (!entitySlot(self, &engine, &id)) return -1;
+  if (!row && isComponentRow(name)) return assignComponentRow(*engine, id, name, value);
   if (!row) return assignScriptComponent(*engine, id, name, value);
   if (!value) {
     if (*row == Row::isVisible) return fail(PyExc_ValueError, "read-only");

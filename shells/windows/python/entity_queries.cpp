@@ -1,6 +1,7 @@
 // Building queries and walking them.
 #include "shells/windows/python/entity_queries.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,19 @@ PyRef newQueryIter(World& world, const TvEntityQuery& query) {
       std::copy(matches.begin(), matches.end(), iter->listed);
     }
   }
+  return made;
+}
+
+PyRef newPickedQueryIter(const TvEntityQuery& query, std::span<const TvEntityId> picked) {
+  if (!tavlo_python::readyStaticType(queryIterType)) return PyRef();
+  PyRef made(PyType_GenericAlloc(&queryIterType, 0));
+  if (!made) return made;
+  auto* iter = reinterpret_cast<QueryIterObject*>(made.get());
+  iter->query = query;
+  // The topmost picks are the last ones: they are kept, and come first.
+  const std::size_t kept = std::min(picked.size(), kMostListedMatches);
+  std::reverse_copy(picked.end() - static_cast<std::ptrdiff_t>(kept), picked.end(), iter->listed);
+  iter->count = static_cast<std::uint32_t>(kept);
   return made;
 }
 

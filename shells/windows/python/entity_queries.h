@@ -4,6 +4,8 @@
 // subtree. Both can be walked once.
 #pragma once
 
+#include <span>
+
 #include "engine/engine.h"
 #include "engine/entity_query.h"
 #include "platform/python/python_api.h"
@@ -18,6 +20,10 @@ bool buildQuery(World& world, PyObject* args, Py_ssize_t first, PyObject* withou
 
 // A new `QueryIter` over the World's matches of `query`.
 tavlo_python::PyRef newQueryIter(World& world, const TvEntityQuery& query);
+
+// A new `QueryIter` over the last 1024 of `picked`, last first, each checked against
+// `query` at its step.
+tavlo_python::PyRef newPickedQueryIter(const TvEntityQuery& query, std::span<const TvEntityId> picked);
 
 // A new `EntityQueryIter` over the matches in root's subtree (root first with includeSelf).
 tavlo_python::PyRef newEntityQueryIter(const TvEntityQuery& query, TvEntityId root, bool includeSelf);

@@ -7,7 +7,10 @@
 #include "engine/engine.h"
 #include "platform/python/argument_parsing.h"
 #include "platform/python/static_types.h"
+#include "shells/windows/python/component_values.h"
+#include "shells/windows/python/draw_object.h"
 #include "shells/windows/python/entity_object.h"
+#include "shells/windows/python/number_buffers.h"
 #include "shells/windows/python/random_object.h"
 #include "shells/windows/python/render_object.h"
 #include "shells/windows/python/screen_object.h"
@@ -24,8 +27,8 @@ constexpr const char* kModuleName = "tavlo";
 constexpr const char* kLogPrefix = "Python VM says: ";
 constexpr const char* kLogSuffix = "\n\n\n";
 // The mesh primitive modes.
-constexpr long kTriangles = 0;
-constexpr long kQuads = 1;
+constexpr long kTriangles = kTvMeshTriangles;
+constexpr long kQuads = kTvMeshQuads;
 
 // The script's own log line: into the World's log at the script level, and on standard output.
 PyObject* log(PyObject*, PyObject* message) {
@@ -53,6 +56,7 @@ PyTypeObject moduleType = [] {
   return type;
 }();
 
+// Null (with the exception pending) when the type could not be readied.
 PyRef typeObject(PyTypeObject* type) { return PyRef::borrowed(reinterpret_cast<PyObject*>(type)); }
 
 PyRef vectorClass(VectorClass vectorClass) { return typeObject(vectorType(vectorClass)); }
@@ -68,9 +72,25 @@ PyRef makeTavloModule() {
   if (!module) return module;
   const std::pair<const char*, PyRef> entries[] = {
       {"log", PyRef(PyCFunction_NewEx(&logDefinition, nullptr, name.get()))},
+      {"Camera", typeObject(cameraType())},
       {"Entity", typeObject(entityType())},
+      {"GridBody", typeObject(gridBodyType())},
+      {"GridMap", typeObject(gridMapType())},
+      {"Rect", typeObject(shapeType(kTvShapeRect))},
+      {"Triangle", typeObject(shapeType(kTvShapeTriangle))},
+      {"Circle", typeObject(shapeType(kTvShapeCircle))},
+      {"Line", typeObject(shapeType(kTvShapeLine))},
+      {"Polyline", typeObject(shapeType(kTvShapePolyline))},
+      {"FloatBuffer", typeObject(floatBufferType())},
+      {"IntBuffer", typeObject(intBufferType())},
+      {"Mesh", typeObject(meshType())},
       {"TRIANGLES", PyRef(PyLong_FromLong(kTriangles))},
       {"QUADS", PyRef(PyLong_FromLong(kQuads))},
+      {"draw", PyRef::borrowed(drawObject())},
+      {"Music", typeObject(musicType())},
+      {"Sound", typeObject(soundType())},
+      {"Sprite", typeObject(spriteType())},
+      {"Text", typeObject(textType())},
       {"World", typeObject(worldType())},
       {"Color", vectorClass(VectorClass::Color)},
       {"Vector2", vectorClass(VectorClass::Vector2)},

@@ -321,6 +321,17 @@ TEST_F(ViewToolTest, TypedTextGoesInCharacterByCharacter) {
   EXPECT_NE(out.find("= empty, 2 lines"), std::string::npos) << out;
 }
 
+TEST_F(ViewToolTest, EditActionsRunAsTheHostsMenusDo) {
+  const fs::path script = dir / "main.py";
+  std::ofstream(script) << "def jump():\n    pass\n";
+  ASSERT_EQ(run({"access", "1", "--script", script.string(), "--edit", "12"}), 0) << err;
+  EXPECT_NE(out.find("] code.symbols.query\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"jump, this file\""), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "1", "--script", script.string()}), 0) << err;
+  EXPECT_EQ(out.find("code.symbols"), std::string::npos) << out;
+  EXPECT_EQ(run({"access", "1", "--edit", "12"}), 2);
+}
+
 TEST_F(ViewToolTest, ScriptsBelongToTheCodeViewAndMustBeReadable) {
   EXPECT_EQ(run({"access", "0", "--script", "f.py"}), 2);
   EXPECT_EQ(err.rfind("usage: tavlo-view picture KIND OUT.png", 0), 0u);

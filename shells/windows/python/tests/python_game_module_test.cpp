@@ -10,13 +10,16 @@ namespace {
 TEST_F(PythonPlayerTest, TheModuleTableIsOrderedAndClosedToWrites) {
   const std::vector<ShowCase> cases = {
       {"[n for n in vars(tavlo) if n == '__name__' or not n.startswith('_')]",
-       "['__name__', 'log', 'Entity', 'TRIANGLES', 'QUADS', 'World', 'Color', 'Vector2', 'Vector2i', 'Vector3', "
-       "'Vector3i', 'Vector4', 'Vector4i', 'world', 'time', 'render', 'screen', 'random', 'storage']"},
+       "['__name__', 'log', 'Camera', 'Entity', 'GridBody', 'GridMap', 'Rect', 'Triangle', 'Circle', 'Line', "
+       "'Polyline', 'FloatBuffer', 'IntBuffer', 'Mesh', 'TRIANGLES', 'QUADS', 'draw', 'Music', 'Sound', 'Sprite', "
+       "'Text', 'World', 'Color', 'Vector2', 'Vector2i', 'Vector3', 'Vector3i', 'Vector4', 'Vector4i', 'world', "
+       "'time', 'render', 'screen', 'random', 'storage']"},
       {"(tavlo.__name__, tavlo.TRIANGLES, tavlo.QUADS)", "('tavlo', 0, 1)"},
       {"setattr(tavlo, 'time', 1)", "AttributeError: the tavlo module is read-only"},
       {"delattr(tavlo, 'log')", "AttributeError: the tavlo module is read-only"},
       {"tavlo.time is time and tavlo.storage is storage", "True"},
       {"type(render)()", "TypeError: cannot create 'tavlo.Render' instances"},
+      {"type(draw).__name__", "draw"},
       {"type(storage)()", "TypeError: cannot create 'tavlo.Storage' instances"},
       {"(World(), Entity())", "TypeError: cannot create 'tavlo.World' instances"},
   };

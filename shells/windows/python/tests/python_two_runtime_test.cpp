@@ -1,9 +1,13 @@
 // The same game in Tavlo Script and in Python: seeded draws, printed lines and the
-// storage file agree, and each runtime reads the file the other wrote.
+// storage file agree, each runtime reads the file the other wrote, and drawings and
+// sprites give the same frames.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/audio_format.h"
 #include "engine/random_generator.h"
+#include "test-support/png_writer.h"
 #include "shells/windows/python/tests/two_runtime_harness.h"
 
 namespace python_test {
@@ -144,6 +148,81 @@ TEST_F(TwoRuntimeTest, TheSameCrowdEndsInTheSameWorld) {
   EXPECT_FALSE(b.tweens.empty());
   EXPECT_EQ(b.layers[b.getEntityNamed("e6").index], 128);
   EXPECT_EQ(b.parentOf(b.getEntityNamed("e7")), b.getEntityNamed("e3"));
+}
+
+// Draws rectangles, lines, polylines and a triangle in explicit colours over three
+// animated sprites tinted through `color`, a tile map, a text and two shapes, in
+// forms both runtimes take.
+const std::string kPaintingGame =
+    "from tavlo import *\n"
+    "def start():\n"
+    "    for i in range(3):\n"
+    "        e = world.spawn(x=20 + i * 24, y=30, sprite=Sprite('hero', animation='run'))\n"
+    "        e.color = Color(1, 0.5, 0.25, 0.75)\n"
+    "    world.spawn(x=200, y=100, layer=0, map=GridMap(tilemap='level'))\n"
+    "    world.spawn(x=100, y=120, text=Text('hi', color=Color(1, 1, 0, 1), align='center'))\n"
+    "    world.spawn(x=150, y=150, shape=Rect(30, 16, fill=Color(0.2, 0.4, 1, 1), stroke=Color(1, 1, 1, 1)))\n"
+    "    world.spawn(x=230, y=40, shape=Circle(14, fill=Color(1, 0.8, 0, 1), segments=16))\n"
+    "def update():\n"
+    "    draw.rect(4, 4, 40, 20, fill=Color(0, 0, 1, 1), stroke=Color(1, 1, 0, 1), stroke_width=2)\n"
+    "    draw.line(0, 60, 100, 70, color=Color(1, 0, 0, 1), width=3)\n"
+    "    draw.polyline([10, 80, 50, 90, 90, 80], color=Color(0, 1, 0, 1), width=2)\n"
+    "    draw.polyline([110, 10, 150, 10, 150, 50, 110, 50], color=Color(1, 1, 1, 1), closed=True)\n"
+    "    draw.triangle(120, 60, 160, 60, 140, 90, fill=Color(1, 0, 1, 1))\n";
+
+constexpr int kPaintingTicks = 8;
+
+// The triangle's fill quad: the one quad in its colour.
+TvQuad* triangleFill(TickRecord& tick) {
+  TvQuad* found = nullptr;
+  for (TvQuad& quad : tick.quads) {
+    if (quad.v[0].r == 1 && quad.v[0].g == 0 && quad.v[0].b == 1 && quad.v[0].a == 1) {
+      EXPECT_EQ(found, nullptr) << "two quads in the triangle's colour";
+      found = &quad;
+    }
+  }
+  EXPECT_NE(found, nullptr);
+  return found;
+}
+
+TEST_F(TwoRuntimeTest, DrawingsAndTintedAnimatedSpritesGiveTheSameFrames) {
+  const std::vector<std::uint8_t> png = tavlo_test::solidPng(64, 32, 0xFF8040FFu);
+  const Files game = {
+      {"main.py", kPaintingGame},
+      {"hero.png", std::string(png.begin(), png.end())},
+      {"hero.meta.json", R"({"gridSize": 16, "animations": [{"name": "run", "fps": 10, "tiles": [1, 2, 5]}]})"},
+      {"level.tilemap", R"({"image": "hero", "cell": [8, 8], "rows": 2, "columns": 3, "cells": [)"
+                        R"({"r": 0, "c": 0, "tile": [1, 0]}, {"r": 1, "c": 2, "tile": [3, 1]}]})"}};
+  const std::vector<TvInputData> inputs(kPaintingTicks);
+  GameRun script = runGame(folder / "paint-script", game, GameRuntime::tavloScript, inputs);
+  GameRun python = runGame(folder / "paint-python", game, GameRuntime::python, inputs);
+  ASSERT_EQ(script.ticks.size(), python.ticks.size());
+  for (std::size_t i = 1; i < script.ticks.size(); ++i) {
+    TickRecord& a = script.ticks[i];
+    TickRecord& b = python.ticks[i];
+    // 3 sprites, 2 cells, 2 letters, a rectangle and its 4 sides, 16 wedges; then the
+    // drawn rectangle and its 4 sides, the line, 2 + 4 polyline segments, the triangle.
+    ASSERT_EQ(b.quads.size(), 3u + 2u + 2u + 5u + 16u + 5u + 1u + 6u + 1u) << "tick " << i;
+    TvQuad* scriptTriangle = triangleFill(a);
+    TvQuad* pythonTriangle = triangleFill(b);
+    ASSERT_TRUE(scriptTriangle && pythonTriangle);
+    // The one difference the two runtimes keep: Tavlo Script closes the fill on its
+    // first corner, Python on its third.
+    EXPECT_EQ(scriptTriangle->v[3], scriptTriangle->v[0]) << "tick " << i;
+    EXPECT_EQ(pythonTriangle->v[3], pythonTriangle->v[2]) << "tick " << i;
+    pythonTriangle->v[3] = scriptTriangle->v[3];
+    EXPECT_EQ(a.quads, b.quads) << "tick " << i;
+    EXPECT_EQ(a.batches, b.batches) << "tick " << i;
+  }
+  // The sprites, tinted, animate: their frame moves on within the ticks compared.
+  const auto spriteU = [](const TickRecord& tick) {
+    const auto sprite = std::find_if(tick.quads.begin(), tick.quads.end(),
+                                     [](const TvQuad& quad) { return quad.v[0].a == 0.75f && quad.v[0].g == 0.5f; });
+    EXPECT_NE(sprite, tick.quads.end());
+    return sprite == tick.quads.end() ? -1.0f : sprite->v[0].u;
+  };
+  EXPECT_TRUE(std::any_of(python.ticks.begin() + 1, python.ticks.end(),
+                          [&](const TickRecord& tick) { return spriteU(tick) != spriteU(python.ticks[1]); }));
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// The display text of a command's key chord on a host platform, kept apart
+// from the view headers (the command table names the platforms itself).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tvu::code {
+
+// Empty for an unknown command or one without keys on that platform.
+std::string command_keys(const char* command, uint32_t platform);
+
+}  // namespace tvu::code
