@@ -1,32 +1,29 @@
-// The game session's time travel and picking as the window root reads them.
-// The session keeps no snapshot ring yet: the only recorded frame is the live
-// one, so stepping back stays where it is until the ring arrives.
+// The game session's time travel and picking as the window root reads them,
+// through the game family's calls.
 #include "editor/chrome/chrome_game.h"
 
 #include "editor/chrome/game_handle.h"
 
 namespace tvu {
 
-void gameHistory(TVUGame* game, uint32_t* first, uint32_t* last) {
-  const uint32_t live = game ? sessionOf(game)->frame : 0;
-  *first = live;
-  *last = live;
+void gameHistory(TVUGame* game, uint32_t* first, uint32_t* last) { tvu_game_history(game, first, last); }
+
+int gameShownFrame(TVUGame* game) {
+  if (!game || sessionOf(game)->shownFrame < 0) return -1;
+  return tvu_game_shown_frame(game);
 }
 
-int gameShownFrame(TVUGame* game) { return game ? sessionOf(game)->shownFrame : -1; }
+void gameShowFrame(TVUGame* game, int frame) { tvu_game_show_frame(game, frame); }
 
-void gameShowFrame(TVUGame* game, int frame) {
-  if (!game) return;
-  game::Session& g = *sessionOf(game);
-  g.shownFrame = frame < 0 || static_cast<uint32_t>(frame) == g.frame ? -1 : frame;
+bool gameShowsPast(TVUGame* game) { return (tvu_game_flags(game) & 2) != 0; }
+
+const char* gamePickedValue(TVUGame* game) {
+  const char* value = tvu_game_picked_value(game);
+  return value ? value : "";
 }
 
-bool gameShowsPast(TVUGame* game) { return game && sessionOf(game)->shownFrame >= 0; }
+void gameShowValueChange(TVUGame* game, int direction) { tvu_game_show_value_change(game, direction); }
 
-const char* gamePickedValue(TVUGame* game) { return game ? sessionOf(game)->pickedValue.c_str() : ""; }
-
-void gameShowValueChange(TVUGame*, int) {}
-
-uint64_t gamePicked(TVUGame* game) { return game ? sessionOf(game)->pickedEntity : 0; }
+uint64_t gamePicked(TVUGame* game) { return tvu_game_picked(game); }
 
 }  // namespace tvu

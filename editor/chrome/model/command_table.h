@@ -10,11 +10,9 @@
 #include "editor/chrome/tvu.h"
 #include "editor/foundation/array.h"
 #include "editor/foundation/l10n.h"
-#include "editor/foundation/platform_kind.h"
+#include "editor/foundation/platforms.h"
 
 namespace tvu {
-
-inline constexpr uint32_t kPlatformCount = 4;
 
 // CommandRow::handler.
 inline constexpr uint8_t kHandlerWindow = 0;  // the window root performs it

@@ -150,3 +150,36 @@ TEST_F(ChromeTest, PaneCommandsAskTheDecidingViewAndGoToTheHost) {
 
 }  // namespace
 }  // namespace tvu::testing
+
+namespace tvu::testing {
+namespace {
+
+TEST_F(ChromeTest, TimeTravelStepsThroughTheRecordedFrames) {
+  Chrome& c = newChrome();
+  TVUGame* g = newGame();
+  setText(g, "main.py", "def update():\n    pass\n");
+  tvu_chrome_set_game(handle(c), g);
+  EXPECT_EQ(reason(c, "time.live"), "The game is live");
+  ASSERT_TRUE(c.perform("run.run"));
+  for (int i = 1; i <= 10; ++i) tvu_game_tick(g, i / 10.0);
+  uint32_t first = 0;
+  uint32_t last = 0;
+  tvu_game_history(g, &first, &last);
+  ASSERT_GT(last, first + 1);
+
+  ASSERT_TRUE(c.perform("time.previous"));  // live: the last recorded frame less one
+  EXPECT_EQ(tvu_game_shown_frame(g), static_cast<int>(last - 1));
+  EXPECT_EQ(c.session.frame, last - 1);
+  EXPECT_EQ(c.session.runState, kRunPaused);
+  EXPECT_EQ(reason(c, "time.live"), "");
+  tvu_game_show_frame(g, static_cast<int>(first));
+  ASSERT_TRUE(c.perform("time.previous"));  // the first stays
+  EXPECT_EQ(tvu_game_shown_frame(g), static_cast<int>(first));
+  ASSERT_TRUE(c.perform("time.next"));
+  EXPECT_EQ(tvu_game_shown_frame(g), static_cast<int>(first + 1));
+  ASSERT_TRUE(c.perform("time.live"));
+  EXPECT_EQ(c.session.frame, last);
+}
+
+}  // namespace
+}  // namespace tvu::testing
