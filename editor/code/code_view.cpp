@@ -153,6 +153,15 @@ void CodeView::run_checker_now() {
   ensure_metrics();
   editor.changes.clear();
   diagnostics = checker.run(editor.buffer);
+  if (session != nullptr) {
+    assets.sync(session);
+    std::vector<Diagnostic> found = asset_diagnostics(editor, assets);
+    if (!found.empty()) {
+      diagnostics.insert(diagnostics.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+      std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                       [](const Diagnostic& a, const Diagnostic& b) { return a.range.start < b.range.start; });
+    }
+  }
   checks_run += 1;
   checked_generation = editor.generation;
   caret_diagnostic_hidden = false;

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/code/asset_refs.h"
 #include "editor/code/code_theme.h"
 #include "editor/code/diagnostics.h"
 #include "editor/code/editor.h"
@@ -279,6 +280,7 @@ class CodeView : public View {
   int32_t find_field = -1;  // the find-bar field the host edits: 0 query, 1 replacement, -1 none
   Checker checker;
   game::Session* session = nullptr;
+  assets::AssetIndex assets;  // the session's, brought up to date by each check
   std::vector<Diagnostic> diagnostics;
   std::vector<uint64_t> dismissed_diagnostics;
   uint64_t checked_generation = 0;  // 0 forces a check
