@@ -101,6 +101,7 @@ double CodeView::wake_time() const {
 void CodeView::changed() {
   blink_start = now;
   dirty = 1;
+  if (signature_armed) refresh_signature(false);
   if (warning_at_caret() != card_warning) markLayout();
 }
 
@@ -227,6 +228,10 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return true;
     case kActionPickerRow:
       return accept_symbol(target.data[1]);
+    case kActionSignature:
+      return touch ? open_signature_link() : true;
+    case kActionSignatureLink:
+      return open_signature_link();
     default:
       return false;
   }

@@ -94,6 +94,8 @@ enum CodeAction : uint32_t {
   kActionClosePicker = 13,
   kActionPickerField = 14,
   kActionPickerRow = 15,
+  kActionSignature = 16,
+  kActionSignatureLink = 17,
 };
 
 enum PointerMode : uint8_t {
@@ -113,6 +115,23 @@ enum CodeEditState : uint32_t {
   kHasSelection = 1u << 2,
   kCaretInCall = 1u << 5,
   kPickersDocked = 1u << 6,
+};
+
+// The signature card's content: its lines of parameter pieces, the current
+// parameter's row, the summary and link, and the card's size.
+struct SignaturePiece {
+  std::string text;
+  int32_t param = -1;  // -1 for the function name and the ellipses
+};
+struct SignatureLayout {
+  std::vector<std::vector<SignaturePiece>> lines;
+  std::string param_name;
+  std::string param_default;
+  std::string param_line;
+  std::string summary;
+  std::string link;
+  float width = 0;
+  float height = 0;
 };
 
 class CodeView : public View {
@@ -244,6 +263,21 @@ class CodeView : public View {
   void refresh_features(bool trigger, bool typed);
   void step_features();
 
+  // ---- the signature card (code_view_signature.cpp) ----
+  void scan_siblings();
+  bool resolve_signature(const CallContext& call, Signature* out) const;
+  void refresh_signature(bool trigger);
+  bool signature_engaged() const;
+  void show_parameters();
+  void dismiss_signature();
+  SignatureLayout signature_layout() const;
+  Box signature_card_rect() const;
+  Box signature_rect() const;
+  Box signature_link_rect() const;
+  bool open_signature_link();
+  std::string signature_value() const;
+  void layout_signature();
+
   // ---- navigation and the symbol picker ----
   // The edited module first, then the project's other modules; `current` gets 0.
   std::vector<NavFile> nav_files(size_t& current);
@@ -322,6 +356,23 @@ class CodeView : public View {
   uint32_t picker_selection = 0;
   uint32_t picker_scroll = 0;  // the match in the first shown row
   float picker_wheel = 0;      // scroll distance not yet turned into rows
+  // The signature card: the call at the caret and what it resolved to.
+  bool signature_no_preview = false;
+  CallContext signature_call;
+  Signature signature;
+  int32_t signature_param = -1;
+  bool signature_resolved = false;
+  bool signature_armed = false;
+  Pos signature_armed_paren;
+  bool signature_dismissed = false;
+  Pos signature_dismissed_paren;
+  // The current parameter's reference line, looked up once per reference, name and help generation.
+  mutable std::string param_line_key;
+  mutable std::string param_line_text;
+  mutable std::string param_line_second;
+  std::vector<Symbol> sibling_symbols;
+  bool siblings_scanned = false;
+  std::vector<ModuleApi> sibling_apis;
   // The go-to request for the host: open a module at a line.
   uint32_t goto_serial = 0;
   std::string goto_module;

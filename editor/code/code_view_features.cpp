@@ -6,7 +6,6 @@
 namespace tvu::code {
 
 bool CodeView::completions_shown() const { return false; }
-bool CodeView::signature_visible() const { return false; }
 bool CodeView::hover_link_shown() const { return false; }
 int32_t CodeView::warning_at_caret() const { return -1; }
 bool CodeView::tile_picker_open() const { return false; }
@@ -14,7 +13,7 @@ bool CodeView::colour_picker_open() const { return false; }
 bool CodeView::symbol_picker_open() const { return picker_open; }
 bool CodeView::typing_bar_shown() const { return false; }
 void CodeView::hide_hover_link() {}
-void CodeView::refresh_features(bool, bool) {}
+void CodeView::refresh_features(bool trigger, bool) { refresh_signature(trigger); }
 void CodeView::step_features() {}
 
 }  // namespace tvu::code

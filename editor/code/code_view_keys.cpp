@@ -131,9 +131,18 @@ bool CodeView::handle_key(const TVUEvent& e) {
       }
       return edited(false);
     case TVU_KEY_SPACE:
-      // Completions and parameters come with their features.
+      if (shift && (command || control)) {
+        show_parameters();
+        changed();
+        return true;
+      }
+      // Completions come with their feature.
       return false;
     case TVU_KEY_ESCAPE:
+      if (signature_visible()) {
+        dismiss_signature();
+        return moved();
+      }
       if (find.shown) {
         find.shown = false;
         return moved();
