@@ -277,6 +277,7 @@ class CodeView : public View {
   bool open_signature_link();
   std::string signature_value() const;
   void layout_signature();
+  void draw_signature(CommandBuffer& out) const;
 
   // ---- navigation and the symbol picker ----
   // The edited module first, then the project's other modules; `current` gets 0.

@@ -96,6 +96,7 @@ void CodeView::build(double time) {
     if (fresh) draw_find_bar(bar);
   }
   draw_caret(volatileLayer(kLayerCaret, 0, text_clip));
+  if (signature_visible()) draw_signature(volatileLayer(kLayerCards, 0, nullptr));
   if (picker_open) draw_picker(volatileLayer(kLayerSymbols, 0, nullptr));
   frame.goto_serial = goto_serial;
   frame.goto_module = goto_module.c_str();

@@ -8,6 +8,7 @@
 #include "editor/code/api_table.h"
 #include "editor/code/code_view.h"
 #include "editor/code/help_reference.h"
+#include "editor/foundation/kit_buttons.h"
 #include "editor/foundation/kit_painter.h"
 #include "editor/foundation/l10n.h"
 #include "editor/home/library/help_library.h"
@@ -397,6 +398,107 @@ void CodeView::layout_signature() {
   targets.targets[t].scrolls = 0;
   targets.targets[t].layer = kLayerCards;
   targets.targets[t].data[0] = kActionSignatureLink;
+}
+
+}  // namespace tvu::code
+
+namespace tvu::code {
+
+void CodeView::draw_signature(CommandBuffer &out) const {
+  const Box card = signature_rect();
+  if (card.h <= 0) return;
+  const SignatureLayout content = signature_layout();
+  const CardSizes &k = touch ? kTouchCard : kPointerCard;
+  const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
+  const kit::Painter p = kit::painter(out, *theme, platform, density);
+  const CodeTheme &ct = code_theme();
+  const Layout &code = editor.layout;
+  constexpr float kRadius = 12;
+  const float right = card.x + card.w;
+  const float clip = right - k.pad;
+  kit::floatingShadow(p, card.x, card.y, right, card.y + card.h, kRadius);
+  out.rect(card.x, card.y, right, card.y + card.h, kRadius, theme->raised);
+  out.stroke(card.x, card.y, right, card.y + card.h, kRadius, theme->hairline);
+  const auto code_text = [&](float x, float baseline, std::string_view text, uint32_t colour) {
+    TVUCommand *c =
+        out.textAt(x, baseline, kCodeFont, code.font_size, 0, text.data(), static_cast<uint32_t>(text.size()), colour);
+    if (x + code.measure(text) > clip) {
+      c->flags = TVU_CLIP_END;
+      c->x1 = clip;
+    }
+    return code.measure(text);
+  };
+  const float space = code.measure(" ");
+  float top = card.y + k.top;
+  for (size_t l = 0; l < content.lines.size(); ++l) {
+    const float bottom = top + code.line_height;
+    const float baseline = top + code.ascent + (code.line_height - code.ascent - code.descent) / 2;
+    float x = card.x + k.pad + (l > 0 ? space * 2 : 0);
+    const auto &line = content.lines[l];
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (i > 0 && !(l == 0 && i == 1)) x += space;
+      const SignaturePiece &piece = line[i];
+      std::string_view text = piece.text;
+      if (piece.param < 0) {
+        const size_t paren = text.find('(');
+        if (l == 0 && i == 0 && paren != std::string_view::npos) {
+          x += code_text(x, baseline, text.substr(0, paren), ct.function);
+          x += code_text(x, baseline, text.substr(paren), ct.punct);
+        } else {
+          x += code_text(x, baseline, text, ct.punct);
+        }
+        continue;
+      }
+      const std::string_view tail = text.substr(text.size() - 1);
+      text.remove_suffix(1);
+      const size_t eq = text.starts_with("*") ? std::string_view::npos : text.find('=');
+      const std::string_view name = text.substr(0, eq);
+      const std::string_view rest = eq == std::string_view::npos ? std::string_view() : text.substr(eq);
+      const bool current = piece.param == signature_param;
+      if (current) {
+        const float w = code.measure(name);
+        out.rect(x - 2, top + 1, x + w + 2, bottom - 1, 3, theme->accentTint);
+        out.rect(x - 2, bottom - 3, x + w + 2, bottom - 1, 0, theme->accent);
+      }
+      x += code_text(x, baseline, name, current ? theme->accentInk : theme->textSecondary);
+      x += code_text(x, baseline, rest, current ? theme->accentInk : theme->textTertiary);
+      x += code_text(x, baseline, tail, ct.punct);
+    }
+    top = bottom;
+  }
+  if (!content.param_name.empty()) {
+    const float row_bottom = top + k.param_row;
+    const kit::Type small = kit::type(kit::TypeRole::Caption, density);
+    const kit::Type body = kit::type(kit::TypeRole::Body, density);
+    const float baseline = p.baseline(body, top, row_bottom);
+    float x = card.x + k.pad;
+    x += code_text(x, baseline, content.param_name, theme->text) + 6;
+    if (!content.param_default.empty()) {
+      p.wordsTo(x, baseline, small, content.param_default.c_str(), clip, theme->textTertiary);
+      x += p.measure(small, content.param_default.c_str()).width + 8;
+    }
+    if (!content.param_line.empty() && x < clip) {
+      p.wordsTo(x, baseline, body, content.param_line.c_str(), clip, theme->textSecondary);
+    }
+    top = row_bottom;
+  }
+  if (content.summary.empty() && content.link.empty()) return;
+  const float separator = top + 4;
+  out.rect(card.x + 1, separator, right - 1, separator + 1, 0, theme->separator);
+  const kit::Type summary_type = kit::type(touch ? kit::TypeRole::Body : kit::TypeRole::Caption, density);
+  const kit::Type link_type = kit::type(kit::TypeRole::Label, density);
+  const Box link = signature_link_rect();
+  const float summary_clip = link.h > 0 ? link.x - 6 : clip;
+  p.wordsTo(card.x + k.pad, p.baseline(summary_type, separator, separator + k.summary_row - 4), summary_type,
+            content.summary.c_str(), summary_clip, theme->textSecondary);
+  if (link.h <= 0) return;
+  const int32_t t = targets.find(targetId("code.signature.reference"));
+  const kit::State state = t >= 0 ? stateOf(targets.targets[t]) : kit::State{};
+  if (state.hovered || state.pressed || state.focused) {
+    out.rect(link.x, link.y + 2, link.x + link.w, link.y + link.h - 2, 6, theme->fill);
+  }
+  p.words(link.x + 6, p.baseline(link_type, link.y, link.y + link.h), link_type, 0, content.link.c_str(),
+          theme->accentInk);
 }
 
 }  // namespace tvu::code

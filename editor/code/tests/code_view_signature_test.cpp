@@ -107,8 +107,8 @@ TEST_F(SignatureTest, ALongSignatureShowsAtMostThreeLinesAroundTheParameter) {
   EXPECT_EQ(card.lines.front()[1].text, "\u2026,");
   EXPECT_EQ(card.lines.back().back().text, "\u2026)");
   bool current_shown = false;
-  for (const auto &line : card.lines) {
-    for (const SignaturePiece &p : line) current_shown |= p.param == 5;
+  for (const auto& line : card.lines) {
+    for (const SignaturePiece& p : line) current_shown |= p.param == 5;
   }
   EXPECT_TRUE(current_shown);
 }
@@ -126,6 +126,30 @@ TEST_F(SignatureTest, TheCardGoesBelowNearTheTopAndKeepsFourFromTheEdges) {
   ASSERT_GT(card.h, 0);
   EXPECT_LT(card.y + card.h, view.line_top_in_view(20));
   EXPECT_FLOAT_EQ(card.x + card.w, kViewWidth - 4);
+}
+
+}  // namespace
+}  // namespace tvu::code::test
+
+namespace tvu::code::test {
+namespace {
+
+TEST_F(SignatureTest, TheCardIsDrawnWithTheCurrentParameterHighlighted) {
+  type_after("x = random.randint", "(");
+  const auto layers = frame(1);
+  const auto card = std::find_if(layers.begin(), layers.end(), [](const ProbeLayer& l) { return l.id == kLayerCards; });
+  ASSERT_NE(card, layers.end());
+  std::vector<std::string> texts;
+  for (const ProbeCommand& c : card->of_kind(TVU_CMD_TEXT)) texts.push_back(c.text);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "randint"), texts.end());
+  const auto a =
+      std::find_if(card->commands.begin(), card->commands.end(), [](const ProbeCommand& c) { return c.text == "a"; });
+  ASSERT_NE(a, card->commands.end());
+  EXPECT_EQ(a->colour, view.theme->accentInk);
+
+  key(TVU_KEY_ESCAPE);
+  const auto hidden = frame(2);
+  EXPECT_TRUE(std::none_of(hidden.begin(), hidden.end(), [](const ProbeLayer& l) { return l.id == kLayerCards; }));
 }
 
 }  // namespace
