@@ -7,18 +7,24 @@
 // through EGL (the whole frame, read back as a picture). Text on its own: one
 // `measure` call of 20 Latin bytes or 20 CJK characters at a cached size, the atlas
 // filled one new glyph at a time, and a first frame of 500 distinct CJK glyphs at
-// 13 pt and scale 2 (every glyph shaped, rasterised and uploaded).
+// 13 pt and scale 2 (every glyph shaped, rasterised and uploaded). The game: one
+// `prepare` of a running game's 10,000 quads over 20 textures (the renderer's own
+// work, on the recording device), a capture of a 320 x 180 game at scale 8, and
+// the window with a 960 x 540 preview pane showing a running game with bloom.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gpu/offscreen_context.h"
 #include "platform/gpu/testing/recording_device.h"
 #include "script/values/utf8_form.h"
+#include "shells/linux/render/game_painter.h"
 #include "shells/linux/render/renderer.h"
 
 namespace {
@@ -47,6 +53,15 @@ constexpr float kCjkSize = 13;
 constexpr double kRetinaScale = 2.0;
 constexpr char32_t kFirstCjk = 0x4E00;  // CJK Unified Ideographs, all in WenQuanYi Micro Hei
 constexpr int kAtlasFillGlyphs = 4000;
+constexpr std::uint32_t kGameWidth = 320;
+constexpr std::uint32_t kGameHeight = 180;
+constexpr std::uint32_t kGameTextures = 20;
+constexpr std::uint32_t kGameTextureSide = 16;
+constexpr std::uint32_t kGameBatchQuads = 50;  // sprites drawn with one texture before the next
+constexpr int kCaptureScale = 8;
+constexpr float kPreviewWidth = 960;
+constexpr float kPreviewHeight = 540;
+constexpr std::uint32_t kPreviewQuads = 1000;
 
 // The interface fonts, loaded once for every benchmark; null, with the benchmark
 // skipped for the missing face, when a pinned face is not installed.
@@ -248,6 +263,120 @@ void BM_WindowPictureOnLlvmpipe(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPictureOnLlvmpipe)->ArgName("change")->Arg(kAllCached)->Arg(kOneVolatile)->Arg(kAllRebuilt)
     ->Unit(benchmark::kMillisecond);
+
+// A running game's picture: sprites of 16 x 16 spread over a 320 x 180 scene, in
+// runs of 50 that share a texture, over 20 textures; bloom, scanlines and vignette on.
+struct GameScene {
+  explicit GameScene(std::uint32_t quadCount) {
+    frame.handle = 1;
+    frame.width = kGameWidth;
+    frame.height = kGameHeight;
+    for (int i = 0; i < 4; ++i) frame.view[i * 5] = 1;
+    frame.projection[0] = 2.0f / kGameWidth;
+    frame.projection[5] = -2.0f / kGameHeight;
+    frame.projection[10] = 1;
+    frame.projection[12] = -1;
+    frame.projection[13] = 1;
+    frame.projection[15] = 1;
+    frame.bloom = 0.6f;
+    frame.scanlines = 0.5f;
+    frame.vignette = 0.4f;
+    for (std::uint32_t q = 0; q < quadCount; ++q) {
+      const float x = float((q * 37) % (kGameWidth - kGameTextureSide));
+      const float y = float((q * 53) % (kGameHeight - kGameTextureSide));
+      TVUGameQuad quad{};
+      const float corners[4][4] = {{x, y, 0, 0}, {x + 16, y, 1, 0}, {x + 16, y + 16, 1, 1}, {x, y + 16, 0, 1}};
+      for (int v = 0; v < 4; ++v) quad.v[v] = {corners[v][0], corners[v][1], corners[v][2], corners[v][3], 1, 1, 1, 1};
+      quads.push_back(quad);
+    }
+    for (std::uint32_t start = 0; start < quadCount; start += kGameBatchQuads) {
+      batches.push_back({1 + (start / kGameBatchQuads) % kGameTextures, start,
+                         std::min(kGameBatchQuads, quadCount - start)});
+    }
+    frame.quads = quads.data();
+    frame.quad_count = quadCount;
+    frame.batches = batches.data();
+    frame.batch_count = static_cast<std::uint32_t>(batches.size());
+    for (std::uint32_t t = 0; t < kGameTextures; ++t) {
+      pixels.emplace_back(kGameTextureSide * kGameTextureSide * 4, static_cast<std::uint8_t>(40 + t * 10));
+    }
+  }
+  tavlo_render::GameRenderer::TextureSource source() {
+    return [this](std::uint32_t id) -> std::optional<TVUGameTexture> {
+      if (id == 0 || id > kGameTextures) return std::nullopt;
+      return TVUGameTexture{id, 1, kGameTextureSide, kGameTextureSide, pixels[id - 1].data()};
+    };
+  }
+
+  TVUGameFrame frame{};
+  std::vector<TVUGameQuad> quads;
+  std::vector<TVUGameBatch> batches;
+  std::vector<std::vector<std::uint8_t>> pixels;
+};
+
+// Every iteration a new generation, as every tick of a running game brings.
+void BM_GamePrepare10000Quads(benchmark::State& state) {
+  tavlo_gpu::RecordingDevice device;
+  std::string error;
+  std::unique_ptr<tavlo_render::GameRenderer> game = tavlo_render::GameRenderer::create(device, error);
+  if (!game) std::abort();
+  GameScene scene(10000);
+  const tavlo_render::GameRenderer::TextureSource source = scene.source();
+  for (auto _ : state) {
+    ++scene.frame.generation;
+    game->prepare(scene.frame, source);
+    device.clearLog();
+  }
+}
+BENCHMARK(BM_GamePrepare10000Quads)->Unit(benchmark::kMicrosecond);
+
+std::unique_ptr<tavlo_gpu::OffscreenContext> llvmpipe(benchmark::State& state) {
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  std::string error;
+  std::unique_ptr<tavlo_gpu::OffscreenContext> context = tavlo_gpu::OffscreenContext::create(error);
+  if (!context) state.SkipWithError(("no offscreen OpenGL context: " + error).c_str());
+  return context;
+}
+
+void BM_GameCaptureAtScale8OnLlvmpipe(benchmark::State& state) {
+  std::unique_ptr<tavlo_gpu::OffscreenContext> context = llvmpipe(state);
+  if (!context) return;
+  std::string error;
+  std::unique_ptr<tavlo_render::GamePainter> painter = tavlo_render::GamePainter::create(context->device(), error);
+  if (!painter) std::abort();
+  GameScene scene(kPreviewQuads);
+  const tavlo_render::GameRenderer::TextureSource source = scene.source();
+  for (auto _ : state) {
+    ++scene.frame.generation;
+    benchmark::DoNotOptimize(painter->capture(scene.frame, source, kCaptureScale));
+  }
+}
+BENCHMARK(BM_GameCaptureAtScale8OnLlvmpipe)->Unit(benchmark::kMillisecond);
+
+// The window with its first pane grown to a 960 x 540 preview that shows the game.
+void BM_WindowWithGamePaneOnLlvmpipe(benchmark::State& state) {
+  std::unique_ptr<tavlo_gpu::OffscreenContext> context = llvmpipe(state);
+  if (!context) return;
+  const std::shared_ptr<tavlo_render::FontSet> fonts = sharedFonts(state);
+  if (!fonts) return;
+  WindowScene window(context->device(), false, fonts);
+  GameScene game(kPreviewQuads);
+  TVUFrame& pane = window.views[1]->frame;
+  pane.width = kPreviewWidth;
+  pane.height = kPreviewHeight;
+  pane.game_handle = 1;
+  pane.game_w = kPreviewWidth;
+  pane.game_h = kPreviewHeight;
+  pane.game_layer = 1;
+  window.renderers[1]->setGameFrame([&game] { return &game.frame; });
+  window.renderers[1]->setGameTexture(game.source());
+  Renderer::pixels(window.parts, kWindowWidth, kWindowHeight, 1.0);
+  for (auto _ : state) {
+    ++game.frame.generation;
+    benchmark::DoNotOptimize(Renderer::pixels(window.parts, kWindowWidth, kWindowHeight, 1.0));
+  }
+}
+BENCHMARK(BM_WindowWithGamePaneOnLlvmpipe)->Unit(benchmark::kMillisecond);
 
 // One measuring call as the core makes it, at a size whose copy is already made.
 void BM_Measure(benchmark::State& state) {

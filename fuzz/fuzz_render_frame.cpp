@@ -2,7 +2,10 @@
 // every count bounded by the bytes. The frame is drawn twice on the recording device,
 // offscreen and as a part, so both the build of each layer and its cached reuse run;
 // the renderer must neither crash nor read past what the frame holds. Text is shaped
-// and rasterised with the interface fonts, as the editor draws it.
+// and rasterised with the interface fonts, as the editor draws it. A game picture
+// built from the rest of the bytes (batches past the quads, ranges that wrap,
+// textures missing or without pixels) is shown in the frame at a layer the bytes
+// choose, and captured by a game painter.
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "platform/gpu/testing/recording_device.h"
+#include "shells/linux/render/game_painter.h"
 #include "shells/linux/render/renderer.h"
 
 namespace {
@@ -28,6 +32,11 @@ constexpr float kMaxFrameSide = 64;
 // their raw offsets and sizes for the renderer's own guards.
 constexpr std::uint32_t kRawTextBit = 1;
 constexpr float kMaxFoldedTextSize = 64;
+constexpr std::size_t kMaxGameQuads = 64;
+constexpr std::size_t kMaxGameBatches = 16;
+constexpr std::uint32_t kMaxGameSide = 64;
+constexpr std::uint32_t kMaxGameTextureSide = 8;
+constexpr int kMaxCaptureScale = 10;  // past the painter's own bound
 
 // Reads the input front to back; past its end every read gives zeros.
 class Reader {
@@ -119,6 +128,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint32_t& word : pixels) word = in.take<std::uint32_t>();
   const std::uint32_t pictureGeneration = in.take<std::uint32_t>();
 
+  TVUGameFrame game{};
+  game.handle = in.take<std::uint8_t>() % 3;
+  game.generation = in.take<std::uint8_t>();
+  game.width = in.take<std::uint8_t>() % (kMaxGameSide + 1);
+  game.height = in.take<std::uint8_t>() % (kMaxGameSide + 1);
+  std::vector<TVUGameQuad> quads(std::min<std::size_t>(in.take<std::uint8_t>(), kMaxGameQuads));
+  for (TVUGameQuad& quad : quads) quad = in.take<TVUGameQuad>();
+  // Raw starts and counts: past the quads and wrapping a u32 alike.
+  std::vector<TVUGameBatch> batches(std::min<std::size_t>(in.take<std::uint8_t>(), kMaxGameBatches));
+  for (TVUGameBatch& batch : batches) batch = in.take<TVUGameBatch>();
+  const std::uint8_t gameFlags = in.take<std::uint8_t>();
+  game.quads = (gameFlags & 1) ? nullptr : quads.data();
+  game.quad_count = static_cast<std::uint32_t>(quads.size());
+  game.batches = (gameFlags & 2) ? nullptr : batches.data();
+  game.batch_count = static_cast<std::uint32_t>(batches.size());
+  for (float& value : game.view) value = in.take<float>();
+  for (float& value : game.projection) value = in.take<float>();
+  game.bloom = in.take<float>();
+  game.scanlines = in.take<float>();
+  game.curvature = in.take<float>();
+  game.vignette = in.take<float>();
+  game.aberration = in.take<float>();
+  for (float& value : game.flash) value = in.take<float>();
+  frame.game_handle = in.take<std::uint8_t>() % 2;
+  frame.game_x = in.take<float>();
+  frame.game_y = in.take<float>();
+  frame.game_w = in.take<float>();
+  frame.game_h = in.take<float>();
+  frame.game_layer = in.take<std::uint8_t>() % (kMaxLayers + 2);
+  const std::uint32_t textureSide = in.take<std::uint8_t>() % (kMaxGameTextureSide + 1);
+  std::vector<std::uint8_t> texturePixels(static_cast<std::size_t>(textureSide) * textureSide * 4);
+  for (std::uint8_t& byte : texturePixels) byte = in.take<std::uint8_t>();
+  const std::uint32_t textureGeneration = in.take<std::uint8_t>() % 2;
+  const int captureScale = in.take<std::uint8_t>() % (kMaxCaptureScale + 1);
+  // Ids 0 mod 3: none; 1 mod 3: the texture without pixels; others: the texture.
+  const tavlo_render::GameRenderer::TextureSource gameTexture = [&](std::uint32_t id)
+      -> std::optional<TVUGameTexture> {
+    if (id % 3 == 0) return std::nullopt;
+    return TVUGameTexture{id, textureGeneration, textureSide, textureSide,
+                          id % 3 == 1 || texturePixels.empty() ? nullptr : texturePixels.data()};
+  };
+
   tavlo_gpu::RecordingDevice device;
   std::string error;
   std::unique_ptr<tavlo_render::Renderer> renderer =
@@ -128,6 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (id % 2 == 1) return std::nullopt;
     return TVUPixels{id, pictureGeneration, pictureWidth, pictureHeight, pixels.data()};
   });
+  renderer->setGameFrame([&] { return &game; });
+  renderer->setGameTexture(gameTexture);
   for (int pass = 0; pass < 2; ++pass) {
     const std::optional<tavlo_render::Picture> picture = renderer->pixels(frame, scale);
     if (picture && picture->bytes.size() != static_cast<std::size_t>(picture->width) * picture->height * 4) {
@@ -135,6 +188,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const tavlo_render::Renderer::Part part{renderer.get(), &frame, frame.timeline_x, frame.scroll_y, true};
     tavlo_render::Renderer::pixels(std::span(&part, 1), frame.width, frame.height, scale);
+    ++game.generation;
+  }
+  std::unique_ptr<tavlo_render::GamePainter> painter = tavlo_render::GamePainter::create(device, error);
+  if (!painter) std::abort();
+  const std::optional<tavlo_render::Picture> captured = painter->capture(game, gameTexture, captureScale);
+  if (captured && captured->bytes.size() != static_cast<std::size_t>(captured->width) * captured->height * 4) {
+    std::abort();
   }
   return 0;
 }

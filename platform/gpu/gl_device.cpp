@@ -165,6 +165,8 @@ class GlDevice final : public Device {
     setTextureParameters();
     if (format == TextureFormat::r8) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    } else if (format == TextureFormat::rgbaBytes) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     } else {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, nullptr);
     }
@@ -187,6 +189,9 @@ class GlDevice final : public Device {
       glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RED, GL_UNSIGNED_BYTE,
                       data);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    } else if (found->second.format == TextureFormat::rgbaBytes) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      data);
     } else {
       // 0xRRGGBBAA words go up as they are: the packed type reads R from the top byte.
       glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA,
@@ -315,6 +320,10 @@ class GlDevice final : public Device {
       glEnable(GL_BLEND);
       glBlendEquation(GL_FUNC_ADD);
       glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else if (found->second.blend == Blend::straightOver) {
+      glEnable(GL_BLEND);
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
       glDisable(GL_BLEND);
     }
@@ -340,9 +349,14 @@ class GlDevice final : public Device {
 
   void setTexture(int unit, Handle handle) override {
     if (unit < 0 || unit >= kUnitCount) return;
-    const auto found = textures_.find(handle);
+    GLuint name = 0;
+    if (const auto texture = textures_.find(handle); texture != textures_.end()) {
+      name = texture->second.name;
+    } else if (const auto target = targets_.find(handle); target != targets_.end()) {
+      name = target->second.texture;
+    }
     glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, found == textures_.end() ? 0 : found->second.name);
+    glBindTexture(GL_TEXTURE_2D, name);
   }
 
   void drawInstancedStrips(Handle handle, std::size_t offset, std::uint32_t instances) override {
@@ -353,14 +367,15 @@ class GlDevice final : public Device {
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(instances));
   }
 
-  void drawIndexed(Handle vertices, Handle indices, std::uint32_t indexCount) override {
+  void drawIndexed(Handle vertices, Handle indices, std::uint32_t firstIndex, std::uint32_t indexCount) override {
     const GlPipeline* pipeline = currentPipeline();
     const auto vertexBuffer = buffers_.find(vertices);
     const auto indexBuffer = buffers_.find(indices);
     if (pipeline == nullptr || vertexBuffer == buffers_.end() || indexBuffer == buffers_.end()) return;
     bindAttributes(vertexBuffer->second, pipeline->vertices, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->second);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
   }
 
   void drawFullScreenStrip() override {

@@ -18,6 +18,7 @@ inline constexpr Handle kNoHandle = 0;
 enum class TextureFormat : std::uint8_t {
   rgba8,  // uploads are 32-bit words 0xRRGGBBAA, rows top first
   r8,     // uploads are bytes, rows top first
+  rgbaBytes,  // uploads are bytes R, G, B, A, rows top first
 };
 
 // A rectangle in pixels with y downwards from the target's top edge.
@@ -31,6 +32,7 @@ struct PixelRect {
 enum class Blend : std::uint8_t {
   none,
   premultipliedOver,  // source one, destination one minus source alpha, colour and alpha alike
+  straightOver,       // colour: source alpha, one minus source alpha; alpha: one, one minus source alpha
 };
 
 // How a pipeline reads its vertex buffer: groups of vec4 attributes, one group per
@@ -96,11 +98,13 @@ class Device {
   virtual void setViewport(PixelRect rect) = 0;
   virtual void setScissor(PixelRect rect) = 0;
   virtual void setUniforms(const float* vec4s, int vec4Count) = 0;
+  // A texture, or a render target's picture, for a unit. A target's rows are stored
+  // bottom first: what was drawn at its top is read at v = 1.
   virtual void setTexture(int unit, Handle texture) = 0;
   // Four-vertex triangle strips, one per instance, reading instances from `offset`.
   virtual void drawInstancedStrips(Handle buffer, std::size_t offset, std::uint32_t instances) = 0;
-  // Triangles of 16-bit indices over per-vertex attributes.
-  virtual void drawIndexed(Handle vertices, Handle indices, std::uint32_t indexCount) = 0;
+  // Triangles of 32-bit indices over per-vertex attributes, from index `firstIndex`.
+  virtual void drawIndexed(Handle vertices, Handle indices, std::uint32_t firstIndex, std::uint32_t indexCount) = 0;
   // One strip of four vertices without attributes, for passes over a whole target.
   virtual void drawFullScreenStrip() = 0;
   virtual void endPass() = 0;

@@ -92,7 +92,22 @@ int VM::compare(const Value& a, const Value& b, Failure* failure) const {
       std::uint32_t shorter = vx.count < vy.count ? vx.count : vy.count;
       std::uint32_t i = 0;
       for (; i < shorter; ++i) {
-        Equality same = values_equal_checked(vx.items[i], vy.items[i]);
+        // Ints and strs, what tuple keys mostly hold, are told equal or ordered
+        // here; anything else goes through equality, then round the loop.
+        const Value& ix = vx.items[i];
+        const Value& iy = vy.items[i];
+        if (ix.is_int() && iy.is_int()) {
+          if (ix.i == iy.i) continue;
+          return ix.i < iy.i ? -1 : 1;
+        }
+        const StringObj* tx = as_string(ix);
+        const StringObj* ty = tx ? as_string(iy) : nullptr;
+        if (ty) {
+          const int order = tx == ty ? 0 : detail::compare_strings(tx, ty);
+          if (order == 0) continue;
+          return order;
+        }
+        Equality same = values_equal_checked(ix, iy);
         if (same == Equality::recursed) {
           detail::fail_recursive_comparison(failure);
           return 0;

@@ -152,7 +152,7 @@ namespace {
 void fill_string(StringObj* s, std::string_view text) {
   s->length = static_cast<std::uint32_t>(text.size());
   s->code_points = detail::utf8_count(text);
-  s->hash = SymbolTable::hash_bytes(text);
+  s->hash = kStringHashUnknown;
   if (!text.empty()) std::memcpy(s->data(), text.data(), text.size());
   s->data()[text.size()] = '\0';
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "script/front/arena.h"
+#include "script/front/symbol_table.h"
 #include "script/values/value.h"
 #include "script/vm/object.h"
 #include "script/vm/pointer_map.h"
@@ -199,8 +200,8 @@ inline std::uint32_t Heap::dict_find_text_slot(const DictObj* dict, const String
   for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
     const std::uint32_t content = dict->table[slot];
     if (content == 0) return kDictNoSlot;
-    if (content == kDictRemoved) continue;
-    const DictEntry& entry = dict->entries[content - 1];
+    if (!dict_slot_may_hold(content, hash, mask)) continue;
+    const DictEntry& entry = dict->entries[dict_slot_entry(content, mask) - 1];
     if (entry.state != 1 || entry.hash != hash) continue;
     // The same string object, told without reading it: most keys are the interned
     // names of the code that stores and reads them.
@@ -211,6 +212,19 @@ inline std::uint32_t Heap::dict_find_text_slot(const DictObj* dict, const String
     }
   }
   return kDictNoSlot;
+}
+
+// The hash of a string, worked out on first use and kept in the record.
+inline std::uint64_t string_hash(const StringObj* s) {
+  if (s->hash != kStringHashUnknown) return s->hash;
+  const std::uint64_t hash = SymbolTable::hash_bytes(std::string_view(s->data(), s->length));
+  const_cast<StringObj*>(s)->hash = hash;
+  return hash;
+}
+
+// Two string records may hold the same text unless both hashes are known and differ.
+inline bool string_hashes_may_agree(const StringObj* a, const StringObj* b) {
+  return a->hash == kStringHashUnknown || b->hash == kStringHashUnknown || a->hash == b->hash;
 }
 
 // Equality of any two values as scripts see it (== on containers compares

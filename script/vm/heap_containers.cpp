@@ -17,9 +17,9 @@ constexpr std::uint32_t kLargestCapacity = 0x40000000u;
 void Heap::dict_append(DictObj* dict, Value key, Value value, std::uint64_t hash) {
   std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
-  while (dict->table[slot] != 0 && dict->table[slot] != kDictRemoved) slot = (slot + 1) & mask;
+  while (dict->table[slot] != 0) slot = (slot + 1) & mask;
   dict->entries[dict->used] = DictEntry{key, value, hash, 1};
-  dict->table[slot] = ++dict->used;
+  dict->table[slot] = dict_slot_content(++dict->used, hash, mask);
   ++dict->live;
 }
 
@@ -55,10 +55,10 @@ std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::u
   std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
   for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
-    std::uint32_t content = dict->table[slot];
+    const std::uint32_t content = dict->table[slot];
     if (content == 0) return kDictNoSlot;
-    if (content == kDictRemoved) continue;
-    const DictEntry& entry = dict->entries[content - 1];
+    if (!dict_slot_may_hold(content, hash, mask)) continue;
+    const DictEntry& entry = dict->entries[dict_slot_entry(content, mask) - 1];
     if (entry.state != 1 || entry.hash != hash) continue;
     // Most other keys are ints: those are told apart here without the general walk.
     if (entry.key.tag == key.tag && entry.key.bits == key.bits && key.tag != Tag::number && key.tag != Tag::vec2) {
@@ -108,7 +108,7 @@ bool Heap::dict_set(DictObj* dict, Value key, Value value) {
   std::uint64_t hash = hash_value(key);
   std::uint32_t slot = dict_find_slot(dict, key, hash);
   if (slot != kDictNoSlot) {
-    DictEntry& entry = dict->entries[dict->table[slot] - 1];
+    DictEntry& entry = dict_entry_at(dict, slot);
     if (dict->is_persistent()) {
       // The dict keeps its first key, so the count the caller took on the new one
       // for this store is handed back.
@@ -126,18 +126,18 @@ bool Heap::dict_set(DictObj* dict, Value key, Value value) {
 bool Heap::dict_get(const DictObj* dict, const Value& key, Value* out) {
   std::uint32_t slot = dict_find_slot(dict, key, hash_value(key));
   if (slot == kDictNoSlot) return false;
-  if (out) *out = dict->entries[dict->table[slot] - 1].value;
+  if (out) *out = dict_entry_at(dict, slot).value;
   return true;
 }
 
 bool Heap::dict_remove(DictObj* dict, const Value& key, Value* out_key, Value* out_value) {
   std::uint32_t slot = dict_find_slot(dict, key, hash_value(key));
   if (slot == kDictNoSlot) return false;
-  DictEntry& entry = dict->entries[dict->table[slot] - 1];
+  DictEntry& entry = dict_entry_at(dict, slot);
   if (out_key) *out_key = entry.key;
   if (out_value) *out_value = entry.value;
   entry = DictEntry{};
-  dict->table[slot] = kDictRemoved;
+  dict->table[slot] = dict->table_size - 1;  // removed
   --dict->live;
   return true;
 }

@@ -533,7 +533,7 @@ bool VM::set_item(const Value& container, const Value& index, const Value& value
         // A key already there stays: only the new value has to outlive the tick.
         const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
         if (slot != kDictNoSlot) {
-          heap_.store_lasting(dict->entries[dict->table[slot] - 1].value, value);
+          heap_.store_lasting(dict_entry_at(dict, slot).value, value);
           return true;
         }
       }

@@ -107,7 +107,7 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
       const StringObj* x = as_string(a);
       const StringObj* y = as_string(b);
       if (!x || !y) return false;
-      const bool same = x == y || (x->length == y->length && x->hash == y->hash &&
+      const bool same = x == y || (x->length == y->length && string_hashes_may_agree(x, y) &&
                                    std::memcmp(x->data(), y->data(), x->length) == 0);
       *out = Value::boolean(op == Opcode::compare_eq ? same : !same);
       return true;
@@ -169,9 +169,9 @@ inline void copy_value(Value* to, const Value& from) {
 // A dict lookup under a string key, probed here without a call: records keyed by
 // field names are what game code indexes most.
 inline bool find_text_key(const DictObj* dict, const StringObj* key, Value* out) {
-  const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, key->hash);
+  const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, string_hash(key));
   if (slot == kDictNoSlot) return false;
-  *out = dict->entries[dict->table[slot] - 1].value;
+  *out = dict_entry_at(dict, slot).value;
   return true;
 }
 
@@ -810,7 +810,7 @@ op_store_index : {
     if (lasting) {
       const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
       if (slot == kDictNoSlot) goto containers;
-      heap_.store_lasting(dict->entries[dict->table[slot] - 1].value, value);
+      heap_.store_lasting(dict_entry_at(dict, slot).value, value);
     } else if (!heap_.dict_set(dict, index, value)) {
       goto containers;
     }

@@ -61,11 +61,17 @@ static_assert(sizeof(Object) == 8);
 struct StringObj : Object {
   std::uint32_t length;       // bytes, without the closing NUL
   std::uint32_t code_points;  // bytes that are not UTF-8 continuation bytes
-  std::uint64_t hash;         // FNV-1a 64 of the bytes
+  std::uint64_t hash;         // FNV-1a 64 of the bytes, or kStringHashUnknown until first asked for (string_hash)
   char* data() { return reinterpret_cast<char*>(this + 1); }
   const char* data() const { return reinterpret_cast<const char*>(this + 1); }
 };
 static_assert(sizeof(StringObj) == 24);
+
+// Most strings a program makes (joined, formatted, added) are never hashed, so
+// a string's hash is worked out when first asked for. A string whose hash is
+// this value has it worked out again on every ask, which costs time, never a
+// wrong answer.
+inline constexpr std::uint64_t kStringHashUnknown = 0;
 
 struct ListObj : Object {
   Value* items;
@@ -81,9 +87,27 @@ struct DictEntry {
   std::uint8_t state;  // 1 live, 0 empty or removed
 };
 
-// Index-table slots: 0 empty, kDictRemoved removed, otherwise entry number + 1.
-inline constexpr std::uint32_t kDictRemoved = 0xFFFFFFFFu;
+// Index-table slots. The table is at least twice the entry capacity, so the
+// bits below the table size are enough for an entry number + 1: 0 there is an
+// empty slot, all ones a removed one. The bits above hold the same bits of the
+// high half of the entry's hash, so a probe passes over a slot whose key cannot
+// match, and decides that a key is absent, without reading the entry: in a large
+// dict the entry would be another cache miss.
 inline constexpr std::uint32_t kDictNoSlot = 0xFFFFFFFFu;
+
+inline std::uint32_t dict_hash_tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+inline std::uint32_t dict_slot_content(std::uint32_t entry_number, std::uint64_t hash, std::uint32_t mask) {
+  return (dict_hash_tag(hash) & ~mask) | entry_number;
+}
+inline std::uint32_t dict_slot_entry(std::uint32_t content, std::uint32_t mask) { return content & mask; }
+inline bool dict_slot_taken(std::uint32_t content, std::uint32_t mask) {
+  const std::uint32_t entry = content & mask;
+  return entry != 0 && entry != mask;
+}
+// True for a live slot whose tag agrees with the hash (the entry may hold the key).
+inline bool dict_slot_may_hold(std::uint32_t content, std::uint64_t hash, std::uint32_t mask) {
+  return ((content ^ dict_hash_tag(hash)) & ~mask) == 0 && (content & mask) != mask;
+}
 
 // A dict keeps its entries densely in insertion order and finds them through a
 // separate open-addressed table that is never more than half full. A set is a
@@ -97,6 +121,14 @@ struct DictObj : Object {
   std::uint32_t used;        // live plus removed entries
 };
 static_assert(sizeof(DictObj) == 40);
+
+// The entry an occupied index-table slot names.
+inline DictEntry& dict_entry_at(DictObj* dict, std::uint32_t slot) {
+  return dict->entries[dict_slot_entry(dict->table[slot], dict->table_size - 1) - 1];
+}
+inline const DictEntry& dict_entry_at(const DictObj* dict, std::uint32_t slot) {
+  return dict->entries[dict_slot_entry(dict->table[slot], dict->table_size - 1) - 1];
+}
 
 struct TupleObj : Object {
   std::uint32_t count;

@@ -1,13 +1,25 @@
 #include "script/vm/utf8.h"
 
+#include <bit>
+#include <cstring>
+
 #include "script/values/utf8_form.h"
 
 namespace tavlo_script::detail {
 
 std::uint32_t utf8_count(std::string_view text) {
-  std::uint32_t count = 0;
-  for (char c : text) count += is_utf8_continuation(static_cast<unsigned char>(c)) ? 0 : 1;
-  return count;
+  // Eight bytes at a time: a continuation byte has its top bit set and the next
+  // one clear. Every new string is counted, so this runs over most text made.
+  constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+  std::uint64_t continuations = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    continuations += static_cast<std::uint64_t>(std::popcount(word & ~(word << 1) & kTopBits));
+  }
+  for (; i < text.size(); ++i) continuations += is_utf8_continuation(static_cast<unsigned char>(text[i])) ? 1 : 0;
+  return static_cast<std::uint32_t>(text.size() - continuations);
 }
 
 std::uint64_t utf8_width(std::string_view text, std::uint64_t i) {

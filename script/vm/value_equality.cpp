@@ -52,7 +52,7 @@ Shallow compare_shallow(const Value& a, const Value& b) {
     case ObjectKind::string: {
       auto* s = static_cast<StringObj*>(x);
       auto* t = static_cast<StringObj*>(y);
-      return s->length == t->length && s->hash == t->hash && same_bytes(s->data(), t->data(), s->length)
+      return s->length == t->length && string_hashes_may_agree(s, t) && same_bytes(s->data(), t->data(), s->length)
                  ? Shallow::equal
                  : Shallow::unequal;
     }
@@ -176,7 +176,7 @@ class EqualityWalk {
           }
           if (s->is_set()) continue;
           *x = entry.value;
-          *y = t->entries[t->table[slot] - 1].value;
+          *y = dict_entry_at(t, slot).value;
           return true;
         }
         return false;
@@ -204,7 +204,7 @@ std::uint64_t hash_leaf(const Value& v) {
     return ((h1 ^ kTupleSeed) * kFnvPrime ^ h2) * kFnvPrime;
   }
   Object* o = object_of(v);
-  if (o && o->kind == ObjectKind::string) return static_cast<StringObj*>(o)->hash;
+  if (o && o->kind == ObjectKind::string) return string_hash(static_cast<StringObj*>(o));
   if (o && o->kind == ObjectKind::bytes) {
     auto* b = static_cast<BytesObj*>(o);
     return fnv_bytes(b->data(), b->length);

@@ -49,7 +49,9 @@ void RecordingDevice::updateBuffer(Handle buffer, std::size_t offset, const void
 void RecordingDevice::destroyBuffer(Handle buffer) { destroy("destroyBuffer " + std::to_string(buffer)); }
 
 Handle RecordingDevice::createTexture(TextureFormat format, int width, int height) {
-  return make("texture", std::string("createTexture ") + (format == TextureFormat::r8 ? "r8 " : "rgba8 ") +
+  return make("texture", std::string("createTexture ") + (format == TextureFormat::r8          ? "r8 "
+                                                      : format == TextureFormat::rgbaBytes ? "rgbaBytes "
+                                                                                           : "rgba8 ") +
                              std::to_string(width) + "x" + std::to_string(height));
 }
 
@@ -104,9 +106,10 @@ void RecordingDevice::drawInstancedStrips(Handle buffer, std::size_t offset, std
                  std::to_string(instances));
 }
 
-void RecordingDevice::drawIndexed(Handle vertices, Handle indices, std::uint32_t indexCount) {
+void RecordingDevice::drawIndexed(Handle vertices, Handle indices, std::uint32_t firstIndex,
+                                  std::uint32_t indexCount) {
   log_.push_back("drawIndexed " + std::to_string(vertices) + " " + std::to_string(indices) + " " +
-                 std::to_string(indexCount));
+                 std::to_string(firstIndex) + " " + std::to_string(indexCount));
 }
 
 void RecordingDevice::drawFullScreenStrip() { log_.push_back("drawFullScreenStrip"); }

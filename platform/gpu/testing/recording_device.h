@@ -46,7 +46,7 @@ class RecordingDevice final : public Device {
   void setUniforms(const float* vec4s, int vec4Count) override;
   void setTexture(int unit, Handle texture) override;
   void drawInstancedStrips(Handle buffer, std::size_t offset, std::uint32_t instances) override;
-  void drawIndexed(Handle vertices, Handle indices, std::uint32_t indexCount) override;
+  void drawIndexed(Handle vertices, Handle indices, std::uint32_t firstIndex, std::uint32_t indexCount) override;
   void drawFullScreenStrip() override;
   void endPass() override;
   std::vector<std::uint8_t> readPixels(Handle target, int width, int height) override;

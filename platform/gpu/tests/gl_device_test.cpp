@@ -92,13 +92,14 @@ TEST_F(GlDevice, ClearsAndScissorsTakeTheTopLeftAsTheirOrigin) {
   ASSERT_NE(pipeline, tavlo_gpu::kNoHandle) << error;
   const float vertices[] = {-1, -1, 0, 1, 1, 0, 0, 1,  1, -1, 0, 1, 1, 0, 0, 1,
                             -1, 1,  0, 1, 1, 0, 0, 1,  1, 1,  0, 1, 1, 0, 0, 1};
-  const std::uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+  // Three indices ahead of the quad's, skipped by starting at index 3.
+  const std::uint32_t indices[] = {0, 0, 0, 0, 1, 2, 2, 1, 3};
   const Handle vertexBuffer = device().createBuffer(sizeof vertices, vertices);
   const Handle indexBuffer = device().createBuffer(sizeof indices, indices);
   device().beginPass(pass);
   device().setPipeline(pipeline);
   device().setScissor(PixelRect{0, 0, 2, 1});
-  device().drawIndexed(vertexBuffer, indexBuffer, 6);
+  device().drawIndexed(vertexBuffer, indexBuffer, 3, 6);
   device().endPass();
   const std::vector<std::uint8_t> pixels = device().readPixels(target, 4, 3);
   for (int y = 0; y < 3; ++y) {

@@ -3,11 +3,16 @@
 // methods and builtins called where their arguments lie, shared one-character
 // strings) against the plain instruction-by-instruction run. Profiling makes the
 // loop look at every instruction on its own, so each program runs both ways and
-// must give the same value, or fail with the same traceback.
+// must give the same value, or fail with the same traceback; every differential
+// program must print the same both ways.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "script/front/compiler.h"
 #include "script/front/parser.h"
@@ -76,6 +81,8 @@ const Case kCases[] = {
     {"tuples built, compared and unpacked",
      "def f():\n    q = [(2, 'b'), (1, 'a')]\n    x, y = q[1]\n    a, b = [x, y]\n    return (a, b) < q[0], a, b\n",
      "(True, 1, 'a')"},
+    {"tuples unordered past an equal prefix", "def f():\n    return (1, 'a') < (1, 2)\n",
+     "TypeError: '<' not supported between instances of 'str' and 'int'"},
     {"unpacking too many", "def f():\n    a, b = (1, 2, 3)\n    return a\n",
      "ValueError: too many values to unpack (expected 2)"},
     {"unpacking too few", "def f():\n    a, b, c = [1, 2]\n    return a\n",
@@ -127,6 +134,54 @@ TEST(FastPaths, OneCharacterStringsAreSharedAndNeverCounted) {
   const Value kept = heap.escape(Value::object(a));
   EXPECT_EQ(kept.o, a);
   EXPECT_EQ(heap.persistent_count(), 0u);
+}
+
+// What a whole program prints, and its traceback if it fails, run as module main.
+Outcome run_program(const std::string& source, bool profiling) {
+  SymbolTable symbols(1 << 16);
+  Arena arena(1 << 20, ArenaGrowth::growable);
+  ParseResult parsed = parse(source, symbols, arena);
+  EXPECT_TRUE(parsed.diagnostics.empty());
+  Module module = compile_package({PackageModule{"main", parsed.module}}, symbols);
+  EXPECT_TRUE(module.diagnostics.empty());
+  VM vm(module, 1 << 20);
+  vm.heap().set_poison_frames(true);
+  vm.profiling = profiling;
+  Outcome outcome;
+  for (std::uint32_t body : module.module_bodies) {
+    RunResult result = vm.execute(body, {}, nullptr);
+    if (!result.ok()) {
+      outcome.value = result.error.format();
+      break;
+    }
+  }
+  vm.end_frame();
+  std::string printed;
+  for (const std::string& line : vm.output_lines()) printed += line + "\n";
+  outcome.value = printed + outcome.value;
+  outcome.heap_ok = vm.check_heap().ok();
+  return outcome;
+}
+
+TEST(FastPaths, EveryDifferentialProgramPrintsTheSameBothWays) {
+  const std::filesystem::path folder = std::filesystem::path(TAVLO_SOURCE_DIR) / "tests/differential/programs";
+  std::vector<std::filesystem::path> programs;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".py") programs.push_back(entry.path());
+  }
+  ASSERT_FALSE(programs.empty());
+  for (const std::filesystem::path& program : programs) {
+    SCOPED_TRACE(program.filename().string());
+    std::ifstream file(program, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const Outcome fast = run_program(text.str(), false);
+    const Outcome plain = run_program(text.str(), true);
+    EXPECT_FALSE(fast.value.empty());
+    EXPECT_EQ(fast.value, plain.value);
+    EXPECT_TRUE(fast.heap_ok);
+    EXPECT_TRUE(plain.heap_ok);
+  }
 }
 
 }  // namespace

@@ -60,8 +60,9 @@ TEST_F(HeapTest, MakersFillHeaderAndFields) {
   EXPECT_EQ(s->length, 6u);
   EXPECT_EQ(s->code_points, 5u);
   EXPECT_EQ(s->data()[6], '\0');
-  EXPECT_EQ(s->hash, heap.new_string("h\xC3\xA9llo", kPersistent)->hash);
-  EXPECT_EQ(heap.new_string("", kFrame)->hash, 0xcbf29ce484222325ull);
+  EXPECT_EQ(string_hash(s), string_hash(heap.new_string("h\xC3\xA9llo", kPersistent)));
+  EXPECT_EQ(string_hash(heap.new_string("", kFrame)), 0xcbf29ce484222325ull);
+  EXPECT_EQ(string_hash(s), hash_value(Value::object(s)));
   EXPECT_TRUE(s->in_frame());
   EXPECT_EQ(s->ref_count, 0u);
 

@@ -40,4 +40,22 @@ TEST(Utf8, AsciiEscapedWritesEachCodePointInTheShortestEscapeThatHoldsIt) {
 }
 
 }  // namespace
+TEST(Utf8, CountGivesCodePointsWhereverTheWideOnesFallInTheText) {
+  // Every alignment of one- to four-byte characters against the eight-byte steps,
+  // and the tail behind the last whole step.
+  const std::string pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  for (std::size_t lead = 0; lead < 17; ++lead) {
+    std::string text(lead, 'x');
+    std::uint32_t expected = static_cast<std::uint32_t>(lead);
+    for (int round = 0; round < 3; ++round) {
+      for (const std::string& piece : pieces) {
+        text += piece;
+        ++expected;
+        ASSERT_EQ(utf8_count(text), expected) << lead << " " << text.size();
+      }
+    }
+  }
+  EXPECT_EQ(utf8_count(""), 0u);
+}
+
 }  // namespace tavlo_script::detail

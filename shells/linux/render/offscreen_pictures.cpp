@@ -41,6 +41,7 @@ std::optional<Picture> Renderer::pixels(const TVUFrame& frame, double scale) {
   prepare(copied);
   const tavlo_gpu::Handle target = device_.createTarget(width, height);
   if (target == tavlo_gpu::kNoHandle) return std::nullopt;
+  prepareGame(copied);
   device_.beginPass(framePass(target, width, height, copied.background));
   encode(copied, {0, 0, width, height, width, height}, scale);
   device_.endPass();

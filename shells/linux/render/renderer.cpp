@@ -71,7 +71,34 @@ std::unique_ptr<Renderer> Renderer::create(tavlo_gpu::Device& device, double sca
   return renderer;
 }
 
+GameRenderer* Renderer::game() {
+  if (!gameTried_) {
+    gameTried_ = true;
+    std::string error;
+    game_ = GameRenderer::create(device_, error);
+  }
+  return game_.get();
+}
+
+const TVUGameFrame* Renderer::shownGame(const TVUFrame& frame) {
+  if (frame.game_handle == 0 || !gameFrame_ || game() == nullptr) return nullptr;
+  return gameFrame_();
+}
+
+void Renderer::prepareGame(const TVUFrame& frame) {
+  if (const TVUGameFrame* picture = shownGame(frame)) game_->prepare(*picture, gameTexture_);
+}
+
+void Renderer::compositeGame(const TVUFrame& frame, const Placement& place, double scale) {
+  game_->composite(pixelsOf(frame.game_x, scale) + place.x, pixelsOf(frame.game_y, scale) + place.y,
+                   pixelsOf(frame.game_w, scale), pixelsOf(frame.game_h, scale), place.targetWidth,
+                   place.targetHeight);
+  device_.setViewport({place.x, place.y, place.width, place.height});
+  device_.setPipeline(pipeline_);
+}
+
 Renderer::~Renderer() {
+  game_.reset();
   for (auto& [id, entry] : cache_) {
     if (entry.buffer != tavlo_gpu::kNoHandle) device_.destroyBuffer(entry.buffer);
   }
@@ -188,8 +215,11 @@ void Renderer::encode(const TVUFrame& frame, const Placement& place, double scal
   uniforms.pixelsPerTick = static_cast<float>(frame.pixels_per_tick);
   uniforms.scrollY = frame.scroll_y;
 
+  // The game lies over the layers before game_layer and under the rest.
+  const bool gameShown = shownGame(frame) != nullptr;
   const std::uint32_t count = layerCount(frame);
   for (std::uint32_t i = 0; i < count; ++i) {
+    if (gameShown && i == frame.game_layer) compositeGame(frame, place, scale);
     const TVULayer& layer = frame.layers[i];
     if (!clipIsFinite(layer)) continue;
     tavlo_gpu::Handle buffer = tavlo_gpu::kNoHandle;
@@ -232,6 +262,7 @@ void Renderer::encode(const TVUFrame& frame, const Placement& place, double scal
     device_.setUniforms(reinterpret_cast<const float*>(&uniforms), kUniformVec4s);
     drawBatches(buffer, *batches, atlas);
   }
+  if (gameShown && frame.game_layer >= count) compositeGame(frame, place, scale);
 }
 
 void Renderer::encodePart(const Part& part, int targetWidth, int targetHeight, double scale) {
@@ -280,6 +311,7 @@ void Renderer::encodeParts(std::span<const Part> parts, tavlo_gpu::Handle target
     frames.push_back(part.frame != nullptr ? *part.frame : TVUFrame{});
     if (part.renderer != nullptr && part.frame != nullptr && &part.renderer->device_ == &device) {
       part.renderer->prepare(frames.back());
+      part.renderer->prepareGame(frames.back());
     }
   }
   device.beginPass(framePass(target, width, height, frames.front().background));
@@ -299,6 +331,7 @@ bool Renderer::draw(const TVUFrame& frame, tavlo_gpu::Surface& surface, double s
   int height = 0;
   if (!surface.makeCurrent(width, height)) return false;
   prepare(copied);
+  prepareGame(copied);
   device_.beginPass(framePass(tavlo_gpu::kNoHandle, width, height, copied.background));
   encode(copied, {0, 0, width, height, width, height}, scale);
   device_.endPass();

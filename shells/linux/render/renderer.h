@@ -2,7 +2,9 @@
 // draw commands) into a window or an offscreen picture. It keeps the GPU form of
 // every layer it has seen, rebuilt only when the layer's generation moves; volatile
 // layers are rebuilt every frame into a small ring of reusable buffers. Several
-// views' frames can share one window, drawn in one pass.
+// views' frames can share one window, drawn in one pass. A frame that shows the
+// running game gets the game's picture at its layer position, drawn by a game
+// renderer the renderer makes the first time it needs one.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "editor/chrome/tvu.h"
 #include "platform/gpu/gpu_device.h"
 #include "shells/linux/render/font_set.h"
+#include "shells/linux/render/game_renderer.h"
 #include "shells/linux/render/glyph_atlas.h"
 #include "shells/linux/render/instances.h"
 
@@ -46,6 +49,8 @@ class Renderer : private TextAppender {
 
   // Supplies the pixel picture of an id; absent, a zero size or null pixels mean none.
   using PixelsSource = std::function<std::optional<TVUPixels>(std::uint32_t id)>;
+  // Supplies the running game's picture, or null.
+  using GameFrameSource = std::function<const TVUGameFrame*()>;
 
   // A renderer on a device, with the scale of pixels per point its glyphs are
   // rasterised at, drawing text in a font set it shares (null: no text). Absent when
@@ -71,6 +76,14 @@ class Renderer : private TextAppender {
   static std::optional<Picture> pixels(std::span<const Part> parts, float width, float height, double scale);
 
   void setPixels(PixelsSource source) { pixels_ = std::move(source); }
+  // Without a game frame source the renderer never shows a game.
+  void setGameFrame(GameFrameSource source) { gameFrame_ = std::move(source); }
+  void setGameTexture(GameRenderer::TextureSource source) {
+    gameTexture_ = std::make_shared<const GameRenderer::TextureSource>(std::move(source));
+  }
+  // The game renderer, made on the first call; null when it cannot be made, and then
+  // never tried again.
+  GameRenderer* game();
   // A new backing scale: the atlas starts over when it differs.
   void setScale(double scale) { atlas_->setScale(scale); }
   // Text metrics changed: every glyph is rasterised again and every layer rebuilt.
@@ -119,6 +132,11 @@ class Renderer : private TextAppender {
                   std::vector<std::uint32_t>& keys) override;
 
   void prepare(const TVUFrame& frame);
+  // The game's passes, before the pass that shows the frame.
+  void prepareGame(const TVUFrame& frame);
+  // The game's picture when the frame shows one, else null.
+  const TVUGameFrame* shownGame(const TVUFrame& frame);
+  void compositeGame(const TVUFrame& frame, const Placement& placement, double scale);
   void encode(const TVUFrame& frame, const Placement& placement, double scale);
   void encodePart(const Part& part, int targetWidth, int targetHeight, double scale);
   void drawBatches(tavlo_gpu::Handle buffer, const std::vector<Batch>& batches, tavlo_gpu::Handle atlas);
@@ -149,6 +167,11 @@ class Renderer : private TextAppender {
   std::vector<std::uint32_t> scratchKeys_;
   std::vector<Batch> scratchBatches_;
   PixelsSource pixels_;
+  GameFrameSource gameFrame_;
+  // Shared so that the game renderer holds it weakly.
+  std::shared_ptr<const GameRenderer::TextureSource> gameTexture_;
+  std::unique_ptr<GameRenderer> game_;
+  bool gameTried_ = false;
 };
 
 }  // namespace tavlo_render

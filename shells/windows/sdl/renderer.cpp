@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/gpu/post_effects_glsl.h"
 #include "shells/windows/sdl/batch_vertices.h"
 #include "shells/windows/sdl/gl_textures.h"
 #include "shells/windows/sdl/post_effects.h"
@@ -24,8 +25,8 @@ const void* byteOffset(std::size_t offset) { return reinterpret_cast<const void*
 
 GLuint compileShader(const GlFunctions& gl, GLenum stage, const char* source) {
   const GLuint shader = gl.createShader(stage);
-  const char* sources[] = {kShaderPrologue, source};
-  gl.shaderSource(shader, 2, sources, nullptr);
+  const char* sources[] = {kShaderPrologue, tavlo_gpu::kPostEffectsGlsl, source};
+  gl.shaderSource(shader, 3, sources, nullptr);
   gl.compileShader(shader);
   GLint compiled = 0;
   gl.getShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -80,8 +81,6 @@ void Renderer::create(TvVector2i scene) {
 
   threshold_.program = compileProgram(gl_, kPostVertexShader, kThresholdFragmentShader);
   threshold_.uScene = gl_.getUniformLocation(threshold_.program, "uScene");
-  threshold_.uThresholdLow = gl_.getUniformLocation(threshold_.program, "uThresholdLow");
-  threshold_.uThresholdHigh = gl_.getUniformLocation(threshold_.program, "uThresholdHigh");
   for (BlurProgram* blur : {&horizontalBlur_, &verticalBlur_}) {
     blur->program = compileProgram(gl_, kPostVertexShader, kBlurFragmentShader);
     blur->uTex = gl_.getUniformLocation(blur->program, "uTex");
@@ -220,8 +219,6 @@ void Renderer::renderFrame(const TvRenderFrame* frame, TvVector2i drawable, cons
     gl_.activeTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture_);
     gl_.uniform1i(threshold_.uScene, 0);
-    gl_.uniform1f(threshold_.uThresholdLow, kThresholdLow);
-    gl_.uniform1f(threshold_.uThresholdHigh, kThresholdHigh);
     drawFullScreenQuad();
     blurInto(1, horizontalBlur_, bloomTextures_[0], 1.0f / static_cast<float>(bloom_.x), 0);
     blurInto(2, verticalBlur_, bloomTextures_[1], 0, 1.0f / static_cast<float>(bloom_.y));

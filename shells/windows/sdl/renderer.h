@@ -16,8 +16,6 @@
 using GlTextureLookup = std::function<GLuint(std::uint32_t handle)>;
 
 inline constexpr GLsizeiptr kStreamBufferBytes = 32768;
-inline constexpr float kThresholdLow = 0.45f;
-inline constexpr float kThresholdHigh = 0.80f;
 // What the window shows around the picture (and behind a translucent one).
 inline constexpr float kBarGrey = 0.05f;
 inline constexpr int kBloomTextures = 3;
@@ -59,7 +57,7 @@ class Renderer {
   };
   struct ThresholdProgram {
     GLuint program = 0;
-    GLint uScene = -1, uThresholdLow = -1, uThresholdHigh = -1;
+    GLint uScene = -1;
   };
   struct BlurProgram {
     GLuint program = 0;

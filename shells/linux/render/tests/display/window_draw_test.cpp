@@ -1,5 +1,6 @@
-// Frames drawn into a window on the shared Xvfb: the back buffer is read just before
-// it is shown, so what the window would show is what the test sees.
+// Frames and the game painter's pictures drawn into a window on the shared Xvfb: the
+// back buffer is read just before it is shown, so what the window would show is what
+// the test sees.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,15 +10,19 @@
 
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/window_system.h"
+#include "shells/linux/render/game_painter.h"
 #include "shells/linux/render/renderer.h"
 #include "shells/linux/render/tests/frame_fixture.h"
+#include "shells/linux/render/tests/game_frame_fixture.h"
 #include "test-support/display/xvfb_display.h"
 
 namespace {
 
+using tavlo_render::GamePainter;
 using tavlo_render::Picture;
 using tavlo_render::Renderer;
 using tavlo_render_test::FrameFixture;
+using tavlo_render_test::GameFixture;
 using tavlo_render_test::pixelAt;
 using tavlo_render_test::rect;
 using tavlo_render_test::Rgba;
@@ -60,6 +65,10 @@ class WindowDraw : public ::testing::Test {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    // llvmpipe rasterises on this thread: with its worker threads, windows drawn
+    // through render targets leave the leak checker a stale thread-local block of
+    // the driver's LLVM to scan at exit, and it crashes there.
+    setenv("LP_NUM_THREADS", "0", 1);
     std::string error;
     system = tavlo_gpu::WindowSystem::create(error);
     ASSERT_NE(system, nullptr) << error;
@@ -116,6 +125,68 @@ TEST_F(WindowDraw, AFrameFillsTheWindowFromItsTopLeft) {
   EXPECT_EQ(pixelAt(surface->shown, 1, 0), (Rgba{0, 0, 0, 255}));
   EXPECT_EQ(pixelAt(surface->shown, 0, 1), (Rgba{0, 0, 0, 255}));
   EXPECT_EQ(pixelAt(surface->shown, 0, kWindowHeight - 1), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(WindowDraw, TheGamePainterPresentsThePictureInItsRectangleAndBlackAroundIt) {
+  std::string error;
+  auto painter = GamePainter::create(system->device(), error);
+  ASSERT_NE(painter, nullptr) << error;
+  ReadBeforePresent& shown = *surface;
+
+  GameFixture game(12, 8);
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 8; ++y) {
+    const std::uint8_t red = y < 4 ? 255 : 0;
+    for (int x = 0; x < 12; ++x) rgba.insert(rgba.end(), {red, 0, static_cast<std::uint8_t>(255 - red), 255});
+  }
+  game.texture(1, 12, 8, rgba);
+  game.cover();
+  game.batch(1, 0, 1);
+  const tavlo_gpu::PixelRect place = GamePainter::fit(12, 8, kWindowWidth, kWindowHeight);
+  ASSERT_EQ(place.width, 60);  // scale 5, centred with bars on every side
+  ASSERT_EQ(place.x, 2);
+  ASSERT_EQ(place.y, 4);
+  painter->present(game.frame, game.source(), shown, place);
+  ASSERT_EQ(shown.presented, 1);
+  ASSERT_EQ(shown.shown.bytes.size(), static_cast<std::size_t>(kWindowWidth * kWindowHeight * 4));
+  for (int y = 0; y < kWindowHeight; ++y) {
+    for (int x = 0; x < kWindowWidth; ++x) {
+      const bool inside = x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+      const bool top = y < place.y + place.height / 2;
+      const Rgba expected = !inside ? Rgba{0, 0, 0, 255} : top ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+      ASSERT_EQ(pixelAt(shown.shown, x, y), expected) << x << "," << y;
+    }
+  }
+
+  // A capture right after draws no new scene and shows the same picture.
+  const auto captured = painter->capture(game.frame, game.source(), 1);
+  ASSERT_TRUE(captured.has_value());
+  EXPECT_EQ(pixelAt(*captured, 0, 0), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(*captured, 0, 7), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(WindowDraw, AWindowFrameShowsTheGameUnderTheLayersAfterItsLayer) {
+  GameFixture game(4, 4);
+  game.solid(1, 1, 1, {255, 0, 0, 255});
+  game.cover();
+  game.batch(1, 0, 1);
+  renderer->setGameFrame([&game] { return &game.frame; });
+  renderer->setGameTexture(game.source());
+  FrameFixture frame(64, 48, 0x000000FF);
+  frame.layer(1, {rect(0, 0, 64, 8, 0x00FF00FF)});
+  frame.frame.game_handle = 1;
+  frame.frame.game_w = 32;
+  frame.frame.game_h = 32;
+  frame.frame.game_layer = 0;
+  ASSERT_TRUE(renderer->draw(frame.get(), *surface, 1.0));
+  EXPECT_EQ(pixelAt(surface->shown, 4, 4), (Rgba{0, 255, 0, 255})) << "the layer over the game";
+  EXPECT_EQ(pixelAt(surface->shown, 4, 20), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(surface->shown, 40, 20), (Rgba{0, 0, 0, 255}));
+
+  const Renderer::Part parts[] = {{renderer.get(), &frame.get(), 0, 0, true}};
+  frame.frame.game_layer = 1;
+  ASSERT_TRUE(Renderer::drawParts(parts, *surface, 1.0));
+  EXPECT_EQ(pixelAt(surface->shown, 4, 4), (Rgba{255, 0, 0, 255})) << "the game over the layer";
 }
 
 }  // namespace

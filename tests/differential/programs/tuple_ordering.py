@@ -1,0 +1,38 @@
+# Tuples ordered item by item: equal leading ints and strs, the first differing
+# item deciding, ints beside floats and bools, nested tuples, and tuple keys in
+# sorting, min and max.
+
+pairs = [
+    ((1, 2, 3), (1, 2, 4)),
+    ((1, 2, 3), (1, 2)),
+    ((5,), (5,)),
+    ((), (0,)),
+    ((-9223372036854775807 - 1, 1), (9223372036854775807, 0)),
+    ((7, -1), (7, -2)),
+    (("ab", "c"), ("ab", "d")),
+    (("ab", 1), ("abc", 0)),
+    (("", "z"), ("", "z")),
+    (("été", 1), ("zed", 1)),
+    ((1, 2.5), (1.0, 2)),
+    ((True, "a"), (1, "b")),
+    ((0.0, "x"), (-0.0, "w")),
+    (((1, "a"), 2), ((1, "b"), 0)),
+    (((1, "a"), 2), ((1, "a"), 3)),
+    (([1, 2], 3), ([1, 2], 4)),
+    ((1, "same"), (1, "same")),
+]
+for a, b in pairs:
+    print(a < b, a <= b, a > b, a >= b, a == b, a != b)
+
+word = "shared"
+print((3, word) < (3, word), (3, word) <= (3, word))
+
+events = [(3, 1, "c"), (1, 2, "b"), (3, 0, "a"), (1, 2, "a"), (2, 9, "z"), (3, 1, "b")]
+print(sorted(events))
+print(sorted(events, reverse=True))
+print(sorted(events, key=lambda e: (e[2], -e[0])))
+print(sorted(events, key=lambda e: (e[1], e[2]), reverse=True))
+print(min(events), max(events))
+records = [{"team": "red", "score": 5, "name": "b"}, {"team": "blue", "score": 5, "name": "a"},
+           {"team": "red", "score": 7, "name": "a"}, {"team": "blue", "score": 2, "name": "c"}]
+print([r["name"] + r["team"] for r in sorted(records, key=lambda r: (r["team"], -r["score"], r["name"]))])
