@@ -105,7 +105,13 @@ void CodeView::changed() {
   if (warning_at_caret() != card_warning) markLayout();
 }
 
-void CodeView::dismiss_completions() {}
+void CodeView::dismiss_completions() {
+  if (completion_items.empty()) return;
+  completion_items.clear();
+  completion_selected = 0;
+  dirty = 1;
+  markLayout();
+}
 
 void CodeView::after_edit(bool typed) {
   std::vector<LineChange> taken;

@@ -263,6 +263,13 @@ class CodeView : public View {
   void refresh_features(bool trigger, bool typed);
   void step_features();
 
+  // ---- the completion list (code_view_completion.cpp) ----
+  void update_completions();
+  bool call_completions_now();
+  bool accept_completion(size_t index);
+  void install_completions(std::vector<CompletionItem> rows);
+  bool completion_key(const TVUEvent& e);
+
   // ---- the signature card (code_view_signature.cpp) ----
   void scan_siblings();
   bool resolve_signature(const CallContext& call, Signature* out) const;
@@ -357,6 +364,17 @@ class CodeView : public View {
   uint32_t picker_selection = 0;
   uint32_t picker_scroll = 0;  // the match in the first shown row
   float picker_wheel = 0;      // scroll distance not yet turned into rows
+  // The completion list: shown exactly while it has rows.
+  std::vector<CompletionItem> completion_items;
+  uint64_t completion_selected = 0;
+  CompletionContext completion_context;
+  // Entity and component names of the project, rebuilt once per text generation and sibling scan.
+  std::vector<EntityName> entity_names;
+  std::vector<std::string> component_names;
+  uint64_t names_generation = ~0ull;
+  bool names_valid = false;
+  std::string preview_text;
+  uint32_t preview_colour = 0;
   // The signature card: the call at the caret and what it resolved to.
   bool signature_no_preview = false;
   CallContext signature_call;

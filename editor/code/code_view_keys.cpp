@@ -42,6 +42,7 @@ bool CodeView::handle_key(const TVUEvent& e) {
     after_edit(typed);
     return true;
   };
+  if (completion_key(e)) return true;
   switch (e.key) {
     case TVU_KEY_LEFT:
       if (command) {
@@ -136,7 +137,11 @@ bool CodeView::handle_key(const TVUEvent& e) {
         changed();
         return true;
       }
-      // Completions come with their feature.
+      if (control && !shift) {
+        refresh_signature(true);
+        update_completions();
+        return true;
+      }
       return false;
     case TVU_KEY_ESCAPE:
       if (signature_visible()) {

@@ -251,6 +251,12 @@ bool CodeView::edit_action(uint32_t n) {
     }
     case 13:
       return jump_to_definition(editor.caret);
+    case 11:
+      refresh_signature(true);
+      update_completions();
+      markLayout();
+      changed();
+      return completions_shown();
     case 14:
       show_parameters();
       changed();

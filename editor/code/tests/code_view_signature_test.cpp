@@ -49,13 +49,18 @@ TEST_F(SignatureTest, EscapeHidesTheCardForThatCallOnly) {
   type_after("a = random.randint", "(");
   ASSERT_TRUE(view.signature_visible());
   EXPECT_TRUE(key(TVU_KEY_ESCAPE));
+  ASSERT_FALSE(view.completions_shown()) << "the first Escape closes the list";
+  ASSERT_TRUE(view.signature_visible());
+  EXPECT_TRUE(key(TVU_KEY_ESCAPE));
   EXPECT_FALSE(view.signature_visible());
   view.insertText(",", 1);
   EXPECT_FALSE(view.signature_visible()) << "a comma in the dismissed call keeps it hidden";
   view.insertText(" random.uniform(", 16);
   EXPECT_TRUE(view.signature_visible()) << "another call shows";
-  EXPECT_FALSE(key(TVU_KEY_ESCAPE, 0) && view.signature_visible());
-  EXPECT_TRUE(view.edit_action(14));
+  view.dismiss_completions();
+  EXPECT_TRUE(key(TVU_KEY_ESCAPE));
+  EXPECT_FALSE(view.signature_visible());
+  EXPECT_TRUE(view.edit_action(14)) << "show parameters forgets the dismissal";
 }
 
 TEST_F(SignatureTest, AScriptFunctionResolvesWithItsDocAndLinksToItsLine) {
@@ -147,6 +152,7 @@ TEST_F(SignatureTest, TheCardIsDrawnWithTheCurrentParameterHighlighted) {
   ASSERT_NE(a, card->commands.end());
   EXPECT_EQ(a->colour, view.theme->accentInk);
 
+  view.dismiss_completions();
   key(TVU_KEY_ESCAPE);
   const auto hidden = frame(2);
   EXPECT_TRUE(std::none_of(hidden.begin(), hidden.end(), [](const ProbeLayer& l) { return l.id == kLayerCards; }));
