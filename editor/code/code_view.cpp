@@ -234,6 +234,8 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return true;
     case kActionPickerRow:
       return accept_symbol(target.data[1]);
+    case kActionCompletionRow:
+      return accept_completion(target.data[1]);
     case kActionSignature:
       return touch ? open_signature_link() : true;
     case kActionSignatureLink:

@@ -94,6 +94,7 @@ enum CodeAction : uint32_t {
   kActionClosePicker = 13,
   kActionPickerField = 14,
   kActionPickerRow = 15,
+  kActionCompletionRow = 10,
   kActionSignature = 16,
   kActionSignatureLink = 17,
 };
@@ -116,6 +117,10 @@ enum CodeEditState : uint32_t {
   kCaretInCall = 1u << 5,
   kPickersDocked = 1u << 6,
 };
+
+// The easing of a curve name (in, out or in-out of a base shape) and of a quoted row label.
+float ease_sample(std::string_view base, float t);
+float ease_curve(std::string_view label, float t);
 
 // The signature card's content: its lines of parameter pieces, the current
 // parameter's row, the summary and link, and the card's size.
@@ -269,6 +274,11 @@ class CodeView : public View {
   bool accept_completion(size_t index);
   void install_completions(std::vector<CompletionItem> rows);
   bool completion_key(const TVUEvent& e);
+  Box completion_rect() const;
+  size_t completion_visible_rows() const;
+  size_t completion_first_row() const;
+  void layout_popup();
+  void draw_popup(CommandBuffer& out) const;
 
   // ---- the signature card (code_view_signature.cpp) ----
   void scan_siblings();

@@ -77,6 +77,7 @@ void CodeView::layout() {
     target.data[1] = static_cast<uint32_t>(line);
   }
   layout_signature();
+  layout_popup();
   if (picker_open) layout_picker();
 }
 

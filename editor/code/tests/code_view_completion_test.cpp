@@ -83,3 +83,65 @@ TEST_F(CompletionListTest, UpAndDownStayInsideTheList) {
 
 }  // namespace
 }  // namespace tvu::code::test
+
+namespace tvu::code::test {
+namespace {
+
+// Twenty rows installed by hand at the caret of a short text.
+class PopupTest : public CompletionListTest {
+ protected:
+  void twenty_rows() {
+    at_end_of("x");
+    view.completion_context = completion_context(view.editor, view.editor.caret);
+    std::vector<CompletionItem> rows(20);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].label = rows[i].insert = "row" + std::to_string(i);
+    view.install_completions(rows);
+  }
+};
+
+TEST_F(PopupTest, TheShownWindowFollowsTheSelection) {
+  twenty_rows();
+  EXPECT_EQ(view.completion_visible_rows(), 8u);
+  for (int i = 0; i < 10; ++i) key(TVU_KEY_DOWN);
+  EXPECT_EQ(view.completion_selected, 10u);
+  EXPECT_EQ(view.completion_first_row(), 3u);
+  EXPECT_EQ(target_value("code.completion.7"), "10");
+  EXPECT_FALSE(has_target("code.completion.8"));
+}
+
+TEST_F(PopupTest, ThePopupGoesWhereRowsFit) {
+  twenty_rows();
+  const Box below = view.completion_rect();
+  EXPECT_GT(below.y, view.line_top_in_view(0));
+  view.setSize(300, 120);  // room below for two rows, none above
+  Box b = view.completion_rect();
+  EXPECT_FLOAT_EQ(b.h, 2 * 28 + 8);
+  view.setSize(300, 30);  // no row fits anywhere: one below
+  b = view.completion_rect();
+  EXPECT_FLOAT_EQ(b.h, 28 + 8);
+  view.setSize(60, 600);
+  EXPECT_FLOAT_EQ(view.completion_rect().w, 80);
+  view.set_text(numbered_lines(40));
+  view.editor.move_doc_end(false);
+  view.setSize(300, 400);
+  view.reveal_caret();
+  view.completion_context = completion_context(view.editor, view.editor.caret);
+  CompletionItem row;
+  row.label = row.insert = "a";
+  view.install_completions(std::vector<CompletionItem>(20, row));
+  b = view.completion_rect();
+  EXPECT_LT(b.y + b.h, view.line_top_in_view(view.editor.caret.line)) << "more rows fit above";
+  EXPECT_FLOAT_EQ(b.h, 8 * 28 + 8);
+}
+
+TEST(EaseCurve, BackDipsBelowItsStartAndLinearIsStraight) {
+  float lowest = 0;
+  for (int i = 1; i < 6; ++i) lowest = std::min(lowest, ease_curve("\"in_out_back\"", i / 12.0f));
+  EXPECT_LT(lowest, 0);
+  EXPECT_FLOAT_EQ(ease_curve("\"in_out_back\"", 1), 1);
+  for (float t : {0.25f, 0.5f, 0.75f}) EXPECT_FLOAT_EQ(ease_curve("\"linear\"", t), t);
+  EXPECT_FLOAT_EQ(ease_curve("\"out_quad\"", 0.5f), 0.75f);
+}
+
+}  // namespace
+}  // namespace tvu::code::test
