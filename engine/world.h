@@ -214,6 +214,8 @@ class World {
                   std::vector<TvGridMapThing> things);
 
   bool slotInUse(std::uint32_t index) const { return index < capacity && slots[index].self.index != 0; }
+  // Bytes the per-slot timed marks hold, for estimates of a copy's memory.
+  std::size_t timedMarksCapacity() const { return timedMarks_.capacity(); }
 
   // State, in the World's member order. Per-slot arrays always hold capacity entries
   // and are indexed by entity index.

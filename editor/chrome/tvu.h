@@ -604,6 +604,68 @@ int tvu_game_windowed(TVUGame* game);
  * in; whether the game took it. */
 int tvu_game_window_input(TVUGame* game, const TVUEvent* event, float x, float y, float width, float height);
 
+/* The game picture and sound. The picture and texture records stay the game's,
+ * valid until the next call that rebuilds them; null without a running engine
+ * (the game was never run) or for an unknown texture id. */
+const TVUGameFrame* tvu_game_frame(TVUGame* game);
+const TVUGameTexture* tvu_game_texture(TVUGame* game, uint32_t id);
+/* Stereo frames a second of the pulled sound: 44100. */
+uint32_t tvu_game_audio_rate(void);
+/* Audio thread: fills 2 x frames interleaved floats (zeros for a null game); a
+ * null buffer does nothing. Takes no lock. */
+void tvu_game_audio_pull(TVUGame* game, float* buffer, uint32_t frames);
+void tvu_game_set_muted(TVUGame* game, int muted);
+/* The picture a view draws: its game's when it shows one, else null. */
+void tvu_view_set_game(TVUViewHandle* handle, TVUGame* game);
+const TVUGameFrame* tvu_view_game_frame(TVUViewHandle* handle);
+const TVUGameTexture* tvu_view_game_texture(TVUViewHandle* handle, uint32_t id);
+
+/* Time travel and picking: the recorded frames of the last run. */
+/* Shows a recorded frame (pausing a running game); -1 or the live frame shows live. */
+void tvu_game_show_frame(TVUGame* game, int frame);
+/* The frame shown, or the live frame when live. */
+int tvu_game_shown_frame(TVUGame* game);
+/* The kept frame range; both 0 when nothing is recorded. */
+void tvu_game_history(TVUGame* game, uint32_t* first, uint32_t* last);
+const char* tvu_game_picked_value(TVUGame* game);
+/* Shows the picked value's previous (direction < 0) or next change; 0 when there is none. */
+int tvu_game_show_value_change(TVUGame* game, int direction);
+/* Entities are 64-bit handles: index low, generation high; 0 is none. */
+void tvu_game_pick(TVUGame* game, uint64_t entity);
+/* Picks and answers the entity at a scene point of the shown frame, or 0. */
+uint64_t tvu_game_pick_at(TVUGame* game, float x, float y);
+uint64_t tvu_game_picked(TVUGame* game);
+/* Live entities of the shown frame. */
+int tvu_game_entity_count(TVUGame* game);
+
+/* Captures: the host renders the wanted capture of the current picture at the
+ * scene size times the scale and answers with its rows of RGBA bytes. */
+/* The wanted capture's id, 0 when none; its scale into `scale` (0 when none). */
+int tvu_game_capture_wanted(TVUGame* game, uint32_t* scale);
+/* Rows at least 4 x width bytes apart; an answer to an id no longer wanted is dropped. */
+void tvu_game_capture_done(TVUGame* game, uint32_t id, const uint8_t* rgba, uint32_t width, uint32_t height,
+                           uint32_t bytes_per_row);
+void tvu_game_take_screenshot(TVUGame* game);
+/* The last screenshot's PNG bytes (null when none) and its serial number. */
+const uint8_t* tvu_game_screenshot(TVUGame* game, uint32_t* length, uint32_t* serial);
+/* "cover.png" from PNG bytes, fitted into 512 x 512; 1 when it was written. */
+int tvu_game_set_cover(TVUGame* game, const uint8_t* png, uint32_t length);
+/* The frame at which the cover is captured automatically; 0 for none. */
+int tvu_game_auto_cover_frame(TVUGame* game);
+
+/* Render effects as 11 words: word 0 the switch (non-zero on), words 1 to 5 the
+ * switches of bloom, scanlines, curvature, vignette and aberration, words 6 to 10
+ * their amounts as 32-bit floats from 0 to 1. */
+#define TVU_RENDER_EFFECT_WORDS 11
+/* The effects in use now; for a null game 1, five 0s and five 0.5s. */
+void tvu_game_render_effects(TVUGame* game, uint32_t* words);
+/* Tries effects live: switches on when not 0, amounts clamped to 0 to 1. */
+void tvu_game_set_render_effects(TVUGame* game, const uint32_t* words);
+/* The project's saved effects. */
+void tvu_game_project_render_effects(TVUGame* game, uint32_t* words);
+/* Saves the effects as the project's default in "settings.tavloproj". */
+void tvu_game_save_render_effects(TVUGame* game, const uint32_t* words);
+
 /* The sound family: TVUSoundBank is one ".soundbank" document, created and freed
  * by the host. A null bank does nothing and answers 0 or false. Bytes a call
  * returns are copied only when the capacity holds them all; the result is the

@@ -1,5 +1,5 @@
-// The display text of a command's key chord on a host platform, kept apart
-// from the view headers (the command table names the platforms itself).
+// The display text of a command's key chord on a host platform, as the
+// window's command table writes it.
 #pragma once
 
 #include <cstdint>

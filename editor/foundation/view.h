@@ -15,6 +15,7 @@
 #include "editor/foundation/command_buffer.h"
 #include "editor/foundation/hit_targets.h"
 #include "editor/foundation/kit_painter.h"
+#include "editor/foundation/platforms.h"
 #include "editor/foundation/scroller.h"
 #include "editor/foundation/theme.h"
 
@@ -24,9 +25,6 @@ namespace game {
 class Session;  // a running game; the view only passes the pointer on
 }
 struct ProjectSession;  // the window root's shared project state
-
-// Where the host platform runs (TVUPlatformKind).
-enum : uint32_t { kPlatformMac = 0, kPlatformWindows = 1, kPlatformIpad = 2, kPlatformWeb = 3 };
 
 // How a text-field request ended (fieldEnd).
 enum : uint32_t { kFieldReturn = 0, kFieldLeft = 1, kFieldCancelled = 2 };

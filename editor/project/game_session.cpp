@@ -23,12 +23,14 @@ std::atomic<uint32_t> sessionCounter{0};
 
 }  // namespace
 
-Session::Session() : id(sessionCounter.fetch_add(1) + 1) {
+Session::Session() : id(sessionCounter.fetch_add(1) + 1), snapshots(kHistoryFrames) {
   TextureRecord white;
   white.generation = 1;
   white.width = white.height = 1;
   white.pixels = {0xFF, 0xFF, 0xFF, 0xFF};
   textures.push_back(std::move(white));
+  // The host's audio thread reads the blocks the ticks mix, from the start.
+  audio.transport() = AudioTransport(&audio.blocks(), &audio.queue());
 }
 
 Session::~Session() { teardown(); }

@@ -10,6 +10,10 @@
 //   session_settings.cpp settings read at a run, unchanged mechanics, live tuning
 //   session_delegate.cpp the EngineDelegate operations and the built-in font
 //   session_input.cpp   input state, the tick's input record, the game window
+//   session_history.cpp the snapshot ring, its memory budget, the picked value
+//   session_time_travel.cpp showing recorded frames, their Worlds, picking
+//   session_picture.cpp the game picture, textures and sound for the host
+//   session_captures.cpp screenshots, the cover picture, render effects
 #pragma once
 
 #include <cstdint>
@@ -24,10 +28,13 @@
 #include <vector>
 
 #include "editor/chrome/tvu.h"
+#include "editor/project/audition_voice.h"
 #include "editor/project/console_records.h"
 #include "editor/project/file_map.h"
 #include "editor/project/game_input.h"
 #include "editor/project/project_files.h"
+#include "editor/project/snapshot.h"
+#include "editor/project/value_history.h"
 #include "editor/project/version_needs.h"
 #include "engine/compiled_scripts.h"
 #include "engine/engine.h"
@@ -59,7 +66,17 @@ inline constexpr double kFpsWindowSeconds = 1.0;
 inline constexpr double kStorageFlushSeconds = 1.0;
 // A project without "cover.png" has its cover taken at this frame of a run.
 inline constexpr uint32_t kAutoCoverFrame = 90;
+inline constexpr uint32_t kCaptureKindScreenshot = 1;
 inline constexpr uint32_t kCaptureKindCover = 2;
+// A screenshot is taken at three times the scene size, a cover at the scene size.
+inline constexpr uint32_t kScreenshotScale = 3;
+inline constexpr uint32_t kCoverScale = 1;
+// The longest side of a saved cover picture.
+inline constexpr uint32_t kCoverSide = 512;
+// Pictures of past frames take generations from here up; live ones count from 1.
+inline constexpr uint32_t kPastPictureGenerations = 0x80000000u;
+// The rate of the sound the host pulls, in stereo frames a second.
+inline constexpr uint32_t kAudioRate = 44100;
 
 inline constexpr std::string_view kStorageFile = "storage.json";
 inline constexpr std::string_view kCoverFile = "cover.png";
@@ -68,6 +85,14 @@ inline constexpr std::string_view kMainModuleName = "main";
 // The host's reader of built-in resources: the full size of the named resource
 // (0 when it has none), copying the bytes only when `buffer` holds them all.
 using ResourceReader = uint32_t (*)(void* context, const char* name, uint8_t* buffer, uint32_t capacity);
+
+// The 64-bit entity key of the editor's interfaces: index low, generation high; 0 is none.
+inline TvEntityId entityOf(uint64_t key) {
+  return TvEntityId{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32)};
+}
+inline uint64_t keyOf(TvEntityId id) { return uint64_t{id.generation} << 32 | id.index; }
+// The index is not 0, lies within the World's slots and holds that index and generation.
+bool entityAlive(const World& world, TvEntityId id);
 
 // One picture decoded for the game and kept for the host renderer.
 struct TextureRecord {
@@ -164,6 +189,77 @@ class Session final : public EngineDelegate {
   bool windowInput(const TVUEvent& event, float x, float y, float width, float height);
   void setWindowed(bool on);
 
+  // Snapshot history (session_history.cpp) ----------------------------------------
+  // Records the engine's current frame into its slot; `advance` calls it after every tick.
+  void record();
+  // Reads the budget and drops the oldest frames until the history fits; the
+  // newest frame always stays.
+  void trimHistory();
+  // Forgets the oldest kept frame; with `release` its slot's memory is freed too.
+  void dropOldest(bool release);
+  void clearHistory();
+  uint64_t historyBudget() const;
+  // Chooses the script value the inspector follows (empty: none).
+  void pickValue(std::string_view name);
+  // The frame of the picked value's previous (< 0) or next (> 0) change, or -1.
+  int64_t valueChangeFrom(int32_t direction) const;
+  bool showValueChange(int32_t direction);
+
+  // Time travel and picking (session_time_travel.cpp) --------------------------------
+  // Shows a recorded frame (pausing a running game), or live for -1 or the current frame.
+  void showFrame(int64_t n);
+  // The kept frame range, 0 and 0 when nothing is recorded.
+  void history(uint32_t* first, uint32_t* last) const;
+  // The slot holding frame n while it is kept, else null.
+  const Snapshot* slotOf(uint32_t n) const;
+  const World* worldAt(uint32_t n) const;
+  // The World of the frame shown now (live: the last tick's snapshot); null when not recorded.
+  const World* shownWorld() const;
+  const TvDrawnFrame* drawnAt(uint32_t n) const;
+  uint64_t frameBytes(uint32_t n) const;
+  void pick(uint64_t key);
+  // The entity at a scene point of the shown frame (topmost sprite, else a tile
+  // grid's cell), or 0; remembers the point.
+  uint64_t pickAt(float x, float y);
+  bool pickPoint(float* x, float* y) const;
+  bool gridCellAt(uint64_t key, float x, float y, int32_t* row, int32_t* column);
+  // The entity's four screen corners in the shown frame as x, y pairs.
+  bool entityQuad(uint64_t key, float* corners);
+  std::string internedName(uint32_t id);
+  std::string textureName(uint32_t id) const;
+  uint32_t entityCount() const;
+
+  // Game picture and sound (session_picture.cpp) -------------------------------------
+  // A recorded frame's picture, owned by the caller; the frame's pointers point
+  // into its own lists.
+  struct Picture {
+    TVUGameFrame frame{};
+    std::vector<TVUGameQuad> quads;
+    std::vector<TVUGameBatch> batches;
+  };
+  // The picture of the frame shown now, rebuilt only when `generation` moved;
+  // null without an engine. Valid until the next call that rebuilds it.
+  const TVUGameFrame* gameFrame();
+  const TVUGameTexture* texture(uint32_t id);
+  bool pictureAt(uint32_t frameNumber, Picture* out);
+  // Audio thread: `frames` interleaved stereo frames at 44100 Hz. Touches only the
+  // transport, the atomic flags and mirrors and the audition voice; no lock, no allocation.
+  void audioPull(float* out, uint32_t frames);
+
+  // Captures and render effects (session_captures.cpp) -------------------------------
+  // The wanted capture's id (0 without an engine or request) and its scale.
+  uint32_t captureWanted(uint32_t* scale) const;
+  void takeScreenshot();
+  // The host's rendering of capture `id`: rows of RGBA bytes, `stride` bytes apart (at least 4 x width).
+  void captureDone(uint32_t id, const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t stride);
+  // "cover.png" from 0xRRGGBBAA pixels, scaled down to fit 512 x 512; whether it was written.
+  bool setCoverPixels(const uint32_t* pixels, uint32_t width, uint32_t height);
+  bool setCover(const uint8_t* png, uint64_t length);
+  TvRenderFX liveRenderFX() const;
+  void setLiveRenderFX(const TvRenderFX& fx);
+  TvRenderFX projectRenderFX() const;
+  void saveRenderFXAsDefault(const TvRenderFX& fx);
+
   // EngineDelegate (session_delegate.cpp) -----------------------------------------
   TvEngineConfig getConfig() override;
   bool hasAsset(std::string_view name) override;
@@ -222,6 +318,27 @@ class Session final : public EngineDelegate {
   uint64_t stepsDone = 0;
   double clock = 0;             // the time last passed to `tick`
 
+  // Snapshot history (session_history.cpp)
+  std::vector<Snapshot> snapshots;  // kHistoryFrames slots, made once
+  uint8_t hasHistory = 0;
+  uint32_t historyFirst = 0;  // oldest kept frame; the kept frames are consecutive
+  uint32_t historyLast = 0;   // newest kept frame
+  uint64_t drawnBytes = 0;    // capacity bytes of every kept drawn record
+  uint64_t snapshotBytes = 0; // the kept slots' bytes together
+  uint64_t historyBudgetInForce = 0;  // the budget last read
+  ValueHistory valueHistory;
+  // Where the budget is read from: the preference, unless a test or tool says otherwise.
+  uint64_t (*budgetReader)() = nullptr;
+
+  // Picture (session_picture.cpp)
+  TVUGameFrame picture{};
+  std::vector<TVUGameQuad> pictureQuads;
+  std::vector<TVUGameBatch> pictureBatches;
+  uint32_t pictureGeneration = 0;  // the generation `picture` was built at; 0 rebuilds
+  uint8_t effectsSeen = 1;         // the previewEffects preference at the last frame()
+  TVUGameTexture textureOut{};
+  sound::Audition audition;
+
   // Picking
   std::string pickedValue;
   int32_t shownFrame = -1;      // -1: live
@@ -276,6 +393,11 @@ class Session final : public EngineDelegate {
   uint32_t captureCounter = 0;
   uint32_t autoCoverFrame = 0;  // 0: no automatic cover wanted
   uint32_t storageSaves = 0;    // project files the session wrote for the game
+  std::vector<uint8_t> screenshotPng;
+  std::vector<uint32_t> screenshotPixels;  // 0xRRGGBBAA
+  uint32_t screenshotWidth = 0;
+  uint32_t screenshotHeight = 0;
+  uint32_t screenshotCount = 0;
 
   // Storage and rates
   double lastStorageFlush = -1;
@@ -291,6 +413,8 @@ class Session final : public EngineDelegate {
   std::string packedSettingsText_;
   std::vector<uint8_t> package_;
 
+  // Takes a kept slot's bytes off both counters and marks it unused.
+  void forgetSlot(Snapshot& slot);
   void setBank(std::string_view bank, const uint8_t* bytes, uint64_t length);
   void noteChange(std::string_view name);
   void forgetChange(std::string_view name);

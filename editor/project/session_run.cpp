@@ -86,6 +86,7 @@ void Session::run(double now) {
   lastStorageFlush = -1;
   textures.resize(1);
   textureIds.clear();
+  clearHistory();
 
   ConsoleRun begun;
   begun.number = ++runCounter;
@@ -120,6 +121,8 @@ uint64_t Session::tick(double now) {
   // A time that is no time at all takes no step and keeps the clock.
   if (!std::isfinite(now)) return 0;
   clock = now;
+  // A budget the person changed applies at once, also while stopped or paused.
+  if (historyBudget() != historyBudgetInForce) trimHistory();
   if (state != kRunning || !engine) return 0;
   if (prefs::holdGame()) {
     clockStarted = 0;
@@ -177,6 +180,7 @@ void Session::advance() {
   audio.publish();
   lastInput = input;
   frame = engine->frame;
+  record();
   collectLogs();
   ++generation;
 

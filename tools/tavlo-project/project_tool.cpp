@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "       tavlo-project duplicate PROJECT NAME [--save OUT.tavlo]\n"
     "       tavlo-project delete PROJECT NAME... [--save OUT.tavlo]\n"
     "       tavlo-project import PROJECT FILE... [--save OUT.tavlo]\n"
-    "       tavlo-project run PROJECT [--ticks N] [--save OUT.tavlo]\n"
+    "       tavlo-project run PROJECT [--ticks N] [--save OUT.tavlo] [--picture OUT.png] [--scale N] [--show F]\n"
     "PROJECT is a .tavlo project archive or a project folder.\n";
 
 // A game session owned for one command.

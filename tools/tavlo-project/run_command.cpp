@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "editor/chrome/game_handle.h"
+#include "shells/windows/sdl/frame_readback.h"
+#include "shells/windows/sdl/game_frame_capture.h"
 #include "tools/tavlo-project/project_tool.h"
 
 namespace tavlo_project {
@@ -21,13 +23,38 @@ constexpr uint32_t kMaxRunTicks = 1'000'000;
 constexpr const char* kKindWords[] = {"print", "warning", "problem"};
 constexpr const char* kStateWords[] = {"stopped", "running", "paused", "failed"};
 
-std::optional<uint32_t> readTicks(const std::string& text) {
+std::optional<uint32_t> readNumber(const std::string& text, uint32_t least, uint32_t most) {
   uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > kMaxRunTicks) {
+  if (error != std::errc() || end != text.data() + text.size() || value < least || value > most) {
     return std::nullopt;
   }
   return value;
+}
+
+// The picture shown now, drawn by the host's capture renderer and written as a PNG.
+bool writePicture(TVUGame* game, const std::string& path, uint32_t scale, std::ostream& err) {
+  const TVUGameFrame* picture = tvu_game_frame(game);
+  if (picture == nullptr) {
+    err << "tavlo-project: the game has no picture\n";
+    return false;
+  }
+  GameFrameCapture capture;
+  std::string message;
+  if (!captureGameFrame(*picture, scale, [game](uint32_t id) { return tvu_game_texture(game, id); }, &capture,
+                        &message)) {
+    err << "tavlo-project: " << message << "\n";
+    return false;
+  }
+  std::vector<uint8_t> rgb;
+  rgb.reserve(capture.rgba.size() / 4 * kScreenshotChannels);
+  for (size_t i = 0; i < capture.rgba.size(); i += 4) rgb.insert(rgb.end(), &capture.rgba[i], &capture.rgba[i + 3]);
+  const TvVector2i size{static_cast<int32_t>(capture.width), static_cast<int32_t>(capture.height)};
+  if (!writeRgbPng(path, size, rgb, message)) {
+    err << "tavlo-project: " << message << "\n";
+    return false;
+  }
+  return true;
 }
 
 void printConsole(const tvu::game::Session& session, std::ostream& out) {
@@ -49,11 +76,23 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
   *handled = false;
   uint32_t ticks = kDefaultRunTicks;
   std::string save;
+  std::string picturePath;
+  uint32_t scale = kMinPictureScale;
+  std::optional<uint32_t> show;
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--ticks" && i + 1 < arguments.size()) {
-      const std::optional<uint32_t> read = readTicks(arguments[++i]);
+      const std::optional<uint32_t> read = readNumber(arguments[++i], 1, kMaxRunTicks);
       if (!read) return kExitUsage;
       ticks = *read;
+    } else if (arguments[i] == "--scale" && i + 1 < arguments.size()) {
+      const std::optional<uint32_t> read = readNumber(arguments[++i], kMinPictureScale, kMaxPictureScale);
+      if (!read) return kExitUsage;
+      scale = *read;
+    } else if (arguments[i] == "--show" && i + 1 < arguments.size()) {
+      show = readNumber(arguments[++i], 0, kMaxRunTicks);
+      if (!show) return kExitUsage;
+    } else if (arguments[i] == "--picture" && i + 1 < arguments.size()) {
+      picturePath = arguments[++i];
     } else if (arguments[i] == "--save" && i + 1 < arguments.size()) {
       save = arguments[++i];
     } else {
@@ -73,9 +112,27 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
 
   printConsole(session, out);
   if (session.error.set) out << "error " << session.error.type << ": " << session.error.message << "\n";
+  uint32_t first = 0;
+  uint32_t last = 0;
+  tvu_game_history(game, &first, &last);
+  out << "history " << first << ".." << last << ", " << (session.hasHistory ? last - first + 1 : 0) << " frames, "
+      << session.snapshotBytes + session.valueHistory.bytes() << " bytes\n";
   const int state = tvu_game_state(game);
   out << "state " << kStateWords[state] << " frame " << tvu_game_frame_number(game) << "\n";
   const bool failed = state == tvu::game::kFailed;
+
+  if (show) {
+    tvu_game_show_frame(game, static_cast<int>(*show));
+    if (tvu_game_shown_frame(game) != static_cast<int>(*show)) {
+      err << "tavlo-project: frame " << *show << " is not in the history\n";
+      tvu_game_stop(game);
+      return kExitFailed;
+    }
+  }
+  if (!picturePath.empty() && !writePicture(game, picturePath, scale, err)) {
+    tvu_game_stop(game);
+    return kExitFailed;
+  }
   tvu_game_stop(game);
 
   if (!save.empty()) {

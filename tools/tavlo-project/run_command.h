@@ -1,6 +1,7 @@
 // tavlo-project's "run" command: the project's game run in a game session as
 // the editor's preview runs it, at simulated times one tick apart, with its
-// console, error and state printed and its storage kept.
+// console, history, error and state printed, its storage kept and its picture
+// written.
 #pragma once
 
 #include <ostream>
@@ -16,8 +17,14 @@ inline constexpr int kExitGameFailed = 1;
 // Ticks a run takes when --ticks is not given; the first tick counts.
 inline constexpr uint32_t kDefaultRunTicks = 30;
 
+// Scales a --picture is drawn at.
+inline constexpr uint32_t kMinPictureScale = 1;
+inline constexpr uint32_t kMaxPictureScale = 4;
+
 // Runs the opened game with the arguments after the project ([--ticks N]
-// [--save OUT.tavlo]); false in `handled` when they do not fit.
+// [--save OUT.tavlo] [--picture OUT.png] [--scale N] [--show F]); false in
+// `handled` when they do not fit. --show F shows recorded frame F; --picture
+// writes the picture shown as an RGB PNG at the scene size times the scale.
 int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
             bool* handled);
 

@@ -10,14 +10,9 @@
 #include "editor/chrome/tvu.h"
 #include "editor/foundation/array.h"
 #include "editor/foundation/l10n.h"
+#include "editor/foundation/platforms.h"
 
 namespace tvu {
-
-inline constexpr uint32_t kPlatformCount = 4;
-inline constexpr uint32_t kPlatformMac = 0;
-inline constexpr uint32_t kPlatformWindows = 1;
-inline constexpr uint32_t kPlatformIpad = 2;
-inline constexpr uint32_t kPlatformWeb = 3;
 
 // CommandRow::handler.
 inline constexpr uint8_t kHandlerWindow = 0;  // the window root performs it

@@ -165,3 +165,85 @@ int tvuAutosaveCallsInC(const char* folder) {
   CHECK(!tvu_write_file_atomic(NULL, text("x"), 1));
   return 0;
 }
+
+static float wordAsFloat(uint32_t word) {
+  float value;
+  memcpy(&value, &word, sizeof value);
+  return value;
+}
+
+static uint32_t floatAsWord(float value) {
+  uint32_t word;
+  memcpy(&word, &value, sizeof word);
+  return word;
+}
+
+int tvuGamePictureCallsInC(void) {
+  /* A null game: zeros, the default effects, nothing wanted. */
+  float samples[1024];
+  for (int i = 0; i < 1024; ++i) samples[i] = 7.0f;
+  tvu_game_audio_pull(NULL, samples, 512);
+  for (int i = 0; i < 1024; ++i) CHECK(samples[i] == 0.0f);
+  tvu_game_audio_pull(NULL, NULL, 512);
+  CHECK(tvu_game_audio_rate() == 44100);
+  uint32_t words[TVU_RENDER_EFFECT_WORDS];
+  tvu_game_render_effects(NULL, words);
+  CHECK(words[0] == 1);
+  for (int i = 1; i <= 5; ++i) CHECK(words[i] == 0 && wordAsFloat(words[5 + i]) == 0.5f);
+  uint32_t first = 9, last = 9, scale = 9;
+  tvu_game_history(NULL, &first, &last);
+  CHECK(first == 0 && last == 0);
+  CHECK(tvu_game_capture_wanted(NULL, &scale) == 0 && scale == 0);
+  CHECK(tvu_game_frame(NULL) == NULL && tvu_game_pick_at(NULL, 1, 1) == 0);
+  CHECK(tvu_view_game_frame(NULL) == NULL && tvu_view_game_texture(NULL, 0) == NULL);
+
+  TVUGame* game = tvu_game_create();
+  const char* script = "def update():\n  pass\n";
+  tvu_game_set_file(game, "main.py", text(script), (uint32_t)strlen(script));
+  CHECK(tvu_game_frame(game) == NULL);
+  tvu_game_take_screenshot(game); /* no engine: nothing is asked */
+  CHECK(tvu_game_capture_wanted(game, &scale) == 0);
+  tvu_game_run(game);
+  CHECK(tvu_game_auto_cover_frame(game) == 90);
+  tvu_game_step(game); /* a running game does not step */
+  tvu_game_set_paused(game, 1);
+  for (int i = 0; i < 4; ++i) tvu_game_step(game);
+  tvu_game_history(game, &first, &last);
+  CHECK(first == 0 && last == 4);
+  const TVUGameFrame* picture = tvu_game_frame(game);
+  CHECK(picture != NULL && picture->frame == 4 && picture->width == 320);
+  CHECK(tvu_game_texture(game, 0) != NULL && tvu_game_texture(game, 77) == NULL);
+  tvu_game_show_frame(game, 2);
+  CHECK(tvu_game_shown_frame(game) == 2 && (tvu_game_flags(game) & 2) == 2);
+  CHECK(tvu_game_frame(game)->frame == 2);
+  tvu_game_show_frame(game, -1);
+  CHECK(tvu_game_shown_frame(game) == 4);
+  CHECK(tvu_game_pick_at(game, 3, 3) == 0 && tvu_game_picked(game) == 0);
+  tvu_game_pick(game, 5);
+  CHECK(tvu_game_picked(game) == 5 && tvu_game_entity_count(game) == 0);
+  CHECK(strcmp(tvu_game_picked_value(game), "") == 0 && tvu_game_show_value_change(game, 1) == 0);
+
+  /* Effects tried live are clamped and do not reach the project's settings. */
+  words[0] = 1;
+  words[1] = 1;
+  words[6] = floatAsWord(1.5f);
+  words[7] = floatAsWord(-2.0f);
+  tvu_game_set_render_effects(game, words);
+  uint32_t live[TVU_RENDER_EFFECT_WORDS];
+  tvu_game_render_effects(game, live);
+  CHECK(live[1] == 1 && wordAsFloat(live[6]) == 1.0f && wordAsFloat(live[7]) == 0.0f);
+  uint32_t saved[TVU_RENDER_EFFECT_WORDS];
+  tvu_game_project_render_effects(game, saved);
+  CHECK(saved[1] == 0 && wordAsFloat(saved[6]) == 0.5f);
+  tvu_game_save_render_effects(game, words);
+  tvu_game_project_render_effects(game, saved);
+  CHECK(saved[1] == 1 && wordAsFloat(saved[6]) == 1.0f);
+
+  uint32_t length = 9, serial = 9;
+  CHECK(tvu_game_screenshot(game, &length, &serial) == NULL && length == 0 && serial == 0);
+  tvu_game_set_muted(game, 1);
+  tvu_game_audio_pull(game, samples, 512);
+  for (int i = 0; i < 1024; ++i) CHECK(samples[i] == 0.0f);
+  tvu_game_destroy(game);
+  return 0;
+}

@@ -9,12 +9,17 @@
 extern "C" int tvuGameCallsInC(void);
 extern "C" int tvuAutosaveCallsInC(const char* folder);
 extern "C" int tvuGameRunCallsInC(void);
+extern "C" int tvuGamePictureCallsInC(void);
 
 namespace {
 
 TEST(GameCalls, TheFileMapAndProjectQueriesFromC) { EXPECT_EQ(tvuGameCallsInC(), 0) << "line of the failed check"; }
 
 TEST(GameCalls, TheRunAndInputCallsFromC) { EXPECT_EQ(tvuGameRunCallsInC(), 0) << "line of the failed check"; }
+
+TEST(GameCalls, ThePictureSoundTimeTravelAndEffectCallsFromC) {
+  EXPECT_EQ(tvuGamePictureCallsInC(), 0) << "line of the failed check";
+}
 
 TEST(GameCalls, TheAutosaveTimerAndAtomicWriteFromC) {
   const char* base = std::getenv("TEST_TMPDIR");

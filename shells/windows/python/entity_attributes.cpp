@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "shells/windows/python/argument_conversions.h"
 #include "shells/windows/python/component_rows.h"
+#include "shells/windows/python/component_views.h"
 #include "shells/windows/python/entity_object.h"
 #include "shells/windows/python/entity_parts.h"
 #include "shells/windows/python/number_conversions.h"
@@ -185,6 +186,7 @@ PyObject* entityGetAttribute(PyObject* self, PyObject* name) {
   if (!entitySlot(self, &engine, &id)) return nullptr;
   if (row) return readRow(engine->world, id, *row);
   if (readsSpriteRow(name)) return readSpriteRow(engine->world, id);
+  if (readsComponentView(name)) return readComponentView(*engine, id, name);
   return readScriptComponent(*engine, id, name);
 }
 

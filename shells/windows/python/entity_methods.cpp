@@ -9,6 +9,7 @@
 #include "shells/windows/python/entity_parts.h"
 #include "shells/windows/python/entity_queries.h"
 #include "shells/windows/python/number_conversions.h"
+#include "shells/windows/python/tween_property_names.h"
 
 using tavlo_python::PyRef;
 
@@ -34,13 +35,6 @@ constexpr float kDefaultDuration = 1.0f;
 constexpr float kDefaultSpeed = 1.0f;
 // A camera's zoom, and so the zoom of an entity without a camera.
 constexpr float kPlainZoom = 1.0f;
-
-std::optional<TvTweenProp> propertyNamed(std::string_view name) {
-  for (const PropertyName& property : kProperties) {
-    if (name == property.name) return property.property;
-  }
-  return std::nullopt;
-}
 
 PyObject* failed(PyObject* type, const char* message) {
   PyErr_SetString(type, message);
@@ -111,7 +105,7 @@ PyObject* tween(PyObject* self, PyObject* args, PyObject* given) {
   if (PyTuple_GET_SIZE(args) > 0 && PyUnicode_Check(PyTuple_GET_ITEM(args, 0))) {
     std::string_view name;
     if (!textArgumentOf(PyTuple_GET_ITEM(args, 0), &name)) return nullptr;
-    const std::optional<TvTweenProp> property = propertyNamed(name);
+    const std::optional<TvTweenProp> property = tweenPropertyNamed(name);
     if (!property) return failed(PyExc_ValueError, "invalid tween property");
     std::optional<float> start;
     std::optional<float> to;
@@ -153,7 +147,7 @@ PyObject* animate(PyObject* self, PyObject* args, PyObject* given) {
   for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(args) && PyUnicode_Check(PyTuple_GET_ITEM(args, i)); ++i) {
     std::string_view name;
     if (!textArgumentOf(PyTuple_GET_ITEM(args, i), &name)) return nullptr;
-    const std::optional<TvTweenProp> property = propertyNamed(name);
+    const std::optional<TvTweenProp> property = tweenPropertyNamed(name);
     if (!property) return failed(PyExc_ValueError, "invalid tween property");
     properties.push_back(*property);
   }
@@ -179,6 +173,13 @@ PyCFunction withKeywords(Function function) {
 }
 
 }  // namespace
+
+std::optional<TvTweenProp> tweenPropertyNamed(std::string_view name) {
+  for (const PropertyName& property : kProperties) {
+    if (name == property.name) return property.property;
+  }
+  return std::nullopt;
+}
 
 PyMethodDef entityMethods[] = {
     {"has", has, METH_O, nullptr},

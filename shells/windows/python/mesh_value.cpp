@@ -6,19 +6,15 @@
 #include "engine/engine.h"
 #include "shells/windows/python/argument_conversions.h"
 #include "shells/windows/python/component_values.h"
+#include "shells/windows/python/mesh_numbers.h"
 #include "shells/windows/python/number_buffers.h"
 #include "shells/windows/python/number_conversions.h"
 #include "shells/windows/python/record_types.h"
 
 using tavlo_python::PyRef;
 
-namespace {
-
-constexpr std::size_t kVertexFloats = 8;
-constexpr std::size_t kPointFloats = 2;
-
 // A `FloatBuffer`'s items, or any sequence's items as floats.
-bool readFloats(PyObject* value, std::vector<float>* out) {
+bool meshFloatsArgument(PyObject* value, std::vector<float>* out) {
   std::span<const float> items;
   if (floatBufferItems(value, &items)) {
     out->assign(items.begin(), items.end());
@@ -37,7 +33,7 @@ bool readFloats(PyObject* value, std::vector<float>* out) {
 }
 
 // An `IntBuffer`'s items, or any sequence's items as integers.
-bool readIndices(PyObject* value, std::vector<std::int32_t>* out) {
+bool meshIndicesArgument(PyObject* value, std::vector<std::int32_t>* out) {
   std::span<const std::int32_t> items;
   if (intBufferItems(value, &items)) {
     out->assign(items.begin(), items.end());
@@ -54,6 +50,11 @@ bool readIndices(PyObject* value, std::vector<std::int32_t>* out) {
   }
   return true;
 }
+
+namespace {
+
+constexpr std::size_t kVertexFloats = 8;
+constexpr std::size_t kPointFloats = 2;
 
 PyObject* makeMesh(PyTypeObject* type, PyObject* args, PyObject* keywords) {
   static const char* names[] = {"points", "vertices", "indices", "fill", "image", "mode", nullptr};
@@ -72,14 +73,14 @@ PyObject* makeMesh(PyTypeObject* type, PyObject* args, PyObject* keywords) {
   MeshValue mesh;
   std::vector<float> floats;
   if (vertices != Py_None) {
-    if (!readFloats(vertices, &floats)) return nullptr;
+    if (!meshFloatsArgument(vertices, &floats)) return nullptr;
     mesh.vertices.resize(floats.size() / kVertexFloats);
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
       const float* v = &floats[i * kVertexFloats];
       mesh.vertices[i] = TvVertex{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
     }
   } else if (points != Py_None) {
-    if (!readFloats(points, &floats)) return nullptr;
+    if (!meshFloatsArgument(points, &floats)) return nullptr;
     mesh.vertices.resize(floats.size() / kPointFloats);
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
       const float* point = &floats[i * kPointFloats];
@@ -92,7 +93,7 @@ PyObject* makeMesh(PyTypeObject* type, PyObject* args, PyObject* keywords) {
   if (indices == Py_None) {
     mesh.indices.resize(mesh.vertices.size());
     for (std::size_t i = 0; i < mesh.indices.size(); ++i) mesh.indices[i] = static_cast<std::int32_t>(i);
-  } else if (!readIndices(indices, &mesh.indices)) {
+  } else if (!meshIndicesArgument(indices, &mesh.indices)) {
     return nullptr;
   }
   if (image != Py_None) {

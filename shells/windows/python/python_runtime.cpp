@@ -13,8 +13,11 @@
 #include "platform/python/interpreter_boot.h"
 #include "platform/python/standard_output.h"
 #include "platform/python/traceback_frames.h"
+#include "shells/windows/python/component_views.h"
+#include "shells/windows/python/entity_object.h"
 #include "shells/windows/python/exception_record.h"
 #include "shells/windows/python/game_modules.h"
+#include "shells/windows/python/input_objects.h"
 #include "shells/windows/python/random_object.h"
 
 using tavlo_python::PyRef;
@@ -60,7 +63,7 @@ void PythonRuntime::boot(Engine&) {
     error_ = runtimeError(reason);
     hasError_ = true;
     std::printf("%s\n", reason.c_str());
-  } else if (!tavlo_python::installStandardOutput() || !(modules_ = makeGameModules())) {
+  } else if (!tavlo_python::installStandardOutput() || !startInputObjects() || !(modules_ = makeGameModules())) {
     fail(tavlo_python::takeException());
   }
   // The input objects start with the runtime.
@@ -109,9 +112,42 @@ bool PythonRuntime::bodiesMove(bool* move) {
   return true;
 }
 
-bool PythonRuntime::runCollisions(GridMapCollisions&) {
-  // The collision hooks take entity and collision objects, which the bindings do not make yet.
+bool PythonRuntime::runCollisions(GridMapCollisions& collisions) {
+  if (!entry_) return true;
+  // One set of argument objects per hook, refilled for every hit: a hook that keeps
+  // an argument sees it change with the next hit.
+  PyRef raised;
+  PyRef onTile = tavlo_python::optionalAttribute(entry_.get(), "on_hit_tile", &raised);
+  if (raised) return fail(std::move(raised));
+  if (onTile) {
+    PyRef entity = newEntity(TvEntityId{});
+    PyRef collision = newTileCollision();
+    if (!entity || !collision) return fail(tavlo_python::takeException());
+    for (const TvTileHit& hit : collisions.tileHits) {
+      setEntityId(entity.get(), hit.entity);
+      setTileCollision(collision.get(), static_cast<std::int32_t>(hit.row), static_cast<std::int32_t>(hit.column),
+                       static_cast<std::int32_t>(hit.layer));
+      if (!callHookWith(onTile.get(), entity.get(), collision.get())) return false;
+    }
+  }
+  PyRef onBody = tavlo_python::optionalAttribute(entry_.get(), "on_hit_body", &raised);
+  if (raised) return fail(std::move(raised));
+  if (onBody) {
+    PyRef moving = newEntity(TvEntityId{});
+    PyRef other = newEntity(TvEntityId{});
+    if (!moving || !other) return fail(tavlo_python::takeException());
+    for (const TvBodyHit& hit : collisions.bodyHits) {
+      setEntityId(moving.get(), hit.entity);
+      setEntityId(other.get(), hit.other);
+      if (!callHookWith(onBody.get(), moving.get(), other.get())) return false;
+    }
+  }
   return true;
+}
+
+bool PythonRuntime::callHookWith(PyObject* hook, PyObject* first, PyObject* second) {
+  PyRef result(PyObject_CallFunctionObjArgs(hook, first, second, nullptr));
+  return result ? true : fail(tavlo_python::takeException());
 }
 
 void PythonRuntime::clearError() {

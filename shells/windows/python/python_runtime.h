@@ -35,6 +35,8 @@ class PythonRuntime final : public ScriptRuntime {
   bool fail(tavlo_python::PyRef exception);
   // Calls the entry module's hook `name` when it has one.
   bool callHook(const char* name);
+  // Calls a collision hook with two arguments.
+  bool callHookWith(PyObject* hook, PyObject* first, PyObject* second);
 
   tavlo_python::PyRef modules_;  // this boot's module table; null when the boot failed
   tavlo_python::PyRef entry_;    // the entry module once imported

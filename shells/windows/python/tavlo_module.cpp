@@ -10,6 +10,8 @@
 #include "shells/windows/python/component_values.h"
 #include "shells/windows/python/draw_object.h"
 #include "shells/windows/python/entity_object.h"
+#include "shells/windows/python/input_objects.h"
+#include "shells/windows/python/net_object.h"
 #include "shells/windows/python/number_buffers.h"
 #include "shells/windows/python/random_object.h"
 #include "shells/windows/python/render_object.h"
@@ -72,6 +74,7 @@ PyRef makeTavloModule() {
   if (!module) return module;
   const std::pair<const char*, PyRef> entries[] = {
       {"log", PyRef(PyCFunction_NewEx(&logDefinition, nullptr, name.get()))},
+      {"Button", typeObject(buttonType())},
       {"Camera", typeObject(cameraType())},
       {"Entity", typeObject(entityType())},
       {"GridBody", typeObject(gridBodyType())},
@@ -87,6 +90,8 @@ PyRef makeTavloModule() {
       {"TRIANGLES", PyRef(PyLong_FromLong(kTriangles))},
       {"QUADS", PyRef(PyLong_FromLong(kQuads))},
       {"draw", PyRef::borrowed(drawObject())},
+      {"Input", typeObject(inputType())},
+      {"Mouse", typeObject(mouseType())},
       {"Music", typeObject(musicType())},
       {"Sound", typeObject(soundType())},
       {"Sprite", typeObject(spriteType())},
@@ -101,10 +106,12 @@ PyRef makeTavloModule() {
       {"Vector4i", vectorClass(VectorClass::Vector4i)},
       {"world", PyRef::borrowed(worldObject())},
       {"time", PyRef::borrowed(timeObject())},
+      {"input", PyRef::borrowed(inputObject())},
       {"render", PyRef::borrowed(renderObject())},
       {"screen", PyRef::borrowed(screenObject())},
       {"random", PyRef::borrowed(randomObject())},
       {"storage", PyRef::borrowed(storageObject())},
+      {"net", PyRef::borrowed(netObject())},
   };
   PyObject* table = PyModule_GetDict(module.get());
   for (const auto& [entry, object] : entries) {

@@ -33,16 +33,20 @@ std::vector<std::uint8_t> readBackBuffer(TvVector2i size) {
   return topDown;
 }
 
-bool writeScreenshot(const std::string& path, TvVector2i size, std::string& message) {
-  const std::vector<std::uint8_t> pixels = readBackBuffer(size);
+bool writeRgbPng(const std::string& path, TvVector2i size, const std::vector<std::uint8_t>& rgb, std::string& message) {
   std::vector<std::uint8_t> png;
   // Encoded in memory and replaced whole, so a failed write keeps an earlier picture.
-  if (pixels.empty() ||
-      stbi_write_png_to_func(appendBytes, &png, size.x, size.y, kScreenshotChannels, pixels.data(),
+  if (rgb.empty() || size.x <= 0 || size.y <= 0 ||
+      rgb.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * kScreenshotChannels ||
+      stbi_write_png_to_func(appendBytes, &png, size.x, size.y, kScreenshotChannels, rgb.data(),
                              size.x * kScreenshotChannels) == 0 ||
       !tavlo_files::replaceFileAtomically(path.c_str(), png)) {
     message = "Cannot write screenshot: " + path;
     return false;
   }
   return true;
+}
+
+bool writeScreenshot(const std::string& path, TvVector2i size, std::string& message) {
+  return writeRgbPng(path, size, readBackBuffer(size), message);
 }

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/pixel/base/png_codec.h"
 #include "platform/zip/zip_archive.h"
+#include "test-support/png_writer.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-project/tests/tool_run.h"
 #include "tools/tavlo-project/run_command.h"
@@ -35,6 +37,25 @@ class RunCommand : public ::testing::Test {
     std::ofstream(folder_ / "game" / name, std::ios::binary) << text;
   }
   std::string game() const { return (folder_ / "game").string(); }
+  void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(folder_ / "game" / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  // The picture a run wrote: width, height and 0xRRGGBBAA pixels.
+  struct Picture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  };
+  Picture picture(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Picture out;
+    tvu::pixel::Pixels pixels;
+    if (tvu::pixel::decodePng(bytes.data(), bytes.size(), &pixels, &out.width, &out.height)) out.pixels = *pixels;
+    return out;
+  }
 
   fs::path folder_;
 };
@@ -81,6 +102,48 @@ TEST_F(RunCommand, PrintsMergeAFailureSaysWhereAndTheStorageIsSaved) {
   EXPECT_TRUE(failed.out.ends_with("state failed frame 1\n")) << failed.out;
 }
 
+constexpr uint32_t kRed = 0xFF0000FFu;
+
+TEST_F(RunCommand, ThePictureShowsTheGameAndItsHistoryIsPrinted) {
+  writeBytes("hero.png", tavlo_test::solidPng(16, 16, kRed));
+  write("main.py", "def start():\n  world.spawn(sprite=Sprite('hero'), x=100, y=50)\ndef update():\n  pass\n");
+  const std::string path = (folder_ / "picture.png").string();
+  const Result result = run({"run", game(), "--picture", path});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const size_t history = result.out.find("history 0..29, 30 frames, ");
+  ASSERT_NE(history, std::string::npos) << result.out;
+  EXPECT_LT(history, result.out.find("state running frame 29"));
+  const Picture shot = picture("picture.png");
+  ASSERT_EQ(shot.width, 320);
+  ASSERT_EQ(shot.height, 180);
+  EXPECT_EQ(shot.at(100, 50), kRed);
+  EXPECT_EQ(shot.at(115, 65), kRed);
+  EXPECT_NE(shot.at(300, 170), kRed);
+  EXPECT_NE(shot.at(116, 50), kRed);
+}
+
+TEST_F(RunCommand, ShowingFrameZeroPicturesTheFirstFrameAtTheScale) {
+  writeBytes("hero.png", tavlo_test::solidPng(16, 16, kRed));
+  // The sprite walks four pixels a tick.
+  write("main.py",
+        "hero = [None]\n"
+        "def start():\n  hero[0] = world.spawn(sprite=Sprite('hero'), x=10, y=50)\n"
+        "def update():\n  hero[0].x += 4\n");
+  const std::string path = (folder_ / "first.png").string();
+  const Result result = run({"run", game(), "--ticks", "30", "--show", "0", "--picture", path, "--scale", "2"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const Picture shot = picture("first.png");
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 360);
+  EXPECT_EQ(shot.at(2 * 12, 2 * 52), kRed);       // where it began
+  EXPECT_NE(shot.at(2 * (10 + 4 * 29 + 2), 2 * 52), kRed);  // where it is now
+  EXPECT_EQ(shot.at(0, 0) & 0xFF, 0xFFu);
+
+  const Result gone = run({"run", game(), "--ticks", "5", "--show", "9", "--picture", path});
+  EXPECT_EQ(gone.status, tavlo_project::kExitFailed);
+  EXPECT_NE(gone.err.find("frame 9 is not in the history"), std::string::npos) << gone.err;
+}
+
 TEST_F(RunCommand, WrongArgumentsGiveTheUsage) {
   write("main.py", "def update():\n  pass\n");
   for (const char* ticks : {"0", "x", "-1", "99999999999"}) {
@@ -88,6 +151,10 @@ TEST_F(RunCommand, WrongArgumentsGiveTheUsage) {
     EXPECT_EQ(result.status, tavlo_project::kExitUsage) << ticks;
   }
   EXPECT_EQ(run({"run", game(), "--fast"}).status, tavlo_project::kExitUsage);
+  for (const char* scale : {"0", "5", "two"}) {
+    EXPECT_EQ(run({"run", game(), "--scale", scale}).status, tavlo_project::kExitUsage) << scale;
+  }
+  EXPECT_EQ(run({"run", game(), "--show", "-1"}).status, tavlo_project::kExitUsage);
   EXPECT_EQ(run({"run", (folder_ / "missing").string()}).status, tavlo_project::kExitFailed);
 }
 

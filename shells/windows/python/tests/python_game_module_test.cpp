@@ -10,11 +10,13 @@ namespace {
 TEST_F(PythonPlayerTest, TheModuleTableIsOrderedAndClosedToWrites) {
   const std::vector<ShowCase> cases = {
       {"[n for n in vars(tavlo) if n == '__name__' or not n.startswith('_')]",
-       "['__name__', 'log', 'Camera', 'Entity', 'GridBody', 'GridMap', 'Rect', 'Triangle', 'Circle', 'Line', "
-       "'Polyline', 'FloatBuffer', 'IntBuffer', 'Mesh', 'TRIANGLES', 'QUADS', 'draw', 'Music', 'Sound', 'Sprite', "
-       "'Text', 'World', 'Color', 'Vector2', 'Vector2i', 'Vector3', 'Vector3i', 'Vector4', 'Vector4i', 'world', "
-       "'time', 'render', 'screen', 'random', 'storage']"},
+       "['__name__', 'log', 'Button', 'Camera', 'Entity', 'GridBody', 'GridMap', 'Rect', 'Triangle', 'Circle', "
+       "'Line', 'Polyline', 'FloatBuffer', 'IntBuffer', 'Mesh', 'TRIANGLES', 'QUADS', 'draw', 'Input', 'Mouse', "
+       "'Music', 'Sound', 'Sprite', 'Text', 'World', 'Color', 'Vector2', 'Vector2i', 'Vector3', 'Vector3i', "
+       "'Vector4', 'Vector4i', 'world', 'time', 'input', 'render', 'screen', 'random', 'storage', 'net']"},
       {"(tavlo.__name__, tavlo.TRIANGLES, tavlo.QUADS)", "('tavlo', 0, 1)"},
+      {"[n for n in vars(tavlo) if not n.startswith('_') and globals().get(n) is not getattr(tavlo, n)]", "[]"},
+      {"setattr(tavlo, 'world', 1)", "AttributeError: the tavlo module is read-only"},
       {"setattr(tavlo, 'time', 1)", "AttributeError: the tavlo module is read-only"},
       {"delattr(tavlo, 'log')", "AttributeError: the tavlo module is read-only"},
       {"tavlo.time is time and tavlo.storage is storage", "True"},

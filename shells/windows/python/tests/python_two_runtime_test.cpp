@@ -7,7 +7,9 @@
 
 #include "engine/audio_format.h"
 #include "engine/random_generator.h"
+#include "test-support/ogg_writer.h"
 #include "test-support/png_writer.h"
+#include "test-support/wav_writer.h"
 #include "shells/windows/python/tests/two_runtime_harness.h"
 
 namespace python_test {
@@ -223,6 +225,131 @@ TEST_F(TwoRuntimeTest, DrawingsAndTintedAnimatedSpritesGiveTheSameFrames) {
   };
   EXPECT_TRUE(std::any_of(python.ticks.begin() + 1, python.ticks.end(),
                           [&](const TickRecord& tick) { return spriteU(tick) != spriteU(python.ticks[1]); }));
+}
+
+// A sprite whose body falls onto two tagged cells of a map and prints its tile hits,
+// while a looping sound and a song change volume, pan and position through their
+// views, in forms both runtimes take.
+const std::string kFallingGame =
+    "from tavlo import *\n"
+    "ticks = 0\n"
+    "def start():\n"
+    "    level = world.spawn(name='level', map=GridMap(rows=4, columns=4, size=(8, 8)))\n"
+    "    level.map.set(row=3, column=0, tag=1)\n"
+    "    level.map.set(row=3, column=1, tag=2)\n"
+    "    faller = world.spawn(name='faller', sprite=Sprite('hero'),\n"
+    "                         body=GridBody(pos=(0, 0), size=(16, 8), move=(0, 3.5), tag=5, mask=(1, 2)))\n"
+    "    faller.parent = level\n"
+    "    world.spawn(name='beep', sound=Sound('beep', loop=True))\n"
+    "    world.spawn(name='tune', music=Music('tune', loop=True))\n"
+    "def update():\n"
+    "    global ticks\n"
+    "    ticks += 1\n"
+    "    beep = world.get(name='beep')\n"
+    "    tune = world.get(name='tune')\n"
+    "    if ticks == 2:\n"
+    "        beep.sound.volume = 0.5\n"
+    "        beep.sound.pan = -0.5\n"
+    "        tune.music.volume = 0.25\n"
+    "        tune.music.pan = 0.75\n"
+    "    if ticks == 4:\n"
+    "        beep.sound.time = 0.01\n"
+    "        print('beep at', beep.sound.time, 'tune', tune.music.volume, tune.music.pan)\n"
+    "def on_hit_tile(e, hit):\n"
+    "    print('tile', e.name, hit.row, hit.column, hit.tag)\n";
+
+constexpr int kFallingTicks = 10;
+
+TEST_F(TwoRuntimeTest, AFallingBodyAndChangingSoundsPlayAlike) {
+  const std::vector<std::uint8_t> png = tavlo_test::solidPng(16, 8, 0x40C0FFFFu);
+  const std::vector<float> tone = tavlo_test::sineSamples(4410, 1, 44100, 660, 0.5f);
+  const std::vector<std::uint8_t> beep = tavlo_test::writeWav(std::vector<double>(tone.begin(), tone.end()));
+  const std::vector<std::uint8_t> tune =
+      tavlo_test::writeOggVorbis(tavlo_test::sineSamples(44100, 1, 44100, 220, 0.5f), 1, 44100);
+  const Files game = {{"main.py", kFallingGame},
+                      {"hero.png", std::string(png.begin(), png.end())},
+                      {"beep.wav", std::string(beep.begin(), beep.end())},
+                      {"tune.ogg", std::string(tune.begin(), tune.end())}};
+  const std::vector<TvInputData> inputs(kFallingTicks);
+  const GameRun script = runGame(folder / "fall-script", game, GameRuntime::tavloScript, inputs);
+  const GameRun python = runGame(folder / "fall-python", game, GameRuntime::python, inputs);
+  expectSameTicks(script, python);
+  // The body lands, and rests on both cells from then on.
+  std::size_t hits = 0;
+  for (const TickRecord& tick : python.ticks) {
+    hits += static_cast<std::size_t>(std::count(tick.lines.begin(), tick.lines.end(), "tile faller 3 0 1"));
+  }
+  EXPECT_GE(hits, 2u);
+  EXPECT_EQ(python.ticks[4].lines,
+            (std::vector<std::string>{"beep at 0.01 tune 0.25 0.75", "tile faller 3 0 1", "tile faller 3 1 2"}));
+  // Both sounds are heard, so the blocks compared hold them.
+  const std::vector<float>& block = python.ticks[5].audio;
+  EXPECT_TRUE(std::any_of(block.begin(), block.end(), [](float sample) { return sample != 0.0f; }));
+  const World& world = python.world;
+  const TvSoundData& sound = world.sounds.at(world.getEntityNamed("beep"));
+  EXPECT_EQ(sound.volume, 0.5f);
+  EXPECT_EQ(sound.pan, -0.5f);
+}
+
+// A box the right arrow moves, a click and a controller button that print and save,
+// read in forms both runtimes take.
+const std::string kInputGame =
+    "from tavlo import *\n"
+    "ticks = 0\n"
+    "held = 0\n"
+    "def start():\n"
+    "    world.spawn(name='box', x=10, y=20, sprite=Sprite('hero'))\n"
+    "def update():\n"
+    "    global ticks, held\n"
+    "    ticks += 1\n"
+    "    box = world.get(name='box')\n"
+    "    right = input.keyboard.right\n"
+    "    if right.pressed:\n"
+    "        print('right pressed', ticks)\n"
+    "    if right.down:\n"
+    "        held += 1\n"
+    "        box.x = box.x + 2\n"
+    "        print('right held', right.frames)\n"
+    "    if right.released:\n"
+    "        print('right released', ticks)\n"
+    "    if input.mouse.left.pressed:\n"
+    "        x, y = input.mouse.pos\n"
+    "        print('click', ticks, x, y)\n"
+    "        storage.save('click', ticks)\n"
+    "    pad = input.gamepads[0]\n"
+    "    if pad.a.pressed:\n"
+    "        print('pad a', ticks, pad.connected)\n"
+    "        storage.save('held', held)\n";
+
+constexpr int kInputTicks = 32;
+constexpr int kRightKey = 51;
+
+TEST_F(TwoRuntimeTest, AnInputDrivenGamePlaysAlike) {
+  const std::vector<std::uint8_t> png = tavlo_test::solidPng(8, 8, 0xFFFFFFFFu);
+  const Files game = {{"main.py", kInputGame}, {"hero.png", std::string(png.begin(), png.end())}};
+  std::vector<TvInputData> inputs(kInputTicks);
+  for (int i = 0; i < kInputTicks; ++i) {
+    TvInputData& input = inputs[static_cast<std::size_t>(i)];
+    input.mouseX = 120;
+    input.mouseY = 40;
+    input.keys[kRightKey].down = i >= 3 && i <= 10 ? 1 : 0;
+    input.mouseButtons[0].down = i == 12 ? 1 : 0;
+    input.gamepads[0].connected = 1;
+    input.gamepads[0].buttons[0].down = i == 30 ? 1 : 0;
+  }
+  const GameRun script = runGame(folder / "input-script", game, GameRuntime::tavloScript, inputs);
+  const GameRun python = runGame(folder / "input-python", game, GameRuntime::python, inputs);
+  expectSameTicks(script, python);
+  EXPECT_EQ(script.saved, python.saved);
+  std::vector<std::string> printed;
+  for (const TickRecord& tick : python.ticks) printed.insert(printed.end(), tick.lines.begin(), tick.lines.end());
+  // After the picture's loading lines: eight ticks held, counted from 0.
+  const std::vector<std::string> expected = {
+      "right pressed 3", "right held 0", "right held 1", "right held 2", "right held 3", "right held 4",
+      "right held 5", "right held 6", "right held 7", "right released 11", "click 12 120.0 40.0", "pad a 30 True"};
+  ASSERT_GE(printed.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(printed.begin() + 2, printed.end()), expected);
+  EXPECT_EQ(python.saved, R"({"held":{"t":"i","v":8},"click":{"t":"i","v":12}})");
 }
 
 }  // namespace

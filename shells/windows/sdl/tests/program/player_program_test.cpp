@@ -218,4 +218,39 @@ TEST_F(PlayerProgram, KeysAndThePointerReachTheGameInSceneUnits) {
   EXPECT_EQ(finish(player).status, 0);
 }
 
+TEST_F(PlayerProgram, PythonGamesReadHeldKeysAndClicksAndNeverAKeyThePlayerDoesNotFill) {
+  writeGame({{"main.py",
+              "from tavlo import *\n"
+              "ready = False\n"
+              "def update():\n"
+              "    global ready\n"
+              "    if not ready:\n"
+              "        ready = True\n"
+              "        print('ready')\n"
+              "    right = input.keyboard.right\n"
+              "    if right.pressed:\n"
+              "        print('right pressed', right.down, right.frames)\n"
+              "    if right.down and right.frames == 3:\n"
+              "        print('right held 3')\n"
+              "    if input.keyboard.f1.down:\n"
+              "        print('f1 down')\n"
+              "    if input.mouse.left.pressed:\n"
+              "        print('left pressed')\n"}});
+  const pid_t player = start({});
+  ASSERT_GT(player, 0);
+  // The first tick imports the game and calls no update: input goes in once updates run.
+  ASSERT_TRUE(waitForLine(player, "ready")) << readFile("stderr.txt");
+  ASSERT_TRUE(xdotool("search --sync --name '^Tavlo$' windowfocus --sync %1 mousemove --sync --window %1 80 120 "
+                      "keydown F1 keydown Right mousedown 1"));
+  EXPECT_TRUE(waitForLine(player, "right pressed True 0")) << readFile("stdout.txt");
+  EXPECT_TRUE(waitForLine(player, "left pressed")) << readFile("stdout.txt");
+  // F1 went down before Right, which has been held for three ticks since.
+  EXPECT_TRUE(waitForLine(player, "right held 3")) << readFile("stdout.txt");
+  xdotool("keyup Right keyup F1 mouseup 1");
+  ASSERT_EQ(kill(player, SIGTERM), 0);
+  const PlayerRun run = finish(player);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.find("f1 down"), std::string::npos) << run.out;
+}
+
 }  // namespace
