@@ -1,7 +1,9 @@
 // The editor window's tables and layouts at the rates a host uses them: the
 // command for one key event (every candidate row's key text is parsed anew),
 // a host reading the whole Mac menu bar row by row (each row resolves the whole
-// table), and the JSON of a layout of sixteen panes read and written.
+// table), and the JSON of a layout of sixteen panes read and written; and the
+// window root's frames at 1600 x 1000 (the first, an idle one, one after a
+// hover, a 16-pane layout's) and its game sync while a game runs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 #include "editor/chrome/model/layout.h"
 #include "editor/chrome/model/pane_kinds.h"
 #include "editor/chrome/tvu.h"
+#include "editor/chrome/view_handle.h"
 
 namespace {
 
@@ -76,6 +79,96 @@ void BM_SixteenPaneLayoutJson(benchmark::State& state) {
   layout.destroy();
 }
 BENCHMARK(BM_SixteenPaneLayoutJson)->Unit(benchmark::kMicrosecond);
+
+constexpr float kWindowWidth = 1600;
+constexpr float kWindowHeight = 1000;
+
+TVUChrome* newWindow() {
+  TVUChrome* chrome = tvu_chrome_create(nullptr);
+  tvu_chrome_set_size(chrome, kWindowWidth, kWindowHeight);
+  return chrome;
+}
+
+// The window root's own frame as the host asks for it: needs_frame, then the frame.
+const TVUFrame* hostFrame(TVUChrome* chrome, double now) {
+  tvu_chrome_needs_frame(chrome);
+  return tvu_chrome_frame(chrome, now);
+}
+
+void BM_WindowFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TVUChrome* chrome = newWindow();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(hostFrame(chrome, 0));
+    state.PauseTiming();
+    tvu_chrome_destroy(chrome);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowIdleFrame(benchmark::State& state) {
+  TVUChrome* chrome = newWindow();
+  double now = 0;
+  hostFrame(chrome, now);
+  for (auto _ : state) benchmark::DoNotOptimize(hostFrame(chrome, now += 1.0 / 60));
+  tvu_chrome_destroy(chrome);
+}
+BENCHMARK(BM_WindowIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The pointer moves between two panes' bars, so each frame follows a hover change.
+void BM_WindowFrameAfterHover(benchmark::State& state) {
+  TVUChrome* chrome = newWindow();
+  double now = 0;
+  hostFrame(chrome, now);
+  TVUEvent move{};
+  move.kind = TVU_EVENT_MOVE;
+  bool left = false;
+  for (auto _ : state) {
+    left = !left;
+    move.x = left ? 100 : 1000;
+    move.y = 60;
+    move.time = now;
+    tvu_chrome_handle_event(chrome, &move);
+    benchmark::DoNotOptimize(hostFrame(chrome, now += 1.0 / 60));
+  }
+  tvu_chrome_destroy(chrome);
+}
+BENCHMARK(BM_WindowFrameAfterHover)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowSixteenPaneFrame(benchmark::State& state) {
+  TVUChrome* chrome = newWindow();
+  const std::string text = sixteenPanes();
+  tvu_chrome_set_layout(chrome, text.data(), static_cast<uint32_t>(text.size()));
+  double now = 0;
+  bool first = true;
+  for (auto _ : state) {
+    // Every other frame is laid out anew, as after a divider drag.
+    if (!first) reinterpret_cast<tvu::View*>(chrome)->markLayout();
+    first = false;
+    benchmark::DoNotOptimize(hostFrame(chrome, now += 1.0 / 60));
+  }
+  state.counters["panes"] = tvu_chrome_pane_count(chrome);
+  tvu_chrome_destroy(chrome);
+}
+BENCHMARK(BM_WindowSixteenPaneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowSyncGameRunning(benchmark::State& state) {
+  TVUGame* game = tvu_game_create();
+  const std::string script = "x = 0\ndef update():\n    global x\n    x += 1\n";
+  tvu_game_set_file(game, "main.py", reinterpret_cast<const uint8_t*>(script.data()), static_cast<uint32_t>(script.size()));
+  TVUChrome* chrome = newWindow();
+  tvu_chrome_set_game(chrome, game);
+  tvu_chrome_perform(chrome, "run.run");
+  double now = 0;
+  hostFrame(chrome, now);
+  for (auto _ : state) benchmark::DoNotOptimize(tvu_chrome_needs_frame(chrome));
+  state.counters["running"] = tvu_game_state(game) == 1;
+  tvu_chrome_destroy(chrome);
+  tvu_game_destroy(game);
+}
+BENCHMARK(BM_WindowSyncGameRunning)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

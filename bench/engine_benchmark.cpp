@@ -49,7 +49,7 @@ World populatedWorld(int entities) {
       world.texts[id] = TvTextData{};
       world.textStrings[id] = "score: " + std::to_string(i);
     }
-    if (random() % 100 < 10) world.tweens.push_back({.entity = id, .to = 100, .duration = 1});
+    if (random() % 100 < 10) world.addTween({.entity = id, .to = 100, .duration = 1});
     if (i > 0 && random() % 10 < 3) world.setParent(id, ids[random() % i]);
   }
   world.cameras[ids[0]].zoom = 1;

@@ -99,10 +99,7 @@ class Engine {
   // A new synthesizer over the project's font for one program (128: drums), or null.
   std::unique_ptr<TvSoundFontSynth> getInstrumentSoundFont(int program);
 
-  std::vector<TvHostMusicKind> hostMusicKinds;
-  std::unordered_map<std::uint64_t, TvMusicInfo> musicData;
   std::unordered_map<TvEntityId, std::unique_ptr<TvMusicDecoder>, TvEntityIdHash> musicDecoders;
-  std::unique_ptr<TvSoundFontSynth> midiSoundFont;
   // The picture's sidecar metadata and size, read once per texture: `name` is the
   // picture's file name, whose sidecar is the name before its extension + ".meta.json".
   TvSpriteMetadata& getSpriteMetadata(std::uint32_t texture, std::string_view name);
@@ -113,12 +110,8 @@ class Engine {
 
   World world;
   EngineDelegate* delegate;
-  TvTextureInfo whiteTexture;
-  std::vector<TvQuad> immediateQuads;  // quads scripts queue during the tick
-  bool scriptsRan = false;  // the runtime has been asked to run at least one frame
   TvInputData input{};      // this tick's completed input record
   TvRenderFX renderFX;
-  TvPeakLimiter peakLimiter;  // holds each tick's mixed block inside full scale
   bool hasError = false;
   TvException error{};
   bool hasCompileError = false;  // written by the host before start
@@ -131,32 +124,17 @@ class Engine {
   // The draw list of the current World, from the resources the last tick built. The
   // arrays it points to stay valid until the next render or the Engine's end.
   TvRenderFrame render();
-  void startFrame();
-  void renderWorld(const World& source);
-  void renderImmediate();
-  void pushImmediate(const TvQuad* added, std::size_t count);
-  void flushBatch();
-  TvRenderFrame endFrame(const TvMatrix4& view, const TvMatrix4& projection);
   // The draw natives' quads and lines, kept until the next tick.
   void drawImmediate(const TvQuad& quad);
   void drawImmediateLine(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a);
-  void renderGridMap(const TvGridMapData& map, const TvTextureInfo& texture, const TvMatrix4& m);
-  void renderSprite(const TvSpriteData* sprite, const TvTextureInfo& texture, const TvMatrix4& m);
   // The quad renderSprite draws for this sprite under m.
   static TvQuad spriteQuad(const TvSpriteData& sprite, const TvTextureInfo& texture, const TvMatrix4& m);
   // The local rectangle (x0, y0) to (x1, y1) under m, untextured and white.
   static TvQuad outlineQuad(float x0, float y0, float x1, float y1, const TvMatrix4& m);
-  void renderText(const TvTextData& text, std::string_view string, const TvMatrix4& m);
-  void renderMesh(const TvMeshData& mesh, const TvMatrix4& m);
-  void renderShape(const TvShapeData& shape, const TvMatrix4& m);
-  void renderShapeLineQuad(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a,
-                           const TvMatrix4& m);
   TvMatrix4 mainCameraProjectionMatrix(const World& source, TvVector2i screen) const;
   TvMatrix4 mainCameraViewMatrix(const World& source) const;
   // The layer and transform resources of `source` (tick step 12, and snapshots).
   void buildResources(const World& source);
-  void _buildEntityLayerRes(const World& source);
-  void _buildEntityTransformRes(const World& source);
 
   // Snapshots and picking (engine_snapshot.cpp) -------------------------------------
   // Every call here but drawnThisFrame and pickRect first rebuilds the layer and
@@ -177,6 +155,46 @@ class Engine {
   // Entity space to screen pixels; the identity for an index beyond the slots.
   TvMatrix4 entityScreenMatrix(const World& source, TvEntityId id, TvVector2i screen);
   TvMatrix4 mainCameraOverlayProjectionMatrix(const World& source, TvVector2i screen);
+
+  // Fonts (engine_fonts.cpp) --------------------------------------------------------
+  // Never null: a font whose files are missing has texture 0 and stays cached.
+  const TvFont& getFont(std::uint64_t nameId);
+  // Forgets a font so its next use reads its files again.
+  void invalidateFont(std::string_view name);
+
+  // The quads scripts queued this tick, for hosts and tests that look at them.
+  const std::vector<TvQuad>& queuedQuads() const { return immediateQuads; }
+
+ private:
+  // The engine's own tests look at the caches and the draw list in the making.
+  friend struct EngineInternals;
+
+  // Drawing steps of render and renderSnapshot, and the batch they fill.
+  void startFrame();
+  void renderWorld(const World& source);
+  void renderImmediate();
+  void pushImmediate(const TvQuad* added, std::size_t count);
+  void flushBatch();
+  TvRenderFrame endFrame(const TvMatrix4& view, const TvMatrix4& projection);
+  void renderGridMap(const TvGridMapData& map, const TvTextureInfo& texture, const TvMatrix4& m);
+  void renderSprite(const TvSpriteData* sprite, const TvTextureInfo& texture, const TvMatrix4& m);
+  void renderText(const TvTextData& text, std::string_view string, const TvMatrix4& m);
+  void renderMesh(const TvMeshData& mesh, const TvMatrix4& m);
+  void renderShape(const TvShapeData& shape, const TvMatrix4& m);
+  void renderShapeLineQuad(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a,
+                           const TvMatrix4& m);
+
+  // Per run: music kinds, files and the MIDI font; the white texture; the tick's
+  // drawing and limiter; fonts and sprite metadata by id.
+  std::vector<TvHostMusicKind> hostMusicKinds;
+  std::unordered_map<std::uint64_t, TvMusicInfo> musicData;
+  std::unique_ptr<TvSoundFontSynth> midiSoundFont;
+  TvTextureInfo whiteTexture;
+  std::vector<TvQuad> immediateQuads;  // quads scripts queue during the tick
+  bool scriptsRan = false;  // the runtime has been asked to run at least one frame
+  TvPeakLimiter peakLimiter;  // holds each tick's mixed block inside full scale
+  void _buildEntityLayerRes(const World& source);
+  void _buildEntityTransformRes(const World& source);
   std::vector<TvQuad> snapshotQuads;  // a recorded frame's compact quads, expanded
 
   TvTextureInfo batchTexture;        // texture of the batch being collected
@@ -186,16 +204,9 @@ class Engine {
   std::uint32_t batchCount = 0;      // quads in the open batch
   EntityLayerRes layerRes;
   EntityTransformRes transformRes;
-
-  // Fonts (engine_fonts.cpp) --------------------------------------------------------
-  // Never null: a font whose files are missing has texture 0 and stays cached.
-  const TvFont& getFont(std::uint64_t nameId);
-  // Forgets a font so its next use reads its files again.
-  void invalidateFont(std::string_view name);
   std::unordered_map<std::uint64_t, TvFont> fonts;
   TvSpriteMetadataMap spriteMetadata;  // by texture handle, also for pictures without a sidecar
 
- private:
   // Switches the open batch to this texture, flushing it when the handle differs.
   const TvTextureInfo& useBatchTexture(std::uint32_t handle);
   void runScripts();

@@ -112,8 +112,8 @@ void World::destroy(TvEntityId id) {
   }
 
   std::sort(freed.begin(), freed.end());
-  removeEntriesOf(tweens, freed);
-  removeEntriesOf(animations, freed);
+  removeEntriesOf(tweens_, freed);
+  removeEntriesOf(animations_, freed);
   removeEntriesOf(spriteAnims, freed);
 }
 

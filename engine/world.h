@@ -185,6 +185,10 @@ class World {
   void cancelAnimations(TvEntityId id);
   void updateAnimations(float dt);
   void addSpriteAnim(const TvSpriteAnim& anim);
+  // The running tweens and animations; they change only through the calls above,
+  // which keep the per-slot marks.
+  const std::vector<TvTween>& tweens() const { return tweens_; }
+  const std::vector<TvAnimation>& animations() const { return animations_; }
   // The entity's first sprite animation, or null.
   TvSpriteAnim* findSpriteAnim(TvEntityId id);
   void cancelSpriteAnims(TvEntityId id);
@@ -245,8 +249,6 @@ class World {
   std::map<TvEntityId, TvTextData> texts;
   std::map<TvEntityId, TvMeshData> meshes;
   std::map<TvEntityId, std::string> textStrings;
-  std::vector<TvTween> tweens;
-  std::vector<TvAnimation> animations;
   std::vector<TvSpriteAnim> spriteAnims;
   TvStorageMap storage;
   std::uint8_t storageDirty = 0;  // the scripts changed the storage since it was last written
@@ -276,4 +278,6 @@ class World {
   // given a tween each does not walk the whole list once per entity. Entries pushed
   // straight onto the lists are not marked: replacing them needs these two to add them.
   std::vector<std::uint8_t> timedMarks_;
+  std::vector<TvTween> tweens_;
+  std::vector<TvAnimation> animations_;
 };

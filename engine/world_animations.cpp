@@ -1,4 +1,4 @@
-// Animations (a property oscillating or spinning for ever) and sprite animations (a
+// Animations (a property oscillating or spinning for ever) and sprite animations_ (a
 // sprite stepping through the frames its picture's metadata names).
 #include <algorithm>
 #include <cmath>
@@ -20,30 +20,30 @@ std::uint16_t frameNumber(float time, float frameTime) { return tvToUint16Trunca
 void World::addAnimation(const TvAnimation& animation) {
   if (mayHaveTimed(animation.entity, kTweenMark)) cancelTween(animation.entity, animation.property);
   if (mayHaveTimed(animation.entity, kAnimationMark)) {
-    for (TvAnimation& existing : animations) {
+    for (TvAnimation& existing : animations_) {
       if (existing.entity == animation.entity && existing.property == animation.property) {
         existing = animation;
         return;
       }
     }
   }
-  animations.push_back(animation);
+  animations_.push_back(animation);
   markTimed(animation.entity, kAnimationMark);
 }
 
 void World::cancelAnimation(TvEntityId id, TvTweenProp prop) {
-  tvSwapRemoveIf(animations, [&](const TvAnimation& a) { return a.entity == id && a.property == prop; });
+  tvSwapRemoveIf(animations_, [&](const TvAnimation& a) { return a.entity == id && a.property == prop; });
 }
 
 void World::cancelAnimations(TvEntityId id) {
-  tvSwapRemoveIf(animations, [&](const TvAnimation& a) { return a.entity == id; });
+  tvSwapRemoveIf(animations_, [&](const TvAnimation& a) { return a.entity == id; });
 }
 
 void World::updateAnimations(float dt) {
-  for (std::size_t i = 0; i < animations.size();) {
-    TvAnimation& animation = animations[i];
+  for (std::size_t i = 0; i < animations_.size();) {
+    TvAnimation& animation = animations_[i];
     if (!slotInUse(animation.entity.index)) {
-      tvSwapRemove(animations, i);
+      tvSwapRemove(animations_, i);
       continue;
     }
     animation.time += dt;

@@ -71,8 +71,8 @@ void World::copyStateFrom(const World& other) {
   syncOrderedMap(texts, other.texts);
   syncOrderedMap(meshes, other.meshes);
   syncOrderedMap(textStrings, other.textStrings);
-  tweens = other.tweens;
-  animations = other.animations;
+  tweens_ = other.tweens_;
+  animations_ = other.animations_;
   spriteAnims = other.spriteAnims;
   storage = other.storage;
   storageDirty = other.storageDirty;
@@ -105,8 +105,8 @@ void World::moveStateFrom(World& other) {
   texts.swap(other.texts);
   meshes.swap(other.meshes);
   textStrings.swap(other.textStrings);
-  tweens.swap(other.tweens);
-  animations.swap(other.animations);
+  tweens_.swap(other.tweens_);
+  animations_.swap(other.animations_);
   spriteAnims.swap(other.spriteAnims);
   storage.swap(other.storage);
   std::swap(storageDirty, other.storageDirty);

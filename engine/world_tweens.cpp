@@ -1,5 +1,5 @@
 // Tweens: one float property of an entity moved from a start to an end value along
-// an easing curve, and the properties that tweens and animations can drive.
+// an easing curve, and the properties that tweens_ and animations_ can drive.
 #include <algorithm>
 
 #include "engine/easing.h"
@@ -48,7 +48,7 @@ void World::addTween(const TvTween& tween) {
     started.delay = 0;
     beginTween(started, false);
   }
-  tweens.push_back(started);
+  tweens_.push_back(started);
   markTimed(tween.entity, kTweenMark);
 }
 
@@ -57,8 +57,8 @@ void World::beginTween(const TvTween& tween, bool keep) {
   const bool adding = !keep;
   if (!adding || mayHaveTimed(tween.entity, kAnimationMark)) cancelAnimation(tween.entity, tween.property);
   if (adding && !mayHaveTimed(tween.entity, kTweenMark)) return;
-  for (std::size_t i = 0; i < tweens.size();) {
-    TvTween& other = tweens[i];
+  for (std::size_t i = 0; i < tweens_.size();) {
+    TvTween& other = tweens_[i];
     // A delayed tween waits its turn; it takes over only when its own delay runs out.
     const bool running = !(other.delay > 0) && other.cancelled == 0;
     if (&other == &tween || !running || !drives(other, tween.entity, tween.property)) {
@@ -67,28 +67,28 @@ void World::beginTween(const TvTween& tween, bool keep) {
       other.cancelled = 1;
       ++i;
     } else {
-      tvSwapRemove(tweens, i);
+      tvSwapRemove(tweens_, i);
     }
   }
 }
 
 void World::cancelTween(TvEntityId id, TvTweenProp prop) {
-  tvSwapRemoveIf(tweens, [&](const TvTween& tween) { return drives(tween, id, prop); });
+  tvSwapRemoveIf(tweens_, [&](const TvTween& tween) { return drives(tween, id, prop); });
 }
 
 void World::cancelTweens(TvEntityId id) {
-  tvSwapRemoveIf(tweens, [&](const TvTween& tween) { return tween.entity == id; });
+  tvSwapRemoveIf(tweens_, [&](const TvTween& tween) { return tween.entity == id; });
 }
 
 void World::updateTweens(float dt) {
-  for (std::size_t i = 0; i < tweens.size();) {
-    TvTween& tween = tweens[i];
+  for (std::size_t i = 0; i < tweens_.size();) {
+    TvTween& tween = tweens_[i];
     if (tween.cancelled != 0) {
       ++i;
       continue;
     }
     if (!slotInUse(tween.entity.index)) {
-      tvSwapRemove(tweens, i);
+      tvSwapRemove(tweens_, i);
       continue;
     }
     float* target = tweenTarget(tween.entity, tween.property);
@@ -118,11 +118,11 @@ void World::updateTweens(float dt) {
     if (target) *target = eased * (tween.to - tween.from) + tween.from;
 
     if (tween.elapsed >= tween.duration) {
-      tvSwapRemove(tweens, i);
+      tvSwapRemove(tweens_, i);
     } else {
       ++i;
     }
   }
   // Tweens replaced during the walk go last, so the walk's positions stayed put.
-  std::erase_if(tweens, [](const TvTween& tween) { return tween.cancelled != 0; });
+  std::erase_if(tweens_, [](const TvTween& tween) { return tween.cancelled != 0; });
 }

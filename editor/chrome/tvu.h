@@ -907,6 +907,109 @@ int tvu_menu_find(uint32_t platform, const char* id);
  * with one line each copied into the buffer (truncating copy with a NUL). */
 int tvu_menu_check(uint32_t platform, const TVUMenuBuilt* rows, uint32_t count, char* buffer, uint32_t capacity);
 
+/* The window-root family: a TVUChrome is the root view of one project window
+ * (view kind 192) with its panes, layout, workspaces and host action queue. */
+typedef struct TVUChrome TVUChrome;
+
+/* One pane slot, 40 bytes. The rectangle is the pane's content rectangle, where
+ * the host draws the pane's view; its bar belongs to the window root's frame. */
+typedef struct TVUChromePane {
+  uint32_t id;
+  uint32_t kind;      /* pane kind */
+  int32_t view_kind;  /* -1 for a placeholder */
+  uint32_t focused;
+  uint32_t visible;   /* placed: not hidden behind a maximized pane */
+  uint32_t main;
+  float x;
+  float y;
+  float width;
+  float height;
+} TVUChromePane;
+
+/* One action for the host, 32 bytes; the texts stay valid until the next call
+ * that takes an action. */
+typedef struct TVUChromeAction {
+  uint32_t kind;  /* 1 command, 2 layout changed, 3 workspaces changed, 4 panes changed, 5 pane shows a file,
+                     6 minimise, 7 zoom, 8 close window, 9 focus leaves, 10 hint closed, 11 files changed,
+                     12 hint action, 13 open URL */
+  int32_t pane;
+  int32_t value;
+  uint32_t _pad0;
+  const char* name; /* at most 63 bytes */
+  const char* text; /* at most 159 bytes */
+} TVUChromeAction;
+
+TVUChrome* tvu_chrome_create(const TVUPlatform* platform);
+void tvu_chrome_destroy(TVUChrome* chrome);
+void tvu_chrome_set_size(TVUChrome* chrome, float width, float height);
+void tvu_chrome_set_dark(TVUChrome* chrome, uint32_t dark);
+void tvu_chrome_set_touch(TVUChrome* chrome, uint32_t touch);
+void tvu_chrome_set_platform(TVUChrome* chrome, uint32_t platform_kind);
+void tvu_chrome_set_window_state(TVUChrome* chrome, uint32_t first, uint32_t second);
+void tvu_chrome_set_title(TVUChrome* chrome, const char* title, const char* second);
+void tvu_chrome_set_project(TVUChrome* chrome, uint32_t kind, const char* place);
+/* 1 "Convert to Folder", 2 "Convert to .tavlo File", others "Save as Folder…" (localised). */
+const char* tvu_convert_title(uint32_t kind);
+void tvu_chrome_set_updates(TVUChrome* chrome, uint32_t flag);
+void tvu_chrome_set_installable(TVUChrome* chrome, uint32_t flag);
+void tvu_chrome_set_run_state(TVUChrome* chrome, uint32_t state);
+void tvu_chrome_set_first_launch(TVUChrome* chrome, uint32_t flag);
+void tvu_chrome_set_code_changed(TVUChrome* chrome, uint32_t flag);
+void tvu_chrome_set_pane_chip(TVUChrome* chrome, uint32_t pane, const char* text);
+void tvu_chrome_set_pane_changed(TVUChrome* chrome, uint32_t pane, const char* text);
+void tvu_chrome_set_pane_view_kind(TVUChrome* chrome, uint32_t pane_kind, int32_t view_kind);
+/* 1 when the layout text decoded and replaced the window's layout. */
+int tvu_chrome_set_layout(TVUChrome* chrome, const char* json, uint32_t length);
+/* The window's own layout; the host never frees it. */
+TVULayout* tvu_chrome_layout(TVUChrome* chrome);
+void tvu_chrome_set_workspace(TVUChrome* chrome, uint32_t workspace);
+int tvu_chrome_workspace(TVUChrome* chrome);
+int tvu_chrome_workspace_changed(TVUChrome* chrome);
+/* Truncating copies with a NUL; the full length. */
+int tvu_chrome_project_json(TVUChrome* chrome, char* buffer, uint32_t capacity);
+int tvu_chrome_restore_project(TVUChrome* chrome, const char* json, uint32_t length);
+int tvu_chrome_workspaces_json(TVUChrome* chrome, char* buffer, uint32_t capacity);
+int tvu_chrome_restore_workspaces(TVUChrome* chrome, const char* json, uint32_t length);
+/* The pane that now shows the file, or 0. */
+int tvu_chrome_open_asset(TVUChrome* chrome, const char* name, uint32_t kind);
+int tvu_chrome_open_file(TVUChrome* chrome, const char* name);
+void tvu_chrome_show_help(TVUChrome* chrome, const char* slug);
+void tvu_chrome_set_ai(TVUChrome* chrome, const char* text, uint32_t length);
+void tvu_chrome_show_assistant(TVUChrome* chrome);
+/* Bit 0: it may run now; bit 1: it is checked. */
+int tvu_chrome_command_state(TVUChrome* chrome, const char* id);
+/* Why it may not run; empty when it may (or is refused without words). */
+const char* tvu_chrome_command_reason(TVUChrome* chrome, const char* id);
+void tvu_chrome_pick_entity(TVUChrome* chrome, uint32_t id, const char* name);
+int tvu_chrome_needs_frame(TVUChrome* chrome);
+const TVUFrame* tvu_chrome_frame(TVUChrome* chrome, double now);
+/* The overlay above the panes, or null while it shows nothing. */
+const TVUFrame* tvu_chrome_top_frame(TVUChrome* chrome);
+void tvu_chrome_set_game(TVUChrome* chrome, TVUGame* game);
+int tvu_chrome_handle_event(TVUChrome* chrome, const TVUEvent* event);
+int tvu_chrome_pane_count(TVUChrome* chrome);
+int tvu_chrome_pane(TVUChrome* chrome, uint32_t index, TVUChromePane* out);
+/* Not owning; valid until the next action 4. */
+TVUViewHandle* tvu_chrome_pane_view(TVUChrome* chrome, uint32_t index);
+int tvu_chrome_pane_at(TVUChrome* chrome, float x, float y);
+int tvu_chrome_perform(TVUChrome* chrome, const char* id);
+/* Pushes changed files into the editors first; 0 when the queue is empty. */
+int tvu_chrome_next_action(TVUChrome* chrome, TVUChromeAction* out);
+void tvu_chrome_menu_select(TVUChrome* chrome, uint32_t serial, uint32_t item);
+void tvu_chrome_field_end(TVUChrome* chrome, uint32_t serial, const char* text, uint32_t how);
+uint32_t tvu_chrome_access_build(TVUChrome* chrome);
+uint32_t tvu_chrome_access_count(TVUChrome* chrome);
+bool tvu_chrome_access_node(TVUChrome* chrome, uint32_t index, TVUAccessNode* out);
+uint32_t tvu_chrome_access_find(TVUChrome* chrome, uint32_t id);
+bool tvu_chrome_access_do(TVUChrome* chrome, uint32_t id, uint32_t action);
+uint32_t tvu_chrome_access_text(TVUChrome* chrome, char* buffer, uint32_t capacity);
+uint32_t tvu_chrome_access_focus(TVUChrome* chrome);
+
+/* Code views: the find pane's live query and replacement texts; other views
+ * take the text as their field's live text. */
+void tvu_view_set_find_query(TVUViewHandle* handle, const char* text, uint32_t length);
+void tvu_view_set_find_replacement(TVUViewHandle* handle, const char* text, uint32_t length);
+
 #ifdef __cplusplus
 }
 #endif

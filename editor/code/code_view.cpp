@@ -101,10 +101,17 @@ double CodeView::wake_time() const {
 void CodeView::changed() {
   blink_start = now;
   dirty = 1;
+  if (signature_armed) refresh_signature(false);
   if (warning_at_caret() != card_warning) markLayout();
 }
 
-void CodeView::dismiss_completions() {}
+void CodeView::dismiss_completions() {
+  if (completion_items.empty()) return;
+  completion_items.clear();
+  completion_selected = 0;
+  dirty = 1;
+  markLayout();
+}
 
 void CodeView::after_edit(bool typed) {
   std::vector<LineChange> taken;
@@ -153,6 +160,15 @@ void CodeView::run_checker_now() {
   ensure_metrics();
   editor.changes.clear();
   diagnostics = checker.run(editor.buffer);
+  if (session != nullptr) {
+    assets.sync(session);
+    std::vector<Diagnostic> found = asset_diagnostics(editor, assets);
+    if (!found.empty()) {
+      diagnostics.insert(diagnostics.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+      std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                       [](const Diagnostic& a, const Diagnostic& b) { return a.range.start < b.range.start; });
+    }
+  }
   checks_run += 1;
   checked_generation = editor.generation;
   caret_diagnostic_hidden = false;
@@ -218,6 +234,12 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return true;
     case kActionPickerRow:
       return accept_symbol(target.data[1]);
+    case kActionCompletionRow:
+      return accept_completion(target.data[1]);
+    case kActionSignature:
+      return touch ? open_signature_link() : true;
+    case kActionSignatureLink:
+      return open_signature_link();
     default:
       return false;
   }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/code/asset_refs.h"
 #include "editor/code/code_theme.h"
 #include "editor/code/diagnostics.h"
 #include "editor/code/editor.h"
@@ -93,6 +94,9 @@ enum CodeAction : uint32_t {
   kActionClosePicker = 13,
   kActionPickerField = 14,
   kActionPickerRow = 15,
+  kActionCompletionRow = 10,
+  kActionSignature = 16,
+  kActionSignatureLink = 17,
 };
 
 enum PointerMode : uint8_t {
@@ -112,6 +116,27 @@ enum CodeEditState : uint32_t {
   kHasSelection = 1u << 2,
   kCaretInCall = 1u << 5,
   kPickersDocked = 1u << 6,
+};
+
+// The easing of a curve name (in, out or in-out of a base shape) and of a quoted row label.
+float ease_sample(std::string_view base, float t);
+float ease_curve(std::string_view label, float t);
+
+// The signature card's content: its lines of parameter pieces, the current
+// parameter's row, the summary and link, and the card's size.
+struct SignaturePiece {
+  std::string text;
+  int32_t param = -1;  // -1 for the function name and the ellipses
+};
+struct SignatureLayout {
+  std::vector<std::vector<SignaturePiece>> lines;
+  std::string param_name;
+  std::string param_default;
+  std::string param_line;
+  std::string summary;
+  std::string link;
+  float width = 0;
+  float height = 0;
 };
 
 class CodeView : public View {
@@ -243,6 +268,34 @@ class CodeView : public View {
   void refresh_features(bool trigger, bool typed);
   void step_features();
 
+  // ---- the completion list (code_view_completion.cpp) ----
+  void update_completions();
+  bool call_completions_now();
+  bool accept_completion(size_t index);
+  void install_completions(std::vector<CompletionItem> rows);
+  bool completion_key(const TVUEvent& e);
+  Box completion_rect() const;
+  size_t completion_visible_rows() const;
+  size_t completion_first_row() const;
+  void layout_popup();
+  void draw_popup(CommandBuffer& out) const;
+
+  // ---- the signature card (code_view_signature.cpp) ----
+  void scan_siblings();
+  bool resolve_signature(const CallContext& call, Signature* out) const;
+  void refresh_signature(bool trigger);
+  bool signature_engaged() const;
+  void show_parameters();
+  void dismiss_signature();
+  SignatureLayout signature_layout() const;
+  Box signature_card_rect() const;
+  Box signature_rect() const;
+  Box signature_link_rect() const;
+  bool open_signature_link();
+  std::string signature_value() const;
+  void layout_signature();
+  void draw_signature(CommandBuffer& out) const;
+
   // ---- navigation and the symbol picker ----
   // The edited module first, then the project's other modules; `current` gets 0.
   std::vector<NavFile> nav_files(size_t& current);
@@ -279,6 +332,7 @@ class CodeView : public View {
   int32_t find_field = -1;  // the find-bar field the host edits: 0 query, 1 replacement, -1 none
   Checker checker;
   game::Session* session = nullptr;
+  assets::AssetIndex assets;  // the session's, brought up to date by each check
   std::vector<Diagnostic> diagnostics;
   std::vector<uint64_t> dismissed_diagnostics;
   uint64_t checked_generation = 0;  // 0 forces a check
@@ -320,6 +374,34 @@ class CodeView : public View {
   uint32_t picker_selection = 0;
   uint32_t picker_scroll = 0;  // the match in the first shown row
   float picker_wheel = 0;      // scroll distance not yet turned into rows
+  // The completion list: shown exactly while it has rows.
+  std::vector<CompletionItem> completion_items;
+  uint64_t completion_selected = 0;
+  CompletionContext completion_context;
+  // Entity and component names of the project, rebuilt once per text generation and sibling scan.
+  std::vector<EntityName> entity_names;
+  std::vector<std::string> component_names;
+  uint64_t names_generation = ~0ull;
+  bool names_valid = false;
+  std::string preview_text;
+  uint32_t preview_colour = 0;
+  // The signature card: the call at the caret and what it resolved to.
+  bool signature_no_preview = false;
+  CallContext signature_call;
+  Signature signature;
+  int32_t signature_param = -1;
+  bool signature_resolved = false;
+  bool signature_armed = false;
+  Pos signature_armed_paren;
+  bool signature_dismissed = false;
+  Pos signature_dismissed_paren;
+  // The current parameter's reference line, looked up once per reference, name and help generation.
+  mutable std::string param_line_key;
+  mutable std::string param_line_text;
+  mutable std::string param_line_second;
+  std::vector<Symbol> sibling_symbols;
+  bool siblings_scanned = false;
+  std::vector<ModuleApi> sibling_apis;
   // The go-to request for the host: open a module at a line.
   uint32_t goto_serial = 0;
   std::string goto_module;

@@ -96,6 +96,11 @@ void CodeView::build(double time) {
     if (fresh) draw_find_bar(bar);
   }
   draw_caret(volatileLayer(kLayerCaret, 0, text_clip));
+  if (signature_visible() || completions_shown()) {
+    CommandBuffer& cards = volatileLayer(kLayerCards, 0, nullptr);
+    draw_signature(cards);
+    draw_popup(cards);
+  }
   if (picker_open) draw_picker(volatileLayer(kLayerSymbols, 0, nullptr));
   frame.goto_serial = goto_serial;
   frame.goto_module = goto_module.c_str();

@@ -42,6 +42,7 @@ bool CodeView::handle_key(const TVUEvent& e) {
     after_edit(typed);
     return true;
   };
+  if (completion_key(e)) return true;
   switch (e.key) {
     case TVU_KEY_LEFT:
       if (command) {
@@ -131,9 +132,22 @@ bool CodeView::handle_key(const TVUEvent& e) {
       }
       return edited(false);
     case TVU_KEY_SPACE:
-      // Completions and parameters come with their features.
+      if (shift && (command || control)) {
+        show_parameters();
+        changed();
+        return true;
+      }
+      if (control && !shift) {
+        refresh_signature(true);
+        update_completions();
+        return true;
+      }
       return false;
     case TVU_KEY_ESCAPE:
+      if (signature_visible()) {
+        dismiss_signature();
+        return moved();
+      }
       if (find.shown) {
         find.shown = false;
         return moved();

@@ -76,6 +76,8 @@ void CodeView::layout() {
     target.data[0] = kActionCloseErrorRow;
     target.data[1] = static_cast<uint32_t>(line);
   }
+  layout_signature();
+  layout_popup();
   if (picker_open) layout_picker();
 }
 

@@ -43,6 +43,9 @@ void CodeView::set_text(std::string_view text) {
   dismissed_diagnostics.clear();
   sync_diagnostic_rows();
   dismiss_completions();
+  signature_resolved = false;
+  signature_armed = false;
+  signature_dismissed = false;
   scroll_x = 0;
   scroll_y = 0;
   checked_generation = 0;
@@ -175,6 +178,7 @@ void CodeView::set_sibling(std::string_view name, std::string_view text, bool re
   if (!remove) list.emplace_back(std::string(name), std::string(text));
   checked_generation = 0;
   sibling_files_valid = false;
+  siblings_scanned = false;
 }
 
 bool CodeView::set_project_settings(std::string_view json) {
@@ -247,6 +251,16 @@ bool CodeView::edit_action(uint32_t n) {
     }
     case 13:
       return jump_to_definition(editor.caret);
+    case 11:
+      refresh_signature(true);
+      update_completions();
+      markLayout();
+      changed();
+      return completions_shown();
+    case 14:
+      show_parameters();
+      changed();
+      return signature_visible();
     default:
       // Completions, parameters and pickers come with their features.
       return false;

@@ -73,6 +73,10 @@ void CodeView::insert_text(std::string_view text) {
     return;
   }
   const bool composing = editor.marked;
+  if (!composing && single_break(text) && completions_shown()) {
+    accept_completion(completion_selected);
+    return;
+  }
   last_typed = composing ? std::string() : std::string(text);
   editor.commit(text);
   const bool typed = !composing && text != "\t" && !single_break(text);

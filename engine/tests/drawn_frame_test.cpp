@@ -51,7 +51,7 @@ TEST_F(DrawnFrames, FlatRectanglesAndLinesAreRecordedCompactly) {
   ASSERT_EQ(drawn.compact.size(), 2u);
   const TvDrawnQuad rect = {{0, 10, 10, 0}, {0, 0, 5, 5}, 1, 0, 0, 1};
   EXPECT_EQ(drawn.compact[0], rect);
-  const TvQuad& line = engine.immediateQuads[1];
+  const TvQuad& line = engine.queuedQuads()[1];
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(drawn.compact[1].x[k], line.v[k].x);
     EXPECT_EQ(drawn.compact[1].y[k], line.v[k].y);
@@ -80,7 +80,7 @@ TEST_F(DrawnFrames, OneQuadThatIsNotFlatMakesTheWholeRecordFull) {
     lineEachTick = true;
     const TvDrawnFrame drawn = tickAndRecord();
     EXPECT_TRUE(drawn.compact.empty());
-    EXPECT_EQ(drawn.full, engine.immediateQuads);
+    EXPECT_EQ(drawn.full, engine.queuedQuads());
     EXPECT_EQ(drawn.full.size(), 3u);
     const std::vector<TvQuad> live = quadsOf(engine.render());
     EXPECT_EQ(quadsOf(engine.renderSnapshot(world(), &drawn)), live);

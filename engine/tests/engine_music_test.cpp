@@ -18,6 +18,7 @@
 #include "test-support/smf_writer.h"
 #include "test-support/soundfont_writer.h"
 #include "test-support/tracker_writer.h"
+#include "engine/testing/engine_internals.h"
 
 using tavlo_test::SmfTrack;
 
@@ -128,7 +129,7 @@ TEST_F(EngineMusic, FilesThatCannotPlaySayWhy) {
   };
   for (const Case& c : cases) {
     host.files.clear();
-    engine.musicData.clear();
+    EngineInternals::musicData(engine).clear();
     engine.world.clearLog();
     host.files[c.file] = std::string_view(c.file) == "theme.midi" ? tavlo_test::writeThreeInstrumentSmf() : text("not music at all");
     std::string printed;
@@ -155,7 +156,7 @@ TEST_F(EngineMusic, InstrumentFontsPlayTheProgramsTheyHold) {
   EXPECT_EQ(printed, "");
   TvMusicDecoder* decoder = engine.getMusicDecoder(entity);
   ASSERT_NE(decoder, nullptr);
-  EXPECT_EQ(engine.midiSoundFont, nullptr);
+  EXPECT_EQ(EngineInternals::midiSoundFont(engine), nullptr);
   const std::vector<float> left = renderLeft(*decoder, 3 * 22050);
   EXPECT_GT(peak(left, 0, 22050), 0.05f);
   EXPECT_EQ(peak(left, 22050 + kFadeFrames, 44100), 0.0f);
@@ -177,11 +178,11 @@ TEST_F(EngineMusic, TheGeneralMidiFontIsLoadedOnceAndCopiedPerMusic) {
   TvMusicDecoder* first = engine.getMusicDecoder(entity);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->channelCount(), 16);
-  TvSoundFontSynth* font = engine.midiSoundFont.get();
+  TvSoundFontSynth* font = EngineInternals::midiSoundFont(engine).get();
   ASSERT_NE(font, nullptr);
   const int reads = host.assetReads;
   create();  // replaces the entity's decoder
-  EXPECT_EQ(engine.midiSoundFont.get(), font);
+  EXPECT_EQ(EngineInternals::midiSoundFont(engine).get(), font);
   EXPECT_EQ(host.assetReads, reads);
   EXPECT_EQ(engine.musicDecoders.size(), 1u);
 

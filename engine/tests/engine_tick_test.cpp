@@ -12,6 +12,7 @@
 #include "engine/monotonic_clock.h"
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
+#include "engine/testing/engine_internals.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(EngineTick, StartPrintsBootsAndLoadsStorage) {
   EXPECT_EQ(tv_current_engine, &engine);
   EXPECT_EQ(runtime.bootedWith, &engine);
   EXPECT_EQ(takeCalls(), std::vector<std::string>{"boot"});
-  EXPECT_EQ(engine.whiteTexture, (TvTextureInfo{1, 1, 0}));
+  EXPECT_EQ(EngineInternals::whiteTexture(engine), (TvTextureInfo{1, 1, 0}));
   ASSERT_EQ(engine.world.storage.count("best"), 1u);
   EXPECT_EQ(engine.world.storage["best"].intValue, 1200);
   EXPECT_EQ(engine.world.storageDirty, 0);
@@ -57,7 +58,7 @@ TEST_F(EngineTick, FramesCountFromZeroAndThePauseGateIsAskedFromTheSecondScripte
                                                    "runFrame main 1", "bodiesMove", "endFrame",  //
                                                    "runFrame main 2", "bodiesMove", "endFrame"}));
   EXPECT_EQ(engine.frame, 2u);
-  EXPECT_TRUE(engine.scriptsRan);
+  EXPECT_TRUE(EngineInternals::scriptsRan(engine));
   EXPECT_FALSE(engine.hasError);
 }
 
@@ -105,7 +106,7 @@ TEST_F(EngineTick, AStoredCompileErrorShowsAfterTheFirstUpdateWithoutARuntime) {
   EXPECT_EQ(engine.frame, 0u);
   tick(2);
   EXPECT_EQ(engine.frame, 0u);
-  EXPECT_FALSE(engine.scriptsRan);
+  EXPECT_FALSE(EngineInternals::scriptsRan(engine));
 }
 
 TEST_F(EngineTick, CameraCountdownsAdvanceTheShakeStateOncePerTick) {

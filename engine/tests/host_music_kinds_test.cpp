@@ -12,6 +12,7 @@
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
 #include "test-support/ogg_writer.h"
+#include "engine/testing/engine_internals.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(HostMusicKinds, CompanionsAndTheEnginesOwnTableWhenTheKindHasNoFile) {
   };
   for (const Case& c : cases) {
     host.files.clear();
-    engine.musicData.clear();
+    EngineInternals::musicData(engine).clear();
     for (const auto& [name, bytes] : c.files) host.files[name] = bytes;
     const TvMusicInfo* info = engine.getMusic(themeId);
     EXPECT_EQ(info->kind, c.kind) << c.name;
@@ -146,7 +147,7 @@ TEST_F(HostMusicKinds, AFileTheFactoryRefusesPlaysSilenceAndSaysWhy) {
 
   // A kind without a reason stays silent without a word.
   host.files.clear();
-  engine.musicData.clear();
+  EngineInternals::musicData(engine).clear();
   engine.world.clearLog();
   host.files["theme.quiet"] = text("bad too");
   EXPECT_EQ(create(&printed), TvMusicData{});
@@ -172,7 +173,7 @@ TEST_F(HostMusicKinds, KindsThatWouldBeAmbiguousOrCannotPlayAreRefused) {
     c.spoil(kind);
     EXPECT_FALSE(engine.addMusicKind(std::move(kind))) << c.name;
   }
-  EXPECT_EQ(engine.hostMusicKinds.size(), 1u);
+  EXPECT_EQ(EngineInternals::hostMusicKinds(engine).size(), 1u);
 }
 
 }  // namespace

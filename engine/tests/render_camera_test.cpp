@@ -5,6 +5,7 @@
 #include "engine/camera_matrices.h"
 #include "engine/matrix4.h"
 #include "engine/tests/render_scene.h"
+#include "engine/testing/engine_internals.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(CameraScene, ChildrenTakeTheirParentsRotationScaleAndPosition) {
   const TvEntityId child = spawnAt(0, 10, 0);
   ASSERT_EQ(world().setParent(child, parent), TvParentOutcome::Done);
   engine.update(TvInputData{}, nullptr);
-  const TvPoint p = tvTransformPoint(engine.transformRes.matrices[child.index], 0, 0);
+  const TvPoint p = tvTransformPoint(EngineInternals::transformRes(engine).matrices[child.index], 0, 0);
   float x = 0;
   float y = 0;
   world().worldPosition(child, &x, &y);

@@ -6,6 +6,7 @@
 
 #include "engine/matrix4.h"
 #include "engine/tests/render_scene.h"
+#include "engine/testing/engine_internals.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ using Drawables = RenderScene;
 // Draws with `draw` into an empty frame and returns the quads it appended.
 template <typename Draw>
 std::vector<TvQuad> drawn(Engine& engine, Draw draw) {
-  engine.startFrame();
+  EngineInternals::startFrame(engine);
   draw();
-  return engine.quads;
+  return EngineInternals::quads(engine);
 }
 
 TvShapeData shapeOf(std::uint8_t kind) {
@@ -35,7 +36,7 @@ TEST_F(Drawables, FlippingASpriteSwapsItsTextureEdges) {
   sprite.sourceHeight = 4;
   sprite.flipX = sprite.flipY = 1;
   const std::vector<TvQuad> quads =
-      drawn(engine, [&] { engine.renderSprite(&sprite, {32, 16, 7}, tvIdentity()); });
+      drawn(engine, [&] { EngineInternals::renderSprite(engine, &sprite, {32, 16, 7}, tvIdentity()); });
   ASSERT_EQ(quads.size(), 1u);
   // uLeft 0.25, uRight 0.5, vTop 0.25, vBottom 0.5 before the flips.
   EXPECT_EQ(quads[0].v[0].u, 0.5f);
@@ -48,10 +49,10 @@ TEST_F(Drawables, FlippingASpriteSwapsItsTextureEdges) {
 TEST_F(Drawables, ShapesGiveTheirFillAndOutlineQuads) {
   TvShapeData circle = shapeOf(kTvShapeCircle);
   circle.radius = 5;
-  EXPECT_EQ(drawn(engine, [&] { engine.renderShape(circle, tvIdentity()); }).size(), 12u);
+  EXPECT_EQ(drawn(engine, [&] { EngineInternals::renderShape(engine, circle, tvIdentity()); }).size(), 12u);
   circle.strokeA = 1;
   circle.strokeWidth = 1;
-  const std::vector<TvQuad> outlined = drawn(engine, [&] { engine.renderShape(circle, tvIdentity()); });
+  const std::vector<TvQuad> outlined = drawn(engine, [&] { EngineInternals::renderShape(engine, circle, tvIdentity()); });
   ASSERT_EQ(outlined.size(), 24u);
   EXPECT_EQ(outlined[0].v[0].x, 0.0f);  // each fill quad fans out from the centre
   EXPECT_FLOAT_EQ(outlined[0].v[1].x, 5.0f);
@@ -60,29 +61,29 @@ TEST_F(Drawables, ShapesGiveTheirFillAndOutlineQuads) {
   polyline.pointCount = 2;
   polyline.closed = 1;
   polyline.points[2] = 10;
-  EXPECT_EQ(drawn(engine, [&] { engine.renderShape(polyline, tvIdentity()); }).size(), 1u);
+  EXPECT_EQ(drawn(engine, [&] { EngineInternals::renderShape(engine, polyline, tvIdentity()); }).size(), 1u);
   polyline.pointCount = 3;
   polyline.points[5] = 10;
-  EXPECT_EQ(drawn(engine, [&] { engine.renderShape(polyline, tvIdentity()); }).size(), 3u);
+  EXPECT_EQ(drawn(engine, [&] { EngineInternals::renderShape(engine, polyline, tvIdentity()); }).size(), 3u);
 
   TvShapeData rectangle = shapeOf(kTvShapeRect);
   rectangle.width = 4;
   rectangle.height = 2;
   rectangle.pivotX = 2;
   rectangle.fillA = 0;
-  EXPECT_TRUE(drawn(engine, [&] { engine.renderShape(rectangle, tvIdentity()); }).empty());
+  EXPECT_TRUE(drawn(engine, [&] { EngineInternals::renderShape(engine, rectangle, tvIdentity()); }).empty());
   rectangle.strokeA = 1;
-  const std::vector<TvQuad> edges = drawn(engine, [&] { engine.renderShape(rectangle, tvIdentity()); });
+  const std::vector<TvQuad> edges = drawn(engine, [&] { EngineInternals::renderShape(engine, rectangle, tvIdentity()); });
   EXPECT_EQ(edges.size(), 4u);  // outline only; a stroke width of 0 still gives its quads
 
   TvShapeData unknown = shapeOf(9);
-  EXPECT_TRUE(drawn(engine, [&] { engine.renderShape(unknown, tvIdentity()); }).empty());
+  EXPECT_TRUE(drawn(engine, [&] { EngineInternals::renderShape(engine, unknown, tvIdentity()); }).empty());
 }
 
 TEST_F(Drawables, LinesAreQuadsAroundTheirAxis) {
   engine.drawImmediateLine(0, 0, 10, 0, 4, 1, 0, 0, 1);
-  ASSERT_EQ(engine.immediateQuads.size(), 1u);
-  const TvQuad& line = engine.immediateQuads[0];
+  ASSERT_EQ(engine.queuedQuads().size(), 1u);
+  const TvQuad& line = engine.queuedQuads()[0];
   const float expected[4][2] = {{0, 2}, {0, -2}, {10, -2}, {10, 2}};
   for (int k = 0; k < 4; ++k) {
     EXPECT_FLOAT_EQ(line.v[k].x, expected[k][0]) << k;
@@ -90,24 +91,24 @@ TEST_F(Drawables, LinesAreQuadsAroundTheirAxis) {
     EXPECT_EQ(line.v[k].r, 1.0f);
   }
   engine.drawImmediateLine(5, 5, 5.0005f, 5, 4, 1, 1, 1, 1);
-  EXPECT_EQ(engine.immediateQuads.size(), 1u);
+  EXPECT_EQ(engine.queuedQuads().size(), 1u);
 }
 
 TEST_F(Drawables, MeshesDrawWholeGroupsOfValidIndices) {
   TvMeshData mesh;
   for (int k = 0; k < 4; ++k) mesh.vertices.push_back({static_cast<float>(k), 0, 0.5f, 0.25f, 1, 1, 1, 1});
   mesh.indices = {0, 1, 2, 1, 2, 3, 0};
-  const std::vector<TvQuad> triangles = drawn(engine, [&] { engine.renderMesh(mesh, tvTranslation(10, 0, 0)); });
+  const std::vector<TvQuad> triangles = drawn(engine, [&] { EngineInternals::renderMesh(engine, mesh, tvTranslation(10, 0, 0)); });
   ASSERT_EQ(triangles.size(), 2u);
   EXPECT_EQ(triangles[1].v[0].x, 11.0f);
   EXPECT_EQ(triangles[1].v[3].x, triangles[1].v[2].x);  // a triangle repeats its last vertex
   EXPECT_EQ(triangles[1].v[0].u, 0.5f);
 
   mesh.indices = {0, 1, 4, 1, 2, 3};
-  EXPECT_EQ(drawn(engine, [&] { engine.renderMesh(mesh, tvIdentity()); }).size(), 1u);
+  EXPECT_EQ(drawn(engine, [&] { EngineInternals::renderMesh(engine, mesh, tvIdentity()); }).size(), 1u);
   mesh.mode = kTvMeshQuads;
   mesh.indices = {0, 1, 2, 9};
-  EXPECT_TRUE(drawn(engine, [&] { engine.renderMesh(mesh, tvIdentity()); }).empty());
+  EXPECT_TRUE(drawn(engine, [&] { EngineInternals::renderMesh(engine, mesh, tvIdentity()); }).empty());
 }
 
 TEST_F(Drawables, TextsLayOutGlyphsFromThePen) {
@@ -120,7 +121,7 @@ TEST_F(Drawables, TextsLayOutGlyphsFromThePen) {
   text.font = tiny;
   text.a = 1;
   text.align = kTvAlignRight;
-  std::vector<TvQuad> quads = drawn(engine, [&] { engine.renderText(text, "A\nB", tvIdentity()); });
+  std::vector<TvQuad> quads = drawn(engine, [&] { EngineInternals::renderText(engine, text, "A\nB", tvIdentity()); });
   ASSERT_EQ(quads.size(), 2u);
   // Both lines start at minus the advances of A and B.
   EXPECT_EQ(quads[0].v[0].x, -11.0f + 1);
@@ -131,7 +132,7 @@ TEST_F(Drawables, TextsLayOutGlyphsFromThePen) {
 
   // A glyph the font lacks is drawn as a space: no quad, but the pen moves.
   text.align = kTvAlignCenter;
-  quads = drawn(engine, [&] { engine.renderText(text, "?A", tvIdentity()); });
+  quads = drawn(engine, [&] { EngineInternals::renderText(engine, text, "?A", tvIdentity()); });
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_EQ(quads[0].v[0].x, -3.0f + 3 + 1);  // centred on the advance of A alone
 
@@ -140,10 +141,10 @@ TEST_F(Drawables, TextsLayOutGlyphsFromThePen) {
   std::unique_ptr<char[]> exact(new char[sizeof bytes]);
   std::memcpy(exact.get(), bytes, sizeof bytes);
   text.align = kTvAlignLeft;
-  quads = drawn(engine, [&] { engine.renderText(text, std::string_view(exact.get(), sizeof bytes), tvIdentity()); });
+  quads = drawn(engine, [&] { EngineInternals::renderText(engine, text, std::string_view(exact.get(), sizeof bytes), tvIdentity()); });
   EXPECT_EQ(quads.size(), 1u);
   // A zero code point ends the text.
-  quads = drawn(engine, [&] { engine.renderText(text, std::string_view("A\0B", 3), tvIdentity()); });
+  quads = drawn(engine, [&] { EngineInternals::renderText(engine, text, std::string_view("A\0B", 3), tvIdentity()); });
   EXPECT_EQ(quads.size(), 1u);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/matrix4.h"
 #include "engine/tests/render_scene.h"
+#include "engine/testing/engine_internals.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(RenderFrame, ImmediateQuadsFollowTheWorldAndJoinAFinalWhiteBatch) {
   engine.drawImmediate(whiteQuad(50));
   engine.drawImmediateLine(0, 0, 10, 0, 2, 1, 1, 1, 1);
   const TvRenderFrame first = engine.render();
-  EXPECT_EQ(batchesOf(first), (std::vector<TvRenderBatch>{{engine.whiteTexture.handle, 0, 3}}));
+  EXPECT_EQ(batchesOf(first), (std::vector<TvRenderBatch>{{EngineInternals::whiteTexture(engine).handle, 0, 3}}));
   ASSERT_EQ(first.quadCount, 3u);
   EXPECT_EQ(first.quads[1], whiteQuad(50));
 
@@ -101,7 +102,7 @@ TEST_F(RenderFrame, ImmediateQuadsAfterATexturedDrawableStartTheirOwnBatch) {
   engine.update(TvInputData{}, nullptr);
   engine.drawImmediate(whiteQuad(1));
   EXPECT_EQ(batchesOf(engine.render()),
-            (std::vector<TvRenderBatch>{{hero, 0, 1}, {engine.whiteTexture.handle, 1, 1}}));
+            (std::vector<TvRenderBatch>{{hero, 0, 1}, {EngineInternals::whiteTexture(engine).handle, 1, 1}}));
 }
 
 TEST_F(RenderFrame, TheFlashFadesWithTheFramesLeft) {

@@ -3,16 +3,17 @@
 
 #include "engine/pick_rect.h"
 #include "engine/tests/render_scene.h"
+#include "engine/testing/engine_internals.h"
 
 namespace {
 
 class LayerScene : public RenderScene {
  protected:
   std::vector<TvEntityId> pick(TvVector2 origin, TvVector2 size) {
-    return tv_pick_rect(world(), engine.layerRes, engine.transformRes, origin, size, {320, 180});
+    return tv_pick_rect(world(), EngineInternals::layerRes(engine), EngineInternals::transformRes(engine), origin, size, {320, 180});
   }
   bool listed(TvEntityId id) {
-    for (const TvLayerRecord& layer : engine.layerRes.layers) {
+    for (const TvLayerRecord& layer : EngineInternals::layerRes(engine).layers) {
       for (const TvDepthBucket& bucket : layer.depths) {
         for (const TvEntityId entry : bucket.all) {
           if (entry == id) return true;
@@ -48,8 +49,8 @@ TEST_F(LayerScene, EntitiesDeeperThan63AreNeverListed) {
   EXPECT_TRUE(listed(chain[63]));
   EXPECT_FALSE(listed(chain[64]));
   EXPECT_FALSE(listed(chain[65]));
-  EXPECT_EQ(engine.layerRes.layers[3].maxDepth, 63);
-  EXPECT_EQ(engine.layerRes.usedLayers, (std::vector<std::uint8_t>{3}));
+  EXPECT_EQ(EngineInternals::layerRes(engine).layers[3].maxDepth, 63);
+  EXPECT_EQ(EngineInternals::layerRes(engine).usedLayers, (std::vector<std::uint8_t>{3}));
 }
 
 TEST_F(LayerScene, DrawablesAreListedByKind) {
@@ -65,7 +66,7 @@ TEST_F(LayerScene, DrawablesAreListedByKind) {
   const TvEntityId hiddenMesh = spawnAt(0, 0, 0);
   world().meshes[hiddenMesh].indices = {0, 0, 0};
   engine.update(TvInputData{}, nullptr);
-  const TvDepthBucket& bucket = engine.layerRes.layers[0].depths[0];
+  const TvDepthBucket& bucket = EngineInternals::layerRes(engine).layers[0].depths[0];
   EXPECT_EQ(bucket.sprites, (std::vector<TvEntityId>{both}));
   EXPECT_EQ(bucket.maps, (std::vector<TvEntityId>{onlyMap}));
   EXPECT_TRUE(bucket.meshes.empty());

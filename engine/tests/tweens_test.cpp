@@ -41,17 +41,17 @@ TEST_F(Tweens, ALinearTweenIsHalfwayAfterFifteenTicksAndEndsExactlyOnTheThirtiet
   EXPECT_EQ(x(), 50.0f);  // fifteen float32 steps of 0.033333335 sum to exactly 0.5
   tick(14);
   EXPECT_LT(x(), 100.0f);
-  ASSERT_EQ(world.tweens.size(), 1u);
+  ASSERT_EQ(world.tweens().size(), 1u);
   tick();  // thirty steps sum to 1.0000004: the end is written and the tween goes
   EXPECT_EQ(x(), 100.0f);
-  EXPECT_TRUE(world.tweens.empty());
+  EXPECT_TRUE(world.tweens().empty());
 }
 
 TEST_F(Tweens, DurationZeroSetsTheEndAtOnceAndRelativeEndsCountFromTheCurrentValue) {
   world.addTween(linearX(0, 70, 0));
   tick();
   EXPECT_EQ(x(), 70.0f);
-  EXPECT_TRUE(world.tweens.empty());
+  EXPECT_TRUE(world.tweens().empty());
 
   x() = 5;
   TvTween relative = linearX(0, 10, 0.5f);
@@ -59,7 +59,7 @@ TEST_F(Tweens, DurationZeroSetsTheEndAtOnceAndRelativeEndsCountFromTheCurrentVal
   world.addTween(relative);
   tick(15);
   EXPECT_EQ(x(), 15.0f);
-  EXPECT_TRUE(world.tweens.empty());
+  EXPECT_TRUE(world.tweens().empty());
 }
 
 TEST_F(Tweens, ATweenWithoutDelayReplacesTheRunningOneAtOnce) {
@@ -68,8 +68,8 @@ TEST_F(Tweens, ATweenWithoutDelayReplacesTheRunningOneAtOnce) {
   TvTween back = linearX(0, -100, 1);
   back.startFlags = kTvTweenFromCurrent;
   world.addTween(back);
-  ASSERT_EQ(world.tweens.size(), 1u);
-  EXPECT_EQ(world.tweens[0].to, -100.0f);
+  ASSERT_EQ(world.tweens().size(), 1u);
+  EXPECT_EQ(world.tweens()[0].to, -100.0f);
   const float before = x();
   tick();
   EXPECT_LT(x(), before);
@@ -82,22 +82,22 @@ TEST_F(Tweens, ADelayedTweenLetsTheRunningOneGoOnUntilItsDelayRunsOut) {
   later.delay = 1;
   world.addTween(later);
   tick(29);
-  ASSERT_EQ(world.tweens.size(), 2u);
+  ASSERT_EQ(world.tweens().size(), 2u);
   EXPECT_NEAR(x(), 29.0f / 60.0f * 100.0f, 1e-3f);  // the first still drives x
 
   // The second takes over when its delay runs out (the float32 remainder may need one more tick).
   int ticks = 0;
-  while (world.tweens.size() == 2 && ticks < 2) {
+  while (world.tweens().size() == 2 && ticks < 2) {
     tick();
     ++ticks;
   }
-  ASSERT_EQ(world.tweens.size(), 1u);
-  EXPECT_EQ(world.tweens[0].to, -50.0f);
-  EXPECT_NEAR(world.tweens[0].from, 50.0f, 2.0f);  // where the first had brought x
-  EXPECT_LT(x(), world.tweens[0].from);
+  ASSERT_EQ(world.tweens().size(), 1u);
+  EXPECT_EQ(world.tweens()[0].to, -50.0f);
+  EXPECT_NEAR(world.tweens()[0].from, 50.0f, 2.0f);  // where the first had brought x
+  EXPECT_LT(x(), world.tweens()[0].from);
   tick(30);
   EXPECT_FLOAT_EQ(x(), -50.0f);  // (to - from) + from need not be exact for this start
-  EXPECT_TRUE(world.tweens.empty());
+  EXPECT_TRUE(world.tweens().empty());
 }
 
 TEST_F(Tweens, AZoomTweenWithoutCameraRunsOutWritingNothing) {
@@ -108,7 +108,7 @@ TEST_F(Tweens, AZoomTweenWithoutCameraRunsOutWritingNothing) {
   EXPECT_EQ(world.transforms[entity.index], transform);
   EXPECT_EQ(world.sprites[entity.index], TvSpriteData{});
   EXPECT_TRUE(world.cameras.empty());
-  EXPECT_TRUE(world.tweens.empty());
+  EXPECT_TRUE(world.tweens().empty());
 
   // With a camera the same tween starts from its zoom and reaches the end.
   world.cameras[entity].zoom = 1;
@@ -146,10 +146,10 @@ TEST_F(Tweens, TweensOfAFreedSlotGoWithoutWriting) {
   world.addTween(linearX(0, 100, 1));
   world.addTween({.entity = gone, .property = TvTweenProp::X, .to = 100, .duration = 1});
   world.destroy(gone);
-  world.tweens.push_back({.entity = gone, .property = TvTweenProp::Y, .to = 100, .duration = 1});
+  world.addTween({.entity = gone, .property = TvTweenProp::Y, .to = 100, .duration = 1});
   tick();
-  ASSERT_EQ(world.tweens.size(), 1u);
-  EXPECT_EQ(world.tweens[0].entity, entity);
+  ASSERT_EQ(world.tweens().size(), 1u);
+  EXPECT_EQ(world.tweens()[0].entity, entity);
   EXPECT_EQ(world.transforms[gone.index], TvTransform{});
 }
 
@@ -162,27 +162,27 @@ TEST_F(Tweens, AnOscillationAndASpin) {
   EXPECT_EQ(world.transforms[entity.index].rotation, 10.0f + 90.0f * dt);
   tick(14);
   EXPECT_EQ(world.transforms[entity.index].y, 15.0f);
-  EXPECT_EQ(world.animations.size(), 2u);  // animations never end by themselves
+  EXPECT_EQ(world.animations().size(), 2u);  // animations never end by themselves
 }
 
 TEST_F(Tweens, AnimationsAndTweensOfOnePropertyReplaceEachOther) {
   world.addTween(linearX(0, 100, 1));
   world.addTween({.entity = entity, .property = TvTweenProp::Y, .to = 100, .duration = 1});
   world.addAnimation({.entity = entity, .property = TvTweenProp::X, .base = 1, .amplitude = 2, .rate = 3});
-  ASSERT_EQ(world.tweens.size(), 1u);
-  EXPECT_EQ(world.tweens[0].property, TvTweenProp::Y);
+  ASSERT_EQ(world.tweens().size(), 1u);
+  EXPECT_EQ(world.tweens()[0].property, TvTweenProp::Y);
 
   // A second animation of the property replaces the first, time included.
   world.addAnimation({.entity = entity, .property = TvTweenProp::X, .spin = 1, .rate = 30, .time = 7});
-  ASSERT_EQ(world.animations.size(), 1u);
-  EXPECT_EQ(world.animations[0].time, 7.0f);
-  EXPECT_EQ(world.animations[0].spin, 1);
+  ASSERT_EQ(world.animations().size(), 1u);
+  EXPECT_EQ(world.animations()[0].time, 7.0f);
+  EXPECT_EQ(world.animations()[0].spin, 1);
 
   // A tween of the property ends its animation when it starts.
   world.addTween(linearX(0, 100, 1));
-  EXPECT_TRUE(world.animations.empty());
+  EXPECT_TRUE(world.animations().empty());
   world.cancelTweens(entity);
-  EXPECT_TRUE(world.tweens.empty());
+  EXPECT_TRUE(world.tweens().empty());
 }
 
 // Adding skips the walk of the lists for entities that were never given a tween or an
@@ -198,19 +198,19 @@ TEST_F(Tweens, ReplacingStillFindsTheRunningOnesAfterCopiesMovesAndSlotReuse) {
   copy = world;
   copy.addTween(linearX(0, -100, 1));
   copy.addTween({.entity = entity, .property = TvTweenProp::Y, .to = 9, .duration = 1});
-  EXPECT_EQ(copy.tweens.size(), 3u);  // entity's x and y, other's x
-  EXPECT_TRUE(copy.animations.empty());
+  EXPECT_EQ(copy.tweens().size(), 3u);  // entity's x and y, other's x
+  EXPECT_TRUE(copy.animations().empty());
 
   World moved = std::move(copy);
   moved.addAnimation({.entity = entity, .property = TvTweenProp::X, .spin = 1, .rate = 30});
   moved.addAnimation({.entity = entity, .property = TvTweenProp::X, .spin = 1, .rate = 60});
-  ASSERT_EQ(moved.animations.size(), 1u);
-  EXPECT_EQ(moved.animations[0].rate, 60.0f);
-  EXPECT_EQ(moved.tweens.size(), 2u);
+  ASSERT_EQ(moved.animations().size(), 1u);
+  EXPECT_EQ(moved.animations()[0].rate, 60.0f);
+  EXPECT_EQ(moved.tweens().size(), 2u);
 
   // The original is untouched by what its copies did.
-  EXPECT_EQ(world.tweens.size(), 2u);
-  EXPECT_EQ(world.animations.size(), 1u);
+  EXPECT_EQ(world.tweens().size(), 2u);
+  EXPECT_EQ(world.animations().size(), 1u);
 
   // A destroyed entity's slot, taken by a new one, starts without tweens or animations.
   world.destroy(entity);
@@ -218,6 +218,6 @@ TEST_F(Tweens, ReplacingStillFindsTheRunningOnesAfterCopiesMovesAndSlotReuse) {
   ASSERT_EQ(reused.index, entity.index);
   world.addTween({.entity = reused, .property = TvTweenProp::X, .to = 1, .duration = 1});
   world.addTween({.entity = reused, .property = TvTweenProp::X, .to = 2, .duration = 1});
-  ASSERT_EQ(world.tweens.size(), 2u);  // other's, and reused's second
-  EXPECT_TRUE(world.animations.empty());
+  ASSERT_EQ(world.tweens().size(), 2u);  // other's, and reused's second
+  EXPECT_TRUE(world.animations().empty());
 }

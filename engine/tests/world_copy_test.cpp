@@ -38,8 +38,8 @@ World filledWorld() {
   world.texts[e[11]].align = kTvAlignRight;
   world.meshes[e[12]].vertices.push_back({1, 2, 3, 4, 5, 6, 7, 8});
   world.textStrings[e[11]] = "score";
-  world.tweens.push_back({.entity = e[0], .to = 10});
-  world.animations.push_back({.entity = e[1], .rate = 2});
+  world.addTween({.entity = e[0], .to = 10});
+  world.addAnimation({.entity = e[1], .rate = 2});
   world.spriteAnims.push_back({.entity = e[1], .frame = 3});
   world.storage["best"].intValue = 1200;
   world.storageDirty = 1;
@@ -69,8 +69,8 @@ void expectSameState(const World& a, const World& b) {
   EXPECT_EQ(a.texts, b.texts);
   EXPECT_EQ(a.meshes, b.meshes);
   EXPECT_EQ(a.textStrings, b.textStrings);
-  EXPECT_EQ(a.tweens, b.tweens);
-  EXPECT_EQ(a.animations, b.animations);
+  EXPECT_EQ(a.tweens(), b.tweens());
+  EXPECT_EQ(a.animations(), b.animations());
   EXPECT_EQ(a.spriteAnims, b.spriteAnims);
   EXPECT_EQ(a.storage, b.storage);
   EXPECT_EQ(a.storageDirty, b.storageDirty);

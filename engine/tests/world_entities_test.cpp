@@ -62,9 +62,9 @@ TEST(WorldHierarchy, DestroyingAParentFreesItsSubtreeAndEverythingItHeld) {
   world.maps[sibling] = TvGridMapData{};
   world.transforms[grandchild.index] = {1, 2, 3, 4, 5};
   world.sprites[child.index].image = 9;
-  world.tweens.push_back(TvTween{.entity = grandchild});
-  world.tweens.push_back(TvTween{.entity = keep});
-  world.animations.push_back(TvAnimation{.entity = child});
+  world.addTween(TvTween{.entity = grandchild});
+  world.addTween(TvTween{.entity = keep});
+  world.addAnimation(TvAnimation{.entity = child});
   world.spriteAnims.push_back(TvSpriteAnim{.entity = sibling});
   TvComponentRecord& record = world.components[tvComponentKey("Health")];
   record.storage.stride = 4;
@@ -88,9 +88,9 @@ TEST(WorldHierarchy, DestroyingAParentFreesItsSubtreeAndEverythingItHeld) {
   EXPECT_TRUE(world.maps.empty());
   EXPECT_EQ(world.transforms[grandchild.index], TvTransform{});
   EXPECT_EQ(world.sprites[child.index], TvSpriteData{});
-  ASSERT_EQ(world.tweens.size(), 1u);
-  EXPECT_EQ(world.tweens[0].entity, keep);
-  EXPECT_TRUE(world.animations.empty());
+  ASSERT_EQ(world.tweens().size(), 1u);
+  EXPECT_EQ(world.tweens()[0].entity, keep);
+  EXPECT_TRUE(world.animations().empty());
   EXPECT_TRUE(world.spriteAnims.empty());
   EXPECT_FALSE(record.storage.has(grandchild));
   EXPECT_EQ(record.storage.freeRows, std::vector<std::uint64_t>{0});

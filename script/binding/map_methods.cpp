@@ -9,6 +9,7 @@
 #include "script/binding/call_arguments.h"
 #include "script/binding/engine_host.h"
 #include "script/binding/entity_handles.h"
+#include "script/binding/native_family.h"
 
 namespace tavlo_script {
 
@@ -52,6 +53,180 @@ std::int64_t cell_index(std::int64_t index, std::int64_t cells, bool wrap) {
   return index >= 0 && index < cells ? index : -1;
 }
 
+constexpr std::string_view kBudget = "frame budget exhausted";
+
+// What every map method works on: the entity's map and the call.
+struct MapCall {
+  EngineHost& host;
+  TvGridMapData& map;
+  const NativeArgs& args;
+  Value* out;
+  std::string* error;
+  Heap& heap;
+  std::int64_t rows = map.rows;
+  std::int64_t columns = map.columns;
+
+  bool fail(std::string_view message) const {
+    *error = message;
+    return false;
+  }
+  bool inside(std::int64_t row, std::int64_t column) const {
+    return row >= 0 && row < rows && column >= 0 && column < columns &&
+           static_cast<std::size_t>(row * columns + column) < map.cells.size();
+  }
+  TupleObj* tuple_of(std::initializer_list<Value> items) const {
+    TupleObj* tuple = heap.new_tuple(static_cast<std::uint32_t>(items.size()), false);
+    if (tuple) std::copy(items.begin(), items.end(), tuple->items());
+    return tuple;
+  }
+};
+
+bool map_set(MapCall& call) {
+  TvGridMapData& map = call.map;
+  const NativeArgs& args = call.args;
+  const std::int64_t columns = call.columns;
+  const Value* row_value = args.keyword("row");
+  const Value* column_value = args.keyword("column");
+  if (!row_value || !column_value) return call.fail("map.set needs row= and column=");
+  const std::int64_t row = int_or(row_value, 0);
+  const std::int64_t column = int_or(column_value, 0);
+  if (!call.inside(row, column)) return call.fail("map.set is outside the map");
+  TvGridCell& cell = map.cells[static_cast<std::size_t>(row * columns + column)];
+  if (const Value* tile = args.keyword("tile")) {
+    float coordinates[2];
+    if (call.host.numbers_from(*tile, coordinates, 2) == 2) {
+      cell.tile = static_cast<std::uint16_t>(tvToUint8Truncated(coordinates[0]) << 8 |
+                                             tvToUint8Truncated(coordinates[1]));
+    }
+  }
+  if (const Value* tag = args.keyword("tag")) cell.layer = static_cast<std::uint8_t>(int_or(tag, 0) & 0xFF);
+  const Value* type = args.keyword("type");
+  cell.kind = type ? static_cast<std::uint8_t>(int_or(type, 0) & 0xFF) : kSolidKind;
+  return true;
+}
+
+bool map_get(MapCall& call) {
+  TvGridMapData& map = call.map;
+  const NativeArgs& args = call.args;
+  const std::int64_t columns = call.columns;
+  const std::int64_t row = int_or(argument(args, 0, "row"), -1);
+  const std::int64_t column = int_or(argument(args, 1, "column"), -1);
+  Value tile = Value::integer(-1);
+  Value tag = Value::integer(0);
+  if (call.inside(row, column)) {
+    const TvGridCell& cell = map.cells[static_cast<std::size_t>(row * columns + column)];
+    tag = Value::integer(cell.layer);
+    if (cell.kind != 0 && tile_first(cell) != kNoTile && tile_second(cell) != kNoTile) {
+      TupleObj* pair = call.tuple_of({Value::integer(tile_first(cell)), Value::integer(tile_second(cell))});
+      if (!pair) return call.fail(kBudget);
+      tile = Value::object(pair);
+    }
+  }
+  TupleObj* result = call.tuple_of({tile, tag});
+  if (!result) return call.fail(kBudget);
+  *call.out = Value::object(result);
+  return true;
+}
+
+bool map_things(MapCall& call) {
+  TvGridMapData& map = call.map;
+  Heap& heap = call.heap;
+  ListObj* list = heap.new_list(static_cast<std::uint32_t>(map.things.size()), false);
+  if (!list) return call.fail(kBudget);
+  for (const TvGridMapThing& thing : map.things) {
+    StringObj* thing_name = heap.new_string(thing.name, false);
+    TupleObj* entry =
+        thing_name ? call.tuple_of({Value::object(thing_name), Value::integer(thing.row), Value::integer(thing.column)})
+                   : nullptr;
+    if (!entry || !heap.list_push(list, Value::object(entry))) return call.fail(kBudget);
+  }
+  *call.out = Value::object(list);
+  return true;
+}
+
+bool map_props(MapCall& call) {
+  TvGridMapData& map = call.map;
+  const NativeArgs& args = call.args;
+  Heap& heap = call.heap;
+  const std::int64_t row = int_or(argument(args, 0, "row"), -1);
+  const std::int64_t column = int_or(argument(args, 1, "column"), -1);
+  const auto thing = std::find_if(map.things.begin(), map.things.end(), [&](const TvGridMapThing& t) {
+    return t.row == row && t.column == column;
+  });
+  const std::size_t count = thing == map.things.end() ? 0 : thing->properties.size();
+  DictObj* dict = heap.new_dict(static_cast<std::uint32_t>(count), false);
+  if (!dict) return call.fail(kBudget);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TvThingProperty& property = thing->properties[i];
+    Value value;
+    switch (property.kind) {
+      case kTvThingText: {
+        StringObj* text = heap.new_string(property.text, false);
+        if (!text) return call.fail(kBudget);
+        value = Value::object(text);
+        break;
+      }
+      case kTvThingNumber:
+        value = property.isInteger && std::abs(property.number) < kExactIntegerLimit
+                    ? Value::integer(static_cast<std::int64_t>(property.number))
+                    : Value::number(property.number);
+        break;
+      case kTvThingBool: value = Value::boolean(property.flag != 0); break;
+      case kTvThingPair: {
+        TupleObj* pair = call.tuple_of({Value::integer(property.pair[0]), Value::integer(property.pair[1])});
+        if (!pair) return call.fail(kBudget);
+        value = Value::object(pair);
+        break;
+      }
+      default: break;
+    }
+    StringObj* key = heap.new_string(property.name, false);
+    if (!key || !heap.dict_set(dict, Value::object(key), value)) return call.fail(kBudget);
+  }
+  *call.out = Value::object(dict);
+  return true;
+}
+
+bool map_hit(MapCall& call) {
+  TvGridMapData& map = call.map;
+  const NativeArgs& args = call.args;
+  const std::int64_t rows = call.rows;
+  const std::int64_t columns = call.columns;
+  auto number = [&](std::uint32_t index, std::string_view keyword, std::string_view alternative, double fallback) {
+    const Value* value = argument(args, index, keyword);
+    if (!value && !alternative.empty()) value = args.keyword(alternative);
+    return to_float32(value ? value->as_number() : fallback);
+  };
+  const float x = number(0, "x", "", 0.0);
+  const float y = number(1, "y", "", 0.0);
+  const float w = number(2, "w", "width", 1.0);
+  const float h = number(3, "h", "height", 1.0);
+  const Value* tag_value =
+      args.positional_count == kHitArgumentsWithTag ? &args.positional[kHitTagArgument] : args.keyword("tag");
+  const std::int64_t tag = int_or(tag_value, -1);
+  const std::int64_t tile_width = map.cellWidth == 0 ? 1 : map.cellWidth;
+  const std::int64_t tile_height = map.cellHeight == 0 ? 1 : map.cellHeight;
+  const Span row_span = hit_span(y, h, tile_height, rows, map.wrapY != 0);
+  const Span column_span = hit_span(x, w, tile_width, columns, map.wrapX != 0);
+  bool hit = false;
+  for (std::int64_t r = row_span.first; r <= row_span.last && !hit; ++r) {
+    const std::int64_t row = cell_index(r, rows, map.wrapY != 0);
+    if (row < 0) continue;
+    for (std::int64_t c = column_span.first; c <= column_span.last && !hit; ++c) {
+      const std::int64_t column = cell_index(c, columns, map.wrapX != 0);
+      if (column < 0 || !call.inside(row, column)) continue;
+      const TvGridCell& cell = map.cells[static_cast<std::size_t>(row * columns + column)];
+      hit = cell.kind != 0 && (tag < 0 || cell.layer == tag);
+    }
+  }
+  *call.out = Value::boolean(hit);
+  return true;
+}
+
+constexpr NamedNative<bool (*)(MapCall&)> kMapMethods[] = {
+    {"set", map_set}, {"get", map_get}, {"things", map_things}, {"props", map_props}, {"hit", map_hit},
+};
+
 }  // namespace
 
 EngineHost::MethodAnswer EngineHost::call_map_method(NativeRef ref, std::string_view name, const NativeArgs& args,
@@ -62,153 +237,11 @@ EngineHost::MethodAnswer EngineHost::call_map_method(NativeRef ref, std::string_
     *error = "entity has no map";
     return MethodAnswer::failed;
   }
-  TvGridMapData& map = found->second;
-  const std::int64_t rows = map.rows;
-  const std::int64_t columns = map.columns;
-  Heap& heap = vm_.heap();
-  auto fail = [&](std::string message) {
-    *error = std::move(message);
-    return MethodAnswer::failed;
-  };
-  auto inside = [&](std::int64_t row, std::int64_t column) {
-    return row >= 0 && row < rows && column >= 0 && column < columns &&
-           static_cast<std::size_t>(row * columns + column) < map.cells.size();
-  };
-  auto tuple_of = [&](std::initializer_list<Value> items) -> TupleObj* {
-    TupleObj* tuple = heap.new_tuple(static_cast<std::uint32_t>(items.size()), false);
-    if (tuple) std::copy(items.begin(), items.end(), tuple->items());
-    return tuple;
-  };
-  const std::string budget = "frame budget exhausted";
   *out = Value{};
-
-  if (name == "set") {
-    const Value* row_value = args.keyword("row");
-    const Value* column_value = args.keyword("column");
-    if (!row_value || !column_value) return fail("map.set needs row= and column=");
-    const std::int64_t row = int_or(row_value, 0);
-    const std::int64_t column = int_or(column_value, 0);
-    if (!inside(row, column)) return fail("map.set is outside the map");
-    TvGridCell& cell = map.cells[static_cast<std::size_t>(row * columns + column)];
-    if (const Value* tile = args.keyword("tile")) {
-      float coordinates[2];
-      if (numbers_from(*tile, coordinates, 2) == 2) {
-        cell.tile = static_cast<std::uint16_t>(tvToUint8Truncated(coordinates[0]) << 8 |
-                                               tvToUint8Truncated(coordinates[1]));
-      }
-    }
-    if (const Value* tag = args.keyword("tag")) cell.layer = static_cast<std::uint8_t>(int_or(tag, 0) & 0xFF);
-    const Value* type = args.keyword("type");
-    cell.kind = type ? static_cast<std::uint8_t>(int_or(type, 0) & 0xFF) : kSolidKind;
-    return MethodAnswer::done;
-  }
-
-  if (name == "get") {
-    const std::int64_t row = int_or(argument(args, 0, "row"), -1);
-    const std::int64_t column = int_or(argument(args, 1, "column"), -1);
-    Value tile = Value::integer(-1);
-    Value tag = Value::integer(0);
-    if (inside(row, column)) {
-      const TvGridCell& cell = map.cells[static_cast<std::size_t>(row * columns + column)];
-      tag = Value::integer(cell.layer);
-      if (cell.kind != 0 && tile_first(cell) != kNoTile && tile_second(cell) != kNoTile) {
-        TupleObj* pair = tuple_of({Value::integer(tile_first(cell)), Value::integer(tile_second(cell))});
-        if (!pair) return fail(budget);
-        tile = Value::object(pair);
-      }
-    }
-    TupleObj* result = tuple_of({tile, tag});
-    if (!result) return fail(budget);
-    *out = Value::object(result);
-    return MethodAnswer::done;
-  }
-
-  if (name == "things") {
-    ListObj* list = heap.new_list(static_cast<std::uint32_t>(map.things.size()), false);
-    if (!list) return fail(budget);
-    for (const TvGridMapThing& thing : map.things) {
-      StringObj* thing_name = heap.new_string(thing.name, false);
-      TupleObj* entry =
-          thing_name ? tuple_of({Value::object(thing_name), Value::integer(thing.row), Value::integer(thing.column)})
-                     : nullptr;
-      if (!entry || !heap.list_push(list, Value::object(entry))) return fail(budget);
-    }
-    *out = Value::object(list);
-    return MethodAnswer::done;
-  }
-
-  if (name == "props") {
-    const std::int64_t row = int_or(argument(args, 0, "row"), -1);
-    const std::int64_t column = int_or(argument(args, 1, "column"), -1);
-    const auto thing = std::find_if(map.things.begin(), map.things.end(), [&](const TvGridMapThing& t) {
-      return t.row == row && t.column == column;
-    });
-    const std::size_t count = thing == map.things.end() ? 0 : thing->properties.size();
-    DictObj* dict = heap.new_dict(static_cast<std::uint32_t>(count), false);
-    if (!dict) return fail(budget);
-    for (std::size_t i = 0; i < count; ++i) {
-      const TvThingProperty& property = thing->properties[i];
-      Value value;
-      switch (property.kind) {
-        case kTvThingText: {
-          StringObj* text = heap.new_string(property.text, false);
-          if (!text) return fail(budget);
-          value = Value::object(text);
-          break;
-        }
-        case kTvThingNumber:
-          value = property.isInteger && std::abs(property.number) < kExactIntegerLimit
-                      ? Value::integer(static_cast<std::int64_t>(property.number))
-                      : Value::number(property.number);
-          break;
-        case kTvThingBool: value = Value::boolean(property.flag != 0); break;
-        case kTvThingPair: {
-          TupleObj* pair = tuple_of({Value::integer(property.pair[0]), Value::integer(property.pair[1])});
-          if (!pair) return fail(budget);
-          value = Value::object(pair);
-          break;
-        }
-        default: break;
-      }
-      StringObj* key = heap.new_string(property.name, false);
-      if (!key || !heap.dict_set(dict, Value::object(key), value)) return fail(budget);
-    }
-    *out = Value::object(dict);
-    return MethodAnswer::done;
-  }
-
-  if (name == "hit") {
-    auto number = [&](std::uint32_t index, std::string_view keyword, std::string_view alternative, double fallback) {
-      const Value* value = argument(args, index, keyword);
-      if (!value && !alternative.empty()) value = args.keyword(alternative);
-      return to_float32(value ? value->as_number() : fallback);
-    };
-    const float x = number(0, "x", "", 0.0);
-    const float y = number(1, "y", "", 0.0);
-    const float w = number(2, "w", "width", 1.0);
-    const float h = number(3, "h", "height", 1.0);
-    const Value* tag_value =
-        args.positional_count == kHitArgumentsWithTag ? &args.positional[kHitTagArgument] : args.keyword("tag");
-    const std::int64_t tag = int_or(tag_value, -1);
-    const std::int64_t tile_width = map.cellWidth == 0 ? 1 : map.cellWidth;
-    const std::int64_t tile_height = map.cellHeight == 0 ? 1 : map.cellHeight;
-    const Span row_span = hit_span(y, h, tile_height, rows, map.wrapY != 0);
-    const Span column_span = hit_span(x, w, tile_width, columns, map.wrapX != 0);
-    bool hit = false;
-    for (std::int64_t r = row_span.first; r <= row_span.last && !hit; ++r) {
-      const std::int64_t row = cell_index(r, rows, map.wrapY != 0);
-      if (row < 0) continue;
-      for (std::int64_t c = column_span.first; c <= column_span.last && !hit; ++c) {
-        const std::int64_t column = cell_index(c, columns, map.wrapX != 0);
-        if (column < 0 || !inside(row, column)) continue;
-        const TvGridCell& cell = map.cells[static_cast<std::size_t>(row * columns + column)];
-        hit = cell.kind != 0 && (tag < 0 || cell.layer == tag);
-      }
-    }
-    *out = Value::boolean(hit);
-    return MethodAnswer::done;
-  }
-  return MethodAnswer::not_mine;
+  const auto method = handler_for(kMapMethods, name);
+  if (!method) return MethodAnswer::not_mine;
+  MapCall call{*this, found->second, args, out, error, vm_.heap()};
+  return method(call) ? MethodAnswer::done : MethodAnswer::failed;
 }
 
 }  // namespace tavlo_script

@@ -11,6 +11,7 @@
 #include "engine/audio_format.h"
 #include "engine/music_decoder.h"
 #include "script/binding/engine_host.h"
+#include "script/binding/native_family.h"
 
 namespace tavlo_script {
 
@@ -26,6 +27,89 @@ int seek_target(const Value& value) {
                                                    std::numeric_limits<std::int32_t>::max()));
 }
 
+// The record's own members, with or without a decoder.
+using Music = MemberAccess<TvMusicData>;
+
+bool write_loop(Music& m, const Value& value) {
+  m.record.loop = m.host.vm().truthy(value) ? 1 : 0;
+  return true;
+}
+bool read_time(Music& m, Value* out) {
+  TvMusicDecoder* decoder = m.host.services().music_decoder(m.id);
+  const int rate = decoder ? decoder->sampleRate() : 0;
+  *out = Value::number(static_cast<double>(m.record.position) / (rate != 0 ? rate : kAudioSampleRate));
+  return true;
+}
+
+// A record member assigned without a decoder is no decoder member: finished and
+// time are only read, so their assignment goes on to the decoder's members.
+constexpr MemberRow<Music> kMusicMembers[] = {
+    {"volume", read_float_field<Music, &TvMusicData::volume>, write_float_field<Music, &TvMusicData::volume>},
+    {"pan", read_float_field<Music, &TvMusicData::pan>, write_float_field<Music, &TvMusicData::pan>},
+    {"loop", read_flag_field<Music, &TvMusicData::loop>, write_loop},
+    {"finished", read_flag_field<Music, &TvMusicData::finished>, nullptr},
+    {"time", read_time, nullptr},
+};
+
+// The members the entity's music decoder answers.
+using Decoder = TvMusicDecoder;
+
+bool read_beat(Decoder& d, Value* out) {
+  *out = Value::integer(d.beat());
+  return true;
+}
+bool write_beat(Decoder& d, const Value& value) {
+  d.seekBeat(seek_target(value));
+  return true;
+}
+bool read_bar(Decoder& d, Value* out) {
+  *out = Value::integer(d.bar());
+  return true;
+}
+bool write_bar(Decoder& d, const Value& value) {
+  d.seekBar(seek_target(value));
+  return true;
+}
+bool read_bpm(Decoder& d, Value* out) {
+  *out = Value::integer(d.bpm());
+  return true;
+}
+bool read_beats_per_bar(Decoder& d, Value* out) {
+  *out = Value::integer(d.beatsPerBar());
+  return true;
+}
+bool read_frames_to_beat(Decoder& d, Value* out) {
+  *out = Value::integer(d.framesToBeat(kScriptFramesPerSecond));
+  return true;
+}
+bool read_phase(Decoder& d, Value* out) {
+  *out = Value::from_float32(d.phase());
+  return true;
+}
+bool read_tempo(Decoder& d, Value* out) {
+  *out = Value::from_float32(d.tempo());
+  return true;
+}
+bool write_tempo(Decoder& d, const Value& value) {
+  d.setTempo(to_float32(value.as_number()));
+  return true;
+}
+bool read_duration(Decoder& d, Value* out) {
+  *out = Value::from_float32(d.duration());
+  return true;
+}
+
+constexpr MemberRow<Decoder> kDecoderMembers[] = {
+    {"beat", read_beat, write_beat},
+    {"bar", read_bar, write_bar},
+    {"bpm", read_bpm, nullptr},
+    {"beats_per_bar", read_beats_per_bar, nullptr},
+    {"frames_to_beat", read_frames_to_beat, nullptr},
+    {"phase", read_phase, nullptr},
+    {"tempo", read_tempo, write_tempo},
+    {"duration", read_duration, nullptr},
+};
+
 }  // namespace
 
 bool EngineHost::read_music_member(TvEntityId id, std::string_view member, Value* out) {
@@ -35,42 +119,18 @@ bool EngineHost::read_music_member(TvEntityId id, std::string_view member, Value
     *out = Value{};
     return true;
   }
-  const TvMusicData& music = found->second;
+  if (const MemberRow<Music>* row = member_row(kMusicMembers, member)) {
+    Music access{*this, id, found->second, nullptr};
+    return row->read(access, out);
+  }
   TvMusicDecoder* decoder = services_.music_decoder(id);
-  if (member == "volume") {
-    *out = Value::from_float32(music.volume);
-  } else if (member == "pan") {
-    *out = Value::from_float32(music.pan);
-  } else if (member == "loop") {
-    *out = Value::boolean(music.loop != 0);
-  } else if (member == "finished") {
-    *out = Value::boolean(music.finished != 0);
-  } else if (member == "time") {
-    const int rate = decoder ? decoder->sampleRate() : 0;
-    *out = Value::number(static_cast<double>(music.position) / (rate != 0 ? rate : kAudioSampleRate));
-  } else if (!decoder) {
+  if (!decoder) {
     vm_.warn("music does not exist or is not playing, so '" + std::string(member) + "' is None");
     *out = Value{};
-  } else if (member == "beat") {
-    *out = Value::integer(decoder->beat());
-  } else if (member == "bar") {
-    *out = Value::integer(decoder->bar());
-  } else if (member == "bpm") {
-    *out = Value::integer(decoder->bpm());
-  } else if (member == "beats_per_bar") {
-    *out = Value::integer(decoder->beatsPerBar());
-  } else if (member == "frames_to_beat") {
-    *out = Value::integer(decoder->framesToBeat(kScriptFramesPerSecond));
-  } else if (member == "phase") {
-    *out = Value::from_float32(decoder->phase());
-  } else if (member == "tempo") {
-    *out = Value::from_float32(decoder->tempo());
-  } else if (member == "duration") {
-    *out = Value::from_float32(decoder->duration());
-  } else {
-    return false;
+    return true;
   }
-  return true;
+  const MemberRow<Decoder>* row = member_row(kDecoderMembers, member);
+  return row && row->read(*decoder, out);
 }
 
 bool EngineHost::write_music_member(TvEntityId id, std::string_view member, const Value& value) {
@@ -79,34 +139,17 @@ bool EngineHost::write_music_member(TvEntityId id, std::string_view member, cons
     warn_missing("music");
     return true;
   }
-  TvMusicData& music = found->second;
-  if (member == "volume") {
-    music.volume = to_float32(value.as_number());
-    return true;
-  }
-  if (member == "pan") {
-    music.pan = to_float32(value.as_number());
-    return true;
-  }
-  if (member == "loop") {
-    music.loop = vm_.truthy(value) ? 1 : 0;
-    return true;
+  if (const MemberRow<Music>* row = member_row(kMusicMembers, member); row && row->write) {
+    Music access{*this, id, found->second, nullptr};
+    return row->write(access, value);
   }
   TvMusicDecoder* decoder = services_.music_decoder(id);
   if (!decoder) {
     vm_.warn("music does not exist or is not playing, so '" + std::string(member) + "' was not set");
     return true;
   }
-  if (member == "beat") {
-    decoder->seekBeat(seek_target(value));
-  } else if (member == "bar") {
-    decoder->seekBar(seek_target(value));
-  } else if (member == "tempo") {
-    decoder->setTempo(to_float32(value.as_number()));
-  } else {
-    return false;
-  }
-  return true;
+  const MemberRow<Decoder>* row = member_row(kDecoderMembers, member);
+  return row && row->write && row->write(*decoder, value);
 }
 
 }  // namespace tavlo_script

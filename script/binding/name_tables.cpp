@@ -58,7 +58,7 @@ TvEaseType EngineHost::ease_for(std::string_view name) {
 
 TweenCurrent EngineHost::tween_current(EntityId entity, TvTweenProp prop) {
   const TvEntityId id = engine_entity(entity);
-  const bool running = std::any_of(world_.tweens.begin(), world_.tweens.end(), [&](const TvTween& tween) {
+  const bool running = std::any_of(world_.tweens().begin(), world_.tweens().end(), [&](const TvTween& tween) {
     return tween.entity == id && tween.property == prop && tween.cancelled == 0;
   });
   const float* target = running ? world_.tweenTarget(id, prop) : nullptr;

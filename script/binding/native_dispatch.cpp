@@ -8,6 +8,7 @@
 #include "engine/music_decoder.h"
 #include "script/binding/engine_host.h"
 #include "script/binding/entity_handles.h"
+#include "script/binding/native_family.h"
 
 namespace tavlo_script {
 namespace {
@@ -16,8 +17,6 @@ bool fail(std::string* error, std::string message) {
   *error = std::move(message);
   return false;
 }
-
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
 
@@ -31,13 +30,9 @@ bool EngineHost::call_native(NativeRef ref, int row, const NativeArgs& args, Val
       case NativeRoute::Kind::none: break;
       case NativeRoute::Kind::world: return call_world(static_cast<WorldOp>(route.op), args, out, error);
       case NativeRoute::Kind::math: return call_math(static_cast<MathOp>(route.op), args, out, error);
-      case NativeRoute::Kind::draw:
-        *out = Value{};  // every draw call gives None
-        return call_draw(routed, args, error);
-      case NativeRoute::Kind::random: return call_random(routed, args, out, error);
-      case NativeRoute::Kind::storage: return call_storage(routed, args, out, error);
-      case NativeRoute::Kind::struct_: return call_struct(routed, args, out, error);
-      default: return fail(error, std::string(routed) + " is not part of the engine yet");
+      default:
+        *out = Value{};  // a draw call gives None
+        return call_in_family(*this, family_of(route.kind), routed, args, out, error);
     }
   }
   return call_native(row_name(row), ref, row, args, out, error);
@@ -90,14 +85,13 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
   if (name == "Music") return construct_music(args, out, error);
   if (name == "GridMap") return construct_gridmap(args, out, error);
   if (is_value_constructor(name)) return construct_value(name, args, out, error);
-  if (starts_with(name, "draw.")) {
-    *out = Value{};
-    return call_draw(name, args, error);
+  for (const FamilyPrefix& family : family_prefixes()) {
+    if (name.starts_with(family.prefix)) {
+      *out = Value{};  // a draw call gives None
+      return call_in_family(*this, family_of(family.kind), name, args, out, error);
+    }
   }
-  if (starts_with(name, "random.")) return call_random(name, args, out, error);
-  if (starts_with(name, "storage.")) return call_storage(name, args, out, error);
-  if (starts_with(name, "struct.")) return call_struct(name, args, out, error);
-  if (!starts_with(name, "net.")) {
+  if (!name.starts_with("net.")) {
     if (const int op = math_op_for_name(name); op >= 0) return call_math(static_cast<MathOp>(op), args, out, error);
     return fail(error, std::string(name) + " is not part of the engine yet");
   }

@@ -10,6 +10,7 @@
 
 #include "script/binding/data_natives.h"
 #include "script/binding/engine_host.h"
+#include "script/binding/native_family.h"
 
 namespace tavlo_script {
 
@@ -81,88 +82,121 @@ bool message_tuple(Heap& heap, const std::vector<TvNetMessage>& messages, bool h
   return true;
 }
 
+bool read_status(TvNet& net, Heap& heap, Value* out, std::string* error) {
+  return frame_string(heap, status_text(net.status()), out, error);
+}
+bool read_mode(TvNet& net, Heap&, Value* out, std::string*) {
+  *out = Value::integer(static_cast<std::uint8_t>(net.transport()));
+  return true;
+}
+bool read_error(TvNet& net, Heap& heap, Value* out, std::string* error) {
+  const std::string text = net.lastError();  // a copy taken under the session's lock
+  if (text.empty()) {
+    *out = Value{};
+    return true;
+  }
+  return frame_string(heap, text, out, error);
+}
+bool read_peers(TvNet& net, Heap& heap, Value* out, std::string* error) { return id_tuple(heap, net.peers(), out, error); }
+bool read_joined(TvNet& net, Heap& heap, Value* out, std::string* error) {
+  return id_tuple(heap, net.joined(), out, error);
+}
+bool read_left(TvNet& net, Heap& heap, Value* out, std::string* error) { return id_tuple(heap, net.left(), out, error); }
+bool read_latency(TvNet& net, Heap&, Value* out, std::string*) {
+  *out = Value::integer(net.latency());
+  return true;
+}
+template <TvNetTransport transport>
+bool read_transport(TvNet&, Heap&, Value* out, std::string*) {
+  *out = Value::integer(static_cast<std::uint8_t>(transport));
+  return true;
+}
+
+using NetRead = bool (*)(TvNet& net, Heap& heap, Value* out, std::string* error);
+constexpr NamedNative<NetRead> kNetProperties[] = {
+    {"net.status", read_status},
+    {"net.mode", read_mode},
+    {"net.error", read_error},
+    {"net.peers", read_peers},
+    {"net.joined", read_joined},
+    {"net.left", read_left},
+    {"net.latency", read_latency},
+    {"net.WS", read_transport<TvNetTransport::WS>},
+    {"net.WSS", read_transport<TvNetTransport::WSS>},
+    {"net.SOCKET", read_transport<TvNetTransport::SOCKET>},
+    {"net.STEAM", read_transport<TvNetTransport::STEAM>},
+};
+
+// The calls other than recv give nil.
+bool done(Value* out) {
+  *out = Value{};
+  return true;
+}
+
+bool net_host(EngineHost& host, const NativeArgs& args, Value* out, std::string*) {
+  const auto port = static_cast<std::uint16_t>(low_bits(keyword_or_positional(args, "port", 0), kLowShortMask));
+  const auto mode = static_cast<std::uint8_t>(low_bits(keyword_or_positional(args, "mode", 1), kLowByteMask));
+  host.services().net().host(port, static_cast<TvNetTransport>(mode));
+  return done(out);
+}
+
+bool net_connect(EngineHost& host, const NativeArgs& args, Value* out, std::string*) {
+  const Value* address = positional_argument(args, 0);
+  host.services().net().connect(address ? string_text(*address) : std::string_view());
+  return done(out);
+}
+
+// The bytes of the data argument that send and broadcast take first.
+std::string_view data_of(const NativeArgs& args) {
+  const Value* data_value = positional_argument(args, 0);
+  return data_value ? data_bytes(*data_value) : std::string_view();
+}
+
+bool net_send(EngineHost& host, const NativeArgs& args, Value* out, std::string*) {
+  const std::string_view data = data_of(args);
+  host.services().net().send(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(),
+                             static_cast<std::uint32_t>(clamped_int(keyword_or_positional(args, "peer", 1))));
+  return done(out);
+}
+
+bool net_broadcast(EngineHost& host, const NativeArgs& args, Value* out, std::string*) {
+  const std::string_view data = data_of(args);
+  host.services().net().broadcast(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+  return done(out);
+}
+
+bool net_recv(EngineHost& host, const NativeArgs&, Value* out, std::string* error) {
+  TvNet& net = host.services().net();
+  const bool hosting = net.status() == TvNetStatus::Hosting;
+  return message_tuple(host.vm().heap(), net.recv(), hosting, out, error);
+}
+
+bool net_disconnect(EngineHost& host, const NativeArgs&, Value* out, std::string*) {
+  host.services().net().disconnect();
+  return done(out);
+}
+
+bool net_stop(EngineHost& host, const NativeArgs&, Value* out, std::string*) {
+  host.services().net().stop();
+  return done(out);
+}
+
+constexpr NamedNative<FamilyHandler> kNetCalls[] = {
+    {"net.host", net_host}, {"net.connect", net_connect},       {"net.send", net_send}, {"net.broadcast", net_broadcast},
+    {"net.recv", net_recv}, {"net.disconnect", net_disconnect}, {"net.stop", net_stop},
+};
+
 }  // namespace
 
+NativeFamily net_calls() { return kNetCalls; }
+
 bool EngineHost::read_net(std::string_view name, Value* out, std::string* error) {
-  TvNet& net = services_.net();
-  Heap& heap = vm_.heap();
-  if (name == "net.status") return frame_string(heap, status_text(net.status()), out, error);
-  if (name == "net.mode") {
-    *out = Value::integer(static_cast<std::uint8_t>(net.transport()));
-    return true;
-  }
-  if (name == "net.error") {
-    const std::string text = net.lastError();  // a copy taken under the session's lock
-    if (text.empty()) {
-      *out = Value{};
-      return true;
-    }
-    return frame_string(heap, text, out, error);
-  }
-  if (name == "net.peers") return id_tuple(heap, net.peers(), out, error);
-  if (name == "net.joined") return id_tuple(heap, net.joined(), out, error);
-  if (name == "net.left") return id_tuple(heap, net.left(), out, error);
-  if (name == "net.latency") {
-    *out = Value::integer(net.latency());
-    return true;
-  }
-  static constexpr struct {
-    std::string_view name;
-    TvNetTransport transport;
-  } kTransports[] = {{"net.WS", TvNetTransport::WS},
-                     {"net.WSS", TvNetTransport::WSS},
-                     {"net.SOCKET", TvNetTransport::SOCKET},
-                     {"net.STEAM", TvNetTransport::STEAM}};
-  for (const auto& transport : kTransports) {
-    if (name == transport.name) {
-      *out = Value::integer(static_cast<std::uint8_t>(transport.transport));
-      return true;
-    }
-  }
-  return false;
+  const NetRead read = handler_for(kNetProperties, name);
+  return read && read(services_.net(), vm_.heap(), out, error);
 }
 
 bool EngineHost::call_net(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
-  TvNet& net = services_.net();
-  // The calls other than recv give nil.
-  const auto done = [out] {
-    *out = Value{};
-    return true;
-  };
-  if (name == "net.host") {
-    const auto port = static_cast<std::uint16_t>(low_bits(keyword_or_positional(args, "port", 0), kLowShortMask));
-    const auto mode = static_cast<std::uint8_t>(low_bits(keyword_or_positional(args, "mode", 1), kLowByteMask));
-    net.host(port, static_cast<TvNetTransport>(mode));
-    return done();
-  }
-  if (name == "net.connect") {
-    const Value* address = positional_argument(args, 0);
-    net.connect(address ? string_text(*address) : std::string_view());
-    return done();
-  }
-  if (name == "net.send" || name == "net.broadcast") {
-    const Value* data_value = positional_argument(args, 0);
-    const std::string_view data = data_value ? data_bytes(*data_value) : std::string_view();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-    if (name == "net.broadcast") {
-      net.broadcast(bytes, data.size());
-    } else {
-      net.send(bytes, data.size(), static_cast<std::uint32_t>(clamped_int(keyword_or_positional(args, "peer", 1))));
-    }
-    return done();
-  }
-  if (name == "net.recv") {
-    const bool hosting = net.status() == TvNetStatus::Hosting;
-    return message_tuple(vm_.heap(), net.recv(), hosting, out, error);
-  }
-  if (name == "net.disconnect") {
-    net.disconnect();
-    return done();
-  }
-  if (name == "net.stop") {
-    net.stop();
-    return done();
-  }
+  if (const FamilyHandler call = handler_for(kNetCalls, name)) return call(*this, args, out, error);
   *error = std::string(name) + " is not available";
   return false;
 }

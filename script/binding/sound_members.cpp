@@ -6,9 +6,70 @@
 #include <algorithm>
 
 #include "script/binding/engine_host.h"
+#include "script/binding/native_family.h"
 #include "script/binding/sound_settings.h"
 
 namespace tavlo_script {
+
+namespace {
+
+using Sound = MemberAccess<TvSoundData>;
+
+const WavData* asset_of(Sound& s) { return s.host.services().sound(s.record.sound); }
+
+bool write_pitch(Sound& s, const Value& value) {
+  s.record.pitch = clamp_pitch(value.as_number());
+  return true;
+}
+bool write_loop(Sound& s, const Value& value) {
+  s.record.loop = s.host.vm().truthy(value) ? 1 : 0;
+  return true;
+}
+bool read_time(Sound& s, Value* out) {
+  *out = Value::number(s.record.position / sound_rate(asset_of(s)));
+  return true;
+}
+bool write_time(Sound& s, const Value& value) {
+  const WavData* asset = asset_of(s);
+  const std::uint32_t frames = frames_for_seconds(value.as_number(), sound_rate(asset));
+  // A position past the end stops at the end; a sound without frames keeps what was asked.
+  const std::uint64_t length = sound_frames(asset);
+  s.record.position = length == 0 ? frames : static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, length));
+  s.record.fraction = 0.0f;
+  s.record.finished = 0;
+  return true;
+}
+bool read_delay(Sound& s, Value* out) {
+  *out = Value::number(s.record.delay / sound_rate(asset_of(s)));
+  return true;
+}
+bool write_delay(Sound& s, const Value& value) {
+  s.record.delay = frames_for_seconds(value.as_number(), sound_rate(asset_of(s)));
+  return true;
+}
+bool read_duration(Sound& s, Value* out) {
+  const WavData* asset = asset_of(s);
+  *out = Value::number(static_cast<double>(sound_frames(asset)) / sound_rate(asset));
+  return true;
+}
+// The length is the asset's: an assignment only warns.
+bool write_duration(Sound& s, const Value&) {
+  s.host.vm().warn("sound.duration is read only");
+  return true;
+}
+
+constexpr MemberRow<Sound> kSoundMembers[] = {
+    {"volume", read_float_field<Sound, &TvSoundData::volume>, write_float_field<Sound, &TvSoundData::volume>},
+    {"pan", read_float_field<Sound, &TvSoundData::pan>, write_float_field<Sound, &TvSoundData::pan>},
+    {"pitch", read_float_field<Sound, &TvSoundData::pitch>, write_pitch},
+    {"loop", read_flag_field<Sound, &TvSoundData::loop>, write_loop},
+    {"finished", read_flag_field<Sound, &TvSoundData::finished>, nullptr},
+    {"time", read_time, write_time},
+    {"delay", read_delay, write_delay},
+    {"duration", read_duration, write_duration},
+};
+
+}  // namespace
 
 bool EngineHost::read_sound_member(TvEntityId id, std::string_view member, Value* out) {
   const auto found = world_.sounds.find(id);
@@ -17,28 +78,10 @@ bool EngineHost::read_sound_member(TvEntityId id, std::string_view member, Value
     *out = Value{};
     return true;
   }
-  const TvSoundData& sound = found->second;
-  if (member == "volume") {
-    *out = Value::from_float32(sound.volume);
-  } else if (member == "pan") {
-    *out = Value::from_float32(sound.pan);
-  } else if (member == "pitch") {
-    *out = Value::from_float32(sound.pitch);
-  } else if (member == "loop") {
-    *out = Value::boolean(sound.loop != 0);
-  } else if (member == "finished") {
-    *out = Value::boolean(sound.finished != 0);
-  } else if (member == "time" || member == "delay" || member == "duration") {
-    const WavData* asset = services_.sound(sound.sound);
-    const double rate = sound_rate(asset);
-    const double frames = member == "time"    ? sound.position
-                          : member == "delay" ? sound.delay
-                                              : static_cast<double>(sound_frames(asset));
-    *out = Value::number(frames / rate);
-  } else {
-    return false;
-  }
-  return true;
+  const MemberRow<Sound>* row = member_row(kSoundMembers, member);
+  if (!row || !row->read) return false;
+  Sound access{*this, id, found->second, nullptr};
+  return row->read(access, out);
 }
 
 bool EngineHost::write_sound_member(TvEntityId id, std::string_view member, const Value& value) {
@@ -47,33 +90,10 @@ bool EngineHost::write_sound_member(TvEntityId id, std::string_view member, cons
     warn_missing("sound");
     return true;
   }
-  TvSoundData& sound = found->second;
-  if (member == "volume") {
-    sound.volume = to_float32(value.as_number());
-  } else if (member == "pan") {
-    sound.pan = to_float32(value.as_number());
-  } else if (member == "loop") {
-    sound.loop = vm_.truthy(value) ? 1 : 0;
-  } else if (member == "pitch") {
-    sound.pitch = clamp_pitch(value.as_number());
-  } else if (member == "time" || member == "delay") {
-    const WavData* asset = services_.sound(sound.sound);
-    const std::uint32_t frames = frames_for_seconds(value.as_number(), sound_rate(asset));
-    if (member == "delay") {
-      sound.delay = frames;
-      return true;
-    }
-    // A position past the end stops at the end; a sound without frames keeps what was asked.
-    const std::uint64_t length = sound_frames(asset);
-    sound.position = length == 0 ? frames : static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, length));
-    sound.fraction = 0.0f;
-    sound.finished = 0;
-  } else if (member == "duration") {
-    vm_.warn("sound.duration is read only");
-  } else {
-    return false;
-  }
-  return true;
+  const MemberRow<Sound>* row = member_row(kSoundMembers, member);
+  if (!row || !row->write) return false;
+  Sound access{*this, id, found->second, nullptr};
+  return row->write(access, value);
 }
 
 }  // namespace tavlo_script

@@ -10,6 +10,7 @@
 #include "engine/saturating.h"
 #include "script/binding/data_natives.h"
 #include "script/binding/engine_host.h"
+#include "script/binding/native_family.h"
 #include "script/binding/struct_format.h"
 
 namespace tavlo_script {
@@ -165,26 +166,39 @@ bool unpack(Heap& heap, const StructFormat& format, const NativeArgs& args, Valu
   return true;
 }
 
+// The format every struct native takes first.
+bool format_of(const NativeArgs& args, StructFormat* format, std::string* error) {
+  const Value* format_value = positional_argument(args, 0);
+  return parse_struct_format(format_value ? string_text(*format_value) : std::string_view(), format, error);
+}
+
+bool struct_calcsize(EngineHost&, const NativeArgs& args, Value* out, std::string* error) {
+  StructFormat format;
+  if (!format_of(args, &format, error)) return false;
+  *out = Value::integer(static_cast<std::int64_t>(
+      std::min<std::uint64_t>(format.size, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))));
+  return true;
+}
+
+bool struct_pack(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
+  StructFormat format;
+  return format_of(args, &format, error) && pack(host.vm().heap(), format, args, out, error);
+}
+
+bool struct_unpack(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
+  StructFormat format;
+  return format_of(args, &format, error) && unpack(host.vm().heap(), format, args, out, error);
+}
+
+constexpr NamedNative<FamilyHandler> kStructNatives[] = {
+    {"struct.calcsize", struct_calcsize}, {"struct.pack", struct_pack}, {"struct.unpack", struct_unpack}};
+
 }  // namespace
 
+NativeFamily struct_natives() { return kStructNatives; }
+
 bool EngineHost::call_struct(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
-  const bool calcsize = name == "struct.calcsize";
-  if (!calcsize && name != "struct.pack" && name != "struct.unpack") {
-    *error = std::string(name) + " is not part of the engine yet";
-    return false;
-  }
-  const Value* format_value = positional_argument(args, 0);
-  StructFormat format;
-  if (!parse_struct_format(format_value ? string_text(*format_value) : std::string_view(), &format, error)) {
-    return false;
-  }
-  if (calcsize) {
-    *out = Value::integer(static_cast<std::int64_t>(
-        std::min<std::uint64_t>(format.size, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))));
-    return true;
-  }
-  if (name == "struct.pack") return pack(vm_.heap(), format, args, out, error);
-  return unpack(vm_.heap(), format, args, out, error);
+  return call_in_family(*this, struct_natives(), name, args, out, error);
 }
 
 }  // namespace tavlo_script

@@ -63,12 +63,7 @@ int op_for(const NamedOp (&ops)[N], std::string_view name) {
   return -1;
 }
 
-struct PrefixRoute {
-  std::string_view prefix;
-  NativeRoute::Kind kind;
-};
-
-constexpr PrefixRoute kPrefixRoutes[] = {
+constexpr FamilyPrefix kFamilyPrefixes[] = {
     {"draw.", NativeRoute::Kind::draw},
     {"storage.", NativeRoute::Kind::storage},
     {"random.", NativeRoute::Kind::random},
@@ -78,13 +73,15 @@ constexpr PrefixRoute kPrefixRoutes[] = {
 NativeRoute route_for(std::string_view name) {
   if (int op = world_op_for_name(name); op >= 0) return {NativeRoute::Kind::world, static_cast<std::uint8_t>(op)};
   if (int op = math_op_for_name(name); op >= 0) return {NativeRoute::Kind::math, static_cast<std::uint8_t>(op)};
-  for (const PrefixRoute& entry : kPrefixRoutes) {
+  for (const FamilyPrefix& entry : kFamilyPrefixes) {
     if (name.starts_with(entry.prefix)) return {entry.kind, 0};
   }
   return {};
 }
 
 }  // namespace
+
+std::span<const FamilyPrefix> family_prefixes() { return kFamilyPrefixes; }
 
 int world_op_for_name(std::string_view name) { return op_for(kWorldOps, name); }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "script/bridge/native_entry.h"
@@ -60,6 +61,14 @@ using NativeRoutes = std::array<NativeRoute, kNativeRowCount>;
 // The op of a dotted name ("world.near", "math.trunc"); -1 for any other name.
 int world_op_for_name(std::string_view name);
 int math_op_for_name(std::string_view name);
+
+// The families a row's name prefix routes to ("draw." to draw ...), whose natives
+// dispatch on the name.
+struct FamilyPrefix {
+  std::string_view prefix;
+  NativeRoute::Kind kind;
+};
+std::span<const FamilyPrefix> family_prefixes();
 
 // One route per row; rows that are not global functions, and "log" and the
 // network functions, get the empty route.

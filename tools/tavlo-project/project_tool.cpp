@@ -73,18 +73,10 @@ Opened addFolder(TVUGame* game, const std::filesystem::path& path) {
   return Opened::Done;
 }
 
-bool open(TVUGame* game, const std::string& project, std::ostream& err) {
-  const std::filesystem::path path(project);
-  std::error_code error;
-  const Opened opened = std::filesystem::is_directory(path, error) ? addFolder(game, path) : addArchiveFile(game, path);
-  if (opened == Opened::Unreadable) err << "tavlo-project: cannot read " << project << "\n";
-  if (opened == Opened::NotAnArchive) err << "tavlo-project: " << project << " is not a project archive\n";
-  return opened == Opened::Done;
-}
 
 int listFiles(const std::string& project, std::ostream& out, std::ostream& err) {
   Game game;
-  if (!open(game.handle, project, err)) return kExitFailed;
+  if (!openProject(game.handle, project, err)) return kExitFailed;
   const int count = tvu_game_file_count(game.handle);
   for (int i = 0; i < count; ++i) {
     const char* name = tvu_game_file_name(game.handle, i);
@@ -133,7 +125,7 @@ std::string factsOf(const tvu::assets::Asset& asset) {
 
 int listAssets(const std::string& project, std::ostream& out, std::ostream& err) {
   Game game;
-  if (!open(game.handle, project, err)) return kExitFailed;
+  if (!openProject(game.handle, project, err)) return kExitFailed;
   tvu::assets::AssetIndex index;
   index.sync(tvu::sessionOf(game.handle));
   for (const tvu::assets::Asset& asset : index.assets) {
@@ -150,7 +142,7 @@ int listAssets(const std::string& project, std::ostream& out, std::ostream& err)
 
 int writeArchive(const std::string& project, const std::string& target, std::ostream& err) {
   Game game;
-  if (!open(game.handle, project, err)) return kExitFailed;
+  if (!openProject(game.handle, project, err)) return kExitFailed;
   uint32_t length = 0;
   const uint8_t* archive = tvu_game_archive(game.handle, &length);
   // An empty archive is never written: it would replace a project with nothing.
@@ -163,13 +155,22 @@ int writeArchive(const std::string& project, const std::string& target, std::ost
 
 }  // namespace
 
+bool openProject(TVUGame* game, const std::string& project, std::ostream& err, const char* tool) {
+  const std::filesystem::path path(project);
+  std::error_code error;
+  const Opened opened = std::filesystem::is_directory(path, error) ? addFolder(game, path) : addArchiveFile(game, path);
+  if (opened == Opened::Unreadable) err << tool << ": cannot read " << project << "\n";
+  if (opened == Opened::NotAnArchive) err << tool << ": " << project << " is not a project archive\n";
+  return opened == Opened::Done;
+}
+
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   if (arguments.size() == 2 && arguments[0] == "files") return listFiles(arguments[1], out, err);
   if (arguments.size() == 2 && arguments[0] == "assets") return listAssets(arguments[1], out, err);
   if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);
   if (arguments.size() >= 2 && arguments[0] == "run") {
     Game game;
-    if (!open(game.handle, arguments[1], err)) return kExitFailed;
+    if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     bool handled = false;
     const int status = runGame(game.handle, arguments.subspan(2), out, err, &handled);
     if (handled) return status;
@@ -186,7 +187,7 @@ int runProjectTool(std::span<const std::string> arguments, std::ostream& out, st
     command.insert(command.end(), arguments.begin() + 2, arguments.end());
     bool handled = false;
     Game game;
-    if (!open(game.handle, arguments[1], err)) return kExitFailed;
+    if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     const int status = runFileCommand(game.handle, command, out, err, &handled);
     if (handled) return status;
   }

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "editor/chrome/tvu.h"
+
 namespace tavlo_project {
 
 // Exit statuses.
@@ -16,6 +18,10 @@ inline constexpr int kExitFailed = 3;
 
 // Runs one command line (without the program name); output and messages go to
 // the given streams. Returns the exit status.
+// Opens a project archive or folder into the game; false, with the reason
+// after the tool's name in `err`, when it cannot.
+bool openProject(TVUGame* game, const std::string& project, std::ostream& err, const char* tool = "tavlo-project");
+
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace tavlo_project

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "editor/chrome/game_handle.h"
-#include "shells/windows/sdl/frame_readback.h"
-#include "shells/windows/sdl/game_frame_capture.h"
+#include "shells/linux/render/png_file.h"
+#include "tools/tavlo-project/host_capture.h"
 #include "tools/tavlo-project/project_tool.h"
 
 namespace tavlo_project {
@@ -32,7 +32,7 @@ std::optional<uint32_t> readNumber(const std::string& text, uint32_t least, uint
   return value;
 }
 
-// The picture shown now, drawn by the host's capture renderer and written as a PNG.
+// The picture shown now, captured as the host captures it and written as a PNG.
 bool writePicture(TVUGame* game, const std::string& path, uint32_t scale, std::ostream& err) {
   const TVUGameFrame* picture = tvu_game_frame(game);
   if (picture == nullptr) {
@@ -46,12 +46,9 @@ bool writePicture(TVUGame* game, const std::string& path, uint32_t scale, std::o
     err << "tavlo-project: " << message << "\n";
     return false;
   }
-  std::vector<uint8_t> rgb;
-  rgb.reserve(capture.rgba.size() / 4 * kScreenshotChannels);
-  for (size_t i = 0; i < capture.rgba.size(); i += 4) rgb.insert(rgb.end(), &capture.rgba[i], &capture.rgba[i + 3]);
-  const TvVector2i size{static_cast<int32_t>(capture.width), static_cast<int32_t>(capture.height)};
-  if (!writeRgbPng(path, size, rgb, message)) {
-    err << "tavlo-project: " << message << "\n";
+  if (!tavlo_render::png::write(capture.rgba, static_cast<int>(capture.width), static_cast<int>(capture.height),
+                                path)) {
+    err << "tavlo-project: cannot write " << path << "\n";
     return false;
   }
   return true;

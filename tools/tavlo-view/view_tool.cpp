@@ -22,6 +22,7 @@
 #include "shells/linux/render/renderer.h"
 #include "tools/tavlo-view/png_file.h"
 #include "tools/tavlo-view/raster.h"
+#include "tools/tavlo-view/window_command.h"
 
 namespace tavlo_view {
 namespace {
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
+    "                         [--project PATH] [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         (a script's lines end with their node keys)\n"
@@ -64,7 +66,13 @@ struct Options {
   uint32_t platform = 0;  // TVUPlatformKind
   bool show = false;      // the settings view shows `target` (kind 80 only)
   std::string target;
+  // The window root (kind 192): a project to attach, a layout text, commands to perform.
+  std::string project;
+  std::string layout;
+  std::vector<std::string> performs;
 };
+
+constexpr uint32_t kWindowKind = 192;
 
 // The host platforms by name, in TVUPlatformKind order.
 constexpr const char* kPlatformNames[] = {"mac", "windows", "ipad", "web"};
@@ -139,6 +147,12 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--show" && hasValue) {
       o->show = true;
       o->target = args[++i];
+    } else if (a == "--project" && hasValue) {
+      o->project = args[++i];
+    } else if (a == "--layout" && hasValue) {
+      o->layout = args[++i];
+    } else if (a == "--perform" && hasValue) {
+      o->performs.push_back(args[++i]);
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -151,6 +165,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   // section or row to show.
   const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing || !o->edits.empty();
   if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
+  const bool windowed = !o->project.empty() || !o->layout.empty() || !o->performs.empty();
+  if (windowed && o->kind != kWindowKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -307,6 +323,11 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
       return 1;
     }
     platform = fonts->measurer();
+  }
+  if (o.kind == kWindowKind) {
+    WindowOptions w{o.picture, o.out, o.width, o.height, o.dark, o.touch, o.scale, o.boxes, o.platform,
+                    o.project, o.layout, o.performs};
+    return runWindow(w, platform, fonts, out, err);
   }
   Handle view(tvu_view_create(o.kind, &platform));
   if (!view) {

@@ -190,6 +190,15 @@
   TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, id) == 24, "offset of TVUMenuEntry.id"); \
   TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, title) == 32, "offset of TVUMenuEntry.title"); \
   TVU_LAYOUT_CHECK(offsetof(TVUMenuEntry, keys) == 40, "offset of TVUMenuEntry.keys"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUChromePane) == 40, "size of TVUChromePane"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUChromePane, view_kind) == 8, "offset of TVUChromePane.view_kind"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUChromePane, main) == 20, "offset of TVUChromePane.main"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUChromePane, x) == 24, "offset of TVUChromePane.x"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUChromePane, height) == 36, "offset of TVUChromePane.height"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUChromeAction) == 32, "size of TVUChromeAction"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUChromeAction, value) == 8, "offset of TVUChromeAction.value"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUChromeAction, name) == 16, "offset of TVUChromeAction.name"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUChromeAction, text) == 24, "offset of TVUChromeAction.text"); \
   TVU_LAYOUT_CHECK(sizeof(TVUMenuBuilt) == 24, "size of TVUMenuBuilt"); \
   TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, kind) == 0, "offset of TVUMenuBuilt.kind"); \
   TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, depth) == 4, "offset of TVUMenuBuilt.depth"); \

@@ -1,8 +1,9 @@
 // Registers the code view's maker with the view factory, in front of the maker
-// already there.
+// already there, and the code view's operations the window root asks for.
 #include "editor/code/registry/register_code_editor.h"
 
 #include "editor/chrome/glyphs.h"
+#include "editor/chrome/pane_services.h"
 #include "editor/code/code_view.h"
 #include "editor/foundation/chrome_services.h"
 
@@ -16,9 +17,25 @@ View* make_view(uint32_t kind) {
   return earlier_maker ? earlier_maker(kind) : nullptr;
 }
 
+// The window root only calls these on views it made as kind 1.
+CodeView& code(View& view) { return static_cast<CodeView&>(view); }
+
+void registerPaneServices() {
+  PaneServices services = paneServices();
+  services.setText = [](View& v, std::string_view text) { code(v).set_text(text); };
+  services.replaceText = [](View& v, std::string_view text) { code(v).replace_text(text); };
+  services.text = [](View& v) { return code(v).text(); };
+  services.setModuleName = [](View& v, std::string_view name) { code(v).set_module_name(name); };
+  services.setLitLine = [](View& v, int32_t line) { code(v).set_lit_line(line); };
+  services.setFindQuery = [](View& v, std::string_view text) { code(v).set_find_query(text); };
+  services.setFindReplacement = [](View& v, std::string_view text) { code(v).set_find_replacement(text); };
+  setPaneServices(services);
+}
+
 }  // namespace
 
 void registerCodeEditor() {
+  registerPaneServices();
   // The window's own services first, so its view maker (the settings view)
   // stands behind the code view's rather than being kept out by it.
   registerChromeServices();

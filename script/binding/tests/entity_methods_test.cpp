@@ -30,7 +30,7 @@ const char* const kMethods =
 
 class EntityMethods : public ::testing::Test {
  protected:
-  std::vector<TvTween>& tweens() { return game.world().tweens; }
+  const std::vector<TvTween>& tweens() { return game.world().tweens(); }
 
   Game game{kMethods};
 };
@@ -60,7 +60,7 @@ TEST_F(EntityMethods, TweenRefusalsNameTheirCause) {
   }
   EXPECT_TRUE(tweens().empty());
   // The animation of x, named before the unknown q, stays.
-  ASSERT_EQ(game.world().animations.size(), 1u);
+  ASSERT_EQ(game.world().animations().size(), 1u);
 
   EXPECT_EQ(game.outcome("second_unknown", {Game::entity(e)}), "TypeError: tween cannot animate 'q'");
   ASSERT_EQ(tweens().size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(EntityMethods, TweenStartsTargetsAndFlags) {
   EXPECT_EQ(y.ease, TvEaseType::OutQuad);
 
   game.world().cancelTweens(e);
-  tweens().clear();
+  ASSERT_TRUE(tweens().empty());
   ASSERT_EQ(game.outcome("keywords", {Game::entity(e)}), "ok");
   ASSERT_EQ(tweens().size(), 2u);
   EXPECT_EQ(tweens()[0].property, TvTweenProp::X);  // keyword order does not matter
@@ -125,7 +125,7 @@ TEST_F(EntityMethods, AnimateAndCancel) {
   game.world().transforms[e.index].x = 6;
   ASSERT_EQ(game.outcome("wobble", {Game::entity(e)}), "ok");
   ASSERT_EQ(game.outcome("spin", {Game::entity(e)}), "ok");
-  const auto& animations = game.world().animations;
+  const auto& animations = game.world().animations();
   ASSERT_EQ(animations.size(), 3u);
   EXPECT_EQ(animations[0].property, TvTweenProp::Zoom);
   EXPECT_EQ(animations[0].base, 1.0f);  // no camera: zoom counts as 1

@@ -267,7 +267,7 @@ TEST(ScriptRuntime, ScriptDrawingIsRecordedCompactlyAndRedrawnExactly) {
   EXPECT_TRUE(drawn.full.empty());
 
   game.tick();
-  ASSERT_EQ(game.engine.immediateQuads.size(), 2u);
+  ASSERT_EQ(game.engine.queuedQuads().size(), 2u);
   const TvRenderFrame frame = game.engine.render();
   const std::vector<TvQuad> live(frame.quads, frame.quads + frame.quadCount);
   ASSERT_EQ(live.size(), 2u);
@@ -275,7 +275,7 @@ TEST(ScriptRuntime, ScriptDrawingIsRecordedCompactlyAndRedrawnExactly) {
   EXPECT_TRUE(drawn.full.empty());
   ASSERT_EQ(drawn.compact.size(), 2u);
   EXPECT_EQ(drawn.compact[0], (TvDrawnQuad{{0, 10, 10, 0}, {0, 0, 5, 5}, 1, 0, 0, 1}));
-  const TvQuad& line = game.engine.immediateQuads[1];
+  const TvQuad& line = game.engine.queuedQuads()[1];
   for (int corner = 0; corner < 4; ++corner) {
     EXPECT_EQ(drawn.compact[1].x[corner], line.v[corner].x);
     EXPECT_EQ(drawn.compact[1].y[corner], line.v[corner].y);

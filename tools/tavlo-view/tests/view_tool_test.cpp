@@ -343,5 +343,63 @@ TEST_F(ViewToolTest, ScriptsBelongToTheCodeViewAndMustBeReadable) {
   EXPECT_EQ(err, "tavlo-view: cannot read " + missing + "\n");
 }
 
+// The box of pixels in (x0, y0)-(x1, y1) that differ from the pixel at its corner.
+struct InkBox {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+InkBox inkWithin(const Picture& p, int x0, int y0, int x1, int y1) {
+  InkBox b;
+  const uint32_t ground = p.at(x0 + 2, y1 - 2);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (p.at(x, y) == ground) continue;
+      b.x0 = std::min(b.x0, x);
+      b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x);
+      b.y1 = std::max(b.y1, y);
+    }
+  }
+  return b;
+}
+
+TEST_F(ViewToolTest, TheWindowListsItsPanesAndDrawsEachViewInItsPane) {
+  ASSERT_EQ(run({"access", "192", "--size", "1280x800", "--boxes"}), 0) << err;
+  for (const char* pane : {"group \"Files\" [0 44 217 756]", "group \"Code\" [218 44 637 756]",
+                           "group \"Preview\" [856 44 424 393]", "group \"Console\" [856 438 424 362]"}) {
+    EXPECT_NE(out.find(pane), std::string::npos) << pane << "\n" << out;
+  }
+
+  const fs::path png = dir / "window.png";
+  ASSERT_EQ(run({"picture", "192", png.string(), "--size", "1280x800", "--boxes"}), 0) << err;
+  const Picture p = load(png);
+  ASSERT_EQ(p.width, 1280);
+  // Each placeholder's glyph and name sit centred in its pane's content, below the bar.
+  struct Content {
+    int x0, y0, x1, y1;
+  } panes[] = {{0, 76, 217, 800}, {856, 76, 1280, 437}, {856, 470, 1280, 800}};
+  for (const Content& c : panes) {
+    const InkBox ink = inkWithin(p, c.x0 + 1, c.y0 + 1, c.x1 - 1, c.y1 - 1);
+    ASSERT_GE(ink.x1, 0) << c.x0 << "," << c.y0;
+    EXPECT_GT(ink.y0, c.y0 + 40);
+    EXPECT_LT(ink.y1, c.y1 - 40);
+    EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, (c.x0 + c.x1) / 2.0, 3);
+  }
+}
+
+TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
+  EXPECT_EQ(run({"access", "192", "--boxes", "--perform", "workspace.reset"}), 1);
+  EXPECT_EQ(err, "tavlo-view: workspace.reset refused: The layout is the workspace's own\n");
+  EXPECT_EQ(run({"access", "0", "--boxes", "--perform", "run.run"}), 2);  // the window's alone
+  EXPECT_EQ(run({"access", "192", "--boxes", "--layout", (dir / "none.json").string()}), 1);
+  EXPECT_EQ(run({"access", "192", "--boxes", "--project", (dir / "none").string()}), 1);
+  EXPECT_NE(err.find("tavlo-view: cannot read"), std::string::npos) << err;
+
+  const fs::path layout = dir / "layout.json";
+  std::ofstream(layout) << R"({"version":1,"focused":1,"root":{"id":1,"pane":"sprite","main":true}})";
+  ASSERT_EQ(run({"access", "192", "--boxes", "--layout", layout.string(), "--perform", "view.show-console"}), 0) << err;
+  EXPECT_NE(out.find("group \"Sprite\""), std::string::npos) << out;
+  EXPECT_NE(out.find("group \"Console\""), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace tavlo_view

@@ -103,8 +103,8 @@ TEST_P(DrawTest, QueuesTheFramesQuads) {
   tick(*player);
   const Engine& engine = *player->engine();
   ASSERT_FALSE(engine.hasError) << engine.error.message;
-  ASSERT_EQ(engine.immediateQuads.size(), c.quads);
-  c.check(engine.immediateQuads);
+  ASSERT_EQ(engine.queuedQuads().size(), c.quads);
+  c.check(engine.queuedQuads());
 }
 
 INSTANTIATE_TEST_SUITE_P(Draw, DrawTest, testing::ValuesIn(kDrawCases),
@@ -120,7 +120,7 @@ TEST_F(PythonPlayerTest, DrawRefusesWhatItCannotRead) {
   };
   std::unique_ptr<Player> player = startGame({{"main.py", showGame("from tavlo import *\n", cases)}});
   expectShown(tick(*player).out, cases);
-  EXPECT_TRUE(player->engine()->immediateQuads.empty());
+  EXPECT_TRUE(player->engine()->queuedQuads().empty());
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ const std::vector<ShowCase> kTweenCases = {
 };
 
 const TvTween* tweenOf(const World& world, TvEntityId id, TvTweenProp property) {
-  for (const TvTween& tween : world.tweens) {
+  for (const TvTween& tween : world.tweens()) {
     if (tween.entity == id && tween.property == property) return &tween;
   }
   return nullptr;
@@ -292,10 +292,10 @@ TEST_F(PythonPlayerTest, TweensAndAnimationsReachTheWorld) {
   ASSERT_NE(eased, nullptr);
   EXPECT_EQ(eased->ease, TvEaseType::OutBack);
   EXPECT_EQ(eased->duration, 2.0f);
-  EXPECT_EQ(std::count_if(world.tweens.begin(), world.tweens.end(),
+  EXPECT_EQ(std::count_if(world.tweens().begin(), world.tweens().end(),
                           [&](const TvTween& t) { return t.entity == named("refused"); }),
             0);
-  EXPECT_TRUE(std::none_of(world.animations.begin(), world.animations.end(),
+  EXPECT_TRUE(std::none_of(world.animations().begin(), world.animations().end(),
                            [&](const TvAnimation& a) { return a.entity == named("refused"); }));
 
   // A second of ticks: the spin adds 2, the swing stays within 10 ± 3 and leaves 10.

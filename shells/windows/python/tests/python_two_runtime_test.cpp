@@ -145,9 +145,9 @@ TEST_F(TwoRuntimeTest, TheSameCrowdEndsInTheSameWorld) {
     EXPECT_EQ(a.slots[i], b.slots[i]) << "slot " << i;
   }
   EXPECT_EQ(a.names, b.names);
-  EXPECT_EQ(a.tweens, b.tweens);
+  EXPECT_EQ(a.tweens(), b.tweens());
   // The long tweens still run; the parented ones sit on the root's layer.
-  EXPECT_FALSE(b.tweens.empty());
+  EXPECT_FALSE(b.tweens().empty());
   EXPECT_EQ(b.layers[b.getEntityNamed("e6").index], 128);
   EXPECT_EQ(b.parentOf(b.getEntityNamed("e7")), b.getEntityNamed("e3"));
 }

@@ -9,7 +9,7 @@
 
 #include "editor/chrome/tvu.h"
 #include "editor/pixel/base/png_codec.h"
-#include "shells/windows/sdl/game_frame_capture.h"
+#include "tools/tavlo-project/host_capture.h"
 #include "test-support/png_writer.h"
 
 namespace {

@@ -1,0 +1,305 @@
+// tvu::Chrome: the root view of one project window (view kind 192). It owns the
+// window's layout and workspaces, the project session its panes share, one pane
+// slot with its view per pane, a short list of parked document views, the
+// overlay view tvu::ChromeTop (kind 193) and the queue of actions for the host.
+// Which file holds which group of operations:
+//   chrome.cpp            construction, set-up, host settings, lookups
+//   chrome_slots.cpp      pane slots following the layout, parking and reuse
+//   chrome_actions.cpp    the host action queue
+//   chrome_commands.cpp   refusing and performing commands, pane-placing helpers
+//   chrome_frame.cpp      frames, game sync and the panes' open requests
+//   chrome_files.cpp      opening files and pushing changed files into editors
+//   chrome_placement.cpp  placing panes, dividers and the window's targets
+//   chrome_uses.cpp       the script lines that use a pane's asset
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/chrome/model/layout.h"
+#include "editor/chrome/model/project_session.h"
+#include "editor/chrome/model/workspaces.h"
+#include "editor/chrome/pane_services.h"
+#include "editor/chrome/tvu.h"
+#include "editor/foundation/array.h"
+#include "editor/foundation/view.h"
+
+struct TVUViewHandle;
+
+namespace tvu {
+
+class Chrome;
+
+inline constexpr uint32_t kChromeViewKind = 192;
+inline constexpr uint32_t kChromeTopViewKind = 193;
+inline constexpr uint32_t kPlaceholderViewKindBase = 208;  // + pane kind
+inline constexpr int32_t kPlaceholderSlotKind = -1;
+inline constexpr uint32_t kParkedMax = 24;
+inline constexpr uint32_t kPaneTextBytes = 64;
+inline constexpr uint32_t kTitleBytes = 96;
+inline constexpr uint32_t kSecondTitleBytes = 48;
+inline constexpr uint32_t kPlaceBytes = 256;
+inline constexpr uint32_t kActionNameBytes = 64;
+inline constexpr uint32_t kActionTextBytes = 160;
+inline constexpr uint32_t kRequestNameBytes = 160;
+inline constexpr uint32_t kRequestTargetBytes = 96;
+inline constexpr uint32_t kAssistantLabelBytes = 64;
+inline constexpr uint32_t kAssistantLabelMax = 3;
+
+// Pixel constants of the window (points).
+inline constexpr float kToolbarHeight = 44;
+inline constexpr float kTouchToolbarHeight = 52;
+inline constexpr float kPaneBarHeight = 32;
+inline constexpr float kTouchPaneBarHeight = 44;
+inline constexpr float kDividerGrab = 4;
+inline constexpr float kTouchDividerGrab = 10;
+inline constexpr float kPaneMinWidth = 200;
+inline constexpr float kTouchPaneMinWidth = 240;
+inline constexpr float kPaneMinHeight = 120;
+inline constexpr float kTouchPaneMinHeight = 150;
+inline constexpr float kCompactBelow = 900;
+inline constexpr float kSplitFrom = 924;
+inline constexpr float kKeyboardRoomMin = 200;
+
+// Host action kinds.
+enum ChromeAction : uint32_t {
+  kActionCommand = 1,
+  kActionLayoutChanged = 2,
+  kActionWorkspacesChanged = 3,
+  kActionPanesChanged = 4,
+  kActionShowsFile = 5,
+  kActionMinimize = 6,
+  kActionZoom = 7,
+  kActionCloseWindow = 8,
+  kActionLeaveChrome = 9,
+  kActionHintClosed = 10,
+  kActionFilesChanged = 11,
+  kActionHintPressed = 12,
+  kActionOpenUrl = 13,
+};
+
+// Open-request kinds the window root takes from its panes.
+enum PaneRequest : uint32_t {
+  kRequestHelp = 3,
+  kRequestFile = 4,
+  kRequestNewAsset = 6,
+  kRequestGameWindow = 11,
+  kRequestMechanics = 13,
+  kRequestCommand = 14,
+};
+
+// Chrome target parts and groups.
+inline constexpr uint32_t kGroupPanes = 1;
+inline constexpr uint32_t kGroupPaneBase = 100;
+inline constexpr uint32_t kPartPaneContent = 26;
+
+// FNV-1a 64 of the name with its NUL, folded to 32 bits; never 0.
+uint32_t fileKey(const char* name);
+// The name less a trailing ".py".
+std::string moduleNameOf(const char* name);
+// Views of these kinds show the running game and are attached to it.
+bool showsGame(int32_t viewKind);
+bool isDocumentViewKind(int32_t viewKind);
+// Renames (or, with an empty new name, closes) every tab named `name`.
+bool renameTabs(Layout& layout, const char* name, const char* newName);
+
+struct PaneSlot {
+  uint32_t id;
+  uint8_t kind;
+  uint8_t placed;
+  uint8_t folded;
+  uint8_t usesHidden;
+  int32_t viewKind;  // kPlaceholderSlotKind for a placeholder
+  int32_t madeFor;   // the table's view kind when the view was made; a placeholder stands for it
+  View* view;
+  TVUViewHandle* handle;
+  float bar[4];
+  float content[4];
+  uint32_t generation;
+  char chip[kPaneTextBytes];
+  char changed[kPaneTextBytes];
+  uint32_t fileKey;
+  char fileName[kRequestNameBytes];  // the name `fileKey` was made from, compared beside it
+};
+
+struct ParkedView {
+  View* view;
+  TVUViewHandle* handle;
+  int32_t viewKind;
+  uint32_t fileKey;
+  uint32_t serial;
+  char fileName[kRequestNameBytes];
+};
+
+struct DividerRecord {
+  LayoutNode* split;
+  float line[4];
+  float grab[4];
+  float area[4];
+  uint32_t firstPane;
+  uint8_t fixed;
+};
+
+struct ActionRecord {
+  uint32_t kind;
+  int32_t pane;
+  int32_t value;
+  uint32_t nameOffset;
+  uint32_t textOffset;
+};
+
+// One pane's used-in-code list, kept until its asset or the project's files change.
+struct UsesEntry {
+  uint32_t pane;
+  std::string name;
+  uint32_t generation;
+  std::vector<AssetUse> rows;
+};
+
+class ChromeTop : public View {
+ public:
+  ~ChromeTop() override;
+  void layout() override {}
+  void build(double now) override;
+  const char* accessName() const override { return "View"; }
+
+  Chrome* chrome = nullptr;
+};
+
+class Chrome : public View {
+ public:
+  Chrome();
+  ~Chrome() override;
+  void setup(const TVUPlatform* platform);
+
+  // View slots.
+  void layout() override;
+  void build(double now) override;
+  bool wantsFrame() override;
+  const char* accessName() const override;
+
+  // Slots (chrome_slots.cpp) and host settings (chrome.cpp).
+  void syncPanes();
+  void setPlatformKind(uint32_t kind);
+  void updateDevice();
+  void setChromeSize(float width, float height);
+  void applySize();
+  void setChromeDark(uint32_t appearance);
+  void setChromeTouch(bool touch);
+  void layoutChanged(bool keep);
+  int32_t slotOf(uint32_t id) const;
+  View* paneView(uint32_t id) const;
+  int32_t slotAt(float x, float y) const;
+  void setPaneViewKind(uint32_t paneKind, int32_t viewKind);
+
+  // Host actions (chrome_actions.cpp).
+  void queue(uint32_t kind, int32_t pane, int32_t value, const char* name, const char* text);
+  bool nextAction(TVUChromeAction* out);
+  void clearActions();
+
+  // Commands (chrome_commands.cpp).
+  const char* refusal(int32_t row) const;
+  bool canPerform(int32_t row) const { return refusal(row) == nullptr; }
+  bool commandChecked(int32_t row) const;
+  bool perform(const char* name);
+  bool performRow(int32_t row);
+  bool gameCommand(const char* name);
+  void run();
+  void applyWorkspace(uint32_t index);
+  void focusPane(uint32_t id);
+  uint32_t ensurePane(uint32_t kind, uint32_t side, double share);
+  uint32_t ensureBesideMain(uint32_t kind, float width);
+
+  // Frames and the game (chrome_frame.cpp).
+  void buildTop(ChromeTop& overlay);
+  void setGame(TVUGame* handle);
+  void syncGame();
+  void takeRequests(uint32_t slotIndex);
+
+  // Files (chrome_files.cpp).
+  bool openFile(const char* name, const char* at);
+  uint32_t openAsset(const char* name, uint32_t kind);
+  void showHelp(const char* name, bool focus);
+  bool showReadMe(bool focus, const char* name);
+  void showAssistant();
+  bool drawKind(uint32_t id, uint32_t kind);
+  View* scriptView(const char* name);
+  void syncFiles();
+
+  // Placement (chrome_placement.cpp).
+  float minSize(const LayoutNode* node, uint8_t direction) const;
+  float splitFirst(const LayoutNode* split, float extent) const;
+  void placeTree(LayoutNode* node, float left, float top, float right, float bottom);
+  void pushDivider(LayoutNode* split, bool fixedDivider, float position, float left, float top, float right,
+                   float bottom);
+  int32_t control(int32_t parent, uint32_t group, uint32_t role, uint32_t part, uint32_t value, const char* id,
+                  const char* label, const float* rect, uint32_t stateFlags, uint32_t actionFlags);
+  float paneBarHeight() const { return touch ? kTouchPaneBarHeight : kPaneBarHeight; }
+
+  // Used in code (chrome_uses.cpp).
+  const std::vector<AssetUse>* usesFor(uint32_t slotIndex);
+
+  // ---- state ----
+  uint32_t platformKind = 0;
+  uint8_t windowState[2] = {};
+  uint8_t firstLaunch = 0;
+  uint8_t hasRun = 0;
+  uint8_t demo = 0;
+  char assistantLabel[kAssistantLabelBytes] = {};
+  uint32_t assistantLength = 0;
+  uint8_t canCheckUpdates = 0;
+  uint8_t canInstall = 0;
+  char title[kTitleBytes] = {};
+  char secondTitle[kSecondTitleBytes] = {};
+  uint32_t projectKind = 0;
+  uint8_t projectGiven = 0;
+  char place[kPlaceBytes] = {};
+  uint32_t convertedKind = 2;
+  int32_t viewKinds[17] = {};
+  TVUGame* game = nullptr;
+  uint64_t barRefusals = 0;
+  uint64_t fileOpCursor = 0;
+  uint32_t sessionWrites = 0;
+  uint8_t windowed = 0;
+  std::vector<UsesEntry> usesCache;
+  uint32_t fileGeneration = 0;
+  Layout layout_{};
+  Workspaces workspaces{};
+  ProjectSession session{};
+  Array<PaneSlot> slots{};
+  Array<DividerRecord> dividers{};
+  Array<ParkedView> parked{};
+  uint32_t parkSerial = 0;
+  ChromeTop* top = nullptr;
+  float toolbarHeight = kToolbarHeight;
+  float panesArea[4] = {};
+  uint8_t compact = 0;
+  uint32_t compactPane = 0;
+  float keyboardHeight = 0;
+  uint8_t keyboardShown = 0;
+  float requestedWidth = 0;
+  float requestedHeight = 0;
+  int32_t pressSlot = -1;
+  int32_t hoverSlot = -1;
+  uint8_t chromeKeys = 0;
+  Array<ActionRecord> actions{};
+  Array<char> actionText{};
+  char actionName[kActionNameBytes] = {};
+  char actionTextOut[kActionTextBytes] = {};
+  const char* lastReason = "";  // tvu_chrome_command_reason's answer
+
+ private:
+  void releaseSlot(PaneSlot& slot);
+  void destroyView(View*& view, TVUViewHandle*& handle);
+  void evictParked();
+  void flushEdits(const ParkedView& parkedView);
+  void dressView(View& view, uint32_t paneId) const;
+  TVUViewHandle* newHandle(View* view) const;
+  void attachToGame(View* view, int32_t viewKind) const;
+  int32_t focusedSlot() const;
+  void drawBars(CommandBuffer& buffer) const;
+};
+
+}  // namespace tvu

@@ -1,0 +1,274 @@
+// Files reaching the screen through the window root (opening files, help, the
+// read-me and the assistant in their panes) and, the other way, changes to the
+// game's files pushed into the open and parked editors: renamed and removed
+// files in every layout's tabs, changed scripts as one undoable replacement,
+// changed pictures reloaded by their sprite views.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/chrome/chrome.h"
+#include "editor/chrome/game_handle.h"
+#include "editor/chrome/model/pane_kinds.h"
+#include "editor/chrome/view_handle.h"
+#include "editor/foundation/l10n.h"
+#include "editor/foundation/view_factory.h"
+#include "editor/project/asset_names.h"
+
+namespace tvu {
+namespace {
+
+constexpr double kHelpShare = 0.34;
+constexpr double kAssistantShare = 0.3;
+constexpr uint8_t kOpRemove = 2;
+constexpr uint8_t kOpRename = 3;
+constexpr uint8_t kOpReplace = 4;
+
+void addOnce(std::vector<std::string>& list, const std::string& name) {
+  if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+}
+
+std::string_view bytesText(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+void renameTab(Pane& pane, uint32_t index, const char* newName) {
+  Array<char> rebuilt;
+  rebuilt.init(pane.tabs.allocator);
+  for (uint32_t t = 0; t < pane.tabCount; ++t) {
+    const char* text = t == index ? newName : pane.tabName(t);
+    rebuilt.append(text, static_cast<uint32_t>(std::strlen(text)) + 1);
+  }
+  pane.tabs.destroy();
+  pane.tabs = rebuilt;
+}
+
+}  // namespace
+
+bool renameTabs(Layout& layout, const char* name, const char* newName) {
+  if (!layout.root || layout.paneCount() == 0) return false;
+  bool any = false;
+  for (uint32_t i = 0; i < layout.paneCount(); ++i) {
+    Pane& pane = *layout.paneAt(i);
+    for (uint32_t t = pane.tabCount; t-- > 0;) {
+      if (std::strcmp(pane.tabName(t), name) != 0) continue;
+      if (newName && newName[0]) {
+        renameTab(pane, t, newName);
+      } else {
+        layout.closeTab(pane.id, t);
+      }
+      any = true;
+    }
+  }
+  return any;
+}
+
+uint32_t Chrome::openAsset(const char* name, uint32_t kind) {
+  if (!name || !name[0]) return 0;
+  session.selectAsset(name);
+  uint32_t id = layout_.openTab(name, kind);
+  if (id == 0 && kind < kPaneKindCount) {
+    if (!paneKindIsDocument(kind)) return 0;
+    const uint32_t added = layout_.split(layout_.focused, kSplitSideBySide, kind);
+    if (added == 0) return 0;
+    layout_.makeMain(added);
+    id = layout_.openTab(name, kind);
+  }
+  if (id == 0) return 0;
+  if (compact) compactPane = id;
+  layoutChanged(true);
+  const Pane* pane = layout_.pane(id);
+  queue(kActionShowsFile, static_cast<int32_t>(id), pane ? static_cast<int32_t>(pane->tab) : 0, nullptr, name);
+  return id;
+}
+
+bool Chrome::openFile(const char* name, const char* at) {
+  if (!name || !name[0]) return false;
+  const int kind = paneKindForAssetType(fileAssetType(name));
+  if (kind < 0) return false;
+  const uint32_t id = openAsset(moduleNameOf(name).c_str(), static_cast<uint32_t>(kind));
+  if (at && at[0] && id) {
+    View* view = paneView(id);
+    if (view) view->openAt(name, at);
+  }
+  return true;
+}
+
+void Chrome::showHelp(const char* name, bool focus) {
+  const uint32_t before = layout_.paneCount();
+  const uint32_t focusedBefore = layout_.focused;
+  const uint32_t id = ensurePane(kPaneHelp, kDockRight, kHelpShare);
+  if (id == 0) return;
+  if (layout_.paneCount() != before) {
+    layout_.setFocused(focusedBefore);
+    layoutChanged(true);
+  }
+  const int32_t s = slotOf(id);
+  if (s >= 0 && slots[static_cast<uint32_t>(s)].viewKind == 70) {
+    paneServices().helpOpen(*slots[static_cast<uint32_t>(s)].view, name ? name : "");
+  }
+  if (focus) {
+    focusPane(id);
+    if (compact) compactPane = id;
+  }
+  markLayout();
+}
+
+bool Chrome::showReadMe(bool focus, const char* name) {
+  game::Session* g = game ? sessionOf(game) : nullptr;
+  const std::string file = name && name[0] ? std::string(name) : paneServices().readMeName(g, l10nLocaleCode());
+  if (file.empty() || !g) return false;
+  const std::vector<uint8_t>* bytes = g->file(file);
+  if (!bytes) return false;
+  showHelp("readme:", focus);
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    if (slots[i].kind == kPaneHelp && slots[i].viewKind == 70) {
+      paneServices().helpShowReadMe(*slots[i].view, bytes->data(), static_cast<uint32_t>(bytes->size()), g);
+      break;
+    }
+  }
+  dirty = 1;
+  return true;
+}
+
+void Chrome::showAssistant() {
+  const uint32_t before = layout_.paneCount();
+  const uint32_t id = ensurePane(kPaneAssistant, kDockRight, kAssistantShare);
+  if (id == 0) return;
+  if (layout_.paneCount() != before) layoutChanged(true);
+  focusPane(id);
+  if (compact) compactPane = id;
+  markLayout();
+}
+
+bool Chrome::drawKind(uint32_t id, uint32_t kind) {
+  Pane* pane = layout_.pane(id);
+  if (!pane || (kind != kPaneSprite && kind != kPaneTilemap)) return false;
+  if (pane->kind == kind) return true;
+  layout_.setKind(id, kind);
+  pane = layout_.pane(id);
+  for (uint32_t t = pane->tabCount; t-- > 0;) {
+    if (tabFits(kind, pane->tabName(t))) {
+      layout_.chooseTab(id, t);
+      break;
+    }
+  }
+  focusPane(id);
+  layoutChanged(true);
+  pane = layout_.pane(id);
+  const uint32_t shown = pane->shownTab();
+  if (shown < pane->tabCount) {
+    queue(kActionShowsFile, static_cast<int32_t>(id), static_cast<int32_t>(shown), nullptr, pane->tabName(shown));
+  }
+  return true;
+}
+
+View* Chrome::scriptView(const char* name) {
+  if (!name || !name[0]) return nullptr;
+  const std::string module = moduleNameOf(name);
+  const uint32_t k = fileKey(module.c_str());
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    if (slots[i].viewKind == 1 && slots[i].fileKey == k && module == slots[i].fileName) return slots[i].view;
+  }
+  for (uint32_t i = 0; i < parked.count; ++i) {
+    if (parked[i].viewKind == 1 && parked[i].fileKey == k && module == parked[i].fileName) return parked[i].view;
+  }
+  if (!game) return nullptr;
+  const std::vector<uint8_t>* bytes = sessionOf(game)->file(module + ".py");
+  if (!bytes) return nullptr;
+  View* view = createView(1);
+  if (!view) return nullptr;
+  view->init(1, &platform);
+  dressView(*view, 0);
+  paneServices().setText(*view, bytesText(*bytes));
+  paneServices().setModuleName(*view, module);
+  ParkedView p{view, newHandle(view), 1, k, ++parkSerial, {}};
+  std::snprintf(p.fileName, sizeof p.fileName, "%s", module.c_str());
+  attachToGame(view, 1);
+  parked.push(p);
+  evictParked();
+  return view;
+}
+
+void Chrome::syncFiles() {
+  if (!game) return;
+  game::Session& g = *sessionOf(game);
+  ProjectFiles& files = g.projectFiles();
+  fileOpCursor = files.journalResume(fileOpCursor);
+  if (fileOpCursor >= files.journalEnd()) return;
+
+  std::vector<std::string> scripts;
+  std::vector<std::string> pictures;
+  bool tabsChanged = false;
+  for (uint64_t at = fileOpCursor; at < files.journalEnd(); ++at) {
+    const FileOp& op = files.journal[at - files.journalBase];
+    if (op.type == kOpReplace) {
+      if (op.name.size() >= 4 && op.name.ends_with(".py")) addOnce(scripts, op.name);
+      if (op.name.size() >= 5 && op.name.ends_with(".png")) addOnce(pictures, op.name);
+      continue;
+    }
+    if (op.type != kOpRemove && op.type != kOpRename) continue;
+    const std::string oldName = moduleNameOf(op.name.c_str());
+    const std::string newName = op.type == kOpRename ? moduleNameOf(op.newName.c_str()) : std::string();
+    tabsChanged |= renameTabs(layout_, oldName.c_str(), newName.c_str());
+    for (uint32_t d = 0; d < kDeviceCount; ++d) {
+      for (uint32_t w = 0; w < kWorkspaceCount; ++w) {
+        if (workspaces.keptFlags[d][w]) tabsChanged |= renameTabs(workspaces.kept[d][w], oldName.c_str(), newName.c_str());
+      }
+    }
+    const uint32_t oldKey = fileKey(oldName.c_str());
+    const uint32_t newKey = newName.empty() ? 0 : fileKey(newName.c_str());
+    for (uint32_t i = 0; i < slots.count; ++i) {
+      if (slots[i].fileKey == oldKey && oldName == slots[i].fileName) {
+        slots[i].fileKey = newKey;
+        std::snprintf(slots[i].fileName, sizeof slots[i].fileName, "%s", newName.c_str());
+      }
+    }
+    for (uint32_t i = 0; i < parked.count; ++i) {
+      if (parked[i].fileKey == oldKey && oldName == parked[i].fileName) {
+        parked[i].fileKey = newKey;
+        std::snprintf(parked[i].fileName, sizeof parked[i].fileName, "%s", newName.c_str());
+      }
+    }
+    if (oldName == session.selectedAsset || op.name == session.selectedAsset) session.selectAsset(newName.c_str());
+  }
+  fileOpCursor = files.journalEnd();
+
+  const PaneServices& services = paneServices();
+  for (const std::string& script : scripts) {
+    const std::vector<uint8_t>* bytes = g.file(script);
+    if (!bytes) continue;
+    const std::string module = moduleNameOf(script.c_str());
+    const uint32_t k = fileKey(module.c_str());
+    const auto push = [&](View* view) {
+      if (services.text(*view) != bytesText(*bytes)) services.replaceText(*view, bytesText(*bytes));
+    };
+    for (uint32_t i = 0; i < slots.count; ++i) {
+      if (slots[i].viewKind == 1 && slots[i].fileKey == k && module == slots[i].fileName) push(slots[i].view);
+    }
+    for (uint32_t i = 0; i < parked.count; ++i) {
+      if (parked[i].viewKind == 1 && parked[i].fileKey == k && module == parked[i].fileName) push(parked[i].view);
+    }
+  }
+  for (const std::string& picture : pictures) {
+    const std::vector<uint8_t>* bytes = g.file(picture);
+    if (!bytes) continue;
+    const std::vector<uint8_t>* meta = g.file(picture.substr(0, picture.size() - 4) + ".meta.json");
+    const uint32_t k = fileKey(picture.c_str());
+    for (uint32_t i = 0; i < slots.count; ++i) {
+      if (slots[i].viewKind == 7 && slots[i].fileKey == k && picture == slots[i].fileName) {
+        services.spriteFollowFile(*slots[i].view, bytes, meta);
+      }
+    }
+    for (uint32_t i = 0; i < parked.count; ++i) {
+      if (parked[i].viewKind == 7 && parked[i].fileKey == k && picture == parked[i].fileName) {
+        services.spriteFollowFile(*parked[i].view, bytes, meta);
+      }
+    }
+  }
+  queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
+  if (tabsChanged) layoutChanged(true);
+}
+
+}  // namespace tvu

@@ -1,0 +1,248 @@
+// The window root's frames and its game sync: the toolbar band, the pane bars
+// and the dividers as retained layers keyed by what they show; the game's run
+// state, shown frame, pick, own writes and file changes mirrored into the shared
+// project session; and the open requests of pane views turned into actions.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "editor/chrome/chrome.h"
+#include "editor/chrome/chrome_game.h"
+#include "editor/chrome/game_handle.h"
+#include "editor/chrome/model/command_table.h"
+#include "editor/chrome/model/pane_kinds.h"
+#include "editor/foundation/kit_painter.h"
+#include "editor/foundation/text_hash.h"
+
+namespace tvu {
+namespace {
+
+constexpr uint32_t kToolbarLayer = 2;
+constexpr uint32_t kDividerLayer = 3;
+constexpr uint32_t kPaneBarLayerBase = 100;
+constexpr float kBarInset = 10;
+constexpr float kBarGap = 8;
+constexpr const char* kWorkspacePrefix = "workspace:";
+constexpr const char* kReadMeCommand = "help.read-me";
+
+kit::Density densityOf(bool touch) { return touch ? kit::Density::Touch : kit::Density::Regular; }
+
+}  // namespace
+
+bool Chrome::wantsFrame() {
+  if (top->needsFrame()) return true;
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    if (slots[i].generation != session.generationFor(paneKindInfo(slots[i].kind)->follows)) return true;
+  }
+  return false;
+}
+
+void Chrome::build(double) {
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    const uint32_t g = session.generationFor(paneKindInfo(slots[i].kind)->follows);
+    if (g != slots[i].generation) {
+      slots[i].generation = g;
+      slots[i].view->dirty = 1;
+    }
+  }
+  const kit::Density density = densityOf(touch);
+
+  // The toolbar band with the project's title; its controls come with the toolbar.
+  uint64_t key = kFnvOffsetBasis;
+  hashText(&key, title);
+  hashBytes(&key, &dark, 1);
+  hashBytes(&key, &touch, 1);
+  const float toolbarClip[4] = {0, 0, width, toolbarHeight};
+  bool fresh = false;
+  CommandBuffer& toolbar = retained(kToolbarLayer, key, 0, toolbarClip, &fresh);
+  if (fresh) {
+    const kit::Painter p = kit::painter(toolbar, *theme, platform, density);
+    toolbar.rect(0, 0, width, toolbarHeight, 0, theme->surface);
+    toolbar.rect(0, toolbarHeight - 1, width, toolbarHeight, 0, theme->separator);
+    const kit::Type t = kit::labelBold(density);
+    p.words(width / 2, p.baseline(t, 0, toolbarHeight), t, TVU_TEXT_CENTER, title, theme->text);
+  }
+
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    const PaneSlot& s = slots[i];
+    if (!s.placed) continue;
+    const Pane* pane = layout_.pane(s.id);
+    const uint32_t shown = pane ? pane->shownTab() : 0;
+    const char* tab = pane && shown < pane->tabCount ? pane->tabName(shown) : "";
+    const uint8_t focusedPane = s.id == layout_.focused;
+    uint64_t k = kFnvOffsetBasis;
+    hashBytes(&k, &s.kind, 1);
+    hashText(&k, tab);
+    hashText(&k, s.chip);
+    hashText(&k, s.changed);
+    hashBytes(&k, &focusedPane, 1);
+    hashBytes(&k, &dark, 1);
+    hashBytes(&k, &touch, 1);
+    const float clip[4] = {s.bar[0], s.bar[1], s.bar[2] - s.bar[0], s.bar[3] - s.bar[1]};
+    CommandBuffer& bar = retained(kPaneBarLayerBase + i, k, 0, clip, &fresh);
+    if (!fresh) continue;
+    const kit::Painter p = kit::painter(bar, *theme, platform, density);
+    bar.rect(s.bar[0], s.bar[1], s.bar[2], s.bar[3], 0, focusedPane ? theme->raised : theme->surface);
+    bar.rect(s.bar[0], s.bar[3] - 1, s.bar[2], s.bar[3], 0, theme->separator);
+    const kit::Type t = kit::type(kit::TypeRole::Label, density);
+    const float y = p.baseline(t, s.bar[1], s.bar[3]);
+    const char* kindName = paneKindName(s.kind);
+    const float kindWidth = p.measure(t, kindName).width;
+    p.wordsTo(s.bar[0] + kBarInset, y, t, kindName, s.bar[2] - kBarInset, focusedPane ? theme->text : theme->textSecondary);
+    const float tabX = s.bar[0] + kBarInset + kindWidth + kBarGap;
+    if (tab[0] && tabX < s.bar[2] - kBarInset) p.wordsTo(tabX, y, t, tab, s.bar[2] - kBarInset, theme->textSecondary);
+    if (s.chip[0]) p.words(s.bar[2] - kBarInset, y, t, TVU_TEXT_END, s.chip, theme->textTertiary);
+  }
+
+  if (dividers.count > 0) {
+    uint64_t k = kFnvOffsetBasis;
+    for (uint32_t i = 0; i < dividers.count; ++i) hashBytes(&k, dividers[i].line, sizeof dividers[i].line);
+    hashBytes(&k, &dark, 1);
+    CommandBuffer& lines = retained(kDividerLayer, k, 0, nullptr, &fresh);
+    if (fresh) {
+      for (uint32_t i = 0; i < dividers.count; ++i) {
+        const float* l = dividers[i].line;
+        lines.rect(l[0], l[1], l[2], l[3], 0, theme->separator);
+      }
+    }
+  }
+}
+
+void Chrome::buildTop(ChromeTop&) {
+  // The overlay's menus, hints, peek, tray and picker come with their own parts.
+}
+
+void Chrome::setGame(TVUGame* handle) {
+  game = handle;
+  if (game && touch) sessionOf(game)->touchScreen = 1;
+  fileOpCursor = game ? sessionOf(game)->projectFiles().journalEnd() : 0;
+  sessionWrites = game ? sessionOf(game)->storageSaves : 0;
+  game::Session* g = game ? sessionOf(game) : nullptr;
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    if (showsGame(slots[i].viewKind)) slots[i].view->attachGame(g);
+  }
+  for (uint32_t i = 0; i < parked.count; ++i) {
+    if (showsGame(parked[i].viewKind)) parked[i].view->attachGame(g);
+  }
+  syncGame();
+  markLayout();
+}
+
+void Chrome::syncGame() {
+  for (uint32_t i = 0; i < slots.count; ++i) takeRequests(i);
+  if (!game) return;
+  game::Session& g = *sessionOf(game);
+  syncFiles();
+  if (g.storageSaves != sessionWrites) {
+    sessionWrites = g.storageSaves;
+    queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
+  }
+  if (g.windowed != windowed) {
+    windowed = g.windowed;
+    markLayout();
+  }
+  const uint32_t state = g.state == game::kRunning || g.state == game::kPaused ? g.state : kRunStopped;
+  const uint8_t codeChanged = g.flags() & 1;
+  if (state != session.runState || codeChanged != session.codeChanged) {
+    session.setRunState(state);
+    session.codeChanged = codeChanged;
+    if (state != kRunStopped) hasRun = 1;
+    markLayout();
+  }
+  const int shown = gameShownFrame(game);
+  session.setFrame(shown < 0 ? g.frame : static_cast<uint32_t>(shown));
+
+  uint64_t mask = 0;
+  uint32_t bit = 0;
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    if (!slots[i].placed) continue;
+    const PaneKindRow* row = paneKindInfo(slots[i].kind);
+    for (uint32_t a = 0; a < row->actionCount && bit < 64; ++a, ++bit) {
+      if (refusal(commandFind(row->actions[a].command)) != nullptr) mask |= uint64_t{1} << bit;
+    }
+  }
+  if (mask != barRefusals) {
+    barRefusals = mask;
+    markLayout();
+  }
+  if (g.filesGeneration != fileGeneration) {
+    fileGeneration = g.filesGeneration;
+    for (uint32_t i = 0; i < slots.count; ++i) {
+      if (!slots[i].placed) continue;
+      size_t held = 0;
+      for (const UsesEntry& e : usesCache) {
+        if (e.pane == slots[i].id) held = e.rows.size();
+      }
+      const std::vector<AssetUse>* now = usesFor(i);
+      if ((now ? now->size() : 0) != held) markLayout();
+    }
+  }
+  const uint64_t picked = gamePicked(game);
+  if (picked != session.pickedId) {
+    session.pick(static_cast<uint32_t>(picked), "");
+    dirty = 1;
+  }
+}
+
+void Chrome::takeRequests(uint32_t slotIndex) {
+  PaneSlot& s = slots[slotIndex];
+  View& v = *s.view;
+  if (v.openSerial == 0 || v.openName.count <= 1) return;
+  char name[kRequestNameBytes];
+  char target[kRequestTargetBytes];
+  std::snprintf(name, sizeof name, "%s", v.openName.data);
+  std::snprintf(target, sizeof target, "%s", v.openTarget.count ? v.openTarget.data : "");
+  const uint32_t kind = v.openKind;
+  const int32_t pane = static_cast<int32_t>(s.id);
+  const int32_t viewKind = s.viewKind;
+  const auto take = [&v] {
+    v.openSerial = 0;
+    v.openKind = 0;
+  };
+  // Everything below may change the slots; `s` and `v` are not used after it.
+  switch (kind) {
+    case kRequestHelp:
+      if (std::strncmp(name, kWorkspacePrefix, std::strlen(kWorkspacePrefix)) == 0) {
+        take();
+        const int w = workspaceByKey(name + std::strlen(kWorkspacePrefix));
+        if (w >= 0) applyWorkspace(static_cast<uint32_t>(w));
+      } else if (viewKind != 70) {
+        take();
+        showHelp(name, false);
+      }
+      break;
+    case kRequestFile:
+      take();
+      openFile(name, target);
+      break;
+    case kRequestNewAsset:
+      take();
+      queue(kActionCommand, pane, 0, "file.new-asset", name);
+      break;
+    case kRequestGameWindow:
+      take();
+      queue(kActionCommand, pane, 0, "run.open-game-window", nullptr);
+      break;
+    case kRequestMechanics:
+      take();
+      if (!commandFlag("file.mechanics")) queue(kActionCommand, pane, 0, "file.mechanics", name);
+      break;
+    case kRequestCommand: {
+      take();
+      const size_t n = std::strlen(kReadMeCommand);
+      if (std::strncmp(name, kReadMeCommand, n) == 0 && (name[n] == 0 || name[n] == ':')) {
+        showReadMe(true, name[n] == ':' ? name + n + 1 : nullptr);
+      } else if (std::strcmp(name, "guide.close") == 0) {
+        // Closing the guide comes with the hints and guides.
+        queue(kActionCommand, pane, 0, name, nullptr);
+      } else {
+        queue(kActionCommand, pane, 0, name, nullptr);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace tvu

@@ -1,0 +1,164 @@
+// Placing the panes: the split tree becomes a bar and a content rectangle per
+// pane, with a one-point divider per split and every pane's minimum size kept
+// where the room allows; each placed pane gets its hit targets.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "editor/chrome/chrome.h"
+#include "editor/chrome/model/pane_kinds.h"
+#include "editor/foundation/l10n.h"
+
+namespace tvu {
+namespace {
+
+L10nLiteral panesLabel = l10nLiteral("Panes");
+
+uint32_t firstPaneOf(const LayoutNode* node) {
+  while (!node->isLeaf()) node = node->a;
+  return node->pane.id;
+}
+
+}  // namespace
+
+float Chrome::minSize(const LayoutNode* node, uint8_t direction) const {
+  if (node->isLeaf()) {
+    if (direction == kSplitSideBySide) return touch ? kTouchPaneMinWidth : kPaneMinWidth;
+    return touch ? kTouchPaneMinHeight : kPaneMinHeight;
+  }
+  const float a = minSize(node->a, direction);
+  const float b = minSize(node->b, direction);
+  return node->direction == direction ? a + 1 + b : std::max(a, b);
+}
+
+float Chrome::splitFirst(const LayoutNode* split, float extent) const {
+  const float x = extent - 1;
+  float a = minSize(split->a, split->direction);
+  float b = minSize(split->b, split->direction);
+  if (a + b > x && a + b > 0) {
+    const float sum = a + b;
+    a = std::floor(a * x / sum);
+    b = std::floor(b * x / sum);
+  }
+  const float r = std::round(static_cast<float>(split->ratio) * x);
+  return std::min(x, std::max(0.0f, std::min(x - b, std::max(a, r))));
+}
+
+void Chrome::pushDivider(LayoutNode* split, bool fixedDivider, float p, float left, float top, float right,
+                         float bottom) {
+  const float g = fixedDivider ? -1 : (touch ? kTouchDividerGrab : kDividerGrab);
+  DividerRecord d{};
+  d.split = split;
+  if (split->direction == kSplitSideBySide) {
+    const float line[4] = {p, top, p + 1, bottom};
+    const float grab[4] = {p - g, top, p + 1 + g, bottom};
+    std::copy(line, line + 4, d.line);
+    std::copy(grab, grab + 4, d.grab);
+  } else {
+    const float line[4] = {left, p, right, p + 1};
+    const float grab[4] = {left, p - g, right, p + 1 + g};
+    std::copy(line, line + 4, d.line);
+    std::copy(grab, grab + 4, d.grab);
+  }
+  if (fixedDivider) std::fill(d.grab, d.grab + 4, 0.0f);
+  const float area[4] = {left, top, right, bottom};
+  std::copy(area, area + 4, d.area);
+  d.firstPane = firstPaneOf(split);
+  d.fixed = fixedDivider;
+  dividers.push(d);
+}
+
+void Chrome::placeTree(LayoutNode* node, float left, float top, float right, float bottom) {
+  while (!node->isLeaf()) {
+    if (node->direction == kSplitSideBySide) {
+      const float p = left + splitFirst(node, right - left);
+      pushDivider(node, false, p, left, top, right, bottom);
+      placeTree(node->a, left, top, p, bottom);
+      left = p + 1;
+    } else {
+      const float p = top + splitFirst(node, bottom - top);
+      pushDivider(node, false, p, left, top, right, bottom);
+      placeTree(node->a, left, top, right, p);
+      top = p + 1;
+    }
+    node = node->b;
+  }
+  const int32_t i = slotOf(node->pane.id);
+  if (i < 0) return;
+  PaneSlot& s = slots[static_cast<uint32_t>(i)];
+  s.placed = 1;
+  const float barBottom = top + std::min(bottom - top, paneBarHeight());
+  const float bar[4] = {left, top, right, barBottom};
+  const float content[4] = {left, barBottom, right, bottom};
+  std::copy(bar, bar + 4, s.bar);
+  std::copy(content, content + 4, s.content);
+}
+
+int32_t Chrome::control(int32_t parent, uint32_t group, uint32_t role, uint32_t part, uint32_t value, const char* id,
+                        const char* label, const float* rect, uint32_t stateFlags, uint32_t actionFlags) {
+  const int32_t t = targets.add(parent, role, id, label, rect[0], rect[1], rect[2], rect[3], actionFlags);
+  Target& target = targets.targets[t];
+  target.layer = group;
+  target.data[0] = part;
+  target.data[1] = value;
+  target.flags = stateFlags;
+  target.scrolls = 0;
+  return t;
+}
+
+void Chrome::layout() {
+  if (platformKind == kPlatformIpad || platformKind == kPlatformWeb) {
+    if (width > 0 && width < kCompactBelow) compact = 1;
+    if (width >= kSplitFrom) compact = 0;
+  } else {
+    compact = 0;
+  }
+  toolbarHeight = touch ? kTouchToolbarHeight : kToolbarHeight;
+  targets.clear();
+  const float area[4] = {0, toolbarHeight, width, height};
+  std::copy(area, area + 4, panesArea);
+  dividers.count = 0;
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    PaneSlot& s = slots[i];
+    s.placed = 0;
+    s.folded = 0;
+    std::fill(s.bar, s.bar + 4, 0.0f);
+    std::fill(s.content, s.content + 4, 0.0f);
+  }
+  const int32_t panesTarget = control(-1, kGroupPanes, kRoleGroup, 0, 0, "chrome.panes", panesLabel.text(), panesArea, 0, 0);
+
+  const bool maximized = layout_.maximized != 0 && slotOf(layout_.maximized) >= 0;
+  if (compact) {
+    // The compact presentation shows the focused pane alone until its tabs and tray exist.
+    LayoutNode* leaf = layout_.leaf(compactPane);
+    if (leaf) placeTree(leaf, panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
+  } else if (maximized) {
+    placeTree(layout_.leaf(layout_.maximized), panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
+  } else if (layout_.root) {
+    placeTree(layout_.root, panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
+  }
+
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    PaneSlot& s = slots[i];
+    View::Tray none{};
+    s.view->setTray(none);
+    s.view->setFocused(s.id == layout_.focused && chromeKeys == 0);
+    s.view->setPickerDock(touch && keyboardShown && keyboardHeight > 0);
+    if (!s.placed) continue;
+    if (!s.folded) s.view->setSize(s.content[2] - s.content[0], s.content[3] - s.content[1]);
+    char id[32];
+    std::snprintf(id, sizeof id, "pane.%u", s.id);
+    const char* name = paneKindName(s.kind);
+    const float whole[4] = {s.bar[0], s.bar[1], s.bar[2], s.content[3]};
+    const int32_t paneTarget = control(panesTarget, kGroupPaneBase + i, kRoleGroup, 0, i, id, name, whole, 0, 0);
+    if (s.folded) continue;
+    std::snprintf(id, sizeof id, "pane.%u.content", s.id);
+    const uint32_t selected = s.id == layout_.focused ? uint32_t{kTargetSelected} : 0u;
+    const int32_t content = control(paneTarget, kGroupPaneBase + i, kRoleDocument, kPartPaneContent, i, id, name,
+                                    s.content, selected, 0);
+    targets.setValue(content, s.chip);
+  }
+  top->dirty = 1;
+}
+
+}  // namespace tvu

@@ -1,0 +1,64 @@
+// What the window root asks of pane views and neighbours that sit above this
+// library (the code, sprite, preview, help and guide views, the code editor's
+// asset search). Each subsystem registers its own members when it is linked in;
+// until then a member does nothing and answers empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvu {
+
+class View;
+
+namespace game {
+class Session;
+}
+
+// A script line that names an asset.
+struct AssetUse {
+  std::string file;  // the script file's name
+  int32_t line = 0;  // from 0
+  std::string text;  // the line's text
+  bool operator==(const AssetUse&) const = default;
+};
+
+struct PaneServices {
+  // Code views (view kind 1).
+  void (*setText)(View& view, std::string_view text);      // whole text, no undo step
+  void (*replaceText)(View& view, std::string_view text);  // one undoable edit, caret kept
+  std::string (*text)(View& view);
+  void (*setModuleName)(View& view, std::string_view name);
+  void (*setLitLine)(View& view, int32_t line);  // -1 clears
+  void (*setFindQuery)(View& view, std::string_view text);
+  void (*setFindReplacement)(View& view, std::string_view text);
+  // The name scripts use for a project file; empty when the file is no asset.
+  std::string (*codeNameForFile)(std::string_view file, bool* bank);
+  std::vector<AssetUse> (*assetUses)(game::Session& session, std::string_view assetFile);
+
+  // Sprite views (view kind 7).
+  void (*spriteSetFile)(View& view, std::string_view name);
+  bool (*spritePerform)(View& view, const char* command);
+  // Either may be null (a missing metadata file).
+  void (*spriteFollowFile)(View& view, const std::vector<uint8_t>* png, const std::vector<uint8_t>* meta);
+
+  // Preview views (view kind 2).
+  bool (*previewPerform)(View& view, const char* command);
+
+  // Help views (view kind 70) and the project's read-me.
+  void (*helpOpen)(View& view, const char* target);
+  void (*helpShowReadMe)(View& view, const uint8_t* bytes, uint32_t length, game::Session* game);
+  std::string (*readMeName)(game::Session* game, const char* locale);
+
+  // Guide views (view kind 72).
+  void (*guideOpenAt)(View& view, const char* step);
+};
+
+// Registering replaces every member; a null member falls back to its default.
+// Main thread only.
+void setPaneServices(const PaneServices& services);
+const PaneServices& paneServices();
+
+}  // namespace tvu

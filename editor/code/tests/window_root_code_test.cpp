@@ -1,0 +1,46 @@
+// Code views as the window root and the host reach them once the code editor is
+// registered: scripts given to a parked view, changed scripts pushed as one undo
+// step, and the find texts through the view calls.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/chrome/chrome.h"
+#include "editor/chrome/tvu.h"
+#include "editor/code/code_view.h"
+#include "editor/code/registry/register_code_editor.h"
+
+namespace tvu::code {
+namespace {
+
+void setText(TVUGame* game, const char* name, const std::string& text) {
+  tvu_game_set_file(game, name, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
+}
+
+TEST(WindowRootCode, ScriptViewsAndFindTextsReachTheCodeView) {
+  registerCodeEditor();
+  TVUGame* game = tvu_game_create();
+  setText(game, "enemy.py", "speed = 1\n");
+  TVUChrome* handle = tvu_chrome_create(nullptr);
+  Chrome& chrome = *reinterpret_cast<Chrome*>(handle);
+  tvu_chrome_set_game(handle, game);
+
+  View* view = chrome.scriptView("enemy.py");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->kind, kCodeViewKind);
+  CodeView& code = *static_cast<CodeView*>(view);
+  EXPECT_EQ(code.text(), "speed = 1\n");
+
+  // Asked of a host's handle: the live query and replacement of the find pane.
+  TVUViewHandle* viewHandle = chrome.parked[chrome.parked.count - 1].handle;
+  tvu_view_set_find_query(viewHandle, "speedy", 5);
+  EXPECT_EQ(code.find.query, "speed");
+  tvu_view_set_find_replacement(viewHandle, "pace", 4);
+  EXPECT_EQ(code.find.replacement, "pace");
+
+  tvu_chrome_destroy(handle);
+  tvu_game_destroy(game);
+}
+
+}  // namespace
+}  // namespace tvu::code

@@ -1,0 +1,72 @@
+// The host's captures through one game painter on an offscreen context of the process.
+#include "tools/tavlo-project/host_capture.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include "platform/gpu/driver_pin.h"
+#include "platform/gpu/offscreen_context.h"
+#include "shells/linux/render/game_painter.h"
+
+namespace {
+
+// The context and its painter, made on the first capture. A host captures every
+// few display frames, and the painter keeps the last picture's scene and textures,
+// so both last as long as the process.
+struct CapturePainter {
+  std::unique_ptr<tavlo_gpu::OffscreenContext> context;
+  std::unique_ptr<tavlo_render::GamePainter> painter;
+  std::string failure;  // why there is none; not tried again
+};
+
+CapturePainter& capturePainter() {
+  // Never destroyed: the driver is pinned for the process's life, and tearing the
+  // context down while the process exits would race the driver's own exit steps.
+  static CapturePainter* const made = [] {
+    auto* out = new CapturePainter();
+    std::string reason;
+    out->context = tavlo_gpu::OffscreenContext::create(reason);
+    if (out->context == nullptr) {
+      out->failure = "Cannot open an OpenGL context: " + reason;
+      return out;
+    }
+    tavlo_gpu::pinDriverLibraries();
+    out->painter = tavlo_render::GamePainter::create(out->context->device(), reason);
+    if (out->painter == nullptr) out->failure = "Cannot make the game painter: " + reason;
+    return out;
+  }();
+  return *made;
+}
+
+}  // namespace
+
+bool captureGameFrame(const TVUGameFrame& frame, std::uint32_t scale, const GameTextureSource& textures,
+                      GameFrameCapture* out, std::string* message) {
+  CapturePainter& host = capturePainter();
+  if (host.painter == nullptr) {
+    *message = host.failure;
+    return false;
+  }
+  if (!host.context->makeCurrent()) {
+    *message = "Cannot make the OpenGL context current";
+    return false;
+  }
+  const tavlo_render::GameRenderer::TextureSource source =
+      [&textures](std::uint32_t id) -> std::optional<TVUGameTexture> {
+    const TVUGameTexture* texture = textures ? textures(id) : nullptr;
+    if (texture == nullptr) return std::nullopt;
+    return *texture;
+  };
+  const int drawnScale = static_cast<int>(std::min<std::uint32_t>(scale, std::numeric_limits<int>::max()));
+  std::optional<tavlo_render::Picture> picture = host.painter->capture(frame, source, drawnScale);
+  if (!picture) {
+    *message = "Cannot capture a picture of that size";
+    return false;
+  }
+  out->width = static_cast<std::uint32_t>(picture->width);
+  out->height = static_cast<std::uint32_t>(picture->height);
+  out->rgba = std::move(picture->bytes);
+  return true;
+}

@@ -1,0 +1,26 @@
+// The host's capture of a game picture handed out by the editor core
+// (TVUGameFrame): drawn by the editor's game painter on an offscreen EGL context
+// the process keeps, and handed back as rows of RGBA bytes. No display is needed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/chrome/tvu.h"
+
+// The texture a picture's batch names, or null when there is none.
+using GameTextureSource = std::function<const TVUGameTexture*(std::uint32_t id)>;
+
+struct GameFrameCapture {
+  std::uint32_t width = 0;  // scene width times the scale
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> rgba;  // rows top first, 4 x width bytes each, alpha 255
+};
+
+// Draws `frame` at `scale` (held within the painter's 1..8) with its post effects.
+// False with a message when no GL context can be had or the picture has no size or
+// is too large to draw.
+bool captureGameFrame(const TVUGameFrame& frame, std::uint32_t scale, const GameTextureSource& textures,
+                      GameFrameCapture* out, std::string* message);

@@ -1,0 +1,235 @@
+// The window root drawn as a host draws it: the root's frame, then each shown
+// pane view's frame at its content rectangle, then the overlay's when it shows
+// anything; each frame drawn on its own and laid over the picture so far.
+#include "tools/tavlo-view/window_command.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "editor/chrome/view_handle.h"
+#include "editor/code/code_view.h"
+#include "platform/gpu/driver_pin.h"
+#include "platform/gpu/offscreen_context.h"
+#include "shells/linux/render/font_set.h"
+#include "shells/linux/render/renderer.h"
+#include "tools/tavlo-project/project_tool.h"
+#include "tools/tavlo-view/png_file.h"
+#include "tools/tavlo-view/raster.h"
+
+namespace tavlo_view {
+namespace {
+
+constexpr double kFrameTime = 0;
+
+struct ChromeCloser {
+  void operator()(TVUChrome* c) const { tvu_chrome_destroy(c); }
+};
+struct GameCloser {
+  void operator()(TVUGame* g) const { tvu_game_destroy(g); }
+};
+
+// Draws one frame into a canvas of its own size at the scale, by the editor's
+// renderer or, with --boxes, by the small rasteriser.
+class Painter {
+ public:
+  Painter(const WindowOptions& o, const std::shared_ptr<tavlo_render::FontSet>& fonts) : o_(o), fonts_(fonts) {}
+
+  bool start(std::string* err) {
+    if (o_.boxes) return true;
+    std::string reason;
+    context_ = tavlo_gpu::OffscreenContext::create(reason);
+    if (context_ != nullptr) tavlo_gpu::pinDriverLibraries();
+    if (context_ != nullptr) renderer_ = tavlo_render::Renderer::create(context_->device(), o_.scale, fonts_, reason);
+    if (renderer_ == nullptr) {
+      *err += "tavlo-view: no renderer: " + reason + " (try --boxes)\n";
+      return false;
+    }
+    return true;
+  }
+
+  // A renderer keeps layers by id across frames, as a host keeps one per view;
+  // each view's frame is therefore drawn by a renderer of its own.
+  bool next(std::string* err) {
+    if (o_.boxes) return true;
+    renderer_.reset();
+    std::string reason;
+    renderer_ = tavlo_render::Renderer::create(context_->device(), o_.scale, fonts_, reason);
+    if (renderer_ == nullptr) *err += "tavlo-view: no renderer: " + reason + "\n";
+    return renderer_ != nullptr;
+  }
+
+  bool draw(const TVUFrame& frame, TVUViewHandle* view, Canvas* canvas) {
+    const auto w = static_cast<uint32_t>(frame.width * static_cast<float>(o_.scale));
+    const auto h = static_cast<uint32_t>(frame.height * static_cast<float>(o_.scale));
+    if (w == 0 || h == 0) return false;
+    if (o_.boxes) {
+      *canvas = rasterise(frame, w, h, static_cast<float>(o_.scale), [view](uint32_t id) { return tvu_view_pixels(view, id); });
+      return true;
+    }
+    renderer_->setPixels([view](uint32_t id) -> std::optional<TVUPixels> {
+      const TVUPixels* pixels = tvu_view_pixels(view, id);
+      if (pixels == nullptr) return std::nullopt;
+      return *pixels;
+    });
+    const std::optional<tavlo_render::Picture> picture = renderer_->pixels(frame, o_.scale);
+    if (!picture) return false;
+    canvas->width = static_cast<uint32_t>(picture->width);
+    canvas->height = static_cast<uint32_t>(picture->height);
+    canvas->pixels.resize(size_t{canvas->width} * canvas->height);
+    for (size_t i = 0; i < canvas->pixels.size(); ++i) {
+      const uint8_t* p = &picture->bytes[i * 4];
+      canvas->pixels[i] = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+    }
+    return true;
+  }
+
+ private:
+  const WindowOptions& o_;
+  std::shared_ptr<tavlo_render::FontSet> fonts_;
+  std::unique_ptr<tavlo_gpu::OffscreenContext> context_;
+  std::unique_ptr<tavlo_render::Renderer> renderer_;
+};
+
+uint32_t channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+// Lays `top` over `under` with its top-left corner at (x, y) pixels, by its alpha.
+void layOver(Canvas& under, const Canvas& top, int64_t x, int64_t y) {
+  for (uint32_t row = 0; row < top.height; ++row) {
+    const int64_t ty = y + row;
+    if (ty < 0 || ty >= under.height) continue;
+    for (uint32_t col = 0; col < top.width; ++col) {
+      const int64_t tx = x + col;
+      if (tx < 0 || tx >= under.width) continue;
+      const uint32_t t = top.at(col, row);
+      uint32_t& u = under.pixels[static_cast<size_t>(ty) * under.width + static_cast<size_t>(tx)];
+      const uint32_t a = channel(t, 0);
+      if (a == 0xFF) {
+        u = t;
+        continue;
+      }
+      uint32_t mixed = 0xFF;
+      for (int shift = 8; shift <= 24; shift += 8) {
+        const uint32_t v = (channel(t, shift) * a + channel(u, shift) * (255 - a) + 127) / 255;
+        mixed |= v << shift;
+      }
+      u = mixed;
+    }
+  }
+}
+
+bool readText(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  *text = bytes.str();
+  return !in.bad();
+}
+
+// As a host does, each code pane's view is given the script its tab names.
+void giveScripts(TVUChrome* c, TVUGame* game) {
+  const int count = tvu_chrome_pane_count(c);
+  TVULayout* layout = tvu_chrome_layout(c);
+  for (int i = 0; i < count; ++i) {
+    TVUChromePane pane{};
+    TVULayoutPane shape{};
+    tvu_chrome_pane(c, static_cast<uint32_t>(i), &pane);
+    if (pane.view_kind != TVU_VIEW_CODE || !tvu_layout_pane(layout, static_cast<uint32_t>(i), &shape) ||
+        shape.shown_tab >= shape.tab_count) {
+      continue;
+    }
+    const std::string module = tvu_layout_pane_tab(layout, static_cast<uint32_t>(i), shape.shown_tab);
+    uint32_t length = 0;
+    const uint8_t* bytes = tvu_game_file(game, (module + ".py").c_str(), &length);
+    if (!bytes) continue;
+    auto* code = static_cast<tvu::code::CodeView*>(tvu::viewOf(tvu_chrome_pane_view(c, static_cast<uint32_t>(i))));
+    code->set_module_name(module);
+    code->set_text(std::string_view(reinterpret_cast<const char*>(bytes), length));
+  }
+}
+
+}  // namespace
+
+int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,
+              std::string* out, std::string* err) {
+  std::unique_ptr<TVUChrome, ChromeCloser> chrome(tvu_chrome_create(&platform));
+  TVUChrome* c = chrome.get();
+  tvu_chrome_set_platform(c, o.platform);
+  tvu_chrome_set_size(c, static_cast<float>(o.width), static_cast<float>(o.height));
+  tvu_chrome_set_dark(c, o.dark);
+  tvu_chrome_set_touch(c, o.touch);
+  std::unique_ptr<TVUGame, GameCloser> game;
+  if (!o.project.empty()) {
+    game.reset(tvu_game_create());
+    std::ostringstream message;
+    if (!tavlo_project::openProject(game.get(), o.project, message, "tavlo-view")) {
+      *err += message.str();
+      return 1;
+    }
+    tvu_chrome_set_game(c, game.get());
+  }
+  if (!o.layout.empty()) {
+    std::string text;
+    if (!readText(o.layout, &text)) {
+      *err += "tavlo-view: cannot read " + o.layout + "\n";
+      return 1;
+    }
+    if (!tvu_chrome_set_layout(c, text.data(), static_cast<uint32_t>(text.size()))) {
+      *err += "tavlo-view: " + o.layout + " is not a layout\n";
+      return 1;
+    }
+  }
+  for (const std::string& command : o.performs) {
+    if (!tvu_chrome_perform(c, command.c_str())) {
+      const std::string reason = tvu_chrome_command_reason(c, command.c_str());
+      *err += "tavlo-view: " + command + " refused" + (reason.empty() ? "" : ": " + reason) + "\n";
+      return 1;
+    }
+  }
+  if (game) giveScripts(c, game.get());
+  // The host's first frame: the root lays the panes out and sizes their views.
+  const TVUFrame* rootFrame = tvu_chrome_frame(c, kFrameTime);
+
+  if (!o.picture) {
+    tvu_chrome_access_build(c);
+    std::string text(tvu_chrome_access_text(c, nullptr, 0) + 1, '\0');
+    text.resize(tvu_chrome_access_text(c, text.data(), static_cast<uint32_t>(text.size())));
+    *out += text;
+    return 0;
+  }
+
+  Painter painter(o, fonts);
+  if (!painter.start(err)) return 1;
+  TVUViewHandle rootHandle{nullptr, 0};
+  Canvas picture;
+  if (!painter.draw(*rootFrame, &rootHandle, &picture)) {
+    *err += "tavlo-view: cannot draw the window\n";
+    return 1;
+  }
+  const int count = tvu_chrome_pane_count(c);
+  for (int i = 0; i < count; ++i) {
+    TVUChromePane pane{};
+    tvu_chrome_pane(c, static_cast<uint32_t>(i), &pane);
+    TVUViewHandle* view = tvu_chrome_pane_view(c, static_cast<uint32_t>(i));
+    if (!pane.visible || pane.width <= 0 || pane.height <= 0 || view == nullptr) continue;
+    const TVUFrame* frame = tvu_view_frame(view, kFrameTime);
+    Canvas canvas;
+    if (!painter.next(err)) return 1;
+    if (frame && painter.draw(*frame, view, &canvas)) {
+      layOver(picture, canvas, static_cast<int64_t>(pane.x * static_cast<float>(o.scale)),
+              static_cast<int64_t>(pane.y * static_cast<float>(o.scale)));
+    }
+  }
+  if (const TVUFrame* overlay = tvu_chrome_top_frame(c)) {
+    Canvas canvas;
+    if (!painter.next(err)) return 1;
+    if (painter.draw(*overlay, &rootHandle, &canvas)) layOver(picture, canvas, 0, 0);
+  }
+  if (!writePngFile(o.out, picture)) {
+    *err += "tavlo-view: cannot write " + o.out + "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tavlo_view

@@ -1,0 +1,37 @@
+// tavlo-view's window root (view kind 192): a whole project window, optionally
+// with a project, a layout text and commands performed, as a picture composed
+// the way a host composes it or as its accessibility text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/chrome/tvu.h"
+
+namespace tavlo_render {
+class FontSet;
+}
+
+namespace tavlo_view {
+
+struct WindowOptions {
+  bool picture = false;
+  std::string out;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  bool dark = false;
+  bool touch = false;
+  uint32_t scale = 1;
+  bool boxes = false;
+  uint32_t platform = 0;
+  std::string project;
+  std::string layout;
+  std::vector<std::string> performs;
+};
+
+int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,
+              std::string* out, std::string* err);
+
+}  // namespace tavlo_view
