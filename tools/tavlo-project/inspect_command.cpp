@@ -1,8 +1,6 @@
 // The inspector's rows of a named entity after a headless run (see inspect_command.h).
 #include "tools/tavlo-project/inspect_command.h"
 
-#include <charconv>
-#include <optional>
 #include <vector>
 
 #include "editor/chrome/game_handle.h"
@@ -11,23 +9,6 @@
 #include "tools/tavlo-project/run_command.h"
 
 namespace tavlo_project {
-namespace {
-
-constexpr double kTickSeconds = tvu::game::kStepSeconds;
-// Ticks are asked for half a tick past each step's start, as a run asks for them.
-constexpr double kTickOffset = kTickSeconds / 2;
-constexpr uint32_t kMaxInspectTicks = 1'000'000;
-
-std::optional<uint32_t> readTicks(const std::string& text) {
-  uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxInspectTicks) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-}  // namespace
 
 int inspectEntity(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
                   bool* handled) {
@@ -37,7 +18,7 @@ int inspectEntity(TVUGame* game, std::span<const std::string> arguments, std::os
   uint32_t ticks = kDefaultRunTicks;
   for (size_t i = 1; i < arguments.size(); ++i) {
     if (arguments[i] == "--ticks" && i + 1 < arguments.size()) {
-      const std::optional<uint32_t> read = readTicks(arguments[++i]);
+      const std::optional<uint32_t> read = readCount(arguments[++i], 1, kMaxRunTicks);
       if (!read) return kExitUsage;
       ticks = *read;
     } else {
@@ -47,12 +28,7 @@ int inspectEntity(TVUGame* game, std::span<const std::string> arguments, std::os
   *handled = true;
 
   tvu::game::Session& session = *tvu::sessionOf(game);
-  tvu_game_run(game);
-  uint32_t ran = session.state == tvu::game::kStopped ? 0 : 1;
-  tvu_game_tick(game, 0);
-  for (uint64_t step = 1; ran < ticks && tvu_game_state(game) == tvu::game::kRunning; ++step) {
-    ran += static_cast<uint32_t>(tvu_game_tick(game, static_cast<double>(step) * kTickSeconds + kTickOffset));
-  }
+  runTicks(game, ticks);
 
   uint32_t first = 0;
   uint32_t last = 0;

@@ -177,7 +177,7 @@ int runProjectTool(std::span<const std::string> arguments, std::ostream& out, st
   }
   if (arguments.size() >= 3 && arguments[0] == "inspect") {
     Game game;
-    if (!open(game.handle, arguments[1], err)) return kExitFailed;
+    if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     bool handled = false;
     const int status = inspectEntity(game.handle, arguments.subspan(2), out, err, &handled);
     if (handled) return status;

@@ -17,20 +17,9 @@ constexpr double kTickSeconds = tvu::game::kStepSeconds;
 // Ticks are asked for half a tick past each step's start, so that no step
 // falls on the clock's rounding edge.
 constexpr double kTickOffset = kTickSeconds / 2;
-// A run asks for at most this many ticks.
-constexpr uint32_t kMaxRunTicks = 1'000'000;
 
 constexpr const char* kKindWords[] = {"print", "warning", "problem"};
 constexpr const char* kStateWords[] = {"stopped", "running", "paused", "failed"};
-
-std::optional<uint32_t> readNumber(const std::string& text, uint32_t least, uint32_t most) {
-  uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < least || value > most) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // The picture shown now, captured as the host captures it and written as a PNG.
 bool writePicture(TVUGame* game, const std::string& path, uint32_t scale, std::ostream& err) {
@@ -68,6 +57,26 @@ void printConsole(const tvu::game::Session& session, std::ostream& out) {
 
 }  // namespace
 
+std::optional<uint32_t> readCount(const std::string& text, uint32_t least, uint32_t most) {
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least || value > most) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void runTicks(TVUGame* game, uint32_t ticks) {
+  const tvu::game::Session& session = *tvu::sessionOf(game);
+  tvu_game_run(game);
+  // run takes the first tick itself; the clock starts with the first call.
+  uint32_t ran = session.state == tvu::game::kStopped ? 0 : 1;
+  tvu_game_tick(game, 0);
+  for (uint64_t step = 1; ran < ticks && tvu_game_state(game) == tvu::game::kRunning; ++step) {
+    ran += static_cast<uint32_t>(tvu_game_tick(game, static_cast<double>(step) * kTickSeconds + kTickOffset));
+  }
+}
+
 int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
             bool* handled) {
   *handled = false;
@@ -78,15 +87,15 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
   std::optional<uint32_t> show;
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--ticks" && i + 1 < arguments.size()) {
-      const std::optional<uint32_t> read = readNumber(arguments[++i], 1, kMaxRunTicks);
+      const std::optional<uint32_t> read = readCount(arguments[++i], 1, kMaxRunTicks);
       if (!read) return kExitUsage;
       ticks = *read;
     } else if (arguments[i] == "--scale" && i + 1 < arguments.size()) {
-      const std::optional<uint32_t> read = readNumber(arguments[++i], kMinPictureScale, kMaxPictureScale);
+      const std::optional<uint32_t> read = readCount(arguments[++i], kMinPictureScale, kMaxPictureScale);
       if (!read) return kExitUsage;
       scale = *read;
     } else if (arguments[i] == "--show" && i + 1 < arguments.size()) {
-      show = readNumber(arguments[++i], 0, kMaxRunTicks);
+      show = readCount(arguments[++i], 0, kMaxRunTicks);
       if (!show) return kExitUsage;
     } else if (arguments[i] == "--picture" && i + 1 < arguments.size()) {
       picturePath = arguments[++i];
@@ -99,13 +108,7 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
   *handled = true;
 
   tvu::game::Session& session = *tvu::sessionOf(game);
-  tvu_game_run(game);
-  // run takes the first tick itself; the clock starts with the first call.
-  uint32_t ran = session.state == tvu::game::kStopped ? 0 : 1;
-  tvu_game_tick(game, 0);
-  for (uint64_t step = 1; ran < ticks && tvu_game_state(game) == tvu::game::kRunning; ++step) {
-    ran += static_cast<uint32_t>(tvu_game_tick(game, static_cast<double>(step) * kTickSeconds + kTickOffset));
-  }
+  runTicks(game, ticks);
 
   printConsole(session, out);
   if (session.error.set) out << "error " << session.error.type << ": " << session.error.message << "\n";

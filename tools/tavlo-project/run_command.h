@@ -4,6 +4,8 @@
 // written.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -17,6 +19,9 @@ inline constexpr int kExitGameFailed = 1;
 // Ticks a run takes when --ticks is not given; the first tick counts.
 inline constexpr uint32_t kDefaultRunTicks = 30;
 
+// A run asks for at most this many ticks.
+inline constexpr uint32_t kMaxRunTicks = 1'000'000;
+
 // Scales a --picture is drawn at.
 inline constexpr uint32_t kMinPictureScale = 1;
 inline constexpr uint32_t kMaxPictureScale = 4;
@@ -27,5 +32,12 @@ inline constexpr uint32_t kMaxPictureScale = 4;
 // writes the picture shown as an RGB PNG at the scene size times the scale.
 int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
             bool* handled);
+
+// The opened game run as the editor's preview runs it: the run takes the first tick,
+// then the session is ticked at simulated times 1/30 s apart until `ticks` ticks ran
+// or the game stopped running.
+void runTicks(TVUGame* game, uint32_t ticks);
+// The decimal number `text` when it lies within least..most.
+std::optional<uint32_t> readCount(const std::string& text, uint32_t least, uint32_t most);
 
 }  // namespace tavlo_project
