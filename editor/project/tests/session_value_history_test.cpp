@@ -81,6 +81,11 @@ d = deep
 for i in range(40):
   d.append([])
   d = d[0]
+abyss = []
+d = abyss
+for i in range(5000):
+  d.append([])
+  d = d[0]
 d = None
 huge = None
 
@@ -147,6 +152,8 @@ TEST_F(RecordedGame, ContainersAndTextsInScriptSyntax) {
   nested += "\xE2\x80\xA6";
   nested += std::string(33, ']');
   EXPECT_EQ(text("main.deep", 1), nested);
+  // Nested far past any stack's patience: recorded, written and freed all the same.
+  EXPECT_EQ(text("main.abyss", 1), nested);
 
   std::vector<ValueHistory::Row> rows;
   ASSERT_TRUE(history.valuesAt(1, rows));
