@@ -62,7 +62,7 @@ uint64_t worldBytes(const World& world) {
   bytes += arrayBytes(world.slots) + arrayBytes(world.transforms) + arrayBytes(world.sprites) +
            arrayBytes(world.shapes) + arrayBytes(world.bodies) + arrayBytes(world.layers) + arrayBytes(world.flags);
   bytes += block(world.timedMarksCapacity());
-  bytes += arrayBytes(world.tweens) + arrayBytes(world.animations) + arrayBytes(world.spriteAnims);
+  bytes += arrayBytes(world.tweens()) + arrayBytes(world.animations()) + arrayBytes(world.spriteAnims);
 
   bytes += treeNodes(world.components);
   for (const auto& [key, record] : world.components) {
