@@ -103,6 +103,8 @@ class Engine {
   // The picture's sidecar metadata and size, read once per texture: `name` is the
   // picture's file name, whose sidecar is the name before its extension + ".meta.json".
   TvSpriteMetadata& getSpriteMetadata(std::uint32_t texture, std::string_view name);
+  // The metadata already read for this texture, or null; reads nothing.
+  const TvSpriteMetadata* cachedSpriteMetadata(std::uint32_t texture) const;
 
   // Durations of the parts of the last tick and of the last render, in microseconds.
   std::int64_t animationUs = 0, scriptUs = 0, physicsUs = 0, collisionUs = 0;

@@ -37,6 +37,11 @@ std::string sidecarName(std::string_view pictureName) {
 
 }  // namespace
 
+const TvSpriteMetadata* Engine::cachedSpriteMetadata(std::uint32_t texture) const {
+  const auto found = spriteMetadata.find(texture);
+  return found == spriteMetadata.end() ? nullptr : &found->second;
+}
+
 TvSpriteMetadata& Engine::getSpriteMetadata(std::uint32_t texture, std::string_view name) {
   const auto cached = spriteMetadata.find(texture);
   if (cached != spriteMetadata.end()) return cached->second;

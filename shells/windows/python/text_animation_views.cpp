@@ -99,11 +99,9 @@ PyTypeObject textClass = viewTypeRecord("tavlo.TextComponent", readText, writeTe
 // The animation's name in its picture's metadata, or None when any of them is missing.
 PyObject* animationName(Engine& engine, const TvSpriteAnim* animation) {
   if (!animation) Py_RETURN_NONE;
-  const auto metadata = engine.spriteMetadata.find(animation->image);
-  if (metadata == engine.spriteMetadata.end() || animation->animation >= metadata->second.animations.size()) {
-    Py_RETURN_NONE;
-  }
-  return python_binding::engineText(metadata->second.animations[animation->animation].name).release();
+  const TvSpriteMetadata* metadata = engine.cachedSpriteMetadata(animation->image);
+  if (!metadata || animation->animation >= metadata->animations.size()) Py_RETURN_NONE;
+  return python_binding::engineText(metadata->animations[animation->animation].name).release();
 }
 
 PyObject* readAnimation(PyObject* self, PyObject* name) {

@@ -223,7 +223,7 @@ TEST_F(ComponentViewTest, TextsChangeAlignColourContentAndFontOrLogWhy) {
 TEST_F(ComponentViewTest, CancellingATweenPropertyLeavesTheOthers) {
   const TvEntityId tw = named("tw");
   std::vector<TvTweenProp> left;
-  for (const TvTween& tween : world().tweens) {
+  for (const TvTween& tween : world().tweens()) {
     if (tween.entity == tw && tween.cancelled == 0) left.push_back(tween.property);
   }
   std::sort(left.begin(), left.end());
