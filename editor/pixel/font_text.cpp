@@ -5,6 +5,7 @@
 
 #include "editor/code/lexer.h"
 #include "editor/pixel/font_raster.h"
+#include "editor/pixel/pixel_image.h"
 
 namespace tvu::font {
 namespace {
@@ -12,7 +13,6 @@ namespace {
 constexpr uint32_t kSpace = 32;
 constexpr uint32_t kLineFeed = 10;
 constexpr uint32_t kFirstKept = 127;
-constexpr uint32_t kAlphaMask = 0xFFu;
 
 // One code point from `text` at `*at`, moving past it. Continuation bytes are
 // taken as they come, never past the end; a stray one reads as its low 6 bits.
@@ -120,7 +120,7 @@ int32_t drawText(const FontState& state, const char* text, std::vector<uint32_t>
           const size_t source = static_cast<size_t>((g.y + gy) * state.imageWidth + g.x + gx);
           if (source >= atlas->size()) continue;
           const uint32_t word = (*atlas)[source];
-          if ((word & kAlphaMask) != 0) (*out)[static_cast<size_t>((p.y + gy) * w + dx0 + gx)] = word;
+          if ((word & pixel::kAlphaMask) != 0) (*out)[static_cast<size_t>((p.y + gy) * w + dx0 + gx)] = word;
         }
       }
     }

@@ -10,7 +10,6 @@ namespace tvu::pixel {
 namespace {
 
 constexpr double kPercent = 100.0;
-constexpr uint32_t kAlphaMask = 0xFFu;
 constexpr float kByteMax = 255.0f;
 
 }  // namespace

@@ -8,7 +8,6 @@
 namespace tvu::pixel {
 namespace {
 
-constexpr uint32_t kAlphaMask = 0xFFu;
 constexpr float kByteMax = 255.0f;
 
 uint32_t channel(uint32_t word, int shift) { return (word >> shift) & 0xFFu; }

@@ -11,6 +11,9 @@
 
 namespace tvu::pixel {
 
+// The alpha byte of a 0xRRGGBBAA word; a word without it is clear.
+inline constexpr uint32_t kAlphaMask = 0xFFu;
+
 struct IRect {
   int32_t x0 = 0;
   int32_t y0 = 0;

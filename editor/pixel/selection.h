@@ -23,6 +23,11 @@ struct Selection {
   static Selection rect(const IRect& rect, int32_t width, int32_t height);
   bool empty() const { return !mask || box.empty(); }
   bool isRect() const;
+  // Whether the pixel is selected; false outside the mask or without one.
+  bool contains(int32_t x, int32_t y) const {
+    if (!mask || x < 0 || y < 0 || x >= width || y >= height) return false;
+    return (*mask)[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
+  }
   // Drops the mask when no byte is set.
   void recomputeBox();
   // A selection made for another picture size replaces an empty one whole and

@@ -38,9 +38,7 @@ IRect SpriteDoc::frameRect() const {
 bool SpriteDoc::passes(int32_t x, int32_t y) const {
   const IRect frame = frameRect();
   if (!frame.empty() && (x < frame.x0 || x >= frame.x1 || y < frame.y0 || y >= frame.y1)) return false;
-  if (selection.empty()) return true;
-  if (x < 0 || y < 0 || x >= selection.width || y >= selection.height) return false;
-  return (*selection.mask)[static_cast<size_t>(y) * static_cast<size_t>(selection.width) + static_cast<size_t>(x)] != 0;
+  return selection.empty() || selection.contains(x, y);
 }
 
 void SpriteDoc::write(int32_t x, int32_t y, uint32_t colour) {
@@ -111,8 +109,7 @@ void SpriteDoc::fill(int32_t x, int32_t y, uint32_t colour) {
       const size_t at = static_cast<size_t>(py) * stride + static_cast<size_t>(px);
       if (words[at] != target) return false;
       if (!masked) return true;
-      return px < selection.width && py < selection.height &&
-             (*selection.mask)[static_cast<size_t>(py) * static_cast<size_t>(selection.width) + px] != 0;
+      return selection.contains(px, py);
     };
     // The stack grows as the region needs, never past the bound of every
     // pixel pushed from both sides.

@@ -20,7 +20,6 @@ namespace {
 constexpr int32_t kHexPerWord = 8;
 constexpr float kShownOpacity = 0.999f;  // below this an opacity is written
 constexpr int kMaxFloatDigits = 9;
-constexpr uint32_t kAlphaMask = 0xFFu;
 // Room reserved for a sidecar beside its rows: a layer's other keys, and the text's other keys.
 constexpr size_t kLayerKeysChars = 128;
 constexpr size_t kOtherKeysChars = 1024;

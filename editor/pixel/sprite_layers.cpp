@@ -12,7 +12,6 @@
 namespace tvu::pixel {
 namespace {
 
-constexpr uint32_t kAlphaMask = 0xFFu;
 constexpr size_t kLayerNameBytes = 64;  // 63 and the terminating zero
 constexpr float kReferenceOpacity = 0.25f;
 

@@ -7,17 +7,6 @@
 #include "editor/pixel/sprite_doc.h"
 
 namespace tvu::pixel {
-namespace {
-
-constexpr uint32_t kAlphaMask = 0xFFu;
-
-bool selected(const Selection& selection, int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= selection.width || y >= selection.height) return false;
-  return (*selection.mask)[static_cast<size_t>(y) * static_cast<size_t>(selection.width) + static_cast<size_t>(x)] != 0;
-}
-
-}  // namespace
-
 void SpriteDoc::setSelection(const Selection& chosen) { selection = chosen.empty() ? Selection{} : chosen; }
 
 void SpriteDoc::selectAll() {
@@ -50,7 +39,7 @@ void SpriteDoc::clearSelection() {
     const Selection cleared = selection;
     for (int32_t y = cleared.box.y0; y < cleared.box.y1; ++y) {
       for (int32_t x = cleared.box.x0; x < cleared.box.x1; ++x) {
-        if (selected(cleared, x, y)) write(x, y, 0);
+        if (cleared.contains(x, y)) write(x, y, 0);
       }
     }
   }
@@ -65,7 +54,7 @@ void SpriteDoc::fillSelection() {
   beginEdit();
   for (int32_t y = selection.box.y0; y < selection.box.y1; ++y) {
     for (int32_t x = selection.box.x0; x < selection.box.x1; ++x) {
-      if (selected(selection, x, y)) write(x, y, colour);
+      if (selection.contains(x, y)) write(x, y, colour);
     }
   }
   finishEdit(own);
@@ -83,7 +72,7 @@ void SpriteDoc::lift() {
   beginEdit();
   for (int32_t y = box.y0; y < box.y1; ++y) {
     for (int32_t x = box.x0; x < box.x1; ++x) {
-      if (!selected(selection, x, y)) continue;
+      if (!selection.contains(x, y)) continue;
       (*lifted)[static_cast<size_t>(y - box.y0) * static_cast<size_t>(width) + static_cast<size_t>(x - box.x0)] = image.get(x, y);
       write(x, y, 0);
     }
@@ -144,7 +133,7 @@ bool SpriteDoc::copy() {
         if (column >= 0 && row >= 0 && column < floating.width && row < floating.height) {
           word = (*floating.pixels)[static_cast<size_t>(row) * static_cast<size_t>(floating.width) + column];
         }
-      } else if (selected(selection, x, y)) {
+      } else if (selection.contains(x, y)) {
         word = image.get(x, y);
       }
       (*copied)[static_cast<size_t>(y - box.y0) * static_cast<size_t>(width) + static_cast<size_t>(x - box.x0)] = word;

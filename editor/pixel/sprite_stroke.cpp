@@ -10,8 +10,6 @@
 namespace tvu::pixel {
 namespace {
 
-constexpr uint32_t kAlphaMask = 0xFFu;
-
 // Every point of the all-octant integer line, both ends, each once.
 template <typename Plot>
 void lineRule(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Plot plot) {
@@ -41,11 +39,6 @@ bool isShape(Tool tool) { return tool == Tool::kLine || tool == Tool::kRectangle
 
 bool bracketsEdit(Tool tool) { return tool == Tool::kPencil || tool == Tool::kEraser || isShape(tool); }
 
-bool selectedAt(const Selection& selection, int32_t x, int32_t y) {
-  if (selection.empty() || x < 0 || y < 0 || x >= selection.width || y >= selection.height) return false;
-  return (*selection.mask)[static_cast<size_t>(y) * static_cast<size_t>(selection.width) + static_cast<size_t>(x)] != 0;
-}
-
 }  // namespace
 
 void Stroke::down(SpriteDoc& doc, Tool chosen, SelectMode chosenMode, int32_t x, int32_t y) {
@@ -60,7 +53,7 @@ void Stroke::down(SpriteDoc& doc, Tool chosen, SelectMode chosenMode, int32_t x,
     case Tool::kSelect:
       selectionBefore = doc.selection;
       if (mode != SelectMode::kReplace) break;
-      if (selectedAt(doc.selection, x, y)) {
+      if (doc.selection.contains(x, y)) {
         moving = true;
         if (!doc.floating.pixels) doc.lift();
         floatingAtPressX = doc.floating.x;

@@ -23,7 +23,6 @@ constexpr ToolRow kTools[] = {
 };
 constexpr size_t kToolCount = sizeof kTools / sizeof kTools[0];
 constexpr unsigned kCaseOffset = 'a' - 'A';
-constexpr uint32_t kAlphaMask = 0xFFu;
 constexpr size_t kHexWordsBytes = 16;  // "#RRGGBBAA" and room to spare, within 15 characters
 
 struct Point {

@@ -9,13 +9,6 @@
 namespace tvu::pixel {
 namespace {
 
-constexpr uint32_t kAlphaMask = 0xFFu;
-
-bool selected(const Selection& selection, int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= selection.width || y >= selection.height) return false;
-  return (*selection.mask)[static_cast<size_t>(y) * static_cast<size_t>(selection.width) + static_cast<size_t>(x)] != 0;
-}
-
 // Where a pixel of the selection's box takes its word from.
 enum class Mirror { kColumns, kRows, kBoth };
 
@@ -49,12 +42,12 @@ void mirrorSelected(SpriteDoc& doc, Mirror mirror) {
   std::vector<uint32_t> held(static_cast<size_t>(width) * static_cast<size_t>(box.y1 - box.y0), 0);
   for (int32_t y = box.y0; y < box.y1; ++y) {
     for (int32_t x = box.x0; x < box.x1; ++x) {
-      if (selected(chosen, x, y)) held[static_cast<size_t>(y - box.y0) * width + (x - box.x0)] = doc.image.get(x, y);
+      if (chosen.contains(x, y)) held[static_cast<size_t>(y - box.y0) * width + (x - box.x0)] = doc.image.get(x, y);
     }
   }
   for (int32_t y = box.y0; y < box.y1; ++y) {
     for (int32_t x = box.x0; x < box.x1; ++x) {
-      if (!selected(chosen, x, y)) continue;
+      if (!chosen.contains(x, y)) continue;
       const int32_t column = mirror == Mirror::kRows ? x - box.x0 : box.x1 - 1 - x;
       const int32_t row = mirror == Mirror::kColumns ? y - box.y0 : box.y1 - 1 - y;
       doc.write(x, y, held[static_cast<size_t>(row) * width + column]);
