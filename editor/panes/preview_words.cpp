@@ -109,7 +109,8 @@ std::string location(const std::string& module, uint32_t line, const std::string
 }
 
 std::string outerLocation(const std::string& module, uint32_t line) {
-  const L10nArg args[] = {textArg("file", module + kModuleSuffix), numberArg("line", line)};
+  const std::string file = module + kModuleSuffix;
+  const L10nArg args[] = {textArg("file", file), numberArg("line", line)};
   return format(outerFormat.text(), args, 2);
 }
 
