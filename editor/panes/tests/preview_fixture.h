@@ -24,13 +24,15 @@ struct PreviewStage {
     open(w, h);
   }
 
-  void open(float w, float h, bool hosted = false) {
+  void open(float w, float h) { open(pane, w, h, false); }
+  // Another pane on the same session; `hosted` as the window root makes it.
+  void open(tvu::PreviewView& view, float w, float h, bool hosted) {
     const TVUPlatform fixed{nullptr, nullptr};
-    pane.init(TVU_VIEW_PREVIEW, &fixed);
-    pane.inPane = hosted ? 1 : 0;
-    pane.setSize(w, h);
-    pane.attachGame(&session);
-    pane.buildFrame(0);
+    view.init(TVU_VIEW_PREVIEW, &fixed);
+    view.inPane = hosted ? 1 : 0;
+    view.setSize(w, h);
+    view.attachGame(&session);
+    view.buildFrame(0);
   }
 
   // Starts the game with its clock at 0; builds keep `now` at 0, so only step() advances it.

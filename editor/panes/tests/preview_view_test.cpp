@@ -57,11 +57,7 @@ TEST_F(PreviewTest, AStandAlonePaneLaysOutItsBarAfterTheKindButton) {
 
 TEST_F(PreviewTest, AHostedPaneHasNoBarAndItsTopActivatesNothing) {
   tvu::PreviewView hosted;
-  const TVUPlatform fixed{nullptr, nullptr};
-  hosted.init(TVU_VIEW_PREVIEW, &fixed);
-  hosted.inPane = 1;
-  hosted.setSize(700, 500);
-  hosted.attachGame(&session);
+  open(hosted, 700, 500, true);
   const TVUFrame* f = hosted.buildFrame(0);
   EXPECT_FLOAT_EQ(hosted.barSize, 0);
   for (uint32_t i = 0; i < hosted.targets.count; ++i) {
@@ -321,8 +317,8 @@ TEST_F(PreviewTest, TheStateZeroHintUsesTheRunKeysOfTheHostPlatform) {
 }
 
 TEST_F(PreviewTest, TheHostedStatsLineLeadsWithTheFrameAndDropsTheCountFirst) {
-  tvu::PreviewView& hosted = pane;
-  open(700, 500, true);
+  tvu::PreviewView hosted;
+  open(hosted, 700, 500, true);
   start();
   step(12345);
   ASSERT_EQ(session.frame, 12345u);
