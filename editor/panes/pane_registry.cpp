@@ -10,6 +10,9 @@ namespace tvu {
 namespace {
 
 View* (*earlierMaker)(uint32_t) = nullptr;
+// Once in the chain of makers, the panes stay there: chaining again behind a
+// maker registered later would make the chain a loop.
+bool chained = false;
 
 View* makePane(uint32_t kind) {
   if (kind == TVU_VIEW_PREVIEW) return new PreviewView();
@@ -28,7 +31,8 @@ void registerPanes() {
   // The window's own services first, so that its maker stands behind ours.
   registerChromeServices();
   ChromeServices services = chromeServices();
-  if (services.makeView == makePane) return;
+  if (chained) return;
+  chained = true;
   earlierMaker = services.makeView;
   services.makeView = makePane;
   setChromeServices(services);
