@@ -53,8 +53,8 @@ constexpr float kLineGap = 3;
 // Bar target flags.
 constexpr uint32_t kCheckable = 2;
 constexpr uint32_t kChecked = 4;
-// The widest frame the counter keeps room for: five digits.
-constexpr unsigned kCounterSample = 10000;
+// The counter keeps room for five digits, written as frameWords writes them.
+constexpr const char* kCounterSample = "00\u2009" "000";
 constexpr float kPercent = 100;
 
 template <typename T>
@@ -204,7 +204,7 @@ void PreviewView::layout() {
 
   // 2. Room for the frame counter at the bar's right end.
   if (showCounter()) {
-    const std::string widest = preview::frameText(frameWords(kCounterSample));
+    const std::string widest = preview::frameText(kCounterSample);
     limit -= p.measure(kit::type(kit::TypeRole::Mono, density()), widest.c_str()).width + kCounterGap;
   }
   // 3. Debug, while paused.
