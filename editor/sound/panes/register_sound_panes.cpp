@@ -13,6 +13,9 @@ namespace tvu::sound {
 namespace {
 
 View* (*earlierMaker)(uint32_t) = nullptr;
+// Once in the chain of makers, the sound panes stay there: chaining again behind
+// a maker registered later would make the chain a loop.
+bool chained = false;
 
 View* makeView(uint32_t kind) {
   if (kind == TVU_VIEW_AUDIO) return new AudioView();
@@ -28,7 +31,8 @@ void registerSoundPanes() {
   // The window's own services first, so its maker stands behind this one.
   registerChromeServices();
   ChromeServices services = chromeServices();
-  if (services.makeView == makeView) return;
+  if (chained) return;
+  chained = true;
   earlierMaker = services.makeView;
   services.makeView = makeView;
   setChromeServices(services);

@@ -18,6 +18,7 @@
 #include "editor/chrome/view_handle.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
+#include "test-support/wav_writer.h"
 
 namespace tavlo_view {
 namespace {
@@ -429,6 +430,27 @@ TEST_F(ViewToolTest, ThePreviewRunsItsProjectForTheAskedTicks) {
   EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--ticks", "3"}), 2);  // ticks need a project
   EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--project", project.string(), "--ticks", "x"}), 2);
   EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--project", (dir / "none").string()}), 1);
+}
+
+TEST_F(ViewToolTest, TheAudioPaneOpensAProjectFileAndDecodesItBeforeTheFrame) {
+  const fs::path project = dir / "sounds";
+  fs::create_directories(project);
+  std::ofstream(project / "main.py") << "def update():\n    pass\n";
+  const std::vector<uint8_t> wav = tavlo_test::writeWav(std::vector<double>(22050, 0.5));
+  std::ofstream(project / "beep.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                              static_cast<std::streamsize>(wav.size()));
+  ASSERT_EQ(run({"access", "22", "--boxes", "--project", project.string(), "--open", "beep.wav"}), 0) << err;
+  EXPECT_NE(out.find("\"Play\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Position\""), std::string::npos) << out;
+  const fs::path png = dir / "audio.png";
+  ASSERT_EQ(run({"picture", "22", png.string(), "--boxes", "--project", project.string(), "--open", "beep.wav"}), 0)
+      << err;
+
+  EXPECT_EQ(run({"access", "22", "--boxes", "--project", project.string(), "--open", "none.wav"}), 1);
+  EXPECT_NE(err.find("tavlo-view: the project has no file none.wav"), std::string::npos) << err;
+  EXPECT_EQ(run({"access", "22", "--boxes", "--open", "beep.wav"}), 2) << "--open needs a project";
+  EXPECT_EQ(run({"access", "2", "--boxes", "--project", project.string(), "--open", "beep.wav"}), 2)
+      << "only the audio pane opens a file";
 }
 
 }  // namespace
