@@ -10,9 +10,11 @@
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/code/registry/register_code_editor.h"
+#include "editor/prefs/view/settings_services.h"
 #include "editor/sound/panes/audio_view.h"
 #include "editor/sound/panes/register_sound_panes.h"
 #include "editor/sound/panes/tests/sound_pane_fixture.h"
+#include "editor/sound/sound_drawing.h"
 #include "test-support/ogg_writer.h"
 #include "test-support/tracker_writer.h"
 #include "test-support/wav_writer.h"
@@ -258,6 +260,7 @@ TEST_F(AudioPane, AHostedPaneHasNoChipButTheSameContent) {
 TEST(AudioPaneCalls, OnlyAnAudioViewTakesAFile) {
   code::registerCodeEditor();
   registerSoundPanes();
+  EXPECT_EQ(prefs::settingsServices().drawSlider, &drawSlider) << "the settings view draws the sound panes' slider";
   const TVUPlatform platform{nullptr, nullptr};
   const std::vector<uint8_t> wav = monoWav(0.5);
   TVUViewHandle* codeView = tvu_view_create(TVU_VIEW_CODE, &platform);
