@@ -62,12 +62,12 @@ void mix(uint64_t* h, const T& value) {
   hashBytes(h, &value, sizeof value);
 }
 
-float lineHeight(const kit::Painter& p, kit::Type type) {
+}  // namespace
+
+float PreviewView::lineHeight(const kit::Painter& p, kit::Type type) {
   const TVUTextMetrics box = p.measure(type, "Ag");
   return box.ascent + box.descent + kLineGap;
 }
-
-}  // namespace
 
 kit::Painter PreviewView::measurer() const { return kit::Painter{nullptr, theme, platform, density()}; }
 
