@@ -62,12 +62,12 @@ void mix(uint64_t* h, const T& value) {
   hashBytes(h, &value, sizeof value);
 }
 
-float lineHeight(const kit::Painter& p, kit::Type type) {
+}  // namespace
+
+float PreviewView::lineHeight(const kit::Painter& p, kit::Type type) {
   const TVUTextMetrics box = p.measure(type, "Ag");
   return box.ascent + box.descent + kLineGap;
 }
-
-}  // namespace
 
 kit::Painter PreviewView::measurer() const { return kit::Painter{nullptr, theme, platform, density()}; }
 
@@ -193,8 +193,8 @@ void PreviewView::layout() {
   const Target* kind = findTag(kTagKind, 0);
   const float x = kind ? kind->x1 + kAfterKind : kNoKindRight;
   const bool stopped = state == game::kStopped;
-  barControl(kTagRestart, "preview.restart", preview::restartLabel.text(), x, x + c, stopped ? uint32_t{kTargetDisabled} : 0u,
-             kActionPress);
+  const uint32_t restartState = stopped ? uint32_t{kTargetDisabled} : 0u;
+  barControl(kTagRestart, "preview.restart", preview::restartLabel.text(), x, x + c, restartState, kActionPress);
   uint32_t pauseState = kCheckable;
   if (state == game::kPaused) pauseState |= kChecked;
   if (stopped || state == game::kFailed) pauseState |= kTargetDisabled;
@@ -218,8 +218,8 @@ void PreviewView::layout() {
     const kit::Type bold = kit::labelBold(density());
     const float words = p.measure(bold, preview::codeChangedWords.text()).width +
                         p.measure(bold, preview::reloadWords.text()).width + kPillPadding;
-    barControl(kTagReload, "preview.reload", preview::reloadLabel.text(), std::max(pauseRight + kPillGap, limit - words),
-               limit, 0, kActionPress);
+    const float pillLeft = std::max(pauseRight + kPillGap, limit - words);
+    barControl(kTagReload, "preview.reload", preview::reloadLabel.text(), pillLeft, limit, 0, kActionPress);
   }
 
   // 5. The game picture.
