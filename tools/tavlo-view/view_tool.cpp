@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
-    "                         [--project PATH] [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
+    "                         [--project PATH] [--layout FILE] [--perform COMMAND]... [--press NAME]...\n"
+    "                         (kind 192 only)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         (a script's lines end with their node keys)\n"
@@ -69,7 +70,7 @@ struct Options {
   // The window root (kind 192): a project to attach, a layout text, commands to perform.
   std::string project;
   std::string layout;
-  std::vector<std::string> performs;
+  std::vector<WindowStep> steps;
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -151,8 +152,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->project = args[++i];
     } else if (a == "--layout" && hasValue) {
       o->layout = args[++i];
-    } else if (a == "--perform" && hasValue) {
-      o->performs.push_back(args[++i]);
+    } else if ((a == "--perform" || a == "--press") && hasValue) {
+      o->steps.push_back(WindowStep{a == "--press", args[++i]});
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -165,7 +166,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   // section or row to show.
   const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing || !o->edits.empty();
   if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
-  const bool windowed = !o->project.empty() || !o->layout.empty() || !o->performs.empty();
+  const bool windowed = !o->project.empty() || !o->layout.empty() || !o->steps.empty();
   if (windowed && o->kind != kWindowKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -326,7 +327,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   }
   if (o.kind == kWindowKind) {
     WindowOptions w{o.picture, o.out, o.width, o.height, o.dark, o.touch, o.scale, o.boxes, o.platform,
-                    o.project, o.layout, o.performs};
+                    o.project, o.layout, o.steps};
     return runWindow(w, platform, fonts, out, err);
   }
   Handle view(tvu_view_create(o.kind, &platform));
