@@ -42,6 +42,32 @@ TEST_F(BarTest, PaneButtonsFocusTheirPaneAndMaximizeSplitAndClose) {
   EXPECT_EQ(c.layout_.pane(1), nullptr);
 }
 
+// A click on a control with the pointer, as the host passes one.
+void click(Chrome& c, const Target& t, uint32_t modifiers) {
+  TVUEvent e{};
+  e.modifiers = modifiers;
+  e.x = (t.x0 + t.x1) / 2;
+  e.y = (t.y0 + t.y1) / 2;
+  e.clicks = 1;
+  e.pointer = TVU_POINTER_MOUSE;
+  for (const uint32_t kind : {uint32_t{TVU_EVENT_PRESS}, uint32_t{TVU_EVENT_RELEASE}}) {
+    e.kind = kind;
+    tvu_chrome_handle_event(reinterpret_cast<TVUChrome*>(&c), &e);
+  }
+}
+
+TEST_F(BarTest, TheSplitButtonSplitsBelowWithOptionHeld) {
+  for (const auto& [modifiers, direction] :
+       {std::pair<uint32_t, uint8_t>{0, kSplitSideBySide}, {TVU_MOD_OPTION, kSplitStacked}}) {
+    Chrome& c = newChrome(1280, 800);
+    ASSERT_TRUE(setLayout(c, panesJson({{kPaneConsole, {}}})));
+    laidOut(c);
+    click(c, *find(c, "pane.1.split"), modifiers);
+    ASSERT_EQ(c.layout_.paneCount(), 2u) << modifiers;
+    EXPECT_EQ(c.layout_.root->direction, direction) << modifiers;
+  }
+}
+
 TEST_F(BarTest, ATabOfAnotherKindTurnsThePaneButASoundBankLeavesAnSfxPane) {
   Chrome& c = newChrome(1280, 800);
   ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"main", "hero.png"}}, {kPaneSfx, {"boom.sfx", "bank.soundbank"}}})));
