@@ -1,0 +1,56 @@
+// What the run pane tests share: a real game session over a small project written
+// by the test, stepped tick by tick, and a painter with the kit's fixed metrics
+// (7 points a byte) so widths are known.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/foundation/command_buffer.h"
+#include "editor/foundation/kit_painter.h"
+#include "editor/foundation/theme.h"
+#include "editor/project/game_session.h"
+
+namespace tvu_panes_test {
+
+// Prints "hello" on ticks 5, 6 and 7, calls a method of a destroyed entity (a warning) on
+// ticks 9 and 11, and fails on tick `failAt`; names a small hierarchy at the start.
+inline std::string gameSource(uint32_t failAt = 0) {
+  return "ticks = 0\n"
+         "def start():\n"
+         "    root = world.spawn(name=\"world\")\n"
+         "    world.spawn(parent=root, name=\"hero\", layer=2)\n"
+         "    world.spawn(parent=root)\n"
+         "    world.spawn(name=\"Camera\", camera=Camera())\n"
+         "def update():\n"
+         "    global ticks\n"
+         "    ticks += 1\n"
+         "    if ticks in (5, 6, 7):\n"
+         "        print(\"hello\")\n"
+         "    if ticks == 9 or ticks == 11:\n"
+         "        gone = world.spawn()\n"
+         "        world.destroy(gone)\n"
+         "        gone.cancel()\n"
+         "    if ticks == " + std::to_string(failAt) + ":\n"
+         "        print(1 // 0)\n";
+}
+
+inline void setMain(tvu::game::Session& session, std::string_view source) {
+  session.setFile("main.py", reinterpret_cast<const uint8_t*>(source.data()), source.size());
+}
+
+// Runs the game and advances it until the frame is reached or it stops.
+inline void runTo(tvu::game::Session& session, uint32_t frame) {
+  if (session.state == tvu::game::kStopped) session.run(0);
+  while (session.frame < frame && session.state == tvu::game::kRunning) session.advance();
+}
+
+struct FixedPainter {
+  tvu::CommandBuffer buffer{};
+  tvu::kit::Painter painter(tvu::kit::Density density = tvu::kit::Density::Regular) {
+    return tvu::kit::painter(buffer, *tvu::themeFor(false), TVUPlatform{nullptr, nullptr}, density);
+  }
+};
+
+}  // namespace tvu_panes_test
