@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/foundation/command_buffer.h"
 #include "editor/foundation/kit_painter.h"
 #include "editor/foundation/theme.h"
+#include "editor/foundation/view.h"
 #include "editor/project/game_session.h"
 
 namespace tvu_panes_test {
@@ -52,5 +54,40 @@ struct FixedPainter {
     return tvu::kit::painter(buffer, *tvu::themeFor(false), TVUPlatform{nullptr, nullptr}, density);
   }
 };
+
+// Every text the frame draws, layer by layer.
+inline std::vector<std::string> frameTexts(const TVUFrame& frame) {
+  std::vector<std::string> texts;
+  for (uint32_t l = 0; l < frame.layer_count; ++l) {
+    const TVULayer& layer = frame.layers[l];
+    for (uint32_t c = 0; c < layer.command_count; ++c) {
+      const TVUCommand& command = layer.commands[c];
+      if (command.kind == TVU_CMD_TEXT) texts.emplace_back(layer.text + command.text_offset, command.text_length);
+    }
+  }
+  return texts;
+}
+
+inline bool draws(const TVUFrame& frame, std::string_view text) {
+  for (const std::string& drawn : frameTexts(frame)) {
+    if (drawn == text) return true;
+  }
+  return false;
+}
+
+// A pane of the kind at a size, measured with the fixed metrics, the session attached.
+template <typename Pane>
+void openPane(Pane& pane, uint32_t kind, float width, float height, tvu::game::Session* session) {
+  const TVUPlatform fixed{nullptr, nullptr};
+  pane.init(kind, &fixed);
+  pane.setSize(width, height);
+  pane.attachGame(session);
+}
+
+// The first target with the dotted name, or null.
+inline const tvu::Target* targetNamed(const tvu::View& view, const char* name) {
+  const int32_t index = view.targets.find(tvu::targetId(name));
+  return index < 0 ? nullptr : &view.targets.targets[index];
+}
 
 }  // namespace tvu_panes_test
