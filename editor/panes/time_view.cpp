@@ -238,8 +238,24 @@ bool TimeView::event(const TVUEvent& e) {
   return GamePane::event(e);
 }
 
+uint64_t TimeView::refreshLaneButtons() {
+  // The frame shown moves without a new layout; which changes lie before and
+  // after it moves with it.
+  uint64_t h = kFnvOffsetBasis;
+  for (uint32_t tag : {kTagPreviousChange, kTagNextChange}) {
+    const Target* found = findTag(tag, 0);
+    if (!found || !session) continue;
+    Target& t = targets.targets[found - targets.targets];
+    const bool none = session->valueChangeFrom(tag == kTagPreviousChange ? -1 : 1) < 0;
+    t.flags = none ? t.flags | kDisabled : t.flags & ~kDisabled;
+    hashBytes(&h, &t.flags, sizeof t.flags);
+  }
+  return h;
+}
+
 void TimeView::build(double now) {
   begin(now);
+  const uint64_t lane = refreshLaneButtons();
   uint32_t first = 0;
   uint32_t last = 0;
   kept(&first, &last);
@@ -268,6 +284,7 @@ void TimeView::build(double now) {
     hashBytes(&key, &session->valueHistory.lastFrame, sizeof session->valueHistory.lastFrame);
   }
   hashBytes(&key, &layoutHash, sizeof layoutHash);
+  hashBytes(&key, &lane, sizeof lane);
   CommandBuffer& content = retained(kContentLayer, key, 0, nullptr, &fresh);
   if (fresh) drawContent(content);
   finish();

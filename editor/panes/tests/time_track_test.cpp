@@ -60,7 +60,7 @@ TEST(TimeTrack, TicksFallOnMultiplesOfFifty) {
   EXPECT_EQ(tvu::timeTicks(4294967200u, 4294967295u), (std::vector<uint32_t>{4294967200u, 4294967250u}));
 }
 
-TEST(TimeLane, WordsShortenWithTheRoom) {
+TEST(TimeLaneWords, ShortenWithTheRoom) {
   tvu_panes_test::FixedPainter fixed;
   const tvu::kit::Painter p = fixed.painter();
   const std::vector<uint32_t> changes{40, 120, 1234};
