@@ -13,13 +13,12 @@
 #include "shells/linux/render/font_set.h"
 #include "shells/linux/render/renderer.h"
 #include "tools/tavlo-project/project_tool.h"
+#include "tools/tavlo-view/game_run.h"
 #include "tools/tavlo-view/png_file.h"
 #include "tools/tavlo-view/raster.h"
 
 namespace tavlo_view {
 namespace {
-
-constexpr double kFrameTime = 0;
 
 struct ChromeCloser {
   void operator()(TVUChrome* c) const { tvu_chrome_destroy(c); }
@@ -32,7 +31,8 @@ struct GameCloser {
 // renderer or, with --boxes, by the small rasteriser.
 class Painter {
  public:
-  Painter(const WindowOptions& o, const std::shared_ptr<tavlo_render::FontSet>& fonts) : o_(o), fonts_(fonts) {}
+  Painter(const WindowOptions& o, const std::shared_ptr<tavlo_render::FontSet>& fonts, TVUGame* game)
+      : o_(o), fonts_(fonts), game_(game) {}
 
   bool start(std::string* err) {
     if (o_.boxes) return true;
@@ -44,6 +44,7 @@ class Painter {
       *err += "tavlo-view: no renderer: " + reason + " (try --boxes)\n";
       return false;
     }
+    showGame(*renderer_, game_);
     return true;
   }
 
@@ -54,8 +55,12 @@ class Painter {
     renderer_.reset();
     std::string reason;
     renderer_ = tavlo_render::Renderer::create(context_->device(), o_.scale, fonts_, reason);
-    if (renderer_ == nullptr) *err += "tavlo-view: no renderer: " + reason + "\n";
-    return renderer_ != nullptr;
+    if (renderer_ == nullptr) {
+      *err += "tavlo-view: no renderer: " + reason + "\n";
+      return false;
+    }
+    showGame(*renderer_, game_);
+    return true;
   }
 
   bool draw(const TVUFrame& frame, TVUViewHandle* view, Canvas* canvas) {
@@ -86,6 +91,7 @@ class Painter {
  private:
   const WindowOptions& o_;
   std::shared_ptr<tavlo_render::FontSet> fonts_;
+  TVUGame* game_;
   std::unique_ptr<tavlo_gpu::OffscreenContext> context_;
   std::unique_ptr<tavlo_render::Renderer> renderer_;
 };
@@ -187,8 +193,10 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     }
   }
   if (game) giveScripts(c, game.get());
+  // Every frame is built at the moment of the game's last tick (0 without ticks).
+  const double now = runAndTick(game.get(), o.ticks);
   // The host's first frame: the root lays the panes out and sizes their views.
-  const TVUFrame* rootFrame = tvu_chrome_frame(c, kFrameTime);
+  const TVUFrame* rootFrame = tvu_chrome_frame(c, now);
 
   if (!o.picture) {
     tvu_chrome_access_build(c);
@@ -198,7 +206,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     return 0;
   }
 
-  Painter painter(o, fonts);
+  Painter painter(o, fonts, game.get());
   if (!painter.start(err)) return 1;
   TVUViewHandle rootHandle{nullptr, 0};
   Canvas picture;
@@ -212,7 +220,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     tvu_chrome_pane(c, static_cast<uint32_t>(i), &pane);
     TVUViewHandle* view = tvu_chrome_pane_view(c, static_cast<uint32_t>(i));
     if (!pane.visible || pane.width <= 0 || pane.height <= 0 || view == nullptr) continue;
-    const TVUFrame* frame = tvu_view_frame(view, kFrameTime);
+    const TVUFrame* frame = tvu_view_frame(view, now);
     Canvas canvas;
     if (!painter.next(err)) return 1;
     if (frame && painter.draw(*frame, view, &canvas)) {

@@ -29,6 +29,7 @@ struct WindowOptions {
   std::string project;
   std::string layout;
   std::vector<std::string> performs;
+  uint32_t ticks = 0;  // ticks of the running game before the frames
 };
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,

@@ -16,13 +16,15 @@ inline void setText(tvu::game::Session& session, std::string_view name, std::str
   session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-// A main.py that names two entities, prints on its first frame and fails in
-// update() at `failFrame` (never when 0).
+// A main.py that names three entities (the hero a 16 x 16 sprite of "hero.png"
+// at (40, 30)), prints on its first frame and fails in update() at `failFrame`
+// (never when 0).
 inline std::string gameScript(uint32_t failFrame) {
   std::string s =
       "def start():\n"
-      "    world.spawn(name=\"hero\", x=40, y=30, shape=Rect(16, 16))\n"
-      "    world.spawn(name=\"coin\", x=200, y=100, shape=Rect(8, 8))\n"
+      "    world.spawn(name=\"hero\", sprite=Sprite(\"hero\"), x=40, y=30)\n"
+      "    world.spawn(name=\"coin\", sprite=Sprite(\"hero\"), x=200, y=100)\n"
+      "    world.spawn(name=\"score\", x=4, y=4)\n"
       "\n"
       "def update():\n"
       "    if time.frame == 1:\n"

@@ -401,5 +401,35 @@ TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
   EXPECT_NE(out.find("group \"Console\""), std::string::npos) << out;
 }
 
+TEST_F(ViewToolTest, ThePreviewRunsItsProjectForTheAskedTicks) {
+  const fs::path project = dir / "game";
+  fs::create_directories(project);
+  std::ofstream(project / "main.py") << "def update():\n    if time.frame == 1:\n        print(\"hi\")\n";
+  const fs::path png = dir / "preview.png";
+  ASSERT_EQ(run({"picture", "2", png.string(), "--boxes", "--size", "700x500", "--project", project.string(),
+                 "--ticks", "30"}),
+            0)
+      << err;
+  Picture p = load(png);
+  ASSERT_EQ(p.width, 700);
+  EXPECT_EQ(p.at(350, 257), 0xFF00FFu);
+  EXPECT_EQ(p.at(31, 78), 0xFF00FFu);   // the picture's corners, whole scale 2
+  EXPECT_EQ(p.at(669, 436), 0xFF00FFu);
+  EXPECT_NE(p.at(29, 257), 0xFF00FFu);
+
+  // Not run, the pane shows where the game would go and places no picture.
+  ASSERT_EQ(run({"picture", "2", png.string(), "--boxes", "--size", "700x500", "--project", project.string()}), 0)
+      << err;
+  EXPECT_NE(load(png).at(350, 257), 0xFF00FFu);
+  ASSERT_EQ(run({"access", "2", "--boxes", "--size", "700x500", "--project", project.string(), "--ticks", "3"}), 0)
+      << err;
+  EXPECT_NE(out.find("\"Pause\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("\"Run\""), std::string::npos) << out;
+
+  EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--ticks", "3"}), 2);  // ticks need a project
+  EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--project", project.string(), "--ticks", "x"}), 2);
+  EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--project", (dir / "none").string()}), 1);
+}
+
 }  // namespace
 }  // namespace tavlo_view
