@@ -1,5 +1,5 @@
-// Hands the console, time line and outliner panes to the view factory, in front
-// of the makers already registered. Calling it again changes nothing. Main thread only.
+// The makers of the console, time line and outliner panes, which the panes'
+// registration with the view factory (`registerPanes`) calls first.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,5 @@ class View;
 
 // A new console, time line or outliner view for its view kind; null for any other kind.
 View* makeDebugPane(uint32_t kind);
-void registerDebugPanes();
 
 }  // namespace tvu

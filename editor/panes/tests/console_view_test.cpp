@@ -9,7 +9,7 @@
 #include "editor/foundation/host_clock.h"
 #include "editor/foundation/view_factory.h"
 #include "editor/panes/console_view.h"
-#include "editor/panes/debug_pane_registry.h"
+#include "editor/panes/pane_registry.h"
 #include "editor/panes/tests/pane_fixture.h"
 #include "editor/panes/tests/run_game_fixture.h"
 
@@ -50,11 +50,17 @@ class ConsolePane : public ::testing::Test {
   ConsoleView pane;
 };
 
-TEST_F(ConsolePane, TheFactoryMakesItAndItIsAGamePane) {
-  tvu::registerDebugPanes();
-  std::unique_ptr<tvu::View> made(tvu::createView(TVU_VIEW_CONSOLE));
-  ASSERT_NE(dynamic_cast<ConsoleView*>(made.get()), nullptr);
-  EXPECT_STREQ(made->accessName(), "Console");
+TEST(DebugPanes, TheFactoryMakesEachByItsKind) {
+  tvu::registerPanes();
+  const struct {
+    uint32_t kind;
+    const char* name;
+  } kinds[] = {{TVU_VIEW_CONSOLE, "Console"}, {TVU_VIEW_TIMELINE, "Time"}, {TVU_VIEW_OUTLINER, "Outliner"}};
+  for (const auto& k : kinds) {
+    std::unique_ptr<tvu::View> made(tvu::createView(k.kind));
+    ASSERT_NE(dynamic_cast<tvu::GamePane*>(made.get()), nullptr) << k.name;
+    EXPECT_STREQ(made->accessName(), k.name);
+  }
 }
 
 TEST_F(ConsolePane, ARepeatedPrintIsOneRowWithABadge) {
