@@ -431,5 +431,34 @@ TEST_F(ViewToolTest, ThePreviewRunsItsProjectForTheAskedTicks) {
   EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--project", (dir / "none").string()}), 1);
 }
 
+TEST_F(ViewToolTest, TheDebugPanesShowTheRunningProject) {
+  const fs::path project = dir / "debug";
+  fs::create_directories(project);
+  std::ofstream(project / "main.py") << "def start():\n"
+                                        "    world.spawn(name=\"hero\")\n"
+                                        "def update():\n"
+                                        "    if time.frame == 5:\n"
+                                        "        print(\"hi\")\n";
+  const struct {
+    const char* kind;
+    const char* shown;
+  } panes[] = {
+      {"6", "link \"Go to main, line 5: hi\""},
+      {"3", "button \"Next Frame\" ["},  // enabled once the game runs
+      {"4", "list-item \"hero\" = layer 128"},
+  };
+  for (const auto& pane : panes) {
+    ASSERT_EQ(run({"access", pane.kind, "--boxes", "--size", "600x400", "--project", project.string(), "--ticks", "10"}),
+              0)
+        << err;
+    EXPECT_NE(out.find(pane.shown), std::string::npos) << pane.kind << ":\n" << out;
+    const fs::path png = dir / (std::string("debug") + pane.kind + ".png");
+    EXPECT_EQ(run({"picture", pane.kind, png.string(), "--boxes", "--size", "600x400", "--project", project.string(),
+                   "--ticks", "10"}),
+              0)
+        << err;
+  }
+}
+
 }  // namespace
 }  // namespace tavlo_view
