@@ -317,7 +317,8 @@ bool ConsoleView::event(const TVUEvent& e) {
 
 void ConsoleView::followEnd() {
   buildRows();
-  if (scrolling()) return;
+  // A drag or a fling of the person's own keeps its place.
+  if (scroller.tracking || scrolling()) return;
   const float end = contentHeight - height;
   if (end > 0 && end != scrollY) {
     setScroll(end);
