@@ -376,7 +376,7 @@ TEST_F(ViewToolTest, TheWindowListsItsPanesAndDrawsEachViewInItsPane) {
   // Each placeholder's glyph and name sit centred in its pane's content, below the bar.
   struct Content {
     int x0, y0, x1, y1;
-  } panes[] = {{0, 76, 217, 800}, {856, 76, 1280, 437}, {856, 470, 1280, 800}};
+  } panes[] = {{0, 76, 217, 800}, {856, 76, 1280, 437}};
   for (const Content& c : panes) {
     const InkBox ink = inkWithin(p, c.x0 + 1, c.y0 + 1, c.x1 - 1, c.y1 - 1);
     ASSERT_GE(ink.x1, 0) << c.x0 << "," << c.y0;
@@ -384,6 +384,12 @@ TEST_F(ViewToolTest, TheWindowListsItsPanesAndDrawsEachViewInItsPane) {
     EXPECT_LT(ink.y1, c.y1 - 40);
     EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, (c.x0 + c.x1) / 2.0, 3);
   }
+  // The console is a view of its own: its filter stands at the right of the strip
+  // under the pane bar.
+  const InkBox strip = inkWithin(p, 857, 471, 1279, 470 + 32);
+  ASSERT_GE(strip.x1, 0);
+  EXPECT_GT(strip.x0, 1068);
+  EXPECT_GT(strip.x1, 1200);
 }
 
 TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
