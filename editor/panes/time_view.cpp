@@ -238,10 +238,17 @@ bool TimeView::event(const TVUEvent& e) {
   return GamePane::event(e);
 }
 
-uint64_t TimeView::refreshLaneButtons() {
-  // The frame shown moves without a new layout; which changes lie before and
-  // after it moves with it.
+uint64_t TimeView::refreshTargets() {
+  // The kept range and the frame shown move without a new layout, and with them
+  // the track's value and which changes lie before and after.
   uint64_t h = kFnvOffsetBasis;
+  if (const Target* track = findTag(kTagTrack, 0); track && session) {
+    uint32_t first = 0;
+    uint32_t last = 0;
+    kept(&first, &last);
+    targets.setRange(static_cast<int32_t>(track - targets.targets), static_cast<float>(first),
+                     static_cast<float>(last), static_cast<float>(frameShown()), 1);
+  }
   for (uint32_t tag : {kTagPreviousChange, kTagNextChange}) {
     const Target* found = findTag(tag, 0);
     if (!found || !session) continue;
@@ -255,7 +262,7 @@ uint64_t TimeView::refreshLaneButtons() {
 
 void TimeView::build(double now) {
   begin(now);
-  const uint64_t lane = refreshLaneButtons();
+  const uint64_t lane = refreshTargets();
   uint32_t first = 0;
   uint32_t last = 0;
   kept(&first, &last);

@@ -53,8 +53,9 @@ class TimeView final : public GamePane {
   void kept(uint32_t* first, uint32_t* last) const;
   void show(uint32_t frame);
   void stepBy(int32_t direction);
-  // Disables the lane's buttons where no change lies that way; a key of their states.
-  uint64_t refreshLaneButtons();
+  // Sets the track's range and value, and disables the lane's buttons where no
+  // change lies that way; a key of the buttons' states.
+  uint64_t refreshTargets();
   void drawBarLayer(CommandBuffer& commands);
   void drawContent(CommandBuffer& commands);
   void drawLane(const kit::Painter& p, uint32_t first, uint32_t last);

@@ -81,6 +81,12 @@ TEST_F(TimePane, TheTrackAndItsTicks) {
   EXPECT_EQ(t->range[0], 37);
   EXPECT_EQ(t->range[1], 336);
   EXPECT_EQ(t->range[2], 336);
+  // The game runs on without a new layout; the track follows.
+  runTo(session, 340);
+  frame();
+  t = targetNamed(pane, "time.track");
+  EXPECT_EQ(t->range[0], 41);
+  EXPECT_EQ(t->range[2], 340);
 }
 
 TEST_F(TimePane, OneFrameKeptShowsTheHintAndAnswersTheLastFrame) {
