@@ -190,7 +190,7 @@ void ConsoleView::layoutRowTargets() {
       t.flags = hidden;
       setTag(t, kGroupContent, kTagSource, lineIndex);
     }
-    if (row.kind != Row::kActions || visibleTop + kActionsPad < bar) continue;
+    if (row.kind != Row::kActions || top + kActionsPad < bar) continue;  // buttons never stand under the bar
     const std::string frameText = frameWords(line.firstFrame);
     const std::string show = showFrameLabel(frameText);
     const bool stacked = actionsStacked(p, width, frameText);

@@ -180,6 +180,36 @@ TEST_F(ConsolePane, ProblemButtonsGoToTheLineAndShowTheFrame) {
   EXPECT_TRUE(draws(frame(), "Show Frame 12"));
 }
 
+TEST_F(ConsolePane, RowsScrolledUnderTheBarKeepTheirTargetsBelowIt) {
+  setMain(session, gameSource(12));
+  runTo(session, 20);
+  for (int i = 0; i < 10; ++i) session.addLine(ConsoleLine::kPrint, "after " + std::to_string(i), "", 0, 0, "");
+  pane.setSize(700, 150);
+  frame();
+  const ConsoleView::Row actions = pane.rows[6];
+  ASSERT_EQ(actions.kind, ConsoleView::Row::kActions);
+  pane.follow = false;  // as after the person scrolled
+  // Buttons stand 4 below their row's top: a row that starts 5 above the bar gets
+  // none, one that starts 4 above gets them at the bar.
+  pane.setScroll(pane.rowsTop + actions.y - (pane.barSize - 5));
+  frame();
+  EXPECT_EQ(targetNamed(pane, "console.goto.1.3"), nullptr);
+  pane.setScroll(pane.rowsTop + actions.y - (pane.barSize - 4));
+  frame();
+  const Target* goTo = targetNamed(pane, "console.goto.1.3");
+  ASSERT_NE(goTo, nullptr);
+  EXPECT_EQ(goTo->y0, pane.barSize + 4);
+  // A row partly under the bar is marked so, and its target starts at the bar.
+  pane.setScroll(pane.rowsTop + pane.rows[1].y + 10 - pane.barSize);
+  frame();
+  const Target* hello = targetNamed(pane, "console.source.1.0");
+  ASSERT_NE(hello, nullptr);
+  EXPECT_EQ(hello->y0, pane.barSize);
+  EXPECT_NE(hello->flags & 1024, 0u);
+  click(pane, 20, pane.barSize - 4);  // on the bar, over the hidden part: the row does nothing
+  EXPECT_EQ(frame().goto_serial, 0u);
+}
+
 TEST_F(ConsolePane, ShowFrameShowsTheRecordedFrame) {
   setMain(session, "def update():\n    pass\n");
   runTo(session, 10);
