@@ -368,7 +368,7 @@ void TimeView::drawContent(CommandBuffer& commands) {
   }
   const float head = xOf(std::clamp(frameShown(), first, last));
   const float knob = touch ? 14 : 10;
-  commands.rect(head - 1, rect[1] - 2, head + 1, labelsTop - 2, 0, theme->accent);
+  commands.rect(head - 1, rect[1] - 2, head + 1, labelsTop + 2, 0, theme->accent);
   commands.rect(head - knob / 2, rect[1] - 2 - knob / 2, head + knob / 2, rect[1] - 2 + knob / 2, knob / 2,
                 theme->accent);
   if (lane) drawLane(p, first, last);
