@@ -27,7 +27,12 @@ class GamePane : public View {
   static constexpr uint32_t kGroupBar = 1;
   static constexpr uint32_t kGroupContent = 2;
   // The pane menu's rows, shown disabled: a stand-alone pane cannot split or close itself.
-  enum PaneMenuRow : uint32_t { kMenuSplitRight = 100, kMenuSplitBelow = 101, kMenuChangeView = 102, kMenuClosePane = 103 };
+  enum PaneMenuRow : uint32_t {
+    kMenuSplitRight = 100,
+    kMenuSplitBelow = 101,
+    kMenuChangeView = 102,
+    kMenuClosePane = 103
+  };
   // The bar height a game pane starts with, before its first build reads barHeight.
   static constexpr float kFirstBarSize = 32;
 

@@ -31,7 +31,6 @@ constexpr float kCardRadius = 12;
 constexpr float kCardPadding = 16;
 constexpr float kCardIconGap = 8;
 constexpr float kScrimShare = 0.6f;
-constexpr float kLineGap = 3;
 constexpr float kBannerInset = 8;
 constexpr float kBannerPadding = 10;
 constexpr float kBannerNarrowest = 24;
@@ -40,22 +39,15 @@ constexpr float kSelectionNear = 1, kSelectionFar = 2;
 constexpr float kTagAbove = 6;
 constexpr float kTagInset = 6;
 constexpr float kStripLift = 2;
-constexpr float kTrackGap = 8;
 constexpr float kTrackRegular = 2, kTrackTouch = 3;
 constexpr float kMarkerWidth = 3;
 constexpr float kMarkerRegular = 6, kMarkerTouch = 9;
 constexpr float kStripSpan = PreviewView::kStripFrames - 1;
-constexpr const char* kMinusStrip = "\u2212" "300";
 constexpr uint32_t kTextCapacity = 256;
 
 template <typename T>
 void mix(uint64_t* h, const T& value) {
   hashBytes(h, &value, sizeof value);
-}
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics box = p.measure(type, "Ag");
-  return box.ascent + box.descent + kLineGap;
 }
 
 float ascentOf(const kit::Painter& p, kit::Type type) { return p.measure(type, "Ag").ascent; }
@@ -276,10 +268,10 @@ void PreviewView::drawStrip(CommandBuffer& b, const kit::Painter& p) {
   const Theme& th = *theme;
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
   const float baseline = p.baseline(caption, s[1], s[3]);
-  p.words(s[0], baseline, caption, 0, kMinusStrip, th.textTertiary);
+  p.words(s[0], baseline, caption, 0, preview::kStripStart, th.textTertiary);
   p.words(s[2], baseline, caption, TVU_TEXT_END, preview::liveWords.text(), th.textTertiary);
-  const float left = s[0] + p.measure(caption, kMinusStrip).width + kTrackGap;
-  const float right = s[2] - p.measure(caption, preview::liveWords.text()).width - kTrackGap;
+  float left = 0, right = 0;
+  trackEnds(s, &left, &right);
   if (!(right > left)) return;
   const float cy = (s[1] + s[3]) / 2 + kStripLift;
   const float half = touch ? kTrackTouch : kTrackRegular;

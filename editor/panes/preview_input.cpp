@@ -14,7 +14,6 @@ namespace {
 constexpr float kTouchSlop = 6;
 constexpr float kTrackGap = 8;
 constexpr float kStripSpan = PreviewView::kStripFrames - 1;
-constexpr const char* kMinusStrip = "\u2212" "300";
 constexpr uint32_t kPrintableFirst = 32;
 constexpr uint32_t kPrintableLast = 126;
 
@@ -25,7 +24,7 @@ bool isTouch(const TVUEvent& e) { return e.pointer == TVU_POINTER_TOUCH; }
 void PreviewView::trackEnds(const float strip[4], float* left, float* right) const {
   const kit::Painter p = measurer();
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
-  *left = strip[0] + p.measure(caption, kMinusStrip).width + kTrackGap;
+  *left = strip[0] + p.measure(caption, preview::kStripStart).width + kTrackGap;
   *right = strip[2] - p.measure(caption, preview::liveWords.text()).width - kTrackGap;
 }
 

@@ -53,8 +53,8 @@ constexpr float kLineGap = 3;
 // Bar target flags.
 constexpr uint32_t kCheckable = 2;
 constexpr uint32_t kChecked = 4;
-// The widest frame the counter keeps room for: five digits.
-constexpr unsigned kCounterSample = 10000;
+// The counter keeps room for five digits, written as frameWords writes them.
+constexpr const char* kCounterSample = "00\u2009" "000";
 constexpr float kPercent = 100;
 
 template <typename T>
@@ -62,12 +62,12 @@ void mix(uint64_t* h, const T& value) {
   hashBytes(h, &value, sizeof value);
 }
 
-float lineHeight(const kit::Painter& p, kit::Type type) {
+}  // namespace
+
+float PreviewView::lineHeight(const kit::Painter& p, kit::Type type) {
   const TVUTextMetrics box = p.measure(type, "Ag");
   return box.ascent + box.descent + kLineGap;
 }
-
-}  // namespace
 
 kit::Painter PreviewView::measurer() const { return kit::Painter{nullptr, theme, platform, density()}; }
 
@@ -193,8 +193,8 @@ void PreviewView::layout() {
   const Target* kind = findTag(kTagKind, 0);
   const float x = kind ? kind->x1 + kAfterKind : kNoKindRight;
   const bool stopped = state == game::kStopped;
-  barControl(kTagRestart, "preview.restart", preview::restartLabel.text(), x, x + c, stopped ? uint32_t{kTargetDisabled} : 0u,
-             kActionPress);
+  const uint32_t restartState = stopped ? uint32_t{kTargetDisabled} : 0u;
+  barControl(kTagRestart, "preview.restart", preview::restartLabel.text(), x, x + c, restartState, kActionPress);
   uint32_t pauseState = kCheckable;
   if (state == game::kPaused) pauseState |= kChecked;
   if (stopped || state == game::kFailed) pauseState |= kTargetDisabled;
@@ -204,7 +204,7 @@ void PreviewView::layout() {
 
   // 2. Room for the frame counter at the bar's right end.
   if (showCounter()) {
-    const std::string widest = preview::frameText(frameWords(kCounterSample));
+    const std::string widest = preview::frameText(kCounterSample);
     limit -= p.measure(kit::type(kit::TypeRole::Mono, density()), widest.c_str()).width + kCounterGap;
   }
   // 3. Debug, while paused.
@@ -218,8 +218,8 @@ void PreviewView::layout() {
     const kit::Type bold = kit::labelBold(density());
     const float words = p.measure(bold, preview::codeChangedWords.text()).width +
                         p.measure(bold, preview::reloadWords.text()).width + kPillPadding;
-    barControl(kTagReload, "preview.reload", preview::reloadLabel.text(), std::max(pauseRight + kPillGap, limit - words),
-               limit, 0, kActionPress);
+    const float pillLeft = std::max(pauseRight + kPillGap, limit - words);
+    barControl(kTagReload, "preview.reload", preview::reloadLabel.text(), pillLeft, limit, 0, kActionPress);
   }
 
   // 5. The game picture.

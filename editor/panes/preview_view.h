@@ -126,6 +126,8 @@ class PreviewView : public GamePane {
                     uint32_t actions, uint32_t group, uint32_t tag);
   void layoutCard();
   void trackEnds(const float strip[4], float* left, float* right) const;
+  // The height of one wrapped line of a type.
+  static float lineHeight(const kit::Painter& p, kit::Type type);
   void openMoreMenu(const Target& target);
   void stepHistory(int32_t direction);
   void closePanels();

@@ -9,6 +9,9 @@
 
 namespace tvu::preview {
 
+// The history strip's left label: U+2212 MINUS SIGN and the frames it reaches back.
+inline constexpr const char* kStripStart = "\u2212" "300";
+
 extern L10nLiteral previewTitle, restartLabel, resumeLabel, pauseLabel, reloadLabel, debugLabel, gameLabel,
     runLabel, showHereLabel, historyLabel, errorLabel, gotoLabel, closeLabel, notRunning, codeChangedWords,
     reloadWords, liveWords, ownWindowWords;

@@ -237,6 +237,18 @@ TEST_F(PreviewTest, TheMoreMenuFlipsScaleAndCounterAndLaysOutAgain) {
   clickOn("pane.more");
   pane.menuSelect(build().menu_serial, PreviewView::kMenuIntegerScale);
   EXPECT_EQ(prefs::value(prefs::kRowPreviewScale), 0);
+
+  // "Open in Window" asks the host for the game's window where the platform has one.
+  clickOn("pane.more");
+  const TVUFrame& menu = build();
+  EXPECT_EQ(menu.menu_items[2].flags, TVU_MENU_ENABLED);
+  pane.menuSelect(menu.menu_serial, PreviewView::kMenuOpenWindow);
+  const TVUFrame& opened = build();
+  EXPECT_EQ(opened.open_kind, 11u);
+  EXPECT_STREQ(opened.open_name, "game");
+  pane.setHostPlatform(2);  // the iPad plays the game in its pane only
+  clickOn("pane.more");
+  EXPECT_EQ(build().menu_items[2].flags & TVU_MENU_ENABLED, 0);
 }
 
 TEST_F(PreviewTest, TheErrorCardNamesTheFrameAndLineAndStaysClosedForThatFrame) {
