@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "                         [--project PATH [--ticks N]]\n"
-    "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
+    "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         (a script's lines end with their node keys)\n"
@@ -75,7 +75,7 @@ struct Options {
   // The window root (kind 192): a project to attach, a layout text, commands to perform.
   std::string project;
   std::string layout;
-  std::vector<std::string> performs;
+  std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
 };
 
@@ -158,8 +158,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->project = args[++i];
     } else if (a == "--layout" && hasValue) {
       o->layout = args[++i];
-    } else if (a == "--perform" && hasValue) {
-      o->performs.push_back(args[++i]);
+    } else if ((a == "--perform" || a == "--press") && hasValue) {
+      o->steps.push_back(WindowStep{a == "--press", args[++i]});
     } else if (a == "--ticks" && hasValue) {
       if (!parseNumber(args[++i], &o->ticks) || o->ticks > kMaxTicks) return false;
     } else if (a == "--full" && o->picture) {
@@ -176,7 +176,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
   // A project goes to the window or to any single view (game panes run it); the
   // rest of the window's options are its own.
-  const bool windowed = !o->layout.empty() || !o->performs.empty();
+  const bool windowed = !o->layout.empty() || !o->steps.empty();
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
@@ -345,7 +345,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   }
   if (o.kind == kWindowKind) {
     WindowOptions w{o.picture, o.out, o.width, o.height, o.dark, o.touch, o.scale, o.boxes, o.platform,
-                    o.project, o.layout, o.performs, o.ticks};
+                    o.project, o.layout, o.steps, o.ticks};
     return runWindow(w, platform, fonts, out, err);
   }
   Handle view(tvu_view_create(o.kind, &platform));
