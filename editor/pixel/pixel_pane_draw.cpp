@@ -11,6 +11,7 @@
 #include "editor/foundation/text_hash.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/pixel_pane.h"
+#include "editor/pixel/view_words.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::pixel {
@@ -40,8 +41,6 @@ constexpr float kPillAfter = 8;
 constexpr uint32_t kParagraphLines = 12;
 constexpr float kParagraphLead = 3;
 constexpr uint32_t kEllipsisBuffer = 512;
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
 
