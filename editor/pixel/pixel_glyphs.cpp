@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "editor/foundation/glyph_pen.h"
+
 namespace tvu::pixel {
 namespace {
 
@@ -16,23 +18,13 @@ constexpr float kOutline = 1.4f;  // most outlines
 constexpr float kThin = 1.1f;
 constexpr float kBold = 1.6f;
 
-// Draws in grid units: scaled by `unit` from the icon's top-left corner.
+// The window's glyph pen on this grid, with the ellipse arcs and closed paths the pixel glyphs need.
 struct Pen {
-  CommandBuffer& cb;
-  float ox;
-  float oy;
-  float unit;
-  uint32_t colour;
+  GlyphPen pen;
 
-  void line(float x0, float y0, float x1, float y1, float w) const {
-    cb.line(ox + x0 * unit, oy + y0 * unit, ox + x1 * unit, oy + y1 * unit, w * unit, colour);
-  }
-  void rect(float x0, float y0, float x1, float y1, float r) const {
-    cb.rect(ox + x0 * unit, oy + y0 * unit, ox + x1 * unit, oy + y1 * unit, r * unit, colour);
-  }
-  void outline(float x0, float y0, float x1, float y1, float r) const {
-    cb.stroke(ox + x0 * unit, oy + y0 * unit, ox + x1 * unit, oy + y1 * unit, r * unit, colour);
-  }
+  void line(float x0, float y0, float x1, float y1, float w) const { pen.line(x0, y0, x1, y1, w); }
+  void rect(float x0, float y0, float x1, float y1, float r) const { pen.rect(x0, y0, x1, y1, r); }
+  void outline(float x0, float y0, float x1, float y1, float r) const { pen.stroke(x0, y0, x1, y1, r); }
   void arc(float cx, float cy, float rx, float ry, float a0, float a1, float w) const {
     float px = cx + rx * std::cos(a0);
     float py = cy + ry * std::sin(a0);
@@ -40,7 +32,7 @@ struct Pen {
       const float a = a0 + (a1 - a0) * static_cast<float>(i) / kArcSegments;
       const float nx = cx + rx * std::cos(a);
       const float ny = cy + ry * std::sin(a);
-      line(px, py, nx, ny, w);
+      pen.line(px, py, nx, ny, w);
       px = nx;
       py = ny;
     }
@@ -49,8 +41,8 @@ struct Pen {
   template <size_t N>
   void path(const float (&points)[N], float w, bool closed) const {
     static_assert(N % 2 == 0 && N >= 4);
-    for (size_t i = 2; i < N; i += 2) line(points[i - 2], points[i - 1], points[i], points[i + 1], w);
-    if (closed) line(points[N - 2], points[N - 1], points[0], points[1], w);
+    for (size_t i = 2; i < N; i += 2) pen.line(points[i - 2], points[i - 1], points[i], points[i + 1], w);
+    if (closed) pen.line(points[N - 2], points[N - 1], points[0], points[1], w);
   }
 };
 
@@ -106,7 +98,7 @@ void arrowTurn(const Pen& p, bool right) {
 
 void drawGlyph(CommandBuffer& cb, uint32_t glyph, float x, float y, float size, uint32_t colour) {
   if (glyph >= kGlyphCount || !(size > 0)) return;
-  const Pen p{cb, x - size / 2, y - size / 2, size / kGrid, colour};
+  const Pen p{GlyphPen{&cb, x - size / 2, y - size / 2, size / kGrid, colour}};
   switch (glyph) {
     case kGlyphEye:
     case kGlyphToggleEye: eye(p); break;
