@@ -2,6 +2,7 @@
 // buffer protocol and the PNG cache, the generation and busy answers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,80 @@ TEST(SpriteViewCalls, AssetNameNamesTheCanvasAndThePill) {
   view->ensureLayout();
   EXPECT_STREQ(view->targets.text(testing::targetNamed(*view, "sprite.canvas")->label), "Sprite");
   EXPECT_STREQ(view->targets.text(testing::targetNamed(*view, "sprite.canvas")->value), "16 \u00D7 16 pixels, Pencil");
+}
+
+// The accessibility text's lines, as the host's tvu_view_access_text hands them out.
+std::vector<std::string> accessLines(TVUViewHandle* handle) {
+  View* view = viewOf(handle);
+  view->accessBuild();
+  std::string text(view->accessText(nullptr, 0) + 1, '\0');
+  text.resize(view->accessText(text.data(), static_cast<uint32_t>(text.size())));
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// The rectangle [x y w h] of the first line that holds `what`.
+std::vector<float> rectOf(const std::vector<std::string>& lines, const std::string& what) {
+  for (const std::string& line : lines) {
+    if (line.find(what) == std::string::npos) continue;
+    float r[4] = {};
+    if (std::sscanf(line.c_str() + line.rfind('['), "[%f %f %f %f]", &r[0], &r[1], &r[2], &r[3]) == 4) {
+      return {r[0], r[1], r[2], r[3]};
+    }
+  }
+  return {};
+}
+
+TEST(SpriteViewCalls, TheAccessTextShowsTheArrangement) {
+  struct Case {
+    float width, height;
+    bool touch;
+    float pencilToFill;  // Fill lies two rows below Pencil in one column, one row in two
+    float side;
+  };
+  const Case cases[] = {{800, 478, false, 60, 176}, {800, 477, false, 30, 176}, {519, 600, false, 60, 150}};
+  for (const Case& c : cases) {
+    auto view = spriteView(c.width, c.height, c.touch);
+    TVUViewHandle handle{view.get(), 0};
+    const std::vector<std::string> lines = accessLines(&handle);
+    const std::vector<float> pencil = rectOf(lines, "radio \"Pencil (B)\"");
+    const std::vector<float> fill = rectOf(lines, "radio \"Fill (G)\"");
+    ASSERT_EQ(pencil.size(), 4u);
+    ASSERT_EQ(fill.size(), 4u);
+    EXPECT_EQ(fill[1] - pencil[1], c.pencilToFill) << c.height;
+    EXPECT_EQ(rectOf(lines, "group \"Colours\"")[2], c.side) << c.width;
+  }
+  // At touch density the capsule's buttons are listed under "Edit".
+  auto touchView = spriteView(900, 600, true);
+  TVUViewHandle handle{touchView.get(), 0};
+  const std::vector<std::string> lines = accessLines(&handle);
+  EXPECT_EQ(rectOf(lines, "group \"Edit\"")[2], 232);
+  EXPECT_EQ(rectOf(lines, "button \"Paste\"").size(), 4u);
+}
+
+TEST(SpriteViewCalls, CommandStateAnswersUndoRedoAndExport) {
+  auto view = spriteView(800, 600);
+  const char* reason = nullptr;
+  EXPECT_EQ(view->commandState("edit.undo", &reason), 0u);
+  EXPECT_STREQ(reason, "Nothing to undo");
+  EXPECT_EQ(view->commandState("edit.redo", &reason), 0u);
+  EXPECT_STREQ(reason, "Nothing to redo");
+  EXPECT_EQ(view->commandState("file.export-sprite", nullptr), 1u);
+  view->emptyPane = 1;
+  EXPECT_EQ(view->commandState("file.export-sprite", &reason), 0u);
+  EXPECT_STREQ(reason, "No image to export");
+  EXPECT_EQ(view->commandState("file.save", nullptr), 0xFFFFFFFFu);
+  view->doc.fill(0, 0, kRed);
+  EXPECT_EQ(view->commandState("edit.undo", nullptr), 1u);
+  EXPECT_FALSE(view->wantsFrame());
+  view->doc.playing = true;
+  EXPECT_TRUE(view->wantsFrame());
+  EXPECT_STREQ(view->accessName(), "Sprite");
 }
 
 }  // namespace
