@@ -108,6 +108,44 @@ TEST_F(SpriteViewTest, EditCapsuleNarrowsAndVanishesWithTheCanvas) {
   EXPECT_EQ(targetNamed(*desktop, "sprite.edit"), nullptr);
 }
 
+TEST_F(SpriteViewTest, TheTrayShowsOnePanelUnderTheCanvasByItsTab) {
+  auto view = spriteView(400, 700, true);
+  View::Tray tray{};
+  tray.shown = 1;
+  tray.top = 420;
+  tray.bottom = 470;  // where the tray's panel begins
+  view->setTray(tray);
+  view->ensureLayout();
+  EXPECT_EQ(view->canvasArea[1], view->barHeight);
+  EXPECT_EQ(view->canvasArea[3], 420);
+  EXPECT_EQ(view->canvasArea[2], 400);
+  // Tab 0: the tools, four columns of 88-point cells across 376 points.
+  EXPECT_TRUE(view->trayTools);
+  const std::vector<const Target*> tools = targetsTagged(*view, kTagTool);
+  ASSERT_EQ(tools.size(), 11u);
+  EXPECT_EQ(tools[0]->x0, 12);
+  EXPECT_EQ(tools[0]->y0, 482);
+  EXPECT_EQ(tools[0]->x1 - tools[0]->x0, 88);
+  EXPECT_EQ(tools[4]->y0, 482 + 72);
+  EXPECT_TRUE(targetsTagged(*view, kTagColour).empty());
+  EXPECT_TRUE(targetsTagged(*view, kTagSheetTab).empty());
+
+  struct Case {
+    uint32_t tab;
+    uint32_t present;
+    uint32_t absent;
+  };
+  for (const Case& c : {Case{1, kTagColour, kTagLayerRow}, Case{2, kTagLayerRow, kTagColour},
+                        Case{3, kTagSheetTab, kTagTool}}) {
+    tray.words[0] = c.tab;
+    view->setTray(tray);
+    view->ensureLayout();
+    EXPECT_FALSE(targetsTagged(*view, c.present).empty()) << c.tab;
+    EXPECT_TRUE(targetsTagged(*view, c.absent).empty()) << c.tab;
+    EXPECT_FALSE(view->trayTools);
+  }
+}
+
 TEST_F(SpriteViewTest, WithoutAFileOnlyTheBarAndTheEmptyStateShow) {
   auto view = spriteView(800, 600);
   view->emptyPane = 1;
