@@ -39,7 +39,12 @@ inline constexpr uint32_t kTagPaneKind = 1;
 inline constexpr uint32_t kTagPaneMore = 2;
 
 // Menu row ids of the pane menu.
-enum PaneMenuRow : uint32_t { kMenuSplitRight = 9000, kMenuSplitBelow = 9001, kMenuChangeView = 9002, kMenuClose = 9003 };
+enum PaneMenuRow : uint32_t {
+  kMenuSplitRight = 9000,
+  kMenuSplitBelow = 9001,
+  kMenuChangeView = 9002,
+  kMenuClose = 9003
+};
 
 const float* zoomLevels(uint32_t* count);
 

@@ -161,11 +161,12 @@ void PixelPane::layoutBarBase(const char* title, float* right, float* left) {
   const char* shown = localised(title);
   const float t = p.measure(kit::labelBold(density()), shown).width;
   const float kindRight = kBarInset + kKindPad + s.iconSize + kKindGap + t + kKindGap + kChevronRoom + kKindGap;
-  const int32_t kind = barButton(kTagPaneKind, 0, "pane.kind", shown, kBarInset, kindRight, kTargetOpensMenu, kLayerBar);
+  const int32_t kind =
+      barButton(kTagPaneKind, 0, "pane.kind", shown, kBarInset, kindRight, kTargetOpensMenu, kLayerBar);
   targets.targets[kind].actions |= kActionShowMenu;
   const float moreRight = width - kBarEdge;
-  const int32_t more = barButton(kTagPaneMore, 0, "pane.more", localised("More"), moreRight - s.buttonHeight,
-                                 moreRight, kTargetOpensMenu, kLayerBar);
+  const int32_t more = barButton(kTagPaneMore, 0, "pane.more", localised("More"), moreRight - s.buttonHeight, moreRight,
+                                 kTargetOpensMenu, kLayerBar);
   targets.targets[more].actions |= kActionShowMenu;
   scratch.destroy();
   *right = width - kBarEdge - s.buttonHeight - kBarEdge;

@@ -119,8 +119,8 @@ void SpriteView::layoutSide(bool colours, bool layers) {
     const auto cellY = [&](uint32_t k) { return y + static_cast<float>(k / columns) * (side + gap); };
     const auto swatch = [&](uint32_t k, const char* name, const char* label, uint32_t tagKind, uint32_t tag,
                             uint32_t colour) {
-      const int32_t i = addTarget(group, kRoleRadio, name, label, cellX(k), cellY(k), cellX(k) + side,
-                                  cellY(k) + side, kActionPress, kLayerSide, tagKind, tag);
+      const int32_t i = addTarget(group, kRoleRadio, name, label, cellX(k), cellY(k), cellX(k) + side, cellY(k) + side,
+                                  kActionPress, kLayerSide, tagKind, tag);
       if (colour == doc.colour) targets.targets[i].flags |= kTargetSelected | kTargetChecked;
       if (tagKind != kTagClear) targets.setValue(i, hexWords(colour).c_str());
     };
@@ -150,8 +150,8 @@ void SpriteView::layoutSide(bool colours, bool layers) {
   if (layers) {
     const float h = touch ? kLayerHeaderTouch : kLayerHeader;
     if (y + h <= S[3] - kPanelFoot) {
-      const int32_t list =
-          addTarget(-1, kRoleList, "sprite.layers", localised("Layers"), S[0], y, S[2], y + h, 0, kLayerSide, kTagLayerList, 0);
+      const int32_t list = addTarget(-1, kRoleList, "sprite.layers", localised("Layers"), S[0], y, S[2], y + h, 0,
+                                     kLayerSide, kTagLayerList, 0);
       addTarget(list, kRoleButton, "sprite.layer.add", localised("Add Layer"), xR - h, y, xR, y + h, kActionPress,
                 kLayerSide, kTagLayerAdd, 0);
       const float r = sz.rowHeight;
@@ -161,8 +161,7 @@ void SpriteView::layoutSide(bool colours, bool layers) {
       const int32_t w = std::max(v, 0);
       const auto count = static_cast<int32_t>(doc.image.layers.size());
       const int32_t active = doc.image.active;
-      const uint32_t activeUid =
-          active >= 0 && active < count ? doc.image.layers[static_cast<size_t>(active)].uid : 0;
+      const uint32_t activeUid = active >= 0 && active < count ? doc.image.layers[static_cast<size_t>(active)].uid : 0;
       if (activeUid != layerSeenUid || count != layerSeenCount) {
         const int32_t a = count - 1 - active;
         if (a < layerFirst) layerFirst = a;
@@ -186,19 +185,19 @@ void SpriteView::layoutSide(bool colours, bool layers) {
         const Layer& layer = doc.image.layers[static_cast<size_t>(index)];
         char name[64];
         std::snprintf(name, sizeof name, "sprite.layer.%u", layer.uid);
-        const int32_t item = addTarget(list, kRoleListItem, name, layer.name.c_str(), S[0] + kRowInset, top,
-                                       S[2] - kRowInset, top + r, kActionPress, kLayerSide, kTagLayerRow,
-                                       static_cast<uint32_t>(index));
+        const int32_t item =
+            addTarget(list, kRoleListItem, name, layer.name.c_str(), S[0] + kRowInset, top, S[2] - kRowInset, top + r,
+                      kActionPress, kLayerSide, kTagLayerRow, static_cast<uint32_t>(index));
         if (index == active) targets.targets[item].flags |= kTargetSelected;
         std::snprintf(name, sizeof name, "sprite.layer.%u.visible", layer.uid);
-        const int32_t visible = addTarget(item, kRoleCheckbox, name, localised("Visible"), S[0] + kRowInset, top,
-                                          S[0] + kRowInset + r, top + r, kActionPress, kLayerSide, kTagLayerVisible,
-                                          static_cast<uint32_t>(index));
+        const int32_t visible =
+            addTarget(item, kRoleCheckbox, name, localised("Visible"), S[0] + kRowInset, top, S[0] + kRowInset + r,
+                      top + r, kActionPress, kLayerSide, kTagLayerVisible, static_cast<uint32_t>(index));
         targets.targets[visible].flags |= kTargetTogglePresses | (layer.visible ? uint32_t{kTargetChecked} : 0u);
         std::snprintf(name, sizeof name, "sprite.layer.%u.locked", layer.uid);
-        const int32_t locked = addTarget(item, kRoleCheckbox, name, localised("Locked"), S[2] - kRowInset - r, top,
-                                         S[2] - kRowInset, top + r, kActionPress, kLayerSide, kTagLayerLocked,
-                                         static_cast<uint32_t>(index));
+        const int32_t locked =
+            addTarget(item, kRoleCheckbox, name, localised("Locked"), S[2] - kRowInset - r, top, S[2] - kRowInset,
+                      top + r, kActionPress, kLayerSide, kTagLayerLocked, static_cast<uint32_t>(index));
         targets.targets[locked].flags |= kTargetTogglePresses | (layer.locked ? uint32_t{kTargetChecked} : 0u);
         bottom = top + r;
       }
@@ -246,8 +245,8 @@ void SpriteView::layoutFoot() {
   const float frameTop = tabTop + ctl + kFootRowsGap;
   const float frameSide = touch ? kFrameCellTouch : kFrameCell;
   const float tabPad = touch ? kTabPadTouch : kTabPad;
-  const int32_t group =
-      addTarget(-1, kRoleGroup, "sprite.animation", localised("Animation"), F[0], F[1], F[2], F[3], 0, kLayerFoot, 0, 0);
+  const int32_t group = addTarget(-1, kRoleGroup, "sprite.animation", localised("Animation"), F[0], F[1], F[2], F[3], 0,
+                                  kLayerFoot, 0, 0);
 
   const bool hasClip = doc.currentClip >= 0 && doc.currentClip < static_cast<int32_t>(doc.clips.size());
   const Clip* clip = hasClip ? &doc.clips[static_cast<size_t>(doc.currentClip)] : nullptr;
@@ -277,8 +276,8 @@ void SpriteView::layoutFoot() {
     if (x0 + w + kTabGap + ctl > limit && !current) continue;
     char name[48];
     std::snprintf(name, sizeof name, "sprite.clip.%zu", i);
-    const int32_t tab = addTarget(group, kRoleTab, name, c.name.c_str(), x0, tabTop, x0 + w, tabTop + ctl,
-                                  kActionPress, kLayerFoot, kTagClipTab, static_cast<uint32_t>(i));
+    const int32_t tab = addTarget(group, kRoleTab, name, c.name.c_str(), x0, tabTop, x0 + w, tabTop + ctl, kActionPress,
+                                  kLayerFoot, kTagClipTab, static_cast<uint32_t>(i));
     if (current) targets.targets[tab].flags |= kTargetSelected;
     x = x0 + w;
   }
@@ -287,8 +286,8 @@ void SpriteView::layoutFoot() {
             kActionPress, kLayerFoot, kTagClipAdd, 0);
   tabsEnd = addX + ctl;
   if (!hasClip && !selectedCells.empty()) {
-    const float w = std::ceil(kit::buttonWidth(p, kit::ButtonKind::Secondary, localised("Add to Animation"),
-                                               kit::Icon::Add, true));
+    const float w =
+        std::ceil(kit::buttonWidth(p, kit::ButtonKind::Secondary, localised("Add to Animation"), kit::Icon::Add, true));
     const float x0 = tabsEnd + kAddTilesGap;
     if (x0 + w <= limit) {
       const float small = sz.smallButtonHeight;
@@ -331,9 +330,9 @@ void SpriteView::layoutFoot() {
       char name[48];
       std::snprintf(name, sizeof name, "sprite.frame.%zu", i);
       const std::string text = filled("Frame {frame}", {numberArg("frame", static_cast<int64_t>(i) + 1)});
-      const int32_t cell = addTarget(group, kRoleRadio, name, text.c_str(), fx, frameTop, fx + frameSide,
-                                     frameTop + frameSide, kActionPress, kLayerFoot, kTagFrame,
-                                     static_cast<uint32_t>(i));
+      const int32_t cell =
+          addTarget(group, kRoleRadio, name, text.c_str(), fx, frameTop, fx + frameSide, frameTop + frameSide,
+                    kActionPress, kLayerFoot, kTagFrame, static_cast<uint32_t>(i));
       if (static_cast<int32_t>(i) == doc.currentFrame) targets.targets[cell].flags |= kTargetSelected | kTargetChecked;
       fx += frameSide + kFrameGap;
     }

@@ -92,7 +92,8 @@ void SpriteView::drawSide() {
       case kTagColour:
       case kTagSecondColour: {
         const uint32_t colour = t.data[0] == kTagColour ? doc.colour : doc.secondColour;
-        if ((colour & kAlphaByte) != kAlphaByte) cellChecker(cb, th, t.x0, t.y0, t.x1, t.y1, (t.x1 - t.x0) * kCheckerShare);
+        if ((colour & kAlphaByte) != kAlphaByte)
+          cellChecker(cb, th, t.x0, t.y0, t.x1, t.y1, (t.x1 - t.x0) * kCheckerShare);
         cb.rect(t.x0, t.y0, t.x1, t.y1, kWellRadius, colour);
         cb.stroke(t.x0, t.y0, t.x1, t.y1, kWellRadius, th.hairline);
         if (hoveredOnly(st)) {
@@ -106,13 +107,15 @@ void SpriteView::drawSide() {
         kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::IconOnly, nullptr, kit::Icon::None, st, false);
         drawGlyph(cb, kGlyphSwap, mx, my, sz.iconSize, kit::faded(th.textSecondary, st));
         break;
-      case kTagHex: p.words(t.x0, p.baseline(caption, t.y0, t.y1), caption, 0, targets.text(t.label), th.textSecondary); break;
+      case kTagHex:
+        p.words(t.x0, p.baseline(caption, t.y0, t.y1), caption, 0, targets.text(t.label), th.textSecondary);
+        break;
       case kTagPalette: {
         p.words(S[0] + inset, p.baseline(bold, t.y0, t.y1), bold, 0, localised("Palette"), th.textSecondary);
         if (st.hovered) cb.rect(t.x0, t.y0, t.x1, t.y1, kRowRadius, st.pressed ? th.fillHover : th.fill);
         else if (st.pressed) cb.rect(t.x0, t.y0, t.x1, t.y1, kRowRadius, th.fillHover);
-        p.words(t.x1 - kPaletteTextInset, p.baseline(caption, t.y0, t.y1), caption, TVU_TEXT_END,
-                targets.text(t.value), th.textSecondary);
+        p.words(t.x1 - kPaletteTextInset, p.baseline(caption, t.y0, t.y1), caption, TVU_TEXT_END, targets.text(t.value),
+                th.textSecondary);
         if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kRowRadius);
         break;
       }
@@ -122,7 +125,8 @@ void SpriteView::drawSide() {
         break;
       }
       case kTagRecent:
-        if (t.data[1] < doc.recentColours.size()) kit::swatch(p, t.x0, t.y0, t.x1 - t.x0, doc.recentColours[t.data[1]], st);
+        if (t.data[1] < doc.recentColours.size())
+          kit::swatch(p, t.x0, t.y0, t.x1 - t.x0, doc.recentColours[t.data[1]], st);
         break;
       case kTagClear:
         cellChecker(cb, th, t.x0, t.y0, t.x1, t.y1, (t.x1 - t.x0) * kCheckerShare);
@@ -197,8 +201,7 @@ void SpriteView::drawSide() {
           drawGlyph(cb, kGlyphUnlocked, mx, my, sz.iconSize * kLockShare, th.textTertiary);
         }
         if (st.focused) {
-          kit::focusRing(p, t.x0 + kCheckInset, t.y0 + kCheckInset, t.x1 - kCheckInset, t.y1 - kCheckInset,
-                         kRowRadius);
+          kit::focusRing(p, t.x0 + kCheckInset, t.y0 + kCheckInset, t.x1 - kCheckInset, t.y1 - kCheckInset, kRowRadius);
         }
         break;
       }
@@ -227,7 +230,8 @@ void SpriteView::drawFoot() {
   const float frameTop = tabTop + ctl + kFootRowsGap;
   cb.rect(F[0], F[1], F[2], F[3], 0, th.surface);
   cb.rect(F[0], F[1], F[2], F[1] + 1, 0, th.separator);
-  if (footTitle) p.words(kFootEdge, p.baseline(bold, tabTop, tabTop + ctl), bold, 0, localised("Animation"), th.textSecondary);
+  if (footTitle)
+    p.words(kFootEdge, p.baseline(bold, tabTop, tabTop + ctl), bold, 0, localised("Animation"), th.textSecondary);
   const Clip* clip = doc.currentClip >= 0 && doc.currentClip < static_cast<int32_t>(doc.clips.size())
                          ? &doc.clips[static_cast<size_t>(doc.currentClip)]
                          : nullptr;
@@ -300,8 +304,8 @@ void SpriteView::drawFoot() {
         if ((t.flags & kTargetSelected) != 0) {
           cb.stroke(t.x0 - kCellOutside, t.y0 - kCellOutside, t.x1 + kCellOutside, t.y1 + kCellOutside,
                     kCellOutsideRadius, th.accent);
-          cb.stroke(t.x0 - kCellInside, t.y0 - kCellInside, t.x1 + kCellInside, t.y1 + kCellInside,
-                    kCellInsideRadius, th.accent);
+          cb.stroke(t.x0 - kCellInside, t.y0 - kCellInside, t.x1 + kCellInside, t.y1 + kCellInside, kCellInsideRadius,
+                    th.accent);
         } else {
           cb.stroke(t.x0, t.y0, t.x1, t.y1, kCellRadius, st.hovered ? th.textTertiary : th.hairline);
         }

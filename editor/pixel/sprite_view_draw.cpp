@@ -57,8 +57,8 @@ struct GridColour {
   const char* name;
   uint32_t colour;
 };
-constexpr GridColour kGridColours[] = {{"red", 0xFF3333FF},    {"green", 0x33FF33FF}, {"blue", 0x4D80FFFF},
-                                       {"yellow", 0xFFE633FF}, {"cyan", 0x33E6E6FF}};
+constexpr GridColour kGridColours[] = {
+    {"red", 0xFF3333FF}, {"green", 0x33FF33FF}, {"blue", 0x4D80FFFF}, {"yellow", 0xFFE633FF}, {"cyan", 0x33E6E6FF}};
 constexpr uint32_t kGridDefault = 0xFFFFFFFF;
 
 uint32_t gridColour(const std::string& name) {
@@ -176,8 +176,9 @@ void SpriteView::drawBar() {
   drawBarBase(cb, "Sprite", kit::Icon::Pencil, note.empty() ? nullptr : note.c_str());
   const kit::Painter p = painterFor(cb);
   const float icon = kit::sizes(density()).iconSize;
-  for (const auto& [tag, glyphIcon] : {std::pair{kTagSettings, kit::Icon::Settings},
-                                       std::pair{kTagGrid, kit::Icon::Grid}, std::pair{kTagSymmetry, kit::Icon::None}}) {
+  for (const auto& [tag, glyphIcon] :
+       {std::pair{kTagSettings, kit::Icon::Settings}, std::pair{kTagGrid, kit::Icon::Grid},
+        std::pair{kTagSymmetry, kit::Icon::None}}) {
     const Target* t = findTag(tag, 0);
     if (t == nullptr) continue;
     const kit::State st = stateOf(*t);
@@ -227,8 +228,7 @@ void SpriteView::drawStrip() {
     const float iconY = t.y0 + (p.measure(name, words).width > room ? kTrayIconTopTight : kTrayIconTop);
     if (tool == Tool::kMagicWand) drawGlyph(cb, kGlyphWand, cx, iconY, small, ink);
     else kit::drawIcon(cb, toolIcon(tool), cx, iconY, small, ink);
-    kit::cellName(p, name, cx, t.y1 - kTrayNameBottom, room, words,
-                  selected ? theme->accentInk : theme->textSecondary);
+    kit::cellName(p, name, cx, t.y1 - kTrayNameBottom, room, words, selected ? theme->accentInk : theme->textSecondary);
   }
 }
 
@@ -279,8 +279,9 @@ void SpriteView::drawCanvas() {
       }
     }
     if (const Floating& fl = doc.floating; fl.pixels) {
-      picture.pixels(ox + z * fl.x, oy + z * fl.y, ox + z * (fl.x + fl.width), oy + z * (fl.y + fl.height),
-                     kPictureFloating)
+      picture
+          .pixels(ox + z * fl.x, oy + z * fl.y, ox + z * (fl.x + fl.width), oy + z * (fl.y + fl.height),
+                  kPictureFloating)
           ->color = kWhite | kFloatingAlpha;
     }
     if (!f.empty()) {
@@ -479,9 +480,11 @@ void SpriteView::drawCapsule(CommandBuffer& cb) {
   if (capsuleArea[2] <= capsuleArea[0]) return;
   const kit::Painter p = painterFor(cb);
   kit::capsule(p, capsuleArea[0], capsuleArea[1], capsuleArea[2], capsuleArea[3]);
-  const std::pair<uint32_t, uint32_t> buttons[] = {
-      {kTagUndo, kGlyphUndo}, {kTagRedo, kGlyphRedo}, {kTagCut, kGlyphCut}, {kTagCopy, kGlyphCopy},
-      {kTagPaste, kGlyphPaste}};
+  const std::pair<uint32_t, uint32_t> buttons[] = {{kTagUndo, kGlyphUndo},
+                                                   {kTagRedo, kGlyphRedo},
+                                                   {kTagCut, kGlyphCut},
+                                                   {kTagCopy, kGlyphCopy},
+                                                   {kTagPaste, kGlyphPaste}};
   for (const auto& [tag, glyph] : buttons) {
     const Target* t = findTag(tag, 0);
     if (t == nullptr) continue;
