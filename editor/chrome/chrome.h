@@ -173,6 +173,10 @@ struct ToolbarOutcome {
   float segmentsLeft;      // the left edge of the segments
 };
 
+// The modifier bits (TVU_MOD_*) of the last event passed to any window root;
+// one value for the whole process.
+uint32_t lastEventModifiers();
+
 // The four workspace names; the active one followed by " •" when the layout
 // differs from what it stands for.
 void workspaceLabels(uint32_t active, bool changed, char (&labels)[kWorkspaceCount][kWorkspaceLabelBytes]);
@@ -284,6 +288,8 @@ class Chrome : public View {
 
   // Pressing the window's own controls (chrome_activate.cpp).
   bool activate(const Target& t, uint32_t how) override;
+  // Remembers the event's modifier bits, which some controls read when pressed.
+  bool event(const TVUEvent& e) override;
 
   // ---- state ----
   uint32_t platformKind = 0;

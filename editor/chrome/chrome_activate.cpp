@@ -1,7 +1,8 @@
 // What pressing one of the window's own controls does, by its part: the
 // toolbar's buttons and the pane bars' controls. A bar control focuses its
 // pane first. The controls that open a menu or the kind picker answer "not
-// used" until those are drawn by the window root.
+// used" until those are drawn by the window root. The modifiers of the last
+// event are remembered for the split button, which splits below with Option.
 #include <string>
 
 #include "editor/chrome/chrome.h"
@@ -11,11 +12,21 @@
 namespace tvu {
 namespace {
 
+// Written by every window root's event handling, read when a control is pressed.
+uint32_t gLastModifiers = 0;
+
 bool isBarPart(uint32_t part) {
   return (part >= kPartKind && part <= kPartPaneContent) || part == kPartKindSegment || part == kPartUsedInCode;
 }
 
 }  // namespace
+
+uint32_t lastEventModifiers() { return gLastModifiers; }
+
+bool Chrome::event(const TVUEvent& e) {
+  gLastModifiers = e.modifiers;
+  return View::event(e);
+}
 
 bool Chrome::activate(const Target& t, uint32_t) {
   const uint32_t part = t.data[0];
@@ -64,8 +75,7 @@ bool Chrome::activate(const Target& t, uint32_t) {
       return true;
     }
     case kPartSplit:
-      // Option held splits below once the window's events carry their modifiers here.
-      perform("pane.split-right");
+      perform(lastEventModifiers() & TVU_MOD_OPTION ? "pane.split-below" : "pane.split-right");
       return true;
     case kPartMaximize: perform("pane.maximize"); return true;
     case kPartClose: perform("pane.close"); return true;

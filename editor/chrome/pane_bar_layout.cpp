@@ -248,6 +248,8 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
     const std::vector<AssetUse>* uses = usesFor(slot);
     const bool hasUses = uses && !uses->empty();
     s.usesHidden = hasUses;
+    // A narrow bar keeps its room for the kind button and the pane's own buttons.
+    if (narrow) return;
     char usesLabel[kBarNoteBytes] = {};
     float U = 0;
     if (!narrow && hasUses) {
