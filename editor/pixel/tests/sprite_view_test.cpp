@@ -326,6 +326,31 @@ TEST_F(SpriteViewTest, StatusLineTellsHoverSelectionFrameAndCells) {
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Frame 2 of 6 \u00B7 Walk"), drawn.end());
 }
 
+TEST_F(SpriteViewTest, StatusLineDropsTheSelectionThenEverythingWhenTooNarrow) {
+  const std::string whole = "x 3 \u00B7 y 5    2, 3 \u00B7 4 \u00D7 5";
+  const std::string hover = "x 3 \u00B7 y 5";
+  int last = 2;
+  bool seen[3] = {};
+  for (float width = 640; width >= 200; width -= 8) {
+    auto view = spriteView(width, 600);
+    view->doc.blank(48, 16);
+    view->doc.addClip("Walk");
+    view->doc.addTiles({0, 1, 2, 3, 4, 5});
+    view->doc.setSelection(Selection::rect({2, 3, 6, 8}, 48, 16));
+    view->hovering = true;
+    view->hoverPixel[0] = 3;
+    view->hoverPixel[1] = 5;
+    const std::vector<std::string> texts = layerTexts(*view->buildFrame(0), kLayerStatus);
+    const bool hasWhole = std::find(texts.begin(), texts.end(), whole) != texts.end();
+    const bool hasHover = std::find(texts.begin(), texts.end(), hover) != texts.end();
+    const int shown = hasWhole ? 2 : hasHover ? 1 : 0;
+    EXPECT_LE(shown, last) << "a narrower canvas never shows more, at " << width;
+    last = shown;
+    seen[shown] = true;
+  }
+  EXPECT_TRUE(seen[2] && seen[1] && seen[0]);
+}
+
 TEST_F(SpriteViewTest, PicturesCarryTheirGenerations) {
   auto view = spriteView(800, 600);
   view->doc.blank(16, 16);
