@@ -17,6 +17,7 @@
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/foundation/theme.h"
+#include "editor/pixel/base/png_codec.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 
@@ -208,6 +209,9 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "80", "--platform"},
       {"access", "0", "--show", "sound"},  // only the settings show sections
       {"access", "80", "--show"},
+      {"access", "0", "--file", "a.png"},  // only the sprite view takes a file
+      {"picture", "1", "a.png", "--file", "a.png"},
+      {"access", "7", "--file"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
@@ -406,6 +410,56 @@ TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
   ASSERT_EQ(run({"access", "192", "--boxes", "--layout", layout.string(), "--perform", "view.show-console"}), 0) << err;
   EXPECT_NE(out.find("group \"Sprite\""), std::string::npos) << out;
   EXPECT_NE(out.find("group \"Console\""), std::string::npos) << out;
+}
+
+// A 16 × 16 picture, transparent but for one red pixel at (0, 0).
+fs::path redDotPicture(const fs::path& dir) {
+  std::vector<uint32_t> words(16 * 16, 0);
+  words[0] = 0xFF0000FF;
+  const std::vector<uint8_t> png = tvu::pixel::encodePng(words.data(), 16, 16);
+  const fs::path path = dir / "sprite.png";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                              static_cast<std::streamsize>(png.size()));
+  return path;
+}
+
+TEST_F(ViewToolTest, APictureFileOpensInTheSpriteView) {
+  const fs::path file = redDotPicture(dir);
+  ASSERT_EQ(run({"access", "7", "--file", file.string(), "--boxes"}), 0) << err;
+  const size_t line = out.find("sprite.canvas");
+  ASSERT_NE(line, std::string::npos) << out;
+  const size_t start = out.rfind('\n', line) + 1;
+  const std::string canvas = out.substr(start, line - start);
+  EXPECT_NE(canvas.find("document \"sprite\" = 16 \u00D7 16 pixels, Pencil"), std::string::npos) << canvas;
+
+  // The canvas rectangle, and the fitted zoom and origin of the picture in it.
+  float x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(canvas.c_str() + canvas.find('['), "[%f %f %f %f]", &x, &y, &w, &h), 4) << canvas;
+  const float zoom = 24;  // the largest level within 0.85 × min(w, h) / 16 at the default size
+  ASSERT_LT(zoom, 0.85f * std::min(w, h) / 16);
+  ASSERT_GT(32, 0.85f * std::min(w, h) / 16);
+  const int ox = static_cast<int>(std::floor(x + w / 2 - zoom * 8));
+  const int oy = static_cast<int>(std::floor(y + h / 2 - zoom * 8));
+
+  const fs::path png = dir / "sprite-view.png";
+  ASSERT_EQ(run({"picture", "7", png.string(), "--file", file.string(), "--boxes"}), 0) << err;
+  const Picture picture = load(png);
+  ASSERT_EQ(picture.width, 800);
+  EXPECT_EQ(picture.at(ox + 1, oy + 1), 0xFF0000u);
+  EXPECT_EQ(picture.at(ox + 22, oy + 22), 0xFF0000u);  // clear of the pixel grid's line at 24
+  EXPECT_NE(picture.at(ox + 25, oy + 1), 0xFF0000u) << "one pixel is the zoom wide";
+  EXPECT_NE(picture.at(ox + 1, oy + 25), 0xFF0000u);
+}
+
+TEST_F(ViewToolTest, APictureFileMustBeReadableAndAPicture) {
+  const fs::path missing = dir / "missing.png";
+  EXPECT_EQ(run({"access", "7", "--file", missing.string(), "--boxes"}), 1);
+  EXPECT_EQ(err, "tavlo-view: cannot read " + missing.string() + "\n");
+  const fs::path text = dir / "notes.png";
+  std::ofstream(text) << "not a picture";
+  EXPECT_EQ(run({"access", "7", "--file", text.string(), "--boxes"}), 1);
+  EXPECT_EQ(err, "tavlo-view: " + text.string() + " is not a PNG picture\n");
+  EXPECT_TRUE(out.empty());
 }
 
 // Whether two 0xRRGGBB pixels differ by at most `slack` in every channel.
