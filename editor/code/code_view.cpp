@@ -236,6 +236,8 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return accept_symbol(target.data[1]);
     case kActionCompletionRow:
       return accept_completion(target.data[1]);
+    case kActionCompletionReference:
+      return open_completion_reference();
     case kActionSignature:
       return touch ? open_signature_link() : true;
     case kActionSignatureLink:

@@ -95,6 +95,7 @@ enum CodeAction : uint32_t {
   kActionPickerField = 14,
   kActionPickerRow = 15,
   kActionCompletionRow = 10,
+  kActionCompletionReference = 12,
   kActionSignature = 16,
   kActionSignatureLink = 17,
 };
@@ -117,6 +118,9 @@ enum CodeEditState : uint32_t {
   kCaretInCall = 1u << 5,
   kPickersDocked = 1u << 6,
 };
+
+// Popup row height on a pointer and a touch view.
+inline float completion_row_height(bool touch) { return touch ? 44 : 28; }
 
 // The easing of a curve name (in, out or in-out of a base shape) and of a quoted row label.
 float ease_sample(std::string_view base, float t);
@@ -279,6 +283,21 @@ class CodeView : public View {
   size_t completion_first_row() const;
   void layout_popup();
   void draw_popup(CommandBuffer& out) const;
+  void draw_doc_pane(CommandBuffer& out) const;
+  // The documentation pane beside (or over, or under) the popup, and its reference link.
+  Box completion_doc_rect() const;
+  std::string completion_reference() const;
+  Box completion_reference_rect() const;
+  // Opens the selected row's reference page; whether there was one.
+  bool open_completion_reference();
+  // Rows that stand for project assets, and the popup width they want.
+  bool asset_list() const;
+  float asset_list_width() const;
+  const assets::Asset* completion_asset(size_t index);
+  // Draws one asset row; the right edge left for the label.
+  float draw_asset_row(CommandBuffer& out, size_t index, float x, float top, float width, float height) const;
+  // Option+Return and edit action 15: opens what the caret's argument offers; whether it did.
+  bool show_picker();
 
   // ---- the signature card (code_view_signature.cpp) ----
   void scan_siblings();
@@ -385,6 +404,10 @@ class CodeView : public View {
   bool names_valid = false;
   std::string preview_text;
   uint32_t preview_colour = 0;
+  // The selected row's reference, looked up once per row key and help generation.
+  mutable std::string reference_key;
+  mutable std::string reference_value;
+  mutable uint32_t reference_generation = 0;
   // The signature card: the call at the caret and what it resolved to.
   bool signature_no_preview = false;
   CallContext signature_call;

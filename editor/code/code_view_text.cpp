@@ -261,6 +261,10 @@ bool CodeView::edit_action(uint32_t n) {
       show_parameters();
       changed();
       return signature_visible();
+    case 15:
+      result = show_picker();
+      changed();
+      return result;
     default:
       // Completions, parameters and pickers come with their features.
       return false;
