@@ -232,3 +232,67 @@ TEST_F(CompletionListTest, OptionReturnShowsWhatTheCallOffersOrBreaksTheLine) {
 
 }  // namespace
 }  // namespace tvu::code::test
+
+namespace tvu::code::test {
+namespace {
+
+TEST_F(CompletionListTest, PopupKeysEditMoveAndClose) {
+  at_end_of("world.spawn(nam");
+  EXPECT_TRUE(key(TVU_KEY_SPACE, TVU_MOD_CONTROL));
+  ASSERT_TRUE(view.completions_shown());
+  EXPECT_TRUE(view.signature_visible()) << "Control+Space refreshes the card too";
+  EXPECT_EQ(view.completion_items[0].label, "name=");
+  EXPECT_TRUE(key(TVU_KEY_BACKSPACE));
+  EXPECT_TRUE(view.completions_shown()) << "deleting keeps completing";
+  EXPECT_EQ(view.completion_context.end - view.completion_context.start, 2);
+  EXPECT_TRUE(key(TVU_KEY_LEFT));
+  EXPECT_FALSE(view.completions_shown());
+
+  at_end_of("world.spawn(na)");
+  view.editor.set_caret({0, 14}, false);
+  key(TVU_KEY_SPACE, TVU_MOD_CONTROL);
+  ASSERT_TRUE(view.completions_shown());
+  EXPECT_TRUE(key(TVU_KEY_FORWARD_DELETE));
+  EXPECT_EQ(view.text(), "world.spawn(na");
+  EXPECT_FALSE(view.completions_shown());
+
+  key(TVU_KEY_SPACE, TVU_MOD_CONTROL);
+  ASSERT_TRUE(view.completions_shown());
+  EXPECT_TRUE(key(TVU_KEY_UP, TVU_MOD_COMMAND)) << "with Command the keys keep their meaning";
+  EXPECT_EQ(view.editor.caret, (Pos{0, 0}));
+  EXPECT_FALSE(view.completions_shown());
+}
+
+TEST_F(CompletionListTest, AClickOnARowAcceptsIt) {
+  at_end_of("world.spa");
+  view.edit_action(11);
+  const auto rows = labels();
+  const auto spawn = std::find(rows.begin(), rows.end(), "spawn");
+  ASSERT_NE(spawn, rows.end());
+  const auto shown = static_cast<size_t>(spawn - rows.begin());
+  ASSERT_LT(shown, view.completion_visible_rows());
+  frame(1);
+  const Box popup = view.completion_rect();
+  TVUEvent e{};
+  e.kind = TVU_EVENT_PRESS;
+  e.x = popup.x + 60;
+  e.y = popup.y + 4 + 28 * (static_cast<float>(shown) + 0.5f);
+  e.clicks = 1;
+  view.handleEvent(e);
+  e.kind = TVU_EVENT_RELEASE;
+  view.handleEvent(e);
+  EXPECT_EQ(view.text(), "world.spawn()");
+}
+
+TEST_F(PopupTest, UnderACardBelowTheLineThePopupKeepsFourClear) {
+  at_end_of("x = random.randint");
+  view.insertText("(", 1);
+  const Box card = view.signature_rect();
+  ASSERT_GT(card.h, 0);
+  ASSERT_GT(card.y, view.line_top_in_view(0)) << "the first line has no room above";
+  ASSERT_TRUE(view.completions_shown());
+  EXPECT_FLOAT_EQ(view.completion_rect().y, card.y + card.h + 4);
+}
+
+}  // namespace
+}  // namespace tvu::code::test
