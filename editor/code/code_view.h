@@ -11,7 +11,10 @@
 // (hit targets), code_view_rows.cpp (diagnostic rows), code_view_features.cpp
 // (the hooks of the features that later work fills in), code_view_navigation.cpp
 // (definitions, go-to), code_view_picker.cpp and code_view_picker_draw.cpp
-// (the symbol picker).
+// (the symbol picker), code_view_completion.cpp (the completion list),
+// code_view_popup.cpp, code_view_doc_pane.cpp and code_view_asset_rows.cpp (the
+// popup, its documentation pane and its asset rows), code_view_signature.cpp
+// (the signature card).
 #pragma once
 
 #include <algorithm>
