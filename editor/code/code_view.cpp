@@ -238,6 +238,10 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return accept_completion(target.data[1]);
     case kActionCompletionReference:
       return open_completion_reference();
+    case kActionWarningUse:
+      return use_closest_name();
+    case kActionWarningNew:
+      return new_asset_for_warning();
     case kActionSignature:
       return touch ? open_signature_link() : true;
     case kActionSignatureLink:

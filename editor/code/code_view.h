@@ -14,7 +14,7 @@
 // (the symbol picker), code_view_completion.cpp (the completion list),
 // code_view_popup.cpp, code_view_doc_pane.cpp and code_view_asset_rows.cpp (the
 // popup, its documentation pane and its asset rows), code_view_signature.cpp
-// (the signature card).
+// (the signature card), code_view_warning.cpp (the asset warnings card).
 #pragma once
 
 #include <algorithm>
@@ -101,6 +101,8 @@ enum CodeAction : uint32_t {
   kActionCompletionReference = 12,
   kActionSignature = 16,
   kActionSignatureLink = 17,
+  kActionWarningUse = 29,
+  kActionWarningNew = 30,
 };
 
 enum PointerMode : uint8_t {
@@ -266,7 +268,6 @@ class CodeView : public View {
   bool completions_shown() const;
   bool signature_visible() const;
   bool hover_link_shown() const;
-  int32_t warning_at_caret() const;
   bool tile_picker_open() const;
   bool colour_picker_open() const;
   bool symbol_picker_open() const;
@@ -301,6 +302,20 @@ class CodeView : public View {
   float draw_asset_row(CommandBuffer& out, size_t index, float x, float top, float width, float height) const;
   // Option+Return and edit action 15: opens what the caret's argument offers; whether it did.
   bool show_picker();
+
+  // ---- the asset warnings card (code_view_warning.cpp) ----
+  // The index in diagnostics of the asset warning the caret rests in, or -1.
+  int32_t warning_at_caret() const;
+  std::string warning_use_words() const;
+  std::string warning_new_words() const;
+  Box warning_card_rect() const;
+  Box warning_use_rect() const;
+  Box warning_new_rect() const;
+  void layout_warning();
+  void draw_warning(CommandBuffer& out) const;
+  // The two fixes: the closest existing name in place of the string, and a new asset; whether they acted.
+  bool use_closest_name();
+  bool new_asset_for_warning();
 
   // ---- the signature card (code_view_signature.cpp) ----
   void scan_siblings();
