@@ -14,7 +14,8 @@
 // (the symbol picker), code_view_completion.cpp (the completion list),
 // code_view_popup.cpp, code_view_doc_pane.cpp and code_view_asset_rows.cpp (the
 // popup, its documentation pane and its asset rows), code_view_signature.cpp
-// (the signature card), code_view_warning.cpp (the asset warnings card).
+// (the signature card), code_view_warning.cpp (the asset warnings card),
+// code_view_link.cpp (asset links and their hover card).
 #pragma once
 
 #include <algorithm>
@@ -130,6 +131,19 @@ inline float completion_row_height(bool touch) { return touch ? 44 : 28; }
 // The easing of a curve name (in, out or in-out of a base shape) and of a quoted row label.
 float ease_sample(std::string_view base, float t);
 float ease_curve(std::string_view label, float t);
+
+// The hover card of the asset link under the pointer while the command modifier is held.
+struct LinkCard {
+  bool shown = false;
+  AssetLink link;
+  std::string title;
+  std::string detail;
+  std::string hint;
+  std::vector<uint32_t> picture;  // 0xRRGGBBAA, rows top to bottom
+  int32_t picture_width = 0;
+  int32_t picture_height = 0;
+  uint32_t generation = 0;  // links shown so far: the picture's generation
+};
 
 // The signature card's content: its lines of parameter pieces, the current
 // parameter's row, the summary and link, and the card's size.
@@ -303,6 +317,19 @@ class CodeView : public View {
   // Option+Return and edit action 15: opens what the caret's argument offers; whether it did.
   bool show_picker();
 
+  // ---- asset links and their hover card (code_view_link.cpp) ----
+  // The link at a position; `is_asset` tells whether the string is an asset argument at all.
+  bool asset_link_at(Pos pos, AssetLink* out, bool* is_asset);
+  bool char_under(float x, float y, Pos* out);
+  // Opens the link at a position; whether the string there is an asset argument.
+  bool open_asset_at(Pos pos);
+  void clear_link();
+  void hover_link(float x, float y, bool active);
+  const TVUPixels* link_pixels(uint32_t id);
+  Box link_card_rect() const;
+  void draw_link(CommandBuffer& out) const;
+  const TVUPixels* pixels(uint32_t id) override { return link_pixels(id); }
+
   // ---- the asset warnings card (code_view_warning.cpp) ----
   // The index in diagnostics of the asset warning the caret rests in, or -1.
   int32_t warning_at_caret() const;
@@ -443,6 +470,8 @@ class CodeView : public View {
   std::vector<Symbol> sibling_symbols;
   bool siblings_scanned = false;
   std::vector<ModuleApi> sibling_apis;
+  LinkCard link_card;
+  TVUPixels link_pixels_record{};
   // The go-to request for the host: open a module at a line.
   uint32_t goto_serial = 0;
   std::string goto_module;

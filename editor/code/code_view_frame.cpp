@@ -97,10 +97,11 @@ void CodeView::build(double time) {
   }
   draw_caret(volatileLayer(kLayerCaret, 0, text_clip));
   const bool warning = warning_at_caret() >= 0;
-  if (signature_visible() || completions_shown() || warning) {
+  if (signature_visible() || completions_shown() || link_card.shown || warning) {
     CommandBuffer& cards = volatileLayer(kLayerCards, 0, nullptr);
     draw_signature(cards);
     draw_popup(cards);
+    draw_link(cards);
     if (warning) draw_warning(cards);
   }
   if (picker_open) draw_picker(volatileLayer(kLayerSymbols, 0, nullptr));

@@ -43,6 +43,7 @@ void CodeView::set_text(std::string_view text) {
   dismissed_diagnostics.clear();
   sync_diagnostic_rows();
   dismiss_completions();
+  clear_link();
   signature_resolved = false;
   signature_armed = false;
   signature_dismissed = false;
