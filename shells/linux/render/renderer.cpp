@@ -190,13 +190,15 @@ tavlo_gpu::Handle Renderer::pixelTexture(std::uint32_t id) {
 }
 
 void Renderer::drawBatches(tavlo_gpu::Handle buffer, const std::vector<Batch>& batches, tavlo_gpu::Handle atlas) {
-  device_.setTexture(kAtlasUnit, atlas);
   for (const Batch& batch : batches) {
     tavlo_gpu::Handle picture = blank_;
     if (batch.texture & kPictureKeyBit) {
       const tavlo_gpu::Handle texture = pixelTexture(batch.texture & kPictureIdMask);
       if (texture != tavlo_gpu::kNoHandle) picture = texture;
     }
+    // Making or filling a picture's texture binds it on the active unit, which
+    // may be the glyph atlas's: both units are bound again for every batch.
+    device_.setTexture(kAtlasUnit, atlas);
     device_.setTexture(kPictureUnit, picture);
     device_.drawInstancedStrips(buffer, static_cast<std::size_t>(batch.start) * sizeof(Instance), batch.count);
   }
