@@ -238,6 +238,8 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return accept_completion(target.data[1]);
     case kActionCompletionReference:
       return open_completion_reference();
+    case kActionCompletionOpen:
+      return open_asset();
     case kActionWarningUse:
       return use_closest_name();
     case kActionWarningNew:

@@ -15,7 +15,8 @@
 // code_view_popup.cpp, code_view_doc_pane.cpp and code_view_asset_rows.cpp (the
 // popup, its documentation pane and its asset rows), code_view_signature.cpp
 // (the signature card), code_view_warning.cpp (the asset warnings card),
-// code_view_link.cpp (asset links and their hover card).
+// code_view_link.cpp (asset links and their hover card), code_view_preview.cpp
+// (asset rows' preview cards).
 #pragma once
 
 #include <algorithm>
@@ -102,6 +103,7 @@ enum CodeAction : uint32_t {
   kActionCompletionReference = 12,
   kActionSignature = 16,
   kActionSignatureLink = 17,
+  kActionCompletionOpen = 23,
   kActionWarningUse = 29,
   kActionWarningNew = 30,
 };
@@ -131,6 +133,22 @@ inline float completion_row_height(bool touch) { return touch ? 44 : 28; }
 // The easing of a curve name (in, out or in-out of a base shape) and of a quoted row label.
 float ease_sample(std::string_view base, float t);
 float ease_curve(std::string_view label, float t);
+
+// The preview card of an asset row: its size, insets, picture box and frame strip.
+struct PreviewGeometry {
+  float width = 0;
+  float height = 0;
+  float pad = 0;
+  float title_height = 0;
+  float footer_height = 0;
+  float picture_width = 0;
+  float picture_height = 0;
+  float scale = 0;
+  float strip_height = 0;
+};
+PreviewGeometry preview_geometry(const CompletionItem& row, const assets::Asset& asset, bool touch);
+// The file that opens an asset and the pane kind that opens it; empty for none (the built-in font).
+std::string asset_open_target(const assets::Asset& asset, uint32_t* pane);
 
 // The hover card of the asset link under the pointer while the command modifier is held.
 struct LinkCard {
@@ -314,6 +332,13 @@ class CodeView : public View {
   const assets::Asset* completion_asset(size_t index);
   // Draws one asset row; the right edge left for the label.
   float draw_asset_row(CommandBuffer& out, size_t index, float x, float top, float width, float height) const;
+  // The selected row's asset preview (its size as w and h), its open link, and opening the asset.
+  const assets::Asset* selected_asset() const;
+  Box asset_preview_size() const;
+  std::string asset_open_words() const;
+  Box asset_open_rect() const;
+  bool open_asset();
+  void draw_asset_preview(CommandBuffer& out, const Box& pane) const;
   // Option+Return and edit action 15: opens what the caret's argument offers; whether it did.
   bool show_picker();
 

@@ -59,16 +59,24 @@ Box CodeView::completion_doc_rect() const {
   const Box popup = completion_rect();
   if (popup.h <= 0 || completion_selected >= completion_items.size()) return {};
   const CompletionItem& row = completion_items[completion_selected];
-  // An asset row's pane is its preview card, which comes with the asset previews.
-  if (row.asset_kind != 0) return {};
-  const std::string reference = completion_reference();
-  if (row.detail.empty() && row.doc.empty() && reference.empty()) return {};
-  float w = std::max(editor.layout.measure(row.detail), measure_ui(caption_font(touch != 0), row.doc)) + 24;
-  w = std::clamp(w, kPaneMinWidth, kPaneMaxWidth);
-  float h = !row.detail.empty() && !row.doc.empty() ? kPaneBothHeight
-            : row.detail.empty() && row.doc.empty() ? kPaneEmptyHeight
-                                                    : kPaneOneHeight;
-  if (!reference.empty()) h += reference_height(touch != 0);
+  float w = 0;
+  float h = 0;
+  if (row.asset_kind != 0) {
+    // An asset row's pane is its preview card.
+    const Box size = asset_preview_size();
+    if (size.w <= 0) return {};
+    w = size.w;
+    h = size.h;
+  } else {
+    const std::string reference = completion_reference();
+    if (row.detail.empty() && row.doc.empty() && reference.empty()) return {};
+    w = std::max(editor.layout.measure(row.detail), measure_ui(caption_font(touch != 0), row.doc)) + 24;
+    w = std::clamp(w, kPaneMinWidth, kPaneMaxWidth);
+    h = !row.detail.empty() && !row.doc.empty() ? kPaneBothHeight
+        : row.detail.empty() && row.doc.empty() ? kPaneEmptyHeight
+                                                : kPaneOneHeight;
+    if (!reference.empty()) h += reference_height(touch != 0);
+  }
   float x = popup.x + popup.w + 4;
   if (x + w > width) x = popup.x - w - 4;
   if (x >= 0) {
@@ -112,6 +120,10 @@ void CodeView::draw_doc_pane(CommandBuffer& out) const {
   out.rect(pane.x, pane.y, right, pane.y + pane.h, 12, theme->raised);
   out.stroke(pane.x, pane.y, right, pane.y + pane.h, 12, theme->separator);
   const CompletionItem& row = completion_items[completion_selected];
+  if (row.asset_kind != 0) {
+    draw_asset_preview(out, pane);
+    return;
+  }
   const float clip = right - 12;
   float baseline = pane.y + 24;
   if (!row.detail.empty()) {

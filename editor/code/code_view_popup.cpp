@@ -144,6 +144,15 @@ void CodeView::layout_popup() {
     target.data[1] = static_cast<uint32_t>(index);
     if (index == completion_selected) target.flags |= kSelectedFlag;
   }
+  const Box open = asset_open_rect();
+  if (open.h > 0) {
+    const std::string words = asset_open_words();
+    const int32_t t = targets.add(-1, kRoleLink, "code.completion.open", words.c_str(), open.x, open.y,
+                                  open.x + open.w, open.y + open.h, kActionPress | kActionFocus);
+    targets.targets[t].scrolls = 0;
+    targets.targets[t].layer = kLayerCards;
+    targets.targets[t].data[0] = kActionCompletionOpen;
+  }
   const Box link = completion_reference_rect();
   if (link.h <= 0) return;
   const int32_t t = targets.add(-1, kRoleLink, "code.completion.reference", reference_label.text(), link.x, link.y,

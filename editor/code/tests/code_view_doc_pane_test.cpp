@@ -146,5 +146,66 @@ TEST_F(AssetRowsTest, PictureRowsHaveAnEmptyThumbnailSquareAndWidenThePopup) {
   EXPECT_FLOAT_EQ(label->x0, popup.x + 12 + 20 + 8);
 }
 
+TEST(PreviewGeometry, PicturesScaleIntoTheirBoxAndFramesByWholeSteps) {
+  struct Case {
+    assets::Kind kind;
+    int32_t w, h, grid;
+    bool animation;
+    bool touch;
+    float scale, card_width, card_height;
+  };
+  // Height: footer 28 + strip + title 22 + pad 12 + picture + 8 + 4 on a pointer view.
+  for (const Case& c : {Case{assets::Kind::Image, 16, 16, 0, false, false, 7, 296, 28 + 22 + 12 + 112 + 8 + 4},
+                        Case{assets::Kind::Image, 1000, 400, 0, false, false, 0.272f, 296, 0},
+                        Case{assets::Kind::Image, 32, 24, 16, true, false, 4, 270, 28 + 44 + 22 + 12 + 64 + 8 + 4},
+                        Case{assets::Kind::Image, 256, 256, 128, true, false, 0.75f, 270, 0},
+                        Case{assets::Kind::Image, 16, 16, 0, false, true, 9, 370, 0},
+                        Case{assets::Kind::Sound, 0, 0, 0, false, false, 0, 260, 28 + 22 + 12 + 4}}) {
+    assets::Asset asset;
+    asset.kind = c.kind;
+    asset.width = c.w;
+    asset.height = c.h;
+    asset.gridSize = c.grid;
+    CompletionItem row;
+    if (c.animation) row.asset_part = "run";
+    const PreviewGeometry g = preview_geometry(row, asset, c.touch);
+    EXPECT_NEAR(g.scale, c.scale, 1e-4) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(g.width, c.card_width) << c.w << "x" << c.h;
+    if (c.card_height > 0) {
+      EXPECT_FLOAT_EQ(g.height, c.card_height) << c.w << "x" << c.h;
+    }
+  }
+}
+
+TEST_F(AssetRowsTest, AnAssetRowsPaneIsItsPreviewWithALinkToItsEditor) {
+  view.set_text("Sound(");
+  view.editor.move_doc_end(false);
+  ASSERT_TRUE(view.edit_action(11));
+  ASSERT_EQ(view.completion_items[0].label, "\"sfx/jump\"");
+  const Box pane = view.completion_doc_rect();
+  EXPECT_FLOAT_EQ(pane.w, 260);
+  EXPECT_EQ(view.asset_open_words(), "Open in Sound Bank \u203A");
+  ASSERT_TRUE(has_target("code.completion.open"));
+  const auto layers = frame(1);
+  const auto texts = find_layer(layers, kLayerCards)->texts();
+  for (const char* shown : {"jump.wav", "1.50 s \u00B7 sfx", "Open in Sound Bank \u203A"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
+  }
+  ASSERT_TRUE(view.open_asset());
+  EXPECT_EQ(view.openKind, 4u);
+  EXPECT_EQ(std::string(view.openName.data), "sfx.soundbank");
+  EXPECT_FALSE(view.completions_shown());
+
+  view.set_text("Text(\"a\", font=");
+  view.editor.move_doc_end(false);
+  ASSERT_TRUE(view.edit_action(11));
+  const auto rows = view.completion_items;
+  const auto built_in = std::find_if(rows.begin(), rows.end(), [](const CompletionItem& r) { return r.label == "\"_default\""; });
+  ASSERT_NE(built_in, rows.end());
+  view.completion_selected = static_cast<uint64_t>(built_in - rows.begin());
+  EXPECT_EQ(view.asset_open_words(), "") << "the built-in font opens nowhere";
+  EXPECT_FALSE(view.open_asset());
+}
+
 }  // namespace
 }  // namespace tvu::code::test
