@@ -1,7 +1,8 @@
 // The code view's completion refresh on a 10,000-line module with ten 500-line
 // siblings already scanned, at a name and inside a call; the sibling scan
 // itself; the script lines that use an asset across 200 scripts; and the asset
-// warnings of a 2,000-line module against 200 assets.
+// warnings of a 2,000-line module against 200 assets; and pointer moves with
+// the command modifier within one linked string of a 10,000-line module.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -97,5 +98,25 @@ void BM_AssetWarnings(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(asset_warnings(editor, index));
 }
 BENCHMARK(BM_AssetWarnings)->Unit(benchmark::kMicrosecond);
+
+void BM_LinkHoverWithinAString(benchmark::State& state) {
+  tvu::game::Session session;
+  const std::vector<uint8_t> png = tavlo_test::solidPng(32, 24);
+  session.setFile("hero.png", png.data(), png.size());
+  auto view = completing_view("\ns = Sprite(\"hero\")");
+  view->attachGame(&session);
+  const int32_t line = view->editor.buffer.line_count() - 1;
+  view->scroll_to(0, view->scroll_y + view->line_top_in_view(line) - 200);
+  const float y = view->line_top_in_view(line) + 10;
+  const float x = kTextLeft + 7 * 13.5f;
+  view->hover_link(x, y, true);
+  if (!view->hover_link_shown()) state.SkipWithError("no link under the pointer");
+  for (auto _ : state) {
+    view->hover_link(x, y, true);
+    view->hover_link(x + 7, y, true);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
+}
+BENCHMARK(BM_LinkHoverWithinAString)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
