@@ -319,6 +319,66 @@ TEST_F(ViewToolTest, AScriptIsDrawnCheckedWithItsErrorRow) {
   EXPECT_GT(reddish, 20);
 }
 
+// An 80-line script whose line 44 reads a name nothing defines; line 45 is an indented blank.
+std::string eightyLines() {
+  std::string text;
+  for (int n = 1; n <= 80; ++n) {
+    if (n == 43) {
+      text += "def make():\n";
+    } else if (n == 44) {
+      text += "    print(nowhere)\n";
+    } else if (n == 45) {
+      text += "    \n";
+    } else {
+      text += "x" + std::to_string(n) + " = " + std::to_string(n) + "\n";
+    }
+  }
+  return text;
+}
+
+// The box of the node whose line ends with its key.
+Box boxOfKey(const std::string& text, const std::string& key) {
+  const size_t end = text.find("] " + key + "\n");
+  if (end == std::string::npos) return {};
+  const size_t open = text.rfind('[', end);
+  float x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(text.c_str() + open, "[%f %f %f %f]", &x, &y, &w, &h) != 4) return {};
+  return {static_cast<int>(std::ceil(x)), static_cast<int>(std::ceil(y)), static_cast<int>(w), static_cast<int>(h)};
+}
+
+TEST_F(ViewToolTest, TypingACallShowsTheSignatureCardAboveAndTheCompletionsBelow) {
+  const fs::path script = dir / "f.py";
+  std::ofstream(script) << eightyLines();
+  const std::vector<std::string> typing = {"--script", script.string(), "--at", "45:5", "--type", "world.spawn(na"};
+  std::vector<std::string> args = {"access", "1"};
+  args.insert(args.end(), typing.begin(), typing.end());
+  ASSERT_EQ(run(args), 0) << err;
+  EXPECT_NE(out.find("group \"Parameters\" = spawn(name=None"), std::string::npos) << out;
+  EXPECT_NE(out.find("list-item \"name=\" = 0 selected ["), std::string::npos) << out;
+  const Box card = boxOfKey(out, "code.signature");
+  const Box popup = boxOfKey(out, "code.completion");
+  const Box first = boxOfKey(out, "code.completion.0");
+  const Box line45Error = boxOfKey(out, "code.error.44.close");
+  ASSERT_GT(card.h, 0) << out;
+  ASSERT_GT(popup.h, 0) << out;
+  ASSERT_GT(line45Error.h, 0) << "the undefined name on line 44 and the one being typed: " << out;
+  EXPECT_NE(out.find("] code.error.43.close\n"), std::string::npos) << out;
+  EXPECT_EQ(first.y, popup.y + 4);
+  EXPECT_LT(card.y + card.h, line45Error.y - 20) << "the card ends above line 45";
+  EXPECT_GE(popup.y, line45Error.y) << "the popup starts below line 45";
+
+  const fs::path png = dir / "p.png";
+  args = {"picture", "1", png.string()};
+  args.insert(args.end(), typing.begin(), typing.end());
+  ASSERT_EQ(run(args), 0) << err;
+  const Picture p = load(png);
+  ASSERT_EQ(p.width, 800);
+  const uint32_t code = p.at(790, 590);
+  EXPECT_NE(p.at(card.x + card.w - 8, card.y + card.h - 4), code) << "the card is drawn";
+  EXPECT_NE(p.at(popup.x + popup.w - 8, popup.y + popup.h - 6), code) << "the popup is drawn";
+  EXPECT_NE(p.at(line45Error.x - 60, line45Error.y + 12), code) << "the error row is drawn";
+}
+
 TEST_F(ViewToolTest, TypedTextGoesInCharacterByCharacter) {
   const fs::path script = dir / "empty.py";
   std::ofstream(script) << "";
