@@ -6,8 +6,7 @@
 #include "script/binding/buffer_layout.h"
 #include "script/binding/call_arguments.h"
 #include "script/binding/engine_host.h"
-#include "script/binding/method_natives.h"
-#include "script/binding/native_family.h"
+#include "script/binding/method_table.h"
 
 namespace tavlo_script {
 
@@ -59,11 +58,7 @@ MethodAnswer call_buffer_method(EngineHost& host, std::string_view name, const N
       (!floats && !engine_value_of(args.self, host.vm().engine_type(VM::int_buffer)))) {
     return MethodAnswer::not_mine;
   }
-  *out = Value{};
-  const auto method = handler_for(kBufferMethods, name);
-  if (!method) return MethodAnswer::not_mine;
-  BufferCall call{buffer, floats, args, error};
-  return method(call) ? MethodAnswer::done : MethodAnswer::failed;
+  return run_method(kBufferMethods, name, out, [&] { return BufferCall{buffer, floats, args, error}; });
 }
 
 }  // namespace tavlo_script

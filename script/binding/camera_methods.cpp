@@ -6,9 +6,7 @@
 #include "engine/saturating.h"
 #include "script/binding/call_arguments.h"
 #include "script/binding/engine_host.h"
-#include "script/binding/entity_handles.h"
-#include "script/binding/method_natives.h"
-#include "script/binding/native_family.h"
+#include "script/binding/method_table.h"
 
 namespace tavlo_script {
 
@@ -60,18 +58,12 @@ constexpr NamedNative<bool (*)(CameraCall&)> kCameraMethods[] = {
 
 MethodAnswer call_camera_method(EngineHost& host, NativeRef ref, std::string_view name, const NativeArgs& args,
                                 Value* out, std::string* error) {
-  World& world = host.world();
-  const TvEntityId id = engine_entity(component_entity(ref));
-  const auto found = world.isAlive(id) ? world.cameras.find(id) : world.cameras.end();
-  if (found == world.cameras.end()) {
+  TvCameraData* camera = entity_component(host.world(), ref, host.world().cameras);
+  if (!camera) {
     *error = "entity has no camera";
     return MethodAnswer::failed;
   }
-  *out = Value{};
-  const auto method = handler_for(kCameraMethods, name);
-  if (!method) return MethodAnswer::not_mine;
-  CameraCall call{host, found->second, args};
-  return method(call) ? MethodAnswer::done : MethodAnswer::failed;
+  return run_method(kCameraMethods, name, out, [&] { return CameraCall{host, *camera, args}; });
 }
 
 }  // namespace tavlo_script

@@ -9,9 +9,8 @@
 #include "script/binding/engine_host.h"
 #include "script/binding/entity_handles.h"
 #include "script/binding/field_layout.h"
-#include "script/binding/method_natives.h"
+#include "script/binding/method_table.h"
 #include "script/binding/name_tables.h"
-#include "script/binding/native_family.h"
 
 namespace tavlo_script {
 
@@ -197,11 +196,9 @@ MethodAnswer call_entity_method(EngineHost& host, std::string_view name, const N
     }
     return MethodAnswer::done;
   }
-  if (const auto method = handler_for(kEntityMethods, name)) {
-    EntityCall call{host, id, args, out, error};
-    return method(call) ? MethodAnswer::done : MethodAnswer::failed;
-  }
-  if (name == "all") return MethodAnswer::not_mine;
+  const MethodAnswer answer =
+      run_method(kEntityMethods, name, out, [&] { return EntityCall{host, id, args, out, error}; });
+  if (answer != MethodAnswer::not_mine || name == "all") return answer;
   *error = std::string(name) + " is not an entity method yet";
   return MethodAnswer::failed;
 }

@@ -8,9 +8,7 @@
 #include "engine/saturating.h"
 #include "script/binding/call_arguments.h"
 #include "script/binding/engine_host.h"
-#include "script/binding/entity_handles.h"
-#include "script/binding/method_natives.h"
-#include "script/binding/native_family.h"
+#include "script/binding/method_table.h"
 
 namespace tavlo_script {
 
@@ -232,17 +230,12 @@ constexpr NamedNative<bool (*)(MapCall&)> kMapMethods[] = {
 
 MethodAnswer call_map_method(EngineHost& host, NativeRef ref, std::string_view name, const NativeArgs& args, Value* out,
                              std::string* error) {
-  const TvEntityId id = engine_entity(component_entity(ref));
-  const auto found = host.world().isAlive(id) ? host.world().maps.find(id) : host.world().maps.end();
-  if (found == host.world().maps.end()) {
+  TvGridMapData* map = entity_component(host.world(), ref, host.world().maps);
+  if (!map) {
     *error = "entity has no map";
     return MethodAnswer::failed;
   }
-  *out = Value{};
-  const auto method = handler_for(kMapMethods, name);
-  if (!method) return MethodAnswer::not_mine;
-  MapCall call{host, found->second, args, out, error, host.vm().heap()};
-  return method(call) ? MethodAnswer::done : MethodAnswer::failed;
+  return run_method(kMapMethods, name, out, [&] { return MapCall{host, *map, args, out, error, host.vm().heap()}; });
 }
 
 }  // namespace tavlo_script

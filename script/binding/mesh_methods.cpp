@@ -5,9 +5,7 @@
 
 #include "script/binding/call_arguments.h"
 #include "script/binding/engine_host.h"
-#include "script/binding/entity_handles.h"
-#include "script/binding/method_natives.h"
-#include "script/binding/native_family.h"
+#include "script/binding/method_table.h"
 
 namespace tavlo_script {
 
@@ -67,18 +65,12 @@ constexpr NamedNative<bool (*)(MeshCall&)> kMeshMethods[] = {
 
 MethodAnswer call_mesh_method(EngineHost& host, NativeRef ref, std::string_view name, const NativeArgs& args,
                               Value* out, std::string* error) {
-  World& world = host.world();
-  const TvEntityId id = engine_entity(component_entity(ref));
-  const auto found = world.isAlive(id) ? world.meshes.find(id) : world.meshes.end();
-  if (found == world.meshes.end()) {
+  TvMeshData* mesh = entity_component(host.world(), ref, host.world().meshes);
+  if (!mesh) {
     *error = "entity has no mesh";
     return MethodAnswer::failed;
   }
-  *out = Value{};
-  const auto method = handler_for(kMeshMethods, name);
-  if (!method) return MethodAnswer::not_mine;
-  MeshCall call{found->second.vertices, args, out, error};
-  return method(call) ? MethodAnswer::done : MethodAnswer::failed;
+  return run_method(kMeshMethods, name, out, [&] { return MeshCall{mesh->vertices, args, out, error}; });
 }
 
 }  // namespace tavlo_script
