@@ -55,7 +55,7 @@ class MusicMembers : public ::testing::Test {
   RecordingDecoder& decode() {
     auto decoder = std::make_unique<RecordingDecoder>();
     RecordingDecoder& kept = *decoder;
-    audio.game.engine.musicDecoders[e] = std::move(decoder);
+    audio.game.engine.setMusicDecoder(e, std::move(decoder));
     return kept;
   }
   std::string read(std::string_view member, TvEntityId id) {
