@@ -58,12 +58,10 @@ constexpr NamedNative<bool (*)(CameraCall&)> kCameraMethods[] = {
 
 MethodAnswer call_camera_method(EngineHost& host, NativeRef ref, std::string_view name, const NativeArgs& args,
                                 Value* out, std::string* error) {
-  TvCameraData* camera = entity_component(host.world(), ref, host.world().cameras);
-  if (!camera) {
-    *error = "entity has no camera";
-    return MethodAnswer::failed;
-  }
-  return run_method(kCameraMethods, name, out, [&] { return CameraCall{host, *camera, args}; });
+  return run_component_method(host.world(), ref, host.world().cameras, "camera", kCameraMethods, name, out, error,
+                              [&](TvCameraData& camera) {
+                                return CameraCall{host, camera, args};
+                              });
 }
 
 }  // namespace tavlo_script

@@ -230,12 +230,9 @@ constexpr NamedNative<bool (*)(MapCall&)> kMapMethods[] = {
 
 MethodAnswer call_map_method(EngineHost& host, NativeRef ref, std::string_view name, const NativeArgs& args, Value* out,
                              std::string* error) {
-  TvGridMapData* map = entity_component(host.world(), ref, host.world().maps);
-  if (!map) {
-    *error = "entity has no map";
-    return MethodAnswer::failed;
-  }
-  return run_method(kMapMethods, name, out, [&] { return MapCall{host, *map, args, out, error, host.vm().heap()}; });
+  return run_component_method(
+      host.world(), ref, host.world().maps, "map", kMapMethods, name, out, error,
+      [&](TvGridMapData& map) { return MapCall{host, map, args, out, error, host.vm().heap()}; });
 }
 
 }  // namespace tavlo_script

@@ -65,12 +65,10 @@ constexpr NamedNative<bool (*)(MeshCall&)> kMeshMethods[] = {
 
 MethodAnswer call_mesh_method(EngineHost& host, NativeRef ref, std::string_view name, const NativeArgs& args,
                               Value* out, std::string* error) {
-  TvMeshData* mesh = entity_component(host.world(), ref, host.world().meshes);
-  if (!mesh) {
-    *error = "entity has no mesh";
-    return MethodAnswer::failed;
-  }
-  return run_method(kMeshMethods, name, out, [&] { return MeshCall{mesh->vertices, args, out, error}; });
+  return run_component_method(host.world(), ref, host.world().meshes, "mesh", kMeshMethods, name, out, error,
+                              [&](TvMeshData& mesh) {
+                                return MeshCall{mesh.vertices, args, out, error};
+                              });
 }
 
 }  // namespace tavlo_script

@@ -1,8 +1,9 @@
 #pragma once
-// What the receivers' method files share: finding the entity's component a method
-// works on, and running a name from a receiver's table.
+// What the receivers' method files share: running a name from a receiver's table,
+// and first finding the entity's component the map, mesh and camera methods work on.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "engine/world.h"
@@ -11,15 +12,6 @@
 #include "script/binding/native_family.h"
 
 namespace tavlo_script {
-
-// The component in `components` (one of the World's maps) of the entity whose
-// member `ref` names; null when the entity is gone or has none.
-template <typename Components>
-auto* entity_component(World& world, NativeRef ref, Components& components) {
-  const TvEntityId id = engine_entity(component_entity(ref));
-  const auto found = world.isAlive(id) ? components.find(id) : components.end();
-  return found == components.end() ? nullptr : &found->second;
-}
 
 // The handler of `name` in a receiver's table, run on the call `make()` builds;
 // not_mine for a name the table lacks. `out` is nil unless the handler sets it.
@@ -31,6 +23,23 @@ MethodAnswer run_method(const NamedNative<bool (*)(Call&)> (&table)[N], std::str
   if (!method) return MethodAnswer::not_mine;
   Call call = make();
   return method(call) ? MethodAnswer::done : MethodAnswer::failed;
+}
+
+// A method of the component in `components` (one of the World's maps) of the
+// entity whose member `ref` names: fails with "entity has no <what>" when the
+// entity is gone or has none, else runs `name` from the table on the call
+// `make(component)` builds.
+template <typename Components, typename Call, std::size_t N, typename Make>
+MethodAnswer run_component_method(World& world, NativeRef ref, Components& components, std::string_view what,
+                                  const NamedNative<bool (*)(Call&)> (&table)[N], std::string_view name, Value* out,
+                                  std::string* error, Make make) {
+  const TvEntityId id = engine_entity(component_entity(ref));
+  const auto found = world.isAlive(id) ? components.find(id) : components.end();
+  if (found == components.end()) {
+    *error = "entity has no " + std::string(what);
+    return MethodAnswer::failed;
+  }
+  return run_method(table, name, out, [&] { return make(found->second); });
 }
 
 }  // namespace tavlo_script
