@@ -167,6 +167,31 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
   }
 }
 
+// <, <=, > and >= of two tuples or two strings, ordered by the one rule the
+// family uses, without its round trip through the operand stack; false where
+// that rule refuses the pair, so that the family reports it.
+template <Opcode op>
+inline bool quick_order(const VM& vm, const Value& a, const Value& b, Value* out) {
+  if constexpr (op < Opcode::compare_lt || op > Opcode::compare_ge) {
+    return false;
+  } else {
+    const Object* x = object_of(a);
+    const Object* y = object_of(b);
+    if (!x || !y || x->kind != y->kind || (x->kind != ObjectKind::tuple && x->kind != ObjectKind::string)) return false;
+    VM::Failure refused;
+    const int order = vm.compare(a, b, &refused);
+    if (refused.kind != RuntimeErrorKind::none) return false;
+    // 2: a NaN inside leaves the pair unordered, and every ordering is false.
+    bool truth;
+    if constexpr (op == Opcode::compare_lt) truth = order != 2 && order < 0;
+    if constexpr (op == Opcode::compare_le) truth = order != 2 && order <= 0;
+    if constexpr (op == Opcode::compare_gt) truth = order != 2 && order > 0;
+    if constexpr (op == Opcode::compare_ge) truth = order != 2 && order >= 0;
+    *out = Value::boolean(truth);
+    return true;
+  }
+}
+
 // Copies a value field by field. A whole-record copy reads all 16 bytes in one
 // load, which the processor cannot forward from the two narrower stores that made
 // the value an instruction earlier; every stack round trip would wait for memory.
@@ -312,7 +337,8 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
 // every instruction, so they get both.
 #define TAVLO_COMPARE(op)                                                           \
   do {                                                                              \
-    if (quick_arithmetic<op>(sp[-2], sp[-1], &sp[-2])) {                            \
+    if (quick_arithmetic<op>(sp[-2], sp[-1], &sp[-2]) ||                            \
+        quick_order<op>(*this, sp[-2], sp[-1], &sp[-2])) {                          \
       ++ip;                                                                         \
       if (!watched && fetch_limit - ip >= 3) {                                       \
         if (*ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {              \
@@ -569,7 +595,8 @@ op_store_global : {
     TAVLO_QUICK_ONLY();                                               \
     const Value right_value = (right);                                \
     Value truth;                                                      \
-    if (quick_arithmetic<op>(locals[ip[1]], right_value, &truth)) {   \
+    if (quick_arithmetic<op>(locals[ip[1]], right_value, &truth) ||   \
+        quick_order<op>(*this, locals[ip[1]], right_value, &truth)) { \
       ip += truth.b ? 8 : 8 + s16_at(ip + 6);                         \
       TAVLO_NEXT();                                                   \
     }                                                                 \
@@ -794,8 +821,8 @@ op_call_method : {
   ip += 4;
   TAVLO_SAVE();
   Value out;
-  ok = call_method(static_cast<std::uint16_t>(id), *receiver, CallArgs{receiver + 1, count, nullptr, nullptr, 0}, &out,
-                   &failure);
+  ok = call_applicable_method(static_cast<std::uint16_t>(id), *receiver, CallArgs{receiver + 1, count, nullptr, nullptr, 0},
+                              &out, &failure);
   if (!ok) goto after_family;
   sp = receiver;
   copy_value(sp++, out);
@@ -994,14 +1021,15 @@ op_load_index : {
   TAVLO_NEXT();
 }
 op_store_index : {
-  // value container index: a lasting container takes immediates here and leaves
-  // everything that must be escaped to its family.
+  // value container index: a lasting container takes immediates and values that
+  // already last (a count more for them) here, and leaves everything that must be
+  // copied out of the tick to its family.
   Object* o = object_of(sp[-2]);
   if (!o) goto containers;
   const Value value = sp[-3];
   const Value index = sp[-1];
   const bool lasting = !o->in_frame();
-  if (lasting && value.tag == Tag::ref) goto containers;
+  if (lasting && value.tag == Tag::ref && value.o->in_frame()) goto containers;
   if (o->kind == ObjectKind::list) {
     auto* list = static_cast<ListObj*>(o);
     if (index.tag != Tag::integer) goto containers;

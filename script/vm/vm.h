@@ -286,6 +286,12 @@ class VM {
   // A method by its number in detail::kMethodNames, bound to a string or container.
   bool call_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out, Failure* failure);
   bool string_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out, Failure* failure);
+  // call_method and string_method for a receiver the method is known to apply to
+  // (detail::method_applies): the interpreter loop has checked it already.
+  bool call_applicable_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out,
+                              Failure* failure);
+  bool applicable_string_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out,
+                                Failure* failure);
 
   // ---- printf-style string formatting (format_percent.cpp) ----
   // The string % operator: the format on the left, the arguments on the right.

@@ -92,6 +92,10 @@ const Case kCases[] = {
      "(True, 1, 'a')"},
     {"tuples unordered past an equal prefix", "def f():\n    return (1, 'a') < (1, 2)\n",
      "TypeError: '<' not supported between instances of 'str' and 'int'"},
+    {"tuples and strings ordered in place",
+     "def f():\n    n = float('nan')\n    a = (1, 'b', 2.5)\n    b = (1, 'b', 3)\n    s = 'abc'\n    t = 'abd'\n"
+     "    return a < b, a >= b, (n,) < (1,), (n,) >= (1,), s < t, s > t, t <= t, 'b' > 'ab', () < (0,)\n",
+     "(True, False, False, False, True, False, True, True, True)"},
     {"unpacking too many", "def f():\n    a, b = (1, 2, 3)\n    return a\n",
      "ValueError: too many values to unpack (expected 2)"},
     {"unpacking too few", "def f():\n    a, b, c = [1, 2]\n    return a\n",
