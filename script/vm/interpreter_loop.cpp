@@ -589,20 +589,21 @@ op_store_global : {
     byte = static_cast<std::uint8_t>(Opcode::name); \
     goto op_##name;                                \
   } while (0)
-// L a; L b or K k; CMP; JF: the comparison decides the jump at once.
-#define TAVLO_COMPARE_JUMP(op, right)                                 \
+// L a; then L b, K k or load_const k (`loads` bytes in all); CMP; JF: the
+// comparison decides the jump at once.
+#define TAVLO_COMPARE_JUMP(op, right, loads)                          \
   do {                                                                \
     TAVLO_QUICK_ONLY();                                               \
     const Value right_value = (right);                                \
     Value truth;                                                      \
     if (quick_arithmetic<op>(locals[ip[1]], right_value, &truth) ||   \
         quick_order<op>(*this, locals[ip[1]], right_value, &truth)) { \
-      ip += truth.b ? 8 : 8 + s16_at(ip + 6);                         \
+      ip += truth.b ? (loads) + 4 : (loads) + 4 + s16_at(ip + (loads) + 2); \
       TAVLO_NEXT();                                                   \
     }                                                                 \
     TAVLO_PUSH(locals[ip[1]]);                                        \
     TAVLO_PUSH(right_value);                                          \
-    ip += 4;                                                          \
+    ip += (loads);                                                    \
     start = ip;                                                       \
     byte = static_cast<std::uint8_t>(op);                             \
     goto arithmetic;                                                  \
@@ -736,29 +737,78 @@ q_true_jump_if_false:
   ip += 4;
   TAVLO_NEXT();
 q_locals_eq_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_eq, locals[ip[3]]);
+  TAVLO_COMPARE_JUMP(Opcode::compare_eq, locals[ip[3]], 4);
 q_locals_ne_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_ne, locals[ip[3]]);
+  TAVLO_COMPARE_JUMP(Opcode::compare_ne, locals[ip[3]], 4);
 q_locals_lt_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_lt, locals[ip[3]]);
+  TAVLO_COMPARE_JUMP(Opcode::compare_lt, locals[ip[3]], 4);
 q_locals_le_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_le, locals[ip[3]]);
+  TAVLO_COMPARE_JUMP(Opcode::compare_le, locals[ip[3]], 4);
 q_locals_gt_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_gt, locals[ip[3]]);
+  TAVLO_COMPARE_JUMP(Opcode::compare_gt, locals[ip[3]], 4);
 q_locals_ge_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_ge, locals[ip[3]]);
+  TAVLO_COMPARE_JUMP(Opcode::compare_ge, locals[ip[3]], 4);
 q_local_small_eq_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_eq, Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_COMPARE_JUMP(Opcode::compare_eq, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
 q_local_small_ne_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_ne, Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_COMPARE_JUMP(Opcode::compare_ne, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
 q_local_small_lt_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_lt, Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_COMPARE_JUMP(Opcode::compare_lt, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
 q_local_small_le_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_le, Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_COMPARE_JUMP(Opcode::compare_le, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
 q_local_small_gt_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_gt, Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_COMPARE_JUMP(Opcode::compare_gt, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
 q_local_small_ge_jump:
-  TAVLO_COMPARE_JUMP(Opcode::compare_ge, Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_COMPARE_JUMP(Opcode::compare_ge, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
+q_local_const_eq_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_eq, constants_[u16_at(ip + 3)], 5);
+q_local_const_ne_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_ne, constants_[u16_at(ip + 3)], 5);
+q_local_const_lt_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_lt, constants_[u16_at(ip + 3)], 5);
+q_local_const_le_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_le, constants_[u16_at(ip + 3)], 5);
+q_local_const_gt_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_gt, constants_[u16_at(ip + 3)], 5);
+q_local_const_ge_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_ge, constants_[u16_at(ip + 3)], 5);
+q_local_const_index : {
+  TAVLO_QUICK_ONLY();
+  // A record's field: local[constant] of a dict holding the key, or of a list
+  // or tuple by an int in range.
+  Object* o = object_of(locals[ip[1]]);
+  const Value& index = constants_[u16_at(ip + 3)];
+  if (o) {
+    Value item;
+    bool found = false;
+    if (o->kind == ObjectKind::dict && !o->is_set()) {
+      const StringObj* text = as_string(index);
+      found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
+                   : Heap::dict_get(static_cast<DictObj*>(o), index, &item);
+    } else if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
+      const bool list = o->kind == ObjectKind::list;
+      const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
+      const std::int64_t i = index.i < 0 ? index.i + count : index.i;
+      if (i >= 0 && i < count) {
+        item = list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i];
+        found = true;
+      }
+    }
+    if (found) {
+      TAVLO_PUSH(item);
+      ip += 6;
+      TAVLO_NEXT();
+    }
+  }
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(constants_[u16_at(ip + 3)]);
+  TAVLO_CONTINUE_WITH(5, load_index);
+}
+q_local_const_store_index:
+  TAVLO_QUICK_ONLY();
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(constants_[u16_at(ip + 3)]);
+  TAVLO_CONTINUE_WITH(5, store_index);
 #undef TAVLO_QUICK_ONLY
 #undef TAVLO_CONTINUE_WITH
 #undef TAVLO_COMPARE_JUMP

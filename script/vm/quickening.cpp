@@ -67,6 +67,16 @@ std::uint8_t local_run(const Runs& runs, std::size_t at) {
     if (runs.follows(third, {Opcode::subtract})) return quick(QuickOp::local_small_subtract);
     return 0;
   }
+  if (runs.follows(next, {Opcode::load_const})) {
+    const std::size_t third = next + 3;
+    if (runs.ordering_then_jump(third)) {
+      return static_cast<std::uint8_t>(quick(QuickOp::local_const_eq_jump) +
+                                       (runs.at(third) - static_cast<std::uint8_t>(Opcode::compare_eq)));
+    }
+    if (runs.follows(third, {Opcode::load_index})) return quick(QuickOp::local_const_index);
+    if (runs.follows(third, {Opcode::store_index})) return quick(QuickOp::local_const_store_index);
+    return 0;
+  }
   if (runs.follows(next, {Opcode::load_index})) return quick(QuickOp::local_index);
   if (runs.follows(next, {Opcode::store_local})) return quick(QuickOp::local_store);
   return 0;

@@ -51,7 +51,15 @@ namespace tavlo_script {
   X(local_small_lt_jump,    181)                                                                   \
   X(local_small_le_jump,    182)                                                                   \
   X(local_small_gt_jump,    183)                                                                   \
-  X(local_small_ge_jump,    184)
+  X(local_small_ge_jump,    184)                                                                   \
+  X(local_const_index,      185) /* L c; load_const k; load_index  (a record's field)            */ \
+  X(local_const_store_index, 186) /* L c; load_const k; store_index                              */ \
+  X(local_const_eq_jump,    187) /* L a; load_const k; compare_eq; JF                            */ \
+  X(local_const_ne_jump,    188)                                                                   \
+  X(local_const_lt_jump,    189)                                                                   \
+  X(local_const_le_jump,    190)                                                                   \
+  X(local_const_gt_jump,    191)                                                                   \
+  X(local_const_ge_jump,    192)
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

@@ -151,6 +151,15 @@ const Case kCases[] = {
      "([1, 5], {'k': [1, 5]}, [0, [1]])"},
     {"an item stored through locals out of range", "def f():\n    a = [1]\n    i = 3\n    a[i] = 0\n    return a\n",
      "IndexError: index out of range"},
+    {"a record's fields read, written and compared with constants",
+     "kept = {'x': 1.5}\ndef f():\n    e = {'x': 2.5, 3: 'three'}\n    t = (4, 5)\n    s = 'abc'\n    g = kept\n    e['y'] = e['x'] + 1\n"
+     "    g['x'] = [e[3]]\n    n = 0\n    x = 1.5\n    if x < 2.5:\n        n += 1\n    if s == 'abc':\n        n += 10\n"
+     "    if t >= (4, 5):\n        n += 100\n    if x != 'a':\n        n += 1000\n"
+     "    return e['y'], t[1], t[-2], s[0], e, kept, n\n",
+     "(3.5, 5, 4, 'a', {'x': 2.5, 3: 'three', 'y': 3.5}, {'x': ['three']}, 1111)"},
+    {"a record missing a field", "def f():\n    e = {'x': 1}\n    return e['y']\n", "KeyError: y"},
+    {"a local compared with a constant without an order", "def f():\n    a = [1]\n    if a < 'q':\n        return 1\n    return 0\n",
+     "TypeError: '<' not supported between instances of 'list' and 'str'"},
     {"a local copied and a loop that never tests",
      "def f():\n    n = 0\n    while True:\n        m = n\n        n = m + 1\n        if n == 5:\n            break\n    return n, m\n",
      "(5, 4)"},
