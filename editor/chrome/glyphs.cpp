@@ -1,5 +1,5 @@
-// A stand-in for the pane glyphs until their drawings exist: one outlined
-// rounded square, so panes and placeholders show where their glyph goes.
+// Hands the foundation what it needs of the window: pane names and glyphs, the
+// glyph drawing and the views of the libraries above it.
 #include "editor/chrome/glyphs.h"
 
 #include "editor/chrome/model/pane_kinds.h"
@@ -8,11 +8,6 @@
 
 namespace tvu {
 namespace {
-
-constexpr float kGrid = 18;       // units of the glyph grid
-constexpr float kSquareFrom = 2;  // the square spans these units
-constexpr float kSquareTo = 16;
-constexpr float kSquareRadius = 3;  // units
 
 const char* paneTitle(uint32_t kind) { return paneKindName(kind); }
 uint32_t paneGlyph(uint32_t kind) { return paneKindInfo(kind)->glyph; }
@@ -23,15 +18,6 @@ View* makeView(uint32_t kind) {
 }
 
 }  // namespace
-
-void drawGlyph(CommandBuffer& buffer, uint32_t glyph, float x, float y, float size, uint32_t colour) {
-  if (glyph == 0 || glyph > kGlyphCount || !(size > 0)) return;
-  const float unit = size / kGrid;
-  const float left = x - size / 2;
-  const float top = y - size / 2;
-  buffer.stroke(left + kSquareFrom * unit, top + kSquareFrom * unit, left + kSquareTo * unit, top + kSquareTo * unit,
-                kSquareRadius * unit, colour);
-}
 
 void registerChromeServices() {
   registerChromeL10nSources();

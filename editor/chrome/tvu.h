@@ -974,7 +974,9 @@ int tvu_chrome_restore_workspaces(TVUChrome* chrome, const char* json, uint32_t 
 int tvu_chrome_open_asset(TVUChrome* chrome, const char* name, uint32_t kind);
 int tvu_chrome_open_file(TVUChrome* chrome, const char* name);
 void tvu_chrome_show_help(TVUChrome* chrome, const char* slug);
-void tvu_chrome_set_ai(TVUChrome* chrome, const char* text, uint32_t length);
+/* The assistant's status on the toolbar: state 1 shows the client's name, 2 "working",
+ * 3 "stopped by you" (the name cut to 63 bytes); a state above 3, 0 or an empty name clears both. */
+void tvu_chrome_set_ai(TVUChrome* chrome, const char* name, uint32_t state);
 void tvu_chrome_show_assistant(TVUChrome* chrome);
 /* Bit 0: it may run now; bit 1: it is checked. */
 int tvu_chrome_command_state(TVUChrome* chrome, const char* id);
@@ -992,6 +994,8 @@ int tvu_chrome_pane(TVUChrome* chrome, uint32_t index, TVUChromePane* out);
 /* Not owning; valid until the next action 4. */
 TVUViewHandle* tvu_chrome_pane_view(TVUChrome* chrome, uint32_t index);
 int tvu_chrome_pane_at(TVUChrome* chrome, float x, float y);
+/* For dragging the window: 1 on empty toolbar; 0 on a control, below the toolbar, on the iPad and the web. */
+int tvu_chrome_hit(TVUChrome* chrome, float x, float y);
 int tvu_chrome_perform(TVUChrome* chrome, const char* id);
 /* Pushes changed files into the editors first; 0 when the queue is empty. */
 int tvu_chrome_next_action(TVUChrome* chrome, TVUChromeAction* out);

@@ -152,6 +152,7 @@ void View::ensureLayout() {
   targets.clear();
   contentHeight = 0;
   layout();
+  laidOut();
   needsLayout = 0;
   setScroll(scrollY);
   dropVanishedIds();

@@ -101,6 +101,8 @@ class View {
   virtual game::Session* game() { return nullptr; }
   virtual void openAt(const char*, const char*) {}
   virtual game::Session* drawnGame() const { return const_cast<View*>(this)->game(); }
+  // Called right after every `layout` that `ensureLayout` runs, before hovering again.
+  virtual void laidOut() {}
 
   // ---- lifecycle and host settings ----
   void init(uint32_t kind, const TVUPlatform* platform);

@@ -191,6 +191,21 @@ void drawCommand(Painter& painter, const TVULayer& layer, const TVUCommand& c, c
   }
 }
 
+// Where the frame places the game picture, an opaque fill stands for it.
+void fillGame(Canvas& canvas, const TVUFrame& frame, float scale) {
+  if (frame.game_handle == 0) return;
+  auto pixel = [scale](float v, uint32_t limit) {
+    const float p = std::round(v * scale);
+    if (!(p > 0)) return uint32_t{0};
+    return p >= static_cast<float>(limit) ? limit : static_cast<uint32_t>(p);
+  };
+  const uint32_t x0 = pixel(frame.game_x, canvas.width), x1 = pixel(frame.game_x + frame.game_w, canvas.width);
+  const uint32_t y0 = pixel(frame.game_y, canvas.height), y1 = pixel(frame.game_y + frame.game_h, canvas.height);
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = x0; x < x1; ++x) canvas.pixels[static_cast<size_t>(y) * canvas.width + x] = kGameFill;
+  }
+}
+
 }  // namespace
 
 Canvas rasterise(const TVUFrame& frame, uint32_t widthPixels, uint32_t heightPixels, float scale,
@@ -210,8 +225,10 @@ Canvas rasterise(const TVUFrame& frame, uint32_t widthPixels, uint32_t heightPix
     at.timelineX = frame.timeline_x;
     at.tickShift = frame.scroll_tick - layer.origin_tick;
     at.pixelsPerTick = frame.pixels_per_tick;
+    if (i == frame.game_layer) fillGame(canvas, frame, scale);
     for (uint32_t k = 0; k < layer.command_count; ++k) drawCommand(painter, layer, layer.commands[k], at, lookup);
   }
+  if (frame.game_layer >= frame.layer_count) fillGame(canvas, frame, scale);
   return canvas;
 }
 

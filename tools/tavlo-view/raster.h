@@ -1,8 +1,9 @@
 // A small rasteriser that turns a view's frame into pixels, so people and tests
 // can look at a view without the editor's renderer: layers in order with their
 // clip, offsets and scroll placement; rounded rectangles filled or outlined;
-// lines; texts as faint boxes of their measured size; pictures from the view.
-// It shows layout, not the final look.
+// lines; texts as faint boxes of their measured size; pictures from the view;
+// the game picture a frame places as an opaque magenta fill after the layers
+// it goes behind. It shows layout, not the final look.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ struct Canvas {
 
 // The view's picture of an id (TVU_CMD_PIXELS), or null.
 using PixelsLookup = std::function<const TVUPixels*(uint32_t id)>;
+
+// What stands for the game picture.
+inline constexpr uint32_t kGameFill = 0xFF00FFFFu;
 
 // Texts are drawn as boxes at this share of their colour's alpha.
 inline constexpr float kTextAlpha = 0.35f;

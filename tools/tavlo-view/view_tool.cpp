@@ -14,7 +14,10 @@
 #include "editor/chrome/view_handle.h"
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
+#include "editor/panes/pane_registry.h"
+#include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-view/art_command.h"
+#include "tools/tavlo-view/game_run.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/font_set.h"
@@ -31,7 +34,8 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
-    "                         [--project PATH] [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
+    "                         [--project PATH [--ticks N]]\n"
+    "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         (a script's lines end with their node keys)\n"
@@ -40,6 +44,8 @@ constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
 constexpr uint32_t kMaxSide = 16384;  // points of a view and pixels of a picture
 constexpr uint32_t kMaxScale = 4;
+// The most ticks a picture waits for: ten minutes of the game.
+constexpr uint32_t kMaxTicks = 18000;
 constexpr double kFrameTime = 0;  // the tool builds every frame at the same moment
 // A script's view is drawn as it stands a second after opening: checked, caret shown.
 constexpr double kCheckedTime = 1.0;
@@ -69,7 +75,8 @@ struct Options {
   // The window root (kind 192): a project to attach, a layout text, commands to perform.
   std::string project;
   std::string layout;
-  std::vector<std::string> performs;
+  std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
+  uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -151,8 +158,10 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->project = args[++i];
     } else if (a == "--layout" && hasValue) {
       o->layout = args[++i];
-    } else if (a == "--perform" && hasValue) {
-      o->performs.push_back(args[++i]);
+    } else if ((a == "--perform" || a == "--press") && hasValue) {
+      o->steps.push_back(WindowStep{a == "--press", args[++i]});
+    } else if (a == "--ticks" && hasValue) {
+      if (!parseNumber(args[++i], &o->ticks) || o->ticks > kMaxTicks) return false;
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -165,8 +174,11 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   // section or row to show.
   const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing || !o->edits.empty();
   if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
-  const bool windowed = !o->project.empty() || !o->layout.empty() || !o->performs.empty();
+  // A project goes to the window or to any single view (game panes run it); the
+  // rest of the window's options are its own.
+  const bool windowed = !o->layout.empty() || !o->steps.empty();
   if (windowed && o->kind != kWindowKind) return false;
+  if (o->ticks > 0 && o->project.empty()) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -174,9 +186,13 @@ struct HandleCloser {
   void operator()(TVUViewHandle* h) const { tvu_view_destroy(h); }
 };
 using Handle = std::unique_ptr<TVUViewHandle, HandleCloser>;
+struct GameCloser {
+  void operator()(TVUGame* g) const { tvu_game_destroy(g); }
+};
 
 // The frame drawn by the editor's renderer on an offscreen GL context.
-int renderedPicture(const Options& o, const TVUFrame& frame, const std::shared_ptr<tavlo_render::FontSet>& fonts, TVUViewHandle* view, std::string* err) {
+int renderedPicture(const Options& o, const TVUFrame& frame, const std::shared_ptr<tavlo_render::FontSet>& fonts,
+                    TVUViewHandle* view, TVUGame* game, std::string* err) {
   std::string reason;
   const std::unique_ptr<tavlo_gpu::OffscreenContext> context = tavlo_gpu::OffscreenContext::create(reason);
   // The driver stays mapped to the end, so that a sanitised run can tell the
@@ -193,6 +209,7 @@ int renderedPicture(const Options& o, const TVUFrame& frame, const std::shared_p
     if (pixels == nullptr) return std::nullopt;
     return *pixels;
   });
+  showGame(*renderer, game);
   const std::optional<tavlo_render::Picture> picture = renderer->pixels(frame, o.scale);
   if (!picture || !tavlo_render::png::write(picture->bytes, picture->width, picture->height, o.out)) {
     *err += "tavlo-view: cannot write " + o.out + "\n";
@@ -201,9 +218,9 @@ int renderedPicture(const Options& o, const TVUFrame& frame, const std::shared_p
   return 0;
 }
 
-int picture(const Options& o, TVUViewHandle* view, const std::shared_ptr<tavlo_render::FontSet>& fonts,
-            std::string* err) {
-  const TVUFrame* frame = tvu_view_frame(view, kFrameTime);
+int picture(const Options& o, TVUViewHandle* view, TVUGame* game, double now,
+            const std::shared_ptr<tavlo_render::FontSet>& fonts, std::string* err) {
+  const TVUFrame* frame = tvu_view_frame(view, now);
   uint32_t height = o.height;
   if (o.full) {
     // The content height is the view's own; the frame does not carry it.
@@ -211,7 +228,7 @@ int picture(const Options& o, TVUViewHandle* view, const std::shared_ptr<tavlo_r
     if (content > 0) {
       height = static_cast<uint32_t>(std::min<double>(std::ceil(content), kMaxSide));
       tvu_view_set_size(view, static_cast<float>(o.width), static_cast<float>(height));
-      frame = tvu_view_frame(view, kFrameTime);
+      frame = tvu_view_frame(view, now);
     }
   }
   const uint64_t pixelsWide = uint64_t{o.width} * o.scale;
@@ -221,7 +238,7 @@ int picture(const Options& o, TVUViewHandle* view, const std::shared_ptr<tavlo_r
             " pixels is too large\n";
     return 1;
   }
-  if (!o.boxes) return renderedPicture(o, *frame, fonts, view, err);
+  if (!o.boxes) return renderedPicture(o, *frame, fonts, view, game, err);
   const Canvas canvas =
       rasterise(*frame, static_cast<uint32_t>(pixelsWide), static_cast<uint32_t>(pixelsHigh),
                 static_cast<float>(o.scale), [view](uint32_t id) { return tvu_view_pixels(view, id); });
@@ -304,7 +321,9 @@ std::string withKeys(const std::string& text, const tvu::View& view) {
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  tvu::code::registerCodeEditor();
+  // The makers of the views above the window, registered once: the panes ask the code editor's.
+  static const bool registered = (tvu::code::registerCodeEditor(), tvu::registerPanes(), true);
+  (void)registered;
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
   if (!parse(args, &o)) {
@@ -326,7 +345,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   }
   if (o.kind == kWindowKind) {
     WindowOptions w{o.picture, o.out, o.width, o.height, o.dark, o.touch, o.scale, o.boxes, o.platform,
-                    o.project, o.layout, o.performs};
+                    o.project, o.layout, o.steps, o.ticks};
     return runWindow(w, platform, fonts, out, err);
   }
   Handle view(tvu_view_create(o.kind, &platform));
@@ -340,7 +359,21 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
   tvu_view_set_platform(view.get(), o.platform);
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
-  if (o.picture) return picture(o, view.get(), fonts, err);
+  // A project is the game of the single view; it runs only when ticks are asked for.
+  std::unique_ptr<TVUGame, GameCloser> game;
+  double now = kFrameTime;
+  if (!o.project.empty()) {
+    game.reset(tvu_game_create());
+    std::ostringstream message;
+    if (!tavlo_project::openProject(game.get(), o.project, message, "tavlo-view")) {
+      *err += message.str();
+      return 1;
+    }
+    tvu_view_set_game(view.get(), game.get());
+    now = runAndTick(game.get(), o.ticks);
+  }
+  if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);
+  if (game) tvu_view_frame(view.get(), now);
 
   tvu_view_access_build(view.get());
   std::string text(tvu_view_access_text(view.get(), nullptr, 0) + 1, '\0');

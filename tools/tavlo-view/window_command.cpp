@@ -13,13 +13,15 @@
 #include "shells/linux/render/font_set.h"
 #include "shells/linux/render/renderer.h"
 #include "tools/tavlo-project/project_tool.h"
+#include "tools/tavlo-view/game_run.h"
 #include "tools/tavlo-view/png_file.h"
 #include "tools/tavlo-view/raster.h"
 
 namespace tavlo_view {
 namespace {
 
-constexpr double kFrameTime = 0;
+constexpr uint32_t kPressAction = 1;  // the accessibility action that presses a control
+constexpr double kBeforeTicks = 0;    // the time of frames built before the game ticks
 
 struct ChromeCloser {
   void operator()(TVUChrome* c) const { tvu_chrome_destroy(c); }
@@ -32,7 +34,8 @@ struct GameCloser {
 // renderer or, with --boxes, by the small rasteriser.
 class Painter {
  public:
-  Painter(const WindowOptions& o, const std::shared_ptr<tavlo_render::FontSet>& fonts) : o_(o), fonts_(fonts) {}
+  Painter(const WindowOptions& o, const std::shared_ptr<tavlo_render::FontSet>& fonts, TVUGame* game)
+      : o_(o), fonts_(fonts), game_(game) {}
 
   bool start(std::string* err) {
     if (o_.boxes) return true;
@@ -44,6 +47,7 @@ class Painter {
       *err += "tavlo-view: no renderer: " + reason + " (try --boxes)\n";
       return false;
     }
+    showGame(*renderer_, game_);
     return true;
   }
 
@@ -54,8 +58,12 @@ class Painter {
     renderer_.reset();
     std::string reason;
     renderer_ = tavlo_render::Renderer::create(context_->device(), o_.scale, fonts_, reason);
-    if (renderer_ == nullptr) *err += "tavlo-view: no renderer: " + reason + "\n";
-    return renderer_ != nullptr;
+    if (renderer_ == nullptr) {
+      *err += "tavlo-view: no renderer: " + reason + "\n";
+      return false;
+    }
+    showGame(*renderer_, game_);
+    return true;
   }
 
   bool draw(const TVUFrame& frame, TVUViewHandle* view, Canvas* canvas) {
@@ -86,6 +94,7 @@ class Painter {
  private:
   const WindowOptions& o_;
   std::shared_ptr<tavlo_render::FontSet> fonts_;
+  TVUGame* game_;
   std::unique_ptr<tavlo_gpu::OffscreenContext> context_;
   std::unique_ptr<tavlo_render::Renderer> renderer_;
 };
@@ -148,6 +157,22 @@ void giveScripts(TVUChrome* c, TVUGame* game) {
   }
 }
 
+// Presses the control whose target has the id text, through the accessibility
+// tree as a screen reader does, with the window laid out as its next frame shows it.
+bool press(TVUChrome* c, const std::string& name, std::string* err) {
+  tvu_chrome_frame(c, kBeforeTicks);
+  const uint32_t count = tvu_chrome_access_build(c);
+  for (uint32_t i = 0; i < count; ++i) {
+    TVUAccessNode node{};
+    if (!tvu_chrome_access_node(c, i, &node) || name != node.key) continue;
+    if (tvu_chrome_access_do(c, node.id, kPressAction)) return true;
+    *err += "tavlo-view: pressing " + name + " did nothing\n";
+    return false;
+  }
+  *err += "tavlo-view: no control " + name + "\n";
+  return false;
+}
+
 }  // namespace
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,
@@ -179,7 +204,12 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
       return 1;
     }
   }
-  for (const std::string& command : o.performs) {
+  for (const WindowStep& step : o.steps) {
+    if (step.press) {
+      if (!press(c, step.name, err)) return 1;
+      continue;
+    }
+    const std::string& command = step.name;
     if (!tvu_chrome_perform(c, command.c_str())) {
       const std::string reason = tvu_chrome_command_reason(c, command.c_str());
       *err += "tavlo-view: " + command + " refused" + (reason.empty() ? "" : ": " + reason) + "\n";
@@ -187,8 +217,10 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     }
   }
   if (game) giveScripts(c, game.get());
+  // Every frame is built at the moment of the game's last tick (0 without ticks).
+  const double now = runAndTick(game.get(), o.ticks);
   // The host's first frame: the root lays the panes out and sizes their views.
-  const TVUFrame* rootFrame = tvu_chrome_frame(c, kFrameTime);
+  const TVUFrame* rootFrame = tvu_chrome_frame(c, now);
 
   if (!o.picture) {
     tvu_chrome_access_build(c);
@@ -198,7 +230,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     return 0;
   }
 
-  Painter painter(o, fonts);
+  Painter painter(o, fonts, game.get());
   if (!painter.start(err)) return 1;
   TVUViewHandle rootHandle{nullptr, 0};
   Canvas picture;
@@ -212,7 +244,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     tvu_chrome_pane(c, static_cast<uint32_t>(i), &pane);
     TVUViewHandle* view = tvu_chrome_pane_view(c, static_cast<uint32_t>(i));
     if (!pane.visible || pane.width <= 0 || pane.height <= 0 || view == nullptr) continue;
-    const TVUFrame* frame = tvu_view_frame(view, kFrameTime);
+    const TVUFrame* frame = tvu_view_frame(view, now);
     Canvas canvas;
     if (!painter.next(err)) return 1;
     if (frame && painter.draw(*frame, view, &canvas)) {

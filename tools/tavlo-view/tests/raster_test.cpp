@@ -81,6 +81,34 @@ TEST_F(RasterTest, FillOutlineAndLineCoverWhatTheyShould) {
   for (const Pixel& p : expected) EXPECT_EQ(c.at(p.x, p.y), p.colour) << p.x << ", " << p.y;
 }
 
+TEST_F(RasterTest, TheGamePictureIsFilledAfterItsLayersAndUnderTheRest) {
+  layer(0, 0, 0, 40, 40);
+  buffers[0].rect(0, 0, 40, 40, 0, kBlack);  // under the picture
+  layer(1, 0, 0, 40, 40);
+  buffers[1].rect(0, 0, 4, 4, 0, kRed);       // also under it
+  layer(2, 0, 0, 40, 40);
+  buffers[2].rect(20, 20, 24, 24, 0, kBlue);  // over it
+  frame.game_handle = 7;
+  frame.game_x = 2;
+  frame.game_y = 3;
+  frame.game_w = 28;
+  frame.game_h = 30;
+  frame.game_layer = 2;
+  Canvas c = draw(2);
+  EXPECT_EQ(c.at(4, 6), kGameFill);
+  EXPECT_EQ(c.at(59, 65), kGameFill);
+  EXPECT_EQ(c.at(60, 40), kBlack);  // right of it
+  EXPECT_EQ(c.at(10, 65), kGameFill);
+  EXPECT_EQ(c.at(10, 66), kBlack);  // below it
+  EXPECT_EQ(c.at(3, 10), kBlack);
+  EXPECT_EQ(c.at(42, 42), kBlue);
+
+  frame.game_layer = 9;  // past the last layer: over everything
+  EXPECT_EQ(draw(2).at(42, 42), kGameFill);
+  frame.game_handle = 0;  // no picture placed
+  EXPECT_EQ(draw(2).at(10, 10), kBlack);
+}
+
 TEST_F(RasterTest, ClipScrollAndOffsetPlaceTheLayers) {
   layer(0, 0, 30, 5, 10);  // clipped to x 0..5
   buffers[0].rect(0, 30, 20, 40, 0, kBlack);

@@ -16,6 +16,7 @@
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "editor/foundation/theme.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 
@@ -399,6 +400,80 @@ TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
   ASSERT_EQ(run({"access", "192", "--boxes", "--layout", layout.string(), "--perform", "view.show-console"}), 0) << err;
   EXPECT_NE(out.find("group \"Sprite\""), std::string::npos) << out;
   EXPECT_NE(out.find("group \"Console\""), std::string::npos) << out;
+}
+
+// Whether two 0xRRGGBB pixels differ by at most `slack` in every channel.
+bool near(uint32_t a, uint32_t b, int slack) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > slack) return false;
+  }
+  return true;
+}
+
+TEST_F(ViewToolTest, TheWindowsToolbarShowsItsMenuBarAndAPressedMaximizeLeavesTheCodePaneAlone) {
+  ASSERT_EQ(run({"access", "192", "--size", "1280x800", "--boxes", "--platform", "windows"}), 0) << err;
+  EXPECT_NE(out.find("title-bar \"Toolbar\""), std::string::npos) << out;
+  EXPECT_NE(out.find("menu-bar \"Menu Bar\""), std::string::npos) << out;
+  EXPECT_NE(out.find("menu-item \"File\""), std::string::npos) << out;
+
+  ASSERT_EQ(run({"access", "192", "--size", "1280x800", "--boxes", "--platform", "windows", "--press",
+                 "pane.1.maximize"}), 0) << err;
+  EXPECT_NE(out.find("group \"Code\" [0 44 1280 756]"), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Restore Panes\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("group \"Files\""), std::string::npos) << out;
+
+  EXPECT_EQ(run({"access", "192", "--boxes", "--press", "pane.99.close"}), 1);
+  EXPECT_EQ(err, "tavlo-view: no control pane.99.close\n");
+  EXPECT_EQ(run({"access", "192", "--boxes", "--press", "workspace.code"}), 1);  // the active one: a menu, not yet
+  EXPECT_EQ(err, "tavlo-view: pressing workspace.code did nothing\n");
+  EXPECT_EQ(run({"access", "0", "--press", "run.run"}), 2);  // the window's alone
+}
+
+TEST_F(ViewToolTest, TheToolbarEndsInItsSeparatorAndTheFocusedPanesBarIsTinted) {
+  const fs::path png = dir / "window.png";
+  ASSERT_EQ(run({"picture", "192", png.string(), "--size", "1280x800", "--boxes", "--platform", "windows"}), 0) << err;
+  const Picture p = load(png);
+  ASSERT_EQ(p.height, 800);
+  const tvu::Theme& theme = *tvu::themeFor(false);
+  const auto rgb = [](uint32_t rgba) { return rgba >> 8; };
+  // Between the menu bar and the workspace segments the toolbar is empty down to its separator.
+  EXPECT_TRUE(near(p.at(420, 42), rgb(theme.surface), 2));
+  EXPECT_TRUE(near(p.at(420, 43), rgb(tvu::over(theme.separator, theme.surface)), 2));
+  // Empty stretches of two bars: the focused code pane's, tinted with the accent, and the files pane's.
+  const uint32_t tint = tvu::over((theme.accent & 0xFFFFFF00u) | 0x14, theme.surface);
+  EXPECT_TRUE(near(p.at(500, 60), rgb(tint), 2)) << std::hex << p.at(500, 60);
+  EXPECT_TRUE(near(p.at(105, 60), rgb(theme.surface), 2)) << std::hex << p.at(105, 60);
+  EXPECT_NE(p.at(500, 60), p.at(105, 60));
+}
+
+TEST_F(ViewToolTest, ThePreviewRunsItsProjectForTheAskedTicks) {
+  const fs::path project = dir / "game";
+  fs::create_directories(project);
+  std::ofstream(project / "main.py") << "def update():\n    if time.frame == 1:\n        print(\"hi\")\n";
+  const fs::path png = dir / "preview.png";
+  ASSERT_EQ(run({"picture", "2", png.string(), "--boxes", "--size", "700x500", "--project", project.string(),
+                 "--ticks", "30"}),
+            0)
+      << err;
+  Picture p = load(png);
+  ASSERT_EQ(p.width, 700);
+  EXPECT_EQ(p.at(350, 257), 0xFF00FFu);
+  EXPECT_EQ(p.at(31, 78), 0xFF00FFu);   // the picture's corners, whole scale 2
+  EXPECT_EQ(p.at(669, 436), 0xFF00FFu);
+  EXPECT_NE(p.at(29, 257), 0xFF00FFu);
+
+  // Not run, the pane shows where the game would go and places no picture.
+  ASSERT_EQ(run({"picture", "2", png.string(), "--boxes", "--size", "700x500", "--project", project.string()}), 0)
+      << err;
+  EXPECT_NE(load(png).at(350, 257), 0xFF00FFu);
+  ASSERT_EQ(run({"access", "2", "--boxes", "--size", "700x500", "--project", project.string(), "--ticks", "3"}), 0)
+      << err;
+  EXPECT_NE(out.find("\"Pause\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("\"Run\""), std::string::npos) << out;
+
+  EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--ticks", "3"}), 2);  // ticks need a project
+  EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--project", project.string(), "--ticks", "x"}), 2);
+  EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--project", (dir / "none").string()}), 1);
 }
 
 }  // namespace
