@@ -3,6 +3,7 @@
 #include "editor/chrome/glyphs.h"
 
 #include "editor/chrome/model/pane_kinds.h"
+#include "editor/chrome/pixel_views.h"
 #include "editor/foundation/chrome_services.h"
 #include "editor/prefs/view/app_settings_view.h"
 
@@ -14,13 +15,14 @@ uint32_t paneGlyph(uint32_t kind) { return paneKindInfo(kind)->glyph; }
 
 View* makeView(uint32_t kind) {
   if (kind == TVU_VIEW_APP_SETTINGS) return new prefs::AppSettingsView();
-  return nullptr;
+  return makePixelEditorView(kind);
 }
 
 }  // namespace
 
 void registerChromeServices() {
   registerChromeL10nSources();
+  registerPixelPaneServices();
   ChromeServices services = chromeServices();
   services.paneTitle = paneTitle;
   services.paneGlyph = paneGlyph;

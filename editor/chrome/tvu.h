@@ -378,6 +378,24 @@ uint32_t tvu_view_access_find(TVUViewHandle* handle, uint32_t id);
 uint32_t tvu_view_access_focus(TVUViewHandle* handle);
 uint32_t tvu_view_access_generation(TVUViewHandle* handle);
 
+/* Pixel views (sprite 7, tilemap 8, font 9). Functions that fill a caller's
+ * buffer return the whole length and copy only when dst is not null and the
+ * length is between 1 and capacity; texts are copied without a NUL. */
+/* Kinds 7, 8, 9: the file name the pane bar shows (null: none). */
+void tvu_view_set_asset_name(TVUViewHandle* handle, const char* name);
+/* Kind 7: the file the view shows; returns whether the PNG decoded. */
+bool tvu_view_set_image(TVUViewHandle* handle, const uint8_t* png, uint64_t png_length, const char* meta,
+                        uint64_t meta_length);
+/* Kind 7: the file changed outside the editor, as one undoable step; false changes nothing. */
+bool tvu_view_replace_image(TVUViewHandle* handle, const uint8_t* png, uint64_t png_length, const char* meta,
+                            uint64_t meta_length);
+uint32_t tvu_view_image_png(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
+uint32_t tvu_view_image_meta(TVUViewHandle* handle, char* dst, uint32_t capacity);
+/* Any kind: moves whenever the view's document should be saved; 0 for views without one. */
+uint32_t tvu_view_document_generation(TVUViewHandle* handle);
+/* Any kind: a gesture is under way; the host waits before saving. */
+bool tvu_view_pixel_busy(TVUViewHandle* handle);
+
 /* The application settings view (kind 80). Its queued actions for the host,
  * 16 bytes: kind 1 close the settings, 2 perform the command in text, 3 open the
  * address in text, 4 the section in text is now shown, 5 copy the link in text,
