@@ -146,7 +146,10 @@ struct Describer {
       if (differ == 0) return changedWord.text();
       return inspector::counted("{count} changed", "{count} changed", differ);
     }
-    if (n && p && n->kind == p->kind) return changedWord.text();
+    // Texts and bytes say what they were; other objects of one kind only that they changed.
+    if (n && p && n->kind == p->kind && n->kind != VNode::kStr && n->kind != VNode::kBytes) {
+      return changedWord.text();
+    }
     return inspector::withText(wasFormat.text(), "value", cut(repr(*before, kWasItems), kWasBytes));
   }
 
