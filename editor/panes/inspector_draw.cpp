@@ -123,7 +123,7 @@ void InspectorView::drawContent() {
   mix(&key, tab);
   mix(&key, valuesKey);
   if (tab == kTabValues) mix(&key, scrollY);
-  const float clip[4] = {0, scrollTop, width, height};
+  const float clip[4] = {0, scrollTop, width, std::max(height - scrollTop, 0.0f)};
   bool fresh = false;
   CommandBuffer& b = retained(kLayerContent, key, TVU_LAYER_SCROLL_Y, clip, &fresh);
   if (!fresh) return;
