@@ -86,7 +86,7 @@ void InspectorView::drawTabs() {
   CommandBuffer& b = retained(kLayerTabs, key, 0, nullptr, &fresh);
   if (!fresh) return;
   const kit::Painter p = kit::painter(b, *theme, platform, density());
-  const char* labels[3];
+  const char* labels[3] = {};
   int selected = -1, hovered = -1, pressed = -1, focusedTab = -1;
   const Target* first = nullptr;
   uint32_t count = 0;

@@ -171,13 +171,13 @@ static const char* tabName(uint8_t code) {
 
 void InspectorView::layoutTabs() {
   const kit::Painter p = measurer();
-  const char* labels[3];
+  const char* labels[3] = {};
   const auto count = static_cast<uint32_t>(tabs.size());
   for (uint32_t i = 0; i < count; ++i) labels[i] = tabLabel(tabs[i]);
-  const char* shown[3];
-  char buffer[3 * kLabelCapacity];
+  const char* shown[3] = {};
+  char buffer[3 * kLabelCapacity] = {};
   kit::segmentLabels(p, labels, count, width - 2 * kMargin, shown, buffer, kLabelCapacity);
-  float rects[12];
+  float rects[12] = {};
   kit::segmentedLayout(p, kMargin, barSize + kTabGap, shown, count, rects, width - 2 * kMargin);
   for (uint32_t i = 0; i < count; ++i) {
     const float* r = rects + 4 * i;

@@ -210,6 +210,22 @@ TEST_F(Values, ShowInCodeGoesToTheAssignmentAtTheStartOfALine) {
   }
 }
 
+TEST_F(Values, ASecondaryPressOpensTheValueMenuWithTheWindowsChords) {
+  const tvu::Target* hp = named("inspector.value.main.hp");
+  ASSERT_NE(hp, nullptr);
+  pane.handleEvent(pointerEvent(TVU_EVENT_SECONDARY_PRESS, (hp->x0 + hp->x1) / 2, (hp->y0 + hp->y1) / 2 - pane.scrollY));
+  ASSERT_EQ(pane.menuRows.count, 6u);
+  EXPECT_STREQ(pane.menuRows.data[0].title, "Previous Change\t\u2325[");
+  EXPECT_STREQ(pane.menuRows.data[1].title, "Next Change\t\u2325]");
+  EXPECT_EQ(pane.menuRows.data[0].flags & TVU_MENU_ENABLED, TVU_MENU_ENABLED);
+  EXPECT_EQ(pane.menuRow, rowIndex("main.hp"));
+  // A function is not followed: its change and code rows are off.
+  setFilter("update");
+  pane.valueMenu(rowIndex("main.update"), 0, 0);
+  EXPECT_EQ(pane.menuRows.data[0].flags & TVU_MENU_ENABLED, 0);
+  EXPECT_EQ(pane.menuRows.data[3].flags & TVU_MENU_ENABLED, TVU_MENU_ENABLED);
+}
+
 TEST_F(Values, CopyRequestsAndPickingTheSameRowTwiceClearsIt) {
   choose("main.word", tvu::InspectorView::kMenuCopyValue);
   EXPECT_EQ(pane.openKind, 7u);

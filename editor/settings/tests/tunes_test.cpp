@@ -8,6 +8,7 @@
 
 #include "editor/project/game_session.h"
 #include "editor/settings/render_effect_names.h"
+#include "script/bridge/mechanics.h"
 
 namespace {
 
@@ -131,6 +132,17 @@ TEST_F(Project, DragSetsTheGameLiveAndWritesOnceOrRestores) {
   EXPECT_EQ(live, 5) << "a cancelled drag restores the value";
   EXPECT_EQ(session.projectFiles().undoSteps.size(), undoBefore + 1);
   session.stop();
+}
+
+TEST(MechanicHash, LineEndsAndTrailingBlanksDoNotCount) {
+  tavlo_script::ProjectMechanic hop;
+  hop.id = "hop";
+  hop.module = "double_hop";
+  const std::string a = tvu::mechanics::normalisedHash(hop, "X = 1\nY = 2\n");
+  EXPECT_EQ(a.size(), 16u);
+  EXPECT_EQ(tvu::mechanics::normalisedHash(hop, "X = 1  \r\nY = 2\r\n"), a);
+  EXPECT_NE(tvu::mechanics::normalisedHash(hop, "X = 1\nY = 3\n"), a);
+  EXPECT_EQ(tvu::mechanics::title(hop), "Double hop");
 }
 
 TEST(EffectNames, KeysAndTitlesInEffectOrder) {
