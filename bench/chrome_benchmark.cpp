@@ -3,11 +3,13 @@
 // a host reading the whole Mac menu bar row by row (each row resolves the whole
 // table), and the JSON of a layout of sixteen panes read and written; and the
 // window root's frames at 1600 x 1000 (the first, an idle one, one after a
-// hover, a 16-pane layout's) and its game sync while a game runs.
+// hover, a 16-pane layout's) and its game sync while a game runs; the toolbar
+// and sixteen pane bars laid out, and one bar's layer rebuilt.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "editor/chrome/chrome.h"
 #include "editor/chrome/model/layout.h"
 #include "editor/chrome/model/pane_kinds.h"
 #include "editor/chrome/tvu.h"
@@ -169,6 +171,44 @@ void BM_WindowSyncGameRunning(benchmark::State& state) {
   tvu_game_destroy(game);
 }
 BENCHMARK(BM_WindowSyncGameRunning)->Unit(benchmark::kMicrosecond);
+
+// The window root's layout of a 16-pane window: the toolbar, the panes placed
+// and every bar's controls fitted to its width.
+void BM_ToolbarAndSixteenBarsLayout(benchmark::State& state) {
+  TVUChrome* handle = newWindow();
+  const std::string text = sixteenPanes();
+  tvu_chrome_set_layout(handle, text.data(), static_cast<uint32_t>(text.size()));
+  auto& chrome = *reinterpret_cast<tvu::Chrome*>(handle);
+  for (auto _ : state) {
+    chrome.markLayout();
+    chrome.ensureLayout();
+    benchmark::DoNotOptimize(chrome.targets.count);
+  }
+  state.counters["panes"] = tvu_chrome_pane_count(handle);
+  state.counters["targets"] = chrome.targets.count;
+  tvu_chrome_destroy(handle);
+}
+BENCHMARK(BM_ToolbarAndSixteenBarsLayout)->Unit(benchmark::kMicrosecond);
+
+// One bar's layer made again, as after a hover: its key, then its drawing.
+void BM_OneBarRebuild(benchmark::State& state) {
+  TVUChrome* handle = newWindow();
+  auto& chrome = *reinterpret_cast<tvu::Chrome*>(handle);
+  chrome.ensureLayout();
+  const auto slot = static_cast<uint32_t>(chrome.slotOf(chrome.layout_.focused));
+  tvu::CommandBuffer buffer;
+  buffer.init(nullptr);
+  for (auto _ : state) {
+    buffer.clear();
+    benchmark::DoNotOptimize(chrome.paneBarKey(slot));
+    chrome.drawPaneBar(buffer, slot);
+    benchmark::DoNotOptimize(buffer.count);
+  }
+  state.counters["commands"] = buffer.count;
+  buffer.destroy();
+  tvu_chrome_destroy(handle);
+}
+BENCHMARK(BM_OneBarRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -108,8 +108,10 @@ std::string spawnSounds(int count, int pitchPercent) {
 // The voices of the MIDI music playing, or a text saying why they are not 128.
 std::string holds128Voices(const Engine& engine) {
   int voices = 0;
-  for (const auto& [entity, decoder] : engine.musicDecoders) {
-    if (const auto* midi = dynamic_cast<const TvMidiDecoder*>(decoder.get())) voices += midi->activeVoiceCount();
+  for (const auto& [entity, music] : engine.world.musics) {
+    if (const auto* midi = dynamic_cast<const TvMidiDecoder*>(engine.getMusicDecoder(entity))) {
+      voices += midi->activeVoiceCount();
+    }
   }
   if (voices == kExpectedVoices) return {};
   return "the MIDI music holds " + std::to_string(voices) + " voices, not " + std::to_string(kExpectedVoices);

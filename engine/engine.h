@@ -86,10 +86,16 @@ class Engine {
   // the host's kinds first.
   TvMusicInfo* getMusic(std::uint64_t nameId);
   TvMusicDecoder* getMusicDecoder(TvEntityId entity);
+  const TvMusicDecoder* getMusicDecoder(TvEntityId entity) const;
   // Makes the entity's decoder for the file, replacing any it had. A file that cannot
   // play gives all zeros and a line saying why, on stdout and in the World's log.
   TvMusicData createMusicDecoder(TvEntityId entity, TvMusicInfo* info);
+  // Makes `decoder` the entity's, destroying any it had; the tick drops it when the
+  // entity goes.
+  void setMusicDecoder(TvEntityId entity, std::unique_ptr<TvMusicDecoder> decoder);
   void destroyMusicDecoder(TvEntityId entity);
+  // The entities that have a decoder now.
+  std::size_t musicDecoderCount() const { return musicDecoders.size(); }
   // Drops the decoders of entities no longer alive, however they were destroyed.
   void dropDeadMusicDecoders();
   // The added kind with this number, or null.
@@ -99,7 +105,6 @@ class Engine {
   // A new synthesizer over the project's font for one program (128: drums), or null.
   std::unique_ptr<TvSoundFontSynth> getInstrumentSoundFont(int program);
 
-  std::unordered_map<TvEntityId, std::unique_ptr<TvMusicDecoder>, TvEntityIdHash> musicDecoders;
   // The picture's sidecar metadata and size, read once per texture: `name` is the
   // picture's file name, whose sidecar is the name before its extension + ".meta.json".
   TvSpriteMetadata& getSpriteMetadata(std::uint32_t texture, std::string_view name);
@@ -119,7 +124,6 @@ class Engine {
   bool hasCompileError = false;  // written by the host before start
   TvException compileError{};
   std::uint32_t frame = 0;  // handed to the scripts with every frame
-  std::uint32_t fps = kTvTicksPerSecond;
   TvNet net;  // the networking front; stop ends its session
 
   // Drawing (engine_render.cpp, engine_draw.cpp) ----------------------------------
@@ -191,6 +195,9 @@ class Engine {
   std::vector<TvHostMusicKind> hostMusicKinds;
   std::unordered_map<std::uint64_t, TvMusicInfo> musicData;
   std::unique_ptr<TvSoundFontSynth> midiSoundFont;
+  // The decoder playing on each music entity; dropped with its entity at the end of a tick.
+  std::unordered_map<TvEntityId, std::unique_ptr<TvMusicDecoder>, TvEntityIdHash> musicDecoders;
+  std::uint32_t fps = kTvTicksPerSecond;  // ticks per second
   TvTextureInfo whiteTexture;
   std::vector<TvQuad> immediateQuads;  // quads scripts queue during the tick
   bool scriptsRan = false;  // the runtime has been asked to run at least one frame

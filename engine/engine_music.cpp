@@ -90,6 +90,15 @@ TvMusicDecoder* Engine::getMusicDecoder(TvEntityId entity) {
   return found == musicDecoders.end() ? nullptr : found->second.get();
 }
 
+const TvMusicDecoder* Engine::getMusicDecoder(TvEntityId entity) const {
+  const auto found = musicDecoders.find(entity);
+  return found == musicDecoders.end() ? nullptr : found->second.get();
+}
+
+void Engine::setMusicDecoder(TvEntityId entity, std::unique_ptr<TvMusicDecoder> decoder) {
+  musicDecoders[entity] = std::move(decoder);
+}
+
 void Engine::destroyMusicDecoder(TvEntityId entity) { musicDecoders.erase(entity); }
 
 void Engine::dropDeadMusicDecoders() {
@@ -177,7 +186,7 @@ TvMusicData Engine::createMusicDecoder(TvEntityId entity, TvMusicInfo* info) {
     }
   }
   if (decoder) {
-    musicDecoders[entity] = std::move(decoder);
+    setMusicDecoder(entity, std::move(decoder));
     return playingMusic(info->nameId);
   }
   if (reason) {

@@ -81,6 +81,7 @@ void Chrome::setup(const TVUPlatform* from) {
   parked.init(allocator);
   actions.init(allocator);
   actionText.init(allocator);
+  menuAnchors.init(allocator);
   toolbarHeight = kToolbarHeight;
   pressSlot = hoverSlot = -1;
   workspacePreset(kWorkspaceCode, kDeviceDesktop, layout_);
@@ -106,6 +107,7 @@ Chrome::~Chrome() {
   delete top;
   actions.destroy();
   actionText.destroy();
+  menuAnchors.destroy();
 }
 
 const char* Chrome::accessName() const { return projectWindow.text(); }

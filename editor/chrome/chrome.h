@@ -11,6 +11,11 @@
 //   chrome_files.cpp      opening files and pushing changed files into editors
 //   chrome_placement.cpp  placing panes, dividers and the window's targets
 //   chrome_uses.cpp       the script lines that use a pane's asset
+//   pane_bar_layout.cpp   the controls of a pane bar at its width
+//   pane_bar_draw.cpp     painting a pane bar and its layer key
+//   toolbar_layout.cpp    the toolbar's controls at the window's width, its texts
+//   toolbar_draw.cpp      painting the toolbar and its layer key
+//   chrome_activate.cpp   what pressing each of the window's own controls does
 // Main thread only.
 #pragma once
 
@@ -20,6 +25,7 @@
 
 #include "editor/chrome/model/layout.h"
 #include "editor/chrome/model/project_session.h"
+#include "editor/chrome/chrome_parts.h"
 #include "editor/chrome/model/workspaces.h"
 #include "editor/chrome/pane_services.h"
 #include "editor/chrome/tvu.h"
@@ -45,8 +51,16 @@ inline constexpr uint32_t kActionNameBytes = 64;
 inline constexpr uint32_t kActionTextBytes = 160;
 inline constexpr uint32_t kRequestNameBytes = 160;
 inline constexpr uint32_t kRequestTargetBytes = 96;
-inline constexpr uint32_t kAssistantLabelBytes = 64;
-inline constexpr uint32_t kAssistantLabelMax = 3;
+inline constexpr uint32_t kAssistantNameBytes = 64;
+inline constexpr uint32_t kAssistantStateMax = 3;
+inline constexpr uint32_t kAssistantWorking = 2;
+inline constexpr uint32_t kAssistantStopped = 3;  // stopped by the person
+inline constexpr uint32_t kAiLabelBytes = 160;
+inline constexpr uint32_t kWorkspaceLabelBytes = 64;
+// Bar texts are cut to these buffers.
+inline constexpr uint32_t kControlIdBytes = 48;
+inline constexpr uint32_t kControlLabelBytes = 96;
+inline constexpr uint32_t kBarNoteBytes = 64;  // the used-in-code and debug labels
 
 // Pixel constants of the window (points).
 inline constexpr float kToolbarHeight = 44;
@@ -89,11 +103,6 @@ enum PaneRequest : uint32_t {
   kRequestMechanics = 13,
   kRequestCommand = 14,
 };
-
-// Chrome target parts and groups.
-inline constexpr uint32_t kGroupPanes = 1;
-inline constexpr uint32_t kGroupPaneBase = 100;
-inline constexpr uint32_t kPartPaneContent = 26;
 
 // FNV-1a 64 of the name with its NUL, folded to 32 bits; never 0.
 uint32_t fileKey(const char* name);
@@ -149,6 +158,28 @@ struct ActionRecord {
   uint32_t nameOffset;
   uint32_t textOffset;
 };
+
+// What the toolbar's layout kept at the window's width; drawing, its key and
+// the menus read it.
+struct ToolbarOutcome {
+  uint8_t segments;        // the centred workspace segments
+  uint8_t compactButton;   // the "Workspace: {name}" button in their place
+  uint8_t settings;        // the project settings button
+  uint8_t share;           // the share button
+  uint8_t projectsLabel;   // home shows "Projects" beside its chevron
+  uint8_t subtitle;        // the second title beside the title
+  uint8_t menuCollapsed;   // the menu bar folded into More
+  uint8_t compactDropped;  // the compact button left out for lack of room
+  float segmentsLeft;      // the left edge of the segments
+};
+
+// The modifier bits (TVU_MOD_*) of the last event passed to any window root;
+// one value for the whole process.
+uint32_t lastEventModifiers();
+
+// The four workspace names; the active one followed by " •" when the layout
+// differs from what it stands for.
+void workspaceLabels(uint32_t active, bool changed, char (&labels)[kWorkspaceCount][kWorkspaceLabelBytes]);
 
 // One pane's used-in-code list, kept until its asset or the project's files change.
 struct UsesEntry {
@@ -241,14 +272,33 @@ class Chrome : public View {
   // Used in code (chrome_uses.cpp).
   const std::vector<AssetUse>* usesFor(uint32_t slotIndex);
 
+  // Pane bars (pane_bar_layout.cpp, pane_bar_draw.cpp).
+  void layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent);
+  void drawPaneBar(CommandBuffer& cb, uint32_t slot);
+  uint64_t paneBarKey(uint32_t slot) const;
+
+  // The toolbar (toolbar_layout.cpp, toolbar_draw.cpp).
+  void layoutToolbar(const kit::Painter& p);
+  void drawToolbar(CommandBuffer& cb);
+  uint64_t toolbarKey() const;
+  // The assistant's status text, cut to kAiLabelBytes less the NUL.
+  void aiLabel(char (&out)[kAiLabelBytes]) const;
+  // Whether the host may drag the window at a point: 1 on empty toolbar, else 0.
+  int toolbarHit(float x, float y) const;
+
+  // Pressing the window's own controls (chrome_activate.cpp).
+  bool activate(const Target& t, uint32_t how) override;
+  // Remembers the event's modifier bits, which some controls read when pressed.
+  bool event(const TVUEvent& e) override;
+
   // ---- state ----
   uint32_t platformKind = 0;
   uint8_t windowState[2] = {};
   uint8_t firstLaunch = 0;
   uint8_t hasRun = 0;
   uint8_t demo = 0;
-  char assistantLabel[kAssistantLabelBytes] = {};
-  uint32_t assistantLength = 0;
+  uint32_t aiState = 0;  // 0 none, 1 the name alone, kAssistantWorking, kAssistantStopped
+  char aiName[kAssistantNameBytes] = {};
   uint8_t canCheckUpdates = 0;
   uint8_t canInstall = 0;
   char title[kTitleBytes] = {};
@@ -289,6 +339,8 @@ class Chrome : public View {
   char actionName[kActionNameBytes] = {};
   char actionTextOut[kActionTextBytes] = {};
   const char* lastReason = "";  // tvu_chrome_command_reason's answer
+  ToolbarOutcome toolbar{};
+  Array<float> menuAnchors{};  // left and right of each top-level menu, in menu order
 
  private:
   void releaseSlot(PaneSlot& slot);
@@ -299,7 +351,6 @@ class Chrome : public View {
   TVUViewHandle* newHandle(View* view) const;
   void attachToGame(View* view, int32_t viewKind) const;
   int32_t focusedSlot() const;
-  void drawBars(CommandBuffer& buffer) const;
 };
 
 }  // namespace tvu

@@ -10,6 +10,7 @@
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/foundation/l10n.h"
+#include "engine/utf8_cut.h"
 
 using tvu::Chrome;
 
@@ -23,7 +24,7 @@ TVUViewHandle asHandle(Chrome* c) { return TVUViewHandle{c, 0}; }
 template <size_t N>
 bool storeText(char (&to)[N], const char* text) {
   char fresh[N];
-  std::snprintf(fresh, N, "%s", text ? text : "");
+  tvCopyUtf8Cut(fresh, text ? text : "");
   if (std::strcmp(fresh, to) == 0) return false;
   std::memcpy(to, fresh, N);
   return true;
@@ -71,7 +72,7 @@ void tvu_chrome_set_window_state(TVUChrome* chrome, uint32_t first, uint32_t sec
   Chrome* c = chromeOf(chrome);
   c->windowState[0] = first != 0;
   c->windowState[1] = second != 0;
-  c->dirty = 1;
+  c->markLayout();
 }
 
 void tvu_chrome_set_title(TVUChrome* chrome, const char* title, const char* second) {
@@ -79,7 +80,7 @@ void tvu_chrome_set_title(TVUChrome* chrome, const char* title, const char* seco
   Chrome* c = chromeOf(chrome);
   storeText(c->title, title);
   storeText(c->secondTitle, second);
-  c->dirty = 1;
+  c->markLayout();
 }
 
 void tvu_chrome_set_project(TVUChrome* chrome, uint32_t kind, const char* place) {
@@ -88,7 +89,7 @@ void tvu_chrome_set_project(TVUChrome* chrome, uint32_t kind, const char* place)
   c->projectKind = kind <= 2 ? kind : 0;
   c->projectGiven = 1;
   storeText(c->place, place);
-  c->dirty = 1;
+  c->markLayout();
 }
 
 const char* tvu_convert_title(uint32_t kind) {
@@ -114,19 +115,19 @@ void tvu_chrome_set_run_state(TVUChrome* chrome, uint32_t state) {
   Chrome* c = chromeOf(chrome);
   c->session.setRunState(state);
   if (state != 0) c->hasRun = 1;
-  c->dirty = 1;
+  c->markLayout();
 }
 
 void tvu_chrome_set_first_launch(TVUChrome* chrome, uint32_t flag) {
   if (!chrome) return;
   chromeOf(chrome)->firstLaunch = flag != 0;
-  chromeOf(chrome)->dirty = 1;
+  chromeOf(chrome)->markLayout();
 }
 
 void tvu_chrome_set_code_changed(TVUChrome* chrome, uint32_t flag) {
   if (!chrome) return;
   chromeOf(chrome)->session.codeChanged = flag != 0;
-  chromeOf(chrome)->dirty = 1;
+  chromeOf(chrome)->markLayout();
 }
 
 void tvu_chrome_set_pane_chip(TVUChrome* chrome, uint32_t pane, const char* text) {
@@ -223,17 +224,17 @@ void tvu_chrome_show_help(TVUChrome* chrome, const char* slug) {
   if (chrome) chromeOf(chrome)->showHelp(slug ? slug : "", true);
 }
 
-void tvu_chrome_set_ai(TVUChrome* chrome, const char* text, uint32_t length) {
+void tvu_chrome_set_ai(TVUChrome* chrome, const char* name, uint32_t state) {
   if (!chrome) return;
   Chrome* c = chromeOf(chrome);
-  const bool shown = text && length >= 1 && length <= tvu::kAssistantLabelMax && text[0] != 0;
-  char label[tvu::kAssistantLabelBytes] = {};
-  if (shown) std::memcpy(label, text, length);
-  const uint32_t n = shown ? length : 0;
-  if (n == c->assistantLength && std::memcmp(label, c->assistantLabel, sizeof label) == 0) return;
-  std::memcpy(c->assistantLabel, label, sizeof label);
-  c->assistantLength = n;
-  c->dirty = 1;
+  const bool shown = state >= 1 && state <= tvu::kAssistantStateMax && name && name[0];
+  char fresh[tvu::kAssistantNameBytes] = {};
+  if (shown) tvCopyUtf8Cut(fresh, name);
+  const uint32_t freshState = shown ? state : 0;
+  if (freshState == c->aiState && std::strcmp(fresh, c->aiName) == 0) return;
+  std::memcpy(c->aiName, fresh, sizeof fresh);
+  c->aiState = freshState;
+  c->markLayout();
 }
 
 void tvu_chrome_show_assistant(TVUChrome* chrome) {
@@ -257,7 +258,7 @@ const char* tvu_chrome_command_reason(TVUChrome* chrome, const char* id) {
 void tvu_chrome_pick_entity(TVUChrome* chrome, uint32_t id, const char* name) {
   if (!chrome) return;
   chromeOf(chrome)->session.pick(id, name);
-  chromeOf(chrome)->dirty = 1;
+  chromeOf(chrome)->markLayout();
 }
 
 int tvu_chrome_needs_frame(TVUChrome* chrome) {
@@ -312,6 +313,13 @@ TVUViewHandle* tvu_chrome_pane_view(TVUChrome* chrome, uint32_t index) {
 }
 
 int tvu_chrome_pane_at(TVUChrome* chrome, float x, float y) { return chrome ? chromeOf(chrome)->slotAt(x, y) : -1; }
+
+int tvu_chrome_hit(TVUChrome* chrome, float x, float y) {
+  if (!chrome) return 0;
+  Chrome* c = chromeOf(chrome);
+  c->ensureLayout();
+  return c->toolbarHit(x, y);
+}
 
 int tvu_chrome_perform(TVUChrome* chrome, const char* id) {
   return chrome && id && chromeOf(chrome)->perform(id) ? 1 : 0;

@@ -17,15 +17,10 @@
 namespace tvu {
 namespace {
 
-constexpr uint32_t kToolbarLayer = 2;
+constexpr uint32_t kToolbarLayer = kGroupToolbar;
 constexpr uint32_t kDividerLayer = 3;
-constexpr uint32_t kPaneBarLayerBase = 100;
-constexpr float kBarInset = 10;
-constexpr float kBarGap = 8;
 constexpr const char* kWorkspacePrefix = "workspace:";
 constexpr const char* kReadMeCommand = "help.read-me";
-
-kit::Density densityOf(bool touch) { return touch ? kit::Density::Touch : kit::Density::Regular; }
 
 }  // namespace
 
@@ -45,53 +40,17 @@ void Chrome::build(double) {
       slots[i].view->dirty = 1;
     }
   }
-  const kit::Density density = densityOf(touch);
-
-  // The toolbar band with the project's title; its controls come with the toolbar.
-  uint64_t key = kFnvOffsetBasis;
-  hashText(&key, title);
-  hashBytes(&key, &dark, 1);
-  hashBytes(&key, &touch, 1);
   const float toolbarClip[4] = {0, 0, width, toolbarHeight};
   bool fresh = false;
-  CommandBuffer& toolbar = retained(kToolbarLayer, key, 0, toolbarClip, &fresh);
-  if (fresh) {
-    const kit::Painter p = kit::painter(toolbar, *theme, platform, density);
-    toolbar.rect(0, 0, width, toolbarHeight, 0, theme->surface);
-    toolbar.rect(0, toolbarHeight - 1, width, toolbarHeight, 0, theme->separator);
-    const kit::Type t = kit::labelBold(density);
-    p.words(width / 2, p.baseline(t, 0, toolbarHeight), t, TVU_TEXT_CENTER, title, theme->text);
-  }
+  CommandBuffer& toolbarLayer = retained(kToolbarLayer, toolbarKey(), 0, toolbarClip, &fresh);
+  if (fresh) drawToolbar(toolbarLayer);
 
   for (uint32_t i = 0; i < slots.count; ++i) {
     const PaneSlot& s = slots[i];
     if (!s.placed) continue;
-    const Pane* pane = layout_.pane(s.id);
-    const uint32_t shown = pane ? pane->shownTab() : 0;
-    const char* tab = pane && shown < pane->tabCount ? pane->tabName(shown) : "";
-    const uint8_t focusedPane = s.id == layout_.focused;
-    uint64_t k = kFnvOffsetBasis;
-    hashBytes(&k, &s.kind, 1);
-    hashText(&k, tab);
-    hashText(&k, s.chip);
-    hashText(&k, s.changed);
-    hashBytes(&k, &focusedPane, 1);
-    hashBytes(&k, &dark, 1);
-    hashBytes(&k, &touch, 1);
-    const float clip[4] = {s.bar[0], s.bar[1], s.bar[2] - s.bar[0], s.bar[3] - s.bar[1]};
-    CommandBuffer& bar = retained(kPaneBarLayerBase + i, k, 0, clip, &fresh);
-    if (!fresh) continue;
-    const kit::Painter p = kit::painter(bar, *theme, platform, density);
-    bar.rect(s.bar[0], s.bar[1], s.bar[2], s.bar[3], 0, focusedPane ? theme->raised : theme->surface);
-    bar.rect(s.bar[0], s.bar[3] - 1, s.bar[2], s.bar[3], 0, theme->separator);
-    const kit::Type t = kit::type(kit::TypeRole::Label, density);
-    const float y = p.baseline(t, s.bar[1], s.bar[3]);
-    const char* kindName = paneKindName(s.kind);
-    const float kindWidth = p.measure(t, kindName).width;
-    p.wordsTo(s.bar[0] + kBarInset, y, t, kindName, s.bar[2] - kBarInset, focusedPane ? theme->text : theme->textSecondary);
-    const float tabX = s.bar[0] + kBarInset + kindWidth + kBarGap;
-    if (tab[0] && tabX < s.bar[2] - kBarInset) p.wordsTo(tabX, y, t, tab, s.bar[2] - kBarInset, theme->textSecondary);
-    if (s.chip[0]) p.words(s.bar[2] - kBarInset, y, t, TVU_TEXT_END, s.chip, theme->textTertiary);
+    const float clip[4] = {s.bar[0], s.bar[1], s.bar[2] - s.bar[0], s.content[3] - s.bar[1]};
+    CommandBuffer& bar = retained(kGroupPaneBase + i, paneBarKey(i), 0, clip, &fresh);
+    if (fresh) drawPaneBar(bar, i);
   }
 
   if (dividers.count > 0) {
@@ -180,7 +139,7 @@ void Chrome::syncGame() {
   const uint64_t picked = gamePicked(game);
   if (picked != session.pickedId) {
     session.pick(static_cast<uint32_t>(picked), "");
-    dirty = 1;
+    markLayout();
   }
 }
 

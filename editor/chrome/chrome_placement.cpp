@@ -115,6 +115,12 @@ void Chrome::layout() {
   }
   toolbarHeight = touch ? kTouchToolbarHeight : kToolbarHeight;
   targets.clear();
+  // A painter over a scratch buffer measures the controls' texts.
+  CommandBuffer scratch;
+  scratch.init(allocator);
+  const kit::Painter painter =
+      kit::painter(scratch, *theme, platform, touch ? kit::Density::Touch : kit::Density::Regular);
+  layoutToolbar(painter);
   const float area[4] = {0, toolbarHeight, width, height};
   std::copy(area, area + 4, panesArea);
   dividers.count = 0;
@@ -151,6 +157,7 @@ void Chrome::layout() {
     const char* name = paneKindName(s.kind);
     const float whole[4] = {s.bar[0], s.bar[1], s.bar[2], s.content[3]};
     const int32_t paneTarget = control(panesTarget, kGroupPaneBase + i, kRoleGroup, 0, i, id, name, whole, 0, 0);
+    layoutPaneBar(painter, i, paneTarget);
     if (s.folded) continue;
     std::snprintf(id, sizeof id, "pane.%u.content", s.id);
     const uint32_t selected = s.id == layout_.focused ? uint32_t{kTargetSelected} : 0u;
@@ -158,6 +165,7 @@ void Chrome::layout() {
                                     s.content, selected, 0);
     targets.setValue(content, s.chip);
   }
+  scratch.destroy();
   top->dirty = 1;
 }
 

@@ -19,7 +19,7 @@ class Session;
 
 // A script line that names an asset.
 struct AssetUse {
-  std::string file;  // the script file's name
+  std::string file;  // the script's module: its file name less ".py"
   int32_t line = 0;  // from 0
   std::string text;  // the line's text
   bool operator==(const AssetUse&) const = default;

@@ -378,6 +378,24 @@ uint32_t tvu_view_access_find(TVUViewHandle* handle, uint32_t id);
 uint32_t tvu_view_access_focus(TVUViewHandle* handle);
 uint32_t tvu_view_access_generation(TVUViewHandle* handle);
 
+/* Pixel views (sprite 7, tilemap 8, font 9). Functions that fill a caller's
+ * buffer return the whole length and copy only when dst is not null and the
+ * length is between 1 and capacity; texts are copied without a NUL. */
+/* Kinds 7, 8, 9: the file name the pane bar shows (null: none). */
+void tvu_view_set_asset_name(TVUViewHandle* handle, const char* name);
+/* Kind 7: the file the view shows; returns whether the PNG decoded. */
+bool tvu_view_set_image(TVUViewHandle* handle, const uint8_t* png, uint64_t png_length, const char* meta,
+                        uint64_t meta_length);
+/* Kind 7: the file changed outside the editor, as one undoable step; false changes nothing. */
+bool tvu_view_replace_image(TVUViewHandle* handle, const uint8_t* png, uint64_t png_length, const char* meta,
+                            uint64_t meta_length);
+uint32_t tvu_view_image_png(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
+uint32_t tvu_view_image_meta(TVUViewHandle* handle, char* dst, uint32_t capacity);
+/* Any kind: moves whenever the view's document should be saved; 0 for views without one. */
+uint32_t tvu_view_document_generation(TVUViewHandle* handle);
+/* Any kind: a gesture is under way; the host waits before saving. */
+bool tvu_view_pixel_busy(TVUViewHandle* handle);
+
 /* The application settings view (kind 80). Its queued actions for the host,
  * 16 bytes: kind 1 close the settings, 2 perform the command in text, 3 open the
  * address in text, 4 the section in text is now shown, 5 copy the link in text,
@@ -977,7 +995,9 @@ int tvu_chrome_restore_workspaces(TVUChrome* chrome, const char* json, uint32_t 
 int tvu_chrome_open_asset(TVUChrome* chrome, const char* name, uint32_t kind);
 int tvu_chrome_open_file(TVUChrome* chrome, const char* name);
 void tvu_chrome_show_help(TVUChrome* chrome, const char* slug);
-void tvu_chrome_set_ai(TVUChrome* chrome, const char* text, uint32_t length);
+/* The assistant's status on the toolbar: state 1 shows the client's name, 2 "working",
+ * 3 "stopped by you" (the name cut to 63 bytes); a state above 3, 0 or an empty name clears both. */
+void tvu_chrome_set_ai(TVUChrome* chrome, const char* name, uint32_t state);
 void tvu_chrome_show_assistant(TVUChrome* chrome);
 /* Bit 0: it may run now; bit 1: it is checked. */
 int tvu_chrome_command_state(TVUChrome* chrome, const char* id);
@@ -995,6 +1015,8 @@ int tvu_chrome_pane(TVUChrome* chrome, uint32_t index, TVUChromePane* out);
 /* Not owning; valid until the next action 4. */
 TVUViewHandle* tvu_chrome_pane_view(TVUChrome* chrome, uint32_t index);
 int tvu_chrome_pane_at(TVUChrome* chrome, float x, float y);
+/* For dragging the window: 1 on empty toolbar; 0 on a control, below the toolbar, on the iPad and the web. */
+int tvu_chrome_hit(TVUChrome* chrome, float x, float y);
 int tvu_chrome_perform(TVUChrome* chrome, const char* id);
 /* Pushes changed files into the editors first; 0 when the queue is empty. */
 int tvu_chrome_next_action(TVUChrome* chrome, TVUChromeAction* out);

@@ -236,6 +236,14 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return accept_symbol(target.data[1]);
     case kActionCompletionRow:
       return accept_completion(target.data[1]);
+    case kActionCompletionReference:
+      return open_completion_reference();
+    case kActionCompletionOpen:
+      return open_asset();
+    case kActionWarningUse:
+      return use_closest_name();
+    case kActionWarningNew:
+      return new_asset_for_warning();
     case kActionSignature:
       return touch ? open_signature_link() : true;
     case kActionSignatureLink:

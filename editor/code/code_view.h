@@ -11,7 +11,12 @@
 // (hit targets), code_view_rows.cpp (diagnostic rows), code_view_features.cpp
 // (the hooks of the features that later work fills in), code_view_navigation.cpp
 // (definitions, go-to), code_view_picker.cpp and code_view_picker_draw.cpp
-// (the symbol picker).
+// (the symbol picker), code_view_completion.cpp (the completion list),
+// code_view_popup.cpp, code_view_doc_pane.cpp and code_view_asset_rows.cpp (the
+// popup, its documentation pane and its asset rows), code_view_signature.cpp
+// (the signature card), code_view_warning.cpp (the asset warnings card),
+// code_view_link.cpp (asset links and their hover card), code_view_preview.cpp
+// (asset rows' preview cards).
 #pragma once
 
 #include <algorithm>
@@ -95,8 +100,12 @@ enum CodeAction : uint32_t {
   kActionPickerField = 14,
   kActionPickerRow = 15,
   kActionCompletionRow = 10,
+  kActionCompletionReference = 12,
   kActionSignature = 16,
   kActionSignatureLink = 17,
+  kActionCompletionOpen = 23,
+  kActionWarningUse = 29,
+  kActionWarningNew = 30,
 };
 
 enum PointerMode : uint8_t {
@@ -118,9 +127,41 @@ enum CodeEditState : uint32_t {
   kPickersDocked = 1u << 6,
 };
 
+// Popup row height on a pointer and a touch view.
+inline float completion_row_height(bool touch) { return touch ? 44 : 28; }
+
 // The easing of a curve name (in, out or in-out of a base shape) and of a quoted row label.
 float ease_sample(std::string_view base, float t);
 float ease_curve(std::string_view label, float t);
+
+// The preview card of an asset row: its size, insets, picture box and frame strip.
+struct PreviewGeometry {
+  float width = 0;
+  float height = 0;
+  float pad = 0;
+  float title_height = 0;
+  float footer_height = 0;
+  float picture_width = 0;
+  float picture_height = 0;
+  float scale = 0;
+  float strip_height = 0;
+};
+PreviewGeometry preview_geometry(const CompletionItem& row, const assets::Asset& asset, bool touch);
+// The file that opens an asset and the pane kind that opens it; empty for none (the built-in font).
+std::string asset_open_target(const assets::Asset& asset, uint32_t* pane);
+
+// The hover card of the asset link under the pointer while the command modifier is held.
+struct LinkCard {
+  bool shown = false;
+  AssetLink link;
+  std::string title;
+  std::string detail;
+  std::string hint;
+  std::vector<uint32_t> picture;  // 0xRRGGBBAA, rows top to bottom
+  int32_t picture_width = 0;
+  int32_t picture_height = 0;
+  uint32_t generation = 0;  // links shown so far: the picture's generation
+};
 
 // The signature card's content: its lines of parameter pieces, the current
 // parameter's row, the summary and link, and the card's size.
@@ -259,7 +300,6 @@ class CodeView : public View {
   bool completions_shown() const;
   bool signature_visible() const;
   bool hover_link_shown() const;
-  int32_t warning_at_caret() const;
   bool tile_picker_open() const;
   bool colour_picker_open() const;
   bool symbol_picker_open() const;
@@ -279,6 +319,55 @@ class CodeView : public View {
   size_t completion_first_row() const;
   void layout_popup();
   void draw_popup(CommandBuffer& out) const;
+  void draw_doc_pane(CommandBuffer& out) const;
+  // The documentation pane beside (or over, or under) the popup, and its reference link.
+  Box completion_doc_rect() const;
+  std::string completion_reference() const;
+  Box completion_reference_rect() const;
+  // Opens the selected row's reference page; whether there was one.
+  bool open_completion_reference();
+  // Rows that stand for project assets, and the popup width they want.
+  bool asset_list() const;
+  float asset_list_width() const;
+  const assets::Asset* completion_asset(size_t index);
+  // Draws one asset row; the right edge left for the label.
+  float draw_asset_row(CommandBuffer& out, size_t index, float x, float top, float width, float height) const;
+  // The selected row's asset preview (its size as w and h), its open link, and opening the asset.
+  const assets::Asset* selected_asset() const;
+  Box asset_preview_size() const;
+  std::string asset_open_words() const;
+  Box asset_open_rect() const;
+  bool open_asset();
+  void draw_asset_preview(CommandBuffer& out, const Box& pane) const;
+  // Option+Return and edit action 15: opens what the caret's argument offers; whether it did.
+  bool show_picker();
+
+  // ---- asset links and their hover card (code_view_link.cpp) ----
+  // The link at a position; `is_asset` tells whether the string is an asset argument at all.
+  bool asset_link_at(Pos pos, AssetLink* out, bool* is_asset);
+  bool char_under(float x, float y, Pos* out);
+  // Opens the link at a position; whether the string there is an asset argument.
+  bool open_asset_at(Pos pos);
+  void clear_link();
+  void hover_link(float x, float y, bool active);
+  const TVUPixels* link_pixels(uint32_t id);
+  Box link_card_rect() const;
+  void draw_link(CommandBuffer& out) const;
+  const TVUPixels* pixels(uint32_t id) override { return link_pixels(id); }
+
+  // ---- the asset warnings card (code_view_warning.cpp) ----
+  // The index in diagnostics of the asset warning the caret rests in, or -1.
+  int32_t warning_at_caret() const;
+  std::string warning_use_words() const;
+  std::string warning_new_words() const;
+  Box warning_card_rect() const;
+  Box warning_use_rect() const;
+  Box warning_new_rect() const;
+  void layout_warning();
+  void draw_warning(CommandBuffer& out) const;
+  // The two fixes: the closest existing name in place of the string, and a new asset; whether they acted.
+  bool use_closest_name();
+  bool new_asset_for_warning();
 
   // ---- the signature card (code_view_signature.cpp) ----
   void scan_siblings();
@@ -385,6 +474,10 @@ class CodeView : public View {
   bool names_valid = false;
   std::string preview_text;
   uint32_t preview_colour = 0;
+  // The selected row's reference, looked up once per row key and help generation.
+  mutable std::string reference_key;
+  mutable std::string reference_value;
+  mutable uint32_t reference_generation = 0;
   // The signature card: the call at the caret and what it resolved to.
   bool signature_no_preview = false;
   CallContext signature_call;
@@ -402,6 +495,8 @@ class CodeView : public View {
   std::vector<Symbol> sibling_symbols;
   bool siblings_scanned = false;
   std::vector<ModuleApi> sibling_apis;
+  LinkCard link_card;
+  TVUPixels link_pixels_record{};
   // The go-to request for the host: open a module at a line.
   uint32_t goto_serial = 0;
   std::string goto_module;

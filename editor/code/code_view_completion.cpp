@@ -178,6 +178,18 @@ bool CodeView::accept_completion(size_t index) {
   return true;
 }
 
+bool CodeView::show_picker() {
+  ensure_metrics();
+  // A sound or music row is auditioned and the colour and tile pickers open
+  // here once those features are built; an open list has nothing more to show.
+  if (!completion_items.empty()) return true;
+  refresh_signature(true);
+  update_completions();
+  dirty = 1;
+  markLayout();
+  return completions_shown();
+}
+
 bool CodeView::completion_key(const TVUEvent& e) {
   if (completion_items.empty() || (e.modifiers & TVU_MOD_COMMAND)) return false;
   switch (e.key) {
@@ -189,6 +201,8 @@ bool CodeView::completion_key(const TVUEvent& e) {
       markLayout();
       return true;
     case TVU_KEY_RETURN:
+      if (e.modifiers & TVU_MOD_OPTION) return show_picker();
+      return accept_completion(completion_selected);
     case TVU_KEY_TAB:
       return accept_completion(completion_selected);
     case TVU_KEY_ESCAPE:

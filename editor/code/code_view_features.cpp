@@ -7,13 +7,10 @@
 namespace tvu::code {
 
 bool CodeView::completions_shown() const { return !completion_items.empty(); }
-bool CodeView::hover_link_shown() const { return false; }
-int32_t CodeView::warning_at_caret() const { return -1; }
 bool CodeView::tile_picker_open() const { return false; }
 bool CodeView::colour_picker_open() const { return false; }
 bool CodeView::symbol_picker_open() const { return picker_open; }
 bool CodeView::typing_bar_shown() const { return false; }
-void CodeView::hide_hover_link() {}
 void CodeView::refresh_features(bool trigger, bool typed) {
   refresh_signature(trigger);
   if ((trigger || typed) && (prefs::on(prefs::kRowAutocomplete) || completions_shown())) {

@@ -96,10 +96,13 @@ void CodeView::build(double time) {
     if (fresh) draw_find_bar(bar);
   }
   draw_caret(volatileLayer(kLayerCaret, 0, text_clip));
-  if (signature_visible() || completions_shown()) {
+  const bool warning = warning_at_caret() >= 0;
+  if (signature_visible() || completions_shown() || link_card.shown || warning) {
     CommandBuffer& cards = volatileLayer(kLayerCards, 0, nullptr);
     draw_signature(cards);
     draw_popup(cards);
+    draw_link(cards);
+    if (warning) draw_warning(cards);
   }
   if (picker_open) draw_picker(volatileLayer(kLayerSymbols, 0, nullptr));
   frame.goto_serial = goto_serial;

@@ -121,6 +121,10 @@ bool CodeView::handle_key(const TVUEvent& e) {
       return edited(false);
     case TVU_KEY_RETURN:
       if (command || control) return false;
+      if (option && show_picker()) {
+        changed();
+        return true;
+      }
       editor.newline();
       return edited(false);
     case TVU_KEY_TAB:

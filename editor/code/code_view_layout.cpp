@@ -1,6 +1,8 @@
 // The code view's hit targets: the document itself, with its value text, the
 // find bar's controls and the close buttons of the error rows.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "editor/code/code_view.h"
 #include "editor/foundation/l10n.h"
@@ -25,7 +27,9 @@ std::string counted(const char* singular, const char* plural, size_t count) {
   return out;
 }
 
-bool overlaps_nothing(const Box&) { return true; }  // no popup or card is open yet
+bool overlaps(const Box& a, const Box& b) {
+  return b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
 }  // namespace
 
@@ -54,6 +58,11 @@ void CodeView::layout() {
 
   if (find.shown) layout_find_bar();
 
+  // Close buttons under the popup, its pane or the signature card are not offered.
+  const Box covers[] = {completion_rect(), completion_doc_rect(), signature_rect()};
+  const auto covered = [&](const Box& r) {
+    return std::any_of(std::begin(covers), std::end(covers), [&](const Box& c) { return overlaps(r, c); });
+  };
   int32_t last_line = -1;
   char id[48];
   char value[16];
@@ -63,7 +72,7 @@ void CodeView::layout() {
     const Box r = diagnostic_close_rect(line);
     if (r.h <= 0) continue;
     last_line = line;
-    if (r.y + r.h <= top || r.y >= visible || !overlaps_nothing(r)) continue;
+    if (r.y + r.h <= top || r.y >= visible || covered(r)) continue;
     std::snprintf(id, sizeof id, "code.error.%d.close", line);
     if (targets.find(targetId(id)) >= 0) continue;
     const int32_t t = targets.add(-1, kRoleButton, id, hide_message.text(), r.x, r.y, r.x + r.w, r.y + r.h,
@@ -77,6 +86,8 @@ void CodeView::layout() {
     target.data[1] = static_cast<uint32_t>(line);
   }
   layout_signature();
+  card_warning = warning_at_caret();
+  layout_warning();
   layout_popup();
   if (picker_open) layout_picker();
 }

@@ -28,11 +28,12 @@ bool CodeView::event(const TVUEvent& ev) {
       const bool command_press = (ev.modifiers & TVU_MOD_COMMAND) && !is_touch(ev) && ev.clicks < 2 &&
                                  ev.x >= kGutterWidth && ev.y >= code_top();
       if (command_press) {
-        // Asset links come with their feature; the name there is followed now.
+        // An asset string opens its asset; any other place follows the name there.
         ensure_metrics();
         dismiss_completions();
         editor.set_caret(hit(ev.x, ev.y), false);
-        jump_to_definition(editor.caret);
+        Pos under;
+        if (!char_under(ev.x, ev.y, &under) || !open_asset_at(under)) jump_to_definition(editor.caret);
         markLayout();
         changed();
         return true;
@@ -46,6 +47,7 @@ bool CodeView::event(const TVUEvent& ev) {
       return handle_text_pointer(ev);
     case TVU_EVENT_MOVE: {
       const bool taken = View::event(ev);
+      hover_link(ev.x, ev.y, !taken && (ev.modifiers & TVU_MOD_COMMAND) && !is_touch(ev));
       if (taken) return true;
       const uint32_t wanted = ev.x >= kGutterWidth && ev.y >= code_top() ? TVU_CURSOR_TEXT : TVU_CURSOR_ARROW;
       if (wanted != cursor) {

@@ -14,13 +14,15 @@ namespace tvu::code {
 namespace {
 
 L10nLiteral completions_label = l10nLiteral("Completions");
+L10nLiteral reference_label = l10nLiteral("Reference");
 
 constexpr size_t kMostRows = 8;
 constexpr float kMinimumWidth = 80;
 constexpr uint32_t kSelectedFlag = 0x40;
 constexpr int kCurveSegments = 12;
+constexpr float kBadgeContrast = 4.5f;
 
-float row_height_for(bool touch) { return touch ? 44 : 28; }
+float row_height_for(bool touch) { return completion_row_height(touch); }
 
 const char* letter_of(CompletionKind kind) {
   switch (kind) {
@@ -85,7 +87,9 @@ Box CodeView::completion_rect() const {
   if (completion_items.empty()) return {};
   const float row = row_height_for(touch != 0);
   size_t rows = std::min(completion_items.size(), kMostRows);
-  const float wanted = touch ? 300 : 240;
+  const float floor_width = touch ? 360 : 280;
+  const float wanted =
+      asset_list() ? std::min(std::max(width - 8, floor_width), asset_list_width()) : (touch ? 300 : 240);
   const float w = std::min(std::max(kMinimumWidth, width - 8), wanted);
   float x = editor.layout.x_of(editor.buffer, {completion_context.line, completion_context.start}) + kTextLeft -
             scroll_x - 26;
@@ -140,6 +144,22 @@ void CodeView::layout_popup() {
     target.data[1] = static_cast<uint32_t>(index);
     if (index == completion_selected) target.flags |= kSelectedFlag;
   }
+  const Box open = asset_open_rect();
+  if (open.h > 0) {
+    const std::string words = asset_open_words();
+    const int32_t t = targets.add(-1, kRoleLink, "code.completion.open", words.c_str(), open.x, open.y,
+                                  open.x + open.w, open.y + open.h, kActionPress | kActionFocus);
+    targets.targets[t].scrolls = 0;
+    targets.targets[t].layer = kLayerCards;
+    targets.targets[t].data[0] = kActionCompletionOpen;
+  }
+  const Box link = completion_reference_rect();
+  if (link.h <= 0) return;
+  const int32_t t = targets.add(-1, kRoleLink, "code.completion.reference", reference_label.text(), link.x, link.y,
+                                link.x + link.w, link.y + link.h, kActionPress | kActionFocus);
+  targets.targets[t].scrolls = 0;
+  targets.targets[t].layer = kLayerCards;
+  targets.targets[t].data[0] = kActionCompletionReference;
 }
 
 void CodeView::draw_popup(CommandBuffer& out) const {
@@ -162,6 +182,10 @@ void CodeView::draw_popup(CommandBuffer& out) const {
     const float top = b.y + 4 + static_cast<float>(i) * row;
     const bool selected = index == completion_selected;
     if (selected) out.rect(b.x + 4, top, right - 4, top + row, 6, theme->accentTint);
+    if (item.asset_kind != 0) {
+      draw_asset_row(out, index, b.x, top, b.w, row);
+      continue;
+    }
     const float badge = top + (row - 18) / 2;
     out.rect(b.x + 12, badge, b.x + 30, badge + 18, 4, theme->fill);
     uint32_t colour = ct.function;
@@ -186,7 +210,10 @@ void CodeView::draw_popup(CommandBuffer& out) const {
       default:
         break;
     }
-    out.textAt(b.x + 21, badge + 13.5f, 8, 0, TVU_TEXT_CENTER, letter_of(item.kind), colour);
+    // The letter keeps its kind's hue but stays readable on the badge over either row ground.
+    const uint32_t ground = selected ? over(theme->accentTint, theme->overlay) : theme->overlay;
+    out.textAt(b.x + 21, badge + 13.5f, 8, 0, TVU_TEXT_CENTER, letter_of(item.kind),
+               inkOn(colour, over(theme->fill, ground), kBadgeContrast));
     const uint32_t hint_colour = selected ? theme->text : theme->textSecondary;
     float label_clip = right - 8;
     if (item.hint == "~ease") {
@@ -214,6 +241,7 @@ void CodeView::draw_popup(CommandBuffer& out) const {
       label->x1 = label_clip;
     }
   }
+  draw_doc_pane(out);
 }
 
 }  // namespace tvu::code

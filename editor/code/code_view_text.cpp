@@ -43,6 +43,7 @@ void CodeView::set_text(std::string_view text) {
   dismissed_diagnostics.clear();
   sync_diagnostic_rows();
   dismiss_completions();
+  clear_link();
   signature_resolved = false;
   signature_armed = false;
   signature_dismissed = false;
@@ -261,6 +262,10 @@ bool CodeView::edit_action(uint32_t n) {
       show_parameters();
       changed();
       return signature_visible();
+    case 15:
+      result = show_picker();
+      changed();
+      return result;
     default:
       // Completions, parameters and pickers come with their features.
       return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "editor/foundation/glyph_pen.h"
 #include "editor/foundation/kit_painter.h"
 #include "editor/foundation/l10n.h"
 
@@ -34,15 +35,10 @@ struct Pen {
   float px(float gx) const { return ox + gx * u; }
   float py(float gy) const { return oy + gy * u; }
 
-  void L(float x0, float y0, float x1, float y1, float w) const {
-    buffer.line(px(x0), py(y0), px(x1), py(y1), w * u, colour);
-  }
-  void B(float x0, float y0, float x1, float y1, float r) const {
-    buffer.stroke(px(x0), py(y0), px(x1), py(y1), r * u, colour);
-  }
-  void F(float x0, float y0, float x1, float y1, float r) const {
-    buffer.rect(px(x0), py(y0), px(x1), py(y1), r * u, colour);
-  }
+  GlyphPen glyphPen() const { return GlyphPen{&buffer, ox, oy, u, colour}; }
+  void L(float x0, float y0, float x1, float y1, float w) const { glyphPen().line(x0, y0, x1, y1, w); }
+  void B(float x0, float y0, float x1, float y1, float r) const { glyphPen().stroke(x0, y0, x1, y1, r); }
+  void F(float x0, float y0, float x1, float y1, float r) const { glyphPen().rect(x0, y0, x1, y1, r); }
   // A filled triangle with a vertical edge at x from y0 to y1 and its apex at (ax, mid).
   void T(float x, float y0, float y1, float ax) const {
     const float f = kTriangleStep / u;

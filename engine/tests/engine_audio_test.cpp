@@ -106,7 +106,7 @@ TEST_F(EngineAudio, MusicsWithADecoderAddToTheSounds) {
   engine.world.musics[playing] = {.loop = 1, .volume = 1.0f, .pan = -1.0f};
   auto decoder = std::make_unique<RampDecoder>(1000, 700);
   RampDecoder& ramp = *decoder;
-  engine.musicDecoders[playing] = std::move(decoder);
+  engine.setMusicDecoder(playing, std::move(decoder));
   const TvEntityId silent = engine.world.spawn(0);
   engine.world.musics[silent] = {.volume = 1.0f};
 

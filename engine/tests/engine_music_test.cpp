@@ -184,7 +184,7 @@ TEST_F(EngineMusic, TheGeneralMidiFontIsLoadedOnceAndCopiedPerMusic) {
   create();  // replaces the entity's decoder
   EXPECT_EQ(EngineInternals::midiSoundFont(engine).get(), font);
   EXPECT_EQ(host.assetReads, reads);
-  EXPECT_EQ(engine.musicDecoders.size(), 1u);
+  EXPECT_EQ(engine.musicDecoderCount(), 1u);
 
   // Silent for the first second, then the note within one synthesizer block.
   TvMusicDecoder* decoder = engine.getMusicDecoder(entity);
@@ -194,13 +194,13 @@ TEST_F(EngineMusic, TheGeneralMidiFontIsLoadedOnceAndCopiedPerMusic) {
 
   engine.destroyMusicDecoder(entity);
   EXPECT_EQ(engine.getMusicDecoder(entity), nullptr);
-  EXPECT_TRUE(engine.musicDecoders.empty());
+  EXPECT_EQ(engine.musicDecoderCount(), 0u);
 }
 
 // However a music entity goes during a tick, its decoder is gone when the tick ends.
 TEST_F(EngineMusic, ADestroyedEntitysDecoderIsDroppedByTheEndOfTheTick) {
   int alive = 0;
-  auto play = [&](TvEntityId id) { engine.musicDecoders[id] = std::make_unique<CountedDecoder>(&alive); };
+  auto play = [&](TvEntityId id) { engine.setMusicDecoder(id, std::make_unique<CountedDecoder>(&alive)); };
   World& world = engine.world;
   play(entity);  // survives
   const TvEntityId destroyed = world.spawn(0);
@@ -229,7 +229,7 @@ TEST_F(EngineMusic, ADestroyedEntitysDecoderIsDroppedByTheEndOfTheTick) {
   EXPECT_EQ(alive, 2);
   EXPECT_NE(engine.getMusicDecoder(entity), nullptr);
   EXPECT_NE(engine.getMusicDecoder(reused), nullptr);
-  EXPECT_EQ(engine.musicDecoders.size(), 2u);
+  EXPECT_EQ(engine.musicDecoderCount(), 2u);
 
   // Destroyed by the host between ticks: gone at the end of the next one.
   runtime.onFrame = nullptr;

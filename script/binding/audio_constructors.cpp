@@ -10,6 +10,7 @@
 #include "script/binding/engine_host.h"
 #include "script/binding/field_layout.h"
 #include "script/binding/sound_settings.h"
+#include "script/binding/value_natives.h"
 
 namespace tavlo_script {
 
@@ -48,18 +49,19 @@ bool record_value(Heap& heap, std::int32_t row, const Record& record, Value* out
 
 }  // namespace
 
-bool EngineHost::construct_sound(const NativeArgs& args, Value* out, std::string* error) {
-  const std::int32_t row = engine_type_row("Sound");
-  if (!keywords_known(args, registry_.rows()[static_cast<std::size_t>(row)].keywords)) {
+bool construct_sound(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
+  const std::int32_t row = host.registry().find("Sound");
+  if (!keywords_known(args, host.registry().rows()[static_cast<std::size_t>(row)].keywords)) {
     *error = "extra keyword arguments given";
     return false;
   }
-  const std::uint64_t name_id = services_.intern(args.positional_count > 0 ? string_text(args.positional[0]) : "");
-  const WavData* asset = services_.sound(name_id);
+  const std::uint64_t name_id =
+      host.services().intern(args.positional_count > 0 ? string_text(args.positional[0]) : "");
+  const WavData* asset = host.services().sound(name_id);
   if (!asset || asset->samples.empty()) {
-    *error = "Sound '" + std::string(services_.resolve(name_id)) +
+    *error = "Sound '" + std::string(host.services().resolve(name_id)) +
              "' not found. For sounds inside a sound bank, use 'bank/sound'.";
-    value_error_ = true;
+    host.mark_value_error();
     return false;
   }
 
@@ -70,25 +72,26 @@ bool EngineHost::construct_sound(const NativeArgs& args, Value* out, std::string
   if (const Value* volume = args.keyword("volume")) sound.volume = to_float32(volume->as_number());
   if (const Value* pan = args.keyword("pan")) sound.pan = to_float32(pan->as_number());
   if (const Value* pitch = args.keyword("pitch")) sound.pitch = clamp_pitch(pitch->as_number());
-  if (const Value* loop = args.keyword("loop")) sound.loop = vm_.truthy(*loop) ? 1 : 0;
+  if (const Value* loop = args.keyword("loop")) sound.loop = host.vm().truthy(*loop) ? 1 : 0;
   if (const Value* delay = args.keyword("delay")) {
     sound.delay = frames_for_seconds(std::min(delay->as_number(), kLongestDelaySeconds), sound_rate(asset));
   }
-  return record_value(vm_.heap(), row, sound, out, error);
+  return record_value(host.vm().heap(), row, sound, out, error);
 }
 
-bool EngineHost::construct_music(const NativeArgs& args, Value* out, std::string* error) {
-  const std::int32_t row = engine_type_row("Music");
-  if (!keywords_known(args, registry_.rows()[static_cast<std::size_t>(row)].keywords)) {
+bool construct_music(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
+  const std::int32_t row = host.registry().find("Music");
+  if (!keywords_known(args, host.registry().rows()[static_cast<std::size_t>(row)].keywords)) {
     *error = "extra keyword arguments given";
     return false;
   }
-  const std::uint64_t name_id = services_.intern(args.positional_count > 0 ? string_text(args.positional[0]) : "");
-  const TvMusicInfo* asset = services_.music(name_id);
+  const std::uint64_t name_id =
+      host.services().intern(args.positional_count > 0 ? string_text(args.positional[0]) : "");
+  const TvMusicInfo* asset = host.services().music(name_id);
   if (!asset || asset->kind == kTvMusicNone || asset->bytes.empty()) {
-    *error = "Music '" + std::string(services_.resolve(name_id)) +
+    *error = "Music '" + std::string(host.services().resolve(name_id)) +
              "' not found. Use the asset name without its extension (.ogg, .mid, .mod, .xm, .it, .s3m).";
-    value_error_ = true;
+    host.mark_value_error();
     return false;
   }
 
@@ -97,8 +100,8 @@ bool EngineHost::construct_music(const NativeArgs& args, Value* out, std::string
   music.volume = 1.0f;
   if (const Value* volume = args.keyword("volume")) music.volume = to_float32(volume->as_number());
   if (const Value* pan = args.keyword("pan")) music.pan = to_float32(pan->as_number());
-  if (const Value* loop = args.keyword("loop")) music.loop = vm_.truthy(*loop) ? 1 : 0;
-  return record_value(vm_.heap(), row, music, out, error);
+  if (const Value* loop = args.keyword("loop")) music.loop = host.vm().truthy(*loop) ? 1 : 0;
+  return record_value(host.vm().heap(), row, music, out, error);
 }
 
 }  // namespace tavlo_script

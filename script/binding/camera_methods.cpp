@@ -6,7 +6,7 @@
 #include "engine/saturating.h"
 #include "script/binding/call_arguments.h"
 #include "script/binding/engine_host.h"
-#include "script/binding/entity_handles.h"
+#include "script/binding/method_table.h"
 
 namespace tavlo_script {
 
@@ -23,34 +23,45 @@ std::uint32_t frames_from(const NativeArgs& args) {
   return frames ? tvToUint32(frames->as_number()) : kDefaultFrames;
 }
 
+// What every camera method works on: the entity's camera and the call.
+struct CameraCall {
+  const EngineHost& host;
+  TvCameraData& camera;
+  const NativeArgs& args;
+};
+
+bool camera_shake(CameraCall& call) {
+  TvCameraData& camera = call.camera;
+  const Value* amount = argument(call.args, 0);
+  camera.shakeIntensity = amount ? to_float32(amount->as_number()) : 0.0f;
+  camera.shakeFramesLeft = camera.shakeFramesTotal = frames_from(call.args);
+  camera.shakeSeed = kShakeSeed;
+  return true;
+}
+
+bool camera_flash(CameraCall& call) {
+  TvCameraData& camera = call.camera;
+  const Value* color = argument(call.args, 0);
+  if (!color || !call.host.color_from(*color, &camera.flashR, &camera.flashG, &camera.flashB, &camera.flashA)) {
+    camera.flashR = camera.flashG = camera.flashB = camera.flashA = 1.0f;
+  }
+  camera.flashFramesLeft = camera.flashFramesTotal = frames_from(call.args);
+  return true;
+}
+
+constexpr NamedNative<bool (*)(CameraCall&)> kCameraMethods[] = {
+    {"shake", camera_shake},
+    {"flash", camera_flash},
+};
+
 }  // namespace
 
-EngineHost::MethodAnswer EngineHost::call_camera_method(NativeRef ref, std::string_view name, const NativeArgs& args,
-                                                        Value* out, std::string* error) {
-  const TvEntityId id = engine_entity(component_entity(ref));
-  const auto found = world_.isAlive(id) ? world_.cameras.find(id) : world_.cameras.end();
-  if (found == world_.cameras.end()) {
-    *error = "entity has no camera";
-    return MethodAnswer::failed;
-  }
-  TvCameraData& camera = found->second;
-  *out = Value{};
-  if (name == "shake") {
-    const Value* amount = argument(args, 0);
-    camera.shakeIntensity = amount ? to_float32(amount->as_number()) : 0.0f;
-    camera.shakeFramesLeft = camera.shakeFramesTotal = frames_from(args);
-    camera.shakeSeed = kShakeSeed;
-    return MethodAnswer::done;
-  }
-  if (name == "flash") {
-    const Value* color = argument(args, 0);
-    if (!color || !color_from(*color, &camera.flashR, &camera.flashG, &camera.flashB, &camera.flashA)) {
-      camera.flashR = camera.flashG = camera.flashB = camera.flashA = 1.0f;
-    }
-    camera.flashFramesLeft = camera.flashFramesTotal = frames_from(args);
-    return MethodAnswer::done;
-  }
-  return MethodAnswer::not_mine;
+MethodAnswer call_camera_method(EngineHost& host, NativeRef ref, std::string_view name, const NativeArgs& args,
+                                Value* out, std::string* error) {
+  return run_component_method(host.world(), ref, host.world().cameras, "camera", kCameraMethods, name, out, error,
+                              [&](TvCameraData& camera) {
+                                return CameraCall{host, camera, args};
+                              });
 }
 
 }  // namespace tavlo_script

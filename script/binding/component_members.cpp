@@ -14,6 +14,7 @@
 #include "script/binding/engine_host.h"
 #include "script/binding/entity_handles.h"
 #include "script/binding/field_layout.h"
+#include "script/binding/member_natives.h"
 #include "script/binding/native_family.h"
 #include "script/binding/value_items.h"
 
@@ -299,15 +300,15 @@ bool write_member(EngineHost& host, TvEntityId id, Record& record, const MemberR
 
 }  // namespace
 
-bool EngineHost::read_component_member(EntityId entity, Receiver receiver, std::string_view member, Value* out,
-                                       std::string* error) {
+bool read_component_member(EngineHost& host, EntityId entity, Receiver receiver, std::string_view member, Value* out,
+                           std::string* error) {
   const TvEntityId id = engine_entity(entity);
-  if (!world_.isAlive(id)) {
+  if (!host.world().isAlive(id)) {
     *error = "entity no longer exists";
     return false;
   }
   auto missing = [&](std::string_view name) {
-    warn_missing(name);
+    host.warn_missing(name);
     *out = Value{};
     return true;
   };
@@ -315,30 +316,30 @@ bool EngineHost::read_component_member(EntityId entity, Receiver receiver, std::
   auto present = [&](auto& components, std::string_view name, const auto& table) {
     const auto found = components.find(id);
     if (found == components.end()) return missing(name);
-    return read_member(*this, id, found->second, table, member, out, error);
+    return read_member(host, id, found->second, table, member, out, error);
   };
 
   switch (receiver) {
-    case Receiver::sound: return read_sound_member(id, member, out);
-    case Receiver::music: return read_music_member(id, member, out);
-    case Receiver::camera: return present(world_.cameras, "camera", kCameraMembers);
-    case Receiver::text: return present(world_.texts, "text", kTextMembers);
-    case Receiver::body: return read_member(*this, id, world_.bodies[id.index], kBodyMembers, member, out, error);
-    case Receiver::map: return present(world_.maps, "map", kMapMembers);
-    case Receiver::mesh: return present(world_.meshes, "mesh", kMeshMembers);
+    case Receiver::sound: return read_sound_member(host, id, member, out);
+    case Receiver::music: return read_music_member(host, id, member, out);
+    case Receiver::camera: return present(host.world().cameras, "camera", kCameraMembers);
+    case Receiver::text: return present(host.world().texts, "text", kTextMembers);
+    case Receiver::body: return read_member(host, id, host.world().bodies[id.index], kBodyMembers, member, out, error);
+    case Receiver::map: return present(host.world().maps, "map", kMapMembers);
+    case Receiver::mesh: return present(host.world().meshes, "mesh", kMeshMembers);
     case Receiver::animation: {
-      TvSpriteAnim* anim = world_.findSpriteAnim(id);
+      TvSpriteAnim* anim = host.world().findSpriteAnim(id);
       if (!anim) return missing("animation");
-      return read_member(*this, id, *anim, kAnimationMembers, member, out, error);
+      return read_member(host, id, *anim, kAnimationMembers, member, out, error);
     }
     default: return false;
   }
 }
 
-bool EngineHost::write_component_member(EntityId entity, Receiver receiver, std::string_view member,
-                                        const Value& value, std::string* error) {
+bool write_component_member(EngineHost& host, EntityId entity, Receiver receiver, std::string_view member,
+                            const Value& value, std::string* error) {
   const TvEntityId id = engine_entity(entity);
-  if (!world_.isAlive(id)) {
+  if (!host.world().isAlive(id)) {
     *error = "entity no longer exists";
     return false;
   }
@@ -346,26 +347,27 @@ bool EngineHost::write_component_member(EntityId entity, Receiver receiver, std:
   auto present = [&](auto& components, std::string_view name, const auto& table) {
     const auto found = components.find(id);
     if (found == components.end()) {
-      warn_missing(name);
+      host.warn_missing(name);
       return true;
     }
-    return write_member(*this, id, found->second, table, member, value, error);
+    return write_member(host, id, found->second, table, member, value, error);
   };
 
   switch (receiver) {
-    case Receiver::sound: return write_sound_member(id, member, value);
-    case Receiver::music: return write_music_member(id, member, value);
-    case Receiver::camera: return present(world_.cameras, "camera", kCameraMembers);
-    case Receiver::text: return present(world_.texts, "text", kTextMembers);
-    case Receiver::body: return write_member(*this, id, world_.bodies[id.index], kBodyMembers, member, value, error);
-    case Receiver::map: return present(world_.maps, "map", kMapMembers);
+    case Receiver::sound: return write_sound_member(host, id, member, value);
+    case Receiver::music: return write_music_member(host, id, member, value);
+    case Receiver::camera: return present(host.world().cameras, "camera", kCameraMembers);
+    case Receiver::text: return present(host.world().texts, "text", kTextMembers);
+    case Receiver::body:
+      return write_member(host, id, host.world().bodies[id.index], kBodyMembers, member, value, error);
+    case Receiver::map: return present(host.world().maps, "map", kMapMembers);
     case Receiver::mesh: {
-      const auto found = world_.meshes.find(id);
-      if (found == world_.meshes.end()) {
+      const auto found = host.world().meshes.find(id);
+      if (found == host.world().meshes.end()) {
         *error = "entity has no mesh";
         return false;
       }
-      return write_member(*this, id, found->second, kMeshMembers, member, value, error);
+      return write_member(host, id, found->second, kMeshMembers, member, value, error);
     }
     default: return false;
   }

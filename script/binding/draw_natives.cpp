@@ -197,9 +197,4 @@ constexpr NamedNative<FamilyHandler> kDrawNatives[] = {
 
 NativeFamily draw_natives() { return kDrawNatives; }
 
-bool EngineHost::call_draw(std::string_view name, const NativeArgs& args, std::string* error) {
-  Value ignored;
-  return call_in_family(*this, draw_natives(), name, args, &ignored, error);
-}
-
 }  // namespace tavlo_script

@@ -2,8 +2,15 @@
 // The script VM's engine: one EngineHost joins one VM running one compiled Module
 // to one World and, through EngineServices, to the Engine. It declares the
 // module's components to the World, reads and writes their fields, makes dynamic
-// and marker components, reads and writes entity attributes, and hands errors
-// back to the VM. The runtime makes one per boot and tells it every frame.
+// and marker components, reads and writes entity attributes, finds a native call's
+// handler and hands errors back to the VM. The runtime makes one per boot and
+// tells it every frame.
+//
+// The natives themselves are free functions over the host's public face, one part
+// per family: native_family.h (draw, storage, random, struct, net and math),
+// world_natives.h, value_natives.h (the constructors), member_natives.h (builtin
+// component members), method_natives.h (entity, tween list, map, mesh, camera and
+// buffer methods) and name_tables.h (the names they share).
 
 #include <array>
 #include <cstdint>
@@ -39,12 +46,6 @@ struct PendingSpriteAnim {
   std::uint8_t pending = 0;
 };
 
-// Whether a tween of a property runs on an entity, and the property's value.
-struct TweenCurrent {
-  bool running = false;
-  float value = 0.0f;
-};
-
 class EngineHost : public Host {
  public:
   // Builds the interface index, the input maps and the routes; registers no component.
@@ -71,34 +72,15 @@ class EngineHost : public Host {
   bool call_native(NativeRef ref, int row, const NativeArgs& args, Value* out, std::string* error) override;
   bool native_count(NativeRef ref, int* out) override;
 
-  // ---- natives (native_dispatch.cpp, native_reads.cpp, world_natives.cpp) ----
-  // A call by its row's name once no route applies.
+  // ---- the dispatch (native_dispatch.cpp, native_reads.cpp) ----
+  // A call by its row's name once no route applies: the families' tables, the
+  // methods and the constructors are tried in a fixed order.
   bool call_native(std::string_view name, NativeRef ref, int row, const NativeArgs& args, Value* out,
                    std::string* error);
   // A global property by its dotted name; false for a name that is none.
   bool get_native(std::string_view name, Value* out);
-  bool call_world(WorldOp op, const NativeArgs& args, Value* out, std::string* error);
-  // The query of component names from positional argument `first` on and the
-  // keyword `without`; misspelt names are logged against `entity`.
-  void build_query(const NativeArgs& args, std::uint32_t first, TvEntityId entity, TvEntityQuery* query);
 
-  // ---- storage, struct and networking natives ----
-  // (storage_natives.cpp, struct_natives.cpp, net_natives.cpp) `name` is the dotted
-  // native name. Each answers true with `out` set (nil when there is nothing to
-  // return) or false with the message in `error`.
-  // The game's persistent storage in the World.
-  bool call_storage(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  // calcsize, pack and unpack.
-  bool call_struct(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  // The networking front's operations; a name that is none of them fails with the
-  // name followed by " is not available". Failures inside the session show in
-  // net.error, never here.
-  bool call_net(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  // A net property, computed now; false (with no message) for a name that is none.
-  bool read_net(std::string_view name, Value* out, std::string* error);
-  // ---- end of storage, struct and networking natives ----
-
-  // ---- components ----
+  // ---- components (component_fields.cpp, dynamic_components.cpp) ----
   // Declares every component of the module to the World, in module order. A field
   // that cannot be stored and a component past the row limit add a warning text
   // (when `warnings` is given) and make the answer false; the rest registers.
@@ -108,24 +90,6 @@ class EngineHost : public Host {
   // The World key of a module component; false for an index out of range.
   bool schema_key(std::uint16_t component, std::uint64_t* out) const;
 
-  // A script number as a 32-bit engine int. On failure the pending error names
-  // the value and `what` ("an int component field").
-  bool to_engine_int(const Value& value, std::string_view what, std::int32_t* out);
-
-  // ---- sounds and music (audio_constructors.cpp, sound_members.cpp, music_members.cpp) ----
-  // The Sound and Music values. A keyword outside the row's list fails the call; a
-  // missing asset fails it too and marks the failure a value error.
-  bool construct_sound(const NativeArgs& args, Value* out, std::string* error);
-  bool construct_music(const NativeArgs& args, Value* out, std::string* error);
-  // A member of a live entity's sound or music. False when the member is not one of
-  // them; true with nil when the component is missing (warned once per frame) and,
-  // for the decoder's members, when the music has no decoder (warned).
-  bool read_sound_member(TvEntityId id, std::string_view member, Value* out);
-  bool write_sound_member(TvEntityId id, std::string_view member, const Value& value);
-  bool read_music_member(TvEntityId id, std::string_view member, Value* out);
-  bool write_music_member(TvEntityId id, std::string_view member, const Value& value);
-  // ---- end of sounds and music ----
-
   // ---- frames ----
   // The runtime at the start of every frame: the frame number for the time
   // natives, the missing-component warnings and the native call count start over.
@@ -133,91 +97,25 @@ class EngineHost : public Host {
   std::uint32_t frame() const { return frame_; }
   std::uint64_t native_calls() const { return native_calls_; }
 
-  // ---- conversions shared with the natives ----
+  // ---- what every family reads through the host (value_conversions.cpp,
+  // engine_int.cpp, entity_attributes.cpp, component_members.cpp) ----
   // "entity has no '<name>' ..." through the VM, at most once per name per frame.
   void warn_missing(std::string_view name);
+  // A refused call that was a value error (a missing asset), told to the VM with the refusal.
+  void mark_value_error() { value_error_ = true; }
+  // A script number as a 32-bit engine int. On failure the pending error names
+  // the value and `what` ("an int component field").
+  bool to_engine_int(const Value& value, std::string_view what, std::int32_t* out);
   // A colour from a list or tuple, a Color value or a vec2; false leaves the outputs alone.
   bool color_from(const Value& value, float* r, float* g, float* b, float* a) const;
   // Up to `max` floats from a vector or Color value, a list or tuple, or a vec2; the count written.
   unsigned numbers_from(const Value& value, float* out, unsigned max) const;
   // A collision mask built from bit numbers: 3 sets bit 3.
   std::uint32_t mask_from(const Value& value) const;
-  // The builtin component bit of an attribute name; 0 for any other name.
-  static std::uint32_t builtin_bit_for(std::string_view name);
-  static bool tween_prop_for(std::string_view name, TvTweenProp* out);
-  // Linear for any name that is no curve.
-  static TvEaseType ease_for(std::string_view name);
-  TweenCurrent tween_current(EntityId entity, TvTweenProp prop);
-
-  // ---- assets ----
-  std::string_view resolve_asset(std::uint64_t id) { return services_.resolve(id); }
-  std::uint64_t intern_asset(std::string_view name) { return services_.intern(name); }
-
-  // ---- builtin component members and the methods of entities, maps, meshes,
-  // cameras, buffers and tween lists; the GridMap constructor ----
-  // (component_members.cpp, entity_methods.cpp, map_methods.cpp, mesh_methods.cpp,
-  // camera_methods.cpp, buffer_methods.cpp, gridmap_constructor.cpp)
-  // What a method handler made of a call: done with `out` set, failed with `error`
-  // set, or not one of its names, so the dispatch goes on.
-  enum class MethodAnswer : std::uint8_t { done, failed, not_mine };
-  // A member of an entity's camera, text, body, map or mesh. False when the member
-  // is not one of those (`error` may be empty); true with nil when the component is
-  // missing (warned once per frame).
-  bool read_component_member(EntityId entity, Receiver receiver, std::string_view member, Value* out,
-                             std::string* error);
-  bool write_component_member(EntityId entity, Receiver receiver, std::string_view member, const Value& value,
-                              std::string* error);
-  // has, tween, animate and cancel on the entity in args.self; "all" is the world
-  // queries' (not_mine). A dead entity only warns.
-  MethodAnswer call_entity_method(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  // cancel on an entity's tweens or animations (`receiver`); other names fail without a message.
-  bool call_timeline_method(NativeRef ref, Receiver receiver, std::string_view name, const NativeArgs& args,
-                            Value* out, std::string* error);
-  MethodAnswer call_map_method(NativeRef ref, std::string_view name, const NativeArgs& args, Value* out,
-                               std::string* error);
-  MethodAnswer call_mesh_method(NativeRef ref, std::string_view name, const NativeArgs& args, Value* out,
-                                std::string* error);
-  MethodAnswer call_camera_method(NativeRef ref, std::string_view name, const NativeArgs& args, Value* out,
-                                  std::string* error);
-  // append and clear on the FloatBuffer or IntBuffer in args.self.
-  MethodAnswer call_buffer_method(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  bool construct_gridmap(const NativeArgs& args, Value* out, std::string* error);
   // The numbers of a FloatBuffer, a list or a tuple; none for any other value.
   std::vector<double> number_list(const Value& value) const;
-  // ---- end of members and methods ----
-  // ---- value constructors, draw, math and random natives ----
-  // (value_constructors.cpp, shape_constructors.cpp, draw_natives.cpp,
-  // math_natives.cpp, random_natives.cpp.) Each answers true with its result in
-  // `out`, or false with the message in `error`.
-  // Whether the name is a constructor that construct_value makes.
-  static bool is_value_constructor(std::string_view name);
-  // The value the constructor of that name makes from the call's arguments.
-  bool construct_value(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  bool make_color(const NativeArgs& args, Value* out, std::string* error);
-  // Vector2 ... Vector4i, by name.
-  bool make_vector(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  bool make_text(const NativeArgs& args, Value* out, std::string* error);
-  // Rect, Triangle, Circle, Line and Polyline, by name.
-  bool make_shape(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  bool make_grid_body(const NativeArgs& args, Value* out, std::string* error);
-  bool make_camera(const NativeArgs& args, Value* out, std::string* error);
-  // FloatBuffer and IntBuffer, by name.
-  bool make_buffer(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  bool make_mesh(const NativeArgs& args, Value* out, std::string* error);
-  // A zeroed engine value of the named type in the frame region; null with
-  // "frame budget exhausted" when the byte count does not fit a value or the frame.
-  EngineObj* new_value(std::string_view type, std::uint64_t bytes, std::string* error);
-  // The draw.* natives; every one returns nil to the script.
-  bool call_draw(std::string_view name, const NativeArgs& args, std::string* error);
-  bool call_math(MathOp op, const NativeArgs& args, Value* out, std::string* error);
-  bool call_random(std::string_view name, const NativeArgs& args, Value* out, std::string* error);
-  // math.pi, math.e, math.tau, math.inf and math.nan; false for any other name.
-  static bool math_constant(std::string_view name, Value* out);
-  // One step of the generator in `random_state`: 32 random bits.
-  std::uint32_t next_random();
-  // Uniform in [0, n) for n of at least 1; rejected draws are consumed.
-  std::uint32_t random_below(std::uint32_t n);
-  // ---- end of value constructors, draw, math and random natives ----
+  std::string_view resolve_asset(std::uint64_t id) { return services_.resolve(id); }
+  std::uint64_t intern_asset(std::string_view name) { return services_.intern(name); }
 
   World& world() { return world_; }
   EngineServices& services() { return services_; }
@@ -255,25 +153,18 @@ class EngineHost : public Host {
   bool write_slot(const FieldSlot& slot, const Value& value, WriteRule rule);
   bool build_dynamic_record(std::string_view name, const DictObj& dict, std::string* error);
 
-  // Attributes (entity_attributes.cpp, engine_value_pairings.cpp, builtin_removal.cpp).
+  // Attributes (entity_attributes.cpp, engine_value_pairings.cpp).
   bool component_object(EntityId entity, std::string_view member, Value* out);
   bool set_from_engine_value(TvEntityId id, std::string_view name, const EngineObj& value);
   bool set_parent(TvEntityId id, const Value& value);
   bool remove_component(TvEntityId id, std::string_view name);
-  std::int32_t engine_type_row(std::string_view name) const { return registry_.find(name); }
 
   // The name of an interface row; empty for a row out of range.
   std::string_view row_name(int row) const;
-  // Natives (native_dispatch.cpp, native_reads.cpp, world_natives.cpp, sprite_value.cpp).
+  // Natives (native_dispatch.cpp, native_reads.cpp).
   bool log_value(const NativeArgs& args, Value* out);
-  bool construct_sprite(const NativeArgs& args, Value* out, std::string* error);
   bool read_button(NativeRef ref, std::string_view member, Value* out);
   bool read_input_member(Receiver receiver, NativeRef ref, std::string_view member, Value* out, std::string* error);
-  bool world_spawn(const NativeArgs& args, Value* out, std::string* error);
-  bool world_pick(const NativeArgs& args, Value* out, std::string* error);
-  // A tuple of entities in the frame region; false with "frame budget exhausted".
-  bool entity_tuple(const std::vector<TvEntityId>& entities, Value* out, std::string* error);
-  void add_query_name(std::string_view name, bool without, TvEntityId entity, TvEntityQuery* query);
 
   World& world_;
   EngineServices& services_;

@@ -11,6 +11,7 @@
 #include "script/binding/engine_host.h"
 #include "script/binding/entity_handles.h"
 #include "script/binding/field_layout.h"
+#include "script/binding/name_tables.h"
 
 namespace tavlo_script {
 

@@ -107,7 +107,7 @@ bool EngineHost::get_attr(EntityId entity, std::string_view name, Value* out) {
     return component_object(entity, name, out);
   } else if (name == "sprite") {
     if (sprite.image == 0) warn_missing(name);
-    EngineObj* copy = heap.new_engine_value(engine_type_row("Sprite"), sizeof(TvSpriteData), false);
+    EngineObj* copy = heap.new_engine_value(registry_.find("Sprite"), sizeof(TvSpriteData), false);
     if (!copy) return false;
     std::memcpy(copy->data(), &sprite, sizeof(TvSpriteData));
     *out = Value::object(copy);

@@ -13,6 +13,7 @@
 #include "engine/saturating.h"
 #include "script/binding/engine_host.h"
 #include "script/binding/field_layout.h"
+#include "script/binding/value_natives.h"
 
 namespace tavlo_script {
 
@@ -106,7 +107,7 @@ std::uint16_t low_16_bits(std::int64_t value) { return static_cast<std::uint16_t
 
 }  // namespace
 
-bool EngineHost::construct_gridmap(const NativeArgs& args, Value* out, std::string* error) {
+bool construct_gridmap(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
   TvGridMapData header;
   header.cellWidth = header.cellHeight = kDefaultTileSize;
   // The file's cells, row by row over the file's own columns; painted ones only.
@@ -117,8 +118,8 @@ bool EngineHost::construct_gridmap(const NativeArgs& args, Value* out, std::stri
   if (const Value* tilemap = args.keyword("tilemap")) {
     const std::string name(string_text(*tilemap));
     std::vector<std::uint8_t> bytes;
-    if (!services_.read_asset(name + std::string(kTilemapExtension), &bytes)) {
-      vm_.warn("tilemap '" + name + "' does not exist");
+    if (!host.services().read_asset(name + std::string(kTilemapExtension), &bytes)) {
+      host.vm().warn("tilemap '" + name + "' does not exist");
     } else {
       tvu::JsonCursor cursor =
           tvu::JsonCursor::over(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -130,8 +131,8 @@ bool EngineHost::construct_gridmap(const NativeArgs& args, Value* out, std::stri
       header.cellWidth = low_16_bits(file.cellWidth);
       header.cellHeight = low_16_bits(file.cellHeight);
       if (!file.image.empty()) {
-        header.tileset = services_.texture(file.image, nullptr, nullptr);
-        if (header.tileset == 0) vm_.warn("tilemap '" + name + "' references missing image '" + file.image + "'");
+        header.tileset = host.services().texture(file.image, nullptr, nullptr);
+        if (header.tileset == 0) host.vm().warn("tilemap '" + name + "' references missing image '" + file.image + "'");
       }
       for (const tvu::TilemapData::Thing& thing : file.things) things.push_back(thing_from(thing));
     }
@@ -143,12 +144,13 @@ bool EngineHost::construct_gridmap(const NativeArgs& args, Value* out, std::stri
   if (const Value* columns = args.keyword("columns")) header.columns = columns->is_int() ? low_16_bits(columns->i) : 0;
   if (const Value* size = args.keyword("size")) {
     float numbers[2];
-    if (numbers_from(*size, numbers, 2) == 2) {
+    if (host.numbers_from(*size, numbers, 2) == 2) {
       header.cellWidth = tvToUint16Truncated(numbers[0]);
       header.cellHeight = tvToUint16Truncated(numbers[1]);
     }
   }
-  if (const Value* image = args.keyword("image")) header.tileset = services_.texture(string_text(*image), nullptr, nullptr);
+  if (const Value* image = args.keyword("image"))
+    header.tileset = host.services().texture(string_text(*image), nullptr, nullptr);
   const Value* wrap_x = args.keyword("wrap_x");
   const Value* wrap_y = args.keyword("wrap_y");
   header.wrapX = wrap_x && wrap_x->is_truthy() ? 1 : 0;
@@ -164,8 +166,9 @@ bool EngineHost::construct_gridmap(const NativeArgs& args, Value* out, std::stri
     for (const TvGridMapThing& thing : things) total += thing_bytes(thing);
   }
   EngineObj* value = nullptr;
-  if (total <= std::numeric_limits<std::uint32_t>::max() && total <= vm_.heap().frame_budget()) {
-    value = vm_.heap().new_engine_value(registry_.find("GridMap"), static_cast<std::uint32_t>(total), false);
+  if (total <= std::numeric_limits<std::uint32_t>::max() && total <= host.vm().heap().frame_budget()) {
+    value =
+        host.vm().heap().new_engine_value(host.registry().find("GridMap"), static_cast<std::uint32_t>(total), false);
   }
   if (!value) {
     *error = "frame budget exhausted";

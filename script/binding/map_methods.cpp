@@ -8,8 +8,7 @@
 #include "engine/saturating.h"
 #include "script/binding/call_arguments.h"
 #include "script/binding/engine_host.h"
-#include "script/binding/entity_handles.h"
-#include "script/binding/native_family.h"
+#include "script/binding/method_table.h"
 
 namespace tavlo_script {
 
@@ -229,19 +228,11 @@ constexpr NamedNative<bool (*)(MapCall&)> kMapMethods[] = {
 
 }  // namespace
 
-EngineHost::MethodAnswer EngineHost::call_map_method(NativeRef ref, std::string_view name, const NativeArgs& args,
-                                                     Value* out, std::string* error) {
-  const TvEntityId id = engine_entity(component_entity(ref));
-  const auto found = world_.isAlive(id) ? world_.maps.find(id) : world_.maps.end();
-  if (found == world_.maps.end()) {
-    *error = "entity has no map";
-    return MethodAnswer::failed;
-  }
-  *out = Value{};
-  const auto method = handler_for(kMapMethods, name);
-  if (!method) return MethodAnswer::not_mine;
-  MapCall call{*this, found->second, args, out, error, vm_.heap()};
-  return method(call) ? MethodAnswer::done : MethodAnswer::failed;
+MethodAnswer call_map_method(EngineHost& host, NativeRef ref, std::string_view name, const NativeArgs& args, Value* out,
+                             std::string* error) {
+  return run_component_method(
+      host.world(), ref, host.world().maps, "map", kMapMethods, name, out, error,
+      [&](TvGridMapData& map) { return MapCall{host, map, args, out, error, host.vm().heap()}; });
 }
 
 }  // namespace tavlo_script

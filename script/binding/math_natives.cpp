@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "script/binding/engine_host.h"
+#include "script/binding/native_family.h"
 #include "script/binding/value_items.h"
 
 namespace tavlo_script {
@@ -107,7 +108,7 @@ bool isclose(const NativeArgs& args, Value* out) {
 
 }  // namespace
 
-bool EngineHost::math_constant(std::string_view name, Value* out) {
+bool math_constant(std::string_view name, Value* out) {
   struct Constant {
     std::string_view name;
     double value;
@@ -127,7 +128,7 @@ bool EngineHost::math_constant(std::string_view name, Value* out) {
   return false;
 }
 
-bool EngineHost::call_math(MathOp op, const NativeArgs& args, Value* out, std::string* error) {
+bool call_math(EngineHost& host, MathOp op, const NativeArgs& args, Value* out, std::string* error) {
   const double x = argument_at(args, 0).as_number();
   const double y = argument_at(args, 1).as_number();
   const auto number = [out](double value) {
@@ -172,8 +173,8 @@ bool EngineHost::call_math(MathOp op, const NativeArgs& args, Value* out, std::s
     case MathOp::dist: {
       float p[kMostPointComponents];
       float q[kMostPointComponents];
-      const unsigned p_count = numbers_from(argument_at(args, 0), p, kMostPointComponents);
-      const unsigned q_count = numbers_from(argument_at(args, 1), q, kMostPointComponents);
+      const unsigned p_count = host.numbers_from(argument_at(args, 0), p, kMostPointComponents);
+      const unsigned q_count = host.numbers_from(argument_at(args, 1), q, kMostPointComponents);
       if (p_count == 0 || p_count != q_count) return fail(error, "both points must have the same dimension");
       double sum = 0.0;
       for (unsigned i = 0; i < p_count; ++i) {

@@ -5,7 +5,7 @@
 
 #include "script/binding/call_arguments.h"
 #include "script/binding/engine_host.h"
-#include "script/binding/entity_handles.h"
+#include "script/binding/method_table.h"
 
 namespace tavlo_script {
 
@@ -16,31 +16,27 @@ namespace {
 constexpr std::uint32_t kArgumentsWithTexture = 5;
 constexpr std::uint32_t kArgumentsWithColour = 9;
 
-}  // namespace
+// What every mesh method works on: the entity's vertices and the call.
+struct MeshCall {
+  std::vector<TvVertex>& vertices;
+  const NativeArgs& args;
+  Value* out;
+  std::string* error;
+};
 
-EngineHost::MethodAnswer EngineHost::call_mesh_method(NativeRef ref, std::string_view name, const NativeArgs& args,
-                                                      Value* out, std::string* error) {
-  const TvEntityId id = engine_entity(component_entity(ref));
-  const auto found = world_.isAlive(id) ? world_.meshes.find(id) : world_.meshes.end();
-  if (found == world_.meshes.end()) {
-    *error = "entity has no mesh";
-    return MethodAnswer::failed;
-  }
-  std::vector<TvVertex>& vertices = found->second.vertices;
-  *out = Value{};
+bool mesh_count(MeshCall& call) {
+  *call.out = Value::integer(static_cast<std::int64_t>(call.vertices.size()));
+  return true;
+}
 
-  if (name == "count") {
-    *out = Value::integer(static_cast<std::int64_t>(vertices.size()));
-    return MethodAnswer::done;
-  }
-  if (name != "set_vertex") return MethodAnswer::not_mine;
-
+bool mesh_set_vertex(MeshCall& call) {
+  const NativeArgs& args = call.args;
   const Value* index = argument(args, 0);
-  if (!index || !index->is_int() || index->i < 0 || static_cast<std::uint64_t>(index->i) >= vertices.size()) {
-    *error = "vertex index out of range";
-    return MethodAnswer::failed;
+  if (!index || !index->is_int() || index->i < 0 || static_cast<std::uint64_t>(index->i) >= call.vertices.size()) {
+    *call.error = "vertex index out of range";
+    return false;
   }
-  TvVertex& vertex = vertices[static_cast<std::size_t>(index->i)];
+  TvVertex& vertex = call.vertices[static_cast<std::size_t>(index->i)];
   auto number = [&](std::uint32_t at) {
     const Value* value = argument(args, at);
     return value ? to_float32(value->as_number()) : 0.0f;
@@ -57,7 +53,22 @@ EngineHost::MethodAnswer EngineHost::call_mesh_method(NativeRef ref, std::string
     vertex.b = number(7);
     vertex.a = number(8);
   }
-  return MethodAnswer::done;
+  return true;
+}
+
+constexpr NamedNative<bool (*)(MeshCall&)> kMeshMethods[] = {
+    {"count", mesh_count},
+    {"set_vertex", mesh_set_vertex},
+};
+
+}  // namespace
+
+MethodAnswer call_mesh_method(EngineHost& host, NativeRef ref, std::string_view name, const NativeArgs& args,
+                              Value* out, std::string* error) {
+  return run_component_method(host.world(), ref, host.world().meshes, "mesh", kMeshMethods, name, out, error,
+                              [&](TvMeshData& mesh) {
+                                return MeshCall{mesh.vertices, args, out, error};
+                              });
 }
 
 }  // namespace tavlo_script

@@ -11,6 +11,7 @@
 #include "engine/audio_format.h"
 #include "engine/music_decoder.h"
 #include "script/binding/engine_host.h"
+#include "script/binding/member_natives.h"
 #include "script/binding/native_family.h"
 
 namespace tavlo_script {
@@ -112,20 +113,20 @@ constexpr MemberRow<Decoder> kDecoderMembers[] = {
 
 }  // namespace
 
-bool EngineHost::read_music_member(TvEntityId id, std::string_view member, Value* out) {
-  const auto found = world_.musics.find(id);
-  if (found == world_.musics.end()) {
-    warn_missing("music");
+bool read_music_member(EngineHost& host, TvEntityId id, std::string_view member, Value* out) {
+  const auto found = host.world().musics.find(id);
+  if (found == host.world().musics.end()) {
+    host.warn_missing("music");
     *out = Value{};
     return true;
   }
   if (const MemberRow<Music>* row = member_row(kMusicMembers, member)) {
-    Music access{*this, id, found->second, nullptr};
+    Music access{host, id, found->second, nullptr};
     return row->read(access, out);
   }
-  TvMusicDecoder* decoder = services_.music_decoder(id);
+  TvMusicDecoder* decoder = host.services().music_decoder(id);
   if (!decoder) {
-    vm_.warn("music does not exist or is not playing, so '" + std::string(member) + "' is None");
+    host.vm().warn("music does not exist or is not playing, so '" + std::string(member) + "' is None");
     *out = Value{};
     return true;
   }
@@ -133,19 +134,19 @@ bool EngineHost::read_music_member(TvEntityId id, std::string_view member, Value
   return row && row->read(*decoder, out);
 }
 
-bool EngineHost::write_music_member(TvEntityId id, std::string_view member, const Value& value) {
-  const auto found = world_.musics.find(id);
-  if (found == world_.musics.end()) {
-    warn_missing("music");
+bool write_music_member(EngineHost& host, TvEntityId id, std::string_view member, const Value& value) {
+  const auto found = host.world().musics.find(id);
+  if (found == host.world().musics.end()) {
+    host.warn_missing("music");
     return true;
   }
   if (const MemberRow<Music>* row = member_row(kMusicMembers, member); row && row->write) {
-    Music access{*this, id, found->second, nullptr};
+    Music access{host, id, found->second, nullptr};
     return row->write(access, value);
   }
-  TvMusicDecoder* decoder = services_.music_decoder(id);
+  TvMusicDecoder* decoder = host.services().music_decoder(id);
   if (!decoder) {
-    vm_.warn("music does not exist or is not playing, so '" + std::string(member) + "' was not set");
+    host.vm().warn("music does not exist or is not playing, so '" + std::string(member) + "' was not set");
     return true;
   }
   const MemberRow<Decoder>* row = member_row(kDecoderMembers, member);

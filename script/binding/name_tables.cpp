@@ -1,6 +1,8 @@
 // The names the natives take for builtin components, tweened properties and
 // easing curves, and what a running tween says of its property.
 
+#include "script/binding/name_tables.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -34,14 +36,14 @@ constexpr std::array<std::string_view, 19> kEaseNames = {
 
 }  // namespace
 
-std::uint32_t EngineHost::builtin_bit_for(std::string_view name) {
+std::uint32_t builtin_bit_for(std::string_view name) {
   for (const auto& [text, bit] : kBuiltinBits) {
     if (text == name) return bit;
   }
   return 0;
 }
 
-bool EngineHost::tween_prop_for(std::string_view name, TvTweenProp* out) {
+bool tween_prop_for(std::string_view name, TvTweenProp* out) {
   for (const auto& [text, prop] : kTweenProps) {
     if (text != name) continue;
     *out = prop;
@@ -50,18 +52,18 @@ bool EngineHost::tween_prop_for(std::string_view name, TvTweenProp* out) {
   return false;
 }
 
-TvEaseType EngineHost::ease_for(std::string_view name) {
+TvEaseType ease_for(std::string_view name) {
   const auto found = std::find(kEaseNames.begin(), kEaseNames.end(), name);
   return found == kEaseNames.end() ? TvEaseType::Linear
                                    : static_cast<TvEaseType>(found - kEaseNames.begin());
 }
 
-TweenCurrent EngineHost::tween_current(EntityId entity, TvTweenProp prop) {
+TweenCurrent tween_current(EngineHost& host, EntityId entity, TvTweenProp prop) {
   const TvEntityId id = engine_entity(entity);
-  const bool running = std::any_of(world_.tweens().begin(), world_.tweens().end(), [&](const TvTween& tween) {
-    return tween.entity == id && tween.property == prop && tween.cancelled == 0;
-  });
-  const float* target = running ? world_.tweenTarget(id, prop) : nullptr;
+  const bool running = std::any_of(
+      host.world().tweens().begin(), host.world().tweens().end(),
+      [&](const TvTween& tween) { return tween.entity == id && tween.property == prop && tween.cancelled == 0; });
+  const float* target = running ? host.world().tweenTarget(id, prop) : nullptr;
   if (target) return TweenCurrent{true, *target};
   return TweenCurrent{running, prop == TvTweenProp::Zoom ? 1.0f : 0.0f};
 }

@@ -8,7 +8,10 @@
 #include "engine/music_decoder.h"
 #include "script/binding/engine_host.h"
 #include "script/binding/entity_handles.h"
+#include "script/binding/method_natives.h"
 #include "script/binding/native_family.h"
+#include "script/binding/value_natives.h"
+#include "script/binding/world_natives.h"
 
 namespace tavlo_script {
 namespace {
@@ -28,8 +31,8 @@ bool EngineHost::call_native(NativeRef ref, int row, const NativeArgs& args, Val
     const std::string_view routed = registry_.rows()[static_cast<std::size_t>(row)].name;
     switch (route.kind) {
       case NativeRoute::Kind::none: break;
-      case NativeRoute::Kind::world: return call_world(static_cast<WorldOp>(route.op), args, out, error);
-      case NativeRoute::Kind::math: return call_math(static_cast<MathOp>(route.op), args, out, error);
+      case NativeRoute::Kind::world: return call_world(*this, static_cast<WorldOp>(route.op), args, out, error);
+      case NativeRoute::Kind::math: return call_math(*this, static_cast<MathOp>(route.op), args, out, error);
       default:
         *out = Value{};  // a draw call gives None
         return call_in_family(*this, family_of(route.kind), routed, args, out, error);
@@ -45,7 +48,8 @@ std::string_view EngineHost::row_name(int row) const {
 
 bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, const NativeArgs& args, Value* out,
                              std::string* error) {
-  if (const int op = world_op_for_name(name); op >= 0) return call_world(static_cast<WorldOp>(op), args, out, error);
+  if (const int op = world_op_for_name(name); op >= 0)
+    return call_world(*this, static_cast<WorldOp>(op), args, out, error);
   const Receiver receiver = row >= 0 && row < static_cast<int>(registry_.rows().size())
                                 ? registry_.rows()[static_cast<std::size_t>(row)].receiver
                                 : Receiver::global;
@@ -55,19 +59,20 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
     answer = method == MethodAnswer::done;
     return method != MethodAnswer::not_mine;
   };
-  if (receiver == Receiver::map && answered(call_map_method(ref, name, args, out, error))) return answer;
-  if (object_of(args.self, ObjectKind::engine) && answered(call_buffer_method(name, args, out, error))) return answer;
+  if (receiver == Receiver::map && answered(call_map_method(*this, ref, name, args, out, error))) return answer;
+  if (object_of(args.self, ObjectKind::engine) && answered(call_buffer_method(*this, name, args, out, error)))
+    return answer;
   if (receiver == Receiver::tweens || receiver == Receiver::animations) {
-    return call_timeline_method(ref, receiver, name, args, out, error);
+    return call_timeline_method(*this, ref, receiver, name, args, out, error);
   }
-  if (receiver == Receiver::mesh && answered(call_mesh_method(ref, name, args, out, error))) return answer;
-  if (receiver == Receiver::camera && answered(call_camera_method(ref, name, args, out, error))) return answer;
+  if (receiver == Receiver::mesh && answered(call_mesh_method(*this, ref, name, args, out, error))) return answer;
+  if (receiver == Receiver::camera && answered(call_camera_method(*this, ref, name, args, out, error))) return answer;
   if (args.self.is_entity()) {
-    if (answered(call_entity_method(name, args, out, error))) return answer;
+    if (answered(call_entity_method(*this, name, args, out, error))) return answer;
     if (name == "all") {
       const TvEntityId entity = engine_entity(args.self.e);
       TvEntityQuery query;
-      build_query(args, 0, entity, &query);
+      build_query(*this, args, 0, entity, &query);
       const Value* include = args.keyword("include_self");
       const bool include_self = include && vm_.truthy(*include);
       std::vector<TvEntityId> found;
@@ -75,16 +80,16 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
            next.index != 0; next = world_.queryDescendantIterNext(query, entity, next, include_self)) {
         found.push_back(next);
       }
-      return entity_tuple(found, out, error);
+      return entity_tuple(*this, found, out, error);
     }
     return fail(error, std::string(name) + " is not an entity method yet");
   }
   if (name == "log") return log_value(args, out);
-  if (name == "Sprite") return construct_sprite(args, out, error);
-  if (name == "Sound") return construct_sound(args, out, error);
-  if (name == "Music") return construct_music(args, out, error);
-  if (name == "GridMap") return construct_gridmap(args, out, error);
-  if (is_value_constructor(name)) return construct_value(name, args, out, error);
+  if (name == "Sprite") return construct_sprite(*this, args, out, error);
+  if (name == "Sound") return construct_sound(*this, args, out, error);
+  if (name == "Music") return construct_music(*this, args, out, error);
+  if (name == "GridMap") return construct_gridmap(*this, args, out, error);
+  if (is_value_constructor(name)) return construct_value(*this, name, args, out, error);
   for (const FamilyPrefix& family : family_prefixes()) {
     if (name.starts_with(family.prefix)) {
       *out = Value{};  // a draw call gives None
@@ -92,11 +97,12 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
     }
   }
   if (!name.starts_with("net.")) {
-    if (const int op = math_op_for_name(name); op >= 0) return call_math(static_cast<MathOp>(op), args, out, error);
+    if (const int op = math_op_for_name(name); op >= 0)
+      return call_math(*this, static_cast<MathOp>(op), args, out, error);
     return fail(error, std::string(name) + " is not part of the engine yet");
   }
   // An unknown net name fails there with " is not available".
-  return call_net(name, args, out, error);
+  return call_net(*this, name, args, out, error);
 }
 
 bool EngineHost::log_value(const NativeArgs& args, Value* out) {

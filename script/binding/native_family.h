@@ -105,4 +105,16 @@ NativeFamily family_of(NativeRoute::Kind kind);
 bool call_in_family(EngineHost& host, NativeFamily family, std::string_view name, const NativeArgs& args,
                     Value* out, std::string* error);
 
+// The networking front's operations; a name that is none of them fails with the
+// name followed by " is not available". Failures inside the session show in
+// net.error, never here.
+bool call_net(EngineHost& host, std::string_view name, const NativeArgs& args, Value* out, std::string* error);
+// A net property, computed now; false (with no message) for a name that is none.
+bool read_net(EngineHost& host, std::string_view name, Value* out, std::string* error);
+
+// The math functions, which routes and names both reach by their op.
+bool call_math(EngineHost& host, MathOp op, const NativeArgs& args, Value* out, std::string* error);
+// math.pi, math.e, math.tau, math.inf and math.nan; false for any other name.
+bool math_constant(std::string_view name, Value* out);
+
 }  // namespace tavlo_script

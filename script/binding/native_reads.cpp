@@ -8,6 +8,8 @@
 #include "engine/music_decoder.h"
 #include "script/binding/engine_host.h"
 #include "script/binding/entity_handles.h"
+#include "script/binding/member_natives.h"
+#include "script/binding/native_family.h"
 
 namespace tavlo_script {
 namespace {
@@ -74,7 +76,7 @@ bool EngineHost::read_native(NativeRef ref, int row, Value* out, std::string* er
       *error = "entity no longer exists";
       return false;
     }
-    return read_component_member(script_entity(ref_entity(ref)), entry.receiver, member, out, error);
+    return read_component_member(*this, script_entity(ref_entity(ref)), entry.receiver, member, out, error);
   }
   switch (entry.receiver) {
     case Receiver::channel: {
@@ -117,7 +119,7 @@ bool EngineHost::read_native(NativeRef ref, int row, Value* out, std::string* er
     case Receiver::button: return read_button(ref, member, out);
     case Receiver::global:
       // The net properties are computed when read and may need frame memory.
-      if (member.substr(0, kNetPrefix.size()) == kNetPrefix) return read_net(member, out, error);
+      if (member.substr(0, kNetPrefix.size()) == kNetPrefix) return read_net(*this, member, out, error);
       return get_native(member, out);
     default: return false;
   }
@@ -269,7 +271,7 @@ bool EngineHost::write_native(NativeRef ref, int row, Value value, std::string* 
       *error = "entity no longer exists";
       return false;
     }
-    return write_component_member(script_entity(ref_entity(ref)), entry.receiver, entry.name, value, error);
+    return write_component_member(*this, script_entity(ref_entity(ref)), entry.receiver, entry.name, value, error);
   }
   if (entry.receiver == Receiver::channel) {
     TvMusicDecoder* decoder = services_.music_decoder(ref_entity(ref));

@@ -190,13 +190,13 @@ constexpr NamedNative<FamilyHandler> kNetCalls[] = {
 
 NativeFamily net_calls() { return kNetCalls; }
 
-bool EngineHost::read_net(std::string_view name, Value* out, std::string* error) {
+bool read_net(EngineHost& host, std::string_view name, Value* out, std::string* error) {
   const NetRead read = handler_for(kNetProperties, name);
-  return read && read(services_.net(), vm_.heap(), out, error);
+  return read && read(host.services().net(), host.vm().heap(), out, error);
 }
 
-bool EngineHost::call_net(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
-  if (const FamilyHandler call = handler_for(kNetCalls, name)) return call(*this, args, out, error);
+bool call_net(EngineHost& host, std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
+  if (const FamilyHandler call = handler_for(kNetCalls, name)) return call(host, args, out, error);
   *error = std::string(name) + " is not available";
   return false;
 }

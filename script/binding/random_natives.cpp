@@ -24,23 +24,15 @@ bool fail(std::string* error, std::string_view message) {
   return false;
 }
 
-}  // namespace
-
-std::uint32_t EngineHost::next_random() { return tvRandomStep(random_state); }
-
-std::uint32_t EngineHost::random_below(std::uint32_t n) { return tvRandomBelow(random_state, n); }
-
-namespace {
-
 bool random_random(EngineHost& host, const NativeArgs&, Value* out, std::string*) {
-  *out = Value::number(host.next_random() * kUnitPerDraw);
+  *out = Value::number(tvRandomStep(host.random_state) * kUnitPerDraw);
   return true;
 }
 
 bool random_uniform(EngineHost& host, const NativeArgs& args, Value* out, std::string*) {
   const double a = argument_at(args, 0).as_number();
   const double b = argument_at(args, 1).as_number();
-  const double u = host.next_random() * kUnitPerDraw;
+  const double u = tvRandomStep(host.random_state) * kUnitPerDraw;
   *out = Value::number((b - a) * u + a);
   return true;
 }
@@ -64,14 +56,15 @@ bool random_choice(EngineHost& host, const NativeArgs& args, Value* out, std::st
   std::uint32_t count = 0;
   if (!sequence_items(argument_at(args, 0), &items, &count)) return fail(error, "random.choice needs a sequence");
   if (count == 0) return fail(error, "random.choice on an empty sequence");
-  *out = items[host.random_below(count)];
+  *out = items[tvRandomBelow(host.random_state, count)];
   return true;
 }
 
 bool random_shuffle(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
   ListObj* list = as_list(argument_at(args, 0));
   if (!list) return fail(error, "random.shuffle needs a list");
-  for (std::uint32_t i = list->length; i >= 2; --i) std::swap(list->items[i - 1], list->items[host.random_below(i)]);
+  for (std::uint32_t i = list->length; i >= 2; --i)
+    std::swap(list->items[i - 1], list->items[tvRandomBelow(host.random_state, i)]);
   *out = Value{};
   return true;
 }
@@ -91,9 +84,5 @@ constexpr NamedNative<FamilyHandler> kRandomNatives[] = {
 }  // namespace
 
 NativeFamily random_natives() { return kRandomNatives; }
-
-bool EngineHost::call_random(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
-  return call_in_family(*this, random_natives(), name, args, out, error);
-}
 
 }  // namespace tavlo_script

@@ -6,6 +6,7 @@
 
 #include "script/binding/engine_host.h"
 #include "script/binding/value_items.h"
+#include "script/binding/value_natives.h"
 
 namespace tavlo_script {
 
@@ -39,7 +40,7 @@ float argument_or_keyword(const NativeArgs& args, std::uint32_t index, std::stri
 
 }  // namespace
 
-bool EngineHost::make_shape(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
+bool make_shape(EngineHost& host, std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
   const ShapeKind* kind = nullptr;
   for (const ShapeKind& candidate : kShapeKinds) {
     if (candidate.name == name) kind = &candidate;
@@ -50,19 +51,20 @@ bool EngineHost::make_shape(std::string_view name, const NativeArgs& args, Value
   shape.kind = kind->kind;
   shape.strokeWidth = kDefaultStrokeWidth;
   shape.segments = kDefaultSegments;
-  if (const Value* fill = args.keyword("fill")) color_from(*fill, &shape.fillR, &shape.fillG, &shape.fillB, &shape.fillA);
+  if (const Value* fill = args.keyword("fill"))
+    host.color_from(*fill, &shape.fillR, &shape.fillG, &shape.fillB, &shape.fillA);
   if (const Value* stroke = args.keyword("stroke")) {
-    color_from(*stroke, &shape.strokeR, &shape.strokeG, &shape.strokeB, &shape.strokeA);
+    host.color_from(*stroke, &shape.strokeR, &shape.strokeG, &shape.strokeB, &shape.strokeA);
   }
   if (const Value* width = args.keyword("stroke_width")) shape.strokeWidth = static_cast<float>(width->as_number());
   if (const Value* colour = args.keyword("color")) {
-    color_from(*colour, &shape.strokeR, &shape.strokeG, &shape.strokeB, &shape.strokeA);
+    host.color_from(*colour, &shape.strokeR, &shape.strokeG, &shape.strokeB, &shape.strokeA);
   }
   // A rectangle's width is its size; every other shape's is its outline's.
   if (const Value* width = args.keyword("width"); width && kind->kind != kTvShapeRect) {
     shape.strokeWidth = static_cast<float>(width->as_number());
   }
-  if (const Value* closed = args.keyword("closed")) shape.closed = vm_.truthy(*closed) ? 1 : 0;
+  if (const Value* closed = args.keyword("closed")) shape.closed = host.vm().truthy(*closed) ? 1 : 0;
   if (const Value* segments = args.keyword("segments")) {
     shape.segments = segments->is_int() ? static_cast<std::uint8_t>(segments->i) : kDefaultSegments;
   }
@@ -74,7 +76,7 @@ bool EngineHost::make_shape(std::string_view name, const NativeArgs& args, Value
       if (const Value* width = args.keyword("width")) shape.width = static_cast<float>(width->as_number());
       if (const Value* height = args.keyword("height")) shape.height = static_cast<float>(height->as_number());
       float pivot[2];
-      if (const Value* keyword = args.keyword("pivot"); keyword && numbers_from(*keyword, pivot, 2) == 2) {
+      if (const Value* keyword = args.keyword("pivot"); keyword && host.numbers_from(*keyword, pivot, 2) == 2) {
         shape.pivotX = pivot[0];
         shape.pivotY = pivot[1];
       }
@@ -107,7 +109,7 @@ bool EngineHost::make_shape(std::string_view name, const NativeArgs& args, Value
     default: break;
   }
 
-  EngineObj* value = new_value(name, sizeof shape, error);
+  EngineObj* value = new_value(host, name, sizeof shape, error);
   if (!value) return false;
   std::memcpy(value->data(), &shape, sizeof shape);
   *out = Value::object(value);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "script/binding/engine_host.h"
+#include "script/binding/member_natives.h"
 #include "script/binding/native_family.h"
 #include "script/binding/sound_settings.h"
 
@@ -71,28 +72,28 @@ constexpr MemberRow<Sound> kSoundMembers[] = {
 
 }  // namespace
 
-bool EngineHost::read_sound_member(TvEntityId id, std::string_view member, Value* out) {
-  const auto found = world_.sounds.find(id);
-  if (found == world_.sounds.end()) {
-    warn_missing("sound");
+bool read_sound_member(EngineHost& host, TvEntityId id, std::string_view member, Value* out) {
+  const auto found = host.world().sounds.find(id);
+  if (found == host.world().sounds.end()) {
+    host.warn_missing("sound");
     *out = Value{};
     return true;
   }
   const MemberRow<Sound>* row = member_row(kSoundMembers, member);
   if (!row || !row->read) return false;
-  Sound access{*this, id, found->second, nullptr};
+  Sound access{host, id, found->second, nullptr};
   return row->read(access, out);
 }
 
-bool EngineHost::write_sound_member(TvEntityId id, std::string_view member, const Value& value) {
-  const auto found = world_.sounds.find(id);
-  if (found == world_.sounds.end()) {
-    warn_missing("sound");
+bool write_sound_member(EngineHost& host, TvEntityId id, std::string_view member, const Value& value) {
+  const auto found = host.world().sounds.find(id);
+  if (found == host.world().sounds.end()) {
+    host.warn_missing("sound");
     return true;
   }
   const MemberRow<Sound>* row = member_row(kSoundMembers, member);
   if (!row || !row->write) return false;
-  Sound access{*this, id, found->second, nullptr};
+  Sound access{host, id, found->second, nullptr};
   return row->write(access, value);
 }
 

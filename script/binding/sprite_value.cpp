@@ -7,26 +7,27 @@
 #include <string>
 
 #include "script/binding/engine_host.h"
+#include "script/binding/value_natives.h"
 
 namespace tavlo_script {
 
-bool EngineHost::construct_sprite(const NativeArgs& args, Value* out, std::string* error) {
+bool construct_sprite(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
   TvSpriteData sprite{};
   sprite.r = sprite.g = sprite.b = sprite.a = 1.0f;
   const Value* image_value = args.positional_count > 0 ? &args.positional[0] : args.keyword("image");
   const std::string image(image_value ? string_of(*image_value) : std::string_view());
   if (image.empty()) {
-    vm_.warn("Sprite needs an image");
+    host.vm().warn("Sprite needs an image");
   } else {
     int width = 0, height = 0;
-    sprite.image = services_.texture(image, &width, &height);
-    if (sprite.image == 0) vm_.warn("no image named '" + image + "'");
+    sprite.image = host.services().texture(image, &width, &height);
+    if (sprite.image == 0) host.vm().warn("no image named '" + image + "'");
     sprite.sourceWidth = static_cast<float>(width);
     sprite.sourceHeight = static_cast<float>(height);
   }
   if (const Value* tile = args.keyword("tile")) {
     float numbers[4] = {};
-    const unsigned count = numbers_from(*tile, numbers, 4);
+    const unsigned count = host.numbers_from(*tile, numbers, 4);
     if (count >= 2) {
       sprite.sourceX = numbers[0];
       sprite.sourceY = numbers[1];
@@ -38,14 +39,14 @@ bool EngineHost::construct_sprite(const NativeArgs& args, Value* out, std::strin
   }
   if (const Value* pivot = args.keyword("pivot")) {
     float numbers[2] = {};
-    if (numbers_from(*pivot, numbers, 2) >= 2) {
+    if (host.numbers_from(*pivot, numbers, 2) >= 2) {
       sprite.pivotX = numbers[0];
       sprite.pivotY = numbers[1];
     }
   }
   if (const Value* animation = args.keyword("animation"); animation && !image.empty()) {
     const std::string name(string_of(*animation));
-    const TvSpriteMetadata& metadata = services_.sprite_metadata(sprite.image, image);
+    const TvSpriteMetadata& metadata = host.services().sprite_metadata(sprite.image, image);
     std::size_t index = metadata.animations.size();
     for (std::size_t i = 0; i < metadata.animations.size(); ++i) {
       if (metadata.animations[i].name == name) {
@@ -54,9 +55,9 @@ bool EngineHost::construct_sprite(const NativeArgs& args, Value* out, std::strin
       }
     }
     if (metadata.animations.empty()) {
-      vm_.warn("no animation metadata for '" + image + "'");
+      host.vm().warn("no animation metadata for '" + image + "'");
     } else if (index == metadata.animations.size()) {
-      vm_.warn("animation '" + name + "' not found in '" + image + "'");
+      host.vm().warn("animation '" + name + "' not found in '" + image + "'");
     } else {
       const TvSpriteClip& clip = metadata.animations[index];
       const std::uint32_t cell = metadata.gridSize;
@@ -66,10 +67,10 @@ bool EngineHost::construct_sprite(const NativeArgs& args, Value* out, std::strin
       sprite.sourceY = static_cast<float>(cell * (first / per_row));
       sprite.sourceWidth = sprite.sourceHeight = static_cast<float>(cell);
       const Value* loop = args.keyword("loop");
-      pending_sprite_anim.image = sprite.image;
-      pending_sprite_anim.animation = static_cast<std::uint8_t>(index);
-      pending_sprite_anim.loop = !loop || vm_.truthy(*loop) ? 1 : 0;
-      pending_sprite_anim.pending = 1;
+      host.pending_sprite_anim.image = sprite.image;
+      host.pending_sprite_anim.animation = static_cast<std::uint8_t>(index);
+      host.pending_sprite_anim.loop = !loop || host.vm().truthy(*loop) ? 1 : 0;
+      host.pending_sprite_anim.pending = 1;
     }
   }
   if (const Value* flip = args.keyword("flip")) {
@@ -77,10 +78,10 @@ bool EngineHost::construct_sprite(const NativeArgs& args, Value* out, std::strin
       sprite.flipX = flip->v.x != 0.0f ? 1 : 0;
       sprite.flipY = flip->v.y != 0.0f ? 1 : 0;
     } else {
-      sprite.flipX = vm_.truthy(*flip) ? 1 : 0;
+      sprite.flipX = host.vm().truthy(*flip) ? 1 : 0;
     }
   }
-  EngineObj* value = vm_.heap().new_engine_value(engine_type_row("Sprite"), sizeof(TvSpriteData), false);
+  EngineObj* value = host.vm().heap().new_engine_value(host.registry().find("Sprite"), sizeof(TvSpriteData), false);
   if (!value) {
     *error = "frame budget exhausted";
     return false;

@@ -93,8 +93,4 @@ constexpr NamedNative<FamilyHandler> kStorageNatives[] = {
 
 NativeFamily storage_natives() { return kStorageNatives; }
 
-bool EngineHost::call_storage(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
-  return call_in_family(*this, storage_natives(), name, args, out, error);
-}
-
 }  // namespace tavlo_script

@@ -197,8 +197,4 @@ constexpr NamedNative<FamilyHandler> kStructNatives[] = {
 
 NativeFamily struct_natives() { return kStructNatives; }
 
-bool EngineHost::call_struct(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
-  return call_in_family(*this, struct_natives(), name, args, out, error);
-}
-
 }  // namespace tavlo_script

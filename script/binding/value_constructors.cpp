@@ -10,6 +10,7 @@
 #include "engine/saturating.h"
 #include "script/binding/engine_host.h"
 #include "script/binding/value_items.h"
+#include "script/binding/value_natives.h"
 
 namespace tavlo_script {
 
@@ -73,53 +74,53 @@ void put(unsigned char* bytes, std::uint64_t offset, const T& value) {
 
 }  // namespace
 
-EngineObj* EngineHost::new_value(std::string_view type, std::uint64_t bytes, std::string* error) {
+EngineObj* new_value(EngineHost& host, std::string_view type, std::uint64_t bytes, std::string* error) {
   EngineObj* value = nullptr;
   if (bytes <= std::numeric_limits<std::uint32_t>::max()) {
-    value = vm_.heap().new_engine_value(engine_type_row(type), static_cast<std::uint32_t>(bytes), false);
+    value = host.vm().heap().new_engine_value(host.registry().find(type), static_cast<std::uint32_t>(bytes), false);
   }
   if (!value) *error = kBudgetExhausted;
   return value;
 }
 
-bool EngineHost::is_value_constructor(std::string_view name) { return constructor_for(name) != nullptr; }
+bool is_value_constructor(std::string_view name) { return constructor_for(name) != nullptr; }
 
-bool EngineHost::construct_value(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
+bool construct_value(EngineHost& host, std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
   const Constructor* constructor = constructor_for(name);
   if (!constructor) return false;
   switch (constructor->maker) {
-    case Maker::color: return make_color(args, out, error);
-    case Maker::vector: return make_vector(name, args, out, error);
-    case Maker::text: return make_text(args, out, error);
-    case Maker::shape: return make_shape(name, args, out, error);
-    case Maker::grid_body: return make_grid_body(args, out, error);
-    case Maker::camera: return make_camera(args, out, error);
-    case Maker::buffer: return make_buffer(name, args, out, error);
-    case Maker::mesh: return make_mesh(args, out, error);
+    case Maker::color: return make_color(host, args, out, error);
+    case Maker::vector: return make_vector(host, name, args, out, error);
+    case Maker::text: return make_text(host, args, out, error);
+    case Maker::shape: return make_shape(host, name, args, out, error);
+    case Maker::grid_body: return make_grid_body(host, args, out, error);
+    case Maker::camera: return make_camera(host, args, out, error);
+    case Maker::buffer: return make_buffer(host, name, args, out, error);
+    case Maker::mesh: return make_mesh(host, args, out, error);
   }
   return false;
 }
 
-bool EngineHost::make_color(const NativeArgs& args, Value* out, std::string* error) {
+bool make_color(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
   float rgba[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   for (std::uint32_t i = 0; i < 4 && i < args.positional_count; ++i) {
     rgba[i] = static_cast<float>(args.positional[i].as_number());
   }
-  EngineObj* value = new_value("Color", sizeof rgba, error);
+  EngineObj* value = new_value(host, "Color", sizeof rgba, error);
   if (!value) return false;
   std::memcpy(value->data(), rgba, sizeof rgba);
   *out = Value::object(value);
   return true;
 }
 
-bool EngineHost::make_vector(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
+bool make_vector(EngineHost& host, std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
   for (const VectorKind& kind : kVectorKinds) {
     if (kind.name != name) continue;
     float components[kMostVectorComponents] = {};
     for (std::uint32_t i = 0; i < kind.components; ++i) {
       components[i] = static_cast<float>(argument_at(args, i).as_number());
     }
-    *out = vm_.make_numeric_block(engine_type_row(name), kind.components, kind.integer, components);
+    *out = host.vm().make_numeric_block(host.registry().find(name), kind.components, kind.integer, components);
     if (out->is_nil()) {
       *error = kBudgetExhausted;
       return false;
@@ -129,7 +130,7 @@ bool EngineHost::make_vector(std::string_view name, const NativeArgs& args, Valu
   return false;
 }
 
-bool EngineHost::make_text(const NativeArgs& args, Value* out, std::string* error) {
+bool make_text(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
   Value content = argument_at(args, 0);
   if (args.positional_count == 0) {
     if (const Value* keyword = args.keyword("content")) content = *keyword;
@@ -139,12 +140,12 @@ bool EngineHost::make_text(const NativeArgs& args, Value* out, std::string* erro
 
   TvTextData record;
   record.r = record.g = record.b = record.a = 1.0f;
-  if (const Value* colour = args.keyword("color")) color_from(*colour, &record.r, &record.g, &record.b, &record.a);
+  if (const Value* colour = args.keyword("color")) host.color_from(*colour, &record.r, &record.g, &record.b, &record.a);
   std::string_view font = kDefaultFont;
   if (const Value* keyword = args.keyword("font")) {
     if (const StringObj* string = as_string(*keyword)) font = std::string_view(string->data(), string->length);
   }
-  record.font = static_cast<std::uint32_t>(services_.intern(font));
+  record.font = static_cast<std::uint32_t>(host.services().intern(font));
   if (const Value* align = args.keyword("align")) {
     if (const StringObj* string = as_string(*align)) {
       const std::string_view name(string->data(), string->length);
@@ -153,7 +154,7 @@ bool EngineHost::make_text(const NativeArgs& args, Value* out, std::string* erro
   }
 
   // The record, the text's bytes and a closing NUL (left zero by the allocation).
-  EngineObj* value = new_value("Text", std::uint64_t{sizeof record} + text.size() + 1, error);
+  EngineObj* value = new_value(host, "Text", std::uint64_t{sizeof record} + text.size() + 1, error);
   if (!value) return false;
   std::memcpy(value->data(), &record, sizeof record);
   if (!text.empty()) std::memcpy(value->data() + sizeof record, text.data(), text.size());
@@ -161,45 +162,45 @@ bool EngineHost::make_text(const NativeArgs& args, Value* out, std::string* erro
   return true;
 }
 
-bool EngineHost::make_grid_body(const NativeArgs& args, Value* out, std::string* error) {
+bool make_grid_body(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
   TvBodyData body;
   body.present = 1;
   body.mask = kBodyAllTags;
   body.w = body.h = kBodyDefaultSize;
   float pair[2];
-  if (const Value* pos = args.keyword("pos"); pos && numbers_from(*pos, pair, 2) == 2) {
+  if (const Value* pos = args.keyword("pos"); pos && host.numbers_from(*pos, pair, 2) == 2) {
     body.x = tvToInt32Truncated(pair[0]);
     body.y = tvToInt32Truncated(pair[1]);
   }
-  if (const Value* size = args.keyword("size"); size && numbers_from(*size, pair, 2) == 2) {
+  if (const Value* size = args.keyword("size"); size && host.numbers_from(*size, pair, 2) == 2) {
     body.w = tvToInt32Truncated(pair[0]);
     body.h = tvToInt32Truncated(pair[1]);
   }
-  if (const Value* mask = args.keyword("mask")) body.mask = mask_from(*mask);
+  if (const Value* mask = args.keyword("mask")) body.mask = host.mask_from(*mask);
   if (const Value* tag = args.keyword("tag")) body.layer = tag->is_int() ? static_cast<std::uint8_t>(tag->i) : 0;
-  if (const Value* move = args.keyword("move"); move && numbers_from(*move, pair, 2) == 2) {
+  if (const Value* move = args.keyword("move"); move && host.numbers_from(*move, pair, 2) == 2) {
     body.moveX = tvToFixed16(pair[0]);
     body.moveY = tvToFixed16(pair[1]);
   }
-  EngineObj* value = new_value("GridBody", sizeof body, error);
+  EngineObj* value = new_value(host, "GridBody", sizeof body, error);
   if (!value) return false;
   std::memcpy(value->data(), &body, sizeof body);
   *out = Value::object(value);
   return true;
 }
 
-bool EngineHost::make_camera(const NativeArgs& args, Value* out, std::string* error) {
+bool make_camera(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
   TvCameraData camera;
   camera.zoom = 1.0f;
   if (const Value* zoom = args.keyword("zoom")) camera.zoom = static_cast<float>(zoom->as_number());
-  EngineObj* value = new_value("Camera", sizeof camera, error);
+  EngineObj* value = new_value(host, "Camera", sizeof camera, error);
   if (!value) return false;
   std::memcpy(value->data(), &camera, sizeof camera);
   *out = Value::object(value);
   return true;
 }
 
-bool EngineHost::make_buffer(std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
+bool make_buffer(EngineHost& host, std::string_view name, const NativeArgs& args, Value* out, std::string* error) {
   const Value first = argument_at(args, 0);
   std::int64_t capacity = kDefaultBufferCapacity;
   if (first.is_int() && first.i != 0) capacity = first.i;
@@ -213,18 +214,18 @@ bool EngineHost::make_buffer(std::string_view name, const NativeArgs& args, Valu
     *error = kBudgetExhausted;
     return false;
   }
-  EngineObj* value = new_value(name, kBufferHeaderBytes + items * kBufferItemBytes, error);
+  EngineObj* value = new_value(host, name, kBufferHeaderBytes + items * kBufferItemBytes, error);
   if (!value) return false;
   put(value->data(), 4, static_cast<std::uint32_t>(items));
   *out = Value::object(value);
   return true;
 }
 
-bool EngineHost::make_mesh(const NativeArgs& args, Value* out, std::string* error) {
+bool make_mesh(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
   const Value* mode_keyword = args.keyword("mode");
   const std::uint32_t mode = mode_keyword && mode_keyword->is_int() && mode_keyword->i == kMeshModeQuads ? 1 : 0;
   float fill[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  if (const Value* colour = args.keyword("fill")) color_from(*colour, &fill[0], &fill[1], &fill[2], &fill[3]);
+  if (const Value* colour = args.keyword("fill")) host.color_from(*colour, &fill[0], &fill[1], &fill[2], &fill[3]);
 
   const Value* data = args.keyword("vertices");
   const bool whole_vertices = data != nullptr;
@@ -238,7 +239,7 @@ bool EngineHost::make_mesh(const NativeArgs& args, Value* out, std::string* erro
   const unsigned char* words = nullptr;
   std::uint32_t count = 0;
   const Value* items = nullptr;
-  if (buffer_words(vm_, VM::float_buffer, *data, &words, &count)) {
+  if (buffer_words(host.vm(), VM::float_buffer, *data, &words, &count)) {
     floats.resize(count);
     if (count) std::memcpy(floats.data(), words, count * sizeof(float));
   } else if (sequence_items(*data, &items, &count)) {
@@ -251,7 +252,7 @@ bool EngineHost::make_mesh(const NativeArgs& args, Value* out, std::string* erro
   // The indices: an IntBuffer's items, a list's ints, or every vertex in order.
   std::vector<std::int32_t> indices;
   const Value* index_value = args.keyword("indices");
-  if (index_value && buffer_words(vm_, VM::int_buffer, *index_value, &words, &count)) {
+  if (index_value && buffer_words(host.vm(), VM::int_buffer, *index_value, &words, &count)) {
     indices.resize(count);
     if (count) std::memcpy(indices.data(), words, count * sizeof(std::int32_t));
   } else if (index_value && sequence_items(*index_value, &items, &count)) {
@@ -267,13 +268,13 @@ bool EngineHost::make_mesh(const NativeArgs& args, Value* out, std::string* erro
   std::uint32_t texture = 0;
   if (const Value* image = args.keyword("image")) {
     if (const StringObj* name = as_string(*image)) {
-      texture = services_.texture(std::string_view(name->data(), name->length), nullptr, nullptr);
+      texture = host.services().texture(std::string_view(name->data(), name->length), nullptr, nullptr);
     }
   }
 
   const std::uint64_t vertex_bytes = std::uint64_t{vertices} * kMeshVertexFloats * sizeof(float);
   const std::uint64_t index_bytes = std::uint64_t{indices.size()} * kMeshIndexBytes;
-  EngineObj* value = new_value("Mesh", kMeshHeaderBytes + vertex_bytes + index_bytes, error);
+  EngineObj* value = new_value(host, "Mesh", kMeshHeaderBytes + vertex_bytes + index_bytes, error);
   if (!value) return false;
   unsigned char* bytes = value->data();
   put(bytes, 0, vertices);

@@ -1,11 +1,14 @@
 // The world namespace: spawning, destroying, finding and picking entities, and
 // the component queries these and the entity method all are built from.
 
+#include "script/binding/world_natives.h"
+
 #include <span>
 #include <string>
 
 #include "script/binding/engine_host.h"
 #include "script/binding/entity_handles.h"
+#include "script/binding/name_tables.h"
 
 namespace tavlo_script {
 namespace {
@@ -25,22 +28,21 @@ std::span<const Value> sequence_items(const Value& value) {
   return {};
 }
 
-}  // namespace
-
-void EngineHost::add_query_name(std::string_view name, bool without, TvEntityId entity, TvEntityQuery* query) {
+void add_query_name(EngineHost& host, std::string_view name, bool without, TvEntityId entity, TvEntityQuery* query) {
   if (const std::uint32_t bit = builtin_bit_for(name); bit != 0) {
     (without ? query->withoutBuiltins : query->withBuiltins) |= bit;
     return;
   }
-  const std::uint64_t key = dynamic_key(name);
-  const bool known = world_.schema(name) != nullptr;
+  const std::uint64_t key = EngineHost::dynamic_key(name);
+  const bool known = host.world().schema(name) != nullptr;
   if (!known) {
-    const std::string suggestion = world_.nearMissComponent(name);
+    const std::string suggestion = host.world().nearMissComponent(name);
     if (!suggestion.empty()) {
-      world_.log(kTvLogWarning,
-                 "Component '" + std::string(name) + (without ? "' in without= does not exist" : "' does not exist") +
-                     "; did you mean '" + suggestion + "'?",
-                 entity);
+      host.world().log(kTvLogWarning,
+                       "Component '" + std::string(name) +
+                           (without ? "' in without= does not exist" : "' does not exist") + "; did you mean '" +
+                           suggestion + "'?",
+                       entity);
     }
     // Excluding a component nobody has excludes nothing.
     if (without) return;
@@ -52,117 +54,47 @@ void EngineHost::add_query_name(std::string_view name, bool without, TvEntityId 
   }
 }
 
-void EngineHost::build_query(const NativeArgs& args, std::uint32_t first, TvEntityId entity, TvEntityQuery* query) {
-  *query = TvEntityQuery{};
-  for (std::uint32_t i = first; i < args.positional_count && query->withCount < kQueryWithLimit; ++i) {
-    const std::string_view name = string_of(args.positional[i]);
-    if (name.empty()) continue;
-    add_query_name(name, false, entity, query);
-  }
-  const Value* without = args.keyword("without");
-  if (!without) return;
-  for (const Value& item : sequence_items(*without)) {
-    if (query->withoutCount > kQueryWithoutLimit) break;
-    const std::string_view name = string_of(item);
-    if (name.empty()) continue;
-    add_query_name(name, true, entity, query);
-  }
-}
-
-bool EngineHost::entity_tuple(const std::vector<TvEntityId>& entities, Value* out, std::string* error) {
-  TupleObj* tuple = vm_.heap().new_tuple(static_cast<std::uint32_t>(entities.size()), false);
-  if (!tuple) {
-    *error = "frame budget exhausted";
-    return false;
-  }
-  for (std::size_t i = 0; i < entities.size(); ++i) tuple->items()[i] = Value::entity(script_entity(entities[i]));
-  *out = Value::object(tuple);
-  return true;
-}
-
-bool EngineHost::call_world(WorldOp op, const NativeArgs& args, Value* out, std::string* error) {
-  switch (op) {
-    case WorldOp::spawn: return world_spawn(args, out, error);
-    case WorldOp::destroy: {
-      if (args.positional_count != 1 || !args.positional[0].is_entity()) {
-        *error = "world.destroy needs an entity";
-        return false;
-      }
-      const TvEntityId entity = engine_entity(args.positional[0].e);
-      if (world_.isAlive(entity)) world_.destroy(entity);
-      *out = Value{};
-      return true;
-    }
-    case WorldOp::all: {
-      TvEntityQuery query;
-      build_query(args, 0, TvEntityId{}, &query);
-      world_.queryAll(query, query_scratch);
-      return entity_tuple(query_scratch, out, error);
-    }
-    case WorldOp::near: {
-      if (args.positional_count < 3 || !plain_number(args.positional[0]) || !plain_number(args.positional[1]) ||
-          !plain_number(args.positional[2])) {
-        *error = "world.near needs x, y and a radius";
-        return false;
-      }
-      TvEntityQuery query;
-      build_query(args, 3, TvEntityId{}, &query);
-      world_.near(args.positional[0].as_number(), args.positional[1].as_number(), args.positional[2].as_number(),
-                  query, query_scratch);
-      return entity_tuple(query_scratch, out, error);
-    }
-    case WorldOp::pick: return world_pick(args, out, error);
-    case WorldOp::get: {
-      const Value* name = args.positional_count > 0 ? &args.positional[0] : args.keyword("name");
-      const TvEntityId found = name ? world_.getEntityNamed(string_of(*name)) : TvEntityId{};
-      *out = Value::entity(script_entity(found));
-      return true;
-    }
-  }
-  return false;
-}
-
-bool EngineHost::world_spawn(const NativeArgs& args, Value* out, std::string* error) {
-  const TvEntityId id = world_.spawn(kSpawnLayer);
-  TvTransform& transform = world_.transforms[id.index];
+bool world_spawn(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
+  const TvEntityId id = host.world().spawn(kSpawnLayer);
+  TvTransform& transform = host.world().transforms[id.index];
   transform.x = 0.0f;
   transform.y = 0.0f;
   transform.sx = 1.0f;
   transform.sy = 1.0f;
   transform.rotation = 0.0f;
-  world_.layers[id.index] = kSpawnLayer;
+  host.world().layers[id.index] = kSpawnLayer;
   const EntityId entity = script_entity(id);
   bool layer_given = false;
   for (std::uint32_t i = 0; i < args.keyword_count; ++i) {
     const std::string_view name = args.keyword_names[i];
     const Value& value = args.keyword_values[i];
     layer_given = layer_given || name == "layer";
-    if (set_attr(entity, name, value)) continue;
+    if (host.set_attr(entity, name, value)) continue;
     std::string declare_error;
-    if ((value.is_bool() || as_dict(value)) && declare_dynamic(entity, name, value, &declare_error)) continue;
+    if ((value.is_bool() || as_dict(value)) && host.declare_dynamic(entity, name, value, &declare_error)) continue;
     std::string message;
-    if (!take_error(&message)) {
+    if (!host.take_error(&message)) {
       message = !declare_error.empty()
                     ? declare_error
                     : "world.spawn cannot set '" + std::string(name) + "': a component is a dict or a bool";
     }
-    world_.destroy(id);
+    host.world().destroy(id);
     *error = std::move(message);
     return false;
   }
   if (!layer_given) {
-    const TvEntityId parent = world_.parentOf(id);
+    const TvEntityId parent = host.world().parentOf(id);
     if (parent.index != 0) {
-      world_.layers[id.index] = world_.layers[parent.index];
-    } else if (world_.entityHasBuiltinComp(id, kTvBuiltinMap)) {
-      world_.layers[id.index] = 0;
+      host.world().layers[id.index] = host.world().layers[parent.index];
+    } else if (host.world().entityHasBuiltinComp(id, kTvBuiltinMap)) {
+      host.world().layers[id.index] = 0;
     }
   }
   *out = Value::entity(entity);
   return true;
 }
 
-bool EngineHost::world_pick(const NativeArgs& args, Value* out, std::string* error) {
+bool world_pick(EngineHost& host, const NativeArgs& args, Value* out, std::string* error) {
   const double x = args.positional_count > 0 ? args.positional[0].as_number() : 0.0;
   const double y = args.positional_count > 1 ? args.positional[1].as_number() : 0.0;
   const Value* w = args.keyword("w");
@@ -172,14 +104,87 @@ bool EngineHost::world_pick(const NativeArgs& args, Value* out, std::string* err
   std::vector<TvEntityId> kept;
   if (width > 0.0 && height > 0.0) {
     TvEntityQuery query;
-    build_query(args, 2, TvEntityId{}, &query);
-    const std::vector<TvEntityId> picked = services_.pick_rect(
+    build_query(host, args, 2, TvEntityId{}, &query);
+    const std::vector<TvEntityId> picked = host.services().pick_rect(
         static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height));
     for (auto it = picked.rbegin(); it != picked.rend(); ++it) {
-      if (world_.entityMatchesQuery(*it, query)) kept.push_back(*it);
+      if (host.world().entityMatchesQuery(*it, query)) kept.push_back(*it);
     }
   }
-  return entity_tuple(kept, out, error);
+  return entity_tuple(host, kept, out, error);
+}
+
+}  // namespace
+
+void build_query(EngineHost& host, const NativeArgs& args, std::uint32_t first, TvEntityId entity,
+                 TvEntityQuery* query) {
+  *query = TvEntityQuery{};
+  for (std::uint32_t i = first; i < args.positional_count && query->withCount < kQueryWithLimit; ++i) {
+    const std::string_view name = string_of(args.positional[i]);
+    if (name.empty()) continue;
+    add_query_name(host, name, false, entity, query);
+  }
+  const Value* without = args.keyword("without");
+  if (!without) return;
+  for (const Value& item : sequence_items(*without)) {
+    if (query->withoutCount > kQueryWithoutLimit) break;
+    const std::string_view name = string_of(item);
+    if (name.empty()) continue;
+    add_query_name(host, name, true, entity, query);
+  }
+}
+
+bool entity_tuple(EngineHost& host, const std::vector<TvEntityId>& entities, Value* out, std::string* error) {
+  TupleObj* tuple = host.vm().heap().new_tuple(static_cast<std::uint32_t>(entities.size()), false);
+  if (!tuple) {
+    *error = "frame budget exhausted";
+    return false;
+  }
+  for (std::size_t i = 0; i < entities.size(); ++i) tuple->items()[i] = Value::entity(script_entity(entities[i]));
+  *out = Value::object(tuple);
+  return true;
+}
+
+bool call_world(EngineHost& host, WorldOp op, const NativeArgs& args, Value* out, std::string* error) {
+  switch (op) {
+    case WorldOp::spawn: return world_spawn(host, args, out, error);
+    case WorldOp::destroy: {
+      if (args.positional_count != 1 || !args.positional[0].is_entity()) {
+        *error = "world.destroy needs an entity";
+        return false;
+      }
+      const TvEntityId entity = engine_entity(args.positional[0].e);
+      if (host.world().isAlive(entity)) host.world().destroy(entity);
+      *out = Value{};
+      return true;
+    }
+    case WorldOp::all: {
+      TvEntityQuery query;
+      build_query(host, args, 0, TvEntityId{}, &query);
+      host.world().queryAll(query, host.query_scratch);
+      return entity_tuple(host, host.query_scratch, out, error);
+    }
+    case WorldOp::near: {
+      if (args.positional_count < 3 || !plain_number(args.positional[0]) || !plain_number(args.positional[1]) ||
+          !plain_number(args.positional[2])) {
+        *error = "world.near needs x, y and a radius";
+        return false;
+      }
+      TvEntityQuery query;
+      build_query(host, args, 3, TvEntityId{}, &query);
+      host.world().near(args.positional[0].as_number(), args.positional[1].as_number(), args.positional[2].as_number(),
+                        query, host.query_scratch);
+      return entity_tuple(host, host.query_scratch, out, error);
+    }
+    case WorldOp::pick: return world_pick(host, args, out, error);
+    case WorldOp::get: {
+      const Value* name = args.positional_count > 0 ? &args.positional[0] : args.keyword("name");
+      const TvEntityId found = name ? host.world().getEntityNamed(string_of(*name)) : TvEntityId{};
+      *out = Value::entity(script_entity(found));
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tavlo_script

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
@@ -37,10 +38,12 @@ constexpr const char* kUsage =
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "                         [--project PATH [--ticks N]] [--open FILE]  (--open: kind 22 only)\n"
-    "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
+    "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
+    "                         [--file PATH]  (kind 7 only: a picture)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
-    "                         (a script's lines end with their node keys)\n"
+    "                         [--file PATH]\n"
+    "                         (a script's or a file's lines end with their node keys)\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
@@ -80,12 +83,17 @@ struct Options {
   // The window root (kind 192): a project to attach, a layout text, commands to perform.
   std::string project;
   std::string layout;
-  std::vector<std::string> performs;
+  std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
   std::string open;    // with a project: the file the audio pane (kind 22) shows
+  // A sprite view's picture file (".png"; its ".meta.json" beside it when there is one).
+  std::string file;
 };
 
 constexpr uint32_t kWindowKind = 192;
+constexpr uint32_t kSpriteKind = 7;
+constexpr std::string_view kPictureExtension = ".png";
+constexpr std::string_view kSidecarExtension = ".meta.json";
 
 // The host platforms by name, in TVUPlatformKind order.
 constexpr const char* kPlatformNames[] = {"mac", "windows", "ipad", "web"};
@@ -164,12 +172,15 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->project = args[++i];
     } else if (a == "--layout" && hasValue) {
       o->layout = args[++i];
-    } else if (a == "--perform" && hasValue) {
-      o->performs.push_back(args[++i]);
+    } else if ((a == "--perform" || a == "--press") && hasValue) {
+      o->steps.push_back(WindowStep{a == "--press", args[++i]});
     } else if (a == "--open" && hasValue) {
       o->open = args[++i];
     } else if (a == "--ticks" && hasValue) {
       if (!parseNumber(args[++i], &o->ticks) || o->ticks > kMaxTicks) return false;
+    } else if (a == "--file" && hasValue) {
+      o->file = args[++i];
+      if (o->file.empty()) return false;
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -184,10 +195,11 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
   // A project goes to the window or to any single view (game panes run it); the
   // rest of the window's options are its own.
-  const bool windowed = !o->layout.empty() || !o->performs.empty();
+  const bool windowed = !o->layout.empty() || !o->steps.empty();
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
   if (!o->open.empty() && (o->project.empty() || o->kind != TVU_VIEW_AUDIO)) return false;
+  if (!o->file.empty() && o->kind != kSpriteKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -310,6 +322,30 @@ bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
   return true;
 }
 
+// Hands the picture file, its sidecar when there is one and its stem as the
+// asset name to the sprite view, as a host does when it opens the file.
+bool loadPicture(const Options& o, TVUViewHandle* handle, std::string* err) {
+  std::string png;
+  if (!readText(o.file, &png)) {
+    *err += "tavlo-view: cannot read " + o.file + "\n";
+    return false;
+  }
+  std::string base = o.file;
+  if (base.ends_with(kPictureExtension)) base.resize(base.size() - kPictureExtension.size());
+  std::string meta;
+  const std::string sidecar = base + std::string(kSidecarExtension);
+  const bool hasMeta = std::filesystem::is_regular_file(sidecar) && readText(sidecar, &meta);
+  std::string stem = std::filesystem::path(o.file).filename().string();
+  if (stem.ends_with(kPictureExtension)) stem.resize(stem.size() - kPictureExtension.size());
+  tvu_view_set_asset_name(handle, stem.c_str());
+  if (!tvu_view_set_image(handle, reinterpret_cast<const uint8_t*>(png.data()), png.size(),
+                          hasMeta ? meta.data() : nullptr, hasMeta ? meta.size() : 0)) {
+    *err += "tavlo-view: " + o.file + " is not a PNG picture\n";
+    return false;
+  }
+  return true;
+}
+
 // A script's listing ends each node's line with the node's key
 // ("code.error.41.close"), which names the line a row stands under.
 std::string withKeys(const std::string& text, const tvu::View& view) {
@@ -372,7 +408,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   }
   if (o.kind == kWindowKind) {
     WindowOptions w{o.picture, o.out, o.width, o.height, o.dark, o.touch, o.scale, o.boxes, o.platform,
-                    o.project, o.layout, o.performs, o.ticks};
+                    o.project, o.layout, o.steps, o.ticks};
     return runWindow(w, platform, fonts, out, err);
   }
   Handle view(tvu_view_create(o.kind, &platform));
@@ -384,6 +420,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tvu_view_set_dark(view.get(), o.dark);
   tvu_view_set_touch(view.get(), o.touch);
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
+  if (!o.file.empty() && !loadPicture(o, view.get(), err)) return 1;
   tvu_view_set_platform(view.get(), o.platform);
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A project is the game of the single view; it runs only when ticks are asked for.
@@ -407,7 +444,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   std::string text(tvu_view_access_text(view.get(), nullptr, 0) + 1, '\0');
   const uint32_t length = tvu_view_access_text(view.get(), text.data(), static_cast<uint32_t>(text.size()));
   text.resize(length);
-  if (!o.script.empty()) text = withKeys(text, *tvu::viewOf(view.get()));
+  if (!o.script.empty() || !o.file.empty()) text = withKeys(text, *tvu::viewOf(view.get()));
   *out += text;
   return 0;
 }

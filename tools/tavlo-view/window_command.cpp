@@ -20,6 +20,9 @@
 namespace tavlo_view {
 namespace {
 
+constexpr uint32_t kPressAction = 1;  // the accessibility action that presses a control
+constexpr double kBeforeTicks = 0;    // the time of frames built before the game ticks
+
 struct ChromeCloser {
   void operator()(TVUChrome* c) const { tvu_chrome_destroy(c); }
 };
@@ -154,6 +157,22 @@ void giveScripts(TVUChrome* c, TVUGame* game) {
   }
 }
 
+// Presses the control whose target has the id text, through the accessibility
+// tree as a screen reader does, with the window laid out as its next frame shows it.
+bool press(TVUChrome* c, const std::string& name, std::string* err) {
+  tvu_chrome_frame(c, kBeforeTicks);
+  const uint32_t count = tvu_chrome_access_build(c);
+  for (uint32_t i = 0; i < count; ++i) {
+    TVUAccessNode node{};
+    if (!tvu_chrome_access_node(c, i, &node) || name != node.key) continue;
+    if (tvu_chrome_access_do(c, node.id, kPressAction)) return true;
+    *err += "tavlo-view: pressing " + name + " did nothing\n";
+    return false;
+  }
+  *err += "tavlo-view: no control " + name + "\n";
+  return false;
+}
+
 }  // namespace
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,
@@ -185,7 +204,12 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
       return 1;
     }
   }
-  for (const std::string& command : o.performs) {
+  for (const WindowStep& step : o.steps) {
+    if (step.press) {
+      if (!press(c, step.name, err)) return 1;
+      continue;
+    }
+    const std::string& command = step.name;
     if (!tvu_chrome_perform(c, command.c_str())) {
       const std::string reason = tvu_chrome_command_reason(c, command.c_str());
       *err += "tavlo-view: " + command + " refused" + (reason.empty() ? "" : ": " + reason) + "\n";

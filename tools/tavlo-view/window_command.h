@@ -1,5 +1,5 @@
 // tavlo-view's window root (view kind 192): a whole project window, optionally
-// with a project, a layout text and commands performed, as a picture composed
+// with a project, a layout text, commands performed and controls pressed, as a picture composed
 // the way a host composes it or as its accessibility text.
 #pragma once
 
@@ -16,6 +16,14 @@ class FontSet;
 
 namespace tavlo_view {
 
+// One step run on the window before its picture or text: a command performed
+// by its id, or a control pressed by its target's id text as an accessibility
+// client presses it.
+struct WindowStep {
+  bool press = false;
+  std::string name;
+};
+
 struct WindowOptions {
   bool picture = false;
   std::string out;
@@ -28,8 +36,8 @@ struct WindowOptions {
   uint32_t platform = 0;
   std::string project;
   std::string layout;
-  std::vector<std::string> performs;
-  uint32_t ticks = 0;  // ticks of the running game before the frames
+  std::vector<WindowStep> steps;  // in the order given
+  uint32_t ticks = 0;             // ticks of the running game before the frames
 };
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,

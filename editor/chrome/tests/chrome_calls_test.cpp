@@ -27,11 +27,19 @@ TEST_F(ChromeTest, CallsCheckTheirArgumentsAndStoreTheirTexts) {
   tvu_chrome_set_pane_changed(h, pane, nullptr);
   EXPECT_STREQ(c.slots[1].changed, "");
 
-  tvu_chrome_set_ai(h, "AI", 2);
-  EXPECT_STREQ(c.assistantLabel, "AI");
-  tvu_chrome_set_ai(h, "AIAI", 4);
-  EXPECT_STREQ(c.assistantLabel, "");
-  EXPECT_EQ(c.assistantLength, 0u);
+  tvu_chrome_set_ai(h, "Client A", 2);
+  EXPECT_STREQ(c.aiName, "Client A");
+  EXPECT_EQ(c.aiState, 2u);
+  // A long name is cut to 63 bytes on a whole character: 62 ASCII bytes then a
+  // two-byte "é" that would end at byte 64 leaves 62.
+  tvu_chrome_set_ai(h, (std::string(62, 'n') + "\xC3\xA9").c_str(), 1);
+  EXPECT_EQ(std::string(c.aiName), std::string(62, 'n'));
+  for (const auto& [name, state] : {std::pair<const char*, uint32_t>{"Client A", 4}, {"", 2}, {nullptr, 2}, {"Client A", 0}}) {
+    tvu_chrome_set_ai(h, "Client A", 3);
+    tvu_chrome_set_ai(h, name, state);
+    EXPECT_STREQ(c.aiName, "") << state;
+    EXPECT_EQ(c.aiState, 0u);
+  }
 
   tvu_chrome_set_project(h, 7, "/games/hero");
   EXPECT_EQ(c.projectKind, 0u);

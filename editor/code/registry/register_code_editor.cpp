@@ -29,6 +29,12 @@ void registerPaneServices() {
   services.setLitLine = [](View& v, int32_t line) { code(v).set_lit_line(line); };
   services.setFindQuery = [](View& v, std::string_view text) { code(v).set_find_query(text); };
   services.setFindReplacement = [](View& v, std::string_view text) { code(v).set_find_replacement(text); };
+  services.codeNameForFile = code_name_for_file;
+  services.assetUses = [](game::Session& session, std::string_view file) {
+    std::vector<tvu::AssetUse> rows;
+    for (AssetUse& use : asset_uses(session, file)) rows.push_back({std::move(use.module), use.line, std::move(use.text)});
+    return rows;
+  };
   setPaneServices(services);
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+
 #include "editor/code/api_table.h"
 #include "editor/code/tests/asset_project.h"
 #include "editor/foundation/l10n.h"
@@ -174,6 +177,17 @@ TEST_F(AssetRefs, DecimalsFollowTheInterfaceLanguageOnly) {
   l10nSetLocale(english);
   EXPECT_EQ(french, "1,50 s");
   EXPECT_EQ(decimal_text(1, 7.25), "7.2");
+
+  // The process's own number locale has no say.
+  ASSERT_EQ(setenv("LOCPATH", TAVLO_TEST_LOCALE_DIR, 1), 0);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "the build makes this locale with localedef into " TAVLO_TEST_LOCALE_DIR;
+  const std::string under_comma = asset_detail(*index.find(Kind::Sound, "sfx/jump"));
+  const std::string clip = clip_detail(index.find(Kind::Image, "hero")->clips[1]);
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
+  EXPECT_EQ(under_comma, "1.50 s");
+  EXPECT_EQ(clip, "2 frames \u00B7 7.5 fps");
 }
 
 TEST_F(AssetRefs, CompletionValuesListAssetsWithTheBuiltInFontLast) {

@@ -145,3 +145,154 @@ TEST(EaseCurve, BackDipsBelowItsStartAndLinearIsStraight) {
 
 }  // namespace
 }  // namespace tvu::code::test
+
+namespace tvu::code::test {
+namespace {
+
+// The 12 segments of the curve drawn in the popup row `row` (0-based in the shown window).
+std::vector<ProbeCommand> curve_of(const std::vector<ProbeLayer>& layers, const Box& popup, int row) {
+  std::vector<ProbeCommand> out;
+  const ProbeLayer* cards = find_layer(layers, kLayerCards);
+  if (cards == nullptr) return out;
+  const float top = popup.y + 4 + static_cast<float>(row) * 28;
+  for (const ProbeCommand& c : cards->of_kind(TVU_CMD_LINE)) {
+    if (c.y0 >= top && c.y0 <= top + 28 && c.y1 >= top - 14 && c.y1 <= top + 42) out.push_back(c);
+  }
+  return out;
+}
+
+TEST_F(CompletionListTest, AnEaseKeywordReopensWithTheEasingsDrawnAsCurves) {
+  at_end_of("player = world.spawn()\nplayer.tween(\"x\", 10, ea");
+  ASSERT_TRUE(view.edit_action(11));
+  const auto rows = labels();
+  const auto ease = std::find(rows.begin(), rows.end(), "ease=");
+  ASSERT_NE(ease, rows.end());
+  ASSERT_TRUE(view.accept_completion(static_cast<size_t>(ease - rows.begin())));
+  EXPECT_EQ(view.editor.buffer.lines[1], "player.tween(\"x\", 10, ease=");
+  ASSERT_EQ(view.completion_items.size(), 19u) << "right after \"=\" only the values";
+  EXPECT_EQ(view.completion_items[0].label, "\"linear\"");
+  for (const CompletionItem& row : view.completion_items) {
+    EXPECT_EQ(row.kind, CompletionKind::value) << row.label;
+    EXPECT_EQ(row.hint, "~ease") << row.label;
+  }
+
+  const Box popup = view.completion_rect();
+  const auto layers = frame(1);
+  const auto linear = curve_of(layers, popup, 0);
+  ASSERT_EQ(linear.size(), 12u);
+  const float rise = linear.front().y0 - linear.back().y1;
+  EXPECT_FLOAT_EQ(rise, 14) << "a curve ends 14 above where it starts";
+  for (const ProbeCommand& s : linear) EXPECT_NEAR((s.y0 - s.y1) / (s.x1 - s.x0), 14.0f / 30, 1e-3) << "straight";
+
+  // in_out_back is the 13th name: Down brings it into the window as its last row.
+  for (int i = 0; i < 12; ++i) key(TVU_KEY_DOWN);
+  ASSERT_EQ(view.completion_items[view.completion_selected].label, "\"in_out_back\"");
+  const auto back = curve_of(frame(2), view.completion_rect(), 7);
+  ASSERT_EQ(back.size(), 12u);
+  const float start = back.front().y0;
+  EXPECT_TRUE(std::any_of(back.begin(), back.begin() + 6, [&](const ProbeCommand& s) { return s.y1 > start; }))
+      << "dips below its start in its first half";
+  EXPECT_FLOAT_EQ(start - back.back().y1, 14);
+}
+
+TEST_F(CompletionListTest, ATweenOffersItsPropertiesThenTheUnusedKeywords) {
+  at_end_of("player = world.spawn()\nplayer.tween(, duration=2)");
+  view.editor.set_caret({1, 13}, false);
+  ASSERT_TRUE(view.edit_action(11));
+  std::string joined;
+  for (const std::string& l : labels()) joined += (joined.empty() ? "" : " ") + l;
+  EXPECT_EQ(joined,
+            "\"x\" \"y\" \"rotation\" \"sx\" \"sy\" \"r\" \"g\" \"b\" \"alpha\" \"zoom\" "
+            "property= to= by= start= ease= delay=");
+}
+
+TEST_F(CompletionListTest, ARowEqualToTheTypedTextInstallsNothing) {
+  at_end_of("s = Sprite(\"hero\", loop=Tr");
+  ASSERT_TRUE(view.edit_action(11));
+  ASSERT_EQ(labels()[0], "True");
+  view.insertText("ue", 2);
+  EXPECT_FALSE(view.completions_shown()) << "only True is left, as typed";
+}
+
+TEST_F(CompletionListTest, OptionReturnShowsWhatTheCallOffersOrBreaksTheLine) {
+  at_end_of("world.spawn(");
+  EXPECT_TRUE(key(TVU_KEY_RETURN, TVU_MOD_OPTION));
+  EXPECT_EQ(view.text(), "world.spawn(") << "the list opened instead of a new line";
+  ASSERT_TRUE(view.completions_shown());
+  key(TVU_KEY_DOWN);
+  EXPECT_TRUE(key(TVU_KEY_RETURN, TVU_MOD_OPTION)) << "an open list has nothing more to show";
+  EXPECT_EQ(view.completion_selected, 1u);
+  EXPECT_EQ(view.text(), "world.spawn(");
+
+  at_end_of("x = 1");
+  EXPECT_FALSE(view.edit_action(15));
+  EXPECT_TRUE(key(TVU_KEY_RETURN, TVU_MOD_OPTION));
+  EXPECT_EQ(view.text(), "x = 1\n");
+}
+
+}  // namespace
+}  // namespace tvu::code::test
+
+namespace tvu::code::test {
+namespace {
+
+TEST_F(CompletionListTest, PopupKeysEditMoveAndClose) {
+  at_end_of("world.spawn(nam");
+  EXPECT_TRUE(key(TVU_KEY_SPACE, TVU_MOD_CONTROL));
+  ASSERT_TRUE(view.completions_shown());
+  EXPECT_TRUE(view.signature_visible()) << "Control+Space refreshes the card too";
+  EXPECT_EQ(view.completion_items[0].label, "name=");
+  EXPECT_TRUE(key(TVU_KEY_BACKSPACE));
+  EXPECT_TRUE(view.completions_shown()) << "deleting keeps completing";
+  EXPECT_EQ(view.completion_context.end - view.completion_context.start, 2);
+  EXPECT_TRUE(key(TVU_KEY_LEFT));
+  EXPECT_FALSE(view.completions_shown());
+
+  at_end_of("world.spawn(na)");
+  view.editor.set_caret({0, 14}, false);
+  key(TVU_KEY_SPACE, TVU_MOD_CONTROL);
+  ASSERT_TRUE(view.completions_shown());
+  EXPECT_TRUE(key(TVU_KEY_FORWARD_DELETE));
+  EXPECT_EQ(view.text(), "world.spawn(na");
+  EXPECT_FALSE(view.completions_shown());
+
+  key(TVU_KEY_SPACE, TVU_MOD_CONTROL);
+  ASSERT_TRUE(view.completions_shown());
+  EXPECT_TRUE(key(TVU_KEY_UP, TVU_MOD_COMMAND)) << "with Command the keys keep their meaning";
+  EXPECT_EQ(view.editor.caret, (Pos{0, 0}));
+  EXPECT_FALSE(view.completions_shown());
+}
+
+TEST_F(CompletionListTest, AClickOnARowAcceptsIt) {
+  at_end_of("world.spa");
+  view.edit_action(11);
+  const auto rows = labels();
+  const auto spawn = std::find(rows.begin(), rows.end(), "spawn");
+  ASSERT_NE(spawn, rows.end());
+  const auto shown = static_cast<size_t>(spawn - rows.begin());
+  ASSERT_LT(shown, view.completion_visible_rows());
+  frame(1);
+  const Box popup = view.completion_rect();
+  TVUEvent e{};
+  e.kind = TVU_EVENT_PRESS;
+  e.x = popup.x + 60;
+  e.y = popup.y + 4 + 28 * (static_cast<float>(shown) + 0.5f);
+  e.clicks = 1;
+  view.handleEvent(e);
+  e.kind = TVU_EVENT_RELEASE;
+  view.handleEvent(e);
+  EXPECT_EQ(view.text(), "world.spawn()");
+}
+
+TEST_F(PopupTest, UnderACardBelowTheLineThePopupKeepsFourClear) {
+  at_end_of("x = random.randint");
+  view.insertText("(", 1);
+  const Box card = view.signature_rect();
+  ASSERT_GT(card.h, 0);
+  ASSERT_GT(card.y, view.line_top_in_view(0)) << "the first line has no room above";
+  ASSERT_TRUE(view.completions_shown());
+  EXPECT_FLOAT_EQ(view.completion_rect().y, card.y + card.h + 4);
+}
+
+}  // namespace
+}  // namespace tvu::code::test

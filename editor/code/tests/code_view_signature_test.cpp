@@ -160,3 +160,30 @@ TEST_F(SignatureTest, TheCardIsDrawnWithTheCurrentParameterHighlighted) {
 
 }  // namespace
 }  // namespace tvu::code::test
+
+namespace tvu::code::test {
+namespace {
+
+TEST_F(SignatureTest, AnErrorRowsCloseButtonUnderTheCardIsNotOffered) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "x" + std::to_string(i) + " = 1\n";
+  view.set_text(text + "y = nowhere\nz = (0,\n" + std::string(100, ' ') + "random.randint)");
+  view.editor.move_doc_end(false);
+  view.editor.set_caret({22, 114}, false);
+  view.insertText("(", 1);  // paired: the line reads randint())
+  view.run_checker_now();
+  view.sync_diagnostic_rows();
+  const Box card = view.signature_rect();
+  const Box close = view.diagnostic_close_rect(20);
+  ASSERT_GT(close.h, 0) << "line 20 has an error row";
+  ASSERT_LT(card.y, close.y + close.h) << "the card reaches over it";
+  ASSERT_GT(card.x + card.w, close.x);
+  EXPECT_FALSE(has_target("code.error.20.close"));
+  view.dismiss_completions();
+  key(TVU_KEY_ESCAPE);
+  ASSERT_FALSE(view.signature_visible());
+  EXPECT_TRUE(has_target("code.error.20.close"));
+}
+
+}  // namespace
+}  // namespace tvu::code::test

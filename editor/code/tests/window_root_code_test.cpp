@@ -6,9 +6,11 @@
 #include <string>
 
 #include "editor/chrome/chrome.h"
+#include "editor/chrome/pane_services.h"
 #include "editor/chrome/tvu.h"
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
+#include "editor/project/game_session.h"
 
 namespace tvu::code {
 namespace {
@@ -40,6 +42,24 @@ TEST(WindowRootCode, ScriptViewsAndFindTextsReachTheCodeView) {
 
   tvu_chrome_destroy(handle);
   tvu_game_destroy(game);
+}
+
+// The window root's "Used in Code" asks the code editor for a file's code name and its uses.
+TEST(WindowRootCode, UsedInCodeComesFromTheCodeEditor) {
+  registerCodeEditor();
+  const PaneServices& services = paneServices();
+  bool bank = false;
+  EXPECT_EQ(services.codeNameForFile("sfx.soundbank", &bank), "sfx/");
+  EXPECT_TRUE(bank);
+  EXPECT_EQ(services.codeNameForFile("notes.txt", &bank), "");
+
+  game::Session session;
+  const std::string hero = "Sprite(\"hero\")\n";
+  const std::string script = "x = 1\n  " + hero;
+  session.setFile("hero.png", reinterpret_cast<const uint8_t*>("png"), 3);
+  session.setFile("level.py", reinterpret_cast<const uint8_t*>(script.data()), script.size());
+  EXPECT_EQ(services.assetUses(session, "hero.png"),
+            (std::vector<tvu::AssetUse>{{"level", 1, "Sprite(\"hero\")"}}));
 }
 
 }  // namespace

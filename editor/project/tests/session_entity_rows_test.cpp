@@ -249,7 +249,7 @@ class RunningEntityRows : public ::testing::Test {
 TEST_F(RunningEntityRows, MusicListsAtMostSixtyFourChannelsAtTheLiveFrameOnly) {
   const TvEntityId id = world().spawn(0);
   world().musics[id].position = 88200;
-  session.engine->musicDecoders[id] = std::make_unique<ManyChannels>();
+  session.engine->setMusicDecoder(id, std::make_unique<ManyChannels>());
   session.advance();
   auto rows = describe(id, false);
   EXPECT_EQ(rowOf(rows, "Music", "name").value, "?");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/binding/tests/audio_fixture.h"
+#include "script/binding/value_natives.h"
 #include "test-support/tracker_writer.h"
 #include "test-support/wav_writer.h"
 
@@ -24,7 +25,8 @@ class AudioConstructors : public ::testing::Test {
   std::string construct(bool music, const CallArguments& call, Value* out) {
     std::string error;
     EngineHost& host = *audio.game.host;
-    const bool made = music ? host.construct_music(call.args(), out, &error) : host.construct_sound(call.args(), out, &error);
+    const bool made =
+        music ? construct_music(host, call.args(), out, &error) : construct_sound(host, call.args(), out, &error);
     const bool value_error = host.take_value_error();
     if (made) return value_error ? "ok, yet marked a value error" : "ok";
     return std::string(value_error ? "ValueError: " : "TypeError: ") + error;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "script/binding/member_natives.h"
 #include "script/binding/tests/engine_ticker.h"
 
 namespace tavlo_script::binding_test {
@@ -179,10 +180,10 @@ TEST_F(ComponentMembers, MissingComponentsReadNilAndWarnOncePerFrame) {
   game.world().destroy(e);
   std::string error;
   Value out;
-  EXPECT_FALSE(game.host->read_component_member(script_entity(e), Receiver::body, "pos", &out, &error));
+  EXPECT_FALSE(read_component_member(*game.host, script_entity(e), Receiver::body, "pos", &out, &error));
   EXPECT_EQ(error, "entity no longer exists");
   error.clear();
-  EXPECT_FALSE(game.host->write_component_member(script_entity(e), Receiver::body, "pos", tuple({1, 2}), &error));
+  EXPECT_FALSE(write_component_member(*game.host, script_entity(e), Receiver::body, "pos", tuple({1, 2}), &error));
   EXPECT_EQ(error, "entity no longer exists");
 }
 

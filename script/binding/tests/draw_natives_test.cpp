@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "script/binding/native_family.h"
 #include "script/binding/tests/game_fixture.h"
 #include "script/binding/tests/native_call_args.h"
+#include "script/binding/value_natives.h"
 
 namespace tavlo_script::binding_test {
 namespace {
@@ -50,7 +52,9 @@ struct Drawing {
   // The error text, empty when the call succeeded.
   std::string draw(std::string_view name, std::vector<Value> positional, const CallArgs::Keywords& keywords = {}) {
     std::string error;
-    const bool ok = host.call_draw(name, CallArgs(std::move(positional), keywords), &error);
+    Value ignored;
+    const bool ok =
+        call_in_family(host, draw_natives(), name, CallArgs(std::move(positional), keywords), &ignored, &error);
     EXPECT_EQ(ok, error.empty()) << name;
     return ok ? "" : error;
   }
@@ -207,7 +211,7 @@ TEST(DrawNatives, PolylinesDrawAQuadPerSegmentWithJoinedEnds) {
   // A FloatBuffer gives its stored floats; other engine values are refused.
   std::string error;
   Value buffer;
-  ASSERT_TRUE(d.host.make_buffer("FloatBuffer", CallArgs({d.v.i(8)}), &buffer, &error));
+  ASSERT_TRUE(make_buffer(d.host, "FloatBuffer", CallArgs({d.v.i(8)}), &buffer, &error));
   auto* bytes = static_cast<EngineObj*>(object_of(buffer, ObjectKind::engine))->data();
   const std::uint32_t count = 4;
   const float floats[] = {0, 0, 0, 10};
@@ -218,7 +222,7 @@ TEST(DrawNatives, PolylinesDrawAQuadPerSegmentWithJoinedEnds) {
   ASSERT_EQ(d.services.quads.size(), 1u);
   expect_corners_near(d.services.quads[0], {{-0.5f, 0}, {0.5f, 0}, {0.5f, 10}, {-0.5f, 10}});
   Value colour;
-  ASSERT_TRUE(d.host.make_color(CallArgs(), &colour, &error));
+  ASSERT_TRUE(make_color(d.host, CallArgs(), &colour, &error));
   EXPECT_EQ(d.draw("draw.polyline", {colour}), "draw.polyline needs a sequence of numbers");
 }
 

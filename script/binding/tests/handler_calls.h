@@ -1,18 +1,18 @@
 #pragma once
-// Calls one of the EngineHost's native handlers directly, with arguments built in
-// the VM's frame region, and shows the answer as text.
+// Calls one of the natives' handlers directly, with arguments built in the VM's
+// frame region, and shows the answer as text.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "script/binding/native_family.h"
 #include "script/binding/tests/game_fixture.h"
 
 namespace tavlo_script::binding_test {
-
-using NativeHandler = bool (EngineHost::*)(std::string_view, const NativeArgs&, Value*, std::string*);
 
 struct Keyword {
   std::string_view name;
@@ -25,8 +25,11 @@ struct HandlerAnswer {
   std::string error;
 };
 
-inline HandlerAnswer call_handler(Game& game, NativeHandler handler, std::string_view name,
-                                  std::vector<Value> positional, std::vector<Keyword> keywords = {}) {
+// `handler` is a function of the natives' kind, or a family (a NativeFamily) whose
+// table finds the name.
+template <typename Handler>
+HandlerAnswer call_handler(Game& game, Handler handler, std::string_view name, std::vector<Value> positional,
+                           std::vector<Keyword> keywords = {}) {
   std::vector<std::string_view> names;
   std::vector<Value> keyword_values;
   for (const Keyword& keyword : keywords) {
@@ -40,7 +43,11 @@ inline HandlerAnswer call_handler(Game& game, NativeHandler handler, std::string
   args.keyword_values = keyword_values.data();
   args.keyword_count = static_cast<std::uint32_t>(keywords.size());
   HandlerAnswer answer;
-  answer.ok = (*game.host.*handler)(name, args, &answer.value, &answer.error);
+  if constexpr (std::is_same_v<Handler, NativeFamily>) {
+    answer.ok = call_in_family(*game.host, handler, name, args, &answer.value, &answer.error);
+  } else {
+    answer.ok = handler(*game.host, name, args, &answer.value, &answer.error);
+  }
   return answer;
 }
 

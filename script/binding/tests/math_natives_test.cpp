@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "script/binding/native_family.h"
 #include "script/binding/tests/game_fixture.h"
 #include "script/binding/tests/native_call_args.h"
 
@@ -20,7 +21,7 @@ constexpr double kNan = NAN;
 std::string outcome(Game& game, MathOp op, const CallArgs& args) {
   Value out;
   std::string error;
-  if (!game.host->call_math(op, args, &out, &error)) return "error: " + error;
+  if (!call_math(*game.host, op, args, &out, &error)) return "error: " + error;
   EXPECT_TRUE(error.empty());
   return game.repr(out);
 }
@@ -112,14 +113,14 @@ TEST(MathNatives, ConstantsAreFloats) {
   };
   for (const Case& c : {Case{"math.pi", 3.141592653589793}, Case{"math.e", 2.718281828459045},
                         Case{"math.tau", 6.283185307179586}, Case{"math.inf", kInf}}) {
-    ASSERT_TRUE(EngineHost::math_constant(c.name, &out)) << c.name;
+    ASSERT_TRUE(math_constant(c.name, &out)) << c.name;
     ASSERT_TRUE(out.is_float()) << c.name;
     EXPECT_EQ(out.f, c.value) << c.name;
   }
-  ASSERT_TRUE(EngineHost::math_constant("math.nan", &out));
+  ASSERT_TRUE(math_constant("math.nan", &out));
   EXPECT_TRUE(out.is_float() && std::isnan(out.f));
-  EXPECT_FALSE(EngineHost::math_constant("math.phi", &out));
-  EXPECT_FALSE(EngineHost::math_constant("pi", &out));
+  EXPECT_FALSE(math_constant("math.phi", &out));
+  EXPECT_FALSE(math_constant("pi", &out));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(MusicLifetime, DestroyedEntitiesLeaveNoDecoderBehind) {
   engine.update(TvInputData{}, nullptr);
   EXPECT_FALSE(program->runtime().hasError()) << program->runtime().exception().message;
 
-  ASSERT_EQ(engine.musicDecoders.size(), 1u);
+  ASSERT_EQ(engine.musicDecoderCount(), 1u);
   const TvEntityId kept = engine.world.getEntityNamed("kept");
   EXPECT_NE(engine.getMusicDecoder(kept), nullptr);
   engine.stop();

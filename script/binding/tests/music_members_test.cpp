@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/music_decoder.h"
+#include "script/binding/member_natives.h"
 #include "script/binding/tests/audio_fixture.h"
 #include "test-support/tracker_writer.h"
 
@@ -54,16 +55,16 @@ class MusicMembers : public ::testing::Test {
   RecordingDecoder& decode() {
     auto decoder = std::make_unique<RecordingDecoder>();
     RecordingDecoder& kept = *decoder;
-    audio.game.engine.musicDecoders[e] = std::move(decoder);
+    audio.game.engine.setMusicDecoder(e, std::move(decoder));
     return kept;
   }
   std::string read(std::string_view member, TvEntityId id) {
     Value value = Value::integer(-99);
-    if (!audio.game.host->read_music_member(id, member, &value)) return "not a member";
+    if (!read_music_member(*audio.game.host, id, member, &value)) return "not a member";
     return audio.game.repr(value);
   }
   std::string read(std::string_view member) { return read(member, e); }
-  bool write(std::string_view member, Value value) { return audio.game.host->write_music_member(e, member, value); }
+  bool write(std::string_view member, Value value) { return write_music_member(*audio.game.host, e, member, value); }
   std::vector<std::string> warnings() { return audio.game.log_at(kTvLogWarning); }
 
   AudioGame audio;
@@ -124,7 +125,7 @@ TEST_F(MusicMembers, WithoutADecoderOnlyTheRecordAnswersAndTheRestWarns) {
 TEST_F(MusicMembers, AMissingMusicReadsNilAndIgnoresWritesWarningOncePerFrame) {
   const TvEntityId quiet = audio.game.spawn();
   EXPECT_EQ(read("beat", quiet), "None");
-  EXPECT_TRUE(audio.game.host->write_music_member(quiet, "volume", Value::integer(1)));
+  EXPECT_TRUE(write_music_member(*audio.game.host, quiet, "volume", Value::integer(1)));
   EXPECT_EQ(world().musics.count(quiet), 0u);
   ASSERT_EQ(warnings().size(), 1u);
   EXPECT_EQ(warnings()[0].rfind("entity has no 'music'", 0), 0u);
@@ -158,7 +159,7 @@ TEST(MusicAssignment, AMusicThatCannotPlayReplacesThePlayingOneWithSilence) {
   EXPECT_EQ(audio.game.world().musics.at(e).music, 0u);
   EXPECT_EQ(audio.game.world().musics.at(e).volume, 0.5f);
   Value beat;
-  ASSERT_TRUE(audio.game.host->read_music_member(e, "beat", &beat));
+  ASSERT_TRUE(read_music_member(*audio.game.host, e, "beat", &beat));
   EXPECT_TRUE(beat.is_nil());
   const std::vector<std::string> warnings = audio.game.log_at(kTvLogWarning);
   ASSERT_EQ(warnings.size(), 3u);

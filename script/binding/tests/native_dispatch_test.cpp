@@ -15,6 +15,7 @@
 #include "script/binding/tests/game_fixture.h"
 #include "script/binding/tests/native_call_args.h"
 #include "script/binding/tests/native_dispatch_golden.h"
+#include "script/binding/value_natives.h"
 #include "script/bridge/native_registry.h"
 
 namespace tavlo_script::binding_test {
@@ -71,7 +72,7 @@ std::string call_row(DispatchGame& g, int row, const NativeEntry& entry, Value s
     Value buffer;
     std::string error;
     CallArgs none;
-    EXPECT_TRUE(g.game.host->construct_value("FloatBuffer", none, &buffer, &error)) << error;
+    EXPECT_TRUE(construct_value(*g.game.host, "FloatBuffer", none, &buffer, &error)) << error;
     self = buffer;
   }
   native.self = self;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/binding/native_family.h"
 #include "script/binding/tests/handler_calls.h"
 
 namespace tavlo_script::binding_test {
@@ -37,12 +38,12 @@ class NetNatives : public ::testing::Test {
   void TearDown() override { tv_current_engine = nullptr; }
 
   std::string call(std::string_view name, std::vector<Value> args = {}, std::vector<Keyword> keywords = {}) {
-    return shown(game, call_handler(game, &EngineHost::call_net, name, std::move(args), std::move(keywords)));
+    return shown(game, call_handler(game, call_net, name, std::move(args), std::move(keywords)));
   }
   std::string read(std::string_view name) {
     Value value;
     std::string error;
-    if (!game.host->read_net(name, &value, &error)) return "no property" + (error.empty() ? "" : ": " + error);
+    if (!read_net(*game.host, name, &value, &error)) return "no property" + (error.empty() ? "" : ": " + error);
     return game.repr(value);
   }
   TvNet& net() { return game.engine.net; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "script/binding/native_family.h"
 #include "script/binding/tests/game_fixture.h"
 #include "script/binding/tests/native_call_args.h"
 
@@ -16,7 +17,7 @@ using vm_test::ValueBuilder;
 std::string outcome(Game& game, std::string_view name, const CallArgs& args) {
   Value out;
   std::string error;
-  if (!game.host->call_random(name, args, &out, &error)) return "error: " + error;
+  if (!call_in_family(*game.host, random_natives(), name, args, &out, &error)) return "error: " + error;
   return game.repr(out);
 }
 
@@ -45,7 +46,8 @@ TEST(RandomNatives, AnUnseededRunDrawsTheSameNumbersEveryTime) {
   Game uniform("");
   Value out;
   std::string error;
-  ASSERT_TRUE(uniform.host->call_random("random.uniform", CallArgs({ValueBuilder::i(10), ValueBuilder::i(0)}), &out, &error));
+  ASSERT_TRUE(call_in_family(*uniform.host, random_natives(), "random.uniform",
+                             CallArgs({ValueBuilder::i(10), ValueBuilder::i(0)}), &out, &error));
   EXPECT_DOUBLE_EQ(out.f, (0.0 - 10.0) * 0.7474827780388296 + 10.0);
 }
 
@@ -100,7 +102,8 @@ TEST(RandomNatives, ChoiceAndShuffleTakeOnlyTheirSequences) {
   const Value inner = v.list({v.i(1)});
   Value out;
   std::string error;
-  ASSERT_TRUE(game.host->call_random("random.choice", CallArgs({v.tuple({inner})}), &out, &error));
+  ASSERT_TRUE(
+      call_in_family(*game.host, random_natives(), "random.choice", CallArgs({v.tuple({inner})}), &out, &error));
   EXPECT_EQ(out.o, inner.o);  // the element itself, not a copy
 
   struct Case {
@@ -123,11 +126,11 @@ TEST(RandomNatives, ChoiceAndShuffleTakeOnlyTheirSequences) {
 TEST(RandomNatives, RandomBelowStaysBelowItsBound) {
   Game game("");
   for (std::uint32_t n : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 1000u, 0xFFFFFFFFu}) {
-    for (int i = 0; i < 200; ++i) ASSERT_LT(game.host->random_below(n), n) << n;
+    for (int i = 0; i < 200; ++i) ASSERT_LT(tvRandomBelow(game.host->random_state, n), n) << n;
   }
   // Every value below a small bound comes up.
   std::vector<int> seen(5);
-  for (int i = 0; i < 200; ++i) ++seen[game.host->random_below(5)];
+  for (int i = 0; i < 200; ++i) ++seen[tvRandomBelow(game.host->random_state, 5)];
   for (int count : seen) EXPECT_GT(count, 0);
 }
 

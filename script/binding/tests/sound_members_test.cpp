@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio_format.h"
+#include "script/binding/member_natives.h"
 #include "script/binding/tests/audio_fixture.h"
 #include "test-support/wav_writer.h"
 
@@ -34,12 +35,12 @@ class SoundMembers : public ::testing::Test {
   // The member as repr shows it, or "not a member".
   std::string read(std::string_view member, TvEntityId id) {
     Value value = Value::integer(-99);
-    if (!audio.game.host->read_sound_member(id, member, &value)) return "not a member";
+    if (!read_sound_member(*audio.game.host, id, member, &value)) return "not a member";
     return audio.game.repr(value);
   }
   std::string read(std::string_view member) { return read(member, e); }
   bool write(std::string_view member, Value value, TvEntityId id) {
-    return audio.game.host->write_sound_member(id, member, value);
+    return write_sound_member(*audio.game.host, id, member, value);
   }
   bool write(std::string_view member, Value value) { return write(member, value, e); }
   std::vector<std::string> warnings() { return audio.game.log_at(kTvLogWarning); }

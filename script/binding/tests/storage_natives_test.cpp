@@ -17,7 +17,7 @@ class StorageNatives : public ::testing::Test {
   vm_test::ValueBuilder v = game.values();
 
   std::string call(std::string_view name, std::vector<Value> args) {
-    return shown(game, call_handler(game, &EngineHost::call_storage, name, std::move(args)));
+    return shown(game, call_handler(game, storage_natives(), name, std::move(args)));
   }
   std::string save(std::string_view key, Value value) { return call("storage.save", {v.s(key), value}); }
   std::string load(std::string_view key) { return call("storage.load", {v.s(key)}); }

@@ -15,7 +15,7 @@ class StructNatives : public ::testing::Test {
   vm_test::ValueBuilder v = game.values();
 
   std::string call(std::string_view name, std::vector<Value> args) {
-    return shown(game, call_handler(game, &EngineHost::call_struct, name, std::move(args)));
+    return shown(game, call_handler(game, struct_natives(), name, std::move(args)));
   }
   std::string calcsize(std::string_view format) { return call("struct.calcsize", {v.s(format)}); }
   std::string pack(std::string_view format, std::vector<Value> values = {}) {
@@ -114,7 +114,7 @@ TEST_F(StructNatives, UnpackReadsEachCodeAndNeedsEnoughData) {
 }
 
 TEST_F(StructNatives, WhatPackWritesUnpackReadsBack) {
-  const Value packed = call_handler(game, &EngineHost::call_struct, "struct.pack",
+  const Value packed = call_handler(game, struct_natives(), "struct.pack",
                                     {v.s(">bhiqdf?3s"), Value::integer(-5), Value::integer(-300),
                                      Value::integer(100000), Value::integer(-(std::int64_t{1} << 40)),
                                      Value::number(0.1), Value::number(0.25), Value::boolean(true), v.s("hey")})

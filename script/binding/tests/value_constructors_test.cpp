@@ -6,6 +6,7 @@
 
 #include "script/binding/tests/game_fixture.h"
 #include "script/binding/tests/native_call_args.h"
+#include "script/binding/value_natives.h"
 
 namespace tavlo_script::binding_test {
 namespace {
@@ -20,7 +21,7 @@ const EngineObj* engine_object(const Value& value) {
 Value make(Game& game, std::string_view name, const CallArgs& args) {
   Value out;
   std::string error;
-  EXPECT_TRUE(game.host->construct_value(name, args, &out, &error)) << name << ": " << error;
+  EXPECT_TRUE(construct_value(*game.host, name, args, &out, &error)) << name << ": " << error;
   const EngineObj* value = engine_object(out);
   EXPECT_NE(value, nullptr) << name;
   if (value) {
@@ -33,7 +34,7 @@ Value make(Game& game, std::string_view name, const CallArgs& args) {
 std::string refusal(Game& game, std::string_view name, const CallArgs& args) {
   Value out;
   std::string error;
-  EXPECT_FALSE(game.host->construct_value(name, args, &out, &error)) << name;
+  EXPECT_FALSE(construct_value(*game.host, name, args, &out, &error)) << name;
   return error;
 }
 
@@ -422,10 +423,10 @@ TEST(ValueConstructors, MadeValuesPairWithTheComponentsTheyAreAssignedTo) {
 
 TEST(ValueConstructors, OnlyTheValueConstructorsAreKnown) {
   for (std::string_view name : {"Color", "Vector3i", "Text", "Polyline", "GridBody", "IntBuffer", "Mesh"}) {
-    EXPECT_TRUE(EngineHost::is_value_constructor(name)) << name;
+    EXPECT_TRUE(is_value_constructor(name)) << name;
   }
   for (std::string_view name : {"Sprite", "Sound", "Music", "GridMap", "color", "Vector5", ""}) {
-    EXPECT_FALSE(EngineHost::is_value_constructor(name)) << name;
+    EXPECT_FALSE(is_value_constructor(name)) << name;
   }
 }
 

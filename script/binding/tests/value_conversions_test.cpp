@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "script/binding/name_tables.h"
 #include "script/binding/tests/game_fixture.h"
 
 namespace tavlo_script::binding_test {
@@ -73,10 +74,10 @@ TEST(ValueConversions, TweenCurrentReadsTheTweenedPropertyOrADefault) {
   Game game("");
   const TvEntityId e = game.spawn();
   game.world().transforms[e.index].x = 12.0f;
-  TweenCurrent x = game.host->tween_current(script_entity(e), TvTweenProp::X);
+  TweenCurrent x = tween_current(*game.host, script_entity(e), TvTweenProp::X);
   EXPECT_FALSE(x.running);
   EXPECT_EQ(x.value, 0.0f);
-  EXPECT_EQ(game.host->tween_current(script_entity(e), TvTweenProp::Zoom).value, 1.0f);
+  EXPECT_EQ(tween_current(*game.host, script_entity(e), TvTweenProp::Zoom).value, 1.0f);
 
   TvTween tween;
   tween.entity = e;
@@ -84,18 +85,18 @@ TEST(ValueConversions, TweenCurrentReadsTheTweenedPropertyOrADefault) {
   tween.duration = 1.0f;
   tween.to = 20.0f;
   game.world().addTween(tween);
-  x = game.host->tween_current(script_entity(e), TvTweenProp::X);
+  x = tween_current(*game.host, script_entity(e), TvTweenProp::X);
   EXPECT_TRUE(x.running);
   EXPECT_EQ(x.value, game.world().transforms[e.index].x);
 
   TvTweenProp prop;
-  ASSERT_TRUE(EngineHost::tween_prop_for("alpha", &prop));
+  ASSERT_TRUE(tween_prop_for("alpha", &prop));
   EXPECT_EQ(prop, TvTweenProp::A);
-  EXPECT_FALSE(EngineHost::tween_prop_for("scale", &prop));
-  EXPECT_EQ(EngineHost::ease_for("in_out_bounce"), TvEaseType::InOutBounce);
-  EXPECT_EQ(EngineHost::ease_for("bouncy"), TvEaseType::Linear);
-  EXPECT_EQ(EngineHost::builtin_bit_for("mesh"), kTvBuiltinMesh);
-  EXPECT_EQ(EngineHost::builtin_bit_for("Sprite"), 0u);
+  EXPECT_FALSE(tween_prop_for("scale", &prop));
+  EXPECT_EQ(ease_for("in_out_bounce"), TvEaseType::InOutBounce);
+  EXPECT_EQ(ease_for("bouncy"), TvEaseType::Linear);
+  EXPECT_EQ(builtin_bit_for("mesh"), kTvBuiltinMesh);
+  EXPECT_EQ(builtin_bit_for("Sprite"), 0u);
 }
 
 }  // namespace

@@ -190,13 +190,15 @@ tavlo_gpu::Handle Renderer::pixelTexture(std::uint32_t id) {
 }
 
 void Renderer::drawBatches(tavlo_gpu::Handle buffer, const std::vector<Batch>& batches, tavlo_gpu::Handle atlas) {
-  device_.setTexture(kAtlasUnit, atlas);
   for (const Batch& batch : batches) {
     tavlo_gpu::Handle picture = blank_;
     if (batch.texture & kPictureKeyBit) {
       const tavlo_gpu::Handle texture = pixelTexture(batch.texture & kPictureIdMask);
       if (texture != tavlo_gpu::kNoHandle) picture = texture;
     }
+    // Uploading a new picture binds it on whichever unit is active, so the atlas
+    // is bound again for every batch: a batch's texts must not read the picture.
+    device_.setTexture(kAtlasUnit, atlas);
     device_.setTexture(kPictureUnit, picture);
     device_.drawInstancedStrips(buffer, static_cast<std::size_t>(batch.start) * sizeof(Instance), batch.count);
   }

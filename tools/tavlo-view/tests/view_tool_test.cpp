@@ -16,6 +16,8 @@
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "editor/foundation/theme.h"
+#include "editor/pixel/base/png_codec.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "test-support/wav_writer.h"
@@ -208,6 +210,9 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "80", "--platform"},
       {"access", "0", "--show", "sound"},  // only the settings show sections
       {"access", "80", "--show"},
+      {"access", "0", "--file", "a.png"},  // only the sprite view takes a file
+      {"picture", "1", "a.png", "--file", "a.png"},
+      {"access", "7", "--file"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
@@ -315,6 +320,66 @@ TEST_F(ViewToolTest, AScriptIsDrawnCheckedWithItsErrorRow) {
   EXPECT_GT(reddish, 20);
 }
 
+// An 80-line script whose line 44 reads a name nothing defines; line 45 is an indented blank.
+std::string eightyLines() {
+  std::string text;
+  for (int n = 1; n <= 80; ++n) {
+    if (n == 43) {
+      text += "def make():\n";
+    } else if (n == 44) {
+      text += "    print(nowhere)\n";
+    } else if (n == 45) {
+      text += "    \n";
+    } else {
+      text += "x" + std::to_string(n) + " = " + std::to_string(n) + "\n";
+    }
+  }
+  return text;
+}
+
+// The box of the node whose line ends with its key.
+Box boxOfKey(const std::string& text, const std::string& key) {
+  const size_t end = text.find("] " + key + "\n");
+  if (end == std::string::npos) return {};
+  const size_t open = text.rfind('[', end);
+  float x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(text.c_str() + open, "[%f %f %f %f]", &x, &y, &w, &h) != 4) return {};
+  return {static_cast<int>(std::ceil(x)), static_cast<int>(std::ceil(y)), static_cast<int>(w), static_cast<int>(h)};
+}
+
+TEST_F(ViewToolTest, TypingACallShowsTheSignatureCardAboveAndTheCompletionsBelow) {
+  const fs::path script = dir / "f.py";
+  std::ofstream(script) << eightyLines();
+  const std::vector<std::string> typing = {"--script", script.string(), "--at", "45:5", "--type", "world.spawn(na"};
+  std::vector<std::string> args = {"access", "1"};
+  args.insert(args.end(), typing.begin(), typing.end());
+  ASSERT_EQ(run(args), 0) << err;
+  EXPECT_NE(out.find("group \"Parameters\" = spawn(name=None"), std::string::npos) << out;
+  EXPECT_NE(out.find("list-item \"name=\" = 0 selected ["), std::string::npos) << out;
+  const Box card = boxOfKey(out, "code.signature");
+  const Box popup = boxOfKey(out, "code.completion");
+  const Box first = boxOfKey(out, "code.completion.0");
+  const Box line45Error = boxOfKey(out, "code.error.44.close");
+  ASSERT_GT(card.h, 0) << out;
+  ASSERT_GT(popup.h, 0) << out;
+  ASSERT_GT(line45Error.h, 0) << "the undefined name on line 44 and the one being typed: " << out;
+  EXPECT_NE(out.find("] code.error.43.close\n"), std::string::npos) << out;
+  EXPECT_EQ(first.y, popup.y + 4);
+  EXPECT_LT(card.y + card.h, line45Error.y - 20) << "the card ends above line 45";
+  EXPECT_GE(popup.y, line45Error.y) << "the popup starts below line 45";
+
+  const fs::path png = dir / "p.png";
+  args = {"picture", "1", png.string()};
+  args.insert(args.end(), typing.begin(), typing.end());
+  ASSERT_EQ(run(args), 0) << err;
+  const Picture p = load(png);
+  ASSERT_EQ(p.width, 800);
+  const uint32_t code = p.at(790, 590);
+  EXPECT_NE(p.at(card.x + card.w - 8, card.y + card.h - 4), code) << "the card is drawn";
+  EXPECT_NE(p.at(popup.x + popup.w - 8, popup.y + popup.h - 6), code) << "the popup is drawn";
+  EXPECT_NE(p.at(line45Error.x - 60, line45Error.y + 12), code) << "the error row is drawn";
+}
+
 TEST_F(ViewToolTest, TypedTextGoesInCharacterByCharacter) {
   const fs::path script = dir / "empty.py";
   std::ofstream(script) << "";
@@ -377,7 +442,7 @@ TEST_F(ViewToolTest, TheWindowListsItsPanesAndDrawsEachViewInItsPane) {
   // Each placeholder's glyph and name sit centred in its pane's content, below the bar.
   struct Content {
     int x0, y0, x1, y1;
-  } panes[] = {{0, 76, 217, 800}, {856, 76, 1280, 437}, {856, 470, 1280, 800}};
+  } panes[] = {{0, 76, 217, 800}, {856, 76, 1280, 437}};
   for (const Content& c : panes) {
     const InkBox ink = inkWithin(p, c.x0 + 1, c.y0 + 1, c.x1 - 1, c.y1 - 1);
     ASSERT_GE(ink.x1, 0) << c.x0 << "," << c.y0;
@@ -385,6 +450,12 @@ TEST_F(ViewToolTest, TheWindowListsItsPanesAndDrawsEachViewInItsPane) {
     EXPECT_LT(ink.y1, c.y1 - 40);
     EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, (c.x0 + c.x1) / 2.0, 3);
   }
+  // The console is a view of its own: its filter stands at the right of the strip
+  // under the pane bar.
+  const InkBox strip = inkWithin(p, 857, 471, 1279, 470 + 32);
+  ASSERT_GE(strip.x1, 0);
+  EXPECT_GT(strip.x0, 1068);
+  EXPECT_GT(strip.x1, 1200);
 }
 
 TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
@@ -400,6 +471,100 @@ TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
   ASSERT_EQ(run({"access", "192", "--boxes", "--layout", layout.string(), "--perform", "view.show-console"}), 0) << err;
   EXPECT_NE(out.find("group \"Sprite\""), std::string::npos) << out;
   EXPECT_NE(out.find("group \"Console\""), std::string::npos) << out;
+}
+
+// A 16 × 16 picture, transparent but for one red pixel at (0, 0).
+fs::path redDotPicture(const fs::path& dir) {
+  std::vector<uint32_t> words(16 * 16, 0);
+  words[0] = 0xFF0000FF;
+  const std::vector<uint8_t> png = tvu::pixel::encodePng(words.data(), 16, 16);
+  const fs::path path = dir / "sprite.png";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                              static_cast<std::streamsize>(png.size()));
+  return path;
+}
+
+TEST_F(ViewToolTest, APictureFileOpensInTheSpriteView) {
+  const fs::path file = redDotPicture(dir);
+  ASSERT_EQ(run({"access", "7", "--file", file.string(), "--boxes"}), 0) << err;
+  const size_t line = out.find("sprite.canvas");
+  ASSERT_NE(line, std::string::npos) << out;
+  const size_t start = out.rfind('\n', line) + 1;
+  const std::string canvas = out.substr(start, line - start);
+  EXPECT_NE(canvas.find("document \"sprite\" = 16 \u00D7 16 pixels, Pencil"), std::string::npos) << canvas;
+
+  // The canvas rectangle, and the fitted zoom and origin of the picture in it.
+  float x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(canvas.c_str() + canvas.find('['), "[%f %f %f %f]", &x, &y, &w, &h), 4) << canvas;
+  const float zoom = 24;  // the largest level within 0.85 × min(w, h) / 16 at the default size
+  ASSERT_LT(zoom, 0.85f * std::min(w, h) / 16);
+  ASSERT_GT(32, 0.85f * std::min(w, h) / 16);
+  const int ox = static_cast<int>(std::floor(x + w / 2 - zoom * 8));
+  const int oy = static_cast<int>(std::floor(y + h / 2 - zoom * 8));
+
+  const fs::path png = dir / "sprite-view.png";
+  ASSERT_EQ(run({"picture", "7", png.string(), "--file", file.string(), "--boxes"}), 0) << err;
+  const Picture picture = load(png);
+  ASSERT_EQ(picture.width, 800);
+  EXPECT_EQ(picture.at(ox + 1, oy + 1), 0xFF0000u);
+  EXPECT_EQ(picture.at(ox + 22, oy + 22), 0xFF0000u);  // clear of the pixel grid's line at 24
+  EXPECT_NE(picture.at(ox + 25, oy + 1), 0xFF0000u) << "one pixel is the zoom wide";
+  EXPECT_NE(picture.at(ox + 1, oy + 25), 0xFF0000u);
+}
+
+TEST_F(ViewToolTest, APictureFileMustBeReadableAndAPicture) {
+  const fs::path missing = dir / "missing.png";
+  EXPECT_EQ(run({"access", "7", "--file", missing.string(), "--boxes"}), 1);
+  EXPECT_EQ(err, "tavlo-view: cannot read " + missing.string() + "\n");
+  const fs::path text = dir / "notes.png";
+  std::ofstream(text) << "not a picture";
+  EXPECT_EQ(run({"access", "7", "--file", text.string(), "--boxes"}), 1);
+  EXPECT_EQ(err, "tavlo-view: " + text.string() + " is not a PNG picture\n");
+  EXPECT_TRUE(out.empty());
+}
+
+// Whether two 0xRRGGBB pixels differ by at most `slack` in every channel.
+bool near(uint32_t a, uint32_t b, int slack) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > slack) return false;
+  }
+  return true;
+}
+
+TEST_F(ViewToolTest, TheWindowsToolbarShowsItsMenuBarAndAPressedMaximizeLeavesTheCodePaneAlone) {
+  ASSERT_EQ(run({"access", "192", "--size", "1280x800", "--boxes", "--platform", "windows"}), 0) << err;
+  EXPECT_NE(out.find("title-bar \"Toolbar\""), std::string::npos) << out;
+  EXPECT_NE(out.find("menu-bar \"Menu Bar\""), std::string::npos) << out;
+  EXPECT_NE(out.find("menu-item \"File\""), std::string::npos) << out;
+
+  ASSERT_EQ(run({"access", "192", "--size", "1280x800", "--boxes", "--platform", "windows", "--press",
+                 "pane.1.maximize"}), 0) << err;
+  EXPECT_NE(out.find("group \"Code\" [0 44 1280 756]"), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Restore Panes\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("group \"Files\""), std::string::npos) << out;
+
+  EXPECT_EQ(run({"access", "192", "--boxes", "--press", "pane.99.close"}), 1);
+  EXPECT_EQ(err, "tavlo-view: no control pane.99.close\n");
+  EXPECT_EQ(run({"access", "192", "--boxes", "--press", "workspace.code"}), 1);  // the active one: a menu, not yet
+  EXPECT_EQ(err, "tavlo-view: pressing workspace.code did nothing\n");
+  EXPECT_EQ(run({"access", "0", "--press", "run.run"}), 2);  // the window's alone
+}
+
+TEST_F(ViewToolTest, TheToolbarEndsInItsSeparatorAndTheFocusedPanesBarIsTinted) {
+  const fs::path png = dir / "window.png";
+  ASSERT_EQ(run({"picture", "192", png.string(), "--size", "1280x800", "--boxes", "--platform", "windows"}), 0) << err;
+  const Picture p = load(png);
+  ASSERT_EQ(p.height, 800);
+  const tvu::Theme& theme = *tvu::themeFor(false);
+  const auto rgb = [](uint32_t rgba) { return rgba >> 8; };
+  // Between the menu bar and the workspace segments the toolbar is empty down to its separator.
+  EXPECT_TRUE(near(p.at(420, 42), rgb(theme.surface), 2));
+  EXPECT_TRUE(near(p.at(420, 43), rgb(tvu::over(theme.separator, theme.surface)), 2));
+  // Empty stretches of two bars: the focused code pane's, tinted with the accent, and the files pane's.
+  const uint32_t tint = tvu::over((theme.accent & 0xFFFFFF00u) | 0x14, theme.surface);
+  EXPECT_TRUE(near(p.at(500, 60), rgb(tint), 2)) << std::hex << p.at(500, 60);
+  EXPECT_TRUE(near(p.at(105, 60), rgb(theme.surface), 2)) << std::hex << p.at(105, 60);
+  EXPECT_NE(p.at(500, 60), p.at(105, 60));
 }
 
 TEST_F(ViewToolTest, ThePreviewRunsItsProjectForTheAskedTicks) {
@@ -451,6 +616,36 @@ TEST_F(ViewToolTest, TheAudioPaneOpensAProjectFileAndDecodesItBeforeTheFrame) {
   EXPECT_EQ(run({"access", "22", "--boxes", "--open", "beep.wav"}), 2) << "--open needs a project";
   EXPECT_EQ(run({"access", "2", "--boxes", "--project", project.string(), "--open", "beep.wav"}), 2)
       << "only the audio pane opens a file";
+}
+
+TEST_F(ViewToolTest, TheDebugPanesShowTheRunningProject) {
+  const fs::path project = dir / "debug";
+  fs::create_directories(project);
+  std::ofstream(project / "main.py") << "def start():\n"
+                                        "    world.spawn(name=\"hero\")\n"
+                                        "def update():\n"
+                                        "    if time.frame == 5:\n"
+                                        "        print(\"hi\")\n";
+  const struct {
+    const char* kind;
+    const char* shown;
+  } panes[] = {
+      {"6", "link \"Go to main, line 5: hi\""},
+      {"3", "button \"Next Frame\" ["},  // enabled once the game runs
+      {"4", "list-item \"hero\" = layer 128"},
+      {"5", "text \"Nothing picked\" = Pick an entity in the paused preview or the outliner."},
+  };
+  for (const auto& pane : panes) {
+    ASSERT_EQ(run({"access", pane.kind, "--boxes", "--size", "600x400", "--project", project.string(), "--ticks", "10"}),
+              0)
+        << err;
+    EXPECT_NE(out.find(pane.shown), std::string::npos) << pane.kind << ":\n" << out;
+    const fs::path png = dir / (std::string("debug") + pane.kind + ".png");
+    EXPECT_EQ(run({"picture", pane.kind, png.string(), "--boxes", "--size", "600x400", "--project", project.string(),
+                   "--ticks", "10"}),
+              0)
+        << err;
+  }
 }
 
 }  // namespace

@@ -171,6 +171,21 @@ TEST_F(RendererCache, AMovedPictureGenerationUploadsAgainUnderACachedLayer) {
   EXPECT_EQ(device.count("setTexture 1 1"), 1u);
 }
 
+TEST_F(RendererCache, TheGlyphAtlasIsBoundAgainAfterAPictureIsMadeMidDraw) {
+  const std::uint32_t pixels[4] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0};
+  renderer->setPixels([&](std::uint32_t id) -> std::optional<TVUPixels> { return TVUPixels{id, 1, 2, 2, pixels}; });
+  FrameFixture fixture(8, 8, kBlue);
+  fixture.layer(1, {rect(0, 0, 1, 1, kRed), picture(7, 0, 0, 4, 4), rect(4, 4, 5, 5, kRed)});
+  ASSERT_TRUE(renderer->pixels(fixture.get(), 1.0));
+  const std::vector<std::string>& log = device.log();
+  const auto upload = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("uploadTexture"); });
+  ASSERT_NE(upload, log.end());
+  const auto draw = std::find_if(upload, log.end(), [](const std::string& l) { return l.starts_with("drawInstancedStrips"); });
+  ASSERT_NE(draw, log.end());
+  // Handle 3 is the glyph atlas, unit 0 its unit.
+  EXPECT_NE(std::find(upload, draw, "setTexture 0 3"), draw) << "the picture's upload left the atlas unbound";
+}
+
 TEST_F(RendererCache, ASizeThatRoundsToNothingIsAbsentBeforeAnyDeviceCall) {
   FrameFixture fixture(8, 8, kBlue);
   fixture.layer(1, {rect(0, 0, 1, 1, kRed)});

@@ -69,8 +69,12 @@ class PlayerMusic : public PlayerTest {
 
   // The one music decoder playing, or null.
   TvMusicDecoder* decoder() {
-    const auto& decoders = player->engine()->musicDecoders;
-    return decoders.size() == 1 ? decoders.begin()->second.get() : nullptr;
+    Engine& engine = *player->engine();
+    if (engine.musicDecoderCount() != 1) return nullptr;
+    for (const auto& [entity, music] : engine.world.musics) {
+      if (TvMusicDecoder* playing = engine.getMusicDecoder(entity)) return playing;
+    }
+    return nullptr;
   }
 
   void TearDown() override {
@@ -121,7 +125,7 @@ TEST_F(PlayerMusic, ASynthSongThatIsNoMidiFilePlaysSilenceAndSaysWhy) {
   writeGame({{"song.music.mid", "RIFF and nothing else"}, {"song.ogg", oggSong()}, {"main.py", kPlaysSong}});
   start();
   EXPECT_EQ(run(1), "Music 'song' plays silence: it is not a MIDI file Tavlo can read\n");
-  EXPECT_TRUE(player->engine()->musicDecoders.empty());
+  EXPECT_EQ(player->engine()->musicDecoderCount(), 0u);
 }
 
 TEST_F(PlayerMusic, TheSettingsVoiceCountReachesTheDecoder) {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "platform/files/atomic_file.h"
 #include "test-support/smf_writer.h"
 
 namespace {
@@ -112,9 +112,7 @@ int main(int argc, char** argv) {
     return kUsageExit;
   }
   const std::vector<std::uint8_t> song = writeSong();
-  std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
-  if (!file.flush()) {
+  if (!tavlo_files::replaceFileAtomically(argv[1], song)) {
     std::fprintf(stderr, "tavlo-showcase-song: cannot write %s\n", argv[1]);
     return kFailureExit;
   }

@@ -86,6 +86,28 @@ TEST_P(TextPixels, InkStaysInsideTheMeasuredBox) {
   EXPECT_GT(ink.bottom, px(25)) << "the g reaches below the baseline";
 }
 
+// A picture uploaded for the first time in the middle of a layer must leave the
+// glyph atlas bound for the texts around it (a sprite view's layer row draws a
+// layer thumbnail between its texts).
+TEST_P(TextPixels, TextsBesideANewPictureStillReadTheAtlas) {
+  constexpr std::uint32_t kPicture = 9;
+  const std::uint32_t red[4] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+  renderer->setPixels([&red](std::uint32_t id) -> std::optional<TVUPixels> {
+    if (id != kPicture) return std::nullopt;
+    return TVUPixels{kPicture, 1, 2, 2, red};
+  });
+  const Ink alone = inkOf(draw("Ag", {text(0, 2, 0, kSize, 20, 25, kWhite)}), 0, 100);
+  const tavlo_render::Picture both =
+      draw("Ag", {text(0, 2, 0, kSize, 20, 25, kWhite), picture(kPicture, 150, 5, 190, 35)});
+  const Ink beside = inkOf(both, 0, 100);
+  ASSERT_TRUE(alone.any());
+  EXPECT_EQ(beside.left, alone.left);
+  EXPECT_EQ(beside.right, alone.right);
+  EXPECT_EQ(beside.top, alone.top);
+  EXPECT_EQ(beside.bottom, alone.bottom);
+  EXPECT_EQ(pixelAt(both, px(170), px(20)), (Rgba{255, 0, 0, 255}));
+}
+
 TEST_P(TextPixels, AlignmentFlagsMoveTheInkByTheWidth) {
   const TVUTextMetrics m = fonts->measure("Ag", 2, 0, kSize);
   const Ink plain = inkOf(draw("Ag", {text(0, 2, 0, kSize, 100, 25, kWhite)}));

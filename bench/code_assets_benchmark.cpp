@@ -1,0 +1,122 @@
+// The code view's completion refresh on a 10,000-line module with ten 500-line
+// siblings already scanned, at a name and inside a call; the sibling scan
+// itself; the script lines that use an asset across 200 scripts; and the asset
+// warnings of a 2,000-line module against 200 assets; and pointer moves with
+// the command modifier within one linked string of a 10,000-line module.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/typical_code.h"
+#include "editor/code/asset_refs.h"
+#include "editor/code/code_view.h"
+#include "editor/project/asset_index.h"
+#include "editor/project/game_session.h"
+#include "test-support/png_writer.h"
+
+namespace {
+
+using namespace tvu::code;
+
+constexpr int kModuleLines = 10000;
+constexpr int kSiblingLines = 500;
+constexpr int kSiblings = 10;
+constexpr int kScripts = 200;
+constexpr int kScriptLines = 100;
+constexpr int kWarnedLines = 2000;
+constexpr int kAssets = 200;
+
+void put_text(tvu::game::Session& session, const std::string& name, const std::string& text) {
+  session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// A focused view holding the module and its siblings, with `tail` after the
+// module and the caret at its end; the siblings are scanned by a first refresh.
+std::unique_ptr<CodeView> completing_view(const std::string& tail) {
+  static const std::string module = tavlo_bench::typical_module(kModuleLines);
+  static const std::string sibling = tavlo_bench::typical_module(kSiblingLines);
+  auto view = std::make_unique<CodeView>();
+  const TVUPlatform fixed{nullptr, nullptr};
+  view->init(kCodeViewKind, &fixed);
+  view->setSize(1200, 900);
+  view->setFocused(true);
+  for (int i = 0; i < kSiblings; ++i) view->set_sibling("wave" + std::to_string(i), sibling, false);
+  view->set_text(module + tail);
+  view->editor.move_doc_end(false);
+  view->update_completions();
+  return view;
+}
+
+void BM_UpdateCompletionsAtAName(benchmark::State& state) {
+  auto view = completing_view("\nx = spawn_wa");
+  if (view->completion_items.empty()) state.SkipWithError("no rows at the name");
+  for (auto _ : state) view->update_completions();
+}
+BENCHMARK(BM_UpdateCompletionsAtAName)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateCompletionsInACall(benchmark::State& state) {
+  auto view = completing_view("\nworld.spawn(");
+  if (view->completion_items.empty()) state.SkipWithError("no rows in the call");
+  for (auto _ : state) view->update_completions();
+}
+BENCHMARK(BM_UpdateCompletionsInACall)->Unit(benchmark::kMicrosecond);
+
+void BM_SiblingScan(benchmark::State& state) {
+  auto view = completing_view("\n");
+  for (auto _ : state) {
+    view->siblings_scanned = false;
+    view->scan_siblings();
+  }
+}
+BENCHMARK(BM_SiblingScan)->Unit(benchmark::kMillisecond);
+
+void BM_AssetUses(benchmark::State& state) {
+  tvu::game::Session session;
+  const std::string script = tavlo_bench::typical_module(kScriptLines);
+  for (int i = 0; i < kScripts; ++i) put_text(session, "script" + std::to_string(i) + ".py", script);
+  const std::vector<uint8_t> png = tavlo_test::solidPng(16, 16);
+  session.setFile("walker_1.png", png.data(), png.size());
+  if (asset_uses(session, "walker_1.png").empty()) state.SkipWithError("no uses");
+  for (auto _ : state) benchmark::DoNotOptimize(asset_uses(session, "walker_1.png"));
+}
+BENCHMARK(BM_AssetUses)->Unit(benchmark::kMillisecond);
+
+// Half the module's pictures exist: the others warn with their closest name.
+void BM_AssetWarnings(benchmark::State& state) {
+  tvu::game::Session session;
+  const std::vector<uint8_t> png = tavlo_test::solidPng(16, 16);
+  for (int i = 0; i < kAssets; ++i) {
+    const std::string name = "walker_" + std::to_string(2 * i) + ".png";
+    session.setFile(name, png.data(), png.size());
+  }
+  tvu::assets::AssetIndex index;
+  index.sync(&session);
+  Editor editor;
+  editor.set_text(tavlo_bench::typical_module(kWarnedLines));
+  if (asset_warnings(editor, index).empty()) state.SkipWithError("no warnings");
+  for (auto _ : state) benchmark::DoNotOptimize(asset_warnings(editor, index));
+}
+BENCHMARK(BM_AssetWarnings)->Unit(benchmark::kMicrosecond);
+
+void BM_LinkHoverWithinAString(benchmark::State& state) {
+  tvu::game::Session session;
+  const std::vector<uint8_t> png = tavlo_test::solidPng(32, 24);
+  session.setFile("hero.png", png.data(), png.size());
+  auto view = completing_view("\ns = Sprite(\"hero\")");
+  view->attachGame(&session);
+  const int32_t line = view->editor.buffer.line_count() - 1;
+  view->scroll_to(0, view->scroll_y + view->line_top_in_view(line) - 200);
+  const float y = view->line_top_in_view(line) + 10;
+  const float x = kTextLeft + 7 * 13.5f;
+  view->hover_link(x, y, true);
+  if (!view->hover_link_shown()) state.SkipWithError("no link under the pointer");
+  for (auto _ : state) {
+    view->hover_link(x, y, true);
+    view->hover_link(x + 7, y, true);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
+}
+BENCHMARK(BM_LinkHoverWithinAString)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

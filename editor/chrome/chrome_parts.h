@@ -1,0 +1,59 @@
+// What each of the window root's own controls is: the part number a target
+// carries (activation dispatches on it), the target groups that are also the
+// numbers of the layers the controls are drawn in, and the state bits a control
+// shows besides the foundation's own.
+#pragma once
+
+#include <cstdint>
+
+namespace tvu {
+
+// Target groups; a pane bar's group is kGroupPaneBase + its slot index.
+inline constexpr uint32_t kGroupPanes = 1;
+inline constexpr uint32_t kGroupToolbar = 2;
+inline constexpr uint32_t kGroupPaneBase = 100;
+
+enum ChromePart : uint32_t {
+  kPartNone = 0,  // groups and the panes' own targets
+  kPartHome = 1,
+  kPartWorkspace = 2,
+  kPartWorkspaceMenu = 3,
+  kPartProjectSettings = 5,
+  kPartShare = 6,
+  kPartMore = 7,
+  kPartRun = 8,
+  kPartMinimize = 9,
+  kPartWindowMaximize = 10,
+  kPartWindowClose = 11,
+  kPartMenuTitle = 12,
+  kPartKind = 13,
+  kPartTab = 14,
+  kPartTabClose = 15,
+  kPartChip = 16,
+  kPartAction = 17,
+  kPartPaneMore = 18,
+  kPartSplit = 19,
+  kPartMaximize = 20,
+  kPartClose = 21,
+  kPartReload = 22,
+  kPartDebug = 23,
+  kPartLock = 24,
+  kPartPaneContent = 26,
+  kPartKindSegment = 35,
+  kPartAiStatus = 38,
+  kPartAiStop = 39,
+  kPartChangedBy = 40,
+  kPartTitle = 41,
+  kPartUsedInCode = 42,
+};
+
+// State bits of a control that opens a menu, beside the foundation's target flags.
+inline constexpr uint32_t kTargetOpensMenu = 8;
+inline constexpr uint32_t kTargetMenuOpen = 16;
+
+// The value of a bar control: the slot index low, an index (tab, action, form) high.
+constexpr uint32_t barValue(uint32_t slot, uint32_t index) { return slot | index << 16; }
+constexpr uint32_t barSlot(uint32_t value) { return value & 0xFFFF; }
+constexpr uint32_t barIndex(uint32_t value) { return value >> 16; }
+
+}  // namespace tvu

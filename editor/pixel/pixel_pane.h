@@ -1,0 +1,143 @@
+// tvu::pixel::PixelPane: the common base of the pixel editors' panes. It shows
+// a picture of a given size at a zoom inside the pane's canvas area, pans and
+// zooms it from the trackpad, the wheel and two-finger touch, draws the
+// checkerboard behind transparent pixels, the pixel grid and the hovered
+// pixel's outline, hands pictures to the renderer by id, and draws the pane
+// bar with its more menu. It owns no document; the derived views decide the
+// canvas area, the picture and what a press does. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/foundation/kit_painter.h"
+#include "editor/foundation/scroller.h"
+#include "editor/foundation/view.h"
+
+namespace tvu::pixel {
+
+// The zoom table: screen points per picture pixel.
+inline constexpr uint32_t kZoomLevelCount = 19;
+inline constexpr float kMinZoom = 0.125f;
+inline constexpr float kMaxZoom = 64;
+// A fitted picture fills at most this share of the canvas area's smaller side.
+inline constexpr float kFitShare = 0.85f;
+// With snap zoom, gesture amounts (natural-log units) are taken in steps of this.
+inline constexpr float kSnapStep = 0.18f;
+
+// Picture ids every pixel pane hands out.
+inline constexpr uint32_t kPictureMain = 1;
+inline constexpr uint32_t kPictureChecker = 2;
+// Layers of the pane.
+inline constexpr uint32_t kLayerChecker = 1;
+inline constexpr uint32_t kLayerHover = 5;
+inline constexpr uint32_t kLayerBar = 20;
+
+// Tag kinds of the pane bar's buttons (Target::data[0]); the tag is data[1].
+inline constexpr uint32_t kTagPaneKind = 1;
+inline constexpr uint32_t kTagPaneMore = 2;
+
+// Menu row ids of the pane menu.
+enum PaneMenuRow : uint32_t {
+  kMenuSplitRight = 9000,
+  kMenuSplitBelow = 9001,
+  kMenuChangeView = 9002,
+  kMenuClose = 9003
+};
+
+const float* zoomLevels(uint32_t* count);
+
+// A rectangle as TVULayer clips want it: x, y, width, height.
+void clipOf(const float area[4], float out[4]);
+
+struct ParagraphSize {
+  float height;
+  uint32_t lines;
+};
+
+class PixelPane : public View {
+ public:
+  // ---- geometry and zoom ----
+  float fitScale() const;
+  void fit();
+  void placeCanvas();
+  void zoomTo(float zoom, float x, float y);
+  void zoomStep(int32_t steps, float x, float y);
+  // Floor division, so points left of or above the picture give negative numbers.
+  bool toPixel(float x, float y, int32_t* column, int32_t* row) const;
+  void imageRect(float out[4]) const;
+
+  // ---- pointer, gestures, momentum ----
+  void hoverAt(float x, float y);
+  bool panGesture(const TVUEvent& ev);
+  void fingerPanStart(const TVUEvent& ev);
+  bool fingerPan(const TVUEvent& ev);
+  bool navigate(const TVUEvent& ev);
+
+  bool scrolling() override;
+  void stopScrolling() override;
+  void stepScroll(double now) override;
+
+  // ---- drawing ----
+  void ensureChecker();
+  void drawChecker(uint64_t salt);
+  void drawPixelGrid(CommandBuffer& cb, float cell, int32_t columns, int32_t rows);
+  void drawHover(int32_t cellWidth, int32_t cellHeight);
+  const TVUPixels* pixelsOf(uint32_t id, uint32_t generation, int32_t width, int32_t height, const uint32_t* rgba);
+  // The checkerboard as the renderer takes it.
+  const TVUPixels* checkerPixels();
+
+  // ---- pane bar ----
+  int32_t barButton(uint32_t tagKind, uint32_t tag, const char* name, const char* label, float x0, float x1,
+                    uint32_t flags, uint32_t layer);
+  const Target* findTag(uint32_t tagKind, uint32_t tag) const;
+  void layoutBarBase(const char* title, float* right, float* left);
+  void drawBarBase(CommandBuffer& cb, const char* title, kit::Icon icon, const char* note);
+  ParagraphSize paragraph(CommandBuffer& cb, float x, float y, float width, kit::TypeRole role, const char* text,
+                          uint32_t colour, float maxHeight);
+  void openPaneMenu(const Target& target);
+
+  kit::Painter painterFor(CommandBuffer& cb) const;
+  kit::Density density() const { return touch ? kit::Density::Touch : kit::Density::Regular; }
+  // The canvas area as a layer clip.
+  void canvasClip(float out[4]) const { clipOf(canvasArea, out); }
+
+  // ---- fields ----
+  std::string assetName;
+  float barHeight = 32;
+  float canvasArea[4] = {0, 0, 0, 0};
+  int32_t pictureWidth = 16;
+  int32_t pictureHeight = 16;
+  int32_t fitRect[4] = {0, 0, 0, 0};
+  float zoom = 0;
+  float zoomAccumulator = 0;
+  float pan[2] = {0, 0};
+  float origin[2] = {0, 0};
+  bool hovering = false;
+  int32_t hoverPixel[2] = {0, 0};
+  bool penSeen = false;
+  bool fingerPanning = false;
+  float lastFinger[2] = {0, 0};
+  uint8_t fingerPhase = 1;
+  Scroller paneScroller{};
+  std::vector<uint32_t> checker;
+  int32_t checkerWidth = 0;
+  int32_t checkerHeight = 0;
+  float checkerCell = 4;
+  uint32_t checkerGeneration = 0;
+  uint64_t checkerKey = 0;
+  TVUPixels pixelsRecord{};
+
+ protected:
+  PixelPane() = default;
+  ~PixelPane() override = default;
+
+ private:
+  bool fitRectEmpty() const { return fitRect[2] <= fitRect[0] || fitRect[3] <= fitRect[1]; }
+  bool insideCanvas(float x, float y) const {
+    return x >= canvasArea[0] && x < canvasArea[2] && y >= canvasArea[1] && y < canvasArea[3];
+  }
+};
+
+}  // namespace tvu::pixel

@@ -1,0 +1,258 @@
+// The sprite view's life and bookkeeping: construction, the file it edits and
+// the host's bytes, the after-edit step, the layout key, the canvas sync, the
+// pictures it hands the renderer (composite, checkerboard, floating paste,
+// layer thumbnails, grid cells) and the small virtual operations.
+#include "editor/pixel/sprite_view.h"
+#include "editor/pixel/view_words.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/foundation/l10n.h"
+#include "editor/foundation/text_hash.h"
+#include "editor/project/game_session.h"
+
+namespace tvu::pixel {
+namespace {
+
+template <typename T>
+void mix(uint64_t* h, const T& value) {
+  hashBytes(h, &value, sizeof value);
+}
+
+void mixText(uint64_t* h, const std::string& text) { hashText(h, text.c_str()); }
+
+}  // namespace
+
+SpriteView::SpriteView() { doc.blank(kBlankSide, kBlankSide); }
+
+SpriteView::~SpriteView() = default;
+
+bool SpriteView::wantsFrame() { return doc.playing; }
+
+const char* SpriteView::accessName() const { return localised("Sprite"); }
+
+uint32_t SpriteView::commandState(const char* command, const char** reason) const {
+  if (command == nullptr) return 0xFFFFFFFFu;
+  const auto answer = [reason](bool can, const char* why) -> uint32_t {
+    if (can) return 1;
+    if (reason) *reason = localised(why);
+    return 0;
+  };
+  if (std::strcmp(command, "edit.undo") == 0) return answer(!doc.undo.undoSteps.empty(), "Nothing to undo");
+  if (std::strcmp(command, "edit.redo") == 0) return answer(!doc.undo.redoSteps.empty(), "Nothing to redo");
+  if (std::strcmp(command, "file.export-sprite") == 0) return answer(!emptyPane, "No image to export");
+  return 0xFFFFFFFFu;
+}
+
+void SpriteView::attachGame(game::Session* attached) {
+  session = attached;
+  markLayout();
+}
+
+void SpriteView::setFile(std::string_view name) {
+  if (name == fileName) return;
+  fileName = std::string(name);
+  if (!pendingFile.empty() && pendingFile != fileName) {
+    pendingFile.clear();
+    pendingTarget.clear();
+  }
+  markLayout();
+}
+
+bool SpriteView::setImage(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength) {
+  stroke.active = false;
+  loadedPng.assign(png, png + (png ? pngLength : 0));
+  loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
+  const bool loaded = doc.load(png, pngLength, meta, metaLength);
+  loads += 1;
+  zoom = 0;
+  edited();
+  return loaded;
+}
+
+bool SpriteView::replaceImage(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength) {
+  if (stroke.active) stroke.cancel(doc);
+  const int32_t oldWidth = doc.image.width;
+  const int32_t oldHeight = doc.image.height;
+  if (!doc.replace(png, pngLength, meta, metaLength)) return false;
+  loads += 1;
+  loadedPng.assign(png, png + (png ? pngLength : 0));
+  loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
+  if (doc.image.width != oldWidth || doc.image.height != oldHeight) zoom = 0;
+  edited();
+  return true;
+}
+
+void SpriteView::edited() {
+  syncCanvas();
+  if (layoutKey() != laidOutKey) needsLayout = 1;
+  dirty = 1;
+}
+
+void SpriteView::syncCanvas() {
+  pictureWidth = doc.image.width;
+  pictureHeight = doc.image.height;
+  const IRect f = doc.frameRect();
+  const int32_t next[4] = {f.x0, f.y0, f.x1, f.y1};
+  if (std::memcmp(next, fitRect, sizeof next) == 0) return;
+  const bool oldEmpty = fitRect[2] <= fitRect[0] || fitRect[3] <= fitRect[1];
+  const bool newEmpty = f.empty();
+  const bool sameWidth = fitRect[2] - fitRect[0] == f.x1 - f.x0;
+  std::memcpy(fitRect, next, sizeof next);
+  pan[0] = pan[1] = 0;
+  const bool keepZoom = (oldEmpty && newEmpty) || (!oldEmpty && !newEmpty && sameWidth);
+  if (!keepZoom) zoom = 0;
+  dirty = 1;
+}
+
+uint64_t SpriteView::layoutKey() const {
+  uint64_t h = kFnvOffsetBasis;
+  mix(&h, width);
+  mix(&h, height);
+  mix(&h, touch);
+  mix(&h, emptyPane);
+  mix(&h, tray.shown);
+  mix(&h, tray.top);
+  mix(&h, tray.bottom);
+  mix(&h, tray.words[0]);
+  mix(&h, hostPlatform);
+  mix(&h, doc.image.active);
+  mix(&h, layerFirst);
+  mix(&h, doc.currentClip);
+  mix(&h, doc.currentFrame);
+  for (const Layer& layer : doc.image.layers) {
+    mix(&h, layer.uid);
+    mixText(&h, layer.name);
+    mix(&h, layer.visible);
+    mix(&h, layer.locked);
+  }
+  mix(&h, doc.undo.undoSteps.empty());
+  mix(&h, doc.undo.redoSteps.empty());
+  for (uint32_t c : doc.recentColours) mix(&h, c);
+  mix(&h, doc.recentColours.size());
+  mix(&h, doc.colour);
+  mix(&h, doc.secondColour);
+  for (const Clip& clip : doc.clips) {
+    mixText(&h, clip.name);
+    mix(&h, clip.fps);
+    for (int32_t f : clip.frames) mix(&h, f);
+    mix(&h, clip.frames.size());
+  }
+  mixText(&h, doc.palette);
+  mix(&h, doc.symmetry);
+  mix(&h, doc.image.width);
+  mix(&h, doc.image.height);
+  mix(&h, doc.gridSize);
+  mix(&h, !doc.selection.empty());
+  mix(&h, doc.floating.pixels != nullptr);
+  for (int32_t c : selectedCells) mix(&h, c);
+  mix(&h, selectedCells.size());
+  mix(&h, isolate);
+  mix(&h, tool);
+  mix(&h, doc.gridEnabled);
+  mix(&h, doc.onionSkin);
+  mix(&h, doc.playing);
+  mixText(&h, assetName);
+  mixText(&h, fileName);
+  if (session && !fileName.empty()) {
+    mix(&h, session->files.size());
+    mix(&h, session->fileChangeCounter);
+  }
+  mix(&h, doc.referenceLayer);
+  mix(&h, doc.generation);
+  return h;
+}
+
+void SpriteView::relayoutIfNeeded() {
+  if (layoutKey() != laidOutKey) needsLayout = 1;
+}
+
+void SpriteView::relayout() {
+  needsLayout = 1;
+  ensureLayout();
+}
+
+const std::vector<uint32_t>* SpriteView::tilePixels(int32_t cell, uint32_t* generation) {
+  const int32_t g = doc.gridSize;
+  const int32_t columns = std::max(1, doc.image.width / std::max(1, g));
+  const int32_t rows = std::max(1, doc.image.height / std::max(1, g));
+  if (cell < 0 || g < 1 || cell >= columns * rows) return nullptr;
+  const auto count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+  if (cellCache.size() != count) {
+    cellCache.resize(count);
+    cellCacheRevs.resize(count, 0);
+  }
+  const auto n = static_cast<size_t>(cell);
+  const int32_t revision = n < doc.cellRevs.size() ? doc.cellRevs[n] : 1;
+  std::vector<uint32_t>& picture = cellCache[n];
+  const size_t words = static_cast<size_t>(g) * static_cast<size_t>(g);
+  if (generation) *generation = static_cast<uint32_t>(revision);
+  if (cellCacheRevs[n] == revision && picture.size() == words) return &picture;
+  if (!doc.image.dirty.empty()) doc.changed();
+  picture.assign(words, 0);
+  const IRect r = doc.tileRect(cell);
+  for (int32_t j = 0; j < g; ++j) {
+    for (int32_t i = 0; i < g; ++i) {
+      picture[static_cast<size_t>(j) * static_cast<size_t>(g) + static_cast<size_t>(i)] =
+          doc.image.composited(r.x0 + i, r.y0 + j);
+    }
+  }
+  cellCacheRevs[n] = revision;
+  return &picture;
+}
+
+uint32_t SpriteView::thumbGeneration(const Layer& layer) {
+  ThumbGeneration* entry = nullptr;
+  for (ThumbGeneration& t : thumbGenerations) {
+    if (t.uid == layer.uid) entry = &t;
+  }
+  if (entry == nullptr) {
+    thumbGenerations.push_back({layer.uid, layer.version});
+    return layer.version;
+  }
+  if (!busy()) entry->generation = layer.version;
+  return entry->generation;
+}
+
+const TVUPixels* SpriteView::pixels(uint32_t id) {
+  if (id == kPictureMain) {
+    if (!doc.image.dirty.empty()) doc.changed();
+    return pixelsOf(id, doc.image.generation, doc.image.width, doc.image.height, doc.image.composite.data());
+  }
+  if (id == kPictureChecker) return checkerPixels();
+  if (id == kPictureFloating) {
+    const Floating& f = doc.floating;
+    if (!f.pixels) return nullptr;
+    if (f.pixels.get() != floatingSeen) {
+      floatingSeen = f.pixels.get();
+      floatingGeneration += 1;
+    }
+    return pixelsOf(id, floatingGeneration, f.width, f.height, f.pixels->data());
+  }
+  if (id >= kPictureCellBase) {
+    uint32_t generation = 0;
+    const std::vector<uint32_t>* cell = tilePixels(static_cast<int32_t>(id - kPictureCellBase), &generation);
+    if (cell == nullptr) return nullptr;
+    const int32_t g = doc.gridSize;
+    return pixelsOf(id, generation, g, g, cell->data());
+  }
+  if (id >= kPictureLayerBase) {
+    const Layer* layer = doc.image.byUid(id - kPictureLayerBase);
+    if (layer == nullptr || !layer->pixels) return nullptr;
+    return pixelsOf(id, thumbGeneration(*layer), doc.image.width, doc.image.height, layer->pixels->data());
+  }
+  return nullptr;
+}
+
+View* makePixelView(uint32_t kind) {
+  if (kind == kSpriteViewKind) return new SpriteView();
+  return nullptr;
+}
+
+void spriteSetFile(View& view, std::string_view name) {
+  if (view.kind != kSpriteViewKind) return;
+  static_cast<SpriteView&>(view).setFile(name);
+}
+
+}  // namespace tvu::pixel

@@ -1,0 +1,201 @@
+// tvu::pixel::SpriteView: the sprite editor's pane (view kind 7). It owns one
+// sprite document and shows it with a pane bar, a tool strip, the zoomable
+// canvas with its grids, selection outline and status line, a side panel of
+// colours, palette and layers, an animation strip at the foot and, on touch
+// screens, a floating edit capsule. Pictures reach the renderer by id with
+// generations: the composite, the checkerboard, the floating paste, each
+// layer's thumbnail and each grid cell. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/pixel/pixel_pane.h"
+#include "editor/pixel/sprite_doc.h"
+#include "editor/pixel/sprite_stroke.h"
+
+namespace tvu::pixel {
+
+inline constexpr uint32_t kSpriteViewKind = 7;
+
+// Picture ids of the sprite view beside the pane's 1 and 2.
+inline constexpr uint32_t kPictureFloating = 3;
+inline constexpr uint32_t kPictureLayerBase = 256;    // + layer uid
+inline constexpr uint32_t kPictureCellBase = 65536;  // + grid cell number
+
+// Retained layers of the sprite view.
+enum SpriteLayer : uint32_t {
+  kLayerPicture = 2,
+  kLayerGrids = 3,
+  kLayerSelection = 4,
+  kLayerTools = 21,
+  kLayerSide = 22,
+  kLayerFoot = 23,
+  kLayerStatus = 24,
+  kLayerCapsule = 25,
+};
+
+// Tag kinds (Target::data[0]) of the sprite view's targets.
+enum SpriteTag : uint32_t {
+  kTagTool = 10,
+  kTagGrid = 11,
+  kTagSymmetry = 12,
+  kTagSettings = 13,
+  kTagColour = 14,
+  kTagSwap = 15,
+  kTagSecondColour = 16,
+  kTagPalette = 17,
+  kTagSwatch = 18,
+  kTagRecent = 19,
+  kTagClear = 20,
+  kTagLayerAdd = 21,
+  kTagLayerList = 12,
+  kTagLayerRow = 22,
+  kTagLayerVisible = 23,
+  kTagLayerLocked = 24,
+  kTagSheetTab = 25,
+  kTagClipTab = 26,
+  kTagClipAdd = 27,
+  kTagPlay = 28,
+  kTagFps = 29,
+  kTagOnion = 30,
+  kTagFrame = 31,
+  kTagFrameAdd = 32,
+  kTagUndo = 33,
+  kTagRedo = 34,
+  kTagCut = 35,
+  kTagCopy = 36,
+  kTagPaste = 37,
+  kTagCanvas = 38,
+  kTagHex = 39,
+  kTagAddTiles = 48,
+  kTagIsolate = 49,
+  kTagNewImage = 50,
+};
+
+// Draws a straight horizontal or vertical line in 4-point dashes, 1 point wide,
+// alternately in `first` (the first dash) and `second`.
+void dashLine(CommandBuffer& cb, uint32_t first, uint32_t second, float x0, float y0, float x1, float y1);
+// Fills the rectangle with the first checker colour and puts squares of side
+// `cell` in the second on alternate cells (the top-left one second).
+void cellChecker(CommandBuffer& cb, const Theme& theme, float x0, float y0, float x1, float y1, float cell);
+
+class SpriteView : public PixelPane {
+ public:
+  struct ThumbGeneration {
+    uint32_t uid;
+    uint32_t generation;
+  };
+
+  SpriteView();
+  ~SpriteView() override;
+
+  // ---- View operations ----
+  void layout() override;
+  void build(double now) override;
+  bool wantsFrame() override;
+  const char* accessName() const override;
+  uint32_t commandState(const char* command, const char** reason) const override;
+  const TVUPixels* pixels(uint32_t id) override;
+  void attachGame(game::Session* session) override;
+  game::Session* game() override { return session; }
+
+  // ---- the file ----
+  void setFile(std::string_view name);
+  // The host's bytes of the view's file; returns the document's load result.
+  bool setImage(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength);
+  bool replaceImage(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength);
+  // The after-edit step: canvas synced, laid out again when the key moved, drawn again.
+  void edited();
+  // A stroke is under way or a finger pan runs: the host must not save now.
+  bool busy() const { return stroke.active || fingerPanning; }
+
+  // ---- layout and frame ----
+  uint64_t layoutKey() const;
+  void relayoutIfNeeded();
+  void relayout();
+  void syncCanvas();
+  void layoutStrip(float x, float y);
+  void layoutTray(float top);
+  void layoutTrayTools(const float rect[4]);
+  void layoutCapsule();
+  void drawEmpty();
+  void drawBar();
+  void drawCanvas();
+  void drawSelection(CommandBuffer& cb);
+  void drawStrip();
+  void drawStatus();
+  void drawCapsule(CommandBuffer& cb);
+  const std::vector<uint32_t>* tilePixels(int32_t cell, uint32_t* generation);
+
+  // ---- side panel and animation strip ----
+  void layoutSide(bool colours, bool layers);
+  void layoutFoot();
+  bool scrollLayers(const TVUEvent& ev);
+  void drawSide();
+  void drawFoot();
+
+  // A target of the view with its tag numbers and layer; fixed (not scrolling).
+  int32_t addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0, float x1,
+                    float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag);
+  // The status line's texts before fitting: hover and selection, clip and frame, selected cells.
+  std::string statusLeft() const;
+  std::string statusRight() const;
+  std::string statusCells() const;
+
+  // ---- fields ----
+  game::Session* session = nullptr;
+  std::string fileName;
+  std::vector<uint8_t> loadedPng;
+  std::string loadedMeta;
+  uint32_t loads = 0;  // pictures set or replaced from the host; keys the PNG cache beside the generation
+  bool settingsOnly = false;
+  SpriteDoc doc;
+  Tool tool = Tool::kPencil;
+  Stroke stroke;
+  double now = 0;
+  uint8_t fieldKind = 0;
+  int32_t fieldIndex = 0;
+  int32_t menuSubject = 0;
+  uint64_t laidOutKey = 0;
+  uint32_t floatingGeneration = 0;
+  const void* floatingSeen = nullptr;
+  float sideArea[4] = {};
+  float footArea[4] = {};
+  float stripArea[4] = {};
+  float capsuleArea[4] = {};
+  bool footTitle = true;
+  bool footControlsBelow = false;
+  float tabsEnd = 0;
+  float framesEnd = 0;
+  int32_t layerFirst = 0;
+  int32_t layerRows = 0;
+  float layerListArea[4] = {};
+  float wheelRest = 0;
+  uint32_t layerSeenUid = 0;
+  int32_t layerSeenCount = 0;
+  std::vector<std::vector<uint32_t>> cellCache;
+  std::vector<int32_t> cellCacheRevs;
+  std::vector<ThumbGeneration> thumbGenerations;
+  std::vector<int32_t> selectedCells;
+  int32_t cellAnchorX = 0;
+  int32_t cellAnchorY = 0;
+  bool cellDrag = false;
+  bool isolate = false;
+  std::string pendingFile;
+  std::string pendingTarget;
+  bool trayTools = false;
+
+ private:
+  float footTop() const;
+  uint32_t thumbGeneration(const Layer& layer);
+};
+
+// The view factory's maker of the pixel editors' views (null for other kinds).
+View* makePixelView(uint32_t kind);
+// The window root's call when a sprite pane's file changes; other views are left alone.
+void spriteSetFile(View& view, std::string_view name);
+
+}  // namespace tvu::pixel

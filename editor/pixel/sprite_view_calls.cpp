@@ -1,0 +1,111 @@
+// The pixel views' C calls for the host's file round trip: the asset name, the
+// picture set or replaced from the file's bytes, the PNG and sidecar read back
+// (the PNG through a one-entry process-wide cache), the document generation
+// the host saves on and whether a gesture keeps it from saving now.
+#include <cstring>
+#include <vector>
+
+#include "editor/chrome/tvu.h"
+#include "editor/chrome/view_handle.h"
+#include "editor/project/document_views.h"
+#include "editor/pixel/sprite_view.h"
+
+using tvu::View;
+using tvu::viewOf;
+using tvu::pixel::PixelPane;
+using tvu::pixel::SpriteView;
+
+namespace {
+
+constexpr uint32_t kTilemapViewKind = 8;
+constexpr uint32_t kFontViewKind = 9;
+
+SpriteView* spriteOf(TVUViewHandle* handle) {
+  View* v = viewOf(handle);
+  return v && v->kind == tvu::pixel::kSpriteViewKind ? static_cast<SpriteView*>(v) : nullptr;
+}
+
+// The buffer protocol: the whole length, copied only when it fits.
+uint32_t handOut(const void* bytes, size_t length, void* dst, uint32_t capacity) {
+  if (dst && length >= 1 && length <= capacity) std::memcpy(dst, bytes, length);
+  return static_cast<uint32_t>(length);
+}
+
+// The last PNG encoded, keyed by the view's instance, its document's
+// generation and its count of loads (a load keeps the generation).
+struct PngCache {
+  uint32_t instance = 0;
+  uint32_t generation = 0;
+  uint32_t loads = 0;
+  std::vector<uint8_t> bytes;
+};
+
+PngCache& pngCache() {
+  static PngCache cache;
+  return cache;
+}
+
+}  // namespace
+
+extern "C" {
+
+void tvu_view_set_asset_name(TVUViewHandle* handle, const char* name) {
+  View* v = viewOf(handle);
+  if (!v) return;
+  if (v->kind != tvu::pixel::kSpriteViewKind && v->kind != kTilemapViewKind && v->kind != kFontViewKind) return;
+  auto* pane = dynamic_cast<PixelPane*>(v);
+  if (!pane) return;
+  pane->assetName = name ? name : "";
+  pane->markLayout();
+}
+
+bool tvu_view_set_image(TVUViewHandle* handle, const uint8_t* png, uint64_t pngLength, const char* meta,
+                        uint64_t metaLength) {
+  SpriteView* s = spriteOf(handle);
+  return s && s->setImage(png, pngLength, meta, metaLength);
+}
+
+bool tvu_view_replace_image(TVUViewHandle* handle, const uint8_t* png, uint64_t pngLength, const char* meta,
+                            uint64_t metaLength) {
+  SpriteView* s = spriteOf(handle);
+  return s && s->replaceImage(png, pngLength, meta, metaLength);
+}
+
+uint32_t tvu_view_image_png(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity) {
+  SpriteView* s = spriteOf(handle);
+  if (!s) return 0;
+  PngCache& cache = pngCache();
+  const bool hit = cache.instance == s->instance && cache.generation == s->doc.generation &&
+                   cache.loads == s->loads && !cache.bytes.empty();
+  if (!hit) {
+    cache.bytes = s->doc.png();
+    cache.instance = s->instance;
+    cache.generation = s->doc.generation;
+    cache.loads = s->loads;
+  }
+  return handOut(cache.bytes.data(), cache.bytes.size(), dst, capacity);
+}
+
+uint32_t tvu_view_image_meta(TVUViewHandle* handle, char* dst, uint32_t capacity) {
+  SpriteView* s = spriteOf(handle);
+  if (!s) return 0;
+  const std::string meta = s->doc.metaJson();
+  return handOut(meta.data(), meta.size(), dst, capacity);
+}
+
+uint32_t tvu_view_document_generation(TVUViewHandle* handle) {
+  View* v = viewOf(handle);
+  if (!v) return 0;
+  if (SpriteView* s = spriteOf(handle)) return s->doc.generation;
+  uint32_t generation = 0;
+  return tvu::documentGeneration(v, &generation) ? generation : 0;
+}
+
+bool tvu_view_pixel_busy(TVUViewHandle* handle) {
+  View* v = viewOf(handle);
+  if (!v) return false;
+  if (SpriteView* s = spriteOf(handle)) return s->busy();
+  return tvu::documentBusy(v);
+}
+
+}  // extern "C"
