@@ -8,6 +8,9 @@
 // two-second sounds: the host's edit sync after one recipe change (the edit,
 // the bank's bytes through the C interface, the game's flattening), as every
 // edit makes it and as the first edit after the bank is handed over; and its load.
+// The preview voice's mix of one tick's block (1470 frames) on the audio thread:
+// idle, playing, and taking 63 queued commands first; and one build of the audio
+// pane that decodes a slice of a long tracker module.
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +21,12 @@
 
 #include "editor/chrome/tvu.h"
 #include "editor/sound/audio_decode.h"
+#include "editor/sound/panes/audio_view.h"
 #include "editor/sound/sfx_params.h"
 #include "editor/sound/sound_bank.h"
 #include "editor/sound/sound_decode.h"
 #include "editor/sound/sound_fx.h"
+#include "editor/sound/voice/audition.h"
 #include "test-support/ogg_writer.h"
 #include "test-support/smf_writer.h"
 #include "test-support/tracker_writer.h"
@@ -264,5 +269,55 @@ void bankLoad(benchmark::State& state) {
 BENCHMARK(bankLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+constexpr uint32_t kTickBlock = 1470;
+constexpr uint32_t kQueuedCommands = Audition::kRingSlots - 1;
+enum MixCase : int64_t { kIdle = 0, kPlaying = 1, kQueued = 2 };
+
+void auditionMix(benchmark::State& state) {
+  const auto mixCase = static_cast<MixCase>(state.range(0));
+  auto clip = std::make_shared<Clip>();
+  clip->samples.assign(size_t{kClipRate} * 60 * 2, 0.25f);  // a minute
+  Audition voice;
+  std::vector<float> out(size_t{kTickBlock} * 2, 0.0f);
+  if (mixCase == kPlaying) voice.play(clip, 0, 1);
+  for (auto _ : state) {
+    if (mixCase == kQueued || (mixCase == kPlaying && !voice.playing())) {
+      state.PauseTiming();
+      for (uint32_t i = 0; i < (mixCase == kQueued ? kQueuedCommands : 1); ++i) voice.play(clip, i, 1);
+      state.ResumeTiming();
+    }
+    voice.mix(out.data(), kTickBlock);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetLabel(mixCase == kIdle ? "idle" : mixCase == kPlaying ? "playing" : "63 commands queued");
+}
+BENCHMARK(auditionMix)->DenseRange(kIdle, kQueued)->Unit(benchmark::kMicrosecond);
+
+// Builds that each decode one slice (three seconds) of a 32-channel module; the
+// first build of a file (which starts the decoder) and each new start run untimed.
+void audioPaneDecodingBuild(benchmark::State& state) {
+  const std::vector<uint8_t> module = denseModule();
+  AudioView pane;
+  const TVUPlatform platform{nullptr, nullptr};
+  pane.init(TVU_VIEW_AUDIO, &platform);
+  pane.setSize(800, 600);
+  double now = 0;
+  const auto restart = [&] {
+    pane.set("dense.xm", module.data(), static_cast<unsigned>(module.size()));
+    pane.buildFrame(now += 1.0 / 60);
+  };
+  restart();
+  for (auto _ : state) {
+    if (!pane.decoding()) {
+      state.PauseTiming();
+      restart();
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(pane.buildFrame(now += 1.0 / 60));
+  }
+  state.SetItemsProcessed(state.iterations() * AudioView::kDecodeBudget);
+}
+BENCHMARK(audioPaneDecodingBuild)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

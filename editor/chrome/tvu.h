@@ -712,6 +712,9 @@ bool tvu_sound_bank_recording(TVUSoundBank* bank);
 /* A whole recorded buffer as a new sound, "recording" when the name is null or empty. */
 bool tvu_sound_bank_add_recording(TVUSoundBank* bank, const char* name, const float* samples, uint32_t frames,
                                   uint32_t channels, uint32_t rate);
+/* Hands an audio pane (view kind 22) a project file to show: its name (whose
+ * extension says how to read it) and bytes; other views ignore it. */
+void tvu_view_set_audio(TVUViewHandle* handle, const char* name, const uint8_t* bytes, uint32_t length);
 
 /* The files family: undoable operations on the project's file list of a game.
  * Names are project file names; a null game or name does nothing and answers 0,

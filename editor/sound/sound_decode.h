@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/sound/voice/clip.h"
+
 namespace tvu::sound {
 
 struct Pcm {
@@ -16,13 +18,6 @@ struct Pcm {
   uint32_t channels = 0;
 };
 
-// Interleaved stereo frames (left, right) at 44100 Hz, shared with the audition voice.
-struct Clip {
-  std::vector<float> samples;
-  size_t frames() const { return samples.size() / 2; }
-};
-
-inline constexpr uint32_t kClipRate = 44100;
 // Twenty minutes at 44100 Hz: no clip, decoded file or decoded piece of music
 // grows beyond it (about 423 MB of stereo floats).
 inline constexpr uint32_t kMaxDecodedFrames = 52920000;

@@ -16,6 +16,8 @@
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/panes/pane_registry.h"
+#include "editor/sound/panes/audio_view.h"
+#include "editor/sound/panes/register_sound_panes.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-view/art_command.h"
 #include "tools/tavlo-view/game_run.h"
@@ -35,7 +37,7 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
-    "                         [--project PATH [--ticks N]]\n"
+    "                         [--project PATH [--ticks N]] [--open FILE]  (--open: kind 22 only)\n"
     "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
     "                         [--file PATH]  (kind 7 only: a picture)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
@@ -47,6 +49,9 @@ constexpr uint32_t kDefaultWidth = 800;
 constexpr uint32_t kDefaultHeight = 600;
 constexpr uint32_t kMaxSide = 16384;  // points of a view and pixels of a picture
 constexpr uint32_t kMaxScale = 4;
+// The builds an audio pane may take to decode: a file of the longest decoded
+// length (twenty minutes) at three seconds a build, with room to spare.
+constexpr uint32_t kMaxDecodeBuilds = 1000;
 // The most ticks a picture waits for: ten minutes of the game.
 constexpr uint32_t kMaxTicks = 18000;
 constexpr double kFrameTime = 0;  // the tool builds every frame at the same moment
@@ -80,6 +85,7 @@ struct Options {
   std::string layout;
   std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
+  std::string open;    // with a project: the file the audio pane (kind 22) shows
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there is one).
   std::string file;
 };
@@ -168,6 +174,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->layout = args[++i];
     } else if ((a == "--perform" || a == "--press") && hasValue) {
       o->steps.push_back(WindowStep{a == "--press", args[++i]});
+    } else if (a == "--open" && hasValue) {
+      o->open = args[++i];
     } else if (a == "--ticks" && hasValue) {
       if (!parseNumber(args[++i], &o->ticks) || o->ticks > kMaxTicks) return false;
     } else if (a == "--file" && hasValue) {
@@ -190,6 +198,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool windowed = !o->layout.empty() || !o->steps.empty();
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
+  if (!o->open.empty() && (o->project.empty() || o->kind != TVU_VIEW_AUDIO)) return false;
   if (!o->file.empty() && o->kind != kSpriteKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -354,11 +363,29 @@ std::string withKeys(const std::string& text, const tvu::View& view) {
   return keyed;
 }
 
+// Hands the audio pane a project file as the host does, then builds frames until
+// the pane has decoded or refused it, one slice a build.
+bool openAudio(TVUViewHandle* view, TVUGame* game, const std::string& name, double now, std::string* err) {
+  uint32_t length = 0;
+  const uint8_t* bytes = tvu_game_file(game, name.c_str(), &length);
+  if (bytes == nullptr) {
+    *err += "tavlo-view: the project has no file " + name + "\n";
+    return false;
+  }
+  tvu_view_set_audio(view, name.c_str(), bytes, length);
+  const auto* audio = dynamic_cast<const tvu::sound::AudioView*>(tvu::viewOf(view));
+  for (uint32_t i = 0; audio != nullptr && audio->request != audio->done && i < kMaxDecodeBuilds; ++i) {
+    tvu_view_frame(view, now);
+  }
+  return true;
+}
+
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
   // The makers of the views above the window, registered once: the panes ask the code editor's.
-  static const bool registered = (tvu::code::registerCodeEditor(), tvu::registerPanes(), true);
+  static const bool registered =
+      (tvu::code::registerCodeEditor(), tvu::registerPanes(), tvu::sound::registerSoundPanes(), true);
   (void)registered;
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
@@ -408,6 +435,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     }
     tvu_view_set_game(view.get(), game.get());
     now = runAndTick(game.get(), o.ticks);
+    if (!o.open.empty() && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
   if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);
   if (game) tvu_view_frame(view.get(), now);

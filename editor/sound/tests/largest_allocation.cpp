@@ -1,5 +1,6 @@
 // This test program's operator new and delete (every plain form, so no pair
-// mixes ours with the library's), recording the largest request.
+// mixes ours with the library's), recording the largest request and counting
+// each thread's allocations.
 #include "largest_allocation.h"
 
 #include <atomic>
@@ -9,8 +10,10 @@
 namespace {
 
 std::atomic<std::size_t> gLargest{0};
+thread_local std::size_t tAllocations = 0;
 
 void* allocate(std::size_t size) noexcept {
+  ++tAllocations;
   std::size_t seen = gLargest.load();
   while (size > seen && !gLargest.compare_exchange_weak(seen, size)) {
   }
@@ -27,6 +30,8 @@ void* allocateOrThrow(std::size_t size) {
 namespace tvu::sound::testing {
 void resetLargestAllocation() { gLargest = 0; }
 std::size_t largestAllocation() { return gLargest; }
+void resetThreadAllocations() { tAllocations = 0; }
+std::size_t threadAllocations() { return tAllocations; }
 }  // namespace tvu::sound::testing
 
 void* operator new(std::size_t size) { return allocateOrThrow(size); }

@@ -20,6 +20,7 @@
 #include "editor/pixel/base/png_codec.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
+#include "test-support/wav_writer.h"
 
 namespace tavlo_view {
 namespace {
@@ -596,6 +597,27 @@ TEST_F(ViewToolTest, ThePreviewRunsItsProjectForTheAskedTicks) {
   EXPECT_EQ(run({"picture", "2", png.string(), "--boxes", "--project", (dir / "none").string()}), 1);
 }
 
+TEST_F(ViewToolTest, TheAudioPaneOpensAProjectFileAndDecodesItBeforeTheFrame) {
+  const fs::path project = dir / "sounds";
+  fs::create_directories(project);
+  std::ofstream(project / "main.py") << "def update():\n    pass\n";
+  const std::vector<uint8_t> wav = tavlo_test::writeWav(std::vector<double>(22050, 0.5));
+  std::ofstream(project / "beep.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                              static_cast<std::streamsize>(wav.size()));
+  ASSERT_EQ(run({"access", "22", "--boxes", "--project", project.string(), "--open", "beep.wav"}), 0) << err;
+  EXPECT_NE(out.find("\"Play\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Position\""), std::string::npos) << out;
+  const fs::path png = dir / "audio.png";
+  ASSERT_EQ(run({"picture", "22", png.string(), "--boxes", "--project", project.string(), "--open", "beep.wav"}), 0)
+      << err;
+
+  EXPECT_EQ(run({"access", "22", "--boxes", "--project", project.string(), "--open", "none.wav"}), 1);
+  EXPECT_NE(err.find("tavlo-view: the project has no file none.wav"), std::string::npos) << err;
+  EXPECT_EQ(run({"access", "22", "--boxes", "--open", "beep.wav"}), 2) << "--open needs a project";
+  EXPECT_EQ(run({"access", "2", "--boxes", "--project", project.string(), "--open", "beep.wav"}), 2)
+      << "only the audio pane opens a file";
+}
+
 TEST_F(ViewToolTest, TheDebugPanesShowTheRunningProject) {
   const fs::path project = dir / "debug";
   fs::create_directories(project);
@@ -611,6 +633,7 @@ TEST_F(ViewToolTest, TheDebugPanesShowTheRunningProject) {
       {"6", "link \"Go to main, line 5: hi\""},
       {"3", "button \"Next Frame\" ["},  // enabled once the game runs
       {"4", "list-item \"hero\" = layer 128"},
+      {"5", "text \"Nothing picked\" = Pick an entity in the paused preview or the outliner."},
   };
   for (const auto& pane : panes) {
     ASSERT_EQ(run({"access", pane.kind, "--boxes", "--size", "600x400", "--project", project.string(), "--ticks", "10"}),

@@ -1,0 +1,46 @@
+// The sound panes' registration, and the C call that hands the audio pane its file.
+#include "editor/sound/panes/register_sound_panes.h"
+
+#include "editor/chrome/glyphs.h"
+#include "editor/chrome/tvu.h"
+#include "editor/chrome/view_handle.h"
+#include "editor/foundation/chrome_services.h"
+#include "editor/prefs/view/settings_services.h"
+#include "editor/sound/panes/audio_view.h"
+#include "editor/sound/sound_drawing.h"
+
+namespace tvu::sound {
+namespace {
+
+View* (*earlierMaker)(uint32_t) = nullptr;
+// Once in the chain of makers, the sound panes stay there: chaining again behind
+// a maker registered later would make the chain a loop.
+bool chained = false;
+
+View* makeView(uint32_t kind) {
+  if (kind == TVU_VIEW_AUDIO) return new AudioView();
+  return earlierMaker ? earlierMaker(kind) : nullptr;
+}
+
+}  // namespace
+
+void registerSoundPanes() {
+  prefs::SettingsServices settings = prefs::settingsServices();
+  settings.drawSlider = drawSlider;
+  prefs::setSettingsServices(settings);
+  // The window's own services first, so its maker stands behind this one.
+  registerChromeServices();
+  ChromeServices services = chromeServices();
+  if (chained) return;
+  chained = true;
+  earlierMaker = services.makeView;
+  services.makeView = makeView;
+  setChromeServices(services);
+}
+
+}  // namespace tvu::sound
+
+extern "C" void tvu_view_set_audio(TVUViewHandle* handle, const char* name, const uint8_t* bytes, uint32_t length) {
+  // Only an audio pane takes a file; every other view ignores the call.
+  if (auto* audio = dynamic_cast<tvu::sound::AudioView*>(tvu::viewOf(handle))) audio->set(name, bytes, length);
+}

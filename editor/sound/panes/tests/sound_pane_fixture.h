@@ -1,0 +1,50 @@
+// What the sound panes' tests share: a pane set up as a host sets one up, the
+// texts a frame's layer draws, and the preview voice mixed by hand as the audio
+// thread would.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/chrome/tvu.h"
+#include "editor/foundation/view.h"
+#include "editor/project/game_session.h"
+
+namespace tvu::sound::testing {
+
+inline void setUp(View& view, uint32_t kind, float width = 600, float height = 500) {
+  const TVUPlatform platform{nullptr, nullptr};
+  view.init(kind, &platform);
+  view.setSize(width, height);
+}
+
+// The texts of one layer of the frame, in drawing order; none when the layer is not in it.
+inline std::vector<std::string> textsOf(const TVUFrame* frame, uint32_t layerId) {
+  std::vector<std::string> texts;
+  for (uint32_t i = 0; i < frame->layer_count; ++i) {
+    const TVULayer& layer = frame->layers[i];
+    if (layer.id != layerId) continue;
+    for (uint32_t c = 0; c < layer.command_count; ++c) {
+      const TVUCommand& command = layer.commands[c];
+      if (command.kind == TVU_CMD_TEXT) texts.emplace_back(layer.text + command.text_offset, command.text_length);
+    }
+  }
+  return texts;
+}
+
+inline bool hasLayer(const TVUFrame* frame, uint32_t layerId) {
+  for (uint32_t i = 0; i < frame->layer_count; ++i) {
+    if (frame->layers[i].id == layerId) return true;
+  }
+  return false;
+}
+
+// The audio thread's part: `frames` stereo frames of the session's sound.
+inline std::vector<float> mixVoice(game::Session& session, uint32_t frames) {
+  std::vector<float> out(size_t{frames} * 2, 0.0f);
+  session.audition.mix(out.data(), frames);
+  return out;
+}
+
+}  // namespace tvu::sound::testing
