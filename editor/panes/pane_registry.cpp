@@ -5,6 +5,7 @@
 #include "editor/chrome/pane_services.h"
 #include "editor/foundation/chrome_services.h"
 #include "editor/panes/debug_pane_registry.h"
+#include "editor/panes/inspector_view.h"
 #include "editor/panes/preview_view.h"
 
 namespace tvu {
@@ -17,6 +18,7 @@ bool chained = false;
 
 View* makePane(uint32_t kind) {
   if (kind == TVU_VIEW_PREVIEW) return new PreviewView();
+  if (kind == TVU_VIEW_INSPECTOR) return new InspectorView();
   if (View* pane = makeDebugPane(kind)) return pane;
   return earlierMaker ? earlierMaker(kind) : nullptr;
 }

@@ -81,29 +81,50 @@ bool PreviewView::perform(const char* name) {
 }
 
 void PreviewView::openViewSettings(bool open) {
-  settingsOpen = open;
+  settingsOpen = open && hasEngine() && runState() != game::kStopped;
+  if (settingsOpen) {
+    fx = session->liveRenderFX();
+    captureShown = 0;
+  }
+  dragSlider = -1;
+  scroller.stop();
+  scrollY = 0;
   markLayout();
 }
 
 void PreviewView::takeScreenshot() {
-  if (!session) return;
+  if (!hasEngine() || runState() == game::kStopped) return;
+  shotPending = true;
   shotCountAtRequest = session->screenshotCount;
   session->takeScreenshot();
-  shotPending = true;
   dirty = 1;
 }
 
 void PreviewView::closePanels() {
   if (shotPending && (!session || session->screenshotCount != shotCountAtRequest)) {
     shotPending = false;
-    if (session) {
+    if (session && session->screenshotWidth > 0 && session->screenshotHeight > 0) {
       captureShown = session->screenshotCount;
-      settingsOpen = false;
+      if (settingsOpen) closeEffects();
+      markLayout();
     }
   }
-  if (captureShown && (!session || session->screenshotCount != captureShown)) captureShown = 0;
+  if (captureShown && (!session || session->screenshotCount != captureShown)) {
+    captureShown = 0;
+    markLayout();
+  }
   // Nothing to set once no game runs.
-  if (settingsOpen && (!session || !session->engine || session->state == game::kStopped)) settingsOpen = false;
+  if (settingsOpen && (!session || !session->engine || session->state == game::kStopped)) {
+    closeEffects();
+    markLayout();
+  }
+}
+
+void PreviewView::closeEffects() {
+  settingsOpen = false;
+  dragSlider = -1;
+  scroller.stop();
+  scrollY = 0;
 }
 
 void PreviewView::stepHistory(int32_t direction) {
@@ -141,6 +162,7 @@ bool PreviewView::activate(const Target& target, uint32_t how) {
   const uint32_t tag = tagOf(target);
   // Without a game only the bar's kind and more buttons act, with the base's pane menu.
   if (!session) return GamePane::activate(target, how);
+  if (groupOf(target) == kGroupPanels) return activatePanel(target, how);
   switch (tag) {
     case kTagMore:
       openMoreMenu(target);

@@ -75,6 +75,7 @@ void PreviewView::build(double now) {
   drawBarLayer();
   placePicture();
   drawOverlay();
+  drawPanels();
   finish();
 }
 

@@ -49,6 +49,8 @@ void PreviewView::scrubTo(float x) {
 
 bool PreviewView::event(const TVUEvent& e) {
   if (!session) return View::event(e);
+  bool handled = false;
+  if (panelEvent(e, &handled)) return handled;
   const uint32_t state = session->state;
   const bool running = state == game::kRunning;
   const bool inside = gameRect[0] <= e.x && e.x < gameRect[2] && gameRect[1] <= e.y && e.y < gameRect[3];

@@ -266,6 +266,11 @@ void PreviewView::layout() {
     const float r[4] = {kStatsInset, height - statsHeight(), width - kStatsInset, height};
     addTarget(-1, kRoleText, "preview.stats", words.c_str(), r, 0, kGroupOverlay, kTagStats);
   }
+
+  // 11. The floating panels, over everything else.
+  panelRows.clear();
+  if (settingsOpen && session) layoutEffects();
+  if (captureShown && session && session->screenshotWidth > 0 && session->screenshotHeight > 0) layoutCapture();
 }
 
 void PreviewView::layoutCard() {

@@ -9,6 +9,9 @@
 //   preview_draw.cpp    the game area, bar and overlay layers, game placement
 //   preview_input.cpp   pointer, wheel, touch and keys; scrubbing
 //   preview_commands.cpp activation, the more menu, the window's commands
+//   preview_panels_layout.cpp  the render-effects and capture panels' layout
+//   preview_panels_draw.cpp    their drawing and the screenshot's pixels
+//   preview_panels_input.cpp   their actions and the input they take first
 #pragma once
 
 #include <cstdint>
@@ -34,12 +37,29 @@ class PreviewView : public GamePane {
     kTagHistory = 10,
     kTagGame = 20,
     kTagShowHere = 32,
-    kTagStats = 33
+    kTagStats = 33,
+    // The floating panels.
+    kTagEffectsPanel = 21,
+    kTagEffectsClose = 22,
+    kTagEffectsEnable = 23,
+    kTagEffectSwitch = 24,
+    kTagEffectSlider = 25,
+    kTagEffectsSave = 26,
+    kTagCapturePanel = 27,
+    kTagCaptureSave = 28,
+    kTagCaptureCopy = 29,
+    kTagCaptureCover = 30,
+    kTagCaptureClose = 31
   };
   // Layers: the game area and the bar are retained, the overlay drawn anew every
   // frame; the game picture goes between the first two and the overlay.
-  enum Layer : uint32_t { kLayerBar = 1, kLayerGameArea = 2, kLayerOverlay = 3 };
+  enum Layer : uint32_t { kLayerBar = 1, kLayerGameArea = 2, kLayerOverlay = 3, kLayerPanels = 4, kLayerPanelRows = 5 };
   static constexpr uint32_t kGroupOverlay = 3;
+  static constexpr uint32_t kGroupPanels = 4;
+  // The pixel image id of the screenshot, and the open-request kinds that save and copy it.
+  static constexpr uint32_t kScreenshotPixels = 1;
+  static constexpr uint32_t kOpenSaveScreenshot = 9;
+  static constexpr uint32_t kOpenCopyScreenshot = 10;
   // The rows of the more menu.
   enum MenuRow : uint32_t {
     kMenuViewSettings = 1,
@@ -47,6 +67,14 @@ class PreviewView : public GamePane {
     kMenuOpenWindow = 3,
     kMenuIntegerScale = 4,
     kMenuFrameCounter = 5
+  };
+  // One row of the render-effects panel, kept for drawing.
+  struct PanelRow {
+    uint32_t kind = 0;  // kTagEffectsEnable, kTagEffectSwitch or kTagEffectSlider
+    uint32_t index = 0;
+    uint32_t flags = 0;  // 1 disabled, 2 checkable, 4 checked
+    uint32_t id = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
   // The frame-history strip stands for this many frames.
   static constexpr uint32_t kStripFrames = 300;
@@ -73,6 +101,7 @@ class PreviewView : public GamePane {
   bool activate(const Target& target, uint32_t how) override;
   void menuChosen(uint32_t id) override;
   const char* accessName() const override;
+  const TVUPixels* pixels(uint32_t id) override;
   uint32_t commandState(const char* name, const char** reason) const override;
 
   // ---- game pane operations ----
@@ -84,6 +113,7 @@ class PreviewView : public GamePane {
   bool perform(const char* name);
   void openViewSettings(bool open);
   void takeScreenshot();
+  void fxSliderAt(const Target& target, float x);
 
   float statsHeight() const;
   bool showCounter() const;
@@ -110,6 +140,11 @@ class PreviewView : public GamePane {
   bool shotPending = false;
   uint32_t shotCountAtRequest = 0;
   uint32_t captureShown = 0;
+  int32_t dragSlider = -1;
+  std::vector<PanelRow> panelRows;
+  float panelTop = 0, panelBottom = 0;
+  float captureRect[4] = {0, 0, 0, 0};
+  TVUPixels shot{};
   Card card;
 
  private:
@@ -131,6 +166,14 @@ class PreviewView : public GamePane {
   void openMoreMenu(const Target& target);
   void stepHistory(int32_t direction);
   void closePanels();
+  void closeEffects();
+  void applyFx();
+  bool panelsShown() const;
+  bool panelEvent(const TVUEvent& e, bool* handled);
+  bool activatePanel(const Target& target, uint32_t how);
+  void layoutEffects();
+  void layoutCapture();
+  void drawPanels();
 
   void drawGameArea();
   void drawBarLayer();
@@ -142,5 +185,10 @@ class PreviewView : public GamePane {
   void drawStats(const kit::Painter& p);
   void drawCard(CommandBuffer& b, const kit::Painter& p);
 };
+
+// Equal for the render-effects panel: the same switches and the same whole percents.
+bool sameForPanel(const TvRenderFX& a, const TvRenderFX& b);
+// The panels' texts by target tag (the close buttons' for any other tag).
+const char* panelWords(uint32_t tag);
 
 }  // namespace tvu

@@ -12,10 +12,6 @@ std::string count_bound(int min, int max) {
   return std::to_string(min) + " to " + std::to_string(max);
 }
 
-bool in_bounds(std::uint32_t given, int min, int max) {
-  return given >= static_cast<std::uint32_t>(min) && (max < 0 || given <= static_cast<std::uint32_t>(max));
-}
-
 }  // namespace
 
 bool fail(VM::Failure* failure, RuntimeErrorKind kind, std::string message) {
@@ -37,7 +33,7 @@ bool fail_not_implemented(VM::Failure* failure, std::string_view what) {
 }
 
 bool check_arg_count(std::string_view name, std::uint32_t given, int min, int max, VM::Failure* failure) {
-  if (in_bounds(given, min, max)) return true;
+  if (arg_count_in_bounds(given, min, max)) return true;
   std::string message(name);
   message += "() takes " + count_bound(min, max) + " argument";
   if (!(min == 1 && max == 1)) message += 's';
@@ -63,16 +59,14 @@ bool check_keywords(std::string_view name, const VM::CallArgs& args, std::initia
   return true;
 }
 
-bool check_method_arg_count(const Value& receiver, std::string_view method, std::uint32_t given, int min, int max,
-                            VM::Failure* failure) {
-  if (in_bounds(given, min, max)) return true;
+bool fail_method_arg_count(const Value& receiver, const char* method, std::uint32_t given, int min, int max,
+                           VM::Failure* failure) {
   return fail(failure, RuntimeErrorKind::type_error,
               std::string(type_name(receiver)) + "." + std::string(method) + "() takes " + count_bound(min, max) +
                   " arguments (" + std::to_string(given) + " given)");
 }
 
-bool check_str_arg_count(std::string_view method, std::uint32_t given, int min, int max, VM::Failure* failure) {
-  if (in_bounds(given, min, max)) return true;
+bool fail_str_arg_count(const char* method, std::uint32_t given, int min, int max, VM::Failure* failure) {
   return fail(failure, RuntimeErrorKind::type_error,
               "str." + std::string(method) + "() takes " + count_bound(min, max) + " arguments (" +
                   std::to_string(given) + " given)");

@@ -27,11 +27,23 @@ bool check_arg_count(std::string_view name, std::uint32_t given, int min, int ma
 // Every keyword name must be one of `accepted`; the first that is not is reported.
 bool check_keywords(std::string_view name, const VM::CallArgs& args, std::initializer_list<std::string_view> accepted,
                     VM::Failure* failure);
+// The failures of the two checks below, out of line: every method call makes a
+// check, and only a wrong count needs the name's text.
+bool fail_method_arg_count(const Value& receiver, const char* method, std::uint32_t given, int min, int max,
+                           VM::Failure* failure);
+bool fail_str_arg_count(const char* method, std::uint32_t given, int min, int max, VM::Failure* failure);
+inline bool arg_count_in_bounds(std::uint32_t given, int min, int max) {
+  return given >= static_cast<std::uint32_t>(min) && (max < 0 || given <= static_cast<std::uint32_t>(max));
+}
 // A container method's positional count; the receiver's type names it.
-bool check_method_arg_count(const Value& receiver, std::string_view method, std::uint32_t given, int min, int max,
-                            VM::Failure* failure);
+inline bool check_method_arg_count(const Value& receiver, const char* method, std::uint32_t given, int min, int max,
+                                   VM::Failure* failure) {
+  return arg_count_in_bounds(given, min, max) || fail_method_arg_count(receiver, method, given, min, max, failure);
+}
 // A string method's positional count.
-bool check_str_arg_count(std::string_view method, std::uint32_t given, int min, int max, VM::Failure* failure);
+inline bool check_str_arg_count(const char* method, std::uint32_t given, int min, int max, VM::Failure* failure) {
+  return arg_count_in_bounds(given, min, max) || fail_str_arg_count(method, given, min, max, failure);
+}
 
 // The value of the first keyword argument with exactly this name, or null.
 const Value* find_keyword(const VM::CallArgs& args, std::string_view name);

@@ -174,6 +174,8 @@ class Heap {
   void unpoison_frame_chunks();
   // Appends an entry whose key is known to be absent; the caller has made room.
   static void dict_append(DictObj* dict, Value key, Value value, std::uint64_t hash);
+  // dict_rebuild of a persistent dict that has its block: resized in place.
+  static bool dict_regrow(DictObj* dict, std::uint32_t capacity, std::uint32_t table_size);
 
   Value escape_child(const Value& v);
   Value copy_leaf(Object* source);

@@ -80,6 +80,7 @@ bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
   // The index table lives right behind the entries, in one block: a lookup then
   // touches one allocation, and a lasting dict costs one malloc, not two.
   const std::uint64_t entry_bytes = std::uint64_t{capacity} * sizeof(DictEntry);
+  if (persistent && dict->entries) return dict_regrow(dict, capacity, table_size);
   auto* entries = static_cast<DictEntry*>(allocate_buffer(entry_bytes + std::uint64_t{table_size} * 4, persistent));
   if (!entries) return false;
   auto* table = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(entries) + entry_bytes);
@@ -101,6 +102,48 @@ bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
   }
   if (persistent) std::free(old_entries);
   return true;
+}
+
+bool Heap::dict_regrow(DictObj* dict, std::uint32_t capacity, std::uint32_t table_size) {
+  // The live entries close up in place first, so that a smaller block still holds them.
+  std::uint32_t kept = 0;
+  for (std::uint32_t i = 0; i < dict->used; ++i) {
+    if (dict->entries[i].state != 1) continue;
+    if (kept != i) dict->entries[kept] = dict->entries[i];
+    ++kept;
+  }
+  // A large block grows where it lies or has its pages moved rather than copied,
+  // and the entries' memory is not touched again: for a dict of a million
+  // entries the new block's first use would otherwise cost a page fault for
+  // every page of entries.
+  const std::uint64_t entry_bytes = std::uint64_t{capacity} * sizeof(DictEntry);
+  const std::uint64_t bytes = entry_bytes + std::uint64_t{table_size} * 4;
+  if (bytes > SIZE_MAX) return false;
+  auto* entries = static_cast<DictEntry*>(std::realloc(dict->entries, static_cast<std::size_t>(bytes)));
+  const bool resized = entries != nullptr;
+  if (!resized) {
+    // The old block is still whole; its entries have only closed up, so its table is redone.
+    entries = dict->entries;
+    capacity = dict->capacity;
+    table_size = dict->table_size;
+  }
+  auto* table = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(entries) +
+                                                 std::uint64_t{capacity} * sizeof(DictEntry));
+  std::memset(table, 0, std::uint64_t{table_size} * 4);
+  const std::uint32_t mask = table_size - 1;
+  for (std::uint32_t i = 0; i < kept; ++i) {
+    const std::uint64_t hash = entries[i].hash;
+    std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+    while (table[slot] != 0) slot = (slot + 1) & mask;
+    table[slot] = dict_slot_content(i + 1, hash, mask);
+  }
+  dict->entries = entries;
+  dict->table = table;
+  dict->table_size = table_size;
+  dict->capacity = capacity;
+  dict->used = kept;
+  dict->live = kept;
+  return resized;
 }
 
 bool Heap::dict_set(DictObj* dict, Value key, Value value) {

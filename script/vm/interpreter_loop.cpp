@@ -19,6 +19,7 @@
 #include "script/vm/debug_views.h"
 #include "script/vm/library.h"
 #include "script/vm/method_ids.h"
+#include "script/vm/quickening.h"
 #include "script/vm/vm_library.h"
 
 namespace tavlo_script {
@@ -32,11 +33,19 @@ struct OperandSizes {
   }
 };
 
-// The handler of every byte: the listed opcodes' own, `refused` for the rest.
+// An internal opcode of the quickened code and its handler.
+struct QuickHandler {
+  std::uint8_t number;
+  const void* handler;
+};
+
+// The handler of every byte: the listed opcodes' own, the internal opcodes' own,
+// `refused` for the rest.
 struct HandlerTable {
   const void* at[256];
-  HandlerTable(const void* const* listed, const void* refused) {
+  HandlerTable(const void* const* listed, const QuickHandler* quick, std::size_t quick_count, const void* refused) {
     for (unsigned byte = 0; byte < 256; ++byte) at[byte] = byte < kOpcodeCount ? listed[byte] : refused;
+    for (std::size_t i = 0; i < quick_count; ++i) at[quick[i].number] = quick[i].handler;
   }
 };
 
@@ -158,6 +167,31 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
   }
 }
 
+// <, <=, > and >= of two tuples or two strings, ordered by the one rule the
+// family uses, without its round trip through the operand stack; false where
+// that rule refuses the pair, so that the family reports it.
+template <Opcode op>
+inline bool quick_order(const VM& vm, const Value& a, const Value& b, Value* out) {
+  if constexpr (op < Opcode::compare_lt || op > Opcode::compare_ge) {
+    return false;
+  } else {
+    const Object* x = object_of(a);
+    const Object* y = object_of(b);
+    if (!x || !y || x->kind != y->kind || (x->kind != ObjectKind::tuple && x->kind != ObjectKind::string)) return false;
+    VM::Failure refused;
+    const int order = vm.compare(a, b, &refused);
+    if (refused.kind != RuntimeErrorKind::none) return false;
+    // 2: a NaN inside leaves the pair unordered, and every ordering is false.
+    bool truth;
+    if constexpr (op == Opcode::compare_lt) truth = order != 2 && order < 0;
+    if constexpr (op == Opcode::compare_le) truth = order != 2 && order <= 0;
+    if constexpr (op == Opcode::compare_gt) truth = order != 2 && order > 0;
+    if constexpr (op == Opcode::compare_ge) truth = order != 2 && order >= 0;
+    *out = Value::boolean(truth);
+    return true;
+  }
+}
+
 // Copies a value field by field. A whole-record copy reads all 16 bytes in one
 // load, which the processor cannot forward from the two narrower stores that made
 // the value an instruction earlier; every stack round trip would wait for memory.
@@ -230,7 +264,8 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   // TAVLO_LOAD takes them up again afterwards: calls change the frame, and any
   // call that leaves the loop may move the locals or the stack.
   Frame* frame;
-  const std::uint8_t* code;      // the innermost function's code
+  const std::uint8_t* code;      // the innermost function's code, or its quickened copy
+  bool quick_code;               // whether `code` is the quickened copy
   // Where fetching needs a closer look: kLongestInstruction bytes before the end
   // of the code, or the start of the code while the profiler or the debugger hook
   // watches, so that watching costs the loop nothing when it is off.
@@ -245,7 +280,8 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
 #define TAVLO_LOAD()                                                                           \
   do {                                                                                         \
     frame = &frames_.back();                                                                   \
-    code = frame->proto->code.data();                                                          \
+    code = watched ? frame->proto->code.data() : frame->code;                                  \
+    quick_code = code != frame->proto->code.data();                                            \
     fetch_limit = profiling || debugger_hook_ ? code : code + frame->proto->code.size();      \
     ip = code + frame->pc;                                                                     \
     locals = locals_.data() + frame->locals_base;                                              \
@@ -301,7 +337,8 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
 // every instruction, so they get both.
 #define TAVLO_COMPARE(op)                                                           \
   do {                                                                              \
-    if (quick_arithmetic<op>(sp[-2], sp[-1], &sp[-2])) {                            \
+    if (quick_arithmetic<op>(sp[-2], sp[-1], &sp[-2]) ||                            \
+        quick_order<op>(*this, sp[-2], sp[-1], &sp[-2])) {                          \
       ++ip;                                                                         \
       if (!watched && fetch_limit - ip >= 3) {                                       \
         if (*ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {              \
@@ -334,7 +371,10 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
 #define TAVLO_HANDLER(name, number, text, size, effect, pops) &&op_##name,
   static const void* const kListed[kOpcodeCount] = {TAVLO_OPCODES(TAVLO_HANDLER)};
 #undef TAVLO_HANDLER
-  static const HandlerTable kHandlers(kListed, &&refused);
+#define TAVLO_QUICK_HANDLER(name, number) {number, &&q_##name},
+  static const QuickHandler kQuick[] = {TAVLO_QUICK_OPS(TAVLO_QUICK_HANDLER)};
+#undef TAVLO_QUICK_HANDLER
+  static const HandlerTable kHandlers(kListed, kQuick, sizeof(kQuick) / sizeof(kQuick[0]), &&refused);
 
   // Profiling and the debugger hook are switched between runs, never by the code
   // that runs; the watch path looks at both again before it acts.
@@ -531,6 +571,250 @@ op_store_global : {
   TAVLO_NEXT();
 }
 
+  // ---- runs of the quickened code (quickening.h) ----
+  // Only the quickened copy holds these bytes; plain code that does is damaged.
+  // What a run cannot do in one step it begins the plain way: its first
+  // instruction (or its loads) done here, then the plain handler of the next,
+  // reached without a fetch.
+#define TAVLO_QUICK_ONLY()                \
+  do {                                    \
+    if (!quick_code) [[unlikely]] {       \
+      goto refused;                       \
+    }                                     \
+  } while (0)
+#define TAVLO_CONTINUE_WITH(length, name)          \
+  do {                                             \
+    ip += (length);                                \
+    start = ip;                                    \
+    byte = static_cast<std::uint8_t>(Opcode::name); \
+    goto op_##name;                                \
+  } while (0)
+// L a; then L b, K k or load_const k (`loads` bytes in all); CMP; JF: the
+// comparison decides the jump at once.
+#define TAVLO_COMPARE_JUMP(op, right, loads)                          \
+  do {                                                                \
+    TAVLO_QUICK_ONLY();                                               \
+    const Value right_value = (right);                                \
+    Value truth;                                                      \
+    if (quick_arithmetic<op>(locals[ip[1]], right_value, &truth) ||   \
+        quick_order<op>(*this, locals[ip[1]], right_value, &truth)) { \
+      ip += truth.b ? (loads) + 4 : (loads) + 4 + s16_at(ip + (loads) + 2); \
+      TAVLO_NEXT();                                                   \
+    }                                                                 \
+    TAVLO_PUSH(locals[ip[1]]);                                        \
+    TAVLO_PUSH(right_value);                                          \
+    ip += (loads);                                                    \
+    start = ip;                                                       \
+    byte = static_cast<std::uint8_t>(op);                             \
+    goto arithmetic;                                                  \
+  } while (0)
+// L a; L b; op; store_local c.
+#define TAVLO_LOCALS_STORE(op, name)                                  \
+  do {                                                                \
+    TAVLO_QUICK_ONLY();                                               \
+    Value sum;                                                        \
+    if (quick_arithmetic<op>(locals[ip[1]], locals[ip[3]], &sum)) {   \
+      copy_value(&locals[ip[6]], sum);                                \
+      ip += 7;                                                        \
+      TAVLO_NEXT();                                                   \
+    }                                                                 \
+    TAVLO_PUSH(locals[ip[1]]);                                        \
+    TAVLO_PUSH(locals[ip[3]]);                                        \
+    TAVLO_CONTINUE_WITH(4, name);                                     \
+  } while (0)
+// L a; K k; op.
+#define TAVLO_LOCAL_SMALL(op, name)                                            \
+  do {                                                                         \
+    TAVLO_QUICK_ONLY();                                                        \
+    const Value small = Value::integer(static_cast<std::int8_t>(ip[3]));       \
+    Value sum;                                                                 \
+    if (quick_arithmetic<op>(locals[ip[1]], small, &sum)) {                    \
+      TAVLO_PUSH(sum);                                                         \
+      ip += 5;                                                                 \
+      TAVLO_NEXT();                                                            \
+    }                                                                          \
+    TAVLO_PUSH(locals[ip[1]]);                                                 \
+    TAVLO_PUSH(small);                                                         \
+    TAVLO_CONTINUE_WITH(4, name);                                              \
+  } while (0)
+
+q_local:
+  TAVLO_QUICK_ONLY();
+  TAVLO_PUSH(locals[ip[1]]);
+  ip += 2;
+  TAVLO_NEXT();
+q_local_local:
+  TAVLO_QUICK_ONLY();
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(locals[ip[3]]);
+  ip += 4;
+  TAVLO_NEXT();
+q_local_store:
+  TAVLO_QUICK_ONLY();
+  copy_value(&locals[ip[3]], locals[ip[1]]);
+  ip += 4;
+  TAVLO_NEXT();
+q_local_index : {
+  TAVLO_QUICK_ONLY();
+  // container[local] of a list or tuple by an int in range.
+  Object* o = object_of(sp[-1]);
+  const Value& index = locals[ip[1]];
+  if (o && index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
+    const bool list = o->kind == ObjectKind::list;
+    const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
+    const std::int64_t i = index.i < 0 ? index.i + count : index.i;
+    if (i >= 0 && i < count) {
+      copy_value(&sp[-1], list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i]);
+      ip += 3;
+      TAVLO_NEXT();
+    }
+  }
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_CONTINUE_WITH(2, load_index);
+}
+q_local_local_index : {
+  TAVLO_QUICK_ONLY();
+  // local[local] of a list or tuple by an int in range, or of a dict holding the key.
+  Object* o = object_of(locals[ip[1]]);
+  const Value& index = locals[ip[3]];
+  if (o) {
+    Value item;
+    bool found = false;
+    if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
+      const bool list = o->kind == ObjectKind::list;
+      const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
+      const std::int64_t i = index.i < 0 ? index.i + count : index.i;
+      if (i >= 0 && i < count) {
+        item = list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i];
+        found = true;
+      }
+    } else if (o->kind == ObjectKind::dict && !o->is_set()) {
+      const StringObj* text = as_string(index);
+      found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
+                   : Heap::dict_get(static_cast<DictObj*>(o), index, &item);
+    }
+    if (found) {
+      TAVLO_PUSH(item);
+      ip += 5;
+      TAVLO_NEXT();
+    }
+  }
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(locals[ip[3]]);
+  TAVLO_CONTINUE_WITH(4, load_index);
+}
+q_local_local_store_index:
+  TAVLO_QUICK_ONLY();
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(locals[ip[3]]);
+  TAVLO_CONTINUE_WITH(4, store_index);
+q_local_small_add:
+  TAVLO_LOCAL_SMALL(Opcode::add, add);
+q_local_small_subtract:
+  TAVLO_LOCAL_SMALL(Opcode::subtract, subtract);
+q_local_add_small_store : {
+  TAVLO_QUICK_ONLY();
+  // local = local + small int, the counter of a while loop.
+  Value& local = locals[ip[1]];
+  std::int64_t sum;
+  if (local.tag == Tag::integer && !__builtin_add_overflow(local.i, static_cast<std::int8_t>(ip[3]), &sum)) {
+    local.i = sum;
+    ip += 7;
+    TAVLO_NEXT();
+  }
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_CONTINUE_WITH(2, load_small_int);
+}
+q_locals_add_store:
+  TAVLO_LOCALS_STORE(Opcode::add, add);
+q_locals_subtract_store:
+  TAVLO_LOCALS_STORE(Opcode::subtract, subtract);
+q_locals_multiply_store:
+  TAVLO_LOCALS_STORE(Opcode::multiply, multiply);
+q_true_jump_if_false:
+  // while True: the test that never jumps.
+  TAVLO_QUICK_ONLY();
+  ip += 4;
+  TAVLO_NEXT();
+q_locals_eq_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_eq, locals[ip[3]], 4);
+q_locals_ne_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_ne, locals[ip[3]], 4);
+q_locals_lt_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_lt, locals[ip[3]], 4);
+q_locals_le_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_le, locals[ip[3]], 4);
+q_locals_gt_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_gt, locals[ip[3]], 4);
+q_locals_ge_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_ge, locals[ip[3]], 4);
+q_local_small_eq_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_eq, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
+q_local_small_ne_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_ne, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
+q_local_small_lt_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_lt, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
+q_local_small_le_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_le, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
+q_local_small_gt_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_gt, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
+q_local_small_ge_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_ge, Value::integer(static_cast<std::int8_t>(ip[3])), 4);
+q_local_const_eq_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_eq, constants_[u16_at(ip + 3)], 5);
+q_local_const_ne_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_ne, constants_[u16_at(ip + 3)], 5);
+q_local_const_lt_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_lt, constants_[u16_at(ip + 3)], 5);
+q_local_const_le_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_le, constants_[u16_at(ip + 3)], 5);
+q_local_const_gt_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_gt, constants_[u16_at(ip + 3)], 5);
+q_local_const_ge_jump:
+  TAVLO_COMPARE_JUMP(Opcode::compare_ge, constants_[u16_at(ip + 3)], 5);
+q_local_const_index : {
+  TAVLO_QUICK_ONLY();
+  // A record's field: local[constant] of a dict holding the key, or of a list
+  // or tuple by an int in range.
+  Object* o = object_of(locals[ip[1]]);
+  const Value& index = constants_[u16_at(ip + 3)];
+  if (o) {
+    Value item;
+    bool found = false;
+    if (o->kind == ObjectKind::dict && !o->is_set()) {
+      const StringObj* text = as_string(index);
+      found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
+                   : Heap::dict_get(static_cast<DictObj*>(o), index, &item);
+    } else if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
+      const bool list = o->kind == ObjectKind::list;
+      const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
+      const std::int64_t i = index.i < 0 ? index.i + count : index.i;
+      if (i >= 0 && i < count) {
+        item = list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i];
+        found = true;
+      }
+    }
+    if (found) {
+      TAVLO_PUSH(item);
+      ip += 6;
+      TAVLO_NEXT();
+    }
+  }
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(constants_[u16_at(ip + 3)]);
+  TAVLO_CONTINUE_WITH(5, load_index);
+}
+q_local_const_store_index:
+  TAVLO_QUICK_ONLY();
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(constants_[u16_at(ip + 3)]);
+  TAVLO_CONTINUE_WITH(5, store_index);
+#undef TAVLO_QUICK_ONLY
+#undef TAVLO_CONTINUE_WITH
+#undef TAVLO_COMPARE_JUMP
+#undef TAVLO_LOCALS_STORE
+#undef TAVLO_LOCAL_SMALL
+
   // ---- calls of script functions that take exactly their arguments ----
 op_call : {
   const std::uint8_t count = ip[1];
@@ -587,8 +871,8 @@ op_call_method : {
   ip += 4;
   TAVLO_SAVE();
   Value out;
-  ok = call_method(static_cast<std::uint16_t>(id), *receiver, CallArgs{receiver + 1, count, nullptr, nullptr, 0}, &out,
-                   &failure);
+  ok = call_applicable_method(static_cast<std::uint16_t>(id), *receiver, CallArgs{receiver + 1, count, nullptr, nullptr, 0},
+                              &out, &failure);
   if (!ok) goto after_family;
   sp = receiver;
   copy_value(sp++, out);
@@ -787,14 +1071,15 @@ op_load_index : {
   TAVLO_NEXT();
 }
 op_store_index : {
-  // value container index: a lasting container takes immediates here and leaves
-  // everything that must be escaped to its family.
+  // value container index: a lasting container takes immediates and values that
+  // already last (a count more for them) here, and leaves everything that must be
+  // copied out of the tick to its family.
   Object* o = object_of(sp[-2]);
   if (!o) goto containers;
   const Value value = sp[-3];
   const Value index = sp[-1];
   const bool lasting = !o->in_frame();
-  if (lasting && value.tag == Tag::ref) goto containers;
+  if (lasting && value.tag == Tag::ref && value.o->in_frame()) goto containers;
   if (o->kind == ObjectKind::list) {
     auto* list = static_cast<ListObj*>(o);
     if (index.tag != Tag::integer) goto containers;

@@ -173,14 +173,20 @@ bool tuple_method(const ContainerCall& call, const TupleObj* tuple) {
 }  // namespace detail
 
 bool VM::call_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out, Failure* failure) {
-  *out = Value{};
-  Object* o = object_of(receiver);
-  if (!detail::method_applies(o, id)) {
+  if (!detail::method_applies(object_of(receiver), id)) {
+    *out = Value{};
     const char* name = id < detail::kMethodNameCount ? detail::kMethodNames[id] : "?";
     return detail::fail(failure, RuntimeErrorKind::attribute_error,
                         std::string("'") + detail::type_name(receiver) + "' object has no attribute '" + name + "'");
   }
-  if (o->kind == ObjectKind::string) return string_method(id, receiver, args, out, failure);
+  return call_applicable_method(id, receiver, args, out, failure);
+}
+
+bool VM::call_applicable_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out,
+                                Failure* failure) {
+  *out = Value{};
+  Object* o = receiver.o;
+  if (o->kind == ObjectKind::string) return applicable_string_method(id, receiver, args, out, failure);
   const char* name = detail::kMethodNames[id];
   const bool set = o->is_set();
   const bool takes_keywords =

@@ -98,12 +98,17 @@ std::uint32_t to_lower(std::uint32_t c) {
 }  // namespace detail
 
 bool VM::string_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out, Failure* failure) {
-  const StringObj* string = as_string(receiver);
-  if (!detail::method_applies(string, id)) {
+  if (!detail::method_applies(as_string(receiver), id)) {
     return detail::fail(failure, RuntimeErrorKind::attribute_error,
                         std::string("'") + detail::type_name(receiver) + "' object has no attribute '" +
                             (id < detail::kMethodNameCount ? detail::kMethodNames[id] : "?") + "'");
   }
+  return applicable_string_method(id, receiver, args, out, failure);
+}
+
+bool VM::applicable_string_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out,
+                                  Failure* failure) {
+  const auto* string = static_cast<const StringObj*>(receiver.o);
   const char* name = detail::kMethodNames[id];
   if (args.keyword_count > 0 && !detail::takes_keywords(id)) {
     return detail::fail(failure, RuntimeErrorKind::type_error,

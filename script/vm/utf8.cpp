@@ -1,6 +1,5 @@
 #include "script/vm/utf8.h"
 
-#include <bit>
 #include <cstring>
 
 #include "script/values/utf8_form.h"
@@ -10,13 +9,17 @@ namespace tavlo_script::detail {
 std::uint32_t utf8_count(std::string_view text) {
   // Eight bytes at a time: a continuation byte has its top bit set and the next
   // one clear. Every new string is counted, so this runs over most text made.
+  // The marks, one per byte, are summed by one multiplication (the processors
+  // built for need not have a population-count instruction).
   constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+  constexpr std::uint64_t kOnePerByte = 0x0101010101010101ull;
   std::uint64_t continuations = 0;
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    continuations += static_cast<std::uint64_t>(std::popcount(word & ~(word << 1) & kTopBits));
+    const std::uint64_t marks = (word & ~(word << 1) & kTopBits) >> 7;
+    continuations += (marks * kOnePerByte) >> 56;
   }
   for (; i < text.size(); ++i) continuations += is_utf8_continuation(static_cast<unsigned char>(text[i])) ? 1 : 0;
   return static_cast<std::uint32_t>(text.size() - continuations);

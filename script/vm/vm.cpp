@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "script/vm/name_tables.h"
+#include "script/vm/quickening.h"
 
 namespace tavlo_script {
 
@@ -28,6 +29,10 @@ VM::VM(const Module& module, std::uint64_t frame_chunk_size, std::uint64_t frame
   frames_.reserve(kMaxFrames + 1);
   method_ids_.assign(module_.names.size(), -2);
   global_slots_.assign(module_.names.size(), nullptr);
+  quick_code_.reserve(module_.functions.size());
+  for (std::uint32_t function = 0; function < module_.functions.size(); ++function) {
+    quick_code_.push_back(quicken(module_, function));
+  }
 
   scratch_method_.kind = ObjectKind::method;
   scratch_method_.flags = object_flag::immortal;

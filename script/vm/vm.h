@@ -64,6 +64,7 @@ class VM {
     std::uint32_t locals_base = 0;        // index of local 0 in the locals stack
     std::uint32_t stack_base = 0;         // operand stack height when the frame opened
     FunctionObj* closure = nullptr;       // the function object called; null for bodies and calls by name
+    const std::uint8_t* code = nullptr;   // what the loop runs: the quickened copy, or the proto's own code
   };
 
   // How a library operation below the interpreter reports that it failed.
@@ -132,6 +133,9 @@ class VM {
   Host* host = nullptr;
   // When on, open_frame and the interpreter count into `profile`.
   bool profiling = false;
+  // When off, frames opened from now on run the plain code instead of its
+  // quickened copy (see quickening.h); the results are the same either way.
+  bool quickening = true;
   Profile profile;
 
   Heap& heap() { return heap_; }
@@ -282,6 +286,12 @@ class VM {
   // A method by its number in detail::kMethodNames, bound to a string or container.
   bool call_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out, Failure* failure);
   bool string_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out, Failure* failure);
+  // call_method and string_method for a receiver the method is known to apply to
+  // (detail::method_applies): the interpreter loop has checked it already.
+  bool call_applicable_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out,
+                              Failure* failure);
+  bool applicable_string_method(std::uint16_t id, const Value& receiver, const CallArgs& args, Value* out,
+                                Failure* failure);
 
   // ---- printf-style string formatting (format_percent.cpp) ----
   // The string % operator: the format on the left, the arguments on the right.
@@ -423,6 +433,8 @@ class VM {
   std::unordered_set<std::string_view> function_names_;  // the package's function names, for package_owned
   DebuggerHook* debugger_hook_ = nullptr;  // not owned; null when none watches
   std::vector<std::int16_t> method_ids_;  // per names entry: -2 not looked up, -1 none
+  // Per function of the module, its quickened code; empty where it was not quickened.
+  std::vector<std::vector<std::uint8_t>> quick_code_;
   std::string pending_output_;            // printed text not yet ended by a line feed
   std::vector<std::string> output_lines_;     // printed lines not yet taken by the host
   std::vector<OutputSource> line_sources_;    // per output line, the source that began it

@@ -20,7 +20,7 @@ constexpr Command kCommands[] = {
     {"infer", tavlo_tool::infer_command, "infer FILE..."},
     {"interface", tavlo_tool::interface_command, "interface FILE"},
     {"check", tavlo_tool::check_command, "check FILE... [--target VERSION] [--mechanic MODULE]..."},
-    {"run", tavlo_tool::run_command, "run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames]"},
+    {"run", tavlo_tool::run_command, "run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames] [--no-quicken]"},
 };
 
 int usage() {

@@ -20,7 +20,7 @@ using namespace tavlo_script;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tavlo-script run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames]\n";
+    "usage: tavlo-script run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames] [--no-quicken]\n";
 // The frame region grows in chunks of this size, as in the game runtime.
 constexpr std::uint64_t kFrameChunk = 1 << 20;
 
@@ -34,6 +34,7 @@ struct RunOptions {
   std::vector<CallSpec> calls;
   bool verify_heap = false;
   bool poison_frames = false;
+  bool quicken = true;
 };
 
 std::optional<CallSpec> read_call(const std::string& text) {
@@ -59,6 +60,8 @@ std::optional<RunOptions> read_options(const Arguments& args) {
       options.verify_heap = true;
     } else if (arg == "--poison-frames") {
       options.poison_frames = true;
+    } else if (arg == "--no-quicken") {
+      options.quicken = false;
     } else if (arg == "--call") {
       if (i + 1 == args.size()) return std::nullopt;
       std::optional<CallSpec> call = read_call(args[++i]);
@@ -131,6 +134,7 @@ int run_command(const Arguments& args) {
 
   VM vm(module, kFrameChunk);
   vm.heap().set_poison_frames(options->poison_frames);
+  vm.quickening = options->quicken;
   std::uint64_t tick = 1;
   // The first tick runs every module body in package order, each a call of its own.
   for (std::uint32_t body : module.module_bodies) {

@@ -1,10 +1,11 @@
 // The interpreter's short cuts (local loads taken together with what follows
 // them, the loop variable stored by the loop, tuples made and unpacked in place,
 // methods and builtins called where their arguments lie, shared one-character
-// strings) against the plain instruction-by-instruction run. Profiling makes the
-// loop look at every instruction on its own, so each program runs both ways and
-// must give the same value, or fail with the same traceback; every differential
-// program must print the same both ways.
+// strings) and its quickened code against the plain instruction-by-instruction
+// run. Profiling makes the loop run the plain code and look at every instruction
+// on its own, so each program runs three ways (quickened, plain code with the
+// short cuts, profiled) and must give the same value, or fail with the same
+// traceback; every differential program must print the same all three ways.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,14 @@ struct Outcome {
 
 // Compiles `source` as module main, runs its body, then main.f() in a tick, and
 // checks the heap after the tick has ended.
-Outcome run_f(const std::string& source, bool profiling) {
+// How a run is made: quickened (the default), plain code with the loop's short
+// cuts, or plain code instruction by instruction (profiled).
+enum class Way { quickened, plain, profiled };
+const char* way_name(Way way) {
+  return way == Way::quickened ? "quickened" : way == Way::plain ? "plain" : "profiled";
+}
+
+Outcome run_f(const std::string& source, Way way) {
   SymbolTable symbols(4096);
   Arena arena(65536, ArenaGrowth::growable);
   ParseResult parsed = parse(source, symbols, arena);
@@ -37,7 +45,8 @@ Outcome run_f(const std::string& source, bool profiling) {
   EXPECT_TRUE(module.diagnostics.empty()) << source;
   VM vm(module, 1 << 16);
   vm.heap().set_poison_frames(true);
-  vm.profiling = profiling;
+  vm.profiling = way == Way::profiled;
+  vm.quickening = way == Way::quickened;
   Outcome outcome;
   RunResult body = vm.run();
   if (!body.ok()) return Outcome{body.error.format(), false};
@@ -83,6 +92,10 @@ const Case kCases[] = {
      "(True, 1, 'a')"},
     {"tuples unordered past an equal prefix", "def f():\n    return (1, 'a') < (1, 2)\n",
      "TypeError: '<' not supported between instances of 'str' and 'int'"},
+    {"tuples and strings ordered in place",
+     "def f():\n    n = float('nan')\n    a = (1, 'b', 2.5)\n    b = (1, 'b', 3)\n    s = 'abc'\n    t = 'abd'\n"
+     "    return a < b, a >= b, (n,) < (1,), (n,) >= (1,), s < t, s > t, t <= t, 'b' > 'ab', () < (0,)\n",
+     "(True, False, False, False, True, False, True, True, True)"},
     {"unpacking too many", "def f():\n    a, b = (1, 2, 3)\n    return a\n",
      "ValueError: too many values to unpack (expected 2)"},
     {"unpacking too few", "def f():\n    a, b, c = [1, 2]\n    return a\n",
@@ -100,14 +113,67 @@ const Case kCases[] = {
      "(1, 2, 97, 'B', '12', 3, 7, 2)"},
     {"a builtin that fails in place", "def f():\n    return int('x')\n", nullptr},
     {"min of one iterable keeps the general path", "def f():\n    return min([4, 2, 8]), max((1, 9))\n", "(2, 9)"},
+    // Runs of the quickened code, each with operands it must hand to the general rules.
+    {"locals compared and jumped on",
+     "def f():\n    out = []\n    for a, b in [(1, 2), (2, 2), (2.5, 2), (1, 1.0), ('a', 'b'), ((1, 2), (1, 3)), (None, 0)]:\n"
+     "        if a == b:\n            out.append('eq')\n        if a != b:\n            out.append('ne')\n"
+     "        if b is not None and a is not None:\n            if a < b:\n                out.append('lt')\n"
+     "            if a <= b:\n                out.append('le')\n            if a > b:\n                out.append('gt')\n"
+     "            if a >= b:\n                out.append('ge')\n    return out\n",
+     "['ne', 'lt', 'le', 'eq', 'le', 'ge', 'ne', 'gt', 'ge', 'eq', 'le', 'ge', 'ne', 'lt', 'le', 'ne', 'lt', 'le', 'ne']"},
+    {"a local compared with a small int",
+     "def f():\n    n = 0\n    for x in [-3, 0, 2, 2.0, 7.5, True]:\n        if x < 2:\n            n += 1\n        if x >= 2:\n"
+     "            n += 10\n        if x == 2:\n            n += 100\n        if x != 0:\n            n += 1000\n    return n\n",
+     "5233"},
+    {"locals compared without an order", "def f():\n    a = 1\n    b = 'x'\n    if a < b:\n        return 1\n    return 0\n",
+     "TypeError: '<' not supported between instances of 'int' and 'str'"},
+    {"a local compared with a small int without an order", "def f():\n    a = 'x'\n    if a > 3:\n        return 1\n    return 0\n",
+     "TypeError: '<' not supported between instances of 'str' and 'int'"},
+    {"locals added, taken and multiplied into a local",
+     "def f():\n    a = 4611686018427387904\n    b = 2\n    s = 'ab'\n    t = 'cd'\n    u = s + t\n"
+     "    x = 1.5\n    y = x * b\n    z = y - b\n    l = [1]\n    m = l * b\n    c = a * b\n    return c, u, y, z, m\n",
+     "OverflowError: integer overflow"},
+    {"locals added without a rule", "def f():\n    a = 'x'\n    b = 1\n    c = a + b\n    return c\n",
+     "TypeError: unsupported operand types"},
+    {"a local and a small int added and taken",
+     "def f():\n    a = 9223372036854775807\n    x = 0.25\n    s = -9223372036854775807\n    r = [a - 7, x + 1, x - 3, s - 1]\n    return r, s - 2\n",
+     "OverflowError: integer overflow"},
+    {"a local indexed by a local",
+     "def f():\n    a = [10, 20, 30]\n    t = (1, 2)\n    d = {'k': 3, 4: 5}\n    s = 'xyz'\n    i = -1\n    j = 0\n    k = 'k'\n    n = 4\n"
+     "    return a[i], t[j], d[k], d[n], s[i], a[j:i]\n",
+     "(30, 1, 3, 5, 'z', [10, 20])"},
+    {"a dict indexed by a missing local key", "def f():\n    d = {'k': 3}\n    k = 'q'\n    return d[k]\n", "KeyError: q"},
+    {"a tuple indexed by a local out of range", "def f():\n    t = (1, 2)\n    i = 2\n    return t[i]\n",
+     "IndexError: index out of range"},
+    {"an item stored through locals",
+     "kept = [0, 0]\ndef f():\n    a = [1, 2]\n    d = {}\n    g = kept\n    i = 1\n    k = 'k'\n    a[i] = 5\n    d[k] = a\n    g[i] = [i]\n"
+     "    return a, d, kept\n",
+     "([1, 5], {'k': [1, 5]}, [0, [1]])"},
+    {"an item stored through locals out of range", "def f():\n    a = [1]\n    i = 3\n    a[i] = 0\n    return a\n",
+     "IndexError: index out of range"},
+    {"a record's fields read, written and compared with constants",
+     "kept = {'x': 1.5}\ndef f():\n    e = {'x': 2.5, 3: 'three'}\n    t = (4, 5)\n    s = 'abc'\n    g = kept\n    e['y'] = e['x'] + 1\n"
+     "    g['x'] = [e[3]]\n    n = 0\n    x = 1.5\n    if x < 2.5:\n        n += 1\n    if s == 'abc':\n        n += 10\n"
+     "    if t >= (4, 5):\n        n += 100\n    if x != 'a':\n        n += 1000\n"
+     "    return e['y'], t[1], t[-2], s[0], e, kept, n\n",
+     "(3.5, 5, 4, 'a', {'x': 2.5, 3: 'three', 'y': 3.5}, {'x': ['three']}, 1111)"},
+    {"a record missing a field", "def f():\n    e = {'x': 1}\n    return e['y']\n", "KeyError: y"},
+    {"a local compared with a constant without an order", "def f():\n    a = [1]\n    if a < 'q':\n        return 1\n    return 0\n",
+     "TypeError: '<' not supported between instances of 'list' and 'str'"},
+    {"a local copied and a loop that never tests",
+     "def f():\n    n = 0\n    while True:\n        m = n\n        n = m + 1\n        if n == 5:\n            break\n    return n, m\n",
+     "(5, 4)"},
 };
 
 TEST(FastPaths, GiveWhatTheInstructionByInstructionRunGives) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const Outcome fast = run_f(c.source, false);
-    const Outcome plain = run_f(c.source, true);
-    EXPECT_EQ(fast.value, plain.value);
+    const Outcome fast = run_f(c.source, Way::quickened);
+    for (Way way : {Way::plain, Way::profiled}) {
+      const Outcome other = run_f(c.source, way);
+      EXPECT_EQ(fast.value, other.value) << way_name(way);
+      EXPECT_TRUE(other.heap_ok) << way_name(way);
+    }
     EXPECT_TRUE(fast.heap_ok);
     if (c.expected) {
       std::string text = fast.value;
@@ -137,7 +203,7 @@ TEST(FastPaths, OneCharacterStringsAreSharedAndNeverCounted) {
 }
 
 // What a whole program prints, and its traceback if it fails, run as module main.
-Outcome run_program(const std::string& source, bool profiling) {
+Outcome run_program(const std::string& source, Way way) {
   SymbolTable symbols(1 << 16);
   Arena arena(1 << 20, ArenaGrowth::growable);
   ParseResult parsed = parse(source, symbols, arena);
@@ -146,7 +212,8 @@ Outcome run_program(const std::string& source, bool profiling) {
   EXPECT_TRUE(module.diagnostics.empty());
   VM vm(module, 1 << 20);
   vm.heap().set_poison_frames(true);
-  vm.profiling = profiling;
+  vm.profiling = way == Way::profiled;
+  vm.quickening = way == Way::quickened;
   Outcome outcome;
   for (std::uint32_t body : module.module_bodies) {
     RunResult result = vm.execute(body, {}, nullptr);
@@ -175,12 +242,14 @@ TEST(FastPaths, EveryDifferentialProgramPrintsTheSameBothWays) {
     std::ifstream file(program, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
-    const Outcome fast = run_program(text.str(), false);
-    const Outcome plain = run_program(text.str(), true);
+    const Outcome fast = run_program(text.str(), Way::quickened);
     EXPECT_FALSE(fast.value.empty());
-    EXPECT_EQ(fast.value, plain.value);
     EXPECT_TRUE(fast.heap_ok);
-    EXPECT_TRUE(plain.heap_ok);
+    for (Way way : {Way::plain, Way::profiled}) {
+      const Outcome other = run_program(text.str(), way);
+      EXPECT_EQ(fast.value, other.value) << way_name(way);
+      EXPECT_TRUE(other.heap_ok) << way_name(way);
+    }
   }
 }
 

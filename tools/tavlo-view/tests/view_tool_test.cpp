@@ -633,6 +633,7 @@ TEST_F(ViewToolTest, TheDebugPanesShowTheRunningProject) {
       {"6", "link \"Go to main, line 5: hi\""},
       {"3", "button \"Next Frame\" ["},  // enabled once the game runs
       {"4", "list-item \"hero\" = layer 128"},
+      {"5", "text \"Nothing picked\" = Pick an entity in the paused preview or the outliner."},
   };
   for (const auto& pane : panes) {
     ASSERT_EQ(run({"access", pane.kind, "--boxes", "--size", "600x400", "--project", project.string(), "--ticks", "10"}),

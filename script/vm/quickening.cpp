@@ -1,0 +1,120 @@
+// The quickening pass: finds the runs the interpreter does in one step and marks
+// their first byte (see quickening.h).
+
+#include "script/vm/quickening.h"
+
+#include "script/front/verifier.h"
+
+namespace tavlo_script {
+
+namespace {
+
+bool is_ordering(std::uint8_t byte) {
+  return byte >= static_cast<std::uint8_t>(Opcode::compare_eq) && byte <= static_cast<std::uint8_t>(Opcode::compare_ge);
+}
+
+// The code of one function, read one instruction start at a time.
+class Runs {
+ public:
+  explicit Runs(const std::vector<std::uint8_t>& code) : code_(code) {}
+
+  // Whether the opcodes `ops` follow one another from `at`, each whole inside the code.
+  bool follows(std::size_t at, std::initializer_list<Opcode> ops) const {
+    for (Opcode op : ops) {
+      if (at >= code_.size() || code_[at] != static_cast<std::uint8_t>(op)) return false;
+      at += 1 + operand_size(op);
+    }
+    return at <= code_.size();
+  }
+  // The comparison at `at` followed by jump_if_false, both whole inside the code.
+  bool ordering_then_jump(std::size_t at) const {
+    return at + 4 <= code_.size() && is_ordering(code_[at]) &&
+           code_[at + 1] == static_cast<std::uint8_t>(Opcode::jump_if_false);
+  }
+  std::uint8_t at(std::size_t offset) const { return code_[offset]; }
+
+ private:
+  const std::vector<std::uint8_t>& code_;
+};
+
+std::uint8_t quick(QuickOp op) { return static_cast<std::uint8_t>(op); }
+
+// The internal opcode for the run starting with the load_local at `at`, or 0.
+std::uint8_t local_run(const Runs& runs, std::size_t at) {
+  const std::size_t next = at + 2;
+  if (runs.follows(next, {Opcode::load_local})) {
+    const std::size_t third = next + 2;
+    if (runs.ordering_then_jump(third)) {
+      return static_cast<std::uint8_t>(quick(QuickOp::locals_eq_jump) + (runs.at(third) - static_cast<std::uint8_t>(Opcode::compare_eq)));
+    }
+    if (runs.follows(third, {Opcode::add, Opcode::store_local})) return quick(QuickOp::locals_add_store);
+    if (runs.follows(third, {Opcode::subtract, Opcode::store_local})) return quick(QuickOp::locals_subtract_store);
+    if (runs.follows(third, {Opcode::multiply, Opcode::store_local})) return quick(QuickOp::locals_multiply_store);
+    if (runs.follows(third, {Opcode::load_index})) return quick(QuickOp::local_local_index);
+    if (runs.follows(third, {Opcode::store_index})) return quick(QuickOp::local_local_store_index);
+    return 0;
+  }
+  if (runs.follows(next, {Opcode::load_small_int})) {
+    const std::size_t third = next + 2;
+    if (runs.ordering_then_jump(third)) {
+      return static_cast<std::uint8_t>(quick(QuickOp::local_small_eq_jump) +
+                                       (runs.at(third) - static_cast<std::uint8_t>(Opcode::compare_eq)));
+    }
+    if (runs.follows(third, {Opcode::add, Opcode::store_local}) && runs.at(third + 2) == runs.at(at + 1)) {
+      return quick(QuickOp::local_add_small_store);
+    }
+    if (runs.follows(third, {Opcode::add})) return quick(QuickOp::local_small_add);
+    if (runs.follows(third, {Opcode::subtract})) return quick(QuickOp::local_small_subtract);
+    return 0;
+  }
+  if (runs.follows(next, {Opcode::load_const})) {
+    const std::size_t third = next + 3;
+    if (runs.ordering_then_jump(third)) {
+      return static_cast<std::uint8_t>(quick(QuickOp::local_const_eq_jump) +
+                                       (runs.at(third) - static_cast<std::uint8_t>(Opcode::compare_eq)));
+    }
+    if (runs.follows(third, {Opcode::load_index})) return quick(QuickOp::local_const_index);
+    if (runs.follows(third, {Opcode::store_index})) return quick(QuickOp::local_const_store_index);
+    return 0;
+  }
+  if (runs.follows(next, {Opcode::load_index})) return quick(QuickOp::local_index);
+  if (runs.follows(next, {Opcode::store_local})) return quick(QuickOp::local_store);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function) {
+  if (!verify_function(module, function).ok()) return {};
+  const std::vector<std::uint8_t>& plain = module.functions[function].code;
+  std::vector<std::uint8_t> code = plain;
+  const Runs runs(plain);
+  // The verifier has vouched that instructions decode one after another to the end.
+  std::size_t previous_plain_local = plain.size();  // a plain load_local just before, if any
+  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
+    const auto op = opcode_from_byte(plain[at]);
+    if (op == Opcode::load_local) {
+      const std::uint8_t run = local_run(runs, at);
+      if (run != 0) {
+        code[at] = run;
+        previous_plain_local = plain.size();
+      } else if (previous_plain_local + 2 == at) {
+        // Two plain loads in a row: the first takes both.
+        code[previous_plain_local] = quick(QuickOp::local_local);
+        code[at] = quick(QuickOp::local);
+        previous_plain_local = plain.size();
+      } else {
+        code[at] = quick(QuickOp::local);
+        previous_plain_local = at;
+      }
+      continue;
+    }
+    previous_plain_local = plain.size();
+    if (op == Opcode::load_true && runs.follows(at + 1, {Opcode::jump_if_false})) {
+      code[at] = quick(QuickOp::true_jump_if_false);
+    }
+  }
+  return code;
+}
+
+}  // namespace tavlo_script

@@ -1,0 +1,77 @@
+#pragma once
+// Quickening: a copy of each function's code, made once when the VM is made, in
+// which the first instruction of a common run of instructions is replaced by one
+// internal opcode that does the whole run in one step. Only opcode bytes change:
+// operands, lengths and offsets stay as they are, so the interpreter's pc, the
+// positions tracebacks show, jump targets (which may land inside a run; the bytes
+// there are the plain ones) and the instruction a failure reports are the same as
+// in the plain code. The module itself is never changed: module files,
+// disassembly and snapshots see the plain code, and the interpreter runs the plain
+// code whenever the profiler or the debugger hook watches it, so both see every
+// instruction on its own.
+//
+// An internal opcode whose operands turn out to need the general rules (other
+// types, a key that is missing, an overflow) does its first instruction the plain
+// way and goes on from the next, which is unchanged in the plain code.
+
+#include <cstdint>
+#include <vector>
+
+#include "script/front/module.h"
+#include "script/front/opcodes.h"
+
+namespace tavlo_script {
+
+// X(name, number): the internal opcodes, numbered above every bytecode opcode.
+// The run each one stands for is written out beside it; L is load_local, K
+// load_small_int, CMP one of compare_eq .. compare_ge, JF jump_if_false.
+// clang-format off
+#define TAVLO_QUICK_OPS(X)                                                                         \
+  X(local,                  160) /* L                       pushes the local, looks at nothing   */ \
+  X(local_local,            161) /* L L                                                          */ \
+  X(local_store,            162) /* L a; store_local b                                           */ \
+  X(local_index,            163) /* L i; load_index         (the container already pushed)       */ \
+  X(local_local_index,      164) /* L c; L i; load_index                                         */ \
+  X(local_local_store_index, 165) /* L c; L i; store_index  (the value already pushed)           */ \
+  X(local_small_add,        166) /* L a; K k; add                                                */ \
+  X(local_small_subtract,   167) /* L a; K k; subtract                                           */ \
+  X(local_add_small_store,  168) /* L a; K k; add; store_local a                                 */ \
+  X(locals_add_store,       169) /* L a; L b; add; store_local c                                 */ \
+  X(locals_subtract_store,  170) /* L a; L b; subtract; store_local c                            */ \
+  X(locals_multiply_store,  171) /* L a; L b; multiply; store_local c                            */ \
+  X(true_jump_if_false,     172) /* load_true; JF           (while True): falls through          */ \
+  X(locals_eq_jump,         173) /* L a; L b; compare_eq; JF                                     */ \
+  X(locals_ne_jump,         174)                                                                   \
+  X(locals_lt_jump,         175)                                                                   \
+  X(locals_le_jump,         176)                                                                   \
+  X(locals_gt_jump,         177)                                                                   \
+  X(locals_ge_jump,         178)                                                                   \
+  X(local_small_eq_jump,    179) /* L a; K k; compare_eq; JF                                     */ \
+  X(local_small_ne_jump,    180)                                                                   \
+  X(local_small_lt_jump,    181)                                                                   \
+  X(local_small_le_jump,    182)                                                                   \
+  X(local_small_gt_jump,    183)                                                                   \
+  X(local_small_ge_jump,    184)                                                                   \
+  X(local_const_index,      185) /* L c; load_const k; load_index  (a record's field)            */ \
+  X(local_const_store_index, 186) /* L c; load_const k; store_index                              */ \
+  X(local_const_eq_jump,    187) /* L a; load_const k; compare_eq; JF                            */ \
+  X(local_const_ne_jump,    188)                                                                   \
+  X(local_const_lt_jump,    189)                                                                   \
+  X(local_const_le_jump,    190)                                                                   \
+  X(local_const_gt_jump,    191)                                                                   \
+  X(local_const_ge_jump,    192)
+// clang-format on
+
+#define TAVLO_QUICK_ENUMERATOR(name, number) name = number,
+enum class QuickOp : std::uint8_t { TAVLO_QUICK_OPS(TAVLO_QUICK_ENUMERATOR) };
+#undef TAVLO_QUICK_ENUMERATOR
+
+inline constexpr std::uint8_t kFirstQuickOp = static_cast<std::uint8_t>(QuickOp::local);
+static_assert(kFirstQuickOp >= kOpcodeCount, "internal opcodes must not collide with bytecode opcodes");
+
+// The quickened copy of one function's code, or an empty vector when the
+// function does not pass the verifier (its plain code then runs, refused where
+// it is damaged, as before).
+std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function);
+
+}  // namespace tavlo_script

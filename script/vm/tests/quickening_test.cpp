@@ -1,0 +1,93 @@
+// The quickening pass on compiled code: which runs it marks, that it changes
+// nothing but their first bytes, and that it leaves unverifiable code alone.
+// (That quickened code runs as the plain code does is fast_paths_test's part.)
+
+#include "script/vm/quickening.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/front/compiler.h"
+#include "script/front/parser.h"
+
+namespace tavlo_script {
+namespace {
+
+struct Compiled {
+  SymbolTable symbols{4096};
+  Arena arena{65536, ArenaGrowth::growable};
+  Module module;
+};
+
+void compile(Compiled& out, const std::string& source) {
+  ParseResult parsed = parse(source, out.symbols, out.arena);
+  ASSERT_TRUE(parsed.diagnostics.empty());
+  out.module = compile_package({PackageModule{"main", parsed.module}}, out.symbols);
+  ASSERT_TRUE(out.module.diagnostics.empty());
+}
+
+std::uint32_t function_named(const Module& module, const std::string& name) {
+  for (std::uint32_t i = 0; i < module.functions.size(); ++i) {
+    if (module.names[module.functions[i].name] == name) return i;
+  }
+  ADD_FAILURE() << "no function " << name;
+  return 0;
+}
+
+std::uint8_t byte_of(QuickOp op) { return static_cast<std::uint8_t>(op); }
+
+TEST(Quickening, MarksTheFirstByteOfEachRunAndNothingElse) {
+  Compiled c;
+  compile(c,
+          "def f(n, d):\n"
+          "    i = 0\n"
+          "    total = 0\n"
+          "    while i < n:\n"
+          "        total = total + i\n"
+          "        i = i + 1\n"
+          "    if i > 3:\n"
+          "        total = total + d['k']\n"
+          "    return total\n");
+  const std::uint32_t f = function_named(c.module, "f");
+  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
+  const std::vector<std::uint8_t> quick = quicken(c.module, f);
+  ASSERT_EQ(quick.size(), plain.size());
+
+  // Every changed byte starts an instruction that begins a run; operands stay.
+  std::vector<std::uint8_t> marks;
+  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
+    const std::uint8_t size = operand_size(opcode_from_byte(plain[at]));
+    for (std::uint8_t k = 1; k <= size; ++k) EXPECT_EQ(quick[at + k], plain[at + k]) << "operand at " << at + k;
+    if (quick[at] == plain[at]) continue;
+    EXPECT_GE(quick[at], kFirstQuickOp);
+    marks.push_back(quick[at]);
+  }
+  // A load inside a run is marked as a plain load of its own: a jump may land
+  // on it, and it then pushes without looking further.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::locals_lt_jump),         // while i < n
+      byte_of(QuickOp::local),                  //   n
+      byte_of(QuickOp::locals_add_store),       // total = total + i
+      byte_of(QuickOp::local),                  //   i
+      byte_of(QuickOp::local_add_small_store),  // i = i + 1
+      byte_of(QuickOp::local_small_gt_jump),    // if i > 3
+      byte_of(QuickOp::local),                  // total, below the field read
+      byte_of(QuickOp::local_const_index),      // d['k']
+      byte_of(QuickOp::local),                  // return total
+  };
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(Quickening, LeavesCodeTheVerifierRefusesAsItIs) {
+  Compiled c;
+  compile(c, "def f(a, b):\n    if a < b:\n        return a\n    return b\n");
+  const std::uint32_t f = function_named(c.module, "f");
+  ASSERT_FALSE(quicken(c.module, f).empty());
+  // A byte that is no opcode: the plain code runs and refuses it there.
+  c.module.functions[f].code.back() = 0xFF;
+  EXPECT_TRUE(quicken(c.module, f).empty());
+}
+
+}  // namespace
+}  // namespace tavlo_script
