@@ -395,6 +395,57 @@ uint32_t tvu_view_image_meta(TVUViewHandle* handle, char* dst, uint32_t capacity
 uint32_t tvu_view_document_generation(TVUViewHandle* handle);
 /* Any kind: a gesture is under way; the host waits before saving. */
 bool tvu_view_pixel_busy(TVUViewHandle* handle);
+/* The numbered pixel commands of the host's menus; the numbers are fixed. */
+typedef enum TVUPixelCommand {
+  TVU_PIXEL_UNDO = 0,
+  TVU_PIXEL_REDO = 1,
+  TVU_PIXEL_SELECT_ALL = 2,
+  TVU_PIXEL_DESELECT = 3,
+  TVU_PIXEL_INVERT_SELECTION = 4,
+  TVU_PIXEL_CLEAR_SELECTION = 5,
+  TVU_PIXEL_FILL_SELECTION = 6,
+  TVU_PIXEL_COPY = 7,
+  TVU_PIXEL_CUT = 8,
+  TVU_PIXEL_PASTE = 9,
+  TVU_PIXEL_FLIP_HORIZONTAL = 10,
+  TVU_PIXEL_FLIP_VERTICAL = 11,
+  TVU_PIXEL_ROTATE_CLOCKWISE = 12,
+  TVU_PIXEL_ROTATE_ANTICLOCKWISE = 13,
+  TVU_PIXEL_ROTATE_HALF = 14,
+  TVU_PIXEL_CROP_TO_SELECTION = 15,
+  TVU_PIXEL_TRIM_TO_CONTENT = 16,
+  TVU_PIXEL_COMMIT_FLOATING = 17,
+  TVU_PIXEL_CANCEL_FLOATING = 18,
+  TVU_PIXEL_ZOOM_IN = 19,
+  TVU_PIXEL_ZOOM_OUT = 20,
+  TVU_PIXEL_FIT = 21,
+  TVU_PIXEL_RESIZE = 22,
+  TVU_PIXEL_EXPORT = 23
+} TVUPixelCommand;
+
+/* Bits of tvu_view_pixel_state. */
+enum {
+  TVU_PIXEL_STATE_CAN_UNDO = 1,
+  TVU_PIXEL_STATE_CAN_REDO = 2,
+  TVU_PIXEL_STATE_SELECTION = 4,
+  TVU_PIXEL_STATE_CLIPBOARD = 8,
+  TVU_PIXEL_STATE_FLOATING = 16
+};
+
+/* Kinds 7, 8, 9: runs a TVUPixelCommand; kind 7 answers true for every value. */
+bool tvu_view_pixel_command(TVUViewHandle* handle, uint32_t command);
+/* Kinds 7, 8, 9: the TVU_PIXEL_STATE_* bits. */
+uint32_t tvu_view_pixel_state(TVUViewHandle* handle);
+/* Kind 7: false during a gesture, past 1024 a side, or when the document refuses;
+ * mode 0 the canvas by anchor (0..8, row by row), 1 scales the picture. */
+bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height, uint32_t mode, uint32_t anchor);
+/* The process-wide pixel clipboard as PNG (buffer protocol); 0 when empty. */
+uint32_t tvu_pixel_clipboard_png(uint8_t* dst, uint32_t capacity);
+/* PNG bytes from the system pasteboard; bytes that do not decode change nothing. */
+void tvu_pixel_set_clipboard_png(const uint8_t* png, uint64_t length);
+/* The "Zoom in Whole Steps" preference. */
+void tvu_pixel_set_snap_zoom(bool on);
+int tvu_pixel_snap_zoom(void);
 
 /* The application settings view (kind 80). Its queued actions for the host,
  * 16 bytes: kind 1 close the settings, 2 perform the command in text, 3 open the

@@ -132,12 +132,12 @@ class PixelPane : public View {
  protected:
   PixelPane() = default;
   ~PixelPane() override = default;
-
- private:
-  bool fitRectEmpty() const { return fitRect[2] <= fitRect[0] || fitRect[3] <= fitRect[1]; }
   bool insideCanvas(float x, float y) const {
     return x >= canvasArea[0] && x < canvasArea[2] && y >= canvasArea[1] && y < canvasArea[3];
   }
+
+ private:
+  bool fitRectEmpty() const { return fitRect[2] <= fitRect[0] || fitRect[3] <= fitRect[1]; }
 };
 
 }  // namespace tvu::pixel

@@ -19,6 +19,14 @@
 namespace tvu::pixel {
 
 inline constexpr uint32_t kSpriteViewKind = 7;
+inline constexpr uint32_t kLastPixelCommand = 23;
+
+// The pixel state bits the host's menus read.
+inline constexpr uint32_t kPixelStateCanUndo = 1;
+inline constexpr uint32_t kPixelStateCanRedo = 2;
+inline constexpr uint32_t kPixelStateSelection = 4;
+inline constexpr uint32_t kPixelStateClipboard = 8;
+inline constexpr uint32_t kPixelStateFloating = 16;
 
 // Picture ids of the sprite view beside the pane's 1 and 2.
 inline constexpr uint32_t kPictureFloating = 3;
@@ -111,6 +119,22 @@ class SpriteView : public PixelPane {
   void edited();
   // A stroke is under way or a finger pan runs: the host must not save now.
   bool busy() const { return stroke.active || fingerPanning; }
+
+  // ---- input and commands ----
+  bool event(const TVUEvent& e) override;
+  bool canvasEvent(const TVUEvent& e);
+  bool tileEvent(const TVUEvent& e);
+  bool keyDown(const TVUEvent& e);
+  // Ignores values past the last tool; a tool that drops a floating paste commits it first.
+  void setTool(Tool chosen);
+  // With option: the Eyedropper, except Select and Magic Wand with shift too.
+  Tool effectiveTool(uint32_t modifiers) const;
+  // A numbered pixel command; numbers past the last do nothing.
+  void command(uint32_t c);
+  // A stroke under way ends as its release would.
+  void endStroke();
+  // The pixel state bits: undo, redo, selection, clipboard, floating paste.
+  uint32_t pixelState() const;
 
   // ---- layout and frame ----
   uint64_t layoutKey() const;

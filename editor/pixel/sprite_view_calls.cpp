@@ -8,7 +8,9 @@
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/project/document_views.h"
+#include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/sprite_view.h"
+#include "editor/prefs/prefs.h"
 
 using tvu::View;
 using tvu::viewOf;
@@ -19,6 +21,7 @@ namespace {
 
 constexpr uint32_t kTilemapViewKind = 8;
 constexpr uint32_t kFontViewKind = 9;
+constexpr int32_t kMaxResizeSide = 1024;
 
 SpriteView* spriteOf(TVUViewHandle* handle) {
   View* v = viewOf(handle);
@@ -107,5 +110,50 @@ bool tvu_view_pixel_busy(TVUViewHandle* handle) {
   if (SpriteView* s = spriteOf(handle)) return s->busy();
   return tvu::documentBusy(v);
 }
+
+bool tvu_view_pixel_command(TVUViewHandle* handle, uint32_t command) {
+  SpriteView* s = spriteOf(handle);
+  if (!s) return false;
+  s->command(command);
+  return true;
+}
+
+uint32_t tvu_view_pixel_state(TVUViewHandle* handle) {
+  SpriteView* s = spriteOf(handle);
+  return s ? s->pixelState() : 0;
+}
+
+bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height, uint32_t mode, uint32_t anchor) {
+  SpriteView* s = spriteOf(handle);
+  if (!s || s->busy() || width > kMaxResizeSide || height > kMaxResizeSide) return false;
+  if (mode > 255 || anchor > 255) return false;
+  if (!s->doc.resize(width, height, static_cast<uint8_t>(mode), static_cast<uint8_t>(anchor))) return false;
+  s->zoom = 0;
+  s->edited();
+  return true;
+}
+
+uint32_t tvu_pixel_clipboard_png(uint8_t* dst, uint32_t capacity) {
+  const tvu::pixel::Clipboard& board = tvu::pixel::clipboard();
+  if (!board.pixels) return 0;
+  const std::vector<uint8_t> png = tvu::pixel::encodePng(board.pixels->data(), board.width, board.height);
+  return handOut(png.data(), png.size(), dst, capacity);
+}
+
+void tvu_pixel_set_clipboard_png(const uint8_t* png, uint64_t length) {
+  if (!png) return;
+  tvu::pixel::Pixels pixels;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!tvu::pixel::decodePng(png, length, &pixels, &width, &height)) return;
+  tvu::pixel::Clipboard& board = tvu::pixel::clipboard();
+  board.pixels = std::move(pixels);
+  board.width = width;
+  board.height = height;
+}
+
+void tvu_pixel_set_snap_zoom(bool on) { tvu::prefs::set(tvu::prefs::kRowPixelSnapZoom, on ? 1 : 0); }
+
+int tvu_pixel_snap_zoom(void) { return tvu::prefs::value(tvu::prefs::kRowPixelSnapZoom); }
 
 }  // extern "C"

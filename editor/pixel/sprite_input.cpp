@@ -1,0 +1,262 @@
+// The sprite view's input: events dispatched to the canvas gestures (strokes,
+// finger panning, Tile Select) or to the View, and the key bindings that turn
+// into tools, colour swaps, nudges and numbered commands.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "editor/pixel/sprite_view.h"
+#include "editor/prefs/prefs.h"
+
+namespace tvu::pixel {
+
+namespace {
+
+constexpr uint32_t kEventCancel = 11;
+constexpr float kTouchSlop = 6;
+constexpr int32_t kTileSelectDefaultCell = 8;
+constexpr int32_t kShiftNudge = 8;
+
+}  // namespace
+
+void SpriteView::setTool(Tool chosen) {
+  if (static_cast<uint8_t>(chosen) > static_cast<uint8_t>(Tool::kTileSelect)) return;
+  if (!keepsFloating(chosen) && doc.floating.pixels) doc.commitFloating();
+  tool = chosen;
+  edited();
+}
+
+Tool SpriteView::effectiveTool(uint32_t modifiers) const {
+  if (!(modifiers & TVU_MOD_OPTION)) return tool;
+  if ((modifiers & TVU_MOD_SHIFT) && (tool == Tool::kSelect || tool == Tool::kMagicWand)) return tool;
+  return Tool::kEyedropper;
+}
+
+bool SpriteView::event(const TVUEvent& e) {
+  if (e.time > 0) now = e.time;
+  if (emptyPane) return View::event(e);
+  bool handled = false;
+  switch (e.kind) {
+    case TVU_EVENT_PRESS: {
+      const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
+      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+      if (index < 0) {
+        if (insideCanvas(e.x, e.y)) {
+          setFocused(false);
+          handled = canvasEvent(e);
+        } else {
+          handled = View::event(e);
+        }
+      } else {
+        handled = View::event(e);
+      }
+      break;
+    }
+    case TVU_EVENT_DRAG:
+    case TVU_EVENT_RELEASE:
+    case kEventCancel:
+      handled = (stroke.active || fingerPanning || cellDrag) ? canvasEvent(e) : View::event(e);
+      break;
+    case TVU_EVENT_MOVE:
+      hoverAt(e.x, e.y);
+      handled = View::event(e);
+      break;
+    case TVU_EVENT_SCROLL:
+      handled = scrollLayers(e) || navigate(e) || View::event(e);
+      break;
+    case TVU_EVENT_MAGNIFY:
+      handled = navigate(e) || View::event(e);
+      break;
+    case TVU_EVENT_KEY_DOWN:
+      handled = keyDown(e);
+      break;
+    default:
+      handled = View::event(e);
+      break;
+  }
+  return handled;
+}
+
+bool SpriteView::canvasEvent(const TVUEvent& e) {
+  int32_t column = 0;
+  int32_t row = 0;
+  switch (e.kind) {
+    case TVU_EVENT_PRESS: {
+      if (e.pointer == TVU_POINTER_TOUCH && (penSeen || prefs::on(prefs::find("pencilOnlyDrawing")))) {
+        fingerPanStart(e);
+        return true;
+      }
+      if (e.pointer == TVU_POINTER_PEN) penSeen = true;
+      if (!toPixel(e.x, e.y, &column, &row)) return true;
+      Tool chosen = tool;
+      if (e.modifiers & TVU_MOD_OPTION) {
+        chosen = effectiveTool(e.modifiers);
+      } else if (tool == Tool::kTileSelect) {
+        return tileEvent(e);
+      }
+      const bool shift = e.modifiers & TVU_MOD_SHIFT;
+      const bool option = e.modifiers & TVU_MOD_OPTION;
+      const SelectMode mode = shift && option ? SelectMode::kSubtract : shift ? SelectMode::kAdd : SelectMode::kReplace;
+      stroke.down(doc, chosen, mode, column, row);
+      edited();
+      return true;
+    }
+    case TVU_EVENT_DRAG:
+      if (fingerPanning) return fingerPan(e);
+      if (cellDrag) return tileEvent(e);
+      if (!stroke.active) return false;
+      toPixel(e.x, e.y, &column, &row);
+      hoverAt(e.x, e.y);
+      stroke.drag(doc, column, row);
+      edited();
+      return true;
+    case TVU_EVENT_RELEASE:
+      if (fingerPanning) return fingerPan(e);
+      if (cellDrag) return tileEvent(e);
+      if (!stroke.active) return false;
+      stroke.up(doc);
+      edited();
+      return true;
+    case kEventCancel:
+      if (fingerPanning) return fingerPan(e);
+      if (cellDrag) return tileEvent(e);
+      if (!stroke.active) return false;
+      stroke.cancel(doc);
+      edited();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SpriteView::tileEvent(const TVUEvent& e) {
+  const int32_t g = doc.gridSize > 0 ? doc.gridSize : kTileSelectDefaultCell;
+  const int32_t columns = doc.image.width / g;
+  const int32_t rows = doc.image.height / g;
+  if (columns < 1 || rows < 1) return true;
+  const float z = zoom > 0 ? zoom : 1;
+  const auto cellOf = [g](float offset, int32_t count) {
+    const auto u = static_cast<int32_t>(std::floor(offset));
+    const int32_t cell = u >= 0 ? u / g : 0;
+    return cell < count - 1 ? cell : count - 1;
+  };
+  const int32_t column = cellOf((e.x - origin[0]) / z, columns);
+  const int32_t row = cellOf((e.y - origin[1]) / z, rows);
+  if (e.kind == TVU_EVENT_PRESS) {
+    cellAnchorX = column;
+    cellAnchorY = row;
+    const int32_t cell = row * columns + column;
+    if (selectedCells.size() == 1 && selectedCells[0] == cell) {
+      selectedCells.clear();
+    } else {
+      selectedCells.assign(1, cell);
+    }
+    cellDrag = true;
+  } else if (e.kind == TVU_EVENT_DRAG && cellDrag) {
+    selectedCells.clear();
+    const int32_t c0 = std::min(cellAnchorX, column), c1 = std::max(cellAnchorX, column);
+    const int32_t r0 = std::min(cellAnchorY, row), r1 = std::max(cellAnchorY, row);
+    for (int32_t r = r0; r <= r1; ++r) {
+      for (int32_t c = c0; c <= c1; ++c) selectedCells.push_back(r * columns + c);
+    }
+  } else if (e.kind == TVU_EVENT_RELEASE || e.kind == kEventCancel) {
+    cellDrag = false;
+  }
+  edited();
+  return true;
+}
+
+bool SpriteView::keyDown(const TVUEvent& e) {
+  uint32_t ch = e.character;
+  if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
+  const bool shift = e.modifiers & TVU_MOD_SHIFT;
+  if (e.modifiers & TVU_MOD_COMMAND) {
+    int32_t c = -1;
+    if (e.key == TVU_KEY_BACKSPACE) {
+      c = 6;
+    } else if (e.key == TVU_KEY_CHARACTER) {
+      switch (ch) {
+        case '+':
+        case '=': c = 19; break;
+        case '-': c = 20; break;
+        case '0': c = 21; break;
+        case '[': c = 13; break;
+        case ']': c = 12; break;
+        case 'a': c = 2; break;
+        case 'c': c = shift ? 15 : 7; break;
+        case 'd': c = 3; break;
+        case 'h': c = shift ? 10 : -1; break;
+        case 'i': c = shift ? 4 : -1; break;
+        case 't': c = shift ? 16 : -1; break;
+        case 'v': c = shift ? 11 : 9; break;
+        case 'x': c = 8; break;
+        case 'z': c = shift ? 1 : 0; break;
+        default: break;
+      }
+    }
+    if (c < 0) return false;
+    command(static_cast<uint32_t>(c));
+    return true;
+  }
+  if (e.modifiers & TVU_MOD_CONTROL) return false;
+  switch (e.key) {
+    case TVU_KEY_CHARACTER: {
+      if (ch == 'x') {
+        std::swap(doc.colour, doc.secondColour);
+        edited();
+        return true;
+      }
+      bool found = false;
+      const Tool chosen = toolForKey(ch, &found);
+      if (!found) return false;
+      setTool(chosen);
+      return true;
+    }
+    case TVU_KEY_LEFT:
+    case TVU_KEY_RIGHT:
+    case TVU_KEY_UP:
+    case TVU_KEY_DOWN: {
+      if (!doc.floating.pixels) {
+        if (doc.selection.empty() || tool != Tool::kMove) return false;
+        doc.lift();
+      }
+      const int32_t n = shift ? kShiftNudge : 1;
+      const int32_t dx = e.key == TVU_KEY_LEFT ? -n : e.key == TVU_KEY_RIGHT ? n : 0;
+      const int32_t dy = e.key == TVU_KEY_UP ? -n : e.key == TVU_KEY_DOWN ? n : 0;
+      doc.nudge(dx, dy);
+      edited();
+      return true;
+    }
+    case TVU_KEY_BACKSPACE:
+    case TVU_KEY_FORWARD_DELETE:
+      if (doc.selection.empty()) return false;
+      command(5);
+      return true;
+    case TVU_KEY_ESCAPE: {
+      bool handled = true;
+      if (stroke.active) {
+        stroke.cancel(doc);
+      } else if (!selectedCells.empty()) {
+        selectedCells.clear();
+      } else if (doc.floating.pixels) {
+        doc.cancelFloating();
+      } else if (!doc.selection.empty()) {
+        doc.deselect();
+      } else {
+        handled = View::event(e);
+      }
+      edited();
+      return handled;
+    }
+    case TVU_KEY_RETURN:
+      if (doc.floating.pixels) {
+        command(17);
+        return true;
+      }
+      return View::event(e);
+    default:
+      return View::event(e);
+  }
+}
+
+}  // namespace tvu::pixel
