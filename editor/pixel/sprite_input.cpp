@@ -3,7 +3,11 @@
 // into tools, colour swaps, nudges and numbered commands.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
+
+#include "editor/foundation/kit_painter.h"
 
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
@@ -40,15 +44,44 @@ bool SpriteView::event(const TVUEvent& e) {
     case TVU_EVENT_PRESS: {
       const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
       const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
-      if (index < 0) {
+      if (index < 0 || targets.targets[index].data[0] == kTagCanvas) {
         if (insideCanvas(e.x, e.y)) {
           setFocused(false);
           handled = canvasEvent(e);
         } else {
           handled = View::event(e);
         }
+      } else if (e.clicks == 2 && targets.targets[index].data[0] == kTagLayerRow) {
+        const Target& row = targets.targets[index];
+        const auto layer = static_cast<int32_t>(row.data[1]);
+        const float rect[4] = {row.x0 + (touch ? 80.0f : 56.0f), row.y0, row.x1 - (touch ? 50.0f : 34.0f), row.y1};
+        const std::string name = layer >= 0 && layer < static_cast<int32_t>(doc.image.layers.size())
+                                     ? doc.image.layers[static_cast<size_t>(layer)].name
+                                     : std::string();
+        askField(kFieldLayerName, layer, rect, name, "Layer Name");
+        handled = true;
       } else {
         handled = View::event(e);
+      }
+      break;
+    }
+    case TVU_EVENT_SECONDARY_PRESS:
+    case TVU_EVENT_UNSENT_POINTER: {
+      if (stroke.active) {
+        handled = e.kind == TVU_EVENT_UNSENT_POINTER;
+        break;
+      }
+      const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
+      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+      const uint32_t tagKind = index < 0 ? 0 : targets.targets[index].data[0];
+      if (index < 0 || tagKind == kTagCanvas) {
+        if (insideCanvas(e.x, e.y)) {
+          openCanvasMenu(e.x, e.y);
+          handled = true;
+        }
+      } else if (tagKind == kTagLayerRow || tagKind == kTagLayerVisible || tagKind == kTagLayerLocked) {
+        openLayerMenu(static_cast<int32_t>(targets.targets[index].data[1]), e.x, e.y);
+        handled = true;
       }
       break;
     }
@@ -75,6 +108,45 @@ bool SpriteView::event(const TVUEvent& e) {
       break;
   }
   return handled;
+}
+
+bool SpriteView::activate(const Target& target, uint32_t how) {
+  const uint32_t tag = target.data[1];
+  const auto index = static_cast<int32_t>(tag);
+  switch (target.data[0]) {
+    case kTagTool: setTool(static_cast<Tool>(tag)); return true;
+    case kTagSymmetry: doc.symmetry = static_cast<uint8_t>((doc.symmetry + 1) % 4); break;
+    case kTagSettings: openSettings(target); return true;
+    case kTagColour: {
+      const float rect[4] = {target.x0, target.y1 + 4, target.x0 + (touch ? 150.0f : 120.0f),
+                             target.y1 + 4 + kit::sizes(density()).rowHeight};
+      char hex[9];
+      std::snprintf(hex, sizeof hex, "%08x", doc.colour);
+      askField(kFieldColour, 0, rect, hex, "Colour as Hex");
+      return true;
+    }
+    case kTagSwap:
+    case kTagSecondColour: std::swap(doc.colour, doc.secondColour); break;
+    case kTagClear: doc.colour = 0; break;
+    case kTagRecent:
+      if (tag < doc.recentColours.size()) doc.colour = doc.recentColours[tag];
+      break;
+    case kTagLayerAdd: doc.addLayer(); break;
+    case kTagLayerRow: doc.setActiveLayer(index); break;
+    case kTagLayerVisible: doc.toggleVisible(index); break;
+    case kTagLayerLocked: doc.toggleLocked(index); break;
+    case kTagOnion: doc.onionSkin = !doc.onionSkin; break;
+    case kTagUndo: command(0); return true;
+    case kTagRedo: command(1); return true;
+    case kTagCut: command(8); return true;
+    case kTagCopy: command(7); return true;
+    case kTagPaste: command(9); return true;
+    case kTagIsolate: isolate = !isolate; break;
+    case kTagNewImage: requestOpen(6, "image", nullptr); return true;
+    default: return View::activate(target, how);
+  }
+  edited();
+  return true;
 }
 
 bool SpriteView::canvasEvent(const TVUEvent& e) {

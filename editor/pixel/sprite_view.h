@@ -83,6 +83,21 @@ enum SpriteTag : uint32_t {
   kTagNewImage = 50,
 };
 
+// What a text field the view asked for holds.
+enum SpriteField : uint8_t {
+  kFieldColour = 1,
+  kFieldLayerName = 2,
+  kFieldClipName = 3,
+  kFieldNewClip = 4,
+  kFieldResizeWidth = 5,
+  kFieldResizeHeight = 6,
+  kFieldCopyName = 7,
+};
+
+// "#rgb", "rrggbb" or "rrggbbaa" (one "#" optional, anything after a space
+// ignored) as 0xRRGGBBAA; false for any other text.
+bool parseColourText(std::string_view text, uint32_t* colour);
+
 // Draws a straight horizontal or vertical line in 4-point dashes, 1 point wide,
 // alternately in `first` (the first dash) and `second`.
 void dashLine(CommandBuffer& cb, uint32_t first, uint32_t second, float x0, float y0, float x1, float y1);
@@ -135,6 +150,15 @@ class SpriteView : public PixelPane {
   void endStroke();
   // The pixel state bits: undo, redo, selection, clipboard, floating paste.
   uint32_t pixelState() const;
+  bool activate(const Target& target, uint32_t how) override;
+
+  // ---- menus and fields ----
+  void openCanvasMenu(float x, float y);
+  void openLayerMenu(int32_t layer, float x, float y);
+  void openSettings(const Target& target);
+  void menuChosen(uint32_t id) override;
+  void fieldEnded(const char* text, uint32_t how) override;
+  void askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text, const char* label);
 
   // ---- layout and frame ----
   uint64_t layoutKey() const;

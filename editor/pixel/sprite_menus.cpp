@@ -1,0 +1,274 @@
+// The sprite view's context and settings menus, their answers, the text
+// fields it asks the host for and what it does with the typed text.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "editor/foundation/platforms.h"
+#include "editor/pixel/sprite_view.h"
+#include "editor/prefs/prefs.h"
+
+namespace tvu::pixel {
+
+namespace {
+
+constexpr uint32_t kMenuIdsNotOurs = 9000;
+constexpr uint16_t kEnabled = TVU_MENU_ENABLED;
+
+// A menu under construction: the titles live here until the request copies them.
+struct Rows {
+  std::vector<std::string> titles;
+  std::vector<TVUMenuItem> items;
+
+  void add(uint32_t id, std::string title, bool enabled, bool checked = false, uint16_t depth = 0) {
+    titles.push_back(std::move(title));
+    items.push_back(TVUMenuItem{id, depth,
+                                static_cast<uint16_t>((enabled ? TVU_MENU_ENABLED : 0) | (checked ? TVU_MENU_CHECKED : 0)),
+                                nullptr});
+  }
+  void header(const char* title) {
+    titles.emplace_back(title);
+    items.push_back(TVUMenuItem{0, 0, TVU_MENU_HEADER, nullptr});
+  }
+  void separator() {
+    titles.emplace_back();
+    items.push_back(TVUMenuItem{0, 0, TVU_MENU_SEPARATOR, nullptr});
+  }
+  void request(View& view, float x, float y) {
+    for (size_t i = 0; i < items.size(); ++i) items[i].title = titles[i].c_str();
+    view.requestMenu(items.data(), static_cast<uint32_t>(items.size()), x, y);
+  }
+};
+
+// A canvas menu row: its id, title and the shortcut as the Mac and Windows hosts write it.
+struct CanvasRow {
+  uint32_t id;
+  const char* title;
+  const char* mac;
+  const char* windows;
+  bool needsSelection;
+};
+
+constexpr CanvasRow kCanvasRows[] = {
+    {300, "Select All", "\u2318A", "Ctrl+A", false},
+    {302, "Invert Selection", "\u21E7\u2318I", "Ctrl+Shift+I", true},
+    {301, "Deselect", "\u2318D", "Ctrl+D", true},
+    {0, nullptr, nullptr, nullptr, false},
+    {303, "Cut", "\u2318X", "Ctrl+X", true},
+    {304, "Copy", "\u2318C", "Ctrl+C", true},
+    {305, "Paste", "\u2318V", "Ctrl+V", false},
+    {306, "Delete", "\u232B", "Backspace", true},
+    {307, "Fill with Colour", "\u2318\u232B", "Ctrl+Backspace", true},
+    {0, nullptr, nullptr, nullptr, false},
+    {308, "Crop to Selection", "\u21E7\u2318C", "Ctrl+Shift+C", true},
+    {314, "Trim to Content", "\u21E7\u2318T", "Ctrl+Shift+T", false},
+    {317, "Resize Image\u2026", nullptr, nullptr, false},
+    {0, nullptr, nullptr, nullptr, false},
+    {309, "Flip Horizontal", "\u21E7\u2318H", "Ctrl+Shift+H", false},
+    {310, "Flip Vertical", "\u21E7\u2318V", "Ctrl+Shift+V", false},
+    {311, "Rotate 90\u00B0 Clockwise", "\u2318]", "Ctrl+]", false},
+    {312, "Rotate 90\u00B0 Counterclockwise", "\u2318[", "Ctrl+[", false},
+    {313, "Rotate 180\u00B0", nullptr, nullptr, false},
+};
+
+constexpr CanvasRow kFloatingRows[] = {
+    {315, "Apply Move", "\u21A9", "Enter", false},
+    {316, "Cancel Move", "Esc", "Esc", false},
+};
+
+constexpr int32_t kGridSizes[] = {4, 8, 16, 24, 32, 48, 64};
+constexpr const char* kGridColours[] = {"white", "red", "green", "blue", "yellow", "cyan"};
+constexpr const char* kGridColourTitles[] = {"White", "Red", "Green", "Blue", "Yellow", "Cyan"};
+constexpr uint32_t kMenuCommands[] = {2, 3, 4, 8, 7, 9, 5, 6, 15, 10, 11, 12, 13, 14, 16, 17, 18, 22, 23};
+
+std::string withShortcut(const CanvasRow& row, uint32_t platform) {
+  std::string title = row.title;
+  const bool windowsForm = platform == kPlatformWindows || platform == kPlatformWeb;
+  const char* keys = windowsForm ? row.windows : row.mac;
+  if (keys) title += std::string("\t") + keys;
+  return title;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool parseColourText(std::string_view text, uint32_t* colour) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+  const size_t space = text.find(' ');
+  if (space != std::string_view::npos) text = text.substr(0, space);
+  uint32_t word = 0;
+  for (const char c : text) {
+    const int d = hexDigit(c);
+    if (d < 0) return false;
+    word = word << 4 | static_cast<uint32_t>(d);
+  }
+  switch (text.size()) {
+    case 8: *colour = word; return true;
+    case 6: *colour = word << 8 | 0xFFu; return true;
+    case 3: {
+      const uint32_t r = word >> 8 & 0xF, g = word >> 4 & 0xF, b = word & 0xF;
+      *colour = (r * 17) << 24 | (g * 17) << 16 | (b * 17) << 8 | 0xFFu;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void SpriteView::openCanvasMenu(float x, float y) {
+  const bool sel = !doc.selection.empty();
+  Rows rows;
+  for (const CanvasRow& row : kCanvasRows) {
+    if (row.id == 0) {
+      rows.separator();
+      continue;
+    }
+    const bool enabled = row.id == 305 ? static_cast<bool>(clipboard().pixels) : !row.needsSelection || sel;
+    rows.add(row.id, withShortcut(row, hostPlatform), enabled);
+  }
+  if (doc.floating.pixels) {
+    rows.separator();
+    for (const CanvasRow& row : kFloatingRows) rows.add(row.id, withShortcut(row, hostPlatform), true);
+  }
+  rows.request(*this, x, y);
+}
+
+void SpriteView::openLayerMenu(int32_t layer, float x, float y) {
+  menuSubject = layer;
+  doc.setActiveLayer(layer);
+  edited();
+  const auto count = static_cast<int32_t>(doc.image.layers.size());
+  if (layer < 0 || layer >= count) return;
+  const bool reference = doc.referenceIndex() == layer;
+  Rows rows;
+  rows.add(400, "Rename\u2026", true);
+  rows.add(421, "Move Up", layer < count - 1 && !reference);
+  rows.add(422, "Move Down", layer > 0);
+  rows.add(423, "Merge Down", layer > 0);
+  rows.add(424, "Flatten", count > 1);
+  rows.separator();
+  rows.header("Opacity");
+  const auto percent = static_cast<int32_t>(std::lround(doc.image.layers[static_cast<size_t>(layer)].opacity * 100));
+  for (const int32_t n : {100, 75, 50, 25}) {
+    rows.add(static_cast<uint32_t>(410 + n / 25), std::to_string(n) + " %", true, percent == n, 1);
+  }
+  rows.separator();
+  if (reference) {
+    rows.add(420, "Remove Reference", count > 1);
+  } else {
+    rows.add(401, "Delete Layer", count > 1);
+  }
+  rows.request(*this, x, y);
+}
+
+void SpriteView::openSettings(const Target& target) {
+  Rows rows;
+  rows.add(130, "Show Grid", true, doc.gridEnabled);
+  rows.header("Grid Size");
+  const int32_t larger = std::max(doc.image.width, doc.image.height);
+  for (const int32_t n : kGridSizes) {
+    if (n > larger) continue;
+    rows.add(static_cast<uint32_t>(140 + n), std::to_string(n) + " px", true, doc.gridSize == n, 1);
+  }
+  rows.header("Major Lines");
+  rows.add(211, "Off", true, doc.gridSubdivisions <= 1, 1);
+  for (int32_t n = 2; n <= 4; ++n) {
+    rows.add(static_cast<uint32_t>(210 + n), "Every " + std::to_string(n), true, doc.gridSubdivisions == n, 1);
+  }
+  rows.header("Grid Colour");
+  for (uint32_t i = 0; i < std::size(kGridColours); ++i) {
+    rows.add(220 + i, kGridColourTitles[i], true, doc.gridColor == kGridColours[i], 1);
+  }
+  rows.add(131, "Pixel-Perfect Pencil", true, doc.pixelPerfect);
+  rows.separator();
+  rows.add(132, "Zoom to Fit\t\u23180", true);
+  rows.add(133, "Zoom in Whole Steps", true, prefs::on(prefs::kRowPixelSnapZoom));
+  rows.separator();
+  rows.add(317, "Resize Image\u2026", true);
+  rows.add(318, "Export\u2026", true);
+  rows.request(*this, target.x0, target.y1);
+}
+
+void SpriteView::menuChosen(uint32_t id) {
+  if (id >= kMenuIdsNotOurs) return;
+  if (id >= 300 && id <= 318) {
+    command(kMenuCommands[id - 300]);
+    return;
+  }
+  const auto layerCount = static_cast<int32_t>(doc.image.layers.size());
+  if (id == 130) {
+    doc.setMeta(kSettingGridEnabled, doc.gridEnabled ? "false" : "true");
+  } else if (id == 131) {
+    doc.pixelPerfect = !doc.pixelPerfect;
+  } else if (id == 132) {
+    command(21);
+    return;
+  } else if (id == 133) {
+    prefs::set(prefs::kRowPixelSnapZoom, prefs::on(prefs::kRowPixelSnapZoom) ? 0 : 1);
+  } else if (id > 140 && id <= 140 + 64) {
+    doc.setGridSize(static_cast<int32_t>(id - 140));
+    doc.setMeta(kSettingGridEnabled, "true");
+  } else if (id >= 211 && id <= 214) {
+    doc.setMeta(kSettingGridSubdivisions, std::to_string(id - 210));
+  } else if (id >= 220 && id <= 225) {
+    doc.setMeta(kSettingGridColor, kGridColours[id - 220]);
+    doc.setMeta(kSettingGridEnabled, "true");
+  } else if (id == 401) {
+    doc.deleteLayer();
+  } else if (id >= 411 && id <= 414) {
+    doc.setOpacity(menuSubject, static_cast<float>(id - 410) * 0.25f);
+  } else if (id == 420) {
+    doc.removeReference();
+  } else if (id == 421 || id == 422) {
+    if (menuSubject >= 0 && menuSubject < layerCount) {
+      doc.moveLayer(menuSubject, id == 421 ? menuSubject + 2 : menuSubject - 1);
+    }
+  } else if (id == 423) {
+    doc.mergeDown();
+  } else if (id == 424) {
+    doc.flatten();
+  } else if (id == 602) {
+    // The animation's export waits for the export sheet.
+  } else {
+    return;
+  }
+  edited();
+}
+
+void SpriteView::fieldEnded(const char* text, uint32_t how) {
+  const uint8_t kind = fieldKind;
+  fieldKind = 0;
+  if (how == kFieldCancelled || !text) return;
+  std::string_view typed(text);
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+  switch (kind) {
+    case kFieldColour: {
+      uint32_t colour = 0;
+      if (parseColourText(typed, &colour)) doc.colour = colour;
+      break;
+    }
+    case kFieldLayerName: doc.renameLayer(fieldIndex, std::string(typed)); break;
+    case kFieldClipName: doc.renameClip(fieldIndex, std::string(typed)); break;
+    case kFieldNewClip:
+      if (!typed.empty()) doc.addClip(std::string(typed));
+      break;
+    default: break;
+  }
+  edited();
+}
+
+void SpriteView::askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text,
+                          const char* label) {
+  fieldKind = kind;
+  fieldIndex = index;
+  requestField(rect, text.c_str(), label, 0, false);
+}
+
+}  // namespace tvu::pixel
