@@ -49,7 +49,7 @@ void SpriteView::command(uint32_t c) {
     case 19: zoomStep(1, cx, cy); break;
     case 20: zoomStep(-1, cx, cy); break;
     case 21: fit(); break;
-    case 22: break;  // the resize sheet is opened by its own flow, not built yet
+    case 22: openResize(); break;
     case 23: break;  // the export sheet comes with the export flow
     default: break;
   }

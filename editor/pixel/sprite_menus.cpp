@@ -259,6 +259,17 @@ void SpriteView::fieldEnded(const char* text, uint32_t how) {
     case kFieldNewClip:
       if (!typed.empty()) doc.addClip(std::string(typed));
       break;
+    case kFieldResizeWidth:
+    case kFieldResizeHeight: {
+      int32_t value = 0;
+      if (!resizeSheet.open || !readResizeNumber(std::string(typed).c_str(), &value)) break;
+      if (kind == kFieldResizeWidth) {
+        setResizeSize(value, resizeSheet.height, true);
+      } else {
+        setResizeSize(resizeSheet.width, value, false);
+      }
+      break;
+    }
     default: break;
   }
   edited();

@@ -62,6 +62,7 @@ void SpriteView::setFile(std::string_view name) {
 
 bool SpriteView::setImage(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength) {
   stroke.active = false;
+  closeResize();
   loadedPng.assign(png, png + (png ? pngLength : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
   const bool loaded = doc.load(png, pngLength, meta, metaLength);
@@ -76,6 +77,7 @@ bool SpriteView::replaceImage(const uint8_t* png, uint64_t pngLength, const char
   const int32_t oldWidth = doc.image.width;
   const int32_t oldHeight = doc.image.height;
   if (!doc.replace(png, pngLength, meta, metaLength)) return false;
+  closeResize();
   loads += 1;
   loadedPng.assign(png, png + (png ? pngLength : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);

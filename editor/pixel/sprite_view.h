@@ -81,6 +81,15 @@ enum SpriteTag : uint32_t {
   kTagAddTiles = 48,
   kTagIsolate = 49,
   kTagNewImage = 50,
+  // The resize sheet's.
+  kTagResizeWidth = 40,
+  kTagResizeHeight = 41,
+  kTagResizeLock = 42,
+  kTagResizePreset = 43,
+  kTagResizeMode = 44,
+  kTagResizeAnchor = 45,
+  kTagResizeCancel = 46,
+  kTagResizeApply = 47,
 };
 
 // What a text field the view asked for holds.
@@ -97,6 +106,9 @@ enum SpriteField : uint8_t {
 // "#rgb", "rrggbb" or "rrggbbaa" (one "#" optional, anything after a space
 // ignored) as 0xRRGGBBAA; false for any other text.
 bool parseColourText(std::string_view text, uint32_t* colour);
+
+// A typed resize size: digits alone, capped at 4096 (the sheet clamps to 1..1024); false for other text.
+bool readResizeNumber(const char* text, int32_t* value);
 
 // Draws a straight horizontal or vertical line in 4-point dashes, 1 point wide,
 // alternately in `first` (the first dash) and `second`.
@@ -151,6 +163,24 @@ class SpriteView : public PixelPane {
   // The pixel state bits: undo, redo, selection, clipboard, floating paste.
   uint32_t pixelState() const;
   bool activate(const Target& target, uint32_t how) override;
+
+  // ---- the resize sheet ----
+  struct ResizeSheet {
+    bool open = false;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t mode = 0;    // 0 Canvas, 1 Scale
+    uint8_t anchor = 0;  // 0..8 row by row from the top left
+    bool keepRatio = false;
+  };
+  void openResize();
+  void closeResize();
+  bool canResize() const;
+  void applyResize();
+  void setResizeSize(int32_t w, int32_t h, bool widthDrives);
+  bool resizeActivate(const Target& target);
+  bool resizeEvent(const TVUEvent& e);
+  ResizeSheet resizeSheet;
 
   // ---- menus and fields ----
   void openCanvasMenu(float x, float y);
