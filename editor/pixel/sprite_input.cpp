@@ -117,6 +117,29 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
   const auto index = static_cast<int32_t>(tag);
   switch (target.data[0]) {
     case kTagTool: setTool(static_cast<Tool>(tag)); return true;
+    case kTagGrid:
+      settingsOnly = true;
+      doc.setMeta(kSettingGridEnabled, doc.gridEnabled ? "false" : "true");
+      break;
+    case kTagSheetTab: doc.selectClip(-1); break;
+    case kTagClipTab:
+      doc.selectClip(index);
+      if (index >= 0 && index < static_cast<int32_t>(doc.clips.size()) && !doc.clips[tag].frames.empty()) {
+        doc.selectFrame(0);
+      }
+      break;
+    case kTagClipAdd: {
+      const float rect[4] = {target.x0, target.y0, target.x0 + (touch ? 180.0f : 140.0f), target.y1};
+      askField(kFieldNewClip, 0, rect, "Animation " + std::to_string(doc.clips.size() + 1), "Animation Name");
+      return true;
+    }
+    case kTagPlay: doc.setPlaying(!doc.playing, now); break;
+    case kTagFrame: doc.selectFrame(index); break;
+    case kTagFrameAdd: doc.addNextTile(); break;
+    case kTagAddTiles:
+      doc.addTiles(selectedCells);
+      selectedCells.clear();
+      break;
     case kTagSymmetry: doc.symmetry = static_cast<uint8_t>((doc.symmetry + 1) % 4); break;
     case kTagSettings: openSettings(target); return true;
     case kTagColour: {

@@ -188,6 +188,30 @@ TEST(SpriteActivation, NewImageAsksTheHostToOpenAnImage) {
   EXPECT_STREQ(view->openName.data, "image");
 }
 
+TEST(SpriteActivation, AnimationControls) {
+  auto view = shown(32, 8);  // 4 cells of 8
+  Target t{};
+  t.data[0] = kTagClipAdd;
+  EXPECT_TRUE(view->activate(t, 0));
+  EXPECT_STREQ(view->fieldLabel.data, "Animation Name");
+  EXPECT_STREQ(view->fieldText.data, "Animation 1");
+  view->fieldEnded("Walk", kFieldReturn);
+  ASSERT_EQ(view->doc.clips.size(), 1u);
+  view->selectedCells = {2, 3};
+  t.data[0] = kTagAddTiles;
+  EXPECT_TRUE(view->activate(t, 0));
+  EXPECT_EQ(view->doc.clips[0].frames, (std::vector<int32_t>{2, 3}));
+  EXPECT_TRUE(view->selectedCells.empty());
+  t.data[0] = kTagSheetTab;
+  view->activate(t, 0);
+  EXPECT_EQ(view->doc.currentClip, -1);
+  t.data[0] = kTagClipTab;
+  t.data[1] = 0;
+  view->activate(t, 0);
+  EXPECT_EQ(view->doc.currentClip, 0);
+  EXPECT_EQ(view->doc.currentFrame, 0);
+}
+
 TEST(SpriteActivation, CapsuleButtonsRunTheirCommands) {
   auto view = shown(8, 8);
   view->doc.colour = kRed;
