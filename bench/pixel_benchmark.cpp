@@ -8,16 +8,23 @@
 // select-all move of a thing on every cell with its undo. The font
 // editor's work after a setting change: DejaVu Sans rasterised for ASCII at
 // 16 px, and with Latin Extended at 32 px; and the try-out line drawn with the result.
+// One pencil drag event of a 16-pixel segment on a 256 x 256 sprite of four
+// layers through the host's event call, with the frame and the composite
+// picture the host then asks for (target under 8.3 ms, one 120 Hz frame).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "editor/chrome/tvu.h"
+#include "editor/chrome/view_handle.h"
 #include "editor/pixel/font_doc.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/sprite_doc.h"
+#include "editor/pixel/sprite_view.h"
 #include "editor/pixel/tilemap_doc.h"
 
 namespace {
@@ -60,6 +67,47 @@ void save(benchmark::State& state, int32_t side, int layers) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+void BM_PencilDragFrame256FourLayers(benchmark::State& state) {
+  constexpr int32_t kSide = 256;
+  constexpr int32_t kSegment = 16;
+  std::unique_ptr<tvu::pixel::SpriteView> view(
+      static_cast<tvu::pixel::SpriteView*>(tvu::pixel::makePixelView(tvu::pixel::kSpriteViewKind)));
+  view->init(tvu::pixel::kSpriteViewKind, nullptr);
+  view->setSize(1280, 800);
+  const std::vector<uint8_t> png = spriteOf(kSide, 4).png();
+  view->setImage(png.data(), png.size(), nullptr, 0);
+  view->build(0);
+  TVUViewHandle handle{view.get(), 0};
+  const auto at = [&](uint32_t kind, int32_t px, int32_t py) {
+    TVUEvent e{};
+    e.kind = kind;
+    e.clicks = 1;
+    e.x = view->origin[0] + (static_cast<float>(px) + 0.5f) * view->zoom;
+    e.y = view->origin[1] + (static_cast<float>(py) + 0.5f) * view->zoom;
+    return e;
+  };
+  int32_t x = 0;
+  int32_t y = 8;
+  TVUEvent press = at(TVU_EVENT_PRESS, x, y);
+  tvu_view_handle_event(&handle, &press);
+  double now = 1;
+  for (auto _ : state) {
+    x += kSegment;
+    if (x >= kSide) {
+      x = 0;
+      y = (y + 3) % kSide;
+    }
+    TVUEvent drag = at(TVU_EVENT_DRAG, x, y);
+    tvu_view_handle_event(&handle, &drag);
+    now += 1.0 / 120;
+    benchmark::DoNotOptimize(tvu_view_frame(&handle, now));
+    benchmark::DoNotOptimize(tvu_view_pixels(&handle, 1));
+  }
+  TVUEvent release = at(TVU_EVENT_RELEASE, x, y);
+  tvu_view_handle_event(&handle, &release);
+}
+BENCHMARK(BM_PencilDragFrame256FourLayers)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSprite256FourLayers(benchmark::State& state) { save(state, 256, 4); }
 BENCHMARK(BM_SaveSprite256FourLayers)->Unit(benchmark::kMillisecond);
