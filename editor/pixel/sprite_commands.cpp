@@ -11,7 +11,10 @@ void SpriteView::endStroke() {
 }
 
 void SpriteView::command(uint32_t c) {
-  if (c > kLastPixelCommand) return;
+  if (c > kLastPixelCommand) {
+    guardEnd();
+    return;
+  }
   // Any command but undo closes a stroke under way as its release would, so
   // the stroke stays one undo step and the command's own edit another.
   const bool cancelsStroke = c == 0 && stroke.active;
@@ -54,6 +57,12 @@ void SpriteView::command(uint32_t c) {
     default: break;
   }
   edited();
+  guardEnd();
+}
+
+void SpriteView::guardEnd() {
+  // No picture comes from a pack yet, so there is nothing to roll back here.
+  settingsOnly = false;
 }
 
 uint32_t SpriteView::pixelState() const {

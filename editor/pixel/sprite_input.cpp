@@ -108,6 +108,7 @@ bool SpriteView::event(const TVUEvent& e) {
       handled = View::event(e);
       break;
   }
+  guardEnd();
   return handled;
 }
 
@@ -171,6 +172,7 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
     default: return View::activate(target, how);
   }
   edited();
+  guardEnd();
   return true;
 }
 

@@ -197,6 +197,8 @@ void SpriteView::openSettings(const Target& target) {
 
 void SpriteView::menuChosen(uint32_t id) {
   if (id >= kMenuIdsNotOurs) return;
+  settingsOnly = (id >= 100 && id <= 130) || (id >= 140 && id <= 204) || (id >= 211 && id <= 214) ||
+                 (id >= 220 && id <= 225);
   if (id >= 300 && id <= 318) {
     command(kMenuCommands[id - 300]);
     return;
@@ -236,9 +238,11 @@ void SpriteView::menuChosen(uint32_t id) {
   } else if (id == 602) {
     // The animation's export waits for the export sheet.
   } else {
+    guardEnd();
     return;
   }
   edited();
+  guardEnd();
 }
 
 void SpriteView::fieldEnded(const char* text, uint32_t how) {
@@ -273,6 +277,7 @@ void SpriteView::fieldEnded(const char* text, uint32_t how) {
     default: break;
   }
   edited();
+  guardEnd();
 }
 
 void SpriteView::askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text,

@@ -160,6 +160,8 @@ class SpriteView : public PixelPane {
   void command(uint32_t c);
   // A stroke under way ends as its release would.
   void endStroke();
+  // Ends a handler's read-only guard: settingsOnly describes only the handler that set it.
+  void guardEnd();
   // The pixel state bits: undo, redo, selection, clipboard, floating paste.
   uint32_t pixelState() const;
   bool activate(const Target& target, uint32_t how) override;

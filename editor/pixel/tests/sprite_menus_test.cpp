@@ -212,6 +212,19 @@ TEST(SpriteActivation, AnimationControls) {
   EXPECT_EQ(view->doc.currentFrame, 0);
 }
 
+TEST(SpriteActivation, GridButtonFlipsTheGridAndLeavesNoSettingsMark) {
+  auto view = shown(8, 8);
+  Target t{};
+  t.data[0] = kTagGrid;
+  const bool before = view->doc.gridEnabled;
+  EXPECT_TRUE(view->activate(t, 0));
+  EXPECT_NE(view->doc.gridEnabled, before);
+  EXPECT_FALSE(view->settingsOnly);
+  view->menuChosen(130);
+  EXPECT_EQ(view->doc.gridEnabled, before);
+  EXPECT_FALSE(view->settingsOnly);
+}
+
 TEST(SpriteActivation, CapsuleButtonsRunTheirCommands) {
   auto view = shown(8, 8);
   view->doc.colour = kRed;
