@@ -83,6 +83,12 @@ bool SpriteView::event(const TVUEvent& e) {
       } else if (tagKind == kTagLayerRow || tagKind == kTagLayerVisible || tagKind == kTagLayerLocked) {
         openLayerMenu(static_cast<int32_t>(targets.targets[index].data[1]), e.x, e.y);
         handled = true;
+      } else if (tagKind == kTagClipTab) {
+        openClipMenu(static_cast<int32_t>(targets.targets[index].data[1]), e.x, e.y);
+        handled = true;
+      } else if (tagKind == kTagFrame) {
+        openFrameMenu(static_cast<int32_t>(targets.targets[index].data[1]), e.x, e.y);
+        handled = true;
       }
       break;
     }
@@ -134,6 +140,8 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
       askField(kFieldNewClip, 0, rect, "Animation " + std::to_string(doc.clips.size() + 1), "Animation Name");
       return true;
     }
+    case kTagFps: openFpsMenu(target); return true;
+    case kTagPalette: openPaletteMenu(target); return true;
     case kTagPlay: doc.setPlaying(!doc.playing, now); break;
     case kTagFrame: doc.selectFrame(index); break;
     case kTagFrameAdd: doc.addNextTile(); break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/foundation/platforms.h"
+#include "editor/pixel/base/palette.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
 
@@ -76,6 +77,7 @@ constexpr CanvasRow kFloatingRows[] = {
     {316, "Cancel Move", "Esc", "Esc", false},
 };
 
+constexpr int32_t kFpsChoices[] = {1, 2, 4, 6, 8, 10, 12, 15, 20, 24, 30};
 constexpr int32_t kGridSizes[] = {4, 8, 16, 24, 32, 48, 64};
 constexpr const char* kGridColours[] = {"white", "red", "green", "blue", "yellow", "cyan"};
 constexpr const char* kGridColourTitles[] = {"White", "Red", "Green", "Blue", "Yellow", "Cyan"};
@@ -167,6 +169,46 @@ void SpriteView::openLayerMenu(int32_t layer, float x, float y) {
   rows.request(*this, x, y);
 }
 
+void SpriteView::openFrameMenu(int32_t frame, float x, float y) {
+  menuSubject = frame;
+  const bool clip = doc.currentClip >= 0 && doc.currentClip < static_cast<int32_t>(doc.clips.size());
+  const auto last = clip ? static_cast<int32_t>(doc.clips[static_cast<size_t>(doc.currentClip)].frames.size()) - 1 : 0;
+  Rows rows;
+  rows.add(451, "Move Left", frame > 0);
+  rows.add(452, "Move Right", frame < last);
+  rows.separator();
+  rows.add(450, "Remove Frame", true);
+  rows.request(*this, x, y);
+}
+
+void SpriteView::openClipMenu(int32_t clip, float x, float y) {
+  menuSubject = clip;
+  const bool hasFrames = clip >= 0 && clip < static_cast<int32_t>(doc.clips.size()) &&
+                         !doc.clips[static_cast<size_t>(clip)].frames.empty();
+  Rows rows;
+  rows.add(600, "Rename…", true);
+  rows.add(602, "Export Animation…", hasFrames);
+  rows.separator();
+  rows.add(601, "Delete Animation", true);
+  rows.request(*this, x, y);
+}
+
+void SpriteView::openFpsMenu(const Target& target) {
+  const bool clip = doc.currentClip >= 0 && doc.currentClip < static_cast<int32_t>(doc.clips.size());
+  const int32_t fps = clip ? doc.clips[static_cast<size_t>(doc.currentClip)].fps : 0;
+  Rows rows;
+  for (const int32_t n : kFpsChoices) rows.add(static_cast<uint32_t>(500 + n), std::to_string(n) + " fps", true, fps == n);
+  rows.request(*this, target.x0, target.y0);
+}
+
+void SpriteView::openPaletteMenu(const Target& target) {
+  uint32_t count = 0;
+  const Palette* all = palettes(&count);
+  Rows rows;
+  for (uint32_t i = 0; i < count; ++i) rows.add(100 + i, all[i].name, true, doc.palette == all[i].id);
+  rows.request(*this, target.x0, target.y1);
+}
+
 void SpriteView::openSettings(const Target& target) {
   Rows rows;
   rows.add(130, "Show Grid", true, doc.gridEnabled);
@@ -204,7 +246,11 @@ void SpriteView::menuChosen(uint32_t id) {
     return;
   }
   const auto layerCount = static_cast<int32_t>(doc.image.layers.size());
-  if (id == 130) {
+  uint32_t paletteCount = 0;
+  const Palette* all = palettes(&paletteCount);
+  if (id >= 100 && id < 100 + paletteCount) {
+    doc.setMeta(kSettingPalette, all[id - 100].id);
+  } else if (id == 130) {
     doc.setMeta(kSettingGridEnabled, doc.gridEnabled ? "false" : "true");
   } else if (id == 131) {
     doc.pixelPerfect = !doc.pixelPerfect;
@@ -235,6 +281,14 @@ void SpriteView::menuChosen(uint32_t id) {
     doc.mergeDown();
   } else if (id == 424) {
     doc.flatten();
+  } else if (id == 450) {
+    doc.removeFrame(menuSubject);
+  } else if (id == 451 || id == 452) {
+    doc.moveFrame(menuSubject, id == 451 ? menuSubject - 1 : menuSubject + 1);
+  } else if (id > 500 && id <= 530) {
+    doc.setFps(static_cast<int32_t>(id - 500));
+  } else if (id == 601) {
+    doc.deleteClip(menuSubject);
   } else if (id == 602) {
     // The animation's export waits for the export sheet.
   } else {

@@ -188,6 +188,10 @@ class SpriteView : public PixelPane {
   void openCanvasMenu(float x, float y);
   void openLayerMenu(int32_t layer, float x, float y);
   void openSettings(const Target& target);
+  void openFrameMenu(int32_t frame, float x, float y);
+  void openClipMenu(int32_t clip, float x, float y);
+  void openFpsMenu(const Target& target);
+  void openPaletteMenu(const Target& target);
   void menuChosen(uint32_t id) override;
   void fieldEnded(const char* text, uint32_t how) override;
   void askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text, const char* label);

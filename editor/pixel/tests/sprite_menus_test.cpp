@@ -212,6 +212,33 @@ TEST(SpriteActivation, AnimationControls) {
   EXPECT_EQ(view->doc.currentFrame, 0);
 }
 
+TEST(SpriteMenus, FpsAndFrameMenusAnswer) {
+  auto view = shown(32, 8);
+  view->doc.addClip("Walk");
+  view->doc.selectClip(0);
+  view->doc.addTiles({1, 2, 3});
+  Target t{};
+  t.data[0] = kTagFps;
+  EXPECT_TRUE(view->activate(t, 0));
+  std::vector<Row> rows = menuOf(*view);
+  ASSERT_NE(rowWithId(rows, 512), nullptr);
+  EXPECT_EQ(rowWithId(rows, 512)->title, "12 fps");
+  EXPECT_TRUE(rowWithId(rows, 512)->flags & TVU_MENU_CHECKED);
+  view->menuChosen(524);
+  EXPECT_EQ(view->doc.clips[0].fps, 24);
+
+  view->openFrameMenu(2, 0, 0);
+  rows = menuOf(*view);
+  EXPECT_FALSE(rowWithId(rows, 452)->flags & TVU_MENU_ENABLED);  // the last frame
+  view->menuChosen(451);
+  EXPECT_EQ(view->doc.clips[0].frames, (std::vector<int32_t>{1, 3, 2}));
+  view->openClipMenu(0, 0, 0);
+  view->menuChosen(602);  // no export sheet yet: nothing changes
+  EXPECT_EQ(view->doc.clips.size(), 1u);
+  view->menuChosen(601);
+  EXPECT_TRUE(view->doc.clips.empty());
+}
+
 TEST(SpriteActivation, GridButtonFlipsTheGridAndLeavesNoSettingsMark) {
   auto view = shown(8, 8);
   Target t{};
