@@ -104,8 +104,11 @@ void BM_PencilDragFrame256FourLayers(benchmark::State& state) {
     benchmark::DoNotOptimize(tvu_view_frame(&handle, now));
     benchmark::DoNotOptimize(tvu_view_pixels(&handle, 1));
   }
+  const bool drawing = view->stroke.active;
   TVUEvent release = at(TVU_EVENT_RELEASE, x, y);
   tvu_view_handle_event(&handle, &release);
+  // 0 would mean the drags never reached a stroke and the figure measures nothing.
+  state.counters["stroke"] = drawing ? 1 : 0;
 }
 BENCHMARK(BM_PencilDragFrame256FourLayers)->Unit(benchmark::kMillisecond);
 
