@@ -7,6 +7,7 @@
 #include "editor/foundation/chrome_services.h"
 #include "editor/prefs/view/settings_services.h"
 #include "editor/sound/panes/audio_view.h"
+#include "editor/sound/panes/bank_view.h"
 #include "editor/sound/sound_drawing.h"
 
 namespace tvu::sound {
@@ -19,6 +20,7 @@ bool chained = false;
 
 View* makeView(uint32_t kind) {
   if (kind == TVU_VIEW_AUDIO) return new AudioView();
+  if (kind == TVU_VIEW_BANK) return new BankView();
   return earlierMaker ? earlierMaker(kind) : nullptr;
 }
 

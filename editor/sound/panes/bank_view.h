@@ -1,0 +1,86 @@
+// tvu::sound::BankView (view kind 21): the pane of one sound bank. It lists the
+// bank's sounds with play buttons and mini waveforms, adds sounds (made from a
+// synthesizer preset, recorded or imported), renames, duplicates, deletes and
+// undoes edits one sound at a time through the bank, and shows the script line
+// that plays the selected sound in its foot. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "editor/sound/panes/sound_pane.h"
+
+namespace tvu::sound {
+
+class BankView final : public SoundPane {
+ public:
+  static constexpr uint32_t kTagAdd = 41;
+  static constexpr uint32_t kTagMake = 50;
+  static constexpr uint32_t kTagRow = 51;
+  static constexpr uint32_t kTagRowPlay = 52;
+  static constexpr uint32_t kTagFxOpen = 62;
+  static constexpr uint32_t kTagAddMake = 65;
+  static constexpr uint32_t kTagAddRecord = 66;
+  static constexpr uint32_t kTagAddImport = 67;
+
+  enum MenuRow : uint32_t {
+    kMenuMake = 1,
+    kMenuRecord = 2,
+    kMenuImport = 3,
+    kMenuRename = 4,
+    kMenuDuplicate = 5,
+    kMenuDelete = 6,
+    kMenuFx = 7
+  };
+
+  BankView() = default;
+  ~BankView() override = default;
+
+  // ---- View and game pane operations ----
+  void layout() override;
+  void build(double now) override;
+  bool event(const TVUEvent& e) override;
+  bool activate(const Target& target, uint32_t action) override;
+  void menuChosen(uint32_t id) override;
+  void fieldEnded(const char* text, uint32_t how) override;
+  const char* accessName() const override;
+  uint64_t layoutKey() const override;
+  const char* title() const override;
+  kit::Icon icon() const override { return kit::Icon::Layers; }
+  float barHeight() const override;
+
+  float footHeight() const { return touch ? 48 : 36; }
+  bool addIconsFit(const kit::Painter& p, float x, float right) const;
+  static const char* addName(uint32_t tag);
+  void addWay(uint32_t tag);
+  // Adds "sound N" (the smallest free N) made from the coin preset, selects and plays it.
+  void makeSound();
+  void togglePlay(uint32_t id);
+  // Asks the host for a text field over the sound's row.
+  void rename(uint32_t id);
+  void rowMenu(uint32_t id, float x, float y);
+  // Stands for the recording panel until it is built: nothing opens yet.
+  void openRecord() {}
+  void openFx(uint32_t) {}
+  // The selected sound is playing on this pane's voice.
+  bool playsSound(uint32_t id) const;
+
+  float rowHeight = 40;
+  uint32_t renamingId = 0;
+  uint32_t panel = 0;
+  bool iconsFit = false;
+  // The sound the open row or "More" menu was asked for. Each pane keeps its own,
+  // so a menu answered in one pane never acts on a sound id from another bank.
+  uint32_t menuSoundId = 0;
+
+ private:
+  void layoutList();
+  void layoutEmpty();
+  void moveSelection(int step);
+  void showMenu(const TVUMenuItem* rows, uint32_t count, float x, float y);
+  void drawContent(CommandBuffer& buffer);
+  void drawRow(const kit::Painter& p, const Target& row);
+  void drawFoot(CommandBuffer& buffer);
+};
+
+}  // namespace tvu::sound
