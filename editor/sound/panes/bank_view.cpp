@@ -62,6 +62,19 @@ int32_t barTarget(Targets& targets, uint32_t role, uint32_t tag, uint32_t index,
 
 }  // namespace
 
+BankView::~BankView() {
+  // A pane closed while recording stops its take, so the host's next feed is
+  // refused and the host stops the microphone rather than filling an unseen take.
+  if (micOn && bank != nullptr) bank->take.stop();
+}
+
+bool BankView::wantsFrame() {
+  if (panel == 2 && bank != nullptr && (bank->take.state == Take::kRecording || micOn)) return true;
+  if (pinnedTip != 0) return true;
+  if (hoveredWay != 0 && hoveredWay != shownTip) return true;
+  return SoundPane::wantsFrame();
+}
+
 const char* BankView::title() const { return bankTitle.text(); }
 const char* BankView::accessName() const { return bankTitle.text(); }
 
@@ -249,6 +262,12 @@ bool BankView::event(const TVUEvent& e) {
     const int32_t at = targets.hitAt(e.x, e.y, scrollY, e.kind == kLongPress ? kTouchSlop : 0);
     if (at >= 0) {
       const Target& t = targets.targets[at];
+      if (e.kind == kLongPress && groupOf(t) == kGroupBar && tagOf(t) >= kTagAddMake && tagOf(t) <= kTagAddImport) {
+        pinnedTip = t.id;
+        pinnedStart = -1;
+        dirty = 1;
+        return true;
+      }
       if (groupOf(t) == kGroupContent && (tagOf(t) == kTagRow || tagOf(t) == kTagRowPlay)) {
         const uint32_t id = indexOf(t);
         bank->select(id);
@@ -297,6 +316,7 @@ bool BankView::activate(const Target& target, uint32_t action) {
     case kTagAddMake:
     case kTagAddRecord:
     case kTagAddImport:
+      pinnedTip = 0;
       addWay(tag);
       return true;
     case kTagMore: {

@@ -33,12 +33,17 @@ class BankView final : public SoundPane {
     kMenuFx = 7
   };
 
+  // A long press pins an add-way tooltip this long; hovering shows one after kHoverDelay.
+  static constexpr double kPinnedFor = 1.5;
+  static constexpr double kHoverDelay = 0.6;
+
   BankView() = default;
-  ~BankView() override = default;
+  ~BankView() override;
 
   // ---- View and game pane operations ----
   void layout() override;
   void build(double now) override;
+  bool wantsFrame() override;
   bool event(const TVUEvent& e) override;
   bool activate(const Target& target, uint32_t action) override;
   void menuChosen(uint32_t id) override;
@@ -72,6 +77,13 @@ class BankView final : public SoundPane {
   // The sound the open row or "More" menu was asked for. Each pane keeps its own,
   // so a menu answered in one pane never acts on a sound id from another bank.
   uint32_t menuSoundId = 0;
+  // The pane asked the host to start the microphone and has not yet asked it to stop.
+  bool micOn = false;
+  uint32_t hoveredWay = 0;  // target id of the add-way icon under the pointer
+  uint32_t pinnedTip = 0;   // target id whose tooltip a long press pinned
+  uint32_t shownTip = 0;    // target id whose tooltip the last build drew
+  double hoverStart = 0;
+  double pinnedStart = -1;  // -1 until the first build that shows the pinned tooltip
 
  private:
   void layoutList();
@@ -81,6 +93,8 @@ class BankView final : public SoundPane {
   void drawContent(CommandBuffer& buffer);
   void drawRow(const kit::Painter& p, const Target& row);
   void drawFoot(CommandBuffer& buffer);
+  // Works out which add-way tooltip shows at `now` and draws it in its own layer.
+  void buildTooltip(double now);
 };
 
 }  // namespace tvu::sound

@@ -20,8 +20,9 @@ L10nLiteral emptyText = l10nLiteral("Start from a coin, a jump or a laser.");
 L10nLiteral makeLabel = l10nLiteral("Make a Sound Effect");
 L10nLiteral soundWord = l10nLiteral("Sound");
 L10nLiteral audioFx = l10nLiteral("Audio FX");
+L10nLiteral noMicrophone = l10nLiteral("This device has no microphone");
 
-enum Layer : uint32_t { kLayerBar = 1, kLayerContent = 2, kLayerFoot = 3 };
+enum Layer : uint32_t { kLayerBar = 1, kLayerContent = 2, kLayerFoot = 3, kLayerTip = 4 };
 
 constexpr float kRowRadius = 8;
 constexpr uint32_t kMiniBars = 14;
@@ -121,7 +122,53 @@ void BankView::build(double now) {
   busy = false;
 
   if (listShown) drawFoot(body);
+  buildTooltip(now);
   finish();
+}
+
+void BankView::buildTooltip(double now) {
+  const auto isWay = [](const Target& t) {
+    return groupOf(t) == kGroupBar && tagOf(t) >= kTagAddMake && tagOf(t) <= kTagAddImport;
+  };
+  const Target* shown = nullptr;
+  if (pinnedTip != 0) {
+    if (pinnedStart < 0) pinnedStart = now;
+    const int32_t at = targets.find(pinnedTip);
+    if (now - pinnedStart < kPinnedFor && at >= 0) {
+      shown = &targets.targets[at];
+    } else {
+      pinnedTip = 0;
+    }
+  }
+  const int32_t hovered = hoveredId != 0 ? targets.find(hoveredId) : -1;
+  if (hovered >= 0 && pressedId == 0 && pointerKind != TVU_POINTER_TOUCH && isWay(targets.targets[hovered])) {
+    if (hoveredId != hoveredWay) {
+      hoveredWay = hoveredId;
+      hoverStart = now;
+    }
+    if (shown == nullptr && now - hoverStart >= kHoverDelay) shown = &targets.targets[hovered];
+  } else {
+    hoveredWay = 0;
+  }
+  if (shown == nullptr) {
+    shownTip = 0;
+    return;
+  }
+  shownTip = shown->id;
+  const bool silent = tagOf(*shown) == kTagAddRecord && (shown->flags & kTargetDisabled) != 0;
+  const char* text = silent ? noMicrophone.text() : addName(tagOf(*shown));
+  uint64_t key = kFnvOffsetBasis;
+  hashBytes(&key, &shown->id, sizeof shown->id);
+  hashBytes(&key, text, std::char_traits<char>::length(text));
+  hashBytes(&key, &shown->x0, sizeof shown->x0);
+  hashBytes(&key, &shown->y1, sizeof shown->y1);
+  hashBytes(&key, &width, sizeof width);
+  bool fresh = false;
+  CommandBuffer& tip = retained(kLayerTip, key, 0, nullptr, &fresh);
+  if (!fresh) return;
+  float rect[4];
+  kit::tooltip(kit::painter(tip, *theme, platform, density()), (shown->x0 + shown->x1) / 2, shown->y1 + 2, text, 4,
+               width - 4, rect);
 }
 
 void BankView::drawContent(CommandBuffer& buffer) {

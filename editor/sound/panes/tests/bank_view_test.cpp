@@ -23,6 +23,7 @@ using testing::textsOf;
 constexpr uint32_t kBarLayer = 1;
 constexpr uint32_t kContentLayer = 2;
 constexpr uint32_t kFootLayer = 3;
+constexpr uint32_t kTipLayer = 4;
 
 std::vector<uint8_t> toneWav(double seconds) {
   std::vector<double> samples(static_cast<size_t>(seconds * 44100));
@@ -309,6 +310,56 @@ TEST_F(BankPane, TheMoreMenuFollowsTheSelection) {
   pane.menuChosen(BankView::kMenuDuplicate);
   EXPECT_EQ(bank.sounds.size(), 3u);
   EXPECT_NE(bank.selected, laser) << "the copy is selected";
+}
+
+TEST_F(BankPane, AnIconTooltipWaitsForHoverAndALongPressPinsIt) {
+  MicrophoneAs mic(false);
+  pane.markLayout();
+  pane.ensureLayout();
+  const Target* record = pane.findTag(BankView::kTagAddRecord, 0);
+  ASSERT_NE(record, nullptr);
+  const uint32_t recordId = record->id;
+  const float cx = (record->x0 + record->x1) / 2;
+  const float cy = (record->y0 + record->y1) / 2;
+  const std::vector<std::string> tip{"This device has no microphone"};
+  TVUEvent move{};
+  move.kind = TVU_EVENT_MOVE;
+  move.pointer = TVU_POINTER_MOUSE;
+  move.x = cx;
+  move.y = cy;
+  pane.handleEvent(move);
+  ASSERT_EQ(pane.hoveredId, recordId);
+  EXPECT_TRUE(textsOf(pane.buildFrame(1.0), kTipLayer).empty());
+  EXPECT_TRUE(pane.wantsFrame()) << "a tooltip is waiting";
+  EXPECT_TRUE(textsOf(pane.buildFrame(1.59), kTipLayer).empty());
+  EXPECT_EQ(textsOf(pane.buildFrame(1.6), kTipLayer), tip);
+  move.x = 5;
+  move.y = 300;
+  pane.handleEvent(move);
+  EXPECT_TRUE(textsOf(pane.buildFrame(1.7), kTipLayer).empty()) << "leaving the icon hides it";
+
+  TVUEvent press{};
+  press.kind = 8;
+  press.pointer = TVU_POINTER_TOUCH;
+  press.x = cx;
+  press.y = cy;
+  pane.handleEvent(press);
+  EXPECT_EQ(pane.pinnedTip, recordId);
+  EXPECT_EQ(textsOf(pane.buildFrame(20.0), kTipLayer), tip) << "shown at once";
+  EXPECT_EQ(textsOf(pane.buildFrame(21.49), kTipLayer), tip);
+  EXPECT_TRUE(textsOf(pane.buildFrame(21.5), kTipLayer).empty());
+  EXPECT_EQ(pane.pinnedTip, 0u);
+}
+
+TEST_F(BankPane, ClosingARecordingPaneStopsItsTake) {
+  auto recording = std::make_unique<BankView>();
+  attach(*recording);
+  bank.take.begin();
+  recording->micOn = true;
+  const float block[64] = {};
+  ASSERT_TRUE(bank.take.feed(block, 64, 1, 44100));
+  recording.reset();
+  EXPECT_FALSE(tvu_sound_bank_record_feed(reinterpret_cast<TVUSoundBank*>(&bank), block, 64, 1, 44100));
 }
 
 TEST(BankPaneEmpty, WithoutSoundsItOffersToMakeOne) {
