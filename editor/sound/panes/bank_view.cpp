@@ -184,7 +184,9 @@ void BankView::layout() {
   if (bank != nullptr) layoutChip(chipStart, bank->stem.empty() ? bank->name.c_str() : bank->stem.c_str(), false, x0 - 6);
   pinBar();
   scratch.destroy();
-  if (bank != nullptr && !bank->sounds.empty()) {
+  if (panel != 0 && bank != nullptr) {
+    layoutPanel();
+  } else if (bank != nullptr && !bank->sounds.empty()) {
     layoutList();
   } else {
     layoutEmpty();
@@ -246,6 +248,7 @@ void BankView::moveSelection(int step) {
 
 bool BankView::event(const TVUEvent& e) {
   if (bank == nullptr) return View::event(e);
+  if (panel != 0) return panelEvent(e) || View::event(e);
   if (e.kind == TVU_EVENT_KEY_DOWN && (e.modifiers & TVU_MOD_COMMAND) != 0 && e.key == TVU_KEY_CHARACTER &&
       (e.character == 'z' || e.character == 'Z')) {
     if (bank->find(bank->selected) != nullptr) {
@@ -311,6 +314,7 @@ bool BankView::event(const TVUEvent& e) {
 }
 
 bool BankView::activate(const Target& target, uint32_t action) {
+  if (panel != 0 && panelActivate(target)) return true;
   const uint32_t tag = tagOf(target);
   switch (tag) {
     case kTagAddMake:

@@ -64,9 +64,24 @@ class BankView final : public SoundPane {
   // Asks the host for a text field over the sound's row.
   void rename(uint32_t id);
   void rowMenu(uint32_t id, float x, float y);
-  // Stands for the recording panel until it is built: nothing opens yet.
-  void openRecord() {}
+  static constexpr uint32_t kTagCancel = 59;
+  static constexpr uint32_t kTagRecord = 60;
+  static constexpr uint32_t kTagAddTake = 61;
+  // The open request kind that starts and stops the host's microphone.
+  static constexpr uint32_t kMicrophoneRequest = 8;
+
+  // The recording panel in place of the list, with the bank's take reset.
+  void openRecord();
+  // The effect panel is not built yet: the way to it does nothing.
   void openFx(uint32_t) {}
+  // Closes whichever panel is open, stopping and dropping a take not added.
+  void closePanel();
+  // Starts recording into the bank's take, or stops it, asking the host to start or stop the microphone.
+  void toggleRecord();
+  // A stopped take with samples.
+  bool hasTake() const;
+  // Adds the held take as "recording" (made unique), closes the panel and selects it.
+  void addTake();
   // The selected sound is playing on this pane's voice.
   bool playsSound(uint32_t id) const;
 
@@ -93,6 +108,10 @@ class BankView final : public SoundPane {
   void drawContent(CommandBuffer& buffer);
   void drawRow(const kit::Painter& p, const Target& row);
   void drawFoot(CommandBuffer& buffer);
+  void layoutPanel();
+  bool panelEvent(const TVUEvent& e);
+  bool panelActivate(const Target& target);
+  void drawPanel(const kit::Painter& p);
   // Works out which add-way tooltip shows at `now` and draws it in its own layer.
   void buildTooltip(double now);
 };

@@ -41,6 +41,11 @@ void pill(const kit::Painter& p, const Target& t, const kit::State& st) {
 }  // namespace
 
 void BankView::build(double now) {
+  // The take stopped by itself (its time limit, or a capture failure): the host stops the microphone.
+  if (micOn && (bank == nullptr || bank->take.state != Take::kRecording)) {
+    micOn = false;
+    requestOpen(kMicrophoneRequest, "stop", nullptr);
+  }
   applyOpenTarget();
   openPending = false;
   begin(now);
@@ -174,6 +179,10 @@ void BankView::buildTooltip(double now) {
 void BankView::drawContent(CommandBuffer& buffer) {
   const kit::Painter p = kit::painter(buffer, *theme, platform, density());
   buffer.rect(0, barSize, width, std::max(height, contentHeight), 0, theme->surface);
+  if (panel != 0 && bank != nullptr) {
+    drawPanel(p);
+    return;
+  }
   const bool withBank = bank != nullptr;
   for (uint32_t i = 0; i < targets.count; ++i) {
     const Target& t = targets.targets[i];
