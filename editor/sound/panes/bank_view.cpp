@@ -220,20 +220,49 @@ void BankView::layoutList() {
   contentHeight = y + 6 + footHeight();
 }
 
+float BankView::emptyWays(const kit::Painter& p, float cx, float y, float out[8]) const {
+  const float s = touch ? 44 : 28;
+  const float wR = kit::buttonWidth(p, kit::ButtonKind::Plain, menuRecord.text(), kit::Icon::RecordSound, false);
+  const float wI = kit::buttonWidth(p, kit::ButtonKind::Plain, menuImport.text(), kit::Icon::ImportSounds, false);
+  if (width - 32 >= wR + 8 + wI) {
+    const float x0 = cx - std::round((wR + 8 + wI) / 2);
+    const float rect[8] = {x0, y, x0 + wR, y + s, x0 + wR + 8, y, x0 + wR + 8 + wI, y + s};
+    std::copy(rect, rect + 8, out);
+    return s + 8;
+  }
+  const float xR = cx - std::round(wR / 2);
+  const float xI = cx - std::round(wI / 2);
+  const float rect[8] = {xR, y, xR + wR, y + s, xI, y + s + 4, xI + wI, y + 2 * s + 4};
+  std::copy(rect, rect + 8, out);
+  return 2 * s + 12;
+}
+
 void BankView::layoutEmpty() {
   contentHeight = height;
-  if (bank == nullptr) return;
+  if (bank == nullptr) {
+    emptyExtra = 0;
+    return;
+  }
   CommandBuffer scratch;
   scratch.init(allocator);
   const kit::Painter p = kit::painter(scratch, *theme, platform, density());
+  float ways[8];
+  emptyExtra = emptyWays(p, width / 2, 0, ways);
   float action[4];
   kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, emptyTitle.text(), emptyText.text(), makeWay.text(),
-                  kit::State{}, action, 0);
-  scratch.destroy();
+                  kit::State{}, action, emptyExtra);
   if (action[2] > action[0]) {
     content(kRoleButton, kTagMake, 0, "bank.make", makeWay.text(), action[0], action[1], action[2], action[3],
             kActionPress, 0);
+    emptyWays(p, (action[0] + action[2]) / 2, action[3] + 8, ways);
+    const int32_t record = content(kRoleButton, kTagAddRecord, 1, "bank.empty.record", menuRecord.text(), ways[0],
+                                   ways[1], ways[2], ways[3], kActionPress,
+                                   microphone() ? 0u : uint32_t{kTargetDisabled});
+    if (!microphone()) targets.setValue(record, noMicrophone.text());
+    content(kRoleButton, kTagAddImport, 1, "bank.empty.import", menuImport.text(), ways[4], ways[5], ways[6], ways[7],
+            kActionPress, 0);
   }
+  scratch.destroy();
 }
 
 void BankView::moveSelection(int step) {

@@ -57,6 +57,8 @@ class BankView final : public SoundPane {
   float footHeight() const { return touch ? 48 : 36; }
   bool addIconsFit(const kit::Painter& p, float x, float right) const;
   static const char* addName(uint32_t tag);
+  // Places the empty state's "Record…" and "Import…" buttons under x = cx from y; returns their height.
+  float emptyWays(const kit::Painter& p, float cx, float y, float out[8]) const;
   void addWay(uint32_t tag);
   // Adds "sound N" (the smallest free N) made from the coin preset, selects and plays it.
   void makeSound();
@@ -89,6 +91,7 @@ class BankView final : public SoundPane {
   uint32_t renamingId = 0;
   uint32_t panel = 0;
   bool iconsFit = false;
+  float emptyExtra = 0;  // room the empty state keeps under its button for the other two ways
   // The sound the open row or "More" menu was asked for. Each pane keeps its own,
   // so a menu answered in one pane never acts on a sound id from another bank.
   uint32_t menuSoundId = 0;

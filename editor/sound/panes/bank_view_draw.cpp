@@ -191,8 +191,11 @@ void BankView::drawContent(CommandBuffer& buffer) {
     if (tagOf(t) == kTagMake) {
       float rect[4];
       kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, emptyTitle.text(), emptyText.text(),
-                      makeLabel.text(), stateOf(t), rect, 0);
-      return;
+                      makeLabel.text(), stateOf(t), rect, emptyExtra);
+    }
+    if (tagOf(t) == kTagAddRecord || tagOf(t) == kTagAddImport) {
+      kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Plain, targets.text(t.label),
+                  tagOf(t) == kTagAddRecord ? kit::Icon::RecordSound : kit::Icon::ImportSounds, stateOf(t), false);
     }
   }
   if (findTag(kTagRow, bank != nullptr && !bank->sounds.empty() ? bank->sounds.front().id : 0) == nullptr &&

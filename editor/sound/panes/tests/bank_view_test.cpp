@@ -373,6 +373,18 @@ TEST(BankPaneEmpty, WithoutSoundsItOffersToMakeOne) {
   pane.ensureLayout();
   const Target* make = pane.findTag(BankView::kTagMake, 0);
   ASSERT_NE(make, nullptr);
+  const Target* record = pane.findTag(BankView::kTagAddRecord, 1);
+  const Target* import = pane.findTag(BankView::kTagAddImport, 1);
+  ASSERT_NE(record, nullptr);
+  ASSERT_NE(import, nullptr);
+  EXPECT_GE(record->y0, make->y1) << "the other two ways sit under the make button";
+  EXPECT_LT(record->x1, import->x0) << "side by side in a wide pane";
+  pane.activate(*import, kActionPress);
+  const TVUFrame* frame = pane.buildFrame(1);
+  EXPECT_EQ(frame->open_kind, 1u);
+  EXPECT_STREQ(frame->open_name, "sound") << "the host is asked for audio files to import";
+  pane.ensureLayout();
+  make = pane.findTag(BankView::kTagMake, 0);
   pane.activate(*make, kActionPress);
   ASSERT_EQ(bank.sounds.size(), 1u);
   EXPECT_EQ(bank.sounds[0].name, "sound 1");
