@@ -10,6 +10,7 @@
 #include "editor/foundation/l10n.h"
 #include "editor/sound/panes/bank_view.h"
 #include "editor/sound/sound_bank.h"
+#include "editor/sound/sound_decode.h"
 
 namespace tvu::sound {
 namespace {
@@ -19,6 +20,17 @@ L10nLiteral cancelLabel = l10nLiteral("Cancel");
 L10nLiteral recordLabel = l10nLiteral("Record");
 L10nLiteral stopRecordingLabel = l10nLiteral("Stop Recording");
 L10nLiteral addToBank = l10nLiteral("Add to Bank");
+L10nLiteral playTake = l10nLiteral("Play Take");
+L10nLiteral stopTake = l10nLiteral("Stop");
+// The button draws the shorter word; its accessible label stays "Play Take".
+L10nLiteral playShort = l10nLiteral("Play");
+L10nLiteral hintRecord = l10nLiteral("Click to record");
+L10nLiteral hintRecordTouch = l10nLiteral("Tap to record");
+L10nLiteral hintStop = l10nLiteral("Click to stop");
+L10nLiteral hintStopTouch = l10nLiteral("Tap to stop");
+L10nLiteral hintTake = l10nLiteral("Space plays the take \u00b7 Click to record over it");
+L10nLiteral hintTakeNarrow = l10nLiteral("Click to record over this take");
+L10nLiteral hintTakeTouch = l10nLiteral("Tap to record over this take");
 L10nLiteral recordingName = l10nLiteral("recording");
 L10nLiteral deniedTitle = l10nLiteral("Microphone Access Denied");
 L10nLiteral deniedText = l10nLiteral("Enable microphone access in Settings to record audio.");
@@ -33,6 +45,8 @@ constexpr float kRecordSideTouch = 76;
 constexpr uint32_t kTagTitle = 70;
 constexpr uint32_t kTagTime = 71;
 constexpr uint32_t kTagProblem = 72;
+
+constexpr uint32_t kTakePeaks = 300;
 
 }  // namespace
 
@@ -59,6 +73,9 @@ void BankView::closePanel() {
   }
   micOn = false;
   if (playingHere()) stopPlaying();
+  takeClip.reset();
+  takePeaks.clear();
+  takeSynced = 0;
   panel = 0;
   focusId = 0;
   markLayout();
@@ -77,6 +94,39 @@ void BankView::toggleRecord() {
     micOn = true;
   }
   ++bank->viewGeneration;
+  markLayout();
+}
+
+bool BankView::takePlaying() const {
+  const Audition* v = voice();
+  return takeClip && playingHere() && v != nullptr && v->lastClip() == takeClip;
+}
+
+void BankView::syncTake() {
+  if (hasTake()) {
+    if (takeSynced == bank->take.changes && takeClip) return;
+    if (takePlaying()) stopPlaying();
+    const std::vector<float>& samples = bank->take.samples;
+    const auto count = static_cast<unsigned>(samples.size());
+    takeClip = makeClip(samples.data(), count, 1, kTakeRate);
+    takePeaks = peaksOf(samples.data(), count, 1, kTakePeaks, true);
+    takeSynced = bank->take.changes;
+    return;
+  }
+  if (takePlaying()) stopPlaying();
+  takeClip.reset();
+  takePeaks.clear();
+  takeSynced = 0;
+}
+
+void BankView::toggleTakePlay() {
+  syncTake();
+  if (!takeClip) return;
+  if (takePlaying()) {
+    stopPlaying();
+  } else {
+    play(takeClip, 0);
+  }
   markLayout();
 }
 
@@ -116,14 +166,30 @@ void BankView::layoutPanel() {
   const double seconds = static_cast<double>(take.samples.size()) / kTakeRate;
   std::snprintf(time, sizeof time, "%.1f / %d s", std::floor(seconds * 10) / 10, static_cast<int>(kMaxTakeSamples / kTakeRate));
   content(kRoleText, kTagTime, 0, "bank.record.time", time, m, y, width - m, y + 24, 0, 0);
-  y += 36;
+  syncTake();
+  const float s0 = touch ? 44 : 28;
+  const float wPlay = kit::buttonWidth(p, kit::ButtonKind::Secondary, playTake.text(), kit::Icon::Run, false);
+  content(kRoleButton, kTagPlayTake, 0, "bank.record.play", takePlaying() ? stopTake.text() : playTake.text(),
+          std::floor(width / 2 - wPlay / 2), y + 28, std::floor(width / 2 - wPlay / 2) + wPlay, y + 28 + s0,
+          kActionPress, takeClip ? 0u : uint32_t{kTargetDisabled});
+  y += 36 + s0;
   const float side = touch ? kRecordSideTouch : kRecordSideRegular;
   const float cx = std::floor(width / 2);
   const bool recording = take.state == Take::kRecording;
   content(kRoleButton, kTagRecord, 0, "bank.record.button",
           recording ? stopRecordingLabel.text() : recordLabel.text(), cx - side / 2, y, cx + side / 2, y + side,
           kActionPress, 0);
-  y += side + 16;
+  y += side + 8;
+  const char* hint = touch ? hintRecordTouch.text() : hintRecord.text();
+  if (recording) {
+    hint = touch ? hintStopTouch.text() : hintStop.text();
+  } else if (hasTake()) {
+    hint = touch ? hintTakeTouch.text() : hintTake.text();
+    const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
+    if (!touch && p.measure(caption, hint).width > width - 2 * m) hint = hintTakeNarrow.text();
+  }
+  content(kRoleText, kTagHint, 0, "bank.record.hint", hint, m, y, width - m, y + 18, 0, 0);
+  y += 18 + 16;
   const float wAdd = kit::buttonWidth(p, kit::ButtonKind::Primary, addToBank.text(), kit::Icon::None, false);
   content(kRoleButton, kTagAddTake, 0, "bank.record.add", addToBank.text(), cx - std::floor(wAdd / 2), y,
           cx - std::floor(wAdd / 2) + wAdd, y + s1, kActionPress, hasTake() ? 0u : uint32_t{kTargetDisabled});
@@ -139,7 +205,11 @@ bool BankView::panelEvent(const TVUEvent& e) {
   }
   const bool space = e.key == TVU_KEY_SPACE || (e.key == TVU_KEY_CHARACTER && e.character == ' ');
   if (space && focusId == 0 && panel == 2) {
-    toggleRecord();
+    if (hasTake()) {
+      toggleTakePlay();
+    } else {
+      toggleRecord();
+    }
     return true;
   }
   return false;
@@ -155,6 +225,9 @@ bool BankView::panelActivate(const Target& target) {
       return true;
     case kTagAddTake:
       addTake();
+      return true;
+    case kTagPlayTake:
+      toggleTakePlay();
       return true;
     default:
       return false;
@@ -172,6 +245,17 @@ void BankView::drawPanel(const kit::Painter& p) {
       case kTagCancel:
         kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Secondary, label, kit::Icon::None, st, true);
         break;
+      case kTagPlayTake:
+        kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Secondary,
+                    takePlaying() ? stopTake.text() : playShort.text(), takePlaying() ? kit::Icon::Stop : kit::Icon::Run, st,
+                    false);
+        break;
+      case kTagHint: {
+        const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
+        const float w = p.measure(caption, label).width;
+        p.words((t.x0 + t.x1 - w) / 2, p.baseline(caption, t.y0, t.y1), caption, 0, label, th.textSecondary);
+        break;
+      }
       case kTagAddTake:
         kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Primary, label, kit::Icon::None, st, false);
         break;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/sound/panes/sound_pane.h"
 
@@ -69,6 +71,8 @@ class BankView final : public SoundPane {
   static constexpr uint32_t kTagCancel = 59;
   static constexpr uint32_t kTagRecord = 60;
   static constexpr uint32_t kTagAddTake = 61;
+  static constexpr uint32_t kTagPlayTake = 64;
+  static constexpr uint32_t kTagHint = 73;  // the recording panel's hint text
   // The open request kind that starts and stops the host's microphone.
   static constexpr uint32_t kMicrophoneRequest = 8;
 
@@ -82,6 +86,10 @@ class BankView final : public SoundPane {
   void toggleRecord();
   // A stopped take with samples.
   bool hasTake() const;
+  // Keeps the take's clip in step with the bank's stopped take.
+  void syncTake();
+  bool takePlaying() const;
+  void toggleTakePlay();
   // Adds the held take as "recording" (made unique), closes the panel and selects it.
   void addTake();
   // The selected sound is playing on this pane's voice.
@@ -91,6 +99,9 @@ class BankView final : public SoundPane {
   uint32_t renamingId = 0;
   uint32_t panel = 0;
   bool iconsFit = false;
+  std::shared_ptr<Clip> takeClip;
+  std::vector<float> takePeaks;
+  uint32_t takeSynced = 0;  // the take's `changes` that takeClip and takePeaks were made from
   float emptyExtra = 0;  // room the empty state keeps under its button for the other two ways
   // The sound the open row or "More" menu was asked for. Each pane keeps its own,
   // so a menu answered in one pane never acts on a sound id from another bank.

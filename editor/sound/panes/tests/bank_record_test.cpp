@@ -127,6 +127,38 @@ TEST_F(RecordPanel, AddToBankAddsNumberedRecordingsAndSelectsThem) {
   EXPECT_EQ(recorder.starts, recorder.stops);
 }
 
+TEST_F(RecordPanel, AHeldTakePlaysWithSpaceAndItsHintFitsThePane) {
+  game::Session session;
+  pane.attachGame(&session);
+  pane.ensureLayout();
+  EXPECT_STREQ(pane.targets.text(pane.findTag(BankView::kTagHint, 0)->label), "Click to record");
+  recordTake(0.5);
+  struct Case {
+    float width;
+    bool touch;
+    const char* hint;
+  };
+  const Case cases[] = {{600, false, "Space plays the take \u00b7 Click to record over it"},
+                        {200, false, "Click to record over this take"},
+                        {600, true, "Tap to record over this take"}};
+  for (const Case& c : cases) {
+    pane.setSize(c.width, 500);
+    pane.setTouch(c.touch);
+    pane.markLayout();
+    pane.ensureLayout();
+    const Target* hint = pane.findTag(BankView::kTagHint, 0);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_STREQ(pane.targets.text(hint->label), c.hint) << c.width << (c.touch ? " touch" : "");
+  }
+  pane.setTouch(false);
+  key(TVU_KEY_SPACE);
+  EXPECT_TRUE(pane.takePlaying());
+  const std::vector<float> mixed = testing::mixVoice(session, 256);
+  EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](float v) { return v != 0.0f; })) << "the take is heard";
+  key(TVU_KEY_SPACE);
+  EXPECT_FALSE(pane.takePlaying());
+}
+
 TEST_F(RecordPanel, ACaptureFailureNamesItsCauseAndSpaceTriesAgain) {
   struct Case {
     bool denied;
