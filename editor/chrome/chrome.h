@@ -26,6 +26,7 @@
 #include "editor/chrome/model/layout.h"
 #include "editor/chrome/model/project_session.h"
 #include "editor/chrome/chrome_parts.h"
+#include "editor/chrome/model/pane_kinds.h"
 #include "editor/chrome/model/workspaces.h"
 #include "editor/chrome/pane_services.h"
 #include "editor/chrome/tvu.h"
@@ -177,6 +178,34 @@ struct ToolbarOutcome {
 // one value for the whole process.
 uint32_t lastEventModifiers();
 
+// The kind picker's state; the query, highlight and split mode are set afresh at each opening.
+inline constexpr uint32_t kPickerQueryBytes = 32;
+inline constexpr uint32_t kPickerGroupCount = 5;
+struct PickerState {
+  uint8_t open;
+  uint8_t splitMode;
+  uint32_t pane;
+  float anchor[2];
+  float size[2];
+  char query[kPickerQueryBytes];
+  int32_t highlight;  // a pane kind; -1 none
+  uint8_t wide;
+  float headerHeight;
+};
+
+// Whether `query` matches `text` at a word start (after a space or at the
+// start), or with `anywhere` at any position; ASCII letters compare without case.
+// An empty text never matches; an empty query matches any other text.
+bool matchesAt(const char* text, const char* query, bool anywhere);
+// The listed kinds of a picker group in table order; their number.
+uint32_t pickerGroupKinds(uint32_t group, uint8_t (&out)[kPaneKindCount]);
+
+// Where a guide pane came from: the pane's kind before it became a guide, -1 when made by a split.
+struct GuideOrigin {
+  uint32_t pane;
+  int32_t kind;
+};
+
 // The four workspace names; the active one followed by " •" when the layout
 // differs from what it stands for.
 void workspaceLabels(uint32_t active, bool changed, char (&labels)[kWorkspaceCount][kWorkspaceLabelBytes]);
@@ -286,6 +315,17 @@ class Chrome : public View {
   // Whether the host may drag the window at a point: 1 on empty toolbar, else 0.
   int toolbarHit(float x, float y) const;
 
+  // The kind picker (chrome_picker.cpp).
+  void openPicker(uint32_t paneId, bool split);
+  void closePicker();
+  void pick(uint32_t kind, bool split);
+  bool pickerMatches(uint32_t kind) const;
+  void layoutPicker(const kit::Painter& p);
+  void drawPicker(CommandBuffer& cb);
+  bool pickerKey(const TVUEvent& e);
+  void pickerTileRect(uint32_t kind, float (&out)[4]) const;
+  void guideCameFrom(uint32_t paneId, int32_t kind);
+
   // Pressing the window's own controls (chrome_activate.cpp).
   bool activate(const Target& t, uint32_t how) override;
   // Remembers the event's modifier bits, which some controls read when pressed.
@@ -341,6 +381,8 @@ class Chrome : public View {
   const char* lastReason = "";  // tvu_chrome_command_reason's answer
   ToolbarOutcome toolbar{};
   Array<float> menuAnchors{};  // left and right of each top-level menu, in menu order
+  PickerState picker{0, 0, 0, {}, {}, {}, -1, 0, 24};
+  std::vector<GuideOrigin> guidesCameFrom;
 
  private:
   void releaseSlot(PaneSlot& slot);
