@@ -77,6 +77,8 @@ void Chrome::setup(const TVUPlatform* from) {
   session.scriptView = scriptViewHook;
   session.filesChanged = filesChangedHook;
   slots.init(allocator);
+  menuRowList.init(allocator);
+  menuSeparators.init(allocator);
   dividers.init(allocator);
   parked.init(allocator);
   actions.init(allocator);
@@ -98,6 +100,8 @@ void Chrome::destroyView(View*& view, TVUViewHandle*& handle) {
 Chrome::~Chrome() {
   for (uint32_t i = 0; i < slots.count; ++i) destroyView(slots[i].view, slots[i].handle);
   slots.destroy();
+  menuRowList.destroy();
+  menuSeparators.destroy();
   dividers.destroy();
   for (uint32_t i = 0; i < parked.count; ++i) destroyView(parked[i].view, parked[i].handle);
   parked.destroy();

@@ -200,6 +200,39 @@ bool matchesAt(const char* text, const char* query, bool anywhere);
 // The listed kinds of a picker group in table order; their number.
 uint32_t pickerGroupKinds(uint32_t group, uint8_t (&out)[kPaneKindCount]);
 
+// One row of the open menu.
+inline constexpr uint32_t kMenuTitleBytes = 128;
+inline constexpr uint32_t kMenuKeysBytes = 32;
+enum MenuRowKind : uint8_t { kRowItem = 1, kRowHeader = 2, kRowSeparator = 4 };
+enum MenuRowAction : int32_t {
+  kRowPerform = 0,
+  kRowMove = 1,
+  kRowNothing = 2,
+  kRowBarMenu = 3,
+  kRowUsedEntry = 4,
+  kRowUsedList = 5,
+};
+struct ChromeMenuRow {
+  uint8_t kind;
+  uint8_t depth;
+  uint8_t enabled;
+  uint8_t checked;
+  int32_t command;
+  int32_t action;
+  int32_t data;
+  char title[kMenuTitleBytes];
+  char keys[kMenuKeysBytes];
+};
+// Where the open menu came from: a popup number below this, or these.
+inline constexpr uint32_t kMenuSourceBar = 4;
+inline constexpr uint32_t kMenuSourceUsed = 256;
+
+// Appends a row; a null title or keys counts as empty; longer texts are cut on a whole character.
+void addMenuRow(Array<ChromeMenuRow>& rows, uint8_t kind, uint8_t depth, int32_t command, int32_t action, int32_t data,
+                const char* title, const char* keys, bool enabled, bool checked);
+// Whether choosing the row opens another menu.
+bool rowOpensMenu(const ChromeMenuRow& row);
+
 // Where a guide pane came from: the pane's kind before it became a guide, -1 when made by a split.
 struct GuideOrigin {
   uint32_t pane;
@@ -326,6 +359,19 @@ class Chrome : public View {
   void pickerTileRect(uint32_t kind, float (&out)[4]) const;
   void guideCameFrom(uint32_t paneId, int32_t kind);
 
+  // The bar menus and popups (chrome_menus.cpp, menu_layout.cpp).
+  void closeMenu();
+  void openBarMenu(int32_t index, bool byKeys);
+  void showRows(float x, float y, bool byKeys);
+  void menuChosen(uint32_t item) override;
+  void chooseRow(int32_t row);
+  void commandRow(Array<ChromeMenuRow>& rows, uint8_t depth, int32_t command, const char* title);
+  void layoutMenu(const kit::Painter& p);
+  int32_t layoutMenuRows(const kit::Painter& p, int32_t parent, const char* name, const char* label, int32_t first,
+                         uint8_t depth, float x, float y, float flipX, float (&out)[4]);
+  bool menuKey(const TVUEvent& e);
+  void menuRect(int32_t row, float (&out)[4]) const;
+
   // Pressing the window's own controls (chrome_activate.cpp).
   bool activate(const Target& t, uint32_t how) override;
   // Remembers the event's modifier bits, which some controls read when pressed.
@@ -383,6 +429,19 @@ class Chrome : public View {
   Array<float> menuAnchors{};  // left and right of each top-level menu, in menu order
   PickerState picker{0, 0, 0, {}, {}, {}, -1, 0, 24};
   std::vector<GuideOrigin> guidesCameFrom;
+  uint8_t menuOpen = 0;
+  uint8_t menuHosted = 0;
+  int32_t barMenu = -1;
+  uint32_t menuSource = 0;
+  uint32_t menuPane = 0;
+  Array<ChromeMenuRow> menuRowList{};  // the open menu's rows (the view's own menuRows are the host's items)
+  Array<float> menuSeparators{};       // left, right, y per separator line of the own menu
+  float menuBox[4] = {};
+  int32_t menuHighlight = -1;
+  int32_t subRow = -1;
+  float subBox[4] = {};
+  int32_t subHighlight = -1;
+  uint8_t menuByKeys = 0;
 
  private:
   void releaseSlot(PaneSlot& slot);

@@ -25,6 +25,7 @@ uint32_t lastEventModifiers() { return gLastModifiers; }
 
 bool Chrome::event(const TVUEvent& e) {
   gLastModifiers = e.modifiers;
+  if (menuKey(e)) return true;
   if (picker.open) {
     if (pickerKey(e)) return true;
     // A press outside the picker closes it, except on its pane's kind button,
@@ -55,6 +56,8 @@ bool Chrome::activate(const Target& t, uint32_t) {
   const uint32_t hi = barIndex(value);
   switch (part) {
     case kPartHome: return perform("app.home");
+    case kPartMenuTitle: openBarMenu(static_cast<int32_t>(value), false); return menuOpen != 0;
+    case kPartMenuRow: chooseRow(static_cast<int32_t>(value)); return true;
     case kPartKind:
       if (picker.open && picker.pane == paneId) {
         closePicker();

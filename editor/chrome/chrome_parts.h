@@ -12,6 +12,7 @@ namespace tvu {
 inline constexpr uint32_t kGroupPanes = 1;
 inline constexpr uint32_t kGroupToolbar = 2;
 inline constexpr uint32_t kGroupPaneBase = 100;
+inline constexpr uint32_t kGroupMenu = 1000;
 inline constexpr uint32_t kGroupPicker = 1001;
 
 enum ChromePart : uint32_t {
@@ -40,6 +41,7 @@ enum ChromePart : uint32_t {
   kPartDebug = 23,
   kPartLock = 24,
   kPartPaneContent = 26,
+  kPartMenuRow = 31,
   kPartPickerTile = 32,
   kPartKindSegment = 35,
   kPartAiStatus = 38,

@@ -86,6 +86,7 @@ void Chrome::guideCameFrom(uint32_t paneId, int32_t kind) {
 }
 
 void Chrome::openPicker(uint32_t paneId, bool split) {
+  closeMenu();
   const int32_t slot = slotOf(paneId);
   if (slot < 0) return;
   const Pane* pane = layout_.pane(paneId);
