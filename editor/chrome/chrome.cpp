@@ -65,6 +65,7 @@ void Chrome::setup(const TVUPlatform* from) {
   top = new ChromeTop();
   top->init(kChromeTopViewKind, from);
   top->chrome = this;
+  top->background = kClearGround;  // the panes show through where the overlay draws nothing
   platformKind = 0;
   std::memset(windowState, 0, sizeof windowState);
   firstLaunch = hasRun = demo = 0;

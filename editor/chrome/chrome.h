@@ -41,6 +41,8 @@ class Chrome;
 
 inline constexpr uint32_t kChromeViewKind = 192;
 inline constexpr uint32_t kChromeTopViewKind = 193;
+// A fully transparent colour (RGBA) that is not 0, which would mean the theme's ground.
+inline constexpr uint32_t kClearGround = 0xFFFFFF00;
 inline constexpr uint32_t kPlaceholderViewKindBase = 208;  // + pane kind
 inline constexpr int32_t kPlaceholderSlotKind = -1;
 inline constexpr uint32_t kParkedMax = 24;

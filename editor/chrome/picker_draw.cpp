@@ -25,9 +25,10 @@ constexpr float kHintInset = 14;
 constexpr float kKeysInset = 10;
 constexpr float kFadedShare = 0.3f;
 
+// Colours are RGBA with the alpha in the low byte.
 uint32_t fadedTo(uint32_t colour, float share) {
-  const uint32_t alpha = std::min(255u, static_cast<uint32_t>(std::lround((colour >> 24) * share)));
-  return (colour & 0x00FFFFFFu) | alpha << 24;
+  const uint32_t alpha = std::min(255u, static_cast<uint32_t>(std::lround(static_cast<float>(colour & 0xFFu) * share)));
+  return (colour & 0xFFFFFF00u) | alpha;
 }
 
 }  // namespace
