@@ -372,6 +372,7 @@ class Chrome : public View {
   int32_t layoutMenuRows(const kit::Painter& p, int32_t parent, const char* name, const char* label, int32_t first,
                          uint8_t depth, float x, float y, float flipX, float (&out)[4]);
   bool menuKey(const TVUEvent& e);
+  void drawMenu(CommandBuffer& cb);
   void menuRect(int32_t row, float (&out)[4]) const;
 
   // Pressing the window's own controls (chrome_activate.cpp).

@@ -68,7 +68,24 @@ void Chrome::build(double) {
 }
 
 void Chrome::buildTop(ChromeTop& overlay) {
-  // The overlay's menus, hints, peek and tray come with their own parts.
+  // The overlay's hints, peek and tray come with their own parts.
+  if (menuOpen && !menuHosted) {
+    uint64_t k = kFnvOffsetBasis;
+    hashBytes(&k, &menuHighlight, sizeof menuHighlight);
+    hashBytes(&k, &subRow, sizeof subRow);
+    hashBytes(&k, &subHighlight, sizeof subHighlight);
+    hashBytes(&k, menuBox, sizeof menuBox);
+    hashBytes(&k, subBox, sizeof subBox);
+    hashBytes(&k, &barMenu, sizeof barMenu);
+    hashBytes(&k, &menuSource, sizeof menuSource);
+    hashBytes(&k, &hoveredId, sizeof hoveredId);
+    hashBytes(&k, &focusId, sizeof focusId);
+    hashBytes(&k, &dark, 1);
+    for (uint32_t i = 0; i < menuRowList.count; ++i) hashBytes(&k, menuRowList[i].title, sizeof menuRowList[i].title);
+    bool fresh = false;
+    CommandBuffer& layer = overlay.retained(kGroupMenu, k, 0, nullptr, &fresh);
+    if (fresh) drawMenu(layer);
+  }
   if (picker.open) {
     uint64_t k = kFnvOffsetBasis;
     hashBytes(&k, &picker.splitMode, 1);
