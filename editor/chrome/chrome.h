@@ -16,6 +16,11 @@
 //   toolbar_layout.cpp    the toolbar's controls at the window's width, its texts
 //   toolbar_draw.cpp      painting the toolbar and its layer key
 //   chrome_activate.cpp   what pressing each of the window's own controls does
+//   chrome_picker.cpp     the kind picker: opening, layout, keys and choosing
+//   picker_draw.cpp       painting the kind picker into the overlay
+//   chrome_menus.cpp      the bar menus' rows, own or native showing, choosing, keys
+//   menu_layout.cpp       the own menu's boxes and row targets
+//   menu_draw.cpp         painting the own menu into the overlay
 // Main thread only.
 #pragma once
 

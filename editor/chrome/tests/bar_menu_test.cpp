@@ -209,12 +209,17 @@ TEST_F(MenuTest, OnTheMacRowsGoToTheHostAsOneFlatList) {
   c.menuChosen(3);
   EXPECT_FALSE(c.menuOpen);
   EXPECT_EQ(c.layout_.paneCount(), 2u);
-  // An answer past the rows only closes.
-  c.commandRow(c.menuRowList, 0, commandFind("pane.split-right"), nullptr);
-  c.showRows(10, 20, false);
-  c.menuChosen(7);
-  EXPECT_FALSE(c.menuOpen);
-  EXPECT_EQ(c.layout_.paneCount(), 2u);
+  // An answer past the rows only closes, as does the host's cancel (-1) on the menu's serial.
+  for (const uint32_t answer : {7u, UINT32_MAX}) {
+    c.commandRow(c.menuRowList, 0, commandFind("pane.split-right"), nullptr);
+    c.showRows(10, 20, false);
+    ASSERT_TRUE(c.menuOpen);
+    tvu_chrome_menu_select(handle(c), c.menuSerial + 1, answer);  // a stale serial: ignored
+    EXPECT_TRUE(c.menuOpen);
+    tvu_chrome_menu_select(handle(c), c.menuSerial, answer);
+    EXPECT_FALSE(c.menuOpen) << answer;
+    EXPECT_EQ(c.layout_.paneCount(), 2u);
+  }
 }
 
 TEST_F(MenuTest, LongTextsAreCutOnAWholeCharacter) {
