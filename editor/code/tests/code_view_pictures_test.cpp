@@ -1,0 +1,182 @@
+// The preview picture cache: parts of pictures, animation frames, tilemap
+// pictures and font samples, their ids and serials, and when a view asks for frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "editor/code/tests/asset_project.h"
+#include "editor/code/tests/code_view_fixture.h"
+#include "editor/prefs/prefs.h"
+
+namespace tvu::code::test {
+namespace {
+
+using tvu_code_test::putBytes;
+using tvu_code_test::putText;
+
+// A 32 × 24 picture whose pixel (x, y) is 0xXXYY00FF, so a copied region tells where it came from.
+std::vector<uint8_t> coordinatePng(int w, int h) {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) rgba.insert(rgba.end(), {uint8_t(x), uint8_t(y), 0, 255});
+  }
+  return tavlo_test::writePng(w, h, rgba);
+}
+uint32_t coordinate(int x, int y) { return (uint32_t(x) << 24) | (uint32_t(y) << 16) | 0xFFu; }
+
+class Pictures : public CodeViewTest {
+ protected:
+  game::Session session;
+
+  Pictures() {
+    tvu_code_test::writeAssetProject(session);
+    putBytes(session, "hero.png", coordinatePng(32, 24));
+    view.attachGame(&session);
+    view.step_assets();
+  }
+  ~Pictures() override {
+    prefs::setReduceMotion(false);
+    setFontSampler(nullptr);
+  }
+  const assets::Asset& asset(assets::Kind kind, const char* name) {
+    const assets::Asset* a = view.assets.find(kind, name);
+    EXPECT_NE(a, nullptr) << name;
+    return *a;
+  }
+  std::vector<uint32_t> pixelsOf(uint32_t id) {
+    const TVUPixels* p = view.pixels(id);
+    if (p == nullptr) return {};
+    return {p->rgba, p->rgba + size_t(p->width) * p->height};
+  }
+};
+
+TEST_F(Pictures, ATileIsTheClampedRegionAndKeepsItsSerialUntilTheIndexIsRebuilt) {
+  const assets::Asset& hero = asset(assets::Kind::Image, "hero");
+  const uint32_t id = view.asset_tile_picture(hero, 24, 16, 16, 16);
+  ASSERT_GE(id, CodeView::kFirstPictureId);
+  const TVUPixels* p = view.pixels(id);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->id, id);
+  EXPECT_EQ(p->width, 8u);
+  EXPECT_EQ(p->height, 8u);
+  EXPECT_EQ(p->rgba[0], coordinate(24, 16));
+  EXPECT_EQ(p->rgba[8 * 8 - 1], coordinate(31, 23));
+  const uint32_t serial = p->generation;
+
+  // Outside the picture, or of no size: no picture, and the failure is cached too.
+  EXPECT_EQ(view.asset_tile_picture(hero, 40, 0, 8, 8), 0u);
+  EXPECT_EQ(view.asset_tile_picture(hero, 0, 0, 0, 8), 0u);
+  EXPECT_EQ(view.pictures.size(), 3u);
+  EXPECT_EQ(view.pixels(CodeView::kFirstPictureId + 1), nullptr);
+  EXPECT_EQ(view.pixels(2), nullptr);
+
+  EXPECT_EQ(view.asset_tile_picture(hero, 24, 16, 16, 16), id);
+  EXPECT_EQ(view.pixels(id)->generation, serial);
+
+  putBytes(session, "hero.png", tavlo_test::solidPng(32, 24));
+  view.step_assets();
+  const uint32_t again = view.asset_tile_picture(hero, 24, 16, 16, 16);
+  EXPECT_EQ(again, CodeView::kFirstPictureId) << "a rebuilt index empties the cache";
+  EXPECT_NE(view.pixels(again)->generation, serial);
+}
+
+TEST_F(Pictures, TheCacheEmptiesRatherThanGrowPast256) {
+  const assets::Asset& hero = asset(assets::Kind::Image, "hero");
+  for (int i = 0; i < 256; ++i) view.asset_tile_picture(hero, 0, 0, 1 + i % 32, 1 + i / 32);
+  EXPECT_EQ(view.pictures.size(), 256u);
+  EXPECT_EQ(view.asset_tile_picture(hero, 0, 0, 2, 20), CodeView::kFirstPictureId);
+  EXPECT_EQ(view.pictures.size(), 1u);
+}
+
+TEST_F(Pictures, AnAnimationFrameFollowsTheClockUnlessMotionIsReduced) {
+  const assets::Asset& hero = asset(assets::Kind::Image, "hero");
+  view.completion_items.push_back(CompletionItem{});
+  view.setFocused(true);
+  struct Case {
+    double time;
+    bool reduce;
+    int x, y;  // the frame's top left in the picture
+  };
+  // "run" is tiles 0..3 at 12 fps; the picture is two grid cells wide.
+  const Case cases[] = {{0.0, false, 0, 0}, {0.1, false, 16, 0}, {0.34, false, 0, 0}, {0.1, true, 0, 0}};
+  for (const Case& c : cases) {
+    prefs::setReduceMotion(c.reduce);
+    view.step_assets();
+    int32_t w = -1, h = -1;
+    const uint32_t id = view.asset_frame(hero, "run", &w, &h, c.time);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+    const std::vector<uint32_t> px = pixelsOf(id);
+    ASSERT_EQ(px.size(), 256u) << c.time;
+    EXPECT_EQ(px[0], coordinate(c.x, c.y)) << c.time;
+    EXPECT_EQ(view.wantsFrame(), !c.reduce) << c.time;
+  }
+  view.setFocused(false);
+  EXPECT_FALSE(view.wantsFrame());
+  int32_t w = -1;
+  EXPECT_EQ(view.asset_frame(hero, "walk", &w, nullptr, 0), 0u);
+  EXPECT_EQ(w, 0);
+}
+
+TEST_F(Pictures, AMapPictureSamplesLargeMapsAndPaintsTilesFromItsTileset) {
+  putText(session, "big.tilemap", R"({"cell": [16, 16], "columns": 300, "rows": 200, "cells": [{"r": 0, "c": 0, "tile": [0, 0]}]})");
+  putBytes(session, "sheet.png", tavlo_test::solidPng(16, 16, 0x11223344u));
+  putText(session, "small.tilemap",
+          R"({"image": "sheet.png", "cell": [8, 8], "columns": 2, "rows": 1, "cells": [{"r": 0, "c": 1, "tile": [1, 1]}, {"r": 0, "c": 0, "tile": [5, 5]}]})");
+  view.step_assets();
+  int32_t w = 0, h = 0;
+  const uint32_t big = view.asset_map_picture(asset(assets::Kind::Tilemap, "big"), &w, &h);
+  EXPECT_EQ(w, 960);
+  EXPECT_EQ(h, 640);
+  const std::vector<uint32_t> bp = pixelsOf(big);
+  ASSERT_EQ(bp.size(), 960u * 640u);
+  EXPECT_EQ(bp[0], view.theme->textSecondary | 0xFFu) << "no tileset: a plain square";
+  EXPECT_EQ(bp[3], bp[0]) << "16 pixels sampled every 5 give 4 points";
+  EXPECT_EQ(bp[4], 0u) << "cells absent from the file stay transparent";
+
+  const std::vector<uint32_t> sp = pixelsOf(view.asset_map_picture(asset(assets::Kind::Tilemap, "small"), &w, &h));
+  ASSERT_EQ(sp.size(), 16u * 8u);
+  EXPECT_EQ(sp[0], 0u) << "a tile outside the tileset is transparent";
+  EXPECT_EQ(sp[8], 0x11223344u);
+}
+
+// A sampler that draws every byte of the text as a column of alpha 128, 4 pixels
+// high, in a buffer two columns wider than what it drew.
+std::string sampled;
+bool stripeSampler(const std::vector<uint8_t>& json, const std::vector<uint8_t>& png, std::string_view text,
+                   FontSample* out) {
+  if (json.empty() || png.empty()) return false;
+  sampled = std::string(text);
+  out->drawn = static_cast<int32_t>(text.size());
+  out->width = out->drawn + 2;
+  out->height = 4;
+  out->pixels.assign(size_t(out->width) * 4, 0xFFFFFF00u | 128u);
+  return true;
+}
+
+TEST_F(Pictures, AFontSampleIsInTheCallsColourOrTheTextColour) {
+  const assets::Asset& font = asset(assets::Kind::Font, "pixel");
+  int32_t w = -1, h = -1;
+  EXPECT_EQ(view.asset_text_picture(font, "Hello", &w, &h), 0u) << "no sampler, no sample";
+  EXPECT_EQ(w, 0);
+
+  setFontSampler(stripeSampler);
+  view.preview_colour = 0xFF0000FFu;
+  const uint32_t red = view.asset_text_picture(font, "Hello", &w, &h);
+  EXPECT_EQ(sampled, "Hello");
+  EXPECT_EQ(w, 5);
+  EXPECT_EQ(h, 4);
+  EXPECT_EQ(pixelsOf(red), std::vector<uint32_t>(20, 0xFF000080u));
+
+  view.preview_colour = 0;
+  const uint32_t plain = view.asset_text_picture(font, "pixel", &w, &h);
+  EXPECT_NE(plain, red);
+  EXPECT_EQ(pixelsOf(plain)[0], (view.theme->text & 0xFFFFFF00u) | 128u);
+
+  const assets::Asset* builtIn = view.assets.find(assets::Kind::Font, "_default");
+  ASSERT_NE(builtIn, nullptr);
+  EXPECT_NE(view.asset_text_picture(*builtIn, "_default", &w, &h), 0u);
+}
+
+}  // namespace
+}  // namespace tvu::code::test
