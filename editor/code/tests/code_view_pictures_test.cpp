@@ -178,5 +178,42 @@ TEST_F(Pictures, AFontSampleIsInTheCallsColourOrTheTextColour) {
   EXPECT_NE(view.asset_text_picture(*builtIn, "_default", &w, &h), 0u);
 }
 
+std::vector<ProbeCommand> pictures_drawn(const std::vector<ProbeLayer>& layers) {
+  std::vector<ProbeCommand> out;
+  for (const ProbeLayer& layer : layers) {
+    for (const ProbeCommand& c : layer.of_kind(TVU_CMD_PIXELS)) out.push_back(c);
+  }
+  return out;
+}
+
+TEST_F(Pictures, PopupRowsShowFirstGridCellsScaledByWholeFactorsAndFontSamples) {
+  setFontSampler(stripeSampler);
+  view.setFocused(true);
+  view.set_text("s = Sprite(\"");
+  view.editor.move_doc_end(false);
+  ASSERT_TRUE(view.edit_action(11));
+  const std::vector<ProbeCommand> drawn = pictures_drawn(frame(1));
+  // hero: its 16-pixel cell at scale 1; tiles: its 8-pixel cell at scale 2; both 16 points.
+  ASSERT_EQ(drawn.size(), 2u);
+  for (const ProbeCommand& c : drawn) {
+    EXPECT_FLOAT_EQ(c.x1 - c.x0, 16);
+    EXPECT_FLOAT_EQ(c.y1 - c.y0, 16);
+    EXPECT_NE(view.pixels(c.picture), nullptr);
+  }
+  ASSERT_NE(drawn[0].picture, drawn[1].picture);
+  EXPECT_EQ(view.pixels(drawn[0].picture)->width + view.pixels(drawn[1].picture)->width, 16u + 8u);
+
+  view.set_text("t = Text(\"Hello\", color=(1, 0, 0), font=\"");
+  view.editor.move_doc_end(false);
+  ASSERT_TRUE(view.edit_action(11));
+  const std::vector<ProbeCommand> samples = pictures_drawn(frame(2));
+  EXPECT_EQ(sampled, "Hello");
+  EXPECT_EQ(view.preview_colour, 0xFF0000FFu);
+  ASSERT_FALSE(samples.empty());
+  const TVUPixels* p = view.pixels(samples.back().picture);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->rgba[0], 0xFF000080u) << "the ink is the call's red";
+}
+
 }  // namespace
 }  // namespace tvu::code::test
