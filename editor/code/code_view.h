@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -149,6 +150,14 @@ struct PreviewGeometry {
 PreviewGeometry preview_geometry(const CompletionItem& row, const assets::Asset& asset, bool touch);
 // The file that opens an asset and the pane kind that opens it; empty for none (the built-in font).
 std::string asset_open_target(const assets::Asset& asset, uint32_t* pane);
+
+// A font sample shows at most this much of the call's text.
+inline constexpr size_t kPreviewSampleBytes = 40;
+// Pictures grow by whole factors, so pixels stay square; smaller ones shrink smoothly.
+inline float whole_when_large_scale(float scale) { return scale >= 1 ? std::floor(scale) : scale; }
+// The frame of an animation shown at `time`: the first unless it moves and motion
+// is allowed; `animating` is set when the frame depends on the time.
+size_t preview_frame_index(const assets::Clip& clip, double time, bool* animating);
 
 // One picture of the preview cache; an empty one (no size) records a build that failed.
 struct PreviewPicture {

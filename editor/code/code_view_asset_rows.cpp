@@ -17,10 +17,7 @@ constexpr uint8_t kFontRow = static_cast<uint8_t>(assets::Kind::Font) + 1;
 float asset_floor_width(bool touch) { return touch ? 360 : 280; }
 float label_indent(bool touch) { return touch ? 60 : 42; }
 float thumbnail_size(bool touch) { return touch ? 32 : 20; }
-// A font sample shows at most this much of the call's text.
-constexpr size_t kSampleBytes = 40;
-// Pictures grow by whole factors, so pixels stay square; smaller ones shrink smoothly.
-float whole_when_large(float scale) { return scale >= 1 ? std::floor(scale) : scale; }
+
 
 }  // namespace
 
@@ -81,7 +78,7 @@ float CodeView::draw_asset_row(CommandBuffer& out, size_t index, float x, float 
         ph = p.height;
       }
     }
-    const float scale = id != 0 && pw > 0 && ph > 0 ? whole_when_large(std::min(size / pw, size / ph)) : 0;
+    const float scale = id != 0 && pw > 0 && ph > 0 ? whole_when_large_scale(std::min(size / pw, size / ph)) : 0;
     if (scale > 0) {
       const float dw = pw * scale, dh = ph * scale;
       const float x0 = left + (size - dw) / 2, y0 = square_top + (size - dh) / 2;
@@ -92,11 +89,11 @@ float CodeView::draw_asset_row(CommandBuffer& out, size_t index, float x, float 
     left += size + 8;
   }
   if (asset != nullptr && kind == assets::Kind::Font) {
-    const std::string sample = preview_text.empty() ? asset->name : preview_text.substr(0, kSampleBytes);
+    const std::string sample = preview_text.empty() ? asset->name : preview_text.substr(0, kPreviewSampleBytes);
     int32_t pw = 0, ph = 0;
     const uint32_t id = self.asset_text_picture(*asset, sample, &pw, &ph);
     const float scale =
-        id != 0 && pw > 0 && ph > 0 ? whole_when_large(std::min((height - 8) / ph, (w / 2) / pw)) : 0;
+        id != 0 && pw > 0 && ph > 0 ? whole_when_large_scale(std::min((height - 8) / ph, (w / 2) / pw)) : 0;
     if (scale > 0) {
       const float dw = pw * scale, dh = ph * scale;
       const float y0 = top + (height - dh) / 2;

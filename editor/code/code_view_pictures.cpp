@@ -23,7 +23,7 @@ constexpr uint32_t kOpaque = 0xFFu;
 // The font file's ".json" less this many bytes, followed by ".png", is its atlas.
 constexpr size_t kFontJsonSuffix = 5;
 
-FontSampler font_sampler = nullptr;
+FontSampler font_sampler = nullptr;  // registered by the font editor
 
 uint64_t* hash_number(uint64_t* h, int64_t value) {
   const auto v = static_cast<uint32_t>(value);
@@ -38,8 +38,9 @@ uint64_t picture_key(const char* kind) {
   return h;
 }
 
-// The frame shown now: the first unless the animation moves and motion is allowed.
-size_t frame_index(const assets::Clip& clip, double time, bool* animating) {
+}  // namespace
+
+size_t preview_frame_index(const assets::Clip& clip, double time, bool* animating) {
   const size_t count = clip.tiles.size();
   if (count < 2 || !(clip.fps > 0) || !std::isfinite(clip.fps) || prefs::reduceMotion()) return 0;
   *animating = true;
@@ -47,8 +48,6 @@ size_t frame_index(const assets::Clip& clip, double time, bool* animating) {
   if (!std::isfinite(at) || at < 0) return 0;
   return static_cast<size_t>(std::fmod(at, static_cast<double>(count)));
 }
-
-}  // namespace
 
 void setFontSampler(FontSampler sampler) { font_sampler = sampler; }
 
@@ -134,7 +133,7 @@ uint32_t CodeView::asset_frame(const assets::Asset& asset, std::string_view anim
   if (clip == asset.clips.end() || clip->tiles.empty()) return 0;
   const int32_t g = asset.gridSize;
   if (g <= 0 || g > asset.width) return 0;
-  const int32_t frame = clip->tiles[frame_index(*clip, time, &preview_animating)];
+  const int32_t frame = clip->tiles[preview_frame_index(*clip, time, &preview_animating)];
   const int32_t columns = asset.width / g;
   if (w != nullptr) *w = g;
   if (h != nullptr) *h = g;

@@ -192,7 +192,9 @@ TEST_F(Pictures, PopupRowsShowFirstGridCellsScaledByWholeFactorsAndFontSamples) 
   view.set_text("s = Sprite(\"");
   view.editor.move_doc_end(false);
   ASSERT_TRUE(view.edit_action(11));
-  const std::vector<ProbeCommand> drawn = pictures_drawn(frame(1));
+  const float thumbnails_end = view.completion_rect().x + 12 + 20;
+  std::vector<ProbeCommand> drawn = pictures_drawn(frame(1));
+  std::erase_if(drawn, [&](const ProbeCommand& c) { return c.x1 > thumbnails_end; });  // the preview card's
   // hero: its 16-pixel cell at scale 1; tiles: its 8-pixel cell at scale 2; both 16 points.
   ASSERT_EQ(drawn.size(), 2u);
   for (const ProbeCommand& c : drawn) {
@@ -213,6 +215,46 @@ TEST_F(Pictures, PopupRowsShowFirstGridCellsScaledByWholeFactorsAndFontSamples) 
   const TVUPixels* p = view.pixels(samples.back().picture);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->rgba[0], 0xFF000080u) << "the ink is the call's red";
+}
+
+TEST_F(Pictures, ThePreviewCardShowsThePictureWithItsGridAndAnAnimationsFrames) {
+  view.setFocused(true);
+  view.set_text("s = Sprite(\"");
+  view.editor.move_doc_end(false);
+  ASSERT_TRUE(view.edit_action(11));
+  const auto tiles = std::find_if(view.completion_items.begin(), view.completion_items.end(),
+                                  [](const CompletionItem& row) { return row.label == "\"tiles\""; });
+  ASSERT_NE(tiles, view.completion_items.end());
+  view.completion_selected = static_cast<uint64_t>(tiles - view.completion_items.begin());
+  const Box pane = view.completion_doc_rect();
+  ASSERT_GT(pane.h, 0);
+  const auto layers = frame(1);
+  const auto in_pane = [&](const ProbeCommand& c) { return c.x0 >= pane.x && c.x1 <= pane.x + pane.w; };
+  std::vector<ProbeCommand> band = pictures_drawn(layers);
+  std::erase_if(band, [&](const ProbeCommand& c) { return !in_pane(c); });
+  // 16 × 16 at scale 7, its grid of 8 every 56 points.
+  ASSERT_EQ(band.size(), 1u);
+  EXPECT_FLOAT_EQ(band[0].x1 - band[0].x0, 112);
+  std::vector<float> verticals;
+  for (const ProbeLayer& layer : layers) {
+    for (const ProbeCommand& c : layer.of_kind(TVU_CMD_RECT)) {
+      if (c.x1 - c.x0 == 1 && c.y0 == band[0].y0 && in_pane(c)) verticals.push_back(c.x0 - band[0].x0);
+    }
+  }
+  EXPECT_EQ(verticals, std::vector<float>{56});
+
+  // hero's "run" row (grid 16): the strip holds its four frames, the current one framed.
+  view.set_text("s = Sprite(\"hero\", animation=\"");
+  view.editor.move_doc_end(false);
+  ASSERT_TRUE(view.edit_action(11));
+  ASSERT_FALSE(view.completion_items.empty());
+  ASSERT_EQ(view.completion_items[0].asset_part, "run");
+  const Box card = view.completion_doc_rect();
+  std::vector<ProbeCommand> strip = pictures_drawn(frame(2));
+  std::erase_if(strip, [&](const ProbeCommand& c) { return c.x1 - c.x0 != 22 || c.x0 < card.x; });
+  ASSERT_EQ(strip.size(), 4u);
+  EXPECT_EQ(view.pixels(strip[1].picture)->rgba[0], coordinate(16, 0));
+  EXPECT_TRUE(view.wantsFrame()) << "the card's frame moves";
 }
 
 }  // namespace
