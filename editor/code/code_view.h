@@ -389,6 +389,7 @@ class CodeView : public View {
   // ---- preview pictures (code_view_pictures.cpp) ----
   // Picture ids from kFirstPictureId up name cache entries; 0 is no picture.
   static constexpr uint32_t kFirstPictureId = 256;
+  uint32_t asset_checker(float width, float height);
   uint32_t asset_tile_picture(const assets::Asset& asset, int32_t x, int32_t y, int32_t width, int32_t height);
   uint32_t asset_frame(const assets::Asset& asset, std::string_view animation, int32_t* width, int32_t* height,
                        double time);

@@ -82,6 +82,7 @@ float CodeView::draw_asset_row(CommandBuffer& out, size_t index, float x, float 
     if (scale > 0) {
       const float dw = pw * scale, dh = ph * scale;
       const float x0 = left + (size - dw) / 2, y0 = square_top + (size - dh) / 2;
+      out.pixels(x0, y0, x0 + dw, y0 + dh, self.asset_checker(dw, dh));
       out.pixels(x0, y0, x0 + dw, y0 + dh, id);
     } else {
       out.rect(left, square_top, left + size, square_top + size, 4, theme->fill);

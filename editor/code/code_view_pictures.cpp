@@ -7,6 +7,7 @@
 
 #include "editor/code/code_view.h"
 #include "editor/foundation/text_hash.h"
+#include "editor/pixel/base/blend.h"
 #include "editor/prefs/prefs.h"
 #include "editor/project/game_session.h"
 #include "editor/project/readers/json_cursor.h"
@@ -20,6 +21,8 @@ constexpr size_t kMaxPictures = 256;
 // A tilemap picture is sampled so that no side passes about this many pixels.
 constexpr int64_t kMapSide = 1024;
 constexpr uint32_t kOpaque = 0xFFu;
+// Checkerboard squares are this many points wide, however the board is stretched.
+constexpr float kCheckSquare = 4;
 // The font file's ".json" less this many bytes, followed by ".png", is its atlas.
 constexpr size_t kFontJsonSuffix = 5;
 
@@ -95,6 +98,22 @@ const TVUPixels* CodeView::pixels(uint32_t id) {
   if (p.width < 1) return nullptr;
   pixels_record = {id, p.serial, static_cast<uint32_t>(p.width), static_cast<uint32_t>(p.height), p.pixels.data()};
   return &pixels_record;
+}
+
+uint32_t CodeView::asset_checker(float w, float h) {
+  const int32_t columns = std::max(static_cast<int32_t>(std::ceil(w / kCheckSquare)), 1);
+  const int32_t rows = std::max(static_cast<int32_t>(std::ceil(h / kCheckSquare)), 1);
+  uint32_t first = 0, second = 0;
+  pixel::checkColorsOf(theme->surface, theme->fillPressed, &first, &second);
+  uint64_t key = picture_key("checker");
+  for (int64_t n : {int64_t{columns}, int64_t{rows}, int64_t{first}, int64_t{second}}) hash_number(&key, n);
+  const int64_t found = find_picture(*this, key);
+  if (found >= 0) return picture_id(*this, static_cast<size_t>(found));
+  std::vector<uint32_t> out(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+  for (int32_t y = 0; y < rows; ++y) {
+    for (int32_t x = 0; x < columns; ++x) out[static_cast<size_t>(y * columns + x)] = ((x ^ y) & 1) ? second : first;
+  }
+  return add_picture(*this, key, columns, rows, std::move(out));
 }
 
 uint32_t CodeView::asset_tile_picture(const assets::Asset& asset, int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -183,6 +183,7 @@ static void draw_picture_band(CodeView& view, CommandBuffer& out, const Completi
     return;
   }
   if (id == 0 || g.picture_width <= 0) return;
+  out.pixels(x0, top, x1, bottom, view.asset_checker(g.picture_width, g.picture_height));
   out.pixels(x0, top, x1, bottom, id);
   if (asset.kind != assets::Kind::Image || !row.asset_part.empty() || asset.gridSize <= 0 || g.scale < 2) return;
   const float step = g.scale * static_cast<float>(asset.gridSize);
@@ -213,7 +214,10 @@ static void draw_strip(CodeView& view, CommandBuffer& out, const CompletionItem&
     for (size_t i = 0; i < clip->tiles.size() && x + c <= right; ++i) {
       const int32_t f = clip->tiles[i];
       const uint32_t id = view.asset_tile_picture(asset, g * (f % columns), g * (f / columns), g, g);
-      if (id != 0) out.pixels(x, tb + 4, x + c, tb + 4 + c, id);
+      if (id != 0) {
+        out.pixels(x, tb + 4, x + c, tb + 4 + c, view.asset_checker(c, c));
+        out.pixels(x, tb + 4, x + c, tb + 4 + c, id);
+      }
       if (i == current) out.stroke(x - 2, tb + 2, x + c + 2, tb + 6 + c, 3, view.theme->accent);
       const std::string number = std::to_string(i + 1);
       p.words(x + c / 2, tb + c + 18, caption, TVU_TEXT_CENTER, number.c_str(), view.theme->textSecondary);
@@ -228,7 +232,10 @@ static void draw_strip(CodeView& view, CommandBuffer& out, const CompletionItem&
     if (x + step > right + 4) break;
     int32_t w = 0, h = 0;
     const uint32_t id = view.asset_frame(asset, clip.name, &w, &h, view.now);
-    if (id != 0) out.pixels(x + inset, tb + 2, x + inset + c, tb + 2 + c, id);
+    if (id != 0) {
+      out.pixels(x + inset, tb + 2, x + inset + c, tb + 2 + c, view.asset_checker(c, c));
+      out.pixels(x + inset, tb + 2, x + inset + c, tb + 2 + c, id);
+    }
     TVUCommand* name = out.textAt(x + step / 2, tb + c + 16, caption.font, caption.size, TVU_TEXT_CENTER | TVU_CLIP_END,
                                   clip.name.c_str(), view.theme->textSecondary);
     name->x1 = x + step - 2;

@@ -178,12 +178,28 @@ TEST_F(Pictures, AFontSampleIsInTheCallsColourOrTheTextColour) {
   EXPECT_NE(view.asset_text_picture(*builtIn, "_default", &w, &h), 0u);
 }
 
-std::vector<ProbeCommand> pictures_drawn(const std::vector<ProbeLayer>& layers) {
+// The pictures drawn, less the checkerboards under them.
+std::vector<ProbeCommand> pictures_drawn(CodeView& view, const std::vector<ProbeLayer>& layers) {
   std::vector<ProbeCommand> out;
   for (const ProbeLayer& layer : layers) {
-    for (const ProbeCommand& c : layer.of_kind(TVU_CMD_PIXELS)) out.push_back(c);
+    for (const ProbeCommand& c : layer.of_kind(TVU_CMD_PIXELS)) {
+      if (c.picture != view.asset_checker(c.x1 - c.x0, c.y1 - c.y0)) out.push_back(c);
+    }
   }
   return out;
+}
+
+TEST_F(Pictures, ACheckerboardHasSquaresOfFourPoints) {
+  const uint32_t id = view.asset_checker(10, 5);
+  const TVUPixels* p = view.pixels(id);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->width, 3u);
+  EXPECT_EQ(p->height, 2u);
+  EXPECT_EQ(p->rgba[0], p->rgba[4]);
+  EXPECT_EQ(p->rgba[1], p->rgba[3]);
+  EXPECT_NE(p->rgba[0], p->rgba[1]);
+  EXPECT_EQ(p->rgba[0], view.theme->surface | 0xFFu);
+  EXPECT_EQ(view.pixels(view.asset_checker(0, 0))->width, 1u);
 }
 
 TEST_F(Pictures, PopupRowsShowFirstGridCellsScaledByWholeFactorsAndFontSamples) {
@@ -193,7 +209,7 @@ TEST_F(Pictures, PopupRowsShowFirstGridCellsScaledByWholeFactorsAndFontSamples) 
   view.editor.move_doc_end(false);
   ASSERT_TRUE(view.edit_action(11));
   const float thumbnails_end = view.completion_rect().x + 12 + 20;
-  std::vector<ProbeCommand> drawn = pictures_drawn(frame(1));
+  std::vector<ProbeCommand> drawn = pictures_drawn(view, frame(1));
   std::erase_if(drawn, [&](const ProbeCommand& c) { return c.x1 > thumbnails_end; });  // the preview card's
   // hero: its 16-pixel cell at scale 1; tiles: its 8-pixel cell at scale 2; both 16 points.
   ASSERT_EQ(drawn.size(), 2u);
@@ -208,7 +224,7 @@ TEST_F(Pictures, PopupRowsShowFirstGridCellsScaledByWholeFactorsAndFontSamples) 
   view.set_text("t = Text(\"Hello\", color=(1, 0, 0), font=\"");
   view.editor.move_doc_end(false);
   ASSERT_TRUE(view.edit_action(11));
-  const std::vector<ProbeCommand> samples = pictures_drawn(frame(2));
+  const std::vector<ProbeCommand> samples = pictures_drawn(view, frame(2));
   EXPECT_EQ(sampled, "Hello");
   EXPECT_EQ(view.preview_colour, 0xFF0000FFu);
   ASSERT_FALSE(samples.empty());
@@ -230,7 +246,7 @@ TEST_F(Pictures, ThePreviewCardShowsThePictureWithItsGridAndAnAnimationsFrames) 
   ASSERT_GT(pane.h, 0);
   const auto layers = frame(1);
   const auto in_pane = [&](const ProbeCommand& c) { return c.x0 >= pane.x && c.x1 <= pane.x + pane.w; };
-  std::vector<ProbeCommand> band = pictures_drawn(layers);
+  std::vector<ProbeCommand> band = pictures_drawn(view, layers);
   std::erase_if(band, [&](const ProbeCommand& c) { return !in_pane(c); });
   // 16 × 16 at scale 7, its grid of 8 every 56 points.
   ASSERT_EQ(band.size(), 1u);
@@ -250,7 +266,7 @@ TEST_F(Pictures, ThePreviewCardShowsThePictureWithItsGridAndAnAnimationsFrames) 
   ASSERT_FALSE(view.completion_items.empty());
   ASSERT_EQ(view.completion_items[0].asset_part, "run");
   const Box card = view.completion_doc_rect();
-  std::vector<ProbeCommand> strip = pictures_drawn(frame(2));
+  std::vector<ProbeCommand> strip = pictures_drawn(view, frame(2));
   std::erase_if(strip, [&](const ProbeCommand& c) { return c.x1 - c.x0 != 22 || c.x0 < card.x; });
   ASSERT_EQ(strip.size(), 4u);
   EXPECT_EQ(view.pixels(strip[1].picture)->rgba[0], coordinate(16, 0));
