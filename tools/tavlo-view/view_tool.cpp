@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
-    "                         [--project PATH [--ticks N]] [--open FILE]  (--open: kind 22 only)\n"
+    "                         [--project PATH [--ticks N]] [--open FILE]  (--open: kinds 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
     "                         [--file PATH]  (kind 7 only: a picture)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
@@ -198,7 +198,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool windowed = !o->layout.empty() || !o->steps.empty();
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
-  if (!o->open.empty() && (o->project.empty() || o->kind != TVU_VIEW_AUDIO)) return false;
+  if (!o->open.empty() && (o->project.empty() || (o->kind != TVU_VIEW_AUDIO && o->kind != TVU_VIEW_BANK))) return false;
   if (!o->file.empty() && o->kind != kSpriteKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -380,6 +380,28 @@ bool openAudio(TVUViewHandle* view, TVUGame* game, const std::string& name, doub
   return true;
 }
 
+struct BankCloser {
+  void operator()(TVUSoundBank* b) const { tvu_sound_bank_destroy(b); }
+};
+using BankHandle = std::unique_ptr<TVUSoundBank, BankCloser>;
+
+// Loads a project's sound bank file as the host does and attaches it to the bank pane.
+bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& name, BankHandle* bank, std::string* err) {
+  uint32_t length = 0;
+  const uint8_t* bytes = tvu_game_file(game, name.c_str(), &length);
+  if (bytes == nullptr) {
+    *err += "tavlo-view: the project has no file " + name + "\n";
+    return false;
+  }
+  bank->reset(tvu_sound_bank_create());
+  if (!tvu_sound_bank_set_data(bank->get(), name.c_str(), bytes, length)) {
+    *err += "tavlo-view: " + name + " is no sound bank\n";
+    return false;
+  }
+  tvu_view_set_sound_bank(view, bank->get());
+  return true;
+}
+
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
@@ -411,6 +433,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
                     o.project, o.layout, o.steps, o.ticks};
     return runWindow(w, platform, fonts, out, err);
   }
+  BankHandle bank;  // made before the view so it outlives it: the pane does not own it
   Handle view(tvu_view_create(o.kind, &platform));
   if (!view) {
     *err += "tavlo-view: no view of kind " + std::to_string(o.kind) + "\n";
@@ -435,7 +458,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     }
     tvu_view_set_game(view.get(), game.get());
     now = runAndTick(game.get(), o.ticks);
-    if (!o.open.empty() && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
+    if (!o.open.empty() && o.kind == TVU_VIEW_BANK && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
+    if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
   if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);
   if (game) tvu_view_frame(view.get(), now);
