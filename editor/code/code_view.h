@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -149,6 +150,36 @@ struct PreviewGeometry {
 PreviewGeometry preview_geometry(const CompletionItem& row, const assets::Asset& asset, bool touch);
 // The file that opens an asset and the pane kind that opens it; empty for none (the built-in font).
 std::string asset_open_target(const assets::Asset& asset, uint32_t* pane);
+
+// A font sample shows at most this much of the call's text.
+inline constexpr size_t kPreviewSampleBytes = 40;
+// Pictures grow by whole factors, so pixels stay square; smaller ones shrink smoothly.
+inline float whole_when_large_scale(float scale) { return scale >= 1 ? std::floor(scale) : scale; }
+// The frame of an animation shown at `time`: the first unless it moves and motion
+// is allowed; `animating` is set when the frame depends on the time.
+size_t preview_frame_index(const assets::Clip& clip, double time, bool* animating);
+
+// One picture of the preview cache; an empty one (no size) records a build that failed.
+struct PreviewPicture {
+  uint64_t key = 0;
+  uint32_t serial = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBBAA, rows top to bottom
+};
+
+// Draws a font sample: the font editor registers one (its library builds on this
+// one); without it samples are empty. Gives the buffer (rows of `width` words),
+// its size and the drawn width.
+struct FontSample {
+  std::vector<uint32_t> pixels;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t drawn = 0;
+};
+using FontSampler = bool (*)(const std::vector<uint8_t>& json, const std::vector<uint8_t>& png, std::string_view text,
+                             FontSample* out);
+void setFontSampler(FontSampler sampler);
 
 // The hover card of the asset link under the pointer while the command modifier is held.
 struct LinkCard {
@@ -353,7 +384,20 @@ class CodeView : public View {
   const TVUPixels* link_pixels(uint32_t id);
   Box link_card_rect() const;
   void draw_link(CommandBuffer& out) const;
-  const TVUPixels* pixels(uint32_t id) override { return link_pixels(id); }
+  const TVUPixels* pixels(uint32_t id) override;
+
+  // ---- preview pictures (code_view_pictures.cpp) ----
+  // Picture ids from kFirstPictureId up name cache entries; 0 is no picture.
+  static constexpr uint32_t kFirstPictureId = 256;
+  uint32_t asset_checker(float width, float height);
+  uint32_t asset_tile_picture(const assets::Asset& asset, int32_t x, int32_t y, int32_t width, int32_t height);
+  uint32_t asset_frame(const assets::Asset& asset, std::string_view animation, int32_t* width, int32_t* height,
+                       double time);
+  uint32_t asset_text_picture(const assets::Asset& asset, std::string_view text, int32_t* width, int32_t* height);
+  uint32_t asset_map_picture(const assets::Asset& asset, int32_t* width, int32_t* height);
+  bool wantsFrame() override;
+  // Brings the asset index up to date and notices ended auditions; run at the start of every frame.
+  void step_assets();
 
   // ---- the asset warnings card (code_view_warning.cpp) ----
   // The index in diagnostics of the asset warning the caret rests in, or -1.
@@ -496,6 +540,11 @@ class CodeView : public View {
   bool siblings_scanned = false;
   std::vector<ModuleApi> sibling_apis;
   LinkCard link_card;
+  std::vector<PreviewPicture> pictures;
+  uint32_t picture_serial = 0;
+  uint32_t pictures_generation = 0;
+  bool preview_animating = false;
+  TVUPixels pixels_record{};
   TVUPixels link_pixels_record{};
   // The go-to request for the host: open a module at a line.
   uint32_t goto_serial = 0;

@@ -18,6 +18,7 @@ float asset_floor_width(bool touch) { return touch ? 360 : 280; }
 float label_indent(bool touch) { return touch ? 60 : 42; }
 float thumbnail_size(bool touch) { return touch ? 32 : 20; }
 
+
 }  // namespace
 
 bool CodeView::asset_list() const {
@@ -55,12 +56,51 @@ float CodeView::draw_asset_row(CommandBuffer& out, size_t index, float x, float 
   const assets::Asset* asset = assets.find(kind, row.asset_name);
   float left = x + 12;
   float right = x + w - 12;
+  // Drawing fills the picture cache; the pictures are the view's own state, not the text's.
+  CodeView& self = const_cast<CodeView&>(*this);
   if (asset != nullptr && (kind == assets::Kind::Image || kind == assets::Kind::Tilemap)) {
-    // The square a thumbnail fills once pictures are made; until then it stands empty.
     const float size = thumbnail_size(touch != 0);
     const float square_top = top + (height - size) / 2;
-    out.rect(left, square_top, left + size, square_top + size, 4, theme->fill);
+    int32_t pw = 0, ph = 0;
+    uint32_t id = 0;
+    if (!row.asset_part.empty()) {
+      id = self.asset_frame(*asset, row.asset_part, &pw, &ph, now);
+    } else if (kind == assets::Kind::Tilemap) {
+      id = self.asset_map_picture(*asset, &pw, &ph);
+    } else {
+      const int32_t g = asset->gridSize;
+      pw = g > 0 ? std::min(asset->width, g) : asset->width;
+      ph = g > 0 ? std::min(asset->height, g) : asset->height;
+      id = self.asset_tile_picture(*asset, 0, 0, pw, ph);
+      if (id != 0) {
+        const PreviewPicture& p = pictures[id - kFirstPictureId];
+        pw = p.width;
+        ph = p.height;
+      }
+    }
+    const float scale = id != 0 && pw > 0 && ph > 0 ? whole_when_large_scale(std::min(size / pw, size / ph)) : 0;
+    if (scale > 0) {
+      const float dw = pw * scale, dh = ph * scale;
+      const float x0 = left + (size - dw) / 2, y0 = square_top + (size - dh) / 2;
+      out.pixels(x0, y0, x0 + dw, y0 + dh, self.asset_checker(dw, dh));
+      out.pixels(x0, y0, x0 + dw, y0 + dh, id);
+    } else {
+      out.rect(left, square_top, left + size, square_top + size, 4, theme->fill);
+    }
     left += size + 8;
+  }
+  if (asset != nullptr && kind == assets::Kind::Font) {
+    const std::string sample = preview_text.empty() ? asset->name : preview_text.substr(0, kPreviewSampleBytes);
+    int32_t pw = 0, ph = 0;
+    const uint32_t id = self.asset_text_picture(*asset, sample, &pw, &ph);
+    const float scale =
+        id != 0 && pw > 0 && ph > 0 ? whole_when_large_scale(std::min((height - 8) / ph, (w / 2) / pw)) : 0;
+    if (scale > 0) {
+      const float dw = pw * scale, dh = ph * scale;
+      const float y0 = top + (height - dh) / 2;
+      out.pixels(right - dw, y0, right, y0 + dh, id);
+      right -= dw + 8;
+    }
   }
   if (!row.hint.empty()) {
     const kit::Type caption = kit::type(kit::TypeRole::Caption, density);

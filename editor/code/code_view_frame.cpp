@@ -31,6 +31,7 @@ uint64_t CodeView::find_bar_key() const {
 void CodeView::build(double time) {
   ensure_metrics();
   now = std::max(time, now);
+  step_assets();
   step_features();
   if (open_line >= 0 && !apply_open_target() && !checker.module_name.empty() &&
       checker.module_name != open_module) {

@@ -155,6 +155,94 @@ bool CodeView::open_asset() {
   return true;
 }
 
+// The card's picture: the row's animation frame, the map, the picture with its
+// grid, or the font sample, centred in the pane.
+static void draw_picture_band(CodeView& view, CommandBuffer& out, const CompletionItem& row,
+                              const assets::Asset& asset, const PreviewGeometry& g, const Box& pane, float top) {
+  const float x0 = pane.x + (pane.w - g.picture_width) / 2;
+  const float x1 = x0 + g.picture_width;
+  const float bottom = top + g.picture_height;
+  uint32_t id = 0;
+  if (!row.asset_part.empty()) {
+    int32_t w = 0, h = 0;
+    id = view.asset_frame(asset, row.asset_part, &w, &h, view.now);
+  } else if (asset.kind == assets::Kind::Tilemap) {
+    id = view.asset_map_picture(asset, nullptr, nullptr);
+  } else if (asset.kind == assets::Kind::Image) {
+    id = view.asset_tile_picture(asset, 0, 0, asset.width, asset.height);
+  } else if (asset.kind == assets::Kind::Font) {
+    const std::string sample = view.preview_text.empty() ? asset.name : view.preview_text.substr(0, kPreviewSampleBytes);
+    int32_t w = 0, h = 0;
+    const uint32_t sample_id = view.asset_text_picture(asset, sample, &w, &h);
+    if (sample_id == 0 || w <= 0 || h <= 0) return;
+    const float scale = whole_when_large_scale(std::min(g.picture_height / h, (pane.w - 2 * g.pad) / w));
+    if (scale <= 0) return;
+    const float dw = w * scale, dh = h * scale;
+    const float sx = pane.x + (pane.w - dw) / 2, sy = top + (g.picture_height - dh) / 2;
+    out.pixels(sx, sy, sx + dw, sy + dh, sample_id);
+    return;
+  }
+  if (id == 0 || g.picture_width <= 0) return;
+  out.pixels(x0, top, x1, bottom, view.asset_checker(g.picture_width, g.picture_height));
+  out.pixels(x0, top, x1, bottom, id);
+  if (asset.kind != assets::Kind::Image || !row.asset_part.empty() || asset.gridSize <= 0 || g.scale < 2) return;
+  const float step = g.scale * static_cast<float>(asset.gridSize);
+  const uint32_t alpha = std::min(255u, static_cast<uint32_t>(std::lround((view.theme->separator & 0xFFu) * 0.8)));
+  const uint32_t line = (view.theme->separator & ~0xFFu) | alpha;
+  for (float x = x0 + step; x < x1 - 0.5f; x += step) out.rect(x, top, x + 1, bottom, 0, line);
+  for (float y = top + step; y < bottom - 0.5f; y += step) out.rect(x0, y, x1, y + 1, 0, line);
+}
+
+// The strip under the title: the row's animation frame by frame, or each animation of a picture.
+static void draw_strip(CodeView& view, CommandBuffer& out, const CompletionItem& row, const assets::Asset& asset,
+                       float left, float right, float tb) {
+  const bool t = view.touch != 0;
+  const float c = t ? 28 : 22;
+  const int32_t g = asset.gridSize;
+  const kit::Density density = t ? kit::Density::Touch : kit::Density::Regular;
+  const kit::Painter p = kit::painter(out, *view.theme, view.platform, density);
+  const kit::Type caption = kit::type(kit::TypeRole::Caption, density);
+  if (!row.asset_part.empty()) {
+    const auto clip = std::find_if(asset.clips.begin(), asset.clips.end(),
+                                   [&](const assets::Clip& k) { return k.name == row.asset_part; });
+    if (clip == asset.clips.end() || g <= 0 || g > asset.width) return;
+    const int32_t columns = asset.width / g;
+    bool animating = false;
+    const size_t current = preview_frame_index(*clip, view.now, &animating);
+    if (animating) view.preview_animating = true;
+    float x = left;
+    for (size_t i = 0; i < clip->tiles.size() && x + c <= right; ++i) {
+      const int32_t f = clip->tiles[i];
+      const uint32_t id = view.asset_tile_picture(asset, g * (f % columns), g * (f / columns), g, g);
+      if (id != 0) {
+        out.pixels(x, tb + 4, x + c, tb + 4 + c, view.asset_checker(c, c));
+        out.pixels(x, tb + 4, x + c, tb + 4 + c, id);
+      }
+      if (i == current) out.stroke(x - 2, tb + 2, x + c + 2, tb + 6 + c, 3, view.theme->accent);
+      const std::string number = std::to_string(i + 1);
+      p.words(x + c / 2, tb + c + 18, caption, TVU_TEXT_CENTER, number.c_str(), view.theme->textSecondary);
+      x += c + 8;
+    }
+    return;
+  }
+  const float step = t ? 56 : 44;
+  const float inset = t ? 14 : 11;
+  float x = left;
+  for (const assets::Clip& clip : asset.clips) {
+    if (x + step > right + 4) break;
+    int32_t w = 0, h = 0;
+    const uint32_t id = view.asset_frame(asset, clip.name, &w, &h, view.now);
+    if (id != 0) {
+      out.pixels(x + inset, tb + 2, x + inset + c, tb + 2 + c, view.asset_checker(c, c));
+      out.pixels(x + inset, tb + 2, x + inset + c, tb + 2 + c, id);
+    }
+    TVUCommand* name = out.textAt(x + step / 2, tb + c + 16, caption.font, caption.size, TVU_TEXT_CENTER | TVU_CLIP_END,
+                                  clip.name.c_str(), view.theme->textSecondary);
+    name->x1 = x + step - 2;
+    x += step;
+  }
+}
+
 void CodeView::draw_asset_preview(CommandBuffer& out, const Box& pane) const {
   const assets::Asset* asset = selected_asset();
   if (asset == nullptr) return;
@@ -165,8 +253,12 @@ void CodeView::draw_asset_preview(CommandBuffer& out, const Box& pane) const {
   const float left = pane.x + g.pad;
   const float right = pane.x + pane.w - g.pad;
   float y = pane.y + g.pad;
-  // The picture band stays empty until the pictures of assets are drawn.
-  if (g.picture_height > 0) y += g.picture_height + 8;
+  // Drawing fills the picture cache; the pictures are the view's own state, not the text's.
+  CodeView& self = const_cast<CodeView&>(*this);
+  if (g.picture_height > 0) {
+    draw_picture_band(self, out, row, *asset, g, pane, y);
+    y += g.picture_height + 8;
+  }
   std::string title;
   std::string subtitle;
   if (!row.asset_part.empty()) {
@@ -184,6 +276,7 @@ void CodeView::draw_asset_preview(CommandBuffer& out, const Box& pane) const {
   const float title_clip = left + std::min((right - left) * 0.6f, p.measure(label, title.c_str()).width + 1);
   p.wordsTo(left, baseline, label, title.c_str(), title_clip, theme->text);
   if (!subtitle.empty()) p.wordsTo(title_clip + 8, baseline, caption, subtitle.c_str(), right, theme->textSecondary);
+  if (g.strip_height > 0) draw_strip(self, out, row, *asset, left, right, y + g.title_height);
   const Box link = asset_open_rect();
   if (link.h <= 0) return;
   const int32_t t = targets.find(targetId("code.completion.open"));

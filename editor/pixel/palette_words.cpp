@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/pixel/pixel_image.h"
+#include "editor/pixel/base/blend.h"
 
 namespace tvu::pixel {
 namespace {
 
 constexpr double kPercent = 100.0;
-constexpr float kByteMax = 255.0f;
 
 }  // namespace
 
@@ -21,10 +20,7 @@ std::string zoomWords(double zoom) {
 }
 
 void checkColors(const Theme& theme, uint32_t* first, uint32_t* second) {
-  const uint32_t base = theme.surface | kAlphaMask;
-  const uint32_t blended = over(theme.fillPressed, static_cast<float>(theme.fillPressed & kAlphaMask) / kByteMax, base);
-  if (first != nullptr) *first = base;
-  if (second != nullptr) *second = blended;
+  checkColorsOf(theme.surface, theme.fillPressed, first, second);
 }
 
 }  // namespace tvu::pixel

@@ -10,7 +10,6 @@ namespace {
 
 constexpr float kByteMax = 255.0f;
 
-uint32_t channel(uint32_t word, int shift) { return (word >> shift) & 0xFFu; }
 
 // Whether (x, y) lies inside a picture of the size.
 bool inside(int32_t x, int32_t y, int32_t width, int32_t height) { return x >= 0 && y >= 0 && x < width && y < height; }
@@ -118,25 +117,6 @@ void compositeRect(const std::vector<Layer>& layers, int32_t width, const IRect&
       }
     }
   }
-}
-
-uint32_t over(uint32_t src, float alpha, uint32_t dst) {
-  if (alpha <= 0.0f) return dst;
-  const float destinationAlpha = static_cast<float>(dst & kAlphaMask) / kByteMax;
-  const float inverse = 1.0f - alpha;
-  const float outAlpha = alpha + destinationAlpha * inverse;
-  if (outAlpha <= 0.0f) return dst;
-  const uint32_t alphaByte = static_cast<uint32_t>(std::min(kByteMax, outAlpha * kByteMax));
-  // Transparent is 0 everywhere, whatever colour the blend would leave.
-  if (alphaByte == 0) return 0;
-  uint32_t result = alphaByte;
-  for (int shift : {24, 16, 8}) {
-    const float source = static_cast<float>(channel(src, shift));
-    const float destination = static_cast<float>(channel(dst, shift));
-    const float blended = ((destination * destinationAlpha) * inverse + source * alpha) / outAlpha;
-    result |= static_cast<uint32_t>(std::min(kByteMax, blended)) << shift;
-  }
-  return result;
 }
 
 }  // namespace tvu::pixel

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/pixel/base/blend.h"
 #include "editor/pixel/base/png_codec.h"
 
 namespace tvu::pixel {
@@ -71,8 +72,5 @@ struct Image {
 
 // Repaints `rect` of `out` (rows of `width` words) from the layers, bottom first.
 void compositeRect(const std::vector<Layer>& layers, int32_t width, const IRect& rect, uint32_t* out);
-// `src` at opacity `alpha` (0..1) over `dst`, straight alpha in single precision;
-// a result of alpha byte 0 is the word 0.
-uint32_t over(uint32_t src, float alpha, uint32_t dst);
 
 }  // namespace tvu::pixel

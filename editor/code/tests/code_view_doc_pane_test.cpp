@@ -114,7 +114,7 @@ class AssetRowsTest : public DocPaneTest {
   }
 };
 
-TEST_F(AssetRowsTest, PictureRowsHaveAnEmptyThumbnailSquareAndWidenThePopup) {
+TEST_F(AssetRowsTest, PictureRowsHaveAThumbnailAndWidenThePopup) {
   view.set_text("s = Sprite(");
   view.editor.move_doc_end(false);
   ASSERT_TRUE(view.edit_action(11));
@@ -135,11 +135,12 @@ TEST_F(AssetRowsTest, PictureRowsHaveAnEmptyThumbnailSquareAndWidenThePopup) {
   const ProbeLayer* cards = find_layer(layers, kLayerCards);
   ASSERT_NE(cards, nullptr);
   const float top = popup.y + 4;
-  const auto square = std::find_if(cards->commands.begin(), cards->commands.end(), [&](const ProbeCommand& c) {
-    return c.kind == TVU_CMD_RECT && c.x0 == popup.x + 12 && c.x1 - c.x0 == 20 && c.y0 == top + 4;
+  // hero's 16-pixel cell, centred in the 20-point square.
+  const auto thumbnail = std::find_if(cards->commands.begin(), cards->commands.end(), [&](const ProbeCommand& c) {
+    return c.kind == TVU_CMD_PIXELS && c.x0 == popup.x + 12 + 2 && c.x1 - c.x0 == 16 && c.y0 == top + 4 + 2;
   });
-  ASSERT_NE(square, cards->commands.end());
-  EXPECT_EQ(square->colour, view.theme->fill);
+  ASSERT_NE(thumbnail, cards->commands.end());
+  EXPECT_NE(view.pixels(thumbnail->picture), nullptr);
   const auto label = std::find_if(cards->commands.begin(), cards->commands.end(),
                                   [](const ProbeCommand& c) { return c.text == "\"hero\""; });
   ASSERT_NE(label, cards->commands.end());

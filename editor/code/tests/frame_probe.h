@@ -17,6 +17,7 @@ struct ProbeCommand {
   uint16_t font;
   uint8_t flags;
   std::string text;
+  uint32_t picture = 0;  // a pixels command's picture id
 };
 
 struct ProbeLayer {
@@ -49,6 +50,7 @@ inline std::vector<ProbeLayer> probe(const TVUFrame& frame) {
       const TVUCommand& c = l.commands[k];
       ProbeCommand pc{c.kind, c.color, c.x0, c.y0, c.x1, c.y1, c.radius, c.font, c.flags, {}};
       if (c.kind == TVU_CMD_TEXT) pc.text.assign(l.text + c.text_offset, c.text_length);
+      if (c.kind == TVU_CMD_PIXELS) pc.picture = c.text_offset;
       p.commands.push_back(pc);
     }
     layers.push_back(std::move(p));
