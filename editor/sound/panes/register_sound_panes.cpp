@@ -1,4 +1,5 @@
-// The sound panes' registration, and the C call that hands the audio pane its file.
+// The sound panes' registration, the C call that hands the audio pane its file
+// and the one that attaches a bank to the sound-effect and bank panes.
 #include "editor/sound/panes/register_sound_panes.h"
 
 #include "editor/chrome/glyphs.h"
@@ -7,6 +8,7 @@
 #include "editor/foundation/chrome_services.h"
 #include "editor/prefs/view/settings_services.h"
 #include "editor/sound/panes/audio_view.h"
+#include "editor/sound/panes/sfx_view.h"
 #include "editor/sound/sound_drawing.h"
 
 namespace tvu::sound {
@@ -19,6 +21,7 @@ bool chained = false;
 
 View* makeView(uint32_t kind) {
   if (kind == TVU_VIEW_AUDIO) return new AudioView();
+  if (kind == TVU_VIEW_SFX) return new SfxView();
   return earlierMaker ? earlierMaker(kind) : nullptr;
 }
 
@@ -43,4 +46,11 @@ void registerSoundPanes() {
 extern "C" void tvu_view_set_audio(TVUViewHandle* handle, const char* name, const uint8_t* bytes, uint32_t length) {
   // Only an audio pane takes a file; every other view ignores the call.
   if (auto* audio = dynamic_cast<tvu::sound::AudioView*>(tvu::viewOf(handle))) audio->set(name, bytes, length);
+}
+
+extern "C" void tvu_view_set_sound_bank(TVUViewHandle* handle, TVUSoundBank* bank) {
+  tvu::View* view = tvu::viewOf(handle);
+  if (view == nullptr || (view->kind != TVU_VIEW_SFX && view->kind != TVU_VIEW_BANK)) return;
+  // The C handle of a bank is the document itself.
+  if (auto* pane = dynamic_cast<tvu::sound::SoundPane*>(view)) pane->attachBank(reinterpret_cast<tvu::sound::SoundBank*>(bank));
 }
