@@ -64,6 +64,8 @@ class SfxView final : public SoundPane {
   bool paramEnabled(unsigned int parameter) const;
   bool showsBankSound() const;
   void togglePlay();
+  // The note under the controls: where edits are kept and the undo chord.
+  std::string footerWords() const;
 
   // ---- View and game pane operations ----
   void layout() override;
@@ -121,7 +123,6 @@ class SfxView final : public SoundPane {
   void drawTargets(const kit::Painter& p, uint32_t group);
   void drawPlayhead(CommandBuffer& buffer);
   void drawSliderRow(const kit::Painter& p, const Target& t, const kit::State& state);
-  std::string footerWords() const;
 };
 
 }  // namespace tvu::sound
