@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
-    "                         [--project PATH [--ticks N]] [--open FILE]  (--open: kind 22 only)\n"
+    "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
     "                         [--file PATH]  (kind 7 only: a picture)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
@@ -85,7 +85,7 @@ struct Options {
   std::string layout;
   std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
-  std::string open;    // with a project: the file the audio pane (kind 22) shows
+  std::string open;    // with a project: the file the audio pane (kind 22) or, with a target, the SFX pane (20) shows
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there is one).
   std::string file;
 };
@@ -198,7 +198,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool windowed = !o->layout.empty() || !o->steps.empty();
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
-  if (!o->open.empty() && (o->project.empty() || o->kind != TVU_VIEW_AUDIO)) return false;
+  if (!o->open.empty() && (o->project.empty() || (o->kind != TVU_VIEW_AUDIO && o->kind != TVU_VIEW_SFX))) return false;
   if (!o->file.empty() && o->kind != kSpriteKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -380,6 +380,33 @@ bool openAudio(TVUViewHandle* view, TVUGame* game, const std::string& name, doub
   return true;
 }
 
+struct BankCloser {
+  void operator()(TVUSoundBank* b) const { tvu_sound_bank_destroy(b); }
+};
+
+// Makes a bank from a project's ".soundbank" file as the host does, attaches it
+// to the sound-effect pane and hands the pane the target after "#" ("sound:coin").
+bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& open, std::unique_ptr<TVUSoundBank, BankCloser>* bank,
+              std::string* err) {
+  const size_t hash = open.find('#');
+  const std::string name = open.substr(0, hash);
+  const std::string target = hash == std::string::npos ? std::string() : open.substr(hash + 1);
+  uint32_t length = 0;
+  const uint8_t* bytes = tvu_game_file(game, name.c_str(), &length);
+  if (bytes == nullptr) {
+    *err += "tavlo-view: the project has no file " + name + "\n";
+    return false;
+  }
+  bank->reset(tvu_sound_bank_create());
+  if (!tvu_sound_bank_set_data(bank->get(), name.c_str(), bytes, length)) {
+    *err += "tavlo-view: " + name + " is not a sound bank\n";
+    return false;
+  }
+  tvu_view_set_sound_bank(view, bank->get());
+  if (!target.empty()) tvu::viewOf(view)->openAt(name.c_str(), target.c_str());
+  return true;
+}
+
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
@@ -425,6 +452,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A project is the game of the single view; it runs only when ticks are asked for.
   std::unique_ptr<TVUGame, GameCloser> game;
+  // Freed before the view; a pane reads its bank only while it builds or handles input.
+  std::unique_ptr<TVUSoundBank, BankCloser> bank;
   double now = kFrameTime;
   if (!o.project.empty()) {
     game.reset(tvu_game_create());
@@ -435,7 +464,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     }
     tvu_view_set_game(view.get(), game.get());
     now = runAndTick(game.get(), o.ticks);
-    if (!o.open.empty() && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
+    if (!o.open.empty() && o.kind == TVU_VIEW_SFX && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
+    if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
   if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);
   if (game) tvu_view_frame(view.get(), now);

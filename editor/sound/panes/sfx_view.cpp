@@ -52,7 +52,8 @@ SfxView::SfxView() {
   render();
 }
 
-SfxView::~SfxView() { stopPlaying(); }
+// The session may already be gone when a host frees its panes, so the voice is left alone.
+SfxView::~SfxView() = default;
 
 Recipe SfxView::freshRecipe(unsigned int preset) {
   Recipe fresh;

@@ -223,6 +223,8 @@ void SfxView::drawTargets(const kit::Painter& p, uint32_t group) {
         if (id == "sfx.card") {
           p.buffer->rect(t.x0, t.y0, t.x1, t.y1, kCardRadius, th.surface);
           p.buffer->stroke(t.x0, t.y0, t.x1, t.y1, kCardRadius, th.hairline);
+        } else if (id == "sfx.wave") {
+          drawWaveform(p, t.x0, t.y0, t.x1, t.y1, peaks, 0, false);
         } else if (id == "sfx.start") {
           p.words(t.x0, p.baseline(label, t.y0, t.y1), label, 0, targets.text(t.label), th.text);
         } else if (id.rfind("sfx.group.", 0) == 0) {
