@@ -65,6 +65,7 @@ void Chrome::setup(const TVUPlatform* from) {
   top = new ChromeTop();
   top->init(kChromeTopViewKind, from);
   top->chrome = this;
+  top->background = kClearGround;  // the panes show through where the overlay draws nothing
   platformKind = 0;
   std::memset(windowState, 0, sizeof windowState);
   firstLaunch = hasRun = demo = 0;
@@ -77,6 +78,8 @@ void Chrome::setup(const TVUPlatform* from) {
   session.scriptView = scriptViewHook;
   session.filesChanged = filesChangedHook;
   slots.init(allocator);
+  menuRowList.init(allocator);
+  menuSeparators.init(allocator);
   dividers.init(allocator);
   parked.init(allocator);
   actions.init(allocator);
@@ -98,6 +101,8 @@ void Chrome::destroyView(View*& view, TVUViewHandle*& handle) {
 Chrome::~Chrome() {
   for (uint32_t i = 0; i < slots.count; ++i) destroyView(slots[i].view, slots[i].handle);
   slots.destroy();
+  menuRowList.destroy();
+  menuSeparators.destroy();
   dividers.destroy();
   for (uint32_t i = 0; i < parked.count; ++i) destroyView(parked[i].view, parked[i].handle);
   parked.destroy();

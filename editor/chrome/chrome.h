@@ -16,6 +16,11 @@
 //   toolbar_layout.cpp    the toolbar's controls at the window's width, its texts
 //   toolbar_draw.cpp      painting the toolbar and its layer key
 //   chrome_activate.cpp   what pressing each of the window's own controls does
+//   chrome_picker.cpp     the kind picker: opening, layout, keys and choosing
+//   picker_draw.cpp       painting the kind picker into the overlay
+//   chrome_menus.cpp      the bar menus' rows, own or native showing, choosing, keys
+//   menu_layout.cpp       the own menu's boxes and row targets
+//   menu_draw.cpp         painting the own menu into the overlay
 // Main thread only.
 #pragma once
 
@@ -26,6 +31,7 @@
 #include "editor/chrome/model/layout.h"
 #include "editor/chrome/model/project_session.h"
 #include "editor/chrome/chrome_parts.h"
+#include "editor/chrome/model/pane_kinds.h"
 #include "editor/chrome/model/workspaces.h"
 #include "editor/chrome/pane_services.h"
 #include "editor/chrome/tvu.h"
@@ -40,6 +46,8 @@ class Chrome;
 
 inline constexpr uint32_t kChromeViewKind = 192;
 inline constexpr uint32_t kChromeTopViewKind = 193;
+// A fully transparent colour (RGBA) that is not 0, which would mean the theme's ground.
+inline constexpr uint32_t kClearGround = 0xFFFFFF00;
 inline constexpr uint32_t kPlaceholderViewKindBase = 208;  // + pane kind
 inline constexpr int32_t kPlaceholderSlotKind = -1;
 inline constexpr uint32_t kParkedMax = 24;
@@ -177,6 +185,67 @@ struct ToolbarOutcome {
 // one value for the whole process.
 uint32_t lastEventModifiers();
 
+// The kind picker's state; the query, highlight and split mode are set afresh at each opening.
+inline constexpr uint32_t kPickerQueryBytes = 32;
+inline constexpr uint32_t kPickerGroupCount = 5;
+struct PickerState {
+  uint8_t open;
+  uint8_t splitMode;
+  uint32_t pane;
+  float anchor[2];
+  float size[2];
+  char query[kPickerQueryBytes];
+  int32_t highlight;  // a pane kind; -1 none
+  uint8_t wide;
+  float headerHeight;
+};
+
+// Whether `query` matches `text` at a word start (after a space or at the
+// start), or with `anywhere` at any position; ASCII letters compare without case.
+// An empty text never matches; an empty query matches any other text.
+bool matchesAt(const char* text, const char* query, bool anywhere);
+// The listed kinds of a picker group in table order; their number.
+uint32_t pickerGroupKinds(uint32_t group, uint8_t (&out)[kPaneKindCount]);
+
+// One row of the open menu.
+inline constexpr uint32_t kMenuTitleBytes = 128;
+inline constexpr uint32_t kMenuKeysBytes = 32;
+enum MenuRowKind : uint8_t { kRowItem = 1, kRowHeader = 2, kRowSeparator = 4 };
+enum MenuRowAction : int32_t {
+  kRowPerform = 0,
+  kRowMove = 1,
+  kRowNothing = 2,
+  kRowBarMenu = 3,
+  kRowUsedEntry = 4,
+  kRowUsedList = 5,
+};
+struct ChromeMenuRow {
+  uint8_t kind;
+  uint8_t depth;
+  uint8_t enabled;
+  uint8_t checked;
+  int32_t command;
+  int32_t action;
+  int32_t data;
+  char title[kMenuTitleBytes];
+  char keys[kMenuKeysBytes];
+};
+// Where the open menu came from: a popup number below this, or these.
+inline constexpr uint32_t kMenuSourceBar = 4;
+inline constexpr uint32_t kMenuSourceUsed = 256;
+
+// Appends a row; a null title or keys counts as empty; longer texts are cut on a whole character.
+void addMenuRow(Array<ChromeMenuRow>& rows, uint8_t kind, uint8_t depth, int32_t command, int32_t action, int32_t data,
+                const char* title, const char* keys, bool enabled, bool checked);
+// Whether choosing the row opens another menu.
+bool rowOpensMenu(const ChromeMenuRow& row);
+
+// Where a guide pane came from: the pane's kind before it became a guide, -1 when made by a split.
+struct GuideOrigin {
+  uint32_t pane;
+  int32_t kind;
+};
+
 // The four workspace names; the active one followed by " •" when the layout
 // differs from what it stands for.
 void workspaceLabels(uint32_t active, bool changed, char (&labels)[kWorkspaceCount][kWorkspaceLabelBytes]);
@@ -286,6 +355,31 @@ class Chrome : public View {
   // Whether the host may drag the window at a point: 1 on empty toolbar, else 0.
   int toolbarHit(float x, float y) const;
 
+  // The kind picker (chrome_picker.cpp).
+  void openPicker(uint32_t paneId, bool split);
+  void closePicker();
+  void pick(uint32_t kind, bool split);
+  bool pickerMatches(uint32_t kind) const;
+  void layoutPicker(const kit::Painter& p);
+  void drawPicker(CommandBuffer& cb);
+  bool pickerKey(const TVUEvent& e);
+  void pickerTileRect(uint32_t kind, float (&out)[4]) const;
+  void guideCameFrom(uint32_t paneId, int32_t kind);
+
+  // The bar menus and popups (chrome_menus.cpp, menu_layout.cpp).
+  void closeMenu();
+  void openBarMenu(int32_t index, bool byKeys);
+  void showRows(float x, float y, bool byKeys);
+  void menuChosen(uint32_t item) override;
+  void chooseRow(int32_t row);
+  void commandRow(Array<ChromeMenuRow>& rows, uint8_t depth, int32_t command, const char* title);
+  void layoutMenu(const kit::Painter& p);
+  int32_t layoutMenuRows(const kit::Painter& p, int32_t parent, const char* name, const char* label, int32_t first,
+                         uint8_t depth, float x, float y, float flipX, float (&out)[4]);
+  bool menuKey(const TVUEvent& e);
+  void drawMenu(CommandBuffer& cb);
+  void menuRect(int32_t row, float (&out)[4]) const;
+
   // Pressing the window's own controls (chrome_activate.cpp).
   bool activate(const Target& t, uint32_t how) override;
   // Remembers the event's modifier bits, which some controls read when pressed.
@@ -341,6 +435,21 @@ class Chrome : public View {
   const char* lastReason = "";  // tvu_chrome_command_reason's answer
   ToolbarOutcome toolbar{};
   Array<float> menuAnchors{};  // left and right of each top-level menu, in menu order
+  PickerState picker{0, 0, 0, {}, {}, {}, -1, 0, 24};
+  std::vector<GuideOrigin> guidesCameFrom;
+  uint8_t menuOpen = 0;
+  uint8_t menuHosted = 0;
+  int32_t barMenu = -1;
+  uint32_t menuSource = 0;
+  uint32_t menuPane = 0;
+  Array<ChromeMenuRow> menuRowList{};  // the open menu's rows (the view's own menuRows are the host's items)
+  Array<float> menuSeparators{};       // left, right, y per separator line of the own menu
+  float menuBox[4] = {};
+  int32_t menuHighlight = -1;
+  int32_t subRow = -1;
+  float subBox[4] = {};
+  int32_t subHighlight = -1;
+  uint8_t menuByKeys = 0;
 
  private:
   void releaseSlot(PaneSlot& slot);

@@ -1,7 +1,7 @@
 // What pressing one of the window's own controls does, by its part: the
 // toolbar's buttons and the pane bars' controls. A bar control focuses its
-// pane first. The controls that open a menu or the kind picker answer "not
-// used" until those are drawn by the window root. The modifiers of the last
+// pane first. The controls that open a menu answer "not used" until the menus
+// are drawn by the window root. The modifiers of the last
 // event are remembered for the split button, which splits below with Option.
 #include <string>
 
@@ -25,6 +25,21 @@ uint32_t lastEventModifiers() { return gLastModifiers; }
 
 bool Chrome::event(const TVUEvent& e) {
   gLastModifiers = e.modifiers;
+  if (menuKey(e)) return true;
+  if (picker.open) {
+    if (pickerKey(e)) return true;
+    // A press outside the picker closes it, except on its pane's kind button,
+    // whose pressing closes it in turn.
+    if (e.kind == TVU_EVENT_PRESS || e.kind == TVU_EVENT_SECONDARY_PRESS) {
+      const bool inside = e.x >= picker.anchor[0] && e.x < picker.anchor[0] + picker.size[0] &&
+                          e.y >= picker.anchor[1] && e.y < picker.anchor[1] + picker.size[1];
+      const int32_t hit = targets.hitAt(e.x, e.y, 0, 0);
+      const bool ownKind = hit >= 0 && targets.targets[hit].data[0] == kPartKind &&
+                           barSlot(targets.targets[hit].data[1]) < slots.count &&
+                           slots[barSlot(targets.targets[hit].data[1])].id == picker.pane;
+      if (!inside && !ownKind) closePicker();
+    }
+  }
   return View::event(e);
 }
 
@@ -41,6 +56,18 @@ bool Chrome::activate(const Target& t, uint32_t) {
   const uint32_t hi = barIndex(value);
   switch (part) {
     case kPartHome: return perform("app.home");
+    case kPartMenuTitle: openBarMenu(static_cast<int32_t>(value), false); return menuOpen != 0;
+    case kPartMenuRow: chooseRow(static_cast<int32_t>(value)); return true;
+    case kPartKind:
+      if (picker.open && picker.pane == paneId) {
+        closePicker();
+      } else {
+        openPicker(paneId, false);
+      }
+      return true;
+    case kPartPickerTile:
+      pick(value, (lastEventModifiers() & TVU_MOD_OPTION) != 0);
+      return true;
     case kPartWorkspace:
       // The active workspace's segment opens the workspace menu, which comes with the bar menus.
       if (value >= kWorkspaceCount || value == workspaces.workspace) return false;

@@ -280,10 +280,12 @@ const TVUFrame* tvu_chrome_frame(TVUChrome* chrome, double now) {
 }
 
 const TVUFrame* tvu_chrome_top_frame(TVUChrome* chrome) {
-  // The overlay shows menus, hints, the peek, the tray and the picker; none of
-  // them is drawn by the window root yet.
-  (void)chrome;
-  return nullptr;
+  // Of what the overlay shows, the window root draws the kind picker and its own menus so far.
+  if (!chrome) return nullptr;
+  tvu::Chrome* c = chromeOf(chrome);
+  c->ensureLayout();
+  if (!c->picker.open && !(c->menuOpen && !c->menuHosted)) return nullptr;
+  return c->top->buildFrame(0);
 }
 
 void tvu_chrome_set_game(TVUChrome* chrome, TVUGame* game) {

@@ -225,10 +225,11 @@ bool Chrome::performRow(int32_t row) {
     showHelp("reference/tavlo", true);
   } else if (startsWith(name, "time.")) {
     gameCommand(name);
-  } else if (!startsWith(name, "pane.") || is(name, "pane.change-view") || is(name, "pane.split-right-with") ||
-             is(name, "pane.move-to")) {
-    // The kind picker and the move-to menu are drawn by the window root once
-    // they exist; until then the host shows its own.
+  } else if (is(name, "pane.change-view") || is(name, "pane.split-right-with")) {
+    openPicker(layout_.focused, is(name, "pane.split-right-with"));
+  } else if (!startsWith(name, "pane.") || is(name, "pane.move-to")) {
+    // The move-to menu is drawn by the window root once it exists; until then
+    // the host shows its own.
     queue(kActionCommand, static_cast<int32_t>(g), 0, name, nullptr);
   }
   return true;

@@ -67,8 +67,44 @@ void Chrome::build(double) {
   }
 }
 
-void Chrome::buildTop(ChromeTop&) {
-  // The overlay's menus, hints, peek, tray and picker come with their own parts.
+void Chrome::buildTop(ChromeTop& overlay) {
+  // The overlay's hints, peek and tray come with their own parts.
+  if (menuOpen && !menuHosted) {
+    uint64_t k = kFnvOffsetBasis;
+    hashBytes(&k, &menuHighlight, sizeof menuHighlight);
+    hashBytes(&k, &subRow, sizeof subRow);
+    hashBytes(&k, &subHighlight, sizeof subHighlight);
+    hashBytes(&k, menuBox, sizeof menuBox);
+    hashBytes(&k, subBox, sizeof subBox);
+    hashBytes(&k, &barMenu, sizeof barMenu);
+    hashBytes(&k, &menuSource, sizeof menuSource);
+    hashBytes(&k, &hoveredId, sizeof hoveredId);
+    hashBytes(&k, &focusId, sizeof focusId);
+    hashBytes(&k, &dark, 1);
+    for (uint32_t i = 0; i < menuRowList.count; ++i) hashBytes(&k, menuRowList[i].title, sizeof menuRowList[i].title);
+    bool fresh = false;
+    CommandBuffer& layer = overlay.retained(kGroupMenu, k, 0, nullptr, &fresh);
+    if (fresh) drawMenu(layer);
+  }
+  if (picker.open) {
+    uint64_t k = kFnvOffsetBasis;
+    hashBytes(&k, &picker.splitMode, 1);
+    hashBytes(&k, &picker.pane, sizeof picker.pane);
+    hashBytes(&k, picker.anchor, sizeof picker.anchor);
+    hashBytes(&k, picker.size, sizeof picker.size);
+    hashBytes(&k, picker.query, sizeof picker.query);
+    hashBytes(&k, &picker.highlight, sizeof picker.highlight);
+    hashBytes(&k, &picker.wide, 1);
+    hashBytes(&k, &picker.headerHeight, sizeof picker.headerHeight);
+    hashBytes(&k, &hoveredId, sizeof hoveredId);
+    hashBytes(&k, &pressedId, sizeof pressedId);
+    hashBytes(&k, &focusId, sizeof focusId);
+    hashBytes(&k, &dark, 1);
+    hashBytes(&k, &platformKind, sizeof platformKind);
+    bool fresh = false;
+    CommandBuffer& layer = overlay.retained(kGroupPicker, k, 0, nullptr, &fresh);
+    if (fresh) drawPicker(layer);
+  }
 }
 
 void Chrome::setGame(TVUGame* handle) {

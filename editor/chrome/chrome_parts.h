@@ -12,6 +12,8 @@ namespace tvu {
 inline constexpr uint32_t kGroupPanes = 1;
 inline constexpr uint32_t kGroupToolbar = 2;
 inline constexpr uint32_t kGroupPaneBase = 100;
+inline constexpr uint32_t kGroupMenu = 1000;
+inline constexpr uint32_t kGroupPicker = 1001;
 
 enum ChromePart : uint32_t {
   kPartNone = 0,  // groups and the panes' own targets
@@ -39,6 +41,8 @@ enum ChromePart : uint32_t {
   kPartDebug = 23,
   kPartLock = 24,
   kPartPaneContent = 26,
+  kPartMenuRow = 31,
+  kPartPickerTile = 32,
   kPartKindSegment = 35,
   kPartAiStatus = 38,
   kPartAiStop = 39,
@@ -50,6 +54,8 @@ enum ChromePart : uint32_t {
 // State bits of a control that opens a menu, beside the foundation's target flags.
 inline constexpr uint32_t kTargetOpensMenu = 8;
 inline constexpr uint32_t kTargetMenuOpen = 16;
+// The text field that takes the typed keys.
+inline constexpr uint32_t kTargetKeyFocus = 32;
 
 // The value of a bar control: the slot index low, an index (tab, action, form) high.
 constexpr uint32_t barValue(uint32_t slot, uint32_t index) { return slot | index << 16; }

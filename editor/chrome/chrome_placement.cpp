@@ -165,6 +165,8 @@ void Chrome::layout() {
                                     s.content, selected, 0);
     targets.setValue(content, s.chip);
   }
+  layoutMenu(painter);
+  layoutPicker(painter);
   scratch.destroy();
   top->dirty = 1;
 }

@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
-    "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20 and 22)\n"
+    "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
     "                         [--file PATH]  (kind 7 only: a picture)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
@@ -85,7 +85,7 @@ struct Options {
   std::string layout;
   std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
-  std::string open;    // with a project: the file the audio pane (kind 22) or, with a target, the SFX pane (20) shows
+  std::string open;    // with a project: the file the audio (22), bank (21) or SFX (20) pane shows, "#" and a target
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there is one).
   std::string file;
 };
@@ -198,7 +198,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool windowed = !o->layout.empty() || !o->steps.empty();
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
-  if (!o->open.empty() && (o->project.empty() || (o->kind != TVU_VIEW_AUDIO && o->kind != TVU_VIEW_SFX))) return false;
+  const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
+  if (!o->open.empty() && (o->project.empty() || !opens)) return false;
   if (!o->file.empty() && o->kind != kSpriteKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -383,11 +384,11 @@ bool openAudio(TVUViewHandle* view, TVUGame* game, const std::string& name, doub
 struct BankCloser {
   void operator()(TVUSoundBank* b) const { tvu_sound_bank_destroy(b); }
 };
+using BankHandle = std::unique_ptr<TVUSoundBank, BankCloser>;
 
-// Makes a bank from a project's ".soundbank" file as the host does, attaches it
-// to the sound-effect pane and hands the pane the target after "#" ("sound:coin").
-bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& open, std::unique_ptr<TVUSoundBank, BankCloser>* bank,
-              std::string* err) {
+// Loads a project's sound bank file as the host does, attaches it to the bank or
+// sound-effect pane and hands the pane the target after "#" ("sound:coin").
+bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& open, BankHandle* bank, std::string* err) {
   const size_t hash = open.find('#');
   const std::string name = open.substr(0, hash);
   const std::string target = hash == std::string::npos ? std::string() : open.substr(hash + 1);
@@ -399,7 +400,7 @@ bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& open, std::
   }
   bank->reset(tvu_sound_bank_create());
   if (!tvu_sound_bank_set_data(bank->get(), name.c_str(), bytes, length)) {
-    *err += "tavlo-view: " + name + " is not a sound bank\n";
+    *err += "tavlo-view: " + name + " is no sound bank\n";
     return false;
   }
   tvu_view_set_sound_bank(view, bank->get());
@@ -438,6 +439,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
                     o.project, o.layout, o.steps, o.ticks};
     return runWindow(w, platform, fonts, out, err);
   }
+  BankHandle bank;  // made before the view so it outlives it: the pane does not own it
   Handle view(tvu_view_create(o.kind, &platform));
   if (!view) {
     *err += "tavlo-view: no view of kind " + std::to_string(o.kind) + "\n";
@@ -452,8 +454,6 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A project is the game of the single view; it runs only when ticks are asked for.
   std::unique_ptr<TVUGame, GameCloser> game;
-  // Freed before the view; a pane reads its bank only while it builds or handles input.
-  std::unique_ptr<TVUSoundBank, BankCloser> bank;
   double now = kFrameTime;
   if (!o.project.empty()) {
     game.reset(tvu_game_create());
@@ -464,7 +464,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     }
     tvu_view_set_game(view.get(), game.get());
     now = runAndTick(game.get(), o.ticks);
-    if (!o.open.empty() && o.kind == TVU_VIEW_SFX && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
+    const bool banked = o.kind == TVU_VIEW_BANK || o.kind == TVU_VIEW_SFX;
+    if (!o.open.empty() && banked && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
     if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
   if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);

@@ -8,7 +8,9 @@
 #include "editor/foundation/chrome_services.h"
 #include "editor/prefs/view/settings_services.h"
 #include "editor/sound/panes/audio_view.h"
+#include "editor/sound/panes/bank_view.h"
 #include "editor/sound/panes/sfx_view.h"
+#include "editor/sound/sound_bank.h"
 #include "editor/sound/sound_drawing.h"
 
 namespace tvu::sound {
@@ -22,6 +24,7 @@ bool chained = false;
 View* makeView(uint32_t kind) {
   if (kind == TVU_VIEW_AUDIO) return new AudioView();
   if (kind == TVU_VIEW_SFX) return new SfxView();
+  if (kind == TVU_VIEW_BANK) return new BankView();
   return earlierMaker ? earlierMaker(kind) : nullptr;
 }
 
@@ -49,8 +52,8 @@ extern "C" void tvu_view_set_audio(TVUViewHandle* handle, const char* name, cons
 }
 
 extern "C" void tvu_view_set_sound_bank(TVUViewHandle* handle, TVUSoundBank* bank) {
-  tvu::View* view = tvu::viewOf(handle);
-  if (view == nullptr || (view->kind != TVU_VIEW_SFX && view->kind != TVU_VIEW_BANK)) return;
-  // The C handle of a bank is the document itself.
-  if (auto* pane = dynamic_cast<tvu::sound::SoundPane*>(view)) pane->attachBank(reinterpret_cast<tvu::sound::SoundBank*>(bank));
+  // The audio pane shows files, not banks: only the sound-bank and sound-effect panes take one.
+  auto* pane = dynamic_cast<tvu::sound::SoundPane*>(tvu::viewOf(handle));
+  if (pane == nullptr || (pane->kind != TVU_VIEW_BANK && pane->kind != TVU_VIEW_SFX)) return;
+  pane->attachBank(reinterpret_cast<tvu::sound::SoundBank*>(bank));
 }

@@ -1,6 +1,5 @@
 // tavlo-view's commands end to end: the board's picture and accessibility
 // text, and every way a run can fail.
-#include "editor/sound/sound_bank.h"
 #include "tools/tavlo-view/view_tool.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include "editor/chrome/view_handle.h"
 #include "editor/foundation/theme.h"
 #include "editor/pixel/base/png_codec.h"
+#include "editor/sound/sound_bank.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "test-support/wav_writer.h"
@@ -643,7 +643,30 @@ TEST_F(ViewToolTest, TheSoundEffectPaneOpensABankAtASound) {
   EXPECT_EQ(out.find("\"zap\""), std::string::npos) << "the target picked the second sound";
   EXPECT_NE(out.find("\"Laser\""), std::string::npos) << out;
   EXPECT_EQ(run({"access", "20", "--boxes", "--project", project.string(), "--open", "notes.txt"}), 1);
-  EXPECT_NE(err.find("is not a sound bank"), std::string::npos) << err;
+  EXPECT_NE(err.find("is no sound bank"), std::string::npos) << err;
+}
+
+TEST_F(ViewToolTest, TheBankPaneListsAProjectBank) {
+  const fs::path project = dir / "banks";
+  fs::create_directories(project / "sounds");
+  std::ofstream(project / "main.py") << "def update():\n    pass\n";
+  tvu::sound::SoundBank bank;
+  bank.add("coin", tavlo_test::writeWav(std::vector<double>(4410, 0.5)), nullptr, tvu::sound::kImported);
+  bank.add("laser", tavlo_test::writeWav(std::vector<double>(8820, 0.5)), nullptr, tvu::sound::kImported);
+  const std::vector<uint8_t> bytes = bank.save();
+  std::ofstream(project / "sounds" / "sfx.soundbank", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  ASSERT_EQ(run({"access", "21", "--boxes", "--project", project.string(), "--open", "sounds/sfx.soundbank"}), 0)
+      << err;
+  const size_t coin = out.find("list-item \"coin\"");
+  const size_t laser = out.find("list-item \"laser\"");
+  ASSERT_NE(coin, std::string::npos) << out;
+  EXPECT_LT(coin, laser) << "rows in bank order";
+  EXPECT_NE(out.find("text \"sfx\""), std::string::npos) << "the chip names the bank: " << out;
+
+  EXPECT_EQ(run({"access", "21", "--boxes", "--project", project.string(), "--open", "main.py"}), 1);
+  EXPECT_NE(err.find("is no sound bank"), std::string::npos) << err;
 }
 
 TEST_F(ViewToolTest, TheDebugPanesShowTheRunningProject) {

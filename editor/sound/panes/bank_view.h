@@ -1,0 +1,133 @@
+// tvu::sound::BankView (view kind 21): the pane of one sound bank. It lists the
+// bank's sounds with play buttons and mini waveforms, adds sounds (made from a
+// synthesizer preset, recorded or imported), renames, duplicates, deletes and
+// undoes edits one sound at a time through the bank, and shows the script line
+// that plays the selected sound in its foot. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/sound/panes/sound_pane.h"
+
+namespace tvu::sound {
+
+class BankView final : public SoundPane {
+ public:
+  static constexpr uint32_t kTagAdd = 41;
+  static constexpr uint32_t kTagMake = 50;
+  static constexpr uint32_t kTagRow = 51;
+  static constexpr uint32_t kTagRowPlay = 52;
+  static constexpr uint32_t kTagFxOpen = 62;
+  static constexpr uint32_t kTagAddMake = 65;
+  static constexpr uint32_t kTagAddRecord = 66;
+  static constexpr uint32_t kTagAddImport = 67;
+
+  enum MenuRow : uint32_t {
+    kMenuMake = 1,
+    kMenuRecord = 2,
+    kMenuImport = 3,
+    kMenuRename = 4,
+    kMenuDuplicate = 5,
+    kMenuDelete = 6,
+    kMenuFx = 7
+  };
+
+  // A long press pins an add-way tooltip this long; hovering shows one after kHoverDelay.
+  static constexpr double kPinnedFor = 1.5;
+  static constexpr double kHoverDelay = 0.6;
+
+  BankView() = default;
+  ~BankView() override;
+
+  // ---- View and game pane operations ----
+  void layout() override;
+  void build(double now) override;
+  bool wantsFrame() override;
+  bool event(const TVUEvent& e) override;
+  bool activate(const Target& target, uint32_t action) override;
+  void menuChosen(uint32_t id) override;
+  void fieldEnded(const char* text, uint32_t how) override;
+  const char* accessName() const override;
+  uint64_t layoutKey() const override;
+  const char* title() const override;
+  kit::Icon icon() const override { return kit::Icon::Layers; }
+  float barHeight() const override;
+
+  float footHeight() const { return touch ? 48 : 36; }
+  bool addIconsFit(const kit::Painter& p, float x, float right) const;
+  static const char* addName(uint32_t tag);
+  // Places the empty state's "Record…" and "Import…" buttons under x = cx from y; returns their height.
+  float emptyWays(const kit::Painter& p, float cx, float y, float out[8]) const;
+  void addWay(uint32_t tag);
+  // Adds "sound N" (the smallest free N) made from the coin preset, selects and plays it.
+  void makeSound();
+  void togglePlay(uint32_t id);
+  // Asks the host for a text field over the sound's row.
+  void rename(uint32_t id);
+  void rowMenu(uint32_t id, float x, float y);
+  static constexpr uint32_t kTagCancel = 59;
+  static constexpr uint32_t kTagRecord = 60;
+  static constexpr uint32_t kTagAddTake = 61;
+  static constexpr uint32_t kTagPlayTake = 64;
+  static constexpr uint32_t kTagHint = 73;  // the recording panel's hint text
+  // The open request kind that starts and stops the host's microphone.
+  static constexpr uint32_t kMicrophoneRequest = 8;
+
+  // The recording panel in place of the list, with the bank's take reset.
+  void openRecord();
+  // The effect panel is not built yet: the way to it does nothing.
+  void openFx(uint32_t) {}
+  // Closes whichever panel is open, stopping and dropping a take not added.
+  void closePanel();
+  // Starts recording into the bank's take, or stops it, asking the host to start or stop the microphone.
+  void toggleRecord();
+  // A stopped take with samples.
+  bool hasTake() const;
+  // Keeps the take's clip in step with the bank's stopped take.
+  void syncTake();
+  bool takePlaying() const;
+  void toggleTakePlay();
+  // Adds the held take as "recording" (made unique), closes the panel and selects it.
+  void addTake();
+  // The selected sound is playing on this pane's voice.
+  bool playsSound(uint32_t id) const;
+
+  float rowHeight = 40;
+  uint32_t renamingId = 0;
+  uint32_t panel = 0;
+  bool iconsFit = false;
+  std::shared_ptr<Clip> takeClip;
+  std::vector<float> takePeaks;
+  uint32_t takeSynced = 0;  // the take's `changes` that takeClip and takePeaks were made from
+  float emptyExtra = 0;  // room the empty state keeps under its button for the other two ways
+  // The sound the open row or "More" menu was asked for. Each pane keeps its own,
+  // so a menu answered in one pane never acts on a sound id from another bank.
+  uint32_t menuSoundId = 0;
+  // The pane asked the host to start the microphone and has not yet asked it to stop.
+  bool micOn = false;
+  uint32_t hoveredWay = 0;  // target id of the add-way icon under the pointer
+  uint32_t pinnedTip = 0;   // target id whose tooltip a long press pinned
+  uint32_t shownTip = 0;    // target id whose tooltip the last build drew
+  double hoverStart = 0;
+  double pinnedStart = -1;  // -1 until the first build that shows the pinned tooltip
+
+ private:
+  void layoutList();
+  void layoutEmpty();
+  void moveSelection(int step);
+  void showMenu(const TVUMenuItem* rows, uint32_t count, float x, float y);
+  void drawContent(CommandBuffer& buffer);
+  void drawRow(const kit::Painter& p, const Target& row);
+  void drawFoot(CommandBuffer& buffer);
+  void layoutPanel();
+  bool panelEvent(const TVUEvent& e);
+  bool panelActivate(const Target& target);
+  void drawPanel(const kit::Painter& p);
+  // Works out which add-way tooltip shows at `now` and draws it in its own layer.
+  void buildTooltip(double now);
+};
+
+}  // namespace tvu::sound
