@@ -22,6 +22,7 @@
 #include "editor/chrome/tvu.h"
 #include "editor/sound/audio_decode.h"
 #include "editor/sound/panes/audio_view.h"
+#include "editor/sound/panes/sfx_view.h"
 #include "editor/sound/sfx_params.h"
 #include "editor/sound/sound_bank.h"
 #include "editor/sound/sound_decode.h"
@@ -68,7 +69,7 @@ BENCHMARK(presetSound)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 // Every stage at work: a held square with vibrato, arpeggio, repeat, both filters
 // sweeping and the phaser, for the full four seconds.
-void fourSecondRecipe(benchmark::State& state) {
+SfxParams fourSecondParams() {
   SfxParams p;
   p.sustainTime = 1.0f;
   p.decayTime = 1.0f;
@@ -85,6 +86,11 @@ void fourSecondRecipe(benchmark::State& state) {
   p.hpFilterCutoff = 0.1f;
   p.flangerOffset = 0.2f;
   p.flangerSweep = 0.1f;
+  return p;
+}
+
+void fourSecondRecipe(benchmark::State& state) {
+  const SfxParams p = fourSecondParams();
   for (auto _ : state) {
     const std::vector<uint8_t> wav = generateWav(p, 1);
     if (wav.size() != 44 + 2 * 176400) state.SkipWithError("not four seconds");
@@ -319,5 +325,38 @@ void audioPaneDecodingBuild(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * AudioView::kDecodeBudget);
 }
 BENCHMARK(audioPaneDecodingBuild)->Unit(benchmark::kMillisecond);
+
+// One step of a slider drag in the sound-effect pane on a four-second recipe:
+// the pointer moves, the pane renders the whole sound again and recomputes its
+// peaks and clip (the bank is touched only on release).
+void sfxDragStep(benchmark::State& state) {
+  SfxView pane;
+  const TVUPlatform platform{nullptr, nullptr};
+  pane.init(TVU_VIEW_SFX, &platform);
+  pane.setSize(800, 900);
+  pane.recipe.params = fourSecondParams();
+  pane.render();
+  pane.buildFrame(1.0 / 60);
+  const int32_t at = pane.targets.find(tvu::targetId("sfx.param.baseFrequency"));
+  if (at < 0) {
+    state.SkipWithError("no pitch slider");
+    return;
+  }
+  const tvu::Target slider = pane.targets.targets[at];
+  TVUEvent e{};
+  e.kind = TVU_EVENT_PRESS;
+  e.x = slider.x0 + 20;
+  e.y = (slider.y0 + slider.y1) / 2 - pane.scrollY;
+  pane.handleEvent(e);
+  e.kind = TVU_EVENT_DRAG;
+  float step = 0;
+  for (auto _ : state) {
+    e.x = slider.x0 + 20 + std::fmod(step += 7, slider.x1 - slider.x0 - 40);
+    pane.handleEvent(e);
+    if (pane.duration < 3.9f) state.SkipWithError("not four seconds");
+    benchmark::DoNotOptimize(pane.peaks.data());
+  }
+}
+BENCHMARK(sfxDragStep)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -766,6 +766,10 @@ bool tvu_sound_bank_add_recording(TVUSoundBank* bank, const char* name, const fl
 /* Hands an audio pane (view kind 22) a project file to show: its name (whose
  * extension says how to read it) and bytes; other views ignore it. */
 void tvu_view_set_audio(TVUViewHandle* handle, const char* name, const uint8_t* bytes, uint32_t length);
+/* Attaches a bank to a sound-effect or sound bank pane (view kinds 20 and 21);
+ * null detaches. The bank is not owned and must outlive the attachment; other
+ * views ignore the call. */
+void tvu_view_set_sound_bank(TVUViewHandle* handle, TVUSoundBank* bank);
 
 /* The files family: undoable operations on the project's file list of a game.
  * Names are project file names; a null game or name does nothing and answers 0,

@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
-    "                         [--project PATH [--ticks N]] [--open FILE]  (--open: kinds 21 and 22)\n"
+    "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
     "                         [--file PATH]  (kind 7 only: a picture)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
@@ -85,7 +85,7 @@ struct Options {
   std::string layout;
   std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
-  std::string open;    // with a project: the file the audio pane (kind 22) shows
+  std::string open;    // with a project: the file the audio (22), bank (21) or SFX (20) pane shows, "#" and a target
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there is one).
   std::string file;
 };
@@ -198,7 +198,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool windowed = !o->layout.empty() || !o->steps.empty();
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
-  if (!o->open.empty() && (o->project.empty() || (o->kind != TVU_VIEW_AUDIO && o->kind != TVU_VIEW_BANK))) return false;
+  const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
+  if (!o->open.empty() && (o->project.empty() || !opens)) return false;
   if (!o->file.empty() && o->kind != kSpriteKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -385,8 +386,12 @@ struct BankCloser {
 };
 using BankHandle = std::unique_ptr<TVUSoundBank, BankCloser>;
 
-// Loads a project's sound bank file as the host does and attaches it to the bank pane.
-bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& name, BankHandle* bank, std::string* err) {
+// Loads a project's sound bank file as the host does, attaches it to the bank or
+// sound-effect pane and hands the pane the target after "#" ("sound:coin").
+bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& open, BankHandle* bank, std::string* err) {
+  const size_t hash = open.find('#');
+  const std::string name = open.substr(0, hash);
+  const std::string target = hash == std::string::npos ? std::string() : open.substr(hash + 1);
   uint32_t length = 0;
   const uint8_t* bytes = tvu_game_file(game, name.c_str(), &length);
   if (bytes == nullptr) {
@@ -399,6 +404,7 @@ bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& name, BankH
     return false;
   }
   tvu_view_set_sound_bank(view, bank->get());
+  if (!target.empty()) tvu::viewOf(view)->openAt(name.c_str(), target.c_str());
   return true;
 }
 
@@ -458,7 +464,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     }
     tvu_view_set_game(view.get(), game.get());
     now = runAndTick(game.get(), o.ticks);
-    if (!o.open.empty() && o.kind == TVU_VIEW_BANK && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
+    const bool banked = o.kind == TVU_VIEW_BANK || o.kind == TVU_VIEW_SFX;
+    if (!o.open.empty() && banked && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
     if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
   if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);

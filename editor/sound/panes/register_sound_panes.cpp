@@ -1,4 +1,5 @@
-// The sound panes' registration, and the C call that hands the audio pane its file.
+// The sound panes' registration, the C call that hands the audio pane its file
+// and the one that attaches a bank to the sound-effect and bank panes.
 #include "editor/sound/panes/register_sound_panes.h"
 
 #include "editor/chrome/glyphs.h"
@@ -8,6 +9,7 @@
 #include "editor/prefs/view/settings_services.h"
 #include "editor/sound/panes/audio_view.h"
 #include "editor/sound/panes/bank_view.h"
+#include "editor/sound/panes/sfx_view.h"
 #include "editor/sound/sound_bank.h"
 #include "editor/sound/sound_drawing.h"
 
@@ -21,6 +23,7 @@ bool chained = false;
 
 View* makeView(uint32_t kind) {
   if (kind == TVU_VIEW_AUDIO) return new AudioView();
+  if (kind == TVU_VIEW_SFX) return new SfxView();
   if (kind == TVU_VIEW_BANK) return new BankView();
   return earlierMaker ? earlierMaker(kind) : nullptr;
 }

@@ -619,6 +619,33 @@ TEST_F(ViewToolTest, TheAudioPaneOpensAProjectFileAndDecodesItBeforeTheFrame) {
       << "only the audio pane opens a file";
 }
 
+TEST_F(ViewToolTest, TheSoundEffectPaneOpensABankAtASound) {
+  const fs::path project = dir / "sfx";
+  fs::create_directories(project / "sounds");
+  std::ofstream(project / "main.py") << "def update():\n    pass\n";
+  tvu::sound::SoundBank made;
+  tvu::sound::Recipe recipe;
+  recipe.present = 1;
+  recipe.preset = 1;
+  const std::vector<uint8_t> wav = tvu::sound::renderRecipe(recipe);
+  made.add("zap", wav, &recipe, tvu::sound::kMadeHere);
+  made.add("boom", wav, &recipe, tvu::sound::kMadeHere);
+  const std::vector<uint8_t> bytes = made.save();
+  std::ofstream(project / "sounds" / "effects.soundbank", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(project / "notes.txt") << "not a bank";
+
+  ASSERT_EQ(run({"access", "20", "--boxes", "--project", project.string(), "--open",
+                 "sounds/effects.soundbank#sound:boom"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("\"boom\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("\"zap\""), std::string::npos) << "the target picked the second sound";
+  EXPECT_NE(out.find("\"Laser\""), std::string::npos) << out;
+  EXPECT_EQ(run({"access", "20", "--boxes", "--project", project.string(), "--open", "notes.txt"}), 1);
+  EXPECT_NE(err.find("is no sound bank"), std::string::npos) << err;
+}
+
 TEST_F(ViewToolTest, TheBankPaneListsAProjectBank) {
   const fs::path project = dir / "banks";
   fs::create_directories(project / "sounds");
