@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "editor/code/code_view.h"
-#include "editor/code/command_keys.h"
+#include "editor/chrome/model/command_table.h"
 #include "editor/foundation/kit_buttons.h"
 #include "editor/foundation/kit_rows.h"
 #include "editor/foundation/l10n.h"
@@ -89,7 +89,7 @@ void CodeView::draw_picker(CommandBuffer& out) const {
   }
   if (focused) out.rect(x, f.y + kCaretInset, x + kCaretWidth, f.y + f.h - kCaretInset, 0, theme->accent);
   if (blank) {
-    const std::string keys = command_keys("edit.jump-to-symbol", hostPlatform);
+    const std::string keys = commandChordText("edit.jump-to-symbol", hostPlatform);
     p.words(f.x + f.w - kFieldRightPad, p.baseline(caption, f.y, f.y + f.h), caption, TVU_TEXT_END, keys.c_str(),
             theme->textTertiary);
   }

@@ -50,17 +50,6 @@ constexpr const char* kMainModule = "main";
 
 float rowHeight(bool touch) { return touch ? kRowTouch : kRowRegular; }
 
-std::string keysOf(const char* command, uint32_t platform) {
-  const int index = commandFind(command);
-  if (index < 0) return {};
-  const CommandRow& row = commandAt(static_cast<uint32_t>(index));
-  Array<char> keys{};
-  commandKeysText(row.platforms[std::min(platform, kPlatformCount - 1)].keys, platform, true, keys);
-  std::string out = keys.count > 0 ? std::string(keys.data, keys.count) : std::string();
-  keys.destroy();
-  return out;
-}
-
 std::string targetNameOf(const InspectorView::ValueRow& row, size_t index) {
   return "inspector.value." + (row.key.empty() ? std::to_string(index) : row.key);
 }
@@ -296,8 +285,8 @@ void InspectorView::valueMenu(int32_t row, float x, float y) {
   menuRow = row;
   const ValueRow& r = valueRows[static_cast<size_t>(row)];
   const uint16_t d = r.pickable && !r.dim ? TVU_MENU_ENABLED : 0;
-  const std::string previous = std::string(inspector::previousChange.text()) + "\t" + keysOf(kPreviousCommand, hostPlatform);
-  const std::string next = std::string(inspector::nextChange.text()) + "\t" + keysOf(kNextCommand, hostPlatform);
+  const std::string previous = std::string(inspector::previousChange.text()) + "\t" + commandChordText(kPreviousCommand, hostPlatform);
+  const std::string next = std::string(inspector::nextChange.text()) + "\t" + commandChordText(kNextCommand, hostPlatform);
   const TVUMenuItem rows[] = {
       {kMenuPrevious, 0, d, previous.c_str()},
       {kMenuNext, 0, d, next.c_str()},

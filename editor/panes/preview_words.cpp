@@ -114,15 +114,6 @@ std::string outerLocation(const std::string& module, uint32_t line) {
   return format(outerFormat.text(), args, 2);
 }
 
-std::string runKeys(uint32_t platform) {
-  const int index = commandFind(kRunCommand);
-  if (index < 0) return {};
-  const CommandRow& row = commandAt(static_cast<uint32_t>(index));
-  Array<char> keys{};
-  commandKeysText(row.platforms[std::min(platform, kPlatformCount - 1)].keys, platform, true, keys);
-  std::string out = keys.count > 0 ? std::string(keys.data, keys.count) : std::string();
-  keys.destroy();
-  return out;
-}
+std::string runKeys(uint32_t platform) { return commandChordText(kRunCommand, platform); }
 
 }  // namespace tvu::preview

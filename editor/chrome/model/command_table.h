@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "editor/chrome/tvu.h"
 #include "editor/foundation/array.h"
@@ -86,5 +87,8 @@ KeyChord chordOfEvent(const TVUEvent& event);
 int commandForChord(uint32_t platform, uint32_t scope, KeyChord chord);
 // The display form of a key text, ending with an uncounted NUL; empty when it does not parse.
 void commandKeysText(const char* keys, uint32_t platform, bool firstOnly, Array<char>& out);
+// The display form of a command's first chord on a platform, as menus and hints show it;
+// empty for an unknown command or one without keys there.
+std::string commandChordText(const char* command, uint32_t platform);
 
 }  // namespace tvu

@@ -1,5 +1,6 @@
 // The key texts of the command table: their grammar, the chord of a key event,
 // the command a chord invokes and the display form of a key text.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -205,6 +206,17 @@ void commandKeysText(const char* keys, uint32_t platform, bool firstOnly, Array<
   out.reserve(uint64_t{out.count} + 1);
   out.data[out.count] = '\0';
   chords.destroy();
+}
+
+std::string commandChordText(const char* command, uint32_t platform) {
+  const int index = commandFind(command);
+  if (index < 0) return {};
+  const CommandRow& row = commandAt(static_cast<uint32_t>(index));
+  Array<char> keys{};
+  commandKeysText(row.platforms[std::min(platform, kPlatformCount - 1)].keys, platform, true, keys);
+  std::string out = keys.count > 0 ? std::string(keys.data, keys.count) : std::string();
+  keys.destroy();
+  return out;
 }
 
 }  // namespace tvu

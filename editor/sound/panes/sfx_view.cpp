@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/code/command_keys.h"
+#include "editor/chrome/model/command_table.h"
 #include "editor/foundation/host_clock.h"
 #include "editor/foundation/l10n.h"
 #include "editor/foundation/text_hash.h"
@@ -387,8 +387,8 @@ void SfxView::openPaneMenu(const Target& target) {
   const bool canUndo = bankSound ? bank->canUndo(soundId) : !undoStack.empty();
   const bool canRedo = bankSound ? bank->canRedo(soundId) : !redoStack.empty();
   // The chords are the window's own for its platform, as its footer shows them.
-  const std::string undoText = std::string(undoTitle.text()) + "\t" + code::command_keys("edit.undo", hostPlatform);
-  const std::string redoText = std::string(redoTitle.text()) + "\t" + code::command_keys("edit.redo", hostPlatform);
+  const std::string undoText = std::string(undoTitle.text()) + "\t" + commandChordText("edit.undo", hostPlatform);
+  const std::string redoText = std::string(redoTitle.text()) + "\t" + commandChordText("edit.redo", hostPlatform);
   const auto on = [](bool enabled) { return static_cast<uint16_t>(enabled ? TVU_MENU_ENABLED : 0); };
   const TVUMenuItem rows[] = {
       {kMenuUndo, 0, on(canUndo), undoText.c_str()},

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/code/command_keys.h"
+#include "editor/chrome/model/command_table.h"
 #include "editor/foundation/form_widgets.h"
 #include "editor/foundation/hint_cards.h"
 #include "editor/foundation/kit_buttons.h"
@@ -43,7 +43,7 @@ constexpr float kFooterAbove = 20;
 }  // namespace
 
 std::string SfxView::footerWords() const {
-  const std::string undoKeys = code::command_keys("edit.undo", hostPlatform);
+  const std::string undoKeys = commandChordText("edit.undo", hostPlatform);
   const std::string where = bank != nullptr ? (bank->stem.empty() ? bank->name : bank->stem) : std::string();
   const L10nArg args[] = {{"bank", 0, where.c_str(), 0}, {"undo", 0, undoKeys.c_str(), 0}};
   const char* format = bank != nullptr ? bankFooter.text() : plainFooter.text();
