@@ -178,9 +178,36 @@ inline bool quick_order(const VM& vm, const Value& a, const Value& b, Value* out
     const Object* x = object_of(a);
     const Object* y = object_of(b);
     if (!x || !y || x->kind != y->kind || (x->kind != ObjectKind::tuple && x->kind != ObjectKind::string)) return false;
-    VM::Failure refused;
-    const int order = vm.compare(a, b, &refused);
-    if (refused.kind != RuntimeErrorKind::none) return false;
+    int order = 0;
+    bool decided = false;
+    if (x->kind == ObjectKind::tuple) {
+      // Tuples decided by their int items (times, priorities, sequence numbers)
+      // are ordered here; the first pair of anything else hands the whole pair
+      // to the general rule.
+      const auto* tx = static_cast<const TupleObj*>(x);
+      const auto* ty = static_cast<const TupleObj*>(y);
+      const std::uint32_t shorter = tx->count < ty->count ? tx->count : ty->count;
+      std::uint32_t i = 0;
+      for (; i < shorter; ++i) {
+        const Value& p = tx->items()[i];
+        const Value& q = ty->items()[i];
+        if (p.tag != Tag::integer || q.tag != Tag::integer) break;
+        if (p.i != q.i) {
+          order = p.i < q.i ? -1 : 1;
+          decided = true;
+          break;
+        }
+      }
+      if (i == shorter) {
+        order = tx->count == ty->count ? 0 : (tx->count < ty->count ? -1 : 1);
+        decided = true;
+      }
+    }
+    if (!decided) {
+      VM::Failure refused;
+      order = vm.compare(a, b, &refused);
+      if (refused.kind != RuntimeErrorKind::none) return false;
+    }
     // 2: a NaN inside leaves the pair unordered, and every ordering is false.
     bool truth;
     if constexpr (op == Opcode::compare_lt) truth = order != 2 && order < 0;
@@ -703,11 +730,34 @@ q_local_local_index : {
   TAVLO_PUSH(locals[ip[3]]);
   TAVLO_CONTINUE_WITH(4, load_index);
 }
-q_local_local_store_index:
+q_local_local_store_index : {
   TAVLO_QUICK_ONLY();
+  // local[local] = value of a list by an int in range, as q_local_small_store_index.
+  Object* o = object_of(locals[ip[1]]);
+  const Value& index = locals[ip[3]];
+  if (o && o->kind == ObjectKind::list && index.tag == Tag::integer) {
+    auto* list = static_cast<ListObj*>(o);
+    const Value value = sp[-1];
+    const std::int64_t i = index.i < 0 ? index.i + list->length : index.i;
+    if (i >= 0 && i < list->length) {
+      if (o->in_frame()) {
+        copy_value(&list->items[i], value);
+        --sp;
+        ip += 5;
+        TAVLO_NEXT();
+      }
+      if (value.tag != Tag::ref || !value.o->in_frame()) {
+        heap_.store_lasting(list->items[i], value);
+        --sp;
+        ip += 5;
+        TAVLO_NEXT();
+      }
+    }
+  }
   TAVLO_PUSH(locals[ip[1]]);
   TAVLO_PUSH(locals[ip[3]]);
   TAVLO_CONTINUE_WITH(4, store_index);
+}
 q_local_small_add:
   TAVLO_LOCAL_SMALL(Opcode::add, add);
 q_local_small_subtract:
@@ -804,6 +854,54 @@ q_local_const_index : {
   TAVLO_PUSH(constants_[u16_at(ip + 3)]);
   TAVLO_CONTINUE_WITH(5, load_index);
 }
+q_local_small_index : {
+  TAVLO_QUICK_ONLY();
+  // local[k] of a list or tuple by a small int in range.
+  Object* o = object_of(locals[ip[1]]);
+  if (o && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
+    const bool list = o->kind == ObjectKind::list;
+    const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
+    const std::int64_t k = static_cast<std::int8_t>(ip[3]);
+    const std::int64_t i = k < 0 ? k + count : k;
+    if (i >= 0 && i < count) {
+      TAVLO_PUSH(list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i]);
+      ip += 5;
+      TAVLO_NEXT();
+    }
+  }
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_CONTINUE_WITH(4, load_index);
+}
+q_local_small_store_index : {
+  TAVLO_QUICK_ONLY();
+  // local[k] = value of a list by a small int in range; a lasting list takes
+  // immediates and values that already last, as store_index does.
+  Object* o = object_of(locals[ip[1]]);
+  if (o && o->kind == ObjectKind::list) {
+    auto* list = static_cast<ListObj*>(o);
+    const Value value = sp[-1];
+    const std::int64_t k = static_cast<std::int8_t>(ip[3]);
+    const std::int64_t i = k < 0 ? k + list->length : k;
+    if (i >= 0 && i < list->length) {
+      if (o->in_frame()) {
+        copy_value(&list->items[i], value);
+        --sp;
+        ip += 5;
+        TAVLO_NEXT();
+      }
+      if (value.tag != Tag::ref || !value.o->in_frame()) {
+        heap_.store_lasting(list->items[i], value);
+        --sp;
+        ip += 5;
+        TAVLO_NEXT();
+      }
+    }
+  }
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_CONTINUE_WITH(4, store_index);
+}
 q_local_const_store_index:
   TAVLO_QUICK_ONLY();
   TAVLO_PUSH(locals[ip[1]]);
@@ -845,7 +943,15 @@ op_call : {
       Value* parameters = locals_.data() + locals_base;
       for (std::uint8_t i = 0; i < count; ++i) copy_value(&parameters[i], callee[1 + i]);
       stack_.set_top_pointer(callee);
-      push_frame(proto, locals_base, static_cast<std::uint32_t>(stack_.size()), function);
+      if (profiling) {
+        push_frame(proto, locals_base, static_cast<std::uint32_t>(stack_.size()), function);
+      } else {
+        // push_frame without the profiler's count: the function's own number
+        // finds its quickened copy.
+        const std::vector<std::uint8_t>& quick = quick_code_[function->proto];
+        const std::uint8_t* entry = quickening && !quick.empty() ? quick.data() : proto.code.data();
+        frames_.push_back(Frame{&proto, 0, 0, locals_base, static_cast<std::uint32_t>(stack_.size()), function, entry});
+      }
       TAVLO_LOAD();
       TAVLO_NEXT();
     }
@@ -938,6 +1044,30 @@ call_len : {
 op_list_append : {
   ListObj* list = as_list(sp[-2 - ip[1]]);
   if (!list || !list->in_frame() || !heap_.list_push(list, sp[-1])) goto iteration;
+  --sp;
+  ip += 2;
+  TAVLO_NEXT();
+}
+
+  // A comprehension's key and value, or its set item, into a dict or set of this
+  // tick; lasting targets escape what they take in the family.
+op_dict_insert : {
+  Object* o = object_of(sp[-3 - ip[1]]);
+  if (!o || o->kind != ObjectKind::dict || !o->in_frame() ||
+      !heap_.dict_set(static_cast<DictObj*>(o), sp[-2], sp[-1])) {
+    goto iteration;
+  }
+  sp -= 2;
+  ip += 2;
+  TAVLO_NEXT();
+}
+op_set_add : {
+  Object* o = object_of(sp[-2 - ip[1]]);
+  if (!o || o->kind != ObjectKind::dict || !o->is_set() || !o->in_frame()) goto iteration;
+  auto* set = static_cast<DictObj*>(o);
+  // An item equal to one the set holds leaves the held one in place.
+  Value found;
+  if (!Heap::dict_get(set, sp[-1], &found) && !heap_.dict_set(set, sp[-1], Value{})) goto iteration;
   --sp;
   ip += 2;
   TAVLO_NEXT();
@@ -1185,8 +1315,6 @@ op_format_value:
 op_format_dynamic:
 op_convert_value:
 op_unpack_star:
-op_set_add:
-op_dict_insert:
 op_list_extend:
 op_dict_merge:
 iteration:
