@@ -1224,8 +1224,12 @@ op_store_index : {
     auto* dict = static_cast<DictObj*>(o);
     if (lasting) {
       const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
-      if (slot == kDictNoSlot) goto containers;
-      heap_.store_lasting(dict_entry_at(dict, slot).value, value);
+      if (slot != kDictNoSlot) {
+        heap_.store_lasting(dict_entry_at(dict, slot).value, value);
+      } else if (index.tag == Tag::ref || value.tag == Tag::ref || !heap_.dict_set(dict, index, value)) {
+        // A new key that is a plain value, with a plain value, needs no escape.
+        goto containers;
+      }
     } else if (!heap_.dict_set(dict, index, value)) {
       goto containers;
     }
@@ -1273,6 +1277,24 @@ op_compare_gt:
 op_compare_ge:
   TAVLO_COMPARE(Opcode::compare_ge);
 
+  // `in` a dict or set, a memo's test: a key is looked up as the family looks it up.
+op_compare_in:
+op_compare_not_in : {
+  Object* o = object_of(sp[-1]);
+  if (!o || o->kind != ObjectKind::dict) goto arithmetic;
+  Value ignored;
+  const bool found = Heap::dict_get(static_cast<DictObj*>(o), sp[-2], &ignored);
+  const bool truth = byte == static_cast<std::uint8_t>(Opcode::compare_in) ? found : !found;
+  sp -= 2;
+  ++ip;
+  if (!watched && fetch_limit - ip >= 3 && *ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {
+    start = ip;
+    TAVLO_BRANCH_IF(!truth);
+  }
+  *sp++ = Value::boolean(truth);
+  TAVLO_NEXT();
+}
+
   // ---- the instruction families ----
   // The opcodes the loop leaves to their family at once.
 op_load_upvalue:
@@ -1294,8 +1316,6 @@ op_positive:
 op_invert:
 op_compare_is:
 op_compare_is_not:
-op_compare_in:
-op_compare_not_in:
 arithmetic : {
   ++ip;
   TAVLO_SAVE();
