@@ -187,6 +187,24 @@ const Case kCases[] = {
      "def f():\n    s = {x for x in [1, 1.0, True, 2, 2.0]}\n    d = {k: v for k, v in [(1, 'a'), (1.0, 'b'), (True, 'c')]}\n"
      "    return sorted(s), d, {c for c in 'abca'} == {'a', 'b', 'c'}, len({x: x for x in range(100)})\n",
      "([1, 2], {1: 'c'}, True, 100)"},
+    {"membership of dicts and sets, jumped on and kept",
+     "def f():\n    d = {1: 'a', (2, 3): 'b', 'k': 'c', 2.5: 'd'}\n    s = {4, (5, (6, 7))}\n    n = 0\n"
+     "    for x in [1, 1.0, True, (2, 3), (2.0, 3), (2, 4), 'k', 2.5, 4, (5, (6, 7)), (5, (6, 8)), None]:\n"
+     "        if x in d:\n            n += 1\n        if x not in s:\n            n += 10\n"
+     "    kept = [1 in d, 9 in d, 4 not in s, 'k' in [1, 'k'], 2 in range(3)]\n    return n, kept\n",
+     "(107, [True, False, False, True, True])"},
+    {"a while loop testing a memo", "memo = {1: 1}\ndef f():\n    n = 6\n    steps = 0\n    while n not in memo:\n"
+     "        memo[n] = steps\n        n = n // 2 if n % 2 == 0 else 3 * n + 1\n        steps += 1\n    return steps, memo\n",
+     "(8, {1: 1, 6: 0, 3: 1, 10: 2, 5: 3, 16: 4, 8: 5, 4: 6, 2: 7})"},
+    {"new keys stored into a lasting dict",
+     "kept = {}\ndef f():\n    g = kept\n    g[1] = 2.5\n    g[None] = True\n    g[(1, 2)] = 'x'\n    g['s'] = [1]\n    g[1] = 3\n    g[1.0] = 4\n"
+     "    return kept, len(kept)\n",
+     "({1: 4, None: True, (1, 2): 'x', 's': [1]}, 4)"},
+    {"tuple keys looked up by equal tuples",
+     "def f():\n    d = {}\n    for x in range(3):\n        for y in range(3):\n            d[(x, y)] = x * 3 + y\n"
+     "    d[(1, (2, 3))] = 'nested'\n    d[(True, 2.0)] = 'mixed'\n"
+     "    return d[(2, 1)], d[(1, (2, 3))], d[(1, 2)], (1, 2.0) in d, ((1, 2), 3) in d, len(d)\n",
+     "(7, 'nested', 'mixed', True, False, 10)"},
     {"a set comprehension of lists", "def f():\n    return {x for x in [[1]]}\n", nullptr},
     {"large repeated lists kept in globals",
      "grid = [0] * 5000\nrow = [1, 2] * 3000\nnames = ['a'] * 5000\nsmall = [0] * 3\ngrid = [None] * 4096\n"
