@@ -333,16 +333,19 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     copy_value(sp++, (v));               \
   } while (0)
 // Fetch: the next instruction's handler, after the checks that guard the end of
-// the code and the watchers of every instruction.
+// the code and the watchers of every instruction. Neither `start` nor `byte` is
+// set here: the few handlers that leave the loop (or need their opcode) set them
+// before they look, so the common handlers carry neither.
 #define TAVLO_NEXT()                                                        \
   do {                                                                      \
-    start = ip;                                                             \
     if (fetch_limit - ip < kLongestInstruction) [[unlikely]] goto near_end; \
-    byte = *ip;                                                             \
-    goto* kHandlers.at[byte];                                               \
+    goto* kHandlers.at[*ip];                                                \
   } while (0)
+// Entered with ip at the instruction, whose byte is its plain opcode.
 #define TAVLO_FAMILY(entry)                                                         \
   do {                                                                              \
+    start = ip;                                                                     \
+    byte = *ip;                                                                     \
     const std::uint8_t size = kSizes.size[byte];                                    \
     const std::uint32_t operand = read_operand(ip + 1, size);                       \
     ip += 1 + size;                                                                 \
@@ -414,6 +417,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   TAVLO_NEXT();
 
 near_end : {
+  start = ip;
   const std::uint8_t* code_end = code + frame->proto->code.size();
   if (ip >= code_end) {
     TAVLO_SAVE();
@@ -485,7 +489,7 @@ op_jump_if_true_or_pop:
   TAVLO_BRANCH_IF(false);
 op_return_:
 op_return_nil : {
-  const Value value = byte == static_cast<std::uint8_t>(Opcode::return_) ? sp[-1] : Value{};
+  const Value value = *ip == static_cast<std::uint8_t>(Opcode::return_) ? sp[-1] : Value{};
   if (profiling && !profile_stack_.empty()) profile_stack_.pop_back();
   const Frame done = *frame;
   frames_.pop_back();
@@ -923,6 +927,7 @@ op_call : {
     if (number == detail::builtin::len && count == 1) goto call_len;
     if (!runs_no_script(number, count)) goto calls;
     // Called in place: the arguments stay on the stack while the builtin reads them.
+    start = ip;
     ip += 2;
     TAVLO_SAVE();
     Value out;
@@ -936,6 +941,7 @@ op_call : {
   if (function && function->default_count == 0 && frames_.size() < kMaxFrames) {
     const FunctionProto& proto = module_.functions[function->proto];
     if (count == proto.param_count && proto.local_count >= count) {
+      start = ip;
       ip += 2;
       TAVLO_SAVE();
       const auto locals_base = static_cast<std::uint32_t>(locals_.size());
@@ -974,6 +980,7 @@ op_call_method : {
   std::int16_t& id = method_ids_[name];
   if (id == -2) id = static_cast<std::int16_t>(detail::method_number(name_text(name)));
   if (id < 0 || id == detail::kSort || !detail::method_applies(o, static_cast<std::uint16_t>(id))) goto calls;
+  start = ip;
   ip += 4;
   TAVLO_SAVE();
   Value out;
@@ -1284,7 +1291,7 @@ op_compare_not_in : {
   if (!o || o->kind != ObjectKind::dict) goto arithmetic;
   Value ignored;
   const bool found = Heap::dict_get(static_cast<DictObj*>(o), sp[-2], &ignored);
-  const bool truth = byte == static_cast<std::uint8_t>(Opcode::compare_in) ? found : !found;
+  const bool truth = *ip == static_cast<std::uint8_t>(Opcode::compare_in) ? found : !found;
   sp -= 2;
   ++ip;
   if (!watched && fetch_limit - ip >= 3 && *ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {
@@ -1317,6 +1324,9 @@ op_invert:
 op_compare_is:
 op_compare_is_not:
 arithmetic : {
+  // Entered with ip at the operator, whose byte is its plain opcode.
+  start = ip;
+  byte = *ip;
   ++ip;
   TAVLO_SAVE();
   ok = exec_arithmetic(opcode_from_byte(byte), &failure);
@@ -1365,6 +1375,8 @@ op_import_name:
 op_import_from:
 op_import_star:
 refused:
+  start = ip;
+  byte = *ip;
   TAVLO_SAVE();
   build_error(result.error, RuntimeErrorKind::not_implemented_error, not_implemented(byte));
   return result;
