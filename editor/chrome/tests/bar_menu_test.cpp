@@ -53,8 +53,11 @@ TEST_F(MenuTest, HostFeaturesLeaveRowsOut) {
   EXPECT_EQ(help[help.size() - 2], "-");
   EXPECT_EQ(help.back(), "app.about");
   w.canCheckUpdates = 1;
+  ASSERT_TRUE(press(w, "menu.Help"));  // pressing the open menu's title closes it
+  EXPECT_FALSE(w.menuOpen);
   ASSERT_TRUE(press(w, "menu.Help"));
   help = rows(w);
+  ASSERT_GE(help.size(), 2u);
   EXPECT_EQ(help[help.size() - 2], "app.check-updates");
 
   Chrome& web = windowOn(kPlatformWeb);
