@@ -207,7 +207,7 @@ void Chrome::chooseRow(int32_t row) {
       const AssetUse use = usedShown[static_cast<size_t>(r.data)];
       char at[32];
       std::snprintf(at, sizeof at, "line:%d", use.line);
-      openFile((use.file + ".py").c_str(), at);
+      openFile((moduleNameOf(use.file.c_str()) + ".py").c_str(), at);
       return;
     }
     case kRowMove:

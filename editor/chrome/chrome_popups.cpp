@@ -210,7 +210,8 @@ void Chrome::openUsedInCode(uint32_t paneId, float x, float y, bool byKeys) {
   menuRowList.count = 0;
   for (uint32_t i = 0; i < usedShown.size(); ++i) {
     const AssetUse& use = usedShown[i];
-    const L10nArg args[2] = {{"file", 0, use.file.c_str(), 0}, {"line", 1, nullptr, int64_t{use.line} + 1}};
+    const std::string module = moduleNameOf(use.file.c_str());
+    const L10nArg args[2] = {{"file", 0, module.c_str(), 0}, {"line", 1, nullptr, int64_t{use.line} + 1}};
     char label[kUsedLabelBytes];
     l10nFormat(label, sizeof label, usedLine.text(), args, 2);
     // addMenuRow cuts the row to its field on a whole character.
