@@ -95,9 +95,14 @@ void Chrome::openBarMenu(int32_t index, bool byKeys) {
       case kMenuSubmenu:
         addMenuRow(menuRowList, kRowHeader, info.depth, -1, kRowNothing, 0, info.title, nullptr, true, false);
         break;
-      case kMenuSeparator:
-        addMenuRow(menuRowList, kRowSeparator, info.depth, -1, kRowNothing, 0, nullptr, nullptr, false, false);
+      case kMenuSeparator: {
+        // Rows the window leaves out (updates, installing) can leave two separators together.
+        const bool afterSeparator = menuRowList.count > 0 && menuRowList[menuRowList.count - 1].kind == kRowSeparator;
+        if (!afterSeparator) {
+          addMenuRow(menuRowList, kRowSeparator, info.depth, -1, kRowNothing, 0, nullptr, nullptr, false, false);
+        }
         break;
+      }
       case kMenuRecent:
         addMenuRow(menuRowList, kRowItem, info.depth, -1, kRowNothing, 0, info.title, nullptr, false, false);
         break;
@@ -105,6 +110,7 @@ void Chrome::openBarMenu(int32_t index, bool byKeys) {
         break;
     }
   }
+  while (menuRowList.count > 0 && menuRowList[menuRowList.count - 1].kind == kRowSeparator) menuRowList.count -= 1;
   if (menuRowList.count == 0) return;
   menuOpen = 1;
   menuHosted = 0;
