@@ -432,5 +432,48 @@ TEST_F(MenuTest, TheUsedInCodeListEndsLongLinesOnWholeCharactersAndOpensTheLine)
   EXPECT_FALSE(empty.menuOpen);  // nothing uses a code pane's asset
 }
 
+TEST_F(MenuTest, MoveToOpensThePaneMenuWithItsSubmenuFromTheKeyboard) {
+  Chrome& c = windowOn(kPlatformWindows);
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {}}, {kPaneConsole, {}}})));
+  laidOut(c);
+  ASSERT_TRUE(tvu_chrome_perform(handle(c), "pane.move-to"));
+  ASSERT_TRUE(c.menuOpen);
+  EXPECT_EQ(c.menuSource, 1u);
+  EXPECT_EQ(c.menuPane, 1u);
+  const int32_t header = rowTitled(c, "Move To");
+  EXPECT_EQ(c.subRow, header);
+  EXPECT_EQ(c.menuHighlight, header);
+  EXPECT_EQ(c.subHighlight, header + 1);
+  EXPECT_FLOAT_EQ(c.menuBox[0], c.slots[0].bar[0]);
+  for (int i = 0; i < 3; ++i) key(c, TVU_KEY_DOWN);
+  EXPECT_STREQ(c.menuRowList[static_cast<uint32_t>(c.subHighlight)].title, "Below Console");
+  key(c, TVU_KEY_RETURN);
+  EXPECT_FALSE(c.menuOpen);
+  EXPECT_EQ(c.layout_.root->direction, kSplitStacked);
+  EXPECT_EQ(c.layout_.paneAt(0)->kind, kPaneConsole);
+  EXPECT_EQ(c.layout_.paneCount(), 2u);
+
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {}}})));
+  EXPECT_FALSE(tvu_chrome_perform(handle(c), "pane.move-to"));
+  EXPECT_FALSE(c.menuOpen);
+}
+
+TEST_F(MenuTest, ACollapsedMenuBarIsReachedThroughMore) {
+  Chrome& c = windowOn(kPlatformWindows, 520, 700);
+  ASSERT_TRUE(c.toolbar.menuCollapsed);
+  ASSERT_TRUE(press(c, "chrome.more"));
+  ASSERT_TRUE(c.menuOpen);
+  ASSERT_GT(c.menuRowList.count, 1u);
+  const ChromeMenuRow first = c.menuRowList[0];
+  EXPECT_STREQ(first.title, "File");
+  EXPECT_EQ(first.action, kRowBarMenu);
+  EXPECT_TRUE(rowOpensMenu(first));
+  laidOut(c);
+  ASSERT_TRUE(press(c, "menu.row.0"));
+  EXPECT_TRUE(c.menuOpen);
+  EXPECT_EQ(c.menuSource, kMenuSourceBar);
+  EXPECT_EQ(c.barMenu, 0);
+}
+
 }  // namespace
 }  // namespace tvu::testing
