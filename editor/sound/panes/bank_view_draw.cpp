@@ -125,6 +125,7 @@ void BankView::build(double now) {
   CommandBuffer& body = retained(kLayerContent, contentKey, TVU_LAYER_SCROLL_Y, clip, &fresh);
   if (fresh) drawContent(body);
   busy = false;
+  buildPlayhead();
 
   if (listShown) drawFoot(body);
   buildTooltip(now);

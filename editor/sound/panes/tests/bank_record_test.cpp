@@ -131,7 +131,7 @@ TEST_F(RecordPanel, AHeldTakePlaysWithSpaceAndItsHintFitsThePane) {
   game::Session session;
   pane.attachGame(&session);
   pane.ensureLayout();
-  EXPECT_STREQ(pane.targets.text(pane.findTag(BankView::kTagHint, 0)->label), "Click to record");
+  EXPECT_STREQ(pane.targets.text(pane.panelTarget("bank.record.hint")->label), "Click to record");
   recordTake(0.5);
   struct Case {
     float width;
@@ -146,7 +146,7 @@ TEST_F(RecordPanel, AHeldTakePlaysWithSpaceAndItsHintFitsThePane) {
     pane.setTouch(c.touch);
     pane.markLayout();
     pane.ensureLayout();
-    const Target* hint = pane.findTag(BankView::kTagHint, 0);
+    const Target* hint = pane.panelTarget("bank.record.hint");
     ASSERT_NE(hint, nullptr);
     EXPECT_STREQ(pane.targets.text(hint->label), c.hint) << c.width << (c.touch ? " touch" : "");
   }

@@ -25,20 +25,8 @@ constexpr uint32_t kContentLayer = 2;
 constexpr uint32_t kFootLayer = 3;
 constexpr uint32_t kTipLayer = 4;
 
-std::vector<uint8_t> toneWav(double seconds) {
-  std::vector<double> samples(static_cast<size_t>(seconds * 44100));
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 50) % 2 == 0 ? 0.5 : -0.5;
-  return tavlo_test::writeWav(samples, tavlo_test::WavOptions{});
-}
-
-Recipe coinRecipe() {
-  Recipe recipe;
-  recipe.present = 1;
-  recipe.preset = 0;
-  Dice dice(7);
-  recipe.params = makePreset(0, dice);
-  return recipe;
-}
+using testing::coinRecipe;
+using testing::toneWav;
 
 // Keeps the process's microphone setting as it was found.
 struct MicrophoneAs {
@@ -192,6 +180,10 @@ TEST_F(BankPane, ReturnAndSpaceActOnTheFocusedTarget) {
   key(TVU_KEY_RETURN);
   EXPECT_EQ(pane.fieldSerial, fields) << "Return pressed the effect button rather than renaming";
   EXPECT_EQ(pane.renamingId, 0u);
+  EXPECT_EQ(pane.panel, 1u) << "the effect panel opened";
+  EXPECT_EQ(pane.panelSound, coin);
+  key(TVU_KEY_ESCAPE);
+  ASSERT_EQ(pane.panel, 0u);
 
   pane.focusId = row(coin)->id;
   key(TVU_KEY_SPACE);
