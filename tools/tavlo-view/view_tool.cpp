@@ -1,6 +1,7 @@
 // The two commands of tavlo-view and their arguments.
 #include "tools/tavlo-view/view_tool.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -38,7 +39,8 @@ constexpr const char* kUsage =
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
-    "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
+    "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
+    "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--file PATH]  (kind 7 only: a picture)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
@@ -194,8 +196,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing || !o->edits.empty();
   if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
   // A project goes to the window or to any single view (game panes run it); the
-  // rest of the window's options are its own.
-  const bool windowed = !o->layout.empty() || !o->steps.empty();
+  // rest of the window's options are its own, but for presses, which any view takes.
+  const bool performs = std::any_of(o->steps.begin(), o->steps.end(), [](const WindowStep& s) { return !s.press; });
+  const bool windowed = !o->layout.empty() || performs;
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
@@ -408,6 +411,26 @@ bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& open, BankH
   return true;
 }
 
+// Presses named targets of a single view in order, as a click on each would.
+bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std::string* err) {
+  tvu::View* v = tvu::viewOf(view);
+  for (const WindowStep& step : steps) {
+    if (!step.press) {
+      *err += "tavlo-view: --perform needs kind 192\n";
+      return false;
+    }
+    v->ensureLayout();
+    const int32_t at = v->targets.find(tvu::targetId(step.name.c_str()));
+    if (at < 0) {
+      *err += "tavlo-view: the view has no target " + step.name + "\n";
+      return false;
+    }
+    const tvu::Target target = v->targets.targets[at];  // pressing may lay the view out again
+    v->activate(target, tvu::kActionPress);
+  }
+  return true;
+}
+
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
@@ -468,6 +491,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     if (!o.open.empty() && banked && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
     if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
+  if (!pressTargets(view.get(), o.steps, err)) return 1;
   if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);
   if (game) tvu_view_frame(view.get(), now);
 

@@ -548,7 +548,9 @@ TEST_F(ViewToolTest, TheWindowsToolbarShowsItsMenuBarAndAPressedMaximizeLeavesTh
   EXPECT_EQ(err, "tavlo-view: no control pane.99.close\n");
   EXPECT_EQ(run({"access", "192", "--boxes", "--press", "workspace.code"}), 1);  // the active one: a menu, not yet
   EXPECT_EQ(err, "tavlo-view: pressing workspace.code did nothing\n");
-  EXPECT_EQ(run({"access", "0", "--press", "run.run"}), 2);  // the window's alone
+  EXPECT_EQ(run({"access", "0", "--press", "run.run"}), 1);  // a single view presses its own targets
+  EXPECT_EQ(err, "tavlo-view: the view has no target run.run\n");
+  EXPECT_EQ(run({"access", "0", "--perform", "edit.undo"}), 2);  // the window's alone
 }
 
 TEST_F(ViewToolTest, TheToolbarEndsInItsSeparatorAndTheFocusedPanesBarIsTinted) {
@@ -664,6 +666,14 @@ TEST_F(ViewToolTest, TheBankPaneListsAProjectBank) {
   ASSERT_NE(coin, std::string::npos) << out;
   EXPECT_LT(coin, laser) << "rows in bank order";
   EXPECT_NE(out.find("text \"sfx\""), std::string::npos) << "the chip names the bank: " << out;
+
+  // Presses open the effect panel on the selected sound and choose an effect.
+  ASSERT_EQ(run({"access", "21", "--boxes", "--project", project.string(), "--open", "sounds/sfx.soundbank#sound:laser",
+                 "--press", "bank.fx-open", "--press", "bank.fx.pitch"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("heading \"Audio FX\""), std::string::npos) << out;
+  EXPECT_NE(out.find("slider \"Semitones\""), std::string::npos) << out;
 
   EXPECT_EQ(run({"access", "21", "--boxes", "--project", project.string(), "--open", "main.py"}), 1);
   EXPECT_NE(err.find("is no sound bank"), std::string::npos) << err;
