@@ -341,6 +341,25 @@ TEST_F(BankPane, AnIconTooltipWaitsForHoverAndALongPressPinsIt) {
   EXPECT_EQ(textsOf(pane.buildFrame(21.49), kTipLayer), tip);
   EXPECT_TRUE(textsOf(pane.buildFrame(21.5), kTipLayer).empty());
   EXPECT_EQ(pane.pinnedTip, 0u);
+
+  // A finger held on the make icon: the press, the long press, the lift. The
+  // tooltip pins and the lift after a long press makes no sound.
+  const Target* make = pane.findTag(BankView::kTagAddMake, 0);
+  ASSERT_NE(make, nullptr);
+  const uint32_t makeId = make->id;
+  press.x = (make->x0 + make->x1) / 2;
+  press.y = (make->y0 + make->y1) / 2;
+  TVUEvent down = press;
+  down.kind = TVU_EVENT_PRESS;
+  TVUEvent up = press;
+  up.kind = TVU_EVENT_RELEASE;
+  const size_t sounds = bank.sounds.size();
+  pane.handleEvent(down);
+  pane.handleEvent(press);
+  pane.handleEvent(up);
+  EXPECT_EQ(pane.pinnedTip, makeId);
+  EXPECT_EQ(textsOf(pane.buildFrame(30.0), kTipLayer), std::vector<std::string>{"Make a Sound Effect"});
+  EXPECT_EQ(bank.sounds.size(), sounds);
 }
 
 TEST_F(BankPane, ClosingARecordingPaneStopsItsTake) {
