@@ -19,9 +19,6 @@
 namespace tvu::sound {
 namespace {
 
-L10nLiteral pickTitle = l10nLiteral("Pick a sound");
-L10nLiteral pickText = l10nLiteral("SFX shows the sound picked in the bank.");
-L10nLiteral makeLabel = l10nLiteral("Make a Sound Effect");
 L10nLiteral madeHere = l10nLiteral("made here");
 L10nLiteral noRecipe = l10nLiteral("no recipe");
 L10nLiteral spaceHint = l10nLiteral("Space");
@@ -99,8 +96,9 @@ void SfxView::build(double now) {
     if (bank != nullptr && bank->find(bank->selected) == nullptr) {
       float actionRect[4];
       const Target* make = findTag(kTagMake, 0);
-      kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, pickTitle.text(), pickText.text(),
-                      bank->sounds.empty() ? makeLabel.text() : nullptr,
+      const SfxEmptyWords empty = sfxEmptyWords();
+      kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, empty.title, empty.text,
+                      bank->sounds.empty() ? empty.make : nullptr,
                       make != nullptr ? stateOf(*make) : kit::State{}, actionRect, 0);
     } else {
       drawTargets(p, kGroupContent);
@@ -174,8 +172,20 @@ void SfxView::drawTargets(const kit::Painter& p, uint32_t group) {
       case kTagTone:
         if (!toneDrawn) {
           toneDrawn = true;
+          // One control draws the four segments, each in its own target's state.
+          int hovered = -1, pressed = -1, focused = -1;
+          for (uint32_t k = i; k < targets.count; ++k) {
+            const Target& segment = targets.targets[k];
+            if (groupOf(segment) != group || tagOf(segment) != kTagTone) continue;
+            const kit::State ss = stateOf(segment);
+            const int index = static_cast<int>(indexOf(segment));
+            if (ss.hovered) hovered = index;
+            if (ss.pressed) pressed = index;
+            if (ss.focused) focused = index;
+          }
           p.words(kMargin, p.baseline(label, t.y0, t.y1), label, 0, toneLabel.text(), th.text);
-          kit::segmented(p, t.x0, t.y0, words, 4, recipe.params.waveform, -1, -1, false, -1, width - kMargin - t.x0);
+          kit::segmented(p, t.x0, t.y0, words, 4, recipe.params.waveform, hovered, pressed, false, focused,
+                         width - kMargin - t.x0);
         }
         break;
       case kTagToneMenu:
@@ -186,8 +196,9 @@ void SfxView::drawTargets(const kit::Painter& p, uint32_t group) {
         drawSliderRow(p, t, state);
         break;
       case kTagAdvanced: {
-        kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Plain, targets.text(t.label), kit::Icon::None, state,
-                    true);
+        // The disclosure chevron points down while the advanced sliders show.
+        kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Plain, targets.text(t.label),
+                    advancedOpen ? kit::Icon::ShowMenu : kit::Icon::Expand, state, true);
         if (summaryLines == 0) {
           p.words(t.x1 + 8, p.baseline(caption, t.y0, t.y1), caption, 0, summaryText.text(), th.textSecondary);
         } else {
