@@ -41,6 +41,7 @@ constexpr const char* kUsage =
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
+    "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
     "                         [--file PATH]  (kind 7 only: a picture)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
@@ -90,6 +91,11 @@ struct Options {
   std::string open;    // with a project: the file the audio (22), bank (21) or SFX (20) pane shows, "#" and a target
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there is one).
   std::string file;
+  // The window root's compact tray as a pane is told it: the card edge, the tray edge and the tab.
+  bool tray = false;
+  uint32_t trayTop = 0;
+  uint32_t trayBottom = 0;
+  uint32_t trayTab = 0;
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -176,6 +182,17 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->layout = args[++i];
     } else if ((a == "--perform" || a == "--press") && hasValue) {
       o->steps.push_back(WindowStep{a == "--press", args[++i]});
+    } else if (a == "--tray" && hasValue) {
+      // TOP:BOTTOM:TAB, in points and the tab's number.
+      const std::string text = args[++i];
+      const size_t first = text.find(':');
+      const size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+      if (second == std::string::npos || !parseNumber(text.substr(0, first), &o->trayTop) ||
+          !parseNumber(text.substr(first + 1, second - first - 1), &o->trayBottom) ||
+          !parseNumber(text.substr(second + 1), &o->trayTab) || o->trayBottom < o->trayTop) {
+        return false;
+      }
+      o->tray = true;
     } else if (a == "--open" && hasValue) {
       o->open = args[++i];
     } else if (a == "--ticks" && hasValue) {
@@ -490,6 +507,10 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     const bool banked = o.kind == TVU_VIEW_BANK || o.kind == TVU_VIEW_SFX;
     if (!o.open.empty() && banked && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
     if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
+  }
+  if (o.tray) {
+    tvu::viewOf(view.get())->setTray(tvu::View::Tray{1, static_cast<float>(o.trayTop),
+                                                     static_cast<float>(o.trayBottom), {o.trayTab, 0}});
   }
   if (!pressTargets(view.get(), o.steps, err)) return 1;
   if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);

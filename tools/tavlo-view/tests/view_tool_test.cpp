@@ -644,6 +644,14 @@ TEST_F(ViewToolTest, TheSoundEffectPaneOpensABankAtASound) {
   EXPECT_NE(out.find("\"boom\""), std::string::npos) << out;
   EXPECT_EQ(out.find("\"zap\""), std::string::npos) << "the target picked the second sound";
   EXPECT_NE(out.find("\"Laser\""), std::string::npos) << out;
+  // In the window's tray the "Effects" tab holds the last three groups and no preset.
+  ASSERT_EQ(run({"access", "20", "--boxes", "--size", "420x900", "--project", project.string(), "--open",
+                 "sounds/effects.soundbank#sound:boom", "--tray", "300:340:3"}),
+            0)
+      << err;
+  EXPECT_EQ(out.find("\"Laser\""), std::string::npos) << out;
+  EXPECT_NE(out.find("heading \"Echo\""), std::string::npos) << out;
+  EXPECT_EQ(run({"access", "20", "--boxes", "--tray", "340:300:3"}), 2) << "the tray edge is below the card edge";
   EXPECT_EQ(run({"access", "20", "--boxes", "--project", project.string(), "--open", "notes.txt"}), 1);
   EXPECT_NE(err.find("is no sound bank"), std::string::npos) << err;
 }
