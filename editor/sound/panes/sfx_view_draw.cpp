@@ -27,6 +27,10 @@ L10nLiteral summaryText = l10nLiteral("17 more: fade in and out, muffle, pitch j
 L10nLiteral bankFooter = l10nLiteral("Saved in {bank} as you go · {undo} undoes in this sound");
 L10nLiteral plainFooter = l10nLiteral("Space plays it · {undo} undoes");
 
+constexpr float kDisclosureRadius = 6;
+constexpr float kDisclosureGlyph = 9;
+constexpr float kDisclosureGlyphTouch = 11;
+
 constexpr uint32_t kLayerBar = 1;
 constexpr uint32_t kLayerContent = 2;
 constexpr uint32_t kLayerPlayhead = 5;
@@ -196,9 +200,18 @@ void SfxView::drawTargets(const kit::Painter& p, uint32_t group) {
         drawSliderRow(p, t, state);
         break;
       case kTagAdvanced: {
-        // The disclosure chevron points down while the advanced sliders show.
-        kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Plain, targets.text(t.label),
-                    advancedOpen ? kit::Icon::ShowMenu : kit::Icon::Expand, state, true);
+        // A disclosure row: the chevron points down while the advanced sliders show,
+        // and the row lights like a plain button under the pointer.
+        const uint32_t fill = state.pressed ? th.fillHover : state.hovered ? th.fill : 0;
+        if (fill != 0) p.buffer->rect(t.x0, t.y0, t.x1, t.y1, kDisclosureRadius, fill);
+        const float cy = (t.y0 + t.y1) / 2;
+        const float glyph = touch ? kDisclosureGlyphTouch : kDisclosureGlyph;
+        kit::drawIcon(*p.buffer, advancedOpen ? kit::Icon::ShowMenu : kit::Icon::Expand, t.x0 + 4 + glyph / 2, cy, glyph,
+                      kit::faded(th.accent, state));
+        const kit::Type bold = kit::labelBold(density());
+        p.wordsTo(t.x0 + 10 + glyph, p.baseline(bold, t.y0, t.y1), bold, targets.text(t.label), t.x1 - 4,
+                  kit::faded(th.accent, state));
+        if (state.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kDisclosureRadius);
         if (summaryLines == 0) {
           p.words(t.x1 + 8, p.baseline(caption, t.y0, t.y1), caption, 0, summaryText.text(), th.textSecondary);
         } else {

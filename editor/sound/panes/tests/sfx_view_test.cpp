@@ -433,6 +433,18 @@ TEST_F(SfxPane, ATouchPressReachesTheEndsOfATrackInsideTheKnobMargin) {
     e.kind = TVU_EVENT_RELEASE;
     pane->handleEvent(e);
   }
+  // A finger just under the row, in the gap before the next one, still takes the slider.
+  e.kind = TVU_EVENT_PRESS;
+  e.x = (slider->x0 + slider->x1) / 2;
+  e.y = slider->y1 + 3 - pane->scrollY;
+  pane->handleEvent(e);
+  EXPECT_EQ(pane->dragParam, 4);
+  e.kind = TVU_EVENT_RELEASE;
+  pane->handleEvent(e);
+  e.kind = TVU_EVENT_PRESS;
+  e.pointer = TVU_POINTER_MOUSE;
+  pane->handleEvent(e);
+  EXPECT_EQ(pane->dragParam, -1) << "a mouse hits exactly";
 }
 
 TEST_F(SfxPane, PulseWidthMovesOnlyWithTheRetroTone) {
