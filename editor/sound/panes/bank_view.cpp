@@ -83,6 +83,10 @@ float BankView::barHeight() const {
   return kit::sizes(density()).barHeight;
 }
 
+BankView::Words BankView::words() {
+  return {emptyTitle.text(), emptyText.text(), makeWay.text(), soundWord.text(), audioFx.text(), noMicrophone.text()};
+}
+
 const char* BankView::addName(uint32_t tag) {
   switch (tag) {
     case kTagAddMake:

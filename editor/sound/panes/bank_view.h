@@ -57,6 +57,17 @@ class BankView final : public SoundPane {
   kit::Icon icon() const override { return kit::Icon::Layers; }
   float barHeight() const override;
 
+  // The words both the pane's layout and its drawing use, localised, from one copy.
+  struct Words {
+    const char* emptyTitle;
+    const char* emptyText;
+    const char* make;
+    const char* sound;  // the "Add Sound" button's visible word
+    const char* audioFx;
+    const char* noMicrophone;
+  };
+  static Words words();
+
   float footHeight() const { return touch ? 48 : 36; }
   bool addIconsFit(const kit::Painter& p, float x, float right) const;
   static const char* addName(uint32_t tag);
