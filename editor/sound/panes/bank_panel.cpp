@@ -2,7 +2,8 @@
 // pointer and key events offered to a panel first, the presses of the panel's
 // controls, and drawing the panel's targets in order.
 #include <algorithm>
-#include <cmath>
+#include <string>
+#include <vector>
 
 #include "editor/foundation/kit_buttons.h"
 #include "editor/foundation/kit_text_fit.h"
@@ -167,7 +168,6 @@ void BankView::drawPanel(const kit::Painter& p) {
     if (groupOf(t) != kGroupContent) continue;
     const kit::State st = stateOf(t);
     const char* label = targets.text(t.label);
-    const char* name = targets.text(t.name);
     const uint32_t id = t.id;
     switch (tagOf(t)) {
       case kTagFxChip:
@@ -233,8 +233,8 @@ void BankView::drawPanel(const kit::Painter& p) {
       const float w = p.measure(caption, label).width;
       p.words(panel == 1 ? t.x0 : (t.x0 + t.x1 - w) / 2, p.baseline(caption, t.y0, t.y1), caption, 0, label,
               th.textSecondary);
-    } else if (t.role == kRoleGroup && std::string_view(name).substr(0, 5) == "bank.") {
-      drawWaveBox(p, t);
+    } else if (t.role == kRoleGroup) {
+      drawWaveBox(p, t);  // the panels' only groups are their waveform boxes
     }
   }
 }
