@@ -162,8 +162,13 @@ class SpriteView : public PixelPane {
   void endStroke();
   // Ends a handler's read-only guard: settingsOnly describes only the handler that set it.
   void guardEnd();
+  // Runs command(); every value is taken, those past the last doing nothing.
+  bool pixelCommand(uint32_t c) override {
+    command(c);
+    return true;
+  }
   // The pixel state bits: undo, redo, selection, clipboard, floating paste.
-  uint32_t pixelState() const;
+  uint32_t pixelState() const override;
   bool activate(const Target& target, uint32_t how) override;
 
   // ---- the resize sheet ----
