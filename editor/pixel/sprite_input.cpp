@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "editor/foundation/kit_painter.h"
+#include "editor/pixel/base/palette.h"
 
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
@@ -97,8 +98,22 @@ bool SpriteView::event(const TVUEvent& e) {
     case kEventCancel:
       handled = (stroke.active || fingerPanning || cellDrag) ? canvasEvent(e) : View::event(e);
       break;
-    case TVU_EVENT_MOVE:
+    case TVU_EVENT_MOVE: {
       hoverAt(e.x, e.y);
+      const uint32_t before = cursor;
+      handled = View::event(e);
+      if (!handled && insideCanvas(e.x, e.y)) {
+        cursor = tool == Tool::kMove ? TVU_CURSOR_OPEN_HAND : TVU_CURSOR_CROSSHAIR;
+        handled = true;
+      }
+      if (cursor != before) dirty = 1;
+      break;
+    }
+    case TVU_EVENT_EXIT:
+      if (hovering) {
+        hovering = false;
+        dirty = 1;
+      }
       handled = View::event(e);
       break;
     case TVU_EVENT_SCROLL:
@@ -123,6 +138,8 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
   const uint32_t tag = target.data[1];
   const auto index = static_cast<int32_t>(tag);
   switch (target.data[0]) {
+    case kTagPaneKind:
+    case kTagPaneMore: openPaneMenu(target); return true;
     case kTagTool: setTool(static_cast<Tool>(tag)); return true;
     case kTagGrid:
       settingsOnly = true;
@@ -162,6 +179,11 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
     case kTagSwap:
     case kTagSecondColour: std::swap(doc.colour, doc.secondColour); break;
     case kTagClear: doc.colour = 0; break;
+    case kTagSwatch: {
+      const Palette& palette = paletteNamed(doc.palette.c_str());
+      if (tag < palette.count) doc.colour = palette.colours[tag];
+      break;
+    }
     case kTagRecent:
       if (tag < doc.recentColours.size()) doc.colour = doc.recentColours[tag];
       break;

@@ -7,6 +7,7 @@
 #include "editor/foundation/platforms.h"
 #include "editor/pixel/base/palette.h"
 #include "editor/pixel/sprite_view.h"
+#include "editor/pixel/view_words.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::pixel {
@@ -14,6 +15,12 @@ namespace tvu::pixel {
 namespace {
 
 constexpr uint32_t kMenuIdsNotOurs = 9000;
+// The rename fields asked for from the layer and animation menus.
+constexpr float kRenameInsetLeft = 40;
+constexpr float kRenameInsetRight = 8;
+constexpr float kRenameHeight = 28;
+constexpr float kClipRenameLeft = 12;
+constexpr float kClipRenameWidth = 160;
 constexpr uint16_t kEnabled = TVU_MENU_ENABLED;
 
 // A menu under construction: the titles live here until the request copies them.
@@ -267,6 +274,14 @@ void SpriteView::menuChosen(uint32_t id) {
   } else if (id >= 220 && id <= 225) {
     doc.setMeta(kSettingGridColor, kGridColours[id - 220]);
     doc.setMeta(kSettingGridEnabled, "true");
+  } else if (id == 400) {
+    askLayerName();
+    guardEnd();
+    return;
+  } else if (id == 600) {
+    askClipName();
+    guardEnd();
+    return;
   } else if (id == 401) {
     doc.deleteLayer();
   } else if (id >= 411 && id <= 414) {
@@ -332,6 +347,37 @@ void SpriteView::fieldEnded(const char* text, uint32_t how) {
   }
   edited();
   guardEnd();
+}
+
+void SpriteView::askLayerName() {
+  const int32_t layer = menuSubject;
+  if (layer < 0 || layer >= static_cast<int32_t>(doc.image.layers.size())) return;
+  float rect[4] = {sideArea[0] + kRenameInsetLeft, sideArea[1], sideArea[2] - kRenameInsetRight,
+                   sideArea[1] + kRenameHeight};
+  for (uint32_t i = 0; i < targets.count; ++i) {
+    const Target& t = targets.targets[i];
+    if (t.data[0] != kTagLayerRow || t.data[1] != static_cast<uint32_t>(layer)) continue;
+    rect[1] = t.y0;
+    rect[3] = t.y1;
+    break;
+  }
+  askField(kFieldLayerName, layer, rect, doc.image.layers[static_cast<size_t>(layer)].name, localised("Layer Name"));
+}
+
+void SpriteView::askClipName() {
+  const int32_t clip = menuSubject;
+  if (clip < 0 || clip >= static_cast<int32_t>(doc.clips.size())) return;
+  float rect[4] = {kClipRenameLeft, footArea[1], kClipRenameLeft + kClipRenameWidth, footArea[1] + kRenameHeight};
+  for (uint32_t i = 0; i < targets.count; ++i) {
+    const Target& t = targets.targets[i];
+    if (t.data[0] != kTagClipTab || t.data[1] != static_cast<uint32_t>(clip)) continue;
+    rect[0] = t.x0;
+    rect[1] = t.y0;
+    rect[2] = t.x0 + kClipRenameWidth;
+    rect[3] = t.y1;
+    break;
+  }
+  askField(kFieldClipName, clip, rect, doc.clips[static_cast<size_t>(clip)].name, localised("Animation Name"));
 }
 
 void SpriteView::askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text,

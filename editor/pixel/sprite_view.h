@@ -212,6 +212,9 @@ class SpriteView : public PixelPane {
   void menuChosen(uint32_t id) override;
   void fieldEnded(const char* text, uint32_t how) override;
   void askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text, const char* label);
+  // The rename fields of the layer and animation menus, over the row or tab of `menuSubject`.
+  void askLayerName();
+  void askClipName();
 
   // ---- layout and frame ----
   uint64_t layoutKey() const;

@@ -241,6 +241,42 @@ TEST(SpriteInput, CommandKeyDuringAStrokeEndsItAsItsOwnStep) {
   EXPECT_EQ(view->doc.image.composited(2, 0), kRed);
 }
 
+TEST(SpriteInput, PointerShapeFollowsTheToolAndLeavingEndsTheHover) {
+  auto view = shown(16, 16);
+  struct Case {
+    Tool tool;
+    uint32_t cursor;
+  };
+  for (const Case& c : {Case{Tool::kPencil, TVU_CURSOR_CROSSHAIR}, Case{Tool::kMove, TVU_CURSOR_OPEN_HAND},
+                        Case{Tool::kSelect, TVU_CURSOR_CROSSHAIR}}) {
+    view->setTool(c.tool);
+    view->dirty = 0;
+    EXPECT_TRUE(view->event(pointer(*view, TVU_EVENT_MOVE, 3, 4)));
+    EXPECT_EQ(view->cursor, c.cursor);
+    EXPECT_TRUE(view->hovering);
+  }
+  // Over a bar button the View's own shape holds.
+  const Target* grid = testing::targetNamed(*view, "sprite.grid");
+  ASSERT_NE(grid, nullptr);
+  TVUEvent over{};
+  over.kind = TVU_EVENT_MOVE;
+  over.x = (grid->x0 + grid->x1) / 2;
+  over.y = (grid->y0 + grid->y1) / 2;
+  view->event(over);
+  EXPECT_EQ(view->cursor, TVU_CURSOR_POINTING_HAND);
+  EXPECT_FALSE(view->hovering);
+
+  view->event(pointer(*view, TVU_EVENT_MOVE, 3, 4));
+  ASSERT_TRUE(view->hovering);
+  view->dirty = 0;
+  TVUEvent left{};
+  left.kind = TVU_EVENT_EXIT;
+  view->event(left);
+  EXPECT_FALSE(view->hovering);
+  EXPECT_TRUE(view->dirty);
+  EXPECT_EQ(view->cursor, TVU_CURSOR_ARROW);
+}
+
 TEST(SpriteCommands, PasteChoosesSelectUnlessMove) {
   for (const Tool before : {Tool::kPencil, Tool::kMove}) {
     auto view = shown(8, 8);
