@@ -41,6 +41,7 @@ bool SpriteView::event(const TVUEvent& e) {
   if (e.time > 0) now = e.time;
   if (emptyPane) return View::event(e);
   if (resizeSheet.open) return resizeEvent(e);
+  const GuardMark mark = guardBegin();
   bool handled = false;
   switch (e.kind) {
     case TVU_EVENT_PRESS: {
@@ -129,12 +130,19 @@ bool SpriteView::event(const TVUEvent& e) {
       handled = View::event(e);
       break;
   }
-  guardEnd();
+  guardEnd(mark);
   return handled;
 }
 
 bool SpriteView::activate(const Target& target, uint32_t how) {
   if (target.data[0] >= kTagResizeWidth && target.data[0] <= kTagResizeApply) return resizeActivate(target);
+  const GuardMark mark = guardBegin();
+  const bool handled = activateControl(target, how);
+  guardEnd(mark);
+  return handled;
+}
+
+bool SpriteView::activateControl(const Target& target, uint32_t how) {
   const uint32_t tag = target.data[1];
   const auto index = static_cast<int32_t>(tag);
   switch (target.data[0]) {
@@ -202,7 +210,6 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
     default: return View::activate(target, how);
   }
   edited();
-  guardEnd();
   return true;
 }
 

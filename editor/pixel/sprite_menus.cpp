@@ -246,6 +246,12 @@ void SpriteView::openSettings(const Target& target) {
 
 void SpriteView::menuChosen(uint32_t id) {
   if (id >= kMenuIdsNotOurs) return;
+  const GuardMark mark = guardBegin();
+  answerMenu(id);
+  guardEnd(mark);
+}
+
+void SpriteView::answerMenu(uint32_t id) {
   settingsOnly = (id >= 100 && id <= 130) || (id >= 140 && id <= 204) || (id >= 211 && id <= 214) ||
                  (id >= 220 && id <= 225);
   if (id >= 300 && id <= 318) {
@@ -276,11 +282,9 @@ void SpriteView::menuChosen(uint32_t id) {
     doc.setMeta(kSettingGridEnabled, "true");
   } else if (id == 400) {
     askLayerName();
-    guardEnd();
     return;
   } else if (id == 600) {
     askClipName();
-    guardEnd();
     return;
   } else if (id == 401) {
     doc.deleteLayer();
@@ -307,17 +311,20 @@ void SpriteView::menuChosen(uint32_t id) {
   } else if (id == 602) {
     // The animation's export waits for the export sheet.
   } else {
-    guardEnd();
     return;
   }
   edited();
-  guardEnd();
 }
 
 void SpriteView::fieldEnded(const char* text, uint32_t how) {
+  const GuardMark mark = guardBegin();
   const uint8_t kind = fieldKind;
   fieldKind = 0;
-  if (how == kFieldCancelled || !text) return;
+  dirty = 1;
+  if (how == kFieldCancelled || !text) {
+    guardEnd(mark);
+    return;
+  }
   std::string_view typed(text);
   while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
@@ -346,7 +353,7 @@ void SpriteView::fieldEnded(const char* text, uint32_t how) {
     default: break;
   }
   edited();
-  guardEnd();
+  guardEnd(mark);
 }
 
 void SpriteView::askLayerName() {

@@ -277,6 +277,36 @@ TEST(SpriteInput, PointerShapeFollowsTheToolAndLeavingEndsTheHover) {
   EXPECT_EQ(view->cursor, TVU_CURSOR_ARROW);
 }
 
+TEST(SpriteInput, APackPictureKeepsItsFile) {
+  auto view = shown(8, 8);
+  view->fromPack = true;
+  const uint32_t generation = view->doc.generation;
+  const uint32_t settings = view->doc.settingsGeneration;
+  paint(*view, 2, 2, kRed);
+  EXPECT_EQ(view->doc.image.composited(2, 2), 0u);
+  EXPECT_EQ(view->doc.generation, generation);
+  EXPECT_TRUE(view->doc.undo.undoSteps.empty());
+  view->command(TVU_PIXEL_FLIP_HORIZONTAL);
+  EXPECT_EQ(view->doc.generation, generation);
+
+  // The grid is a view setting: it changes on screen, and the host sees nothing to save.
+  const bool grid = view->doc.gridEnabled;
+  Target t{};
+  t.data[0] = kTagGrid;
+  view->activate(t, 0);
+  EXPECT_NE(view->doc.gridEnabled, grid);
+  EXPECT_EQ(view->doc.generation, generation);
+  EXPECT_EQ(view->doc.settingsGeneration, settings);
+  view->menuChosen(144);
+  EXPECT_EQ(view->doc.gridSize, 4);
+  EXPECT_EQ(view->doc.settingsGeneration, settings);
+
+  view->fromPack = false;
+  paint(*view, 2, 2, kRed);
+  EXPECT_EQ(view->doc.image.composited(2, 2), kRed);
+  EXPECT_EQ(view->doc.generation, generation + 1);
+}
+
 TEST(SpriteCommands, PasteChoosesSelectUnlessMove) {
   for (const Tool before : {Tool::kPencil, Tool::kMove}) {
     auto view = shown(8, 8);
