@@ -159,9 +159,13 @@ TEST(SpriteInput, Keys) {
     Tool toolAfter;
     int32_t floatingX;  // -1: no floating paste after
     int32_t floatingY;
+    bool swapsColours = false;
   };
   const Case cases[] = {
       {"b picks Pencil", Tool::kSelect, false, key(TVU_KEY_CHARACTER, 'b'), true, Tool::kPencil, -1, 0},
+      {"x swaps the colours", Tool::kPencil, false, key(TVU_KEY_CHARACTER, 'x'), true, Tool::kPencil, -1, 0, true},
+      {"shift-x swaps them too", Tool::kPencil, false, key(TVU_KEY_CHARACTER, 'X', TVU_MOD_SHIFT), true,
+       Tool::kPencil, -1, 0, true},
       {"arrow with Pencil", Tool::kPencil, true, key(TVU_KEY_RIGHT), false, Tool::kPencil, -1, 0},
       {"arrow with Move", Tool::kMove, true, key(TVU_KEY_RIGHT), true, Tool::kMove, 3, 2},
       {"shift arrow with Move", Tool::kMove, true, key(TVU_KEY_DOWN, 0, TVU_MOD_SHIFT), true, Tool::kMove, 2, 10},
@@ -172,6 +176,8 @@ TEST(SpriteInput, Keys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto view = shown(16, 16);
+    view->doc.colour = kRed;
+    view->doc.secondColour = kBlue;
     view->tool = c.tool;
     if (c.select) {
       paint(*view, 2, 2, kRed);
@@ -183,6 +189,8 @@ TEST(SpriteInput, Keys) {
     }
     EXPECT_EQ(view->event(c.ev), c.handled);
     EXPECT_EQ(view->tool, c.toolAfter);
+    EXPECT_EQ(view->doc.colour, c.swapsColours ? kBlue : kRed);
+    EXPECT_EQ(view->doc.secondColour, c.swapsColours ? kRed : kBlue);
     if (c.floatingX < 0) {
       EXPECT_FALSE(view->doc.floating.pixels);
     } else {
@@ -190,17 +198,6 @@ TEST(SpriteInput, Keys) {
       EXPECT_EQ(view->doc.floating.x, c.floatingX);
       EXPECT_EQ(view->doc.floating.y, c.floatingY);
     }
-  }
-}
-
-TEST(SpriteInput, XSwapsColoursWithOrWithoutShift) {
-  for (const uint32_t character : {uint32_t{'x'}, uint32_t{'X'}}) {
-    auto view = shown(8, 8);
-    view->doc.colour = kRed;
-    view->doc.secondColour = kBlue;
-    EXPECT_TRUE(view->event(key(TVU_KEY_CHARACTER, character, character == 'X' ? TVU_MOD_SHIFT : 0)));
-    EXPECT_EQ(view->doc.colour, kBlue);
-    EXPECT_EQ(view->doc.secondColour, kRed);
   }
 }
 
