@@ -72,7 +72,16 @@ TEST(SpriteMenus, CanvasMenuListsTheCommandsAndTheMoveRowsOnlyWhileFloating) {
   EXPECT_EQ(rows.front().title, "Select All\tCtrl+A");
   ASSERT_NE(rowWithId(rows, 315), nullptr);
   EXPECT_EQ(rowWithId(rows, 315)->title, "Apply Move\tEnter");
-  EXPECT_NE(rowWithId(rows, 316), nullptr);
+  EXPECT_EQ(rowWithId(rows, 316)->title, "Cancel Move\tEsc");
+  EXPECT_EQ(rowWithId(rows, 302)->title, "Invert Selection\tCtrl+Shift+I");
+  EXPECT_EQ(rowWithId(rows, 307)->title, "Fill with Colour\tCtrl+Backspace");
+  EXPECT_EQ(rowWithId(rows, 311)->title, "Rotate 90\u00B0 Clockwise\tCtrl+]");
+  view->openSettings(view->targets.targets[0]);
+  EXPECT_EQ(rowWithId(menuOf(*view), 132)->title, "Zoom to Fit\tCtrl+0");
+  view->hostPlatform = kPlatformIpad;
+  view->openSettings(view->targets.targets[0]);
+  EXPECT_EQ(rowWithId(menuOf(*view), 132)->title, "Zoom to Fit\t\u23180");
+  view->openCanvasMenu(100, 100);
   view->menuChosen(315);
   EXPECT_FALSE(view->doc.floating.pixels);
 }
