@@ -462,6 +462,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
   if (!o.file.empty() && !loadPicture(o, view.get(), err)) return 1;
   tvu_view_set_platform(view.get(), o.platform);
+  // Commands such as the zoom steps act on the placed canvas: one frame places it first.
+  if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
   for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A project is the game of the single view; it runs only when ticks are asked for.
