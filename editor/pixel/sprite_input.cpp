@@ -11,6 +11,7 @@
 #include "editor/pixel/base/palette.h"
 
 #include "editor/pixel/sprite_view.h"
+#include "editor/pixel/view_words.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::pixel {
@@ -61,7 +62,7 @@ bool SpriteView::event(const TVUEvent& e) {
         const std::string name = layer >= 0 && layer < static_cast<int32_t>(doc.image.layers.size())
                                      ? doc.image.layers[static_cast<size_t>(layer)].name
                                      : std::string();
-        askField(kFieldLayerName, layer, rect, name, "Layer Name");
+        askField(kFieldLayerName, layer, rect, name, localised("Layer Name"));
         handled = true;
       } else {
         handled = View::event(e);
@@ -162,7 +163,9 @@ bool SpriteView::activateControl(const Target& target, uint32_t how) {
       break;
     case kTagClipAdd: {
       const float rect[4] = {target.x0, target.y0, target.x0 + (touch ? 180.0f : 140.0f), target.y1};
-      askField(kFieldNewClip, 0, rect, "Animation " + std::to_string(doc.clips.size() + 1), "Animation Name");
+      const auto number = static_cast<int64_t>(doc.clips.size()) + 1;
+      askField(kFieldNewClip, 0, rect, filled("Animation {number}", {numberArg("number", number)}),
+               localised("Animation Name"));
       return true;
     }
     case kTagFps: openFpsMenu(target); return true;
@@ -181,7 +184,7 @@ bool SpriteView::activateControl(const Target& target, uint32_t how) {
                              target.y1 + 4 + kit::sizes(density()).rowHeight};
       char hex[9];
       std::snprintf(hex, sizeof hex, "%08x", doc.colour);
-      askField(kFieldColour, 0, rect, hex, "Colour as Hex");
+      askField(kFieldColour, 0, rect, hex, localised("Colour as Hex"));
       return true;
     }
     case kTagSwap:
