@@ -40,6 +40,7 @@ bool SpriteView::event(const TVUEvent& e) {
   if (e.time > 0) now = e.time;
   if (emptyPane) return View::event(e);
   if (resizeSheet.open) return resizeEvent(e);
+  if (exportSheet.open) return exportEvent(e);
   bool handled = false;
   switch (e.kind) {
     case TVU_EVENT_PRESS: {
@@ -120,6 +121,7 @@ bool SpriteView::event(const TVUEvent& e) {
 
 bool SpriteView::activate(const Target& target, uint32_t how) {
   if (target.data[0] >= kTagResizeWidth && target.data[0] <= kTagResizeApply) return resizeActivate(target);
+  if (target.data[0] >= kTagExportKind && target.data[0] <= kTagExportSave) return exportActivate(target);
   const uint32_t tag = target.data[1];
   const auto index = static_cast<int32_t>(tag);
   switch (target.data[0]) {

@@ -170,6 +170,7 @@ void SpriteView::layout() {
     }
   }
   if (touch) layoutCapsule();
+  if (exportSheet.open) layoutExport();
   laidOutKey = layoutKey();
 }
 
