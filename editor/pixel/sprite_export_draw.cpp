@@ -24,7 +24,7 @@ constexpr float kCloseIcon = 12;
 constexpr float kSmallRadius = 8;
 constexpr float kPreviewInset = 8;
 constexpr float kHeadingGap = 4;
-constexpr float kGlyph = 18;          // the kind card's little drawing
+constexpr float kGlyph = 16;          // the kind card's little drawing
 constexpr float kChipInset = 3;
 constexpr float kChecker = 4;
 constexpr float kLine = 18;
@@ -161,11 +161,18 @@ void SpriteView::drawExport() {
       p.wordsTo(tx, p.baseline(caption, (card->y0 + card->y1) / 2 + 2, card->y1 - 6), caption,
                 localised(kExportKinds[kind].subtitle), card->x1 - 6, dimmed(t.textSecondary, off));
     } else {
-      kindGlyph(cb, kind, card->x0 + inset + kGlyph / 2, card->y0 + inset + kGlyph / 2 + 2, dimmed(t.text, off));
-      p.wordsTo(card->x0 + inset, p.baseline(label, card->y1 - 42, card->y1 - 24), label,
+      kindGlyph(cb, kind, card->x0 + inset + kGlyph / 2, card->y0 + inset + kGlyph / 2, dimmed(t.text, off));
+      const float titleTop = card->y0 + inset + kGlyph + 4;
+      p.wordsTo(card->x0 + inset, p.baseline(label, titleTop, titleTop + 16), label,
                 localised(kExportKinds[kind].title), card->x1 - 6, dimmed(t.text, off));
-      p.wordsTo(card->x0 + inset, p.baseline(caption, card->y1 - 24, card->y1 - 8), caption,
-                localised(kExportKinds[kind].subtitle), card->x1 - 6, dimmed(t.textSecondary, off));
+      const std::vector<std::string> lines =
+          kit::wrapLines(p, caption, localised(kExportKinds[kind].subtitle), card->x1 - card->x0 - inset - 6, 2);
+      float y = titleTop + 16;
+      for (const std::string& line : lines) {
+        p.wordsTo(card->x0 + inset, p.baseline(caption, y, y + 14), caption, line.c_str(), card->x1 - 6,
+                  dimmed(t.textSecondary, off));
+        y += 14;
+      }
     }
   }
 

@@ -172,7 +172,7 @@ void SpriteView::layoutExport() {
   }
   const float body0 = linesAt + lines;
   const float hintHigh = hintLines > 0 ? static_cast<float>(hintLines) * kLine + kSectionGap : 0;
-  const float total = m + titleRow + kSectionGap + cardHigh + kSectionGap + hintHigh + body0 + kSectionGap + ctl + m;
+  const float total = m + titleRow + 2 * kSectionGap + cardHigh + kSectionGap + hintHigh + body0 + kSectionGap + ctl + m;
   const float y0 = std::max(kViewInset / 2, std::floor((height - total) / 2));
   e.sheet[0] = x0;
   e.sheet[1] = y0;
@@ -191,7 +191,7 @@ void SpriteView::layoutExport() {
             closeTop + close, kActionPress, kLayerExport, kTagExportClose, 0);
   y += titleRow;
   e.titleBottom = y + kSectionGap / 2;
-  y += kSectionGap;
+  y += 2 * kSectionGap;
 
   const float cardStep = std::floor((inner - 3 * kCardGap) / 4);
   for (uint32_t k = 0; k < 4; ++k) {
