@@ -214,6 +214,8 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "0", "--file", "a.png"},  // only the sprite view takes a file
       {"picture", "1", "a.png", "--file", "a.png"},
       {"access", "7", "--file"},
+      {"access", "1", "--command", "23"},  // pixel commands belong to the sprite view
+      {"access", "7", "--command", "x"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
@@ -511,6 +513,13 @@ TEST_F(ViewToolTest, APictureFileOpensInTheSpriteView) {
   EXPECT_EQ(picture.at(ox + 22, oy + 22), 0xFF0000u);  // clear of the pixel grid's line at 24
   EXPECT_NE(picture.at(ox + 25, oy + 1), 0xFF0000u) << "one pixel is the zoom wide";
   EXPECT_NE(picture.at(ox + 1, oy + 25), 0xFF0000u);
+}
+
+TEST_F(ViewToolTest, CommandTwentyThreeShowsTheExportSheet) {
+  const fs::path file = redDotPicture(dir);
+  ASSERT_EQ(run({"access", "7", "--file", file.string(), "--boxes", "--command", "23"}), 0) << err;
+  EXPECT_NE(out.find("sprite.export.sheet"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Save\u2026\""), std::string::npos) << out;
 }
 
 TEST_F(ViewToolTest, APictureFileMustBeReadableAndAPicture) {
