@@ -125,6 +125,8 @@ std::string SpriteView::exportInfo() {
 }
 
 void SpriteView::layoutExport() {
+  // The view's own targets stay for drawing but take no presses or focus meanwhile.
+  for (uint32_t i = 0; i < targets.count; ++i) targets.targets[i].actions = 0;
   ExportSheet& e = exportSheet;
   const bool dense = touch != 0;
   const kit::Sizes& s = kit::sizes(density());

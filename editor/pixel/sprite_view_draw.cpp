@@ -140,7 +140,9 @@ void SpriteView::build(double time) {
     CommandBuffer& cb = retained(kLayerCapsule, key, 0, nullptr, &fresh);
     if (fresh) drawCapsule(cb);
   }
-  if (exportSheet.open) {
+  if (resizeSheet.open) {
+    drawResize();
+  } else if (exportSheet.open) {
     drawExport();
   } else {
     drawHover(1, 1);

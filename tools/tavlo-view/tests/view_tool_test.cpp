@@ -214,8 +214,8 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "0", "--file", "a.png"},  // only the sprite view takes a file
       {"picture", "1", "a.png", "--file", "a.png"},
       {"access", "7", "--file"},
-      {"access", "1", "--command", "23"},  // pixel commands belong to the sprite view
-      {"access", "7", "--command", "x"},
+      {"access", "1", "--pixel", "22"},  // only the pixel editors take pixel commands
+      {"access", "7", "--pixel", "resize"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
@@ -515,9 +515,17 @@ TEST_F(ViewToolTest, APictureFileOpensInTheSpriteView) {
   EXPECT_NE(picture.at(ox + 1, oy + 25), 0xFF0000u);
 }
 
+TEST_F(ViewToolTest, APixelCommandOpensTheResizeSheet) {
+  const fs::path file = redDotPicture(dir);
+  ASSERT_EQ(run({"access", "7", "--file", file.string(), "--pixel", "22", "--boxes"}), 0) << err;
+  EXPECT_NE(out.find("\"Resize Image\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Current: 16 \u00D7 16\""), std::string::npos) << out;
+  EXPECT_NE(out.find("sprite.resize.anchor.top-left"), std::string::npos) << out;
+}
+
 TEST_F(ViewToolTest, CommandTwentyThreeShowsTheExportSheet) {
   const fs::path file = redDotPicture(dir);
-  ASSERT_EQ(run({"access", "7", "--file", file.string(), "--boxes", "--command", "23"}), 0) << err;
+  ASSERT_EQ(run({"access", "7", "--file", file.string(), "--boxes", "--pixel", "23"}), 0) << err;
   EXPECT_NE(out.find("sprite.export.sheet"), std::string::npos) << out;
   EXPECT_NE(out.find("\"Save\u2026\""), std::string::npos) << out;
 }
