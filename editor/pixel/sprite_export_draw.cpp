@@ -25,6 +25,7 @@ constexpr float kSmallRadius = 8;
 constexpr float kPreviewInset = 8;
 constexpr float kHeadingGap = 4;
 constexpr float kGlyph = 16;          // the kind card's little drawing
+constexpr float kGlyphCardWidth = 120;  // a low card narrower than this shows no glyph
 constexpr float kChipInset = 3;
 constexpr float kChecker = 4;
 constexpr float kLine = 18;
@@ -154,8 +155,10 @@ void SpriteView::drawExport() {
     const bool low = card->y1 - card->y0 < 70;
     const float inset = 10;
     if (low) {
-      kindGlyph(cb, kind, card->x0 + inset + kGlyph / 2, (card->y0 + card->y1) / 2, dimmed(t.text, off));
-      const float tx = card->x0 + inset + kGlyph + 8;
+      // A narrow card keeps its room for the words.
+      const bool glyph = card->x1 - card->x0 >= kGlyphCardWidth;
+      if (glyph) kindGlyph(cb, kind, card->x0 + inset + kGlyph / 2, (card->y0 + card->y1) / 2, dimmed(t.text, off));
+      const float tx = glyph ? card->x0 + inset + kGlyph + 8 : card->x0 + 8;
       p.wordsTo(tx, p.baseline(label, card->y0 + 6, (card->y0 + card->y1) / 2 + 2), label,
                 localised(kExportKinds[kind].title), card->x1 - 6, dimmed(t.text, off));
       p.wordsTo(tx, p.baseline(caption, (card->y0 + card->y1) / 2 + 2, card->y1 - 6), caption,

@@ -161,7 +161,8 @@ void SpriteView::layoutExport() {
   const size_t chipCount = e.choice.kind == kExportFrame && clip ? clip->frames.size() : 0;
   const size_t chipRows = chipCount == 0 ? 0 : (chipCount + perRow - 1) / perRow;
   float options = (kHeading + ctl + kSectionGap) * 2;
-  if (chipRows > 0) options += kHeading + static_cast<float>(chipRows) * (chip + kButtonGap) + kSectionGap;
+  const float chipsHigh = static_cast<float>(chipRows) * (chip + kButtonGap) - kButtonGap;
+  if (chipRows > 0) options += kHeading + chipsHigh + kSectionGap;
   const float lines = 2 * kLine;
   float previewHigh = 0;
   float linesAt = 0;  // below the options' top
@@ -238,7 +239,7 @@ void SpriteView::layoutExport() {
   if (chipRows > 0) {
     y += kHeading;
     const int32_t group = addTarget(card, kRoleGroup, "sprite.export.frames", localised("Frame"), left, y, optionsRight,
-                                    y + static_cast<float>(chipRows) * (chip + kButtonGap), 0, kLayerExport, 0, 0);
+                                    y + chipsHigh, 0, kLayerExport, 0, 0);
     for (size_t i = 0; i < chipCount; ++i) {
       const float cx = left + static_cast<float>(i % perRow) * (chip + kButtonGap);
       const float cy = y + static_cast<float>(i / perRow) * (chip + kButtonGap);
@@ -249,7 +250,7 @@ void SpriteView::layoutExport() {
                                   kLayerExport, kTagExportFrame, static_cast<uint32_t>(i));
       if (static_cast<int32_t>(i) == e.choice.frame) targets.targets[t].flags |= kTargetSelected;
     }
-    y += static_cast<float>(chipRows) * (chip + kButtonGap) + kSectionGap;
+    y += chipsHigh + kSectionGap;
   }
   // Scale.
   y += kHeading;

@@ -162,6 +162,17 @@ TEST_F(ExportSheet, ChoicesAreNormalised) {
   ASSERT_EQ(view->menuRows.count, 1u);
   EXPECT_EQ(view->menuRows[0].id, 1001u);
   EXPECT_EQ(view->menuRows[0].flags, TVU_MENU_ENABLED | TVU_MENU_CHECKED);
+  addClip("Run", {2, 0});
+  view->menuChosen(1002);
+  EXPECT_EQ(view->exportSheet.choice.clip, 2);
+  EXPECT_EQ(view->exportSheet.choice.frame, 0);
+  view->menuChosen(1000);  // a clip without frames gives way again
+  EXPECT_EQ(view->exportSheet.choice.clip, 1);
+}
+
+TEST_F(ExportSheet, TheExportMenuRowOpensIt) {
+  view->menuChosen(318);
+  EXPECT_TRUE(view->exportSheet.open);
 }
 
 TEST_F(ExportSheet, ReturnSavesAndEscapeHandsNothing) {
