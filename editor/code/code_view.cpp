@@ -106,6 +106,7 @@ void CodeView::changed() {
 }
 
 void CodeView::dismiss_completions() {
+  stop_asset();
   if (completion_items.empty()) return;
   completion_items.clear();
   completion_selected = 0;
@@ -240,6 +241,8 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return open_completion_reference();
     case kActionCompletionOpen:
       return open_asset();
+    case kActionCompletionPlay:
+      return play_asset(target.data[1]);
     case kActionWarningUse:
       return use_closest_name();
     case kActionWarningNew:

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <cmath>
 #include <string_view>
@@ -35,7 +36,13 @@
 #include "editor/code/symbols.h"
 #include "editor/foundation/view.h"
 
+namespace tvu::sound {
+struct Pcm;
+}
+
 namespace tvu::code {
+
+struct ListenJob;
 
 inline constexpr uint32_t kCodeViewKind = 1;
 // The check runs this long after the last edit.
@@ -104,6 +111,7 @@ enum CodeAction : uint32_t {
   kActionCompletionReference = 12,
   kActionSignature = 16,
   kActionSignatureLink = 17,
+  kActionCompletionPlay = 22,
   kActionCompletionOpen = 23,
   kActionWarningUse = 29,
   kActionWarningNew = 30,
@@ -180,6 +188,15 @@ struct FontSample {
 using FontSampler = bool (*)(const std::vector<uint8_t>& json, const std::vector<uint8_t>& png, std::string_view text,
                              FontSample* out);
 void setFontSampler(FontSampler sampler);
+
+// Music is heard for at most this long (kListenFrames at the clip rate): decoded
+// whole, a long track or a module that never ends would take memory without bound.
+inline constexpr uint32_t kListenSeconds = 300;
+inline constexpr uint32_t kListenFrames = kListenSeconds * 44100;
+// Music frames decoded per view frame: four seconds, so the view stays responsive.
+inline constexpr uint32_t kListenStepFrames = 176400;
+// The number an owner plays under on the session's audition voice; main thread.
+uint32_t audition_voice(const void* owner);
 
 // The hover card of the asset link under the pointer while the command modifier is held.
 struct LinkCard {
@@ -396,6 +413,17 @@ class CodeView : public View {
   uint32_t asset_text_picture(const assets::Asset& asset, std::string_view text, int32_t* width, int32_t* height);
   uint32_t asset_map_picture(const assets::Asset& asset, int32_t* width, int32_t* height);
   bool wantsFrame() override;
+  // ---- audition of sound and music rows (code_view_audition.cpp) ----
+  // "2:jump" for the sound jump: the row's asset kind and name.
+  static std::string asset_key(const CompletionItem& row);
+  Box completion_play_rect(size_t index) const;
+  bool asset_playing(size_t index) const;
+  // Starts the row's audition, or stops it when it plays; whether it acted.
+  bool play_asset(size_t index);
+  void stop_asset();
+  // Decodes a further slice of the music waiting to play, and plays it once decoded.
+  void step_listen();
+  bool play_decoded(const sound::Pcm& pcm, const std::string& key);
   // Brings the asset index up to date and notices ended auditions; run at the start of every frame.
   void step_assets();
 
@@ -546,6 +574,8 @@ class CodeView : public View {
   bool preview_animating = false;
   TVUPixels pixels_record{};
   TVUPixels link_pixels_record{};
+  std::string playing_asset;  // the asset_key being heard; empty when none
+  std::shared_ptr<ListenJob> listen_job;
   // The go-to request for the host: open a module at a line.
   uint32_t goto_serial = 0;
   std::string goto_module;
