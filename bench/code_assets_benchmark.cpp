@@ -1,8 +1,9 @@
 // The code view's completion refresh on a 10,000-line module with ten 500-line
 // siblings already scanned, at a name and inside a call; the sibling scan
 // itself; the script lines that use an asset across 200 scripts; and the asset
-// warnings of a 2,000-line module against 200 assets; and pointer moves with
-// the command modifier within one linked string of a 10,000-line module.
+// warnings of a 2,000-line module against 200 assets; pointer moves with
+// the command modifier within one linked string of a 10,000-line module; and
+// a frame of the completion popup showing eight picture rows and a preview card.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -118,5 +119,46 @@ void BM_LinkHoverWithinAString(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
 }
 BENCHMARK(BM_LinkHoverWithinAString)->Unit(benchmark::kMicrosecond);
+
+// Eight animated pictures offered in a Sprite call; the selection moves between
+// two rows, so every frame draws the popup, its thumbnails (the picture cache
+// warm) and the selected row's preview card anew.
+void BM_AssetPopupFrame(benchmark::State& state) {
+  constexpr int kPictures = 8;
+  tvu::game::Session session;
+  const std::vector<uint8_t> png = tavlo_test::solidPng(64, 32);
+  const std::string meta =
+      R"({"gridSize": 16, "animations": [{"name": "walk", "fps": 8, "tiles": [0, 1, 2, 3]},)"
+      R"( {"name": "jump", "fps": 12, "tiles": [4, 5, 6]}]})";
+  for (int i = 0; i < kPictures; ++i) {
+    session.setFile("walker_" + std::to_string(i) + ".png", png.data(), png.size());
+    put_text(session, "walker_" + std::to_string(i) + ".meta.json", meta);
+  }
+  auto view = completing_view("\ns = Sprite(\"");
+  view->attachGame(&session);
+  view->update_completions();
+  const int32_t line = view->editor.buffer.line_count() - 1;
+  view->scroll_to(0, view->scroll_y + view->line_top_in_view(line) - 200);
+  view->buildFrame(1);
+  if (view->completion_visible_rows() != kPictures || !view->asset_list() || view->completion_doc_rect().h <= 0) {
+    state.SkipWithError("no popup of eight picture rows with a preview card");
+  }
+  TVUEvent down{};
+  down.kind = TVU_EVENT_KEY_DOWN;
+  down.key = TVU_KEY_DOWN;
+  TVUEvent up = down;
+  up.key = TVU_KEY_UP;
+  view->completion_key(down);
+  view->buildFrame(1);
+  const size_t warm = view->pictures.size();
+  bool next = false;
+  for (auto _ : state) {
+    view->completion_key(next ? down : up);
+    next = !next;
+    benchmark::DoNotOptimize(view->buildFrame(1));
+  }
+  if (view->pictures.size() != warm) state.SkipWithError("the frames kept building pictures");
+}
+BENCHMARK(BM_AssetPopupFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
