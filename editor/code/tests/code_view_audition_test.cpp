@@ -91,7 +91,17 @@ TEST_F(Audition, ThePlayButtonTogglesAndASecondSoundStopsTheFirst) {
   EXPECT_EQ(play_label(jump), "Play sfx/jump");
   EXPECT_FALSE(view.wantsFrame());
 
-  ASSERT_TRUE(press_play(jump));
+  // A click on the button plays the sound and leaves the row unaccepted.
+  frame(1);
+  TVUEvent e{};
+  e.kind = TVU_EVENT_PRESS;
+  e.x = button.x + button.w / 2;
+  e.y = button.y + button.h / 2;
+  e.clicks = 1;
+  view.handleEvent(e);
+  e.kind = TVU_EVENT_RELEASE;
+  view.handleEvent(e);
+  EXPECT_EQ(view.text(), "Sound(");
   EXPECT_TRUE(view.asset_playing(jump));
   EXPECT_TRUE(ours());
   EXPECT_EQ(view.playing_asset, "2:sfx/jump");
