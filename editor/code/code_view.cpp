@@ -149,6 +149,8 @@ void CodeView::after_edit(bool typed) {
   }
   edit_time = now;
   if (find.shown) find.refresh(editor);
+  // Chips and swatches take room in the line before the caret is revealed.
+  sync_inlays();
   const bool trigger = last_typed == "(" || last_typed == ",";
   last_typed.clear();
   refresh_features(trigger, typed);

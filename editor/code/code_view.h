@@ -34,6 +34,7 @@
 #include "editor/code/find.h"
 #include "editor/code/navigation.h"
 #include "editor/code/symbols.h"
+#include "editor/code/tile_tuple.h"
 #include "editor/foundation/view.h"
 
 namespace tvu::sound {
@@ -115,6 +116,8 @@ enum CodeAction : uint32_t {
   kActionCompletionOpen = 23,
   kActionWarningUse = 29,
   kActionWarningNew = 30,
+  kActionTileChip = 24,
+  kActionColourSwatch = 31,
 };
 
 enum PointerMode : uint8_t {
@@ -230,6 +233,40 @@ struct SignatureLayout {
 
 class CodeView : public View {
  public:
+  // Where a tile argument stands: its unit, the call, the tuple and the sheet.
+  struct TilePlace {
+    TileUnit unit = TileUnit::pixels;
+    Pos call;
+    Pos start;
+    Pos end;
+    std::string text;
+    std::string image;
+    int32_t grid = 0;
+    bool animation = false;
+  };
+  // A tile tuple shown as a chip before its "(".
+  struct TileChip {
+    int32_t line = 0;
+    int32_t column = 0;
+    TileUnit unit = TileUnit::pixels;
+    TileRect rect;
+    std::string image;
+  };
+  // Where a colour literal stands and what a pick replaces.
+  struct ColourPlace {
+    Pos open;
+    Range range;
+    std::string text;
+    Pos anchor;
+    std::string name;
+    bool named = false;
+  };
+  struct ColourSwatch {
+    int32_t line = 0;
+    int32_t column = 0;  // the anchor's
+    uint32_t colour = 0;
+  };
+
   CodeView();
   ~CodeView() override;
 
@@ -427,6 +464,18 @@ class CodeView : public View {
   // Brings the asset index up to date and notices ended auditions; run at the start of every frame.
   void step_assets();
 
+  // ---- tile chips and colour swatches in the lines (code_view_inlays.cpp) ----
+  bool tile_place(Pos pos, TilePlace* place);
+  bool colour_place(Pos pos, ColourPlace* place) const;
+  // Rebuilds the chips, the swatches and every line's inlays when the text or the metrics moved.
+  void sync_inlays();
+  void colour_swatches_on_line(int32_t line, std::vector<Layout::Inlay>* inlays);
+  Box tile_chip_rect(int32_t line, int32_t column) const;
+  void draw_tile_chips(CommandBuffer& out, int32_t first, int32_t last);
+  void draw_colour_swatches(CommandBuffer& out, int32_t first, int32_t last);
+  void layout_tile_targets();
+  void layout_colour_targets();
+
   // ---- the asset warnings card (code_view_warning.cpp) ----
   // The index in diagnostics of the asset warning the caret rests in, or -1.
   int32_t warning_at_caret() const;
@@ -574,6 +623,10 @@ class CodeView : public View {
   bool preview_animating = false;
   TVUPixels pixels_record{};
   TVUPixels link_pixels_record{};
+  std::vector<TileChip> tile_chips;
+  std::vector<ColourSwatch> colour_swatch_list;
+  uint64_t inlays_generation = 0;  // the edit generation the chips and swatches were made at
+  int32_t inlays_metrics = -1;     // and the layout's metrics generation
   std::string playing_asset;  // the asset_key being heard; empty when none
   std::shared_ptr<ListenJob> listen_job;
   // The go-to request for the host: open a module at a line.
