@@ -3,9 +3,12 @@
 // itself; the script lines that use an asset across 200 scripts; and the asset
 // warnings of a 2,000-line module against 200 assets; pointer moves with
 // the command modifier within one linked string of a 10,000-line module; and
-// a frame of the completion popup showing eight picture rows and a preview card.
+// a frame of the completion popup showing eight picture rows and a preview card;
+// and a keystroke in a 10,000-line module dense in colour and tile literals,
+// whose chips and swatches are found again over the whole module.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -160,5 +163,52 @@ void BM_AssetPopupFrame(benchmark::State& state) {
   if (view->pictures.size() != warm) state.SkipWithError("the frames kept building pictures");
 }
 BENCHMARK(BM_AssetPopupFrame)->Unit(benchmark::kMicrosecond);
+
+// Every line holds a sprite's tile, a colour argument or a grid cell, so each
+// keystroke's inlay pass reads 10,000 literals; the undo between runs is untimed.
+void BM_DenseLiteralKeystroke(benchmark::State& state) {
+  std::string module = "level = GridMap(image=\"tiles\", size=8)\n";
+  for (int i = 1; i < kModuleLines; ++i) {
+    switch (i % 3) {
+      case 0:
+        module += "s" + std::to_string(i) + " = Sprite(\"hero\", tile=(16, 0, 16, 16))\n";
+        break;
+      case 1:
+        module += "r" + std::to_string(i) + " = Rect(16, 16, fill=(1, 0.5, 0, 0.5))\n";
+        break;
+      default:
+        module += "level.set(row=1, column=2, tile=(3, 1))\n";
+        break;
+    }
+  }
+  tvu::game::Session session;
+  const std::vector<uint8_t> png = tavlo_test::solidPng(32, 32);
+  session.setFile("hero.png", png.data(), png.size());
+  session.setFile("tiles.png", png.data(), png.size());
+  auto view = std::make_unique<CodeView>();
+  const TVUPlatform fixed{nullptr, nullptr};
+  view->init(kCodeViewKind, &fixed);
+  view->setSize(1200, 900);
+  view->setFocused(true);
+  view->attachGame(&session);
+  view->set_text(module);
+  view->go_to(kModuleLines / 2, 0);
+  view->buildFrame(1);
+  if (view->tile_chips.size() < 6000 || view->colour_swatch_list.size() < 3000) {
+    state.SkipWithError("the module's literals were not found");
+  }
+  const Pos at = view->editor.caret;
+  for (auto _ : state) {
+    view->editor.set_caret(at, false);
+    const auto start = std::chrono::steady_clock::now();
+    view->editor.type("q");
+    view->after_edit(true);
+    benchmark::DoNotOptimize(view->buildFrame(1));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    view->editor.undo();
+    view->after_edit(false);
+  }
+}
+BENCHMARK(BM_DenseLiteralKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <string>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/code/asset_refs.h"
@@ -466,7 +467,7 @@ class CodeView : public View {
 
   // ---- tile chips and colour swatches in the lines (code_view_inlays.cpp) ----
   bool tile_place(Pos pos, TilePlace* place);
-  bool colour_place(Pos pos, ColourPlace* place) const;
+  bool colour_place(Pos pos, ColourPlace* place);
   // Rebuilds the chips, the swatches and every line's inlays when the text or the metrics moved.
   void sync_inlays();
   void colour_swatches_on_line(int32_t line, std::vector<Layout::Inlay>* inlays);
@@ -625,6 +626,17 @@ class CodeView : public View {
   TVUPixels link_pixels_record{};
   std::vector<TileChip> tile_chips;
   std::vector<ColourSwatch> colour_swatch_list;
+  // What a line of a given text gives while nothing around it that the places
+  // read changed (grid-map lines, assets, metrics); lines whose places were read
+  // through other lines are found again each pass.
+  struct LineInlays {
+    std::vector<TileChip> chips;  // line fields unused
+    std::vector<ColourSwatch> swatches;
+    std::vector<Layout::Inlay> inlays;
+  };
+  std::unordered_map<uint64_t, LineInlays> inlay_cache;
+  uint64_t inlay_context = 0;
+  bool place_read_other_lines = false;  // set by tile_place and colour_place
   uint64_t inlays_generation = 0;  // the edit generation the chips and swatches were made at
   int32_t inlays_metrics = -1;     // and the layout's metrics generation
   std::string playing_asset;  // the asset_key being heard; empty when none

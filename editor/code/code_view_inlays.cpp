@@ -10,6 +10,7 @@
 #include "editor/code/colour_tuple.h"
 #include "editor/code/completion.h"
 #include "editor/foundation/kit_painter.h"
+#include "editor/foundation/text_hash.h"
 #include "editor/project/asset_index.h"
 
 namespace tvu::code {
@@ -76,12 +77,14 @@ int32_t tuple_end_at(const std::string& line, int32_t c) {
 
 bool CodeView::tile_place(Pos pos, TilePlace* place) {
   const CallContext call = call_context(editor, pos);
+  if (call.found && call.paren.line != pos.line) place_read_other_lines = true;
   if (!call.found) return false;
   std::string type;
   Pos map_paren;
   bool has_map = false;
   if (!call.receiver.empty()) {
     has_map = grid_map_of(editor, call.receiver, &map_paren);
+    if (!has_map) place_read_other_lines = true;
     type = has_map ? "GridMap" : infer_type(editor, call.receiver, call.paren);
   }
   Signature signature;
@@ -137,7 +140,7 @@ bool CodeView::tile_place(Pos pos, TilePlace* place) {
   return true;
 }
 
-bool CodeView::colour_place(Pos pos, ColourPlace* place) const {
+bool CodeView::colour_place(Pos pos, ColourPlace* place) {
   if (pos.line < 0 || pos.line >= editor.buffer.line_count()) return false;
   const std::string& line = editor.buffer.lines[static_cast<size_t>(pos.line)];
   for (const Token& t : editor.lexer.lines[static_cast<size_t>(pos.line)].tokens) {
@@ -171,6 +174,7 @@ bool CodeView::colour_place(Pos pos, ColourPlace* place) const {
     break;
   }
   const CallContext call = call_context(editor, pos);
+  if (call.found && (call.paren.line != pos.line || !call.receiver.empty())) place_read_other_lines = true;
   if (!call.found || call.in_string) return false;
   const std::string& call_line = editor.buffer.lines[static_cast<size_t>(call.paren.line)];
   if (call.receiver.empty() && call.name == "Color") {
@@ -239,17 +243,62 @@ void CodeView::colour_swatches_on_line(int32_t l, std::vector<Layout::Inlay>* in
   }
 }
 
+// What the places of a line read beyond the line itself: the grid-map
+// constructors, the assets and the metrics.
+static uint64_t inlay_context_of(const CodeView& view) {
+  uint64_t h = kFnvOffsetBasis;
+  for (const std::string& line : view.editor.buffer.lines) {
+    if (line.find(kGridMapCall) != std::string::npos) hashText(&h, line.c_str());
+  }
+  const uint64_t numbers[] = {view.assets.revision, static_cast<uint64_t>(view.editor.layout.generation),
+                              static_cast<uint64_t>(view.editor.layout.advance * 64)};
+  hashBytes(&h, numbers, sizeof numbers);
+  return h;
+}
+
 void CodeView::sync_inlays() {
   Layout& layout = editor.layout;
   if (inlays_generation == editor.generation && inlays_metrics == layout.generation) return;
   inlays_generation = editor.generation;
   tile_chips.clear();
   colour_swatch_list.clear();
-  bool constants_made = false;
-  Constants constants;
+  if (session != nullptr) assets.sync(session);
+  const uint64_t context = inlay_context_of(*this);
+  if (context != inlay_context || inlay_cache.size() > 4 * static_cast<size_t>(editor.buffer.line_count()) + 64) {
+    inlay_cache.clear();
+    inlay_context = context;
+  }
+  // Only tuples of plain numbers get chips, and those read the same under any constants.
+  const Constants no_constants;
   std::vector<Layout::Inlay> inlays;
   for (int32_t l = 0; l < editor.buffer.line_count(); ++l) {
     const std::string& line = editor.buffer.lines[static_cast<size_t>(l)];
+    if (line.find('(') == std::string::npos) {
+      layout.set_inlays(l, {});
+      continue;
+    }
+    // The state the line is lexed from joins its text in the key: a string opened
+    // lines above changes its tokens.
+    uint64_t key = kFnvOffsetBasis;
+    const auto state = static_cast<uint8_t>(l > 0 ? editor.lexer.lines[static_cast<size_t>(l - 1)].end_state
+                                                  : LexState::normal);
+    hashBytes(&key, &state, 1);
+    hashText(&key, line.c_str());
+    if (const auto cached = inlay_cache.find(key); cached != inlay_cache.end()) {
+      for (TileChip chip : cached->second.chips) {
+        chip.line = l;
+        tile_chips.push_back(std::move(chip));
+      }
+      for (ColourSwatch swatch : cached->second.swatches) {
+        swatch.line = l;
+        colour_swatch_list.push_back(swatch);
+      }
+      layout.set_inlays(l, cached->second.inlays);
+      continue;
+    }
+    place_read_other_lines = false;
+    const size_t first_chip = tile_chips.size();
+    const size_t first_swatch = colour_swatch_list.size();
     inlays.clear();
     for (size_t w = line.find("tile"); w != std::string::npos; w = line.find("tile", w + 1)) {
       const size_t after = w + 4;
@@ -259,13 +308,9 @@ void CodeView::sync_inlays() {
       const auto c = static_cast<int32_t>(open);
       const int32_t end = tuple_end_at(line, c);
       if (end <= c || line[static_cast<size_t>(end - 1)] != ')') continue;
-      if (!constants_made) {
-        constants = module_constants(editor.buffer);
-        constants_made = true;
-      }
       TilePlace place;
       if (!tile_place({l, c + 1}, &place) || place.start != Pos{l, c}) continue;
-      const TileTuple tuple = parse_tile_tuple(place.text, place.unit, constants);
+      const TileTuple tuple = parse_tile_tuple(place.text, place.unit, no_constants);
       if (!tuple.literal()) continue;
       int32_t grid = 0;
       if (place.unit == TileUnit::cells && place.grid > 0) {
@@ -281,6 +326,16 @@ void CodeView::sync_inlays() {
     std::stable_sort(inlays.begin(), inlays.end(),
                      [](const Layout::Inlay& a, const Layout::Inlay& b) { return a.col < b.col; });
     layout.set_inlays(l, inlays);
+    // A call left open runs on into the lines below, whose arguments it reads.
+    const auto opened = std::count(line.begin(), line.end(), '(');
+    const auto closed = std::count(line.begin(), line.end(), ')');
+    if (!place_read_other_lines && opened == closed) {
+      LineInlays& entry = inlay_cache[key];
+      entry.chips.assign(tile_chips.begin() + static_cast<std::ptrdiff_t>(first_chip), tile_chips.end());
+      entry.swatches.assign(colour_swatch_list.begin() + static_cast<std::ptrdiff_t>(first_swatch),
+                            colour_swatch_list.end());
+      entry.inlays = inlays;
+    }
   }
   inlays_metrics = layout.generation;
 }

@@ -94,6 +94,25 @@ TEST_F(Inlays, AGridMapsChipShowsItsCellOfItsSheet) {
   EXPECT_EQ(chips_on(1)[0].rect, (TileRect{24, 8, 8, 8})) << "its cell size";
 }
 
+// A line's chips and swatches are kept by its text, so edits elsewhere that
+// change what they read must still be seen.
+TEST_F(Inlays, EditsOnOtherLinesReachAnUnchangedLine) {
+  show("level = GridMap(image=\"tiles\", size=8)\nlevel.set(row=1, column=2, tile=(3, 1))\nr = Rect(1, 1, fill=(1, 0, 0))");
+  ASSERT_EQ(chips_on(1).size(), 1u);
+  ASSERT_EQ(swatches().size(), 1u);
+  view.editor.set_caret({0, 37}, false);
+  view.editor.type("0");  // size=80
+  view.after_edit(true);
+  ASSERT_EQ(chips_on(1).size(), 1u);
+  EXPECT_EQ(chips_on(1)[0].rect, (TileRect{240, 80, 80, 80}));
+
+  view.editor.set_caret({0, 0}, false);
+  view.editor.type("s = \"\"\"\n");
+  view.after_edit(true);
+  EXPECT_TRUE(view.tile_chips.empty()) << "inside a string now";
+  EXPECT_TRUE(swatches().empty());
+}
+
 TEST_F(Inlays, OnlyTheFirstChipOfALineAndNoneUnderTheGutterCanBePressed) {
   show("a = Sprite(\"hero\", tile=(0, 0, 16, 16)); b = Sprite(\"hero\", tile=(16, 0, 16, 16))");
   ASSERT_EQ(chips_on(0).size(), 2u);
