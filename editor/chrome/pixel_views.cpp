@@ -2,6 +2,7 @@
 #include "editor/chrome/pixel_views.h"
 
 #include "editor/chrome/pane_services.h"
+#include "editor/pixel/font_sampler.h"
 #include "editor/pixel/sprite_view.h"
 
 namespace tvu {
@@ -22,6 +23,8 @@ void registerPixelPaneServices() {
   services.spriteSetFile = pixel::spriteSetFile;
   services.spritePerform = spritePerform;
   setPaneServices(services);
+  // Code views draw their font samples with the font editor.
+  font::registerFontSampler();
 }
 
 }  // namespace tvu

@@ -36,7 +36,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
-    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]... [--hover]]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
@@ -61,6 +61,8 @@ constexpr uint32_t kMaxTicks = 18000;
 constexpr double kFrameTime = 0;  // the tool builds every frame at the same moment
 // A script's view is drawn as it stands a second after opening: checked, caret shown.
 constexpr double kCheckedTime = 1.0;
+// How far right of the caret the hovering pointer rests: inside the character after it.
+constexpr float kHoverInset = 3;
 
 struct Options {
   bool picture = false;
@@ -81,6 +83,7 @@ struct Options {
   std::string typed;  // typed after the caret is placed, one character at a time
   bool typing = false;
   std::vector<uint32_t> edits;  // edit actions performed after typing, as the host's menus do
+  bool hover = false;  // the pointer then rests on the caret's character, the command key held
   uint32_t platform = 0;  // TVUPlatformKind
   bool show = false;      // the settings view shows `target` (kind 80 only)
   std::string target;
@@ -169,6 +172,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       uint32_t action = 0;
       if (!parseNumber(args[++i], &action)) return false;
       o->edits.push_back(action);
+    } else if (a == "--hover") {
+      o->hover = true;
     } else if (a == "--at" && hasValue) {
       const std::string& at = args[++i];
       const size_t colon = at.find(':');
@@ -351,6 +356,11 @@ bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
   }
   for (uint32_t action : o.edits) view->edit_action(action);
   tvu_view_frame(handle, kCheckedTime);
+  if (o.hover) {
+    // The pointer rests on the caret's character with the command key held.
+    const tvu::code::Box caret = view->caret_rect();
+    view->hover_link(caret.x + kHoverInset, caret.y + caret.h / 2, true);
+  }
   return true;
 }
 
@@ -499,14 +509,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tvu_view_set_size(view.get(), static_cast<float>(o.width), static_cast<float>(o.height));
   tvu_view_set_dark(view.get(), o.dark);
   tvu_view_set_touch(view.get(), o.touch);
-  if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
-  if (!o.file.empty() && !loadPicture(o, view.get(), err)) return 1;
-  tvu_view_set_platform(view.get(), o.platform);
-  // Commands such as the zoom steps act on the placed canvas: one frame places it first.
-  if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
-  for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
-  if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A project is the game of the single view; it runs only when ticks are asked for.
+  // A script is opened with the game already attached, so its assets are known.
   std::unique_ptr<TVUGame, GameCloser> game;
   double now = kFrameTime;
   if (!o.project.empty()) {
@@ -517,6 +521,16 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
       return 1;
     }
     tvu_view_set_game(view.get(), game.get());
+  }
+  // The platform first: a script's cards word their keys for it.
+  tvu_view_set_platform(view.get(), o.platform);
+  if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
+  if (!o.file.empty() && !loadPicture(o, view.get(), err)) return 1;
+  // Commands such as the zoom steps act on the placed canvas: one frame places it first.
+  if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
+  for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
+  if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
+  if (game) {
     now = runAndTick(game.get(), o.ticks);
     const bool banked = o.kind == TVU_VIEW_BANK || o.kind == TVU_VIEW_SFX;
     if (!o.open.empty() && banked && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;

@@ -21,6 +21,7 @@
 #include "editor/sound/sound_bank.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
+#include "test-support/png_writer.h"
 #include "test-support/wav_writer.h"
 
 namespace tavlo_view {
@@ -381,6 +382,47 @@ TEST_F(ViewToolTest, TypingACallShowsTheSignatureCardAboveAndTheCompletionsBelow
   EXPECT_NE(p.at(card.x + card.w - 8, card.y + card.h - 4), code) << "the card is drawn";
   EXPECT_NE(p.at(popup.x + popup.w - 8, popup.y + popup.h - 6), code) << "the popup is drawn";
   EXPECT_NE(p.at(line45Error.x - 60, line45Error.y + 12), code) << "the error row is drawn";
+}
+
+// A project given with a script is attached before the script opens, so its
+// assets fill the popup's rows, and --hover holds the command key over the caret.
+TEST_F(ViewToolTest, AProjectsAssetsFillTheCodeViewsCards) {
+  const fs::path project = dir / "cards";
+  fs::create_directories(project);
+  const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(project / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  write("hero.png", tavlo_test::solidPng(32, 24, 0xD03020FFu));
+  write("coin.wav", tavlo_test::writeWav(std::vector<double>(4410, 0.5)));
+  std::ofstream(project / "main.py") << "";
+  const fs::path script = dir / "f.py";
+  std::ofstream(script) << "hero = Sprite(\"hero\")\njump = Sound(";
+
+  ASSERT_EQ(run({"access", "1", "--boxes", "--script", script.string(), "--project", project.string(), "--at",
+                 "2:14", "--edit", "11"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("\"Play coin\""), std::string::npos) << out;
+  EXPECT_NE(out.find("] code.completion.0.play\n"), std::string::npos) << out;
+
+  const fs::path plain = dir / "plain.png";
+  const fs::path hovered = dir / "hovered.png";
+  const std::vector<std::string> at = {"--boxes", "--script", script.string(), "--project", project.string(),
+                                       "--at", "1:17"};
+  std::vector<std::string> args = {"picture", "1", plain.string()};
+  args.insert(args.end(), at.begin(), at.end());
+  ASSERT_EQ(run(args), 0) << err;
+  args[2] = hovered.string();
+  args.push_back("--hover");
+  ASSERT_EQ(run(args), 0) << err;
+  const Picture a = load(plain);
+  const Picture b = load(hovered);
+  ASSERT_EQ(a.rgb.size(), b.rgb.size());
+  // The card holds the picture's red thumbnail.
+  size_t red = 0;
+  for (size_t i = 0; i < b.rgb.size(); ++i) red += b.rgb[i] == 0xD03020u && a.rgb[i] != 0xD03020u;
+  EXPECT_GT(red, 32u * 24u) << "the hover card shows hero's thumbnail";
 }
 
 TEST_F(ViewToolTest, TypedTextGoesInCharacterByCharacter) {
