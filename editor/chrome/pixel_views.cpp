@@ -2,6 +2,7 @@
 #include "editor/chrome/pixel_views.h"
 
 #include "editor/chrome/pane_services.h"
+#include "editor/pixel/font_services.h"
 #include "editor/pixel/sprite_view.h"
 
 namespace tvu {
@@ -12,6 +13,7 @@ void registerPixelPaneServices() {
   PaneServices services = paneServices();
   services.spriteSetFile = pixel::spriteSetFile;
   setPaneServices(services);
+  font::registerFontServices();
 }
 
 }  // namespace tvu
