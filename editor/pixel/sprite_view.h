@@ -43,6 +43,7 @@ enum SpriteLayer : uint32_t {
   kLayerFoot = 23,
   kLayerStatus = 24,
   kLayerCapsule = 25,
+  kLayerResizeSheet = 40,
 };
 
 // Tag kinds (Target::data[0]) of the sprite view's targets.
@@ -162,8 +163,13 @@ class SpriteView : public PixelPane {
   void endStroke();
   // Ends a handler's read-only guard: settingsOnly describes only the handler that set it.
   void guardEnd();
+  // Runs command(); every value is taken, those past the last doing nothing.
+  bool pixelCommand(uint32_t c) override {
+    command(c);
+    return true;
+  }
   // The pixel state bits: undo, redo, selection, clipboard, floating paste.
-  uint32_t pixelState() const;
+  uint32_t pixelState() const override;
   bool activate(const Target& target, uint32_t how) override;
 
   // ---- the resize sheet ----
@@ -174,6 +180,14 @@ class SpriteView : public PixelPane {
     uint8_t mode = 0;    // 0 Canvas, 1 Scale
     uint8_t anchor = 0;  // 0..8 row by row from the top left
     bool keepRatio = false;
+    // Where layoutResize placed the card and the things drawn without a target.
+    float card[4] = {0, 0, 0, 0};
+    float titleBaseline = 0;
+    float subtitleBaseline = 0;
+    float helpTop = 0;
+    float fieldRowTop = 0;
+    float segmentedX = 0;
+    float segmentedY = 0;
   };
   void openResize();
   void closeResize();
@@ -182,6 +196,9 @@ class SpriteView : public PixelPane {
   void setResizeSize(int32_t w, int32_t h, bool widthDrives);
   bool resizeActivate(const Target& target);
   bool resizeEvent(const TVUEvent& e);
+  // The card laid out after the view's own targets, which lose their access actions meanwhile.
+  void layoutResize();
+  void drawResize();
   ResizeSheet resizeSheet;
 
   // ---- menus and fields ----

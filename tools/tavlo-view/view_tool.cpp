@@ -40,6 +40,7 @@ constexpr const char* kUsage =
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
     "                         [--file PATH]  (kind 7 only: a picture)\n"
+    "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -88,10 +89,14 @@ struct Options {
   std::string open;    // with a project: the file the audio (22), bank (21) or SFX (20) pane shows, "#" and a target
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there is one).
   std::string file;
+  // The host's numbered pixel commands (tvu_view_pixel_command), run in order after the file opens.
+  std::vector<uint32_t> pixelCommands;
 };
 
 constexpr uint32_t kWindowKind = 192;
 constexpr uint32_t kSpriteKind = 7;
+constexpr uint32_t kTilemapKind = 8;
+constexpr uint32_t kFontKind = 9;
 constexpr std::string_view kPictureExtension = ".png";
 constexpr std::string_view kSidecarExtension = ".meta.json";
 
@@ -181,6 +186,10 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--file" && hasValue) {
       o->file = args[++i];
       if (o->file.empty()) return false;
+    } else if (a == "--pixel" && hasValue) {
+      uint32_t command = 0;
+      if (!parseNumber(args[++i], &command)) return false;
+      o->pixelCommands.push_back(command);
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -201,6 +210,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
   if (!o->open.empty() && (o->project.empty() || !opens)) return false;
   if (!o->file.empty() && o->kind != kSpriteKind) return false;
+  const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
+  if (!o->pixelCommands.empty() && !pixelKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -451,6 +462,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
   if (!o.file.empty() && !loadPicture(o, view.get(), err)) return 1;
   tvu_view_set_platform(view.get(), o.platform);
+  for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A project is the game of the single view; it runs only when ticks are asked for.
   std::unique_ptr<TVUGame, GameCloser> game;
