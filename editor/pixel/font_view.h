@@ -96,9 +96,9 @@ class FontView : public pixel::PixelPane {
   const TVUPixels* pixels(uint32_t id) override;
 
   // ---- the host's pixel commands: undo, redo, zoom in, zoom out and fit ----
-  bool pixelCommand(uint32_t command);
+  bool pixelCommand(uint32_t command) override;
   // 1 when the font can be undone, 2 when it can be redone.
-  uint32_t pixelState() const;
+  uint32_t pixelState() const override;
 
   // ---- editing ----
   // After any change: laid out and drawn again; the selection moves to a glyph
