@@ -22,7 +22,8 @@ constexpr float kMargin = 12;
 constexpr float kMarginTouch = 16;
 constexpr float kPanel = 264;
 constexpr float kPanelTouch = 300;
-constexpr float kPanelShare = 0.42f;
+// 42 % of the view's width, counted in hundredths so that 600 gives 252 exactly.
+constexpr float kPanelPercent = 42;
 constexpr float kPanelLeast = 200;
 constexpr float kPanelRoomFactor = 2.2f;
 // The try strip: room after the label, and the least field width beside it.
@@ -75,7 +76,7 @@ std::string glyphLabel(uint32_t codepoint) {
 
 float FontView::panelWidth(float viewWidth, bool touchDensity) {
   const float b = touchDensity ? kPanelTouch : kPanel;
-  if (kPanelRoomFactor * b > viewWidth) return std::max(std::floor(kPanelShare * viewWidth), kPanelLeast);
+  if (kPanelRoomFactor * b > viewWidth) return std::max(std::floor(viewWidth * kPanelPercent / 100), kPanelLeast);
   return b;
 }
 
