@@ -13,7 +13,8 @@ void registerPixelPaneServices() {
   PaneServices services = paneServices();
   services.spriteSetFile = pixel::spriteSetFile;
   setPaneServices(services);
-  font::registerFontServices();
 }
+
+void registerPixelProjectServices() { font::registerFontServices(); }
 
 }  // namespace tvu

@@ -10,8 +10,9 @@ class View;
 
 // The sprite, tilemap or font view of a kind, or null for other kinds.
 View* makePixelEditorView(uint32_t kind);
-// Puts the sprite view's setFile in the pane services and the font view's answers
-// in the project services. Calling it again changes nothing.
+// Puts the sprite view's setFile in the pane services. Calling it again changes nothing.
 void registerPixelPaneServices();
+// Puts the font view's answers to the document helpers in the project services.
+void registerPixelProjectServices();
 
 }  // namespace tvu
