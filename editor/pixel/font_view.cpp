@@ -222,6 +222,9 @@ void FontView::paintAt(int32_t x, int32_t y) {
   FontState& s = document.state;
   if (x < g.x || y < g.y || int64_t{x} >= int64_t{g.x} + g.w || int64_t{y} >= int64_t{g.y} + g.h) return;
   if (x < 0 || y < 0 || x >= s.imageWidth || y >= s.imageHeight || !s.pixels) return;
+  // A change records its place in the box in 16 bits; a box reaching that far
+  // into the atlas from outside it cannot be painted there.
+  if (int64_t{x} - g.x > INT16_MAX || int64_t{y} - g.y > INT16_MAX) return;
   const uint32_t colour = eraser ? kEraserColour : kPencilColour;
   const size_t at = static_cast<size_t>(y) * static_cast<size_t>(s.imageWidth) + static_cast<size_t>(x);
   if (at >= s.pixels->size() || (*s.pixels)[at] == colour) return;

@@ -119,6 +119,16 @@ TEST(FontViewLayout, AHugeGlyphBoxIsCutToTheLargestCellAndTheAtlas) {
   v.event(atPixel(v, TVU_EVENT_PRESS, 15, 3));
   v.event(atPixel(v, TVU_EVENT_RELEASE, 15, 3));
   EXPECT_EQ(v.document.pixel(15, 3), 0xFFFFFFFFu);
+
+  // A box starting far left of the atlas: its pixels' places would not fit a
+  // change, so nothing is painted (and nothing else is written on its release).
+  ASSERT_TRUE(testing::load(box, fontJson({{65, {-40000, 2, 80000, 3, 0, 0, 4}}}, 16), atlasPng(16, {{3, 3}})));
+  v.build(0);
+  const std::vector<uint32_t> before = *v.document.state.pixels;
+  v.event(atPixel(v, TVU_EVENT_PRESS, 5, 3));
+  v.event(atPixel(v, TVU_EVENT_RELEASE, 5, 3));
+  EXPECT_EQ(*v.document.state.pixels, before);
+  EXPECT_TRUE(v.document.undoStack.empty());
 }
 
 TEST(FontViewLayout, ThePanelTellsWhatTheFontIsMadeFrom) {

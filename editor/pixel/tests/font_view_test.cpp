@@ -213,8 +213,8 @@ TEST(FontViewSettings, SizeWithASourceRasterisesAgainAsOneStep) {
   const GlyphInfo before = *v.glyph();
   const size_t steps = v.document.undoStack.size();
   const int32_t oldSize = v.document.state.size;
-  v.menuChosen(14);  // 32 px
-  EXPECT_EQ(v.document.state.size, 32);
+  v.menuChosen(7);  // 12 px
+  EXPECT_EQ(v.document.state.size, 12);
   EXPECT_EQ(v.document.undoStack.size(), steps + 1);
   EXPECT_GT(v.glyph()->h, before.h);
   v.undo(false);
