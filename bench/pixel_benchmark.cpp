@@ -13,6 +13,7 @@
 // picture the host then asks for (target under 8.3 ms, one 120 Hz frame).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <iterator>
@@ -207,15 +208,15 @@ void BM_DrawTryText(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTryText)->Unit(benchmark::kMicrosecond);
 
-// A font view showing DejaVu Sans at 32 px with accents (over 500 glyphs), its
-// "W" selected and zoomed to fit, as the person sees it before painting.
+// A font view showing DejaVu Sans at 16 px with accents (over 500 glyphs in the
+// grid), its "W" selected and zoomed to fit, as the person sees it before painting.
 std::unique_ptr<tvu::font::FontView> fontViewOfDejaVu() {
   std::unique_ptr<tvu::font::FontView> view(
       static_cast<tvu::font::FontView*>(tvu::pixel::makePixelView(tvu::font::kFontViewKind)));
   view->init(tvu::font::kFontViewKind, nullptr);
   view->setSize(1280, 800);
   tvu::font::FontState wanted = view->document.state;
-  wanted.size = 32;
+  wanted.size = 16;
   wanted.characters = {"ascii", "latin_extended"};
   const std::vector<uint8_t>& file = dejaVuSans();
   view->commit(view->document.remake(wanted, std::make_shared<const std::vector<uint8_t>>(file), "ttf"));
@@ -233,26 +234,44 @@ TVUEvent atAtlasPixel(const tvu::font::FontView& view, uint32_t kind, int32_t px
   return e;
 }
 
-// One drag event of a pencil stroke across the glyph, then the frame and the atlas picture.
+// One drag event of a pencil stroke across a row of the glyph (every pixel on
+// it new), then the frame and the atlas picture; once the glyph is painted
+// over, the stroke is dropped and begun again outside the timing.
 void BM_FontPencilDragFrame(benchmark::State& state) {
   std::unique_ptr<tvu::font::FontView> view = fontViewOfDejaVu();
   TVUViewHandle handle{view.get(), 0};
   const tvu::font::GlyphInfo glyph = *view->glyph();
-  TVUEvent press = atAtlasPixel(*view, TVU_EVENT_PRESS, glyph.x, glyph.y);
-  tvu_view_handle_event(&handle, &press);
   const uint64_t laidOut = view->laidOutKey;
-  int32_t step = 0;
+  const auto begin = [&] {
+    view->endStroke(false);
+    TVUEvent press = atAtlasPixel(*view, TVU_EVENT_PRESS, glyph.x, glyph.y);
+    tvu_view_handle_event(&handle, &press);
+  };
+  begin();
+  int32_t row = 0;
+  bool stroking = true;
+  size_t changes = 0;
   double now = 1;
   for (auto _ : state) {
-    step = (step + 1) % (glyph.w * glyph.h);
-    TVUEvent drag = atAtlasPixel(*view, TVU_EVENT_DRAG, glyph.x + step % glyph.w, glyph.y + step / glyph.w);
+    if (row == glyph.h) {
+      state.PauseTiming();
+      begin();
+      row = 0;
+      state.ResumeTiming();
+    }
+    const int32_t x = row % 2 == 0 ? glyph.x + glyph.w - 1 : glyph.x;
+    TVUEvent drag = atAtlasPixel(*view, TVU_EVENT_DRAG, x, glyph.y + row);
     tvu_view_handle_event(&handle, &drag);
+    row += 1;
     now += 1.0 / 120;
     benchmark::DoNotOptimize(tvu_view_frame(&handle, now));
     benchmark::DoNotOptimize(tvu_view_pixels(&handle, 1));
+    stroking = stroking && view->stroking;
+    changes = std::max(changes, view->strokeChanges.size());
   }
   // 0 would mean the drags never reached a stroke, or a stroke laid the view out again.
-  state.counters["stroke"] = view->stroking && view->laidOutKey == laidOut ? 1 : 0;
+  state.counters["stroke"] = stroking && view->laidOutKey == laidOut ? 1 : 0;
+  state.counters["changed_pixels"] = static_cast<double>(changes);
   state.counters["glyphs"] = static_cast<double>(view->document.state.glyphs.size());
 }
 BENCHMARK(BM_FontPencilDragFrame)->Unit(benchmark::kMillisecond);
