@@ -10,7 +10,9 @@
 // 16 px, and with Latin Extended at 32 px; and the try-out line drawn with the result.
 // One pencil drag event of a 16-pixel segment on a 256 x 256 sprite of four
 // layers through the host's event call, with the frame and the composite
-// picture the host then asks for (target under 8.3 ms, one 120 Hz frame).
+// picture the host then asks for (target under 8.3 ms, one 120 Hz frame); the
+// same for a pencil drag in the font view, and a font stroke's end with the
+// save of its files (under 16 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
