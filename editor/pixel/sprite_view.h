@@ -161,8 +161,18 @@ class SpriteView : public PixelPane {
   void command(uint32_t c);
   // A stroke under way ends as its release would.
   void endStroke();
-  // Ends a handler's read-only guard: settingsOnly describes only the handler that set it.
-  void guardEnd();
+  // The document's two counters as a handler found them when its work began.
+  struct GuardMark {
+    uint32_t generation;
+    uint32_t settingsGeneration;
+  };
+  GuardMark guardBegin() const { return GuardMark{doc.generation, doc.settingsGeneration}; }
+  // Ends a handler's read-only guard: a pack picture keeps its file unchanged
+  // (a settings-only change stays on screen but is not saved); settingsOnly
+  // describes only the handler that set it.
+  void guardEnd(const GuardMark& mark);
+  // Rolls a pack picture back to the file it was loaded from when the handler changed it.
+  void keepReadOnly(const GuardMark& mark);
   // Runs command(); every value is taken, those past the last doing nothing.
   bool pixelCommand(uint32_t c) override {
     command(c);
@@ -171,6 +181,8 @@ class SpriteView : public PixelPane {
   // The pixel state bits: undo, redo, selection, clipboard, floating paste.
   uint32_t pixelState() const override;
   bool activate(const Target& target, uint32_t how) override;
+  // The view's own controls, under the guard of activate.
+  bool activateControl(const Target& target, uint32_t how);
 
   // ---- the resize sheet ----
   struct ResizeSheet {
@@ -210,8 +222,13 @@ class SpriteView : public PixelPane {
   void openFpsMenu(const Target& target);
   void openPaletteMenu(const Target& target);
   void menuChosen(uint32_t id) override;
+  // One menu row's effect, under the guard of menuChosen.
+  void answerMenu(uint32_t id);
   void fieldEnded(const char* text, uint32_t how) override;
   void askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text, const char* label);
+  // The rename fields of the layer and animation menus, over the row or tab of `menuSubject`.
+  void askLayerName();
+  void askClipName();
 
   // ---- layout and frame ----
   uint64_t layoutKey() const;
@@ -253,6 +270,7 @@ class SpriteView : public PixelPane {
   std::string loadedMeta;
   uint32_t loads = 0;  // pictures set or replaced from the host; keys the PNG cache beside the generation
   bool settingsOnly = false;
+  bool fromPack = false;  // the picture belongs to an asset pack and opens read-only
   SpriteDoc doc;
   Tool tool = Tool::kPencil;
   Stroke stroke;

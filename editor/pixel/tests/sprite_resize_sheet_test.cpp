@@ -238,9 +238,10 @@ TEST(SpriteResizeSheet, CardWidthFollowsNarrowViews) {
     float viewWidth;
     bool touch;
     float cardWidth;
+    bool cancelBelow = false;  // Cancel does not fit left of Resize
   };
-  const Case cases[] = {{800, false, 360}, {392, false, 360}, {391, false, 359},
-                        {300, false, 268}, {452, true, 420},  {451, true, 419}};
+  const Case cases[] = {{800, false, 360}, {392, false, 360}, {391, false, 359}, {300, false, 268},
+                        {452, true, 420},  {451, true, 419},  {150, false, 118, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.viewWidth << (c.touch ? " touch" : ""));
     auto view = shown(20, 10, c.viewWidth, c.touch);
@@ -255,6 +256,10 @@ TEST(SpriteResizeSheet, CardWidthFollowsNarrowViews) {
     EXPECT_EQ(apply->x1, card[2] - 20);
     EXPECT_GE(cancel->x0, card[0] + 20);
     EXPECT_LE(cancel->y1 + 20, card[3]);
+    EXPECT_EQ(cancel->y0 > apply->y1, c.cancelBelow);
+    if (c.cancelBelow) {
+      EXPECT_EQ(cancel->x1, apply->x1);
+    }
   }
 }
 

@@ -559,7 +559,9 @@ TEST_F(ViewToolTest, TheWindowsToolbarShowsItsMenuBarAndAPressedMaximizeLeavesTh
   EXPECT_EQ(err, "tavlo-view: no control pane.99.close\n");
   EXPECT_EQ(run({"access", "192", "--boxes", "--press", "workspace.code"}), 1);  // the active one: a menu, not yet
   EXPECT_EQ(err, "tavlo-view: pressing workspace.code did nothing\n");
-  EXPECT_EQ(run({"access", "0", "--press", "run.run"}), 2);  // the window's alone
+  EXPECT_EQ(run({"access", "0", "--press", "run.run"}), 1);  // a single view presses its own targets
+  EXPECT_EQ(err, "tavlo-view: the view has no target run.run\n");
+  EXPECT_EQ(run({"access", "0", "--perform", "edit.undo"}), 2);  // the window's alone
 }
 
 TEST_F(ViewToolTest, TheToolbarEndsInItsSeparatorAndTheFocusedPanesBarIsTinted) {
@@ -653,6 +655,14 @@ TEST_F(ViewToolTest, TheSoundEffectPaneOpensABankAtASound) {
   EXPECT_NE(out.find("\"boom\""), std::string::npos) << out;
   EXPECT_EQ(out.find("\"zap\""), std::string::npos) << "the target picked the second sound";
   EXPECT_NE(out.find("\"Laser\""), std::string::npos) << out;
+  // In the window's tray the "Effects" tab holds the last three groups and no preset.
+  ASSERT_EQ(run({"access", "20", "--boxes", "--size", "420x900", "--project", project.string(), "--open",
+                 "sounds/effects.soundbank#sound:boom", "--tray", "300:340:3"}),
+            0)
+      << err;
+  EXPECT_EQ(out.find("\"Laser\""), std::string::npos) << out;
+  EXPECT_NE(out.find("heading \"Echo\""), std::string::npos) << out;
+  EXPECT_EQ(run({"access", "20", "--boxes", "--tray", "340:300:3"}), 2) << "the tray edge is below the card edge";
   EXPECT_EQ(run({"access", "20", "--boxes", "--project", project.string(), "--open", "notes.txt"}), 1);
   EXPECT_NE(err.find("is no sound bank"), std::string::npos) << err;
 }
@@ -675,6 +685,14 @@ TEST_F(ViewToolTest, TheBankPaneListsAProjectBank) {
   ASSERT_NE(coin, std::string::npos) << out;
   EXPECT_LT(coin, laser) << "rows in bank order";
   EXPECT_NE(out.find("text \"sfx\""), std::string::npos) << "the chip names the bank: " << out;
+
+  // Presses open the effect panel on the selected sound and choose an effect.
+  ASSERT_EQ(run({"access", "21", "--boxes", "--project", project.string(), "--open", "sounds/sfx.soundbank#sound:laser",
+                 "--press", "bank.fx-open", "--press", "bank.fx.pitch"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("heading \"Audio FX\""), std::string::npos) << out;
+  EXPECT_NE(out.find("slider \"Semitones\""), std::string::npos) << out;
 
   EXPECT_EQ(run({"access", "21", "--boxes", "--project", project.string(), "--open", "main.py"}), 1);
   EXPECT_NE(err.find("is no sound bank"), std::string::npos) << err;
