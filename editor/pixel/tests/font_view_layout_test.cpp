@@ -56,6 +56,19 @@ TEST(FontViewLayout, ThePanelNarrowsWithTheView) {
   }
 }
 
+TEST(FontViewLayout, EmbeddedInThePaneItHasNoBar) {
+  testing::ViewBox box = testing::fontView();
+  box.view->build(0);
+  ASSERT_NE(targetNamed(*box.view, "pane.kind"), nullptr);
+  const float withBar = targetNamed(*box.view, "font.try")->y0;
+  box.view->inPane = 1;
+  const TVUFrame* frame = box.view->buildFrame(0);
+  EXPECT_EQ(targetNamed(*box.view, "pane.kind"), nullptr);
+  EXPECT_EQ(targetNamed(*box.view, "font.try")->y0, withBar - kit::sizes(kit::Density::Regular).barHeight);
+  EXPECT_FALSE(pixel::testing::hasLayer(*frame, pixel::kLayerBar));
+  EXPECT_TRUE(pixel::testing::hasLayer(*frame, kLayerSide));
+}
+
 TEST(FontViewLayout, TheRoomBelowTheTryStripDecidesTheRows) {
   testing::ViewBox box = testing::fontView(800, 600);
   ASSERT_TRUE(testing::load(box, fontJson(kGlyphs, 16, 10), atlasPng(16)));
