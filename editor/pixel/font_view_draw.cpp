@@ -189,7 +189,8 @@ void FontView::drawItems(CommandBuffer& cb, bool side) {
 void FontView::drawLeft() {
   ensureTry();
   ensureGrid();
-  const float clip[4] = {leftArea[0], leftArea[1], leftArea[2] - leftArea[0], std::max(0.0f, leftArea[3] - leftArea[1])};
+  float clip[4];
+  pixel::clipOf(leftArea, clip);
   uint64_t key = interactionKey(kLayerLeft);
   mix(&key, laidOutKey);
   mix(&key, document.generation);
@@ -214,8 +215,9 @@ void FontView::drawLeft() {
     p.words(tryArea[0] + kRowLabelInset, p.baseline(caption, top, top + scale * lh), caption, 0, label,
             kRowLabelColour);
     const float x = tryArea[0] + kTryPictureInset;
-    cb.pixels(x, top, x + scale * static_cast<float>(tryPicture.width), top + scale * static_cast<float>(tryPicture.height),
-              kPictureTry);
+    const float w = scale * static_cast<float>(tryPicture.width);
+    const float h = scale * static_cast<float>(tryPicture.height);
+    cb.pixels(x, top, x + w, top + h, kPictureTry);
   }
   if (!gridCodepoints.empty()) {
     cb.rect(gridArea[0], gridArea[1], gridArea[2], gridArea[3], kGridRadius, kBlack);

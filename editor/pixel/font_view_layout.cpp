@@ -148,7 +148,8 @@ void FontView::layoutLeft(float m) {
     y += labelSize.ascent + labelSize.descent + 4;
     fieldLeft = m;
   } else {
-    textItems.push_back({TextItem::kHeading, m, p.baseline(bold, y, y + fieldHeight), 0, tryLabel, false, false, false});
+    const float baseline = p.baseline(bold, y, y + fieldHeight);
+    textItems.push_back({TextItem::kHeading, m, baseline, 0, tryLabel, false, false, false});
   }
   const int32_t field = addTarget(-1, kRoleTextField, "font.try", tryLabel, fieldLeft, y, s - m, y + fieldHeight,
                                   kActionPress | kActionFocus, kLayerLeft, kTagTry, 0, false);
@@ -374,7 +375,8 @@ void FontView::layoutSide(float m) {
     const int32_t chip = addTarget(-1, kRoleCheckbox, id, words, x, y, x + w, y + chipHeight,
                                    kActionPress | kActionToggle, kLayerSide, kTagCharacters, set, true);
     targets.targets[chip].flags =
-        kTargetTogglePresses | (on ? uint32_t{kTargetChecked} : 0u) | (!source || only ? uint32_t{kTargetDisabled} : 0u);
+        kTargetTogglePresses | (on ? uint32_t{kTargetChecked} : 0u) |
+        (!source || only ? uint32_t{kTargetDisabled} : 0u);
     x += w + kChipGap;
     firstOfRow = false;
   }
@@ -392,7 +394,8 @@ void FontView::layoutSide(float m) {
   const int32_t toggle = addTarget(-1, kRoleCheckbox, "font.smooth", smooth, x0, y, x1, y + row,
                                    kActionPress | kActionToggle, kLayerSide, kTagSmooth, 0, true);
   targets.targets[toggle].flags =
-      kTargetTogglePresses | (s.antialiasing ? uint32_t{kTargetChecked} : 0u) | (source ? 0u : uint32_t{kTargetDisabled});
+      kTargetTogglePresses | (s.antialiasing ? uint32_t{kTargetChecked} : 0u) |
+      (source ? 0u : uint32_t{kTargetDisabled});
   y += row + 4;
   y = paragraph(pixel::localised("Off keeps every pixel crisp, as a pixel font should be."), x0, x1, y) + 4;
   y += 6;

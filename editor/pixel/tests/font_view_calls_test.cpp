@@ -54,7 +54,8 @@ TEST(FontViewCalls, TheFilesReadBackAsTheDocumentWritesThem) {
 
   // The host's own files handed back are no change and no step.
   const int32_t generation = box.view->document.generation;
-  EXPECT_TRUE(tvu_view_replace_font(&box.handle, text.data(), text.size(), png.data(), png.size(), nullptr, 0, nullptr));
+  EXPECT_TRUE(
+      tvu_view_replace_font(&box.handle, text.data(), text.size(), png.data(), png.size(), nullptr, 0, nullptr));
   EXPECT_TRUE(box.view->document.undoStack.empty());
   EXPECT_EQ(box.view->document.generation, generation);
   // A changed file is one undoable step.

@@ -46,7 +46,10 @@ TEST(FontViewSelection, FollowsTheGlyphsOfALoadedFont) {
 
 TEST(FontViewSelection, ArrowsMoveThroughTheGrid) {
   std::map<uint32_t, GlyphInfo> glyphs;
-  for (uint32_t c = 33; c < 63; ++c) glyphs[c] = {static_cast<int32_t>(c - 33) % 16, (static_cast<int32_t>(c) - 33) / 16, 1, 1, 0, 0, 2};
+  for (uint32_t c = 33; c < 63; ++c) {
+    const auto n = static_cast<int32_t>(c - 33);
+    glyphs[c] = {n % 16, n / 16, 1, 1, 0, 0, 2};
+  }
   testing::ViewBox box = shownFont(glyphs);
   FontView& v = *box.view;
   ASSERT_EQ(v.selected, 33u);
