@@ -1,26 +1,21 @@
 // The font view's C calls: the host hands it the font's three files (set, or
 // replaced as one undoable step), reads them back to save through the buffer
 // protocol, and answers the open panel with the file to make the font from.
-#include <cstring>
 #include <string>
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/pixel/font_view.h"
+#include "editor/pixel/hand_out.h"
 
 using tvu::font::FontView;
+using tvu::pixel::handOut;
 
 namespace {
 
 FontView* fontOf(TVUViewHandle* handle) {
   tvu::View* v = tvu::viewOf(handle);
   return v && v->kind == tvu::font::kFontViewKind ? static_cast<FontView*>(v) : nullptr;
-}
-
-// The buffer protocol: the whole length, copied only when it fits.
-uint32_t handOut(const void* bytes, size_t length, void* dst, uint32_t capacity) {
-  if (dst && length >= 1 && length <= capacity) std::memcpy(dst, bytes, length);
-  return static_cast<uint32_t>(length);
 }
 
 }  // namespace
