@@ -3,6 +3,7 @@
 
 #include "editor/chrome/pane_services.h"
 #include "editor/pixel/font_sampler.h"
+#include "editor/pixel/font_services.h"
 #include "editor/pixel/sprite_view.h"
 
 namespace tvu {
@@ -26,5 +27,7 @@ void registerPixelPaneServices() {
   // Code views draw their font samples with the font editor.
   font::registerFontSampler();
 }
+
+void registerPixelProjectServices() { font::registerFontServices(); }
 
 }  // namespace tvu

@@ -42,7 +42,7 @@ constexpr const char* kUsage =
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
-    "                         [--file PATH]  (kind 7 only: a picture)\n"
+    "                         [--file PATH]  (kind 7: a picture; kind 9: a \".font.json\")\n"
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
@@ -110,6 +110,9 @@ constexpr uint32_t kTilemapKind = 8;
 constexpr uint32_t kFontKind = 9;
 constexpr std::string_view kPictureExtension = ".png";
 constexpr std::string_view kSidecarExtension = ".meta.json";
+constexpr std::string_view kFontExtension = ".font.json";
+constexpr std::string_view kAtlasExtension = ".font.png";
+constexpr std::string_view kSourceExtensions[] = {"ttf", "otf"};
 
 // The host platforms by name, in TVUPlatformKind order.
 constexpr const char* kPlatformNames[] = {"mac", "windows", "ipad", "web"};
@@ -234,7 +237,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (o->ticks > 0 && o->project.empty()) return false;
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
   if (!o->open.empty() && (o->project.empty() || !opens)) return false;
-  if (!o->file.empty() && o->kind != kSpriteKind) return false;
+  if (!o->file.empty() && o->kind != kSpriteKind && o->kind != kFontKind) return false;
   const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->pixelCommands.empty() && !pixelKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
@@ -388,6 +391,40 @@ bool loadPicture(const Options& o, TVUViewHandle* handle, std::string* err) {
   return true;
 }
 
+// Hands a font description, its atlas and its source font when they lie beside
+// it (same stem; ".font.png", then ".ttf" or ".otf") and its stem as the asset
+// name to the font view, as a host does when it opens the font.
+bool loadFont(const Options& o, TVUViewHandle* handle, std::string* err) {
+  std::string json;
+  if (!readText(o.file, &json)) {
+    *err += "tavlo-view: cannot read " + o.file + "\n";
+    return false;
+  }
+  std::string base = o.file;
+  if (base.ends_with(kFontExtension)) base.resize(base.size() - kFontExtension.size());
+  std::string png;
+  const std::string atlas = base + std::string(kAtlasExtension);
+  const bool hasAtlas = std::filesystem::is_regular_file(atlas) && readText(atlas, &png);
+  std::string source;
+  std::string ext;
+  for (std::string_view candidate : kSourceExtensions) {
+    const std::string path = base + "." + std::string(candidate);
+    if (std::filesystem::is_regular_file(path) && readText(path, &source)) {
+      ext = candidate;
+      break;
+    }
+  }
+  tvu_view_set_asset_name(handle, std::filesystem::path(base).filename().string().c_str());
+  const auto* atlasBytes = reinterpret_cast<const uint8_t*>(png.data());
+  const auto* sourceBytes = reinterpret_cast<const uint8_t*>(source.data());
+  if (!tvu_view_set_font(handle, json.data(), json.size(), hasAtlas ? atlasBytes : nullptr, png.size(),
+                         ext.empty() ? nullptr : sourceBytes, source.size(), ext.c_str())) {
+    *err += "tavlo-view: " + o.file + " is not a font description\n";
+    return false;
+  }
+  return true;
+}
+
 // A script's listing ends each node's line with the node's key
 // ("code.error.41.close"), which names the line a row stands under.
 std::string withKeys(const std::string& text, const tvu::View& view) {
@@ -525,7 +562,9 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   // The platform first: a script's cards word their keys for it.
   tvu_view_set_platform(view.get(), o.platform);
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
-  if (!o.file.empty() && !loadPicture(o, view.get(), err)) return 1;
+  if (!o.file.empty() && !(o.kind == kFontKind ? loadFont(o, view.get(), err) : loadPicture(o, view.get(), err))) {
+    return 1;
+  }
   // Commands such as the zoom steps act on the placed canvas: one frame places it first.
   if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
   for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
