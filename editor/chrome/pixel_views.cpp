@@ -11,6 +11,7 @@ View* makePixelEditorView(uint32_t kind) { return pixel::makePixelView(kind); }
 void registerPixelPaneServices() {
   PaneServices services = paneServices();
   services.spriteSetFile = pixel::spriteSetFile;
+  services.spriteFollowFile = pixel::spriteFollowFile;
   setPaneServices(services);
 }
 

@@ -306,6 +306,12 @@ void SpriteView::answerMenu(uint32_t id) {
   } else if (id >= 411 && id <= 414) {
     doc.setOpacity(menuSubject, static_cast<float>(id - 410) * 0.25f);
   } else if (id == 420) {
+    if (findTag(kTagRemoveReference, 0) != nullptr) {
+      Target remove{};
+      remove.data[0] = kTagRemoveReference;
+      swapActivate(remove);
+      return;
+    }
     doc.removeReference();
   } else if (id == 421 || id == 422) {
     if (menuSubject >= 0 && menuSubject < layerCount) {
