@@ -360,6 +360,13 @@ void SpriteView::fieldEnded(const char* text, uint32_t how) {
     case kFieldNewClip:
       if (!typed.empty()) doc.addClip(std::string(typed));
       break;
+    case kFieldCopyName:
+      if (copySheet.open && !typed.empty()) {
+        copySheet.name = std::string(typed);
+        copySheet.error.clear();
+        planCopy();
+      }
+      break;
     case kFieldResizeWidth:
     case kFieldResizeHeight: {
       int32_t value = 0;

@@ -193,7 +193,8 @@ bool SpriteView::swapActivate(const Target& target) {
     case kTagDraw: startDrawing(); break;
     case kTagRemoveReference: {
       const int32_t count = doc.undrawnCells();
-      if (doc.removeReference()) {
+      // A pack picture's removal is rolled back by the guard: no note for it.
+      if (doc.removeReference() && !pack.fromPack) {
         swapNote = SwapNote{};
         swapNote.text = count == 0 ? std::string(localised("Reference removed"))
                                    : filled(count == 1 ? "Reference removed \u00B7 {count} cell is empty in the game now"
