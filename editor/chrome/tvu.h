@@ -96,7 +96,10 @@ enum {
   TVU_KEY_END = 12,
   TVU_KEY_FORWARD_DELETE = 13,
   TVU_KEY_PAGE_UP = 14,
-  TVU_KEY_PAGE_DOWN = 15
+  TVU_KEY_PAGE_DOWN = 15,
+  TVU_KEY_F1 = 16, /* F1 to F12 are 16 to 27 */
+  TVU_KEY_F12 = 27,
+  TVU_KEY_CONTROL = 28 /* the Control key itself, down and up */
 };
 
 /* Pointer kinds of TVUEvent.pointer. */
@@ -444,6 +447,20 @@ bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height
 bool tvu_view_sprite_picture(TVUViewHandle* handle, const char* name, const uint8_t* png, uint64_t length);
 bool tvu_view_sprite_picture_pixels(TVUViewHandle* handle, const char* name, const uint8_t* rgba, int32_t width,
                                     int32_t height);
+/* Kind 7, sprite exports: kind 0 a frame, 1 the sheet, 2 a strip (PNGs), 3 an
+ * animated GIF, of the current clip and frame, enlarged by scale (1..16).
+ * Bytes and names follow the buffer protocol; 0 for a kind above 3 or a
+ * failed export. The chosen calls give what the export sheet handed over
+ * (open requests 15 save, 16 copy) or what a drag from its preview carries. */
+bool tvu_view_sprite_export_available(TVUViewHandle* handle, uint32_t export_kind);
+uint32_t tvu_view_sprite_export(TVUViewHandle* handle, uint32_t export_kind, uint32_t scale, uint8_t* dst,
+                                uint32_t capacity);
+/* Scale 0 counts as 1. */
+uint32_t tvu_view_sprite_export_name(TVUViewHandle* handle, uint32_t export_kind, uint32_t scale, char* dst,
+                                     uint32_t capacity);
+uint32_t tvu_view_sprite_export_chosen(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
+uint32_t tvu_view_sprite_export_chosen_name(TVUViewHandle* handle, char* dst, uint32_t capacity);
+bool tvu_view_sprite_export_drag_at(TVUViewHandle* handle, float x, float y);
 /* The process-wide pixel clipboard as PNG (buffer protocol); 0 when empty. */
 uint32_t tvu_pixel_clipboard_png(uint8_t* dst, uint32_t capacity);
 /* PNG bytes from the system pasteboard; bytes that do not decode change nothing. */
@@ -1080,6 +1097,8 @@ int tvu_chrome_hit(TVUChrome* chrome, float x, float y);
 int tvu_chrome_perform(TVUChrome* chrome, const char* id);
 /* Pushes changed files into the editors first; 0 when the queue is empty. */
 int tvu_chrome_next_action(TVUChrome* chrome, TVUChromeAction* out);
+/* An item of -1 (UINT32_MAX) closes the window root's own open menu, or its
+ * native menu when the serial is that menu's. */
 void tvu_chrome_menu_select(TVUChrome* chrome, uint32_t serial, uint32_t item);
 void tvu_chrome_field_end(TVUChrome* chrome, uint32_t serial, const char* text, uint32_t how);
 uint32_t tvu_chrome_access_build(TVUChrome* chrome);
@@ -1088,7 +1107,10 @@ bool tvu_chrome_access_node(TVUChrome* chrome, uint32_t index, TVUAccessNode* ou
 uint32_t tvu_chrome_access_find(TVUChrome* chrome, uint32_t id);
 bool tvu_chrome_access_do(TVUChrome* chrome, uint32_t id, uint32_t action);
 uint32_t tvu_chrome_access_text(TVUChrome* chrome, char* buffer, uint32_t capacity);
+/* While the window root's own menu is open, its current row's id. */
 uint32_t tvu_chrome_access_focus(TVUChrome* chrome);
+/* 1 while the window root's own controls hold keyboard focus. */
+int tvu_chrome_access_has_keyboard(TVUChrome* chrome);
 
 /* Code views: the find pane's live query and replacement texts; other views
  * take the text as their field's live text. */

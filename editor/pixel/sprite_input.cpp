@@ -47,6 +47,8 @@ bool SpriteView::event(const TVUEvent& e) {
     handled = resizeEvent(e);
   } else if (copySheet.open) {
     handled = copyEvent(e);
+  } else if (exportSheet.open) {
+    handled = exportEvent(e);
   } else if (replaceSheet.open || styleSheet.open) {
     handled = swapEvent(e);
   } else switch (e.kind) {
@@ -148,6 +150,8 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
     handled = resizeActivate(target);
   } else if (tag >= kTagEditCopy && tag <= kTagCopyApply) {
     handled = copyActivate(target);
+  } else if (tag >= kTagExportKind && tag <= kTagExportSave) {
+    handled = exportActivate(target);
   } else if (tag >= kTagReplaceWith && tag <= kTagSwapUndo) {
     handled = swapActivate(target);
   } else {

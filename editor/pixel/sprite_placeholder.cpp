@@ -125,7 +125,10 @@ void SpriteView::readPlaceholder() {
   const bool asked = askedHere(askedDrawName(), fileName, session) ||
                      askedHere(askedReplaceName(), fileName, session) ||
                      askedHere(askedStyleName(), fileName, session);
-  if (!asked || bytes == nullptr || pack.fromPack || resizeSheet.open || copySheet.open) return;
+  if (!asked || bytes == nullptr || pack.fromPack || resizeSheet.open || copySheet.open ||
+      exportSheet.open) {
+    return;
+  }
   if (!shows(*bytes)) return;
   if (askedHere(askedDrawName(), fileName, session)) {
     askedDrawName().clear();

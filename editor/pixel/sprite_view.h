@@ -15,6 +15,7 @@
 #include "editor/pixel/pixel_pane.h"
 #include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/sprite_sheets.h"
+#include "editor/pixel/sprite_export.h"
 #include "editor/pixel/sprite_stroke.h"
 
 namespace tvu::pixel {
@@ -34,6 +35,7 @@ inline constexpr uint32_t kPictureFloating = 3;
 inline constexpr uint32_t kPictureReplaceCurrent = 6;  // the replace sheet's picture now
 inline constexpr uint32_t kPictureReplaceFitted = 7;   // and as it would be written
 inline constexpr uint32_t kPictureStyleBase = 8;       // + the style sheet's choice
+inline constexpr uint32_t kPictureExportStrip = 5;
 inline constexpr uint32_t kPictureLayerBase = 256;    // + layer uid
 inline constexpr uint32_t kPictureCellBase = 65536;  // + grid cell number
 
@@ -53,6 +55,7 @@ enum SpriteLayer : uint32_t {
   kLayerSwapNote = 52,
   kLayerReplaceSheet = 53,
   kLayerStyleSheet = 54,
+  kLayerExport = 40,  // the export sheet: never drawn beside the resize sheet
 };
 
 // Tag kinds (Target::data[0]) of the sprite view's targets.
@@ -121,7 +124,20 @@ enum SpriteTag : uint32_t {
   kTagStyleCancel = 76,
   kTagStyleApply = 77,
   kTagSwapUndo = 78,
+  // The export sheet's.
+  kTagExportKind = 58,
+  kTagExportAnimation = 59,
+  kTagExportFrame = 60,
+  kTagExportScale = 61,
+  kTagExportClose = 63,
+  kTagExportCancel = 64,
+  kTagExportCopy = 65,
+  kTagExportSave = 66,
 };
+
+// The host's open requests for the export the sheet hands over.
+inline constexpr uint32_t kOpenSaveExport = 15;
+inline constexpr uint32_t kOpenCopyExport = 16;
 
 // What a text field the view asked for holds.
 enum SpriteField : uint8_t {
@@ -312,6 +328,47 @@ class SpriteView : public PixelPane {
   void drawStyle();
   ReplaceSheet replaceSheet;
   StyleSheet styleSheet;
+  // ---- the export sheet ----
+  struct ExportSheet {
+    bool open = false;
+    ExportChoice choice{};
+    uint8_t lastKind = 255;  // of the last hand-over; 255 none
+    double previewStart = 0;
+    std::vector<uint8_t> bytes;  // for `key`
+    uint64_t key = 0;
+    std::vector<uint8_t> handedBytes;
+    std::string handedName;
+    std::vector<uint32_t> strip;  // picture id 5: the chosen clip's cells in a row
+    uint64_t stripKey = 0;
+    uint32_t stripGeneration = 0;
+    float sheet[4] = {};
+    float preview[4] = {};
+    float info[4] = {};  // the information line
+    float file[4] = {};  // the file name line
+    float hint[4] = {};
+    float titleBottom = 0;
+  };
+  // "file.export-sprite" opens the export sheet; answers whether it is open. Other commands are not ours.
+  bool perform(const char* command);
+  // A kind above 3 and a negative clip mean none given.
+  void openExport(uint8_t kind, int32_t clip);
+  void setExportChoice(const ExportChoice& chosen);
+  void closeExport();
+  const std::vector<uint8_t>& exportBytes();
+  std::string exportName() const;
+  // 15 saves, 16 copies.
+  void exportHandOver(uint32_t request);
+  bool exportDragAt(float x, float y);
+  int32_t exportGifFrame() const;
+  void openExportClipMenu(const Target& target);
+  bool exportActivate(const Target& target);
+  bool exportEvent(const TVUEvent& e);
+  void layoutExport();
+  void drawExport();
+  // The line under the preview: sizes, what the export holds and its file size.
+  std::string exportInfo();
+  const std::vector<uint32_t>* exportStripPixels(uint32_t* generation);
+  ExportSheet exportSheet;
 
   // ---- menus and fields ----
   void openCanvasMenu(float x, float y);

@@ -152,6 +152,8 @@ void SpriteView::build(double time) {
     drawResize();
   } else if (copySheet.open) {
     drawCopy();
+  } else if (exportSheet.open) {
+    drawExport();
   } else if (replaceSheet.open) {
     drawReplace();
   } else if (styleSheet.open) {

@@ -181,6 +181,7 @@ void SpriteView::layout() {
   layoutSwapNote();
   if (resizeSheet.open) layoutResize();
   if (copySheet.open) layoutCopy();
+  if (exportSheet.open) layoutExport();
   if (replaceSheet.open) layoutReplace();
   if (styleSheet.open) layoutStyle();
   laidOutKey = layoutKey();
