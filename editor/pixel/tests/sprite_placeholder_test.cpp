@@ -138,18 +138,23 @@ TEST(SpritePlaceholder, AnAskedDrawRunsOnceAndOnlyInItsOwnProject) {
   EXPECT_TRUE(askedDrawName().empty());
 }
 
-TEST(SpritePlaceholder, AnAskedDrawWaitsForTheCopySheetToClose) {
+TEST(SpritePlaceholder, AnAskedDrawWaitsWhileTheExportSheetIsOpen) {
   Placeholder world;
   auto view = openOn(world.session, kFile);
-  view->copySheet.open = true;
+  view->openExport(255, -1);
+  ASSERT_TRUE(view->exportSheet.open);
   SpriteView::askDraw(&world.session, kFile);
   view->build(2);
-  EXPECT_LT(view->doc.referenceIndex(), 0);
-  view->copySheet.open = false;
   view->build(3);
-  EXPECT_GE(view->doc.referenceIndex(), 0);
+  EXPECT_LT(view->doc.referenceIndex(), 0);
+  EXPECT_FALSE(askedDrawName().empty());
+  view->closeExport();
   view->build(4);
+  EXPECT_GE(view->doc.referenceIndex(), 0);
   EXPECT_TRUE(askedDrawName().empty());
+  const size_t layers = view->doc.image.layers.size();
+  view->build(5);
+  EXPECT_EQ(view->doc.image.layers.size(), layers);  // it ran once
 }
 
 TEST(SpriteOutside, TheViewsOwnSavesKeepUndo) {
