@@ -22,6 +22,7 @@ bool spritePerform(View& view, const char* command) {
 void registerPixelPaneServices() {
   PaneServices services = paneServices();
   services.spriteSetFile = pixel::spriteSetFile;
+  services.spriteFollowFile = pixel::spriteFollowFile;
   services.spritePerform = spritePerform;
   setPaneServices(services);
   // Code views draw their font samples with the font editor.

@@ -442,6 +442,11 @@ uint32_t tvu_view_pixel_state(TVUViewHandle* handle);
 /* Kind 7: false during a gesture, past 1024 a side, or when the document refuses;
  * mode 0 the canvas by anchor (0..8, row by row), 1 scales the picture. */
 bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height, uint32_t mode, uint32_t anchor);
+/* A picture the person chose for the sprite view's replace-by-picture flow: PNG bytes, or 8-bit RGBA
+   pixels (each side 1 to 4096). A null name counts as empty. */
+bool tvu_view_sprite_picture(TVUViewHandle* handle, const char* name, const uint8_t* png, uint64_t length);
+bool tvu_view_sprite_picture_pixels(TVUViewHandle* handle, const char* name, const uint8_t* rgba, int32_t width,
+                                    int32_t height);
 /* Kind 7, sprite exports: kind 0 a frame, 1 the sheet, 2 a strip (PNGs), 3 an
  * animated GIF, of the current clip and frame, enlarged by scale (1..16).
  * Bytes and names follow the buffer protocol; 0 for a kind above 3 or a

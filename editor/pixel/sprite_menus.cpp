@@ -306,6 +306,12 @@ void SpriteView::answerMenu(uint32_t id) {
   } else if (id >= 411 && id <= 414) {
     doc.setOpacity(menuSubject, static_cast<float>(id - 410) * 0.25f);
   } else if (id == 420) {
+    if (findTag(kTagRemoveReference, 0) != nullptr) {
+      Target remove{};
+      remove.data[0] = kTagRemoveReference;
+      swapActivate(remove);
+      return;
+    }
     doc.removeReference();
   } else if (id == 421 || id == 422) {
     if (menuSubject >= 0 && menuSubject < layerCount) {
@@ -359,6 +365,13 @@ void SpriteView::fieldEnded(const char* text, uint32_t how) {
     case kFieldClipName: doc.renameClip(fieldIndex, std::string(typed)); break;
     case kFieldNewClip:
       if (!typed.empty()) doc.addClip(std::string(typed));
+      break;
+    case kFieldCopyName:
+      if (copySheet.open && !typed.empty()) {
+        copySheet.name = std::string(typed);
+        copySheet.error.clear();
+        planCopy();
+      }
       break;
     case kFieldResizeWidth:
     case kFieldResizeHeight: {

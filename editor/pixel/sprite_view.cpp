@@ -12,6 +12,7 @@
 
 #include "editor/foundation/l10n.h"
 #include "editor/foundation/text_hash.h"
+#include "editor/assets/art_role.h"
 #include "editor/project/game_session.h"
 
 namespace tvu::pixel {
@@ -52,6 +53,7 @@ uint32_t SpriteView::commandState(const char* command, const char** reason) cons
 
 void SpriteView::attachGame(game::Session* attached) {
   session = attached;
+  pack.packKey = 0;
   markLayout();
 }
 
@@ -62,12 +64,19 @@ void SpriteView::setFile(std::string_view name) {
     pendingFile.clear();
     pendingTarget.clear();
   }
+  pack.packKey = 0;
+  closeCopy();
+  closeReplace();
+  closeStyle();
+  swapNote = SwapNote{};
+  placeholder = PlaceholderInfo{};
   markLayout();
 }
 
 bool SpriteView::setImage(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength) {
   stroke.active = false;
   closeResize();
+  closeCopy();
   closeExport();
   loadedPng.assign(png, png + (png ? pngLength : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
@@ -75,6 +84,7 @@ bool SpriteView::setImage(const uint8_t* png, uint64_t pngLength, const char* me
   loads += 1;
   zoom = 0;
   edited();
+  applyOpenTarget();
   return loaded;
 }
 
@@ -84,6 +94,7 @@ bool SpriteView::replaceImage(const uint8_t* png, uint64_t pngLength, const char
   const int32_t oldHeight = doc.image.height;
   if (!doc.replace(png, pngLength, meta, metaLength)) return false;
   closeResize();
+  closeCopy();
   closeExport();
   loads += 1;
   loadedPng.assign(png, png + (png ? pngLength : 0));
@@ -170,6 +181,24 @@ uint64_t SpriteView::layoutKey() const {
   }
   mix(&h, doc.referenceLayer);
   mix(&h, doc.generation);
+  mix(&h, pack.fromPack);
+  mixText(&h, pack.title);
+  mix(&h, placeholder.isPlaceholder);
+  mix(&h, placeholder.hasRole);
+  mixText(&h, swapNote.text);
+  mix(&h, copySheet.open);
+  if (copySheet.open) {
+    mix(&h, copySheet.copyFrame);
+    mix(&h, copySheet.rewrite);
+    mixText(&h, copySheet.name);
+    mixText(&h, copySheet.error);
+    mix(&h, copySheet.places.size());
+  }
+  mix(&h, replaceSheet.open);
+  mix(&h, replaceSheet.keepSize);
+  mix(&h, styleSheet.open);
+  mix(&h, styleSheet.chosenStyle);
+  mix(&h, styleSheet.seed);
   const ResizeSheet& r = resizeSheet;
   mix(&h, r.open);
   if (r.open) {
@@ -246,6 +275,21 @@ const TVUPixels* SpriteView::pixels(uint32_t id) {
     return pixelsOf(id, doc.image.generation, doc.image.width, doc.image.height, doc.image.composite.data());
   }
   if (id == kPictureChecker) return checkerPixels();
+  if ((id == kPictureReplaceCurrent || id == kPictureReplaceFitted) && replaceSheet.open) {
+    const ReplaceSheet& r = replaceSheet;
+    const bool now = id == kPictureReplaceCurrent;
+    const std::vector<uint32_t>& words = now ? r.current : r.fitted;
+    const int32_t w = now ? r.currentWidth : r.fittedWidth;
+    const int32_t h = now ? r.currentHeight : r.fittedHeight;
+    if (words.size() != static_cast<size_t>(w) * static_cast<size_t>(h) || words.empty()) return nullptr;
+    return pixelsOf(id, r.fittedGeneration + 1, w, h, words.data());
+  }
+  if (id >= kPictureStyleBase && id < kPictureStyleBase + art::kStyleCount && styleSheet.open) {
+    const StyleSheet& st = styleSheet;
+    const size_t index = id - kPictureStyleBase;
+    if (index >= st.previews.size() || st.previews[index].empty()) return nullptr;
+    return pixelsOf(id, st.previewGeneration, st.roleWidth, st.roleHeight, st.previews[index].data());
+  }
   if (id == kPictureFloating) {
     const Floating& f = doc.floating;
     if (!f.pixels) return nullptr;
@@ -286,6 +330,11 @@ View* makePixelView(uint32_t kind) {
 void spriteSetFile(View& view, std::string_view name) {
   if (view.kind != kSpriteViewKind) return;
   static_cast<SpriteView&>(view).setFile(name);
+}
+
+void spriteFollowFile(View& view, const std::vector<uint8_t>* png, const std::vector<uint8_t>* meta) {
+  if (view.kind != kSpriteViewKind) return;
+  static_cast<SpriteView&>(view).followFile(png, meta);
 }
 
 }  // namespace tvu::pixel

@@ -125,10 +125,26 @@ bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height
   SpriteView* s = spriteOf(handle);
   if (!s || s->busy() || width > kMaxResizeSide || height > kMaxResizeSide) return false;
   if (mode > 255 || anchor > 255) return false;
-  if (!s->doc.resize(width, height, static_cast<uint8_t>(mode), static_cast<uint8_t>(anchor))) return false;
-  s->zoom = 0;
-  s->edited();
-  return true;
+  // A pack picture keeps its file: the guard rolls the resize back.
+  const SpriteView::GuardMark mark = s->guardBegin();
+  const bool resized = s->doc.resize(width, height, static_cast<uint8_t>(mode), static_cast<uint8_t>(anchor));
+  if (resized) {
+    s->zoom = 0;
+    s->edited();
+  }
+  s->guardEnd(mark);
+  return resized && !s->pack.fromPack;
+}
+
+bool tvu_view_sprite_picture(TVUViewHandle* handle, const char* name, const uint8_t* png, uint64_t length) {
+  SpriteView* s = spriteOf(handle);
+  return s && s->pictureBytes(name, png, length) == 1;
+}
+
+bool tvu_view_sprite_picture_pixels(TVUViewHandle* handle, const char* name, const uint8_t* rgba, int32_t width,
+                                    int32_t height) {
+  SpriteView* s = spriteOf(handle);
+  return s && s->picturePixels(name, rgba, width, height);
 }
 
 uint32_t tvu_pixel_clipboard_png(uint8_t* dst, uint32_t capacity) {

@@ -29,6 +29,8 @@
 #include "shells/linux/render/renderer.h"
 #include "tools/tavlo-view/png_file.h"
 #include "tools/tavlo-view/raster.h"
+#include "editor/project/game_session.h"
+#include "tools/tavlo-view/sprite_flows.h"
 #include "tools/tavlo-view/window_command.h"
 
 namespace tavlo_view {
@@ -44,6 +46,7 @@ constexpr const char* kUsage =
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
     "                         [--file PATH]  (kind 7: a picture; kind 9: a \".font.json\")\n"
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
+    "                         [--sprite-flow pack|copy|placeholder|replace|style|note]  (kind 7 with --file)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -97,6 +100,8 @@ struct Options {
   std::string file;
   // The host's numbered pixel commands (tvu_view_pixel_command), run in order after the file opens.
   std::vector<uint32_t> pixelCommands;
+  // A sprite view's pack or starter-art flow, staged on a small project of its own.
+  std::string spriteFlow;
   // The window root's compact tray as a pane is told it: the card edge, the tray edge and the tab.
   bool tray = false;
   uint32_t trayTop = 0;
@@ -213,6 +218,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--file" && hasValue) {
       o->file = args[++i];
       if (o->file.empty()) return false;
+    } else if (a == "--sprite-flow" && hasValue) {
+      o->spriteFlow = args[++i];
+      if (!tavlo_view::isSpriteFlow(o->spriteFlow)) return false;
     } else if (a == "--pixel" && hasValue) {
       uint32_t command = 0;
       if (!parseNumber(args[++i], &command)) return false;
@@ -238,6 +246,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
   if (!o->open.empty() && (o->project.empty() || !opens)) return false;
   if (!o->file.empty() && o->kind != kSpriteKind && o->kind != kFontKind) return false;
+  if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) return false;
   const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->pixelCommands.empty() && !pixelKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
@@ -564,6 +573,18 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
   if (!o.file.empty() && !(o.kind == kFontKind ? loadFont(o, view.get(), err) : loadPicture(o, view.get(), err))) {
     return 1;
+  }
+  std::unique_ptr<tvu::game::Session> flowProject;
+  if (!o.spriteFlow.empty()) {
+    std::string png;
+    std::string meta;
+    readText(o.file, &png);
+    std::string sidecar = o.file;
+    if (sidecar.ends_with(kPictureExtension)) sidecar.resize(sidecar.size() - kPictureExtension.size());
+    sidecar += std::string(kSidecarExtension);
+    if (std::filesystem::is_regular_file(sidecar)) readText(sidecar, &meta);
+    flowProject = tavlo_view::stageSpriteFlow(o.spriteFlow, view.get(), png, meta, err);
+    if (!flowProject) return 1;
   }
   // Commands such as the zoom steps act on the placed canvas: one frame places it first.
   if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
