@@ -6,6 +6,7 @@
 
 #include "editor/foundation/platforms.h"
 #include "editor/pixel/base/palette.h"
+#include "editor/pixel/menu_rows.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
 
@@ -16,30 +17,7 @@ namespace {
 constexpr uint32_t kMenuIdsNotOurs = 9000;
 constexpr uint16_t kEnabled = TVU_MENU_ENABLED;
 
-// A menu under construction: the titles live here until the request copies them.
-struct Rows {
-  std::vector<std::string> titles;
-  std::vector<TVUMenuItem> items;
-
-  void add(uint32_t id, std::string title, bool enabled, bool checked = false, uint16_t depth = 0) {
-    titles.push_back(std::move(title));
-    items.push_back(TVUMenuItem{id, depth,
-                                static_cast<uint16_t>((enabled ? TVU_MENU_ENABLED : 0) | (checked ? TVU_MENU_CHECKED : 0)),
-                                nullptr});
-  }
-  void header(const char* title) {
-    titles.emplace_back(title);
-    items.push_back(TVUMenuItem{0, 0, TVU_MENU_HEADER, nullptr});
-  }
-  void separator() {
-    titles.emplace_back();
-    items.push_back(TVUMenuItem{0, 0, TVU_MENU_SEPARATOR, nullptr});
-  }
-  void request(View& view, float x, float y) {
-    for (size_t i = 0; i < items.size(); ++i) items[i].title = titles[i].c_str();
-    view.requestMenu(items.data(), static_cast<uint32_t>(items.size()), x, y);
-  }
-};
+using Rows = MenuRows;
 
 // A canvas menu row: its id, title and the shortcut as the Mac and Windows hosts write it.
 struct CanvasRow {
@@ -85,7 +63,7 @@ constexpr uint32_t kMenuCommands[] = {2, 3, 4, 8, 7, 9, 5, 6, 15, 10, 11, 12, 13
 
 std::string withShortcut(const CanvasRow& row, uint32_t platform) {
   std::string title = row.title;
-  const bool windowsForm = platform == kPlatformWindows || platform == kPlatformWeb;
+  const bool windowsForm = ctrlShortcuts(platform);
   const char* keys = windowsForm ? row.windows : row.mac;
   if (keys) title += std::string("\t") + keys;
   return title;

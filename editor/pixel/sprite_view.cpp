@@ -3,6 +3,7 @@
 // pictures it hands the renderer (composite, checkerboard, floating paste,
 // layer thumbnails, grid cells) and the small virtual operations.
 #include "editor/pixel/sprite_view.h"
+#include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"
 
 #include <algorithm>
@@ -249,6 +250,7 @@ const TVUPixels* SpriteView::pixels(uint32_t id) {
 
 View* makePixelView(uint32_t kind) {
   if (kind == kSpriteViewKind) return new SpriteView();
+  if (kind == kTilemapViewKind) return new TilemapView();
   return nullptr;
 }
 

@@ -9,17 +9,21 @@
 #include "editor/chrome/view_handle.h"
 #include "editor/project/document_views.h"
 #include "editor/pixel/base/png_codec.h"
+#include "editor/pixel/hand_out.h"
 #include "editor/pixel/sprite_view.h"
+#include "editor/pixel/tilemap_view.h"
 #include "editor/prefs/prefs.h"
 
 using tvu::View;
 using tvu::viewOf;
 using tvu::pixel::PixelPane;
 using tvu::pixel::SpriteView;
+using tvu::pixel::TilemapView;
+using tvu::pixel::handOut;
 
 namespace {
 
-constexpr uint32_t kTilemapViewKind = 8;
+constexpr uint32_t kTilemapViewKind = tvu::pixel::kTilemapViewKind;
 constexpr uint32_t kFontViewKind = 9;
 constexpr int32_t kMaxResizeSide = 1024;
 
@@ -28,10 +32,9 @@ SpriteView* spriteOf(TVUViewHandle* handle) {
   return v && v->kind == tvu::pixel::kSpriteViewKind ? static_cast<SpriteView*>(v) : nullptr;
 }
 
-// The buffer protocol: the whole length, copied only when it fits.
-uint32_t handOut(const void* bytes, size_t length, void* dst, uint32_t capacity) {
-  if (dst && length >= 1 && length <= capacity) std::memcpy(dst, bytes, length);
-  return static_cast<uint32_t>(length);
+TilemapView* tilemapOf(TVUViewHandle* handle) {
+  View* v = viewOf(handle);
+  return v && v->kind == kTilemapViewKind ? dynamic_cast<TilemapView*>(v) : nullptr;
 }
 
 // The last PNG encoded, keyed by the view's instance, its document's
@@ -100,6 +103,7 @@ uint32_t tvu_view_document_generation(TVUViewHandle* handle) {
   View* v = viewOf(handle);
   if (!v) return 0;
   if (SpriteView* s = spriteOf(handle)) return s->doc.generation;
+  if (TilemapView* t = tilemapOf(handle)) return t->document.generation;
   uint32_t generation = 0;
   return tvu::documentGeneration(v, &generation) ? generation : 0;
 }
@@ -108,10 +112,12 @@ bool tvu_view_pixel_busy(TVUViewHandle* handle) {
   View* v = viewOf(handle);
   if (!v) return false;
   if (SpriteView* s = spriteOf(handle)) return s->busy();
+  if (TilemapView* t = tilemapOf(handle)) return t->busy();
   return tvu::documentBusy(v);
 }
 
 bool tvu_view_pixel_command(TVUViewHandle* handle, uint32_t command) {
+  if (TilemapView* t = tilemapOf(handle)) return t->command(command);
   SpriteView* s = spriteOf(handle);
   if (!s) return false;
   s->command(command);
@@ -119,6 +125,7 @@ bool tvu_view_pixel_command(TVUViewHandle* handle, uint32_t command) {
 }
 
 uint32_t tvu_view_pixel_state(TVUViewHandle* handle) {
+  if (TilemapView* t = tilemapOf(handle)) return t->state();
   SpriteView* s = spriteOf(handle);
   return s ? s->pixelState() : 0;
 }
