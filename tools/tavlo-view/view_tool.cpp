@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
-    "                         [--file PATH]  (kind 7 only: a picture)\n"
+    "                         [--file PATH]  (kind 7: a picture; kind 8: a \".tilemap\")\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -86,12 +86,15 @@ struct Options {
   std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
   std::string open;    // with a project: the file the audio (22), bank (21) or SFX (20) pane shows, "#" and a target
-  // A sprite view's picture file (".png"; its ".meta.json" beside it when there is one).
+  // A sprite view's picture file (".png"; its ".meta.json" beside it when there
+  // is one), or a tilemap view's ".tilemap" (its tileset picture beside it).
   std::string file;
 };
 
 constexpr uint32_t kWindowKind = 192;
 constexpr uint32_t kSpriteKind = 7;
+constexpr uint32_t kTilemapKind = 8;
+constexpr std::string_view kTilemapExtension = ".tilemap";
 constexpr std::string_view kPictureExtension = ".png";
 constexpr std::string_view kSidecarExtension = ".meta.json";
 
@@ -200,7 +203,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (o->ticks > 0 && o->project.empty()) return false;
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
   if (!o->open.empty() && (o->project.empty() || !opens)) return false;
-  if (!o->file.empty() && o->kind != kSpriteKind) return false;
+  if (!o->file.empty() && o->kind != kSpriteKind && o->kind != kTilemapKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -347,6 +350,35 @@ bool loadPicture(const Options& o, TVUViewHandle* handle, std::string* err) {
   return true;
 }
 
+// Hands the map's text and its stem as the asset name to the tilemap view, and
+// the tileset picture the map names when it lies beside the map ("IMAGE.png",
+// else "IMAGE"): a missing tileset is no error, the side panel says so.
+bool loadTilemap(const Options& o, TVUViewHandle* handle, std::string* err) {
+  std::string text;
+  if (!readText(o.file, &text)) {
+    *err += "tavlo-view: cannot read " + o.file + "\n";
+    return false;
+  }
+  const std::filesystem::path path(o.file);
+  std::string stem = path.filename().string();
+  if (stem.ends_with(kTilemapExtension)) stem.resize(stem.size() - kTilemapExtension.size());
+  tvu_view_set_asset_name(handle, stem.c_str());
+  if (!tvu_view_set_tilemap(handle, text.data(), text.size())) {
+    *err += "tavlo-view: " + o.file + " is not a tilemap\n";
+    return false;
+  }
+  const std::string image = tvu_view_tileset_name(handle);
+  if (image.empty()) return true;
+  for (const std::string& name : {image + std::string(kPictureExtension), image}) {
+    const std::filesystem::path picture = path.parent_path() / name;
+    std::string png;
+    if (!std::filesystem::is_regular_file(picture) || !readText(picture.string(), &png)) continue;
+    tvu_view_set_tileset(handle, reinterpret_cast<const uint8_t*>(png.data()), png.size());
+    break;
+  }
+  return true;
+}
+
 // A script's listing ends each node's line with the node's key
 // ("code.error.41.close"), which names the line a row stands under.
 std::string withKeys(const std::string& text, const tvu::View& view) {
@@ -449,7 +481,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tvu_view_set_dark(view.get(), o.dark);
   tvu_view_set_touch(view.get(), o.touch);
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
-  if (!o.file.empty() && !loadPicture(o, view.get(), err)) return 1;
+  if (!o.file.empty() && o.kind == kTilemapKind && !loadTilemap(o, view.get(), err)) return 1;
+  if (!o.file.empty() && o.kind == kSpriteKind && !loadPicture(o, view.get(), err)) return 1;
   tvu_view_set_platform(view.get(), o.platform);
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A project is the game of the single view; it runs only when ticks are asked for.
