@@ -186,11 +186,9 @@ const TVUPixels* TilemapView::pixels(uint32_t id) {
   const int32_t r = tileRows();
   const uint32_t i = id - kPictureTileBase;
   if (c <= 0 || r <= 0 || i >= static_cast<uint32_t>(c) * static_cast<uint32_t>(r)) return nullptr;
-  const auto count = static_cast<size_t>(c) * static_cast<size_t>(r);
-  if (tilePicturesTileset != d.tilesetGeneration || tilePictures.size() != count ||
-      tilePicturesCell[0] != d.cellWidth || tilePicturesCell[1] != d.cellHeight) {
+  if (tilePicturesTileset != d.tilesetGeneration || tilePicturesCell[0] != d.cellWidth ||
+      tilePicturesCell[1] != d.cellHeight) {
     dropTilePictures();
-    tilePictures.resize(count);
     tilePicturesTileset = d.tilesetGeneration;
     tilePicturesCell[0] = d.cellWidth;
     tilePicturesCell[1] = d.cellHeight;

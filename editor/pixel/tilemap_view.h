@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/pixel/pixel_pane.h"
@@ -194,7 +195,8 @@ class TilemapView : public PixelPane {
   float pickerRect[4] = {0, 0, 0, 0};
   float pickerScale = 2;
   uint64_t laidOutKey = 0;
-  std::vector<std::vector<uint32_t>> tilePictures;
+  // Only the tiles asked for are cut: a tileset of one-pixel cells has millions.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> tilePictures;
   uint32_t tilePicturesTileset = 0;  // the document's tileset generation the cache was cut from
   int32_t tilePicturesCell[2] = {0, 0};
   // The pictures' generation: moves whenever the cache is dropped, so the

@@ -122,6 +122,20 @@ TEST(TilemapViewCalls, TilePicturesMoveOnWhenOnlyTheCellHeightChanges) {
   EXPECT_EQ(after->rgba[0], tilesetWord(0, 8));
 }
 
+TEST(TilemapViewCalls, OnePixelCellsOfALargeTilesetAreCutOnlyWhenAskedFor) {
+  auto view = tilemapView(900, 700);
+  TVUViewHandle handle{view.get(), 0};
+  ASSERT_TRUE(setText(&handle, mapText(4, 4, 1)));
+  const std::vector<uint8_t> png = tilesetPng(2048, 2048);  // four million one-pixel tiles
+  ASSERT_TRUE(tvu_view_set_tileset(&handle, png.data(), png.size()));
+  const uint32_t last = 2048u * 2048u - 1;
+  const TVUPixels* tile = view->pixels(tilemap::kPictureTileBase + last);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->rgba[0], tilesetWord(2047, 2047));
+  EXPECT_EQ(view->tilePictures.size(), 1u);
+  EXPECT_EQ(view->pixels(tilemap::kPictureTileBase + last + 1), nullptr);
+}
+
 TEST(TilemapViewCalls, CommandsAnswerOnlyWhatTheTilemapHandles) {
   auto view = testing::shownMap(4, 4);
   TVUViewHandle handle{view.get(), 0};
