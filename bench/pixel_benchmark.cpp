@@ -125,7 +125,7 @@ void BM_TilemapPencilDragFrame256(benchmark::State& state) {
   map.blank(kSide, kSide, kCell);
   map.image = "tiles";
   for (int32_t r = 0; r < kSide; ++r) {
-    for (int32_t c = 0; c < kSide; ++c) map.setCell(r, c, (r + c) % kTiles, (r * 3 + c) % kTiles, 0);
+    for (int32_t c = 0; c < kSide; ++c) map.setCell(r, c, 1 + (r + c) % (kTiles - 1), (r * 3 + c) % kTiles, 0);  // never the brush's (0, 0)
   }
   const std::string text = map.json();
   std::vector<uint32_t> words(static_cast<size_t>(kTiles * kCell) * (kTiles * kCell));
@@ -149,19 +149,42 @@ void BM_TilemapPencilDragFrame256(benchmark::State& state) {
   };
   int32_t row = 0;
   int32_t column = 0;
+  int32_t step = 1;
   TVUEvent press = at(TVU_EVENT_PRESS, row, column);
   tvu_view_handle_event(&handle, &press);
   double now = 1;
+  const TVUFrame* frame = nullptr;
+  uint32_t generation = 0;
+  uint32_t rebuilds = 0;
+  const uint32_t firstEdit = view->document.viewGeneration;
   for (auto _ : state) {
-    if (++column >= kSide) {
-      column = 0;
+    // Back and forth along the rows, one new cell a drag, so each drag changes the map.
+    column += step;
+    if (column < 0 || column >= kSide) {
+      step = -step;
+      column += step;
       row = (row + 1) % kSide;
     }
     TVUEvent drag = at(TVU_EVENT_DRAG, row, column);
     tvu_view_handle_event(&handle, &drag);
     now += 1.0 / 120;
-    benchmark::DoNotOptimize(tvu_view_frame(&handle, now));
+    frame = tvu_view_frame(&handle, now);
+    benchmark::DoNotOptimize(frame);
+    for (uint32_t i = 0; i < frame->layer_count; ++i) {
+      if (frame->layers[i].id != tvu::pixel::tilemap::kLayerMap) continue;
+      rebuilds += frame->layers[i].generation != generation ? 1 : 0;
+      generation = frame->layers[i].generation;
+    }
   }
+  // 1: every drag rebuilt the map layer.
+  state.counters["rebuilt"] = benchmark::Counter(static_cast<double>(rebuilds), benchmark::Counter::kAvgIterations);
+  state.counters["edits"] = benchmark::Counter(static_cast<double>(view->document.viewGeneration - firstEdit), benchmark::Counter::kAvgIterations);
+  // The map layer of the last frame: every cell's tile picture, rebuilt after the drag.
+  uint32_t tiles = 0;
+  for (uint32_t i = 0; frame != nullptr && i < frame->layer_count; ++i) {
+    if (frame->layers[i].id == tvu::pixel::tilemap::kLayerMap) tiles = frame->layers[i].command_count;
+  }
+  state.counters["tiles"] = tiles;
   // 0 would mean the drags never painted and the figure measures nothing.
   state.counters["painting"] = view->busy() ? 1 : 0;
   TVUEvent release = at(TVU_EVENT_RELEASE, row, column);
