@@ -94,6 +94,7 @@ void BM_PencilDragFrame256FourLayers(benchmark::State& state) {
   };
   int32_t x = 0;
   int32_t y = 8;
+  uint32_t rows = 0;
   TVUEvent press = at(TVU_EVENT_PRESS, x, y);
   tvu_view_handle_event(&handle, &press);
   double now = 1;
@@ -102,6 +103,8 @@ void BM_PencilDragFrame256FourLayers(benchmark::State& state) {
     if (x >= kSide) {
       x = 0;
       y = (y + 3) % kSide;
+      // Every row has been drawn once kSide rows on: the other colour keeps each segment changing pixels.
+      if (++rows % kSide == 0) view->doc.colour ^= 0xFFFFFF00u;
     }
     TVUEvent drag = at(TVU_EVENT_DRAG, x, y);
     tvu_view_handle_event(&handle, &drag);

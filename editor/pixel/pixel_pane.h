@@ -100,6 +100,15 @@ class PixelPane : public View {
                           uint32_t colour, float maxHeight);
   void openPaneMenu(const Target& target);
 
+  // ---- the host's numbered pixel commands ----
+  // Runs one; answers whether the view took it. Each pixel editor keeps its own subset.
+  virtual bool pixelCommand(uint32_t command) {
+    (void)command;
+    return false;
+  }
+  // The state bits the host's menus read (undo, redo, selection, clipboard, floating paste).
+  virtual uint32_t pixelState() const { return 0; }
+
   kit::Painter painterFor(CommandBuffer& cb) const;
   kit::Density density() const { return touch ? kit::Density::Touch : kit::Density::Regular; }
   // The canvas area as a layer clip.

@@ -11,8 +11,9 @@ void SpriteView::endStroke() {
 }
 
 void SpriteView::command(uint32_t c) {
+  const GuardMark mark = guardBegin();
   if (c > kLastPixelCommand) {
-    guardEnd();
+    guardEnd(mark);
     return;
   }
   // Any command but undo closes a stroke under way as its release would, so
@@ -57,12 +58,35 @@ void SpriteView::command(uint32_t c) {
     default: break;
   }
   edited();
-  guardEnd();
+  guardEnd(mark);
 }
 
-void SpriteView::guardEnd() {
-  // No picture comes from a pack yet, so there is nothing to roll back here.
+void SpriteView::guardEnd(const GuardMark& mark) {
+  if (fromPack && settingsOnly) {
+    doc.generation = mark.generation;
+    doc.settingsGeneration = mark.settingsGeneration;
+  } else if (fromPack) {
+    keepReadOnly(mark);
+  }
   settingsOnly = false;
+}
+
+void SpriteView::keepReadOnly(const GuardMark& mark) {
+  if (!fromPack) return;
+  if (doc.generation == mark.generation && doc.settingsGeneration == mark.settingsGeneration) return;
+  if (stroke.active) stroke.cancel(doc);
+  const Tool keptTool = tool;
+  const int32_t clip = doc.currentClip;
+  const int32_t frame = doc.currentFrame;
+  doc.load(loadedPng.data(), loadedPng.size(), loadedMeta.empty() ? nullptr : loadedMeta.data(), loadedMeta.size());
+  doc.generation = mark.generation;
+  doc.settingsGeneration = mark.settingsGeneration;
+  if (clip < static_cast<int32_t>(doc.clips.size())) {
+    doc.selectClip(clip);
+    doc.selectFrame(frame);
+  }
+  tool = keptTool;
+  edited();
 }
 
 uint32_t SpriteView::pixelState() const {

@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "editor/foundation/kit_painter.h"
+#include "editor/pixel/base/palette.h"
 
 #include "editor/pixel/sprite_view.h"
+#include "editor/pixel/view_words.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::pixel {
@@ -40,6 +42,7 @@ bool SpriteView::event(const TVUEvent& e) {
   if (e.time > 0) now = e.time;
   if (emptyPane) return View::event(e);
   if (resizeSheet.open) return resizeEvent(e);
+  const GuardMark mark = guardBegin();
   bool handled = false;
   switch (e.kind) {
     case TVU_EVENT_PRESS: {
@@ -59,7 +62,7 @@ bool SpriteView::event(const TVUEvent& e) {
         const std::string name = layer >= 0 && layer < static_cast<int32_t>(doc.image.layers.size())
                                      ? doc.image.layers[static_cast<size_t>(layer)].name
                                      : std::string();
-        askField(kFieldLayerName, layer, rect, name, "Layer Name");
+        askField(kFieldLayerName, layer, rect, name, localised("Layer Name"));
         handled = true;
       } else {
         handled = View::event(e);
@@ -97,8 +100,22 @@ bool SpriteView::event(const TVUEvent& e) {
     case kEventCancel:
       handled = (stroke.active || fingerPanning || cellDrag) ? canvasEvent(e) : View::event(e);
       break;
-    case TVU_EVENT_MOVE:
+    case TVU_EVENT_MOVE: {
       hoverAt(e.x, e.y);
+      const uint32_t before = cursor;
+      handled = View::event(e);
+      if (!handled && insideCanvas(e.x, e.y)) {
+        cursor = tool == Tool::kMove ? TVU_CURSOR_OPEN_HAND : TVU_CURSOR_CROSSHAIR;
+        handled = true;
+      }
+      if (cursor != before) dirty = 1;
+      break;
+    }
+    case TVU_EVENT_EXIT:
+      if (hovering) {
+        hovering = false;
+        dirty = 1;
+      }
       handled = View::event(e);
       break;
     case TVU_EVENT_SCROLL:
@@ -114,15 +131,24 @@ bool SpriteView::event(const TVUEvent& e) {
       handled = View::event(e);
       break;
   }
-  guardEnd();
+  guardEnd(mark);
   return handled;
 }
 
 bool SpriteView::activate(const Target& target, uint32_t how) {
   if (target.data[0] >= kTagResizeWidth && target.data[0] <= kTagResizeApply) return resizeActivate(target);
+  const GuardMark mark = guardBegin();
+  const bool handled = activateControl(target, how);
+  guardEnd(mark);
+  return handled;
+}
+
+bool SpriteView::activateControl(const Target& target, uint32_t how) {
   const uint32_t tag = target.data[1];
   const auto index = static_cast<int32_t>(tag);
   switch (target.data[0]) {
+    case kTagPaneKind:
+    case kTagPaneMore: openPaneMenu(target); return true;
     case kTagTool: setTool(static_cast<Tool>(tag)); return true;
     case kTagGrid:
       settingsOnly = true;
@@ -137,7 +163,9 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
       break;
     case kTagClipAdd: {
       const float rect[4] = {target.x0, target.y0, target.x0 + (touch ? 180.0f : 140.0f), target.y1};
-      askField(kFieldNewClip, 0, rect, "Animation " + std::to_string(doc.clips.size() + 1), "Animation Name");
+      const auto number = static_cast<int64_t>(doc.clips.size()) + 1;
+      askField(kFieldNewClip, 0, rect, filled("Animation {number}", {numberArg("number", number)}),
+               localised("Animation Name"));
       return true;
     }
     case kTagFps: openFpsMenu(target); return true;
@@ -156,12 +184,17 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
                              target.y1 + 4 + kit::sizes(density()).rowHeight};
       char hex[9];
       std::snprintf(hex, sizeof hex, "%08x", doc.colour);
-      askField(kFieldColour, 0, rect, hex, "Colour as Hex");
+      askField(kFieldColour, 0, rect, hex, localised("Colour as Hex"));
       return true;
     }
     case kTagSwap:
     case kTagSecondColour: std::swap(doc.colour, doc.secondColour); break;
     case kTagClear: doc.colour = 0; break;
+    case kTagSwatch: {
+      const Palette& palette = paletteNamed(doc.palette.c_str());
+      if (tag < palette.count) doc.colour = palette.colours[tag];
+      break;
+    }
     case kTagRecent:
       if (tag < doc.recentColours.size()) doc.colour = doc.recentColours[tag];
       break;
@@ -180,7 +213,6 @@ bool SpriteView::activate(const Target& target, uint32_t how) {
     default: return View::activate(target, how);
   }
   edited();
-  guardEnd();
   return true;
 }
 

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/chrome/model/command_table.h"
 #include "editor/foundation/platforms.h"
 #include "editor/pixel/base/palette.h"
 #include "editor/pixel/menu_rows.h"
 #include "editor/pixel/sprite_view.h"
+#include "editor/pixel/view_words.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::pixel {
@@ -15,11 +17,18 @@ namespace tvu::pixel {
 namespace {
 
 constexpr uint32_t kMenuIdsNotOurs = 9000;
+// The rename fields asked for from the layer and animation menus.
+constexpr float kRenameInsetLeft = 40;
+constexpr float kRenameInsetRight = 8;
+constexpr float kRenameHeight = 28;
+constexpr float kClipRenameLeft = 12;
+constexpr float kClipRenameWidth = 160;
 constexpr uint16_t kEnabled = TVU_MENU_ENABLED;
 
 using Rows = MenuRows;
 
-// A canvas menu row: its id, title and the shortcut as the Mac and Windows hosts write it.
+// A menu row with a shortcut: its id, title, the shortcut as the Mac shows it
+// and the same chord as a Windows key text of the command table.
 struct CanvasRow {
   uint32_t id;
   const char* title;
@@ -29,31 +38,32 @@ struct CanvasRow {
 };
 
 constexpr CanvasRow kCanvasRows[] = {
-    {300, "Select All", "\u2318A", "Ctrl+A", false},
-    {302, "Invert Selection", "\u21E7\u2318I", "Ctrl+Shift+I", true},
-    {301, "Deselect", "\u2318D", "Ctrl+D", true},
+    {300, "Select All", "\u2318A", "ctrl+A", false},
+    {302, "Invert Selection", "\u21E7\u2318I", "ctrl+shift+I", true},
+    {301, "Deselect", "\u2318D", "ctrl+D", true},
     {0, nullptr, nullptr, nullptr, false},
-    {303, "Cut", "\u2318X", "Ctrl+X", true},
-    {304, "Copy", "\u2318C", "Ctrl+C", true},
-    {305, "Paste", "\u2318V", "Ctrl+V", false},
-    {306, "Delete", "\u232B", "Backspace", true},
-    {307, "Fill with Colour", "\u2318\u232B", "Ctrl+Backspace", true},
+    {303, "Cut", "\u2318X", "ctrl+X", true},
+    {304, "Copy", "\u2318C", "ctrl+C", true},
+    {305, "Paste", "\u2318V", "ctrl+V", false},
+    {306, "Delete", "\u232B", "Delete", true},
+    {307, "Fill with Colour", "\u2318\u232B", "ctrl+Delete", true},
     {0, nullptr, nullptr, nullptr, false},
-    {308, "Crop to Selection", "\u21E7\u2318C", "Ctrl+Shift+C", true},
-    {314, "Trim to Content", "\u21E7\u2318T", "Ctrl+Shift+T", false},
+    {308, "Crop to Selection", "\u21E7\u2318C", "ctrl+shift+C", true},
+    {314, "Trim to Content", "\u21E7\u2318T", "ctrl+shift+T", false},
     {317, "Resize Image\u2026", nullptr, nullptr, false},
     {0, nullptr, nullptr, nullptr, false},
-    {309, "Flip Horizontal", "\u21E7\u2318H", "Ctrl+Shift+H", false},
-    {310, "Flip Vertical", "\u21E7\u2318V", "Ctrl+Shift+V", false},
-    {311, "Rotate 90\u00B0 Clockwise", "\u2318]", "Ctrl+]", false},
-    {312, "Rotate 90\u00B0 Counterclockwise", "\u2318[", "Ctrl+[", false},
+    {309, "Flip Horizontal", "\u21E7\u2318H", "ctrl+shift+H", false},
+    {310, "Flip Vertical", "\u21E7\u2318V", "ctrl+shift+V", false},
+    {311, "Rotate 90\u00B0 Clockwise", "\u2318]", "ctrl+]", false},
+    {312, "Rotate 90\u00B0 Counterclockwise", "\u2318[", "ctrl+[", false},
     {313, "Rotate 180\u00B0", nullptr, nullptr, false},
 };
 
 constexpr CanvasRow kFloatingRows[] = {
-    {315, "Apply Move", "\u21A9", "Enter", false},
-    {316, "Cancel Move", "Esc", "Esc", false},
+    {315, "Apply Move", "\u21A9", "Return", false},
+    {316, "Cancel Move", "Esc", "Escape", false},
 };
+constexpr CanvasRow kZoomToFitRow = {132, "Zoom to Fit", "\u23180", "ctrl+0", false};
 
 constexpr int32_t kFpsChoices[] = {1, 2, 4, 6, 8, 10, 12, 15, 20, 24, 30};
 constexpr int32_t kGridSizes[] = {4, 8, 16, 24, 32, 48, 64};
@@ -61,11 +71,19 @@ constexpr const char* kGridColours[] = {"white", "red", "green", "blue", "yellow
 constexpr const char* kGridColourTitles[] = {"White", "Red", "Green", "Blue", "Yellow", "Cyan"};
 constexpr uint32_t kMenuCommands[] = {2, 3, 4, 8, 7, 9, 5, 6, 15, 10, 11, 12, 13, 14, 16, 17, 18, 22, 23};
 
+// The Mac and the iPad show the Mac texts; Windows and the web the command table's Windows form.
 std::string withShortcut(const CanvasRow& row, uint32_t platform) {
-  std::string title = row.title;
-  const bool windowsForm = ctrlShortcuts(platform);
-  const char* keys = windowsForm ? row.windows : row.mac;
-  if (keys) title += std::string("\t") + keys;
+  std::string title = localised(row.title);
+  if (!row.mac) return title;
+  title += '\t';
+  if (platform == kPlatformWindows || platform == kPlatformWeb) {
+    Array<char> keys{};
+    commandKeysText(row.windows, kPlatformWindows, true, keys);
+    title += keys.data;
+    keys.destroy();
+  } else {
+    title += row.mac;
+  }
   return title;
 }
 
@@ -164,7 +182,7 @@ void SpriteView::openClipMenu(int32_t clip, float x, float y) {
   const bool hasFrames = clip >= 0 && clip < static_cast<int32_t>(doc.clips.size()) &&
                          !doc.clips[static_cast<size_t>(clip)].frames.empty();
   Rows rows;
-  rows.add(600, "Rename…", true);
+  rows.add(600, "Rename\u2026", true);
   rows.add(602, "Export Animation…", hasFrames);
   rows.separator();
   rows.add(601, "Delete Animation", true);
@@ -175,7 +193,7 @@ void SpriteView::openFpsMenu(const Target& target) {
   const bool clip = doc.currentClip >= 0 && doc.currentClip < static_cast<int32_t>(doc.clips.size());
   const int32_t fps = clip ? doc.clips[static_cast<size_t>(doc.currentClip)].fps : 0;
   Rows rows;
-  for (const int32_t n : kFpsChoices) rows.add(static_cast<uint32_t>(500 + n), std::to_string(n) + " fps", true, fps == n);
+  for (const int32_t n : kFpsChoices) rows.add(static_cast<uint32_t>(500 + n), filled("{fps} fps", {numberArg("fps", n)}), true, fps == n);
   rows.request(*this, target.x0, target.y0);
 }
 
@@ -199,7 +217,7 @@ void SpriteView::openSettings(const Target& target) {
   rows.header("Major Lines");
   rows.add(211, "Off", true, doc.gridSubdivisions <= 1, 1);
   for (int32_t n = 2; n <= 4; ++n) {
-    rows.add(static_cast<uint32_t>(210 + n), "Every " + std::to_string(n), true, doc.gridSubdivisions == n, 1);
+    rows.add(static_cast<uint32_t>(210 + n), filled("Every {count}", {numberArg("count", n)}), true, doc.gridSubdivisions == n, 1);
   }
   rows.header("Grid Colour");
   for (uint32_t i = 0; i < std::size(kGridColours); ++i) {
@@ -207,7 +225,7 @@ void SpriteView::openSettings(const Target& target) {
   }
   rows.add(131, "Pixel-Perfect Pencil", true, doc.pixelPerfect);
   rows.separator();
-  rows.add(132, "Zoom to Fit\t\u23180", true);
+  rows.add(132, withShortcut(kZoomToFitRow, hostPlatform), true);
   rows.add(133, "Zoom in Whole Steps", true, prefs::on(prefs::kRowPixelSnapZoom));
   rows.separator();
   rows.add(317, "Resize Image\u2026", true);
@@ -217,6 +235,12 @@ void SpriteView::openSettings(const Target& target) {
 
 void SpriteView::menuChosen(uint32_t id) {
   if (id >= kMenuIdsNotOurs) return;
+  const GuardMark mark = guardBegin();
+  answerMenu(id);
+  guardEnd(mark);
+}
+
+void SpriteView::answerMenu(uint32_t id) {
   settingsOnly = (id >= 100 && id <= 130) || (id >= 140 && id <= 204) || (id >= 211 && id <= 214) ||
                  (id >= 220 && id <= 225);
   if (id >= 300 && id <= 318) {
@@ -245,6 +269,12 @@ void SpriteView::menuChosen(uint32_t id) {
   } else if (id >= 220 && id <= 225) {
     doc.setMeta(kSettingGridColor, kGridColours[id - 220]);
     doc.setMeta(kSettingGridEnabled, "true");
+  } else if (id == 400) {
+    askLayerName();
+    return;
+  } else if (id == 600) {
+    askClipName();
+    return;
   } else if (id == 401) {
     doc.deleteLayer();
   } else if (id >= 411 && id <= 414) {
@@ -270,17 +300,20 @@ void SpriteView::menuChosen(uint32_t id) {
   } else if (id == 602) {
     // The animation's export waits for the export sheet.
   } else {
-    guardEnd();
     return;
   }
   edited();
-  guardEnd();
 }
 
 void SpriteView::fieldEnded(const char* text, uint32_t how) {
+  const GuardMark mark = guardBegin();
   const uint8_t kind = fieldKind;
   fieldKind = 0;
-  if (how == kFieldCancelled || !text) return;
+  dirty = 1;
+  if (how == kFieldCancelled || !text) {
+    guardEnd(mark);
+    return;
+  }
   std::string_view typed(text);
   while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
@@ -309,7 +342,38 @@ void SpriteView::fieldEnded(const char* text, uint32_t how) {
     default: break;
   }
   edited();
-  guardEnd();
+  guardEnd(mark);
+}
+
+void SpriteView::askLayerName() {
+  const int32_t layer = menuSubject;
+  if (layer < 0 || layer >= static_cast<int32_t>(doc.image.layers.size())) return;
+  float rect[4] = {sideArea[0] + kRenameInsetLeft, sideArea[1], sideArea[2] - kRenameInsetRight,
+                   sideArea[1] + kRenameHeight};
+  for (uint32_t i = 0; i < targets.count; ++i) {
+    const Target& t = targets.targets[i];
+    if (t.data[0] != kTagLayerRow || t.data[1] != static_cast<uint32_t>(layer)) continue;
+    rect[1] = t.y0;
+    rect[3] = t.y1;
+    break;
+  }
+  askField(kFieldLayerName, layer, rect, doc.image.layers[static_cast<size_t>(layer)].name, localised("Layer Name"));
+}
+
+void SpriteView::askClipName() {
+  const int32_t clip = menuSubject;
+  if (clip < 0 || clip >= static_cast<int32_t>(doc.clips.size())) return;
+  float rect[4] = {kClipRenameLeft, footArea[1], kClipRenameLeft + kClipRenameWidth, footArea[1] + kRenameHeight};
+  for (uint32_t i = 0; i < targets.count; ++i) {
+    const Target& t = targets.targets[i];
+    if (t.data[0] != kTagClipTab || t.data[1] != static_cast<uint32_t>(clip)) continue;
+    rect[0] = t.x0;
+    rect[1] = t.y0;
+    rect[2] = t.x0 + kClipRenameWidth;
+    rect[3] = t.y1;
+    break;
+  }
+  askField(kFieldClipName, clip, rect, doc.clips[static_cast<size_t>(clip)].name, localised("Animation Name"));
 }
 
 void SpriteView::askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text,

@@ -164,6 +164,15 @@ uint64_t SpriteView::layoutKey() const {
   }
   mix(&h, doc.referenceLayer);
   mix(&h, doc.generation);
+  const ResizeSheet& r = resizeSheet;
+  mix(&h, r.open);
+  if (r.open) {
+    mix(&h, r.width);
+    mix(&h, r.height);
+    mix(&h, r.mode);
+    mix(&h, r.anchor);
+    mix(&h, r.keepRatio);
+  }
   return h;
 }
 

@@ -43,6 +43,7 @@ enum SpriteLayer : uint32_t {
   kLayerFoot = 23,
   kLayerStatus = 24,
   kLayerCapsule = 25,
+  kLayerResizeSheet = 40,
 };
 
 // Tag kinds (Target::data[0]) of the sprite view's targets.
@@ -160,11 +161,28 @@ class SpriteView : public PixelPane {
   void command(uint32_t c);
   // A stroke under way ends as its release would.
   void endStroke();
-  // Ends a handler's read-only guard: settingsOnly describes only the handler that set it.
-  void guardEnd();
+  // The document's two counters as a handler found them when its work began.
+  struct GuardMark {
+    uint32_t generation;
+    uint32_t settingsGeneration;
+  };
+  GuardMark guardBegin() const { return GuardMark{doc.generation, doc.settingsGeneration}; }
+  // Ends a handler's read-only guard: a pack picture keeps its file unchanged
+  // (a settings-only change stays on screen but is not saved); settingsOnly
+  // describes only the handler that set it.
+  void guardEnd(const GuardMark& mark);
+  // Rolls a pack picture back to the file it was loaded from when the handler changed it.
+  void keepReadOnly(const GuardMark& mark);
+  // Runs command(); every value is taken, those past the last doing nothing.
+  bool pixelCommand(uint32_t c) override {
+    command(c);
+    return true;
+  }
   // The pixel state bits: undo, redo, selection, clipboard, floating paste.
-  uint32_t pixelState() const;
+  uint32_t pixelState() const override;
   bool activate(const Target& target, uint32_t how) override;
+  // The view's own controls, under the guard of activate.
+  bool activateControl(const Target& target, uint32_t how);
 
   // ---- the resize sheet ----
   struct ResizeSheet {
@@ -174,6 +192,14 @@ class SpriteView : public PixelPane {
     uint8_t mode = 0;    // 0 Canvas, 1 Scale
     uint8_t anchor = 0;  // 0..8 row by row from the top left
     bool keepRatio = false;
+    // Where layoutResize placed the card and the things drawn without a target.
+    float card[4] = {0, 0, 0, 0};
+    float titleBaseline = 0;
+    float subtitleBaseline = 0;
+    float helpTop = 0;
+    float fieldRowTop = 0;
+    float segmentedX = 0;
+    float segmentedY = 0;
   };
   void openResize();
   void closeResize();
@@ -182,6 +208,9 @@ class SpriteView : public PixelPane {
   void setResizeSize(int32_t w, int32_t h, bool widthDrives);
   bool resizeActivate(const Target& target);
   bool resizeEvent(const TVUEvent& e);
+  // The card laid out after the view's own targets, which lose their access actions meanwhile.
+  void layoutResize();
+  void drawResize();
   ResizeSheet resizeSheet;
 
   // ---- menus and fields ----
@@ -193,8 +222,13 @@ class SpriteView : public PixelPane {
   void openFpsMenu(const Target& target);
   void openPaletteMenu(const Target& target);
   void menuChosen(uint32_t id) override;
+  // One menu row's effect, under the guard of menuChosen.
+  void answerMenu(uint32_t id);
   void fieldEnded(const char* text, uint32_t how) override;
   void askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text, const char* label);
+  // The rename fields of the layer and animation menus, over the row or tab of `menuSubject`.
+  void askLayerName();
+  void askClipName();
 
   // ---- layout and frame ----
   uint64_t layoutKey() const;
@@ -236,6 +270,7 @@ class SpriteView : public PixelPane {
   std::string loadedMeta;
   uint32_t loads = 0;  // pictures set or replaced from the host; keys the PNG cache beside the generation
   bool settingsOnly = false;
+  bool fromPack = false;  // the picture belongs to an asset pack and opens read-only
   SpriteDoc doc;
   Tool tool = Tool::kPencil;
   Stroke stroke;

@@ -37,6 +37,14 @@ TilemapView* tilemapOf(TVUViewHandle* handle) {
   return v && v->kind == kTilemapViewKind ? dynamic_cast<TilemapView*>(v) : nullptr;
 }
 
+// The sprite, tilemap and font views: the kinds the pixel commands reach.
+PixelPane* pixelPaneOf(TVUViewHandle* handle) {
+  View* v = viewOf(handle);
+  if (!v) return nullptr;
+  if (v->kind != tvu::pixel::kSpriteViewKind && v->kind != kTilemapViewKind && v->kind != kFontViewKind) return nullptr;
+  return dynamic_cast<PixelPane*>(v);
+}
+
 // The last PNG encoded, keyed by the view's instance, its document's
 // generation and its count of loads (a load keeps the generation).
 struct PngCache {
@@ -56,10 +64,7 @@ PngCache& pngCache() {
 extern "C" {
 
 void tvu_view_set_asset_name(TVUViewHandle* handle, const char* name) {
-  View* v = viewOf(handle);
-  if (!v) return;
-  if (v->kind != tvu::pixel::kSpriteViewKind && v->kind != kTilemapViewKind && v->kind != kFontViewKind) return;
-  auto* pane = dynamic_cast<PixelPane*>(v);
+  PixelPane* pane = pixelPaneOf(handle);
   if (!pane) return;
   pane->assetName = name ? name : "";
   pane->markLayout();
@@ -117,17 +122,13 @@ bool tvu_view_pixel_busy(TVUViewHandle* handle) {
 }
 
 bool tvu_view_pixel_command(TVUViewHandle* handle, uint32_t command) {
-  if (TilemapView* t = tilemapOf(handle)) return t->command(command);
-  SpriteView* s = spriteOf(handle);
-  if (!s) return false;
-  s->command(command);
-  return true;
+  PixelPane* pane = pixelPaneOf(handle);
+  return pane && pane->pixelCommand(command);
 }
 
 uint32_t tvu_view_pixel_state(TVUViewHandle* handle) {
-  if (TilemapView* t = tilemapOf(handle)) return t->state();
-  SpriteView* s = spriteOf(handle);
-  return s ? s->pixelState() : 0;
+  PixelPane* pane = pixelPaneOf(handle);
+  return pane ? pane->pixelState() : 0;
 }
 
 bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height, uint32_t mode, uint32_t anchor) {

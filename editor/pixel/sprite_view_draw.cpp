@@ -140,7 +140,11 @@ void SpriteView::build(double time) {
     CommandBuffer& cb = retained(kLayerCapsule, key, 0, nullptr, &fresh);
     if (fresh) drawCapsule(cb);
   }
-  drawHover(1, 1);
+  if (resizeSheet.open) {
+    drawResize();
+  } else {
+    drawHover(1, 1);
+  }
 }
 
 void SpriteView::drawEmpty() {

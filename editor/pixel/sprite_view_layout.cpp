@@ -170,6 +170,7 @@ void SpriteView::layout() {
     }
   }
   if (touch) layoutCapsule();
+  if (resizeSheet.open) layoutResize();
   laidOutKey = layoutKey();
 }
 

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "editor/chrome/model/command_table.h"
+#include "editor/foundation/platforms.h"
+
 #include "editor/assets/tileset_choice.h"
 #include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/menu_rows.h"
@@ -20,6 +23,16 @@ constexpr uint16_t kHeading = TVU_MENU_ENABLED | TVU_MENU_HEADER;
 constexpr int32_t kCellSizes[] = {8, 12, 16, 18, 24, 32};
 constexpr uint32_t kLargestCellSizeRow = kMenuCellSizeBase + 64;
 
+// The Mac and the iPad show "⌘0"; Windows and the web the command table's Windows form.
+std::string fitShortcut(uint32_t platform) {
+  if (platform != kPlatformWindows && platform != kPlatformWeb) return "\u23180";
+  Array<char> keys{};
+  commandKeysText("ctrl+0", kPlatformWindows, true, keys);
+  std::string text = keys.data ? keys.data : "";
+  keys.destroy();
+  return text;
+}
+
 std::vector<std::string> candidatesOf(game::Session* session) {
   if (session == nullptr) return {};
   return newasset::tilesetCandidates(session->fileNames());
@@ -27,7 +40,7 @@ std::vector<std::string> candidatesOf(game::Session* session) {
 
 void addTilesetRows(MenuRows& rows, const std::vector<std::string>& choices, const std::string& current,
                     uint16_t depth) {
-  rows.add(kMenuNoTileset, localised("None"), true, current.empty(), depth);
+  rows.add(kMenuNoTileset, "None", true, current.empty(), depth);
   const size_t shown = std::min<size_t>(choices.size(), kMaxTilesetRows);
   for (size_t i = 0; i < shown; ++i) {
     rows.add(kMenuTilesetBase + static_cast<uint32_t>(i), choices[i], true, choices[i] == current, depth);
@@ -42,21 +55,21 @@ void TilemapView::openSettings(const Target& target) {
   MenuRows rows;
   rows.raw(0, 0, kHeading, localised("Tileset"));
   addTilesetRows(rows, tilesetChoices, d.image, 1);
-  rows.add(kMenuResize, localised("Resize Map\u2026"), true);
+  rows.add(kMenuResize, "Resize Map\u2026", true);
   rows.separator();
   rows.raw(0, 0, kHeading, localised("Cell Size"));
   for (int32_t s : kCellSizes) {
     char title[32];
     std::snprintf(title, sizeof title, localised("%d px"), s);
-    rows.add(kMenuCellSizeBase + static_cast<uint32_t>(s), title, true, d.cellWidth == s && d.cellHeight == s, 1);
+    rows.add(kMenuCellSizeBase + static_cast<uint32_t>(s), std::string(title), true,
+             d.cellWidth == s && d.cellHeight == s, 1);
   }
-  rows.add(kMenuAddColumn, localised("Add Column"), d.columns < kMaxMapSide);
-  rows.add(kMenuRemoveColumn, localised("Remove Column"), d.columns > 1);
-  rows.add(kMenuAddRow, localised("Add Row"), d.rows < kMaxMapSide);
-  rows.add(kMenuRemoveRow, localised("Remove Row"), d.rows > 1);
+  rows.add(kMenuAddColumn, "Add Column", d.columns < kMaxMapSide);
+  rows.add(kMenuRemoveColumn, "Remove Column", d.columns > 1);
+  rows.add(kMenuAddRow, "Add Row", d.rows < kMaxMapSide);
+  rows.add(kMenuRemoveRow, "Remove Row", d.rows > 1);
   rows.separator();
-  rows.add(kMenuFit, std::string(localised("Zoom to Fit")) + "\t" + (ctrlShortcuts(hostPlatform) ? "Ctrl+0" : "\u23180"),
-           true);
+  rows.add(kMenuFit, std::string(localised("Zoom to Fit")) + "\t" + fitShortcut(hostPlatform), true);
   rows.request(*this, target.x0, target.y1);
 }
 

@@ -137,6 +137,9 @@ class TilemapView : public PixelPane {
   void setTool(uint32_t tool);
   uint32_t state() const;
   bool command(uint32_t c);
+  // The host's numbered pixel commands and the state bits its menus read.
+  bool pixelCommand(uint32_t c) override { return command(c); }
+  uint32_t pixelState() const override { return state(); }
   // The things layer arrives with its own tools; until then the switch stays on tiles.
   void setLayer(bool things);
 

@@ -40,6 +40,7 @@ constexpr const char* kUsage =
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
     "                         [--file PATH]  (kind 7: a picture; kind 8: a \".tilemap\")\n"
+    "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -89,12 +90,15 @@ struct Options {
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there
   // is one), or a tilemap view's ".tilemap" (its tileset picture beside it).
   std::string file;
+  // The host's numbered pixel commands (tvu_view_pixel_command), run in order after the file opens.
+  std::vector<uint32_t> pixelCommands;
 };
 
 constexpr uint32_t kWindowKind = 192;
 constexpr uint32_t kSpriteKind = 7;
 constexpr uint32_t kTilemapKind = 8;
 constexpr std::string_view kTilemapExtension = ".tilemap";
+constexpr uint32_t kFontKind = 9;
 constexpr std::string_view kPictureExtension = ".png";
 constexpr std::string_view kSidecarExtension = ".meta.json";
 
@@ -184,6 +188,10 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--file" && hasValue) {
       o->file = args[++i];
       if (o->file.empty()) return false;
+    } else if (a == "--pixel" && hasValue) {
+      uint32_t command = 0;
+      if (!parseNumber(args[++i], &command)) return false;
+      o->pixelCommands.push_back(command);
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -204,6 +212,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
   if (!o->open.empty() && (o->project.empty() || !opens)) return false;
   if (!o->file.empty() && o->kind != kSpriteKind && o->kind != kTilemapKind) return false;
+  const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
+  if (!o->pixelCommands.empty() && !pixelKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -484,6 +494,9 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (!o.file.empty() && o.kind == kTilemapKind && !loadTilemap(o, view.get(), err)) return 1;
   if (!o.file.empty() && o.kind == kSpriteKind && !loadPicture(o, view.get(), err)) return 1;
   tvu_view_set_platform(view.get(), o.platform);
+  // Commands such as the zoom steps act on the placed canvas: one frame places it first.
+  if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
+  for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A project is the game of the single view; it runs only when ticks are asked for.
   std::unique_ptr<TVUGame, GameCloser> game;

@@ -159,9 +159,13 @@ TEST(SpriteInput, Keys) {
     Tool toolAfter;
     int32_t floatingX;  // -1: no floating paste after
     int32_t floatingY;
+    bool swapsColours = false;
   };
   const Case cases[] = {
       {"b picks Pencil", Tool::kSelect, false, key(TVU_KEY_CHARACTER, 'b'), true, Tool::kPencil, -1, 0},
+      {"x swaps the colours", Tool::kPencil, false, key(TVU_KEY_CHARACTER, 'x'), true, Tool::kPencil, -1, 0, true},
+      {"shift-x swaps them too", Tool::kPencil, false, key(TVU_KEY_CHARACTER, 'X', TVU_MOD_SHIFT), true,
+       Tool::kPencil, -1, 0, true},
       {"arrow with Pencil", Tool::kPencil, true, key(TVU_KEY_RIGHT), false, Tool::kPencil, -1, 0},
       {"arrow with Move", Tool::kMove, true, key(TVU_KEY_RIGHT), true, Tool::kMove, 3, 2},
       {"shift arrow with Move", Tool::kMove, true, key(TVU_KEY_DOWN, 0, TVU_MOD_SHIFT), true, Tool::kMove, 2, 10},
@@ -172,6 +176,8 @@ TEST(SpriteInput, Keys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto view = shown(16, 16);
+    view->doc.colour = kRed;
+    view->doc.secondColour = kBlue;
     view->tool = c.tool;
     if (c.select) {
       paint(*view, 2, 2, kRed);
@@ -183,6 +189,8 @@ TEST(SpriteInput, Keys) {
     }
     EXPECT_EQ(view->event(c.ev), c.handled);
     EXPECT_EQ(view->tool, c.toolAfter);
+    EXPECT_EQ(view->doc.colour, c.swapsColours ? kBlue : kRed);
+    EXPECT_EQ(view->doc.secondColour, c.swapsColours ? kRed : kBlue);
     if (c.floatingX < 0) {
       EXPECT_FALSE(view->doc.floating.pixels);
     } else {
@@ -190,17 +198,6 @@ TEST(SpriteInput, Keys) {
       EXPECT_EQ(view->doc.floating.x, c.floatingX);
       EXPECT_EQ(view->doc.floating.y, c.floatingY);
     }
-  }
-}
-
-TEST(SpriteInput, XSwapsColoursWithOrWithoutShift) {
-  for (const uint32_t character : {uint32_t{'x'}, uint32_t{'X'}}) {
-    auto view = shown(8, 8);
-    view->doc.colour = kRed;
-    view->doc.secondColour = kBlue;
-    EXPECT_TRUE(view->event(key(TVU_KEY_CHARACTER, character, character == 'X' ? TVU_MOD_SHIFT : 0)));
-    EXPECT_EQ(view->doc.colour, kBlue);
-    EXPECT_EQ(view->doc.secondColour, kRed);
   }
 }
 
@@ -239,6 +236,72 @@ TEST(SpriteInput, CommandKeyDuringAStrokeEndsItAsItsOwnStep) {
   view->command(TVU_PIXEL_UNDO);
   EXPECT_EQ(view->doc.image.width, 16);
   EXPECT_EQ(view->doc.image.composited(2, 0), kRed);
+}
+
+TEST(SpriteInput, PointerShapeFollowsTheToolAndLeavingEndsTheHover) {
+  auto view = shown(16, 16);
+  struct Case {
+    Tool tool;
+    uint32_t cursor;
+  };
+  for (const Case& c : {Case{Tool::kPencil, TVU_CURSOR_CROSSHAIR}, Case{Tool::kMove, TVU_CURSOR_OPEN_HAND},
+                        Case{Tool::kSelect, TVU_CURSOR_CROSSHAIR}}) {
+    view->setTool(c.tool);
+    view->dirty = 0;
+    EXPECT_TRUE(view->event(pointer(*view, TVU_EVENT_MOVE, 3, 4)));
+    EXPECT_EQ(view->cursor, c.cursor);
+    EXPECT_TRUE(view->hovering);
+  }
+  // Over a bar button the View's own shape holds.
+  const Target* grid = testing::targetNamed(*view, "sprite.grid");
+  ASSERT_NE(grid, nullptr);
+  TVUEvent over{};
+  over.kind = TVU_EVENT_MOVE;
+  over.x = (grid->x0 + grid->x1) / 2;
+  over.y = (grid->y0 + grid->y1) / 2;
+  view->event(over);
+  EXPECT_EQ(view->cursor, TVU_CURSOR_POINTING_HAND);
+  EXPECT_FALSE(view->hovering);
+
+  view->event(pointer(*view, TVU_EVENT_MOVE, 3, 4));
+  ASSERT_TRUE(view->hovering);
+  view->dirty = 0;
+  TVUEvent left{};
+  left.kind = TVU_EVENT_EXIT;
+  view->event(left);
+  EXPECT_FALSE(view->hovering);
+  EXPECT_TRUE(view->dirty);
+  EXPECT_EQ(view->cursor, TVU_CURSOR_ARROW);
+}
+
+TEST(SpriteInput, APackPictureKeepsItsFile) {
+  auto view = shown(8, 8);
+  view->fromPack = true;
+  const uint32_t generation = view->doc.generation;
+  const uint32_t settings = view->doc.settingsGeneration;
+  paint(*view, 2, 2, kRed);
+  EXPECT_EQ(view->doc.image.composited(2, 2), 0u);
+  EXPECT_EQ(view->doc.generation, generation);
+  EXPECT_TRUE(view->doc.undo.undoSteps.empty());
+  view->command(TVU_PIXEL_FLIP_HORIZONTAL);
+  EXPECT_EQ(view->doc.generation, generation);
+
+  // The grid is a view setting: it changes on screen, and the host sees nothing to save.
+  const bool grid = view->doc.gridEnabled;
+  Target t{};
+  t.data[0] = kTagGrid;
+  view->activate(t, 0);
+  EXPECT_NE(view->doc.gridEnabled, grid);
+  EXPECT_EQ(view->doc.generation, generation);
+  EXPECT_EQ(view->doc.settingsGeneration, settings);
+  view->menuChosen(144);
+  EXPECT_EQ(view->doc.gridSize, 4);
+  EXPECT_EQ(view->doc.settingsGeneration, settings);
+
+  view->fromPack = false;
+  paint(*view, 2, 2, kRed);
+  EXPECT_EQ(view->doc.image.composited(2, 2), kRed);
+  EXPECT_EQ(view->doc.generation, generation + 1);
 }
 
 TEST(SpriteCommands, PasteChoosesSelectUnlessMove) {

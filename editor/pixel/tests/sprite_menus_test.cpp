@@ -8,6 +8,7 @@
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/foundation/platforms.h"
+#include "editor/pixel/base/palette.h"
 #include "editor/pixel/tests/sprite_fixture.h"
 #include "editor/pixel/tests/sprite_view_fixture.h"
 
@@ -71,7 +72,16 @@ TEST(SpriteMenus, CanvasMenuListsTheCommandsAndTheMoveRowsOnlyWhileFloating) {
   EXPECT_EQ(rows.front().title, "Select All\tCtrl+A");
   ASSERT_NE(rowWithId(rows, 315), nullptr);
   EXPECT_EQ(rowWithId(rows, 315)->title, "Apply Move\tEnter");
-  EXPECT_NE(rowWithId(rows, 316), nullptr);
+  EXPECT_EQ(rowWithId(rows, 316)->title, "Cancel Move\tEsc");
+  EXPECT_EQ(rowWithId(rows, 302)->title, "Invert Selection\tCtrl+Shift+I");
+  EXPECT_EQ(rowWithId(rows, 307)->title, "Fill with Colour\tCtrl+Backspace");
+  EXPECT_EQ(rowWithId(rows, 311)->title, "Rotate 90\u00B0 Clockwise\tCtrl+]");
+  view->openSettings(view->targets.targets[0]);
+  EXPECT_EQ(rowWithId(menuOf(*view), 132)->title, "Zoom to Fit\tCtrl+0");
+  view->hostPlatform = kPlatformIpad;
+  view->openSettings(view->targets.targets[0]);
+  EXPECT_EQ(rowWithId(menuOf(*view), 132)->title, "Zoom to Fit\t\u23180");
+  view->openCanvasMenu(100, 100);
   view->menuChosen(315);
   EXPECT_FALSE(view->doc.floating.pixels);
 }
@@ -264,6 +274,84 @@ TEST(SpriteActivation, CapsuleButtonsRunTheirCommands) {
   t.data[0] = kTagRedo;
   EXPECT_TRUE(view->activate(t, 0));
   EXPECT_EQ(view->doc.image.composited(0, 0), kRed);
+}
+
+
+TEST(SpriteMenus, RenameRowsAskForAFieldOverTheRowOrTab) {
+  auto view = shown(32, 8);
+  view->doc.addLayer();
+  view->doc.addClip("Walk");
+  view->doc.addTiles({1, 2});
+  view->edited();
+  view->build(2);
+  const Target* row = nullptr;
+  for (const Target* t : targetsTagged(*view, kTagLayerRow)) {
+    if (t->data[1] == 0) row = t;
+  }
+  ASSERT_NE(row, nullptr);
+  const float rowTop = row->y0;
+  const float rowBottom = row->y1;
+  view->openLayerMenu(0, 10, 10);
+  const uint32_t generation = view->doc.generation;
+  view->menuChosen(400);
+  ASSERT_NE(view->fieldSerial, 0u);
+  EXPECT_STREQ(view->fieldLabel.data, "Layer Name");
+  EXPECT_EQ(std::string(view->fieldText.data), view->doc.image.layers[0].name);
+  EXPECT_EQ(view->fieldRect[0], view->sideArea[0] + 40);
+  EXPECT_EQ(view->fieldRect[2], view->sideArea[2] - 8);
+  EXPECT_EQ(view->fieldRect[1], rowTop);
+  EXPECT_EQ(view->fieldRect[3], rowBottom);
+  EXPECT_EQ(view->doc.generation, generation);  // asking changes nothing
+  view->fieldEnded("Sky", kFieldReturn);
+  EXPECT_EQ(view->doc.image.layers[0].name, "Sky");
+  EXPECT_EQ(view->doc.image.layers[1].name, "Layer 2");
+
+  view->build(3);
+  const std::vector<const Target*> tabs = targetsTagged(*view, kTagClipTab);
+  ASSERT_EQ(tabs.size(), 1u);
+  const float tabLeft = tabs[0]->x0;
+  view->openClipMenu(0, 0, 0);
+  view->menuChosen(600);
+  EXPECT_STREQ(view->fieldLabel.data, "Animation Name");
+  EXPECT_STREQ(view->fieldText.data, "Walk");
+  EXPECT_EQ(view->fieldRect[0], tabLeft);
+  EXPECT_EQ(view->fieldRect[2], tabLeft + 160);
+  view->fieldEnded("Run", kFieldReturn);
+  EXPECT_EQ(view->doc.clips[0].name, "Run");
+}
+
+TEST(SpriteActivation, SwatchesRecentColoursAndThePaneButtons) {
+  auto view = shown(8, 8);
+  const Palette& palette = paletteNamed(view->doc.palette.c_str());
+  ASSERT_GT(palette.count, 3u);
+  Target t{};
+  t.data[0] = kTagSwatch;
+  t.data[1] = 3;
+  EXPECT_TRUE(view->activate(t, 0));
+  EXPECT_EQ(view->doc.colour, palette.colours[3]);
+  t.data[1] = palette.count;  // past the palette: nothing
+  view->doc.colour = kRed;
+  EXPECT_TRUE(view->activate(t, 0));
+  EXPECT_EQ(view->doc.colour, kRed);
+
+  view->doc.recentColours = {0x112233FFu, 0x445566FFu};
+  t.data[0] = kTagRecent;
+  t.data[1] = 1;
+  EXPECT_TRUE(view->activate(t, 0));
+  EXPECT_EQ(view->doc.colour, 0x445566FFu);
+  t.data[1] = 2;
+  EXPECT_TRUE(view->activate(t, 0));
+  EXPECT_EQ(view->doc.colour, 0x445566FFu);
+  t.data[0] = kTagClear;
+  EXPECT_TRUE(view->activate(t, 0));
+  EXPECT_EQ(view->doc.colour, 0u);
+
+  const uint32_t serial = view->menuSerial;
+  t.data[0] = kTagPaneMore;
+  t.data[1] = 0;
+  EXPECT_TRUE(view->activate(t, 0));
+  EXPECT_NE(view->menuSerial, serial);
+  EXPECT_NE(rowWithId(menuOf(*view), kMenuClose), nullptr);
 }
 
 }  // namespace

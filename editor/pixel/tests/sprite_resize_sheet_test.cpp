@@ -2,6 +2,8 @@
 // sizes, keys while open, and applying as one resize of the document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "editor/chrome/tvu.h"
@@ -11,10 +13,14 @@
 namespace tvu::pixel {
 namespace {
 
+using testing::hasLayer;
+using testing::layerTexts;
 using testing::spriteView;
+using testing::targetNamed;
+using testing::targetsTagged;
 
-std::unique_ptr<SpriteView> shown(int32_t width, int32_t height) {
-  auto view = spriteView(800, 600);
+std::unique_ptr<SpriteView> shown(int32_t width, int32_t height, float viewWidth = 800, bool touch = false) {
+  auto view = spriteView(viewWidth, 600, touch);
   std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   const std::vector<uint8_t> png = encodePng(words.data(), width, height);
   EXPECT_TRUE(view->setImage(png.data(), png.size(), nullptr, 0));
@@ -151,6 +157,133 @@ TEST(SpriteResizeSheet, TakesEveryPointerEventWhileOpenAndAnUnchangedSizeDoesNot
   EXPECT_FALSE(view->stroke.active);
   view->resizeActivate(tagged(kTagResizeApply));
   EXPECT_TRUE(view->resizeSheet.open);  // the same size cannot apply
+}
+
+// A click in the middle of a target, as a mouse makes it.
+void click(SpriteView& view, const Target& t) {
+  TVUEvent e{};
+  e.x = (t.x0 + t.x1) / 2;
+  e.y = (t.y0 + t.y1) / 2;
+  e.clicks = 1;
+  e.pointer = TVU_POINTER_MOUSE;
+  e.kind = TVU_EVENT_PRESS;
+  view.event(e);
+  e.kind = TVU_EVENT_RELEASE;
+  view.event(e);
+}
+
+TEST(SpriteResizeSheet, CardIsModalAndOnlyItsTargetsAct) {
+  auto view = shown(20, 10);
+  view->command(TVU_PIXEL_RESIZE);
+  view->build(2);
+  const Target* sheet = targetNamed(*view, "sprite.resize");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->flags & kTargetModal);
+  // Everything laid out before the sheet is out of reach, even the bar's buttons.
+  for (const char* other : {"sprite.settings", "sprite.grid", "pane.more"}) {
+    const Target* t = targetNamed(*view, other);
+    ASSERT_NE(t, nullptr) << other;
+    EXPECT_EQ(t->actions, 0u) << other;
+  }
+  const Target* apply = targetNamed(*view, "sprite.resize.apply");
+  ASSERT_NE(apply, nullptr);
+  EXPECT_TRUE(apply->flags & kTargetDisabled);  // the size entered is still the picture's
+
+  // A click outside the card reaches nothing under the scrim.
+  const Target* grid = targetNamed(*view, "sprite.grid");
+  const bool gridOn = view->doc.gridEnabled;
+  click(*view, *grid);
+  EXPECT_EQ(view->doc.gridEnabled, gridOn);
+  EXPECT_TRUE(view->resizeSheet.open);
+
+  // Clicks on the card work through the hit test: a preset, the Scale segment, Resize.
+  click(*view, *targetNamed(*view, "sprite.resize.preset.32"));
+  EXPECT_EQ(view->resizeSheet.width, 32);
+  view->build(3);
+  EXPECT_TRUE(targetNamed(*view, "sprite.resize.preset.32")->flags & kTargetSelected);
+  EXPECT_FALSE(targetNamed(*view, "sprite.resize.apply")->flags & kTargetDisabled);
+  click(*view, *targetNamed(*view, "sprite.resize.scale"));
+  EXPECT_EQ(view->resizeSheet.mode, 1);
+  view->build(4);
+  click(*view, *targetNamed(*view, "sprite.resize.apply"));
+  EXPECT_FALSE(view->resizeSheet.open);
+  EXPECT_EQ(view->doc.image.width, 32);
+  view->build(5);
+  EXPECT_EQ(targetNamed(*view, "sprite.resize"), nullptr);
+  EXPECT_NE(targetNamed(*view, "sprite.grid")->actions, 0u);
+}
+
+TEST(SpriteResizeSheet, ScaleModeHasNoAnchorsAndItsButtonsMoveUp) {
+  auto view = shown(20, 10);
+  view->openResize();
+  view->build(2);
+  EXPECT_EQ(targetsTagged(*view, kTagResizeAnchor).size(), 9u);
+  const Target* centre = targetNamed(*view, "sprite.resize.anchor.centre");
+  ASSERT_NE(centre, nullptr);
+  EXPECT_EQ(centre->data[1], 4u);
+  EXPECT_EQ(view->targets.targets[centre->parent].id, targetId("sprite.resize.anchor"));
+  const float canvasApplyTop = targetNamed(*view, "sprite.resize.apply")->y0 - view->resizeSheet.card[1];
+
+  view->resizeActivate(tagged(kTagResizeMode, 1));
+  view->build(3);
+  EXPECT_TRUE(targetsTagged(*view, kTagResizeAnchor).empty());
+  EXPECT_EQ(targetNamed(*view, "sprite.resize.anchor"), nullptr);
+  EXPECT_LT(targetNamed(*view, "sprite.resize.apply")->y0 - view->resizeSheet.card[1], canvasApplyTop);
+  EXPECT_TRUE(targetNamed(*view, "sprite.resize.scale")->flags & kTargetChecked);
+  EXPECT_FALSE(targetNamed(*view, "sprite.resize.canvas")->flags & kTargetChecked);
+}
+
+TEST(SpriteResizeSheet, CardWidthFollowsNarrowViews) {
+  struct Case {
+    float viewWidth;
+    bool touch;
+    float cardWidth;
+    bool cancelBelow = false;  // Cancel does not fit left of Resize
+  };
+  const Case cases[] = {{800, false, 360}, {392, false, 360}, {391, false, 359}, {300, false, 268},
+                        {452, true, 420},  {451, true, 419},  {150, false, 118, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.viewWidth << (c.touch ? " touch" : ""));
+    auto view = shown(20, 10, c.viewWidth, c.touch);
+    view->openResize();
+    view->build(2);
+    const float* card = view->resizeSheet.card;
+    EXPECT_EQ(card[2] - card[0], c.cardWidth);
+    EXPECT_GE(card[1], 16);
+    // The buttons keep to the card's inner edge: Resize flush right, Cancel left of it or below it.
+    const Target* apply = targetNamed(*view, "sprite.resize.apply");
+    const Target* cancel = targetNamed(*view, "sprite.resize.cancel");
+    EXPECT_EQ(apply->x1, card[2] - 20);
+    EXPECT_GE(cancel->x0, card[0] + 20);
+    EXPECT_LE(cancel->y1 + 20, card[3]);
+    EXPECT_EQ(cancel->y0 > apply->y1, c.cancelBelow);
+    if (c.cancelBelow) {
+      EXPECT_EQ(cancel->x1, apply->x1);
+    }
+  }
+}
+
+TEST(SpriteResizeSheet, DrawsOverTheWholeViewAndBlanksAnOpenField) {
+  auto view = shown(20, 10);
+  view->openResize();
+  const TVUFrame* frame = view->buildFrame(2);
+  ASSERT_TRUE(hasLayer(*frame, kLayerResizeSheet));
+  const std::vector<TVUCommand> commands = testing::layerCommands(*frame, kLayerResizeSheet);
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands[0].kind, TVU_CMD_RECT);
+  EXPECT_EQ(commands[0].x0, 0);
+  EXPECT_EQ(commands[0].x1, 800);
+  std::vector<std::string> texts = layerTexts(*frame, kLayerResizeSheet);
+  for (const char* expected : {"Resize Image", "Current: 20 \u00D7 10", "Canvas", "Scale", "Cancel", "Resize", "20", "10"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  }
+
+  view->resizeActivate(*targetNamed(*view, "sprite.resize.width"));
+  EXPECT_EQ(view->fieldKind, kFieldResizeWidth);
+  frame = view->buildFrame(3);
+  texts = layerTexts(*frame, kLayerResizeSheet);
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "20"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "10"), texts.end());
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ TEST(SpriteViewCalls, GenerationAndBusyForSpriteAndOtherViews) {
   EXPECT_EQ(tvu_view_document_generation(&kit), 0u);
   EXPECT_FALSE(tvu_view_pixel_busy(&kit));
   tvu_view_set_asset_name(&kit, "ignored");
+  EXPECT_FALSE(tvu_view_pixel_command(&kit, TVU_PIXEL_ZOOM_IN));  // not a pixel editor
+  EXPECT_EQ(tvu_view_pixel_state(&kit), 0u);
   EXPECT_EQ(tvu_view_document_generation(nullptr), 0u);
 }
 

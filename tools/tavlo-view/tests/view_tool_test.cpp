@@ -214,6 +214,8 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "0", "--file", "a.png"},  // only the sprite and tilemap views take a file
       {"picture", "1", "a.png", "--file", "a.png"},
       {"access", "7", "--file"},
+      {"access", "1", "--pixel", "22"},  // only the pixel editors take pixel commands
+      {"access", "7", "--pixel", "resize"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
@@ -511,6 +513,14 @@ TEST_F(ViewToolTest, APictureFileOpensInTheSpriteView) {
   EXPECT_EQ(picture.at(ox + 22, oy + 22), 0xFF0000u);  // clear of the pixel grid's line at 24
   EXPECT_NE(picture.at(ox + 25, oy + 1), 0xFF0000u) << "one pixel is the zoom wide";
   EXPECT_NE(picture.at(ox + 1, oy + 25), 0xFF0000u);
+}
+
+TEST_F(ViewToolTest, APixelCommandOpensTheResizeSheet) {
+  const fs::path file = redDotPicture(dir);
+  ASSERT_EQ(run({"access", "7", "--file", file.string(), "--pixel", "22", "--boxes"}), 0) << err;
+  EXPECT_NE(out.find("\"Resize Image\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Current: 16 \u00D7 16\""), std::string::npos) << out;
+  EXPECT_NE(out.find("sprite.resize.anchor.top-left"), std::string::npos) << out;
 }
 
 TEST_F(ViewToolTest, APictureFileMustBeReadableAndAPicture) {
