@@ -52,6 +52,8 @@ TEST(TilemapResizeSheet, OpensOnTheMapsSizeWithResizeDisabled) {
   EXPECT_STREQ(view->targets.text(rows->value), "12");
   EXPECT_NE(targetNamed(*view, "tilemap.resize.anchor.topLeft")->flags & kTargetChecked, 0u);
   EXPECT_NE(targetNamed(*view, "tilemap.resize.apply")->flags & kTargetDisabled, 0u);
+  EXPECT_TRUE(testing::hasLayer(*frame, kLayerChecker)) << "the map stays drawn behind the scrim";
+  EXPECT_TRUE(testing::hasLayer(*frame, tilemap::kLayerMarks));
 }
 
 TEST(TilemapResizeSheet, TypedCountsAreReadAndClamped) {
