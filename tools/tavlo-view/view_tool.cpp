@@ -1,6 +1,7 @@
 // The two commands of tavlo-view and their arguments.
 #include "tools/tavlo-view/view_tool.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -38,7 +39,9 @@ constexpr const char* kUsage =
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
-    "                         [--layout FILE] [--perform COMMAND]... [--press NAME]...  (kind 192 only)\n"
+    "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
+    "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
+    "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
     "                         [--file PATH]  (kind 7: a picture; kind 8: a \".tilemap\")\n"
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
@@ -92,6 +95,11 @@ struct Options {
   std::string file;
   // The host's numbered pixel commands (tvu_view_pixel_command), run in order after the file opens.
   std::vector<uint32_t> pixelCommands;
+  // The window root's compact tray as a pane is told it: the card edge, the tray edge and the tab.
+  bool tray = false;
+  uint32_t trayTop = 0;
+  uint32_t trayBottom = 0;
+  uint32_t trayTab = 0;
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -181,6 +189,17 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->layout = args[++i];
     } else if ((a == "--perform" || a == "--press") && hasValue) {
       o->steps.push_back(WindowStep{a == "--press", args[++i]});
+    } else if (a == "--tray" && hasValue) {
+      // TOP:BOTTOM:TAB, in points and the tab's number.
+      const std::string text = args[++i];
+      const size_t first = text.find(':');
+      const size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+      if (second == std::string::npos || !parseNumber(text.substr(0, first), &o->trayTop) ||
+          !parseNumber(text.substr(first + 1, second - first - 1), &o->trayBottom) ||
+          !parseNumber(text.substr(second + 1), &o->trayTab) || o->trayBottom < o->trayTop) {
+        return false;
+      }
+      o->tray = true;
     } else if (a == "--open" && hasValue) {
       o->open = args[++i];
     } else if (a == "--ticks" && hasValue) {
@@ -205,8 +224,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing || !o->edits.empty();
   if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
   // A project goes to the window or to any single view (game panes run it); the
-  // rest of the window's options are its own.
-  const bool windowed = !o->layout.empty() || !o->steps.empty();
+  // rest of the window's options are its own, but for presses, which any view takes.
+  const bool performs = std::any_of(o->steps.begin(), o->steps.end(), [](const WindowStep& s) { return !s.press; });
+  const bool windowed = !o->layout.empty() || performs;
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
@@ -450,6 +470,26 @@ bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& open, BankH
   return true;
 }
 
+// Presses named targets of a single view in order, as a click on each would.
+bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std::string* err) {
+  tvu::View* v = tvu::viewOf(view);
+  for (const WindowStep& step : steps) {
+    if (!step.press) {
+      *err += "tavlo-view: --perform needs kind 192\n";
+      return false;
+    }
+    v->ensureLayout();
+    const int32_t at = v->targets.find(tvu::targetId(step.name.c_str()));
+    if (at < 0) {
+      *err += "tavlo-view: the view has no target " + step.name + "\n";
+      return false;
+    }
+    const tvu::Target target = v->targets.targets[at];  // pressing may lay the view out again
+    v->activate(target, tvu::kActionPress);
+  }
+  return true;
+}
+
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
@@ -514,6 +554,11 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     if (!o.open.empty() && banked && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
     if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
+  if (o.tray) {
+    tvu::viewOf(view.get())->setTray(tvu::View::Tray{1, static_cast<float>(o.trayTop),
+                                                     static_cast<float>(o.trayBottom), {o.trayTab, 0}});
+  }
+  if (!pressTargets(view.get(), o.steps, err)) return 1;
   if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);
   if (game) tvu_view_frame(view.get(), now);
 

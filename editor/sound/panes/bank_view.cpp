@@ -83,6 +83,10 @@ float BankView::barHeight() const {
   return kit::sizes(density()).barHeight;
 }
 
+BankView::Words BankView::words() {
+  return {emptyTitle.text(), emptyText.text(), makeWay.text(), soundWord.text(), audioFx.text(), noMicrophone.text()};
+}
+
 const char* BankView::addName(uint32_t tag) {
   switch (tag) {
     case kTagAddMake:
@@ -109,6 +113,11 @@ uint64_t BankView::layoutKey() const {
   const uint8_t mic = microphone();
   hashBytes(&h, &here, 1);
   hashBytes(&h, &panel, sizeof panel);
+  hashBytes(&h, &chosenFx, sizeof chosenFx);
+  hashBytes(&h, &dragParam, sizeof dragParam);
+  const auto previewBytes = static_cast<uint64_t>(previewWav.size());
+  hashBytes(&h, &previewBytes, sizeof previewBytes);
+  hashBytes(&h, fxParams.values, sizeof fxParams.values);
   hashBytes(&h, &mic, 1);
   if (bank != nullptr) {
     const auto count = static_cast<uint32_t>(bank->sounds.size());
@@ -119,8 +128,14 @@ uint64_t BankView::layoutKey() const {
   }
   if (here) {
     const Audition* v = voice();
-    const auto clipId = reinterpret_cast<uintptr_t>(v != nullptr ? v->lastClip().get() : nullptr);
+    const auto clipId = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(v != nullptr ? v->lastClip().get() : nullptr));
     hashBytes(&h, &clipId, sizeof clipId);
+  }
+  if (panel == 2 && takePlaying()) {
+    // A new layout every tenth of a second of playback keeps the wave's spoken position current.
+    const double seconds = static_cast<double>(bank->take.samples.size()) / kTakeRate;
+    const auto tenths = static_cast<uint32_t>(static_cast<double>(playFraction()) * seconds * 10);
+    hashBytes(&h, &tenths, sizeof tenths);
   }
   return h;
 }
@@ -133,6 +148,9 @@ bool BankView::playsSound(uint32_t id) const {
 }
 
 void BankView::layout() {
+  // An effect panel whose sound went (another pane, an undo, a reload) gives way
+  // to the list in this same layout rather than leaving the content blank.
+  if (panel == 1 && (bank == nullptr || bank->find(panelSound) == nullptr)) closePanel();
   rowHeight = touch ? 52 : 40;
   float right = 0;
   layoutBar(&right);
@@ -343,7 +361,7 @@ bool BankView::event(const TVUEvent& e) {
 }
 
 bool BankView::activate(const Target& target, uint32_t action) {
-  if (panel != 0 && panelActivate(target)) return true;
+  if (panel != 0 && panelActivate(target, action)) return true;
   const uint32_t tag = tagOf(target);
   switch (tag) {
     case kTagAddMake:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/sound/panes/sound_pane.h"
+#include "editor/sound/sound_fx.h"
 
 namespace tvu::sound {
 
@@ -56,6 +57,17 @@ class BankView final : public SoundPane {
   kit::Icon icon() const override { return kit::Icon::Layers; }
   float barHeight() const override;
 
+  // The words both the pane's layout and its drawing use, localised, from one copy.
+  struct Words {
+    const char* emptyTitle;
+    const char* emptyText;
+    const char* make;
+    const char* sound;  // the "Add Sound" button's visible word
+    const char* audioFx;
+    const char* noMicrophone;
+  };
+  static Words words();
+
   float footHeight() const { return touch ? 48 : 36; }
   bool addIconsFit(const kit::Painter& p, float x, float right) const;
   static const char* addName(uint32_t tag);
@@ -68,18 +80,33 @@ class BankView final : public SoundPane {
   // Asks the host for a text field over the sound's row.
   void rename(uint32_t id);
   void rowMenu(uint32_t id, float x, float y);
+  // ---- the effect and recording panels, which take the list's place while open ----
+  static constexpr uint32_t kTagFxChip = 54;
+  static constexpr uint32_t kTagFxParam = 55;
+  static constexpr uint32_t kTagFxPreview = 56;
+  static constexpr uint32_t kTagFxReset = 57;
+  static constexpr uint32_t kTagFxApply = 58;
   static constexpr uint32_t kTagCancel = 59;
   static constexpr uint32_t kTagRecord = 60;
   static constexpr uint32_t kTagAddTake = 61;
   static constexpr uint32_t kTagPlayTake = 64;
-  static constexpr uint32_t kTagHint = 73;  // the recording panel's hint text
   // The open request kind that starts and stops the host's microphone.
   static constexpr uint32_t kMicrophoneRequest = 8;
+  // The layer that draws the take's play head anew every frame.
+  static constexpr uint32_t kLayerPlayhead = 5;
 
+  // What the effect panel's parameters start at, each time it opens.
+  static FxParams startingFxParams();
+  // The effect panel for the sound `id`, with no effect chosen.
+  void openFx(uint32_t id);
+  // Computes the preview again: the effect on the panel's sound, or the sound itself with no effect chosen.
+  void runFx();
+  // Stores a parameter value clamped to its range; a change runs the effect again.
+  void setFxParam(unsigned param, float value);
+  // The value under x on a parameter slider.
+  void fxSliderAt(const Target& slider, float x);
   // The recording panel in place of the list, with the bank's take reset.
   void openRecord();
-  // The effect panel is not built yet: the way to it does nothing.
-  void openFx(uint32_t) {}
   // Closes whichever panel is open, stopping and dropping a take not added.
   void closePanel();
   // Starts recording into the bank's take, or stops it, asking the host to start or stop the microphone.
@@ -92,12 +119,22 @@ class BankView final : public SoundPane {
   void toggleTakePlay();
   // Adds the held take as "recording" (made unique), closes the panel and selects it.
   void addTake();
+  // The panel target with this name, or null.
+  const Target* panelTarget(const char* name) const;
   // The selected sound is playing on this pane's voice.
   bool playsSound(uint32_t id) const;
 
   float rowHeight = 40;
   uint32_t renamingId = 0;
-  uint32_t panel = 0;
+  uint32_t panel = 0;       // 0 none, 1 the effect panel, 2 the recording panel
+  uint32_t panelSound = 0;  // the sound the effect panel works on
+  int32_t chosenFx = -1;    // -1: no effect chosen
+  FxParams fxParams = startingFxParams();
+  std::vector<uint8_t> previewWav;
+  std::vector<float> previewPeaks;
+  std::shared_ptr<Clip> previewClip;
+  int32_t dragParam = -1;  // the effect parameter whose slider is being dragged
+  bool nameOnOwnLine = false;
   bool iconsFit = false;
   std::shared_ptr<Clip> takeClip;
   std::vector<float> takePeaks;
@@ -122,10 +159,22 @@ class BankView final : public SoundPane {
   void drawContent(CommandBuffer& buffer);
   void drawRow(const kit::Painter& p, const Target& row);
   void drawFoot(CommandBuffer& buffer);
+  // Panels, in bank_panel.cpp, bank_fx_panel.cpp and bank_record_panel.cpp.
   void layoutPanel();
+  void layoutFxPanel(const kit::Painter& p, float y);
+  void layoutRecordPanel(const kit::Painter& p, float y);
+  const char* recordHint(const kit::Painter& p) const;
   bool panelEvent(const TVUEvent& e);
-  bool panelActivate(const Target& target);
+  bool panelActivate(const Target& target, uint32_t action);
+  void toggleFxPreview();
+  void applyFxPreview();
   void drawPanel(const kit::Painter& p);
+  void drawFxChip(const kit::Painter& p, const Target& chip);
+  void drawFxParam(const kit::Painter& p, const Target& slider);
+  void drawRecordButton(const kit::Painter& p, const Target& button);
+  void drawWaveBox(const kit::Painter& p, const Target& box);
+  // The take's played part and head, drawn anew every frame while it plays.
+  void buildPlayhead();
   // Works out which add-way tooltip shows at `now` and draws it in its own layer.
   void buildTooltip(double now);
 };

@@ -7,20 +7,12 @@
 
 #include "editor/foundation/hint_cards.h"
 #include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/l10n.h"
 #include "editor/foundation/text_hash.h"
 #include "editor/sound/panes/bank_view.h"
 #include "editor/sound/sound_bank.h"
 
 namespace tvu::sound {
 namespace {
-
-L10nLiteral emptyTitle = l10nLiteral("No sounds yet");
-L10nLiteral emptyText = l10nLiteral("Start from a coin, a jump or a laser.");
-L10nLiteral makeLabel = l10nLiteral("Make a Sound Effect");
-L10nLiteral soundWord = l10nLiteral("Sound");
-L10nLiteral audioFx = l10nLiteral("Audio FX");
-L10nLiteral noMicrophone = l10nLiteral("This device has no microphone");
 
 enum Layer : uint32_t { kLayerBar = 1, kLayerContent = 2, kLayerFoot = 3, kLayerTip = 4 };
 
@@ -83,7 +75,7 @@ void BankView::build(double now) {
         case kTagAdd: {
           pill(p, t, st);
           kit::drawIcon(bar, kit::Icon::Add, t.x0 + 15, cy, 12, kit::faded(theme->text, st));
-          p.words(t.x0 + 26, p.baseline(kit::labelBold(d), t.y0, t.y1), kit::labelBold(d), 0, soundWord.text(),
+          p.words(t.x0 + 26, p.baseline(kit::labelBold(d), t.y0, t.y1), kit::labelBold(d), 0, words().sound,
                   kit::faded(theme->text, st));
           kit::drawIcon(bar, kit::Icon::ShowMenu, t.x1 - 13.5f, cy, 9, kit::faded(theme->textSecondary, st));
           if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, (t.y1 - t.y0) / 2);
@@ -103,7 +95,7 @@ void BankView::build(double now) {
         }
         case kTagFxOpen:
           pill(p, t, st);
-          p.wordsTo(t.x0 + 9, p.baseline(kit::labelBold(d), t.y0, t.y1), kit::labelBold(d), audioFx.text(), t.x1 - 9,
+          p.wordsTo(t.x0 + 9, p.baseline(kit::labelBold(d), t.y0, t.y1), kit::labelBold(d), words().audioFx, t.x1 - 9,
                     kit::faded(theme->text, st));
           if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, (t.y1 - t.y0) / 2);
           break;
@@ -125,6 +117,7 @@ void BankView::build(double now) {
   CommandBuffer& body = retained(kLayerContent, contentKey, TVU_LAYER_SCROLL_Y, clip, &fresh);
   if (fresh) drawContent(body);
   busy = false;
+  buildPlayhead();
 
   if (listShown) drawFoot(body);
   buildTooltip(now);
@@ -161,7 +154,7 @@ void BankView::buildTooltip(double now) {
   }
   shownTip = shown->id;
   const bool silent = tagOf(*shown) == kTagAddRecord && (shown->flags & kTargetDisabled) != 0;
-  const char* text = silent ? noMicrophone.text() : addName(tagOf(*shown));
+  const char* text = silent ? words().noMicrophone : addName(tagOf(*shown));
   uint64_t key = kFnvOffsetBasis;
   hashBytes(&key, &shown->id, sizeof shown->id);
   hashBytes(&key, text, std::char_traits<char>::length(text));
@@ -190,8 +183,8 @@ void BankView::drawContent(CommandBuffer& buffer) {
     if (tagOf(t) == kTagRow && bank->find(indexOf(t)) != nullptr) drawRow(p, t);
     if (tagOf(t) == kTagMake) {
       float rect[4];
-      kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, emptyTitle.text(), emptyText.text(),
-                      makeLabel.text(), stateOf(t), rect, emptyExtra);
+      kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, words().emptyTitle, words().emptyText,
+                      words().make, stateOf(t), rect, emptyExtra);
     }
     if (tagOf(t) == kTagAddRecord || tagOf(t) == kTagAddImport) {
       kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Plain, targets.text(t.label),
@@ -201,8 +194,8 @@ void BankView::drawContent(CommandBuffer& buffer) {
   if (findTag(kTagRow, bank != nullptr && !bank->sounds.empty() ? bank->sounds.front().id : 0) == nullptr &&
       findTag(kTagMake, 0) == nullptr) {
     float rect[4];
-    kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, emptyTitle.text(), emptyText.text(),
-                    withBank ? makeLabel.text() : nullptr, kit::State{}, rect, 0);
+    kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, words().emptyTitle, words().emptyText,
+                    withBank ? words().make : nullptr, kit::State{}, rect, 0);
   }
 }
 

@@ -19,9 +19,6 @@
 namespace tvu::sound {
 namespace {
 
-L10nLiteral pickTitle = l10nLiteral("Pick a sound");
-L10nLiteral pickText = l10nLiteral("SFX shows the sound picked in the bank.");
-L10nLiteral makeLabel = l10nLiteral("Make a Sound Effect");
 L10nLiteral madeHere = l10nLiteral("made here");
 L10nLiteral noRecipe = l10nLiteral("no recipe");
 L10nLiteral spaceHint = l10nLiteral("Space");
@@ -29,6 +26,10 @@ L10nLiteral toneLabel = l10nLiteral("Tone");
 L10nLiteral summaryText = l10nLiteral("17 more: fade in and out, muffle, pitch jumps, echo");
 L10nLiteral bankFooter = l10nLiteral("Saved in {bank} as you go · {undo} undoes in this sound");
 L10nLiteral plainFooter = l10nLiteral("Space plays it · {undo} undoes");
+
+constexpr float kDisclosureRadius = 6;
+constexpr float kDisclosureGlyph = 9;
+constexpr float kDisclosureGlyphTouch = 11;
 
 constexpr uint32_t kLayerBar = 1;
 constexpr uint32_t kLayerContent = 2;
@@ -99,8 +100,9 @@ void SfxView::build(double now) {
     if (bank != nullptr && bank->find(bank->selected) == nullptr) {
       float actionRect[4];
       const Target* make = findTag(kTagMake, 0);
-      kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, pickTitle.text(), pickText.text(),
-                      bank->sounds.empty() ? makeLabel.text() : nullptr,
+      const SfxEmptyWords empty = sfxEmptyWords();
+      kit::emptyState(p, 0, barSize, width, height, kit::Icon::Add, empty.title, empty.text,
+                      bank->sounds.empty() ? empty.make : nullptr,
                       make != nullptr ? stateOf(*make) : kit::State{}, actionRect, 0);
     } else {
       drawTargets(p, kGroupContent);
@@ -174,8 +176,20 @@ void SfxView::drawTargets(const kit::Painter& p, uint32_t group) {
       case kTagTone:
         if (!toneDrawn) {
           toneDrawn = true;
+          // One control draws the four segments, each in its own target's state.
+          int hovered = -1, pressed = -1, focused = -1;
+          for (uint32_t k = i; k < targets.count; ++k) {
+            const Target& segment = targets.targets[k];
+            if (groupOf(segment) != group || tagOf(segment) != kTagTone) continue;
+            const kit::State ss = stateOf(segment);
+            const int index = static_cast<int>(indexOf(segment));
+            if (ss.hovered) hovered = index;
+            if (ss.pressed) pressed = index;
+            if (ss.focused) focused = index;
+          }
           p.words(kMargin, p.baseline(label, t.y0, t.y1), label, 0, toneLabel.text(), th.text);
-          kit::segmented(p, t.x0, t.y0, words, 4, recipe.params.waveform, -1, -1, false, -1, width - kMargin - t.x0);
+          kit::segmented(p, t.x0, t.y0, words, 4, recipe.params.waveform, hovered, pressed, false, focused,
+                         width - kMargin - t.x0);
         }
         break;
       case kTagToneMenu:
@@ -186,8 +200,18 @@ void SfxView::drawTargets(const kit::Painter& p, uint32_t group) {
         drawSliderRow(p, t, state);
         break;
       case kTagAdvanced: {
-        kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Plain, targets.text(t.label), kit::Icon::None, state,
-                    true);
+        // A disclosure row: the chevron points down while the advanced sliders show,
+        // and the row lights like a plain button under the pointer.
+        const uint32_t fill = state.pressed ? th.fillHover : state.hovered ? th.fill : 0;
+        if (fill != 0) p.buffer->rect(t.x0, t.y0, t.x1, t.y1, kDisclosureRadius, fill);
+        const float cy = (t.y0 + t.y1) / 2;
+        const float glyph = touch ? kDisclosureGlyphTouch : kDisclosureGlyph;
+        kit::drawIcon(*p.buffer, advancedOpen ? kit::Icon::ShowMenu : kit::Icon::Expand, t.x0 + 4 + glyph / 2, cy, glyph,
+                      kit::faded(th.accent, state));
+        const kit::Type bold = kit::labelBold(density());
+        p.wordsTo(t.x0 + 10 + glyph, p.baseline(bold, t.y0, t.y1), bold, targets.text(t.label), t.x1 - 4,
+                  kit::faded(th.accent, state));
+        if (state.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kDisclosureRadius);
         if (summaryLines == 0) {
           p.words(t.x1 + 8, p.baseline(caption, t.y0, t.y1), caption, 0, summaryText.text(), th.textSecondary);
         } else {

@@ -17,9 +17,6 @@
 namespace tvu::sound {
 namespace {
 
-L10nLiteral pickTitle = l10nLiteral("Pick a sound");
-L10nLiteral pickText = l10nLiteral("SFX shows the sound picked in the bank.");
-L10nLiteral makeLabel = l10nLiteral("Make a Sound Effect");
 L10nLiteral startFrom = l10nLiteral("Start from");
 L10nLiteral playLabel = l10nLiteral("Play");
 L10nLiteral stopLabel = l10nLiteral("Stop");
@@ -133,11 +130,12 @@ void SfxView::layoutEmpty() {
   CommandBuffer scratch;
   scratch.init(allocator);
   float button[4] = {};
+  const SfxEmptyWords empty = sfxEmptyWords();
   kit::emptyState(kit::painter(scratch, *theme, platform, density()), 0, barSize, width, height, kit::Icon::Add,
-                  pickTitle.text(), pickText.text(), makeLabel.text(), kit::State{}, button, 0);
+                  empty.title, empty.text, empty.make, kit::State{}, button, 0);
   scratch.destroy();
   if (button[2] > button[0]) {
-    content(kRoleButton, kTagMake, 0, "sfx.make", makeLabel.text(), button[0], button[1], button[2], button[3],
+    content(kRoleButton, kTagMake, 0, "sfx.make", empty.make, button[0], button[1], button[2], button[3],
             kActionPress, 0);
   }
 }

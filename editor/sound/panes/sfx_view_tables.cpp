@@ -39,6 +39,13 @@ const SfxItem kItems[kSfxItemCount] = {
 
 const char* l10nText(const char* english) { return l10nLookup(l10nHash(english), english); }
 
+SfxEmptyWords sfxEmptyWords() {
+  static L10nLiteral title = l10nLiteral("Pick a sound");
+  static L10nLiteral text = l10nLiteral("SFX shows the sound picked in the bank.");
+  static L10nLiteral make = l10nLiteral("Make a Sound Effect");
+  return {title.text(), text.text(), make.text()};
+}
+
 const char* sfxPresetLabel(unsigned preset) {
   return l10nText(kPresetLabels[preset < kSfxPresetCount ? preset : kSfxPresetCount - 1]);
 }

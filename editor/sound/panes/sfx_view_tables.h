@@ -39,6 +39,14 @@ const char* sfxToneTechnical(unsigned waveform);
 const SfxQuickRow& sfxQuick(unsigned row);
 const SfxGroup& sfxGroup(unsigned group);
 const SfxItem& sfxItem(unsigned item);
+// The empty bank's words, localised: laid out and drawn from this one copy.
+struct SfxEmptyWords {
+  const char* title;
+  const char* text;
+  const char* make;
+};
+SfxEmptyWords sfxEmptyWords();
+
 // The localised form of an English text of these tables.
 const char* l10nText(const char* english);
 

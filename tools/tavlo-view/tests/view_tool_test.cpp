@@ -619,9 +619,16 @@ TEST_F(ViewToolTest, TheWindowsToolbarShowsItsMenuBarAndAPressedMaximizeLeavesTh
 
   EXPECT_EQ(run({"access", "192", "--boxes", "--press", "pane.99.close"}), 1);
   EXPECT_EQ(err, "tavlo-view: no control pane.99.close\n");
-  EXPECT_EQ(run({"access", "192", "--boxes", "--press", "workspace.code"}), 1);  // the active one: a menu, not yet
-  EXPECT_EQ(err, "tavlo-view: pressing workspace.code did nothing\n");
-  EXPECT_EQ(run({"access", "0", "--press", "run.run"}), 2);  // the window's alone
+  // The workspace button opens the window's own workspace menu; a disabled row of a menu does nothing.
+  ASSERT_EQ(run({"access", "192", "--boxes", "--platform", "windows", "--press", "chrome.workspace"}), 0) << err;
+  EXPECT_NE(out.find("menu \"Workspaces\""), std::string::npos) << out;
+  EXPECT_NE(out.find("menu-item \"Code\" = Ctrl+1 checked"), std::string::npos) << out;
+  EXPECT_EQ(run({"access", "192", "--boxes", "--platform", "windows", "--press", "pane.1.more", "--press",
+                 "menu.row.5"}), 1);  // Make Main Pane, with the code pane main already
+  EXPECT_EQ(err, "tavlo-view: pressing menu.row.5 did nothing\n");
+  EXPECT_EQ(run({"access", "0", "--press", "run.run"}), 1);  // a single view presses its own targets
+  EXPECT_EQ(err, "tavlo-view: the view has no target run.run\n");
+  EXPECT_EQ(run({"access", "0", "--perform", "edit.undo"}), 2);  // the window's alone
 }
 
 TEST_F(ViewToolTest, TheToolbarEndsInItsSeparatorAndTheFocusedPanesBarIsTinted) {
@@ -715,6 +722,14 @@ TEST_F(ViewToolTest, TheSoundEffectPaneOpensABankAtASound) {
   EXPECT_NE(out.find("\"boom\""), std::string::npos) << out;
   EXPECT_EQ(out.find("\"zap\""), std::string::npos) << "the target picked the second sound";
   EXPECT_NE(out.find("\"Laser\""), std::string::npos) << out;
+  // In the window's tray the "Effects" tab holds the last three groups and no preset.
+  ASSERT_EQ(run({"access", "20", "--boxes", "--size", "420x900", "--project", project.string(), "--open",
+                 "sounds/effects.soundbank#sound:boom", "--tray", "300:340:3"}),
+            0)
+      << err;
+  EXPECT_EQ(out.find("\"Laser\""), std::string::npos) << out;
+  EXPECT_NE(out.find("heading \"Echo\""), std::string::npos) << out;
+  EXPECT_EQ(run({"access", "20", "--boxes", "--tray", "340:300:3"}), 2) << "the tray edge is below the card edge";
   EXPECT_EQ(run({"access", "20", "--boxes", "--project", project.string(), "--open", "notes.txt"}), 1);
   EXPECT_NE(err.find("is no sound bank"), std::string::npos) << err;
 }
@@ -737,6 +752,14 @@ TEST_F(ViewToolTest, TheBankPaneListsAProjectBank) {
   ASSERT_NE(coin, std::string::npos) << out;
   EXPECT_LT(coin, laser) << "rows in bank order";
   EXPECT_NE(out.find("text \"sfx\""), std::string::npos) << "the chip names the bank: " << out;
+
+  // Presses open the effect panel on the selected sound and choose an effect.
+  ASSERT_EQ(run({"access", "21", "--boxes", "--project", project.string(), "--open", "sounds/sfx.soundbank#sound:laser",
+                 "--press", "bank.fx-open", "--press", "bank.fx.pitch"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("heading \"Audio FX\""), std::string::npos) << out;
+  EXPECT_NE(out.find("slider \"Semitones\""), std::string::npos) << out;
 
   EXPECT_EQ(run({"access", "21", "--boxes", "--project", project.string(), "--open", "main.py"}), 1);
   EXPECT_NE(err.find("is no sound bank"), std::string::npos) << err;

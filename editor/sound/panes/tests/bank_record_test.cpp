@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,7 @@ TEST_F(RecordPanel, AHeldTakePlaysWithSpaceAndItsHintFitsThePane) {
   game::Session session;
   pane.attachGame(&session);
   pane.ensureLayout();
-  EXPECT_STREQ(pane.targets.text(pane.findTag(BankView::kTagHint, 0)->label), "Click to record");
+  EXPECT_STREQ(pane.targets.text(pane.panelTarget("bank.record.hint")->label), "Click to record");
   recordTake(0.5);
   struct Case {
     float width;
@@ -146,7 +147,7 @@ TEST_F(RecordPanel, AHeldTakePlaysWithSpaceAndItsHintFitsThePane) {
     pane.setTouch(c.touch);
     pane.markLayout();
     pane.ensureLayout();
-    const Target* hint = pane.findTag(BankView::kTagHint, 0);
+    const Target* hint = pane.panelTarget("bank.record.hint");
     ASSERT_NE(hint, nullptr);
     EXPECT_STREQ(pane.targets.text(hint->label), c.hint) << c.width << (c.touch ? " touch" : "");
   }
@@ -188,6 +189,83 @@ TEST_F(RecordPanel, ACaptureFailureNamesItsCauseAndSpaceTriesAgain) {
     frame();
   }
   EXPECT_EQ(recorder.starts, recorder.stops);
+}
+
+TEST_F(RecordPanel, TheTimerStandsBesideThePlayButtonOrUnderItWhenNarrow) {
+  struct Case {
+    float width;
+    bool touch;
+    bool beside;
+  };
+  const Case cases[] = {{600, false, true}, {120, false, false}, {600, true, true}, {150, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    pane.setSize(c.width, 600);
+    pane.setTouch(c.touch);
+    pane.markLayout();
+    pane.ensureLayout();
+    const Target* play = pane.findTag(BankView::kTagPlayTake, 0);
+    const Target* time = pane.panelTarget("bank.record.time");
+    const Target* record = pane.findTag(BankView::kTagRecord, 0);
+    const Target* wave = pane.panelTarget("bank.record.wave");
+    ASSERT_TRUE(play != nullptr && time != nullptr && record != nullptr && wave != nullptr);
+    EXPECT_EQ(time->x0 > play->x1, c.beside);
+    EXPECT_EQ(time->y0 > play->y1, !c.beside);
+    EXPECT_GT(play->y0, wave->y1) << "the row comes under the waveform box";
+    EXPECT_FLOAT_EQ(record->y0, time->y0 + std::max(c.touch ? 44.0f : 28.0f, 28.0f) + 12);
+    EXPECT_FLOAT_EQ(record->x1 - record->x0, c.touch ? 72 : 64);
+    EXPECT_FLOAT_EQ((record->x0 + record->x1) / 2, std::floor(c.width / 2));
+  }
+}
+
+TEST_F(RecordPanel, TheMeterGrowsFromTheLeftWhileRecording) {
+  press(BankView::kTagRecord);
+  frame();
+  feedSeconds(0.5);
+  frame();  // the blocks reach the take after this frame
+  const TVUFrame* f = frame();
+  const Target* wave = pane.panelTarget("bank.record.wave");
+  ASSERT_NE(wave, nullptr);
+  const float reach = wave->x0 + 10 + 3 * static_cast<float>(bank.take.levels.size());
+  ASSERT_LT(reach, wave->x1 - 10);
+  float right = 0;
+  uint32_t bars = 0;
+  for (uint32_t i = 0; i < f->layer_count; ++i) {
+    const TVULayer& layer = f->layers[i];
+    if (layer.id != kContentLayer) continue;
+    for (uint32_t c = 0; c < layer.command_count; ++c) {
+      const TVUCommand& cmd = layer.commands[c];
+      if (cmd.kind != TVU_CMD_RECT || cmd.color != pane.theme->textTertiary) continue;
+      if (cmd.y0 < wave->y0 || cmd.y1 > wave->y1) continue;
+      right = std::max(right, cmd.x1);
+      ++bars;
+    }
+  }
+  EXPECT_GT(bars, 10u);
+  EXPECT_LE(right, reach + 1) << "the meter has not yet filled the box";
+  key(TVU_KEY_ESCAPE);
+  frame();
+}
+
+TEST_F(RecordPanel, APlayingTakeMovesItsHeadAndSaysWhereItIs) {
+  game::Session session;
+  pane.attachGame(&session);
+  recordTake(0.5);
+  pane.ensureLayout();
+  EXPECT_EQ(std::string(pane.targets.text(pane.panelTarget("bank.record.wave")->value)), "500 ms");
+  key(TVU_KEY_SPACE);
+  ASSERT_TRUE(pane.takePlaying());
+  EXPECT_TRUE(testing::hasLayer(frame(), BankView::kLayerPlayhead));
+  EXPECT_TRUE(pane.wantsFrame()) << "the head moves every frame";
+  const uint64_t before = pane.layoutKey();
+  testing::mixVoice(session, 4410 * 2);
+  EXPECT_NE(pane.layoutKey(), before) << "two tenths of a second played";
+  frame();
+  EXPECT_EQ(std::string(pane.targets.text(pane.panelTarget("bank.record.wave")->value)),
+            "500 ms, playing at 200 ms");
+  key(TVU_KEY_SPACE);
+  EXPECT_FALSE(testing::hasLayer(frame(), BankView::kLayerPlayhead));
+  pane.attachGame(nullptr);
 }
 
 }  // namespace

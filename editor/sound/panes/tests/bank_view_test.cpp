@@ -25,20 +25,8 @@ constexpr uint32_t kContentLayer = 2;
 constexpr uint32_t kFootLayer = 3;
 constexpr uint32_t kTipLayer = 4;
 
-std::vector<uint8_t> toneWav(double seconds) {
-  std::vector<double> samples(static_cast<size_t>(seconds * 44100));
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 50) % 2 == 0 ? 0.5 : -0.5;
-  return tavlo_test::writeWav(samples, tavlo_test::WavOptions{});
-}
-
-Recipe coinRecipe() {
-  Recipe recipe;
-  recipe.present = 1;
-  recipe.preset = 0;
-  Dice dice(7);
-  recipe.params = makePreset(0, dice);
-  return recipe;
-}
+using testing::coinRecipe;
+using testing::toneWav;
 
 // Keeps the process's microphone setting as it was found.
 struct MicrophoneAs {
@@ -192,6 +180,10 @@ TEST_F(BankPane, ReturnAndSpaceActOnTheFocusedTarget) {
   key(TVU_KEY_RETURN);
   EXPECT_EQ(pane.fieldSerial, fields) << "Return pressed the effect button rather than renaming";
   EXPECT_EQ(pane.renamingId, 0u);
+  EXPECT_EQ(pane.panel, 1u) << "the effect panel opened";
+  EXPECT_EQ(pane.panelSound, coin);
+  key(TVU_KEY_ESCAPE);
+  ASSERT_EQ(pane.panel, 0u);
 
   pane.focusId = row(coin)->id;
   key(TVU_KEY_SPACE);
@@ -349,6 +341,25 @@ TEST_F(BankPane, AnIconTooltipWaitsForHoverAndALongPressPinsIt) {
   EXPECT_EQ(textsOf(pane.buildFrame(21.49), kTipLayer), tip);
   EXPECT_TRUE(textsOf(pane.buildFrame(21.5), kTipLayer).empty());
   EXPECT_EQ(pane.pinnedTip, 0u);
+
+  // A finger held on the make icon: the press, the long press, the lift. The
+  // tooltip pins and the lift after a long press makes no sound.
+  const Target* make = pane.findTag(BankView::kTagAddMake, 0);
+  ASSERT_NE(make, nullptr);
+  const uint32_t makeId = make->id;
+  press.x = (make->x0 + make->x1) / 2;
+  press.y = (make->y0 + make->y1) / 2;
+  TVUEvent down = press;
+  down.kind = TVU_EVENT_PRESS;
+  TVUEvent up = press;
+  up.kind = TVU_EVENT_RELEASE;
+  const size_t sounds = bank.sounds.size();
+  pane.handleEvent(down);
+  pane.handleEvent(press);
+  pane.handleEvent(up);
+  EXPECT_EQ(pane.pinnedTip, makeId);
+  EXPECT_EQ(textsOf(pane.buildFrame(30.0), kTipLayer), std::vector<std::string>{"Make a Sound Effect"});
+  EXPECT_EQ(bank.sounds.size(), sounds);
 }
 
 TEST_F(BankPane, ClosingARecordingPaneStopsItsTake) {

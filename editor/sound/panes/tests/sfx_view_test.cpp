@@ -354,6 +354,99 @@ TEST_F(SfxPane, TheToneRowFollowsTheWidthAndTheMenuTicksTheCurrentTone) {
   EXPECT_EQ(pane->undoStack.size(), steps) << "the current tone again is no step";
 }
 
+TEST_F(SfxPane, AHoveredToneSegmentLightsItsWord) {
+  pane->setSize(900, 900);
+  build();
+  const Target* soft = named("sfx.tone.2");
+  ASSERT_NE(soft, nullptr);
+  const auto colourOfSoft = [&](const TVUFrame* frame) {
+    for (uint32_t i = 0; i < frame->layer_count; ++i) {
+      const TVULayer& layer = frame->layers[i];
+      if (layer.id != kContentLayer) continue;
+      for (uint32_t c = 0; c < layer.command_count; ++c) {
+        const TVUCommand& command = layer.commands[c];
+        if (command.kind == TVU_CMD_TEXT && std::string(layer.text + command.text_offset, command.text_length) == "Soft") {
+          return command.color;
+        }
+      }
+    }
+    return 0u;
+  };
+  const uint32_t resting = colourOfSoft(pane->buildFrame(now += 1));
+  EXPECT_NE(resting, pane->theme->text) << "an unchosen segment's word is dimmed";
+  TVUEvent move{};
+  move.kind = TVU_EVENT_MOVE;
+  move.pointer = TVU_POINTER_MOUSE;
+  move.x = (soft->x0 + soft->x1) / 2;
+  move.y = (soft->y0 + soft->y1) / 2 - pane->scrollY;
+  pane->handleEvent(move);
+  ASSERT_EQ(pane->hoveredId, soft->id);
+  EXPECT_EQ(colourOfSoft(pane->buildFrame(now += 1)), pane->theme->text);
+}
+
+TEST_F(SfxPane, KeysAndMenuRowsFollowTheHost) {
+  // Space belongs to a focused button; the sound plays only from nothing or a slider.
+  game::Session session;
+  pane->attachGame(&session);
+  build();
+  const Recipe before = pane->recipe;
+  pane->focusId = named("sfx.more-like-this")->id;
+  key(TVU_KEY_SPACE);
+  EXPECT_NE(pane->recipe.presetSeed, before.presetSeed) << "Space pressed More Like This";
+  pane->attachGame(nullptr);
+
+  struct Case {
+    uint32_t platform;
+    const char* undo;
+    const char* redo;
+  };
+  // Linux reports the Windows kind, whose chords the window shows there.
+  const Case cases[] = {{kPlatformMac, "Undo\t\u2318Z", "Redo\t\u21e7\u2318Z"},
+                        {kPlatformWindows, "Undo\tCtrl+Z", "Redo\tCtrl+Y"}};
+  for (const Case& c : cases) {
+    pane->hostPlatform = c.platform;
+    build();
+    const Target* more = named("pane.more");
+    ASSERT_NE(more, nullptr);
+    pane->activate(*more, kActionPress);
+    ASSERT_GE(pane->menuRows.count, 2u);
+    EXPECT_STREQ(pane->menuRows.data[0].title, c.undo);
+    EXPECT_STREQ(pane->menuRows.data[1].title, c.redo);
+  }
+}
+
+TEST_F(SfxPane, ATouchPressReachesTheEndsOfATrackInsideTheKnobMargin) {
+  pane->setTouch(true);
+  build();
+  const Target* slider = named("sfx.param.baseFrequency");
+  ASSERT_NE(slider, nullptr);
+  const float y = (slider->y0 + slider->y1) / 2 - pane->scrollY;
+  TVUEvent e{};
+  e.pointer = TVU_POINTER_TOUCH;
+  e.y = y;
+  for (const auto& [x, value] : {std::pair{slider->x0 + 14, 0.0f}, std::pair{slider->x1 - 14, 1.0f}}) {
+    e.kind = TVU_EVENT_PRESS;
+    e.x = x;
+    pane->handleEvent(e);
+    EXPECT_EQ(pane->dragParam, 4);
+    EXPECT_FLOAT_EQ(pane->paramValue(4), value);
+    e.kind = TVU_EVENT_RELEASE;
+    pane->handleEvent(e);
+  }
+  // A finger just under the row, in the gap before the next one, still takes the slider.
+  e.kind = TVU_EVENT_PRESS;
+  e.x = (slider->x0 + slider->x1) / 2;
+  e.y = slider->y1 + 3 - pane->scrollY;
+  pane->handleEvent(e);
+  EXPECT_EQ(pane->dragParam, 4);
+  e.kind = TVU_EVENT_RELEASE;
+  pane->handleEvent(e);
+  e.kind = TVU_EVENT_PRESS;
+  e.pointer = TVU_POINTER_MOUSE;
+  pane->handleEvent(e);
+  EXPECT_EQ(pane->dragParam, -1) << "a mouse hits exactly";
+}
+
 TEST_F(SfxPane, PulseWidthMovesOnlyWithTheRetroTone) {
   pane->advancedOpen = true;
   pane->chooseTone(1);

@@ -10,6 +10,9 @@
 #include "editor/chrome/tvu.h"
 #include "editor/foundation/view.h"
 #include "editor/project/game_session.h"
+#include "editor/sound/sfx_params.h"
+#include "editor/sound/sound_bank.h"
+#include "test-support/wav_writer.h"
 
 namespace tvu::sound::testing {
 
@@ -31,6 +34,23 @@ inline std::vector<std::string> textsOf(const TVUFrame* frame, uint32_t layerId)
     }
   }
   return texts;
+}
+
+// A square wave of `seconds` at 44100 Hz, as 16-bit WAV bytes.
+inline std::vector<uint8_t> toneWav(double seconds) {
+  std::vector<double> samples(static_cast<size_t>(seconds * 44100));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 50) % 2 == 0 ? 0.5 : -0.5;
+  return tavlo_test::writeWav(samples, tavlo_test::WavOptions{});
+}
+
+// A coin made by the synthesizer with a fixed seed.
+inline Recipe coinRecipe() {
+  Recipe recipe;
+  recipe.present = 1;
+  recipe.preset = 0;
+  Dice dice(7);
+  recipe.params = makePreset(0, dice);
+  return recipe;
 }
 
 inline bool hasLayer(const TVUFrame* frame, uint32_t layerId) {
