@@ -14,6 +14,9 @@
 // One Pencil drag event on a full 256 x 256 tilemap whose cells come from a
 // tileset of 16 x 16 tiles, with the frame, whose map layer re-sorts and
 // re-emits every tile picture (target under 16 ms).
+// The sprite export sheet's GIF: 8 frames of 32 x 32 at 4x, which the sheet
+// encodes on opening to show the file size (target under 16 ms, so it opens
+// within a frame), and 60 frames of 64 x 64 at 8x (a figure).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -27,6 +30,7 @@
 #include "editor/pixel/font_doc.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/sprite_doc.h"
+#include "editor/pixel/sprite_export.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/tilemap_doc.h"
@@ -194,6 +198,28 @@ void BM_TilemapPencilDragFrame256(benchmark::State& state) {
   tvu_view_handle_event(&handle, &release);
 }
 BENCHMARK(BM_TilemapPencilDragFrame256)->Unit(benchmark::kMillisecond);
+// A sheet of 8 x 8 drawn cells with a clip of `frames` of them, exported as a GIF at `scale`.
+void gifExport(benchmark::State& state, int32_t cell, int32_t frames, int32_t scale) {
+  tvu::pixel::SpriteDoc doc = spriteOf(cell * 8, 2);
+  doc.gridSize = cell;
+  tvu::pixel::Clip clip;
+  clip.name = "Walk";
+  for (int32_t i = 0; i < frames; ++i) clip.frames.push_back(i % 64);
+  doc.clips.push_back(clip);
+  const tvu::pixel::ExportChoice choice{tvu::pixel::kExportGif, 0, 0, scale};
+  std::vector<uint8_t> bytes;
+  for (auto _ : state) {
+    tvu::pixel::exportSprite(doc, choice, &bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_ExportGifEight32At4(benchmark::State& state) { gifExport(state, 32, 8, 4); }
+BENCHMARK(BM_ExportGifEight32At4)->Unit(benchmark::kMillisecond);
+
+void BM_ExportGifSixty64At8(benchmark::State& state) { gifExport(state, 64, 60, 8); }
+BENCHMARK(BM_ExportGifSixty64At8)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSprite256FourLayers(benchmark::State& state) { save(state, 256, 4); }
 BENCHMARK(BM_SaveSprite256FourLayers)->Unit(benchmark::kMillisecond);

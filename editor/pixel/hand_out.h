@@ -1,8 +1,7 @@
-// The buffer protocol of the pixel views' C calls: the whole length is
-// returned, and the bytes are copied only when they fit the caller's buffer.
+// The pixel views' buffer protocol for C calls that return bytes or text:
+// the whole length always, the bytes copied only when they fit.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 

@@ -2,7 +2,6 @@
 // picture set or replaced from the file's bytes, the PNG and sidecar read back
 // (the PNG through a one-entry process-wide cache), the document generation
 // the host saves on and whether a gesture keeps it from saving now.
-#include <cstring>
 #include <vector>
 
 #include "editor/chrome/tvu.h"
@@ -16,6 +15,7 @@
 
 using tvu::View;
 using tvu::viewOf;
+using tvu::pixel::handOut;
 using tvu::pixel::PixelPane;
 using tvu::pixel::SpriteView;
 using tvu::pixel::TilemapView;
