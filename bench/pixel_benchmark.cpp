@@ -11,6 +11,9 @@
 // One pencil drag event of a 16-pixel segment on a 256 x 256 sprite of four
 // layers through the host's event call, with the frame and the composite
 // picture the host then asks for (target under 8.3 ms, one 120 Hz frame).
+// One Pencil drag event on a full 256 x 256 tilemap whose cells come from a
+// tileset of 16 x 16 tiles, with the frame, whose map layer re-sorts and
+// re-emits every tile picture (target under 16 ms).
 // The sprite export sheet's GIF: 8 frames of 32 x 32 at 4x, which the sheet
 // encodes on opening to show the file size (target under 16 ms, so it opens
 // within a frame), and 60 frames of 64 x 64 at 8x (a figure).
@@ -33,7 +36,9 @@
 #include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/sprite_export.h"
 #include "editor/pixel/sprite_view.h"
+#include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/tilemap_doc.h"
+#include "editor/pixel/tilemap_view.h"
 
 namespace {
 
@@ -123,6 +128,80 @@ void BM_PencilDragFrame256FourLayers(benchmark::State& state) {
 }
 BENCHMARK(BM_PencilDragFrame256FourLayers)->Unit(benchmark::kMillisecond);
 
+void BM_TilemapPencilDragFrame256(benchmark::State& state) {
+  constexpr int32_t kSide = 256;
+  constexpr int32_t kTiles = 16;  // a side of the tileset, in tiles
+  constexpr int32_t kCell = 16;
+  tvu::pixel::TilemapDoc map;
+  map.blank(kSide, kSide, kCell);
+  map.image = "tiles";
+  for (int32_t r = 0; r < kSide; ++r) {
+    for (int32_t c = 0; c < kSide; ++c) map.setCell(r, c, 1 + (r + c) % (kTiles - 1), (r * 3 + c) % kTiles, 0);  // never the brush's (0, 0)
+  }
+  const std::string text = map.json();
+  std::vector<uint32_t> words(static_cast<size_t>(kTiles * kCell) * (kTiles * kCell));
+  for (size_t i = 0; i < words.size(); ++i) words[i] = 0x000000FFu | static_cast<uint32_t>(i * 2654435761u) << 8;
+  const std::vector<uint8_t> png = tvu::pixel::encodePng(words.data(), kTiles * kCell, kTiles * kCell);
+  std::unique_ptr<tvu::pixel::TilemapView> view(
+      static_cast<tvu::pixel::TilemapView*>(tvu::pixel::makePixelView(tvu::pixel::kTilemapViewKind)));
+  view->init(tvu::pixel::kTilemapViewKind, nullptr);
+  view->setSize(1280, 800);
+  TVUViewHandle handle{view.get(), 0};
+  tvu_view_set_tilemap(&handle, text.data(), text.size());
+  tvu_view_set_tileset(&handle, png.data(), png.size());
+  tvu_view_frame(&handle, 0);
+  const auto at = [&](uint32_t kind, int32_t row, int32_t column) {
+    TVUEvent e{};
+    e.kind = kind;
+    e.clicks = 1;
+    e.x = view->origin[0] + (static_cast<float>(column) + 0.5f) * kCell * view->zoom;
+    e.y = view->origin[1] + (static_cast<float>(row) + 0.5f) * kCell * view->zoom;
+    return e;
+  };
+  int32_t row = 0;
+  int32_t column = 0;
+  int32_t step = 1;
+  TVUEvent press = at(TVU_EVENT_PRESS, row, column);
+  tvu_view_handle_event(&handle, &press);
+  double now = 1;
+  const TVUFrame* frame = nullptr;
+  uint32_t generation = 0;
+  uint32_t rebuilds = 0;
+  const uint32_t firstEdit = view->document.viewGeneration;
+  for (auto _ : state) {
+    // Back and forth along the rows, one new cell a drag, so each drag changes the map.
+    column += step;
+    if (column < 0 || column >= kSide) {
+      step = -step;
+      column += step;
+      row = (row + 1) % kSide;
+    }
+    TVUEvent drag = at(TVU_EVENT_DRAG, row, column);
+    tvu_view_handle_event(&handle, &drag);
+    now += 1.0 / 120;
+    frame = tvu_view_frame(&handle, now);
+    benchmark::DoNotOptimize(frame);
+    for (uint32_t i = 0; i < frame->layer_count; ++i) {
+      if (frame->layers[i].id != tvu::pixel::tilemap::kLayerMap) continue;
+      rebuilds += frame->layers[i].generation != generation ? 1 : 0;
+      generation = frame->layers[i].generation;
+    }
+  }
+  // 1: every drag rebuilt the map layer.
+  state.counters["rebuilt"] = benchmark::Counter(static_cast<double>(rebuilds), benchmark::Counter::kAvgIterations);
+  state.counters["edits"] = benchmark::Counter(static_cast<double>(view->document.viewGeneration - firstEdit), benchmark::Counter::kAvgIterations);
+  // The map layer of the last frame: every cell's tile picture, rebuilt after the drag.
+  uint32_t tiles = 0;
+  for (uint32_t i = 0; frame != nullptr && i < frame->layer_count; ++i) {
+    if (frame->layers[i].id == tvu::pixel::tilemap::kLayerMap) tiles = frame->layers[i].command_count;
+  }
+  state.counters["tiles"] = tiles;
+  // 0 would mean the drags never painted and the figure measures nothing.
+  state.counters["painting"] = view->busy() ? 1 : 0;
+  TVUEvent release = at(TVU_EVENT_RELEASE, row, column);
+  tvu_view_handle_event(&handle, &release);
+}
+BENCHMARK(BM_TilemapPencilDragFrame256)->Unit(benchmark::kMillisecond);
 // A sheet of 8 x 8 drawn cells with a clip of `frames` of them, exported as a GIF at `scale`.
 void gifExport(benchmark::State& state, int32_t cell, int32_t frames, int32_t scale) {
   tvu::pixel::SpriteDoc doc = spriteOf(cell * 8, 2);

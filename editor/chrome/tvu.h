@@ -439,6 +439,16 @@ enum {
 bool tvu_view_pixel_command(TVUViewHandle* handle, uint32_t command);
 /* Kinds 7, 8, 9: the TVU_PIXEL_STATE_* bits. */
 uint32_t tvu_view_pixel_state(TVUViewHandle* handle);
+/* Kind 8: the map the view shows, from its ".tilemap" text; returns whether it loaded. */
+bool tvu_view_set_tilemap(TVUViewHandle* handle, const char* json, uint64_t length);
+/* Kind 8: the file changed outside the editor, as one undoable step; false changes nothing. */
+bool tvu_view_replace_tilemap(TVUViewHandle* handle, const char* json, uint64_t length);
+/* Kind 8: the PNG bytes of the tileset picture the map names; returns whether they decoded. */
+bool tvu_view_set_tileset(TVUViewHandle* handle, const uint8_t* png, uint64_t length);
+/* Kind 8: the ".tilemap" text to save (buffer protocol). */
+uint32_t tvu_view_tilemap(TVUViewHandle* handle, char* dst, uint32_t capacity);
+/* Kind 8: the tileset picture name the map refers to; "" for other kinds. Valid until the map changes. */
+const char* tvu_view_tileset_name(TVUViewHandle* handle);
 /* Kind 7: false during a gesture, past 1024 a side, or when the document refuses;
  * mode 0 the canvas by anchor (0..8, row by row), 1 scales the picture. */
 bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height, uint32_t mode, uint32_t anchor);

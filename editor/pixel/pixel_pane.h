@@ -83,7 +83,9 @@ class PixelPane : public View {
   void ensureChecker();
   void drawChecker(uint64_t salt);
   void drawPixelGrid(CommandBuffer& cb, float cell, int32_t columns, int32_t rows);
-  void drawHover(int32_t cellWidth, int32_t cellHeight);
+  // The outline starts on the snap grid (the cell size when a snap side is 0):
+  // the tilemap view snaps to one map cell and outlines a whole stamp.
+  void drawHover(int32_t cellWidth, int32_t cellHeight, int32_t snapWidth = 0, int32_t snapHeight = 0);
   const TVUPixels* pixelsOf(uint32_t id, uint32_t generation, int32_t width, int32_t height, const uint32_t* rgba);
   // The checkerboard as the renderer takes it.
   const TVUPixels* checkerPixels();

@@ -99,14 +99,16 @@ void PixelPane::drawPixelGrid(CommandBuffer& cb, float cell, int32_t columns, in
   for (int32_t j = 0; j <= rows; ++j) cb.line(0, j * cell, columns * cell, j * cell, kGridWidth, colour);
 }
 
-void PixelPane::drawHover(int32_t cellWidth, int32_t cellHeight) {
+void PixelPane::drawHover(int32_t cellWidth, int32_t cellHeight, int32_t snapWidth, int32_t snapHeight) {
   if (!hovering || pointerKind == TVU_POINTER_TOUCH) return;
   float clip[4];
   canvasClip(clip);
   CommandBuffer& cb = volatileLayer(kLayerHover, 0, clip);
   if (zoom < 2 || cellWidth < 1 || cellHeight < 1) return;
-  const int32_t cx = hoverPixel[0] - hoverPixel[0] % cellWidth;
-  const int32_t cy = hoverPixel[1] - hoverPixel[1] % cellHeight;
+  const int32_t sw = snapWidth > 0 ? snapWidth : cellWidth;
+  const int32_t sh = snapHeight > 0 ? snapHeight : cellHeight;
+  const int32_t cx = hoverPixel[0] - hoverPixel[0] % sw;
+  const int32_t cy = hoverPixel[1] - hoverPixel[1] % sh;
   const float x0 = cx * zoom + origin[0];
   const float y0 = cy * zoom + origin[1];
   const float x1 = x0 + cellWidth * zoom;

@@ -7,6 +7,7 @@
 #include "editor/chrome/model/command_table.h"
 #include "editor/foundation/platforms.h"
 #include "editor/pixel/base/palette.h"
+#include "editor/pixel/menu_rows.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
 #include "editor/prefs/prefs.h"
@@ -24,34 +25,7 @@ constexpr float kClipRenameLeft = 12;
 constexpr float kClipRenameWidth = 160;
 constexpr uint16_t kEnabled = TVU_MENU_ENABLED;
 
-// A menu under construction: the titles live here until the request copies them.
-struct Rows {
-  std::vector<std::string> titles;
-  std::vector<TVUMenuItem> items;
-
-  // An English title, looked up in the interface locale.
-  void add(uint32_t id, const char* english, bool enabled, bool checked = false, uint16_t depth = 0) {
-    add(id, std::string(localised(english)), enabled, checked, depth);
-  }
-  void add(uint32_t id, std::string title, bool enabled, bool checked = false, uint16_t depth = 0) {
-    titles.push_back(std::move(title));
-    items.push_back(TVUMenuItem{id, depth,
-                                static_cast<uint16_t>((enabled ? TVU_MENU_ENABLED : 0) | (checked ? TVU_MENU_CHECKED : 0)),
-                                nullptr});
-  }
-  void header(const char* english) {
-    titles.emplace_back(localised(english));
-    items.push_back(TVUMenuItem{0, 0, TVU_MENU_HEADER, nullptr});
-  }
-  void separator() {
-    titles.emplace_back();
-    items.push_back(TVUMenuItem{0, 0, TVU_MENU_SEPARATOR, nullptr});
-  }
-  void request(View& view, float x, float y) {
-    for (size_t i = 0; i < items.size(); ++i) items[i].title = titles[i].c_str();
-    view.requestMenu(items.data(), static_cast<uint32_t>(items.size()), x, y);
-  }
-};
+using Rows = MenuRows;
 
 // A menu row with a shortcut: its id, title, the shortcut as the Mac shows it
 // and the same chord as a Windows key text of the command table.

@@ -5,6 +5,7 @@
 #include "editor/pixel/sprite_view.h"
 
 #include "editor/pixel/font_view.h"
+#include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"
 
 #include <algorithm>
@@ -324,6 +325,7 @@ const TVUPixels* SpriteView::pixels(uint32_t id) {
 View* makePixelView(uint32_t kind) {
   if (kind == kSpriteViewKind) return new SpriteView();
   if (kind == font::kFontViewKind) return font::makeFontView();
+  if (kind == kTilemapViewKind) return new TilemapView();
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/hand_out.h"
 #include "editor/pixel/sprite_view.h"
+#include "editor/pixel/tilemap_view.h"
 #include "editor/prefs/prefs.h"
 
 using tvu::View;
@@ -17,16 +18,23 @@ using tvu::viewOf;
 using tvu::pixel::handOut;
 using tvu::pixel::PixelPane;
 using tvu::pixel::SpriteView;
+using tvu::pixel::TilemapView;
+using tvu::pixel::handOut;
 
 namespace {
 
-constexpr uint32_t kTilemapViewKind = 8;
+constexpr uint32_t kTilemapViewKind = tvu::pixel::kTilemapViewKind;
 constexpr uint32_t kFontViewKind = 9;
 constexpr int32_t kMaxResizeSide = 1024;
 
 SpriteView* spriteOf(TVUViewHandle* handle) {
   View* v = viewOf(handle);
   return v && v->kind == tvu::pixel::kSpriteViewKind ? static_cast<SpriteView*>(v) : nullptr;
+}
+
+TilemapView* tilemapOf(TVUViewHandle* handle) {
+  View* v = viewOf(handle);
+  return v && v->kind == kTilemapViewKind ? dynamic_cast<TilemapView*>(v) : nullptr;
 }
 
 // The sprite, tilemap and font views: the kinds the pixel commands reach.
@@ -100,6 +108,7 @@ uint32_t tvu_view_document_generation(TVUViewHandle* handle) {
   View* v = viewOf(handle);
   if (!v) return 0;
   if (SpriteView* s = spriteOf(handle)) return s->doc.generation;
+  if (TilemapView* t = tilemapOf(handle)) return t->document.generation;
   uint32_t generation = 0;
   return tvu::documentGeneration(v, &generation) ? generation : 0;
 }
@@ -108,6 +117,7 @@ bool tvu_view_pixel_busy(TVUViewHandle* handle) {
   View* v = viewOf(handle);
   if (!v) return false;
   if (SpriteView* s = spriteOf(handle)) return s->busy();
+  if (TilemapView* t = tilemapOf(handle)) return t->busy();
   return tvu::documentBusy(v);
 }
 

@@ -44,7 +44,7 @@ constexpr const char* kUsage =
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
-    "                         [--file PATH]  (kind 7: a picture; kind 9: a \".font.json\")\n"
+    "                         [--file PATH]  (kind 7: a picture; kind 8: a \".tilemap\"; kind 9: a \".font.json\")\n"
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "                         [--sprite-flow pack|copy|placeholder|replace|style|note]  (kind 7 with --file)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
@@ -96,7 +96,8 @@ struct Options {
   std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
   std::string open;    // with a project: the file the audio (22), bank (21) or SFX (20) pane shows, "#" and a target
-  // A sprite view's picture file (".png"; its ".meta.json" beside it when there is one).
+  // A sprite view's picture file (".png"; its ".meta.json" beside it when there
+  // is one), or a tilemap view's ".tilemap" (its tileset picture beside it).
   std::string file;
   // The host's numbered pixel commands (tvu_view_pixel_command), run in order after the file opens.
   std::vector<uint32_t> pixelCommands;
@@ -112,6 +113,7 @@ struct Options {
 constexpr uint32_t kWindowKind = 192;
 constexpr uint32_t kSpriteKind = 7;
 constexpr uint32_t kTilemapKind = 8;
+constexpr std::string_view kTilemapExtension = ".tilemap";
 constexpr uint32_t kFontKind = 9;
 constexpr std::string_view kPictureExtension = ".png";
 constexpr std::string_view kSidecarExtension = ".meta.json";
@@ -245,7 +247,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (o->ticks > 0 && o->project.empty()) return false;
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
   if (!o->open.empty() && (o->project.empty() || !opens)) return false;
-  if (!o->file.empty() && o->kind != kSpriteKind && o->kind != kFontKind) return false;
+  const bool fileKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
+  if (!o->file.empty() && !fileKind) return false;
   if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) return false;
   const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->pixelCommands.empty() && !pixelKind) return false;
@@ -434,6 +437,35 @@ bool loadFont(const Options& o, TVUViewHandle* handle, std::string* err) {
   return true;
 }
 
+// Hands the map's text and its stem as the asset name to the tilemap view, and
+// the tileset picture the map names when it lies beside the map ("IMAGE.png",
+// else "IMAGE"): a missing tileset is no error, the side panel says so.
+bool loadTilemap(const Options& o, TVUViewHandle* handle, std::string* err) {
+  std::string text;
+  if (!readText(o.file, &text)) {
+    *err += "tavlo-view: cannot read " + o.file + "\n";
+    return false;
+  }
+  const std::filesystem::path path(o.file);
+  std::string stem = path.filename().string();
+  if (stem.ends_with(kTilemapExtension)) stem.resize(stem.size() - kTilemapExtension.size());
+  tvu_view_set_asset_name(handle, stem.c_str());
+  if (!tvu_view_set_tilemap(handle, text.data(), text.size())) {
+    *err += "tavlo-view: " + o.file + " is not a tilemap\n";
+    return false;
+  }
+  const std::string image = tvu_view_tileset_name(handle);
+  if (image.empty()) return true;
+  for (const std::string& name : {image + std::string(kPictureExtension), image}) {
+    const std::filesystem::path picture = path.parent_path() / name;
+    std::string png;
+    if (!std::filesystem::is_regular_file(picture) || !readText(picture.string(), &png)) continue;
+    tvu_view_set_tileset(handle, reinterpret_cast<const uint8_t*>(png.data()), png.size());
+    break;
+  }
+  return true;
+}
+
 // A script's listing ends each node's line with the node's key
 // ("code.error.41.close"), which names the line a row stands under.
 std::string withKeys(const std::string& text, const tvu::View& view) {
@@ -571,9 +603,9 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   // The platform first: a script's cards word their keys for it.
   tvu_view_set_platform(view.get(), o.platform);
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
-  if (!o.file.empty() && !(o.kind == kFontKind ? loadFont(o, view.get(), err) : loadPicture(o, view.get(), err))) {
-    return 1;
-  }
+  if (!o.file.empty() && o.kind == kFontKind && !loadFont(o, view.get(), err)) return 1;
+  if (!o.file.empty() && o.kind == kTilemapKind && !loadTilemap(o, view.get(), err)) return 1;
+  if (!o.file.empty() && o.kind == kSpriteKind && !loadPicture(o, view.get(), err)) return 1;
   std::unique_ptr<tvu::game::Session> flowProject;
   if (!o.spriteFlow.empty()) {
     std::string png;

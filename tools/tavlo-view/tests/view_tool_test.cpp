@@ -213,7 +213,7 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "80", "--platform"},
       {"access", "0", "--show", "sound"},  // only the settings show sections
       {"access", "80", "--show"},
-      {"access", "0", "--file", "a.png"},  // only the sprite view takes a file
+      {"access", "0", "--file", "a.png"},  // only the sprite and tilemap views take a file
       {"picture", "1", "a.png", "--file", "a.png"},
       {"access", "7", "--file"},
       {"access", "1", "--pixel", "22"},  // only the pixel editors take pixel commands
@@ -582,6 +582,69 @@ TEST_F(ViewToolTest, APictureFileMustBeReadableAndAPicture) {
   EXPECT_EQ(run({"access", "7", "--file", text.string(), "--boxes"}), 1);
   EXPECT_EQ(err, "tavlo-view: " + text.string() + " is not a PNG picture\n");
   EXPECT_TRUE(out.empty());
+}
+
+// A 3 × 2 map of 16-pixel cells with tile (1, 0) of "tiles.png" at row 1,
+// column 2; the tileset is two tiles, the second solid green.
+fs::path greenTileMap(const fs::path& dir) {
+  std::vector<uint32_t> words(32 * 16, 0x000000FF);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 16; x < 32; ++x) words[static_cast<size_t>(y) * 32 + x] = 0x00FF00FF;
+  }
+  const std::vector<uint8_t> png = tvu::pixel::encodePng(words.data(), 32, 16);
+  std::ofstream(dir / "tiles.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const fs::path map = dir / "level.tilemap";
+  std::ofstream(map) << R"({"version": 1, "image": "tiles", "cell": [16, 16], "rows": 2, "columns": 3,
+                          "cells": [{"r": 1, "c": 2, "tile": [1, 0]}]})";
+  return map;
+}
+
+TEST_F(ViewToolTest, ATilemapFileOpensInTheTilemapView) {
+  const fs::path map = greenTileMap(dir);
+  ASSERT_EQ(run({"access", "8", "--file", map.string(), "--boxes"}), 0) << err;
+  const size_t line = out.find("tilemap.canvas");
+  ASSERT_NE(line, std::string::npos) << out;
+  const size_t start = out.rfind('\n', line) + 1;
+  const std::string canvas = out.substr(start, line - start);
+  EXPECT_NE(canvas.find("document \"level\" = 3 \u00D7 2 cells of 16 px"), std::string::npos) << canvas;
+  EXPECT_NE(out.find("tilemap.tiles"), std::string::npos) << "the tileset beside the map is taken up";
+
+  // The map is fitted in the canvas: find its placement from the canvas rectangle.
+  float x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(canvas.c_str() + canvas.find('['), "[%f %f %f %f]", &x, &y, &w, &h), 4) << canvas;
+  const fs::path png = dir / "level.png";
+  ASSERT_EQ(run({"picture", "8", png.string(), "--file", map.string(), "--boxes"}), 0) << err;
+  const Picture picture = load(png);
+  ASSERT_EQ(picture.width, 800);
+  // Scan the canvas for the green cell: it must be the cell at row 1, column 2 of the map.
+  int gx0 = -1, gy0 = -1, gx1 = -1, gy1 = -1;
+  for (int py = static_cast<int>(y); py < static_cast<int>(y + h); ++py) {
+    for (int px = static_cast<int>(x); px < static_cast<int>(x + w); ++px) {
+      if (picture.at(px, py) != 0x00FF00u) continue;
+      if (gx0 < 0) gx0 = px, gy0 = py;
+      gx1 = std::max(gx1, px);
+      gy1 = std::max(gy1, py);
+    }
+  }
+  ASSERT_GE(gx0, 0) << "the tile's pixels are drawn";
+  const float cell = static_cast<float>(gx1 - gx0 + 2);  // the grid line takes a point
+  EXPECT_NEAR(gy1 - gy0 + 2, cell, 2) << "a square cell";
+  const float mapLeft = static_cast<float>(gx0) - 2 * cell;
+  const float mapTop = static_cast<float>(gy0) - cell;
+  EXPECT_NEAR(mapLeft + 1.5f * cell, x + w / 2, cell / 2 + 1) << "three columns centred";
+  EXPECT_NEAR(mapTop + cell, y + h / 2, cell / 2 + 1) << "two rows centred";
+}
+
+TEST_F(ViewToolTest, ATilemapFileMustLoadButItsTilesetMayBeMissing) {
+  const fs::path text = dir / "notes.tilemap";
+  std::ofstream(text) << "[1, 2";
+  EXPECT_EQ(run({"access", "8", "--file", text.string(), "--boxes"}), 1);
+  EXPECT_EQ(err, "tavlo-view: " + text.string() + " is not a tilemap\n");
+  const fs::path alone = dir / "alone.tilemap";
+  std::ofstream(alone) << R"({"image": "gone", "rows": 2, "columns": 2})";
+  ASSERT_EQ(run({"access", "8", "--file", alone.string(), "--boxes"}), 0) << err;
+  EXPECT_NE(out.find("tilemap.chooseTileset"), std::string::npos) << out;
 }
 
 // Whether two 0xRRGGBB pixels differ by at most `slack` in every channel.

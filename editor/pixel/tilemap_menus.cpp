@@ -1,0 +1,134 @@
+// The tilemap view's map settings and tileset menus, their answers, the
+// choice of a tileset picture and taking that picture from the project.
+#include <cstdio>
+#include <string>
+
+#include "editor/chrome/model/command_table.h"
+#include "editor/foundation/platforms.h"
+
+#include "editor/assets/tileset_choice.h"
+#include "editor/pixel/base/png_codec.h"
+#include "editor/pixel/menu_rows.h"
+#include "editor/pixel/tilemap_view.h"
+#include "editor/pixel/view_words.h"
+#include "editor/project/game_session.h"
+
+namespace tvu::pixel {
+namespace {
+
+using namespace tilemap;
+
+constexpr uint32_t kMenuIdsNotOurs = 9000;
+constexpr uint16_t kHeading = TVU_MENU_ENABLED | TVU_MENU_HEADER;
+constexpr int32_t kCellSizes[] = {8, 12, 16, 18, 24, 32};
+constexpr uint32_t kLargestCellSizeRow = kMenuCellSizeBase + 64;
+
+// The Mac and the iPad show "⌘0"; Windows and the web the command table's Windows form.
+std::string fitShortcut(uint32_t platform) {
+  if (platform != kPlatformWindows && platform != kPlatformWeb) return "\u23180";
+  Array<char> keys{};
+  commandKeysText("ctrl+0", kPlatformWindows, true, keys);
+  std::string text = keys.data ? keys.data : "";
+  keys.destroy();
+  return text;
+}
+
+std::vector<std::string> candidatesOf(game::Session* session) {
+  if (session == nullptr) return {};
+  return newasset::tilesetCandidates(session->fileNames());
+}
+
+void addTilesetRows(MenuRows& rows, const std::vector<std::string>& choices, const std::string& current,
+                    uint16_t depth) {
+  rows.add(kMenuNoTileset, "None", true, current.empty(), depth);
+  const size_t shown = std::min<size_t>(choices.size(), kMaxTilesetRows);
+  for (size_t i = 0; i < shown; ++i) {
+    rows.add(kMenuTilesetBase + static_cast<uint32_t>(i), choices[i], true, choices[i] == current, depth);
+  }
+}
+
+}  // namespace
+
+void TilemapView::openSettings(const Target& target) {
+  const TilemapDoc& d = document;
+  tilesetChoices = candidatesOf(session);
+  MenuRows rows;
+  rows.raw(0, 0, kHeading, localised("Tileset"));
+  addTilesetRows(rows, tilesetChoices, d.image, 1);
+  rows.add(kMenuResize, "Resize Map\u2026", true);
+  rows.separator();
+  rows.raw(0, 0, kHeading, localised("Cell Size"));
+  for (int32_t s : kCellSizes) {
+    char title[32];
+    std::snprintf(title, sizeof title, localised("%d px"), s);
+    rows.add(kMenuCellSizeBase + static_cast<uint32_t>(s), std::string(title), true,
+             d.cellWidth == s && d.cellHeight == s, 1);
+  }
+  rows.add(kMenuAddColumn, "Add Column", d.columns < kMaxMapSide);
+  rows.add(kMenuRemoveColumn, "Remove Column", d.columns > 1);
+  rows.add(kMenuAddRow, "Add Row", d.rows < kMaxMapSide);
+  rows.add(kMenuRemoveRow, "Remove Row", d.rows > 1);
+  rows.separator();
+  rows.add(kMenuFit, std::string(localised("Zoom to Fit")) + "\t" + fitShortcut(hostPlatform), true);
+  rows.request(*this, target.x0, target.y1);
+}
+
+void TilemapView::openTilesetMenu(float x, float y) {
+  tilesetChoices = candidatesOf(session);
+  MenuRows rows;
+  addTilesetRows(rows, tilesetChoices, document.image, 0);
+  rows.request(*this, x, y);
+}
+
+void TilemapView::menuChosen(uint32_t id) {
+  if (id >= kMenuIdsNotOurs) return;
+  TilemapDoc& d = document;
+  if (id == kMenuNoTileset) {
+    chooseTileset("");
+  } else if (id >= kMenuTilesetBase && id < kMenuTilesetBase + kMaxTilesetRows) {
+    const size_t i = id - kMenuTilesetBase;
+    if (i < tilesetChoices.size()) chooseTileset(tilesetChoices[i]);
+  } else if (id >= kMenuCellSizeBase && id <= kLargestCellSizeRow) {
+    const auto size = static_cast<int>(id - kMenuCellSizeBase);
+    d.resize(d.rows, d.columns, size, size);
+  } else if (id == kMenuAddColumn || id == kMenuRemoveColumn) {
+    d.resize(d.rows, d.columns + (id == kMenuAddColumn ? 1 : -1), d.cellWidth, d.cellHeight);
+  } else if (id == kMenuAddRow || id == kMenuRemoveRow) {
+    d.resize(d.rows + (id == kMenuAddRow ? 1 : -1), d.columns, d.cellWidth, d.cellHeight);
+  } else if (id == kMenuFit) {
+    fit();
+  } else if (id == kMenuResize) {
+    openResize();
+  }
+  dropTilePictures();
+  edited();
+}
+
+void TilemapView::chooseTileset(const std::string& name) {
+  TilemapDoc& d = document;
+  int guess = 0;
+  if (d.cellWidth == kDefaultCellSize && d.cellHeight == kDefaultCellSize) {
+    if (const std::vector<uint8_t>* bytes = newasset::tilesetBytes(session, name)) {
+      Pixels decoded;
+      int32_t w = 0;
+      int32_t h = 0;
+      if (decodePng(bytes->data(), bytes->size(), &decoded, &w, &h)) guess = newasset::inferCellSize(w, h);
+    }
+  }
+  d.setImage(name, guess);
+  syncTileset();
+  dropTilePictures();
+  edited();
+}
+
+void TilemapView::syncTileset() {
+  if (session == nullptr || emptyPane) return;
+  if (document.image == syncedTileset) return;
+  syncedTileset = document.image;
+  const std::vector<uint8_t>* bytes = newasset::tilesetBytes(session, document.image);
+  document.setTileset(bytes ? bytes->data() : nullptr, bytes ? static_cast<unsigned>(bytes->size()) : 0);
+  dropTilePictures();
+  edited();
+}
+
+}  // namespace tvu::pixel

@@ -1,0 +1,267 @@
+// The tilemap view's life and bookkeeping: construction, the file handed in
+// by the host, the after-edit step and the layout key, the tool choice, the
+// state bits and numbered commands, and the pictures it hands the renderer
+// (the checkerboard, the tileset and one picture per tile).
+#include "editor/pixel/tilemap_view.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/foundation/text_hash.h"
+#include "editor/pixel/view_words.h"
+
+namespace tvu::pixel {
+namespace {
+
+using namespace tilemap;
+
+template <typename T>
+void mix(uint64_t* h, const T& value) {
+  hashBytes(h, &value, sizeof value);
+}
+
+constexpr ToolRow kToolRows[kToolRowCount] = {
+    {kTagTool, kToolPencil, "tilemap.tool.Pencil", "Pencil", 'B', "Place"},
+    {kTagTool, kToolEraser, "tilemap.tool.Eraser", "Eraser", 'E', "Remove"},
+    {kTagTool, kToolFill, "tilemap.tool.Fill", "Fill", 'G', nullptr},
+    {kTagTool, kToolRectangle, "tilemap.tool.Rectangle", "Rectangle", 'U', nullptr},
+    {kTagTool, kToolEyedropper, "tilemap.tool.Eyedropper", "Eyedropper", 'I', "Pick"},
+    {kTagTool, kToolSelect, "tilemap.tool.Select", "Select", 'M', nullptr},
+    {kTagPaintTags, 0, "tilemap.tags", "Paint Tags", 'T', nullptr},
+    {kTagShowTags, 0, "tilemap.showTags", "Show Tags", 0, nullptr},
+    {kTagShowNames, 0, "tilemap.showNames", "Show Names", 'N', nullptr},
+};
+
+constexpr uint32_t kNotOurs = 0xFFFFFFFFu;
+
+}  // namespace
+
+const ToolRow* tilemap::toolRows() { return kToolRows; }
+
+std::string unsyncedTileset() { return std::string(1, '\x01'); }
+
+TilemapView::TilemapView() : syncedTileset(unsyncedTileset()) {
+  pictureWidth = document.cellWidth * document.columns;
+  pictureHeight = document.cellHeight * document.rows;
+}
+
+TilemapView::~TilemapView() = default;
+
+const char* TilemapView::accessName() const { return localised("Tilemap"); }
+
+uint32_t TilemapView::commandState(const char* command, const char** why) const {
+  if (command == nullptr) return kNotOurs;
+  const auto answer = [why](bool can, const char* reason) -> uint32_t {
+    if (can) return 1;
+    if (why) *why = localised(reason);
+    return 0;
+  };
+  if (std::strcmp(command, "edit.undo") == 0) return answer(!document.undoSteps.empty(), "Nothing to undo");
+  if (std::strcmp(command, "edit.redo") == 0) return answer(!document.redoSteps.empty(), "Nothing to redo");
+  return kNotOurs;
+}
+
+void TilemapView::attachGame(game::Session* attached) {
+  if (attached == session) return;
+  session = attached;
+  syncedTileset = unsyncedTileset();
+  dirty = 1;
+}
+
+bool TilemapView::setTilemap(const char* text, uint32_t length) {
+  const bool loaded = document.load(text, length);
+  thingDrag = kGestureNone;
+  rectPreview = CellRect{};
+  syncedTileset = unsyncedTileset();
+  resize.open = false;
+  zoom = 0;
+  dropTilePictures();
+  edited();
+  needsLayout = 1;
+  return loaded;
+}
+
+bool TilemapView::replaceTilemap(const char* text, uint32_t length) {
+  if (thingDrag != kGestureNone) {
+    if (thingDrag != kGesturePick) document.cancel();
+    thingDrag = kGestureNone;
+    rectPreview = CellRect{};
+  }
+  const int32_t rows = document.rows;
+  const int32_t columns = document.columns;
+  if (!document.replace(text, length)) return false;
+  resize.open = false;
+  if (document.rows != rows || document.columns != columns) zoom = 0;
+  dropTilePictures();
+  edited();
+  return true;
+}
+
+bool TilemapView::setTilesetPicture(const uint8_t* png, uint32_t length) {
+  const bool decoded = document.setTileset(png, length);
+  syncedTileset = document.image;
+  dropTilePictures();
+  edited();
+  return decoded;
+}
+
+void TilemapView::edited() {
+  pictureWidth = document.cellWidth * document.columns;
+  pictureHeight = document.cellHeight * document.rows;
+  if (layoutKey() != laidOutKey) needsLayout = 1;
+  dirty = 1;
+}
+
+void TilemapView::relayout() {
+  needsLayout = 1;
+  ensureLayout();
+}
+
+uint64_t TilemapView::layoutKey() const {
+  const TilemapDoc& d = document;
+  uint64_t h = kFnvOffsetBasis;
+  mix(&h, width);
+  mix(&h, height);
+  mix(&h, touch);
+  mix(&h, d.tool);
+  mix(&h, d.paintTags);
+  mix(&h, d.showTags);
+  mix(&h, showGrid);
+  mix(&h, d.tilesetWidth);
+  mix(&h, d.tilesetHeight);
+  mix(&h, d.cellWidth);
+  mix(&h, d.cellHeight);
+  mix(&h, d.columns);
+  mix(&h, d.rows);
+  mix(&h, d.brush);
+  mix(&h, d.tagBrush);
+  mix(&h, d.selection.row0);
+  mix(&h, d.selection.column0);
+  mix(&h, d.selection.row1);
+  mix(&h, d.selection.column1);
+  mix(&h, d.undoSteps.empty());
+  mix(&h, d.redoSteps.empty());
+  hashText(&h, d.image.c_str());
+  mix(&h, emptyPane);
+  mix(&h, resize.open);
+  mix(&h, resize.columns);
+  mix(&h, resize.rows);
+  mix(&h, resize.anchor);
+  const bool fieldOpen = fieldSerial != 0;
+  mix(&h, fieldOpen);
+  mix(&h, tray.shown);
+  mix(&h, tray.top);
+  mix(&h, tray.bottom);
+  mix(&h, tray.words[0]);
+  mix(&h, d.thingsLayer);
+  mix(&h, d.showNames);
+  hashText(&h, assetName.c_str());
+  return h;
+}
+
+void TilemapView::dropTilePictures() {
+  tilePictures.clear();
+  tilePicturesGeneration += 1;
+}
+
+int32_t TilemapView::tileColumns() const {
+  if (document.cellWidth <= 0 || document.cellHeight <= 0 || !document.tileset) return 0;
+  return document.tilesetWidth / document.cellWidth;
+}
+
+int32_t TilemapView::tileRows() const {
+  if (document.cellWidth <= 0 || document.cellHeight <= 0 || !document.tileset) return 0;
+  return document.tilesetHeight / document.cellHeight;
+}
+
+const TVUPixels* TilemapView::pixels(uint32_t id) {
+  const TilemapDoc& d = document;
+  if (id == kPictureChecker) return checkerPixels();
+  if (id == kPictureTileset) {
+    if (!d.tileset) return nullptr;
+    return pixelsOf(id, d.tilesetGeneration, d.tilesetWidth, d.tilesetHeight, d.tileset->data());
+  }
+  if (id < kPictureTileBase) return nullptr;
+  const int32_t c = tileColumns();
+  const int32_t r = tileRows();
+  const uint32_t i = id - kPictureTileBase;
+  if (c <= 0 || r <= 0 || i >= static_cast<uint32_t>(c) * static_cast<uint32_t>(r)) return nullptr;
+  if (tilePicturesTileset != d.tilesetGeneration || tilePicturesCell[0] != d.cellWidth ||
+      tilePicturesCell[1] != d.cellHeight) {
+    dropTilePictures();
+    tilePicturesTileset = d.tilesetGeneration;
+    tilePicturesCell[0] = d.cellWidth;
+    tilePicturesCell[1] = d.cellHeight;
+  }
+  std::vector<uint32_t>& tile = tilePictures[i];
+  if (tile.empty()) {
+    const int32_t w = d.cellWidth;
+    const int32_t h = d.cellHeight;
+    const int32_t x0 = w * static_cast<int32_t>(i % static_cast<uint32_t>(c));
+    const int32_t y0 = h * static_cast<int32_t>(i / static_cast<uint32_t>(c));
+    tile.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const std::vector<uint32_t>& source = *d.tileset;
+    for (int32_t y = 0; y < h; ++y) {
+      const auto from = source.begin() + static_cast<ptrdiff_t>(y0 + y) * d.tilesetWidth + x0;
+      std::copy(from, from + w, tile.begin() + static_cast<ptrdiff_t>(y) * w);
+    }
+  }
+  return pixelsOf(id, tilePicturesGeneration, d.cellWidth, d.cellHeight, tile.data());
+}
+
+void TilemapView::setTool(uint32_t tool) {
+  if (tool > kToolSelect) return;
+  if (document.thingsLayer && (tool == kToolFill || tool == kToolRectangle)) return;
+  if (tool != kToolSelect && document.floating) document.dropFloating();
+  document.tool = static_cast<uint8_t>(tool);
+  edited();
+}
+
+void TilemapView::setLayer(bool) {}
+
+uint32_t TilemapView::state() const {
+  const TilemapDoc& d = document;
+  uint32_t bits = 0;
+  if (!d.undoSteps.empty()) bits |= 1;
+  if (!d.redoSteps.empty()) bits |= 2;
+  if (!d.selection.empty()) bits |= 4;
+  if (tileClipboard().full) bits |= 8;
+  if (d.floating) bits |= 16;
+  return bits;
+}
+
+bool TilemapView::command(uint32_t c) {
+  TilemapDoc& d = document;
+  switch (c) {
+    case 0:
+      if (thingDrag != kGestureNone) {
+        if (thingDrag != kGesturePick) d.cancel();
+        thingDrag = kGestureNone;
+        rectPreview = CellRect{};
+      } else {
+        d.undo();
+      }
+      break;
+    case 1: d.redo(); break;
+    case 2: d.selectAll(); break;
+    case 3: d.deselect(); break;
+    case 5: d.deleteSelection(); break;
+    case 7: d.copy(); break;
+    case 8: d.cut(); break;
+    case 9:
+      if (d.paste()) d.tool = kToolSelect;
+      break;
+    case 17: d.dropFloating(); break;
+    case 18: d.cancelFloating(); break;
+    case 19:
+    case 20:
+      zoomStep(c == 19 ? 1 : -1, (canvasArea[0] + canvasArea[2]) / 2, (canvasArea[1] + canvasArea[3]) / 2);
+      break;
+    case 21: fit(); break;
+    default: return false;
+  }
+  edited();
+  return true;
+}
+
+}  // namespace tvu::pixel
