@@ -4,7 +4,9 @@
 // table), and the JSON of a layout of sixteen panes read and written; and the
 // window root's frames at 1600 x 1000 (the first, an idle one, one after a
 // hover, a 16-pane layout's) and its game sync while a game runs; the toolbar
-// and sixteen pane bars laid out, and one bar's layer rebuilt.
+// and sixteen pane bars laid out, and one bar's layer rebuilt; the Windows
+// File menu opened and laid out, and one key event matched to its command by
+// the window root.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -209,6 +211,46 @@ void BM_OneBarRebuild(benchmark::State& state) {
   tvu_chrome_destroy(handle);
 }
 BENCHMARK(BM_OneBarRebuild)->Unit(benchmark::kMicrosecond);
+
+// The Windows File menu opened from its title and laid out as its next frame
+// lays it out (the rows built from the menu table, then every box and row target).
+void BM_WindowsFileMenuOpenAndLayout(benchmark::State& state) {
+  TVUChrome* handle = newWindow();
+  tvu_chrome_set_platform(handle, TVU_PLATFORM_WINDOWS);
+  auto& chrome = *reinterpret_cast<tvu::Chrome*>(handle);
+  chrome.ensureLayout();
+  for (auto _ : state) {
+    chrome.closeMenu();
+    chrome.openBarMenu(0, false);
+    chrome.ensureLayout();
+    benchmark::DoNotOptimize(chrome.targets.count);
+  }
+  state.counters["rows"] = chrome.menuRowList.count;
+  tvu_chrome_destroy(handle);
+}
+BENCHMARK(BM_WindowsFileMenuOpenAndLayout)->Unit(benchmark::kMicrosecond);
+
+// One key-down through the window root: its own keys first, then the command
+// table's chords (Ctrl+Shift+K matches no command, so every row is parsed).
+void BM_WindowKeyEventToCommand(benchmark::State& state) {
+  TVUChrome* handle = newWindow();
+  tvu_chrome_set_platform(handle, TVU_PLATFORM_WINDOWS);
+  auto& chrome = *reinterpret_cast<tvu::Chrome*>(handle);
+  chrome.ensureLayout();
+  TVUEvent key{};
+  key.kind = TVU_EVENT_KEY_DOWN;
+  key.key = TVU_KEY_CHARACTER;
+  key.character = key.physical = 'K';
+  key.modifiers = TVU_MOD_CONTROL | TVU_MOD_SHIFT;
+  bool used = false;
+  for (auto _ : state) {
+    used = chrome.chromeKey(key);
+    benchmark::DoNotOptimize(used);
+  }
+  state.SetLabel(used ? "a command" : "no command");
+  tvu_chrome_destroy(handle);
+}
+BENCHMARK(BM_WindowKeyEventToCommand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

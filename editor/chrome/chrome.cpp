@@ -119,6 +119,7 @@ const char* Chrome::accessName() const { return projectWindow.text(); }
 
 void Chrome::setPlatformKind(uint32_t kind) {
   if (kind > kPlatformWeb || kind == platformKind) return;
+  closeMenu();  // an own menu and a native one are not interchangeable
   platformKind = kind;
   for (uint32_t i = 0; i < slots.count; ++i) slots[i].view->setHostPlatform(kind);
   for (uint32_t i = 0; i < parked.count; ++i) parked[i].view->setHostPlatform(kind);

@@ -21,6 +21,8 @@
 //   chrome_menus.cpp      the bar menus' rows, own or native showing, choosing, keys
 //   menu_layout.cpp       the own menu's boxes and row targets
 //   menu_draw.cpp         painting the own menu into the overlay
+//   chrome_popups.cpp     the More, pane, workspace and title menus, the used-in-code list
+//   chrome_events.cpp     routing pointer and key events, Control-tap and keyboard focus
 // Main thread only.
 #pragma once
 
@@ -379,11 +381,26 @@ class Chrome : public View {
   bool menuKey(const TVUEvent& e);
   void drawMenu(CommandBuffer& cb);
   void menuRect(int32_t row, float (&out)[4]) const;
+  // The id of the own menu's current row: the hovered row, else the keyboard's; 0 when none.
+  uint32_t menuFocusId() const;
+
+  // The popups (chrome_popups.cpp).
+  void openPopup(uint32_t popup, uint32_t paneId, float x, float y, bool byKeys);
+  void openProjectMenu(float x, float y, bool byKeys);
+  void openUsedInCode(uint32_t paneId, float x, float y, bool byKeys);
+  void openMoveTo(uint32_t paneId, float x, float y);
 
   // Pressing the window's own controls (chrome_activate.cpp).
   bool activate(const Target& t, uint32_t how) override;
-  // Remembers the event's modifier bits, which some controls read when pressed.
+
+  // Events and keyboard focus (chrome_events.cpp).
   bool event(const TVUEvent& e) override;
+  bool chromeKey(const TVUEvent& e);
+  bool slotEvent(int32_t index, const TVUEvent& e);
+  // Keyboard focus to the first control of the next (+1), previous (-1) or first (0) group of controls.
+  bool cycle(int32_t direction);
+  // Keyboard focus back to the focused pane.
+  void leaveChrome();
 
   // ---- state ----
   uint32_t platformKind = 0;
@@ -427,7 +444,11 @@ class Chrome : public View {
   float requestedHeight = 0;
   int32_t pressSlot = -1;
   int32_t hoverSlot = -1;
-  uint8_t chromeKeys = 0;
+  uint8_t chromeKeys = 0;   // keyboard focus is on the window's own controls
+  uint8_t ctrlDown = 0;     // the Control key is down
+  uint8_t ctrlUsed = 0;     // another key went down while Control was held
+  uint8_t keyboardNav = 0;  // a Control tap turned keyboard navigation of the controls on
+  int32_t chromeStop = -1;  // the group of controls holding keyboard focus
   Array<ActionRecord> actions{};
   Array<char> actionText{};
   char actionName[kActionNameBytes] = {};
@@ -450,6 +471,7 @@ class Chrome : public View {
   float subBox[4] = {};
   int32_t subHighlight = -1;
   uint8_t menuByKeys = 0;
+  std::vector<AssetUse> usedShown;  // the entries of the open used-in-code list
 
  private:
   void releaseSlot(PaneSlot& slot);

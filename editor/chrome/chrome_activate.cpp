@@ -1,8 +1,7 @@
 // What pressing one of the window's own controls does, by its part: the
 // toolbar's buttons and the pane bars' controls. A bar control focuses its
-// pane first. The controls that open a menu answer "not used" until the menus
-// are drawn by the window root. The modifiers of the last
-// event are remembered for the split button, which splits below with Option.
+// pane first. The split button reads the modifiers of the last event: it
+// splits below with Option.
 #include <string>
 
 #include "editor/chrome/chrome.h"
@@ -12,38 +11,13 @@
 namespace tvu {
 namespace {
 
-// Written by every window root's event handling, read when a control is pressed.
-uint32_t gLastModifiers = 0;
-
 bool isBarPart(uint32_t part) {
   return (part >= kPartKind && part <= kPartPaneContent) || part == kPartKindSegment || part == kPartUsedInCode;
 }
 
 }  // namespace
 
-uint32_t lastEventModifiers() { return gLastModifiers; }
-
-bool Chrome::event(const TVUEvent& e) {
-  gLastModifiers = e.modifiers;
-  if (menuKey(e)) return true;
-  if (picker.open) {
-    if (pickerKey(e)) return true;
-    // A press outside the picker closes it, except on its pane's kind button,
-    // whose pressing closes it in turn.
-    if (e.kind == TVU_EVENT_PRESS || e.kind == TVU_EVENT_SECONDARY_PRESS) {
-      const bool inside = e.x >= picker.anchor[0] && e.x < picker.anchor[0] + picker.size[0] &&
-                          e.y >= picker.anchor[1] && e.y < picker.anchor[1] + picker.size[1];
-      const int32_t hit = targets.hitAt(e.x, e.y, 0, 0);
-      const bool ownKind = hit >= 0 && targets.targets[hit].data[0] == kPartKind &&
-                           barSlot(targets.targets[hit].data[1]) < slots.count &&
-                           slots[barSlot(targets.targets[hit].data[1])].id == picker.pane;
-      if (!inside && !ownKind) closePicker();
-    }
-  }
-  return View::event(e);
-}
-
-bool Chrome::activate(const Target& t, uint32_t) {
+bool Chrome::activate(const Target& t, uint32_t how) {
   const uint32_t part = t.data[0];
   const uint32_t value = t.data[1];
   uint32_t paneId = 0;
@@ -54,9 +28,17 @@ bool Chrome::activate(const Target& t, uint32_t) {
     focusPane(paneId);
   }
   const uint32_t hi = barIndex(value);
+  // A menu opened from here is keyboard-driven when pressed from the keyboard or by assistive software.
+  const bool keyboard = how == kActionPress ? chromeKeys != 0 : true;
   switch (part) {
     case kPartHome: return perform("app.home");
-    case kPartMenuTitle: openBarMenu(static_cast<int32_t>(value), false); return menuOpen != 0;
+    case kPartMenuTitle:
+      if (menuOpen && barMenu == static_cast<int32_t>(value)) {
+        closeMenu();
+        return true;
+      }
+      openBarMenu(static_cast<int32_t>(value), chromeKeys || keyboardNav);
+      return menuOpen != 0;
     case kPartMenuRow: chooseRow(static_cast<int32_t>(value)); return true;
     case kPartKind:
       if (picker.open && picker.pane == paneId) {
@@ -69,9 +51,17 @@ bool Chrome::activate(const Target& t, uint32_t) {
       pick(value, (lastEventModifiers() & TVU_MOD_OPTION) != 0);
       return true;
     case kPartWorkspace:
-      // The active workspace's segment opens the workspace menu, which comes with the bar menus.
-      if (value >= kWorkspaceCount || value == workspaces.workspace) return false;
+      if (value >= kWorkspaceCount) return false;
+      if (value == workspaces.workspace) {
+        openPopup(2, 0, t.x0, t.y1 + 6, keyboard);
+        return true;
+      }
       return perform((std::string("workspace.") + workspaceKey(value)).c_str());
+    case kPartWorkspaceMenu: openPopup(2, 0, t.x0, t.y1 + 6, keyboard); return true;
+    case kPartMore: openPopup(0, 0, t.x1 - 220, t.y1 + 6, keyboard); return true;
+    case kPartPaneMore: openPopup(1, paneId, t.x1 - 200, t.y1 + 4, keyboard); return true;
+    case kPartTitle: openProjectMenu(t.x0, t.y1 + 6, keyboard); return true;
+    case kPartUsedInCode: openUsedInCode(paneId, t.x0, t.y1 + 4, keyboard); return true;
     case kPartProjectSettings: return perform("file.project-settings");
     case kPartShare: return perform(shareCommand());
     case kPartRun: return perform(session.runState == kRunStopped ? "run.run" : "run.stop");

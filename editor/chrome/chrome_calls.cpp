@@ -18,6 +18,9 @@ namespace {
 
 Chrome* chromeOf(TVUChrome* c) { return reinterpret_cast<Chrome*>(c); }
 
+// The host's answer to a menu that closed without a choice.
+constexpr uint32_t kMenuCancelled = UINT32_MAX;
+
 // A non-owning view handle over the window root, for the view family's calls.
 TVUViewHandle asHandle(Chrome* c) { return TVUViewHandle{c, 0}; }
 
@@ -335,7 +338,15 @@ int tvu_chrome_next_action(TVUChrome* chrome, TVUChromeAction* out) {
 }
 
 void tvu_chrome_menu_select(TVUChrome* chrome, uint32_t serial, uint32_t item) {
-  if (chrome) chromeOf(chrome)->menuSelect(serial, item);
+  if (!chrome) return;
+  Chrome* c = chromeOf(chrome);
+  // The window's own menu has no serial of the host's: any cancel closes it.
+  if (item == kMenuCancelled && c->menuOpen && (!c->menuHosted || (serial != 0 && serial == c->menuSerial))) {
+    if (c->menuHosted) c->menuSerial = 0;
+    c->closeMenu();
+    return;
+  }
+  c->menuSelect(serial, item);
 }
 
 void tvu_chrome_field_end(TVUChrome* chrome, uint32_t serial, const char* text, uint32_t how) {
@@ -343,8 +354,20 @@ void tvu_chrome_field_end(TVUChrome* chrome, uint32_t serial, const char* text, 
 }
 
 uint32_t tvu_chrome_access_build(TVUChrome* chrome) {
-  TVUViewHandle h = asHandle(chromeOf(chrome));
-  return chrome ? tvu_view_access_build(&h) : 0;
+  if (!chrome) return 0;
+  Chrome* c = chromeOf(chrome);
+  c->ensureLayout();
+  const uint32_t row = c->menuFocusId();
+  if (row == 0) return c->accessBuild();
+  // The open menu's current row stands in for the keyboard focus while the tree is built.
+  const uint32_t focus = c->focusId;
+  c->focusId = row;
+  const uint32_t answer = c->accessBuild();
+  c->focusId = focus;
+  for (uint32_t i = 0; i < c->nodes.count; ++i) {
+    if (c->nodes.data[i].id != row) c->nodes.data[i].state &= ~uint32_t{TVU_ACCESS_FOCUSED};
+  }
+  return answer;
 }
 
 uint32_t tvu_chrome_access_count(TVUChrome* chrome) {
@@ -373,9 +396,12 @@ uint32_t tvu_chrome_access_text(TVUChrome* chrome, char* buffer, uint32_t capaci
 }
 
 uint32_t tvu_chrome_access_focus(TVUChrome* chrome) {
-  TVUViewHandle h = asHandle(chromeOf(chrome));
-  return chrome ? tvu_view_access_focus(&h) : 0;
+  if (!chrome) return 0;
+  const uint32_t row = chromeOf(chrome)->menuFocusId();
+  return row != 0 ? row : chromeOf(chrome)->focusId;
 }
+
+int tvu_chrome_access_has_keyboard(TVUChrome* chrome) { return chrome && chromeOf(chrome)->chromeKeys ? 1 : 0; }
 
 void tvu_view_set_find_query(TVUViewHandle* handle, const char* text, uint32_t length) {
   tvu::View* v = tvu::viewOf(handle);

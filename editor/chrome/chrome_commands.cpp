@@ -141,6 +141,7 @@ bool Chrome::perform(const char* name) {
 }
 
 bool Chrome::performRow(int32_t row) {
+  closeMenu();
   const char* reason = refusal(row);
   if (reason) {
     lastReason = reason;
@@ -227,9 +228,11 @@ bool Chrome::performRow(int32_t row) {
     gameCommand(name);
   } else if (is(name, "pane.change-view") || is(name, "pane.split-right-with")) {
     openPicker(layout_.focused, is(name, "pane.split-right-with"));
-  } else if (!startsWith(name, "pane.") || is(name, "pane.move-to")) {
-    // The move-to menu is drawn by the window root once it exists; until then
-    // the host shows its own.
+  } else if (is(name, "pane.move-to")) {
+    const int32_t s = slotOf(g);
+    const PaneSlot* slot = s >= 0 ? &slots[static_cast<uint32_t>(s)] : nullptr;
+    openMoveTo(g, slot ? slot->bar[0] : 0, slot ? slot->bar[3] : 0);
+  } else if (!startsWith(name, "pane.")) {
     queue(kActionCommand, static_cast<int32_t>(g), 0, name, nullptr);
   }
   return true;

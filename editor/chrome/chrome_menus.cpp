@@ -95,9 +95,14 @@ void Chrome::openBarMenu(int32_t index, bool byKeys) {
       case kMenuSubmenu:
         addMenuRow(menuRowList, kRowHeader, info.depth, -1, kRowNothing, 0, info.title, nullptr, true, false);
         break;
-      case kMenuSeparator:
-        addMenuRow(menuRowList, kRowSeparator, info.depth, -1, kRowNothing, 0, nullptr, nullptr, false, false);
+      case kMenuSeparator: {
+        // Rows the window leaves out (updates, installing) can leave two separators together.
+        const bool afterSeparator = menuRowList.count > 0 && menuRowList[menuRowList.count - 1].kind == kRowSeparator;
+        if (!afterSeparator) {
+          addMenuRow(menuRowList, kRowSeparator, info.depth, -1, kRowNothing, 0, nullptr, nullptr, false, false);
+        }
         break;
+      }
       case kMenuRecent:
         addMenuRow(menuRowList, kRowItem, info.depth, -1, kRowNothing, 0, info.title, nullptr, false, false);
         break;
@@ -105,6 +110,7 @@ void Chrome::openBarMenu(int32_t index, bool byKeys) {
         break;
     }
   }
+  while (menuRowList.count > 0 && menuRowList[menuRowList.count - 1].kind == kRowSeparator) menuRowList.count -= 1;
   if (menuRowList.count == 0) return;
   menuOpen = 1;
   menuHosted = 0;
@@ -196,9 +202,20 @@ void Chrome::chooseRow(int32_t row) {
   }
   const bool byKeys = menuByKeys != 0;
   const uint32_t pane = menuPane;
+  const float x = menuBox[0];
+  const float y = menuBox[1];
   closeMenu();
   switch (r.action) {
     case kRowBarMenu: openBarMenu(r.data, byKeys); return;
+    case kRowUsedList: openUsedInCode(pane, x, y, byKeys); return;
+    case kRowUsedEntry: {
+      if (r.data < 0 || static_cast<size_t>(r.data) >= usedShown.size()) return;
+      const AssetUse use = usedShown[static_cast<size_t>(r.data)];
+      char at[32];
+      std::snprintf(at, sizeof at, "line:%d", use.line);
+      openFile((moduleNameOf(use.file.c_str()) + ".py").c_str(), at);
+      return;
+    }
     case kRowMove:
       if (layout_.dock(pane, static_cast<uint32_t>(r.data) / 256, static_cast<uint32_t>(r.data) % 256)) layoutChanged(true);
       return;
@@ -208,6 +225,19 @@ void Chrome::chooseRow(int32_t row) {
       performRow(r.command);
       return;
   }
+}
+
+uint32_t Chrome::menuFocusId() const {
+  if (!menuOpen || menuHosted) return 0;
+  if (hoveredId != 0) {
+    const int32_t hovered = targets.find(hoveredId);
+    if (hovered >= 0 && targets.targets[hovered].data[0] == kPartMenuRow) return hoveredId;
+  }
+  const int32_t row = subRow >= 0 && subHighlight >= 0 ? subHighlight : menuHighlight;
+  if (row < 0) return 0;
+  char name[32];
+  std::snprintf(name, sizeof name, "menu.row.%d", row);
+  return targetId(name);
 }
 
 bool Chrome::menuKey(const TVUEvent& e) {

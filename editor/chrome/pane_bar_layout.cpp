@@ -179,8 +179,9 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
     makeId(id, "pane.%u.more", s.id);
     format(label, menuFor.text(), "pane", kindTitle);
     const float moreRect[4] = {R - B, top, R, bottom};
-    control(parent, group, kRoleButton, kPartPaneMore, slot, id, label, moreRect, kTargetOpensMenu,
-            kActionPress | kActionShowMenu);
+    const bool open = menuOpen && !menuHosted && menuSource == 1 && menuPane == s.id;
+    control(parent, group, kRoleButton, kPartPaneMore, slot, id, label, moreRect,
+            kTargetOpensMenu | (open ? kTargetMenuOpen : 0u), kActionPress | kActionShowMenu);
     R -= B;
   }
 
@@ -297,8 +298,9 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
     if (U > 0 && L + 4 + U <= R) {
       makeId(id, "pane.%u.used-in-code", s.id);
       const float rect[4] = {L + 4, chipTop, L + 4 + U, chipTop + chipHeight};
-      control(parent, group, kRoleButton, kPartUsedInCode, slot, id, usesLabel, rect, kTargetOpensMenu,
-              kActionPress | kActionShowMenu);
+      const bool open = menuOpen && !menuHosted && menuSource == kMenuSourceUsed && menuPane == s.id;
+      control(parent, group, kRoleButton, kPartUsedInCode, slot, id, usesLabel, rect,
+              kTargetOpensMenu | (open ? kTargetMenuOpen : 0u), kActionPress | kActionShowMenu);
       L += U + 6;
       s.usesHidden = 0;
     }

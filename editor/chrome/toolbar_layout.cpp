@@ -221,8 +221,9 @@ void Chrome::layoutToolbar(const kit::Painter& p) {
           kActionPress);
   x = run[0] - kAfterRun;
   const float more[4] = {x - B, iconTop, x, iconTop + B};
-  control(bar, kGroupToolbar, kRoleButton, kPartMore, 0, "chrome.more", moreLabel.text(), more, kTargetOpensMenu,
-          kActionPress | kActionShowMenu);
+  const bool ownMenu = menuOpen && !menuHosted && barMenu < 0;
+  control(bar, kGroupToolbar, kRoleButton, kPartMore, 0, "chrome.more", moreLabel.text(), more,
+          kTargetOpensMenu | (ownMenu && menuSource == 0 ? kTargetMenuOpen : 0u), kActionPress | kActionShowMenu);
   x -= S;
   if (toolbar.share) {
     const int row = commandFind(shareCommand());
@@ -268,8 +269,10 @@ void Chrome::layoutToolbar(const kit::Painter& p) {
       std::snprintf(full, sizeof full, "menu.%s", english);
       tvCopyUtf8Cut(id, full);
       const float item[4] = {left, itemTop, left + itemWidth, itemTop + kMenuItemHeight};
+      const bool open = menuOpen && !menuHosted && barMenu == static_cast<int32_t>(index);
       control(menus, kGroupToolbar, kRoleMenuItem, kPartMenuTitle, index++, id,
-              l10nLookup(l10nHash(english), english), item, kTargetOpensMenu, kActionPress | kActionShowMenu);
+              l10nLookup(l10nHash(english), english), item, kTargetOpensMenu | (open ? kTargetMenuOpen : 0u),
+              kActionPress | kActionShowMenu);
       menuAnchors.push(item[0]);
       menuAnchors.push(item[2]);
       left += itemWidth;
@@ -306,7 +309,8 @@ void Chrome::layoutToolbar(const kit::Painter& p) {
   const float titleRect[4] = {t, textTop, t + titleW, textTop + Bh};
   const int32_t titleTarget =
       projectMenu ? control(bar, kGroupToolbar, kRoleButton, kPartTitle, 0, "chrome.title", title, titleRect,
-                            kTargetOpensMenu, kActionPress | kActionShowMenu)
+                            kTargetOpensMenu | (ownMenu && menuSource == 3 ? kTargetMenuOpen : 0u),
+                            kActionPress | kActionShowMenu)
                   : control(bar, kGroupToolbar, kRoleText, kPartNone, 0, "chrome.title", title, titleRect, 0, 0);
   if (toolbar.subtitle) targets.setValue(titleTarget, secondTitle);
 

@@ -96,7 +96,10 @@ enum {
   TVU_KEY_END = 12,
   TVU_KEY_FORWARD_DELETE = 13,
   TVU_KEY_PAGE_UP = 14,
-  TVU_KEY_PAGE_DOWN = 15
+  TVU_KEY_PAGE_DOWN = 15,
+  TVU_KEY_F1 = 16, /* F1 to F12 are 16 to 27 */
+  TVU_KEY_F12 = 27,
+  TVU_KEY_CONTROL = 28 /* the Control key itself, down and up */
 };
 
 /* Pointer kinds of TVUEvent.pointer. */
@@ -1075,6 +1078,8 @@ int tvu_chrome_hit(TVUChrome* chrome, float x, float y);
 int tvu_chrome_perform(TVUChrome* chrome, const char* id);
 /* Pushes changed files into the editors first; 0 when the queue is empty. */
 int tvu_chrome_next_action(TVUChrome* chrome, TVUChromeAction* out);
+/* An item of -1 (UINT32_MAX) closes the window root's own open menu, or its
+ * native menu when the serial is that menu's. */
 void tvu_chrome_menu_select(TVUChrome* chrome, uint32_t serial, uint32_t item);
 void tvu_chrome_field_end(TVUChrome* chrome, uint32_t serial, const char* text, uint32_t how);
 uint32_t tvu_chrome_access_build(TVUChrome* chrome);
@@ -1083,7 +1088,10 @@ bool tvu_chrome_access_node(TVUChrome* chrome, uint32_t index, TVUAccessNode* ou
 uint32_t tvu_chrome_access_find(TVUChrome* chrome, uint32_t id);
 bool tvu_chrome_access_do(TVUChrome* chrome, uint32_t id, uint32_t action);
 uint32_t tvu_chrome_access_text(TVUChrome* chrome, char* buffer, uint32_t capacity);
+/* While the window root's own menu is open, its current row's id. */
 uint32_t tvu_chrome_access_focus(TVUChrome* chrome);
+/* 1 while the window root's own controls hold keyboard focus. */
+int tvu_chrome_access_has_keyboard(TVUChrome* chrome);
 
 /* Code views: the find pane's live query and replacement texts; other views
  * take the text as their field's live text. */

@@ -3,6 +3,7 @@
 // anything; each frame drawn on its own and laid over the picture so far.
 #include "tools/tavlo-view/window_command.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -124,6 +125,39 @@ void layOver(Canvas& under, const Canvas& top, int64_t x, int64_t y) {
       u = mixed;
     }
   }
+}
+
+// The overlay's picture with its transparency: the renderer's pictures are
+// opaque, so the overlay is drawn once over black and once over white, and a
+// pixel's alpha is how little the ground shows through between the two.
+bool drawOverlay(Painter& painter, const TVUFrame& frame, TVUViewHandle* view, Canvas* out, std::string* err) {
+  constexpr uint32_t kBlack = 0x000000FF;
+  constexpr uint32_t kWhite = 0xFFFFFFFF;
+  TVUFrame overBlack = frame;
+  overBlack.background = kBlack;
+  TVUFrame overWhite = frame;
+  overWhite.background = kWhite;
+  Canvas dark;
+  Canvas light;
+  if (!painter.next(err) || !painter.draw(overBlack, view, &dark)) return false;
+  if (!painter.next(err) || !painter.draw(overWhite, view, &light)) return false;
+  if (dark.width != light.width || dark.height != light.height) return false;
+  *out = dark;
+  for (size_t i = 0; i < out->pixels.size(); ++i) {
+    uint32_t shown = 0;
+    for (int shift = 8; shift <= 24; shift += 8) {
+      const uint32_t b = channel(dark.pixels[i], shift);
+      const uint32_t w = channel(light.pixels[i], shift);
+      shown += 255 - (w > b ? w - b : 0);
+    }
+    const uint32_t a = (shown + 1) / 3;
+    uint32_t pixel = a;
+    for (int shift = 8; a > 0 && shift <= 24; shift += 8) {
+      pixel |= std::min<uint32_t>(255, (channel(dark.pixels[i], shift) * 255 + a / 2) / a) << shift;
+    }
+    out->pixels[i] = pixel;
+  }
+  return true;
 }
 
 bool readText(const std::string& path, std::string* text) {
@@ -254,8 +288,8 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
   }
   if (const TVUFrame* overlay = tvu_chrome_top_frame(c)) {
     Canvas canvas;
-    if (!painter.next(err)) return 1;
-    if (painter.draw(*overlay, &rootHandle, &canvas)) layOver(picture, canvas, 0, 0);
+    if (drawOverlay(painter, *overlay, &rootHandle, &canvas, err)) layOver(picture, canvas, 0, 0);
+    if (!err->empty()) return 1;
   }
   if (!writePngFile(o.out, picture)) {
     *err += "tavlo-view: cannot write " + o.out + "\n";

@@ -132,7 +132,10 @@ TEST_F(BarTest, ALayoutThatDiffersFromItsWorkspaceMarksTheActiveSegment) {
 
   ASSERT_TRUE(press(c, "workspace.sound"));
   EXPECT_EQ(c.workspaces.workspace, kWorkspaceSound);
-  EXPECT_FALSE(press(c, "workspace.sound"));  // the active one opens the workspace menu, not here yet
+  ASSERT_TRUE(press(c, "workspace.sound"));  // the active one opens the workspace menu
+  EXPECT_TRUE(c.menuOpen);
+  EXPECT_EQ(c.menuSource, 2u);
+  EXPECT_EQ(c.workspaces.workspace, kWorkspaceSound);
 }
 
 TEST_F(BarTest, WindowsControlsTakeTheLast138PointsAndQueueTheirActions) {

@@ -556,8 +556,13 @@ TEST_F(ViewToolTest, TheWindowsToolbarShowsItsMenuBarAndAPressedMaximizeLeavesTh
 
   EXPECT_EQ(run({"access", "192", "--boxes", "--press", "pane.99.close"}), 1);
   EXPECT_EQ(err, "tavlo-view: no control pane.99.close\n");
-  EXPECT_EQ(run({"access", "192", "--boxes", "--press", "workspace.code"}), 1);  // the active one: a menu, not yet
-  EXPECT_EQ(err, "tavlo-view: pressing workspace.code did nothing\n");
+  // The workspace button opens the window's own workspace menu; a disabled row of a menu does nothing.
+  ASSERT_EQ(run({"access", "192", "--boxes", "--platform", "windows", "--press", "chrome.workspace"}), 0) << err;
+  EXPECT_NE(out.find("menu \"Workspaces\""), std::string::npos) << out;
+  EXPECT_NE(out.find("menu-item \"Code\" = Ctrl+1 checked"), std::string::npos) << out;
+  EXPECT_EQ(run({"access", "192", "--boxes", "--platform", "windows", "--press", "pane.1.more", "--press",
+                 "menu.row.5"}), 1);  // Make Main Pane, with the code pane main already
+  EXPECT_EQ(err, "tavlo-view: pressing menu.row.5 did nothing\n");
   EXPECT_EQ(run({"access", "0", "--press", "run.run"}), 1);  // a single view presses its own targets
   EXPECT_EQ(err, "tavlo-view: the view has no target run.run\n");
   EXPECT_EQ(run({"access", "0", "--perform", "edit.undo"}), 2);  // the window's alone
