@@ -136,6 +136,12 @@ bool Chrome::event(const TVUEvent& e) {
   if (dockEvent(e)) return true;
   if (dividerDrag >= 0 && dividerEvent(e)) return true;
   if (trayEvent(e)) return true;
+  if (e.kind == TVU_EVENT_PRESS && trayGrab >= 0) {
+    // The handle takes the press, but a finger's movement drags the tray rather than panning.
+    const bool used = View::event(e);
+    tapPending = 0;
+    return used;
+  }
   const bool splitShown = !compact && !(layout_.maximized && slotOf(layout_.maximized) >= 0);
   if (splitShown && (e.kind == TVU_EVENT_PRESS || e.kind == TVU_EVENT_MOVE) && dividerEvent(e)) {
     if (hoverSlot >= 0) slotEvent(hoverSlot, leftCopy(e));

@@ -27,6 +27,7 @@ class CompactTest : public BarTest {
     e.x = x;
     e.y = y;
     e.clicks = kind == TVU_EVENT_PRESS ? 1 : 0;
+    e.pointer = TVU_POINTER_TOUCH;
     return tvu_chrome_handle_event(handle(c), &e) != 0;
   }
   static float trayHeight(Chrome& c) { return c.trayRect[3] - c.trayRect[1]; }
@@ -113,7 +114,7 @@ TEST_F(CompactTest, DraggingTheHandleChoosesAModeAndATapSwitchesIt) {
     laidOut(c);
   };
   drag(y - 200);
-  EXPECT_EQ(c.trayMode, 2u);
+  EXPECT_EQ(c.trayMode, 2u) << "dragged by a finger";
   EXPECT_EQ(trayHeight(c), 560);
   const float y2 = c.trayRect[1] + 5;
   pointer(c, TVU_EVENT_PRESS, x, y2);
@@ -126,6 +127,12 @@ TEST_F(CompactTest, DraggingTheHandleChoosesAModeAndATapSwitchesIt) {
   EXPECT_EQ(c.trayMode, 0u) << "released at 300";
   EXPECT_EQ(trayHeight(c), 50);
 
+  pointer(c, TVU_EVENT_PRESS, x, c.trayRect[1] + 5);
+  pointer(c, TVU_EVENT_RELEASE, x, c.trayRect[1] + 5);
+  laidOut(c);
+  EXPECT_EQ(c.trayMode, 1u) << "a finger's tap on the handle";
+  EXPECT_TRUE(press(c, "tray.more"));
+  laidOut(c);
   // Taps: 0 -> 1 -> 2 -> 1.
   const uint32_t taps[] = {1, 2, 1};
   for (uint32_t want : taps) {
