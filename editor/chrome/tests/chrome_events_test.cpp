@@ -275,5 +275,30 @@ TEST_F(EventTest, ThePointerAroundAnOpenMenu) {
   EXPECT_TRUE(gReceived.empty());
 }
 
+TEST_F(EventTest, F6WalksTheGroupsOfControlsAndLeavesAfterTheLast) {
+  Chrome& c = twoPanes(kPlatformMac);
+  auto focusedGroup = [&]() -> int64_t {
+    const int32_t i = c.targets.find(tvu_chrome_access_focus(handle(c)));
+    return i < 0 ? int64_t{-1} : int64_t{c.targets.targets[i].layer};
+  };
+  const uint32_t f6 = TVU_KEY_F1 + 5;
+  std::vector<int64_t> groups;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(key(c, TVU_EVENT_KEY_DOWN, f6));
+    groups.push_back(focusedGroup());
+  }
+  EXPECT_EQ(groups, (std::vector<int64_t>{kGroupToolbar, kGroupPaneBase, kGroupPaneBase + 1, -1}));
+  EXPECT_EQ(tvu_chrome_access_has_keyboard(handle(c)), 0);
+
+  // Shift+F6 starts from the last group; Escape gives the focus back to the pane.
+  EXPECT_TRUE(key(c, TVU_EVENT_KEY_DOWN, f6, 0, TVU_MOD_SHIFT));
+  EXPECT_EQ(focusedGroup(), kGroupPaneBase + 1);
+  drain(c);
+  EXPECT_TRUE(key(c, TVU_EVENT_KEY_DOWN, TVU_KEY_ESCAPE));
+  EXPECT_EQ(tvu_chrome_access_has_keyboard(handle(c)), 0);
+  EXPECT_EQ(drain(c), std::vector<std::string>{std::to_string(kActionLeaveChrome)});
+  EXPECT_TRUE(gReceived.empty());
+}
+
 }  // namespace
 }  // namespace tvu::testing
