@@ -146,8 +146,10 @@ void Chrome::setChromeSize(float w, float h) {
 }
 
 void Chrome::applySize() {
-  float h = requestedHeight - keyboardHeight;
-  if (keyboardHeight > 0 && h < kKeyboardRoomMin) h = std::min(requestedHeight, kKeyboardRoomMin);
+  // A keyboard reported hidden covers nothing, whatever height it last had.
+  const float covered = keyboardShown ? keyboardHeight : 0;
+  float h = requestedHeight - covered;
+  if (covered > 0 && h < kKeyboardRoomMin) h = std::min(requestedHeight, kKeyboardRoomMin);
   setSize(requestedWidth, h);
   top->setSize(requestedWidth, h);
   updateDevice();

@@ -23,6 +23,12 @@
 //   menu_draw.cpp         painting the own menu into the overlay
 //   chrome_popups.cpp     the More, pane, workspace and title menus, the used-in-code list
 //   chrome_events.cpp     routing pointer and key events, Control-tap and keyboard focus
+//   chrome_dividers.cpp   dragging, snapping and keying the dividers between panes
+//   chrome_docking.cpp    docking a pane by dragging its bar, and its preview
+//   compact_tabs.cpp      the compact arrangement's tabs and its tools tray
+//   tray_draw.cpp         painting the compact tabs and the tray
+//   keyboard_folding.cpp  the on-screen keyboard's folded arrangements
+//   keyboard_peek.cpp     the live peek of the running game over the code
 // Main thread only.
 #pragma once
 
@@ -402,6 +408,37 @@ class Chrome : public View {
   // Keyboard focus back to the focused pane.
   void leaveChrome();
 
+  // Dividers and docking (chrome_dividers.cpp, chrome_docking.cpp).
+  void layoutDividers(int32_t parent);
+  void drawDividers(CommandBuffer& cb);
+  void setDividerRatio(uint32_t index, float position);
+  bool dividerEvent(const TVUEvent& e);
+  void dockZone(float x, float y);
+  bool dockEvent(const TVUEvent& e);
+  void cancelDock();
+  // The chip's words for the chosen zone: "Swap with Code", "Dock Along the Left"...; "" without a zone.
+  void dockChipText(char* out, uint32_t capacity);
+  void drawDock(CommandBuffer& cb);
+
+  // Compact tabs and tray (compact_tabs.cpp, tray_draw.cpp).
+  void layoutCompact(const kit::Painter& p, int32_t parent);
+  void drawCompact(CommandBuffer& cb);
+  void drawTray(CommandBuffer& cb);
+  bool trayEvent(const TVUEvent& e);
+  const PaneKindRow* trayTools();
+  bool trayHidden();
+
+  // The on-screen keyboard (keyboard_folding.cpp, keyboard_peek.cpp).
+  void setKeyboard(float height, bool shown);
+  uint32_t keyboardMode() const;
+  bool keyboardFolds() const;
+  float foldedHeight(const LayoutNode* node) const;
+  void placeFolded(LayoutNode* node, float left, float top, float right, float bottom);
+  void placeKeyboard(LayoutNode* node, float left, float top, float right, float bottom);
+  void layoutPeek(int32_t parent);
+  bool peekLive();
+  void drawPeek(ChromeTop& overlay);
+
   // ---- state ----
   uint32_t platformKind = 0;
   uint8_t windowState[2] = {};
@@ -449,6 +486,32 @@ class Chrome : public View {
   uint8_t ctrlUsed = 0;     // another key went down while Control was held
   uint8_t keyboardNav = 0;  // a Control tap turned keyboard navigation of the controls on
   int32_t chromeStop = -1;  // the group of controls holding keyboard focus
+  // Dividers and docking.
+  int32_t dividerDrag = -1;
+  float dividerGrabOffset = 0;
+  int32_t dividerHover = -1;
+  int32_t dockSlot = -1;
+  uint8_t dockStarted = 0;
+  float dockPress[2] = {};
+  float dockPoint[2] = {};
+  uint32_t dockTarget = 0;
+  int32_t dockZoneId = -1;  // 0 left, 1 right, 2 top, 3 bottom, 4 centre
+  float dockPreview[4] = {};
+  // Compact tabs and tray.
+  float tabsRect[4] = {};
+  float trayRect[4] = {};
+  uint32_t trayMode = 1;  // 0 closed, 1 compact, 2 full
+  uint32_t trayTool = 0;
+  uint32_t trayKinds = (1u << kPaneCode) | (1u << kPaneSprite) | (1u << kPaneTilemap) | (1u << kPaneSfx);
+  float trayUserHeight = 0;
+  float trayGrab = -1;
+  float trayGrabHeight = 0;
+  uint8_t trayMoved = 0;
+  uint8_t trayIsHidden = 0;
+  // The peek of the running game while the on-screen keyboard is up.
+  float peek[4] = {};
+  uint32_t peekPane = 0;
+  float peekScale = 0;
   Array<ActionRecord> actions{};
   Array<char> actionText{};
   char actionName[kActionNameBytes] = {};

@@ -2,6 +2,7 @@
 // toolbar's buttons and the pane bars' controls. A bar control focuses its
 // pane first. The split button reads the modifiers of the last event: it
 // splits below with Option.
+#include <algorithm>
 #include <string>
 
 #include "editor/chrome/chrome.h"
@@ -11,8 +12,14 @@
 namespace tvu {
 namespace {
 
+constexpr double kDividerKeyStep = 0.02;
+constexpr double kDividerRatioLow = 0.05;
+constexpr double kDividerRatioHigh = 0.95;
+
+// A divider slider's value is the divider's index, not a slot.
 bool isBarPart(uint32_t part) {
-  return (part >= kPartKind && part <= kPartPaneContent) || part == kPartKindSegment || part == kPartUsedInCode;
+  return (part >= kPartKind && part <= kPartPaneContent && part != kPartDivider) || part == kPartKindSegment ||
+         part == kPartUsedInCode;
 }
 
 }  // namespace
@@ -114,6 +121,36 @@ bool Chrome::activate(const Target& t, uint32_t how) {
       return true;
     case kPartAiStop:
       queue(kActionCommand, static_cast<int32_t>(layout_.focused), 0, "ai.stop", nullptr);
+      return true;
+    case kPartDivider: {
+      if ((how != kActionIncrement && how != kActionDecrement) || value >= dividers.count) return false;
+      LayoutNode* split = dividers[value].split;
+      const double step = how == kActionIncrement ? kDividerKeyStep : -kDividerKeyStep;
+      split->ratio = std::clamp(split->ratio + step, kDividerRatioLow, kDividerRatioHigh);
+      layoutChanged(true);
+      return true;
+    }
+    case kPartCompactTab:
+      if (value >= slots.count) return false;
+      compactPane = slots[value].id;
+      focusPane(compactPane);
+      markLayout();
+      return true;
+    case kPartTrayHandle:
+      trayMode = trayMode == 1 ? 2 : 1;
+      markLayout();
+      return true;
+    case kPartTrayTool:
+      trayTool = value;
+      if (trayMode == 0) trayMode = 1;
+      markLayout();
+      return true;
+    case kPartTrayClose:
+      trayMode = 0;
+      markLayout();
+      return true;
+    case kPartPeek:
+      if (peekPane) focusPane(peekPane);
       return true;
     default:
       return false;

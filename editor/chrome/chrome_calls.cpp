@@ -283,11 +283,13 @@ const TVUFrame* tvu_chrome_frame(TVUChrome* chrome, double now) {
 }
 
 const TVUFrame* tvu_chrome_top_frame(TVUChrome* chrome) {
-  // Of what the overlay shows, the window root draws the kind picker and its own menus so far.
+  // The overlay shows the kind picker, the own menus, a dock drag's preview, the tray and the peek.
   if (!chrome) return nullptr;
   tvu::Chrome* c = chromeOf(chrome);
   c->ensureLayout();
-  if (!c->picker.open && !(c->menuOpen && !c->menuHosted)) return nullptr;
+  const bool docking = c->dockSlot >= 0 && c->dockStarted;
+  const bool tray = c->trayRect[3] > c->trayRect[1] && !c->trayIsHidden;
+  if (!c->picker.open && !(c->menuOpen && !c->menuHosted) && !docking && !tray && c->peekPane == 0) return nullptr;
   return c->top->buildFrame(0);
 }
 

@@ -133,6 +133,22 @@ bool Chrome::event(const TVUEvent& e) {
     return true;
   }
 
+  if (dockEvent(e)) return true;
+  if (dividerDrag >= 0 && dividerEvent(e)) return true;
+  if (trayEvent(e)) return true;
+  if (e.kind == TVU_EVENT_PRESS && trayGrab >= 0) {
+    // The handle takes the press, but a finger's movement drags the tray rather than panning.
+    const bool used = View::event(e);
+    tapPending = 0;
+    return used;
+  }
+  const bool splitShown = !compact && !(layout_.maximized && slotOf(layout_.maximized) >= 0);
+  if (splitShown && (e.kind == TVU_EVENT_PRESS || e.kind == TVU_EVENT_MOVE) && dividerEvent(e)) {
+    if (hoverSlot >= 0) slotEvent(hoverSlot, leftCopy(e));
+    hoverSlot = -1;
+    return true;
+  }
+
   const int32_t s = slotAt(e.x, e.y);
   const PaneSlot* slot = s >= 0 ? &slots[static_cast<uint32_t>(s)] : nullptr;
   const bool inContent = slot && hit < 0 && inside(slot->content, e.x, e.y);
@@ -141,6 +157,11 @@ bool Chrome::event(const TVUEvent& e) {
   switch (e.kind) {
     case TVU_EVENT_PRESS:
       if (onBar && (hit < 0 || part == kPartKind)) {
+        // The pane may be dragged by its bar to dock it elsewhere.
+        dockSlot = s;
+        dockStarted = 0;
+        dockPress[0] = dockPoint[0] = e.x;
+        dockPress[1] = dockPoint[1] = e.y;
         focusPane(slot->id);
         if (hit < 0) return true;
         return View::event(e);
@@ -211,6 +232,10 @@ bool Chrome::chromeKey(const TVUEvent& e) {
   if (ctrlDown) ctrlUsed = 1;
   if (picker.open) return pickerKey(e);
   if (menuOpen && !menuHosted) return menuKey(e);
+  if (e.key == TVU_KEY_ESCAPE && dockSlot >= 0 && dockStarted) {
+    cancelDock();
+    return true;
+  }
 
   const uint32_t mods = e.modifiers & (TVU_MOD_SHIFT | TVU_MOD_CONTROL | TVU_MOD_OPTION | TVU_MOD_COMMAND);
   if (ownMenus) {
@@ -245,6 +270,19 @@ bool Chrome::chromeKey(const TVUEvent& e) {
   if (chromeKeys) {
     switch (e.key) {
       case TVU_KEY_ESCAPE: leaveChrome(); return true;
+      case TVU_KEY_LEFT:
+      case TVU_KEY_RIGHT:
+      case TVU_KEY_UP:
+      case TVU_KEY_DOWN: {
+        const int32_t f = focusId ? targets.find(focusId) : -1;
+        if (f < 0 || targets.targets[f].data[0] != kPartDivider) break;
+        const bool more = e.key == TVU_KEY_RIGHT || e.key == TVU_KEY_DOWN;
+        activate(targets.targets[f], more ? kActionIncrement : kActionDecrement);
+        return true;
+      }
+      default: break;
+    }
+    switch (e.key) {
       case TVU_KEY_RETURN:
       case TVU_KEY_TAB:
       case TVU_KEY_SPACE: return View::event(e);

@@ -19,13 +19,16 @@ namespace {
 
 constexpr uint32_t kToolbarLayer = kGroupToolbar;
 constexpr uint32_t kDividerLayer = 3;
+constexpr uint32_t kCompactLayer = 4;
+constexpr uint32_t kTrayLayer = 998;
+constexpr uint32_t kDockLayer = 1002;
 constexpr const char* kWorkspacePrefix = "workspace:";
 constexpr const char* kReadMeCommand = "help.read-me";
 
 }  // namespace
 
 bool Chrome::wantsFrame() {
-  if (top->needsFrame()) return true;
+  if (top->needsFrame() || peekLive()) return true;
   for (uint32_t i = 0; i < slots.count; ++i) {
     if (slots[i].generation != session.generationFor(paneKindInfo(slots[i].kind)->follows)) return true;
   }
@@ -55,20 +58,50 @@ void Chrome::build(double) {
 
   if (dividers.count > 0) {
     uint64_t k = kFnvOffsetBasis;
-    for (uint32_t i = 0; i < dividers.count; ++i) hashBytes(&k, dividers[i].line, sizeof dividers[i].line);
-    hashBytes(&k, &dark, 1);
-    CommandBuffer& lines = retained(kDividerLayer, k, 0, nullptr, &fresh);
-    if (fresh) {
-      for (uint32_t i = 0; i < dividers.count; ++i) {
-        const float* l = dividers[i].line;
-        lines.rect(l[0], l[1], l[2], l[3], 0, theme->separator);
-      }
+    for (uint32_t i = 0; i < dividers.count; ++i) {
+      hashBytes(&k, dividers[i].line, sizeof dividers[i].line);
+      hashBytes(&k, &dividers[i].fixed, 1);
     }
+    hashBytes(&k, &dark, 1);
+    hashBytes(&k, &touch, 1);
+    hashBytes(&k, &dividerDrag, sizeof dividerDrag);
+    hashBytes(&k, &dividerHover, sizeof dividerHover);
+    hashBytes(&k, &focusId, sizeof focusId);
+    CommandBuffer& lines = retained(kDividerLayer, k, 0, nullptr, &fresh);
+    if (fresh) drawDividers(lines);
+  }
+  if (compact) {
+    uint64_t k = kFnvOffsetBasis;
+    hashBytes(&k, tabsRect, sizeof tabsRect);
+    hashBytes(&k, &compactPane, sizeof compactPane);
+    hashBytes(&k, &dark, 1);
+    const uint64_t interaction = interactionKey(kCompactLayer);
+    hashBytes(&k, &interaction, sizeof interaction);
+    for (uint32_t i = 0; i < slots.count; ++i) hashBytes(&k, &slots[i].kind, 1);
+    CommandBuffer& strip = retained(kCompactLayer, k, 0, nullptr, &fresh);
+    if (fresh) drawCompact(strip);
   }
 }
 
 void Chrome::buildTop(ChromeTop& overlay) {
-  // The overlay's hints, peek and tray come with their own parts.
+  if (trayRect[3] > trayRect[1]) {
+    uint64_t k = kFnvOffsetBasis;
+    hashBytes(&k, trayRect, sizeof trayRect);
+    hashBytes(&k, &trayMode, sizeof trayMode);
+    hashBytes(&k, &trayTool, sizeof trayTool);
+    hashBytes(&k, &trayIsHidden, 1);
+    hashBytes(&k, &menuOpen, 1);
+    hashBytes(&k, &picker.open, 1);
+    hashBytes(&k, &dark, 1);
+    const uint64_t interaction = interactionKey(kCompactLayer);
+    hashBytes(&k, &interaction, sizeof interaction);
+    bool fresh = false;
+    CommandBuffer& layer = overlay.retained(kTrayLayer, k, 0, nullptr, &fresh);
+    if (fresh) drawTray(layer);
+  }
+  // The peek follows the caret while the person types.
+  if (keyboardMode() == 2 && keyboardFolds()) layoutPeek(-1);
+  drawPeek(overlay);
   if (menuOpen && !menuHosted) {
     uint64_t k = kFnvOffsetBasis;
     hashBytes(&k, &menuHighlight, sizeof menuHighlight);
@@ -105,6 +138,7 @@ void Chrome::buildTop(ChromeTop& overlay) {
     CommandBuffer& layer = overlay.retained(kGroupPicker, k, 0, nullptr, &fresh);
     if (fresh) drawPicker(layer);
   }
+  if (dockSlot >= 0 && dockStarted) drawDock(overlay.volatileLayer(kDockLayer, 0, nullptr));
 }
 
 void Chrome::setGame(TVUGame* handle) {

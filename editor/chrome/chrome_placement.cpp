@@ -134,20 +134,25 @@ void Chrome::layout() {
   const int32_t panesTarget = control(-1, kGroupPanes, kRoleGroup, 0, 0, "chrome.panes", panesLabel.text(), panesArea, 0, 0);
 
   const bool maximized = layout_.maximized != 0 && slotOf(layout_.maximized) >= 0;
+  std::fill(trayRect, trayRect + 4, 0.0f);
+  const float* A = panesArea;
   if (compact) {
-    // The compact presentation shows the focused pane alone until its tabs and tray exist.
-    LayoutNode* leaf = layout_.leaf(compactPane);
-    if (leaf) placeTree(leaf, panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
+    layoutCompact(painter, panesTarget);
   } else if (maximized) {
-    placeTree(layout_.leaf(layout_.maximized), panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
-  } else if (layout_.root) {
-    placeTree(layout_.root, panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
+    placeTree(layout_.leaf(layout_.maximized), A[0], A[1], A[2], A[3]);
+  } else if (!keyboardFolds()) {
+    if (layout_.root) placeTree(layout_.root, A[0], A[1], A[2], A[3]);
+  } else if (keyboardMode() == 1) {
+    placeTree(layout_.leaf(layout_.focused), A[0], A[1], A[2], A[3]);
+  } else {
+    placeKeyboard(layout_.root, A[0], A[1], A[2], A[3]);
   }
+  const int32_t compactSlot = trayRect[3] > trayRect[1] ? slotOf(compactPane) : -1;
 
   for (uint32_t i = 0; i < slots.count; ++i) {
     PaneSlot& s = slots[i];
     View::Tray none{};
-    s.view->setTray(none);
+    if (static_cast<int32_t>(i) != compactSlot) s.view->setTray(none);
     s.view->setFocused(s.id == layout_.focused && chromeKeys == 0);
     s.view->setPickerDock(touch && keyboardShown && keyboardHeight > 0);
     if (!s.placed) continue;
@@ -165,6 +170,8 @@ void Chrome::layout() {
                                     s.content, selected, 0);
     targets.setValue(content, s.chip);
   }
+  if (!compact && !maximized) layoutDividers(panesTarget);
+  layoutPeek(panesTarget);
   layoutMenu(painter);
   layoutPicker(painter);
   scratch.destroy();

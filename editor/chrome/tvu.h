@@ -1051,6 +1051,20 @@ typedef struct TVUChromePane {
   float height;
 } TVUChromePane;
 
+/* The compact arrangement's open tools tray, 40 bytes. y lies 50 points below
+ * the tray's top edge; the title stays valid until the next call. */
+typedef struct TVUChromeTray {
+  uint32_t shown; /* 1 */
+  uint32_t pane;  /* the pane whose tray is open */
+  uint32_t tab;   /* the chosen tool */
+  uint32_t size;  /* 0 closed, 1 compact, 2 full */
+  float x;
+  float y;
+  float width;
+  float height; /* never negative */
+  const char* title; /* the chosen tool's localised name */
+} TVUChromeTray;
+
 /* One action for the host, 32 bytes; the texts stay valid until the next call
  * that takes an action. */
 typedef struct TVUChromeAction {
@@ -1138,6 +1152,15 @@ uint32_t tvu_chrome_access_text(TVUChrome* chrome, char* buffer, uint32_t capaci
 uint32_t tvu_chrome_access_focus(TVUChrome* chrome);
 /* 1 while the window root's own controls hold keyboard focus. */
 int tvu_chrome_access_has_keyboard(TVUChrome* chrome);
+/* A direction (+1, -1) moves keyboard focus through the window root's own
+ * controls and gives 1; 0, or no further control, gives focus back to the
+ * panes and 0. */
+int tvu_chrome_access_cycle(TVUChrome* chrome, int direction);
+
+/* The on-screen keyboard covering the window's bottom `height` points. */
+void tvu_chrome_set_keyboard(TVUChrome* chrome, uint32_t shown, float height);
+/* 1 with the record filled while the compact tray is open; else 0 and zeros. */
+int tvu_chrome_tray(TVUChrome* chrome, TVUChromeTray* out);
 
 /* Code views: the find pane's live query and replacement texts; other views
  * take the text as their field's live text. */

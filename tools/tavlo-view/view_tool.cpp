@@ -42,6 +42,7 @@ constexpr const char* kUsage =
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
+    "                         [--keyboard HEIGHT]  (kind 192: an on-screen keyboard that high is shown)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
     "                         [--file PATH]  (kind 7: a picture; kind 8: a \".tilemap\"; kind 9: a \".font.json\")\n"
@@ -95,6 +96,7 @@ struct Options {
   std::string layout;
   std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
+  uint32_t keyboard = 0;  // points of an on-screen keyboard over the window's bottom; 0 none
   std::string open;    // with a project: the file the audio (22), bank (21) or SFX (20) pane shows, "#" and a target
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there
   // is one), or a tilemap view's ".tilemap" (its tileset picture beside it).
@@ -198,6 +200,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->target = args[++i];
     } else if (a == "--project" && hasValue) {
       o->project = args[++i];
+    } else if (a == "--keyboard" && hasValue) {
+      if (!parseNumber(args[++i], &o->keyboard) || o->keyboard > kMaxSide) return false;
     } else if (a == "--layout" && hasValue) {
       o->layout = args[++i];
     } else if ((a == "--perform" || a == "--press") && hasValue) {
@@ -575,7 +579,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   }
   if (o.kind == kWindowKind) {
     WindowOptions w{o.picture, o.out, o.width, o.height, o.dark, o.touch, o.scale, o.boxes, o.platform,
-                    o.project, o.layout, o.steps, o.ticks};
+                    o.project, o.layout, o.steps, o.ticks, o.keyboard};
     return runWindow(w, platform, fonts, out, err);
   }
   BankHandle bank;  // made before the view so it outlives it: the pane does not own it

@@ -250,6 +250,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
       return 1;
     }
   }
+  if (o.keyboard > 0) tvu_chrome_set_keyboard(c, 1, static_cast<float>(o.keyboard));
   if (game) giveScripts(c, game.get());
   // Every frame is built at the moment of the game's last tick (0 without ticks).
   const double now = runAndTick(game.get(), o.ticks);

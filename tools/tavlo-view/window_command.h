@@ -38,6 +38,7 @@ struct WindowOptions {
   std::string layout;
   std::vector<WindowStep> steps;  // in the order given
   uint32_t ticks = 0;             // ticks of the running game before the frames
+  uint32_t keyboard = 0;          // points of a shown on-screen keyboard; 0 none
 };
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,

@@ -283,16 +283,17 @@ TEST_F(EventTest, F6WalksTheGroupsOfControlsAndLeavesAfterTheLast) {
   };
   const uint32_t f6 = TVU_KEY_F1 + 5;
   std::vector<int64_t> groups;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(key(c, TVU_EVENT_KEY_DOWN, f6));
     groups.push_back(focusedGroup());
   }
-  EXPECT_EQ(groups, (std::vector<int64_t>{kGroupToolbar, kGroupPaneBase, kGroupPaneBase + 1, -1}));
+  // After the pane bars, the divider between the panes (group 3).
+  EXPECT_EQ(groups, (std::vector<int64_t>{kGroupToolbar, kGroupPaneBase, kGroupPaneBase + 1, 3, -1}));
   EXPECT_EQ(tvu_chrome_access_has_keyboard(handle(c)), 0);
 
   // Shift+F6 starts from the last group; Escape gives the focus back to the pane.
   EXPECT_TRUE(key(c, TVU_EVENT_KEY_DOWN, f6, 0, TVU_MOD_SHIFT));
-  EXPECT_EQ(focusedGroup(), kGroupPaneBase + 1);
+  EXPECT_EQ(focusedGroup(), 3);
   drain(c);
   EXPECT_TRUE(key(c, TVU_EVENT_KEY_DOWN, TVU_KEY_ESCAPE));
   EXPECT_EQ(tvu_chrome_access_has_keyboard(handle(c)), 0);

@@ -126,6 +126,7 @@ TEST_F(ChromeTest, TheDeviceClassFollowsTheIpadsShapeAndStaysDesktopOnAMac) {
 TEST_F(ChromeTest, AKeyboardLeavesTheViewsAtLeastTwoHundredPoints) {
   Chrome& c = newChrome(1000, 800);
   c.keyboardHeight = 700;
+  c.keyboardShown = 1;
   c.applySize();
   EXPECT_EQ(c.height, 200);
   c.setChromeSize(1000, 150);

@@ -519,6 +519,30 @@ TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
   EXPECT_NE(out.find("group \"Console\""), std::string::npos) << out;
 }
 
+TEST_F(ViewToolTest, ANarrowIpadWindowIsCompactAndAKeyboardFoldsThePanes) {
+  ASSERT_EQ(run({"access", "192", "--boxes", "--platform", "ipad", "--touch", "--size", "800x1000"}), 0) << err;
+  EXPECT_NE(out.find("radio \"Code\""), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Full Tray\""), std::string::npos) << out;
+  EXPECT_NE(out.find("radio \"Keys\""), std::string::npos) << out;
+
+  const fs::path layout = dir / "stacked.json";
+  std::ofstream(layout) << R"({"version":1,"focused":1,"root":{"split":"v","ratio":0.5,)"
+                           R"("a":{"id":1,"pane":"code","main":true},"b":{"split":"v","ratio":0.5,)"
+                           R"("a":{"id":2,"pane":"preview"},"b":{"id":3,"pane":"console"}}}})";
+  ASSERT_EQ(run({"access", "192", "--boxes", "--touch", "--size", "1024x768", "--layout", layout.string()}), 0) << err;
+  EXPECT_NE(out.find("document \"Preview\""), std::string::npos) << out;
+  EXPECT_NE(out.find("slider \"Divider Between Code and Preview\""), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "192", "--boxes", "--touch", "--size", "1024x768", "--layout", layout.string(),
+                 "--keyboard", "300"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("document \"Code\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("document \"Preview\""), std::string::npos) << "folded to its bar: " << out;
+  EXPECT_EQ(out.find("document \"Console\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("slider \""), std::string::npos) << "the folded dividers are fixed";
+  EXPECT_EQ(run({"access", "192", "--boxes", "--keyboard", "tall"}), 2);
+}
+
 // A 16 × 16 picture, transparent but for one red pixel at (0, 0).
 fs::path redDotPicture(const fs::path& dir) {
   std::vector<uint32_t> words(16 * 16, 0);
