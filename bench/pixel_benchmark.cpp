@@ -11,6 +11,9 @@
 // One pencil drag event of a 16-pixel segment on a 256 x 256 sprite of four
 // layers through the host's event call, with the frame and the composite
 // picture the host then asks for (target under 8.3 ms, one 120 Hz frame).
+// The sprite export sheet's GIF: 8 frames of 32 x 32 at 4x, which the sheet
+// encodes on opening to show the file size (target under 16 ms, so it opens
+// within a frame), and 60 frames of 64 x 64 at 8x (a figure).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -24,6 +27,7 @@
 #include "editor/pixel/font_doc.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/sprite_doc.h"
+#include "editor/pixel/sprite_export.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/tilemap_doc.h"
 
@@ -114,6 +118,29 @@ void BM_PencilDragFrame256FourLayers(benchmark::State& state) {
   state.counters["stroke"] = drawing ? 1 : 0;
 }
 BENCHMARK(BM_PencilDragFrame256FourLayers)->Unit(benchmark::kMillisecond);
+
+// A sheet of 8 x 8 drawn cells with a clip of `frames` of them, exported as a GIF at `scale`.
+void gifExport(benchmark::State& state, int32_t cell, int32_t frames, int32_t scale) {
+  tvu::pixel::SpriteDoc doc = spriteOf(cell * 8, 2);
+  doc.gridSize = cell;
+  tvu::pixel::Clip clip;
+  clip.name = "Walk";
+  for (int32_t i = 0; i < frames; ++i) clip.frames.push_back(i % 64);
+  doc.clips.push_back(clip);
+  const tvu::pixel::ExportChoice choice{tvu::pixel::kExportGif, 0, 0, scale};
+  std::vector<uint8_t> bytes;
+  for (auto _ : state) {
+    tvu::pixel::exportSprite(doc, choice, &bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_ExportGifEight32At4(benchmark::State& state) { gifExport(state, 32, 8, 4); }
+BENCHMARK(BM_ExportGifEight32At4)->Unit(benchmark::kMillisecond);
+
+void BM_ExportGifSixty64At8(benchmark::State& state) { gifExport(state, 64, 60, 8); }
+BENCHMARK(BM_ExportGifSixty64At8)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSprite256FourLayers(benchmark::State& state) { save(state, 256, 4); }
 BENCHMARK(BM_SaveSprite256FourLayers)->Unit(benchmark::kMillisecond);

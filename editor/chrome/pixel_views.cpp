@@ -8,9 +8,19 @@ namespace tvu {
 
 View* makePixelEditorView(uint32_t kind) { return pixel::makePixelView(kind); }
 
+namespace {
+
+bool spritePerform(View& view, const char* command) {
+  if (view.kind != pixel::kSpriteViewKind) return false;
+  return static_cast<pixel::SpriteView&>(view).perform(command);
+}
+
+}  // namespace
+
 void registerPixelPaneServices() {
   PaneServices services = paneServices();
   services.spriteSetFile = pixel::spriteSetFile;
+  services.spritePerform = spritePerform;
   setPaneServices(services);
 }
 

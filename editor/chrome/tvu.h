@@ -442,6 +442,20 @@ uint32_t tvu_view_pixel_state(TVUViewHandle* handle);
 /* Kind 7: false during a gesture, past 1024 a side, or when the document refuses;
  * mode 0 the canvas by anchor (0..8, row by row), 1 scales the picture. */
 bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height, uint32_t mode, uint32_t anchor);
+/* Kind 7, sprite exports: kind 0 a frame, 1 the sheet, 2 a strip (PNGs), 3 an
+ * animated GIF, of the current clip and frame, enlarged by scale (1..16).
+ * Bytes and names follow the buffer protocol; 0 for a kind above 3 or a
+ * failed export. The chosen calls give what the export sheet handed over
+ * (open requests 15 save, 16 copy) or what a drag from its preview carries. */
+bool tvu_view_sprite_export_available(TVUViewHandle* handle, uint32_t export_kind);
+uint32_t tvu_view_sprite_export(TVUViewHandle* handle, uint32_t export_kind, uint32_t scale, uint8_t* dst,
+                                uint32_t capacity);
+/* Scale 0 counts as 1. */
+uint32_t tvu_view_sprite_export_name(TVUViewHandle* handle, uint32_t export_kind, uint32_t scale, char* dst,
+                                     uint32_t capacity);
+uint32_t tvu_view_sprite_export_chosen(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
+uint32_t tvu_view_sprite_export_chosen_name(TVUViewHandle* handle, char* dst, uint32_t capacity);
+bool tvu_view_sprite_export_drag_at(TVUViewHandle* handle, float x, float y);
 /* The process-wide pixel clipboard as PNG (buffer protocol); 0 when empty. */
 uint32_t tvu_pixel_clipboard_png(uint8_t* dst, uint32_t capacity);
 /* PNG bytes from the system pasteboard; bytes that do not decode change nothing. */

@@ -54,7 +54,7 @@ void SpriteView::command(uint32_t c) {
     case 20: zoomStep(-1, cx, cy); break;
     case 21: fit(); break;
     case 22: openResize(); break;
-    case 23: break;  // the export sheet comes with the export flow
+    case 23: openExport(255, -1); break;
     default: break;
   }
   edited();

@@ -42,6 +42,7 @@ bool SpriteView::event(const TVUEvent& e) {
   if (e.time > 0) now = e.time;
   if (emptyPane) return View::event(e);
   if (resizeSheet.open) return resizeEvent(e);
+  if (exportSheet.open) return exportEvent(e);
   const GuardMark mark = guardBegin();
   bool handled = false;
   switch (e.kind) {
@@ -137,6 +138,7 @@ bool SpriteView::event(const TVUEvent& e) {
 
 bool SpriteView::activate(const Target& target, uint32_t how) {
   if (target.data[0] >= kTagResizeWidth && target.data[0] <= kTagResizeApply) return resizeActivate(target);
+  if (target.data[0] >= kTagExportKind && target.data[0] <= kTagExportSave) return exportActivate(target);
   const GuardMark mark = guardBegin();
   const bool handled = activateControl(target, how);
   guardEnd(mark);

@@ -324,7 +324,13 @@ void SpriteView::answerMenu(uint32_t id) {
   } else if (id == 601) {
     doc.deleteClip(menuSubject);
   } else if (id == 602) {
-    // The animation's export waits for the export sheet.
+    openExport(kExportGif, menuSubject);
+  } else if (id >= 1000 && id < 1000 + doc.clips.size() && exportSheet.open) {
+    ExportChoice chosen = exportSheet.choice;
+    const auto clip = static_cast<int32_t>(id - 1000);
+    if (clip != chosen.clip) chosen.frame = 0;
+    chosen.clip = clip;
+    setExportChoice(chosen);
   } else {
     return;
   }

@@ -28,7 +28,10 @@ SpriteView::SpriteView() { doc.blank(kBlankSide, kBlankSide); }
 
 SpriteView::~SpriteView() = default;
 
-bool SpriteView::wantsFrame() { return doc.playing; }
+bool SpriteView::wantsFrame() {
+  // An open export sheet on an animated GIF animates its preview.
+  return doc.playing || (exportSheet.open && exportSheet.choice.kind == kExportGif);
+}
 
 const char* SpriteView::accessName() const { return localised("Sprite"); }
 
@@ -63,6 +66,7 @@ void SpriteView::setFile(std::string_view name) {
 bool SpriteView::setImage(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength) {
   stroke.active = false;
   closeResize();
+  closeExport();
   loadedPng.assign(png, png + (png ? pngLength : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
   const bool loaded = doc.load(png, pngLength, meta, metaLength);
@@ -78,6 +82,7 @@ bool SpriteView::replaceImage(const uint8_t* png, uint64_t pngLength, const char
   const int32_t oldHeight = doc.image.height;
   if (!doc.replace(png, pngLength, meta, metaLength)) return false;
   closeResize();
+  closeExport();
   loads += 1;
   loadedPng.assign(png, png + (png ? pngLength : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
@@ -172,6 +177,13 @@ uint64_t SpriteView::layoutKey() const {
     mix(&h, r.anchor);
     mix(&h, r.keepRatio);
   }
+  mix(&h, exportSheet.open);
+  if (exportSheet.open) {
+    mix(&h, exportSheet.choice.kind);
+    mix(&h, exportSheet.choice.clip);
+    mix(&h, exportSheet.choice.frame);
+    mix(&h, exportSheet.choice.scale);
+  }
   return h;
 }
 
@@ -240,6 +252,13 @@ const TVUPixels* SpriteView::pixels(uint32_t id) {
       floatingGeneration += 1;
     }
     return pixelsOf(id, floatingGeneration, f.width, f.height, f.pixels->data());
+  }
+  if (id == kPictureExportStrip) {
+    uint32_t generation = 0;
+    const std::vector<uint32_t>* strip = exportStripPixels(&generation);
+    if (strip == nullptr) return nullptr;
+    const int32_t g = std::max(1, doc.gridSize);
+    return pixelsOf(id, generation, static_cast<int32_t>(strip->size()) / (g * g) * g, g, strip->data());
   }
   if (id >= kPictureCellBase) {
     uint32_t generation = 0;

@@ -14,6 +14,7 @@
 
 #include "editor/pixel/pixel_pane.h"
 #include "editor/pixel/sprite_doc.h"
+#include "editor/pixel/sprite_export.h"
 #include "editor/pixel/sprite_stroke.h"
 
 namespace tvu::pixel {
@@ -30,6 +31,7 @@ inline constexpr uint32_t kPixelStateFloating = 16;
 
 // Picture ids of the sprite view beside the pane's 1 and 2.
 inline constexpr uint32_t kPictureFloating = 3;
+inline constexpr uint32_t kPictureExportStrip = 5;
 inline constexpr uint32_t kPictureLayerBase = 256;    // + layer uid
 inline constexpr uint32_t kPictureCellBase = 65536;  // + grid cell number
 
@@ -44,6 +46,7 @@ enum SpriteLayer : uint32_t {
   kLayerStatus = 24,
   kLayerCapsule = 25,
   kLayerResizeSheet = 40,
+  kLayerExport = 40,  // the export sheet: never drawn beside the resize sheet
 };
 
 // Tag kinds (Target::data[0]) of the sprite view's targets.
@@ -91,7 +94,20 @@ enum SpriteTag : uint32_t {
   kTagResizeAnchor = 45,
   kTagResizeCancel = 46,
   kTagResizeApply = 47,
+  // The export sheet's.
+  kTagExportKind = 58,
+  kTagExportAnimation = 59,
+  kTagExportFrame = 60,
+  kTagExportScale = 61,
+  kTagExportClose = 63,
+  kTagExportCancel = 64,
+  kTagExportCopy = 65,
+  kTagExportSave = 66,
 };
+
+// The host's open requests for the export the sheet hands over.
+inline constexpr uint32_t kOpenSaveExport = 15;
+inline constexpr uint32_t kOpenCopyExport = 16;
 
 // What a text field the view asked for holds.
 enum SpriteField : uint8_t {
@@ -212,6 +228,48 @@ class SpriteView : public PixelPane {
   void layoutResize();
   void drawResize();
   ResizeSheet resizeSheet;
+
+  // ---- the export sheet ----
+  struct ExportSheet {
+    bool open = false;
+    ExportChoice choice{};
+    uint8_t lastKind = 255;  // of the last hand-over; 255 none
+    double previewStart = 0;
+    std::vector<uint8_t> bytes;  // for `key`
+    uint64_t key = 0;
+    std::vector<uint8_t> handedBytes;
+    std::string handedName;
+    std::vector<uint32_t> strip;  // picture id 5: the chosen clip's cells in a row
+    uint64_t stripKey = 0;
+    uint32_t stripGeneration = 0;
+    float sheet[4] = {};
+    float preview[4] = {};
+    float info[4] = {};  // the information line
+    float file[4] = {};  // the file name line
+    float hint[4] = {};
+    float titleBottom = 0;
+  };
+  // "file.export-sprite" opens the export sheet; answers whether it is open. Other commands are not ours.
+  bool perform(const char* command);
+  // A kind above 3 and a negative clip mean none given.
+  void openExport(uint8_t kind, int32_t clip);
+  void setExportChoice(const ExportChoice& chosen);
+  void closeExport();
+  const std::vector<uint8_t>& exportBytes();
+  std::string exportName() const;
+  // 15 saves, 16 copies.
+  void exportHandOver(uint32_t request);
+  bool exportDragAt(float x, float y);
+  int32_t exportGifFrame() const;
+  void openExportClipMenu(const Target& target);
+  bool exportActivate(const Target& target);
+  bool exportEvent(const TVUEvent& e);
+  void layoutExport();
+  void drawExport();
+  // The line under the preview: sizes, what the export holds and its file size.
+  std::string exportInfo();
+  const std::vector<uint32_t>* exportStripPixels(uint32_t* generation);
+  ExportSheet exportSheet;
 
   // ---- menus and fields ----
   void openCanvasMenu(float x, float y);

@@ -2,18 +2,19 @@
 // picture set or replaced from the file's bytes, the PNG and sidecar read back
 // (the PNG through a one-entry process-wide cache), the document generation
 // the host saves on and whether a gesture keeps it from saving now.
-#include <cstring>
 #include <vector>
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/project/document_views.h"
 #include "editor/pixel/base/png_codec.h"
+#include "editor/pixel/hand_out.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
 
 using tvu::View;
 using tvu::viewOf;
+using tvu::pixel::handOut;
 using tvu::pixel::PixelPane;
 using tvu::pixel::SpriteView;
 
@@ -34,12 +35,6 @@ PixelPane* pixelPaneOf(TVUViewHandle* handle) {
   if (!v) return nullptr;
   if (v->kind != tvu::pixel::kSpriteViewKind && v->kind != kTilemapViewKind && v->kind != kFontViewKind) return nullptr;
   return dynamic_cast<PixelPane*>(v);
-}
-
-// The buffer protocol: the whole length, copied only when it fits.
-uint32_t handOut(const void* bytes, size_t length, void* dst, uint32_t capacity) {
-  if (dst && length >= 1 && length <= capacity) std::memcpy(dst, bytes, length);
-  return static_cast<uint32_t>(length);
 }
 
 // The last PNG encoded, keyed by the view's instance, its document's

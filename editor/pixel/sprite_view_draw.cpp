@@ -142,6 +142,8 @@ void SpriteView::build(double time) {
   }
   if (resizeSheet.open) {
     drawResize();
+  } else if (exportSheet.open) {
+    drawExport();
   } else {
     drawHover(1, 1);
   }

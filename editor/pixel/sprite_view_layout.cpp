@@ -171,6 +171,7 @@ void SpriteView::layout() {
   }
   if (touch) layoutCapsule();
   if (resizeSheet.open) layoutResize();
+  if (exportSheet.open) layoutExport();
   laidOutKey = layoutKey();
 }
 

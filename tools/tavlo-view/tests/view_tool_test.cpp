@@ -523,6 +523,13 @@ TEST_F(ViewToolTest, APixelCommandOpensTheResizeSheet) {
   EXPECT_NE(out.find("sprite.resize.anchor.top-left"), std::string::npos) << out;
 }
 
+TEST_F(ViewToolTest, CommandTwentyThreeShowsTheExportSheet) {
+  const fs::path file = redDotPicture(dir);
+  ASSERT_EQ(run({"access", "7", "--file", file.string(), "--boxes", "--pixel", "23"}), 0) << err;
+  EXPECT_NE(out.find("sprite.export.sheet"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Save\u2026\""), std::string::npos) << out;
+}
+
 TEST_F(ViewToolTest, APictureFileMustBeReadableAndAPicture) {
   const fs::path missing = dir / "missing.png";
   EXPECT_EQ(run({"access", "7", "--file", missing.string(), "--boxes"}), 1);
