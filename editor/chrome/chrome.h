@@ -297,6 +297,8 @@ class Chrome : public View {
   void setChromeDark(uint32_t appearance);
   void setChromeTouch(bool touch);
   void layoutChanged(bool keep);
+  // The host's demo window: a fixed title, tabs and chips, and an empty queue (chrome_demo.cpp).
+  void setDemo();
   int32_t slotOf(uint32_t id) const;
   View* paneView(uint32_t id) const;
   int32_t slotAt(float x, float y) const;
@@ -546,5 +548,8 @@ class Chrome : public View {
   void attachToGame(View* view, int32_t viewKind) const;
   int32_t focusedSlot() const;
 };
+
+// The 580-byte sample game that tvu_chrome_demo puts into code panes.
+extern const char* const kDemoScript;
 
 }  // namespace tvu

@@ -26,9 +26,37 @@ std::string readMeOf(game::Session* game, const char*) {
   return {};
 }
 
+uint32_t noReplaceBy(View&, std::string_view, std::string_view) { return 0; }
+uint32_t noCount(View&) { return 0; }
+void nothing(View&) {}
+bool noAction(View&, uint32_t) { return false; }
+void noGoTo(View&, int64_t, int64_t) {}
+void noSibling(View&, std::string_view, const std::string_view*) {}
+void noDock(View&, bool) {}
+View* noView(View&) { return nullptr; }
+double noWake(View&) { return 0; }
+bool noColour(View&, uint32_t, uint32_t, bool) { return false; }
+void noCancel(View&, uint32_t) {}
+void noPanel(bool) {}
+const TVUTypingKey* noKeys(uint32_t, uint32_t* count) {
+  if (count) *count = 0;
+  return nullptr;
+}
+const TVUTypingKey* noKeyboardKey() { return nullptr; }
+bool noTypingKey(View&, const TVUTypingKey&) { return false; }
+bool noPad(View&, uint32_t, float, float, double) { return false; }
+std::string noLabel(View&, bool) { return {}; }
+bool noFilesEdit(View&, uint32_t, uint32_t* state) {
+  if (state) *state = 0;
+  return false;
+}
+
 const PaneServices kDefaults = {noText,   noText,   emptyText, noText, noLine,   noText, noText,
                                 noCodeName, noUses, noText,    refuse, noFollow, refuse, noOpen,
-                                noReadMe, readMeOf, noOpen};
+                                noReadMe, readMeOf, noOpen,
+                                noReplaceBy, noCount, nothing, emptyText, noText, noAction, noCount,
+                                noGoTo, noSibling, noDock, noView, noWake, noColour, noCancel, noPanel,
+                                noKeys, noKeyboardKey, noTypingKey, noPad, noLabel, noFilesEdit};
 
 PaneServices registered = kDefaults;
 
@@ -59,6 +87,27 @@ void setPaneServices(const PaneServices& s) {
   keep(r.helpShowReadMe, s.helpShowReadMe, d.helpShowReadMe);
   keep(r.readMeName, s.readMeName, d.readMeName);
   keep(r.guideOpenAt, s.guideOpenAt, d.guideOpenAt);
+  keep(r.replaceTextBy, s.replaceTextBy, d.replaceTextBy);
+  keep(r.changedLines, s.changedLines, d.changedLines);
+  keep(r.clearChangedLines, s.clearChangedLines, d.clearChangedLines);
+  keep(r.selectedText, s.selectedText, d.selectedText);
+  keep(r.paste, s.paste, d.paste);
+  keep(r.editAction, s.editAction, d.editAction);
+  keep(r.editState, s.editState, d.editState);
+  keep(r.goTo, s.goTo, d.goTo);
+  keep(r.setSibling, s.setSibling, d.setSibling);
+  keep(r.setPickerDock, s.setPickerDock, d.setPickerDock);
+  keep(r.pickerDock, s.pickerDock, d.pickerDock);
+  keep(r.wakeTime, s.wakeTime, d.wakeTime);
+  keep(r.colourChosen, s.colourChosen, d.colourChosen);
+  keep(r.colourCancelled, s.colourCancelled, d.colourCancelled);
+  keep(r.setColourPanel, s.setColourPanel, d.setColourPanel);
+  keep(r.typingKeys, s.typingKeys, d.typingKeys);
+  keep(r.typingKeyboardKey, s.typingKeyboardKey, d.typingKeyboardKey);
+  keep(r.typingKey, s.typingKey, d.typingKey);
+  keep(r.caretPad, s.caretPad, d.caretPad);
+  keep(r.caretLabel, s.caretLabel, d.caretLabel);
+  keep(r.filesEdit, s.filesEdit, d.filesEdit);
 }
 
 const PaneServices& paneServices() { return registered; }

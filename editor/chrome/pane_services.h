@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+struct TVUTypingKey;
+
 namespace tvu {
 
 class View;
@@ -54,6 +56,34 @@ struct PaneServices {
 
   // Guide views (view kind 72).
   void (*guideOpenAt)(View& view, const char* step);
+
+  // More of the code view, for the C interface.
+  uint32_t (*replaceTextBy)(View& view, std::string_view text, std::string_view label);  // changed lines after
+  uint32_t (*changedLines)(View& view);
+  void (*clearChangedLines)(View& view);
+  std::string (*selectedText)(View& view);
+  void (*paste)(View& view, std::string_view text);
+  bool (*editAction)(View& view, uint32_t action);
+  uint32_t (*editState)(View& view);
+  void (*goTo)(View& view, int64_t line, int64_t column);
+  // A null text removes the sibling module.
+  void (*setSibling)(View& view, std::string_view name, const std::string_view* text);
+  void (*setPickerDock)(View& view, bool docked);
+  View* (*pickerDock)(View& view);  // the docked picker, or null
+  double (*wakeTime)(View& view);
+  bool (*colourChosen)(View& view, uint32_t request, uint32_t rgba, bool final);
+  void (*colourCancelled)(View& view, uint32_t request);
+  void (*setColourPanel)(bool present);
+  // The typing bar: keys of set 0 or 1 (count through the pointer), its keyboard key.
+  const TVUTypingKey* (*typingKeys)(uint32_t set, uint32_t* count);
+  const TVUTypingKey* (*typingKeyboardKey)();
+  bool (*typingKey)(View& view, const TVUTypingKey& key);
+  bool (*caretPad)(View& view, uint32_t phase, float dx, float dy, double time);
+  std::string (*caretLabel)(View& view, bool flag);
+
+  // The project file panel (view kind 40): its edit handler, which with a
+  // state pointer reports the panel's edit-state bits instead.
+  bool (*filesEdit)(View& view, uint32_t action, uint32_t* state);
 };
 
 // Registering replaces every member; a null member falls back to its default.

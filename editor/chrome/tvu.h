@@ -1167,6 +1167,116 @@ int tvu_chrome_tray(TVUChrome* chrome, TVUChromeTray* out);
 void tvu_view_set_find_query(TVUViewHandle* handle, const char* text, uint32_t length);
 void tvu_view_set_find_replacement(TVUViewHandle* handle, const char* text, uint32_t length);
 
+
+/* The host's demo window: a fixed sample state with the sample game in its code panes. */
+void tvu_chrome_demo(TVUChrome* chrome);
+
+/* Global calls. Texts returned are static, from the localisation table (valid
+ * until the locale changes) or, for tvu_words, kept for the life of the process. */
+const char* tvu_flags(void);
+/* Test hook: "account" forwards to the account feature's override (0 in this
+ * build); any other name, and null, answers 0. */
+int tvu_test_flag_override(const char* name, int value);
+/* The system's preferred-language tags; answers the chosen locale's code. */
+const char* tvu_set_locale(const char* tags);
+const char* tvu_locale(void);
+/* The localised form of an English text; any thread; null gives "". */
+const char* tvu_words(const char* text);
+
+/* Code views (view kind 1): other views and null handles do nothing and answer
+ * 0, null or "". Null texts count as empty. */
+void tvu_view_set_text(TVUViewHandle* handle, const char* text, uint32_t length);
+void tvu_view_replace_text(TVUViewHandle* handle, const char* text, uint32_t length);
+/* The number of changed-line marks afterwards. */
+uint32_t tvu_view_replace_text_by(TVUViewHandle* handle, const char* text, uint32_t length, const char* label);
+uint32_t tvu_view_changed_lines(TVUViewHandle* handle);
+void tvu_view_clear_changed_lines(TVUViewHandle* handle);
+/* Whole length; copies at most capacity bytes, never splitting a UTF-8
+ * character, and writes no terminator. */
+uint32_t tvu_view_text(TVUViewHandle* handle, char* buffer, uint32_t capacity);
+uint32_t tvu_view_selected_text(TVUViewHandle* handle, char* buffer, uint32_t capacity);
+void tvu_view_paste(TVUViewHandle* handle, const char* text, uint32_t length);
+
+/* TVUEditAction numbers. */
+enum {
+  TVU_EDIT_UNDO = 0,
+  TVU_EDIT_REDO = 1,
+  TVU_EDIT_DELETE = 2,
+  TVU_EDIT_SELECT_ALL = 3,
+  TVU_EDIT_FIND = 4,
+  TVU_EDIT_COMPLETIONS = 11,
+  TVU_EDIT_JUMP_TO_SYMBOL = 12,
+  TVU_EDIT_JUMP_TO_DEFINITION = 13,
+  TVU_EDIT_PARAMETERS = 14,
+  TVU_EDIT_PICKER = 15
+};
+/* The file panel, then document views, then code views; 1 when taken. */
+int tvu_view_edit(TVUViewHandle* handle, uint32_t action);
+/* Bits: 0 undo, 1 redo, 2 selection, 3 and 4 editor states, 5 inside a call, 6 picker docked. */
+uint32_t tvu_view_edit_state(TVUViewHandle* handle);
+void tvu_view_go_to(TVUViewHandle* handle, int64_t line, int64_t column);
+/* Null gives "main". */
+void tvu_view_set_module_name(TVUViewHandle* handle, const char* name);
+/* A null text removes the sibling module. */
+void tvu_view_set_sibling(TVUViewHandle* handle, const char* name, const char* text, uint32_t length);
+void tvu_view_set_picker_dock(TVUViewHandle* handle, int docked);
+/* The docked picker's view (not owned: destroying the handle leaves the picker), or null. */
+TVUViewHandle* tvu_view_picker_dock(TVUViewHandle* handle);
+double tvu_view_wake_time(TVUViewHandle* handle);
+void tvu_set_colour_panel(int present);
+int tvu_view_colour_chosen(TVUViewHandle* handle, uint32_t request, uint32_t rgba, int final_choice);
+void tvu_view_colour_cancelled(TVUViewHandle* handle, uint32_t request);
+
+/* A key of the on-screen typing bar (64 bytes). Texts are never null. */
+typedef struct TVUTypingKey {
+  uint32_t type;
+  const char* label;
+  const char* text;
+  const char* second;
+  const char* title;
+  const char* symbol;
+  const struct TVUTypingKey* alternatives;
+  uint32_t alternative_count;
+} TVUTypingKey;
+
+/* Keys of set 0 or 1: their count, the first through keys (null when none). */
+uint32_t tvu_typing_keys(uint32_t set, const TVUTypingKey** keys);
+const TVUTypingKey* tvu_typing_keyboard_key(void);
+int tvu_view_typing_key(TVUViewHandle* handle, const TVUTypingKey* key);
+/* A drag on the typing bar moved the caret by (dx, dy) points. */
+int tvu_view_caret_pad(TVUViewHandle* handle, uint32_t phase, float dx, float dy, double time);
+/* The caret's spoken position, cut at a character boundary with a NUL; "" and 0 for a bad handle. */
+uint32_t tvu_view_caret_label(TVUViewHandle* handle, int flag, char* buffer, uint32_t capacity);
+
+/* The assistant server family: one server per game. Texts it returns stay the
+ * handle's until the next call that replaces them. */
+typedef struct TVUMcp TVUMcp;
+/* Non-zero when saved; else the reason is in the message buffer. */
+typedef int (*TVUMcpSaveHook)(void* context, char* message, uint32_t capacity);
+typedef const TVUGameTexture* (*TVUMcpTextureLookup)(void* token, uint32_t id);
+/* Draws the frame at the scale into a zeroed RGBA buffer; non-zero when it did. */
+typedef int (*TVUMcpRenderHook)(void* context, const TVUGameFrame* frame, TVUMcpTextureLookup lookup, void* token,
+                                int32_t scale, uint8_t* pixels);
+
+TVUMcp* tvu_mcp_create(TVUGame* game, const char* title);
+void tvu_mcp_destroy(TVUMcp* mcp);
+int tvu_mcp_add_snippet(TVUMcp* mcp, const char* id, const char* title, const char* category,
+                        const char* description, const uint8_t* bytes, uint32_t length);
+const char* tvu_mcp_handle(TVUMcp* mcp, const char* request, uint32_t length, uint32_t* reply_length);
+uint32_t tvu_mcp_changes(TVUMcp* mcp);
+const char* tvu_mcp_activity(TVUMcp* mcp, uint32_t* length);
+int tvu_mcp_revert(TVUMcp* mcp, uint32_t change_id, char* buffer, uint32_t capacity);
+int tvu_mcp_undoable(TVUMcp* mcp);
+/* Negative: follow the preference; 0 off; anything else on. */
+void tvu_mcp_set_ask_first(TVUMcp* mcp, int value);
+int tvu_mcp_accept(TVUMcp* mcp, uint32_t proposal, char* buffer, uint32_t capacity);
+int tvu_mcp_reject(TVUMcp* mcp, uint32_t proposal);
+void tvu_mcp_set_save(TVUMcp* mcp, TVUMcpSaveHook hook, void* context);
+void tvu_mcp_set_renderer(TVUMcp* mcp, TVUMcpRenderHook hook, void* context);
+const char* tvu_mcp_instructions(void);
+/* The host's assistant alert words; kept per thread until the next call there. */
+const char* tvu_mcp_words(const char* key, const char* name, int count, const char* files);
+
 #ifdef __cplusplus
 }
 #endif

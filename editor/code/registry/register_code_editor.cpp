@@ -35,6 +35,19 @@ void registerPaneServices() {
     for (AssetUse& use : asset_uses(session, file)) rows.push_back({std::move(use.module), use.line, std::move(use.text)});
     return rows;
   };
+  services.replaceTextBy = [](View& v, std::string_view text, std::string_view label) {
+    return static_cast<uint32_t>(code(v).replace_text_by(text, label));
+  };
+  services.changedLines = [](View& v) { return static_cast<uint32_t>(code(v).changed_lines().size()); };
+  services.clearChangedLines = [](View& v) { code(v).clear_changed_lines(); };
+  services.paste = [](View& v, std::string_view text) { code(v).paste(text); };
+  services.editAction = [](View& v, uint32_t action) { return code(v).edit_action(action); };
+  services.editState = [](View& v) { return code(v).edit_state(); };
+  services.goTo = [](View& v, int64_t line, int64_t column) { code(v).go_to(line, column); };
+  services.setSibling = [](View& v, std::string_view name, const std::string_view* text) {
+    code(v).set_sibling(name, text ? *text : std::string_view(), text == nullptr);
+  };
+  services.wakeTime = [](View& v) { return code(v).wake_time(); };
   setPaneServices(services);
 }
 

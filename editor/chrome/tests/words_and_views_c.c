@@ -1,0 +1,65 @@
+/* The global, code-view, typing-bar, assistant and demo calls from C11, each
+ * once with null arguments as a careless host would make them. Answers 0 when
+ * every neutral answer holds, else the line of the first that failed. */
+#include <string.h>
+
+#include "editor/chrome/tvu.h"
+
+#define CHECK(condition) \
+  do {                   \
+    if (!(condition)) return __LINE__; \
+  } while (0)
+
+int tvuWordsAndViewsInC(void) {
+  const TVUTypingKey* keys = NULL;
+  uint32_t length = 7;
+  CHECK(strncmp(tvu_flags(), "tavlo-flags ", 12) == 0);
+  CHECK(tvu_test_flag_override(NULL, 1) == 0);
+  CHECK(strcmp(tvu_words(NULL), "") == 0);
+  CHECK(tvu_locale() != NULL);
+
+  tvu_view_set_text(NULL, NULL, 0);
+  tvu_view_replace_text(NULL, NULL, 0);
+  CHECK(tvu_view_replace_text_by(NULL, NULL, 0, NULL) == 0);
+  CHECK(tvu_view_changed_lines(NULL) == 0);
+  tvu_view_clear_changed_lines(NULL);
+  CHECK(tvu_view_text(NULL, NULL, 0) == 0);
+  CHECK(tvu_view_selected_text(NULL, NULL, 0) == 0);
+  tvu_view_paste(NULL, NULL, 0);
+  CHECK(tvu_view_edit(NULL, TVU_EDIT_UNDO) == 0);
+  CHECK(tvu_view_edit_state(NULL) == 0);
+  tvu_view_go_to(NULL, 0, 0);
+  tvu_view_set_module_name(NULL, NULL);
+  tvu_view_set_sibling(NULL, NULL, NULL, 0);
+  tvu_view_set_picker_dock(NULL, 1);
+  CHECK(tvu_view_picker_dock(NULL) == NULL);
+  CHECK(tvu_view_wake_time(NULL) == 0);
+  tvu_set_colour_panel(0);
+  CHECK(tvu_view_colour_chosen(NULL, 0, 0, 1) == 0);
+  tvu_view_colour_cancelled(NULL, 0);
+  CHECK(tvu_typing_keys(0, NULL) == 0);
+  CHECK(tvu_typing_keys(5, &keys) == 0 && keys == NULL);
+  CHECK(tvu_typing_keyboard_key() == NULL);
+  CHECK(tvu_view_typing_key(NULL, NULL) == 0);
+  CHECK(tvu_view_caret_pad(NULL, 0, 0, 0, 0) == 0);
+  CHECK(tvu_view_caret_label(NULL, 0, NULL, 0) == 0);
+
+  CHECK(tvu_mcp_create(NULL, NULL) == NULL);
+  tvu_mcp_destroy(NULL);
+  CHECK(tvu_mcp_add_snippet(NULL, NULL, NULL, NULL, NULL, NULL, 0) == 0);
+  CHECK(strcmp(tvu_mcp_handle(NULL, NULL, 0, &length), "") == 0 && length == 0);
+  CHECK(tvu_mcp_changes(NULL) == 0);
+  length = 7;
+  CHECK(strcmp(tvu_mcp_activity(NULL, &length), "") == 0 && length == 0);
+  CHECK(tvu_mcp_revert(NULL, 0, NULL, 0) == 0);
+  CHECK(tvu_mcp_undoable(NULL) == 0);
+  tvu_mcp_set_ask_first(NULL, 0);
+  CHECK(tvu_mcp_accept(NULL, 0, NULL, 0) == 0);
+  CHECK(tvu_mcp_reject(NULL, 0) == 0);
+  tvu_mcp_set_save(NULL, NULL, NULL);
+  tvu_mcp_set_renderer(NULL, NULL, NULL);
+  CHECK(tvu_mcp_instructions() != NULL);
+  CHECK(strcmp(tvu_mcp_words(NULL, NULL, 0, NULL), "") == 0);
+  tvu_chrome_demo(NULL);
+  return 0;
+}
