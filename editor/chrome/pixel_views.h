@@ -1,5 +1,6 @@
 // The window's hand-off to the pixel editors: their views for the view
-// factory and the sprite view's file binding for the window root.
+// factory, and the sprite view's file binding and export command for the
+// window root.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@ class View;
 
 // The sprite, tilemap or font view of a kind, or null for other kinds.
 View* makePixelEditorView(uint32_t kind);
-// Puts the sprite view's setFile in the pane services. Calling it again changes nothing.
+// Puts the sprite view's setFile and perform in the pane services. Calling it again changes nothing.
 void registerPixelPaneServices();
+// Puts the font view's answers to the document helpers in the project services.
+void registerPixelProjectServices();
 
 }  // namespace tvu

@@ -442,6 +442,42 @@ uint32_t tvu_view_pixel_state(TVUViewHandle* handle);
 /* Kind 7: false during a gesture, past 1024 a side, or when the document refuses;
  * mode 0 the canvas by anchor (0..8, row by row), 1 scales the picture. */
 bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height, uint32_t mode, uint32_t anchor);
+/* A picture the person chose for the sprite view's replace-by-picture flow: PNG bytes, or 8-bit RGBA
+   pixels (each side 1 to 4096). A null name counts as empty. */
+bool tvu_view_sprite_picture(TVUViewHandle* handle, const char* name, const uint8_t* png, uint64_t length);
+bool tvu_view_sprite_picture_pixels(TVUViewHandle* handle, const char* name, const uint8_t* rgba, int32_t width,
+                                    int32_t height);
+/* Kind 7, sprite exports: kind 0 a frame, 1 the sheet, 2 a strip (PNGs), 3 an
+ * animated GIF, of the current clip and frame, enlarged by scale (1..16).
+ * Bytes and names follow the buffer protocol; 0 for a kind above 3 or a
+ * failed export. The chosen calls give what the export sheet handed over
+ * (open requests 15 save, 16 copy) or what a drag from its preview carries. */
+bool tvu_view_sprite_export_available(TVUViewHandle* handle, uint32_t export_kind);
+uint32_t tvu_view_sprite_export(TVUViewHandle* handle, uint32_t export_kind, uint32_t scale, uint8_t* dst,
+                                uint32_t capacity);
+/* Scale 0 counts as 1. */
+uint32_t tvu_view_sprite_export_name(TVUViewHandle* handle, uint32_t export_kind, uint32_t scale, char* dst,
+                                     uint32_t capacity);
+uint32_t tvu_view_sprite_export_chosen(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
+uint32_t tvu_view_sprite_export_chosen_name(TVUViewHandle* handle, char* dst, uint32_t capacity);
+bool tvu_view_sprite_export_drag_at(TVUViewHandle* handle, float x, float y);
+/* Kind 9, the font view: its ".font.json" text, ".font.png" atlas and source
+ * font file (ext: "ttf" or "otf"; null file for none). Set drops a stroke
+ * under way and answers whether the text read as a font description; replace
+ * is one undoable step (none when nothing differs) and false when the text
+ * does not read. */
+bool tvu_view_set_font(TVUViewHandle* handle, const char* json, uint64_t json_length, const uint8_t* png,
+                       uint64_t png_length, const uint8_t* file, uint64_t file_length, const char* ext);
+bool tvu_view_replace_font(TVUViewHandle* handle, const char* json, uint64_t json_length, const uint8_t* png,
+                           uint64_t png_length, const uint8_t* file, uint64_t file_length, const char* ext);
+uint32_t tvu_view_font_json(TVUViewHandle* handle, char* dst, uint32_t capacity);
+uint32_t tvu_view_font_png(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
+/* The source font's bytes (0 when there is none) and its extension ("" then). */
+uint32_t tvu_view_font_file(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
+const char* tvu_view_font_file_ext(TVUViewHandle* handle);
+/* The open panel's answer: a TrueType or OpenType file to make the font from
+ * (its extension from the name, "ttf" without one); false changes nothing. */
+bool tvu_view_font_import(TVUViewHandle* handle, const char* name, const uint8_t* data, uint64_t length);
 /* The process-wide pixel clipboard as PNG (buffer protocol); 0 when empty. */
 uint32_t tvu_pixel_clipboard_png(uint8_t* dst, uint32_t capacity);
 /* PNG bytes from the system pasteboard; bytes that do not decode change nothing. */

@@ -36,10 +36,17 @@ void SpriteView::command(uint32_t c) {
     case 4: doc.invertSelection(); break;
     case 5: doc.clearSelection(); break;
     case 6: doc.fillSelection(); break;
-    case 7: doc.copy(); break;
-    case 8: doc.cut(); break;
+    case 7:
+      if (doc.copy()) notePackCopy();
+      break;
+    case 8:
+      if (doc.cut()) notePackCopy();
+      break;
     case 9:
-      if (doc.paste() && tool != Tool::kMove) tool = Tool::kSelect;
+      if (doc.paste()) {
+        if (tool != Tool::kMove) tool = Tool::kSelect;
+        notePaste();
+      }
       break;
     case 10: doc.flipHorizontal(); break;
     case 11: doc.flipVertical(); break;
@@ -54,39 +61,11 @@ void SpriteView::command(uint32_t c) {
     case 20: zoomStep(-1, cx, cy); break;
     case 21: fit(); break;
     case 22: openResize(); break;
-    case 23: break;  // the export sheet comes with the export flow
+    case 23: openExport(255, -1); break;
     default: break;
   }
   edited();
   guardEnd(mark);
-}
-
-void SpriteView::guardEnd(const GuardMark& mark) {
-  if (fromPack && settingsOnly) {
-    doc.generation = mark.generation;
-    doc.settingsGeneration = mark.settingsGeneration;
-  } else if (fromPack) {
-    keepReadOnly(mark);
-  }
-  settingsOnly = false;
-}
-
-void SpriteView::keepReadOnly(const GuardMark& mark) {
-  if (!fromPack) return;
-  if (doc.generation == mark.generation && doc.settingsGeneration == mark.settingsGeneration) return;
-  if (stroke.active) stroke.cancel(doc);
-  const Tool keptTool = tool;
-  const int32_t clip = doc.currentClip;
-  const int32_t frame = doc.currentFrame;
-  doc.load(loadedPng.data(), loadedPng.size(), loadedMeta.empty() ? nullptr : loadedMeta.data(), loadedMeta.size());
-  doc.generation = mark.generation;
-  doc.settingsGeneration = mark.settingsGeneration;
-  if (clip < static_cast<int32_t>(doc.clips.size())) {
-    doc.selectClip(clip);
-    doc.selectFrame(frame);
-  }
-  tool = keptTool;
-  edited();
 }
 
 uint32_t SpriteView::pixelState() const {

@@ -41,10 +41,17 @@ Tool SpriteView::effectiveTool(uint32_t modifiers) const {
 bool SpriteView::event(const TVUEvent& e) {
   if (e.time > 0) now = e.time;
   if (emptyPane) return View::event(e);
-  if (resizeSheet.open) return resizeEvent(e);
   const GuardMark mark = guardBegin();
   bool handled = false;
-  switch (e.kind) {
+  if (resizeSheet.open) {
+    handled = resizeEvent(e);
+  } else if (copySheet.open) {
+    handled = copyEvent(e);
+  } else if (exportSheet.open) {
+    handled = exportEvent(e);
+  } else if (replaceSheet.open || styleSheet.open) {
+    handled = swapEvent(e);
+  } else switch (e.kind) {
     case TVU_EVENT_PRESS: {
       const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
       const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
@@ -136,9 +143,20 @@ bool SpriteView::event(const TVUEvent& e) {
 }
 
 bool SpriteView::activate(const Target& target, uint32_t how) {
-  if (target.data[0] >= kTagResizeWidth && target.data[0] <= kTagResizeApply) return resizeActivate(target);
   const GuardMark mark = guardBegin();
-  const bool handled = activateControl(target, how);
+  const uint32_t tag = target.data[0];
+  bool handled = false;
+  if (tag >= kTagResizeWidth && tag <= kTagResizeApply) {
+    handled = resizeActivate(target);
+  } else if (tag >= kTagEditCopy && tag <= kTagCopyApply) {
+    handled = copyActivate(target);
+  } else if (tag >= kTagExportKind && tag <= kTagExportSave) {
+    handled = exportActivate(target);
+  } else if (tag >= kTagReplaceWith && tag <= kTagSwapUndo) {
+    handled = swapActivate(target);
+  } else {
+    handled = activateControl(target, how);
+  }
   guardEnd(mark);
   return handled;
 }
@@ -232,6 +250,10 @@ bool SpriteView::canvasEvent(const TVUEvent& e) {
         chosen = effectiveTool(e.modifiers);
       } else if (tool == Tool::kTileSelect) {
         return tileEvent(e);
+      }
+      if (pack.fromPack && chosen != Tool::kSelect && chosen != Tool::kMagicWand && chosen != Tool::kEyedropper) {
+        openCopy(column, row);
+        return true;
       }
       const bool shift = e.modifiers & TVU_MOD_SHIFT;
       const bool option = e.modifiers & TVU_MOD_OPTION;

@@ -306,6 +306,12 @@ void SpriteView::answerMenu(uint32_t id) {
   } else if (id >= 411 && id <= 414) {
     doc.setOpacity(menuSubject, static_cast<float>(id - 410) * 0.25f);
   } else if (id == 420) {
+    if (findTag(kTagRemoveReference, 0) != nullptr) {
+      Target remove{};
+      remove.data[0] = kTagRemoveReference;
+      swapActivate(remove);
+      return;
+    }
     doc.removeReference();
   } else if (id == 421 || id == 422) {
     if (menuSubject >= 0 && menuSubject < layerCount) {
@@ -324,7 +330,13 @@ void SpriteView::answerMenu(uint32_t id) {
   } else if (id == 601) {
     doc.deleteClip(menuSubject);
   } else if (id == 602) {
-    // The animation's export waits for the export sheet.
+    openExport(kExportGif, menuSubject);
+  } else if (id >= 1000 && id < 1000 + doc.clips.size() && exportSheet.open) {
+    ExportChoice chosen = exportSheet.choice;
+    const auto clip = static_cast<int32_t>(id - 1000);
+    if (clip != chosen.clip) chosen.frame = 0;
+    chosen.clip = clip;
+    setExportChoice(chosen);
   } else {
     return;
   }
@@ -353,6 +365,13 @@ void SpriteView::fieldEnded(const char* text, uint32_t how) {
     case kFieldClipName: doc.renameClip(fieldIndex, std::string(typed)); break;
     case kFieldNewClip:
       if (!typed.empty()) doc.addClip(std::string(typed));
+      break;
+    case kFieldCopyName:
+      if (copySheet.open && !typed.empty()) {
+        copySheet.name = std::string(typed);
+        copySheet.error.clear();
+        planCopy();
+      }
       break;
     case kFieldResizeWidth:
     case kFieldResizeHeight: {

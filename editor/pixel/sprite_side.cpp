@@ -202,6 +202,8 @@ void SpriteView::layoutSide(bool colours, bool layers) {
         bottom = top + r;
       }
       targets.targets[list].y1 = bottom;
+      float below = bottom + 4;
+      layoutReference(xL, xR, &below);
     }
   }
   scratch.destroy();

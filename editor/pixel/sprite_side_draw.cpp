@@ -205,7 +205,23 @@ void SpriteView::drawSide() {
         }
         break;
       }
-      default: break;
+      case kTagRemoveReference:
+        kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Secondary, localised("Remove Reference"),
+                    kit::Icon::None, st, true);
+        break;
+      default:
+        if (t.id == targetId("sprite.reference.caption")) {
+          const char* text = targets.text(t.label);
+          uint32_t starts[6];
+          uint32_t lengths[6];
+          const uint32_t lines = kit::wrap(p, caption, text, t.x1 - t.x0, starts, lengths, 6);
+          const TVUTextMetrics box = p.measure(caption, "Ag");
+          for (uint32_t k = 0; k < lines; ++k) {
+            p.wordsTo(t.x0, t.y0 + box.ascent + static_cast<float>(k) * (box.ascent + box.descent + 4), caption,
+                      text + starts[k], lengths[k], t.x1, th.textSecondary);
+          }
+        }
+        break;
     }
   }
 }

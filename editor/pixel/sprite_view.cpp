@@ -3,6 +3,8 @@
 // pictures it hands the renderer (composite, checkerboard, floating paste,
 // layer thumbnails, grid cells) and the small virtual operations.
 #include "editor/pixel/sprite_view.h"
+
+#include "editor/pixel/font_view.h"
 #include "editor/pixel/view_words.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "editor/foundation/l10n.h"
 #include "editor/foundation/text_hash.h"
+#include "editor/assets/art_role.h"
 #include "editor/project/game_session.h"
 
 namespace tvu::pixel {
@@ -28,7 +31,10 @@ SpriteView::SpriteView() { doc.blank(kBlankSide, kBlankSide); }
 
 SpriteView::~SpriteView() = default;
 
-bool SpriteView::wantsFrame() { return doc.playing; }
+bool SpriteView::wantsFrame() {
+  // An open export sheet on an animated GIF animates its preview.
+  return doc.playing || (exportSheet.open && exportSheet.choice.kind == kExportGif);
+}
 
 const char* SpriteView::accessName() const { return localised("Sprite"); }
 
@@ -47,6 +53,7 @@ uint32_t SpriteView::commandState(const char* command, const char** reason) cons
 
 void SpriteView::attachGame(game::Session* attached) {
   session = attached;
+  pack.packKey = 0;
   markLayout();
 }
 
@@ -57,18 +64,27 @@ void SpriteView::setFile(std::string_view name) {
     pendingFile.clear();
     pendingTarget.clear();
   }
+  pack.packKey = 0;
+  closeCopy();
+  closeReplace();
+  closeStyle();
+  swapNote = SwapNote{};
+  placeholder = PlaceholderInfo{};
   markLayout();
 }
 
 bool SpriteView::setImage(const uint8_t* png, uint64_t pngLength, const char* meta, uint64_t metaLength) {
   stroke.active = false;
   closeResize();
+  closeCopy();
+  closeExport();
   loadedPng.assign(png, png + (png ? pngLength : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
   const bool loaded = doc.load(png, pngLength, meta, metaLength);
   loads += 1;
   zoom = 0;
   edited();
+  applyOpenTarget();
   return loaded;
 }
 
@@ -78,6 +94,8 @@ bool SpriteView::replaceImage(const uint8_t* png, uint64_t pngLength, const char
   const int32_t oldHeight = doc.image.height;
   if (!doc.replace(png, pngLength, meta, metaLength)) return false;
   closeResize();
+  closeCopy();
+  closeExport();
   loads += 1;
   loadedPng.assign(png, png + (png ? pngLength : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
@@ -163,6 +181,24 @@ uint64_t SpriteView::layoutKey() const {
   }
   mix(&h, doc.referenceLayer);
   mix(&h, doc.generation);
+  mix(&h, pack.fromPack);
+  mixText(&h, pack.title);
+  mix(&h, placeholder.isPlaceholder);
+  mix(&h, placeholder.hasRole);
+  mixText(&h, swapNote.text);
+  mix(&h, copySheet.open);
+  if (copySheet.open) {
+    mix(&h, copySheet.copyFrame);
+    mix(&h, copySheet.rewrite);
+    mixText(&h, copySheet.name);
+    mixText(&h, copySheet.error);
+    mix(&h, copySheet.places.size());
+  }
+  mix(&h, replaceSheet.open);
+  mix(&h, replaceSheet.keepSize);
+  mix(&h, styleSheet.open);
+  mix(&h, styleSheet.chosenStyle);
+  mix(&h, styleSheet.seed);
   const ResizeSheet& r = resizeSheet;
   mix(&h, r.open);
   if (r.open) {
@@ -171,6 +207,13 @@ uint64_t SpriteView::layoutKey() const {
     mix(&h, r.mode);
     mix(&h, r.anchor);
     mix(&h, r.keepRatio);
+  }
+  mix(&h, exportSheet.open);
+  if (exportSheet.open) {
+    mix(&h, exportSheet.choice.kind);
+    mix(&h, exportSheet.choice.clip);
+    mix(&h, exportSheet.choice.frame);
+    mix(&h, exportSheet.choice.scale);
   }
   return h;
 }
@@ -232,6 +275,21 @@ const TVUPixels* SpriteView::pixels(uint32_t id) {
     return pixelsOf(id, doc.image.generation, doc.image.width, doc.image.height, doc.image.composite.data());
   }
   if (id == kPictureChecker) return checkerPixels();
+  if ((id == kPictureReplaceCurrent || id == kPictureReplaceFitted) && replaceSheet.open) {
+    const ReplaceSheet& r = replaceSheet;
+    const bool now = id == kPictureReplaceCurrent;
+    const std::vector<uint32_t>& words = now ? r.current : r.fitted;
+    const int32_t w = now ? r.currentWidth : r.fittedWidth;
+    const int32_t h = now ? r.currentHeight : r.fittedHeight;
+    if (words.size() != static_cast<size_t>(w) * static_cast<size_t>(h) || words.empty()) return nullptr;
+    return pixelsOf(id, r.fittedGeneration + 1, w, h, words.data());
+  }
+  if (id >= kPictureStyleBase && id < kPictureStyleBase + art::kStyleCount && styleSheet.open) {
+    const StyleSheet& st = styleSheet;
+    const size_t index = id - kPictureStyleBase;
+    if (index >= st.previews.size() || st.previews[index].empty()) return nullptr;
+    return pixelsOf(id, st.previewGeneration, st.roleWidth, st.roleHeight, st.previews[index].data());
+  }
   if (id == kPictureFloating) {
     const Floating& f = doc.floating;
     if (!f.pixels) return nullptr;
@@ -240,6 +298,13 @@ const TVUPixels* SpriteView::pixels(uint32_t id) {
       floatingGeneration += 1;
     }
     return pixelsOf(id, floatingGeneration, f.width, f.height, f.pixels->data());
+  }
+  if (id == kPictureExportStrip) {
+    uint32_t generation = 0;
+    const std::vector<uint32_t>* strip = exportStripPixels(&generation);
+    if (strip == nullptr) return nullptr;
+    const int32_t g = std::max(1, doc.gridSize);
+    return pixelsOf(id, generation, static_cast<int32_t>(strip->size()) / (g * g) * g, g, strip->data());
   }
   if (id >= kPictureCellBase) {
     uint32_t generation = 0;
@@ -258,12 +323,18 @@ const TVUPixels* SpriteView::pixels(uint32_t id) {
 
 View* makePixelView(uint32_t kind) {
   if (kind == kSpriteViewKind) return new SpriteView();
+  if (kind == font::kFontViewKind) return font::makeFontView();
   return nullptr;
 }
 
 void spriteSetFile(View& view, std::string_view name) {
   if (view.kind != kSpriteViewKind) return;
   static_cast<SpriteView&>(view).setFile(name);
+}
+
+void spriteFollowFile(View& view, const std::vector<uint8_t>* png, const std::vector<uint8_t>* meta) {
+  if (view.kind != kSpriteViewKind) return;
+  static_cast<SpriteView&>(view).followFile(png, meta);
 }
 
 }  // namespace tvu::pixel

@@ -14,6 +14,8 @@
 
 #include "editor/pixel/pixel_pane.h"
 #include "editor/pixel/sprite_doc.h"
+#include "editor/pixel/sprite_sheets.h"
+#include "editor/pixel/sprite_export.h"
 #include "editor/pixel/sprite_stroke.h"
 
 namespace tvu::pixel {
@@ -30,6 +32,10 @@ inline constexpr uint32_t kPixelStateFloating = 16;
 
 // Picture ids of the sprite view beside the pane's 1 and 2.
 inline constexpr uint32_t kPictureFloating = 3;
+inline constexpr uint32_t kPictureReplaceCurrent = 6;  // the replace sheet's picture now
+inline constexpr uint32_t kPictureReplaceFitted = 7;   // and as it would be written
+inline constexpr uint32_t kPictureStyleBase = 8;       // + the style sheet's choice
+inline constexpr uint32_t kPictureExportStrip = 5;
 inline constexpr uint32_t kPictureLayerBase = 256;    // + layer uid
 inline constexpr uint32_t kPictureCellBase = 65536;  // + grid cell number
 
@@ -44,6 +50,12 @@ enum SpriteLayer : uint32_t {
   kLayerStatus = 24,
   kLayerCapsule = 25,
   kLayerResizeSheet = 40,
+  kLayerBanner = 50,
+  kLayerCopySheet = 51,
+  kLayerSwapNote = 52,
+  kLayerReplaceSheet = 53,
+  kLayerStyleSheet = 54,
+  kLayerExport = 40,  // the export sheet: never drawn beside the resize sheet
 };
 
 // Tag kinds (Target::data[0]) of the sprite view's targets.
@@ -91,7 +103,41 @@ enum SpriteTag : uint32_t {
   kTagResizeAnchor = 45,
   kTagResizeCancel = 46,
   kTagResizeApply = 47,
+  // The pack banner's and the edit-a-copy sheet's.
+  kTagEditCopy = 51,
+  kTagCopyName = 52,
+  kTagCopyFrame = 53,
+  kTagCopyWhole = 54,
+  kTagCopyRewrite = 55,
+  kTagCopyCancel = 56,
+  kTagCopyApply = 57,
+  // The placeholder bar's, the reference note's, the swap note's and the replace and style sheets'.
+  kTagReplaceWith = 67,
+  kTagDraw = 68,
+  kTagRemoveReference = 69,
+  kTagReplaceFit = 70,
+  kTagReplaceKeep = 71,
+  kTagReplaceCancel = 72,
+  kTagReplaceApply = 73,
+  kTagStyleChoice = 74,
+  kTagStyleAnother = 75,
+  kTagStyleCancel = 76,
+  kTagStyleApply = 77,
+  kTagSwapUndo = 78,
+  // The export sheet's.
+  kTagExportKind = 58,
+  kTagExportAnimation = 59,
+  kTagExportFrame = 60,
+  kTagExportScale = 61,
+  kTagExportClose = 63,
+  kTagExportCancel = 64,
+  kTagExportCopy = 65,
+  kTagExportSave = 66,
 };
+
+// The host's open requests for the export the sheet hands over.
+inline constexpr uint32_t kOpenSaveExport = 15;
+inline constexpr uint32_t kOpenCopyExport = 16;
 
 // What a text field the view asked for holds.
 enum SpriteField : uint8_t {
@@ -213,6 +259,117 @@ class SpriteView : public PixelPane {
   void drawResize();
   ResizeSheet resizeSheet;
 
+  // ---- pack pictures and the edit-a-copy sheet ----
+  using PackInfo = pixel::PackInfo;
+  using CopySheet = pixel::CopySheet;
+  // The project's file panel parks a file for the next sprite view of its window that opens it.
+  static void askCopy(const game::Session* window, std::string_view name);
+  void closeCopy();
+  void openAt(const char* file, const char* target) override;
+  void applyOpenTarget();
+  void readPack();
+  std::string bannerWords() const;
+  void openCopy(int32_t x, int32_t y);
+  bool chosenFrame(credits::Frame* out, int32_t x, int32_t y) const;
+  void planCopy();
+  void applyCopy();
+  float layoutBanner(float top);
+  void drawBanner();
+  void layoutCopy();
+  void drawCopy();
+  bool copyActivate(const Target& target);
+  bool copyEvent(const TVUEvent& e);
+  void notePackCopy();
+  void notePaste();
+  PackInfo pack;
+  CopySheet copySheet;
+
+  // ---- placeholders, outside changes and the swap note ----
+  using PlaceholderInfo = pixel::PlaceholderInfo;
+  using SwapNote = pixel::SwapNote;
+  static void askDraw(const game::Session* window, std::string_view name);
+  static void askReplace(const game::Session* window, std::string_view name);
+  static void askStyle(const game::Session* window, std::string_view name);
+  // The bytes decode to exactly the picture the document would save.
+  bool shows(const std::vector<uint8_t>& png);
+  void readPlaceholder();
+  bool startDrawing();
+  void askPicture();
+  void followFile(const std::vector<uint8_t>* png, const std::vector<uint8_t>* meta);
+  void showSwapNote(const std::string& text);
+  bool placeholderBarShown() const;
+  float layoutPlaceholderBar(float top);
+  void drawPlaceholderBar();
+  void layoutReference(float x0, float x1, float* y);
+  void layoutSwapNote();
+  void drawSwapNote();
+  bool swapActivate(const Target& target);
+  bool swapEvent(const TVUEvent& e);
+  // The project's change count, which a swap note's Undo waits on; 0 without a session.
+  uint64_t projectChangeCount() const;
+  PlaceholderInfo placeholder;
+  SwapNote swapNote;
+
+  // ---- the replace-by-picture and art-style sheets ----
+  using ReplaceSheet = pixel::ReplaceSheet;
+  using StyleSheet = pixel::StyleSheet;
+  bool picturePixels(const char* name, const uint8_t* rgba, int32_t w, int32_t h);
+  uint32_t pictureBytes(const char* name, const uint8_t* bytes, uint64_t length);
+  void openReplace(const std::string& pictureName, std::vector<uint32_t> words, int32_t w, int32_t h);
+  void planReplace();
+  void applyReplace();
+  void closeReplace();
+  void openStyle();
+  void applyStyle();
+  void closeStyle();
+  void layoutReplace();
+  void drawReplace();
+  void layoutStyle();
+  void drawStyle();
+  ReplaceSheet replaceSheet;
+  StyleSheet styleSheet;
+  // ---- the export sheet ----
+  struct ExportSheet {
+    bool open = false;
+    ExportChoice choice{};
+    uint8_t lastKind = 255;  // of the last hand-over; 255 none
+    double previewStart = 0;
+    std::vector<uint8_t> bytes;  // for `key`
+    uint64_t key = 0;
+    std::vector<uint8_t> handedBytes;
+    std::string handedName;
+    std::vector<uint32_t> strip;  // picture id 5: the chosen clip's cells in a row
+    uint64_t stripKey = 0;
+    uint32_t stripGeneration = 0;
+    float sheet[4] = {};
+    float preview[4] = {};
+    float info[4] = {};  // the information line
+    float file[4] = {};  // the file name line
+    float hint[4] = {};
+    float titleBottom = 0;
+  };
+  // "file.export-sprite" opens the export sheet; answers whether it is open. Other commands are not ours.
+  bool perform(const char* command);
+  // A kind above 3 and a negative clip mean none given.
+  void openExport(uint8_t kind, int32_t clip);
+  void setExportChoice(const ExportChoice& chosen);
+  void closeExport();
+  const std::vector<uint8_t>& exportBytes();
+  std::string exportName() const;
+  // 15 saves, 16 copies.
+  void exportHandOver(uint32_t request);
+  bool exportDragAt(float x, float y);
+  int32_t exportGifFrame() const;
+  void openExportClipMenu(const Target& target);
+  bool exportActivate(const Target& target);
+  bool exportEvent(const TVUEvent& e);
+  void layoutExport();
+  void drawExport();
+  // The line under the preview: sizes, what the export holds and its file size.
+  std::string exportInfo();
+  const std::vector<uint32_t>* exportStripPixels(uint32_t* generation);
+  ExportSheet exportSheet;
+
   // ---- menus and fields ----
   void openCanvasMenu(float x, float y);
   void openLayerMenu(int32_t layer, float x, float y);
@@ -270,7 +427,6 @@ class SpriteView : public PixelPane {
   std::string loadedMeta;
   uint32_t loads = 0;  // pictures set or replaced from the host; keys the PNG cache beside the generation
   bool settingsOnly = false;
-  bool fromPack = false;  // the picture belongs to an asset pack and opens read-only
   SpriteDoc doc;
   Tool tool = Tool::kPencil;
   Stroke stroke;
@@ -316,5 +472,7 @@ class SpriteView : public PixelPane {
 View* makePixelView(uint32_t kind);
 // The window root's call when a sprite pane's file changes; other views are left alone.
 void spriteSetFile(View& view, std::string_view name);
+// The window root's call when a sprite pane's file changed outside it; either may be null.
+void spriteFollowFile(View& view, const std::vector<uint8_t>* png, const std::vector<uint8_t>* meta);
 
 }  // namespace tvu::pixel

@@ -2,18 +2,19 @@
 // picture set or replaced from the file's bytes, the PNG and sidecar read back
 // (the PNG through a one-entry process-wide cache), the document generation
 // the host saves on and whether a gesture keeps it from saving now.
-#include <cstring>
 #include <vector>
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/project/document_views.h"
 #include "editor/pixel/base/png_codec.h"
+#include "editor/pixel/hand_out.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
 
 using tvu::View;
 using tvu::viewOf;
+using tvu::pixel::handOut;
 using tvu::pixel::PixelPane;
 using tvu::pixel::SpriteView;
 
@@ -34,12 +35,6 @@ PixelPane* pixelPaneOf(TVUViewHandle* handle) {
   if (!v) return nullptr;
   if (v->kind != tvu::pixel::kSpriteViewKind && v->kind != kTilemapViewKind && v->kind != kFontViewKind) return nullptr;
   return dynamic_cast<PixelPane*>(v);
-}
-
-// The buffer protocol: the whole length, copied only when it fits.
-uint32_t handOut(const void* bytes, size_t length, void* dst, uint32_t capacity) {
-  if (dst && length >= 1 && length <= capacity) std::memcpy(dst, bytes, length);
-  return static_cast<uint32_t>(length);
 }
 
 // The last PNG encoded, keyed by the view's instance, its document's
@@ -130,10 +125,26 @@ bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height
   SpriteView* s = spriteOf(handle);
   if (!s || s->busy() || width > kMaxResizeSide || height > kMaxResizeSide) return false;
   if (mode > 255 || anchor > 255) return false;
-  if (!s->doc.resize(width, height, static_cast<uint8_t>(mode), static_cast<uint8_t>(anchor))) return false;
-  s->zoom = 0;
-  s->edited();
-  return true;
+  // A pack picture keeps its file: the guard rolls the resize back.
+  const SpriteView::GuardMark mark = s->guardBegin();
+  const bool resized = s->doc.resize(width, height, static_cast<uint8_t>(mode), static_cast<uint8_t>(anchor));
+  if (resized) {
+    s->zoom = 0;
+    s->edited();
+  }
+  s->guardEnd(mark);
+  return resized && !s->pack.fromPack;
+}
+
+bool tvu_view_sprite_picture(TVUViewHandle* handle, const char* name, const uint8_t* png, uint64_t length) {
+  SpriteView* s = spriteOf(handle);
+  return s && s->pictureBytes(name, png, length) == 1;
+}
+
+bool tvu_view_sprite_picture_pixels(TVUViewHandle* handle, const char* name, const uint8_t* rgba, int32_t width,
+                                    int32_t height) {
+  SpriteView* s = spriteOf(handle);
+  return s && s->picturePixels(name, rgba, width, height);
 }
 
 uint32_t tvu_pixel_clipboard_png(uint8_t* dst, uint32_t capacity) {

@@ -118,6 +118,8 @@ void cellChecker(CommandBuffer& cb, const Theme& theme, float x0, float y0, floa
 
 void SpriteView::build(double time) {
   now = time;
+  readPack();
+  readPlaceholder();
   doc.tick(time);
   syncCanvas();
   if (needsLayout || layoutKey() != laidOutKey) relayout();
@@ -140,8 +142,22 @@ void SpriteView::build(double time) {
     CommandBuffer& cb = retained(kLayerCapsule, key, 0, nullptr, &fresh);
     if (fresh) drawCapsule(cb);
   }
+  if (placeholderBarShown()) {
+    drawPlaceholderBar();
+  } else {
+    drawBanner();
+  }
+  drawSwapNote();
   if (resizeSheet.open) {
     drawResize();
+  } else if (copySheet.open) {
+    drawCopy();
+  } else if (exportSheet.open) {
+    drawExport();
+  } else if (replaceSheet.open) {
+    drawReplace();
+  } else if (styleSheet.open) {
+    drawStyle();
   } else {
     drawHover(1, 1);
   }

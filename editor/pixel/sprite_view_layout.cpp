@@ -83,6 +83,8 @@ float SpriteView::footTop() const {
 }
 
 void SpriteView::layout() {
+  readPack();
+  readPlaceholder();
   const kit::Sizes& s = kit::sizes(density());
   const float ctl = s.buttonHeight;
   barHeight = s.barHeight;
@@ -137,7 +139,13 @@ void SpriteView::layout() {
   targets.targets[grid].actions = kActionToggle;
   if (doc.gridEnabled) targets.targets[grid].flags |= kTargetChecked;
 
-  const float top = barHeight;
+  float top = barHeight;
+  if (pack.fromPack) {
+    top = layoutBanner(top);
+  } else if (placeholderBarShown()) {
+    top = layoutPlaceholderBar(top);
+  }
+  sideArea[1] = top;
   if (tray.shown) {
     layoutTray(top);
   } else {
@@ -170,7 +178,12 @@ void SpriteView::layout() {
     }
   }
   if (touch) layoutCapsule();
+  layoutSwapNote();
   if (resizeSheet.open) layoutResize();
+  if (copySheet.open) layoutCopy();
+  if (exportSheet.open) layoutExport();
+  if (replaceSheet.open) layoutReplace();
+  if (styleSheet.open) layoutStyle();
   laidOutKey = layoutKey();
 }
 

@@ -29,6 +29,8 @@
 #include "shells/linux/render/renderer.h"
 #include "tools/tavlo-view/png_file.h"
 #include "tools/tavlo-view/raster.h"
+#include "editor/project/game_session.h"
+#include "tools/tavlo-view/sprite_flows.h"
 #include "tools/tavlo-view/window_command.h"
 
 namespace tavlo_view {
@@ -42,8 +44,9 @@ constexpr const char* kUsage =
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
-    "                         [--file PATH]  (kind 7 only: a picture)\n"
+    "                         [--file PATH]  (kind 7: a picture; kind 9: a \".font.json\")\n"
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
+    "                         [--sprite-flow pack|copy|placeholder|replace|style|note]  (kind 7 with --file)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -97,6 +100,8 @@ struct Options {
   std::string file;
   // The host's numbered pixel commands (tvu_view_pixel_command), run in order after the file opens.
   std::vector<uint32_t> pixelCommands;
+  // A sprite view's pack or starter-art flow, staged on a small project of its own.
+  std::string spriteFlow;
   // The window root's compact tray as a pane is told it: the card edge, the tray edge and the tab.
   bool tray = false;
   uint32_t trayTop = 0;
@@ -110,6 +115,9 @@ constexpr uint32_t kTilemapKind = 8;
 constexpr uint32_t kFontKind = 9;
 constexpr std::string_view kPictureExtension = ".png";
 constexpr std::string_view kSidecarExtension = ".meta.json";
+constexpr std::string_view kFontExtension = ".font.json";
+constexpr std::string_view kAtlasExtension = ".font.png";
+constexpr std::string_view kSourceExtensions[] = {"ttf", "otf"};
 
 // The host platforms by name, in TVUPlatformKind order.
 constexpr const char* kPlatformNames[] = {"mac", "windows", "ipad", "web"};
@@ -210,6 +218,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--file" && hasValue) {
       o->file = args[++i];
       if (o->file.empty()) return false;
+    } else if (a == "--sprite-flow" && hasValue) {
+      o->spriteFlow = args[++i];
+      if (!tavlo_view::isSpriteFlow(o->spriteFlow)) return false;
     } else if (a == "--pixel" && hasValue) {
       uint32_t command = 0;
       if (!parseNumber(args[++i], &command)) return false;
@@ -234,7 +245,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (o->ticks > 0 && o->project.empty()) return false;
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
   if (!o->open.empty() && (o->project.empty() || !opens)) return false;
-  if (!o->file.empty() && o->kind != kSpriteKind) return false;
+  if (!o->file.empty() && o->kind != kSpriteKind && o->kind != kFontKind) return false;
+  if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) return false;
   const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->pixelCommands.empty() && !pixelKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
@@ -388,6 +400,40 @@ bool loadPicture(const Options& o, TVUViewHandle* handle, std::string* err) {
   return true;
 }
 
+// Hands a font description, its atlas and its source font when they lie beside
+// it (same stem; ".font.png", then ".ttf" or ".otf") and its stem as the asset
+// name to the font view, as a host does when it opens the font.
+bool loadFont(const Options& o, TVUViewHandle* handle, std::string* err) {
+  std::string json;
+  if (!readText(o.file, &json)) {
+    *err += "tavlo-view: cannot read " + o.file + "\n";
+    return false;
+  }
+  std::string base = o.file;
+  if (base.ends_with(kFontExtension)) base.resize(base.size() - kFontExtension.size());
+  std::string png;
+  const std::string atlas = base + std::string(kAtlasExtension);
+  const bool hasAtlas = std::filesystem::is_regular_file(atlas) && readText(atlas, &png);
+  std::string source;
+  std::string ext;
+  for (std::string_view candidate : kSourceExtensions) {
+    const std::string path = base + "." + std::string(candidate);
+    if (std::filesystem::is_regular_file(path) && readText(path, &source)) {
+      ext = candidate;
+      break;
+    }
+  }
+  tvu_view_set_asset_name(handle, std::filesystem::path(base).filename().string().c_str());
+  const auto* atlasBytes = reinterpret_cast<const uint8_t*>(png.data());
+  const auto* sourceBytes = reinterpret_cast<const uint8_t*>(source.data());
+  if (!tvu_view_set_font(handle, json.data(), json.size(), hasAtlas ? atlasBytes : nullptr, png.size(),
+                         ext.empty() ? nullptr : sourceBytes, source.size(), ext.c_str())) {
+    *err += "tavlo-view: " + o.file + " is not a font description\n";
+    return false;
+  }
+  return true;
+}
+
 // A script's listing ends each node's line with the node's key
 // ("code.error.41.close"), which names the line a row stands under.
 std::string withKeys(const std::string& text, const tvu::View& view) {
@@ -525,7 +571,21 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   // The platform first: a script's cards word their keys for it.
   tvu_view_set_platform(view.get(), o.platform);
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
-  if (!o.file.empty() && !loadPicture(o, view.get(), err)) return 1;
+  if (!o.file.empty() && !(o.kind == kFontKind ? loadFont(o, view.get(), err) : loadPicture(o, view.get(), err))) {
+    return 1;
+  }
+  std::unique_ptr<tvu::game::Session> flowProject;
+  if (!o.spriteFlow.empty()) {
+    std::string png;
+    std::string meta;
+    readText(o.file, &png);
+    std::string sidecar = o.file;
+    if (sidecar.ends_with(kPictureExtension)) sidecar.resize(sidecar.size() - kPictureExtension.size());
+    sidecar += std::string(kSidecarExtension);
+    if (std::filesystem::is_regular_file(sidecar)) readText(sidecar, &meta);
+    flowProject = tavlo_view::stageSpriteFlow(o.spriteFlow, view.get(), png, meta, err);
+    if (!flowProject) return 1;
+  }
   // Commands such as the zoom steps act on the placed canvas: one frame places it first.
   if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
   for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);

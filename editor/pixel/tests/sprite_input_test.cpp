@@ -276,7 +276,7 @@ TEST(SpriteInput, PointerShapeFollowsTheToolAndLeavingEndsTheHover) {
 
 TEST(SpriteInput, APackPictureKeepsItsFile) {
   auto view = shown(8, 8);
-  view->fromPack = true;
+  view->pack.fromPack = true;
   const uint32_t generation = view->doc.generation;
   const uint32_t settings = view->doc.settingsGeneration;
   paint(*view, 2, 2, kRed);
@@ -298,7 +298,7 @@ TEST(SpriteInput, APackPictureKeepsItsFile) {
   EXPECT_EQ(view->doc.gridSize, 4);
   EXPECT_EQ(view->doc.settingsGeneration, settings);
 
-  view->fromPack = false;
+  view->pack.fromPack = false;
   paint(*view, 2, 2, kRed);
   EXPECT_EQ(view->doc.image.composited(2, 2), kRed);
   EXPECT_EQ(view->doc.generation, generation + 1);

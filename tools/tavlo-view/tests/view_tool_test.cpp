@@ -18,6 +18,7 @@
 #include "editor/chrome/view_handle.h"
 #include "editor/foundation/theme.h"
 #include "editor/pixel/base/png_codec.h"
+#include "editor/pixel/font_doc.h"
 #include "editor/sound/sound_bank.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
@@ -565,6 +566,13 @@ TEST_F(ViewToolTest, APixelCommandOpensTheResizeSheet) {
   EXPECT_NE(out.find("sprite.resize.anchor.top-left"), std::string::npos) << out;
 }
 
+TEST_F(ViewToolTest, CommandTwentyThreeShowsTheExportSheet) {
+  const fs::path file = redDotPicture(dir);
+  ASSERT_EQ(run({"access", "7", "--file", file.string(), "--boxes", "--pixel", "23"}), 0) << err;
+  EXPECT_NE(out.find("sprite.export.sheet"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Save\u2026\""), std::string::npos) << out;
+}
+
 TEST_F(ViewToolTest, APictureFileMustBeReadableAndAPicture) {
   const fs::path missing = dir / "missing.png";
   EXPECT_EQ(run({"access", "7", "--file", missing.string(), "--boxes"}), 1);
@@ -772,6 +780,76 @@ TEST_F(ViewToolTest, TheDebugPanesShowTheRunningProject) {
               0)
         << err;
   }
+}
+
+// A font made from DejaVu Sans at 16 px, written as a project keeps it: the
+// description, its atlas and the source font beside them.
+fs::path dejaVuFont(const fs::path& dir) {
+  const char* const source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::ifstream in(source, std::ios::binary);
+  const std::vector<uint8_t> ttf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  tvu::font::FontDoc doc;
+  doc.load(nullptr, 0, nullptr, 0, nullptr, 0, nullptr);
+  tvu::font::FontState wanted = doc.state;
+  wanted.size = 16;
+  EXPECT_TRUE(doc.commit({doc.remake(wanted, std::make_shared<const std::vector<uint8_t>>(ttf), "ttf")}));
+  const std::string json = doc.json();
+  const std::vector<uint8_t>& png = doc.pngBytes();
+  std::ofstream(dir / "hud.font.json", std::ios::binary) << json;
+  std::ofstream(dir / "hud.font.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(dir / "hud.ttf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(ttf.data()), static_cast<std::streamsize>(ttf.size()));
+  return dir / "hud.font.json";
+}
+
+// The rectangle "[x y w h]" on the listing's line that ends with the key.
+bool nodeRect(const std::string& listing, const std::string& key, float rect[4]) {
+  const size_t at = listing.find(" " + key + "\n");
+  if (at == std::string::npos) return false;
+  const size_t start = listing.rfind('\n', at) + 1;
+  const size_t open = listing.find('[', start);
+  return open < at &&
+         std::sscanf(listing.c_str() + open, "[%f %f %f %f]", &rect[0], &rect[1], &rect[2], &rect[3]) == 4;
+}
+
+TEST_F(ViewToolTest, AFontFileOpensInTheFontView) {
+  const fs::path file = dejaVuFont(dir);
+  ASSERT_EQ(run({"access", "9", "--file", file.string(), "--boxes"}), 0) << err;
+  const size_t glyph = out.find(" font.glyph.65\n");
+  ASSERT_NE(glyph, std::string::npos) << out;
+  const std::string line = out.substr(out.rfind('\n', glyph) + 1, glyph - out.rfind('\n', glyph));
+  EXPECT_NE(line.find("radio \"A\""), std::string::npos) << line;
+  EXPECT_NE(out.find("\"Size\" = 16 px"), std::string::npos) << out;
+  float field[4] = {};
+  ASSERT_TRUE(nodeRect(out, "font.try", field)) << out;
+
+  // The first try-out row, 1x, lies 16 below the field; the text starts 36 in.
+  const fs::path png = dir / "font-view.png";
+  ASSERT_EQ(run({"picture", "9", png.string(), "--file", file.string(), "--boxes"}), 0) << err;
+  const Picture picture = load(png);
+  ASSERT_EQ(picture.width, 800);
+  const int top = static_cast<int>(field[1] + field[3]) + 16;
+  int white = 0;
+  int black = 0;
+  for (int y = top; y < top + 16; ++y) {
+    for (int x = 12 + 36; x < 400; ++x) {
+      if (picture.at(x, y) == 0xFFFFFFu) ++white;
+      if (picture.at(x, y) == 0x000000u) ++black;
+    }
+  }
+  EXPECT_GT(white, 100) << "the try text's glyph pixels";
+  EXPECT_GT(black, 1000) << "the ground the text is tried on";
+}
+
+TEST_F(ViewToolTest, AFontFileMustBeAFontDescription) {
+  const fs::path text = dir / "notes.font.json";
+  std::ofstream(text) << "[1, 2]";
+  EXPECT_EQ(run({"access", "9", "--file", text.string(), "--boxes"}), 1);
+  EXPECT_EQ(err, "tavlo-view: " + text.string() + " is not a font description\n");
+  const fs::path missing = dir / "missing.font.json";
+  EXPECT_EQ(run({"picture", "9", (dir / "x.png").string(), "--file", missing.string(), "--boxes"}), 1);
+  EXPECT_EQ(err, "tavlo-view: cannot read " + missing.string() + "\n");
 }
 
 }  // namespace

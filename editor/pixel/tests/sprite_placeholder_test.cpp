@@ -1,0 +1,298 @@
+// Placeholder pictures in the sprite view: the bar, drawing over and removing
+// the reference, the swap note and its Undo, asked actions, following outside
+// changes, and the replace-by-picture and art-style sheets.
+#include <gtest/gtest.h>
+
+#include "editor/chrome/tvu.h"
+#include "editor/chrome/view_handle.h"
+#include "editor/pixel/tests/sprite_fixture.h"
+#include "editor/pixel/tests/sprite_project_fixture.h"
+#include "editor/project/project_files.h"
+
+namespace tvu::pixel {
+namespace {
+
+using testing::kBlue;
+using testing::kRed;
+using testing::labelOf;
+using testing::openOn;
+using testing::PackWorld;
+using testing::pngOf;
+using testing::put;
+using testing::tagged;
+using testing::targetNamed;
+
+constexpr const char* kFile = "hero.png";
+
+// A project whose art record made "hero.png" (one cell, or a strip of `frames`) in the placeholders style.
+struct Placeholder : PackWorld {
+  art::Record record;
+  std::vector<uint8_t> made;
+  explicit Placeholder(int32_t frames = 1) {
+    art::Role role;
+    role.role = "hero";
+    role.file = kFile;
+    role.frames = frames;
+    record.valid = true;
+    record.style = art::kPlaceholders;
+    record.roles = {role};
+    art::Image image;
+    EXPECT_TRUE(art::makeRole(record, kFile, art::kPlaceholders, 0, &image));
+    made = art::png(image);
+    record.files = {{kFile, art::hashOf(made)}};
+    art::setRecordFor(&session, record);
+    put(session, kFile, made);
+    session.projectFiles().refresh();
+  }
+};
+
+std::vector<uint8_t> rgbaOf(int32_t w, int32_t h, uint32_t colour) {
+  std::vector<uint8_t> rgba;
+  for (int32_t i = 0; i < w * h; ++i) {
+    rgba.insert(rgba.end(), {uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
+  }
+  return rgba;
+}
+
+std::vector<uint32_t> rgbaWords(int32_t w, int32_t h, uint32_t colour) {
+  return std::vector<uint32_t>(static_cast<size_t>(w) * static_cast<size_t>(h), colour);
+}
+
+void drawAt(SpriteView& view, int32_t x, int32_t y, uint32_t colour) {
+  view.doc.beginEdit();
+  view.doc.put(x, y, colour);
+  view.doc.endEdit();
+}
+
+TEST(SpritePlaceholder, TheBarShowsOnlyForAnUnchangedPlaceholder) {
+  Placeholder world;
+  auto view = openOn(world.session, kFile);
+  EXPECT_TRUE(view->placeholder.isPlaceholder);
+  EXPECT_EQ(labelOf(*view, "sprite.placeholder"),
+            "hero.png is a placeholder. Draw over it, or bring in a picture of yours.");
+  ASSERT_NE(targetNamed(*view, "sprite.placeholder.draw"), nullptr);
+
+  put(world.session, kFile, pngOf(16, 16, kRed));
+  view->build(2);
+  EXPECT_FALSE(view->placeholder.isPlaceholder);
+  EXPECT_EQ(targetNamed(*view, "sprite.placeholder"), nullptr);
+}
+
+TEST(SpritePlaceholder, DrawingOverAndRemovingTheReference) {
+  for (const bool drawEveryCell : {false, true}) {
+    Placeholder world(2);
+    auto view = openOn(world.session, kFile);
+    view->activate(tagged(kTagDraw), 0);
+    ASSERT_GE(view->doc.referenceIndex(), 0);
+    EXPECT_EQ(view->tool, Tool::kPencil);
+    view->build(2);
+    EXPECT_EQ(targetNamed(*view, "sprite.placeholder"), nullptr);
+    EXPECT_EQ(labelOf(*view, "sprite.reference.caption"),
+              "The placeholder, to draw over. The game and the export never show it.");
+    ASSERT_NE(targetNamed(*view, "sprite.reference.remove"), nullptr);
+    if (drawEveryCell) {
+      drawAt(*view, 1, 1, kRed);
+      drawAt(*view, 1, 17, kRed);
+    }
+    view->activate(*targetNamed(*view, "sprite.reference.remove"), 0);
+    EXPECT_LT(view->doc.referenceIndex(), 0);
+    EXPECT_EQ(view->swapNote.text,
+              drawEveryCell ? "Reference removed" : "Reference removed \u00B7 2 cells are empty in the game now");
+    EXPECT_EQ(view->swapNote.undoMark, 0u);
+  }
+}
+
+TEST(SpritePlaceholder, TheNoteUndoesOnlyWhileNothingElseChanged) {
+  for (const bool otherChange : {false, true}) {
+    Placeholder world;
+    put(world.session, "other.png", pngOf(4, 4));
+    auto view = openOn(world.session, kFile);
+    const std::vector<uint8_t> red = rgbaOf(16, 16, kRed);
+    TVUViewHandle handle{view.get(), 0};
+    ASSERT_TRUE(tvu_view_sprite_picture_pixels(&handle, "/photos/mine.png", red.data(), 16, 16));
+    EXPECT_FALSE(view->replaceSheet.open);
+    EXPECT_EQ(view->swapNote.text, "hero.png replaced with mine.png");
+    ASSERT_NE(*world.session.file(kFile), world.made);
+    view->build(2);
+    ASSERT_NE(targetNamed(*view, "sprite.swap.undo"), nullptr);
+    if (otherChange) {
+      ASSERT_TRUE(art::replaceWith(&world.session, "other.png", rgbaWords(4, 4, kBlue), 4, 4, true));
+    }
+    view->activate(tagged(kTagSwapUndo), 0);
+    EXPECT_TRUE(view->swapNote.text.empty());
+    EXPECT_EQ(*world.session.file(kFile) == world.made, !otherChange);
+  }
+}
+
+TEST(SpritePlaceholder, AnAskedDrawRunsOnceAndOnlyInItsOwnProject) {
+  Placeholder world;
+  game::Session other;
+  SpriteView::askDraw(&other, kFile);
+  auto elsewhere = openOn(world.session, kFile);
+  EXPECT_LT(elsewhere->doc.referenceIndex(), 0);
+  EXPECT_FALSE(askedDrawName().empty());
+
+  SpriteView::askDraw(&world.session, kFile);
+  auto view = openOn(world.session, kFile);
+  EXPECT_GE(view->doc.referenceIndex(), 0);
+  EXPECT_TRUE(askedDrawName().empty());
+}
+
+TEST(SpritePlaceholder, AnAskedDrawWaitsWhileTheExportSheetIsOpen) {
+  Placeholder world;
+  auto view = openOn(world.session, kFile);
+  view->openExport(255, -1);
+  ASSERT_TRUE(view->exportSheet.open);
+  SpriteView::askDraw(&world.session, kFile);
+  view->build(2);
+  view->build(3);
+  EXPECT_LT(view->doc.referenceIndex(), 0);
+  EXPECT_FALSE(askedDrawName().empty());
+  view->closeExport();
+  view->build(4);
+  EXPECT_GE(view->doc.referenceIndex(), 0);
+  EXPECT_TRUE(askedDrawName().empty());
+  const size_t layers = view->doc.image.layers.size();
+  view->build(5);
+  EXPECT_EQ(view->doc.image.layers.size(), layers);  // it ran once
+}
+
+TEST(SpriteOutside, TheViewsOwnSavesKeepUndo) {
+  PackWorld world;
+  put(world.session, kFile, pngOf(8, 8));
+  auto view = openOn(world.session, kFile);
+  view->doc.addLayer();
+  view->doc.setOpacity(view->doc.image.active, 0.5f);
+  drawAt(*view, 2, 2, 0xFF000001u);
+  drawAt(*view, 3, 3, kRed);
+  const size_t steps = view->doc.undo.undoSteps.size();
+  ASSERT_GT(steps, 0u);
+  const std::vector<uint8_t> saved = view->doc.png();
+  view->followFile(&saved, nullptr);
+  EXPECT_EQ(view->doc.undo.undoSteps.size(), steps);
+  EXPECT_EQ(view->doc.image.layers.size(), 2u);
+}
+
+TEST(SpriteOutside, ChangesDuringAStrokeAreIgnoredAndTheNextFollowed) {
+  PackWorld world;
+  put(world.session, kFile, pngOf(8, 8));
+  auto view = openOn(world.session, kFile);
+  const uint32_t generation = view->doc.generation;
+  const std::vector<uint8_t> red = pngOf(8, 8, kRed);
+  view->stroke.active = true;
+  view->followFile(&red, nullptr);
+  EXPECT_EQ(view->doc.image.composited(0, 0), 0u);
+  view->stroke.active = false;
+  const std::vector<uint8_t> blue = pngOf(8, 8, kBlue);
+  view->followFile(&blue, nullptr);
+  EXPECT_EQ(view->doc.image.composited(0, 0), kBlue);
+  EXPECT_EQ(view->doc.generation, generation);
+  EXPECT_EQ(view->loadedPng, blue);
+}
+
+TEST(SpriteOutside, ADamagedPictureLeavesTheDocumentAsItWas) {
+  PackWorld world;
+  put(world.session, kFile, pngOf(8, 4, kRed));
+  auto view = openOn(world.session, kFile);
+  const std::vector<uint8_t> before = view->loadedPng;
+  std::vector<uint8_t> damaged = pngOf(8, 8, kBlue);
+  damaged.resize(damaged.size() / 2);
+  view->followFile(&damaged, nullptr);
+  EXPECT_EQ(view->doc.image.width, 8);
+  EXPECT_EQ(view->doc.image.height, 4);
+  EXPECT_EQ(view->doc.image.composited(0, 0), kRed);
+  EXPECT_EQ(view->loadedPng, before);
+}
+
+TEST(SpriteReplace, APictureOfAnotherSizeOpensTheSheet) {
+  struct Case {
+    int32_t side;
+    bool keepSize;
+    int32_t fittedSide;
+  };
+  for (const Case c : {Case{64, false, 16}, Case{8, false, 16}, Case{8, true, 8}}) {
+    Placeholder world;
+    auto view = openOn(world.session, kFile);
+    const std::vector<uint8_t> rgba = rgbaOf(c.side, c.side, kBlue);
+    ASSERT_TRUE(view->picturePixels("mine.png", rgba.data(), c.side, c.side));
+    ASSERT_TRUE(view->replaceSheet.open);
+    if (c.keepSize) view->activate(tagged(kTagReplaceKeep), 0);
+    EXPECT_EQ(view->replaceSheet.fittedWidth, c.fittedSide);
+    EXPECT_EQ(view->replaceSheet.fitted.front(), kBlue);
+    view->build(2);
+    EXPECT_EQ(labelOf(*view, "sprite.replace"), "Replace hero.png");
+    view->activate(tagged(kTagReplaceApply), 0);
+    EXPECT_FALSE(view->replaceSheet.open);
+    int32_t w = 0;
+    int32_t h = 0;
+    ASSERT_TRUE(art::pngHeaderSize(*world.session.file(kFile), &w, &h));
+    EXPECT_EQ(w, c.fittedSide);
+    EXPECT_EQ(view->swapNote.text, "hero.png replaced with mine.png");
+  }
+}
+
+TEST(SpriteReplace, OversizedPicturesAreRefusedAndThePreviewHasTheDocumentsSize) {
+  Placeholder world;
+  auto view = openOn(world.session, kFile);
+  const std::vector<uint8_t> row = rgbaOf(4097, 1, kBlue);
+  EXPECT_FALSE(view->picturePixels("wide.png", row.data(), 4097, 1));
+  EXPECT_FALSE(view->picturePixels("none.png", nullptr, 4, 4));
+  EXPECT_FALSE(view->replaceSheet.open);
+
+  ASSERT_TRUE(view->doc.resize(32, 32, 0, 0));
+  const std::vector<uint8_t> rgba = rgbaOf(8, 8, kBlue);
+  ASSERT_TRUE(view->picturePixels("mine.png", rgba.data(), 8, 8));
+  const TVUPixels* now = view->pixels(kPictureReplaceCurrent);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->width, 32u);
+  EXPECT_EQ(now->height, 32u);
+  EXPECT_EQ(view->replaceSheet.targetWidth, 16);
+}
+
+TEST(SpriteReplace, PictureBytesAnswerByKind) {
+  Placeholder world;
+  auto view = openOn(world.session, kFile);
+  const std::vector<uint8_t> png = pngOf(16, 16, kRed);
+  const uint8_t junk[] = {1, 2, 3};
+  EXPECT_EQ(view->pictureBytes("a.png", nullptr, 0), 0u);
+  EXPECT_EQ(view->pictureBytes("a.jpg", junk, sizeof junk), 2u);
+  EXPECT_EQ(view->pictureBytes("a.wav", junk, sizeof junk), 0u);
+  EXPECT_EQ(view->pictureBytes("a.png", png.data(), png.size()), 1u);
+  EXPECT_EQ(view->swapNote.text, "hero.png replaced with a.png");
+}
+
+TEST(SpriteStyle, TheSheetOffersTheStylesTheRoleCanBeDrawnIn) {
+  Placeholder world;
+  auto view = openOn(world.session, kFile);
+  view->openStyle();
+  ASSERT_TRUE(view->styleSheet.open);
+  const StyleSheet& s = view->styleSheet;
+  EXPECT_EQ(s.styles, (std::vector<uint32_t>{art::kGenerated, art::kPlaceholders}));
+  EXPECT_EQ(s.currentStyle, art::kPlaceholders);
+  EXPECT_EQ(s.chosenStyle, art::kGenerated);
+  view->build(2);
+  ASSERT_NE(targetNamed(*view, "sprite.style.generated"), nullptr);
+
+  // Choosing the current style disables Use; Another picks Generated with a new seed.
+  view->activate(tagged(kTagStyleChoice, 1), 0);
+  view->build(3);
+  EXPECT_TRUE(targetNamed(*view, "sprite.style.apply")->flags & kTargetDisabled);
+  const std::vector<uint32_t> placeholderPreview = s.previews[1];
+  const std::vector<uint32_t> generatedPreview = s.previews[0];
+  const uint32_t seed = s.seed;
+  view->activate(tagged(kTagStyleAnother, 0), 0);
+  EXPECT_EQ(s.chosenStyle, art::kGenerated);
+  EXPECT_EQ(s.seed, art::nextSeed(seed));
+  EXPECT_EQ(s.previews[1], placeholderPreview);
+  EXPECT_NE(s.previews[0], generatedPreview);
+  view->build(4);
+  EXPECT_FALSE(targetNamed(*view, "sprite.style.apply")->flags & kTargetDisabled);
+
+  view->activate(tagged(kTagStyleApply), 0);
+  EXPECT_FALSE(view->styleSheet.open);
+  EXPECT_EQ(view->swapNote.text, "hero.png made in Generated");
+  EXPECT_NE(*world.session.file(kFile), world.made);
+}
+
+}  // namespace
+}  // namespace tvu::pixel
