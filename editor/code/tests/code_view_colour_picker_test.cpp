@@ -182,7 +182,8 @@ TEST_F(ColourPicker, ArrowsWalkBothGridsOnlyAfterTheShowPickerCommand) {
   EXPECT_FALSE(picker_takes(TVU_KEY_RIGHT)) << "arrows are the code's without keys";
   EXPECT_EQ(text(), before);
 
-  ASSERT_TRUE(view.open_colour_picker(true)) << "the same literal gains the keys";
+  ASSERT_TRUE(view.edit_action(15)) << "the show-picker command gives the same literal the keys";
+  ASSERT_TRUE(view.colour.keys);
   view.colour.selected = kPicoCount - 7;  // the palette's last row, second column
   EXPECT_TRUE(key(TVU_KEY_DOWN));
   EXPECT_EQ(view.colour.selected, kPicoCount + 1) << "the used grid, same column";
