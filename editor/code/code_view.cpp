@@ -152,8 +152,10 @@ void CodeView::after_edit(bool typed) {
   // Chips and swatches take room in the line before the caret is revealed.
   sync_inlays();
   const bool trigger = last_typed == "(" || last_typed == ",";
+  const bool typed_paren = last_typed == "(";
   last_typed.clear();
   refresh_features(trigger, typed);
+  colour_after_edit(typed_paren);
   reveal_caret();
   markLayout();
   changed();

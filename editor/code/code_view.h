@@ -35,6 +35,7 @@
 #include "editor/code/find.h"
 #include "editor/code/navigation.h"
 #include "editor/code/symbols.h"
+#include "editor/code/colour_tuple.h"
 #include "editor/code/tile_tuple.h"
 #include "editor/foundation/view.h"
 
@@ -193,6 +194,10 @@ using FontSampler = bool (*)(const std::vector<uint8_t>& json, const std::vector
                              FontSample* out);
 void setFontSampler(FontSampler sampler);
 
+// Whether the host has a system colour panel; written by the host, read while building frames.
+void set_colour_panel(bool present);
+bool colour_panel();
+
 // Music is heard for at most this long (kListenFrames at the clip rate): decoded
 // whole, a long track or a module that never ends would take memory without bound.
 inline constexpr uint32_t kListenSeconds = 300;
@@ -266,6 +271,33 @@ class CodeView : public View {
     int32_t line = 0;
     int32_t column = 0;  // the anchor's
     uint32_t colour = 0;
+  };
+
+  // The colour picker's state; reset whenever it opens for a new literal.
+  struct ColourPicker {
+    bool open = false;
+    bool keys = false;  // arrows move the selection
+    Pos caret;
+    Pos range_start;
+    Pos opening;
+    std::string opening_text;
+    std::string name;
+    bool wrote = false;
+    bool edited_elsewhere = false;
+    uint64_t generation_at_open = 0;
+    uint64_t generation_written = 0;
+    std::string palette_id;
+    std::vector<uint32_t> palette;
+    std::vector<UsedColour> used;
+    bool has_colour = false;
+    uint32_t colour = 0;
+    std::string alpha_text;
+    float opacity = 1;
+    int32_t selected = -1;
+    int32_t hovered = -1;
+    bool dragging_opacity = false;
+    bool hovering_custom = false;
+    uint32_t panel_request = 0;
   };
 
   CodeView();
@@ -465,6 +497,26 @@ class CodeView : public View {
   // Brings the asset index up to date and notices ended auditions; run at the start of every frame.
   void step_assets();
 
+  // ---- the colour picker (code_view_colour_picker.cpp) ----
+  bool open_colour_swatch(int32_t line, int32_t column);
+  bool open_colour_picker(bool keys);
+  void refresh_colour();
+  void close_colour_picker(bool keep);
+  bool write_colour(uint32_t rgba, std::string_view alpha_text);
+  bool pick_colour_at(int32_t index);
+  bool pick_palette_colour(int32_t index);
+  bool pick_used_colour(int32_t index);
+  bool set_colour_opacity(float level);
+  int32_t colour_swatch_of(uint32_t rgba) const;
+  bool ask_colour_panel();
+  bool colour_panel_chose(uint32_t request, uint32_t rgba, bool final);
+  bool colour_panel_cancelled(uint32_t request);
+  std::string colour_value() const;
+  std::string colour_name_now() const;
+  bool colour_key(const TVUEvent& event);
+  // After an edit: follows the literal, or opens on a typed "(" of an empty named colour.
+  void colour_after_edit(bool typed_paren);
+
   // ---- tile chips and colour swatches in the lines (code_view_inlays.cpp) ----
   bool tile_place(Pos pos, TilePlace* place);
   bool colour_place(Pos pos, ColourPlace* place);
@@ -626,6 +678,7 @@ class CodeView : public View {
   TVUPixels link_pixels_record{};
   std::vector<TileChip> tile_chips;
   std::vector<ColourSwatch> colour_swatch_list;
+  ColourPicker colour;
   // What a line of a given text gives while nothing around it that the places
   // read changed (grid-map lines, assets, metrics); lines whose places were read
   // through other lines are found again each pass.

@@ -35,6 +35,7 @@ int32_t leading_line_number(std::string_view text) {
 void CodeView::set_text(std::string_view text) {
   ensure_metrics();
   close_symbol_picker();
+  colour.open = false;  // a new text: nothing to write back into
   editor.set_text(text);
   editor.changes.clear();
   editor.changes_overflowed = false;
