@@ -13,6 +13,7 @@
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_role.h"
 #include "editor/foundation/heap_json.h"
+#include "editor/project/project_files.h"
 
 namespace tvu {
 namespace game {
@@ -48,6 +49,8 @@ struct Record {
   // The recorded hash text of the file, or null.
   const std::string* hash(std::string_view file) const;
   const Role* role(std::string_view file) const;
+  // Replaces the file's hash, or adds the file keeping `files` in name order.
+  void setHash(std::string_view file, std::string_view hash);
   uint32_t styleOf(std::string_view file) const;
   uint32_t seedOf(std::string_view file) const;
 };
@@ -78,8 +81,22 @@ void forgetRecordFor(const game::Session* session);
 bool canMake(const Record& record, std::string_view file, uint32_t style);
 // The file's role drawn in the style with the seed, at the role's sheet size.
 bool makeRole(const Record& record, std::string_view file, uint32_t style, uint32_t seed, Image* out);
-// Makes the file's role again as one undoable project change; false when
-// nothing would change or the change cannot be made.
+// The replace of a listed project file by new bytes; false when the file is not listed or absent.
+bool replaceOp(game::Session& session, std::string_view file, std::vector<uint8_t> bytes, FileOp* out);
+// The settings operation that stores the record as the settings' "art".
+bool recordOp(game::Session& session, const Record& record, FileOp* out);
+// The settings operation that follows a renamed art file in the record, for the
+// caller's rename step; false when the old name is no art file.
+bool renameOp(game::Session& session, std::string_view oldName, std::string_view newName, FileOp* out);
+// The settings operation that adds a house tiles picture to the record, starting
+// a record in the given style, seed and palette when the project has none.
+bool addTilesOp(game::Session& session, std::string_view file, std::string_view hash, uint32_t style, uint32_t seed,
+                std::string_view palette, FileOp* out);
+// Makes the project's starter art follow renames.
+void registerArtServices();
+
+// Makes the file's role again as one undoable project change, recorded in the
+// art record; false when nothing would change or the change cannot be made.
 bool useStyle(game::Session* session, std::string_view file, uint32_t style, uint32_t seed);
 
 FileState fileState(const Record& record, std::string_view file, const std::vector<uint8_t>* bytes);

@@ -36,20 +36,4 @@ bool givenRecord(const game::Session* session, Record* out) {
   return true;
 }
 
-bool useStyle(game::Session* session, std::string_view file, uint32_t style, uint32_t seed) {
-  Record record;
-  if (!readRecord(session, &record)) return false;
-  Image image;
-  if (!makeRole(record, file, style, seed, &image)) return false;
-  std::vector<uint8_t> bytes = png(image);
-  const std::vector<uint8_t>* old = session->file(file);
-  if (old == nullptr || bytes.empty() || bytes == *old) return false;
-  ProjectFiles& files = session->projectFiles();
-  files.refresh();
-  const ProjectFiles::Entry* entry = files.byName(file);
-  if (entry == nullptr) return false;
-  FileOp op{kFileReplace, entry->id, std::string(file), {}, std::move(bytes), *old};
-  return files.commit({op}, "");
-}
-
 }  // namespace tvu::art

@@ -1,0 +1,138 @@
+// Art file operations on a project: one picture redrawn in another style, an
+// art file renamed, a tiles picture added, a damaged picture replaced.
+#include <gtest/gtest.h>
+
+#include "editor/assets/art_record.h"
+#include "editor/assets/art_request.h"
+#include "editor/project/game_session.h"
+#include "editor/project/project_files.h"
+#include "editor/settings/settings_edits.h"
+
+namespace tvu::art {
+namespace {
+
+void setText(game::Session& session, std::string_view name, std::string_view text) {
+  session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// A "pixel" project of a hero and a coin drawn by starter art.
+void startProject(game::Session& session, const char* roles = R"([{"role":"hero"},{"role":"coin"}])") {
+  settings::registerSettingsEdits();
+  registerArtServices();
+  setText(session, "settings.tavloproj", R"({"name":"x"})");
+  Request request;
+  ASSERT_TRUE(readRequest((std::string(R"({"art":{"style":"pixel","seed":3,"roles":)") + roles + "}}").c_str(), &request));
+  ASSERT_TRUE(apply(session, request, "2026-01-01T00:00:00Z"));
+}
+
+TEST(ArtUseStyle, RedrawsAndRecordsTheFilesOwnStyle) {
+  game::Session session;
+  startProject(session);
+  const std::vector<uint8_t> pixelHero = *session.file("hero.png");
+  ASSERT_TRUE(useStyle(&session, "hero.png", kGenerated, 9));
+  Record record;
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(record.styleOf("hero.png"), uint32_t{kGenerated});
+  EXPECT_EQ(record.seedOf("hero.png"), 9u);
+  EXPECT_EQ(fileState(record, "hero.png", session.file("hero.png")), kUnchanged);
+  EXPECT_NE(*session.file("hero.png"), pixelHero);
+  const size_t steps = session.projectFiles().undoSteps.size();
+  EXPECT_FALSE(useStyle(&session, "hero.png", kGenerated, 9));  // already so
+  EXPECT_EQ(session.projectFiles().undoSteps.size(), steps);
+  ASSERT_TRUE(useStyle(&session, "hero.png", kPixel, 0));  // back to the project's style
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_TRUE(record.overrides.empty());
+  EXPECT_EQ(*session.file("hero.png"), pixelHero);
+  EXPECT_FALSE(useStyle(&session, "nothing.png", kPixel, 0));
+}
+
+TEST(ArtRename, ARenamedArtFileKeepsItsRecordInTheSameStep) {
+  game::Session session;
+  startProject(session);
+  FileOp op;
+  EXPECT_FALSE(renameOp(session, "other.png", "x.png", &op));
+  ProjectFiles& files = session.projectFiles();
+  const size_t steps = files.undoSteps.size();
+  ASSERT_TRUE(files.renameFile("hero.png", "player"));
+  EXPECT_EQ(files.undoSteps.size(), steps + 1);
+  EXPECT_EQ(files.undoSteps.back().back().type, kFileSettings);
+  Record record;
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(record.hash("hero.png"), nullptr);
+  EXPECT_EQ(fileState(record, "player.png", session.file("player.png")), kUnchanged);
+  ASSERT_NE(record.role("player.png"), nullptr);
+  EXPECT_EQ(record.role("player.png")->role, "hero");
+  ASSERT_TRUE(files.undo());
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_NE(record.hash("hero.png"), nullptr);
+}
+
+TEST(ArtRename, ARecordWithoutStoredRolesGainsThem) {
+  game::Session session;
+  startProject(session, R"({"roles":[{"role":"hero"}]})");
+  FileOp op;
+  ASSERT_TRUE(renameOp(session, "hero.png", "me.png", &op));
+  ASSERT_TRUE(session.projectFiles().commit({op}, ""));
+  Record record;
+  ASSERT_TRUE(readRecord(&session, &record));
+  const sound::Json* roles = record.kept.get("roles");
+  ASSERT_NE(roles, nullptr);
+  ASSERT_EQ(roles->elements.size(), 1u);
+  EXPECT_EQ(roles->elements[0].str("role", ""), "hero");
+  EXPECT_EQ(roles->elements[0].str("file", ""), "me.png");
+  ASSERT_NE(record.role("me.png"), nullptr);
+}
+
+TEST(ArtTiles, TilesGetAUsableFreeRoleName) {
+  const struct {
+    const char* file;
+    const char* role;
+  } cases[] = {{"grass.png", "grass"}, {"My Tiles.png", "tavlo-tiles"}, {"Grass.png", "tavlo-tiles"}};
+  for (const auto& c : cases) {
+    game::Session session;
+    startProject(session);
+    FileOp op;
+    ASSERT_TRUE(addTilesOp(session, c.file, "sha256:1", kFlat, 4, "", &op)) << c.file;
+    ASSERT_TRUE(session.projectFiles().commit({op}, ""));
+    Record record;
+    ASSERT_TRUE(readRecord(&session, &record));
+    EXPECT_EQ(record.style, uint32_t{kPixel});  // the project's own
+    ASSERT_NE(record.role(c.file), nullptr) << c.file;
+    EXPECT_EQ(record.role(c.file)->role, c.role);
+    EXPECT_TRUE(record.role(c.file)->tiles);
+    EXPECT_NE(record.hash(c.file), nullptr);
+  }
+  game::Session session;
+  settings::registerSettingsEdits();
+  setText(session, "settings.tavloproj", R"({"art":{"style":"oil"}})");
+  FileOp op;
+  ASSERT_TRUE(addTilesOp(session, "Tiles.png", "sha256:1", kGenerated, 4, "nes", &op));
+  ASSERT_TRUE(session.projectFiles().commit({op}, ""));
+  ASSERT_TRUE(addTilesOp(session, "Tiles2.png", "sha256:2", kPixel, 0, "", &op));
+  ASSERT_TRUE(session.projectFiles().commit({op}, ""));
+  Record record;
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(record.style, uint32_t{kGenerated});
+  EXPECT_EQ(record.seed, 4u);
+  EXPECT_EQ(record.palette, "nes");
+  EXPECT_EQ(record.role("Tiles.png")->role, "tavlo-tiles");
+  EXPECT_EQ(record.role("Tiles2.png")->role, "tavlo-tiles2");
+}
+
+TEST(ArtReplace, ADamagedHeaderKeepsThePicturesOwnSize) {
+  game::Session session;
+  std::vector<uint8_t> damaged = pngRgba(std::vector<uint32_t>(4, 0xFF), 2, 2);
+  for (int i = 16; i < 24; ++i) damaged[static_cast<size_t>(i)] = 0;
+  damaged[17] = damaged[21] = 0xEA;  // 60000 × 60000
+  damaged[18] = damaged[22] = 0x60;
+  session.setFile("hero.png", damaged.data(), damaged.size());
+  ASSERT_TRUE(replaceWith(&session, "hero.png", std::vector<uint32_t>(9, 0xFF0000FF), 3, 3, false));
+  int32_t w = 0;
+  int32_t h = 0;
+  ASSERT_TRUE(pngHeaderSize(*session.file("hero.png"), &w, &h));
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 3);
+}
+
+}  // namespace
+}  // namespace tvu::art
