@@ -92,6 +92,25 @@ bool renameOp(game::Session& session, std::string_view oldName, std::string_view
 // a record in the given style, seed and palette when the project has none.
 bool addTilesOp(game::Session& session, std::string_view file, std::string_view hash, uint32_t style, uint32_t seed,
                 std::string_view palette, FileOp* out);
+struct StyleChange {
+  std::string file;
+  uint32_t fromStyle = 0;
+  bool overridden = false;  // the picture has a style of its own
+  bool renamed = false;     // its file is not its role name and ".png"
+  std::string role;
+};
+
+struct StylePlan {
+  std::vector<StyleChange> changes;  // drawn again
+  std::vector<std::string> kept;     // edited, or the new style cannot draw them
+  std::vector<std::string> missing;  // listed but absent
+};
+
+StylePlan planChange(game::Session& session, const Record& record, uint32_t style, uint32_t seed);
+// Redraws every untouched picture for the project's new style or seed, as one
+// undoable step with the record; false when nothing changes.
+bool changeStyle(game::Session& session, uint32_t style, uint32_t seed);
+
 // Makes the project's starter art follow renames.
 void registerArtServices();
 

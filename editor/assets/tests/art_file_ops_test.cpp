@@ -134,5 +134,62 @@ TEST(ArtReplace, ADamagedHeaderKeepsThePicturesOwnSize) {
   EXPECT_EQ(h, 3);
 }
 
+TEST(ArtChangeStyle, UntouchedPicturesAreRedrawnEditedAndMissingOnesKept) {
+  game::Session session;
+  startProject(session, R"([{"role":"hero"},{"role":"coin"},{"role":"slime"},{"role":"gem"}])");
+  ASSERT_TRUE(useStyle(&session, "gem.png", kFlat, 0));
+  ASSERT_TRUE(useStyle(&session, "slime.png", kFlat, 0));
+  const std::vector<uint8_t> mine = {7};
+  session.setFile("coin.png", mine.data(), mine.size());  // edited
+  session.setFile("slime.png", nullptr, 0);                // missing
+  Record record;
+  ASSERT_TRUE(readRecord(&session, &record));
+  const StylePlan plan = planChange(session, record, kPlaceholders, 0);
+  EXPECT_EQ(plan.kept, std::vector<std::string>{"coin.png"});
+  EXPECT_EQ(plan.missing, std::vector<std::string>{"slime.png"});
+  ASSERT_EQ(plan.changes.size(), 2u);
+  EXPECT_EQ(plan.changes[0].file, "gem.png");
+  EXPECT_TRUE(plan.changes[0].overridden);
+  EXPECT_EQ(plan.changes[1].file, "hero.png");
+
+  ASSERT_TRUE(changeStyle(session, kPlaceholders, 0));
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(record.style, uint32_t{kPlaceholders});
+  EXPECT_TRUE(isPlaceholder(record, "hero.png", session.file("hero.png")));
+  EXPECT_TRUE(isPlaceholder(record, "gem.png", session.file("gem.png")));
+  EXPECT_EQ(record.styleOf("slime.png"), uint32_t{kFlat});  // a missing picture keeps its entry
+  EXPECT_EQ(fileState(record, "coin.png", session.file("coin.png")), kEdited);
+  EXPECT_EQ(*session.file("coin.png"), mine);
+  ASSERT_TRUE(session.projectFiles().undo());
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(record.style, uint32_t{kPixel});
+}
+
+TEST(ArtChangeStyle, PicturesTheNewStyleCannotDrawKeepTheirLook) {
+  game::Session session;
+  settings::registerSettingsEdits();
+  setText(session, "settings.tavloproj", R"({"name":"x"})");
+  Request request;
+  ASSERT_TRUE(readRequest(R"({"art":{"style":"generated","seed":8,"roles":[{"role":"hero"},{"role":"blob","kind":"foe"}]}})",
+                          &request));
+  ASSERT_TRUE(apply(session, request, "2026-01-01T00:00:00Z"));
+  const std::vector<uint8_t> blob = *session.file("blob.png");
+  ASSERT_TRUE(changeStyle(session, kPixel, 8));
+  Record record;
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(record.styleOf("blob.png"), uint32_t{kGenerated});
+  EXPECT_EQ(record.seedOf("blob.png"), 8u);
+  EXPECT_EQ(*session.file("blob.png"), blob);
+  EXPECT_EQ(fileState(record, "blob.png", session.file("blob.png")), kUnchanged);
+  EXPECT_EQ(record.styleOf("hero.png"), uint32_t{kPixel});
+
+  const std::vector<uint8_t> hero = *session.file("hero.png");
+  ASSERT_TRUE(changeStyle(session, kPixel, 99));  // a seed alone redraws no pixel picture
+  EXPECT_EQ(*session.file("hero.png"), hero);
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(record.seed, 99u);
+  EXPECT_FALSE(changeStyle(session, kPixel, 99));
+}
+
 }  // namespace
 }  // namespace tvu::art
