@@ -191,5 +191,24 @@ TEST(ArtChangeStyle, PicturesTheNewStyleCannotDrawKeepTheirLook) {
   EXPECT_FALSE(changeStyle(session, kPixel, 99));
 }
 
+TEST(ArtSheet, ARecordedRoleOrASidecarTellsASheet) {
+  game::Session session;
+  startProject(session, R"([{"role":"hero"},{"role":"star"}])");
+  EXPECT_TRUE(isSheet(&session, "hero.png"));
+  EXPECT_FALSE(isSheet(&session, "star.png"));
+  const struct {
+    const char* sidecar;
+    bool sheet;
+  } cases[] = {{R"({"animations":[{"name":"walk","tiles":[0,1]}]})", true},
+               {R"({"gridEnabled":true})", true},
+               {R"({"gridEnabled":false})", false},
+               {"not json", false}};
+  for (const auto& c : cases) {
+    game::Session plain;
+    setText(plain, "mine.meta.json", c.sidecar);
+    EXPECT_EQ(isSheet(&plain, "mine.png"), c.sheet) << c.sidecar;
+  }
+}
+
 }  // namespace
 }  // namespace tvu::art
