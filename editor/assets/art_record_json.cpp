@@ -180,6 +180,11 @@ bool makeRole(const Record& record, std::string_view file, uint32_t style, uint3
   return true;
 }
 
+bool isPlaceholder(game::Session* session, std::string_view file) {
+  Record record;
+  return readRecord(session, &record) && isPlaceholder(record, file, session->file(file));
+}
+
 Counts counts(game::Session* session, const Record& record) {
   Counts c;
   if (session == nullptr) return c;

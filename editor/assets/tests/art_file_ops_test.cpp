@@ -29,6 +29,9 @@ TEST(ArtUseStyle, RedrawsAndRecordsTheFilesOwnStyle) {
   game::Session session;
   startProject(session);
   const std::vector<uint8_t> pixelHero = *session.file("hero.png");
+  EXPECT_FALSE(isPlaceholder(&session, "hero.png"));
+  ASSERT_TRUE(useStyle(&session, "hero.png", kPlaceholders, 0));
+  EXPECT_TRUE(isPlaceholder(&session, "hero.png"));
   ASSERT_TRUE(useStyle(&session, "hero.png", kGenerated, 9));
   Record record;
   ASSERT_TRUE(readRecord(&session, &record));
@@ -117,6 +120,21 @@ TEST(ArtTiles, TilesGetAUsableFreeRoleName) {
   EXPECT_EQ(record.palette, "nes");
   EXPECT_EQ(record.role("Tiles.png")->role, "tavlo-tiles");
   EXPECT_EQ(record.role("Tiles2.png")->role, "tavlo-tiles2");
+}
+
+TEST(ArtReplace, AReplacedArtPictureCountsAsEdited) {
+  game::Session session;
+  startProject(session, R"([{"role":"star"}])");
+  FileOp op;
+  ASSERT_TRUE(renameOp(session, "star.png", "STAR.PNG", &op));
+  ASSERT_TRUE(session.projectFiles().commit({{kFileRename, session.projectFiles().byName("star.png")->id, "star.png",
+                                              "STAR.PNG", {}, {}},
+                                             op},
+                                            ""));
+  ASSERT_TRUE(replaceWith(&session, "STAR.PNG", std::vector<uint32_t>(4, 0xFF0000FF), 2, 2, false));
+  Record record;
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(fileState(record, "STAR.PNG", session.file("STAR.PNG")), kEdited);
 }
 
 TEST(ArtReplace, ADamagedHeaderKeepsThePicturesOwnSize) {
