@@ -1,10 +1,14 @@
 // The code view's completion refresh on a 10,000-line module with ten 500-line
 // siblings already scanned, at a name and inside a call; the sibling scan
 // itself; the script lines that use an asset across 200 scripts; and the asset
-// warnings of a 2,000-line module against 200 assets; and pointer moves with
-// the command modifier within one linked string of a 10,000-line module.
+// warnings of a 2,000-line module against 200 assets; pointer moves with
+// the command modifier within one linked string of a 10,000-line module; and
+// a frame of the completion popup showing eight picture rows and a preview card;
+// and a keystroke in a 10,000-line module dense in colour and tile literals,
+// whose chips and swatches are found again over the whole module.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -118,5 +122,93 @@ void BM_LinkHoverWithinAString(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
 }
 BENCHMARK(BM_LinkHoverWithinAString)->Unit(benchmark::kMicrosecond);
+
+// Eight animated pictures offered in a Sprite call; the selection moves between
+// two rows, so every frame draws the popup, its thumbnails (the picture cache
+// warm) and the selected row's preview card anew.
+void BM_AssetPopupFrame(benchmark::State& state) {
+  constexpr int kPictures = 8;
+  tvu::game::Session session;
+  const std::vector<uint8_t> png = tavlo_test::solidPng(64, 32);
+  const std::string meta =
+      R"({"gridSize": 16, "animations": [{"name": "walk", "fps": 8, "tiles": [0, 1, 2, 3]},)"
+      R"( {"name": "jump", "fps": 12, "tiles": [4, 5, 6]}]})";
+  for (int i = 0; i < kPictures; ++i) {
+    session.setFile("walker_" + std::to_string(i) + ".png", png.data(), png.size());
+    put_text(session, "walker_" + std::to_string(i) + ".meta.json", meta);
+  }
+  auto view = completing_view("\ns = Sprite(\"");
+  view->attachGame(&session);
+  view->update_completions();
+  const int32_t line = view->editor.buffer.line_count() - 1;
+  view->scroll_to(0, view->scroll_y + view->line_top_in_view(line) - 200);
+  view->buildFrame(1);
+  if (view->completion_visible_rows() != kPictures || !view->asset_list() || view->completion_doc_rect().h <= 0) {
+    state.SkipWithError("no popup of eight picture rows with a preview card");
+  }
+  TVUEvent down{};
+  down.kind = TVU_EVENT_KEY_DOWN;
+  down.key = TVU_KEY_DOWN;
+  TVUEvent up = down;
+  up.key = TVU_KEY_UP;
+  view->completion_key(down);
+  view->buildFrame(1);
+  const size_t warm = view->pictures.size();
+  bool next = false;
+  for (auto _ : state) {
+    view->completion_key(next ? down : up);
+    next = !next;
+    benchmark::DoNotOptimize(view->buildFrame(1));
+  }
+  if (view->pictures.size() != warm) state.SkipWithError("the frames kept building pictures");
+}
+BENCHMARK(BM_AssetPopupFrame)->Unit(benchmark::kMicrosecond);
+
+// Every line holds a sprite's tile, a colour argument or a grid cell, so each
+// keystroke's inlay pass reads 10,000 literals; the undo between runs is untimed.
+void BM_DenseLiteralKeystroke(benchmark::State& state) {
+  std::string module = "level = GridMap(image=\"tiles\", size=8)\n";
+  for (int i = 1; i < kModuleLines; ++i) {
+    switch (i % 3) {
+      case 0:
+        module += "s" + std::to_string(i) + " = Sprite(\"hero\", tile=(16, 0, 16, 16))\n";
+        break;
+      case 1:
+        module += "r" + std::to_string(i) + " = Rect(16, 16, fill=(1, 0.5, 0, 0.5))\n";
+        break;
+      default:
+        module += "level.set(row=1, column=2, tile=(3, 1))\n";
+        break;
+    }
+  }
+  tvu::game::Session session;
+  const std::vector<uint8_t> png = tavlo_test::solidPng(32, 32);
+  session.setFile("hero.png", png.data(), png.size());
+  session.setFile("tiles.png", png.data(), png.size());
+  auto view = std::make_unique<CodeView>();
+  const TVUPlatform fixed{nullptr, nullptr};
+  view->init(kCodeViewKind, &fixed);
+  view->setSize(1200, 900);
+  view->setFocused(true);
+  view->attachGame(&session);
+  view->set_text(module);
+  view->go_to(kModuleLines / 2, 0);
+  view->buildFrame(1);
+  if (view->tile_chips.size() < 6000 || view->colour_swatch_list.size() < 3000) {
+    state.SkipWithError("the module's literals were not found");
+  }
+  const Pos at = view->editor.caret;
+  for (auto _ : state) {
+    view->editor.set_caret(at, false);
+    const auto start = std::chrono::steady_clock::now();
+    view->editor.type("q");
+    view->after_edit(true);
+    benchmark::DoNotOptimize(view->buildFrame(1));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    view->editor.undo();
+    view->after_edit(false);
+  }
+}
+BENCHMARK(BM_DenseLiteralKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

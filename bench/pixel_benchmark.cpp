@@ -14,8 +14,11 @@
 // The sprite export sheet's GIF: 8 frames of 32 x 32 at 4x, which the sheet
 // encodes on opening to show the file size (target under 16 ms, so it opens
 // within a frame), and 60 frames of 64 x 64 at 8x (a figure).
+// A pencil drag in the font view with its frame (under 8.3 ms), and a font
+// stroke's end with the save of its files (under 16 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <iterator>
@@ -25,6 +28,7 @@
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/pixel/font_doc.h"
+#include "editor/pixel/font_view.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/sprite_export.h"
@@ -235,6 +239,105 @@ void BM_DrawTryText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawTryText)->Unit(benchmark::kMicrosecond);
+
+// A font view showing DejaVu Sans at 16 px with accents (over 500 glyphs in the
+// grid), its "W" selected and zoomed to fit, as the person sees it before painting.
+std::unique_ptr<tvu::font::FontView> fontViewOfDejaVu() {
+  std::unique_ptr<tvu::font::FontView> view(
+      static_cast<tvu::font::FontView*>(tvu::pixel::makePixelView(tvu::font::kFontViewKind)));
+  view->init(tvu::font::kFontViewKind, nullptr);
+  view->setSize(1280, 800);
+  tvu::font::FontState wanted = view->document.state;
+  wanted.size = 16;
+  wanted.characters = {"ascii", "latin_extended"};
+  const std::vector<uint8_t>& file = dejaVuSans();
+  view->commit(view->document.remake(wanted, std::make_shared<const std::vector<uint8_t>>(file), "ttf"));
+  view->pick('W');
+  view->build(0);
+  return view;
+}
+
+TVUEvent atAtlasPixel(const tvu::font::FontView& view, uint32_t kind, int32_t px, int32_t py) {
+  TVUEvent e{};
+  e.kind = kind;
+  e.clicks = 1;
+  e.x = view.origin[0] + (static_cast<float>(px) + 0.5f) * view.zoom;
+  e.y = view.origin[1] + (static_cast<float>(py) + 0.5f) * view.zoom;
+  return e;
+}
+
+// One drag event of a pencil stroke across a row of the glyph (every pixel on
+// it new), then the frame and the atlas picture; once the glyph is painted
+// over, the stroke is dropped and begun again outside the timing.
+void BM_FontPencilDragFrame(benchmark::State& state) {
+  std::unique_ptr<tvu::font::FontView> view = fontViewOfDejaVu();
+  TVUViewHandle handle{view.get(), 0};
+  const tvu::font::GlyphInfo glyph = *view->glyph();
+  const uint64_t laidOut = view->laidOutKey;
+  const auto begin = [&] {
+    view->endStroke(false);
+    TVUEvent press = atAtlasPixel(*view, TVU_EVENT_PRESS, glyph.x, glyph.y);
+    tvu_view_handle_event(&handle, &press);
+  };
+  begin();
+  int32_t row = 0;
+  bool stroking = true;
+  size_t changes = 0;
+  double now = 1;
+  for (auto _ : state) {
+    if (row == glyph.h) {
+      state.PauseTiming();
+      begin();
+      row = 0;
+      state.ResumeTiming();
+    }
+    const int32_t x = row % 2 == 0 ? glyph.x + glyph.w - 1 : glyph.x;
+    TVUEvent drag = atAtlasPixel(*view, TVU_EVENT_DRAG, x, glyph.y + row);
+    tvu_view_handle_event(&handle, &drag);
+    row += 1;
+    now += 1.0 / 120;
+    benchmark::DoNotOptimize(tvu_view_frame(&handle, now));
+    benchmark::DoNotOptimize(tvu_view_pixels(&handle, 1));
+    stroking = stroking && view->stroking;
+    changes = std::max(changes, view->strokeChanges.size());
+  }
+  // 0 would mean the drags never reached a stroke, or a stroke laid the view out again.
+  state.counters["stroke"] = stroking && view->laidOutKey == laidOut ? 1 : 0;
+  state.counters["changed_pixels"] = static_cast<double>(changes);
+  state.counters["glyphs"] = static_cast<double>(view->document.state.glyphs.size());
+}
+BENCHMARK(BM_FontPencilDragFrame)->Unit(benchmark::kMillisecond);
+
+// A stroke's end as the host meets it: the step committed, the frame, and the
+// three files read back to save (the atlas PNG encoded anew).
+void BM_FontStrokeEndAndSave(benchmark::State& state) {
+  std::unique_ptr<tvu::font::FontView> view = fontViewOfDejaVu();
+  TVUViewHandle handle{view.get(), 0};
+  const tvu::font::GlyphInfo glyph = *view->glyph();
+  std::vector<uint8_t> png;
+  std::string json;
+  int32_t step = 0;
+  double now = 1;
+  for (auto _ : state) {
+    step = (step + 1) % (glyph.w * glyph.h);
+    view->eraser = !view->eraser;
+    TVUEvent press = atAtlasPixel(*view, TVU_EVENT_PRESS, glyph.x + step % glyph.w, glyph.y + step / glyph.w);
+    tvu_view_handle_event(&handle, &press);
+    TVUEvent release = press;
+    release.kind = TVU_EVENT_RELEASE;
+    tvu_view_handle_event(&handle, &release);
+    now += 1.0 / 120;
+    benchmark::DoNotOptimize(tvu_view_frame(&handle, now));
+    json.resize(tvu_view_font_json(&handle, nullptr, 0));
+    tvu_view_font_json(&handle, json.data(), static_cast<uint32_t>(json.size()));
+    png.resize(tvu_view_font_png(&handle, nullptr, 0));
+    tvu_view_font_png(&handle, png.data(), static_cast<uint32_t>(png.size()));
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["steps"] = static_cast<double>(view->document.undoStack.size());
+  state.counters["png_bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_FontStrokeEndAndSave)->Unit(benchmark::kMillisecond);
 
 constexpr int kMapSide = 256;
 constexpr int kMapThings = 100;

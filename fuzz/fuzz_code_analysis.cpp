@@ -3,8 +3,11 @@
 // NUL, and carets are read from its first bytes. Symbols, imports, the word at
 // the caret, the completion context and rows, call analysis and its values,
 // spawned names and the definition search must never crash, and every position
-// and range they return must lie inside the text.
+// and range they return must lie inside the text. The colour and tile literal
+// readers, the constant folder and the module-constant scan read the text too:
+// a tuple from each caret's "(" and every line whole.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,11 +15,13 @@
 
 #include "editor/code/api_table.h"
 #include "editor/code/call_analysis.h"
+#include "editor/code/colour_tuple.h"
 #include "editor/code/completion.h"
 #include "editor/code/editor.h"
 #include "editor/code/imports.h"
 #include "editor/code/navigation.h"
 #include "editor/code/symbols.h"
+#include "editor/code/tile_tuple.h"
 
 using namespace tvu::code;
 
@@ -65,6 +70,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> components = spawned_components(sibling);
   module_api("other", sibling);
 
+  const Constants constants = module_constants(b);
+  std::vector<UsedColour> used;
+  count_colours(module, &used);
+  count_colours(sibling, &used);
+  for (const UsedColour& u : used) check(u.uses > 0);
+  for (const std::string& line : b.lines) {
+    int32_t folded = 0;
+    fold_int(line, constants, &folded);
+    const ColourTuple colour = parse_colour_tuple(line);
+    check(!colour.ok || colour.empty || colour.count == 3 || colour.count == 4);
+    for (const TileUnit unit : {TileUnit::pixels, TileUnit::cells}) {
+      const TileTuple tile = parse_tile_tuple(line, unit, constants);
+      check(!tile.ok || tile.empty || tile.parts.size() == (unit == TileUnit::cells ? 2u : 4u));
+      tile_rect(tile, unit, 16);
+    }
+  }
+
   for (size_t k = 0; k < kCarets; ++k) {
     uint32_t raw = 0;
     for (size_t i = 0; i < kCaretBytes; ++i) {
@@ -74,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Pos caret = b.pos_at_byte(raw % (b.byte_size() + 1));
     check(inside(b, caret));
     const std::string& line = b.lines[static_cast<size_t>(caret.line)];
+
+    const auto size = static_cast<int32_t>(line.size());
+    const int32_t end = tile_tuple_end(line, size, caret.column);
+    check(end >= caret.column && end <= std::max(size, caret.column));
 
     const Word w = word_at(line, caret.column);
     check(w.start >= 0 && w.start <= w.end && w.end <= static_cast<int32_t>(line.size()));

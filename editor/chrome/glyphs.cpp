@@ -27,8 +27,12 @@ void registerChromeServices() {
   services.paneTitle = paneTitle;
   services.paneGlyph = paneGlyph;
   services.drawGlyph = drawGlyph;
-  // A factory already registered (a test's own views) stays.
-  if (!services.makeView) services.makeView = makeView;
+  // A factory already registered (a test's own views) stays, and so do the
+  // project services those views answer through.
+  if (!services.makeView) {
+    services.makeView = makeView;
+    registerPixelProjectServices();
+  }
   setChromeServices(services);
 }
 

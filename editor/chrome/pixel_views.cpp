@@ -2,6 +2,8 @@
 #include "editor/chrome/pixel_views.h"
 
 #include "editor/chrome/pane_services.h"
+#include "editor/pixel/font_sampler.h"
+#include "editor/pixel/font_services.h"
 #include "editor/pixel/sprite_view.h"
 
 namespace tvu {
@@ -22,6 +24,10 @@ void registerPixelPaneServices() {
   services.spriteSetFile = pixel::spriteSetFile;
   services.spritePerform = spritePerform;
   setPaneServices(services);
+  // Code views draw their font samples with the font editor.
+  font::registerFontSampler();
 }
+
+void registerPixelProjectServices() { font::registerFontServices(); }
 
 }  // namespace tvu

@@ -13,5 +13,7 @@ class View;
 View* makePixelEditorView(uint32_t kind);
 // Puts the sprite view's setFile and perform in the pane services. Calling it again changes nothing.
 void registerPixelPaneServices();
+// Puts the font view's answers to the document helpers in the project services.
+void registerPixelProjectServices();
 
 }  // namespace tvu

@@ -456,6 +456,23 @@ uint32_t tvu_view_sprite_export_name(TVUViewHandle* handle, uint32_t export_kind
 uint32_t tvu_view_sprite_export_chosen(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
 uint32_t tvu_view_sprite_export_chosen_name(TVUViewHandle* handle, char* dst, uint32_t capacity);
 bool tvu_view_sprite_export_drag_at(TVUViewHandle* handle, float x, float y);
+/* Kind 9, the font view: its ".font.json" text, ".font.png" atlas and source
+ * font file (ext: "ttf" or "otf"; null file for none). Set drops a stroke
+ * under way and answers whether the text read as a font description; replace
+ * is one undoable step (none when nothing differs) and false when the text
+ * does not read. */
+bool tvu_view_set_font(TVUViewHandle* handle, const char* json, uint64_t json_length, const uint8_t* png,
+                       uint64_t png_length, const uint8_t* file, uint64_t file_length, const char* ext);
+bool tvu_view_replace_font(TVUViewHandle* handle, const char* json, uint64_t json_length, const uint8_t* png,
+                           uint64_t png_length, const uint8_t* file, uint64_t file_length, const char* ext);
+uint32_t tvu_view_font_json(TVUViewHandle* handle, char* dst, uint32_t capacity);
+uint32_t tvu_view_font_png(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
+/* The source font's bytes (0 when there is none) and its extension ("" then). */
+uint32_t tvu_view_font_file(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity);
+const char* tvu_view_font_file_ext(TVUViewHandle* handle);
+/* The open panel's answer: a TrueType or OpenType file to make the font from
+ * (its extension from the name, "ttf" without one); false changes nothing. */
+bool tvu_view_font_import(TVUViewHandle* handle, const char* name, const uint8_t* data, uint64_t length);
 /* The process-wide pixel clipboard as PNG (buffer protocol); 0 when empty. */
 uint32_t tvu_pixel_clipboard_png(uint8_t* dst, uint32_t capacity);
 /* PNG bytes from the system pasteboard; bytes that do not decode change nothing. */

@@ -106,6 +106,7 @@ void CodeView::changed() {
 }
 
 void CodeView::dismiss_completions() {
+  stop_asset();
   if (completion_items.empty()) return;
   completion_items.clear();
   completion_selected = 0;
@@ -148,6 +149,8 @@ void CodeView::after_edit(bool typed) {
   }
   edit_time = now;
   if (find.shown) find.refresh(editor);
+  // Chips and swatches take room in the line before the caret is revealed.
+  sync_inlays();
   const bool trigger = last_typed == "(" || last_typed == ",";
   last_typed.clear();
   refresh_features(trigger, typed);
@@ -240,6 +243,8 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return open_completion_reference();
     case kActionCompletionOpen:
       return open_asset();
+    case kActionCompletionPlay:
+      return play_asset(target.data[1]);
     case kActionWarningUse:
       return use_closest_name();
     case kActionWarningNew:

@@ -21,9 +21,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/code/asset_refs.h"
@@ -33,9 +35,16 @@
 #include "editor/code/find.h"
 #include "editor/code/navigation.h"
 #include "editor/code/symbols.h"
+#include "editor/code/tile_tuple.h"
 #include "editor/foundation/view.h"
 
+namespace tvu::sound {
+struct Pcm;
+}
+
 namespace tvu::code {
+
+struct ListenJob;
 
 inline constexpr uint32_t kCodeViewKind = 1;
 // The check runs this long after the last edit.
@@ -104,9 +113,12 @@ enum CodeAction : uint32_t {
   kActionCompletionReference = 12,
   kActionSignature = 16,
   kActionSignatureLink = 17,
+  kActionCompletionPlay = 22,
   kActionCompletionOpen = 23,
   kActionWarningUse = 29,
   kActionWarningNew = 30,
+  kActionTileChip = 24,
+  kActionColourSwatch = 31,
 };
 
 enum PointerMode : uint8_t {
@@ -181,6 +193,15 @@ using FontSampler = bool (*)(const std::vector<uint8_t>& json, const std::vector
                              FontSample* out);
 void setFontSampler(FontSampler sampler);
 
+// Music is heard for at most this long (kListenFrames at the clip rate): decoded
+// whole, a long track or a module that never ends would take memory without bound.
+inline constexpr uint32_t kListenSeconds = 300;
+inline constexpr uint32_t kListenFrames = kListenSeconds * 44100;
+// Music frames decoded per view frame: four seconds, so the view stays responsive.
+inline constexpr uint32_t kListenStepFrames = 176400;
+// The number an owner plays under on the session's audition voice; main thread.
+uint32_t audition_voice(const void* owner);
+
 // The hover card of the asset link under the pointer while the command modifier is held.
 struct LinkCard {
   bool shown = false;
@@ -213,6 +234,40 @@ struct SignatureLayout {
 
 class CodeView : public View {
  public:
+  // Where a tile argument stands: its unit, the call, the tuple and the sheet.
+  struct TilePlace {
+    TileUnit unit = TileUnit::pixels;
+    Pos call;
+    Pos start;
+    Pos end;
+    std::string text;
+    std::string image;
+    int32_t grid = 0;
+    bool animation = false;
+  };
+  // A tile tuple shown as a chip before its "(".
+  struct TileChip {
+    int32_t line = 0;
+    int32_t column = 0;
+    TileUnit unit = TileUnit::pixels;
+    TileRect rect;
+    std::string image;
+  };
+  // Where a colour literal stands and what a pick replaces.
+  struct ColourPlace {
+    Pos open;
+    Range range;
+    std::string text;
+    Pos anchor;
+    std::string name;
+    bool named = false;
+  };
+  struct ColourSwatch {
+    int32_t line = 0;
+    int32_t column = 0;  // the anchor's
+    uint32_t colour = 0;
+  };
+
   CodeView();
   ~CodeView() override;
 
@@ -396,8 +451,31 @@ class CodeView : public View {
   uint32_t asset_text_picture(const assets::Asset& asset, std::string_view text, int32_t* width, int32_t* height);
   uint32_t asset_map_picture(const assets::Asset& asset, int32_t* width, int32_t* height);
   bool wantsFrame() override;
+  // ---- audition of sound and music rows (code_view_audition.cpp) ----
+  // "2:jump" for the sound jump: the row's asset kind and name.
+  static std::string asset_key(const CompletionItem& row);
+  Box completion_play_rect(size_t index) const;
+  bool asset_playing(size_t index) const;
+  // Starts the row's audition, or stops it when it plays; whether it acted.
+  bool play_asset(size_t index);
+  void stop_asset();
+  // Decodes a further slice of the music waiting to play, and plays it once decoded.
+  void step_listen();
+  bool play_decoded(const sound::Pcm& pcm, const std::string& key);
   // Brings the asset index up to date and notices ended auditions; run at the start of every frame.
   void step_assets();
+
+  // ---- tile chips and colour swatches in the lines (code_view_inlays.cpp) ----
+  bool tile_place(Pos pos, TilePlace* place);
+  bool colour_place(Pos pos, ColourPlace* place);
+  // Rebuilds the chips, the swatches and every line's inlays when the text or the metrics moved.
+  void sync_inlays();
+  void colour_swatches_on_line(int32_t line, std::vector<Layout::Inlay>* inlays);
+  Box tile_chip_rect(int32_t line, int32_t column) const;
+  void draw_tile_chips(CommandBuffer& out, int32_t first, int32_t last);
+  void draw_colour_swatches(CommandBuffer& out, int32_t first, int32_t last);
+  void layout_tile_targets();
+  void layout_colour_targets();
 
   // ---- the asset warnings card (code_view_warning.cpp) ----
   // The index in diagnostics of the asset warning the caret rests in, or -1.
@@ -546,6 +624,23 @@ class CodeView : public View {
   bool preview_animating = false;
   TVUPixels pixels_record{};
   TVUPixels link_pixels_record{};
+  std::vector<TileChip> tile_chips;
+  std::vector<ColourSwatch> colour_swatch_list;
+  // What a line of a given text gives while nothing around it that the places
+  // read changed (grid-map lines, assets, metrics); lines whose places were read
+  // through other lines are found again each pass.
+  struct LineInlays {
+    std::vector<TileChip> chips;  // line fields unused
+    std::vector<ColourSwatch> swatches;
+    std::vector<Layout::Inlay> inlays;
+  };
+  std::unordered_map<uint64_t, LineInlays> inlay_cache;
+  uint64_t inlay_context = 0;
+  bool place_read_other_lines = false;  // set by tile_place and colour_place
+  uint64_t inlays_generation = 0;  // the edit generation the chips and swatches were made at
+  int32_t inlays_metrics = -1;     // and the layout's metrics generation
+  std::string playing_asset;  // the asset_key being heard; empty when none
+  std::shared_ptr<ListenJob> listen_job;
   // The go-to request for the host: open a module at a line.
   uint32_t goto_serial = 0;
   std::string goto_module;

@@ -1,8 +1,9 @@
 // Completion rows that stand for project assets: the popup width they ask for,
-// the asset a row names, and the row's drawing with its thumbnail square,
-// right-aligned description and label.
+// the asset a row names, and the row's drawing with its play button or
+// thumbnail square, right-aligned description and label.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "editor/code/code_view.h"
 #include "editor/foundation/kit_painter.h"
@@ -58,6 +59,23 @@ float CodeView::draw_asset_row(CommandBuffer& out, size_t index, float x, float 
   float right = x + w - 12;
   // Drawing fills the picture cache; the pictures are the view's own state, not the text's.
   CodeView& self = const_cast<CodeView&>(*this);
+  const Box play = completion_play_rect(index);
+  if (play.h > 0) {
+    // The button stays without its asset; pressing it then does nothing.
+    const bool playing = asset_playing(index);
+    const size_t shown = index - completion_first_row();
+    char id[48];
+    std::snprintf(id, sizeof id, "code.completion.%zu.play", shown);
+    const int32_t t = targets.find(targetId(id));
+    const kit::State state = t >= 0 ? stateOf(targets.targets[t]) : kit::State{};
+    if (state.hovered || state.pressed || playing) {
+      out.rect(play.x, play.y, play.x + play.w, play.y + play.h, play.h / 2, theme->fill);
+    }
+    const float icon = touch ? 16 : 11;
+    kit::drawIcon(out, playing ? kit::Icon::Stop : kit::Icon::Run, play.x + play.w / 2, play.y + play.h / 2, icon,
+                  playing ? theme->accentInk : theme->text);
+    left = play.x + play.w + 8;
+  }
   if (asset != nullptr && (kind == assets::Kind::Image || kind == assets::Kind::Tilemap)) {
     const float size = thumbnail_size(touch != 0);
     const float square_top = top + (height - size) / 2;

@@ -180,8 +180,14 @@ bool CodeView::accept_completion(size_t index) {
 
 bool CodeView::show_picker() {
   ensure_metrics();
-  // A sound or music row is auditioned and the colour and tile pickers open
-  // here once those features are built; an open list has nothing more to show.
+  if (completion_selected < completion_items.size()) {
+    const uint8_t kind = completion_items[completion_selected].asset_kind;
+    if (kind == static_cast<uint8_t>(assets::Kind::Sound) + 1 || kind == static_cast<uint8_t>(assets::Kind::Music) + 1) {
+      return play_asset(completion_selected);
+    }
+  }
+  // The colour and tile pickers open here once those features are built; an
+  // open list has nothing more to show.
   if (!completion_items.empty()) return true;
   refresh_signature(true);
   update_completions();

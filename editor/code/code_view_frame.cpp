@@ -30,6 +30,7 @@ uint64_t CodeView::find_bar_key() const {
 
 void CodeView::build(double time) {
   ensure_metrics();
+  sync_inlays();
   now = std::max(time, now);
   step_assets();
   step_features();
@@ -65,8 +66,15 @@ void CodeView::build(double time) {
   draw_under(volatileLayer(kLayerUnder, 0, code_clip), first, last);
   const int32_t first_block = first / kBlockLines;
   const int32_t last_block = last / kBlockLines;
+  // Chips and swatches are drawn over the decorations, in the room their inlays keep.
+  const auto decorate = [&] {
+    CommandBuffer& decor = volatileLayer(kLayerDecor, 0, text_clip);
+    draw_decor(decor, first, last);
+    draw_tile_chips(decor, first, last);
+    draw_colour_swatches(decor, first, last);
+  };
   if (first_block > last_block) {
-    draw_decor(volatileLayer(kLayerDecor, 0, text_clip), first, last);
+    decorate();
   } else {
     for (int32_t b = first_block; b <= last_block; ++b) {
       const uint32_t id = kLayerTextBlock + static_cast<uint32_t>(b) % kBlockIdWrap;
@@ -78,7 +86,7 @@ void CodeView::build(double time) {
       }
       setLayerOffset(id, kTextLeft - scroll_x, layout.y_of(b * kBlockLines) + top + kTopPadding - scroll_y);
     }
-    draw_decor(volatileLayer(kLayerDecor, 0, text_clip), first, last);
+    decorate();
     for (int32_t b = first_block; b <= last_block; ++b) {
       const uint32_t id = kLayerGutterBlock + static_cast<uint32_t>(b) % kBlockIdWrap;
       bool fresh = false;

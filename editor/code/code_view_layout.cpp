@@ -57,6 +57,10 @@ void CodeView::layout() {
   targets.targets[text].layer = 0;
 
   if (find.shown) layout_find_bar();
+  // The frame lays out before it builds: the chips must be current for their buttons.
+  sync_inlays();
+  layout_tile_targets();
+  layout_colour_targets();
 
   // Close buttons under the popup, its pane or the signature card are not offered.
   const Box covers[] = {completion_rect(), completion_doc_rect(), signature_rect()};

@@ -1,7 +1,8 @@
 // The preview picture cache of asset rows and cards: parts of pictures,
 // animation frames, tilemap pictures and font samples, built once per key and
 // handed to the renderer by id; and the per-frame step that keeps the asset
-// index current and asks for frames while a preview animates.
+// index current, moves auditions on and asks for frames while a preview
+// animates or a sound plays.
 #include <algorithm>
 #include <cmath>
 
@@ -269,10 +270,24 @@ uint32_t CodeView::asset_map_picture(const assets::Asset& asset, int32_t* w, int
 
 void CodeView::step_assets() {
   if (session != nullptr) assets.sync(session);
+  step_listen();
+  if (!playing_asset.empty() && !listen_job) {
+    const bool ours =
+        session != nullptr && session->audition.playing() && session->audition.lastVoice() == audition_voice(this);
+    if (ours) {
+      preview_animating = false;
+      return;
+    }
+    // The sound ended, or another place took the voice over.
+    playing_asset.clear();
+    dirty = 1;
+    markLayout();
+  }
   preview_animating = false;
 }
 
 bool CodeView::wantsFrame() {
+  if (listen_job || !playing_asset.empty()) return true;
   return preview_animating && !completion_items.empty() && focused != 0;
 }
 

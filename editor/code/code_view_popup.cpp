@@ -15,6 +15,8 @@ namespace {
 
 L10nLiteral completions_label = l10nLiteral("Completions");
 L10nLiteral reference_label = l10nLiteral("Reference");
+L10nLiteral play_label = l10nLiteral("Play {sound}");
+L10nLiteral stop_label = l10nLiteral("Stop {sound}");
 
 constexpr size_t kMostRows = 8;
 constexpr float kMinimumWidth = 80;
@@ -143,6 +145,19 @@ void CodeView::layout_popup() {
     target.data[0] = kActionCompletionRow;
     target.data[1] = static_cast<uint32_t>(index);
     if (index == completion_selected) target.flags |= kSelectedFlag;
+    const Box play = completion_play_rect(index);
+    if (play.h <= 0) continue;
+    std::snprintf(id, sizeof id, "code.completion.%zu.play", i);
+    const L10nArg name{"sound", 0, completion_items[index].asset_name.c_str(), 0};
+    char words[160];
+    l10nFormat(words, sizeof words, (asset_playing(index) ? stop_label : play_label).text(), &name, 1);
+    const int32_t button = targets.add(list, kRoleButton, id, words, play.x, play.y, play.x + play.w,
+                                       play.y + play.h, kActionPress | kActionFocus);
+    Target& b = targets.targets[button];
+    b.scrolls = 0;
+    b.layer = kLayerCards;
+    b.data[0] = kActionCompletionPlay;
+    b.data[1] = static_cast<uint32_t>(index);
   }
   const Box open = asset_open_rect();
   if (open.h > 0) {

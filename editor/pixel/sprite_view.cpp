@@ -3,6 +3,8 @@
 // pictures it hands the renderer (composite, checkerboard, floating paste,
 // layer thumbnails, grid cells) and the small virtual operations.
 #include "editor/pixel/sprite_view.h"
+
+#include "editor/pixel/font_view.h"
 #include "editor/pixel/view_words.h"
 
 #include <algorithm>
@@ -277,6 +279,7 @@ const TVUPixels* SpriteView::pixels(uint32_t id) {
 
 View* makePixelView(uint32_t kind) {
   if (kind == kSpriteViewKind) return new SpriteView();
+  if (kind == font::kFontViewKind) return font::makeFontView();
   return nullptr;
 }
 

@@ -88,7 +88,7 @@ struct ProjectServices {
   bool (*fontView)(View& view, FontViewFields* fields);
   // Undoes (false) or redoes (true) one font edit.
   void (*fontUndo)(View& view, bool redo);
-  // After a change of the font document: its generation grows and the view refreshes.
+  // After its sibling files changed: the view's document takes their texts and the view refreshes.
   void (*fontEdited)(View& view);
 
   // The project settings view (view kinds 41, 42 and 44), which undoes through

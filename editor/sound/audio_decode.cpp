@@ -155,7 +155,7 @@ bool AudioDecode::start(const std::string& name, const unsigned char* bytes, uns
   if (decoder) {
     pcm.rate = kClipRate;
     pcm.channels = kMusicChannels;
-    totalFrames = std::min(totalFrames, kMaxDecodedFrames);
+    totalFrames = std::min({totalFrames, kMaxDecodedFrames, frameLimit});
     pcm.samples.reserve(size_t{totalFrames} * kMusicChannels);
     finished = false;
   } else if (pcm.channels > 0 && pcm.rate > 0) {

@@ -34,6 +34,7 @@ struct AudioDecode {
   Pcm pcm;                      // the samples decoded so far
   std::unique_ptr<TvMusicDecoder> decoder;  // streams music until it is finished
   uint32_t totalFrames = 0;     // frames to decode for music
+  uint32_t frameLimit = kMaxDecodedFrames;  // music decodes no further; set before start
   bool finished = true;         // WAV and Ogg Vorbis finish in start
 
   AudioDecode();

@@ -72,7 +72,7 @@ bool Arena::add_chunk(std::uint64_t request) {
   return true;
 }
 
-void* Arena::allocate(std::uint64_t size, std::uint64_t align) {
+void* Arena::allocate_elsewhere(std::uint64_t size, std::uint64_t align) {
   if (size == 0) size = 1;
   if (align == 0) align = 1;
   if ((align & (align - 1)) != 0) return nullptr;

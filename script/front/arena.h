@@ -32,7 +32,22 @@ class Arena {
 
   bool add_chunk(std::uint64_t request);
   // Null when the request cannot be met (fixed arena full, malloc failure or an impossible size).
-  void* allocate(std::uint64_t size, std::uint64_t align);
+  // A request that fits the current chunk is met here, without a call: the
+  // script heap makes most of its short-lived objects this way.
+  void* allocate(std::uint64_t size, std::uint64_t align) {
+    if (size - 1 < kInlineLargest && align - 1 < kInlineLargest && (align & (align - 1)) == 0 && !chunks_.empty()) {
+      Chunk& chunk = chunks_[current_];
+      const auto base = reinterpret_cast<std::uintptr_t>(chunk.memory);
+      const std::uintptr_t address = (base + chunk.used + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+      const std::uint64_t end = (address - base) + size;
+      if (end <= chunk.capacity) {
+        chunk.used = end;
+        if (used_before_current_ + end > high_water_) high_water_ = used_before_current_ + end;
+        return reinterpret_cast<void*>(address);
+      }
+    }
+    return allocate_elsewhere(size, align);
+  }
 
   // The newest allocation, p of size bytes, handed back: the next allocation may
   // reuse its bytes. False, changing nothing, when p is not the newest allocation.
@@ -71,6 +86,11 @@ class Arena {
   }
 
  private:
+  // Sizes and alignments below this take the inline path; nothing near it can overflow.
+  static constexpr std::uint64_t kInlineLargest = std::uint64_t{1} << 32;
+
+  // allocate() where the current chunk has no room, or the request is unusual.
+  void* allocate_elsewhere(std::uint64_t size, std::uint64_t align);
   void take(Arena& other);
   void free_all();
   void free_spares();

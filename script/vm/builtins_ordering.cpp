@@ -38,7 +38,14 @@ bool min_or_max(VM& vm, const VM::CallArgs& args, const char* name, int wanted, 
   std::vector<Value> iterated;
   const Value* items = positional;
   std::size_t count = given;
-  if (given == 1) {
+  const Value* sequence_items = nullptr;
+  std::uint32_t sequence_count = 0;
+  if (given == 1 && !key && as_sequence(positional[0], &sequence_items, &sequence_count) && sequence_count > 0) {
+    // Without a key nothing runs script code while the items are compared, so a
+    // list's items can be read where they lie.
+    items = sequence_items;
+    count = sequence_count;
+  } else if (given == 1) {
     if (!vm.iterate(positional[0], iterated, failure)) return false;
     if (iterated.empty()) {
       if (fallback) {
@@ -60,6 +67,14 @@ bool min_or_max(VM& vm, const VM::CallArgs& args, const char* name, int wanted, 
   for (std::size_t i = 1; i < count; ++i) {
     Value item_key = items[i];
     if (key && !vm.invoke(*key, &items[i], 1, &item_key, failure)) return false;
+    if (item_key.tag == Tag::integer && best_key.tag == Tag::integer) {
+      const int order = item_key.i < best_key.i ? -1 : (item_key.i > best_key.i ? 1 : 0);
+      if (order == wanted) {
+        best = i;
+        best_key = item_key;
+      }
+      continue;
+    }
     VM::Failure comparison;
     const int order = vm.compare(item_key, best_key, &comparison);
     if (comparison.kind != RuntimeErrorKind::none) {

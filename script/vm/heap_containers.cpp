@@ -64,6 +64,24 @@ std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::u
     if (entry.key.tag == key.tag && entry.key.bits == key.bits && key.tag != Tag::number && key.tag != Tag::vec2) {
       return slot;
     }
+    const TupleObj* a = as_tuple(entry.key);
+    const TupleObj* b = a ? as_tuple(key) : nullptr;
+    if (b && a->count == b->count) {
+      // Tuples of ints (grid cells, pairs of ids) compared without the general walk.
+      std::uint32_t i = 0;
+      bool differ = false;
+      for (; i < a->count; ++i) {
+        const Value& x = a->items()[i];
+        const Value& y = b->items()[i];
+        if (x.tag != Tag::integer || y.tag != Tag::integer) break;
+        if (x.i != y.i) {
+          differ = true;
+          break;
+        }
+      }
+      if (differ) continue;
+      if (i == a->count) return slot;
+    }
     if (values_equal(entry.key, key)) return slot;
   }
   return kDictNoSlot;

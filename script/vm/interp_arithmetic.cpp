@@ -539,6 +539,42 @@ bool ordering(const VM& vm, Opcode op, const Value& a, const Value& b, bool* out
   return true;
 }
 
+// Lists at least this long, repeated straight into a global, are made lasting at once.
+constexpr std::uint64_t kLastingRepeatItems = 4096;
+
+// `name = [item] * n` of a large n, the grid or flag table a game keeps: the list
+// of plain values that store_global is about to take, made in the persistent
+// region at once. The store that follows is the only one to see it, so the copy
+// it would escape and the tick's own list (both alive until the tick ends) never
+// exist side by side. Null when the pair is anything else.
+ListObj* repeat_into_global(Heap& heap, const VM::Frame& frame, const Value& a, const Value& b) {
+  const Value* sequence = &a;
+  const Value* times = &b;
+  if (!as_list(a)) std::swap(sequence, times);
+  const ListObj* source = as_list(*sequence);
+  if (!source || !times->is_int() || times->i <= 0 || source->length == 0) return nullptr;
+  const std::vector<std::uint8_t>& code = frame.proto->code;
+  if (frame.pc >= code.size() || code[frame.pc] != static_cast<std::uint8_t>(Opcode::store_global)) return nullptr;
+  const auto count = static_cast<std::uint64_t>(times->i);
+  if (repeat_limit_exceeded(count, source->length) || count * source->length < kLastingRepeatItems) return nullptr;
+  for (std::uint32_t i = 0; i < source->length; ++i) {
+    if (source->items[i].tag == Tag::ref) return nullptr;
+  }
+  const auto total = static_cast<std::uint32_t>(count * source->length);
+  ListObj* list = heap.new_list(total, true);
+  if (!list) return nullptr;
+  if (list->capacity < total) {
+    heap.release(Value::object(list));
+    return nullptr;
+  }
+  for (std::uint64_t i = 0; i < count; ++i) std::copy(source->items, source->items + source->length, list->items + i * source->length);
+  list->length = total;
+  // Held by nothing yet: the store takes the one count it owns, and the list is
+  // freed with the tick's dead objects should the store keep nothing.
+  heap.release(Value::object(list));
+  return list;
+}
+
 }  // namespace
 
 bool VM::exec_arithmetic(Opcode op, Failure* failure) {
@@ -555,6 +591,12 @@ bool VM::exec_arithmetic(Opcode op, Failure* failure) {
   stack_.pop_back();
   Value out;
   bool truth = false;
+  if (op == Opcode::multiply && !profiling && !debugger_hook_) {
+    if (ListObj* lasting = repeat_into_global(heap_, frames_.back(), a, b)) {
+      stack_.push_back(Value::object(lasting));
+      return true;
+    }
+  }
   switch (op) {
     case Opcode::add:
     case Opcode::subtract:

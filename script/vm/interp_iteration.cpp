@@ -124,7 +124,7 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
       const Value v = pop();
       Object* o = object_of(target(operand));
       if (!o) return true;
-      const bool persistent = !heap_.in_frame_region(o);
+      const bool persistent = !o->in_frame();
       if (o->kind == ObjectKind::list) {
         if (!heap_.list_push(static_cast<ListObj*>(o), heap_.value_to_store(v, persistent))) {
           return detail::fail_frame_budget(failure);
@@ -144,7 +144,7 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
       const Value k = pop();
       DictObj* dict = as_dict(target(operand));
       if (!dict) return true;
-      const bool persistent = !heap_.in_frame_region(dict);
+      const bool persistent = !dict->in_frame();
       if (!heap_.dict_set(dict, heap_.value_to_store(k, persistent), heap_.value_to_store(v, persistent))) {
         return detail::fail_frame_budget(failure);
       }

@@ -178,9 +178,36 @@ inline bool quick_order(const VM& vm, const Value& a, const Value& b, Value* out
     const Object* x = object_of(a);
     const Object* y = object_of(b);
     if (!x || !y || x->kind != y->kind || (x->kind != ObjectKind::tuple && x->kind != ObjectKind::string)) return false;
-    VM::Failure refused;
-    const int order = vm.compare(a, b, &refused);
-    if (refused.kind != RuntimeErrorKind::none) return false;
+    int order = 0;
+    bool decided = false;
+    if (x->kind == ObjectKind::tuple) {
+      // Tuples decided by their int items (times, priorities, sequence numbers)
+      // are ordered here; the first pair of anything else hands the whole pair
+      // to the general rule.
+      const auto* tx = static_cast<const TupleObj*>(x);
+      const auto* ty = static_cast<const TupleObj*>(y);
+      const std::uint32_t shorter = tx->count < ty->count ? tx->count : ty->count;
+      std::uint32_t i = 0;
+      for (; i < shorter; ++i) {
+        const Value& p = tx->items()[i];
+        const Value& q = ty->items()[i];
+        if (p.tag != Tag::integer || q.tag != Tag::integer) break;
+        if (p.i != q.i) {
+          order = p.i < q.i ? -1 : 1;
+          decided = true;
+          break;
+        }
+      }
+      if (i == shorter) {
+        order = tx->count == ty->count ? 0 : (tx->count < ty->count ? -1 : 1);
+        decided = true;
+      }
+    }
+    if (!decided) {
+      VM::Failure refused;
+      order = vm.compare(a, b, &refused);
+      if (refused.kind != RuntimeErrorKind::none) return false;
+    }
     // 2: a NaN inside leaves the pair unordered, and every ordering is false.
     bool truth;
     if constexpr (op == Opcode::compare_lt) truth = order != 2 && order < 0;
@@ -306,16 +333,19 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     copy_value(sp++, (v));               \
   } while (0)
 // Fetch: the next instruction's handler, after the checks that guard the end of
-// the code and the watchers of every instruction.
+// the code and the watchers of every instruction. Neither `start` nor `byte` is
+// set here: the few handlers that leave the loop (or need their opcode) set them
+// before they look, so the common handlers carry neither.
 #define TAVLO_NEXT()                                                        \
   do {                                                                      \
-    start = ip;                                                             \
     if (fetch_limit - ip < kLongestInstruction) [[unlikely]] goto near_end; \
-    byte = *ip;                                                             \
-    goto* kHandlers.at[byte];                                               \
+    goto* kHandlers.at[*ip];                                                \
   } while (0)
+// Entered with ip at the instruction, whose byte is its plain opcode.
 #define TAVLO_FAMILY(entry)                                                         \
   do {                                                                              \
+    start = ip;                                                                     \
+    byte = *ip;                                                                     \
     const std::uint8_t size = kSizes.size[byte];                                    \
     const std::uint32_t operand = read_operand(ip + 1, size);                       \
     ip += 1 + size;                                                                 \
@@ -387,6 +417,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   TAVLO_NEXT();
 
 near_end : {
+  start = ip;
   const std::uint8_t* code_end = code + frame->proto->code.size();
   if (ip >= code_end) {
     TAVLO_SAVE();
@@ -458,7 +489,7 @@ op_jump_if_true_or_pop:
   TAVLO_BRANCH_IF(false);
 op_return_:
 op_return_nil : {
-  const Value value = byte == static_cast<std::uint8_t>(Opcode::return_) ? sp[-1] : Value{};
+  const Value value = *ip == static_cast<std::uint8_t>(Opcode::return_) ? sp[-1] : Value{};
   if (profiling && !profile_stack_.empty()) profile_stack_.pop_back();
   const Frame done = *frame;
   frames_.pop_back();
@@ -703,11 +734,34 @@ q_local_local_index : {
   TAVLO_PUSH(locals[ip[3]]);
   TAVLO_CONTINUE_WITH(4, load_index);
 }
-q_local_local_store_index:
+q_local_local_store_index : {
   TAVLO_QUICK_ONLY();
+  // local[local] = value of a list by an int in range, as q_local_small_store_index.
+  Object* o = object_of(locals[ip[1]]);
+  const Value& index = locals[ip[3]];
+  if (o && o->kind == ObjectKind::list && index.tag == Tag::integer) {
+    auto* list = static_cast<ListObj*>(o);
+    const Value value = sp[-1];
+    const std::int64_t i = index.i < 0 ? index.i + list->length : index.i;
+    if (i >= 0 && i < list->length) {
+      if (o->in_frame()) {
+        copy_value(&list->items[i], value);
+        --sp;
+        ip += 5;
+        TAVLO_NEXT();
+      }
+      if (value.tag != Tag::ref || !value.o->in_frame()) {
+        heap_.store_lasting(list->items[i], value);
+        --sp;
+        ip += 5;
+        TAVLO_NEXT();
+      }
+    }
+  }
   TAVLO_PUSH(locals[ip[1]]);
   TAVLO_PUSH(locals[ip[3]]);
   TAVLO_CONTINUE_WITH(4, store_index);
+}
 q_local_small_add:
   TAVLO_LOCAL_SMALL(Opcode::add, add);
 q_local_small_subtract:
@@ -804,6 +858,54 @@ q_local_const_index : {
   TAVLO_PUSH(constants_[u16_at(ip + 3)]);
   TAVLO_CONTINUE_WITH(5, load_index);
 }
+q_local_small_index : {
+  TAVLO_QUICK_ONLY();
+  // local[k] of a list or tuple by a small int in range.
+  Object* o = object_of(locals[ip[1]]);
+  if (o && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
+    const bool list = o->kind == ObjectKind::list;
+    const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
+    const std::int64_t k = static_cast<std::int8_t>(ip[3]);
+    const std::int64_t i = k < 0 ? k + count : k;
+    if (i >= 0 && i < count) {
+      TAVLO_PUSH(list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i]);
+      ip += 5;
+      TAVLO_NEXT();
+    }
+  }
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_CONTINUE_WITH(4, load_index);
+}
+q_local_small_store_index : {
+  TAVLO_QUICK_ONLY();
+  // local[k] = value of a list by a small int in range; a lasting list takes
+  // immediates and values that already last, as store_index does.
+  Object* o = object_of(locals[ip[1]]);
+  if (o && o->kind == ObjectKind::list) {
+    auto* list = static_cast<ListObj*>(o);
+    const Value value = sp[-1];
+    const std::int64_t k = static_cast<std::int8_t>(ip[3]);
+    const std::int64_t i = k < 0 ? k + list->length : k;
+    if (i >= 0 && i < list->length) {
+      if (o->in_frame()) {
+        copy_value(&list->items[i], value);
+        --sp;
+        ip += 5;
+        TAVLO_NEXT();
+      }
+      if (value.tag != Tag::ref || !value.o->in_frame()) {
+        heap_.store_lasting(list->items[i], value);
+        --sp;
+        ip += 5;
+        TAVLO_NEXT();
+      }
+    }
+  }
+  TAVLO_PUSH(locals[ip[1]]);
+  TAVLO_PUSH(Value::integer(static_cast<std::int8_t>(ip[3])));
+  TAVLO_CONTINUE_WITH(4, store_index);
+}
 q_local_const_store_index:
   TAVLO_QUICK_ONLY();
   TAVLO_PUSH(locals[ip[1]]);
@@ -825,6 +927,7 @@ op_call : {
     if (number == detail::builtin::len && count == 1) goto call_len;
     if (!runs_no_script(number, count)) goto calls;
     // Called in place: the arguments stay on the stack while the builtin reads them.
+    start = ip;
     ip += 2;
     TAVLO_SAVE();
     Value out;
@@ -838,6 +941,7 @@ op_call : {
   if (function && function->default_count == 0 && frames_.size() < kMaxFrames) {
     const FunctionProto& proto = module_.functions[function->proto];
     if (count == proto.param_count && proto.local_count >= count) {
+      start = ip;
       ip += 2;
       TAVLO_SAVE();
       const auto locals_base = static_cast<std::uint32_t>(locals_.size());
@@ -845,7 +949,15 @@ op_call : {
       Value* parameters = locals_.data() + locals_base;
       for (std::uint8_t i = 0; i < count; ++i) copy_value(&parameters[i], callee[1 + i]);
       stack_.set_top_pointer(callee);
-      push_frame(proto, locals_base, static_cast<std::uint32_t>(stack_.size()), function);
+      if (profiling) {
+        push_frame(proto, locals_base, static_cast<std::uint32_t>(stack_.size()), function);
+      } else {
+        // push_frame without the profiler's count: the function's own number
+        // finds its quickened copy.
+        const std::vector<std::uint8_t>& quick = quick_code_[function->proto];
+        const std::uint8_t* entry = quickening && !quick.empty() ? quick.data() : proto.code.data();
+        frames_.push_back(Frame{&proto, 0, 0, locals_base, static_cast<std::uint32_t>(stack_.size()), function, entry});
+      }
       TAVLO_LOAD();
       TAVLO_NEXT();
     }
@@ -868,6 +980,7 @@ op_call_method : {
   std::int16_t& id = method_ids_[name];
   if (id == -2) id = static_cast<std::int16_t>(detail::method_number(name_text(name)));
   if (id < 0 || id == detail::kSort || !detail::method_applies(o, static_cast<std::uint16_t>(id))) goto calls;
+  start = ip;
   ip += 4;
   TAVLO_SAVE();
   Value out;
@@ -938,6 +1051,30 @@ call_len : {
 op_list_append : {
   ListObj* list = as_list(sp[-2 - ip[1]]);
   if (!list || !list->in_frame() || !heap_.list_push(list, sp[-1])) goto iteration;
+  --sp;
+  ip += 2;
+  TAVLO_NEXT();
+}
+
+  // A comprehension's key and value, or its set item, into a dict or set of this
+  // tick; lasting targets escape what they take in the family.
+op_dict_insert : {
+  Object* o = object_of(sp[-3 - ip[1]]);
+  if (!o || o->kind != ObjectKind::dict || !o->in_frame() ||
+      !heap_.dict_set(static_cast<DictObj*>(o), sp[-2], sp[-1])) {
+    goto iteration;
+  }
+  sp -= 2;
+  ip += 2;
+  TAVLO_NEXT();
+}
+op_set_add : {
+  Object* o = object_of(sp[-2 - ip[1]]);
+  if (!o || o->kind != ObjectKind::dict || !o->is_set() || !o->in_frame()) goto iteration;
+  auto* set = static_cast<DictObj*>(o);
+  // An item equal to one the set holds leaves the held one in place.
+  Value found;
+  if (!Heap::dict_get(set, sp[-1], &found) && !heap_.dict_set(set, sp[-1], Value{})) goto iteration;
   --sp;
   ip += 2;
   TAVLO_NEXT();
@@ -1094,8 +1231,12 @@ op_store_index : {
     auto* dict = static_cast<DictObj*>(o);
     if (lasting) {
       const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
-      if (slot == kDictNoSlot) goto containers;
-      heap_.store_lasting(dict_entry_at(dict, slot).value, value);
+      if (slot != kDictNoSlot) {
+        heap_.store_lasting(dict_entry_at(dict, slot).value, value);
+      } else if (index.tag == Tag::ref || value.tag == Tag::ref || !heap_.dict_set(dict, index, value)) {
+        // A new key that is a plain value, with a plain value, needs no escape.
+        goto containers;
+      }
     } else if (!heap_.dict_set(dict, index, value)) {
       goto containers;
     }
@@ -1143,6 +1284,24 @@ op_compare_gt:
 op_compare_ge:
   TAVLO_COMPARE(Opcode::compare_ge);
 
+  // `in` a dict or set, a memo's test: a key is looked up as the family looks it up.
+op_compare_in:
+op_compare_not_in : {
+  Object* o = object_of(sp[-1]);
+  if (!o || o->kind != ObjectKind::dict) goto arithmetic;
+  Value ignored;
+  const bool found = Heap::dict_get(static_cast<DictObj*>(o), sp[-2], &ignored);
+  const bool truth = *ip == static_cast<std::uint8_t>(Opcode::compare_in) ? found : !found;
+  sp -= 2;
+  ++ip;
+  if (!watched && fetch_limit - ip >= 3 && *ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {
+    start = ip;
+    TAVLO_BRANCH_IF(!truth);
+  }
+  *sp++ = Value::boolean(truth);
+  TAVLO_NEXT();
+}
+
   // ---- the instruction families ----
   // The opcodes the loop leaves to their family at once.
 op_load_upvalue:
@@ -1164,9 +1323,10 @@ op_positive:
 op_invert:
 op_compare_is:
 op_compare_is_not:
-op_compare_in:
-op_compare_not_in:
 arithmetic : {
+  // Entered with ip at the operator, whose byte is its plain opcode.
+  start = ip;
+  byte = *ip;
   ++ip;
   TAVLO_SAVE();
   ok = exec_arithmetic(opcode_from_byte(byte), &failure);
@@ -1185,8 +1345,6 @@ op_format_value:
 op_format_dynamic:
 op_convert_value:
 op_unpack_star:
-op_set_add:
-op_dict_insert:
 op_list_extend:
 op_dict_merge:
 iteration:
@@ -1217,6 +1375,8 @@ op_import_name:
 op_import_from:
 op_import_star:
 refused:
+  start = ip;
+  byte = *ip;
   TAVLO_SAVE();
   build_error(result.error, RuntimeErrorKind::not_implemented_error, not_implemented(byte));
   return result;

@@ -22,6 +22,8 @@ struct Piece {
 };
 
 // A new list of new strings, one per piece of the text.
+constexpr std::size_t kUsualPieces = 8;
+
 bool pieces_result(const StringCall& call, const std::vector<Piece>& pieces) {
   Heap& heap = call.vm.heap();
   if (pieces.size() >= UINT32_MAX) return fail_frame_budget(call.failure);
@@ -74,6 +76,8 @@ bool split(const StringCall& call) {
   if (limit_value && !limit_value->is_nil() && !integer_argument(*limit_value, &limit, call.failure)) return false;
   const std::string_view text = call.text;
   std::vector<Piece> pieces;
+  // Room for the few pieces most splits make, grown once rather than piece by piece.
+  pieces.reserve(kUsualPieces);
 
   if (!sep_value || sep_value->is_nil()) {
     std::vector<Piece> words = words_of(text);

@@ -63,6 +63,8 @@ std::uint8_t local_run(const Runs& runs, std::size_t at) {
     if (runs.follows(third, {Opcode::add, Opcode::store_local}) && runs.at(third + 2) == runs.at(at + 1)) {
       return quick(QuickOp::local_add_small_store);
     }
+    if (runs.follows(third, {Opcode::load_index})) return quick(QuickOp::local_small_index);
+    if (runs.follows(third, {Opcode::store_index})) return quick(QuickOp::local_small_store_index);
     if (runs.follows(third, {Opcode::add})) return quick(QuickOp::local_small_add);
     if (runs.follows(third, {Opcode::subtract})) return quick(QuickOp::local_small_subtract);
     return 0;

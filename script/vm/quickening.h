@@ -59,7 +59,9 @@ namespace tavlo_script {
   X(local_const_lt_jump,    189)                                                                   \
   X(local_const_le_jump,    190)                                                                   \
   X(local_const_gt_jump,    191)                                                                   \
-  X(local_const_ge_jump,    192)
+  X(local_const_ge_jump,    192)                                                                   \
+  X(local_small_index,      193) /* L c; K k; load_index        (an item by its place)           */ \
+  X(local_small_store_index, 194) /* L c; K k; store_index      (the value already pushed)       */
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

@@ -239,6 +239,11 @@ Equality values_equal_checked(const Value& a, const Value& b) {
 std::uint64_t hash_value(const Value& v) {
   const TupleObj* root = as_tuple(v);
   if (!root) return hash_leaf(v);
+  // A flat tuple, the usual key (a grid cell, a pair of ids), without the walk.
+  std::uint64_t flat = kTupleSeed;
+  std::uint32_t i = 0;
+  for (; i < root->count && !as_tuple(root->items()[i]); ++i) flat = (flat ^ hash_leaf(root->items()[i])) * kFnvPrime;
+  if (i == root->count) return flat;
   struct Frame {
     const TupleObj* tuple;
     std::uint32_t index;

@@ -36,13 +36,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
-    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
+    "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]... [--hover]]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
-    "                         [--file PATH]  (kind 7 only: a picture)\n"
+    "                         [--file PATH]  (kind 7: a picture; kind 9: a \".font.json\")\n"
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
@@ -61,6 +61,8 @@ constexpr uint32_t kMaxTicks = 18000;
 constexpr double kFrameTime = 0;  // the tool builds every frame at the same moment
 // A script's view is drawn as it stands a second after opening: checked, caret shown.
 constexpr double kCheckedTime = 1.0;
+// How far right of the caret the hovering pointer rests: inside the character after it.
+constexpr float kHoverInset = 3;
 
 struct Options {
   bool picture = false;
@@ -81,6 +83,7 @@ struct Options {
   std::string typed;  // typed after the caret is placed, one character at a time
   bool typing = false;
   std::vector<uint32_t> edits;  // edit actions performed after typing, as the host's menus do
+  bool hover = false;  // the pointer then rests on the caret's character, the command key held
   uint32_t platform = 0;  // TVUPlatformKind
   bool show = false;      // the settings view shows `target` (kind 80 only)
   std::string target;
@@ -107,6 +110,9 @@ constexpr uint32_t kTilemapKind = 8;
 constexpr uint32_t kFontKind = 9;
 constexpr std::string_view kPictureExtension = ".png";
 constexpr std::string_view kSidecarExtension = ".meta.json";
+constexpr std::string_view kFontExtension = ".font.json";
+constexpr std::string_view kAtlasExtension = ".font.png";
+constexpr std::string_view kSourceExtensions[] = {"ttf", "otf"};
 
 // The host platforms by name, in TVUPlatformKind order.
 constexpr const char* kPlatformNames[] = {"mac", "windows", "ipad", "web"};
@@ -169,6 +175,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       uint32_t action = 0;
       if (!parseNumber(args[++i], &action)) return false;
       o->edits.push_back(action);
+    } else if (a == "--hover") {
+      o->hover = true;
     } else if (a == "--at" && hasValue) {
       const std::string& at = args[++i];
       const size_t colon = at.find(':');
@@ -229,7 +237,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (o->ticks > 0 && o->project.empty()) return false;
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
   if (!o->open.empty() && (o->project.empty() || !opens)) return false;
-  if (!o->file.empty() && o->kind != kSpriteKind) return false;
+  if (!o->file.empty() && o->kind != kSpriteKind && o->kind != kFontKind) return false;
   const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->pixelCommands.empty() && !pixelKind) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
@@ -351,6 +359,11 @@ bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
   }
   for (uint32_t action : o.edits) view->edit_action(action);
   tvu_view_frame(handle, kCheckedTime);
+  if (o.hover) {
+    // The pointer rests on the caret's character with the command key held.
+    const tvu::code::Box caret = view->caret_rect();
+    view->hover_link(caret.x + kHoverInset, caret.y + caret.h / 2, true);
+  }
   return true;
 }
 
@@ -373,6 +386,40 @@ bool loadPicture(const Options& o, TVUViewHandle* handle, std::string* err) {
   if (!tvu_view_set_image(handle, reinterpret_cast<const uint8_t*>(png.data()), png.size(),
                           hasMeta ? meta.data() : nullptr, hasMeta ? meta.size() : 0)) {
     *err += "tavlo-view: " + o.file + " is not a PNG picture\n";
+    return false;
+  }
+  return true;
+}
+
+// Hands a font description, its atlas and its source font when they lie beside
+// it (same stem; ".font.png", then ".ttf" or ".otf") and its stem as the asset
+// name to the font view, as a host does when it opens the font.
+bool loadFont(const Options& o, TVUViewHandle* handle, std::string* err) {
+  std::string json;
+  if (!readText(o.file, &json)) {
+    *err += "tavlo-view: cannot read " + o.file + "\n";
+    return false;
+  }
+  std::string base = o.file;
+  if (base.ends_with(kFontExtension)) base.resize(base.size() - kFontExtension.size());
+  std::string png;
+  const std::string atlas = base + std::string(kAtlasExtension);
+  const bool hasAtlas = std::filesystem::is_regular_file(atlas) && readText(atlas, &png);
+  std::string source;
+  std::string ext;
+  for (std::string_view candidate : kSourceExtensions) {
+    const std::string path = base + "." + std::string(candidate);
+    if (std::filesystem::is_regular_file(path) && readText(path, &source)) {
+      ext = candidate;
+      break;
+    }
+  }
+  tvu_view_set_asset_name(handle, std::filesystem::path(base).filename().string().c_str());
+  const auto* atlasBytes = reinterpret_cast<const uint8_t*>(png.data());
+  const auto* sourceBytes = reinterpret_cast<const uint8_t*>(source.data());
+  if (!tvu_view_set_font(handle, json.data(), json.size(), hasAtlas ? atlasBytes : nullptr, png.size(),
+                         ext.empty() ? nullptr : sourceBytes, source.size(), ext.c_str())) {
+    *err += "tavlo-view: " + o.file + " is not a font description\n";
     return false;
   }
   return true;
@@ -499,14 +546,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tvu_view_set_size(view.get(), static_cast<float>(o.width), static_cast<float>(o.height));
   tvu_view_set_dark(view.get(), o.dark);
   tvu_view_set_touch(view.get(), o.touch);
-  if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
-  if (!o.file.empty() && !loadPicture(o, view.get(), err)) return 1;
-  tvu_view_set_platform(view.get(), o.platform);
-  // Commands such as the zoom steps act on the placed canvas: one frame places it first.
-  if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
-  for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
-  if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A project is the game of the single view; it runs only when ticks are asked for.
+  // A script is opened with the game already attached, so its assets are known.
   std::unique_ptr<TVUGame, GameCloser> game;
   double now = kFrameTime;
   if (!o.project.empty()) {
@@ -517,6 +558,18 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
       return 1;
     }
     tvu_view_set_game(view.get(), game.get());
+  }
+  // The platform first: a script's cards word their keys for it.
+  tvu_view_set_platform(view.get(), o.platform);
+  if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
+  if (!o.file.empty() && !(o.kind == kFontKind ? loadFont(o, view.get(), err) : loadPicture(o, view.get(), err))) {
+    return 1;
+  }
+  // Commands such as the zoom steps act on the placed canvas: one frame places it first.
+  if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
+  for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
+  if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
+  if (game) {
     now = runAndTick(game.get(), o.ticks);
     const bool banked = o.kind == TVU_VIEW_BANK || o.kind == TVU_VIEW_SFX;
     if (!o.open.empty() && banked && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;

@@ -29,6 +29,8 @@ class Pictures : public CodeViewTest {
   game::Session session;
 
   Pictures() {
+    // The window's registration elsewhere in this program leaves the font editor's sampler behind.
+    setFontSampler(nullptr);
     tvu_code_test::writeAssetProject(session);
     putBytes(session, "hero.png", coordinatePng(32, 24));
     view.attachGame(&session);

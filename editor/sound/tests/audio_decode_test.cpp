@@ -128,6 +128,19 @@ TEST(AudioDecode, TrackerModulesStream) {
   EXPECT_LE(decode.pcm.samples.size() / 2, decode.totalFrames);  // never padded
 }
 
+TEST(AudioDecode, MusicStopsAtTheFrameLimit) {
+  tavlo_test::ModFixture song;
+  song.patterns[0].cells[0][0] = {tavlo_test::kModMiddleC, 1, 0, 0};
+  const std::vector<uint8_t> mod = tavlo_test::writeMod(song);
+  AudioDecode decode;
+  decode.frameLimit = 3000;
+  ASSERT_TRUE(decode.start("tune.mod", mod.data(), mod.size(), {}));
+  EXPECT_EQ(decode.totalFrames, 3000u);
+  stepToEnd(decode);
+  EXPECT_TRUE(decode.finished);
+  EXPECT_EQ(decode.pcm.samples.size() / 2, 3000u);
+}
+
 TEST(AudioDecode, MidiFindsInstrumentFontsThroughTheReader) {
   const std::vector<uint8_t> midi = tavlo_test::writeThreeInstrumentSmf();  // programs 0 and 33, drums
   Assets assets;

@@ -160,6 +160,56 @@ const Case kCases[] = {
     {"a record missing a field", "def f():\n    e = {'x': 1}\n    return e['y']\n", "KeyError: y"},
     {"a local compared with a constant without an order", "def f():\n    a = [1]\n    if a < 'q':\n        return 1\n    return 0\n",
      "TypeError: '<' not supported between instances of 'list' and 'str'"},
+    {"items read and written by a small int",
+     "kept = [0, 0, 0]\ndef f():\n    p = [1.5, 2, 'a']\n    t = (7, 8)\n    d = {0: 'zero'}\n    g = kept\n"
+     "    p[0] = p[0] + 1\n    p[-1] = p[1] * 3\n    g[1] = 2.5\n    g[2] = [p[2]]\n    g[0] = 'x'\n"
+     "    return p, t[1], t[-2], d[0], p[-1], kept\n",
+     "([2.5, 2, 6], 8, 7, 'zero', 6, ['x', 2.5, [6]])"},
+    {"an item by a small int out of range", "def f():\n    t = (1, 2)\n    return t[2]\n", "IndexError: index out of range"},
+    {"an item stored by a small int out of range", "def f():\n    p = [1]\n    p[-2] = 0\n    return p\n",
+     "IndexError: index out of range"},
+    {"a dict stored by a small int", "kept = {}\ndef f():\n    d = {}\n    g = kept\n    d[1] = 'a'\n    g[2] = [d]\n    return d, kept\n",
+     "({1: 'a'}, {2: [{1: 'a'}]})"},
+    {"tuples ordered by their ints, then by the general rule",
+     "def f():\n    a = (3, 1, 'b')\n    b = (3, 1, 'a')\n    c = (3, 2)\n    n = float('nan')\n"
+     "    return a < b, a > b, a < c, c < a, (3, 1) < a, a <= a, (1, n) < (1, n), (True, 2) < (1, 3), (2, 1.5) > (2, 1)\n",
+     "(False, True, True, False, True, True, False, True, True)"},
+    {"tuples unordered past equal ints", "def f():\n    a = (1, 2, 'x')\n    b = (1, 2, 3)\n    return a < b\n",
+     "TypeError: '<' not supported between instances of 'str' and 'int'"},
+    {"min and max of a list, a tuple and mixed numbers",
+     "def f():\n    n = float('nan')\n    a = [5, -2, 9, 9, 0]\n    return min(a), max(a), min((3, 2.5, 4)), max([1, True, 1.0]), min([n, 1, 2]),"
+     " max([2, n]), min(['b', 'a']), max([], default=7), min([[2], [1, 0]])\n",
+     "(-2, 9, 2.5, 1, nan, 2, 'a', 7, [1, 0])"},
+    {"min of an empty list", "def f():\n    return min([])\n", "ValueError: min() iterable argument is empty"},
+    {"max of a list without an order", "def f():\n    return max([1, 'a'])\n",
+     "TypeError: '<' not supported between instances of 'str' and 'int'"},
+    {"comprehensions into sets and dicts keep the first equal key",
+     "def f():\n    s = {x for x in [1, 1.0, True, 2, 2.0]}\n    d = {k: v for k, v in [(1, 'a'), (1.0, 'b'), (True, 'c')]}\n"
+     "    return sorted(s), d, {c for c in 'abca'} == {'a', 'b', 'c'}, len({x: x for x in range(100)})\n",
+     "([1, 2], {1: 'c'}, True, 100)"},
+    {"membership of dicts and sets, jumped on and kept",
+     "def f():\n    d = {1: 'a', (2, 3): 'b', 'k': 'c', 2.5: 'd'}\n    s = {4, (5, (6, 7))}\n    n = 0\n"
+     "    for x in [1, 1.0, True, (2, 3), (2.0, 3), (2, 4), 'k', 2.5, 4, (5, (6, 7)), (5, (6, 8)), None]:\n"
+     "        if x in d:\n            n += 1\n        if x not in s:\n            n += 10\n"
+     "    kept = [1 in d, 9 in d, 4 not in s, 'k' in [1, 'k'], 2 in range(3)]\n    return n, kept\n",
+     "(107, [True, False, False, True, True])"},
+    {"a while loop testing a memo", "memo = {1: 1}\ndef f():\n    n = 6\n    steps = 0\n    while n not in memo:\n"
+     "        memo[n] = steps\n        n = n // 2 if n % 2 == 0 else 3 * n + 1\n        steps += 1\n    return steps, memo\n",
+     "(8, {1: 1, 6: 0, 3: 1, 10: 2, 5: 3, 16: 4, 8: 5, 4: 6, 2: 7})"},
+    {"new keys stored into a lasting dict",
+     "kept = {}\ndef f():\n    g = kept\n    g[1] = 2.5\n    g[None] = True\n    g[(1, 2)] = 'x'\n    g['s'] = [1]\n    g[1] = 3\n    g[1.0] = 4\n"
+     "    return kept, len(kept)\n",
+     "({1: 4, None: True, (1, 2): 'x', 's': [1]}, 4)"},
+    {"tuple keys looked up by equal tuples",
+     "def f():\n    d = {}\n    for x in range(3):\n        for y in range(3):\n            d[(x, y)] = x * 3 + y\n"
+     "    d[(1, (2, 3))] = 'nested'\n    d[(True, 2.0)] = 'mixed'\n"
+     "    return d[(2, 1)], d[(1, (2, 3))], d[(1, 2)], (1, 2.0) in d, ((1, 2), 3) in d, len(d)\n",
+     "(7, 'nested', 'mixed', True, False, 10)"},
+    {"a set comprehension of lists", "def f():\n    return {x for x in [[1]]}\n", nullptr},
+    {"large repeated lists kept in globals",
+     "grid = [0] * 5000\nrow = [1, 2] * 3000\nnames = ['a'] * 5000\nsmall = [0] * 3\ngrid = [None] * 4096\n"
+     "def f():\n    grid[4095] = 'e'\n    g = grid\n    g[0] = [1]\n    return len(grid), grid[0], grid[4095], sum(row), len(names), small\n",
+     "(4096, [1], 'e', 9000, 5000, [0, 0, 0])"},
     {"a local copied and a loop that never tests",
      "def f():\n    n = 0\n    while True:\n        m = n\n        n = m + 1\n        if n == 5:\n            break\n    return n, m\n",
      "(5, 4)"},

@@ -79,6 +79,26 @@ TEST(Quickening, MarksTheFirstByteOfEachRunAndNothingElse) {
   EXPECT_EQ(marks, expected);
 }
 
+TEST(Quickening, MarksItemsReadAndWrittenBySmallInts) {
+  Compiled c;
+  compile(c, "def f(p, x):\n    p[1] = x\n    return p[2] + p[300 - 299]\n");
+  const std::uint32_t f = function_named(c.module, "f");
+  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
+  const std::vector<std::uint8_t> quick = quicken(c.module, f);
+  ASSERT_EQ(quick.size(), plain.size());
+  std::vector<std::uint8_t> marks;
+  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
+    if (quick[at] != plain[at]) marks.push_back(quick[at]);
+  }
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::local),                    // x, the value stored
+      byte_of(QuickOp::local_small_store_index),  // p[1] = x
+      byte_of(QuickOp::local_small_index),        // p[2]
+      byte_of(QuickOp::local),                    // p, indexed by what it computes
+  };
+  EXPECT_EQ(marks, expected);
+}
+
 TEST(Quickening, LeavesCodeTheVerifierRefusesAsItIs) {
   Compiled c;
   compile(c, "def f(a, b):\n    if a < b:\n        return a\n    return b\n");

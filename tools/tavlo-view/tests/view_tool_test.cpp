@@ -18,9 +18,11 @@
 #include "editor/chrome/view_handle.h"
 #include "editor/foundation/theme.h"
 #include "editor/pixel/base/png_codec.h"
+#include "editor/pixel/font_doc.h"
 #include "editor/sound/sound_bank.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
+#include "test-support/png_writer.h"
 #include "test-support/wav_writer.h"
 
 namespace tavlo_view {
@@ -383,6 +385,47 @@ TEST_F(ViewToolTest, TypingACallShowsTheSignatureCardAboveAndTheCompletionsBelow
   EXPECT_NE(p.at(line45Error.x - 60, line45Error.y + 12), code) << "the error row is drawn";
 }
 
+// A project given with a script is attached before the script opens, so its
+// assets fill the popup's rows, and --hover holds the command key over the caret.
+TEST_F(ViewToolTest, AProjectsAssetsFillTheCodeViewsCards) {
+  const fs::path project = dir / "cards";
+  fs::create_directories(project);
+  const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(project / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  write("hero.png", tavlo_test::solidPng(32, 24, 0xD03020FFu));
+  write("coin.wav", tavlo_test::writeWav(std::vector<double>(4410, 0.5)));
+  std::ofstream(project / "main.py") << "";
+  const fs::path script = dir / "f.py";
+  std::ofstream(script) << "hero = Sprite(\"hero\")\njump = Sound(";
+
+  ASSERT_EQ(run({"access", "1", "--boxes", "--script", script.string(), "--project", project.string(), "--at",
+                 "2:14", "--edit", "11"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("\"Play coin\""), std::string::npos) << out;
+  EXPECT_NE(out.find("] code.completion.0.play\n"), std::string::npos) << out;
+
+  const fs::path plain = dir / "plain.png";
+  const fs::path hovered = dir / "hovered.png";
+  const std::vector<std::string> at = {"--boxes", "--script", script.string(), "--project", project.string(),
+                                       "--at", "1:17"};
+  std::vector<std::string> args = {"picture", "1", plain.string()};
+  args.insert(args.end(), at.begin(), at.end());
+  ASSERT_EQ(run(args), 0) << err;
+  args[2] = hovered.string();
+  args.push_back("--hover");
+  ASSERT_EQ(run(args), 0) << err;
+  const Picture a = load(plain);
+  const Picture b = load(hovered);
+  ASSERT_EQ(a.rgb.size(), b.rgb.size());
+  // The card holds the picture's red thumbnail.
+  size_t red = 0;
+  for (size_t i = 0; i < b.rgb.size(); ++i) red += b.rgb[i] == 0xD03020u && a.rgb[i] != 0xD03020u;
+  EXPECT_GT(red, 32u * 24u) << "the hover card shows hero's thumbnail";
+}
+
 TEST_F(ViewToolTest, TypedTextGoesInCharacterByCharacter) {
   const fs::path script = dir / "empty.py";
   std::ofstream(script) << "";
@@ -737,6 +780,76 @@ TEST_F(ViewToolTest, TheDebugPanesShowTheRunningProject) {
               0)
         << err;
   }
+}
+
+// A font made from DejaVu Sans at 16 px, written as a project keeps it: the
+// description, its atlas and the source font beside them.
+fs::path dejaVuFont(const fs::path& dir) {
+  const char* const source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::ifstream in(source, std::ios::binary);
+  const std::vector<uint8_t> ttf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  tvu::font::FontDoc doc;
+  doc.load(nullptr, 0, nullptr, 0, nullptr, 0, nullptr);
+  tvu::font::FontState wanted = doc.state;
+  wanted.size = 16;
+  EXPECT_TRUE(doc.commit({doc.remake(wanted, std::make_shared<const std::vector<uint8_t>>(ttf), "ttf")}));
+  const std::string json = doc.json();
+  const std::vector<uint8_t>& png = doc.pngBytes();
+  std::ofstream(dir / "hud.font.json", std::ios::binary) << json;
+  std::ofstream(dir / "hud.font.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(dir / "hud.ttf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(ttf.data()), static_cast<std::streamsize>(ttf.size()));
+  return dir / "hud.font.json";
+}
+
+// The rectangle "[x y w h]" on the listing's line that ends with the key.
+bool nodeRect(const std::string& listing, const std::string& key, float rect[4]) {
+  const size_t at = listing.find(" " + key + "\n");
+  if (at == std::string::npos) return false;
+  const size_t start = listing.rfind('\n', at) + 1;
+  const size_t open = listing.find('[', start);
+  return open < at &&
+         std::sscanf(listing.c_str() + open, "[%f %f %f %f]", &rect[0], &rect[1], &rect[2], &rect[3]) == 4;
+}
+
+TEST_F(ViewToolTest, AFontFileOpensInTheFontView) {
+  const fs::path file = dejaVuFont(dir);
+  ASSERT_EQ(run({"access", "9", "--file", file.string(), "--boxes"}), 0) << err;
+  const size_t glyph = out.find(" font.glyph.65\n");
+  ASSERT_NE(glyph, std::string::npos) << out;
+  const std::string line = out.substr(out.rfind('\n', glyph) + 1, glyph - out.rfind('\n', glyph));
+  EXPECT_NE(line.find("radio \"A\""), std::string::npos) << line;
+  EXPECT_NE(out.find("\"Size\" = 16 px"), std::string::npos) << out;
+  float field[4] = {};
+  ASSERT_TRUE(nodeRect(out, "font.try", field)) << out;
+
+  // The first try-out row, 1x, lies 16 below the field; the text starts 36 in.
+  const fs::path png = dir / "font-view.png";
+  ASSERT_EQ(run({"picture", "9", png.string(), "--file", file.string(), "--boxes"}), 0) << err;
+  const Picture picture = load(png);
+  ASSERT_EQ(picture.width, 800);
+  const int top = static_cast<int>(field[1] + field[3]) + 16;
+  int white = 0;
+  int black = 0;
+  for (int y = top; y < top + 16; ++y) {
+    for (int x = 12 + 36; x < 400; ++x) {
+      if (picture.at(x, y) == 0xFFFFFFu) ++white;
+      if (picture.at(x, y) == 0x000000u) ++black;
+    }
+  }
+  EXPECT_GT(white, 100) << "the try text's glyph pixels";
+  EXPECT_GT(black, 1000) << "the ground the text is tried on";
+}
+
+TEST_F(ViewToolTest, AFontFileMustBeAFontDescription) {
+  const fs::path text = dir / "notes.font.json";
+  std::ofstream(text) << "[1, 2]";
+  EXPECT_EQ(run({"access", "9", "--file", text.string(), "--boxes"}), 1);
+  EXPECT_EQ(err, "tavlo-view: " + text.string() + " is not a font description\n");
+  const fs::path missing = dir / "missing.font.json";
+  EXPECT_EQ(run({"picture", "9", (dir / "x.png").string(), "--file", missing.string(), "--boxes"}), 1);
+  EXPECT_EQ(err, "tavlo-view: cannot read " + missing.string() + "\n");
 }
 
 }  // namespace
