@@ -14,6 +14,7 @@ namespace tvu::art {
 namespace {
 
 constexpr size_t kPngHeaderBytes = 24;
+constexpr int32_t kMaxReplaceSide = 16384;  // the largest picture an import accepts
 constexpr std::string_view kPngEnding = ".png";
 constexpr std::string_view kSidecarEnding = ".meta.json";
 
@@ -158,7 +159,13 @@ bool replaceWith(game::Session* session, std::string_view file, const std::vecto
   if (old == nullptr) return false;
   int32_t targetWidth = 0;
   int32_t targetHeight = 0;
-  if (!pngHeaderSize(*old, &targetWidth, &targetHeight)) return false;
+  // A size no import could have made counts as unknown, so a damaged header
+  // keeps the picture's own size instead of asking for a huge canvas.
+  if (!pngHeaderSize(*old, &targetWidth, &targetHeight) || targetWidth < 1 || targetHeight < 1 ||
+      targetWidth > kMaxReplaceSide || targetHeight > kMaxReplaceSide) {
+    targetWidth = 0;
+    targetHeight = 0;
+  }
   int32_t w = 0;
   int32_t h = 0;
   const std::vector<uint32_t> fitted = fitPicture(pixels, width, height, targetWidth, targetHeight, keepSize, &w, &h);

@@ -12,6 +12,8 @@
 
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_role.h"
+#include "editor/foundation/heap_json.h"
+#include "editor/project/project_files.h"
 
 namespace tvu {
 namespace game {
@@ -41,15 +43,35 @@ struct Record {
   std::string palette = kDefaultPalette;
   std::vector<FileHash> files;
   std::vector<Role> roles;  // each with its file and its cell size (w, h)
-  std::vector<Override> overrides;
+  std::vector<Override> overrides;  // the stored "from" member
+  sound::Json kept;                 // the "art" object as read; null when not read
 
+  // The recorded hash text of the file, or null.
+  const std::string* hash(std::string_view file) const;
   const Role* role(std::string_view file) const;
+  // Replaces the file's hash, or adds the file keeping `files` in name order.
+  void setHash(std::string_view file, std::string_view hash);
   uint32_t styleOf(std::string_view file) const;
   uint32_t seedOf(std::string_view file) const;
 };
 
-// False when the project has no art record or it does not read.
+// The "art" member of a whole settings text; false (with a fresh record) when
+// the text is no object, "art" is no object or its "style" is unknown.
+bool readRecord(const char* text, size_t length, Record* out);
+// The same on the session's "settings.tavloproj"; false when there is none.
 bool readRecord(game::Session* session, Record* out);
+// The compact "art" object to store: unknown members keep their place, "files"
+// and "from" are rebuilt in name order, a stored "roles" array follows renames.
+std::string writeRecord(const Record& record);
+
+struct Counts {
+  uint32_t unchanged = 0, edited = 0, missing = 0;
+};
+Counts counts(game::Session* session, const Record& record);
+
+// Stand-in until every caller stores the record in the settings: the record
+// handed to setRecordFor, false when none was.
+bool givenRecord(const game::Session* session, Record* out);
 // The record readRecord answers for a session until the settings carry one.
 void setRecordFor(const game::Session* session, const Record& record);
 void forgetRecordFor(const game::Session* session);
@@ -59,12 +81,47 @@ void forgetRecordFor(const game::Session* session);
 bool canMake(const Record& record, std::string_view file, uint32_t style);
 // The file's role drawn in the style with the seed, at the role's sheet size.
 bool makeRole(const Record& record, std::string_view file, uint32_t style, uint32_t seed, Image* out);
-// Makes the file's role again as one undoable project change; false when
-// nothing would change or the change cannot be made.
+// The replace of a listed project file by new bytes; false when the file is not listed or absent.
+bool replaceOp(game::Session& session, std::string_view file, std::vector<uint8_t> bytes, FileOp* out);
+// The settings operation that stores the record as the settings' "art".
+bool recordOp(game::Session& session, const Record& record, FileOp* out);
+// The settings operation that follows a renamed art file in the record, for the
+// caller's rename step; false when the old name is no art file.
+bool renameOp(game::Session& session, std::string_view oldName, std::string_view newName, FileOp* out);
+// The settings operation that adds a house tiles picture to the record, starting
+// a record in the given style, seed and palette when the project has none.
+bool addTilesOp(game::Session& session, std::string_view file, std::string_view hash, uint32_t style, uint32_t seed,
+                std::string_view palette, FileOp* out);
+struct StyleChange {
+  std::string file;
+  uint32_t fromStyle = 0;
+  bool overridden = false;  // the picture has a style of its own
+  bool renamed = false;     // its file is not its role name and ".png"
+  std::string role;
+};
+
+struct StylePlan {
+  std::vector<StyleChange> changes;  // drawn again
+  std::vector<std::string> kept;     // edited, or the new style cannot draw them
+  std::vector<std::string> missing;  // listed but absent
+};
+
+StylePlan planChange(game::Session& session, const Record& record, uint32_t style, uint32_t seed);
+// Redraws every untouched picture for the project's new style or seed, as one
+// undoable step with the record; false when nothing changes.
+bool changeStyle(game::Session& session, uint32_t style, uint32_t seed);
+
+// Makes the project's starter art follow renames.
+void registerArtServices();
+
+// Makes the file's role again as one undoable project change, recorded in the
+// art record; false when nothing would change or the change cannot be made.
 bool useStyle(game::Session* session, std::string_view file, uint32_t style, uint32_t seed);
 
 FileState fileState(const Record& record, std::string_view file, const std::vector<uint8_t>* bytes);
 bool isPlaceholder(const Record& record, std::string_view file, const std::vector<uint8_t>* bytes);
+// The same against the session's record and the file's current bytes.
+bool isPlaceholder(game::Session* session, std::string_view file);
 // A role of several cells, else a companion sidecar with animations or the grid on.
 bool isSheet(game::Session* session, std::string_view file);
 

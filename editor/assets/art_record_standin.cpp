@@ -27,45 +27,13 @@ void forgetRecordFor(const game::Session* session) {
   if (session != nullptr) givenRecords().erase(session->id);
 }
 
-bool readRecord(game::Session* session, Record* out) {
+bool givenRecord(const game::Session* session, Record* out) {
   *out = Record{};
   if (session == nullptr) return false;
   const auto found = givenRecords().find(session->id);
   if (found == givenRecords().end() || !found->second.valid) return false;
   *out = found->second;
   return true;
-}
-
-bool canMake(const Record& record, std::string_view file, uint32_t style) {
-  const Role* role = record.role(file);
-  if (role == nullptr || style >= kStyleCount) return false;
-  if (style == kGenerated || style == kPlaceholders) return true;
-  return role->house != nullptr || role->tiles;
-}
-
-bool makeRole(const Record& record, std::string_view file, uint32_t style, uint32_t seed, Image* out) {
-  const Role* role = record.role(file);
-  if (role == nullptr || style >= kStyleCount) return false;
-  std::vector<Image> images;
-  if (!generate({*role}, style, record.palette.c_str(), seed, &images) || images.empty()) return false;
-  *out = std::move(images.front());
-  return true;
-}
-
-bool useStyle(game::Session* session, std::string_view file, uint32_t style, uint32_t seed) {
-  Record record;
-  if (!readRecord(session, &record)) return false;
-  Image image;
-  if (!makeRole(record, file, style, seed, &image)) return false;
-  std::vector<uint8_t> bytes = png(image);
-  const std::vector<uint8_t>* old = session->file(file);
-  if (old == nullptr || bytes.empty() || bytes == *old) return false;
-  ProjectFiles& files = session->projectFiles();
-  files.refresh();
-  const ProjectFiles::Entry* entry = files.byName(file);
-  if (entry == nullptr) return false;
-  FileOp op{kFileReplace, entry->id, std::string(file), {}, std::move(bytes), *old};
-  return files.commit({op}, "");
 }
 
 }  // namespace tvu::art

@@ -1,7 +1,9 @@
 // The game family's file-map and project calls: each checks its arguments and
 // forwards to the session.
+#include "editor/assets/art_record.h"
 #include "editor/chrome/game_handle.h"
 #include "editor/pixel/tilemap_services.h"
+#include "editor/settings/settings_edits.h"
 #include "editor/sound/sound_bank.h"
 
 using tvu::sessionOf;
@@ -37,6 +39,9 @@ TVUGame* tvu_game_create(void) {
   tvu::sound::registerSoundServices();
   // Renamed pictures rewrite the tilemaps that use them through the tilemap document.
   tvu::pixel::registerTilemapServices();
+  // Settings edits commit and undo, and renamed art files stay in the art record.
+  tvu::settings::registerSettingsEdits();
+  tvu::art::registerArtServices();
   return tvu::handleOf(new Session());
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/foundation/heap_json.h"
+
 namespace tvu {
 namespace game {
 class Session;
@@ -51,6 +53,7 @@ struct Source {
   std::string author;
   std::string licence;
   std::string credit;
+  sound::Json extra;  // further members written inside "from", in order
 };
 
 // A project's link to a pack: the folder its files lie in is the alias, or the id without one.

@@ -1,0 +1,132 @@
+// Applying a starter-art request to a project: one undoable step holding the
+// pictures, their credits and the settings' records.
+#include <gtest/gtest.h>
+
+#include "editor/assets/art_record.h"
+#include "editor/assets/art_request.h"
+#include "editor/project/game_session.h"
+#include "editor/project/project_files.h"
+#include "editor/settings/credit_records.h"
+#include "editor/settings/settings_edits.h"
+
+namespace tvu::art {
+namespace {
+
+void setText(game::Session& session, std::string_view name, std::string_view text) {
+  session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+std::string textOf(const std::vector<uint8_t>* bytes) {
+  return bytes == nullptr ? std::string() : std::string(bytes->begin(), bytes->end());
+}
+
+const std::vector<uint8_t> kOldHero = {1, 2, 3};
+
+// A project with a listed "hero.png" and its credit record, and, when asked, a template origin.
+void makeProject(game::Session& session, bool origin) {
+  settings::registerSettingsEdits();
+  setText(session, "settings.tavloproj",
+          std::string(R"({"assets":[{"id":"H","name":"hero.png"},{"id":"C","name":".credits.json"}])") +
+              (origin ? R"(,"meta":{"origin":{"id":"t","files":{"zz.png":"sha256:9","coin.png":"old"}}})" : "") + "}");
+  session.setFile("hero.png", kOldHero.data(), kOldHero.size());
+  setText(session, ".credits.json", R"({"files":{"H":{"name":"hero.png","contains":["x"],"credit":"me"}}})");
+}
+
+Request request(const char* text) {
+  Request r;
+  EXPECT_TRUE(readRequest(text, &r));
+  EXPECT_TRUE(r.valid);
+  return r;
+}
+
+TEST(ArtApply, OneStepOfPicturesCreditsAndRecordsInOrder) {
+  game::Session session;
+  makeProject(session, true);
+  const std::string settingsBefore = textOf(session.file("settings.tavloproj"));
+  const std::string creditsBefore = textOf(session.file(".credits.json"));
+  ProjectFiles& files = session.projectFiles();
+  ASSERT_TRUE(apply(session, request(R"({"art":{"style":"generated","seed":5,"roles":[{"role":"hero"},{"role":"coin"}]}})"),
+                    "2026-01-02T03:04:05Z"));
+  const std::vector<FileOp>& step = files.undoSteps.back();
+  ASSERT_EQ(step.size(), 5u);
+  EXPECT_EQ(step[0].type, kFileReplace);
+  EXPECT_EQ(step[0].id, "H");
+  EXPECT_EQ(step[0].oldBytes, kOldHero);
+  EXPECT_EQ(step[1].type, kFileAdd);
+  EXPECT_EQ(step[1].id, nameUuid("coin.png"));
+  EXPECT_EQ(step[2].name, ".credits.json");
+  EXPECT_EQ(step[3].type, kFileSettings);
+  EXPECT_EQ(step[4].type, kFileSettings);
+
+  Record record;
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(record.style, uint32_t{kGenerated});
+  EXPECT_EQ(record.seed, 5u);
+  EXPECT_EQ(fileState(record, "hero.png", session.file("hero.png")), kUnchanged);
+  EXPECT_EQ(fileState(record, "coin.png", session.file("coin.png")), kUnchanged);
+  EXPECT_EQ(record.roles.size(), 2u);
+  EXPECT_NE(record.kept.get("roles"), nullptr);
+
+  settings::ProjectSettingsDoc doc;
+  const std::string settings = textOf(session.file("settings.tavloproj"));
+  ASSERT_TRUE(doc.load(settings.data(), settings.size()));
+  EXPECT_EQ(sound::jsonWrite(*doc.kept({"meta", "origin", "files"})),
+            R"({"coin.png":")" + *record.hash("coin.png") + R"(","hero.png":")" + *record.hash("hero.png") +
+                R"(","zz.png":"sha256:9"})");
+
+  const credits::Credits credits = credits::read(session);
+  ASSERT_EQ(credits.files.size(), 2u);
+  const credits::Record* hero = credits.byId("H");
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->contains.type, JsonType::Array);  // kept
+  EXPECT_EQ(hero->credit, "");
+  EXPECT_EQ(hero->author, "Brennock");
+  EXPECT_EQ(hero->licence, "CC0-1.0");
+  EXPECT_EQ(hero->at, "2026-01-02T03:04:05Z");
+  EXPECT_EQ(hero->arrived, *record.hash("hero.png"));
+  EXPECT_EQ(hero->from.kind, "house");
+  EXPECT_EQ(hero->from.file, "hero.png");
+  EXPECT_EQ(hero->from.extra.str("style", ""), "generated");
+  EXPECT_EQ(hero->from.extra.num("seed", -1), 5);
+
+  ASSERT_TRUE(files.undo());
+  EXPECT_EQ(*session.file("hero.png"), kOldHero);
+  EXPECT_EQ(session.file("coin.png"), nullptr);
+  EXPECT_EQ(textOf(session.file(".credits.json")), creditsBefore);
+  settings::ProjectSettingsDoc undone;
+  const std::string back = textOf(session.file("settings.tavloproj"));
+  ASSERT_TRUE(undone.load(back.data(), back.size()));
+  EXPECT_EQ(undone.kept({"art"}), nullptr);
+  EXPECT_EQ(sound::jsonWrite(*undone.kept({"meta", "origin", "files"})), R"({"coin.png":"old","zz.png":"sha256:9"})");  // written back sorted
+}
+
+TEST(ArtApply, WithoutOriginOrStoredListAndNotGeneratedNoSeedIsCredited) {
+  game::Session session;
+  makeProject(session, false);
+  ASSERT_TRUE(apply(session, request(R"({"art":{"style":"pixel","seed":5,"roles":{"roles":[{"role":"coin"}]}}})"), nullptr));
+  EXPECT_EQ(session.projectFiles().undoSteps.back().size(), 3u);  // picture, credits, "art"
+  Record record;
+  ASSERT_TRUE(readRecord(&session, &record));
+  EXPECT_EQ(record.kept.get("roles"), nullptr);
+  ASSERT_EQ(record.roles.size(), 1u);  // from the file names
+  EXPECT_EQ(record.roles[0].role, "coin");
+  const credits::Credits credits = credits::read(session);
+  const credits::Record* coin = credits.byId(nameUuid("coin.png"));
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->from.extra.str("style", ""), "pixel");
+  EXPECT_EQ(coin->from.extra.get("seed"), nullptr);
+  EXPECT_EQ(coin->at.size(), 20u);
+}
+
+TEST(ArtApply, ChangesNothingWithoutArtOrSettings) {
+  game::Session session;
+  settings::registerSettingsEdits();
+  Request none;
+  EXPECT_FALSE(apply(session, none, nullptr));
+  EXPECT_FALSE(apply(session, request(R"({"art":{"style":"flat","roles":[{"role":"coin"}]}})"), nullptr));
+  EXPECT_EQ(session.file("coin.png"), nullptr);
+  EXPECT_EQ(session.file(".credits.json"), nullptr);
+}
+
+}  // namespace
+}  // namespace tvu::art
