@@ -1,6 +1,8 @@
 // Placeholder pictures in the sprite view: the bar, drawing over and removing
 // the reference, the swap note and its Undo, asked actions, following outside
 // changes, and the replace-by-picture and art-style sheets.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "editor/chrome/tvu.h"
@@ -8,6 +10,7 @@
 #include "editor/pixel/tests/sprite_fixture.h"
 #include "editor/pixel/tests/sprite_project_fixture.h"
 #include "editor/project/project_files.h"
+#include "editor/settings/settings_edits.h"
 
 namespace tvu::pixel {
 namespace {
@@ -41,6 +44,9 @@ struct Placeholder : PackWorld {
     made = art::png(image);
     record.files = {{kFile, art::hashOf(made)}};
     art::setRecordFor(&session, record);
+    settings::registerSettingsEdits();
+    // Settings without an "art" member yet: a style change stores the record there.
+    put(session, "settings.tavloproj", std::string("{}"));
     put(session, kFile, made);
     session.projectFiles().refresh();
   }
@@ -267,23 +273,32 @@ TEST(SpriteStyle, TheSheetOffersTheStylesTheRoleCanBeDrawnIn) {
   view->openStyle();
   ASSERT_TRUE(view->styleSheet.open);
   const StyleSheet& s = view->styleSheet;
-  EXPECT_EQ(s.styles, (std::vector<uint32_t>{art::kGenerated, art::kPlaceholders}));
+  // Every style that can draw the hero role is offered, Generated first.
+  for (uint32_t style = 0; style < art::kStyleCount; ++style) {
+    const bool offered = std::find(s.styles.begin(), s.styles.end(), style) != s.styles.end();
+    EXPECT_EQ(offered, art::canMake(world.record, kFile, style)) << style;
+  }
+  ASSERT_FALSE(s.styles.empty());
+  EXPECT_EQ(s.styles.front(), art::kGenerated);
+  const auto current = std::find(s.styles.begin(), s.styles.end(), art::kPlaceholders);
+  ASSERT_NE(current, s.styles.end());
+  const uint32_t currentIndex = static_cast<uint32_t>(current - s.styles.begin());
   EXPECT_EQ(s.currentStyle, art::kPlaceholders);
   EXPECT_EQ(s.chosenStyle, art::kGenerated);
   view->build(2);
   ASSERT_NE(targetNamed(*view, "sprite.style.generated"), nullptr);
 
   // Choosing the current style disables Use; Another picks Generated with a new seed.
-  view->activate(tagged(kTagStyleChoice, 1), 0);
+  view->activate(tagged(kTagStyleChoice, currentIndex), 0);
   view->build(3);
   EXPECT_TRUE(targetNamed(*view, "sprite.style.apply")->flags & kTargetDisabled);
-  const std::vector<uint32_t> placeholderPreview = s.previews[1];
+  const std::vector<uint32_t> placeholderPreview = s.previews[currentIndex];
   const std::vector<uint32_t> generatedPreview = s.previews[0];
   const uint32_t seed = s.seed;
   view->activate(tagged(kTagStyleAnother, 0), 0);
   EXPECT_EQ(s.chosenStyle, art::kGenerated);
   EXPECT_EQ(s.seed, art::nextSeed(seed));
-  EXPECT_EQ(s.previews[1], placeholderPreview);
+  EXPECT_EQ(s.previews[currentIndex], placeholderPreview);
   EXPECT_NE(s.previews[0], generatedPreview);
   view->build(4);
   EXPECT_FALSE(targetNamed(*view, "sprite.style.apply")->flags & kTargetDisabled);
