@@ -15,6 +15,7 @@
 #include "editor/sound/panes/bank_view.h"
 #include "editor/sound/panes/tests/sound_pane_fixture.h"
 #include "editor/sound/sound_bank.h"
+#include "editor/sound/voice/tests/session_device.h"
 #include "shells/windows/sdl/tests/support/disk_audio.h"
 
 namespace tvu::sound {
@@ -22,13 +23,6 @@ namespace {
 
 constexpr float kLevel = 0.25f;
 constexpr unsigned kTakeFrames = 22050;
-constexpr auto kDeviceTimeout = std::chrono::seconds(60);
-constexpr Uint32 kPollMs = 10;
-
-void pullSession(void* session, Uint8* stream, int length) {
-  static_cast<game::Session*>(session)->audioPull(reinterpret_cast<float*>(stream),
-                                                   static_cast<uint32_t>(length / (2 * sizeof(float))));
-}
 
 TEST(TakeListening, APlayedTakeReachesTheOutputDevice) {
   const char* dir = std::getenv("TEST_TMPDIR");
@@ -51,28 +45,20 @@ TEST(TakeListening, APlayedTakeReachesTheOutputDevice) {
   pane.toggleRecord();
   ASSERT_TRUE(pane.hasTake());
 
-  SDL_AudioSpec wanted{};
-  wanted.freq = 44100;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 2;
-  wanted.samples = 1024;
-  wanted.callback = pullSession;
-  wanted.userdata = &session;
   SDL_AudioSpec obtained{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  const SDL_AudioDeviceID device = testing::openSessionDevice(&session, &obtained);
   ASSERT_NE(device, 0u) << SDL_GetError();
-  SDL_PauseAudioDevice(device, 0);
 
   TVUEvent space{};
   space.kind = TVU_EVENT_KEY_DOWN;
   space.key = TVU_KEY_SPACE;
   pane.handleEvent(space);
   ASSERT_TRUE(pane.takePlaying());
-  const auto deadline = std::chrono::steady_clock::now() + kDeviceTimeout;
-  while (session.audition.playing() && std::chrono::steady_clock::now() < deadline) SDL_Delay(kPollMs);
+  const auto deadline = std::chrono::steady_clock::now() + testing::kDeviceTimeout;
+  testing::waitUntil(deadline, [&] { return !session.audition.playing(); });
   EXPECT_FALSE(session.audition.playing()) << "the device never played the take to its end";
   const auto heard = [&output] { return findSteadyTone(readDiskAudio(output), kLevel, 1e-4f).framesAtLevel; };
-  while (heard() < kTakeFrames && std::chrono::steady_clock::now() < deadline) SDL_Delay(kPollMs);
+  testing::waitUntil(deadline, [&] { return heard() >= kTakeFrames; });
   SDL_CloseAudioDevice(device);
   SDL_Quit();
   pane.attachGame(nullptr);

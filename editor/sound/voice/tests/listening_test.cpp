@@ -14,22 +14,16 @@
 #include <vector>
 
 #include "editor/project/game_session.h"
+#include "editor/sound/voice/tests/session_device.h"
 #include "shells/windows/sdl/tests/support/disk_audio.h"
 
 namespace tvu::sound {
 namespace {
 
-constexpr int kOutputRate = 44100;
-constexpr int kDeviceFrames = 1024;
+using testing::kDeviceTimeout;
+
 constexpr size_t kClipFrames = 4410;
 constexpr float kLevel = 0.25f;
-constexpr auto kDeviceTimeout = std::chrono::seconds(60);
-constexpr Uint32 kPollMs = 10;
-
-void pullSession(void* session, Uint8* stream, int length) {
-  static_cast<game::Session*>(session)->audioPull(reinterpret_cast<float*>(stream),
-                                                   static_cast<uint32_t>(length / (2 * sizeof(float))));
-}
 
 std::string scratchFile(const std::string& name) {
   const char* dir = std::getenv("TEST_TMPDIR");
@@ -45,29 +39,21 @@ TEST(AuditionListening, AClipPlayedWhileTheGameIsStoppedReachesTheDevice) {
 
   auto session = std::make_unique<game::Session>();
   ASSERT_EQ(session->state, game::kStopped);
-  SDL_AudioSpec wanted{};
-  wanted.freq = kOutputRate;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 2;
-  wanted.samples = kDeviceFrames;
-  wanted.callback = pullSession;
-  wanted.userdata = session.get();
   SDL_AudioSpec obtained{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  const SDL_AudioDeviceID device = testing::openSessionDevice(session.get(), &obtained);
   ASSERT_NE(device, 0u) << SDL_GetError();
   ASSERT_EQ(obtained.format, AUDIO_F32SYS);
   ASSERT_EQ(obtained.channels, 2);
-  SDL_PauseAudioDevice(device, 0);
 
   auto clip = std::make_shared<Clip>();
   clip->samples.assign(kClipFrames * 2, kLevel);
   ASSERT_NE(session->audition.play(std::move(clip), 0, 1), 0u);
   const auto deadline = std::chrono::steady_clock::now() + kDeviceTimeout;
-  while (session->audition.playing() && std::chrono::steady_clock::now() < deadline) SDL_Delay(kPollMs);
+  testing::waitUntil(deadline, [&] { return !session->audition.playing(); });
   EXPECT_FALSE(session->audition.playing()) << "the device never played the clip to its end";
   // The callback that ended the play may still be writing its block to the file.
   const auto heard = [&output] { return findSteadyTone(readDiskAudio(output), kLevel, 0).framesAtLevel; };
-  while (heard() < kClipFrames && std::chrono::steady_clock::now() < deadline) SDL_Delay(kPollMs);
+  testing::waitUntil(deadline, [&] { return heard() >= kClipFrames; });
   SDL_CloseAudioDevice(device);
   SDL_Quit();
 
