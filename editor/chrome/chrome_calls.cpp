@@ -397,7 +397,7 @@ bool tvu_chrome_access_node(TVUChrome* chrome, uint32_t index, TVUAccessNode* ou
 
 uint32_t tvu_chrome_access_find(TVUChrome* chrome, uint32_t id) {
   TVUViewHandle h = asHandle(chromeOf(chrome));
-  return chrome ? tvu_view_access_find(&h, id) : 0;
+  return chrome ? tvu_view_access_find(&h, id) : 0xFFFFFFFFu;
 }
 
 bool tvu_chrome_access_do(TVUChrome* chrome, uint32_t id, uint32_t action) {
