@@ -38,6 +38,7 @@ bool Chrome::wantsFrame() {
 }
 
 void Chrome::build(double) {
+  if (hintKind != 0 && paneViewsKey() != hintPanesKey) markLayout();
   for (uint32_t i = 0; i < slots.count; ++i) {
     const uint32_t g = session.generationFor(paneKindInfo(slots[i].kind)->follows);
     if (g != slots[i].generation) {
