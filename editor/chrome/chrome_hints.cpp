@@ -211,7 +211,8 @@ std::string Chrome::hintMessage() const {
     case 1: return local("Press {run}, then walk with the arrow keys or your finger. Change SPEED and run it again.");
     case 2: {
       const char* needs = game ? tvu_game_newer_tavlo(game) : nullptr;
-      const L10nArg args[] = {{"name", 0, title, 0}, {"version", 0, needs ? needs : "", 0}, {"this", 0, stamp::kWrote, 0}};
+      const L10nArg args[] = {
+          {"name", 0, title, 0}, {"version", 0, needs ? needs : "", 0}, {"this", 0, stamp::kWrote, 0}};
       return formatted(local("\u201c{name}\u201d was made with Tavlo {version}, and this is Tavlo {this}. It opens and "
                              "runs, but what\u2019s new in {version} may not show or work until you update."),
                        args, 3, kHintTextBytes);
@@ -241,7 +242,8 @@ std::string Chrome::hintValue() const {
   std::string text = hintMessage();
   const std::string run = kit::runWord();
   const size_t n = std::strlen(kRunPlaceholder);
-  for (size_t at = text.find(kRunPlaceholder); at != std::string::npos; at = text.find(kRunPlaceholder, at + run.size())) {
+  for (size_t at = text.find(kRunPlaceholder); at != std::string::npos;
+       at = text.find(kRunPlaceholder, at + run.size())) {
     text.replace(at, n, run);
   }
   return text;

@@ -60,8 +60,8 @@ void Chrome::layoutNews(const kit::Painter& p) {
         control(-1, kGroupNews, kRoleDialog, kPartNote, 0, "whats-new.note", message.c_str(), noteBox, 0, kActionPress);
     control(note, kGroupNews, kRoleButton, kPartNoteOpen, 0, "whats-new.note.open", action.c_str(), open, 0,
             kActionPress);
-    control(note, kGroupNews, kRoleButton, kPartNoteClose, 0, "whats-new.note.close", l10nLookup(l10nHash("Close"), "Close"), close, 0,
-            kActionPress);
+    control(note, kGroupNews, kRoleButton, kPartNoteClose, 0, "whats-new.note.close",
+            l10nLookup(l10nHash("Close"), "Close"), close, 0, kActionPress);
   }
   if (!whatsNew.shown) return;
   kit::NewsPanel& panel = whatsNew.panel;

@@ -142,8 +142,9 @@ void Chrome::layoutHint(const kit::Painter& p) {
   std::copy(card, card + 4, hintCard);
   hintPanesKey = paneViewsKey();
 
-  const int32_t cardTarget =
-      control(-1, kGroupHint, kRoleDialog, kPartHint, hintKind, "chrome.hint", full.c_str(), hintCard, 0, 0);
+  // The card takes presses on itself, so they do not reach the pane under it.
+  const int32_t cardTarget = control(-1, kGroupHint, kRoleDialog, kPartHint, hintKind, "chrome.hint", full.c_str(),
+                                     hintCard, 0, kActionPress);
   targets.setValue(cardTarget, hintValue().c_str());
   CommandBuffer scratch;
   scratch.init(allocator);

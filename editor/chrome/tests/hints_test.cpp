@@ -104,6 +104,10 @@ TEST_F(ChromeHints, HintOneReadsRunInItsValueAndHasOnlyGotIt) {
   EXPECT_STREQ(c.targets.text(card->value),
                "Press Run, then walk with the arrow keys or your finger. Change SPEED and run it again.");
   EXPECT_NE(c.hintMessage().find("{run}"), std::string::npos);  // the card draws the Run chip there
+  // A press on the card's words stays with the card.
+  const int32_t under = c.targets.hitAt((card->x0 + card->x1) / 2, card->y0 + 30, 0, 0);
+  ASSERT_GE(under, 0);
+  EXPECT_EQ(c.targets.targets[under].id, targetId("chrome.hint"));
   EXPECT_NE(target(c, "chrome.hint.got-it"), nullptr);
   EXPECT_EQ(target(c, "chrome.hint.update"), nullptr);
   EXPECT_EQ(target(c, "chrome.hint.guide"), nullptr);
@@ -152,7 +156,8 @@ TEST_F(ChromeHints, AConvertedProjectSaysWhichNameWasTakenOnlyWhenItWas) {
       {1, "old.tavlo", "old", "Now a .tavlo file: old", "The folder stays beside it, as it was."},
       {1, "old 2.tavlo", "old", "Now a .tavlo file: old 2",
        "old.tavlo was already there, so this one is old 2.tavlo. The folder stays beside it, as it was."},
-      {7, nullptr, nullptr, "Now a folder: ", "Tavlo writes your changes into its files as you work.  stays beside it, as it was."},
+      {7, nullptr, nullptr, "Now a folder: ",
+       "Tavlo writes your changes into its files as you work.  stays beside it, as it was."},
   };
   Chrome& c = newChrome();
   for (const Case& k : cases) {

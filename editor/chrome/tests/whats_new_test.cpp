@@ -33,7 +33,9 @@ news::Source fakeSource() {
     news::Release r;
     r.entry.title = "Tavlo 26.7";
     r.entry.summary = "Faster scripts.";
-    for (uint32_t i = 0; i < FakeNews::lines; ++i) r.entry.items.push_back("A note about the release, number " + std::to_string(i));
+    for (uint32_t i = 0; i < FakeNews::lines; ++i) {
+      r.entry.items.push_back("A note about the release, number " + std::to_string(i));
+    }
     r.entry.links = {"Getting Started"};
     r.help = {"getting-started#first"};
     r.version = "26.7";
@@ -184,7 +186,9 @@ TEST_F(WhatsNewInWindow, LinksQueueTheirAddressOrOpenTheirHelpPage) {
   ASSERT_TRUE(press(c, "whats-new.link.0"));
   bool shown = false;
   for (uint32_t i = 0; i < c.slots.count; ++i) {
-    if (c.slots[i].kind == kPaneHelp) shown = testing::fake(c.slots[i].view).helpOpened.back() == "docs/getting-started#first";
+    if (c.slots[i].kind != kPaneHelp) continue;
+    const std::vector<std::string>& opened = testing::fake(c.slots[i].view).helpOpened;
+    shown = !opened.empty() && opened.back() == "docs/getting-started#first";
   }
   EXPECT_TRUE(shown);
 }
