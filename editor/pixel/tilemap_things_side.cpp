@@ -134,7 +134,9 @@ float TilemapView::layoutThingsSide(float x0, float x1, float y) {
     bottom = layoutProps(x0, x1, by + ctl + kAfterDelete[t]) + kAfterProps[t];
   } else {
     layoutProps(x0, x1, bottom);
+    bottom += kAfterKind[t];
   }
+  countsTop = bottom;
   bottom += kCountsTitle[t];
   const std::vector<ThingCount> counts = thingCounts();
   const float limit = sideRect[3] - kCountsFoot[t];
@@ -187,7 +189,6 @@ void TilemapView::drawThingsSide(CommandBuffer& cb) {
   }
   p.words(right, p.baseline(caption, top, top + kTitleRow[t]), caption, TVU_TEXT_END, localised("from your sprites"),
           theme->textSecondary);
-  float lastBottom = y;
   for (uint32_t k = 0; k < targets.count; ++k) {
     const Target& tg = targets.targets[k];
     if (tg.layer != kLayerSide) continue;
@@ -225,7 +226,6 @@ void TilemapView::drawThingsSide(CommandBuffer& cb) {
       case kTagNewKindButton:
         kit::button(p, tg.x0, tg.y0, tg.x1, tg.y1, kit::ButtonKind::Secondary, localised("New Kind\u2026"),
                     kit::Icon::None, st, false);
-        lastBottom = tg.y1;
         break;
       case kTagDeleteThings: {
         const float titleTop = tg.y0 - kSelectedAbove[t] - kCountsTitle[t];
@@ -261,16 +261,12 @@ void TilemapView::drawThingsSide(CommandBuffer& cb) {
         }
         kit::button(p, tg.x0, tg.y0, tg.x1, tg.y1, kit::ButtonKind::Secondary, localised("Delete"), kit::Icon::None,
                     st, false);
-        lastBottom = tg.y1;
         break;
       }
       default: break;
     }
   }
   drawProps(cb);
-  float countsTop = lastBottom;
-  if (!d.thingSelection.empty()) countsTop = std::max(countsTop, propsBottom - kInset[t]);
-  countsTop += kAfterDelete[t];
   const std::vector<ThingCount> counts = thingCounts();
   uint32_t total = 0;
   for (const ThingCount& c : counts) total += c.count;

@@ -403,6 +403,7 @@ class TilemapView : public PixelPane {
   std::vector<ThingLook> looks;
   uint32_t looksGeneration = 1;
   float capsuleRect[4] = {0, 0, 0, 0};
+  float countsTop = 0;  // the top of the side panel's "On this map" header
 
   // Properties panel.
   std::vector<std::string> propKeys;
