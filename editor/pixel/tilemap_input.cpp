@@ -139,9 +139,11 @@ bool TilemapView::event(const TVUEvent& e) {
         int32_t row = 0;
         int32_t column = 0;
         cellAt(e.x, e.y, &row, &column);
-        document.moveThingFloat(row, column);
-        document.viewGeneration += 1;
-        edited();
+        if (row != document.floatThingsRow || column != document.floatThingsColumn) {
+          document.moveThingFloat(row, column);
+          document.viewGeneration += 1;
+          edited();
+        }
       }
       if (View::event(e)) return true;
       const bool inside = insideCanvas(e.x, e.y);

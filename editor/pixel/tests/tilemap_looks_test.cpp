@@ -49,9 +49,8 @@ TEST_P(TilemapLookCut, CutsTheFrameFromTheSprite) {
   if (c.sidecar) addText(session, "hero.meta.json", c.sidecar);
   auto view = shownMap(4, 4);
   view->attachGame(&session);
-  if (c.kindSprite) {
-    ASSERT_TRUE(view->document.addKind(c.key, c.kindSprite, c.kindFrame));
-  }
+  // As a file gives them: a kind read from a ".tilemap" may keep frame -1.
+  if (c.kindSprite) view->document.kinds.push_back(TileKind{c.key, c.kindSprite, c.kindFrame, {}});
   view->buildFrame(2);
   const uint32_t index = view->lookOf(c.key);
   ASSERT_LT(index, view->looks.size());
