@@ -234,7 +234,10 @@ void TilemapView::drawThingsHover() {
     cb.rect(x, y, x + cw, y + ch, 0, withAlpha(theme->accent, kPickHoverAlpha));
     cb.stroke(x - 1, y - 1, x + cw + 1, y + ch + 1, 0, theme->accent);
     cb.stroke(x, y, x + cw, y + ch, 0, theme->accent);
-  } else {
+    if (thing != nullptr) nameChip(cb, x + cw / 2, y, thing->name.c_str(), false);
+    return;
+  }
+  {
     if (d.tool == kToolPencil && !d.brushName.empty() && !d.thingsFloating &&
         (thing == nullptr || thing->name != d.brushName)) {
       const uint32_t index = lookOf(d.brushName);
@@ -248,7 +251,6 @@ void TilemapView::drawThingsHover() {
       cb.stroke(x - 1, y - 1, x + cw + 1, y + ch + 1, 0, theme->ground);
       cb.stroke(x, y, x + cw, y + ch, 0, theme->text);
     }
-    if (thing == nullptr || d.thingSelected(row, column) || d.showNames) return;
   }
   if (thing != nullptr && !d.thingSelected(row, column) && !d.showNames) {
     nameChip(cb, x + cw / 2, y, thing->name.c_str(), false);

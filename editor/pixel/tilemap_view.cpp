@@ -71,6 +71,17 @@ void TilemapView::attachGame(game::Session* attached) {
 bool TilemapView::setTilemap(const char* text, uint32_t length) {
   const bool loaded = document.load(text, length);
   thingDrag = kGestureNone;
+  // Nothing of the things layer's open work belongs to another map.
+  picking = false;
+  pickTargets.clear();
+  kindCardOpen = false;
+  editMode = kEditNone;
+  editTargets.clear();
+  problem = 0;
+  pendingField.clear();
+  pendingType = kNoPendingType;
+  refuse(-1, -1);
+  moveDelta[0] = moveDelta[1] = 0;
   rectPreview = CellRect{};
   syncedTileset = unsyncedTileset();
   resize.open = false;

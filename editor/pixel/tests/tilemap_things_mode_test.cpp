@@ -245,6 +245,28 @@ TEST(TilemapThingsTouch, ATouchWaitsForATapADragOrAHold) {
   EXPECT_EQ(view->menuName, "chest");
 }
 
+TEST(TilemapThingsHover, PlaceShowsTheBrushAsAGhostOnlyOverAnotherName) {
+  game::Session session;
+  const std::vector<uint8_t> png = tilesetPng(16, 16);
+  session.setFile("coin.png", png.data(), png.size());
+  auto view = thingsMap(4, 4, {{2, 2, "coin"}}, &session);
+  view->document.brushName = "coin";
+  const auto ghosts = [&](int row, int column) {
+    view->event(atCell(*view, TVU_EVENT_MOVE, static_cast<float>(row), static_cast<float>(column)));
+    const TVUFrame* frame = view->buildFrame(view->looksGeneration + 10.0);
+    const uint32_t ghost = kPictureLookBase + kLookVariants * view->lookOf("coin") + kLookGhost;
+    int found = 0;
+    for (const TVUCommand& c : testing::layerCommands(*frame, kLayerHover)) {
+      found += c.kind == TVU_CMD_PIXELS && c.text_offset == ghost;
+    }
+    return found;
+  };
+  EXPECT_EQ(ghosts(1, 1), 1);
+  EXPECT_EQ(ghosts(2, 2), 0) << "the cell already holds a coin";
+  view->setTool(kToolSelect);
+  EXPECT_EQ(ghosts(1, 1), 0);
+}
+
 struct MenuHint {
   uint32_t platform;
   std::vector<std::string> titles;
