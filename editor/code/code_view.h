@@ -586,8 +586,8 @@ class CodeView : public View {
   // Takes the opening's picks back in one undo; false when the text moved since, so
   // the caller writes the opening text back instead.
   bool pick_undo(const PickWrites& writes);
-  // A floating picker of this size beside the literal starting at `start`, clear of the signature card.
-  Box picker_place(float w, float h, Pos start, bool avoid_card) const;
+  // A floating picker of this size beside the literal starting at `start`, clear of `card` (width 0: none).
+  Box picker_place(float w, float h, Pos start, const Box& card) const;
 
   // ---- the tile picker (code_view_tile_picker.cpp, its card code_view_tile_picker_draw.cpp) ----
   bool open_tile_chip(int32_t line);

@@ -99,12 +99,14 @@ bool CodeView::open_colour_picker(bool keys) {
   refresh_colour();
   if (colour.open && colour.has_colour) colour.selected = colour_swatch_of(colour.colour);
   dirty = 1;
+  markLayout();
   return colour.open;
 }
 
 void CodeView::refresh_colour() {
   if (!colour.open) return;
   dirty = 1;
+  markLayout();
   ColourPlace place;
   if (!colour_place(editor.caret, &place) || place.open != colour.opening) {
     colour.open = false;
@@ -178,6 +180,7 @@ int32_t CodeView::colour_swatch_of(uint32_t rgba) const {
 void CodeView::close_colour_picker(bool keep) {
   if (!colour.open) return;
   dirty = 1;
+  markLayout();
   if (!keep && colour.writes.wrote) {
     if (!pick_undo(colour.writes)) {
       ColourPlace place;

@@ -96,7 +96,7 @@ Box CodeView::colour_picker_rect() const {
   const float caption = p.measure(kit::type(kit::TypeRole::Caption, density), pick_hint.text()).width;
   float w = std::ceil(caption + 2 * k.inset + value + 10 + 12 + right_part);
   w = std::max({w, k.min_width, 7 * k.gap + 8 * k.side + 2 * k.inset});
-  return picker_place(w, h, colour.range_start, true);
+  return picker_place(w, h, colour.range_start, signature_rect());
 }
 
 Box CodeView::colour_palette_rect(int32_t i) const {

@@ -18,18 +18,15 @@ bool CodeView::pick_undo(const PickWrites& writes) {
   return !writes.edited_elsewhere && editor.generation == writes.generation_written && editor.undo_pick();
 }
 
-Box CodeView::picker_place(float w, float h, Pos start, bool avoid_card) const {
+Box CodeView::picker_place(float w, float h, Pos start, const Box& card) const {
   if (start.line < 0 || start.line >= editor.buffer.line_count()) return {};
   PickerRoom room;
   room.anchor_x = editor.layout.x_of(editor.buffer, start) + kTextLeft - scroll_x;
   room.anchor_top = line_top_in_view(start.line);
   room.line_height = editor.layout.line_height;
-  if (avoid_card) {
-    const Box card = signature_rect();
-    if (card.w > 0) {
-      room.card_top = card.y;
-      room.card_height = card.h;
-    }
+  if (card.w > 0) {
+    room.card_top = card.y;
+    room.card_height = card.h;
   }
   room.top_limit = code_top();
   room.bottom_limit = visible_height();

@@ -100,12 +100,12 @@ Box CodeView::tile_picker_place(bool avoid_card) const {
   const float label = p.measure(kit::type(kit::TypeRole::Caption, density), words.c_str()).width;
   const float w = std::max({std::ceil(hint + value + label + 12), k.min_width, k.margin + zoom * sw});
   const float h = k.header + k.footer + k.margin + static_cast<float>(note_count(*this)) * k.note + zoom * sh;
-  return picker_place(w, h, tile.start, avoid_card);
+  return picker_place(w, h, tile.start, avoid_card ? signature_card_rect() : Box{});
 }
 
 bool CodeView::tile_crowds_card() const {
   if (!touch || !tile.open) return false;
-  if (signature_rect().w == 0) return false;
+  if (signature_card_rect().w == 0) return false;
   const auto cell = static_cast<float>(std::max(tile.grid, 1));
   const float avoiding = tile_zoom_in(tile_picker_place(true)) * cell;
   const float ignoring = tile_zoom_in(tile_picker_place(false)) * cell;
