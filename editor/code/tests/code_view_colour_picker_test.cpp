@@ -343,6 +343,16 @@ TEST_F(ColourCard, ItsButtonsFollowTheHostPanelTheSelectionAndTheLiteral) {
   show_at("Rect(16, 16, fill=())", "fill");
   ASSERT_TRUE(view.open_colour_picker(false));
   EXPECT_EQ(target("code.colour.opacity")->flags & kTargetDisabled, kTargetDisabled) << "no colour yet";
+
+  // A swatch in the code opens the picker at its literal.
+  show_at("x = 1\nc = Color(0, 0, 1)", "x");
+  view.editor.set_caret({0, 0}, false);
+  const Target* swatch = target("code.colour.1.4");
+  ASSERT_NE(swatch, nullptr);
+  ASSERT_TRUE(view.activate(*swatch, kActionPress));
+  EXPECT_TRUE(view.colour_picker_open());
+  EXPECT_FALSE(view.colour.keys);
+  EXPECT_EQ(view.colour_value(), "(0, 0, 1)");
 }
 
 TEST_F(ColourCard, ItIsDrawnInItsOwnLayerWithCountsOnUsedSwatches) {
