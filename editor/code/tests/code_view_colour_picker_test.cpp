@@ -304,6 +304,15 @@ TEST_F(ColourCard, PressesPickAndTheSliderWritesTheOpacity) {
   EXPECT_TRUE(key(TVU_KEY_ESCAPE));
   EXPECT_EQ(text(), opening) << "three picks by pointer, one step back";
 
+  // A press on the card between its controls leaves the picker and the caret alone.
+  ASSERT_TRUE(view.open_colour_picker(false));
+  const Pos caret = view.editor.caret;
+  const Box card = view.colour_picker_rect();
+  EXPECT_TRUE(view.handleEvent(pointer(TVU_EVENT_PRESS, card.x + 4, card.y + 4)));
+  EXPECT_TRUE(view.colour_picker_open());
+  EXPECT_EQ(view.editor.caret, caret);
+  view.close_colour_picker(true);
+
   // A press outside the card closes it, keeping the picks, and reaches the code.
   ASSERT_TRUE(view.open_colour_picker(false));
   ASSERT_TRUE(press_at(view.colour_palette_rect(1)));
