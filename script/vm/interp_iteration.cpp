@@ -189,7 +189,7 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
     case Opcode::build_string: {
       const std::size_t first = stack_.size() - operand;
       Value out;
-      if (!detail::concatenate_strings(heap_, &stack_[first], operand, &out)) {
+      if (!detail::concatenate_strings(heap_, stack_.data() + first, operand, &out)) {
         std::string text;
         for (std::size_t i = first; i < stack_.size(); ++i) append_text(text, stack_[i], false);
         if (!make_string(text, &out, failure)) return false;

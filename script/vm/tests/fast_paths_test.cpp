@@ -221,6 +221,10 @@ const Case kCases[] = {
      "def odd(n):\n    return False if n == 0 else even(n - 1)\n"
      "def f():\n    return fib(15), nothing(1, 2), even(31), [fib(k) for k in range(6)], fib(3) + fib(4) * fib(2)\n",
      "(610, None, False, [0, 1, 1, 2, 3, 5], 5)"},
+    {"f-string fields formatted in place and the general way",
+     "def f():\n    x = 5\n    y = -2.5\n    s = '\xc3\xa9'\n"
+     "    return f'{x:03d}|{y:8.2f}|{x:,}|{y}|{s:>3}|{x}|{[x]}', len(f'{s}{x:4}'), f'{s}' + f'{x:d}'\n",
+     "('005|   -2.50|5|-2.5|  \xc3\xa9|5|[5]', 5, '\xc3\xa9" "5')"},
     {"a call past the frame limit", "def down(n):\n    return down(n + 1)\ndef f():\n    return down(0)\n",
      "RecursionError: maximum call depth exceeded"},
     {"a call that fails inside its callee", "def g(x):\n    return x + 1\ndef f():\n    return g(1) + g('a')\n",
