@@ -604,7 +604,7 @@ void SpriteView::drawStyle() {
     p.wordsTo(left + 18, st.secondBaseline, note, edited.c_str(), right, theme->textSecondary);
   }
   art::Record record;
-  const bool hasRecord = art::readRecord(session, &record);
+  const bool hasRecord = session != nullptr && art::readRecord(*session, &record);
   const TVUTextMetrics boldBox = p.measure(bold, "Ag");
   for (uint32_t i = 0; i < targets.count; ++i) {
     const Target& t = targets.targets[i];

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/assets/art_list.h"
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "editor/foundation/heap_json.h"
 #include "editor/pixel/tests/sprite_fixture.h"
 #include "editor/pixel/tests/sprite_project_fixture.h"
 #include "editor/project/project_files.h"
@@ -27,28 +29,33 @@ using testing::targetNamed;
 
 constexpr const char* kFile = "hero.png";
 
-// A project whose art record made "hero.png" (one cell, or a strip of `frames`) in the placeholders style.
+// A project whose art record made "hero.png" (one cell, or a strip of `frames`) in the placeholders style,
+// from a role of its own that no house picture draws.
 struct Placeholder : PackWorld {
   art::Record record;
   std::vector<uint8_t> made;
   explicit Placeholder(int32_t frames = 1) {
-    art::Role role;
-    role.role = "hero";
-    role.file = kFile;
-    role.frames = frames;
+    const std::string list =
+        R"([{"role":"hero","set":"own","kind":"item","frames":)" + std::to_string(frames) + "}]";
+    sound::Json roles;
+    EXPECT_TRUE(sound::parseJson(list.data(), list.size(), roles));
+    EXPECT_TRUE(art::parseArtList(list.data(), list.size(), &record.roles, nullptr));
     record.valid = true;
     record.style = art::kPlaceholders;
-    record.roles = {role};
+    record.kept = jsonObject();
+    jsonField(record.kept, "roles") = std::move(roles);
     art::Image image;
     EXPECT_TRUE(art::makeRole(record, kFile, art::kPlaceholders, 0, &image));
     made = art::png(image);
     record.files = {{kFile, art::hashOf(made)}};
-    art::setRecordFor(&session, record);
     settings::registerSettingsEdits();
-    // Settings without an "art" member yet: a style change stores the record there.
     put(session, "settings.tavloproj", std::string("{}"));
     put(session, kFile, made);
     session.projectFiles().refresh();
+    // The record reaches the settings the way the starter art stores it.
+    FileOp stored;
+    EXPECT_TRUE(art::recordOp(session, record, &stored));
+    EXPECT_TRUE(session.projectFiles().commit({stored}, ""));
   }
 };
 
@@ -122,7 +129,7 @@ TEST(SpritePlaceholder, TheNoteUndoesOnlyWhileNothingElseChanged) {
     view->build(2);
     ASSERT_NE(targetNamed(*view, "sprite.swap.undo"), nullptr);
     if (otherChange) {
-      ASSERT_TRUE(art::replaceWith(&world.session, "other.png", rgbaWords(4, 4, kBlue), 4, 4, true));
+      ASSERT_TRUE(art::replaceWith(world.session, "other.png", rgbaWords(4, 4, kBlue), 4, 4, true));
     }
     view->activate(tagged(kTagSwapUndo), 0);
     EXPECT_TRUE(view->swapNote.text.empty());
