@@ -62,6 +62,21 @@ void followRenames(sound::Json& stored, const std::vector<Role>& roles) {
   }
 }
 
+// A settings text may name a member twice; the reader takes the first, so the
+// writer leaves only that one (a later "from" would otherwise come back once the
+// first is removed).
+void dropRepeats(sound::Json& object, std::string_view key) {
+  bool seen = false;
+  std::erase_if(object.members, [&](const sound::JsonMember& m) {
+    if (m.key != key) return false;
+    if (!seen) {
+      seen = true;
+      return false;
+    }
+    return true;
+  });
+}
+
 }  // namespace
 
 const std::string* Record::hash(std::string_view file) const {
@@ -128,6 +143,7 @@ bool readRecord(const game::Session& session, Record* out) {
 
 std::string writeRecord(const Record& record) {
   sound::Json art = record.kept.type == JsonType::Object ? record.kept : jsonObject();
+  for (const std::string_view key : {"style", "seed", "palette", "files", "roles", "from"}) dropRepeats(art, key);
   jsonField(art, "style") = jsonString(styleKey(record.style));
   jsonField(art, "seed") = jsonNumber(record.seed);
   jsonField(art, "palette") = jsonString(record.palette);

@@ -108,6 +108,20 @@ TEST(ArtRecordWrite, UnknownMembersKeepTheirPlaceAndListsAreRebuilt) {
   EXPECT_EQ(writeRecord(again), text);
 }
 
+TEST(ArtRecordWrite, AMemberNamedTwiceIsWrittenOnceAsRead) {
+  // The reader takes the first "from" (no object: no entries); a second must not come back once it is dropped.
+  Record record;
+  ASSERT_TRUE(read(R"({"art":{"from":"x","style":"pixel","seed":1,"seed":2,"from":{"a.png":{"style":"flat"}}}})",
+                   &record));
+  EXPECT_TRUE(record.from.empty());
+  const std::string text = writeRecord(record);
+  EXPECT_EQ(text, R"({"style":"pixel","seed":1,"palette":"tavlo16","files":{}})");
+  Record again;
+  ASSERT_TRUE(read("{\"art\":" + text + "}", &again));
+  EXPECT_TRUE(again.from.empty());
+  EXPECT_EQ(again.seed, 1u);
+}
+
 TEST(ArtRecordWrite, AStoredRoleGainsAFileWhenRenamedAndLosesItWhenRenamedBack) {
   Record record;
   ASSERT_TRUE(read(R"({"art":{"style":"generated","seed":1,"roles":[{"role":"hero"},{"role":"coin","file":"gold.png"}]}})",
