@@ -39,6 +39,10 @@ struct WindowOptions {
   std::vector<WindowStep> steps;  // in the order given
   uint32_t ticks = 0;             // ticks of the running game before the frames
   uint32_t keyboard = 0;          // points of a shown on-screen keyboard; 0 none
+  // A pane's bar dragged by the mouse to a point and held there (pane id 0: none).
+  uint32_t dragPane = 0;
+  float dragX = 0;
+  float dragY = 0;
 };
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,
