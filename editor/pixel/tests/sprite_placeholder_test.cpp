@@ -137,6 +137,42 @@ TEST(SpritePlaceholder, TheNoteUndoesOnlyWhileNothingElseChanged) {
   }
 }
 
+TEST(SpritePlaceholder, OnTouchTheNoteStandsBesideTheEditCapsuleOrAboveIt) {
+  Placeholder world;
+  bool beside = false;
+  bool above = false;
+  for (float width = 300; width <= 900; width += 10) {
+    auto view = openOn(world.session, kFile, width, 700);
+    view->setTouch(true);
+    view->showSwapNote("hero.png replaced with mine.png");
+    view->ensureLayout();
+    const float* capsule = view->capsuleArea;
+    const float* note = view->swapNote.rect;
+    const float* canvas = view->canvasArea;
+    if (capsule[2] <= capsule[0]) continue;  // too narrow for the capsule
+    ASSERT_NE(targetNamed(*view, "sprite.swap.undo"), nullptr) << width;
+    EXPECT_TRUE(note[0] >= capsule[2] + 8 || note[3] <= capsule[1] - 8) << "over the capsule at " << width;
+    EXPECT_EQ(note[2], canvas[2] - 12);
+    // The text is cut only when even three stacked lines cannot hold it.
+    std::string joined;
+    for (const std::string& line : view->swapNote.lines) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_TRUE(joined == "hero.png replaced with mine.png" ||
+                (view->swapNote.stacked && view->swapNote.lines.size() == 3))
+        << joined << " at " << width;
+    if (note[3] <= capsule[1] - 8) {
+      above = true;
+      EXPECT_EQ(note[3], capsule[1] - 8);
+      EXPECT_EQ(note[0], canvas[0] + 12);
+    } else if (note[0] == capsule[2] + 8) {
+      beside = true;
+      EXPECT_EQ(note[3], canvas[3] - 12);
+      EXPECT_FALSE(view->swapNote.stacked) << "squeezed beside the capsule at " << width;
+    }
+  }
+  EXPECT_TRUE(beside);
+  EXPECT_TRUE(above);
+}
+
 TEST(SpritePlaceholder, AnAskedDrawRunsOnceAndOnlyInItsOwnProject) {
   Placeholder world;
   game::Session other;
@@ -272,6 +308,23 @@ TEST(SpriteReplace, PictureBytesAnswerByKind) {
   EXPECT_EQ(view->pictureBytes("a.wav", junk, sizeof junk), 0u);
   EXPECT_EQ(view->pictureBytes("a.png", png.data(), png.size()), 1u);
   EXPECT_EQ(view->swapNote.text, "hero.png replaced with a.png");
+}
+
+TEST(SpriteStyle, TheSheetStaysClosedWithoutARecordedRole) {
+  // Every recorded role can be drawn in Generated, Flat and Placeholders, so a
+  // file the record knows always has a choice; one it does not know has none.
+  Placeholder world;
+  put(world.session, "other.png", pngOf(16, 16, kRed));
+  auto other = openOn(world.session, "other.png");
+  other->openStyle();
+  EXPECT_FALSE(other->styleSheet.open);
+
+  PackWorld plain;
+  put(plain.session, kFile, pngOf(16, 16, kRed));
+  auto unrecorded = openOn(plain.session, kFile);
+  unrecorded->openStyle();
+  EXPECT_FALSE(unrecorded->styleSheet.open);
+  EXPECT_EQ(targetNamed(*unrecorded, "sprite.style"), nullptr);
 }
 
 TEST(SpriteStyle, TheSheetOffersTheStylesTheRoleCanBeDrawnIn) {
