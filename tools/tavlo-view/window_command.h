@@ -39,6 +39,12 @@ struct WindowOptions {
   std::vector<WindowStep> steps;  // in the order given
   uint32_t ticks = 0;             // ticks of the running game before the frames
   uint32_t keyboard = 0;          // points of a shown on-screen keyboard; 0 none
+  uint32_t hint = 0;              // a hint card shown; 0 none
+  bool converted = false;         // a converted project's card, with its kind, name and the name it came from
+  uint32_t convertedKind = 0;
+  std::string convertedName{};
+  std::string convertedFrom{};
+  std::string whatsNew{};  // "note": an update's note is due; "panel": What's New is open
   // A pane's bar dragged by the mouse to a point and held there (pane id 0: none).
   uint32_t dragPane = 0;
   float dragX = 0;
