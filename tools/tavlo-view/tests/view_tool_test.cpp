@@ -578,6 +578,29 @@ TEST_F(ViewToolTest, ANarrowIpadWindowIsCompactAndAKeyboardFoldsThePanes) {
   EXPECT_EQ(run({"access", "192", "--boxes", "--keyboard", "tall"}), 2);
 }
 
+TEST_F(ViewToolTest, ADraggedBarPreviewsWhereItsPaneWouldDock) {
+  const fs::path still = dir / "still.png";
+  const fs::path dragged = dir / "dragged.png";
+  ASSERT_EQ(run({"picture", "192", still.string(), "--size", "1280x800", "--boxes"}), 0) << err;
+  // The console (pane 4) held at the window's left edge: docked along the whole left side at 30 %.
+  ASSERT_EQ(run({"picture", "192", dragged.string(), "--size", "1280x800", "--boxes", "--drag", "4:10,400"}), 0)
+      << err;
+  const Picture before = load(still);
+  const Picture after = load(dragged);
+  EXPECT_NE(after.at(300, 600), before.at(300, 600)) << "inside the preview, over the code pane";
+  EXPECT_EQ(after.at(500, 600), before.at(500, 600)) << "right of the preview's 384 points";
+  EXPECT_NE(after.at(1000, 700), before.at(1000, 700)) << "the dragged console is veiled";
+
+  EXPECT_EQ(run({"access", "192", "--boxes", "--drag", "9:10,400"}), 1);
+  EXPECT_EQ(err, "tavlo-view: no pane 9\n");
+  const fs::path layout = dir / "alone.json";
+  std::ofstream(layout) << R"({"version":1,"focused":1,"root":{"id":1,"pane":"code","main":true}})";
+  EXPECT_EQ(run({"access", "192", "--boxes", "--layout", layout.string(), "--drag", "1:10,400"}), 1);
+  EXPECT_EQ(err, "tavlo-view: pane 1 cannot be dragged\n");
+  EXPECT_EQ(run({"access", "0", "--boxes", "--drag", "1:10,400"}), 2);
+  EXPECT_EQ(run({"access", "192", "--boxes", "--drag", "1:10"}), 2);
+}
+
 TEST_F(ViewToolTest, TheWindowShowsAHintCardAConvertedProjectAndWhatsNew) {
   ASSERT_EQ(run({"access", "192", "--boxes", "--size", "1280x800", "--hint", "1"}), 0) << err;
   EXPECT_NE(out.find("dialog \"This is your game\" = Press Run, then walk"), std::string::npos) << out;
