@@ -39,27 +39,53 @@ std::vector<uint8_t> noisyPng(uint32_t seed) {
   return tvu::pixel::encodePng(words.data(), kSide, kSide);
 }
 
-void BM_NewAssetRefreshThumbs(benchmark::State& state) {
-  tvu::settings::registerSettingsEdits();
+struct ThumbProject {
+  ThumbProject() {
+    tvu::settings::registerSettingsEdits();
+    setText(session, "settings.tavloproj", kSettings);
+    for (int i = 0; i < kPictures; ++i) {
+      const std::vector<uint8_t> png = noisyPng(static_cast<uint32_t>(i));
+      session.setFile("picture" + std::to_string(i) + ".png", png.data(), png.size());
+    }
+    const TVUPlatform fixed{nullptr, nullptr};
+    sheet.init(TVU_VIEW_NEW_ASSET, &fixed);
+    sheet.setSize(800, 700);
+    sheet.attachGame(&session);
+    sheet.begin("tilemap");
+  }
   tvu::game::Session session;
-  setText(session, "settings.tavloproj", kSettings);
-  for (int i = 0; i < kPictures; ++i) {
-    const std::vector<uint8_t> png = noisyPng(static_cast<uint32_t>(i));
-    session.setFile("picture" + std::to_string(i) + ".png", png.data(), png.size());
-  }
   tvu::NewAssetView sheet;
-  const TVUPlatform fixed{nullptr, nullptr};
-  sheet.init(TVU_VIEW_NEW_ASSET, &fixed);
-  sheet.setSize(800, 700);
-  sheet.attachGame(&session);
-  sheet.begin("tilemap");
+};
+
+// Every picture decoded and the house tiles drawn, as when the sheet first shows the kind.
+void BM_NewAssetRefreshThumbsFirst(benchmark::State& state) {
+  ThumbProject p;
   for (auto _ : state) {
-    sheet.refreshThumbs();
-    benchmark::DoNotOptimize(sheet.thumbs.data());
+    state.PauseTiming();
+    p.sheet.thumbs.clear();
+    state.ResumeTiming();
+    p.sheet.refreshThumbs();
+    benchmark::DoNotOptimize(p.sheet.thumbs.data());
   }
-  state.counters["thumbs"] = static_cast<double>(sheet.thumbs.size());
+  state.counters["thumbs"] = static_cast<double>(p.sheet.thumbs.size());
 }
-BENCHMARK(BM_NewAssetRefreshThumbs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewAssetRefreshThumbsFirst)->Unit(benchmark::kMillisecond);
+
+// One picture changed behind the sheet: only it is decoded again.
+void BM_NewAssetRefreshThumbsOneChanged(benchmark::State& state) {
+  ThumbProject p;
+  const std::vector<uint8_t> pictures[2] = {noisyPng(100), noisyPng(101)};
+  uint32_t turn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<uint8_t>& png = pictures[turn++ % 2];
+    p.session.setFile("picture7.png", png.data(), png.size());
+    state.ResumeTiming();
+    p.sheet.refreshThumbs();
+    benchmark::DoNotOptimize(p.sheet.thumbs.data());
+  }
+}
+BENCHMARK(BM_NewAssetRefreshThumbsOneChanged)->Unit(benchmark::kMillisecond);
 
 void BM_NewAssetCreateMapWithHouseTiles(benchmark::State& state) {
   tvu::settings::registerSettingsEdits();

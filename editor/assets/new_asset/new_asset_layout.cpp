@@ -95,12 +95,29 @@ std::string styleWord(uint32_t style) {
 
 std::string paletteWord(const std::string& id) { return localised(pixel::paletteNamed(id.c_str()).name); }
 
+// A localised format with its named arguments filled in.
+std::string formatted(const char* format, const L10nArg* arguments, uint32_t count) {
+  const uint32_t length = l10nFormat(nullptr, 0, format, arguments, count);
+  std::string out(length + 1, '\0');
+  l10nFormat(out.data(), length + 1, format, arguments, count);
+  out.resize(length);
+  return out;
+}
+
 std::string tileWords(int32_t count) {
   const char* format = l10nLookupPlural(l10nHash("{count} tile"), "{count} tile", "{count} tiles", count);
   const L10nArg argument{"count", 1, nullptr, count};
-  char out[64];
-  l10nFormat(out, sizeof out, format, &argument, 1);
-  return out;
+  return formatted(format, &argument, 1);
+}
+
+std::string houseWords(int32_t count, uint32_t style, const std::string& palette) {
+  const std::string tiles = tileWords(count);
+  const std::string styleText = styleWord(style);
+  const std::string paletteText = paletteWord(palette);
+  const L10nArg arguments[] = {{"tiles", 0, tiles.c_str(), 0},
+                               {"style", 0, styleText.c_str(), 0},
+                               {"palette", 0, paletteText.c_str(), 0}};
+  return formatted(localised("{tiles} \u00B7 {style}, {palette}"), arguments, 3);
 }
 
 template <typename T>
@@ -298,12 +315,9 @@ float NewAssetView::layoutSegmented(const kit::Painter& p, float y, const char* 
   return y + rowH + gap;
 }
 
-float NewAssetView::layoutPair(float y, const char* label, uint32_t firstField, const char* firstId,
-                               const char* firstLabel, int32_t first, uint32_t secondField, const char* secondId,
+float NewAssetView::layoutPair(const kit::Painter& p, float y, const char* label, uint32_t firstField,
+                               const char* firstId, const char* firstLabel, int32_t first, uint32_t secondField, const char* secondId,
                                const char* secondLabel, int32_t second, const char* unit) {
-  CommandBuffer buffer;
-  buffer.init(allocator);
-  const kit::Painter p = kit::painter(buffer, *theme, platform, density());
   const kit::Type labelType = kit::type(TypeRole::Label, density());
   const float fieldWidth = metricsOf(density()).numberField;
   const float baseline = p.baseline(labelType, y, y + rowH);
@@ -317,7 +331,6 @@ float NewAssetView::layoutPair(float y, const char* label, uint32_t firstField, 
                               y + rowH, kCodeField, secondField, kZoneContent);
   targets.setValue(b, std::to_string(second).c_str());
   putItem(kItemSign, secondX + fieldWidth + kUnitAfter, baseline, right, localised(unit));
-  buffer.destroy();
   return y + rowH;
 }
 
@@ -353,7 +366,7 @@ float NewAssetView::layoutFontRows(const kit::Painter& p, float y) {
 
 float NewAssetView::layoutImageRows(const kit::Painter& p, float y) {
   const Metrics& m = metricsOf(density());
-  y = layoutPair(y, "Size", kFieldWidth, "newAsset.width", "Width", options.width, kFieldHeight, "newAsset.height",
+  y = layoutPair(p, y, "Size", kFieldWidth, "newAsset.width", "Width", options.width, kFieldHeight, "newAsset.height",
                  "Height", options.height, "px") +
       kPairBelow;
   float x = controlX;
@@ -423,8 +436,8 @@ float NewAssetView::layoutTilemapRows(const kit::Painter& p, float y) {
     const size_t slash = thumb.name.rfind('/');
     const std::string label = houseThumb ? std::string(houseWord)
                                          : (slash == std::string::npos ? thumb.name : thumb.name.substr(slash + 1));
-    std::string value = tileWords(thumb.tiles);
-    if (houseThumb) value += " \u00B7 " + styleWord(house.style) + ", " + paletteWord(house.palette);
+    const std::string value =
+        houseThumb ? houseWords(thumb.tiles, house.style, house.palette) : tileWords(thumb.tiles);
     const bool on = houseThumb ? options.houseTiles : (!options.houseTiles && thumb.name == options.tileset);
     const int32_t t = addTarget(kRoleListItem, id.c_str(), label.c_str(), x0, y, x0 + w, y + tileHeight, kCodeTileset,
                                 index, kZoneContent, on ? uint32_t{kTargetSelected} : 0u);
@@ -460,11 +473,7 @@ float NewAssetView::layoutTilemapRows(const kit::Painter& p, float y) {
   const char* format = houseNote ? "Create also adds {file}, in the project\u2019s art style, yours to redraw."
                                  : "The map uses {file} as it is. Nothing else is added.";
   const L10nArg argument{"file", 0, noteFile.c_str(), 0};
-  const char* localisedFormat = localised(format);
-  const uint32_t length = l10nFormat(nullptr, 0, localisedFormat, &argument, 1);
-  std::string note(length + 1, '\0');
-  l10nFormat(note.data(), length + 1, localisedFormat, &argument, 1);
-  note.resize(length);
+  const std::string note = formatted(localised(format), &argument, 1);
   const float icon = kNoteIcon[touch ? 1 : 0];
   const float textX = left + kNotePad + icon + kNoteIconGap;
   const std::vector<std::string> lines =
@@ -487,7 +496,7 @@ float NewAssetView::layoutTilemapRows(const kit::Painter& p, float y) {
     if (std::atoi(kCells[i]) == options.cellSize) selected = static_cast<int>(i);
   }
   y = layoutSegmented(p, y, "Cell Size", "newAsset.cell", kCodeCell, kCells, kCells, 6, selected);
-  return layoutPair(y, "Grid", kFieldColumns, "newAsset.columns", "Columns", options.columns, kFieldRows,
+  return layoutPair(p, y, "Grid", kFieldColumns, "newAsset.columns", "Columns", options.columns, kFieldRows,
                     "newAsset.rows", "Rows", options.rows, "cells") +
          gap;
 }

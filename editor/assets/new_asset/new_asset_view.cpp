@@ -117,24 +117,43 @@ void NewAssetView::check() {
 void NewAssetView::refreshThumbs() {
   thumbGeneration = fileGeneration();
   ++thumbSerial;
+  // Pictures whose files did not change since they were decoded are kept, so a
+  // change to one file does not decode every other picture again.
+  std::vector<Thumb> earlier = std::move(thumbs);
   thumbs.clear();
+  const auto keptThumb = [&](const std::string& name, uint64_t change) -> Thumb* {
+    for (Thumb& thumb : earlier) {
+      if (thumb.name == name && thumb.change == change && change != 0 && !thumb.name.empty()) return &thumb;
+    }
+    return nullptr;
+  };
   for (const std::string& name : newasset::tilesetCandidates(files())) {
     const std::vector<uint8_t>* bytes = newasset::tilesetBytes(session, name);
-    pixel::Pixels decoded;
-    Thumb thumb;
-    if (bytes == nullptr || !pixel::decodePng(bytes->data(), bytes->size(), &decoded, &thumb.width, &thumb.height)) {
+    if (bytes == nullptr) continue;
+    const std::string picture = name + ".png";
+    const uint64_t change = session->fileChange(session->file(picture) != nullptr ? picture : name);
+    if (Thumb* kept = keptThumb(name, change)) {
+      thumbs.push_back(std::move(*kept));
       continue;
     }
+    pixel::Pixels decoded;
+    Thumb thumb;
+    if (!pixel::decodePng(bytes->data(), bytes->size(), &decoded, &thumb.width, &thumb.height)) continue;
     thumb.name = name;
     const size_t slash = name.rfind('/');
     if (slash != std::string::npos) thumb.folder = name.substr(0, slash);
     thumb.tiles = newasset::tileCount(thumb.width, thumb.height);
     thumb.pixels = std::move(*decoded);
+    thumb.change = change;
     thumbs.push_back(std::move(thumb));
   }
+  const newasset::HouseTiles drawn = house;
   house = newasset::houseTiles(session);
   Thumb tiles;
-  tiles.pixels = newasset::houseTilesPicture(house);
+  // The house picture is drawn again only when what it is drawn from changed.
+  const bool same = !earlier.empty() && earlier.back().name.empty() && drawn.style == house.style &&
+                    drawn.seed == house.seed && drawn.palette == house.palette;
+  tiles.pixels = same ? std::move(earlier.back().pixels) : newasset::houseTilesPicture(house);
   if (!tiles.pixels.empty()) {
     tiles.width = newasset::kHouseTilesWidth;
     tiles.height = newasset::kHouseTilesHeight;

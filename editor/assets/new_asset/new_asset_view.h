@@ -61,6 +61,7 @@ class NewAssetView : public View {
     int32_t height = 0;
     int32_t tiles = 1;
     std::vector<uint32_t> pixels;  // 0xRRGGBBAA
+    uint64_t change = 0;           // the picture file's change number it was decoded at
   };
 
   struct Action {
@@ -150,9 +151,9 @@ class NewAssetView : public View {
   float layoutTilemapRows(const kit::Painter& p, float y);
   float layoutSegmented(const kit::Painter& p, float y, const char* label, const char* id, uint32_t code,
                         const char* const* keys, const char* const* texts, uint32_t count, int selected);
-  float layoutPair(float y, const char* label, uint32_t firstField, const char* firstId, const char* firstLabel,
-                   int32_t first, uint32_t secondField, const char* secondId, const char* secondLabel, int32_t second,
-                   const char* unit);
+  float layoutPair(const kit::Painter& p, float y, const char* label, uint32_t firstField, const char* firstId,
+                   const char* firstLabel, int32_t first, uint32_t secondField, const char* secondId,
+                   const char* secondLabel, int32_t second, const char* unit);
   int32_t addTarget(uint32_t role, const char* name, const char* label, float x0, float y0, float x1, float y1,
                     uint32_t code, uint32_t value, uint32_t zone, uint32_t flags = 0);
   void putItem(uint8_t type, float x, float baseline, float right, std::string text);

@@ -104,7 +104,8 @@ TEST(NewAssetTiles, TheDefaultTilesetFollowsMapsThenNamesThenHouseTiles) {
   EXPECT_TRUE(defaultTileset(&p.session).houseTiles);
   EXPECT_TRUE(defaultTileset(nullptr).houseTiles);
   setPicture(p.session, "hero.png", 16, 16);
-  setText(p.session, "old.tilemap", R"({"version":1,"image":"gone","cellWidth":16,"cellHeight":16,"rows":1,"columns":1})");
+  setText(p.session, "old.tilemap",
+          R"({"version":1,"image":"gone","cellWidth":16,"cellHeight":16,"rows":1,"columns":1})");
   const TilesetChoice none = defaultTileset(&p.session);
   EXPECT_TRUE(none.houseTiles);
   EXPECT_EQ(none.name, "");

@@ -234,6 +234,9 @@ TEST(NewAssetSheet, ThumbnailsFollowTheProjectsPictures) {
   EXPECT_EQ(s.view.pixels(100)->width, 32u);  // "other" sorts first
 
   s.view.buildFrame(0);
+  setPicture(s.session, "other.png", 48, 16);  // changed behind the sheet: decoded again
+  s.view.buildFrame(0);
+  EXPECT_EQ(s.view.thumbs[0].width, 48);
   s.session.setFile("tiles.png", nullptr, 0);
   EXPECT_TRUE(s.view.wantsFrame());
   s.view.buildFrame(0);
@@ -267,6 +270,8 @@ TEST(NewAssetSheet, TheHouseThumbIsLastEvenWithoutAPicture) {
   }
   ASSERT_GE(last, 0);
   EXPECT_EQ(s.view.targets.targets[last].id, targetId("newAsset.tileset.tavlo"));
+  EXPECT_STREQ(s.view.targets.text(s.view.targets.targets[last].value), "40 tiles \u00B7 Pixel, PICO-8");
+  EXPECT_STREQ(s.view.targets.text(s.target("newAsset.tileset.a")->value), "1 tile");
   EXPECT_EQ(s.view.pixels(102), nullptr);
   const std::vector<std::string> headings = s.texts(NewAssetView::kItemGroupHeading);
   EXPECT_EQ(headings, (std::vector<std::string>{"In this project", "pack", "From Tavlo"}));
