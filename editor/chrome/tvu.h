@@ -521,6 +521,30 @@ const char* tvu_app_settings_section(TVUViewHandle* handle);
 /* False when the queue is empty or action is null. */
 bool tvu_app_settings_next_action(TVUViewHandle* handle, TVUAppSettingsAction* action);
 
+/* The new-asset sheet (view kind 43). Its queued outcomes for the host, 16
+ * bytes: type 1 the asset was created (count files, the first of them in text,
+ * which the host opens), 2 the sheet was cancelled (count 0, text empty). The
+ * text lasts until the next tvu_new_asset_next_action on the same thread. Every
+ * call does nothing and answers 0, false or null for a handle whose view is not
+ * the sheet; a null text counts as empty. */
+typedef struct TVUNewAssetAction {
+  int32_t type;
+  int32_t count;
+  const char* text;
+} TVUNewAssetAction;
+
+/* Opens the sheet for a kind key, optionally followed by ":" and a name
+ * ("image", "tilemap:level2"). */
+void tvu_new_asset_begin(TVUViewHandle* handle, const char* text);
+/* 1 when an action was taken from the queue into out, 0 when it is empty. */
+int tvu_new_asset_next_action(TVUViewHandle* handle, TVUNewAssetAction* out);
+/* File index of the last successful creation; null past the end. */
+const char* tvu_new_asset_file(TVUViewHandle* handle, uint32_t index);
+/* Creates the asset as the Create button does; whether the files were made. */
+bool tvu_new_asset_create(TVUViewHandle* handle);
+/* Sets the name as typing does; true when the name can be used. */
+bool tvu_new_asset_set_name(TVUViewHandle* handle, const char* text);
+
 /* The project settings view (view kinds 41, 42 and 44). Each call does nothing
  * and returns 0 for a handle of any other view, except that a code view also
  * takes the settings text. */

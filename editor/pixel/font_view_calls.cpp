@@ -5,6 +5,7 @@
 
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "editor/pixel/font_services.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/hand_out.h"
 
@@ -13,12 +14,16 @@ using tvu::pixel::handOut;
 
 namespace {
 
+tvu::font::FontImportHook importHook = nullptr;
+
 FontView* fontOf(TVUViewHandle* handle) {
   tvu::View* v = tvu::viewOf(handle);
   return v && v->kind == tvu::font::kFontViewKind ? static_cast<FontView*>(v) : nullptr;
 }
 
 }  // namespace
+
+void tvu::font::setFontImportHook(FontImportHook hook) { importHook = hook; }
 
 extern "C" {
 
@@ -71,10 +76,9 @@ const char* tvu_view_font_file_ext(TVUViewHandle* handle) {
 }
 
 bool tvu_view_font_import(TVUViewHandle* handle, const char* name, const uint8_t* data, uint64_t length) {
-  // The new-asset sheet (kind 43) takes fonts too once the asset panels make it;
-  // until then no other kind imports.
-  FontView* f = fontOf(handle);
-  return f != nullptr && f->importFile(name, data, length);
+  if (FontView* f = fontOf(handle)) return f->importFile(name, data, length);
+  tvu::View* v = tvu::viewOf(handle);
+  return v != nullptr && importHook != nullptr && importHook(*v, name, data, length);
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "editor/chrome/tvu.h"
+#include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
@@ -50,6 +51,7 @@ constexpr const char* kUsage =
     "                         [--file PATH]  (kind 7: a picture; kind 8: a \".tilemap\"; kind 9: a \".font.json\")\n"
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "                         [--sprite-flow pack|copy|placeholder|replace|style|note]  (kind 7 with --file)\n"
+    "                         [--begin TEXT]  (kind 43: the sheet opened for \"KIND[:NAME]\")\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -116,6 +118,9 @@ struct Options {
   uint32_t trayTop = 0;
   uint32_t trayBottom = 0;
   uint32_t trayTab = 0;
+  // The new-asset sheet's opening text: a kind key, optionally ":" and a name.
+  std::string begin;
+  bool begins = false;
   // The window root's hint card: a hint number, or a converted project's card.
   uint32_t hint = 0;
   bool converted = false;
@@ -265,6 +270,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       uint32_t command = 0;
       if (!parseNumber(args[++i], &command)) return false;
       o->pixelCommands.push_back(command);
+    } else if (a == "--begin" && hasValue) {
+      o->begin = args[++i];
+      o->begins = true;
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -290,6 +298,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) return false;
   const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->pixelCommands.empty() && !pixelKind) return false;
+  if (o->begins && o->kind != TVU_VIEW_NEW_ASSET) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -590,7 +599,8 @@ bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
   // The makers of the views above the window, registered once: the panes ask the code editor's.
   static const bool registered =
-      (tvu::code::registerCodeEditor(), tvu::registerPanes(), tvu::sound::registerSoundPanes(), true);
+      (tvu::code::registerCodeEditor(), tvu::registerPanes(), tvu::sound::registerSoundPanes(),
+       tvu::registerNewAssetSheet(), true);
   (void)registered;
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
@@ -669,6 +679,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
   for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
+  // A host opens the sheet with the command's text once the game is attached.
+  if (o.kind == TVU_VIEW_NEW_ASSET) tvu_new_asset_begin(view.get(), o.begin.c_str());
   if (game) {
     now = runAndTick(game.get(), o.ticks);
     const bool banked = o.kind == TVU_VIEW_BANK || o.kind == TVU_VIEW_SFX;

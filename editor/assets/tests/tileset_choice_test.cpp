@@ -16,7 +16,8 @@ TEST(TilesetChoice, CellSizeIsTheFirstCommonDivisorInOrder) {
     int width, height, cell;
   };
   for (const Case c : {Case{96, 64, 16}, Case{72, 48, 8}, Case{96, 72, 8}, Case{64, 32, 16}, Case{36, 36, 12},
-                       Case{54, 54, 18}, Case{7, 7, 0}, Case{0, 16, 0}, Case{16, -16, 0}, Case{120, 72, 8}}) {
+                       Case{54, 54, 18}, Case{7, 7, 0}, Case{0, 16, 0}, Case{16, -16, 0}, Case{120, 72, 8},
+                       Case{128, 80, 16}, Case{48, 72, 8}, Case{36, 54, 18}}) {
     EXPECT_EQ(inferCellSize(c.width, c.height), c.cell) << c.width << " x " << c.height;
   }
   EXPECT_EQ(inferCellSize(36, 60), 12);
@@ -27,6 +28,8 @@ TEST(TilesetChoice, CandidatesAreVisiblePicturesTopLevelFirst) {
                                           "main.py",     "hero.font.png",   ".x.png",   "sub/a.png",
                                           "level.tilemap", "sub/cover.png", "c.png.txt"};
   EXPECT_EQ(tilesetCandidates(names), (std::vector<std::string>{"A", "b", "sub/a", "sub/z"}));
+  EXPECT_EQ(tilesetCandidates({"b.png", "A.png", "pack/z.png", "cover.png", "x.font.png", "c.PNG"}),
+            (std::vector<std::string>{"A", "b", "c", "pack/z"}));
 }
 
 TEST(TilesetChoice, BytesPreferTheNameWithItsEnding) {
