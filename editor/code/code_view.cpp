@@ -198,7 +198,7 @@ uint32_t CodeView::edit_state() const {
   return state;
 }
 
-bool CodeView::activate(const Target& target, uint32_t) {
+bool CodeView::activate(const Target& target, uint32_t flags) {
   switch (target.data[0]) {
     case kActionFindQuery:
     case kActionFindReplacement:
@@ -256,7 +256,7 @@ bool CodeView::activate(const Target& target, uint32_t) {
     case kActionSignatureLink:
       return open_signature_link();
     default:
-      return false;
+      return activate_tray(target, flags);
   }
   clamp_scroll();
   reveal_caret();

@@ -113,6 +113,7 @@ void CodeView::build(double time) {
     draw_link(cards);
     if (warning) draw_warning(cards);
   }
+  if (tray_visible() && tray_mode() != kTrayFind) draw_tray(volatileLayer(kLayerTray, 0, nullptr));
   if (picker_open) draw_picker(volatileLayer(kLayerSymbols, 0, nullptr));
   frame.goto_serial = goto_serial;
   frame.goto_module = goto_module.c_str();
