@@ -7,10 +7,9 @@
 namespace tvu::code {
 
 bool CodeView::completions_shown() const { return !completion_items.empty(); }
-bool CodeView::tile_picker_open() const { return false; }
+bool CodeView::picker_docked() const { return false; }
 bool CodeView::symbol_picker_open() const { return picker_open; }
 bool CodeView::typing_bar_shown() const { return tray.shown == 1; }
-bool CodeView::picker_docked() const { return false; }
 void CodeView::refresh_features(bool trigger, bool typed) {
   refresh_signature(trigger);
   if ((trigger || typed) && (prefs::on(prefs::kRowAutocomplete) || completions_shown())) {

@@ -32,6 +32,7 @@ bool CodeView::typing_key(const TVUTypingKey& key) {
   switch (key.type) {
     case kKeyKeyboard:
       if (!picker_docked()) return false;
+      if (tile_picker_open()) close_tile_picker(true);
       if (colour_picker_open()) close_colour_picker(true);
       changed();
       return true;

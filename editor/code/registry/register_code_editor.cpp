@@ -61,6 +61,11 @@ void registerPaneServices() {
     return code(v).caret_pad(phase, dx, dy, time);
   };
   services.caretLabel = [](View& v, bool long_form) { return code(v).caret_label(long_form); };
+  services.colourChosen = [](View& v, uint32_t request, uint32_t rgba, bool final) {
+    return code(v).colour_panel_chose(request, rgba, final);
+  };
+  services.colourCancelled = [](View& v, uint32_t request) { code(v).colour_panel_cancelled(request); };
+  services.setColourPanel = set_colour_panel;
   setPaneServices(services);
 }
 
