@@ -47,6 +47,12 @@ struct Pcm;
 namespace tvu::code {
 
 struct ListenJob;
+class PickerDock;
+
+// The picker dock's header and where its side area's rows begin.
+inline constexpr float kDockedHeader = 44;
+inline constexpr float kDockedHeaderInset = 12;
+inline constexpr float kDockedOpacityTop = 56;
 
 inline constexpr uint32_t kCodeViewKind = 1;
 // The check runs this long after the last edit.
@@ -721,6 +727,25 @@ class CodeView : public View {
   // The tray's activations (actions 18 to 21); whether one was taken.
   bool activate_tray(const Target& target, uint32_t flags);
 
+  // ---- the picker dock (code_view_dock.cpp; the view itself picker_dock.cpp) ----
+  void setPickerDock(bool docked) override;
+  // The dock view, made on first use.
+  PickerDock* dock_view();
+  // In the dock view's points; all 0 when there is none.
+  Box dock_box() const;
+  Box dock_side() const;
+  Box dock_room() const;
+  int32_t dock_colour_columns() const;
+  float dock_tile_zoom() const;
+  Box dock_colour_swatch(bool used, int32_t index) const;
+  Box dock_done_rect() const;
+  float dock_content_w() const;
+  float dock_content_h() const;
+  void clamp_dock_scroll();
+  bool dock_scroll(const TVUEvent& ev);
+  uint64_t dock_key() const;
+  void draw_dock(PickerDock& dock);
+
   // ---- members ----
   CaretPadMotion pad_motion;
   bool pad_dragging = false;
@@ -732,6 +757,10 @@ class CodeView : public View {
   uint32_t variants_key = 0;  // index + 1 into the tray's keys of the menu asked for; 0 none
   bool select_mode = false;
   uint64_t select_generation = 0;
+  bool dock_on = false;
+  float dock_scroll_x = 0;
+  float dock_scroll_y = 0;
+  std::unique_ptr<PickerDock> dock;
   std::vector<int32_t> changed_list;
   int32_t lit_line = -1;
   std::string changed_by;
