@@ -16,7 +16,11 @@
 // popup, its documentation pane and its asset rows), code_view_signature.cpp
 // (the signature card), code_view_warning.cpp (the asset warnings card),
 // code_view_link.cpp (asset links and their hover card), code_view_preview.cpp
-// (asset rows' preview cards).
+// (asset rows' preview cards), code_view_inlays.cpp (tile chips and colour
+// swatches), code_view_colour_picker.cpp and code_view_colour_picker_draw.cpp
+// (the colour picker), code_view_tile_picker.cpp and
+// code_view_tile_picker_draw.cpp (the tile picker), code_view_picker_writes.cpp
+// (what both pickers share).
 #pragma once
 
 #include <algorithm>

@@ -31,6 +31,10 @@ bool CodeView::event(const TVUEvent& ev) {
       const int32_t target = targets.hitAt(ev.x, ev.y, scrollY, is_touch(ev) ? kTouchSlop : 0);
       if (target >= 0) return View::event(ev);
       if (picker_open) return true;  // the picker owns the view's taps
+      // A floating picker's card takes presses between its controls; the text under it stays put.
+      for (const Box& card : {tile_picker_rect(), colour_picker_rect()}) {
+        if (ev.x >= card.x && ev.y >= card.y && ev.x < card.x + card.w && ev.y < card.y + card.h) return true;
+      }
       const bool command_press = (ev.modifiers & TVU_MOD_COMMAND) && !is_touch(ev) && ev.clicks < 2 &&
                                  ev.x >= kGutterWidth && ev.y >= code_top();
       if (command_press) {

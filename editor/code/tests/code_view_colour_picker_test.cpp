@@ -304,6 +304,15 @@ TEST_F(ColourCard, PressesPickAndTheSliderWritesTheOpacity) {
   EXPECT_TRUE(key(TVU_KEY_ESCAPE));
   EXPECT_EQ(text(), opening) << "three picks by pointer, one step back";
 
+  // A press on the card between its controls leaves the picker and the caret alone.
+  ASSERT_TRUE(view.open_colour_picker(false));
+  const Pos caret = view.editor.caret;
+  const Box card = view.colour_picker_rect();
+  EXPECT_TRUE(view.handleEvent(pointer(TVU_EVENT_PRESS, card.x + 4, card.y + 4)));
+  EXPECT_TRUE(view.colour_picker_open());
+  EXPECT_EQ(view.editor.caret, caret);
+  view.close_colour_picker(true);
+
   // A press outside the card closes it, keeping the picks, and reaches the code.
   ASSERT_TRUE(view.open_colour_picker(false));
   ASSERT_TRUE(press_at(view.colour_palette_rect(1)));
@@ -343,6 +352,16 @@ TEST_F(ColourCard, ItsButtonsFollowTheHostPanelTheSelectionAndTheLiteral) {
   show_at("Rect(16, 16, fill=())", "fill");
   ASSERT_TRUE(view.open_colour_picker(false));
   EXPECT_EQ(target("code.colour.opacity")->flags & kTargetDisabled, kTargetDisabled) << "no colour yet";
+
+  // A swatch in the code opens the picker at its literal.
+  show_at("x = 1\nc = Color(0, 0, 1)", "x");
+  view.editor.set_caret({0, 0}, false);
+  const Target* swatch = target("code.colour.1.4");
+  ASSERT_NE(swatch, nullptr);
+  ASSERT_TRUE(view.activate(*swatch, kActionPress));
+  EXPECT_TRUE(view.colour_picker_open());
+  EXPECT_FALSE(view.colour.keys);
+  EXPECT_EQ(view.colour_value(), "(0, 0, 1)");
 }
 
 TEST_F(ColourCard, ItIsDrawnInItsOwnLayerWithCountsOnUsedSwatches) {

@@ -79,6 +79,19 @@ TEST_F(TilePicker, OpensOnlyOnATileArgumentOfAKnownPicture) {
   }
 }
 
+TEST_F(TilePicker, PressingAChipOpensItWithoutTheArrows) {
+  show_at(R"(s = Sprite("sheet", tile=(16, 0, 16, 16)))", "tile=");
+  view.editor.set_caret({0, 0}, false);
+  ASSERT_TRUE(has_target("code.tile.0"));
+  const int32_t chip = view.targets.find(targetId("code.tile.0"));
+  ASSERT_TRUE(view.activate(view.targets.targets[chip], kActionPress));
+  EXPECT_TRUE(view.tile_picker_open());
+  EXPECT_FALSE(view.tile.keyboard);
+  EXPECT_EQ(view.editor.caret, (Pos{0, 26})) << "just inside the tuple";
+  EXPECT_FALSE(has_target("code.tile.done")) << "no Done button on a pointer view";
+  EXPECT_TRUE(has_target("code.tile"));
+}
+
 TEST_F(TilePicker, AComputedElementIsNotedAndThePickWritesNumbers) {
   show_at("TILE = 16\ns = Sprite(\"sheet\", tile=(TILE, 0, 16, 16))", "tile=", 1);
   ASSERT_TRUE(view.open_tile_picker(false));
