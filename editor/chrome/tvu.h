@@ -75,6 +75,8 @@ enum {
   TVU_EVENT_KEY_UP = 10,
   TVU_EVENT_DRAG_OUT = 11
 };
+/* A long press, which the code view's tray takes; no host of this system sends it yet. */
+enum { TVU_EVENT_LONG_PRESS = TVU_EVENT_UNSENT_POINTER };
 
 /* Modifier bits. */
 enum { TVU_MOD_SHIFT = 1, TVU_MOD_CONTROL = 2, TVU_MOD_OPTION = 4, TVU_MOD_COMMAND = 8 };
@@ -1269,6 +1271,11 @@ typedef struct TVUTypingKey {
   const struct TVUTypingKey* alternatives;
   uint32_t alternative_count;
 } TVUTypingKey;
+#ifdef __cplusplus
+static_assert(sizeof(void*) != 8 || sizeof(TVUTypingKey) == 64, "TVUTypingKey is 64 bytes");
+#else
+_Static_assert(sizeof(void*) != 8 || sizeof(TVUTypingKey) == 64, "TVUTypingKey is 64 bytes");
+#endif
 
 /* Keys of set 0 or 1: their count, the first through keys (null when none). */
 uint32_t tvu_typing_keys(uint32_t set, const TVUTypingKey** keys);

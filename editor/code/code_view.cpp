@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "editor/code/call_analysis.h"
+#include "editor/code/picker_dock.h"
 #include "editor/foundation/l10n.h"
 #include "editor/foundation/text_metrics.h"
 #include "editor/prefs/prefs.h"
@@ -198,6 +199,7 @@ uint32_t CodeView::edit_state() const {
   if (!editor.history.redo_groups.empty()) state |= kCanRedo;
   if (editor.has_selection()) state |= kHasSelection;
   if (call_context(editor, editor.caret).found) state |= kCaretInCall;
+  if (picker_docked()) state |= kPickersDocked;
   return state;
 }
 
@@ -290,7 +292,7 @@ bool CodeView::activate(const Target& target, uint32_t action) {
     case kActionColourCustom:
       return ask_colour_panel();
     default:
-      return false;
+      return activate_tray(target, action);
   }
   clamp_scroll();
   reveal_caret();

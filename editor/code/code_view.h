@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "editor/code/asset_refs.h"
+#include "editor/code/caret_pad_motion.h"
 #include "editor/code/code_theme.h"
 #include "editor/code/diagnostics.h"
 #include "editor/code/editor.h"
@@ -50,6 +51,12 @@ struct Pcm;
 namespace tvu::code {
 
 struct ListenJob;
+class PickerDock;
+
+// The picker dock's header and where its side area's rows begin.
+inline constexpr float kDockedHeader = 44;
+inline constexpr float kDockedHeaderInset = 12;
+inline constexpr float kDockedOpacityTop = 56;
 
 inline constexpr uint32_t kCodeViewKind = 1;
 // The check runs this long after the last edit.
@@ -135,6 +142,17 @@ enum CodeAction : uint32_t {
   kActionColourDone = 36,
   kActionColourCustom = 37,
 };
+
+// Action numbers of the tray's targets.
+enum TrayAction : uint32_t {
+  kActionTrayKey = 18,
+  kActionCaretPad = 19,
+  kActionTraySymbol = 20,
+  kActionTrayJump = 21,
+};
+
+// The tray's modes (the first word of the view's tray record).
+enum TrayMode : uint32_t { kTrayKeys = 0, kTrayFind = 1, kTrayJump = 2 };
 
 enum PointerMode : uint8_t {
   kPointerNone = 0,
@@ -693,7 +711,60 @@ class CodeView : public View {
   // "Tavlo API", "this file" or the module's file name.
   std::string picker_row_detail(const NavEntry& entry) const;
 
+  // ---- the typing keys, the caret pad and the tray (code_view_typing.cpp, code_view_tray.cpp) ----
+  // Performs a typing key; false when it did nothing.
+  bool typing_key(const TVUTypingKey& key);
+  // Phase 0 begins, 1 moves by (dx, dy) points, others end; whether the caret moved.
+  bool caret_pad(uint32_t phase, float dx, float dy, double time);
+  std::string caret_label(bool long_form) const;
+  // Whether caret moves extend the selection: select mode is on and nothing was edited since.
+  bool select_extends() const;
+  // The tray is shown and begins above the view's bottom.
+  bool tray_visible() const;
+  uint32_t tray_mode() const { return tray.words[0]; }
+  Box caret_pad_rect() const;
+  void trayChanged() override;
+  void layout_tray();
+  void draw_tray(CommandBuffer& out);
+  bool tray_event(const TVUEvent& ev);
+  void menuChosen(uint32_t item) override;
+  // The tray's activations (actions 18 to 21); whether one was taken.
+  bool activate_tray(const Target& target, uint32_t flags);
+
+  // ---- the picker dock (code_view_dock.cpp; the view itself picker_dock.cpp) ----
+  void setPickerDock(bool docked) override;
+  // The dock view, made on first use.
+  PickerDock* dock_view();
+  // In the dock view's points; all 0 when there is none.
+  Box dock_box() const;
+  Box dock_side() const;
+  Box dock_room() const;
+  int32_t dock_colour_columns() const;
+  float dock_tile_zoom() const;
+  Box dock_colour_swatch(bool used, int32_t index) const;
+  Box dock_done_rect() const;
+  float dock_content_w() const;
+  float dock_content_h() const;
+  void clamp_dock_scroll();
+  bool dock_scroll(const TVUEvent& ev);
+  uint64_t dock_key() const;
+  void draw_dock(PickerDock& dock);
+
   // ---- members ----
+  CaretPadMotion pad_motion;
+  bool pad_dragging = false;
+  float pad_point[2] = {};
+  float symbols_scroll = 0;
+  float symbols_top = 0;
+  float symbols_height = 0;
+  bool tray_opened_find = false;
+  uint32_t variants_key = 0;  // index + 1 into the tray's keys of the menu asked for; 0 none
+  bool select_mode = false;
+  uint64_t select_generation = 0;
+  bool dock_on = false;
+  float dock_scroll_x = 0;
+  float dock_scroll_y = 0;
+  std::unique_ptr<PickerDock> dock;
   std::vector<int32_t> changed_list;
   int32_t lit_line = -1;
   std::string changed_by;

@@ -86,6 +86,7 @@ static float grids_end(const CodeView& view, const ColourSizes& k) {
 
 Box CodeView::colour_picker_rect() const {
   if (!colour.open) return {};
+  if (picker_docked()) return dock_box();
   const ColourSizes& k = sizes_of(touch);
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p{nullptr, theme, platform, density};
@@ -102,6 +103,7 @@ Box CodeView::colour_picker_rect() const {
 Box CodeView::colour_palette_rect(int32_t i) const {
   const Box r = colour_picker_rect();
   if (r.h <= 0 || i < 0 || i >= static_cast<int32_t>(colour.palette.size())) return {};
+  if (picker_docked()) return dock_colour_swatch(false, i);
   const ColourSizes& k = sizes_of(touch);
   const float pitch = k.side + k.gap;
   return {r.x + k.inset + static_cast<float>(i % kColourSwatchesPerRow) * pitch,
@@ -111,6 +113,7 @@ Box CodeView::colour_palette_rect(int32_t i) const {
 Box CodeView::colour_used_rect(int32_t i) const {
   const Box r = colour_picker_rect();
   if (r.h <= 0 || i < 0 || i >= static_cast<int32_t>(colour.used.size())) return {};
+  if (picker_docked()) return dock_colour_swatch(true, i);
   const ColourSizes& k = sizes_of(touch);
   const float pitch = k.side + k.gap;
   const float top = r.y + k.header + k.inset + k.label + static_cast<float>(rows_of(colour.palette.size())) * pitch +
@@ -128,6 +131,10 @@ Box CodeView::colour_opacity_rect() const {
   const float label = std::max(p.measure(kit::type(kit::TypeRole::Caption, density), opacity_label.text()).width + 12,
                                64.0f);
   const float value = editor.layout.measure(kWidestLevel) + 12;
+  if (picker_docked()) {
+    const Box side = dock_side();
+    return {side.x + label, side.y + kDockedOpacityTop, std::max(side.w - value - label, 40.0f), k.side};
+  }
   return {r.x + k.inset + label, r.y + grids_end(*this, k), std::max(r.w - 2 * k.inset - value - label, 40.0f),
           k.side};
 }
@@ -140,11 +147,13 @@ Box CodeView::colour_custom_rect() const {
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p{nullptr, theme, platform, density};
   const float w = p.measure(kit::type(kit::TypeRole::Caption, density), custom_label.text()).width + 12;
+  if (picker_docked()) return {r.x + r.w - kDockedHeaderInset - w, r.y, w, kDockedHeader};
   return {r.x + r.w - k.inset - w, r.y + grids_end(*this, k) + k.side, w, k.side};
 }
 
 Box CodeView::colour_done_rect() const {
   if (!touch) return {};
+  if (picker_docked()) return dock_done_rect();
   const Box r = colour_picker_rect();
   if (r.h <= 0) return {};
   const kit::Painter p{nullptr, theme, platform, kit::Density::Touch};
@@ -154,6 +163,7 @@ Box CodeView::colour_done_rect() const {
 }
 
 int32_t CodeView::colour_swatch_at(float x, float y) const {
+  if (picker_docked() && !inside(dock_room(), x, y)) return -1;  // scrolled out of the room
   for (int32_t i = 0; i < static_cast<int32_t>(colour.palette.size()); ++i) {
     if (inside(colour_palette_rect(i), x, y)) return i;
   }

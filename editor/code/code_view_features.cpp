@@ -7,9 +7,8 @@
 namespace tvu::code {
 
 bool CodeView::completions_shown() const { return !completion_items.empty(); }
-bool CodeView::picker_docked() const { return false; }
 bool CodeView::symbol_picker_open() const { return picker_open; }
-bool CodeView::typing_bar_shown() const { return false; }
+bool CodeView::typing_bar_shown() const { return tray.shown == 1; }
 void CodeView::refresh_features(bool trigger, bool typed) {
   refresh_signature(trigger);
   if ((trigger || typed) && (prefs::on(prefs::kRowAutocomplete) || completions_shown())) {

@@ -119,6 +119,7 @@ void CodeView::build(double time) {
   }
   if (tile.open && !picker_docked()) draw_tile_picker(volatileLayer(kLayerTilePicker, 0, nullptr));
   if (colour.open && !picker_docked()) draw_colour_picker(volatileLayer(kLayerColourPicker, 0, nullptr));
+  if (tray_visible() && tray_mode() != kTrayFind) draw_tray(volatileLayer(kLayerTray, 0, nullptr));
   if (picker_open) draw_picker(volatileLayer(kLayerSymbols, 0, nullptr));
   frame.goto_serial = goto_serial;
   frame.goto_module = goto_module.c_str();

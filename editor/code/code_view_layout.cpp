@@ -95,6 +95,7 @@ void CodeView::layout() {
   layout_warning();
   layout_popup();
   if (picker_open) layout_picker();
+  layout_tray();
 }
 
 }  // namespace tvu::code

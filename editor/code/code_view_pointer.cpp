@@ -20,6 +20,7 @@ bool CodeView::event(const TVUEvent& ev) {
   now = std::max(now, ev.time);
   sync_prefs();
   if (ev.kind != TVU_EVENT_MOVE) hide_hover_link();
+  if (tray_event(ev)) return true;
   switch (ev.kind) {
     case TVU_EVENT_PRESS: {
       if (picker_docked()) {

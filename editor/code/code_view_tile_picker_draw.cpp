@@ -112,10 +112,14 @@ bool CodeView::tile_crowds_card() const {
   return avoiding < kTouchCell && ignoring > avoiding;
 }
 
-Box CodeView::tile_picker_rect() const { return tile_picker_place(!tile_crowds_card()); }
+Box CodeView::tile_picker_rect() const {
+  if (tile.open && picker_docked()) return dock_box();
+  return tile_picker_place(!tile_crowds_card());
+}
 
 float CodeView::tile_zoom_in(const Box& rect) const {
   if (rect.w <= 0) return 0;
+  if (picker_docked()) return dock_tile_zoom();
   const TileSizes& k = sizes_of(touch);
   const float chrome = k.header + k.footer + k.margin + static_cast<float>(note_count(*this)) * k.note;
   return tile_zoom(static_cast<float>(tile.sheet_width), static_cast<float>(tile.sheet_height),
@@ -127,6 +131,12 @@ float CodeView::tile_zoom_now() const { return tile_zoom_in(tile_picker_rect());
 Box CodeView::tile_sheet_rect() const {
   const Box r = tile_picker_rect();
   if (r.h <= 0) return {};
+  if (picker_docked()) {
+    const Box room = dock_room();
+    const float zoom = dock_tile_zoom();
+    return {room.x - dock_scroll_x, room.y - dock_scroll_y, zoom * static_cast<float>(tile.sheet_width),
+            zoom * static_cast<float>(tile.sheet_height)};
+  }
   const TileSizes& k = sizes_of(touch);
   const float zoom = tile_zoom_in(r);
   const float w = zoom * static_cast<float>(tile.sheet_width);
@@ -134,7 +144,7 @@ Box CodeView::tile_sheet_rect() const {
   return {r.x + (r.w - w) / 2, r.y + k.header + k.margin / 2, w, h};
 }
 
-Box CodeView::tile_hit_rect() const { return tile_sheet_rect(); }
+Box CodeView::tile_hit_rect() const { return picker_docked() ? dock_room() : tile_sheet_rect(); }
 
 Box CodeView::tile_open_rect() const {
   const Box r = tile_picker_rect();
@@ -149,6 +159,7 @@ Box CodeView::tile_open_rect() const {
 
 Box CodeView::tile_done_rect() const {
   if (!touch) return {};
+  if (picker_docked()) return dock_done_rect();
   const Box r = tile_picker_rect();
   if (r.h <= 0) return {};
   const kit::Painter p{nullptr, theme, platform, kit::Density::Touch};

@@ -48,6 +48,7 @@ constexpr const char* kUsage =
     "                         [--hint 1|2|3] [--converted KIND NAME FROM] [--whats-new note|panel]  (kind 192)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
+    "                         [--dock]  (kind 1 with --script: the picture is the code view's picker dock)\n"
     "                         [--file PATH]  (kind 7: a picture; kind 8: a \".tilemap\"; kind 9: a \".font.json\")\n"
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "                         [--sprite-flow pack|copy|placeholder|replace|style|note]  (kind 7 with --file)\n"
@@ -121,6 +122,8 @@ struct Options {
   // The new-asset sheet's opening text: a kind key, optionally ":" and a name.
   std::string begin;
   bool begins = false;
+  // The picture shows the code view's picker dock, at the same size, in place of the code.
+  bool dock = false;
   // The window root's hint card: a hint number, or a converted project's card.
   uint32_t hint = 0;
   bool converted = false;
@@ -273,6 +276,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--begin" && hasValue) {
       o->begin = args[++i];
       o->begins = true;
+    } else if (a == "--dock" && o->picture) {
+      o->dock = true;
     } else if (a == "--full" && o->picture) {
       o->full = true;
     } else if (a == "--scale" && o->picture && hasValue) {
@@ -285,6 +290,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   // section or row to show.
   const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing || !o->edits.empty();
   if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
+  if (o->dock && o->script.empty()) return false;
   // A project goes to the window or to any single view (game panes run it); the
   // rest of the window's options are its own, but for presses, which any view takes.
   const bool performs = std::any_of(o->steps.begin(), o->steps.end(), [](const WindowStep& s) { return !s.press; });
@@ -692,6 +698,13 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
                                                      static_cast<float>(o.trayBottom), {o.trayTab, 0}});
   }
   if (!pressTargets(view.get(), o.steps, err)) return 1;
+  if (o.picture && o.dock) {
+    // Docked as the window docks it while the on-screen keyboard is up.
+    tvu_view_set_picker_dock(view.get(), 1);
+    TVUViewHandle* dock = tvu_view_picker_dock(view.get());
+    tvu_view_set_size(dock, static_cast<float>(o.width), static_cast<float>(o.height));
+    return picture(o, dock, game.get(), now, fonts, err);
+  }
   if (o.picture) return picture(o, view.get(), game.get(), now, fonts, err);
   if (game) tvu_view_frame(view.get(), now);
 

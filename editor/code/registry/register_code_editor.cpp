@@ -5,6 +5,8 @@
 #include "editor/chrome/glyphs.h"
 #include "editor/chrome/pane_services.h"
 #include "editor/code/code_view.h"
+#include "editor/code/picker_dock.h"
+#include "editor/code/typing_keys.h"
 #include "editor/foundation/chrome_services.h"
 
 namespace tvu::code {
@@ -48,6 +50,20 @@ void registerPaneServices() {
     code(v).set_sibling(name, text ? *text : std::string_view(), text == nullptr);
   };
   services.wakeTime = [](View& v) { return code(v).wake_time(); };
+  services.selectedText = [](View& v) { return code(v).editor.selected_text(); };
+  services.typingKeys = [](uint32_t set, uint32_t* count) {
+    const TVUTypingKey* first = nullptr;
+    *count = typingKeys(set, &first);
+    return first;
+  };
+  services.typingKeyboardKey = typingKeyboardKey;
+  services.typingKey = [](View& v, const TVUTypingKey& key) { return code(v).typing_key(key); };
+  services.caretPad = [](View& v, uint32_t phase, float dx, float dy, double time) {
+    return code(v).caret_pad(phase, dx, dy, time);
+  };
+  services.setPickerDock = [](View& v, bool docked) { code(v).setPickerDock(docked); };
+  services.pickerDock = [](View& v) -> View* { return code(v).dock_view(); };
+  services.caretLabel = [](View& v, bool long_form) { return code(v).caret_label(long_form); };
   services.colourChosen = [](View& v, uint32_t request, uint32_t rgba, bool final) {
     return code(v).colour_panel_chose(request, rgba, final);
   };

@@ -479,6 +479,22 @@ TEST_F(ViewToolTest, EditActionsRunAsTheHostsMenusDo) {
   EXPECT_EQ(run({"access", "1", "--edit", "12"}), 2);
 }
 
+TEST_F(ViewToolTest, TheDockPicturesTheCodeViewsDockedPicker) {
+  const fs::path script = dir / "colours.py";
+  std::ofstream(script) << "r = Rect(16, 16, fill=(1, 0, 0.302))\n";
+  const fs::path png = dir / "dock.png";
+  ASSERT_EQ(run({"picture", "1", png.string(), "--touch", "--size", "700x420", "--script", script.string(), "--at",
+                 "1:24", "--edit", "15", "--dock"}),
+            0)
+      << err;
+  const Picture p = load(png);
+  ASSERT_EQ(p.width, 700);
+  // Eight swatches a row in a 424-point room: the palette's red opens the second row.
+  EXPECT_EQ(p.at(34, 154), 0xFF004Du);
+  EXPECT_EQ(run({"picture", "1", png.string(), "--dock"}), 2);
+  EXPECT_EQ(run({"access", "1", "--script", script.string(), "--dock"}), 2);
+}
+
 TEST_F(ViewToolTest, ScriptsBelongToTheCodeViewAndMustBeReadable) {
   EXPECT_EQ(run({"access", "0", "--script", "f.py"}), 2);
   EXPECT_EQ(err.rfind("usage: tavlo-view picture KIND OUT.png", 0), 0u);
