@@ -85,7 +85,8 @@ std::string formatted(const char* format, const char* key, const std::string& va
 
 std::string baseOf(const std::string& name) {
   std::string base;
-  ProjectFiles::splitName(name, &base, nullptr);
+  std::string extension;
+  ProjectFiles::splitName(name, &base, &extension);
   return base;
 }
 
