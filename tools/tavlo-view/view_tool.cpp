@@ -32,6 +32,7 @@
 #include "editor/project/game_session.h"
 #include "tools/tavlo-view/sprite_flows.h"
 #include "tools/tavlo-view/window_command.h"
+#include "editor/assets/panels/register_asset_panels.h"
 
 namespace tavlo_view {
 namespace {
@@ -48,6 +49,7 @@ constexpr const char* kUsage =
     "                         [--file PATH]  (kind 7: a picture; kind 8: a \".tilemap\"; kind 9: a \".font.json\")\n"
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "                         [--sprite-flow pack|copy|placeholder|replace|style|note]  (kind 7 with --file)\n"
+    "                         [--find TEXT]  (kind 71 with --project: the find pane searches for it)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -110,6 +112,9 @@ struct Options {
   uint32_t trayTop = 0;
   uint32_t trayBottom = 0;
   uint32_t trayTab = 0;
+  // The find pane's query (kind 71).
+  std::string find;
+  bool finding = false;
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -217,6 +222,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
         return false;
       }
       o->tray = true;
+    } else if (a == "--find" && hasValue) {
+      o->find = args[++i];
+      o->finding = true;
     } else if (a == "--open" && hasValue) {
       o->open = args[++i];
     } else if (a == "--ticks" && hasValue) {
@@ -256,6 +264,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) return false;
   const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->pixelCommands.empty() && !pixelKind) return false;
+  if (o->finding && (o->kind != TVU_VIEW_FIND || o->project.empty())) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -556,7 +565,8 @@ bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
   // The makers of the views above the window, registered once: the panes ask the code editor's.
   static const bool registered =
-      (tvu::code::registerCodeEditor(), tvu::registerPanes(), tvu::sound::registerSoundPanes(), true);
+      (tvu::code::registerCodeEditor(), tvu::registerPanes(), tvu::sound::registerSoundPanes(),
+       tvu::registerAssetPanels(), true);
   (void)registered;
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
@@ -626,6 +636,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
   for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
+  if (o.finding) tvu_find_set(view.get(), o.find.c_str(), "", 0);
   if (game) {
     now = runAndTick(game.get(), o.ticks);
     const bool banked = o.kind == TVU_VIEW_BANK || o.kind == TVU_VIEW_SFX;
