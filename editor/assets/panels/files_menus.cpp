@@ -101,6 +101,7 @@ void FilesView::attachGame(game::Session* game) {
   if (game == session) return;
   session = game;
   filesGeneration = 0;
+  artSeen.clear();  // change numbers are the old session's
   stale = true;
   markLayout();
 }

@@ -225,8 +225,19 @@ void FilesView::list() {
       Row& row = addFile(name, name);
       const std::vector<uint8_t>* bytes = session->file(name);
       if (haveArt && record.role(name)) {
-        row.artState = art::fileState(record, name, bytes);
-        row.placeholder = art::isPlaceholder(record, name, bytes);
+        const std::string* listed = record.hash(name);
+        const uint64_t change = session->fileChange(name);
+        const uint32_t style = record.styleOf(name);
+        const auto seen = artSeen.find(name);
+        if (listed && seen != artSeen.end() && seen->second.change == change && seen->second.hash == *listed &&
+            seen->second.style == style) {
+          row.artState = seen->second.state;
+          row.placeholder = seen->second.placeholder;
+        } else {
+          row.artState = art::fileState(record, name, bytes);
+          row.placeholder = art::isPlaceholder(record, name, bytes);
+          if (listed) artSeen[name] = ArtSeen{change, *listed, style, row.artState, row.placeholder};
+        }
         if (row.placeholder) row.tag = placeholderTag.text();
       }
       const ProjectFiles::Entry* entry = files.byName(name);
@@ -248,6 +259,8 @@ void FilesView::list() {
       }
     }
   }
+
+  std::erase_if(artSeen, [&](const auto& seen) { return !session->file(seen.first); });
 
   std::vector<LinkedPack> candidates = linked;
   for (const std::string& name : names) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,18 @@ class FilesView final : public View {
     uint64_t stamp = 0;
   };
   ThingsRename thingsRename;
+
+  // Art states already worked out, by file: hashing a large sheet again on
+  // every rebuild would cost more than a frame. Valid while the file's change
+  // number, its recorded hash and its style stay.
+  struct ArtSeen {
+    uint64_t change = 0;
+    std::string hash;
+    uint32_t style = 0;
+    uint8_t state = 0;
+    bool placeholder = false;
+  };
+  std::map<std::string, ArtSeen, std::less<>> artSeen;
 
  private:
   bool isCollapsed(const std::string& key) const;
