@@ -29,6 +29,10 @@
 //   tray_draw.cpp         painting the compact tabs and the tray
 //   keyboard_folding.cpp  the on-screen keyboard's folded arrangements
 //   keyboard_peek.cpp     the live peek of the running game over the code
+//   chrome_hints.cpp      the hint cards' state, words and teaching sequence
+//   hint_placement.cpp    placing and drawing the hint card
+//   chrome_guides.cpp     opening and closing the guide pane
+//   chrome_news.cpp       the What's New note and panel
 // Main thread only.
 #pragma once
 
@@ -43,6 +47,7 @@
 #include "editor/chrome/model/workspaces.h"
 #include "editor/chrome/pane_services.h"
 #include "editor/chrome/tvu.h"
+#include "editor/chrome/whats_new.h"
 #include "editor/foundation/array.h"
 #include "editor/foundation/view.h"
 
@@ -77,6 +82,9 @@ inline constexpr uint32_t kWorkspaceLabelBytes = 64;
 inline constexpr uint32_t kControlIdBytes = 48;
 inline constexpr uint32_t kControlLabelBytes = 96;
 inline constexpr uint32_t kBarNoteBytes = 64;  // the used-in-code and debug labels
+inline constexpr uint32_t kConvertedNameBytes = 128;
+// Hint cards are never wider than this.
+inline constexpr float kHintWidthMax = 340;
 
 // Pixel constants of the window (points).
 inline constexpr float kToolbarHeight = 44;
@@ -441,6 +449,37 @@ class Chrome : public View {
   bool peekLive();
   void drawPeek(ChromeTop& overlay);
 
+  // Hints and guides (chrome_hints.cpp, hint_placement.cpp, chrome_guides.cpp).
+  void showHint(uint32_t kind);
+  void showConverted(uint32_t kind, const char* name, const char* from);
+  // Closes the card and queues `action` (closed or pressed) with the kind that was shown.
+  void hintDone(uint32_t action);
+  void runHint();
+  uint64_t scriptsKey() const;
+  void lightHintLine(bool on);
+  // With a painter the converted title's name is shortened in its middle until the title fits.
+  std::string hintTitle(const kit::Painter* painter) const;
+  std::string hintMessage() const;
+  // The text as read aloud: "{run}" becomes the word.
+  std::string hintValue() const;
+  const char* hintActionLabel() const;  // null for a card without an action button
+  void hintAction();
+  void insetForHint(const kit::Painter& p);
+  void layoutHint(const kit::Painter& p);
+  void drawHint(CommandBuffer& cb);
+  uint64_t hintKey() const;
+  uint64_t paneViewsKey() const;
+  void showGuide(uint32_t step);
+  void closeGuide(uint32_t id);
+
+  // What's New (chrome_news.cpp).
+  void showWhatsNew();
+  void layoutNews(const kit::Painter& p);
+  bool newsActivate(const Target& t);
+  bool newsScroll(const TVUEvent& e);
+  kit::State newsState(kit::NewsHitKind kind, uint32_t index) const;
+  void drawNews(ChromeTop& overlay);
+
   // ---- state ----
   uint32_t platformKind = 0;
   uint8_t windowState[2] = {};
@@ -537,6 +576,19 @@ class Chrome : public View {
   int32_t subHighlight = -1;
   uint8_t menuByKeys = 0;
   std::vector<AssetUse> usedShown;  // the entries of the open used-in-code list
+  // The hint card.
+  uint32_t hintKind = 0;  // 0 none
+  uint8_t watchScripts = 0;
+  uint64_t shownScriptsKey = 0;  // the scripts when hint 1 was shown
+  float hintCard[4] = {};
+  uint8_t hintInset = 0;
+  uint64_t hintPanesKey = 0;
+  char convertedName[kConvertedNameBytes] = {};
+  char convertedFrom[kConvertedNameBytes] = {};
+  // What's New.
+  news::WhatsNew whatsNew;
+  uint8_t noteShown = 0;
+  float noteBox[4] = {};
 
  private:
   void releaseSlot(PaneSlot& slot);
@@ -547,7 +599,15 @@ class Chrome : public View {
   TVUViewHandle* newHandle(View* view) const;
   void attachToGame(View* view, int32_t viewKind) const;
   int32_t focusedSlot() const;
+  void markHint();
 };
+
+// A project's name without a trailing ".tavlo" (when the text is at least 7 bytes); null counts as empty.
+std::string projectBaseName(const char* text);
+// Lights the first "HERO " or "HERO=" line of a code view of the main module, or clears it.
+void lightHeroLine(View& view, int32_t viewKind, uint32_t key, bool on);
+// How many focusable controls of the placed pane views a card at (x, y, w, h) would cover.
+uint32_t hintOverlaps(Chrome& c, float x, float y, float w, float h);
 
 // The 580-byte sample game that tvu_chrome_demo puts into code panes.
 extern const char* const kDemoScript;

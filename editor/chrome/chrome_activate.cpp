@@ -152,8 +152,11 @@ bool Chrome::activate(const Target& t, uint32_t how) {
     case kPartPeek:
       if (peekPane) focusPane(peekPane);
       return true;
+    case kPartHint: return true;
+    case kPartHintGotIt: hintDone(kActionHintClosed); return true;
+    case kPartHintAction: hintAction(); return true;
     default:
-      return false;
+      return newsActivate(t);
   }
 }
 

@@ -121,6 +121,16 @@ void tvu_chrome_set_run_state(TVUChrome* chrome, uint32_t state) {
   c->markLayout();
 }
 
+void tvu_chrome_show_hint(TVUChrome* chrome, uint32_t hint) {
+  if (chrome) chromeOf(chrome)->showHint(hint);
+}
+
+void tvu_chrome_show_converted(TVUChrome* chrome, uint32_t kind, const char* name, const char* from) {
+  if (chrome) chromeOf(chrome)->showConverted(kind, name, from);
+}
+
+int tvu_chrome_hint(TVUChrome* chrome) { return chrome ? static_cast<int>(chromeOf(chrome)->hintKind) : 0; }
+
 void tvu_chrome_set_first_launch(TVUChrome* chrome, uint32_t flag) {
   if (!chrome) return;
   chromeOf(chrome)->firstLaunch = flag != 0;
@@ -283,13 +293,16 @@ const TVUFrame* tvu_chrome_frame(TVUChrome* chrome, double now) {
 }
 
 const TVUFrame* tvu_chrome_top_frame(TVUChrome* chrome) {
-  // The overlay shows the kind picker, the own menus, a dock drag's preview, the tray and the peek.
+  // The overlay shows the kind picker, the own menus, a dock drag's preview, the tray, the peek, hints and news.
   if (!chrome) return nullptr;
   tvu::Chrome* c = chromeOf(chrome);
   c->ensureLayout();
   const bool docking = c->dockSlot >= 0 && c->dockStarted;
   const bool tray = c->trayRect[3] > c->trayRect[1] && !c->trayIsHidden;
-  if (!c->picker.open && !(c->menuOpen && !c->menuHosted) && !docking && !tray && c->peekPane == 0) return nullptr;
+  const bool teaching = c->hintKind != 0 || c->noteShown || c->whatsNew.shown;
+  if (!c->picker.open && !(c->menuOpen && !c->menuHosted) && !docking && !tray && c->peekPane == 0 && !teaching) {
+    return nullptr;
+  }
   return c->top->buildFrame(0);
 }
 
@@ -384,7 +397,7 @@ bool tvu_chrome_access_node(TVUChrome* chrome, uint32_t index, TVUAccessNode* ou
 
 uint32_t tvu_chrome_access_find(TVUChrome* chrome, uint32_t id) {
   TVUViewHandle h = asHandle(chromeOf(chrome));
-  return chrome ? tvu_view_access_find(&h, id) : 0;
+  return chrome ? tvu_view_access_find(&h, id) : 0xFFFFFFFFu;
 }
 
 bool tvu_chrome_access_do(TVUChrome* chrome, uint32_t id, uint32_t action) {

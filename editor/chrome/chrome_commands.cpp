@@ -220,6 +220,8 @@ bool Chrome::performRow(int32_t row) {
     dirty = 1;
   } else if (is(name, "help.read-me")) {
     showReadMe(true, nullptr);
+  } else if (is(name, "help.whats-new")) {
+    showWhatsNew();
   } else if (is(name, "help.tavlo-help")) {
     showHelp("", true);
   } else if (is(name, "help.reference")) {
@@ -291,6 +293,7 @@ void Chrome::run() {
     layout_.setFocused(focusedBefore);
     layoutChanged(true);
   }
+  runHint();
   if (!hasRun) {
     hasRun = 1;
     markLayout();

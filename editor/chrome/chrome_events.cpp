@@ -133,6 +133,7 @@ bool Chrome::event(const TVUEvent& e) {
     return true;
   }
 
+  if (newsScroll(e)) return true;
   if (dockEvent(e)) return true;
   if (dividerDrag >= 0 && dividerEvent(e)) return true;
   if (trayEvent(e)) return true;

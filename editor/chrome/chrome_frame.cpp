@@ -28,6 +28,8 @@ constexpr const char* kReadMeCommand = "help.read-me";
 }  // namespace
 
 bool Chrome::wantsFrame() {
+  // The card moves off controls that a pane's view added, removed or scrolled under it.
+  if (hintKind != 0 && !needsLayout && paneViewsKey() != hintPanesKey) markLayout();
   if (top->needsFrame() || peekLive()) return true;
   for (uint32_t i = 0; i < slots.count; ++i) {
     if (slots[i].generation != session.generationFor(paneKindInfo(slots[i].kind)->follows)) return true;
@@ -36,6 +38,7 @@ bool Chrome::wantsFrame() {
 }
 
 void Chrome::build(double) {
+  if (hintKind != 0 && paneViewsKey() != hintPanesKey) markLayout();
   for (uint32_t i = 0; i < slots.count; ++i) {
     const uint32_t g = session.generationFor(paneKindInfo(slots[i].kind)->follows);
     if (g != slots[i].generation) {
@@ -119,6 +122,12 @@ void Chrome::buildTop(ChromeTop& overlay) {
     CommandBuffer& layer = overlay.retained(kGroupMenu, k, 0, nullptr, &fresh);
     if (fresh) drawMenu(layer);
   }
+  if (hintKind != 0) {
+    bool fresh = false;
+    CommandBuffer& layer = overlay.retained(kGroupHint, hintKey(), 0, nullptr, &fresh);
+    if (fresh) drawHint(layer);
+  }
+  drawNews(overlay);
   if (picker.open) {
     uint64_t k = kFnvOffsetBasis;
     hashBytes(&k, &picker.splitMode, 1);
@@ -262,8 +271,7 @@ void Chrome::takeRequests(uint32_t slotIndex) {
       if (std::strncmp(name, kReadMeCommand, n) == 0 && (name[n] == 0 || name[n] == ':')) {
         showReadMe(true, name[n] == ':' ? name + n + 1 : nullptr);
       } else if (std::strcmp(name, "guide.close") == 0) {
-        // Closing the guide comes with the hints and guides.
-        queue(kActionCommand, pane, 0, name, nullptr);
+        closeGuide(static_cast<uint32_t>(pane));
       } else {
         queue(kActionCommand, pane, 0, name, nullptr);
       }

@@ -14,6 +14,10 @@ inline constexpr uint32_t kGroupToolbar = 2;
 inline constexpr uint32_t kGroupPaneBase = 100;
 inline constexpr uint32_t kGroupMenu = 1000;
 inline constexpr uint32_t kGroupPicker = 1001;
+inline constexpr uint32_t kGroupHint = 1003;
+inline constexpr uint32_t kGroupNews = 1004;      // the note, the panel and its frame's controls
+inline constexpr uint32_t kGroupNewsBody = 1005;  // the panel's scrolling controls
+inline constexpr uint32_t kGroupNewsFrame = 1006;
 
 enum ChromePart : uint32_t {
   kPartNone = 0,  // groups and the panes' own targets
@@ -48,13 +52,21 @@ enum ChromePart : uint32_t {
   kPartTrayClose = 30,
   kPartMenuRow = 31,
   kPartPickerTile = 32,
+  kPartHintGotIt = 33,
+  kPartHint = 34,
   kPartKindSegment = 35,
   kPartPeek = 36,
+  kPartHintAction = 37,
   kPartAiStatus = 38,
   kPartAiStop = 39,
   kPartChangedBy = 40,
   kPartTitle = 41,
   kPartUsedInCode = 42,
+  kPartNote = 43,
+  kPartNoteOpen = 44,
+  kPartNoteClose = 45,
+  kPartPanel = 46,
+  kPartPanelHit = 47,
 };
 
 // State bits of a control that opens a menu, beside the foundation's target flags.

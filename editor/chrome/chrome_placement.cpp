@@ -138,6 +138,7 @@ void Chrome::layout() {
   const float* A = panesArea;
   if (compact) {
     layoutCompact(painter, panesTarget);
+    insetForHint(painter);
   } else if (maximized) {
     placeTree(layout_.leaf(layout_.maximized), A[0], A[1], A[2], A[3]);
   } else if (!keyboardFolds()) {
@@ -172,6 +173,8 @@ void Chrome::layout() {
   }
   if (!compact && !maximized) layoutDividers(panesTarget);
   layoutPeek(panesTarget);
+  if (hintKind != 0) layoutHint(painter);
+  layoutNews(painter);
   layoutMenu(painter);
   layoutPicker(painter);
   scratch.destroy();

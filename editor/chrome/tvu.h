@@ -1093,6 +1093,13 @@ void tvu_chrome_set_updates(TVUChrome* chrome, uint32_t flag);
 void tvu_chrome_set_installable(TVUChrome* chrome, uint32_t flag);
 void tvu_chrome_set_run_state(TVUChrome* chrome, uint32_t state);
 void tvu_chrome_set_first_launch(TVUChrome* chrome, uint32_t flag);
+/* Hint cards: 1 first steps, 2 made with a newer Tavlo, 3 after the first change; above 4 ignored. */
+void tvu_chrome_show_hint(TVUChrome* chrome, uint32_t hint);
+/* The card of a converted project: kind 1 now a .tavlo file, otherwise now a folder; the
+   name made and the name it was converted from (null counts as empty). */
+void tvu_chrome_show_converted(TVUChrome* chrome, uint32_t kind, const char* name, const char* from);
+/* The hint card shown now (4 for a converted project), or 0. */
+int tvu_chrome_hint(TVUChrome* chrome);
 void tvu_chrome_set_code_changed(TVUChrome* chrome, uint32_t flag);
 void tvu_chrome_set_pane_chip(TVUChrome* chrome, uint32_t pane, const char* text);
 void tvu_chrome_set_pane_changed(TVUChrome* chrome, uint32_t pane, const char* text);

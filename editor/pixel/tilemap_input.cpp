@@ -46,6 +46,45 @@ void TilemapView::applyAt(int32_t row, int32_t column) {
 bool TilemapView::event(const TVUEvent& e) {
   if (emptyPane) return View::event(e);
   const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
+  if (kindCardOpen && document.thingsLayer && !resize.open) {
+    if (e.kind == TVU_EVENT_KEY_DOWN) {
+      if (fieldSerial == 0 && e.key == TVU_KEY_RETURN && focusId == 0) {
+        addKindFromCard();
+        return true;
+      }
+      if (fieldSerial == 0 && e.key == TVU_KEY_ESCAPE) {
+        kindCardOpen = false;
+        edited();
+        return true;
+      }
+      return View::event(e);
+    }
+    if (e.kind == TVU_EVENT_PRESS) {
+      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+      if (index >= 0 && targets.targets[index].layer == kLayerSheet) return View::event(e);
+      return true;
+    }
+    View::event(e);
+    return true;
+  }
+  if (picking && document.thingsLayer) {
+    if (e.kind == TVU_EVENT_KEY_DOWN && e.key == TVU_KEY_ESCAPE) {
+      cancelPick();
+      edited();
+      return true;
+    }
+    const int32_t index = e.kind == TVU_EVENT_PRESS ? targets.hitAt(e.x, e.y, scrollY, slop) : -1;
+    const bool onCanvas = index < 0 || targets.targets[index].data[0] == kTagCanvas;
+    if (e.kind == TVU_EVENT_PRESS && onCanvas && insideCanvas(e.x, e.y)) {
+      if (!(e.pointer == TVU_POINTER_TOUCH && (penSeen || prefs::on(prefs::find("pencilOnlyDrawing"))))) {
+        int32_t row = 0;
+        int32_t column = 0;
+        cellAt(e.x, e.y, &row, &column);
+        pickAt(row, column);
+        return true;
+      }
+    }
+  }
   if (resize.open) {
     if (e.kind == TVU_EVENT_KEY_DOWN) return resizeKey(e) || View::event(e);
     if (e.kind == TVU_EVENT_PRESS) {
@@ -63,18 +102,49 @@ bool TilemapView::event(const TVUEvent& e) {
       if (tagKind == kTagPicker) return pickerEvent(e);
       if ((index < 0 || tagKind == kTagCanvas) && insideCanvas(e.x, e.y)) {
         focusId = 0;
-        return canvasEvent(e);
+        return document.thingsLayer ? thingsCanvasEvent(e) : canvasEvent(e);
       }
       return View::event(e);
     }
+    case TVU_EVENT_SECONDARY_PRESS: {
+      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+      const uint32_t tagKind = index < 0 ? 0 : targets.targets[index].data[0];
+      if (document.thingsLayer && (index < 0 || tagKind == kTagCanvas) && insideCanvas(e.x, e.y)) {
+        openThingsMenu(e.x, e.y);
+        return true;
+      }
+      if (index >= 0 && tagKind >= kTagPropKey && tagKind <= kTagPropRemove) {
+        const uint32_t tag = targets.targets[index].data[1];
+        if (tag < propKeys.size()) {
+          const Target& t = targets.targets[index];
+          openPropMenu(propKeys[tag], t.x0, t.y1);
+          return true;
+        }
+      }
+      return View::event(e);
+    }
+    case TVU_EVENT_UNSENT_POINTER:
+      if (document.thingsLayer && thingDrag == kGestureTouchPending) return thingsCanvasEvent(e);
+      return View::event(e);
     case TVU_EVENT_DRAG:
     case TVU_EVENT_RELEASE:
     case kEventCancel:
+      if (thingDrag >= kGestureThingPaint || (document.thingsLayer && fingerPanning)) return thingsCanvasEvent(e);
       if (thingDrag == kGesturePick) return pickerEvent(e);
       if (thingDrag != kGestureNone || fingerPanning) return canvasEvent(e);
       return View::event(e);
     case TVU_EVENT_MOVE: {
       hoverAt(e.x, e.y);
+      if (document.thingsLayer && document.thingsFloating && insideCanvas(e.x, e.y)) {
+        int32_t row = 0;
+        int32_t column = 0;
+        cellAt(e.x, e.y, &row, &column);
+        if (row != document.floatThingsRow || column != document.floatThingsColumn) {
+          document.moveThingFloat(row, column);
+          document.viewGeneration += 1;
+          edited();
+        }
+      }
       if (View::event(e)) return true;
       const bool inside = insideCanvas(e.x, e.y);
       if (inside && cursor != TVU_CURSOR_CROSSHAIR) {
@@ -252,6 +322,7 @@ bool TilemapView::keyDown(const TVUEvent& e) {
     return true;
   }
   if (e.modifiers & TVU_MOD_CONTROL) return false;
+  if (d.thingsLayer) return thingsKey(e);
   switch (e.key) {
     case TVU_KEY_CHARACTER:
       switch (ch) {
@@ -308,6 +379,8 @@ bool TilemapView::keyDown(const TVUEvent& e) {
 bool TilemapView::activate(const Target& target, uint32_t how) {
   TilemapDoc& d = document;
   const uint32_t arg = target.data[1];
+  if (target.data[0] >= kTagPaletteEntry && target.data[0] <= kTagKindAdd) return thingsActivate(target);
+  if (target.data[0] >= kTagPropKey && target.data[0] <= kTagPropsNote) return propActivate(target);
   switch (target.data[0]) {
     case kTagPaneKind:
     case kTagPaneMore: openPaneMenu(target); return true;

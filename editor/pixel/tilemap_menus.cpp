@@ -82,6 +82,7 @@ void TilemapView::openTilesetMenu(float x, float y) {
 
 void TilemapView::menuChosen(uint32_t id) {
   if (id >= kMenuIdsNotOurs) return;
+  if (propMenuChosen(id) || thingsMenuChosen(id)) return;
   TilemapDoc& d = document;
   if (id == kMenuNoTileset) {
     chooseTileset("");

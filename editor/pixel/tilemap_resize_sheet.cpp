@@ -118,6 +118,16 @@ void TilemapView::resizeActivate(const Target& target) {
 }
 
 void TilemapView::fieldEnded(const char* text, uint32_t how) {
+  if (propFieldEnded(text, how)) return;
+  if (kindCardOpen && !resize.open) {
+    if (how != kFieldCancelled) {
+      const std::string typed = text ? text : "";
+      const size_t from = typed.find_first_not_of(" \t");
+      kindCardName = from == std::string::npos ? std::string() : typed.substr(from, typed.find_last_not_of(" \t") - from + 1);
+    }
+    edited();
+    return;
+  }
   int32_t value = 0;
   if (how != kFieldCancelled && resize.open && readCount(text, &value)) {
     (resize.field == 0 ? resize.columns : resize.rows) = value;

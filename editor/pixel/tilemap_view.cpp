@@ -71,6 +71,17 @@ void TilemapView::attachGame(game::Session* attached) {
 bool TilemapView::setTilemap(const char* text, uint32_t length) {
   const bool loaded = document.load(text, length);
   thingDrag = kGestureNone;
+  // Nothing of the things layer's open work belongs to another map.
+  picking = false;
+  pickTargets.clear();
+  kindCardOpen = false;
+  editMode = kEditNone;
+  editTargets.clear();
+  problem = 0;
+  pendingField.clear();
+  pendingType = kNoPendingType;
+  refuse(-1, -1);
+  moveDelta[0] = moveDelta[1] = 0;
   rectPreview = CellRect{};
   syncedTileset = unsyncedTileset();
   resize.open = false;
@@ -156,6 +167,28 @@ uint64_t TilemapView::layoutKey() const {
   mix(&h, d.thingsLayer);
   mix(&h, d.showNames);
   hashText(&h, assetName.c_str());
+  hashText(&h, d.brushName.c_str());
+  mix(&h, kindCardOpen);
+  hashText(&h, kindCardName.c_str());
+  mix(&h, kindCardSprite);
+  mix(&h, kindCardFrame);
+  mix(&h, looksGeneration);
+  for (const TileKind& kind : d.kinds) hashText(&h, kind.name.c_str());
+  for (const CellPair& cell : d.thingSelection) mix(&h, cell);
+  mix(&h, d.thingsFloating);
+  mix(&h, thingClipboard().full);
+  mix(&h, tileClipboard().full);
+  mix(&h, d.floating);
+  mix(&h, editMode);
+  hashText(&h, editKey.c_str());
+  hashText(&h, newKeyText.c_str());
+  mix(&h, problem);
+  hashText(&h, problemKey.c_str());
+  mix(&h, picking);
+  mix(&h, pendingField.empty());
+  mix(&h, d.generation);
+  mix(&h, d.undoSteps.size());
+  mix(&h, d.redoSteps.size());
   return h;
 }
 
@@ -180,6 +213,14 @@ const TVUPixels* TilemapView::pixels(uint32_t id) {
   if (id == kPictureTileset) {
     if (!d.tileset) return nullptr;
     return pixelsOf(id, d.tilesetGeneration, d.tilesetWidth, d.tilesetHeight, d.tileset->data());
+  }
+  if (id >= kPictureLookBase && id < kPictureTileBase) {
+    const uint32_t index = (id - kPictureLookBase) / kLookVariants;
+    const uint32_t variant = (id - kPictureLookBase) % kLookVariants;
+    if (index >= looks.size() || variant > kLookGhost || !looks[index].ok) return nullptr;
+    const ThingLook& look = looks[index];
+    const std::vector<uint32_t>& words = variant == kLookFull ? look.pixels : variant == kLookFaint ? look.faint : look.ghost;
+    return pixelsOf(id, (looksGeneration << 2) | variant, look.width, look.height, words.data());
   }
   if (id < kPictureTileBase) return nullptr;
   const int32_t c = tileColumns();
@@ -217,13 +258,18 @@ void TilemapView::setTool(uint32_t tool) {
   edited();
 }
 
-void TilemapView::setLayer(bool) {}
 
 uint32_t TilemapView::state() const {
   const TilemapDoc& d = document;
   uint32_t bits = 0;
   if (!d.undoSteps.empty()) bits |= 1;
   if (!d.redoSteps.empty()) bits |= 2;
+  if (d.thingsLayer) {
+    if (!d.thingSelection.empty()) bits |= 4;
+    if (thingClipboard().full) bits |= 8;
+    if (d.thingsFloating) bits |= 16;
+    return bits;
+  }
   if (!d.selection.empty()) bits |= 4;
   if (tileClipboard().full) bits |= 8;
   if (d.floating) bits |= 16;
@@ -232,14 +278,22 @@ uint32_t TilemapView::state() const {
 
 bool TilemapView::command(uint32_t c) {
   TilemapDoc& d = document;
+  if (d.thingsLayer && thingsCommand(c)) return true;
   switch (c) {
     case 0:
-      if (thingDrag != kGestureNone) {
+      if (thingDrag == kGestureMarquee || thingDrag == kGestureThingMove || thingDrag == kGestureTouchPending) {
+        thingDrag = kGestureNone;
+        moveDelta[0] = moveDelta[1] = 0;
+        refuse(-1, -1);
+      } else if (thingDrag != kGestureNone) {
         if (thingDrag != kGesturePick) d.cancel();
         thingDrag = kGestureNone;
         rectPreview = CellRect{};
+        moveDelta[0] = moveDelta[1] = 0;
+        refuse(-1, -1);
       } else {
         d.undo();
+        refuse(-1, -1);
       }
       break;
     case 1: d.redo(); break;

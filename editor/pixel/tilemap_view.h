@@ -55,7 +55,37 @@ enum Tag : uint32_t {
   kTagResizeApply = 23,
   kTagLayer = 24,
   kTagShowNames = 25,
+  // The things side panel.
+  kTagPaletteEntry = 26,
+  kTagNewKindButton = 27,
+  kTagDeleteThings = 28,
+  kTagCountRow = 29,
+  kTagNewSprite = 30,
+  kTagAddPack = 31,
+  // The edit capsule.
+  kTagUndo = 32,
+  kTagRedo = 33,
+  kTagCut = 34,
+  kTagCopy = 35,
+  kTagPaste = 36,
+  kTagDelete = 37,
+  // The New Kind card.
+  kTagKindName = 38,
+  kTagKindSprite = 39,
+  kTagKindFrameLess = 40,
+  kTagKindFrameMore = 41,
+  kTagKindCancel = 42,
+  kTagKindAdd = 43,
+  // The properties panel.
+  kTagPropKey = 44,
+  kTagPropType = 45,
+  kTagPropValue = 46,
+  kTagPropRemove = 47,
+  kTagPropsNote = 48,
 };
+
+// The tag of the new key field (kTagPropKey); a row's tag is its index.
+inline constexpr uint32_t kNewKeyTag = 0xFFFF;
 
 // The pointer gesture under way (thingDrag).
 enum Gesture : uint8_t {
@@ -65,7 +95,52 @@ enum Gesture : uint8_t {
   kGestureSelect = 3,
   kGestureMove = 4,
   kGesturePick = 5,
+  kGestureThingPaint = 6,
+  kGestureMarquee = 7,
+  kGestureThingMove = 8,
+  kGestureTouchPending = 9,
 };
+
+// Look pictures: 0x8000 + 4 x look index + variant, below the tile pictures.
+inline constexpr uint32_t kPictureLookBase = 0x8000;
+inline constexpr uint32_t kLookVariants = 4;
+// At most this many looks are cached: their ids must stay below kPictureTileBase.
+inline constexpr uint32_t kMaxLooks = (kPictureTileBase - kPictureLookBase) / kLookVariants;
+inline constexpr uint32_t kNoLook = 0xFFFFFFFFu;
+enum LookVariant : uint32_t { kLookFull = 0, kLookFaint = 1, kLookGhost = 2 };
+
+// Menu ids of the things menu, the card's sprite menu and the properties panel.
+inline constexpr uint32_t kMenuThingsCut = 3000;
+inline constexpr uint32_t kMenuThingsCopy = 3001;
+inline constexpr uint32_t kMenuThingsPaste = 3002;
+inline constexpr uint32_t kMenuThingsDelete = 3003;
+inline constexpr uint32_t kMenuThingsSelectAll = 3004;
+inline constexpr uint32_t kMenuThingsDeselect = 3005;
+inline constexpr uint32_t kMenuThingsPickName = 3006;
+inline constexpr uint32_t kMenuThingsSelectName = 3007;
+inline constexpr uint32_t kMenuThingsShowNames = 3008;
+inline constexpr uint32_t kMenuThingsTilesLayer = 3009;
+inline constexpr uint32_t kMenuKindSpriteBase = 4000;
+inline constexpr uint32_t kMaxKindSpriteRows = 1000;
+inline constexpr uint32_t kMenuPropTypeBase = 5000;
+inline constexpr uint32_t kMenuPropRename = 5100;
+inline constexpr uint32_t kMenuPropAddToAll = 5101;
+inline constexpr uint32_t kMenuPropRemove = 5102;
+inline constexpr uint32_t kMenuPropPick = 5103;
+inline constexpr uint32_t kMenuPropSelectTarget = 5104;
+inline constexpr uint32_t kMenuPropClear = 5105;
+inline constexpr uint32_t kMenuPropClearValue = 5106;
+inline constexpr uint32_t kMenuPropKeep = 5107;
+inline constexpr uint32_t kMenuPropNew = 5108;
+inline constexpr uint32_t kMenuPropSuggestionBase = 5200;
+inline constexpr uint32_t kMaxSuggestions = 200;
+
+// The properties panel's problems beside the document's key problems 1 to 6.
+inline constexpr uint8_t kProblemNumber = 254;
+inline constexpr uint8_t kNoPendingType = 255;
+
+// The properties panel's open host field (editMode).
+enum PropEdit : uint8_t { kEditNone = 0, kEditValue = 1, kEditNewKey = 2, kEditRename = 3 };
 
 // Menu ids of the settings and tileset menus.
 inline constexpr uint32_t kMenuCellSizeBase = 100;
@@ -92,6 +167,29 @@ inline constexpr uint32_t kToolRowCount = 9;
 const ToolRow* toolRows();
 
 }  // namespace tilemap
+
+// A name offered for placing: a sprite of the project, or a kind of the map.
+struct ThingPaletteEntry {
+  std::string name;    // what the Place tool puts down
+  std::string sprite;  // the picture it is drawn with
+  int32_t frame = -1;  // -1 for a plain sprite
+  bool isKind = false;
+};
+
+// The picture of one name cut to its frame, with its faint and ghost copies.
+struct ThingLook {
+  std::string key;
+  std::vector<uint32_t> pixels, faint, ghost;
+  int32_t width = 0, height = 0;
+  int32_t frames = 1;
+  bool ok = false;
+};
+
+// A name on the map and how many things bear it.
+struct ThingCount {
+  std::string name;
+  uint32_t count = 0;
+};
 
 class TilemapView : public PixelPane {
  public:
@@ -140,7 +238,6 @@ class TilemapView : public PixelPane {
   // The host's numbered pixel commands and the state bits its menus read.
   bool pixelCommand(uint32_t c) override { return command(c); }
   uint32_t pixelState() const override { return state(); }
-  // The things layer arrives with its own tools; until then the switch stays on tiles.
   void setLayer(bool things);
 
   // ---- input ----
@@ -183,6 +280,78 @@ class TilemapView : public PixelPane {
   int32_t tileColumns() const;
   int32_t tileRows() const;
 
+  // ---- the things layer: palette and looks ----
+  void syncPalette();
+  // The look of a thing name or of a probe key; kNoLook once the cache is full.
+  uint32_t lookOf(const std::string& key);
+  // The look when it was found and decoded, else null.
+  const ThingLook* okLook(const std::string& key);
+
+  // ---- the things layer: gestures, keys, commands, menus ----
+  std::string undoTitle(bool redo) const;
+  std::string kindProbe() const;
+  void refuse(int32_t row, int32_t column);
+  void thingAt(int32_t row, int32_t column);
+  void thingsEnd(bool swap);
+  void openThingsMenu(float x, float y);
+  bool thingsCanvasEvent(const TVUEvent& e);
+  bool thingsCommand(uint32_t c);
+  bool thingsKey(const TVUEvent& e);
+  bool thingsMenuChosen(uint32_t id);
+  bool thingsActivate(const Target& target);
+  void cancelThingGesture();
+
+  // ---- the New Kind card ----
+  void openKindCard();
+  void layoutKindCard();
+  void drawKindCard(CommandBuffer& cb);
+  void addKindFromCard();
+  // The card's typed name is a kind's or a sprite's.
+  bool kindNameTaken() const;
+  bool kindCardReady() const;
+  // The chosen sprite's frames (1 without a look).
+  int32_t kindCardFrames();
+
+  // ---- drawing the things ----
+  void nameChip(CommandBuffer& cb, float x, float y, const char* text, bool selected);
+  void dashedRect(CommandBuffer& cb, uint32_t colour, float x0, float y0, float x1, float y1);
+  void drawThings(CommandBuffer& cb, float cellWidth, float cellHeight);
+  void drawThingMarks(CommandBuffer& cb, float cellWidth, float cellHeight);
+  void drawThingsHover();
+  std::string thingsStatusText(int32_t row, int32_t column) const;
+
+  // ---- the things side panel and the edit capsule ----
+  float layoutThingsSide(float x0, float x1, float y);
+  void drawThingsSide(CommandBuffer& cb);
+  std::vector<ThingCount> thingCounts() const;
+  float layoutCapsule();
+  float drawCapsule(CommandBuffer& cb);
+
+  // ---- the properties panel ----
+  std::vector<CellPair> holding(const std::string& key) const;
+  std::string propText(const TileProp& prop) const;
+  std::string propsLine(const TileThing& thing) const;
+  float layoutProps(float x0, float x1, float y);
+  void drawProps(CommandBuffer& cb);
+  bool propActivate(const Target& target);
+  void openPropMenu(const std::string& key, float x, float y);
+  void openTypeMenu(const std::string& key, float x, float y);
+  void openPropValue(const std::string& key);
+  void startAddProp();
+  void addProp(const std::string& key, uint8_t type);
+  void retype(const std::string& key, uint8_t type, bool force);
+  void startPick(const std::string& key, uint8_t undoKind);
+  void pickAt(int32_t row, int32_t column);
+  void cancelPick();
+  bool propMenuChosen(uint32_t id);
+  bool propFieldEnded(const char* text, uint32_t reason);
+  void focusFirstProp();
+  void drawLinks(CommandBuffer& cb, float cellWidth, float cellHeight);
+  // The panel's row for the key over the selection; false when there is none.
+  bool propRow(const std::string& key, PropRow* row) const;
+  // The target of a row (its index in propKeys) and tag kind; null when absent.
+  const Target* propTarget(const std::string& key, uint32_t tagKind) const;
+
   // ---- fields ----
   TilemapDoc document;
   bool showGrid = true;
@@ -212,9 +381,54 @@ class TilemapView : public PixelPane {
   float chipTop = 0;     // the first chip's top
   float chipBottom = 0;  // the lowest chip's bottom
   float chipLeft = 0;
+
+  // Things layer.
+  int32_t moveDelta[2] = {0, 0};
+  CellRect marquee;
+  bool pressAdds = false;
+  bool pressDeselected = false;
+  int32_t refusedCell[2] = {-1, -1};
+  bool menuOnRelease = false;
+  float menuPoint[2] = {0, 0};
+  int32_t clickCount = 1;
+  std::string menuName;
+  bool kindCardOpen = false;
+  std::string kindCardName;
+  std::vector<std::string> kindCardSprites;
+  int32_t kindCardSprite = 0;
+  int32_t kindCardFrame = 0;
+  float kindCardRect[4] = {0, 0, 0, 0};
+  std::vector<ThingPaletteEntry> palette;
+  uint64_t paletteKey = 0;
+  std::vector<ThingLook> looks;
+  uint32_t looksGeneration = 1;
+  float capsuleRect[4] = {0, 0, 0, 0};
+  float countsTop = 0;  // the top of the side panel's "On this map" header
+
+  // Properties panel.
+  std::vector<std::string> propKeys;
+  float propsTop = 0, propsBottom = 0;
+  uint8_t editMode = tilemap::kEditNone;
+  std::string editKey;
+  std::vector<CellPair> editTargets;
+  std::string newKeyText;
+  uint8_t problem = 0;
+  std::string problemKey;
+  std::vector<std::string> suggestions;
+  std::string menuKey;
+  uint8_t pendingType = tilemap::kNoPendingType;
+  bool picking = false;
+  std::string pickKey;
+  uint8_t pickUndoKind = 0;
+  std::vector<CellPair> pickTargets;
+  std::string pendingField;
 };
 
 // The marker that is never a file name: the next build takes the tileset again.
 std::string unsyncedTileset();
+
+// The properties panel's labels for a row's type and remove buttons.
+std::string propTypeLabel(const std::string& key);
+std::string propRemoveLabel(const std::string& key, int32_t total, int32_t have);
 
 }  // namespace tvu::pixel

@@ -113,6 +113,7 @@ struct TileEntry {
 
 void TilemapView::build(double) {
   syncTileset();
+  if (!emptyPane) syncPalette();
   pictureWidth = document.cellWidth * document.columns;
   pictureHeight = document.cellHeight * document.rows;
   if (needsLayout || layoutKey() != laidOutKey) relayout();
@@ -129,10 +130,28 @@ void TilemapView::build(double) {
   drawSide();
   drawStatus();
   const TilemapDoc& d = document;
-  if (d.tool == kToolPencil && !d.paintTags) {
+  if (d.thingsLayer) {
+    drawThingsHover();
+  } else if (d.tool == kToolPencil && !d.paintTags) {
     drawHover(d.cellWidth * d.brush[2], d.cellHeight * d.brush[3], d.cellWidth, d.cellHeight);
   } else {
     drawHover(d.cellWidth, d.cellHeight);
+  }
+  if (capsuleRect[3] > capsuleRect[1]) {
+    uint64_t key = interactionKey(kLayerCapsule);
+    mix(&key, laidOutKey);
+    bool fresh = false;
+    CommandBuffer& cb = retained(kLayerCapsule, key, 0, nullptr, &fresh);
+    if (fresh) drawCapsule(cb);
+  }
+  if (d.thingsLayer && kindCardOpen && !resize.open) {
+    uint64_t key = interactionKey(kLayerSheet);
+    mix(&key, laidOutKey);
+    mix(&key, fieldSerial);
+    mix(&key, looksGeneration);
+    bool fresh = false;
+    CommandBuffer& cb = retained(kLayerSheet, key, 0, nullptr, &fresh);
+    if (fresh) drawKindCard(cb);
   }
   if (resize.open) {
     uint64_t key = interactionKey(kLayerSheet);
@@ -262,6 +281,9 @@ void TilemapView::drawCanvas() {
   mix(&key, d.cellHeight);
   mix(&key, dark);
   mix(&key, d.thingsLayer);
+  mix(&key, looksGeneration);
+  mix(&key, moveDelta);
+  mix(&key, thingDrag);
   bool fresh = false;
   CommandBuffer& map = retained(kLayerMap, key, 0, clip, &fresh);
   const int32_t c = tileColumns();
@@ -301,6 +323,7 @@ void TilemapView::drawCanvas() {
     map.rect(fx * cw - 1, fy * ch - 1, (fx + static_cast<float>(d.floatColumns)) * cw + 1,
              (fy + static_cast<float>(d.floatRows)) * ch + 1, 0, withAlpha(theme->ground, kFloatBackdropAlpha));
   }
+  if (fresh) drawThings(map, cw, ch);
   setLayerOffset(kLayerMap, origin[0], origin[1]);
 
   uint64_t marksKey = kFnvOffsetBasis;
@@ -317,6 +340,10 @@ void TilemapView::drawCanvas() {
   mix(&marksKey, d.thingsLayer);
   mix(&marksKey, d.showNames);
   mix(&marksKey, thingDrag);
+  mix(&marksKey, moveDelta);
+  mixRect(&marksKey, marquee);
+  mix(&marksKey, refusedCell);
+  mix(&marksKey, picking);
   CommandBuffer& marks = retained(kLayerMarks, marksKey, 0, clip, &fresh);
   if (fresh) {
     if (d.paintTags || d.showTags) {
@@ -364,6 +391,7 @@ void TilemapView::drawCanvas() {
       marks.rect(x0, y0, x1, y1, 0, withAlpha(theme->accent, kPreviewAlpha));
       marks.stroke(x0, y0, x1, y1, 0, theme->accent);
     }
+    drawThingMarks(marks, cw, ch);
   }
   setLayerOffset(kLayerMarks, origin[0], origin[1]);
 }
@@ -374,6 +402,9 @@ void TilemapView::drawSide() {
   uint64_t key = interactionKey(kLayerSide);
   mix(&key, laidOutKey);
   mix(&key, d.tilesetGeneration);
+  mix(&key, looksGeneration);
+  mix(&key, d.viewGeneration);
+  mix(&key, fieldSerial);
   bool fresh = false;
   CommandBuffer& cb = retained(kLayerSide, key, 0, nullptr, &fresh);
   if (!fresh) return;
@@ -383,6 +414,10 @@ void TilemapView::drawSide() {
   const float i = kInset[t];
   cb.rect(sideRect[0], sideRect[1], sideRect[2], sideRect[3], 0, theme->ground);
   if (!tray.shown) cb.rect(sideRect[0], sideRect[1], sideRect[0] + 1, sideRect[3], 0, theme->separator);
+  if (d.thingsLayer) {
+    drawThingsSide(cb);
+    return;
+  }
   const kit::Type bold = kit::labelBold(dn);
   const kit::Type caption = kit::type(kit::TypeRole::Caption, dn);
   const float titleTop = sideRect[1] + i;
@@ -469,6 +504,7 @@ std::string TilemapView::statusText() const {
   const TilemapDoc& d = document;
   const int32_t column = d.cellWidth > 0 ? hoverPixel[0] / d.cellWidth : 0;
   const int32_t row = d.cellHeight > 0 ? hoverPixel[1] / d.cellHeight : 0;
+  if (d.thingsLayer) return thingsStatusText(row, column);
   if (d.inside(row, column)) {
     const TileCell& cell = d.cellAt(row, column);
     if (cell.filled) {
@@ -492,6 +528,8 @@ void TilemapView::drawStatus() {
   mix(&key, laidOutKey);
   mix(&key, zoom);
   mix(&key, document.thingsLayer);
+  mix(&key, picking);
+  mix(&key, pointerKind);
   float clip[4];
   canvasClip(clip);
   bool fresh = false;
@@ -505,6 +543,14 @@ void TilemapView::drawStatus() {
   const float zoomWidth = p.measure(type, zoomText.c_str()).width;
   const float left = canvasArea[0] + kStatusInset;
   const float right = canvasArea[2] - kStatusInset;
+  if (picking && document.thingsLayer) {
+    const char* format = pointerKind == TVU_POINTER_TOUCH ? "Tap the thing or cell for {key} \u00B7 Cancel"
+                                                          : "Click the thing or cell for {key} \u00B7 Esc cancels";
+    const std::string words = filled(format, {textArg("key", pickKey.c_str())});
+    p.words(right, baseline, type, TVU_TEXT_END, zoomText.c_str(), theme->textSecondary);
+    p.words(left, baseline, type, 0, words.c_str(), theme->accentInk);
+    return;
+  }
   const std::string text = statusText();
   if (text.empty() || left + p.measure(type, text.c_str()).width <= right - zoomWidth - kStatusInset) {
     p.words(right, baseline, type, TVU_TEXT_END, zoomText.c_str(), theme->textSecondary);

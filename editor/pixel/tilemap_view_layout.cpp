@@ -189,8 +189,17 @@ void TilemapView::layout() {
              {numberArg("columns", d.columns), numberArg("rows", d.rows), numberArg("size", d.cellWidth)});
   targets.setValue(canvas, value.c_str());
 
-  if (sideRect[2] > sideRect[0]) layoutSide();
+  if (sideRect[2] > sideRect[0]) {
+    if (d.thingsLayer) {
+      const float i = kInset[t];
+      layoutThingsSide(sideRect[0] + i, sideRect[2] - i, sideRect[1] + i + kTitleRow[t] + 4);
+    } else {
+      layoutSide();
+    }
+  }
+  layoutCapsule();
   if (resize.open) layoutResize();
+  if (d.thingsLayer && kindCardOpen) layoutKindCard();
   laidOutKey = layoutKey();
 }
 

@@ -44,6 +44,7 @@ constexpr const char* kUsage =
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "                         [--keyboard HEIGHT]  (kind 192: an on-screen keyboard that high is shown)\n"
+    "                         [--hint 1|2|3] [--converted KIND NAME FROM] [--whats-new note|panel]  (kind 192)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
     "                         [--file PATH]  (kind 7: a picture; kind 8: a \".tilemap\"; kind 9: a \".font.json\")\n"
@@ -115,9 +116,17 @@ struct Options {
   // The find pane's query (kind 71).
   std::string find;
   bool finding = false;
+  // The window root's hint card: a hint number, or a converted project's card.
+  uint32_t hint = 0;
+  bool converted = false;
+  uint32_t convertedKind = 0;
+  std::string convertedName;
+  std::string convertedFrom;
+  std::string whatsNew;  // "note" or "panel"
 };
 
 constexpr uint32_t kWindowKind = 192;
+constexpr uint32_t kHintMax = 3;  // a converted project's card has its own option
 constexpr uint32_t kSpriteKind = 7;
 constexpr uint32_t kTilemapKind = 8;
 constexpr std::string_view kTilemapExtension = ".tilemap";
@@ -225,6 +234,16 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--find" && hasValue) {
       o->find = args[++i];
       o->finding = true;
+    } else if (a == "--hint" && hasValue) {
+      if (!parseNumber(args[++i], &o->hint) || o->hint < 1 || o->hint > kHintMax) return false;
+    } else if (a == "--converted" && i + 3 < args.size()) {
+      if (!parseNumber(args[++i], &o->convertedKind)) return false;
+      o->converted = true;
+      o->convertedName = args[++i];
+      o->convertedFrom = args[++i];
+    } else if (a == "--whats-new" && hasValue) {
+      o->whatsNew = args[++i];
+      if (o->whatsNew != "note" && o->whatsNew != "panel") return false;
     } else if (a == "--open" && hasValue) {
       o->open = args[++i];
     } else if (a == "--ticks" && hasValue) {
@@ -590,6 +609,12 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (o.kind == kWindowKind) {
     WindowOptions w{o.picture, o.out, o.width, o.height, o.dark, o.touch, o.scale, o.boxes, o.platform,
                     o.project, o.layout, o.steps, o.ticks, o.keyboard};
+    w.hint = o.hint;
+    w.converted = o.converted;
+    w.convertedKind = o.convertedKind;
+    w.convertedName = o.convertedName;
+    w.convertedFrom = o.convertedFrom;
+    w.whatsNew = o.whatsNew;
     return runWindow(w, platform, fonts, out, err);
   }
   BankHandle bank;  // made before the view so it outlives it: the pane does not own it

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "editor/chrome/view_handle.h"
+#include "editor/chrome/whats_new.h"
 #include "editor/code/code_view.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
@@ -211,6 +212,16 @@ bool press(TVUChrome* c, const std::string& name, std::string* err) {
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,
               std::string* out, std::string* err) {
+  // As after an update: the window takes the note when it is first laid out.
+  struct NoteDue {
+    explicit NoteDue(bool due) {
+      if (!due) return;
+      tvu::news::Source s{};
+      s.take = [] { return true; };
+      tvu::news::setSource(s);
+    }
+    ~NoteDue() { tvu::news::setSource(tvu::news::Source{}); }
+  } noteDue(o.whatsNew == "note");
   std::unique_ptr<TVUChrome, ChromeCloser> chrome(tvu_chrome_create(&platform));
   TVUChrome* c = chrome.get();
   tvu_chrome_set_platform(c, o.platform);
@@ -251,6 +262,9 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     }
   }
   if (o.keyboard > 0) tvu_chrome_set_keyboard(c, 1, static_cast<float>(o.keyboard));
+  if (o.hint > 0) tvu_chrome_show_hint(c, o.hint);
+  if (o.converted) tvu_chrome_show_converted(c, o.convertedKind, o.convertedName.c_str(), o.convertedFrom.c_str());
+  if (o.whatsNew == "panel") tvu_chrome_perform(c, "help.whats-new");
   if (game) giveScripts(c, game.get());
   // Every frame is built at the moment of the game's last tick (0 without ticks).
   const double now = runAndTick(game.get(), o.ticks);

@@ -39,6 +39,12 @@ struct WindowOptions {
   std::vector<WindowStep> steps;  // in the order given
   uint32_t ticks = 0;             // ticks of the running game before the frames
   uint32_t keyboard = 0;          // points of a shown on-screen keyboard; 0 none
+  uint32_t hint = 0;              // a hint card shown; 0 none
+  bool converted = false;         // a converted project's card, with its kind, name and the name it came from
+  uint32_t convertedKind = 0;
+  std::string convertedName{};
+  std::string convertedFrom{};
+  std::string whatsNew{};  // "note": an update's note is due; "panel": What's New is open
 };
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class FakeView : public View {
   FakeView() { ++alive; }
   ~FakeView() override { --alive; }
   void build(double) override {}
+  void layout() override {
+    for (const auto& r : controls) targets.add(-1, kRoleButton, "fake.control", "", r[0], r[1], r[2], r[3], kActionPress);
+  }
   void openAt(const char* name, const char* at) override { opened.push_back(std::string(name) + "@" + at); }
   void attachGame(game::Session* g) override { attached = g; }
   uint32_t commandState(const char* name, const char** reason) const override {
@@ -46,6 +50,9 @@ class FakeView : public View {
   std::string findQuery;
   std::string refuse;
   game::Session* attached = nullptr;
+  std::vector<std::array<float, 4>> controls;  // focusable controls, in view coordinates
+  int32_t litLine = -2;                 // -2: never told
+  std::vector<std::string> guideSteps;  // guide views
 };
 
 inline FakeView& fake(View* v) { return *static_cast<FakeView*>(v); }
@@ -100,6 +107,8 @@ inline PaneServices recordingServices() {
     return true;
   };
   s.helpOpen = [](View& v, const char* t) { fake(&v).helpOpened.push_back(t); };
+  s.setLitLine = [](View& v, int32_t line) { fake(&v).litLine = line; };
+  s.guideOpenAt = [](View& v, const char* step) { fake(&v).guideSteps.push_back(step); };
   s.helpShowReadMe = [](View& v, const uint8_t* b, uint32_t n, game::Session*) {
     fake(&v).readMe.assign(reinterpret_cast<const char*>(b), n);
   };

@@ -87,3 +87,7 @@ TEST_F(GlobalWords, ManyThreadsGetTheSamePointerForOneText) {
 extern "C" int tvuWordsAndViewsInC(void);
 
 TEST(WordsAndViewsInC, EveryCallAnswersNeutrallyForNullArguments) { EXPECT_EQ(tvuWordsAndViewsInC(), 0); }
+
+extern "C" int tvuChromeCallsInC(void);
+
+TEST(ChromeCallsInC, EveryCallAnswersNeutrallyForNullArguments) { EXPECT_EQ(tvuChromeCallsInC(), 0); }

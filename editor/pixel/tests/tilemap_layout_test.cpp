@@ -176,7 +176,7 @@ TEST(TilemapLayout, TheStatusLineNamesTheHoveredCell) {
   }
 }
 
-TEST(TilemapLayout, ShowNamesIsDisabledOnTheTilesLayer) {
+TEST(TilemapLayout, ShowNamesIsDisabledOnTheTilesLayerOnly) {
   auto view = shownMap(4, 4);
   const Target* names = targetNamed(*view, "tilemap.showNames");
   ASSERT_NE(names, nullptr);
@@ -185,7 +185,11 @@ TEST(TilemapLayout, ShowNamesIsDisabledOnTheTilesLayer) {
   const Target* things = targetNamed(*view, "tilemap.layer.things");
   ASSERT_NE(things, nullptr);
   view->activate(*things, 1);
-  EXPECT_FALSE(view->document.thingsLayer) << "the things layer is not built yet";
+  ASSERT_TRUE(view->document.thingsLayer);
+  view->buildFrame(2);
+  names = targetNamed(*view, "tilemap.showNames");
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->flags & kTargetDisabled, 0u);
 }
 
 }  // namespace

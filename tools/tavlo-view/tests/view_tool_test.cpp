@@ -543,6 +543,24 @@ TEST_F(ViewToolTest, ANarrowIpadWindowIsCompactAndAKeyboardFoldsThePanes) {
   EXPECT_EQ(run({"access", "192", "--boxes", "--keyboard", "tall"}), 2);
 }
 
+TEST_F(ViewToolTest, TheWindowShowsAHintCardAConvertedProjectAndWhatsNew) {
+  ASSERT_EQ(run({"access", "192", "--boxes", "--size", "1280x800", "--hint", "1"}), 0) << err;
+  EXPECT_NE(out.find("dialog \"This is your game\" = Press Run, then walk"), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Got It\""), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "192", "--boxes", "--converted", "2", "old 2", "old", "--whats-new", "note"}), 0) << err;
+  EXPECT_NE(out.find("dialog \"Now a folder: old 2\" = old was already there, so this one is old 2."),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("button \"Show in Finder\""), std::string::npos) << out;
+  EXPECT_NE(out.find("dialog \"Updated to Tavlo 26.7\""), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "192", "--boxes", "--whats-new", "panel"}), 0) << err;
+  EXPECT_NE(out.find("dialog \"What's New\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("Updated to"), std::string::npos) << "the note is due only after an update: " << out;
+  EXPECT_EQ(run({"access", "192", "--boxes", "--hint", "4"}), 2);
+  EXPECT_EQ(run({"access", "192", "--boxes", "--whats-new", "later"}), 2);
+  EXPECT_EQ(run({"access", "192", "--boxes", "--converted", "1", "a"}), 2);
+}
+
 // A 16 × 16 picture, transparent but for one red pixel at (0, 0).
 fs::path redDotPicture(const fs::path& dir) {
   std::vector<uint32_t> words(16 * 16, 0);

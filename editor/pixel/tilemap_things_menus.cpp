@@ -1,0 +1,387 @@
+// The things layer's context menu and its answers, the activation of the
+// things side panel, the edit capsule and the New Kind card, and the card
+// itself: its choice of name, sprite and frame, its layout and drawing.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "editor/chrome/model/command_table.h"
+#include "editor/foundation/kit_buttons.h"
+#include "editor/foundation/kit_rows.h"
+#include "editor/foundation/platforms.h"
+#include "editor/pixel/menu_rows.h"
+#include "editor/pixel/tilemap_view.h"
+#include "editor/pixel/view_words.h"
+#include "engine/utf8_cut.h"
+
+namespace tvu::pixel {
+namespace {
+
+using namespace tilemap;
+
+// One edit row of the things menu: the Mac's hint and the Windows chord it is on.
+struct EditRow {
+  uint32_t id;
+  const char* title;
+  const char* mac;
+  const char* windows;
+};
+
+constexpr EditRow kCutRow = {kMenuThingsCut, "Cut", "\u2318X", "ctrl+X"};
+constexpr EditRow kCopyRow = {kMenuThingsCopy, "Copy", "\u2318C", "ctrl+C"};
+constexpr EditRow kPasteRow = {kMenuThingsPaste, "Paste", "\u2318V", "ctrl+V"};
+constexpr EditRow kDeleteRow = {kMenuThingsDelete, "Delete", "\u232B", "Delete"};
+constexpr EditRow kSelectAllRow = {kMenuThingsSelectAll, "Select All Things", "\u2318A", "ctrl+A"};
+constexpr EditRow kDeselectRow = {kMenuThingsDeselect, "Deselect", "\u2318D", "ctrl+D"};
+
+constexpr size_t kTitleBytes = 200;
+
+// Mouse then touch.
+constexpr float kCardWidth[2] = {340, 400};
+constexpr float kCardPadding[2] = {16, 20};
+constexpr float kCardLabels[2] = {88, 104};
+constexpr float kCardTitleBand = 28;
+constexpr float kCardFoot = 42;
+constexpr float kCardRowGap = 10;
+constexpr float kCardTopKeep = 8;
+constexpr float kCardRadius = 16;
+constexpr float kFrameGap = 44;
+constexpr float kButtonGap = 8;
+constexpr float kProbeGap = 12;
+constexpr float kNoteFrom = 8;
+constexpr float kNoteTo = 26;
+constexpr uint32_t kScrimDark = 0x00000080;
+constexpr uint32_t kScrimLight = 0x00000059;
+constexpr uint32_t kOpensMenu = 8;
+
+// The hint the host platform shows: the Mac's and the iPad's glyphs, Windows' and the web's chord words.
+std::string hinted(const EditRow& row, uint32_t platform) {
+  std::string title = std::string(localised(row.title)) + "\t";
+  if (platform != kPlatformWindows && platform != kPlatformWeb) return title + row.mac;
+  Array<char> keys{};
+  commandKeysText(row.windows, kPlatformWindows, true, keys);
+  title += keys.data ? keys.data : "";
+  keys.destroy();
+  return title;
+}
+
+std::string fitted(std::string text) {
+  text.resize(tvUtf8FitLength(text, kTitleBytes));
+  return text;
+}
+
+}  // namespace
+
+void TilemapView::openThingsMenu(float x, float y) {
+  TilemapDoc& d = document;
+  int32_t row = 0;
+  int32_t column = 0;
+  cellAt(x, y, &row, &column);
+  const TileThing* under = d.thingAt(row, column);
+  if (under != nullptr && !d.thingSelected(row, column)) d.selectThing(row, column, false);
+  menuName.clear();
+  if (under != nullptr) {
+    menuName = under->name;
+  } else if (d.thingSelection.size() == 1) {
+    const TileThing* only = d.thingAt(d.thingSelection[0].first, d.thingSelection[0].second);
+    if (only != nullptr) menuName = only->name;
+  }
+  const bool selected = !d.thingSelection.empty();
+  MenuRows rows;
+  rows.add(kCutRow.id, hinted(kCutRow, hostPlatform), selected);
+  rows.add(kCopyRow.id, hinted(kCopyRow, hostPlatform), selected);
+  rows.add(kPasteRow.id, hinted(kPasteRow, hostPlatform), thingClipboard().full);
+  rows.add(kDeleteRow.id, hinted(kDeleteRow, hostPlatform), selected);
+  rows.separator();
+  rows.add(kSelectAllRow.id, hinted(kSelectAllRow, hostPlatform), !d.things.empty());
+  rows.add(kDeselectRow.id, hinted(kDeselectRow, hostPlatform), selected);
+  if (!menuName.empty()) {
+    rows.separator();
+    rows.add(kMenuThingsPickName,
+             fitted(filled("Pick \u201C{name}\u201D to Place", {textArg("name", menuName.c_str())})) + "\tI", true);
+    rows.add(kMenuThingsSelectName, fitted(filled("Select All \u201C{name}\u201D", {textArg("name", menuName.c_str())})),
+             true);
+  }
+  rows.separator();
+  rows.add(kMenuThingsShowNames, std::string(localised("Show Names")) + "\tN", true, d.showNames);
+  rows.add(kMenuThingsTilesLayer, std::string(localised("Show Tiles Layer")) + "\tL", true);
+  rows.request(*this, x, y);
+  d.viewGeneration += 1;
+  edited();
+}
+
+bool TilemapView::thingsMenuChosen(uint32_t id) {
+  TilemapDoc& d = document;
+  if (id >= kMenuKindSpriteBase && id < kMenuKindSpriteBase + kMaxKindSpriteRows) {
+    const size_t i = id - kMenuKindSpriteBase;
+    if (i < kindCardSprites.size()) {
+      kindCardSprite = static_cast<int32_t>(i);
+      kindCardFrame = 0;
+    }
+    edited();
+    return true;
+  }
+  switch (id) {
+    case kMenuThingsCut: return thingsCommand(8);
+    case kMenuThingsCopy: return thingsCommand(7);
+    case kMenuThingsPaste: return thingsCommand(9);
+    case kMenuThingsDelete: return thingsCommand(5);
+    case kMenuThingsSelectAll: return thingsCommand(2);
+    case kMenuThingsDeselect: return thingsCommand(3);
+    case kMenuThingsPickName:
+      d.brushName = menuName;
+      d.tool = kToolPencil;
+      break;
+    case kMenuThingsSelectName: d.selectThingsNamed(menuName); break;
+    case kMenuThingsShowNames: d.showNames = !d.showNames; break;
+    case kMenuThingsTilesLayer: setLayer(false); return true;
+    default: return false;
+  }
+  d.viewGeneration += 1;
+  edited();
+  return true;
+}
+
+bool TilemapView::thingsActivate(const Target& target) {
+  TilemapDoc& d = document;
+  const uint32_t tag = target.data[1];
+  switch (target.data[0]) {
+    case kTagPaletteEntry:
+      if (tag < palette.size()) {
+        d.brushName = palette[tag].name;
+        d.tool = kToolPencil;
+      }
+      break;
+    case kTagNewKindButton: openKindCard(); return true;
+    case kTagDeleteThings: return command(5);
+    case kTagCountRow: {
+      const std::vector<ThingCount> counts = thingCounts();
+      if (tag < counts.size()) {
+        d.selectThingsNamed(counts[tag].name);
+        d.tool = kToolSelect;
+      }
+      break;
+    }
+    case kTagNewSprite: requestOpen(6, "image", nullptr); return true;
+    case kTagAddPack: requestOpen(14, "file.asset-packs", nullptr); return true;
+    case kTagUndo: return command(0);
+    case kTagRedo: return command(1);
+    case kTagCut: return command(8);
+    case kTagCopy: return command(7);
+    case kTagPaste: return command(9);
+    case kTagDelete: return command(5);
+    case kTagKindName:
+      requestField(&target.x0, kindCardName.c_str(), localised("Name"), 0, false);
+      return true;
+    case kTagKindSprite: {
+      MenuRows rows;
+      const size_t shown = std::min<size_t>(kindCardSprites.size(), kMaxKindSpriteRows);
+      for (size_t i = 0; i < shown; ++i) {
+        rows.add(kMenuKindSpriteBase + static_cast<uint32_t>(i), kindCardSprites[i], true,
+                 static_cast<int32_t>(i) == kindCardSprite);
+      }
+      rows.request(*this, target.x0, target.y1);
+      return true;
+    }
+    case kTagKindFrameLess: kindCardFrame = std::max(0, kindCardFrame - 1); break;
+    case kTagKindFrameMore:
+      if (kindCardFrame + 1 < kindCardFrames()) kindCardFrame += 1;
+      break;
+    case kTagKindCancel: kindCardOpen = false; break;
+    case kTagKindAdd: addKindFromCard(); return true;
+    default: return false;
+  }
+  d.viewGeneration += 1;
+  edited();
+  return true;
+}
+
+std::string TilemapView::kindProbe() const {
+  if (kindCardSprite < 0 || kindCardSprite >= static_cast<int32_t>(kindCardSprites.size())) return std::string();
+  return std::string(1, '\x01') + kindCardSprites[kindCardSprite] + '\x02' + std::to_string(kindCardFrame);
+}
+
+int32_t TilemapView::kindCardFrames() {
+  const std::string probe = kindProbe();
+  if (probe.empty()) return 1;
+  const ThingLook* look = okLook(probe);
+  return look ? look->frames : 1;
+}
+
+void TilemapView::openKindCard() {
+  syncPalette();
+  kindCardSprites.clear();
+  for (const ThingPaletteEntry& entry : palette) {
+    if (!entry.isKind) kindCardSprites.push_back(entry.name);
+  }
+  kindCardOpen = true;
+  kindCardName.clear();
+  kindCardSprite = 0;
+  kindCardFrame = 0;
+  const TileKind* kind = document.kindNamed(document.brushName);
+  const std::string& wanted = kind ? kind->sprite : document.brushName;
+  for (size_t i = 0; i < kindCardSprites.size(); ++i) {
+    if (kindCardSprites[i] == wanted) kindCardSprite = static_cast<int32_t>(i);
+  }
+  focusId = 0;
+  document.viewGeneration += 1;
+  edited();
+}
+
+bool TilemapView::kindNameTaken() const {
+  const std::string& name = kindCardName;
+  if (name.empty()) return false;
+  if (document.kindNamed(name) != nullptr) return true;
+  return std::find(kindCardSprites.begin(), kindCardSprites.end(), name) != kindCardSprites.end();
+}
+
+bool TilemapView::kindCardReady() const {
+  return kindCardSprite >= 0 && kindCardSprite < static_cast<int32_t>(kindCardSprites.size()) &&
+         !kindCardName.empty() && !kindNameTaken();
+}
+
+void TilemapView::addKindFromCard() {
+  if (kindCardReady() && document.addKind(kindCardName, kindCardSprites[kindCardSprite], kindCardFrame)) {
+    kindCardOpen = false;
+    syncPalette();
+    document.brushName = kindCardName;
+  }
+  document.viewGeneration += 1;
+  edited();
+}
+
+void TilemapView::layoutKindCard() {
+  const int t = touch ? 1 : 0;
+  const kit::Sizes& k = kit::sizes(density());
+  const float p = kCardPadding[t];
+  const float ctl = k.buttonHeight;
+  const float pitch = k.fieldHeight + kCardRowGap;
+  const float w = kCardWidth[t];
+  const float h = 2 * p + kCardTitleBand + 3 * pitch + kCardFoot + ctl;
+  const float x0 = std::floor((canvasArea[0] + canvasArea[2]) / 2 - w / 2);
+  const float y0 = std::max(canvasArea[1] + kCardTopKeep, std::floor((canvasArea[1] + canvasArea[3]) / 2 - h / 2));
+  kindCardRect[0] = x0;
+  kindCardRect[1] = y0;
+  kindCardRect[2] = x0 + w;
+  kindCardRect[3] = y0 + h;
+  const int32_t card = addTarget(-1, kRoleDialog, "tilemap.newKind", localised("New Kind"), x0, y0, x0 + w, y0 + h, 0,
+                                 kLayerSheet, 0, 0);
+  targets.targets[card].flags = kTargetModal;
+  const float left = x0 + p + kCardLabels[t];
+  const float right = x0 + w - p;
+  float y = y0 + p + kCardTitleBand;
+  const int32_t name = addTarget(card, kRoleTextField, "tilemap.newKind.name", localised("Name"), left, y, right,
+                                 y + k.fieldHeight, kActionPress, kLayerSheet, kTagKindName, 0);
+  targets.setValue(name, kindCardName.c_str());
+  y += pitch;
+  const std::string sprite = kindCardSprite >= 0 && kindCardSprite < static_cast<int32_t>(kindCardSprites.size())
+                                 ? kindCardSprites[kindCardSprite]
+                                 : std::string();
+  const int32_t menu = addTarget(card, kRoleButton, "tilemap.newKind.sprite", localised("Drawn with"), left, y, right,
+                                 y + ctl, kActionPress | kActionShowMenu, kLayerSheet, kTagKindSprite, 0);
+  targets.setValue(menu, sprite.c_str());
+  targets.targets[menu].flags = kOpensMenu | (kindCardSprites.empty() ? uint32_t{kTargetDisabled} : 0u);
+  y += pitch;
+  const std::string frame = std::to_string(kindCardFrame);
+  const int32_t less = addTarget(card, kRoleButton, "tilemap.newKind.frameLess", localised("Previous Frame"), left, y,
+                                 left + ctl, y + ctl, kActionPress, kLayerSheet, kTagKindFrameLess, 0);
+  targets.setValue(less, frame.c_str());
+  if (kindCardFrame < 1) targets.targets[less].flags = kTargetDisabled;
+  const float moreLeft = left + ctl + kFrameGap;
+  const int32_t more = addTarget(card, kRoleButton, "tilemap.newKind.frameMore", localised("Next Frame"), moreLeft, y,
+                                 moreLeft + ctl, y + ctl, kActionPress, kLayerSheet, kTagKindFrameMore, 0);
+  targets.setValue(more, frame.c_str());
+  if (kindCardFrame + 1 >= kindCardFrames()) targets.targets[more].flags = kTargetDisabled;
+  CommandBuffer scratch;
+  scratch.init(allocator);
+  const kit::Painter painter = painterFor(scratch);
+  const float addWidth =
+      std::ceil(kit::buttonWidth(painter, kit::ButtonKind::Primary, localised("Add Kind"), kit::Icon::None, false));
+  const float cancelWidth =
+      std::ceil(kit::buttonWidth(painter, kit::ButtonKind::Plain, localised("Cancel"), kit::Icon::None, false));
+  scratch.destroy();
+  const float by = y0 + h - p - ctl;
+  const int32_t add = addTarget(card, kRoleButton, "tilemap.newKind.add", localised("Add Kind"), right - addWidth, by,
+                                right, by + ctl, kActionPress, kLayerSheet, kTagKindAdd, 0);
+  if (!kindCardReady()) targets.targets[add].flags = kTargetDisabled;
+  const float cancelRight = right - addWidth - kButtonGap;
+  addTarget(card, kRoleButton, "tilemap.newKind.cancel", localised("Cancel"), cancelRight - cancelWidth, by,
+            cancelRight, by + ctl, kActionPress, kLayerSheet, kTagKindCancel, 0);
+}
+
+void TilemapView::drawKindCard(CommandBuffer& cb) {
+  const int t = touch ? 1 : 0;
+  const kit::Density dn = density();
+  const kit::Painter p = painterFor(cb);
+  const float* r = kindCardRect;
+  const float pad = kCardPadding[t];
+  cb.rect(canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], 0, dark ? kScrimDark : kScrimLight);
+  kit::floatingShadow(p, r[0], r[1], r[2], r[3], kCardRadius);
+  cb.rect(r[0], r[1], r[2], r[3], kCardRadius, theme->overlay);
+  cb.stroke(r[0], r[1], r[2], r[3], kCardRadius, theme->hairline);
+  const kit::Type title = kit::type(kit::TypeRole::Title, dn);
+  const kit::Type label = kit::type(kit::TypeRole::Label, dn);
+  const kit::Type caption = kit::type(kit::TypeRole::Caption, dn);
+  p.words(r[0] + pad, p.baseline(title, r[1] + pad, r[1] + pad + kCardTitleBand), title, 0, localised("New Kind"),
+          theme->text);
+  const bool fieldOpen = fieldSerial != 0;
+  for (uint32_t i = 0; i < targets.count; ++i) {
+    const Target& tg = targets.targets[i];
+    if (tg.layer != kLayerSheet || tg.data[0] < kTagKindName || tg.data[0] > kTagKindAdd) continue;
+    const kit::State st = stateOf(tg);
+    const float baseline = p.baseline(label, tg.y0, tg.y1);
+    switch (tg.data[0]) {
+      case kTagKindName:
+        p.words(r[0] + pad, baseline, label, 0, localised("Name"), theme->textSecondary);
+        kit::textField(p, tg.x0, tg.y0, tg.x1, fieldOpen ? "" : kindCardName.c_str(), localised("guard"), nullptr, st);
+        break;
+      case kTagKindSprite:
+        p.words(r[0] + pad, baseline, label, 0, localised("Drawn with"), theme->textSecondary);
+        kit::button(p, tg.x0, tg.y0, tg.x1, tg.y1, kit::ButtonKind::Secondary, targets.text(tg.value),
+                    kit::Icon::ShowMenu, st, false);
+        break;
+      case kTagKindFrameLess: {
+        p.words(r[0] + pad, baseline, label, 0, localised("Frame"), theme->textSecondary);
+        kit::button(p, tg.x0, tg.y0, tg.x1, tg.y1, kit::ButtonKind::Secondary, "\u2212", kit::Icon::None, st, false);
+        const std::string frame = std::to_string(kindCardFrame);
+        p.words(tg.x1 + kFrameGap / 2, baseline, label, TVU_TEXT_CENTER, frame.c_str(), theme->text);
+        break;
+      }
+      case kTagKindFrameMore: {
+        kit::button(p, tg.x0, tg.y0, tg.x1, tg.y1, kit::ButtonKind::Secondary, "+", kit::Icon::None, st, false);
+        const float side = tg.y1 - tg.y0;
+        const float px = tg.x1 + kProbeGap;
+        const std::string probe = kindProbe();
+        const uint32_t index = probe.empty() ? kNoLook : lookOf(probe);
+        if (index != kNoLook && looks[index].ok) {
+          const ThingLook& look = looks[index];
+          const float s = std::min(side / static_cast<float>(look.width), side / static_cast<float>(look.height));
+          cb.pixels(px, tg.y0, px + s * static_cast<float>(look.width), tg.y0 + s * static_cast<float>(look.height),
+                    kPictureLookBase + kLookVariants * index + kLookFull);
+        } else {
+          dashedRect(cb, theme->textTertiary, px, tg.y0, px + side, tg.y1);
+        }
+        const bool taken = kindNameTaken();
+        const std::string note =
+            taken ? std::string(localised("A sprite or a kind already has this name."))
+                  : fitted(filled("Code reads \u201C{name}\u201D. Saved with this map.",
+                                  {textArg("name", kindCardName.empty() ? "guard" : kindCardName.c_str())}));
+        p.words(r[0] + pad, p.baseline(caption, tg.y1 + kNoteFrom, tg.y1 + kNoteTo), caption, 0, note.c_str(),
+                taken ? kit::statusColor(*theme, kit::Status::Danger) : theme->textTertiary);
+        break;
+      }
+      case kTagKindCancel:
+        kit::button(p, tg.x0, tg.y0, tg.x1, tg.y1, kit::ButtonKind::Plain, localised("Cancel"), kit::Icon::None, st,
+                    false);
+        break;
+      case kTagKindAdd:
+        kit::button(p, tg.x0, tg.y0, tg.x1, tg.y1, kit::ButtonKind::Primary, localised("Add Kind"), kit::Icon::None, st,
+                    false);
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace tvu::pixel
