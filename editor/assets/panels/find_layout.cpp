@@ -458,6 +458,7 @@ void FindView::drawResults(CommandBuffer& commands) {
         }
         const float textX = r.x0 + pick(*this, 48, 40);
         const float baseline = p.baseline(mono, r.y0, r.y1);
+        const TVUTextMetrics box = p.measure(mono, "Ag");
         char number[16];
         std::snprintf(number, sizeof number, "%d", static_cast<int>(line.line + 1));
         p.words(textX - 8, baseline, mono, TVU_TEXT_END, number, theme->textTertiary);
@@ -473,7 +474,8 @@ void FindView::drawResults(CommandBuffer& commands) {
           const float x0 = textX + p.measure(mono, shown.c_str(), static_cast<uint32_t>(a)).width;
           const float x1 = textX + p.measure(mono, shown.c_str(), static_cast<uint32_t>(b)).width;
           if (x0 >= r.x1 - 8) continue;
-          commands.rect(x0, r.y0 + 3, std::min(x1, r.x1 - 8), r.y1 - 3, 2, theme->accentTint);
+          commands.rect(x0, baseline - box.ascent - 1, std::min(x1, r.x1 - 8), baseline + box.descent + 1, 2,
+                        theme->accentTint);
         }
         p.wordsTo(textX, baseline, mono, shown.c_str(), r.x1 - 8, theme->text);
         if (state.focused) kit::focusRing(p, r.x0, r.y0, r.x1, r.y1, 6);
