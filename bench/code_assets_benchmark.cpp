@@ -5,7 +5,8 @@
 // the command modifier within one linked string of a 10,000-line module; and
 // a frame of the completion popup showing eight picture rows and a preview card;
 // and a keystroke in a 10,000-line module dense in colour and tile literals,
-// whose chips and swatches are found again over the whole module.
+// whose chips and swatches are found again over the whole module; and opening
+// the colour picker beside 20 sibling scripts of 500 lines.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,6 +31,8 @@ constexpr int kScripts = 200;
 constexpr int kScriptLines = 100;
 constexpr int kWarnedLines = 2000;
 constexpr int kAssets = 200;
+constexpr int kPickerSiblings = 20;
+constexpr int kColourLinesPerSibling = 100;
 
 void put_text(tvu::game::Session& session, const std::string& name, const std::string& text) {
   session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -210,5 +213,45 @@ void BM_DenseLiteralKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DenseLiteralKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A script of typical code whose last lines each write a colour; the levels
+// vary so the used colours are many and mostly different.
+std::string colourful_script(int lines, int seed) {
+  std::string text = tavlo_bench::typical_module(lines - kColourLinesPerSibling);
+  for (int i = 0; i < kColourLinesPerSibling; ++i) {
+    const int v = (seed * 37 + i * 11) % 101;
+    text += "\nc" + std::to_string(i) + " = Color(" + std::to_string(v / 100.0).substr(0, 4) + ", 0.5, " +
+            std::to_string((100 - v) / 100.0).substr(0, 4) + ")";
+  }
+  return text;
+}
+
+// Opening counts the colours of the script and of every sibling it holds, then
+// sorts and keeps the most used; closing without a pick writes nothing.
+void BM_OpenColourPickerWithSiblings(benchmark::State& state) {
+  auto view = std::make_unique<CodeView>();
+  const TVUPlatform fixed{nullptr, nullptr};
+  view->init(kCodeViewKind, &fixed);
+  view->setSize(1200, 900);
+  view->setFocused(true);
+  for (int i = 0; i < kPickerSiblings; ++i) {
+    view->set_sibling("part" + std::to_string(i), colourful_script(kSiblingLines, i), false);
+  }
+  const std::string line = "Rect(16, 16, 8, 8, fill=(1, 0, 0))";
+  view->set_text(colourful_script(kSiblingLines, kPickerSiblings) + "\n" + line);
+  view->editor.move_doc_end(false);
+  view->editor.set_caret({view->editor.caret.line, static_cast<int32_t>(line.find("=(")) + 2}, false);
+  view->buildFrame(1);
+  for (auto _ : state) {
+    if (!view->open_colour_picker(false)) {
+      state.SkipWithError("no colour literal at the caret");
+      break;
+    }
+    benchmark::DoNotOptimize(view->colour.used.data());
+    view->close_colour_picker(true);
+  }
+  if (view->colour.used.size() < 16) state.SkipWithError("the siblings' colours were not counted");
+}
+BENCHMARK(BM_OpenColourPickerWithSiblings)->Unit(benchmark::kMillisecond);
 
 }  // namespace

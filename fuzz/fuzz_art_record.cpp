@@ -18,18 +18,18 @@ namespace {
 
 bool sameRecord(const Record& a, const Record& b) {
   if (a.valid != b.valid || a.style != b.style || a.seed != b.seed || a.palette != b.palette) return false;
-  if (a.files.size() != b.files.size() || a.roles.size() != b.roles.size() || a.overrides.size() != b.overrides.size()) {
+  if (a.files.size() != b.files.size() || a.roles.size() != b.roles.size() || a.from.size() != b.from.size()) {
     return false;
   }
   for (size_t i = 0; i < a.files.size(); ++i) {
-    if (a.files[i].file != b.files[i].file || a.files[i].hash != b.files[i].hash) return false;
+    if (a.files[i].name != b.files[i].name || a.files[i].hash != b.files[i].hash) return false;
   }
   for (size_t i = 0; i < a.roles.size(); ++i) {
     if (a.roles[i].role != b.roles[i].role || a.roles[i].file != b.roles[i].file) return false;
   }
-  for (size_t i = 0; i < a.overrides.size(); ++i) {
-    const Record::Override& x = a.overrides[i];
-    const Record::Override& y = b.overrides[i];
+  for (size_t i = 0; i < a.from.size(); ++i) {
+    const FileStyle& x = a.from[i];
+    const FileStyle& y = b.from[i];
     if (x.file != y.file || x.style != y.style || x.seed != y.seed) return false;
   }
   return true;
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Record second;
     if (!readRecord(settings.data(), settings.size(), &second)) std::abort();
     // Per-file entries come back in file order; the first record keeps read order.
-    std::stable_sort(first.overrides.begin(), first.overrides.end(),
-                     [](const Record::Override& x, const Record::Override& y) { return x.file < y.file; });
+    std::stable_sort(first.from.begin(), first.from.end(),
+                     [](const FileStyle& x, const FileStyle& y) { return x.file < y.file; });
     if (!sameRecord(first, second)) std::abort();
   } else if (first.valid || !first.files.empty() || first.seed != 0) {
     std::abort();

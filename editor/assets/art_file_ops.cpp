@@ -18,7 +18,7 @@ constexpr size_t kPngEndingLength = 4;
 
 void sortFiles(Record& record) {
   std::stable_sort(record.files.begin(), record.files.end(),
-                   [](const Record::FileHash& a, const Record::FileHash& b) { return a.file < b.file; });
+                   [](const Record::FileHash& a, const Record::FileHash& b) { return a.name < b.name; });
 }
 
 // The kept "roles" array, or one built from the record's roles.
@@ -55,7 +55,7 @@ bool artRename(game::Session& session, std::string_view oldName, std::string_vie
 
 void Record::setHash(std::string_view file, std::string_view hash) {
   for (FileHash& f : files) {
-    if (f.file == file) {
+    if (f.name == file) {
       f.hash = std::string(hash);
       return;
     }
@@ -74,7 +74,7 @@ bool replaceOp(game::Session& session, std::string_view file, std::vector<uint8_
   return true;
 }
 
-bool recordOp(game::Session& session, const Record& record, FileOp* out) {
+bool recordOp(const game::Session& session, const Record& record, FileOp* out) {
   const std::vector<uint8_t>* bytes = session.file(kSettingsFile);
   settings::ProjectSettingsDoc doc;
   if (bytes == nullptr || !doc.load(reinterpret_cast<const char*>(bytes->data()), bytes->size())) return false;
@@ -82,38 +82,38 @@ bool recordOp(game::Session& session, const Record& record, FileOp* out) {
   return true;
 }
 
-bool useStyle(game::Session* session, std::string_view file, uint32_t style, uint32_t seed) {
+bool useStyle(game::Session& session, std::string_view file, uint32_t style, uint32_t seed) {
   Record record;
-  if (session == nullptr || !readRecord(session, &record)) return false;
+  if (!readRecord(session, &record)) return false;
   Image image;
   if (!makeRole(record, file, style, seed, &image)) return false;
   std::vector<uint8_t> bytes = png(image);
-  const std::vector<uint8_t>* current = session->file(file);
+  const std::vector<uint8_t>* current = session.file(file);
   if (current == nullptr || bytes.empty() || bytes == *current) return false;
   const std::string hash = hashOf(bytes);
   FileOp replace;
-  if (!replaceOp(*session, file, std::move(bytes), &replace)) return false;
+  if (!replaceOp(session, file, std::move(bytes), &replace)) return false;
   record.setHash(file, hash);
-  std::erase_if(record.overrides, [&](const Record::Override& o) { return o.file == file; });
+  std::erase_if(record.from, [&](const FileStyle& o) { return o.file == file; });
   if (style != record.style || (style == kGenerated && seed != record.seed)) {
-    record.overrides.push_back({std::string(file), style, seed});
+    record.from.push_back({std::string(file), style, seed});
   }
   FileOp settings;
-  if (!recordOp(*session, record, &settings)) return false;
-  return session->projectFiles().commit({std::move(replace), std::move(settings)}, "");
+  if (!recordOp(session, record, &settings)) return false;
+  return session.projectFiles().commit({std::move(replace), std::move(settings)}, "");
 }
 
-bool renameOp(game::Session& session, std::string_view oldName, std::string_view newName, FileOp* out) {
+bool renameOp(const game::Session& session, std::string_view oldName, std::string_view newName, FileOp* out) {
   Record record;
-  if (!readRecord(&session, &record) || record.hash(oldName) == nullptr) return false;
+  if (!readRecord(session, &record) || record.hash(oldName) == nullptr) return false;
   for (Record::FileHash& f : record.files) {
-    if (f.file == oldName) f.file = std::string(newName);
+    if (f.name == oldName) f.name = std::string(newName);
   }
   sortFiles(record);
   for (Role& r : record.roles) {
     if (r.file == oldName) r.file = std::string(newName);
   }
-  for (Record::Override& o : record.overrides) {
+  for (FileStyle& o : record.from) {
     if (o.file == oldName) o.file = std::string(newName);
   }
   const sound::Json* stored = record.kept.type == JsonType::Object ? record.kept.get("roles") : nullptr;
@@ -121,10 +121,10 @@ bool renameOp(game::Session& session, std::string_view oldName, std::string_view
   return recordOp(session, record, out);
 }
 
-bool addTilesOp(game::Session& session, std::string_view file, std::string_view hash, uint32_t style, uint32_t seed,
+bool addTilesOp(const game::Session& session, std::string_view file, std::string_view hash, uint32_t style, uint32_t seed,
                 std::string_view palette, FileOp* out) {
   Record record;
-  if (!readRecord(&session, &record)) {
+  if (!readRecord(session, &record)) {
     record = Record{};
     record.valid = true;
     record.style = style < kStyleCount ? style : kPixel;

@@ -42,14 +42,14 @@ const Role* Record::role(std::string_view file) const {
 }
 
 uint32_t Record::styleOf(std::string_view file) const {
-  for (const Override& o : overrides) {
+  for (const FileStyle& o : from) {
     if (o.file == file) return o.style;
   }
   return style;
 }
 
 uint32_t Record::seedOf(std::string_view file) const {
-  for (const Override& o : overrides) {
+  for (const FileStyle& o : from) {
     if (o.file == file) return o.seed;
   }
   return seed;
@@ -58,7 +58,7 @@ uint32_t Record::seedOf(std::string_view file) const {
 FileState fileState(const Record& record, std::string_view file, const std::vector<uint8_t>* bytes) {
   const Record::FileHash* listed = nullptr;
   for (const Record::FileHash& f : record.files) {
-    if (f.file == file) listed = &f;
+    if (f.name == file) listed = &f;
   }
   if (listed == nullptr) return kNotListed;
   if (bytes == nullptr) return kMissing;
@@ -69,8 +69,7 @@ bool isPlaceholder(const Record& record, std::string_view file, const std::vecto
   return record.valid && record.styleOf(file) == kPlaceholders && fileState(record, file, bytes) == kUnchanged;
 }
 
-bool isSheet(game::Session* session, std::string_view file) {
-  if (session == nullptr) return false;
+bool isSheet(const game::Session& session, std::string_view file) {
   Record record;
   if (readRecord(session, &record)) {
     if (const Role* r = record.role(file)) {
@@ -81,7 +80,7 @@ bool isSheet(game::Session* session, std::string_view file) {
   }
   if (file.size() < kPngEnding.size()) return false;
   const std::string companion = std::string(file.substr(0, file.size() - kPngEnding.size())) + std::string(kSidecarEnding);
-  const std::vector<uint8_t>* bytes = session->file(companion);
+  const std::vector<uint8_t>* bytes = session.file(companion);
   if (bytes == nullptr) return false;
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   JsonCursor cursor = JsonCursor::over(text);
@@ -152,10 +151,10 @@ bool pngHeaderSize(const std::vector<uint8_t>& bytes, int32_t* width, int32_t* h
   return true;
 }
 
-bool replaceWith(game::Session* session, std::string_view file, const std::vector<uint32_t>& pixels, int32_t width,
+bool replaceWith(game::Session& session, std::string_view file, const std::vector<uint32_t>& pixels, int32_t width,
                  int32_t height, bool keepSize) {
-  if (session == nullptr || file.find('/') != std::string_view::npos || !endsWithPngAnyCase(file)) return false;
-  const std::vector<uint8_t>* old = session->file(file);
+  if (file.find('/') != std::string_view::npos || !endsWithPngAnyCase(file)) return false;
+  const std::vector<uint8_t>* old = session.file(file);
   if (old == nullptr) return false;
   int32_t targetWidth = 0;
   int32_t targetHeight = 0;
@@ -172,7 +171,7 @@ bool replaceWith(game::Session* session, std::string_view file, const std::vecto
   if (fitted.empty()) return false;
   std::vector<uint8_t> bytes = pngRgba(fitted, w, h);
   if (bytes.empty() || bytes == *old) return false;
-  ProjectFiles& files = session->projectFiles();
+  ProjectFiles& files = session.projectFiles();
   files.refresh();
   const ProjectFiles::Entry* entry = files.byName(file);
   if (entry == nullptr) return false;

@@ -26,15 +26,17 @@ inline constexpr const char* kDefaultPalette = "tavlo16";
 
 enum FileState : uint8_t { kNotListed = 0, kUnchanged = 1, kEdited = 2, kMissing = 3 };
 
+// A picture drawn in another style or seed than the project's.
+struct FileStyle {
+  std::string file;
+  uint32_t style = 0;
+  uint32_t seed = 0;
+};
+
 struct Record {
   struct FileHash {
-    std::string file;
+    std::string name;
     std::string hash;  // "sha256:" and 64 hex digits
-  };
-  struct Override {
-    std::string file;
-    uint32_t style = 0;
-    uint32_t seed = 0;
   };
 
   bool valid = false;
@@ -43,7 +45,7 @@ struct Record {
   std::string palette = kDefaultPalette;
   std::vector<FileHash> files;
   std::vector<Role> roles;  // each with its file and its cell size (w, h)
-  std::vector<Override> overrides;  // the stored "from" member
+  std::vector<FileStyle> from;
   sound::Json kept;                 // the "art" object as read; null when not read
 
   // The recorded hash text of the file, or null.
@@ -59,7 +61,7 @@ struct Record {
 // the text is no object, "art" is no object or its "style" is unknown.
 bool readRecord(const char* text, size_t length, Record* out);
 // The same on the session's "settings.tavloproj"; false when there is none.
-bool readRecord(game::Session* session, Record* out);
+bool readRecord(const game::Session& session, Record* out);
 // The compact "art" object to store: unknown members keep their place, "files"
 // and "from" are rebuilt in name order, a stored "roles" array follows renames.
 std::string writeRecord(const Record& record);
@@ -67,14 +69,7 @@ std::string writeRecord(const Record& record);
 struct Counts {
   uint32_t unchanged = 0, edited = 0, missing = 0;
 };
-Counts counts(game::Session* session, const Record& record);
-
-// Stand-in until every caller stores the record in the settings: the record
-// handed to setRecordFor, false when none was.
-bool givenRecord(const game::Session* session, Record* out);
-// The record readRecord answers for a session until the settings carry one.
-void setRecordFor(const game::Session* session, const Record& record);
-void forgetRecordFor(const game::Session* session);
+Counts counts(const game::Session& session, const Record& record);
 
 // The file has a role and the style can draw it (generated and placeholders
 // always; pixel, 1bit and flat only roles with built-in pictures).
@@ -84,13 +79,13 @@ bool makeRole(const Record& record, std::string_view file, uint32_t style, uint3
 // The replace of a listed project file by new bytes; false when the file is not listed or absent.
 bool replaceOp(game::Session& session, std::string_view file, std::vector<uint8_t> bytes, FileOp* out);
 // The settings operation that stores the record as the settings' "art".
-bool recordOp(game::Session& session, const Record& record, FileOp* out);
+bool recordOp(const game::Session& session, const Record& record, FileOp* out);
 // The settings operation that follows a renamed art file in the record, for the
 // caller's rename step; false when the old name is no art file.
-bool renameOp(game::Session& session, std::string_view oldName, std::string_view newName, FileOp* out);
+bool renameOp(const game::Session& session, std::string_view oldName, std::string_view newName, FileOp* out);
 // The settings operation that adds a house tiles picture to the record, starting
 // a record in the given style, seed and palette when the project has none.
-bool addTilesOp(game::Session& session, std::string_view file, std::string_view hash, uint32_t style, uint32_t seed,
+bool addTilesOp(const game::Session& session, std::string_view file, std::string_view hash, uint32_t style, uint32_t seed,
                 std::string_view palette, FileOp* out);
 struct StyleChange {
   std::string file;
@@ -106,7 +101,7 @@ struct StylePlan {
   std::vector<std::string> missing;  // listed but absent
 };
 
-StylePlan planChange(game::Session& session, const Record& record, uint32_t style, uint32_t seed);
+StylePlan planChange(const game::Session& session, const Record& record, uint32_t style, uint32_t seed);
 // Redraws every untouched picture for the project's new style or seed, as one
 // undoable step with the record; false when nothing changes.
 bool changeStyle(game::Session& session, uint32_t style, uint32_t seed);
@@ -116,14 +111,14 @@ void registerArtServices();
 
 // Makes the file's role again as one undoable project change, recorded in the
 // art record; false when nothing would change or the change cannot be made.
-bool useStyle(game::Session* session, std::string_view file, uint32_t style, uint32_t seed);
+bool useStyle(game::Session& session, std::string_view file, uint32_t style, uint32_t seed);
 
 FileState fileState(const Record& record, std::string_view file, const std::vector<uint8_t>* bytes);
 bool isPlaceholder(const Record& record, std::string_view file, const std::vector<uint8_t>* bytes);
 // The same against the session's record and the file's current bytes.
-bool isPlaceholder(game::Session* session, std::string_view file);
+bool isPlaceholder(const game::Session& session, std::string_view file);
 // A role of several cells, else a companion sidecar with animations or the grid on.
-bool isSheet(game::Session* session, std::string_view file);
+bool isSheet(const game::Session& session, std::string_view file);
 
 // The picture fitted to the target size by whole factors where it can, else by
 // its aspect; nearest neighbour, centred on transparent pixels. Empty (0 × 0)
@@ -132,7 +127,7 @@ std::vector<uint32_t> fitPicture(const std::vector<uint32_t>& pixels, int32_t wi
                                  int32_t targetWidth, int32_t targetHeight, bool keepSize, int32_t* outWidth,
                                  int32_t* outHeight);
 // A top-level ".png" replaced by the fitted picture as one undoable project change.
-bool replaceWith(game::Session* session, std::string_view file, const std::vector<uint32_t>& pixels, int32_t width,
+bool replaceWith(game::Session& session, std::string_view file, const std::vector<uint32_t>& pixels, int32_t width,
                  int32_t height, bool keepSize);
 
 // The size in a PNG's header; false when the bytes do not start like a PNG.

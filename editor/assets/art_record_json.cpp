@@ -28,7 +28,7 @@ bool isObject(const sound::Json* value) { return value != nullptr && value->type
 std::vector<Role> rolesFromFiles(const std::vector<Record::FileHash>& files) {
   std::vector<Role> roles;
   for (const Record::FileHash& f : files) {
-    const std::string base = f.file.size() > kPngEndingLength ? f.file.substr(0, f.file.size() - kPngEndingLength) : "";
+    const std::string base = f.name.size() > kPngEndingLength ? f.name.substr(0, f.name.size() - kPngEndingLength) : "";
     if (houseSheet(base.c_str()) == nullptr) continue;
     sound::Json element = jsonObject();
     jsonField(element, "role") = jsonString(base);
@@ -62,11 +62,26 @@ void followRenames(sound::Json& stored, const std::vector<Role>& roles) {
   }
 }
 
+// A settings text may name a member twice; the reader takes the first, so the
+// writer leaves only that one (a later "from" would otherwise come back once the
+// first is removed).
+void dropRepeats(sound::Json& object, std::string_view key) {
+  bool seen = false;
+  std::erase_if(object.members, [&](const sound::JsonMember& m) {
+    if (m.key != key) return false;
+    if (!seen) {
+      seen = true;
+      return false;
+    }
+    return true;
+  });
+}
+
 }  // namespace
 
 const std::string* Record::hash(std::string_view file) const {
   for (const FileHash& f : files) {
-    if (f.file == file) return &f.hash;
+    if (f.name == file) return &f.hash;
   }
   return nullptr;
 }
@@ -94,7 +109,7 @@ bool readRecord(const char* text, size_t length, Record* out) {
       if (m.value.type == JsonType::String) record.files.push_back({m.key, m.value.text});
     }
     std::stable_sort(record.files.begin(), record.files.end(),
-                     [](const Record::FileHash& a, const Record::FileHash& b) { return a.file < b.file; });
+                     [](const Record::FileHash& a, const Record::FileHash& b) { return a.name < b.name; });
   }
 
   const sound::Json* roles = art->get("roles");
@@ -113,24 +128,22 @@ bool readRecord(const char* text, size_t length, Record* out) {
       const sound::Json* key = m.value.get("style");
       const int fileStyle = styleByKey(key != nullptr && key->type == JsonType::String ? key->text.c_str() : "");
       if (fileStyle < 0) continue;
-      record.overrides.push_back({m.key, static_cast<uint32_t>(fileStyle), seedFrom(m.value.get("seed"))});
+      record.from.push_back({m.key, static_cast<uint32_t>(fileStyle), seedFrom(m.value.get("seed"))});
     }
   }
   *out = std::move(record);
   return true;
 }
 
-bool readRecord(game::Session* session, Record* out) {
+bool readRecord(const game::Session& session, Record* out) {
   *out = Record{};
-  if (session == nullptr) return false;
-  if (const std::vector<uint8_t>* settings = session->file(kSettingsFile)) {
-    if (readRecord(reinterpret_cast<const char*>(settings->data()), settings->size(), out)) return true;
-  }
-  return givenRecord(session, out);
+  const std::vector<uint8_t>* settings = session.file(kSettingsFile);
+  return settings != nullptr && readRecord(reinterpret_cast<const char*>(settings->data()), settings->size(), out);
 }
 
 std::string writeRecord(const Record& record) {
   sound::Json art = record.kept.type == JsonType::Object ? record.kept : jsonObject();
+  for (const std::string_view key : {"style", "seed", "palette", "files", "roles", "from"}) dropRepeats(art, key);
   jsonField(art, "style") = jsonString(styleKey(record.style));
   jsonField(art, "seed") = jsonNumber(record.seed);
   jsonField(art, "palette") = jsonString(record.palette);
@@ -138,8 +151,8 @@ std::string writeRecord(const Record& record) {
   sound::Json files = jsonObject();
   std::vector<Record::FileHash> sorted = record.files;
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const Record::FileHash& a, const Record::FileHash& b) { return a.file < b.file; });
-  for (const Record::FileHash& f : sorted) files.members.push_back({f.file, jsonString(f.hash)});
+                   [](const Record::FileHash& a, const Record::FileHash& b) { return a.name < b.name; });
+  for (const Record::FileHash& f : sorted) files.members.push_back({f.name, jsonString(f.hash)});
   jsonField(art, "files") = std::move(files);
 
   for (sound::JsonMember& m : art.members) {
@@ -149,14 +162,14 @@ std::string writeRecord(const Record& record) {
     }
   }
 
-  if (record.overrides.empty()) {
+  if (record.from.empty()) {
     jsonRemove(art, "from");
   } else {
-    std::vector<Record::Override> entries = record.overrides;
+    std::vector<FileStyle> entries = record.from;
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const Record::Override& a, const Record::Override& b) { return a.file < b.file; });
+                     [](const FileStyle& a, const FileStyle& b) { return a.file < b.file; });
     sound::Json from = jsonObject();
-    for (const Record::Override& o : entries) {
+    for (const FileStyle& o : entries) {
       sound::Json value = jsonObject();
       jsonField(value, "style") = jsonString(styleKey(o.style));
       jsonField(value, "seed") = jsonNumber(o.seed);
@@ -180,16 +193,15 @@ bool makeRole(const Record& record, std::string_view file, uint32_t style, uint3
   return true;
 }
 
-bool isPlaceholder(game::Session* session, std::string_view file) {
+bool isPlaceholder(const game::Session& session, std::string_view file) {
   Record record;
-  return readRecord(session, &record) && isPlaceholder(record, file, session->file(file));
+  return readRecord(session, &record) && isPlaceholder(record, file, session.file(file));
 }
 
-Counts counts(game::Session* session, const Record& record) {
+Counts counts(const game::Session& session, const Record& record) {
   Counts c;
-  if (session == nullptr) return c;
   for (const Record::FileHash& f : record.files) {
-    switch (fileState(record, f.file, session->file(f.file))) {
+    switch (fileState(record, f.name, session.file(f.name))) {
       case kUnchanged: ++c.unchanged; break;
       case kEdited: ++c.edited; break;
       case kMissing: ++c.missing; break;

@@ -16,34 +16,34 @@ bool needsDrawing(uint32_t style, uint32_t seed, uint32_t fileStyle, uint32_t fi
 
 }  // namespace
 
-StylePlan planChange(game::Session& session, const Record& record, uint32_t style, uint32_t seed) {
+StylePlan planChange(const game::Session& session, const Record& record, uint32_t style, uint32_t seed) {
   StylePlan plan;
   for (const Record::FileHash& f : record.files) {
-    const FileState state = fileState(record, f.file, session.file(f.file));
+    const FileState state = fileState(record, f.name, session.file(f.name));
     if (state == kEdited) {
-      plan.kept.push_back(f.file);
+      plan.kept.push_back(f.name);
       continue;
     }
     if (state == kMissing) {
-      plan.missing.push_back(f.file);
+      plan.missing.push_back(f.name);
       continue;
     }
-    const Role* role = record.role(f.file);
+    const Role* role = record.role(f.name);
     if (role == nullptr) continue;
-    const uint32_t current = record.styleOf(f.file);
-    if (!needsDrawing(style, seed, current, record.seedOf(f.file))) continue;
+    const uint32_t current = record.styleOf(f.name);
+    if (!needsDrawing(style, seed, current, record.seedOf(f.name))) continue;
     if (!canFill({*role}, style)) {
-      plan.kept.push_back(f.file);
+      plan.kept.push_back(f.name);
       continue;
     }
-    plan.changes.push_back({f.file, current, current != record.style, f.file != role->role + ".png", role->role});
+    plan.changes.push_back({f.name, current, current != record.style, f.name != role->role + ".png", role->role});
   }
   return plan;
 }
 
 bool changeStyle(game::Session& session, uint32_t style, uint32_t seed) {
   Record record;
-  if (style >= kStyleCount || !readRecord(&session, &record)) return false;
+  if (style >= kStyleCount || !readRecord(session, &record)) return false;
   const uint32_t oldStyle = record.style;
   const uint32_t oldSeed = record.seed;
   const StylePlan plan = planChange(session, record, style, seed);
@@ -68,16 +68,15 @@ bool changeStyle(game::Session& session, uint32_t style, uint32_t seed) {
   auto planned = [&](const std::string& file) {
     return std::any_of(plan.changes.begin(), plan.changes.end(), [&](const StyleChange& c) { return c.file == file; });
   };
-  std::erase_if(record.overrides, [&](const Record::Override& o) { return planned(o.file); });
+  std::erase_if(record.from, [&](const FileStyle& o) { return planned(o.file); });
   for (const std::string& file : plan.kept) {
     if (fileState(record, file, session.file(file)) != kUnchanged) continue;
-    const bool hasEntry = std::any_of(record.overrides.begin(), record.overrides.end(),
-                                      [&](const Record::Override& o) { return o.file == file; });
+    const bool hasEntry =
+        std::any_of(record.from.begin(), record.from.end(), [&](const FileStyle& o) { return o.file == file; });
     // Without an entry the picture had the old project style: it keeps that look.
-    if (!hasEntry) record.overrides.push_back({file, oldStyle, oldSeed});
+    if (!hasEntry) record.from.push_back({file, oldStyle, oldSeed});
   }
-  std::erase_if(record.overrides,
-                [&](const Record::Override& o) { return !needsDrawing(style, seed, o.style, o.seed); });
+  std::erase_if(record.from, [&](const FileStyle& o) { return !needsDrawing(style, seed, o.style, o.seed); });
 
   if (oldStyle == style && oldSeed == seed && ops.empty()) return false;
   FileOp settings;

@@ -437,6 +437,8 @@ class Chrome : public View {
   bool trayEvent(const TVUEvent& e);
   const PaneKindRow* trayTools();
   bool trayHidden();
+  // Whether the compact pane's view has shown or hidden a modal since the tray was laid out.
+  bool trayHiddenChanged();
 
   // The on-screen keyboard (keyboard_folding.cpp, keyboard_peek.cpp).
   void setKeyboard(float height, bool shown);

@@ -300,10 +300,13 @@ const TVUFrame* tvu_chrome_top_frame(TVUChrome* chrome) {
   const bool docking = c->dockSlot >= 0 && c->dockStarted;
   const bool tray = c->trayRect[3] > c->trayRect[1] && !c->trayIsHidden;
   const bool teaching = c->hintKind != 0 || c->noteShown || c->whatsNew.shown;
+  const TVUFrame* frame = c->top->buildFrame(0);
+  // With nothing to show the overlay is still built, so a layer that just went
+  // away leaves it settled instead of asking for frames for ever.
   if (!c->picker.open && !(c->menuOpen && !c->menuHosted) && !docking && !tray && c->peekPane == 0 && !teaching) {
     return nullptr;
   }
-  return c->top->buildFrame(0);
+  return frame;
 }
 
 void tvu_chrome_set_game(TVUChrome* chrome, TVUGame* game) {

@@ -2,6 +2,7 @@
 // and the dividers as retained layers keyed by what they show; the game's run
 // state, shown frame, pick, own writes and file changes mirrored into the shared
 // project session; and the open requests of pane views turned into actions.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,13 +32,14 @@ bool Chrome::wantsFrame() {
   // The card moves off controls that a pane's view added, removed or scrolled under it.
   if (hintKind != 0 && !needsLayout && paneViewsKey() != hintPanesKey) markLayout();
   if (top->needsFrame() || peekLive()) return true;
+  if (compact && trayHiddenChanged()) return true;
   for (uint32_t i = 0; i < slots.count; ++i) {
     if (slots[i].generation != session.generationFor(paneKindInfo(slots[i].kind)->follows)) return true;
   }
   return false;
 }
 
-void Chrome::build(double) {
+void Chrome::build(double now) {
   if (hintKind != 0 && paneViewsKey() != hintPanesKey) markLayout();
   for (uint32_t i = 0; i < slots.count; ++i) {
     const uint32_t g = session.generationFor(paneKindInfo(slots[i].kind)->follows);
@@ -45,6 +47,21 @@ void Chrome::build(double) {
       slots[i].generation = g;
       slots[i].view->dirty = 1;
     }
+  }
+  // A modal of the compact pane's view hides the tray; the tray's own layout follows it.
+  if (compact && ((trayTools() != nullptr) != (trayRect[3] > trayRect[1]) || trayHiddenChanged())) {
+    dirty = 1;
+    markLayout();
+  }
+  // The peek shows the game live: it advances with the window's frames while its preview is folded.
+  if (peekPane != 0 && game) tvu_game_tick(game, now);
+  // The peek follows the caret while the person types; its target moves with it.
+  if (keyboardMode() == 2 && keyboardFolds()) {
+    const uint32_t oldPane = peekPane;
+    float old[4];
+    std::copy(peek, peek + 4, old);
+    layoutPeek(-1);
+    if (peekPane != oldPane || std::memcmp(old, peek, sizeof peek) != 0) markLayout();
   }
   const float toolbarClip[4] = {0, 0, width, toolbarHeight};
   bool fresh = false;
@@ -102,8 +119,6 @@ void Chrome::buildTop(ChromeTop& overlay) {
     CommandBuffer& layer = overlay.retained(kTrayLayer, k, 0, nullptr, &fresh);
     if (fresh) drawTray(layer);
   }
-  // The peek follows the caret while the person types.
-  if (keyboardMode() == 2 && keyboardFolds()) layoutPeek(-1);
   drawPeek(overlay);
   if (menuOpen && !menuHosted) {
     uint64_t k = kFnvOffsetBasis;

@@ -63,6 +63,10 @@ bool Chrome::trayHidden() {
   return i >= 0 && slots[static_cast<uint32_t>(i)].view->modalShown();
 }
 
+bool Chrome::trayHiddenChanged() {
+  return trayRect[3] > trayRect[1] && (trayHidden() ? 1 : 0) != trayIsHidden;
+}
+
 void Chrome::layoutCompact(const kit::Painter& p, int32_t parent) {
   if (slotOf(compactPane) < 0) compactPane = layout_.focused;
   const int32_t ci = slotOf(compactPane);

@@ -18,6 +18,8 @@ constexpr float kTouchLineHeight = 22;
 constexpr float kLineHeightPerPoint = 1.54f;
 // Without a measuring callback the interface's text is this wide a byte.
 constexpr float kFixedUiAdvance = 7;
+// The colour picker's opacity slider moves by this much per assistive step.
+constexpr float kOpacityStep = 0.1f;
 
 L10nLiteral code_name = l10nLiteral("Code");
 
@@ -155,6 +157,7 @@ void CodeView::after_edit(bool typed) {
   const bool typed_paren = last_typed == "(";
   last_typed.clear();
   refresh_features(trigger, typed);
+  tile_after_edit(typed_paren);
   colour_after_edit(typed_paren);
   reveal_caret();
   markLayout();
@@ -198,7 +201,7 @@ uint32_t CodeView::edit_state() const {
   return state;
 }
 
-bool CodeView::activate(const Target& target, uint32_t) {
+bool CodeView::activate(const Target& target, uint32_t action) {
   switch (target.data[0]) {
     case kActionFindQuery:
     case kActionFindReplacement:
@@ -255,6 +258,37 @@ bool CodeView::activate(const Target& target, uint32_t) {
       return touch ? open_signature_link() : true;
     case kActionSignatureLink:
       return open_signature_link();
+    case kActionTileChip:
+      return open_tile_chip(static_cast<int32_t>(target.data[1]));
+    case kActionTilePicker:
+    case kActionColourPicker:
+      return true;
+    case kActionTileOpen:
+      return open_tile_sheet();
+    case kActionTileCell: {
+      const auto column = static_cast<int32_t>(target.data[1] & 0xFFFFu);
+      const auto row = static_cast<int32_t>(target.data[1] >> 16);
+      return pick_tiles(column, row, column, row);
+    }
+    case kActionTileDone:
+      close_tile_picker(true);
+      return true;
+    case kActionColourSwatch:
+      return open_colour_swatch(static_cast<int32_t>(target.data[1] >> 16),
+                                static_cast<int32_t>(target.data[1] & 0xFFFFu));
+    case kActionColourPalette:
+      return pick_palette_colour(static_cast<int32_t>(target.data[1]));
+    case kActionColourUsed:
+      return pick_used_colour(static_cast<int32_t>(target.data[1]));
+    case kActionColourOpacity:
+      if (action == kActionIncrement) return set_colour_opacity(colour.opacity + kOpacityStep);
+      if (action == kActionDecrement) return set_colour_opacity(colour.opacity - kOpacityStep);
+      return true;
+    case kActionColourDone:
+      close_colour_picker(true);
+      return true;
+    case kActionColourCustom:
+      return ask_colour_panel();
     default:
       return false;
   }

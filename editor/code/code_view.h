@@ -16,7 +16,11 @@
 // popup, its documentation pane and its asset rows), code_view_signature.cpp
 // (the signature card), code_view_warning.cpp (the asset warnings card),
 // code_view_link.cpp (asset links and their hover card), code_view_preview.cpp
-// (asset rows' preview cards).
+// (asset rows' preview cards), code_view_inlays.cpp (tile chips and colour
+// swatches), code_view_colour_picker.cpp and code_view_colour_picker_draw.cpp
+// (the colour picker), code_view_tile_picker.cpp and
+// code_view_tile_picker_draw.cpp (the tile picker), code_view_picker_writes.cpp
+// (what both pickers share).
 #pragma once
 
 #include <algorithm>
@@ -119,7 +123,17 @@ enum CodeAction : uint32_t {
   kActionWarningUse = 29,
   kActionWarningNew = 30,
   kActionTileChip = 24,
+  kActionTilePicker = 25,
+  kActionTileOpen = 26,
+  kActionTileCell = 27,
+  kActionTileDone = 28,
   kActionColourSwatch = 31,
+  kActionColourPicker = 32,
+  kActionColourPalette = 33,
+  kActionColourUsed = 34,
+  kActionColourOpacity = 35,
+  kActionColourDone = 36,
+  kActionColourCustom = 37,
 };
 
 enum PointerMode : uint8_t {
@@ -193,6 +207,20 @@ struct FontSample {
 using FontSampler = bool (*)(const std::vector<uint8_t>& json, const std::vector<uint8_t>& png, std::string_view text,
                              FontSample* out);
 void setFontSampler(FontSampler sampler);
+
+// Swatches of the colour picker's grids stand this many to a row.
+inline constexpr int32_t kColourSwatchesPerRow = 8;
+
+// What one opening of a picker wrote over its literal: the opening's text is
+// written back on cancel, and its picks form one undo step unless the text
+// changed elsewhere between them.
+struct PickWrites {
+  std::string opening_text;
+  bool wrote = false;
+  bool edited_elsewhere = false;
+  uint64_t generation_at_open = 0;
+  uint64_t generation_written = 0;
+};
 
 // Whether the host has a system colour panel; written by the host, read while building frames.
 void set_colour_panel(bool present);
@@ -280,12 +308,8 @@ class CodeView : public View {
     Pos caret;
     Pos range_start;
     Pos opening;
-    std::string opening_text;
+    PickWrites writes;
     std::string name;
-    bool wrote = false;
-    bool edited_elsewhere = false;
-    uint64_t generation_at_open = 0;
-    uint64_t generation_written = 0;
     std::string palette_id;
     std::vector<uint32_t> palette;
     std::vector<UsedColour> used;
@@ -298,6 +322,34 @@ class CodeView : public View {
     bool dragging_opacity = false;
     bool hovering_custom = false;
     uint32_t panel_request = 0;
+  };
+
+  // The tile picker's state; reset whenever it opens.
+  struct TilePicker {
+    bool open = false;
+    bool keyboard = false;  // arrows pick cells
+    TileUnit unit = TileUnit::pixels;
+    std::string image;
+    int32_t grid = kDefaultTileGrid;
+    int32_t sheet_width = 0;
+    int32_t sheet_height = 0;
+    Pos caret;
+    Pos start;
+    Pos call;
+    PickWrites writes;
+    TileRect rect;
+    bool has_rect = false;
+    bool stale = false;     // the tuple stopped reading: the rect is the last good one
+    bool computed = false;  // an element is worked out in code
+    std::string note;
+    std::string conflict;
+    int32_t hover_column = -1;
+    int32_t hover_row = -1;
+    bool dragging = false;
+    int32_t anchor_column = 0;
+    int32_t anchor_row = 0;
+    int32_t cursor_column = 0;
+    int32_t cursor_row = 0;
   };
 
   CodeView();
@@ -516,6 +568,63 @@ class CodeView : public View {
   bool colour_key(const TVUEvent& event);
   // After an edit: follows the literal, or opens on a typed "(" of an empty named colour.
   void colour_after_edit(bool typed_paren);
+  // Its card (code_view_colour_picker_draw.cpp): rectangles in view points, height 0 for none.
+  Box colour_picker_rect() const;
+  Box colour_palette_rect(int32_t index) const;
+  Box colour_used_rect(int32_t index) const;
+  Box colour_opacity_rect() const;
+  Box colour_done_rect() const;
+  Box colour_custom_rect() const;
+  int32_t colour_swatch_at(float x, float y) const;
+  bool colour_pointer(const TVUEvent& event);
+  void layout_colour_picker_targets(Targets& into);
+  void draw_colour_picker(CommandBuffer& out);
+  void draw_colour_sets(CommandBuffer& out, float x, float right, float palette_label_top, float used_label_top,
+                        float label_height);
+  void draw_colour_opacity(CommandBuffer& out, float x, float right);
+  void draw_colour_cell(CommandBuffer& out, const Box& r, uint32_t rgba, bool selected, bool hovered);
+
+  // ---- what both pickers share (code_view_picker_writes.cpp) ----
+  // Writes `text` over `range`, whose text is `current`, merged with the opening's earlier picks.
+  void pick_write(PickWrites& writes, const Range& range, std::string_view current, std::string_view text);
+  // Takes the opening's picks back in one undo; false when the text moved since, so
+  // the caller writes the opening text back instead.
+  bool pick_undo(const PickWrites& writes);
+  // A floating picker of this size beside the literal starting at `start`, clear of `card` (width 0: none).
+  Box picker_place(float w, float h, Pos start, const Box& card) const;
+
+  // ---- the tile picker (code_view_tile_picker.cpp, its card code_view_tile_picker_draw.cpp) ----
+  bool open_tile_chip(int32_t line);
+  bool open_tile_picker(bool keyboard);
+  void close_tile_picker(bool keep);
+  void refresh_tile();
+  bool write_tile(const TileRect& rect);
+  bool pick_tiles(int32_t column0, int32_t row0, int32_t column1, int32_t row1);
+  std::string tile_value() const;
+  std::string tile_words_now() const;
+  const assets::Asset* tile_sheet() const;
+  Box tile_picker_rect() const;
+  Box tile_picker_place(bool avoid_card) const;
+  bool tile_crowds_card() const;
+  float tile_zoom_in(const Box& rect) const;
+  float tile_zoom_now() const;
+  Box tile_sheet_rect() const;
+  Box tile_hit_rect() const;
+  Box tile_open_rect() const;
+  Box tile_done_rect() const;
+  bool tile_cell_at(float x, float y, int32_t* column, int32_t* row) const;
+  bool tile_key(const TVUEvent& event);
+  bool tile_pointer(const TVUEvent& event);
+  // Opens the picture in its editor, closing the picker; false when it has no file.
+  bool open_tile_sheet();
+  void layout_tile_picker_targets(Targets& into);
+  void draw_tile_header(CommandBuffer& out, const Box& rect, float height);
+  void draw_tile_sheet(CommandBuffer& out);
+  void draw_tile_picker(CommandBuffer& out);
+  // After an edit: follows the tuple, or opens on a typed "(" of an empty tile argument.
+  void tile_after_edit(bool typed_paren);
+  // Whether the pickers show in the picker dock rather than beside the code.
+  bool picker_docked() const;
 
   // ---- tile chips and colour swatches in the lines (code_view_inlays.cpp) ----
   bool tile_place(Pos pos, TilePlace* place);
@@ -679,6 +788,7 @@ class CodeView : public View {
   std::vector<TileChip> tile_chips;
   std::vector<ColourSwatch> colour_swatch_list;
   ColourPicker colour;
+  TilePicker tile;
   // What a line of a given text gives while nothing around it that the places
   // read changed (grid-map lines, assets, metrics); lines whose places were read
   // through other lines are found again each pass.

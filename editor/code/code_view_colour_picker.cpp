@@ -9,6 +9,7 @@
 #include "editor/foundation/l10n.h"
 #include "editor/pixel/base/palette.h"
 #include "editor/prefs/prefs.h"
+#include "editor/project/asset_names.h"
 
 namespace tvu::code {
 namespace {
@@ -16,9 +17,8 @@ namespace {
 std::atomic<bool> g_colour_panel{false};
 
 constexpr size_t kMaxUsedColours = 16;
-constexpr int32_t kSwatchesPerRow = 8;
+constexpr int32_t kSwatchesPerRow = kColourSwatchesPerRow;
 constexpr uint32_t kOpenColourPanel = 19;
-constexpr const char* kDefaultPaletteId = "pico8";
 L10nLiteral pick_label = l10nLiteral("Pick a colour");
 constexpr uint32_t kNoModifier = TVU_MOD_SHIFT | TVU_MOD_CONTROL | TVU_MOD_OPTION | TVU_MOD_COMMAND;
 
@@ -77,17 +77,19 @@ bool CodeView::open_colour_picker(bool keys) {
     }
     colour.open = false;
   }
+  close_tile_picker(true);
   dismiss_completions();
   colour = ColourPicker{};
   colour.open = true;
   colour.keys = keys;
   colour.caret = editor.caret;
   colour.opening = place.open;
-  colour.opening_text = place.text;
+  colour.writes.opening_text = place.text;
   colour.name = place.name;
-  colour.generation_at_open = editor.generation;
-  // The project names no palette of its own here yet: the default one stands in.
-  colour.palette_id = kDefaultPaletteId;
+  colour.writes.generation_at_open = editor.generation;
+  // The project's default palette, as its settings name it.
+  if (session != nullptr) assets.sync(session);
+  colour.palette_id = assets.paletteId.empty() ? std::string(newasset::kDefaultPaletteId) : assets.paletteId;
   const pixel::Palette& palette = pixel::paletteNamed(colour.palette_id.c_str());
   colour.palette.assign(palette.colours, palette.colours + palette.count);
   count_colours(editor.text(), &colour.used);
@@ -97,12 +99,14 @@ bool CodeView::open_colour_picker(bool keys) {
   refresh_colour();
   if (colour.open && colour.has_colour) colour.selected = colour_swatch_of(colour.colour);
   dirty = 1;
+  markLayout();
   return colour.open;
 }
 
 void CodeView::refresh_colour() {
   if (!colour.open) return;
   dirty = 1;
+  markLayout();
   ColourPlace place;
   if (!colour_place(editor.caret, &place) || place.open != colour.opening) {
     colour.open = false;
@@ -128,14 +132,7 @@ bool CodeView::write_colour(uint32_t rgba, std::string_view alpha_text) {
   if (!colour.open) return false;
   ColourPlace place;
   if (!colour_place(colour.caret, &place) || place.open != colour.opening) return false;
-  const std::string text = format_colour(rgba, alpha_text);
-  if (text != place.text) {
-    const uint64_t expected = colour.wrote ? colour.generation_written : colour.generation_at_open;
-    if (editor.generation != expected) colour.edited_elsewhere = true;
-    editor.pick_range(place.range, text, colour.wrote);
-    colour.wrote = true;
-    colour.generation_written = editor.generation;
-  }
+  pick_write(colour.writes, place.range, place.text, format_colour(rgba, alpha_text));
   editor.set_caret({place.range.start.line, place.range.start.column + 1}, false);
   colour.caret = editor.caret;
   after_edit(false);
@@ -183,13 +180,13 @@ int32_t CodeView::colour_swatch_of(uint32_t rgba) const {
 void CodeView::close_colour_picker(bool keep) {
   if (!colour.open) return;
   dirty = 1;
-  if (!keep && colour.wrote) {
-    const bool undone = !colour.edited_elsewhere && editor.generation == colour.generation_written &&
-                        editor.undo_pick();
-    if (!undone) {
+  markLayout();
+  if (!keep && colour.writes.wrote) {
+    if (!pick_undo(colour.writes)) {
       ColourPlace place;
-      if (colour_place(colour.caret, &place) && place.open == colour.opening && place.text != colour.opening_text) {
-        editor.pick_range(place.range, colour.opening_text, true);
+      if (colour_place(colour.caret, &place) && place.open == colour.opening &&
+          place.text != colour.writes.opening_text) {
+        editor.pick_range(place.range, colour.writes.opening_text, true);
       }
     }
     colour.open = false;

@@ -186,9 +186,8 @@ bool CodeView::show_picker() {
       return play_asset(completion_selected);
     }
   }
-  // A literal at the caret gets its picker, with the arrows; the tile picker
-  // will be tried before the colour picker once it is built.
-  if (open_colour_picker(true)) return true;
+  // A literal at the caret gets its picker, with the arrows.
+  if (open_tile_picker(true) || open_colour_picker(true)) return true;
   // An open list has nothing more to show.
   if (!completion_items.empty()) return true;
   refresh_signature(true);

@@ -7,7 +7,7 @@
 namespace tvu::code {
 
 bool CodeView::completions_shown() const { return !completion_items.empty(); }
-bool CodeView::tile_picker_open() const { return false; }
+bool CodeView::picker_docked() const { return false; }
 bool CodeView::symbol_picker_open() const { return picker_open; }
 bool CodeView::typing_bar_shown() const { return false; }
 void CodeView::refresh_features(bool trigger, bool typed) {

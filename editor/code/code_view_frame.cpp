@@ -38,9 +38,13 @@ void CodeView::build(double time) {
       checker.module_name != open_module) {
     open_line = -1;
   }
+  if (tile.open && editor.caret != tile.caret) refresh_tile();
+  if (colour.open && editor.caret != colour.caret) refresh_colour();
   if (was_focused && !focused) {
     editor.unmark();
     dismiss_completions();
+    close_tile_picker(true);
+    close_colour_picker(true);
   } else if (focused && !was_focused) {
     blink_start = now;
   }
@@ -113,6 +117,8 @@ void CodeView::build(double time) {
     draw_link(cards);
     if (warning) draw_warning(cards);
   }
+  if (tile.open && !picker_docked()) draw_tile_picker(volatileLayer(kLayerTilePicker, 0, nullptr));
+  if (colour.open && !picker_docked()) draw_colour_picker(volatileLayer(kLayerColourPicker, 0, nullptr));
   if (picker_open) draw_picker(volatileLayer(kLayerSymbols, 0, nullptr));
   frame.goto_serial = goto_serial;
   frame.goto_module = goto_module.c_str();

@@ -407,6 +407,7 @@ void CodeView::layout_tile_targets() {
     target.data[0] = kActionTileChip;
     target.data[1] = static_cast<uint32_t>(chip.line);
   }
+  if (tile.open && !picker_docked()) layout_tile_picker_targets(targets);
 }
 
 void CodeView::layout_colour_targets() {
@@ -435,6 +436,7 @@ void CodeView::layout_colour_targets() {
     target.data[0] = kActionColourSwatch;
     target.data[1] = packed;
   }
+  if (colour.open && !picker_docked()) layout_colour_picker_targets(targets);
 }
 
 }  // namespace tvu::code

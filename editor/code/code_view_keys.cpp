@@ -23,6 +23,7 @@ bool CodeView::handle_key(const TVUEvent& e) {
   ensure_metrics();
   if (picker_open) return picker_key(e);
   if (editor.marked) return false;  // the input method owns the keys
+  if (tile.open && tile_key(e)) return true;
   if (colour.open && colour_key(e)) return true;
   if (focusId != 0 && (e.key == TVU_KEY_RETURN || e.key == TVU_KEY_SPACE)) return false;
   if (e.key < TVU_KEY_CHARACTER || e.key > TVU_KEY_PAGE_DOWN) return false;

@@ -62,8 +62,9 @@ void CodeView::layout() {
   layout_tile_targets();
   layout_colour_targets();
 
-  // Close buttons under the popup, its pane or the signature card are not offered.
-  const Box covers[] = {completion_rect(), completion_doc_rect(), signature_rect()};
+  // Close buttons under the popup, its pane, the signature card or a picker are not offered.
+  const Box covers[] = {completion_rect(), completion_doc_rect(), signature_rect(), tile_picker_rect(),
+                        colour_picker_rect()};
   const auto covered = [&](const Box& r) {
     return std::any_of(std::begin(covers), std::end(covers), [&](const Box& c) { return overlaps(r, c); });
   };

@@ -22,9 +22,18 @@ bool CodeView::event(const TVUEvent& ev) {
   if (ev.kind != TVU_EVENT_MOVE) hide_hover_link();
   switch (ev.kind) {
     case TVU_EVENT_PRESS: {
+      if (picker_docked()) {
+        close_tile_picker(true);
+        close_colour_picker(true);
+      }
+      if (tile_pointer(ev) || colour_pointer(ev)) return true;
       const int32_t target = targets.hitAt(ev.x, ev.y, scrollY, is_touch(ev) ? kTouchSlop : 0);
       if (target >= 0) return View::event(ev);
       if (picker_open) return true;  // the picker owns the view's taps
+      // A floating picker's card takes presses between its controls; the text under it stays put.
+      for (const Box& card : {tile_picker_rect(), colour_picker_rect()}) {
+        if (ev.x >= card.x && ev.y >= card.y && ev.x < card.x + card.w && ev.y < card.y + card.h) return true;
+      }
       const bool command_press = (ev.modifiers & TVU_MOD_COMMAND) && !is_touch(ev) && ev.clicks < 2 &&
                                  ev.x >= kGutterWidth && ev.y >= code_top();
       if (command_press) {
@@ -43,9 +52,21 @@ bool CodeView::event(const TVUEvent& ev) {
     case TVU_EVENT_DRAG:
     case TVU_EVENT_RELEASE:
     case TVU_EVENT_DRAG_OUT:
+      if (!picker_docked() && ((tile.dragging && tile_pointer(ev)) || (colour.dragging_opacity && colour_pointer(ev)))) {
+        return true;
+      }
       if (pressedId != 0) return View::event(ev);
       return handle_text_pointer(ev);
     case TVU_EVENT_MOVE: {
+      if (!picker_docked()) {
+        const bool tile_took = tile_pointer(ev);
+        if (colour_pointer(ev) || tile_took) {
+          View::event(ev);
+          if (cursor != TVU_CURSOR_ARROW) dirty = 1;
+          cursor = TVU_CURSOR_ARROW;
+          return true;
+        }
+      }
       const bool taken = View::event(ev);
       hover_link(ev.x, ev.y, !taken && (ev.modifiers & TVU_MOD_COMMAND) && !is_touch(ev));
       if (taken) return true;

@@ -213,7 +213,7 @@ bool CodeView::signature_engaged() const {
          !symbol_picker_open() && !(signature_dismissed && signature_dismissed_paren == signature_call.paren);
 }
 
-bool CodeView::signature_visible() const { return signature_engaged() && !tile_picker_open(); }
+bool CodeView::signature_visible() const { return signature_engaged() && !tile_crowds_card(); }
 
 void CodeView::show_parameters() {
   ensure_metrics();

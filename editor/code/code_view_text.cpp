@@ -36,6 +36,7 @@ void CodeView::set_text(std::string_view text) {
   ensure_metrics();
   close_symbol_picker();
   colour.open = false;  // a new text: nothing to write back into
+  tile.open = false;
   editor.set_text(text);
   editor.changes.clear();
   editor.changes_overflowed = false;

@@ -111,7 +111,7 @@ void SpriteView::readPlaceholder() {
     placeholder = PlaceholderInfo{};
     placeholder.placeholderKey = key;
     art::Record record;
-    if (art::readRecord(session, &record)) {
+    if (art::readRecord(*session, &record)) {
       placeholder.isPlaceholder = art::isPlaceholder(record, fileName, bytes);
       if (const art::Role* role = record.role(fileName)) {
         placeholder.hasRole = true;
@@ -225,7 +225,7 @@ bool SpriteView::swapActivate(const Target& target) {
       StyleSheet& s = styleSheet;
       s.seed = art::nextSeed(s.seed);
       art::Record record;
-      if (index < s.styles.size() && art::readRecord(session, &record)) {
+      if (index < s.styles.size() && session != nullptr && art::readRecord(*session, &record)) {
         art::Image made;
         if (art::makeRole(record, fileName, art::kGenerated, s.seed, &made)) {
           std::vector<uint32_t> preview(static_cast<size_t>(s.roleWidth) * static_cast<size_t>(s.roleHeight), 0);

@@ -190,25 +190,36 @@ void SpriteView::layoutSwapNote() {
   const float right = canvasArea[2] - kNoteInset;
   float bottom = canvasArea[3] - kNoteInset;
   const float textWidth = p.measure(label, n.text.c_str()).width;
-  float left = std::max(canvasArea[0] + kNoteInset, right - undoWidth - textWidth - 26);
-  if (touch && capsuleArea[2] > capsuleArea[0] && capsuleArea[2] > left - 8) {
-    if (capsuleArea[2] + 8 + undoWidth + 26 < right) {
-      left = std::max(left, capsuleArea[2] + 8);
-    } else {
-      bottom = capsuleArea[1] - 8;
-      left = canvasArea[0] + kNoteInset;
+  // The note's lines from `from` to the right edge: one line, two, or stacked over its Undo.
+  auto wrapFrom = [&](float from) {
+    const float room = right - from - undoWidth - 26;
+    n.stacked = false;
+    n.lines.clear();
+    if (textWidth <= room) {
+      n.lines.push_back(n.text);
+      return;
     }
-  }
-  const float room = right - left - undoWidth - 26;
-  if (textWidth <= room) {
-    n.lines.push_back(n.text);
-  } else {
-    n.lines = kit::wrapLines(p, label, n.text.c_str(), room, 2);
-    const bool tooWide = std::any_of(n.lines.begin(), n.lines.end(),
-                                     [&](const std::string& l) { return p.measure(label, l.c_str()).width > room; });
+    // Text that needs a third line does not fit either: two lines would cut it short.
+    n.lines = room > 0 ? kit::wrapLines(p, label, n.text.c_str(), room, 3) : std::vector<std::string>{n.text};
+    const bool tooWide = room <= 0 || n.lines.size() > 2 || std::any_of(n.lines.begin(), n.lines.end(), [&](const std::string& l) {
+      return p.measure(label, l.c_str()).width > room;
+    });
+    if (n.lines.size() > 2) n.lines = kit::wrapLines(p, label, n.text.c_str(), room, 2);
     if (tooWide && undo) {
       n.stacked = true;
-      n.lines = kit::wrapLines(p, label, n.text.c_str(), right - left - 28, kNoteLines);
+      n.lines = kit::wrapLines(p, label, n.text.c_str(), right - from - 28, kNoteLines);
+    }
+  };
+  float left = std::max(canvasArea[0] + kNoteInset, right - undoWidth - textWidth - 26);
+  wrapFrom(left);
+  if (touch && capsuleArea[2] > capsuleArea[0] && capsuleArea[2] > left - 8) {
+    // Beside the edit capsule when the note still runs beside its Undo there, else above the capsule.
+    left = capsuleArea[2] + 8;
+    wrapFrom(left);
+    if (n.stacked || n.lines.size() > 2 || right - left - undoWidth - 26 <= 0) {
+      bottom = capsuleArea[1] - 8;
+      left = canvasArea[0] + kNoteInset;
+      wrapFrom(left);
     }
   }
   const TVUTextMetrics box = p.measure(label, "Ag");
@@ -604,7 +615,7 @@ void SpriteView::drawStyle() {
     p.wordsTo(left + 18, st.secondBaseline, note, edited.c_str(), right, theme->textSecondary);
   }
   art::Record record;
-  const bool hasRecord = art::readRecord(session, &record);
+  const bool hasRecord = session != nullptr && art::readRecord(*session, &record);
   const TVUTextMetrics boldBox = p.measure(bold, "Ag");
   for (uint32_t i = 0; i < targets.count; ++i) {
     const Target& t = targets.targets[i];

@@ -62,7 +62,7 @@ void SpriteView::openReplace(const std::string& pictureName, std::vector<uint32_
   int32_t targetHeight = 0;
   if (file == nullptr || !art::pngHeaderSize(*file, &targetWidth, &targetHeight)) return;
   if (w == targetWidth && h == targetHeight) {
-    if (art::replaceWith(session, fileName, words, w, h, true)) {
+    if (art::replaceWith(*session, fileName, words, w, h, true)) {
       showSwapNote(filled("{file} replaced with {picture}",
                           {textArg("file", fileName.c_str()), textArg("picture", pictureName.c_str())}));
     }
@@ -79,7 +79,7 @@ void SpriteView::openReplace(const std::string& pictureName, std::vector<uint32_
   r.pictureHeight = h;
   r.targetWidth = targetWidth;
   r.targetHeight = targetHeight;
-  r.isSheet = art::isSheet(session, fileName);
+  r.isSheet = art::isSheet(*session, fileName);
   // The document's own size: it differs from the file's until an edit is saved.
   r.current = doc.gameComposite();
   r.currentWidth = doc.image.width;
@@ -101,7 +101,7 @@ void SpriteView::applyReplace() {
   if (session == nullptr || !replaceSheet.open) return;
   const ReplaceSheet r = std::move(replaceSheet);
   replaceSheet = ReplaceSheet{};
-  const bool done = art::replaceWith(session, fileName, r.picture, r.pictureWidth, r.pictureHeight, r.keepSize);
+  const bool done = art::replaceWith(*session, fileName, r.picture, r.pictureWidth, r.pictureHeight, r.keepSize);
   focusId = 0;
   markLayout();
   if (done) {
@@ -120,7 +120,7 @@ void SpriteView::closeReplace() {
 void SpriteView::openStyle() {
   if (session == nullptr || fileName.empty() || pack.fromPack) return;
   art::Record record;
-  if (!art::readRecord(session, &record)) return;
+  if (!art::readRecord(*session, &record)) return;
   const art::Role* role = record.role(fileName);
   if (role == nullptr) return;
   closeResize();
@@ -161,7 +161,7 @@ void SpriteView::applyStyle() {
   if (style == styleSheet.currentStyle && style != art::kGenerated) return;
   const uint32_t seed = style == art::kGenerated ? styleSheet.seed : 0;
   closeStyle();
-  if (art::useStyle(session, fileName, style, seed)) {
+  if (art::useStyle(*session, fileName, style, seed)) {
     showSwapNote(filled("{file} made in {style}",
                         {textArg("file", fileName.c_str()), textArg("style", styleDisplayName(style))}));
   }

@@ -1,6 +1,7 @@
 // Builtins over single values: printing, length, texts of values and the
 // conversions between characters, code points and integer texts.
 
+#include <charconv>
 #include <cstring>
 
 #include "script/vm/argument_checks.h"
@@ -94,6 +95,21 @@ bool builtin_len(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fail
 
 bool builtin_str(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
   if (!check_arg_count("str", args.positional_count, 0, 1, failure)) return false;
+  // A string is its own text; an int's digits go straight into the new string.
+  if (args.positional_count == 1 && as_string(args.positional[0])) {
+    *out = args.positional[0];
+    return true;
+  }
+  if (args.positional_count == 1 && args.positional[0].is_int()) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, args.positional[0].i).ptr;
+    const auto length = static_cast<std::uint64_t>(end - digits);
+    StringObj* text = vm.heap().new_frame_string(length, static_cast<std::uint32_t>(length),
+                                                 [&](char* data) { std::memcpy(data, digits, length); });
+    if (!text) return fail_frame_budget(failure);
+    *out = Value::object(text);
+    return true;
+  }
   return vm.make_string(args.positional_count ? vm.to_string(args.positional[0]) : std::string(), out, failure);
 }
 

@@ -3,8 +3,9 @@
 // here; only the digits of a float come from the C library. Widths and
 // precisions count code points, and every length is bounded before it is used.
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
@@ -14,6 +15,10 @@
 namespace tavlo_script {
 
 namespace {
+
+// Room reserved beside the format's own text for what its conversions add, so
+// that a line of a few fields is written without growing.
+constexpr std::size_t kUsualConversionRoom = 48;
 
 bool format_error(VM::Failure* failure, std::string message) {
   return detail::fail(failure, RuntimeErrorKind::value_error, std::move(message));
@@ -52,8 +57,7 @@ void append_number(std::string& out, const Conversion& c, bool negative, std::st
 }
 
 // A text padded to the width in code points; '0', '+' and ' ' do not apply.
-void append_text(std::string& out, const Conversion& c, std::string_view text) {
-  const std::uint64_t length = detail::utf8_count(text);
+void append_text(std::string& out, const Conversion& c, std::string_view text, std::uint64_t length) {
   const std::uint64_t room = c.width > length ? c.width - length : 0;
   if (!c.left) append_repeated(out, ' ', room);
   out += text;
@@ -62,9 +66,12 @@ void append_text(std::string& out, const Conversion& c, std::string_view text) {
 
 void append_integer(std::string& out, const Conversion& c, std::int64_t v) {
   const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  char buffer[32];
-  const char* pattern = c.type == 'o' ? "%llo" : c.type == 'x' ? "%llx" : c.type == 'X' ? "%llX" : "%llu";
-  int length = std::snprintf(buffer, sizeof buffer, pattern, static_cast<unsigned long long>(magnitude));
+  char buffer[72];
+  const int base = c.type == 'o' ? 8 : c.type == 'x' || c.type == 'X' ? 16 : 10;
+  const int length = static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, magnitude, base).ptr - buffer);
+  if (c.type == 'X') {
+    for (int k = 0; k < length; ++k) buffer[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(buffer[k])));
+  }
   std::string_view digits(buffer, static_cast<std::size_t>(length));
   // A precision is the least number of digits.
   std::string widened;
@@ -279,13 +286,19 @@ class PercentFormatter {
       case 's':
       case 'r':
       case 'a': {
+        // A string as it stands is copied once, its code points already counted.
+        const StringObj* string = as_string(v);
+        if (c.type == 's' && string && c.precision < 0) {
+          append_text(*out_, c, string_of(v), string->code_points);
+          return true;
+        }
         std::string text = c.type == 's' ? vm_.to_string(v) : vm_.to_repr(v);
         if (c.type == 'a') text = detail::ascii_escaped(text);
         if (c.precision >= 0) {
           const std::uint32_t count = detail::utf8_count(text);
           text.resize(detail::utf8_offset(text, count, c.precision));
         }
-        append_text(*out_, c, text);
+        append_text(*out_, c, text, detail::utf8_count(text));
         return true;
       }
       case 'c': {
@@ -295,7 +308,7 @@ class PercentFormatter {
         } else {
           text = vm_.to_string(v);
         }
-        append_text(*out_, c, text);
+        append_text(*out_, c, text, detail::utf8_count(text));
         return true;
       }
       default: return false;  // is_conversion refused it already
@@ -317,6 +330,7 @@ class PercentFormatter {
 
 bool VM::format_percent(const Value& format, const Value& arguments, Value* out, Failure* failure) {
   std::string text;
+  text.reserve(string_of(format).size() + kUsualConversionRoom);
   PercentFormatter formatter(*this, arguments, failure);
   if (!formatter.run(string_of(format), &text)) return false;
   return make_string(text, out, failure);

@@ -1,8 +1,11 @@
 // The format-specification mini-language that format(), f-string fields and the
 // string method format share: [[fill]align][sign][#][0][width][,|_][.precision][type].
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <system_error>
 
 #include "script/values/value_text.h"
 #include "script/vm/library.h"
@@ -16,6 +19,10 @@ namespace {
 using detail::kMaxFormatPrecision;
 using detail::kMaxFormatWidth;
 using detail::print_double;
+
+// Digits of any int, and the fixed digits of a float below about 10^60 at the
+// precisions labels use; longer texts take the general path.
+constexpr std::size_t kShortNumber = 96;
 
 struct Spec {
   std::string_view fill = " ";
@@ -158,7 +165,7 @@ bool format_integer(std::int64_t v, const Spec& spec, NumberText* out, std::stri
         return false;
       }
       return true;
-    default: std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(magnitude)); break;
+    default: *std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude).ptr = '\0'; break;
   }
   // ',' groups decimal digits only; '_' groups decimal digits by three and the
   // digits of the other bases by four.
@@ -327,6 +334,57 @@ bool VM::format_spec(const Value& value, std::string_view spec_text, std::string
   }
   if (type == 0 || type == 's') return as_string();
   return unknown_code(value, type, error);
+}
+
+bool detail::format_number_in_place(Heap& heap, const Value& value, std::string_view spec_text, Value* out) {
+  if (spec_text.empty() || !(value.is_int() || value.is_float())) return false;
+  Spec spec;
+  std::string ignored;
+  if (!parse_spec(spec_text, &spec, &ignored)) return false;
+  if (spec.grouping || spec.alternate || spec.fill.size() != 1 || static_cast<unsigned char>(spec.fill[0]) >= 0x80) {
+    return false;
+  }
+  // Room for every int and for the fixed digits of most floats; the rest take
+  // the general path.
+  char digits[kShortNumber];
+  std::to_chars_result done{};
+  bool negative = false;
+  if (value.is_int()) {
+    if (spec.type != 0 && spec.type != 'd') return false;
+    if (spec.precision >= 0) return false;
+    negative = value.i < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value.i) : static_cast<std::uint64_t>(value.i);
+    done = std::to_chars(digits, digits + sizeof digits, magnitude);
+  } else {
+    if ((spec.type != 'f' && spec.type != 'F') || !std::isfinite(value.f)) return false;
+    negative = std::signbit(value.f);
+    const int precision = spec.precision < 0 ? 6 : static_cast<int>(spec.precision);
+    done = std::to_chars(digits, digits + sizeof digits, std::fabs(value.f), std::chars_format::fixed, precision);
+  }
+  if (done.ec != std::errc()) return false;
+  const auto digit_count = static_cast<std::uint64_t>(done.ptr - digits);
+  char sign = negative ? '-' : spec.sign == '+' ? '+' : spec.sign == ' ' ? ' ' : 0;
+  const std::uint64_t length = digit_count + (sign ? 1 : 0);
+  const std::uint64_t room = spec.width > length ? spec.width - length : 0;
+  const char fill = spec.fill[0];
+  const char align = spec.align ? spec.align : '>';
+  const std::uint64_t before = align == '<' ? 0 : align == '^' ? room / 2 : room;
+  StringObj* text = heap.new_frame_string(length + room, static_cast<std::uint32_t>(length + room), [&](char* data) {
+    auto put_fill = [&](std::uint64_t count) {
+      std::memset(data, fill, count);
+      data += count;
+    };
+    // '=' puts the fill between the sign and the digits.
+    if (align != '=') put_fill(before);
+    if (sign) *data++ = sign;
+    if (align == '=') put_fill(before);
+    std::memcpy(data, digits, digit_count);
+    data += digit_count;
+    put_fill(room - before);
+  });
+  if (!text) return false;
+  *out = Value::object(text);
+  return true;
 }
 
 std::string VM::format_value(const Value& value, std::string_view spec) const {

@@ -170,6 +170,17 @@ StringObj* Heap::new_string(std::string_view text, bool persistent) {
   return s;
 }
 
+StringObj* Heap::new_frame_string_space(std::uint64_t length, std::uint32_t code_points) {
+  if (length >= UINT32_MAX) return nullptr;
+  auto* s = make<StringObj>(ObjectKind::string, sizeof(StringObj) + length + 1, false);
+  if (!s) return nullptr;
+  s->length = static_cast<std::uint32_t>(length);
+  s->code_points = code_points;
+  s->hash = kStringHashUnknown;
+  s->data()[length] = '\0';
+  return s;
+}
+
 BytesObj* Heap::new_bytes(const void* data, std::uint32_t length, bool persistent) {
   auto* b = make<BytesObj>(ObjectKind::bytes, sizeof(BytesObj) + std::uint64_t{length}, persistent);
   if (!b) return nullptr;

@@ -74,6 +74,21 @@ class Heap {
     }
     return new_string(text, false);
   }
+  // A frame string of `length` bytes whose code points the caller has already
+  // counted (its pieces were strings): fill(data) writes the bytes, so the text
+  // is made in place, never first in a temporary. A one-character result is the
+  // shared string, as new_frame_text gives it. Null when the region is spent.
+  template <typename Fill>
+  StringObj* new_frame_string(std::uint64_t length, std::uint32_t code_points, Fill fill) {
+    if (length == 1) {
+      char c = 0;
+      fill(&c);
+      return new_frame_text(std::string_view(&c, 1));
+    }
+    StringObj* s = new_frame_string_space(length, code_points);
+    if (s) fill(s->data());
+    return s;
+  }
 
   // Lists grow by doubling in their own region; false leaves the list unchanged.
   bool list_push(ListObj* list, Value value);
@@ -163,6 +178,8 @@ class Heap {
   // A buffer owned by a list or dict: malloc'd, or in the frame arena.
   void* allocate_buffer(std::uint64_t size, bool persistent);
   void* frame_allocate(std::uint64_t size);
+  // new_frame_string's block: every field set, the bytes left to the caller.
+  StringObj* new_frame_string_space(std::uint64_t length, std::uint32_t code_points);
   // Grows the newest frame buffer in place; false when it is not the newest or
   // there is no room, so that the caller copies it instead.
   bool frame_grow(void* buffer, std::uint64_t old_size, std::uint64_t new_size);

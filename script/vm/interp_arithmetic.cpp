@@ -276,12 +276,16 @@ Outcome object_arithmetic(VM& vm, Opcode op, const Value& a, const Value& b, Val
     case Opcode::add:
       if (!x || !y) return Outcome::next;
       if (x->kind == ObjectKind::string && y->kind == ObjectKind::string) {
-        std::string_view left = string_of(a);
-        std::string_view right = string_of(b);
-        std::string joined;
-        joined.reserve(left.size() + right.size());
-        joined.append(left).append(right);
-        return outcome(vm.make_string(joined, out, failure));
+        const auto* left = static_cast<const StringObj*>(x);
+        const auto* right = static_cast<const StringObj*>(y);
+        StringObj* joined = vm.heap().new_frame_string(
+            std::uint64_t{left->length} + right->length, left->code_points + right->code_points, [&](char* data) {
+              std::memcpy(data, left->data(), left->length);
+              std::memcpy(data + left->length, right->data(), right->length);
+            });
+        if (!joined) return outcome(detail::fail_frame_budget(failure));
+        *out = Value::object(joined);
+        return Outcome::done;
       }
       if ((x->kind == ObjectKind::list || x->kind == ObjectKind::tuple) &&
           (y->kind == ObjectKind::list || y->kind == ObjectKind::tuple)) {

@@ -1,6 +1,8 @@
 // for loops, unpacking into several targets, the helpers that fill
 // comprehensions and spread calls, and f-string assembly.
 
+#include <cstring>
+
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
 #include "script/vm/utf8.h"
@@ -185,11 +187,14 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
     }
 
     case Opcode::build_string: {
-      std::string text;
-      for (std::size_t i = stack_.size() - operand; i < stack_.size(); ++i) text += to_string(stack_[i]);
+      const std::size_t first = stack_.size() - operand;
       Value out;
-      if (!make_string(text, &out, failure)) return false;
-      stack_.resize(stack_.size() - operand);
+      if (!detail::concatenate_strings(heap_, stack_.data() + first, operand, &out)) {
+        std::string text;
+        for (std::size_t i = first; i < stack_.size(); ++i) append_text(text, stack_[i], false);
+        if (!make_string(text, &out, failure)) return false;
+      }
+      stack_.resize(first);
       stack_.push_back(out);
       return true;
     }
@@ -198,7 +203,12 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
       // A refused constant specification prints the plain text rather than
       // stopping the game over a label.
       Value out;
-      if (!make_string(format_value(stack_.back(), string_of(constants_[operand & 0xFFFF])), &out, failure)) {
+      const std::string_view spec = string_of(constants_[operand & 0xFFFF]);
+      if (detail::format_number_in_place(heap_, stack_.back(), spec, &out)) {
+        stack_.back() = out;
+        return true;
+      }
+      if (!make_string(format_value(stack_.back(), spec), &out, failure)) {
         return false;
       }
       stack_.back() = out;
@@ -229,6 +239,27 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
 
     default: return detail::fail_not_implemented(failure, opcode_name(op));
   }
+}
+
+bool detail::concatenate_strings(Heap& heap, const Value* pieces, std::size_t count, Value* out) {
+  std::uint64_t length = 0;
+  std::uint64_t code_points = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const StringObj* piece = as_string(pieces[i]);
+    if (!piece) return false;
+    length += piece->length;
+    code_points += piece->code_points;
+  }
+  StringObj* joined = heap.new_frame_string(length, static_cast<std::uint32_t>(code_points), [&](char* data) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const StringObj* piece = as_string(pieces[i]);
+      std::memcpy(data, piece->data(), piece->length);
+      data += piece->length;
+    }
+  });
+  if (!joined) return false;
+  *out = Value::object(joined);
+  return true;
 }
 
 }  // namespace tavlo_script

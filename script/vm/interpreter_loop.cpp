@@ -489,13 +489,18 @@ op_jump_if_true_or_pop:
   TAVLO_BRANCH_IF(false);
 op_return_:
 op_return_nil : {
-  const Value value = *ip == static_cast<std::uint8_t>(Opcode::return_) ? sp[-1] : Value{};
+  // The value and the frame were written moments ago (a base case returns a few
+  // instructions after its call): both are read field by field, as copy_value
+  // reads, so that no wide load waits on the narrower stores that made them.
+  Value value;
+  if (*ip == static_cast<std::uint8_t>(Opcode::return_)) copy_value(&value, sp[-1]);
   if (profiling && !profile_stack_.empty()) profile_stack_.pop_back();
-  const Frame done = *frame;
+  const std::uint32_t locals_base = frame->locals_base;
+  const std::uint32_t stack_base = frame->stack_base;
   frames_.pop_back();
-  locals_.resize(done.locals_base);
+  locals_.resize(locals_base);
   stack_.set_top_pointer(sp);
-  stack_.resize(done.stack_base);
+  stack_.resize(stack_base);
   if (frames_.size() <= base_depth) {
     result.value = value;
     return result;
@@ -957,6 +962,18 @@ op_call : {
         const std::vector<std::uint8_t>& quick = quick_code_[function->proto];
         const std::uint8_t* entry = quickening && !quick.empty() ? quick.data() : proto.code.data();
         frames_.push_back(Frame{&proto, 0, 0, locals_base, static_cast<std::uint32_t>(stack_.size()), function, entry});
+        if (!watched) {
+          // What TAVLO_LOAD would read back from the frame just written, taken
+          // from where it was made; the stack has not moved.
+          frame = &frames_.back();
+          code = entry;
+          quick_code = entry != proto.code.data();
+          fetch_limit = code + proto.code.size();
+          ip = code;
+          locals = parameters;
+          sp = callee;
+          TAVLO_NEXT();
+        }
       }
       TAVLO_LOAD();
       TAVLO_NEXT();
@@ -1332,6 +1349,24 @@ arithmetic : {
   ok = exec_arithmetic(opcode_from_byte(byte), &failure);
   goto after_family;
 }
+  // An f-string's number fields and the joining of its pieces, done where they
+  // lie when they can be; anything else goes through the family.
+op_format_value : {
+  Value formatted;
+  if (!detail::format_number_in_place(heap_, sp[-1], string_of(constants_[u16_at(ip + 1)]), &formatted)) goto iteration;
+  copy_value(&sp[-1], formatted);
+  ip += 3;
+  TAVLO_NEXT();
+}
+op_build_string : {
+  const std::uint16_t count = u16_at(ip + 1);
+  Value joined;
+  if (!detail::concatenate_strings(heap_, sp - count, count, &joined)) goto iteration;
+  sp -= count;
+  copy_value(sp++, joined);
+  ip += 3;
+  TAVLO_NEXT();
+}
 op_build_slice:
 op_build_list:
 op_build_dict:
@@ -1340,8 +1375,6 @@ op_build_vec2:
 op_delete_index:
 containers:
   TAVLO_FAMILY(exec_container);
-op_build_string:
-op_format_value:
 op_format_dynamic:
 op_convert_value:
 op_unpack_star:

@@ -2,12 +2,17 @@
 // Small helpers that the interpreter, the builtins and the methods all use to
 // name and take apart script values.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "script/values/value.h"
 #include "script/vm/object.h"
+
+namespace tavlo_script {
+class Heap;
+}
 
 namespace tavlo_script::detail {
 
@@ -42,6 +47,19 @@ inline std::int64_t int_mod(std::int64_t a, std::int64_t b) {
 // would not fit a frame.
 inline constexpr std::uint64_t kMaxFormatWidth = 1'000'000;
 inline constexpr std::int64_t kMaxFormatPrecision = 1'000'000;
+
+// format() or an f-string field of an int or float under the usual specifications
+// (a one-byte ASCII fill, any alignment, sign and width, no grouping or '#',
+// decimal digits or 'f'/'F'), made straight into a frame string: the same text
+// the general path gives. False, having made nothing, for every other value or
+// specification and when the region is spent, so the caller goes the general way.
+bool format_number_in_place(Heap& heap, const Value& value, std::string_view spec, Value* out);
+
+// An f-string's pieces joined when every one is a string (its formatted fields
+// are), copied straight into the new string with their code points already
+// counted. False, having made nothing, when a piece is not a string or the
+// region is spent: the general path then joins them, or reports it.
+bool concatenate_strings(Heap& heap, const Value* pieces, std::size_t count, Value* out);
 
 // printf of one double with a precision, type 'e', 'E', 'f', 'g' or 'G' (anything
 // else prints as 'f'), alternate for the '#' flag. The same digits on every C

@@ -72,12 +72,29 @@ bool has_case(const StringCall& call, bool upper) {
   return call.result(upper ? has_upper && !has_lower : has_lower && !has_upper);
 }
 
+// upper and lower of an ASCII text, byte by byte straight into the new string.
+bool ascii_case(const StringCall& call, bool upper) {
+  const std::string_view text = call.text;
+  const char from = upper ? 'a' : 'A';
+  const int shift = upper ? 'A' - 'a' : 'a' - 'A';
+  StringObj* s = call.vm.heap().new_frame_string(text.size(), call.string.code_points, [&](char* data) {
+    for (char c : text) *data++ = static_cast<unsigned char>(c - from) < 26 ? static_cast<char>(c + shift) : c;
+  });
+  if (!s) return fail_frame_budget(call.failure);
+  *call.out = Value::object(s);
+  return true;
+}
+
 }  // namespace
 
 bool string_case_method(const StringCall& call) {
   switch (call.id) {
-    case kUpper: return mapped(call, [](std::uint32_t c, std::uint64_t) { return to_upper(c); });
-    case kLower: return mapped(call, [](std::uint32_t c, std::uint64_t) { return to_lower(c); });
+    case kUpper:
+      if (call.ascii()) return ascii_case(call, true);
+      return mapped(call, [](std::uint32_t c, std::uint64_t) { return to_upper(c); });
+    case kLower:
+      if (call.ascii()) return ascii_case(call, false);
+      return mapped(call, [](std::uint32_t c, std::uint64_t) { return to_lower(c); });
     case kSwapcase:
       return mapped(call, [](std::uint32_t c, std::uint64_t) {
         return is_upper_letter(c) ? to_lower(c) : is_lower_letter(c) ? to_upper(c) : c;

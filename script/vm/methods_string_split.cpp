@@ -2,6 +2,7 @@
 // rsplit, splitlines and join.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,15 @@ bool pieces_result(const StringCall& call, const std::vector<Piece>& pieces) {
   const auto count = static_cast<std::uint32_t>(pieces.size());
   ListObj* list = heap.new_list(count > 4 ? count : 4, false);
   if (!list || list->capacity < count) return fail_frame_budget(call.failure);
+  // The pieces of an ASCII text are ASCII: their code points need no counting.
+  const bool ascii = call.ascii();
   for (const Piece& piece : pieces) {
-    Value text;
-    if (!call.vm.make_string(call.text.substr(piece.begin, piece.end - piece.begin), &text, call.failure)) {
-      return false;
-    }
-    list->items[list->length++] = text;
+    const std::string_view text = call.text.substr(piece.begin, piece.end - piece.begin);
+    StringObj* s = ascii ? heap.new_frame_string(text.size(), static_cast<std::uint32_t>(text.size()),
+                                                 [&](char* data) { std::memcpy(data, text.data(), text.size()); })
+                         : heap.new_frame_text(text);
+    if (!s) return fail_frame_budget(call.failure);
+    list->items[list->length++] = Value::object(s);
   }
   *call.out = Value::object(list);
   return true;
@@ -166,6 +170,30 @@ bool join(const StringCall& call) {
   std::uint64_t size = count > 0 ? std::uint64_t{count - 1} * call.text.size() : 0;
   for (std::uint32_t i = 0; i < count; ++i) size += string_of(items[i]).size();
   if (!result_fits(call, size)) return false;
+  // Items that are all strings are copied straight into the result.
+  std::uint64_t code_points = count > 0 ? std::uint64_t{count - 1} * call.string.code_points : 0;
+  bool all_strings = true;
+  for (std::uint32_t i = 0; i < count && all_strings; ++i) {
+    const StringObj* item = as_string(items[i]);
+    all_strings = item != nullptr;
+    if (item) code_points += item->code_points;
+  }
+  if (all_strings) {
+    StringObj* s = call.vm.heap().new_frame_string(size, static_cast<std::uint32_t>(code_points), [&](char* data) {
+      for (std::uint32_t i = 0; i < count; ++i) {
+        if (i > 0) {
+          std::memcpy(data, call.text.data(), call.text.size());
+          data += call.text.size();
+        }
+        const StringObj* item = as_string(items[i]);
+        std::memcpy(data, item->data(), item->length);
+        data += item->length;
+      }
+    });
+    if (!s) return fail_frame_budget(call.failure);
+    *call.out = Value::object(s);
+    return true;
+  }
   std::string out;
   out.reserve(static_cast<std::size_t>(size));
   for (std::uint32_t i = 0; i < count; ++i) {

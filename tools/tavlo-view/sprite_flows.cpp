@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "editor/assets/art_list.h"
 #include "editor/assets/art_record.h"
 #include "editor/chrome/view_handle.h"
+#include "editor/foundation/heap_json.h"
 #include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/project/game_session.h"
@@ -77,14 +79,20 @@ std::unique_ptr<tvu::game::Session> stageSpriteFlow(const std::string& flow, TVU
     return session;
   }
   // A starter-art placeholder of one 16 x 16 cell, made by the generator and recorded as such.
+  // Its role is one of the project's own, so the record stores the art list.
+  const std::string side = std::to_string(kPlaceholderSide);
+  const std::string list = R"([{"role":"hero","set":"own","kind":"item","size":[)" + side + "," + side + "]}]";
   tvu::art::Record record;
-  tvu::art::Role role;
-  role.role = "hero";
-  role.file = kPlaceholderFile;
-  role.w = role.h = kPlaceholderSide;
+  tvu::sound::Json roles;
+  if (!tvu::sound::parseJson(list.data(), list.size(), roles) ||
+      !tvu::art::parseArtList(list.data(), list.size(), &record.roles, nullptr)) {
+    *err += "tavlo-view: the placeholder's art list could not be read\n";
+    return nullptr;
+  }
   record.valid = true;
   record.style = tvu::art::kPlaceholders;
-  record.roles = {role};
+  record.kept = tvu::jsonObject();
+  tvu::jsonField(record.kept, "roles") = std::move(roles);
   tvu::art::Image made;
   if (!tvu::art::makeRole(record, kPlaceholderFile, tvu::art::kPlaceholders, 0, &made)) {
     *err += "tavlo-view: the placeholder could not be drawn\n";
@@ -92,7 +100,7 @@ std::unique_ptr<tvu::game::Session> stageSpriteFlow(const std::string& flow, TVU
   }
   const std::vector<uint8_t> bytes = tvu::art::png(made);
   record.files = {{kPlaceholderFile, tvu::art::hashOf(bytes)}};
-  tvu::art::setRecordFor(session.get(), record);
+  put(*session, "settings.tavloproj", "{\"art\":" + tvu::art::writeRecord(record) + "}");
   put(*session, kPlaceholderFile, bytes);
   show(view, *session, kPlaceholderFile, "");
   if (flow == "style") {

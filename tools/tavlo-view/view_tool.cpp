@@ -44,6 +44,7 @@ constexpr const char* kUsage =
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "                         [--keyboard HEIGHT]  (kind 192: an on-screen keyboard that high is shown)\n"
+    "                         [--drag PANE:X,Y]  (kind 192: the pane's bar dragged to the point and held)\n"
     "                         [--hint 1|2|3] [--converted KIND NAME FROM] [--whats-new note|panel]  (kind 192)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
@@ -100,6 +101,10 @@ struct Options {
   std::vector<WindowStep> steps;  // commands performed and controls pressed, in order
   uint32_t ticks = 0;  // with a project: ticks of the running game before the frame
   uint32_t keyboard = 0;  // points of an on-screen keyboard over the window's bottom; 0 none
+  // A pane's bar dragged to a point of the window and held there (pane id 0: none).
+  uint32_t dragPane = 0;
+  uint32_t dragX = 0;
+  uint32_t dragY = 0;
   std::string open;    // with a project: the file the audio (22), bank (21) or SFX (20) pane shows, "#" and a target
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there
   // is one), or a tilemap view's ".tilemap" (its tileset picture beside it).
@@ -216,6 +221,16 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->project = args[++i];
     } else if (a == "--keyboard" && hasValue) {
       if (!parseNumber(args[++i], &o->keyboard) || o->keyboard > kMaxSide) return false;
+    } else if (a == "--drag" && hasValue) {
+      // PANE:X,Y, the pane's id and a point in points.
+      const std::string text = args[++i];
+      const size_t colon = text.find(':');
+      const size_t comma = colon == std::string::npos ? colon : text.find(',', colon + 1);
+      if (comma == std::string::npos || !parseNumber(text.substr(0, colon), &o->dragPane) || o->dragPane == 0 ||
+          !parseNumber(text.substr(colon + 1, comma - colon - 1), &o->dragX) ||
+          !parseNumber(text.substr(comma + 1), &o->dragY) || o->dragX > kMaxSide || o->dragY > kMaxSide) {
+        return false;
+      }
     } else if (a == "--layout" && hasValue) {
       o->layout = args[++i];
     } else if ((a == "--perform" || a == "--press") && hasValue) {
@@ -273,7 +288,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   // A project goes to the window or to any single view (game panes run it); the
   // rest of the window's options are its own, but for presses, which any view takes.
   const bool performs = std::any_of(o->steps.begin(), o->steps.end(), [](const WindowStep& s) { return !s.press; });
-  const bool windowed = !o->layout.empty() || performs;
+  const bool windowed = !o->layout.empty() || performs || o->dragPane != 0;
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
@@ -615,6 +630,9 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     w.convertedName = o.convertedName;
     w.convertedFrom = o.convertedFrom;
     w.whatsNew = o.whatsNew;
+    w.dragPane = o.dragPane;
+    w.dragX = static_cast<float>(o.dragX);
+    w.dragY = static_cast<float>(o.dragY);
     return runWindow(w, platform, fonts, out, err);
   }
   BankHandle bank;  // made before the view so it outlives it: the pane does not own it

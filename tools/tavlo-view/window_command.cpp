@@ -24,6 +24,8 @@ namespace {
 
 constexpr uint32_t kPressAction = 1;  // the accessibility action that presses a control
 constexpr double kBeforeTicks = 0;    // the time of frames built before the game ticks
+constexpr uint32_t kDragSteps = 8;    // pointer moves of a bar drag, as a hand makes them
+constexpr uint32_t kDockLayer = 1002;  // the overlay's layer that previews a dock drag
 
 struct ChromeCloser {
   void operator()(TVUChrome* c) const { tvu_chrome_destroy(c); }
@@ -208,6 +210,45 @@ bool press(TVUChrome* c, const std::string& name, std::string* err) {
   return false;
 }
 
+// Drags the pane's bar by its kind button to the point as a mouse does, in
+// steps, and holds it there, so the overlay previews where the pane would dock.
+bool dragBar(TVUChrome* c, uint32_t pane, float x, float y, double now, std::string* err) {
+  tvu_chrome_frame(c, now);
+  const uint32_t count = tvu_chrome_access_build(c);
+  const std::string key = "pane." + std::to_string(pane) + ".kind";
+  for (uint32_t i = 0; i < count; ++i) {
+    TVUAccessNode node{};
+    if (!tvu_chrome_access_node(c, i, &node) || key != node.key) continue;
+    TVUEvent e{};
+    e.kind = TVU_EVENT_PRESS;
+    e.pointer = TVU_POINTER_MOUSE;
+    e.clicks = 1;
+    e.x = node.x + node.w / 2;
+    e.y = node.y + node.h / 2;
+    const float fromX = e.x;
+    const float fromY = e.y;
+    tvu_chrome_handle_event(c, &e);
+    e.kind = TVU_EVENT_DRAG;
+    e.clicks = 0;
+    for (uint32_t step = 1; step <= kDragSteps; ++step) {
+      const float share = static_cast<float>(step) / kDragSteps;
+      e.x = fromX + (x - fromX) * share;
+      e.y = fromY + (y - fromY) * share;
+      tvu_chrome_handle_event(c, &e);
+    }
+    // A started drag shows its preview in the overlay's docking layer.
+    if (const TVUFrame* top = tvu_chrome_top_frame(c)) {
+      for (uint32_t l = 0; l < top->layer_count; ++l) {
+        if (top->layers[l].id == kDockLayer) return true;
+      }
+    }
+    *err += "tavlo-view: pane " + std::to_string(pane) + " cannot be dragged\n";
+    return false;
+  }
+  *err += "tavlo-view: no pane " + std::to_string(pane) + "\n";
+  return false;
+}
+
 }  // namespace
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,
@@ -268,6 +309,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
   if (game) giveScripts(c, game.get());
   // Every frame is built at the moment of the game's last tick (0 without ticks).
   const double now = runAndTick(game.get(), o.ticks);
+  if (o.dragPane != 0 && !dragBar(c, o.dragPane, o.dragX, o.dragY, now, err)) return 1;
   // The host's first frame: the root lays the panes out and sizes their views.
   const TVUFrame* rootFrame = tvu_chrome_frame(c, now);
 

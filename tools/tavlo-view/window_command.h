@@ -45,6 +45,10 @@ struct WindowOptions {
   std::string convertedName{};
   std::string convertedFrom{};
   std::string whatsNew{};  // "note": an update's note is due; "panel": What's New is open
+  // A pane's bar dragged by the mouse to a point and held there (pane id 0: none).
+  uint32_t dragPane = 0;
+  float dragX = 0;
+  float dragY = 0;
 };
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,

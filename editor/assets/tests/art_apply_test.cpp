@@ -59,7 +59,7 @@ TEST(ArtApply, OneStepOfPicturesCreditsAndRecordsInOrder) {
   EXPECT_EQ(step[4].type, kFileSettings);
 
   Record record;
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.style, uint32_t{kGenerated});
   EXPECT_EQ(record.seed, 5u);
   EXPECT_EQ(fileState(record, "hero.png", session.file("hero.png")), kUnchanged);
@@ -106,7 +106,7 @@ TEST(ArtApply, WithoutOriginOrStoredListAndNotGeneratedNoSeedIsCredited) {
   ASSERT_TRUE(apply(session, request(R"({"art":{"style":"pixel","seed":5,"roles":{"roles":[{"role":"coin"}]}}})"), nullptr));
   EXPECT_EQ(session.projectFiles().undoSteps.back().size(), 3u);  // picture, credits, "art"
   Record record;
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.kept.get("roles"), nullptr);
   ASSERT_EQ(record.roles.size(), 1u);  // from the file names
   EXPECT_EQ(record.roles[0].role, "coin");

@@ -29,24 +29,24 @@ TEST(ArtUseStyle, RedrawsAndRecordsTheFilesOwnStyle) {
   game::Session session;
   startProject(session);
   const std::vector<uint8_t> pixelHero = *session.file("hero.png");
-  EXPECT_FALSE(isPlaceholder(&session, "hero.png"));
-  ASSERT_TRUE(useStyle(&session, "hero.png", kPlaceholders, 0));
-  EXPECT_TRUE(isPlaceholder(&session, "hero.png"));
-  ASSERT_TRUE(useStyle(&session, "hero.png", kGenerated, 9));
+  EXPECT_FALSE(isPlaceholder(session, "hero.png"));
+  ASSERT_TRUE(useStyle(session, "hero.png", kPlaceholders, 0));
+  EXPECT_TRUE(isPlaceholder(session, "hero.png"));
+  ASSERT_TRUE(useStyle(session, "hero.png", kGenerated, 9));
   Record record;
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.styleOf("hero.png"), uint32_t{kGenerated});
   EXPECT_EQ(record.seedOf("hero.png"), 9u);
   EXPECT_EQ(fileState(record, "hero.png", session.file("hero.png")), kUnchanged);
   EXPECT_NE(*session.file("hero.png"), pixelHero);
   const size_t steps = session.projectFiles().undoSteps.size();
-  EXPECT_FALSE(useStyle(&session, "hero.png", kGenerated, 9));  // already so
+  EXPECT_FALSE(useStyle(session, "hero.png", kGenerated, 9));  // already so
   EXPECT_EQ(session.projectFiles().undoSteps.size(), steps);
-  ASSERT_TRUE(useStyle(&session, "hero.png", kPixel, 0));  // back to the project's style
-  ASSERT_TRUE(readRecord(&session, &record));
-  EXPECT_TRUE(record.overrides.empty());
+  ASSERT_TRUE(useStyle(session, "hero.png", kPixel, 0));  // back to the project's style
+  ASSERT_TRUE(readRecord(session, &record));
+  EXPECT_TRUE(record.from.empty());
   EXPECT_EQ(*session.file("hero.png"), pixelHero);
-  EXPECT_FALSE(useStyle(&session, "nothing.png", kPixel, 0));
+  EXPECT_FALSE(useStyle(session, "nothing.png", kPixel, 0));
 }
 
 TEST(ArtRename, ARenamedArtFileKeepsItsRecordInTheSameStep) {
@@ -60,13 +60,13 @@ TEST(ArtRename, ARenamedArtFileKeepsItsRecordInTheSameStep) {
   EXPECT_EQ(files.undoSteps.size(), steps + 1);
   EXPECT_EQ(files.undoSteps.back().back().type, kFileSettings);
   Record record;
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.hash("hero.png"), nullptr);
   EXPECT_EQ(fileState(record, "player.png", session.file("player.png")), kUnchanged);
   ASSERT_NE(record.role("player.png"), nullptr);
   EXPECT_EQ(record.role("player.png")->role, "hero");
   ASSERT_TRUE(files.undo());
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_NE(record.hash("hero.png"), nullptr);
 }
 
@@ -77,7 +77,7 @@ TEST(ArtRename, ARecordWithoutStoredRolesGainsThem) {
   ASSERT_TRUE(renameOp(session, "hero.png", "me.png", &op));
   ASSERT_TRUE(session.projectFiles().commit({op}, ""));
   Record record;
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   const sound::Json* roles = record.kept.get("roles");
   ASSERT_NE(roles, nullptr);
   ASSERT_EQ(roles->elements.size(), 1u);
@@ -98,7 +98,7 @@ TEST(ArtTiles, TilesGetAUsableFreeRoleName) {
     ASSERT_TRUE(addTilesOp(session, c.file, "sha256:1", kFlat, 4, "", &op)) << c.file;
     ASSERT_TRUE(session.projectFiles().commit({op}, ""));
     Record record;
-    ASSERT_TRUE(readRecord(&session, &record));
+    ASSERT_TRUE(readRecord(session, &record));
     EXPECT_EQ(record.style, uint32_t{kPixel});  // the project's own
     ASSERT_NE(record.role(c.file), nullptr) << c.file;
     EXPECT_EQ(record.role(c.file)->role, c.role);
@@ -114,7 +114,7 @@ TEST(ArtTiles, TilesGetAUsableFreeRoleName) {
   ASSERT_TRUE(addTilesOp(session, "Tiles2.png", "sha256:2", kPixel, 0, "", &op));
   ASSERT_TRUE(session.projectFiles().commit({op}, ""));
   Record record;
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.style, uint32_t{kGenerated});
   EXPECT_EQ(record.seed, 4u);
   EXPECT_EQ(record.palette, "nes");
@@ -131,9 +131,9 @@ TEST(ArtReplace, AReplacedArtPictureCountsAsEdited) {
                                               "STAR.PNG", {}, {}},
                                              op},
                                             ""));
-  ASSERT_TRUE(replaceWith(&session, "STAR.PNG", std::vector<uint32_t>(4, 0xFF0000FF), 2, 2, false));
+  ASSERT_TRUE(replaceWith(session, "STAR.PNG", std::vector<uint32_t>(4, 0xFF0000FF), 2, 2, false));
   Record record;
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(fileState(record, "STAR.PNG", session.file("STAR.PNG")), kEdited);
 }
 
@@ -144,7 +144,7 @@ TEST(ArtReplace, ADamagedHeaderKeepsThePicturesOwnSize) {
   damaged[17] = damaged[21] = 0xEA;  // 60000 × 60000
   damaged[18] = damaged[22] = 0x60;
   session.setFile("hero.png", damaged.data(), damaged.size());
-  ASSERT_TRUE(replaceWith(&session, "hero.png", std::vector<uint32_t>(9, 0xFF0000FF), 3, 3, false));
+  ASSERT_TRUE(replaceWith(session, "hero.png", std::vector<uint32_t>(9, 0xFF0000FF), 3, 3, false));
   int32_t w = 0;
   int32_t h = 0;
   ASSERT_TRUE(pngHeaderSize(*session.file("hero.png"), &w, &h));
@@ -155,13 +155,13 @@ TEST(ArtReplace, ADamagedHeaderKeepsThePicturesOwnSize) {
 TEST(ArtChangeStyle, UntouchedPicturesAreRedrawnEditedAndMissingOnesKept) {
   game::Session session;
   startProject(session, R"([{"role":"hero"},{"role":"coin"},{"role":"slime"},{"role":"gem"}])");
-  ASSERT_TRUE(useStyle(&session, "gem.png", kFlat, 0));
-  ASSERT_TRUE(useStyle(&session, "slime.png", kFlat, 0));
+  ASSERT_TRUE(useStyle(session, "gem.png", kFlat, 0));
+  ASSERT_TRUE(useStyle(session, "slime.png", kFlat, 0));
   const std::vector<uint8_t> mine = {7};
   session.setFile("coin.png", mine.data(), mine.size());  // edited
   session.setFile("slime.png", nullptr, 0);                // missing
   Record record;
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   const StylePlan plan = planChange(session, record, kPlaceholders, 0);
   EXPECT_EQ(plan.kept, std::vector<std::string>{"coin.png"});
   EXPECT_EQ(plan.missing, std::vector<std::string>{"slime.png"});
@@ -171,7 +171,7 @@ TEST(ArtChangeStyle, UntouchedPicturesAreRedrawnEditedAndMissingOnesKept) {
   EXPECT_EQ(plan.changes[1].file, "hero.png");
 
   ASSERT_TRUE(changeStyle(session, kPlaceholders, 0));
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.style, uint32_t{kPlaceholders});
   EXPECT_TRUE(isPlaceholder(record, "hero.png", session.file("hero.png")));
   EXPECT_TRUE(isPlaceholder(record, "gem.png", session.file("gem.png")));
@@ -179,7 +179,7 @@ TEST(ArtChangeStyle, UntouchedPicturesAreRedrawnEditedAndMissingOnesKept) {
   EXPECT_EQ(fileState(record, "coin.png", session.file("coin.png")), kEdited);
   EXPECT_EQ(*session.file("coin.png"), mine);
   ASSERT_TRUE(session.projectFiles().undo());
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.style, uint32_t{kPixel});
 }
 
@@ -194,7 +194,7 @@ TEST(ArtChangeStyle, PicturesTheNewStyleCannotDrawKeepTheirLook) {
   const std::vector<uint8_t> blob = *session.file("blob.png");
   ASSERT_TRUE(changeStyle(session, kPixel, 8));
   Record record;
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.styleOf("blob.png"), uint32_t{kGenerated});
   EXPECT_EQ(record.seedOf("blob.png"), 8u);
   EXPECT_EQ(*session.file("blob.png"), blob);
@@ -204,7 +204,7 @@ TEST(ArtChangeStyle, PicturesTheNewStyleCannotDrawKeepTheirLook) {
   const std::vector<uint8_t> hero = *session.file("hero.png");
   ASSERT_TRUE(changeStyle(session, kPixel, 99));  // a seed alone redraws no pixel picture
   EXPECT_EQ(*session.file("hero.png"), hero);
-  ASSERT_TRUE(readRecord(&session, &record));
+  ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.seed, 99u);
   EXPECT_FALSE(changeStyle(session, kPixel, 99));
 }
@@ -212,8 +212,8 @@ TEST(ArtChangeStyle, PicturesTheNewStyleCannotDrawKeepTheirLook) {
 TEST(ArtSheet, ARecordedRoleOrASidecarTellsASheet) {
   game::Session session;
   startProject(session, R"([{"role":"hero"},{"role":"star"}])");
-  EXPECT_TRUE(isSheet(&session, "hero.png"));
-  EXPECT_FALSE(isSheet(&session, "star.png"));
+  EXPECT_TRUE(isSheet(session, "hero.png"));
+  EXPECT_FALSE(isSheet(session, "star.png"));
   const struct {
     const char* sidecar;
     bool sheet;
@@ -224,7 +224,7 @@ TEST(ArtSheet, ARecordedRoleOrASidecarTellsASheet) {
   for (const auto& c : cases) {
     game::Session plain;
     setText(plain, "mine.meta.json", c.sidecar);
-    EXPECT_EQ(isSheet(&plain, "mine.png"), c.sheet) << c.sidecar;
+    EXPECT_EQ(isSheet(plain, "mine.png"), c.sheet) << c.sidecar;
   }
 }
 

@@ -51,8 +51,8 @@ TEST(ArtRecordRead, FilesAreTextMembersInNameOrderAndFromSkipsUnknownStyles) {
   EXPECT_EQ(record.style, uint32_t{kGenerated});
   EXPECT_EQ(record.palette, "tavlo16");
   ASSERT_EQ(record.files.size(), 2u);
-  EXPECT_EQ(record.files[0].file, "hero.png");
-  EXPECT_EQ(record.files[1].file, "slime.png");
+  EXPECT_EQ(record.files[0].name, "hero.png");
+  EXPECT_EQ(record.files[1].name, "slime.png");
   ASSERT_NE(record.hash("slime.png"), nullptr);
   EXPECT_EQ(*record.hash("slime.png"), "sha256:b");
   EXPECT_EQ(record.hash("coin.png"), nullptr);
@@ -99,13 +99,27 @@ TEST(ArtRecordWrite, UnknownMembersKeepTheirPlaceAndListsAreRebuilt) {
                    &record));
   EXPECT_EQ(writeRecord(record),
             R"({"note":"mine","style":"pixel","files":{"a.png":"1","b.png":"2"},"from":{"a.png":{"style":"flat","seed":3}},"seed":4,"palette":"tavlo16"})");
-  record.overrides.clear();
+  record.from.clear();
   record.seed = 4294967295u;
   const std::string text = writeRecord(record);
   EXPECT_EQ(text, R"({"note":"mine","style":"pixel","files":{"a.png":"1","b.png":"2"},"seed":4294967295,"palette":"tavlo16"})");
   Record again;
   ASSERT_TRUE(read("{\"art\":" + text + "}", &again));
   EXPECT_EQ(writeRecord(again), text);
+}
+
+TEST(ArtRecordWrite, AMemberNamedTwiceIsWrittenOnceAsRead) {
+  // The reader takes the first "from" (no object: no entries); a second must not come back once it is dropped.
+  Record record;
+  ASSERT_TRUE(read(R"({"art":{"from":"x","style":"pixel","seed":1,"seed":2,"from":{"a.png":{"style":"flat"}}}})",
+                   &record));
+  EXPECT_TRUE(record.from.empty());
+  const std::string text = writeRecord(record);
+  EXPECT_EQ(text, R"({"style":"pixel","seed":1,"palette":"tavlo16","files":{}})");
+  Record again;
+  ASSERT_TRUE(read("{\"art\":" + text + "}", &again));
+  EXPECT_TRUE(again.from.empty());
+  EXPECT_EQ(again.seed, 1u);
 }
 
 TEST(ArtRecordWrite, AStoredRoleGainsAFileWhenRenamedAndLosesItWhenRenamedBack) {
@@ -134,7 +148,7 @@ TEST(ArtRecordWrite, AFreshRecordWritesNoRolesOrFrom) {
 TEST(ArtRecordSession, TheSessionsSettingsHoldTheRecordAndCountsFollowTheBytes) {
   game::Session session;
   Record record;
-  EXPECT_FALSE(readRecord(&session, &record));
+  EXPECT_FALSE(readRecord(session, &record));
   const std::vector<uint8_t> hero = {1, 2}, coin = {3};
   const std::string settings = R"({"name":"x","art":{"style":"placeholders","files":{"hero.png":")" + hashOf(hero) +
                                R"(","coin.png":")" + hashOf(coin) + R"(","gem.png":"sha256:0"}}})";
@@ -142,8 +156,8 @@ TEST(ArtRecordSession, TheSessionsSettingsHoldTheRecordAndCountsFollowTheBytes) 
   session.setFile("hero.png", hero.data(), hero.size());
   const std::vector<uint8_t> edited = {4};
   session.setFile("coin.png", edited.data(), edited.size());
-  ASSERT_TRUE(readRecord(&session, &record));
-  const Counts c = counts(&session, record);
+  ASSERT_TRUE(readRecord(session, &record));
+  const Counts c = counts(session, record);
   EXPECT_EQ(c.unchanged, 1u);
   EXPECT_EQ(c.edited, 1u);
   EXPECT_EQ(c.missing, 1u);

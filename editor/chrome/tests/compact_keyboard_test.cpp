@@ -174,6 +174,36 @@ TEST_F(CompactTest, TheCodeTrayHidesForTheKeyboardAndTheRunningGameShowsAbove) {
   EXPECT_EQ(code.bar[1], preview.content[3] + 1);
 }
 
+TEST_F(CompactTest, AModalOfThePanesViewHidesTheTrayFromTheNextFrame) {
+  Chrome& c = tablet({{kPaneSprite, {"hero.png"}}});
+  auto frame = [&] {
+    tvu_chrome_frame(handle(c), 0);
+    tvu_chrome_top_frame(handle(c));
+  };
+  frame();
+  EXPECT_FALSE(c.wantsFrame());
+  View& pane = *c.slots[0].view;
+  const int32_t menu = pane.targets.add(-1, kRoleMenu, "menu", "Menu", 10, 10, 200, 200, 0);
+  pane.targets.targets[menu].flags |= kTargetModal;
+  // Nothing laid the window out since the menu opened; its own frames notice.
+  EXPECT_TRUE(c.wantsFrame());
+  frame();
+  frame();
+  TVUChromeTray t{};
+  EXPECT_EQ(c.trayIsHidden, 1);
+  EXPECT_EQ(find(c, "tray.handle"), nullptr);
+  EXPECT_EQ(tvu_chrome_tray(handle(c), &t), 0);
+  EXPECT_FALSE(c.wantsFrame());
+
+  pane.targets.clear();
+  EXPECT_TRUE(c.wantsFrame());
+  frame();
+  frame();
+  EXPECT_EQ(c.trayIsHidden, 0);
+  EXPECT_NE(find(c, "tray.handle"), nullptr);
+  EXPECT_EQ(tvu_chrome_tray(handle(c), &t), 1);
+}
+
 TEST_F(CompactTest, CyclingStartsAtTheToolbarAndStopsAtTheLastStop) {
   Chrome& c = tablet({{kPaneSprite, {"hero.png"}}});
   EXPECT_TRUE(c.cycle(0));
@@ -378,6 +408,31 @@ TEST_F(PeekTest, ACaretOnTheLastLineMovesThePeekToTheTop) {
   ASSERT_EQ(c.peekPane, 2u);
   EXPECT_EQ(c.peek[1], c.slots[0].content[1] + 12);
   EXPECT_EQ(c.peek[3] - c.peek[1], 90);
+}
+
+TEST_F(PeekTest, ThePeekFollowsTheCaretAndTheGameFromFrameToFrame) {
+  TVUGame* g = nullptr;
+  Chrome& c = peeking(g);
+  tvu_game_run(g);
+  laidOut(c);
+  ASSERT_EQ(c.peekPane, 2u);
+  EXPECT_EQ(c.peek[3], c.slots[0].content[3] - 12) << "no caret: the bottom corner";
+
+  // The game moves on with the window's frames while its preview is folded away.
+  tvu_chrome_frame(handle(c), 10.0);
+  const int before = tvu_game_frame_number(g);
+  tvu_chrome_frame(handle(c), 10.5);
+  EXPECT_GT(tvu_game_frame_number(g), before);
+
+  // Typing down to the last visible line: the next frame moves the peek, and the one after its target.
+  CaretView::caretY = 500 - 20;
+  static_cast<CaretView&>(*c.slots[0].view).input.caret_y = CaretView::caretY;
+  tvu_chrome_frame(handle(c), 11.0);
+  EXPECT_EQ(c.peek[1], c.slots[0].content[1] + 12);
+  tvu_chrome_frame(handle(c), 11.0);
+  const Target* target = find(c, "chrome.peek");
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->y0, c.peek[1]);
 }
 
 }  // namespace

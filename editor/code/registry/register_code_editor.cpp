@@ -48,6 +48,11 @@ void registerPaneServices() {
     code(v).set_sibling(name, text ? *text : std::string_view(), text == nullptr);
   };
   services.wakeTime = [](View& v) { return code(v).wake_time(); };
+  services.colourChosen = [](View& v, uint32_t request, uint32_t rgba, bool final) {
+    return code(v).colour_panel_chose(request, rgba, final);
+  };
+  services.colourCancelled = [](View& v, uint32_t request) { code(v).colour_panel_cancelled(request); };
+  services.setColourPanel = set_colour_panel;
   setPaneServices(services);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "editor/code/tests/code_view_fixture.h"
+#include "editor/pixel/base/palette.h"
+#include "editor/project/game_session.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::code::test {
@@ -234,6 +236,168 @@ TEST_F(ColourPicker, PicksWriteTheSameUnderADecimalCommaLocale) {
   unsetenv("LOCPATH");
   ASSERT_TRUE(picked);
   EXPECT_EQ(text(), "Rect(16, 16, fill=(1, 0, 0.302, 0.5))");
+}
+
+// The floating card over a literal: its size, what pointer presses and drags
+// on it write, and its buttons.
+class ColourCard : public ColourPicker {
+ protected:
+  TVUEvent pointer(uint32_t kind, float x, float y) {
+    TVUEvent e{};
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.clicks = 1;
+    return e;
+  }
+  bool press_at(const Box& b, float fraction = 0.5f) {
+    return view.handleEvent(pointer(TVU_EVENT_PRESS, b.x + b.w * fraction, b.y + b.h / 2));
+  }
+  const Target* target(const char* id) {
+    view.ensureLayout();
+    const int32_t t = view.targets.find(targetId(id));
+    return t < 0 ? nullptr : &view.targets.targets[t];
+  }
+};
+
+TEST_F(ColourCard, ItsSizeComesFromTheMetricsAndItsGrids) {
+  show_at("Rect(16, 16, fill=())", "fill");
+  ASSERT_TRUE(view.open_colour_picker(false));
+  ASSERT_TRUE(view.colour.used.empty());
+  const Box r = view.colour_picker_rect();
+  EXPECT_FLOAT_EQ(r.w, 476);
+  EXPECT_FLOAT_EQ(r.h, 210);
+  EXPECT_GT(r.y, view.line_top_in_view(0)) << "below the literal's line";
+  // The opacity row follows the palette's two rows directly.
+  EXPECT_FLOAT_EQ(view.colour_opacity_rect().y, r.y + 28 + 8 + 20 + 2 * 32);
+
+  // Used colours add their label and rows; on touch everything is larger.
+  show_at("a = Color(0, 0, 1)\nRect(16, 16, fill=(1, 0, 0))", "fill");
+  view.editor.set_caret({1, 19}, false);
+  ASSERT_TRUE(view.open_colour_picker(false));
+  ASSERT_EQ(view.colour.used.size(), 2u);
+  EXPECT_FLOAT_EQ(view.colour_picker_rect().h, 210 + 20 + 32);
+  EXPECT_FLOAT_EQ(view.colour_used_rect(1).x, view.colour_palette_rect(1).x);
+  EXPECT_EQ(view.colour_swatch_at(view.colour_used_rect(1).x + 1, view.colour_used_rect(1).y + 1), kPicoCount + 1);
+  EXPECT_EQ(view.colour_done_rect().w, 0) << "no Done button on a pointer view";
+  view.setTouch(true);
+  EXPECT_GE(view.colour_picker_rect().w, 440);
+  EXPECT_FLOAT_EQ(view.colour_palette_rect(0).w, 44);
+  EXPECT_GT(view.colour_done_rect().w, 0);
+}
+
+TEST_F(ColourCard, PressesPickAndTheSliderWritesTheOpacity) {
+  const std::string opening = "Rect(16, 16, fill=(1, 0, 0))";
+  show_at(opening, "fill");
+  ASSERT_TRUE(view.open_colour_picker(false));
+  const Box slider = view.colour_opacity_rect();
+  ASSERT_GT(slider.w, 0);
+  EXPECT_TRUE(press_at(slider));
+  EXPECT_EQ(text(), "Rect(16, 16, fill=(1, 0, 0, 0.5))");
+  EXPECT_TRUE(view.handleEvent(pointer(TVU_EVENT_DRAG, slider.x + slider.w + 40, slider.y)));
+  EXPECT_EQ(text(), "Rect(16, 16, fill=(1, 0, 0, 1))") << "dragged past the end";
+  EXPECT_TRUE(view.handleEvent(pointer(TVU_EVENT_RELEASE, slider.x, slider.y)));
+  EXPECT_FALSE(view.colour.dragging_opacity);
+
+  EXPECT_TRUE(press_at(view.colour_palette_rect(kPicoRed)));
+  EXPECT_EQ(text(), "Rect(16, 16, fill=(1, 0, 0.302, 1))");
+  EXPECT_TRUE(key(TVU_KEY_ESCAPE));
+  EXPECT_EQ(text(), opening) << "three picks by pointer, one step back";
+
+  // A press on the card between its controls leaves the picker and the caret alone.
+  ASSERT_TRUE(view.open_colour_picker(false));
+  const Pos caret = view.editor.caret;
+  const Box card = view.colour_picker_rect();
+  EXPECT_TRUE(view.handleEvent(pointer(TVU_EVENT_PRESS, card.x + 4, card.y + 4)));
+  EXPECT_TRUE(view.colour_picker_open());
+  EXPECT_EQ(view.editor.caret, caret);
+  view.close_colour_picker(true);
+
+  // A press outside the card closes it, keeping the picks, and reaches the code.
+  ASSERT_TRUE(view.open_colour_picker(false));
+  ASSERT_TRUE(press_at(view.colour_palette_rect(1)));
+  const std::string picked = text();
+  view.handleEvent(pointer(TVU_EVENT_PRESS, 300, 500));
+  EXPECT_FALSE(view.colour_picker_open());
+  EXPECT_EQ(text(), picked);
+}
+
+TEST_F(ColourCard, ItsButtonsFollowTheHostPanelTheSelectionAndTheLiteral) {
+  show_at("Rect(16, 16, fill=(1, 0, 0.302))", "fill");
+  ASSERT_TRUE(view.open_colour_picker(false));
+  EXPECT_EQ(target("code.colour.custom"), nullptr) << "no host panel";
+  const Target* dialog = target("code.colour");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(target_value("code.colour").rfind("(1, 0, 0.302) · ", 0), 0u);
+  const Target* red = target("code.colour.palette.8");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->flags & kTargetSelected, kTargetSelected);
+  EXPECT_EQ(target("code.colour.palette.7")->flags & kTargetSelected, 0u);
+
+  // The slider steps by a tenth for assistive technology.
+  const Target* slider = target("code.colour.opacity");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->flags & kTargetDisabled, 0u);
+  ASSERT_TRUE(view.activate(*slider, kActionDecrement));
+  EXPECT_EQ(text(), "Rect(16, 16, fill=(1, 0, 0.302, 0.9))");
+
+  set_colour_panel(true);
+  view.markLayout();
+  const Target* custom = target("code.colour.custom");
+  ASSERT_NE(custom, nullptr);
+  ASSERT_TRUE(view.activate(*custom, kActionPress));
+  EXPECT_EQ(view.openKind, 19u);
+  EXPECT_EQ(std::string(view.openName.data), "#FF004DE6");
+
+  show_at("Rect(16, 16, fill=())", "fill");
+  ASSERT_TRUE(view.open_colour_picker(false));
+  EXPECT_EQ(target("code.colour.opacity")->flags & kTargetDisabled, kTargetDisabled) << "no colour yet";
+
+  // A swatch in the code opens the picker at its literal.
+  show_at("x = 1\nc = Color(0, 0, 1)", "x");
+  view.editor.set_caret({0, 0}, false);
+  const Target* swatch = target("code.colour.1.4");
+  ASSERT_NE(swatch, nullptr);
+  ASSERT_TRUE(view.activate(*swatch, kActionPress));
+  EXPECT_TRUE(view.colour_picker_open());
+  EXPECT_FALSE(view.colour.keys);
+  EXPECT_EQ(view.colour_value(), "(0, 0, 1)");
+}
+
+TEST_F(ColourCard, ItIsDrawnInItsOwnLayerWithCountsOnUsedSwatches) {
+  show_at("a = Color(1, 1, 1)\nb = Color(1, 1, 1)\nc = Color(0, 0, 0.2)\nd = Color(0, 0, 0.2)\n"
+          "Rect(16, 16, fill=(1, 0, 0))",
+          "a");
+  view.editor.set_caret({4, 19}, false);
+  ASSERT_TRUE(view.open_colour_picker(false));
+  const auto layers = frame(2);
+  const ProbeLayer* card = find_layer(layers, kLayerColourPicker);
+  ASSERT_NE(card, nullptr);
+  uint32_t light = 0, dark = 0;
+  for (const ProbeCommand& c : card->of_kind(TVU_CMD_TEXT)) {
+    if (c.text == "2" && c.colour == 0x000000FFu) light += 1;
+    if (c.text == "2" && c.colour == 0xFFFFFFFFu) dark += 1;
+  }
+  EXPECT_EQ(light, 1u) << "black on white";
+  EXPECT_EQ(dark, 1u) << "white on dark blue";
+
+  view.close_colour_picker(true);
+  EXPECT_EQ(find_layer(frame(3), kLayerColourPicker), nullptr);
+}
+
+TEST_F(ColourCard, ThePaletteIsTheProjects) {
+  game::Session session;
+  const std::string settings = R"({"defaultPalette": "sweetie16"})";
+  session.setFile("settings.tavloproj", reinterpret_cast<const uint8_t*>(settings.data()), settings.size());
+  view.attachGame(&session);
+  show_at("Rect(16, 16, fill=(1, 0, 0))", "fill");
+  ASSERT_TRUE(view.open_colour_picker(false));
+  EXPECT_EQ(view.colour.palette_id, "sweetie16");
+  const pixel::Palette& sweetie = pixel::paletteNamed("sweetie16");
+  ASSERT_EQ(view.colour.palette.size(), sweetie.count);
+  EXPECT_EQ(view.colour.palette[3], sweetie.colours[3]);
+  view.close_colour_picker(true);
+  view.attachGame(nullptr);
 }
 
 }  // namespace

@@ -44,6 +44,39 @@ TEST(WindowRootCode, ScriptViewsAndFindTextsReachTheCodeView) {
   tvu_game_destroy(game);
 }
 
+// The host's colour panel answers the code view's picker through the C calls.
+TEST(WindowRootCode, TheHostColourPanelReachesTheColourPicker) {
+  registerCodeEditor();
+  TVUGame* game = tvu_game_create();
+  const std::string line = "Rect(16, 16, fill=(1, 0, 0))";
+  setText(game, "level.py", line);
+  TVUChrome* handle = tvu_chrome_create(nullptr);
+  Chrome& chrome = *reinterpret_cast<Chrome*>(handle);
+  tvu_chrome_set_game(handle, game);
+  View* view = chrome.scriptView("level.py");
+  ASSERT_NE(view, nullptr);
+  CodeView& code = *static_cast<CodeView*>(view);
+  TVUViewHandle* viewHandle = chrome.parked[chrome.parked.count - 1].handle;
+
+  tvu_set_colour_panel(1);
+  EXPECT_TRUE(colour_panel());
+  code.editor.set_caret({0, static_cast<int32_t>(line.find("=(")) + 2}, false);
+  ASSERT_TRUE(code.open_colour_picker(false));
+  ASSERT_TRUE(code.ask_colour_panel());
+  const uint32_t request = code.openSerial;
+  EXPECT_EQ(tvu_view_colour_chosen(viewHandle, request + 1, 0x00FF00FFu, 1), 0) << "not this picker's request";
+  EXPECT_EQ(tvu_view_colour_chosen(viewHandle, request, 0x00FF0080u, 1), 1);
+  EXPECT_EQ(code.text(), "Rect(16, 16, fill=(0, 1, 0, 0.502))");
+  tvu_view_colour_cancelled(viewHandle, request);
+  EXPECT_EQ(tvu_view_colour_chosen(viewHandle, request, 0x0000FFFFu, 1), 0) << "cancelling forgets the request";
+  EXPECT_EQ(code.text(), "Rect(16, 16, fill=(0, 1, 0, 0.502))");
+  tvu_set_colour_panel(0);
+  EXPECT_FALSE(colour_panel());
+
+  tvu_chrome_destroy(handle);
+  tvu_game_destroy(game);
+}
+
 // The window root's "Used in Code" asks the code editor for a file's code name and its uses.
 TEST(WindowRootCode, UsedInCodeComesFromTheCodeEditor) {
   registerCodeEditor();

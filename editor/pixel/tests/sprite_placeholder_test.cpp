@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/assets/art_list.h"
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
+#include "editor/foundation/heap_json.h"
 #include "editor/pixel/tests/sprite_fixture.h"
 #include "editor/pixel/tests/sprite_project_fixture.h"
 #include "editor/project/project_files.h"
@@ -27,28 +29,33 @@ using testing::targetNamed;
 
 constexpr const char* kFile = "hero.png";
 
-// A project whose art record made "hero.png" (one cell, or a strip of `frames`) in the placeholders style.
+// A project whose art record made "hero.png" (one cell, or a strip of `frames`) in the placeholders style,
+// from a role of its own that no house picture draws.
 struct Placeholder : PackWorld {
   art::Record record;
   std::vector<uint8_t> made;
   explicit Placeholder(int32_t frames = 1) {
-    art::Role role;
-    role.role = "hero";
-    role.file = kFile;
-    role.frames = frames;
+    const std::string list =
+        R"([{"role":"hero","set":"own","kind":"item","frames":)" + std::to_string(frames) + "}]";
+    sound::Json roles;
+    EXPECT_TRUE(sound::parseJson(list.data(), list.size(), roles));
+    EXPECT_TRUE(art::parseArtList(list.data(), list.size(), &record.roles, nullptr));
     record.valid = true;
     record.style = art::kPlaceholders;
-    record.roles = {role};
+    record.kept = jsonObject();
+    jsonField(record.kept, "roles") = std::move(roles);
     art::Image image;
     EXPECT_TRUE(art::makeRole(record, kFile, art::kPlaceholders, 0, &image));
     made = art::png(image);
     record.files = {{kFile, art::hashOf(made)}};
-    art::setRecordFor(&session, record);
     settings::registerSettingsEdits();
-    // Settings without an "art" member yet: a style change stores the record there.
     put(session, "settings.tavloproj", std::string("{}"));
     put(session, kFile, made);
     session.projectFiles().refresh();
+    // The record reaches the settings the way the starter art stores it.
+    FileOp stored;
+    EXPECT_TRUE(art::recordOp(session, record, &stored));
+    EXPECT_TRUE(session.projectFiles().commit({stored}, ""));
   }
 };
 
@@ -122,12 +129,48 @@ TEST(SpritePlaceholder, TheNoteUndoesOnlyWhileNothingElseChanged) {
     view->build(2);
     ASSERT_NE(targetNamed(*view, "sprite.swap.undo"), nullptr);
     if (otherChange) {
-      ASSERT_TRUE(art::replaceWith(&world.session, "other.png", rgbaWords(4, 4, kBlue), 4, 4, true));
+      ASSERT_TRUE(art::replaceWith(world.session, "other.png", rgbaWords(4, 4, kBlue), 4, 4, true));
     }
     view->activate(tagged(kTagSwapUndo), 0);
     EXPECT_TRUE(view->swapNote.text.empty());
     EXPECT_EQ(*world.session.file(kFile) == world.made, !otherChange);
   }
+}
+
+TEST(SpritePlaceholder, OnTouchTheNoteStandsBesideTheEditCapsuleOrAboveIt) {
+  Placeholder world;
+  bool beside = false;
+  bool above = false;
+  for (float width = 300; width <= 900; width += 10) {
+    auto view = openOn(world.session, kFile, width, 700);
+    view->setTouch(true);
+    view->showSwapNote("hero.png replaced with mine.png");
+    view->ensureLayout();
+    const float* capsule = view->capsuleArea;
+    const float* note = view->swapNote.rect;
+    const float* canvas = view->canvasArea;
+    if (capsule[2] <= capsule[0]) continue;  // too narrow for the capsule
+    ASSERT_NE(targetNamed(*view, "sprite.swap.undo"), nullptr) << width;
+    EXPECT_TRUE(note[0] >= capsule[2] + 8 || note[3] <= capsule[1] - 8) << "over the capsule at " << width;
+    EXPECT_EQ(note[2], canvas[2] - 12);
+    // The text is cut only when even three stacked lines cannot hold it.
+    std::string joined;
+    for (const std::string& line : view->swapNote.lines) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_TRUE(joined == "hero.png replaced with mine.png" ||
+                (view->swapNote.stacked && view->swapNote.lines.size() == 3))
+        << joined << " at " << width;
+    if (note[3] <= capsule[1] - 8) {
+      above = true;
+      EXPECT_EQ(note[3], capsule[1] - 8);
+      EXPECT_EQ(note[0], canvas[0] + 12);
+    } else if (note[0] == capsule[2] + 8) {
+      beside = true;
+      EXPECT_EQ(note[3], canvas[3] - 12);
+      EXPECT_FALSE(view->swapNote.stacked) << "squeezed beside the capsule at " << width;
+    }
+  }
+  EXPECT_TRUE(beside);
+  EXPECT_TRUE(above);
 }
 
 TEST(SpritePlaceholder, AnAskedDrawRunsOnceAndOnlyInItsOwnProject) {
@@ -265,6 +308,23 @@ TEST(SpriteReplace, PictureBytesAnswerByKind) {
   EXPECT_EQ(view->pictureBytes("a.wav", junk, sizeof junk), 0u);
   EXPECT_EQ(view->pictureBytes("a.png", png.data(), png.size()), 1u);
   EXPECT_EQ(view->swapNote.text, "hero.png replaced with a.png");
+}
+
+TEST(SpriteStyle, TheSheetStaysClosedWithoutARecordedRole) {
+  // Every recorded role can be drawn in Generated, Flat and Placeholders, so a
+  // file the record knows always has a choice; one it does not know has none.
+  Placeholder world;
+  put(world.session, "other.png", pngOf(16, 16, kRed));
+  auto other = openOn(world.session, "other.png");
+  other->openStyle();
+  EXPECT_FALSE(other->styleSheet.open);
+
+  PackWorld plain;
+  put(plain.session, kFile, pngOf(16, 16, kRed));
+  auto unrecorded = openOn(plain.session, kFile);
+  unrecorded->openStyle();
+  EXPECT_FALSE(unrecorded->styleSheet.open);
+  EXPECT_EQ(targetNamed(*unrecorded, "sprite.style"), nullptr);
 }
 
 TEST(SpriteStyle, TheSheetOffersTheStylesTheRoleCanBeDrawnIn) {

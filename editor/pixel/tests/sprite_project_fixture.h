@@ -1,6 +1,6 @@
 // A sprite view attached to a project session: files put into the session, a
 // view opened on one of them as the window root and the host would open it,
-// and the pack links, pack library entries and art records the stand-ins take.
+// and the pack links and pack library entries the stand-ins take.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +72,6 @@ struct PackWorld {
     packs::library().packs.clear();
     packs::library().changes += 1;
     credits::setLinkedPacks(&session, {});
-    art::forgetRecordFor(&session);
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -213,6 +214,21 @@ const Case kCases[] = {
     {"a local copied and a loop that never tests",
      "def f():\n    n = 0\n    while True:\n        m = n\n        n = m + 1\n        if n == 5:\n            break\n    return n, m\n",
      "(5, 4)"},
+    {"calls entered and left in place",
+     "def fib(n):\n    if n < 2:\n        return n\n    return fib(n - 1) + fib(n - 2)\n"
+     "def nothing(a, b):\n    a = b\n"
+     "def even(n):\n    return True if n == 0 else odd(n - 1)\n"
+     "def odd(n):\n    return False if n == 0 else even(n - 1)\n"
+     "def f():\n    return fib(15), nothing(1, 2), even(31), [fib(k) for k in range(6)], fib(3) + fib(4) * fib(2)\n",
+     "(610, None, False, [0, 1, 1, 2, 3, 5], 5)"},
+    {"f-string fields formatted in place and the general way",
+     "def f():\n    x = 5\n    y = -2.5\n    s = '\xc3\xa9'\n"
+     "    return f'{x:03d}|{y:8.2f}|{x:,}|{y}|{s:>3}|{x}|{[x]}', len(f'{s}{x:4}'), f'{s}' + f'{x:d}'\n",
+     "('005|   -2.50|5|-2.5|  \xc3\xa9|5|[5]', 5, '\xc3\xa9" "5')"},
+    {"a call past the frame limit", "def down(n):\n    return down(n + 1)\ndef f():\n    return down(0)\n",
+     "RecursionError: maximum call depth exceeded"},
+    {"a call that fails inside its callee", "def g(x):\n    return x + 1\ndef f():\n    return g(1) + g('a')\n",
+     "TypeError: unsupported operand types"},
 };
 
 TEST(FastPaths, GiveWhatTheInstructionByInstructionRunGives) {
@@ -250,6 +266,26 @@ TEST(FastPaths, OneCharacterStringsAreSharedAndNeverCounted) {
   const Value kept = heap.escape(Value::object(a));
   EXPECT_EQ(kept.o, a);
   EXPECT_EQ(heap.persistent_count(), 0u);
+}
+
+TEST(FastPaths, StringsMadeInPlaceKeepTheirCountsAndShareOneCharacter) {
+  Heap heap(1 << 16);
+  StringObj* joined = heap.new_frame_string(4, 3, [](char* data) { std::memcpy(data, "h\xc3\xa9y", 4); });
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(string_of(Value::object(joined)), "h\xc3\xa9y");
+  EXPECT_EQ(joined->code_points, 3u);
+  EXPECT_EQ(joined->data()[4], '\0');
+  EXPECT_EQ(joined->hash, kStringHashUnknown);
+  EXPECT_TRUE(joined->in_frame());
+  EXPECT_EQ(heap.new_frame_string(1, 1, [](char* data) { *data = 'q'; }), heap.character_string('q'));
+  StringObj* empty = heap.new_frame_string(0, 0, [](char*) {});
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->length, 0u);
+  // A spent region makes nothing, and the caller reports it.
+  heap.set_frame_budget(heap.frame_bytes_in_use() + 8);
+  bool filled = false;
+  EXPECT_EQ(heap.new_frame_string(64, 64, [&](char*) { filled = true; }), nullptr);
+  EXPECT_FALSE(filled);
 }
 
 // What a whole program prints, and its traceback if it fails, run as module main.

@@ -426,6 +426,41 @@ TEST_F(ViewToolTest, AProjectsAssetsFillTheCodeViewsCards) {
   EXPECT_GT(red, 32u * 24u) << "the hover card shows hero's thumbnail";
 }
 
+TEST_F(ViewToolTest, TheShowPickerActionShowsATileTuplesSheet) {
+  const fs::path project = dir / "tiles";
+  fs::create_directories(project);
+  const std::vector<uint8_t> png = tavlo_test::solidPng(64, 32, 0x30A050FFu);
+  std::ofstream(project / "sheet.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(project / "sheet.meta.json") << R"({"gridSize": 16})";
+  std::ofstream(project / "main.py") << "";
+  const fs::path script = dir / "t.py";
+  std::ofstream(script) << "s = Sprite(\"sheet\", tile=(16, 0, 16, 16))\n";
+  const std::vector<std::string> at = {"--script", script.string(), "--project", project.string(), "--at", "1:27"};
+
+  std::vector<std::string> args = {"access", "1"};
+  args.insert(args.end(), at.begin(), at.end());
+  args.insert(args.end(), {"--edit", "15"});
+  ASSERT_EQ(run(args), 0) << err;
+  EXPECT_NE(out.find("] code.tile.cell.1.0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("(16, 0, 16, 16) · Column 1, row 0"), std::string::npos) << out;
+
+  const fs::path plain = dir / "plain.png";
+  const fs::path picked = dir / "picked.png";
+  args = {"picture", "1", plain.string()};
+  args.insert(args.end(), at.begin(), at.end());
+  ASSERT_EQ(run(args), 0) << err;
+  args[2] = picked.string();
+  args.insert(args.end(), {"--edit", "15"});
+  ASSERT_EQ(run(args), 0) << err;
+  const Picture a = load(plain);
+  const Picture b = load(picked);
+  ASSERT_EQ(a.rgb.size(), b.rgb.size());
+  size_t green = 0;
+  for (size_t i = 0; i < b.rgb.size(); ++i) green += b.rgb[i] == 0x30A050u && a.rgb[i] != 0x30A050u;
+  EXPECT_GT(green, 64u * 32u) << "the picker shows the whole sheet, zoomed";
+}
+
 TEST_F(ViewToolTest, TypedTextGoesInCharacterByCharacter) {
   const fs::path script = dir / "empty.py";
   std::ofstream(script) << "";
@@ -541,6 +576,29 @@ TEST_F(ViewToolTest, ANarrowIpadWindowIsCompactAndAKeyboardFoldsThePanes) {
   EXPECT_EQ(out.find("document \"Console\""), std::string::npos) << out;
   EXPECT_EQ(out.find("slider \""), std::string::npos) << "the folded dividers are fixed";
   EXPECT_EQ(run({"access", "192", "--boxes", "--keyboard", "tall"}), 2);
+}
+
+TEST_F(ViewToolTest, ADraggedBarPreviewsWhereItsPaneWouldDock) {
+  const fs::path still = dir / "still.png";
+  const fs::path dragged = dir / "dragged.png";
+  ASSERT_EQ(run({"picture", "192", still.string(), "--size", "1280x800", "--boxes"}), 0) << err;
+  // The console (pane 4) held at the window's left edge: docked along the whole left side at 30 %.
+  ASSERT_EQ(run({"picture", "192", dragged.string(), "--size", "1280x800", "--boxes", "--drag", "4:10,400"}), 0)
+      << err;
+  const Picture before = load(still);
+  const Picture after = load(dragged);
+  EXPECT_NE(after.at(300, 600), before.at(300, 600)) << "inside the preview, over the code pane";
+  EXPECT_EQ(after.at(500, 600), before.at(500, 600)) << "right of the preview's 384 points";
+  EXPECT_NE(after.at(1000, 700), before.at(1000, 700)) << "the dragged console is veiled";
+
+  EXPECT_EQ(run({"access", "192", "--boxes", "--drag", "9:10,400"}), 1);
+  EXPECT_EQ(err, "tavlo-view: no pane 9\n");
+  const fs::path layout = dir / "alone.json";
+  std::ofstream(layout) << R"({"version":1,"focused":1,"root":{"id":1,"pane":"code","main":true}})";
+  EXPECT_EQ(run({"access", "192", "--boxes", "--layout", layout.string(), "--drag", "1:10,400"}), 1);
+  EXPECT_EQ(err, "tavlo-view: pane 1 cannot be dragged\n");
+  EXPECT_EQ(run({"access", "0", "--boxes", "--drag", "1:10,400"}), 2);
+  EXPECT_EQ(run({"access", "192", "--boxes", "--drag", "1:10"}), 2);
 }
 
 TEST_F(ViewToolTest, TheWindowShowsAHintCardAConvertedProjectAndWhatsNew) {

@@ -1,0 +1,409 @@
+// The colour picker's floating card: its geometry (header, the palette and
+// used-colour grids, the opacity and hex rows, the footer), its hit targets,
+// its drawing and the pointer over it. The dock reuses the sets, the opacity
+// row, the cells and the targets.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "editor/code/code_view.h"
+#include "editor/foundation/kit_buttons.h"
+#include "editor/foundation/kit_painter.h"
+#include "editor/foundation/l10n.h"
+#include "editor/pixel/base/palette.h"
+
+namespace tvu::code {
+namespace {
+
+struct ColourSizes {
+  float header;
+  float inset;
+  float label;
+  float side;  // of a swatch
+  float gap;
+  float footer;
+  float min_width;
+};
+constexpr ColourSizes kColourPointer{28, 8, 20, 26, 6, 30, 300};
+constexpr ColourSizes kColourTouch{44, 10, 24, 44, 8, 44, 440};
+
+constexpr uint32_t kUsedLabelBytes = 128;
+constexpr float kOpacityStep = 0.1f;
+constexpr float kKnobRadius = 7;
+constexpr float kKnobRadiusTouch = 11;
+constexpr float kDoneHeight = 40;
+constexpr uint32_t kBlack = 0x000000FFu;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr float kLightLuma = 140;
+
+L10nLiteral colour_title = l10nLiteral("Colour");
+L10nLiteral palette_label = l10nLiteral("Palette");
+L10nLiteral used_label = l10nLiteral("In This Project");
+L10nLiteral opacity_label = l10nLiteral("Opacity");
+L10nLiteral hex_label = l10nLiteral("Hex");
+L10nLiteral custom_label = l10nLiteral("Custom\u2026");
+L10nLiteral done_label = l10nLiteral("Done");
+L10nLiteral keys_hint = l10nLiteral("\u21A9 Use \u00B7 Esc Cancel");
+L10nLiteral pick_hint = l10nLiteral("Pick a colour");
+constexpr const char* kUsedOne = "{colour}, used {count} time";
+constexpr const char* kUsedMany = "{colour}, used {count} times";
+constexpr const char* kDot = " \u00B7 ";
+constexpr const char* kWidestValue = "(0.000, 0.000, 0.000, 0.000)";
+constexpr const char* kWidestLevel = "0.000";
+
+const ColourSizes& sizes_of(bool touch) { return touch ? kColourTouch : kColourPointer; }
+
+int32_t rows_of(size_t count) {
+  return static_cast<int32_t>((count + kColourSwatchesPerRow - 1) / kColourSwatchesPerRow);
+}
+
+bool inside(const Box& b, float x, float y) { return x >= b.x && y >= b.y && x < b.x + b.w && y < b.y + b.h; }
+
+uint32_t with_alpha(uint32_t colour, float factor) {
+  const auto a = static_cast<uint32_t>(std::min(static_cast<float>(colour & 0xFFu) * factor + 0.5f, 255.0f));
+  return (colour & 0xFFFFFF00u) | a;
+}
+
+std::string used_words(const UsedColour& used) {
+  const std::string hex = colour_hex(used.colour);
+  const char* format = l10nLookupPlural(l10nHash(kUsedOne), kUsedOne, kUsedMany, used.uses);
+  const L10nArg args[] = {{"colour", 0, hex.c_str(), 0}, {"count", 1, nullptr, used.uses}};
+  char out[kUsedLabelBytes];
+  l10nFormat(out, sizeof out, format, args, 2);
+  return out;
+}
+
+}  // namespace
+
+// The grids' end below the card's top: header, inset, the palette and, when
+// there are any, the used colours, each under its label.
+static float grids_end(const CodeView& view, const ColourSizes& k) {
+  const float pitch = k.side + k.gap;
+  float g = k.header + k.inset + k.label + static_cast<float>(rows_of(view.colour.palette.size())) * pitch;
+  if (!view.colour.used.empty()) g += k.label + static_cast<float>(rows_of(view.colour.used.size())) * pitch;
+  return g;
+}
+
+Box CodeView::colour_picker_rect() const {
+  if (!colour.open) return {};
+  const ColourSizes& k = sizes_of(touch);
+  const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
+  const kit::Painter p{nullptr, theme, platform, density};
+  const float h = grids_end(*this, k) + 2 * k.side + k.inset + k.footer;
+  const float right_part = touch ? std::max(p.measure(kit::type(kit::TypeRole::Label, density), done_label.text()).width + 24, 64.0f) + 8
+                                 : p.measure(kit::type(kit::TypeRole::Caption, density), keys_hint.text()).width + 4;
+  const float value = editor.layout.measure(kWidestValue);
+  const float caption = p.measure(kit::type(kit::TypeRole::Caption, density), pick_hint.text()).width;
+  float w = std::ceil(caption + 2 * k.inset + value + 10 + 12 + right_part);
+  w = std::max({w, k.min_width, 7 * k.gap + 8 * k.side + 2 * k.inset});
+  return picker_place(w, h, colour.range_start, signature_rect());
+}
+
+Box CodeView::colour_palette_rect(int32_t i) const {
+  const Box r = colour_picker_rect();
+  if (r.h <= 0 || i < 0 || i >= static_cast<int32_t>(colour.palette.size())) return {};
+  const ColourSizes& k = sizes_of(touch);
+  const float pitch = k.side + k.gap;
+  return {r.x + k.inset + static_cast<float>(i % kColourSwatchesPerRow) * pitch,
+          r.y + k.header + k.inset + k.label + static_cast<float>(i / kColourSwatchesPerRow) * pitch, k.side, k.side};
+}
+
+Box CodeView::colour_used_rect(int32_t i) const {
+  const Box r = colour_picker_rect();
+  if (r.h <= 0 || i < 0 || i >= static_cast<int32_t>(colour.used.size())) return {};
+  const ColourSizes& k = sizes_of(touch);
+  const float pitch = k.side + k.gap;
+  const float top = r.y + k.header + k.inset + k.label + static_cast<float>(rows_of(colour.palette.size())) * pitch +
+                    k.label;
+  return {r.x + k.inset + static_cast<float>(i % kColourSwatchesPerRow) * pitch,
+          top + static_cast<float>(i / kColourSwatchesPerRow) * pitch, k.side, k.side};
+}
+
+Box CodeView::colour_opacity_rect() const {
+  const Box r = colour_picker_rect();
+  if (r.h <= 0) return {};
+  const ColourSizes& k = sizes_of(touch);
+  const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
+  const kit::Painter p{nullptr, theme, platform, density};
+  const float label = std::max(p.measure(kit::type(kit::TypeRole::Caption, density), opacity_label.text()).width + 12,
+                               64.0f);
+  const float value = editor.layout.measure(kWidestLevel) + 12;
+  return {r.x + k.inset + label, r.y + grids_end(*this, k), std::max(r.w - 2 * k.inset - value - label, 40.0f),
+          k.side};
+}
+
+Box CodeView::colour_custom_rect() const {
+  if (!colour_panel()) return {};
+  const Box r = colour_picker_rect();
+  if (r.h <= 0) return {};
+  const ColourSizes& k = sizes_of(touch);
+  const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
+  const kit::Painter p{nullptr, theme, platform, density};
+  const float w = p.measure(kit::type(kit::TypeRole::Caption, density), custom_label.text()).width + 12;
+  return {r.x + r.w - k.inset - w, r.y + grids_end(*this, k) + k.side, w, k.side};
+}
+
+Box CodeView::colour_done_rect() const {
+  if (!touch) return {};
+  const Box r = colour_picker_rect();
+  if (r.h <= 0) return {};
+  const kit::Painter p{nullptr, theme, platform, kit::Density::Touch};
+  const float w = std::max(p.measure(kit::type(kit::TypeRole::Label, kit::Density::Touch), done_label.text()).width + 24,
+                           64.0f);
+  return {r.x + r.w - w - 6, r.y + r.h - 42, w, kDoneHeight};
+}
+
+int32_t CodeView::colour_swatch_at(float x, float y) const {
+  for (int32_t i = 0; i < static_cast<int32_t>(colour.palette.size()); ++i) {
+    if (inside(colour_palette_rect(i), x, y)) return i;
+  }
+  for (int32_t i = 0; i < static_cast<int32_t>(colour.used.size()); ++i) {
+    if (inside(colour_used_rect(i), x, y)) return static_cast<int32_t>(colour.palette.size()) + i;
+  }
+  return -1;
+}
+
+bool CodeView::colour_pointer(const TVUEvent& e) {
+  if (!colour.open) return false;
+  const Box r = colour_picker_rect();
+  const auto set_opacity_at = [&](float x) {
+    const Box o = colour_opacity_rect();
+    set_colour_opacity((x - o.x) / std::max(o.w, 1.0f));
+  };
+  switch (e.kind) {
+    case TVU_EVENT_PRESS: {
+      if (!inside(r, e.x, e.y)) {
+        close_colour_picker(true);
+        return false;
+      }
+      const int32_t swatch = colour_swatch_at(e.x, e.y);
+      if (swatch >= 0) {
+        pick_colour_at(swatch);
+        return true;
+      }
+      const Box o = colour_opacity_rect();
+      if (o.h > 0 && inside(o, e.x, e.y)) {
+        colour.dragging_opacity = true;
+        set_opacity_at(e.x);
+        return true;
+      }
+      return false;
+    }
+    case TVU_EVENT_DRAG:
+      if (!colour.dragging_opacity) return false;
+      set_opacity_at(e.x);
+      return true;
+    case TVU_EVENT_RELEASE:
+    case TVU_EVENT_DRAG_OUT:
+      if (!colour.dragging_opacity) return false;
+      colour.dragging_opacity = false;
+      return true;
+    case TVU_EVENT_MOVE: {
+      const int32_t hovered = colour_swatch_at(e.x, e.y);
+      const Box c = colour_custom_rect();
+      const bool custom = c.w > 0 && inside(c, e.x, e.y);
+      if (hovered != colour.hovered || custom != colour.hovering_custom) dirty = 1;
+      colour.hovered = hovered;
+      colour.hovering_custom = custom;
+      return inside(r, e.x, e.y);
+    }
+    default:
+      return false;
+  }
+}
+
+void CodeView::layout_colour_picker_targets(Targets& into) {
+  const Box r = colour_picker_rect();
+  if (r.h <= 0) return;
+  const auto placed = [&](int32_t t, uint32_t action, uint32_t value) {
+    Target& target = into.targets[t];
+    target.scrolls = 0;
+    target.layer = kLayerColourPicker;
+    target.data[0] = action;
+    target.data[1] = value;
+  };
+  const int32_t dialog =
+      into.add(-1, kRoleDialog, "code.colour", colour_title.text(), r.x, r.y, r.x + r.w, r.y + r.h, 0);
+  into.setValue(dialog, (colour_value() + kDot + colour_name_now()).c_str());
+  placed(dialog, kActionColourPicker, 0);
+  const auto selected_flag = [&](int32_t index) { return index == colour.selected ? kTargetSelected : 0u; };
+  char id[48];
+  char value[16];
+  for (int32_t i = 0; i < static_cast<int32_t>(colour.palette.size()); ++i) {
+    const Box b = colour_palette_rect(i);
+    if (!inside(r, b.x + b.w / 2, b.y + b.h / 2)) continue;
+    std::snprintf(id, sizeof id, "code.colour.palette.%d", i);
+    std::string label = palette_colour_name(colour.palette_id, i);
+    if (label.empty()) label = colour_hex(colour.palette[static_cast<size_t>(i)]);
+    const int32_t t = into.add(dialog, kRoleRadio, id, label.c_str(), b.x, b.y, b.x + b.w, b.y + b.h, kActionPress);
+    std::snprintf(value, sizeof value, "%d", i);
+    into.setValue(t, value);
+    into.targets[t].flags = selected_flag(i);
+    placed(t, kActionColourPalette, static_cast<uint32_t>(i));
+  }
+  const auto palette_count = static_cast<int32_t>(colour.palette.size());
+  for (int32_t i = 0; i < static_cast<int32_t>(colour.used.size()); ++i) {
+    const Box b = colour_used_rect(i);
+    if (!inside(r, b.x + b.w / 2, b.y + b.h / 2)) continue;
+    std::snprintf(id, sizeof id, "code.colour.used.%d", i);
+    const std::string label = used_words(colour.used[static_cast<size_t>(i)]);
+    const int32_t t = into.add(dialog, kRoleRadio, id, label.c_str(), b.x, b.y, b.x + b.w, b.y + b.h, kActionPress);
+    std::snprintf(value, sizeof value, "%d", i);
+    into.setValue(t, value);
+    into.targets[t].flags = selected_flag(palette_count + i);
+    placed(t, kActionColourUsed, static_cast<uint32_t>(i));
+  }
+  const Box o = colour_opacity_rect();
+  const int32_t slider = into.add(dialog, kRoleSlider, "code.colour.opacity", opacity_label.text(), o.x, o.y,
+                                  o.x + o.w, o.y + o.h, kActionIncrement | kActionDecrement);
+  into.setValue(slider, format_level(colour.opacity).c_str());
+  into.setRange(slider, 0, 1, colour.opacity, kOpacityStep);
+  into.targets[slider].flags = colour.has_colour ? 0u : kTargetDisabled;
+  placed(slider, kActionColourOpacity, 0);
+  const auto button = [&](const char* name, const char* label, const Box& b, uint32_t action) {
+    if (b.w <= 0) return;
+    const int32_t t = into.add(dialog, kRoleButton, name, label, b.x, b.y, b.x + b.w, b.y + b.h, kActionPress);
+    placed(t, action, 0);
+  };
+  button("code.colour.custom", custom_label.text(), colour_custom_rect(), kActionColourCustom);
+  button("code.colour.done", done_label.text(), colour_done_rect(), kActionColourDone);
+}
+
+void CodeView::draw_colour_cell(CommandBuffer& out, const Box& r, uint32_t rgba, bool selected, bool hovered) {
+  if ((rgba & 0xFFu) != 0xFFu) out.pixels(r.x, r.y, r.x + r.w, r.y + r.h, asset_checker(r.w, r.h));
+  out.rect(r.x, r.y, r.x + r.w, r.y + r.h, 4, rgba);
+  out.stroke(r.x, r.y, r.x + r.w, r.y + r.h, 4, theme->separator);
+  if (selected) {
+    out.stroke(r.x - 2.5f, r.y - 2.5f, r.x + r.w + 2.5f, r.y + r.h + 2.5f, 6, theme->accent);
+  } else if (hovered) {
+    out.stroke(r.x - 1.5f, r.y - 1.5f, r.x + r.w + 1.5f, r.y + r.h + 1.5f, 5, with_alpha(theme->text, 0.7f));
+  }
+}
+
+void CodeView::draw_colour_sets(CommandBuffer& out, float x, float right, float palette_label_top,
+                                float used_label_top, float label_height) {
+  const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
+  const kit::Painter p = kit::painter(out, *theme, platform, density);
+  const kit::Type caption = kit::type(kit::TypeRole::Caption, density);
+  const auto is_selected = [&](int32_t index, uint32_t rgba) {
+    return colour.selected >= 0 ? colour.selected == index : colour.has_colour && same_colour(rgba, colour.colour);
+  };
+  const std::string title =
+      std::string(palette_label.text()) + kDot + pixel::paletteNamed(colour.palette_id.c_str()).name;
+  p.wordsTo(x, p.baseline(caption, palette_label_top, palette_label_top + label_height), caption, title.c_str(), right,
+            theme->textSecondary);
+  for (int32_t i = 0; i < static_cast<int32_t>(colour.palette.size()); ++i) {
+    const uint32_t rgba = colour.palette[static_cast<size_t>(i)];
+    draw_colour_cell(out, colour_palette_rect(i), rgba, is_selected(i, rgba), colour.hovered == i);
+  }
+  if (colour.used.empty()) return;
+  p.wordsTo(x, p.baseline(caption, used_label_top, used_label_top + label_height), caption, used_label.text(), right,
+            theme->textSecondary);
+  const auto palette_count = static_cast<int32_t>(colour.palette.size());
+  char count[16];
+  for (int32_t i = 0; i < static_cast<int32_t>(colour.used.size()); ++i) {
+    const UsedColour& used = colour.used[static_cast<size_t>(i)];
+    const Box b = colour_used_rect(i);
+    draw_colour_cell(out, b, used.colour, is_selected(palette_count + i, used.colour),
+                     colour.hovered == palette_count + i);
+    if (used.uses <= 1) continue;
+    const float luma = 0.299f * static_cast<float>(used.colour >> 24) +
+                       0.587f * static_cast<float>((used.colour >> 16) & 0xFFu) +
+                       0.114f * static_cast<float>((used.colour >> 8) & 0xFFu);
+    std::snprintf(count, sizeof count, "%d", used.uses);
+    p.words(b.x + b.w / 2, p.baseline(caption, b.y, b.y + b.h), caption, TVU_TEXT_CENTER, count,
+            luma > kLightLuma ? kBlack : kWhite);
+  }
+}
+
+void CodeView::draw_colour_opacity(CommandBuffer& out, float x, float right) {
+  const Box o = colour_opacity_rect();
+  if (o.h <= 0) return;
+  const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
+  const kit::Painter p = kit::painter(out, *theme, platform, density);
+  const kit::Type caption = kit::type(kit::TypeRole::Caption, density);
+  const float cy = o.y + o.h / 2;
+  const float baseline = p.baseline(caption, o.y, o.y + o.h);
+  const uint32_t label = colour.has_colour ? theme->textSecondary : with_alpha(theme->textSecondary, 0.5f);
+  p.words(x, baseline, caption, 0, opacity_label.text(), label);
+  const float v = std::clamp(colour.opacity, 0.0f, 1.0f);
+  out.rect(o.x, cy - 2, o.x + o.w, cy + 2, 2, theme->fill);
+  out.rect(o.x, cy - 2, o.x + v * o.w, cy + 2, 2, colour.has_colour ? theme->accent : theme->textTertiary);
+  const float knob = touch ? kKnobRadiusTouch : kKnobRadius;
+  const float kx = o.x + v * o.w;
+  out.rect(kx - knob, cy - knob, kx + knob, cy + knob, knob, theme->raised);
+  out.stroke(kx - knob, cy - knob, kx + knob, cy + knob, knob, theme->separator);
+  const std::string level = format_level(colour.opacity);
+  out.textAt(right, baseline, kCodeFont, editor.layout.font_size, TVU_TEXT_END, level.c_str(), label);
+}
+
+void CodeView::draw_colour_picker(CommandBuffer& out) {
+  const Box r = colour_picker_rect();
+  if (r.h <= 0) return;
+  const ColourSizes& k = sizes_of(touch);
+  const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
+  const kit::Painter p = kit::painter(out, *theme, platform, density);
+  const kit::Type label = kit::type(kit::TypeRole::Label, density);
+  const kit::Type caption = kit::type(kit::TypeRole::Caption, density);
+  const float right = r.x + r.w;
+  const float bottom = r.y + r.h;
+  const float x0 = r.x + k.inset + 2;
+  const float inner = right - k.inset;
+  const Layout& code = editor.layout;
+  kit::floatingShadow(p, r.x, r.y, right, bottom, 12);
+  out.rect(r.x, r.y, right, bottom, 12, theme->overlay);
+  out.stroke(r.x, r.y, right, bottom, 12, theme->separator);
+
+  // Header: the title, then the place's name in the code font.
+  const float header_base = p.baseline(label, r.y, r.y + k.header);
+  p.words(x0, header_base, label, 0, colour_title.text(), theme->text);
+  const float name_x = x0 + p.measure(label, colour_title.text()).width + 8;
+  TVUCommand* name = out.textAt(name_x, header_base, kCodeFont, code.font_size, 0, colour.name.c_str(),
+                                theme->textSecondary);
+  if (name_x + code.measure(colour.name) > inner) {
+    name->flags = TVU_CLIP_END;
+    name->x1 = inner;
+  }
+
+  const float pitch = k.side + k.gap;
+  const float palette_top = r.y + k.header + k.inset;
+  const float used_top = palette_top + k.label + static_cast<float>(rows_of(colour.palette.size())) * pitch;
+  draw_colour_sets(out, x0, inner, palette_top, used_top, k.label);
+  draw_colour_opacity(out, x0, inner);
+
+  // The hex row, under the opacity row.
+  const float hex_top = r.y + grids_end(*this, k) + k.side;
+  const float hex_base = p.baseline(caption, hex_top, hex_top + k.side);
+  p.words(x0, hex_base, caption, 0, hex_label.text(), theme->textSecondary);
+  if (colour.has_colour) {
+    const std::string hex = colour_hex(colour.colour);
+    out.textAt(colour_opacity_rect().x, hex_base, kCodeFont, code.font_size, 0, hex.c_str(), theme->text);
+  }
+  const Box custom = colour_custom_rect();
+  if (custom.w > 0) {
+    p.words(custom.x + custom.w, hex_base, caption, TVU_TEXT_END, custom_label.text(),
+            colour.hovering_custom ? theme->text : theme->textSecondary);
+  }
+
+  // Footer: the value, the colour's name, and Done or the keys.
+  const float footer_top = bottom - k.footer;
+  out.line(r.x + 1, footer_top, right - 1, footer_top, 1, theme->separator);
+  const float footer_base = p.baseline(caption, footer_top, bottom);
+  const std::string value = colour_value();
+  out.textAt(x0, footer_base, kCodeFont, code.font_size, 0, value.c_str(),
+             colour.has_colour ? theme->text : theme->textSecondary);
+  const Box done = colour_done_rect();
+  const float right_part = done.w > 0 ? done.w + 8 : p.measure(caption, keys_hint.text()).width + 4;
+  const std::string named = colour_name_now();
+  p.wordsTo(x0 + code.measure(value) + 10, footer_base, caption, named.c_str(), inner - right_part,
+            theme->textSecondary);
+  if (done.w > 0) {
+    out.rect(done.x, done.y, done.x + done.w, done.y + done.h, 4, theme->accent);
+    p.words(done.x + done.w / 2, p.baseline(label, done.y, done.y + done.h), label, TVU_TEXT_CENTER, done_label.text(),
+            theme->onAccent);
+  } else {
+    p.words(inner, footer_base, caption, TVU_TEXT_END, keys_hint.text(), theme->textSecondary);
+  }
+}
+
+}  // namespace tvu::code
