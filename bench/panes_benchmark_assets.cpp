@@ -160,7 +160,7 @@ struct ArtProject {
       record.roles.push_back(role);
       record.setHash(name, tvu::art::hashOf(png));
     }
-    tvu::art::setRecordFor(&session, record);
+    setText(session, "settings.tavloproj", "{\"art\": " + tvu::art::writeRecord(record) + "}");
     for (int i = 0; i < 68; ++i) setText(session, "script" + std::to_string(i) + ".py", script(50, i));
     for (int i = 0; i < 34; ++i) pictureAndSound(session, i);
     const TVUPlatform fixed{nullptr, nullptr};
@@ -168,7 +168,6 @@ struct ArtProject {
     pane.setSize(kPaneWidth, kPaneHeight);
     pane.attachGame(&session);
   }
-  ~ArtProject() { tvu::art::forgetRecordFor(&session); }
   tvu::game::Session session;
   tvu::FilesView pane;
 };

@@ -216,7 +216,7 @@ void FilesView::list() {
   ProjectFiles& files = session->projectFiles();
   files.refresh();
   art::Record record;
-  const bool haveArt = art::readRecord(session, &record) && record.valid;
+  const bool haveArt = art::readRecord(*session, &record) && record.valid;
 
   if (addHeader("assets", assetsTitle.text())) {
     for (const std::string& name : names) {

@@ -40,7 +40,6 @@ class FilesPanel : public ::testing::Test {
     openView(view, TVU_VIEW_FILES, &project, &session);
   }
   void TearDown() override {
-    art::forgetRecordFor(&session);
     packs::library() = packs::Library{};
     l10nSetLocale(0);
     project.destroy();
@@ -88,7 +87,7 @@ class FilesPanel : public ::testing::Test {
     role.file = file;
     record.roles.push_back(role);
     record.setHash(file, art::hashOf(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-    art::setRecordFor(&session, record);
+    setText(session, "settings.tavloproj", "{\"art\": " + art::writeRecord(record) + "}");
   }
 
   game::Session session;
