@@ -1,13 +1,12 @@
 // The registered pane services and their defaults: nothing done, empty answers,
-// and the project's "README.md" as its read-me when the game holds one.
+// and the project's read-me for the interface language when the game holds one.
 #include "editor/chrome/pane_services.h"
 
+#include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"
 
 namespace tvu {
 namespace {
-
-constexpr std::string_view kReadMe = "README.md";
 
 void noText(View&, std::string_view) {}
 std::string emptyText(View&) { return {}; }
@@ -21,9 +20,9 @@ bool refuse(View&, const char*) { return false; }
 void noFollow(View&, const std::vector<uint8_t>*, const std::vector<uint8_t>*) {}
 void noOpen(View&, const char*) {}
 void noReadMe(View&, const uint8_t*, uint32_t, game::Session*) {}
-std::string readMeOf(game::Session* game, const char*) {
-  if (game && game->file(kReadMe)) return std::string(kReadMe);
-  return {};
+std::string readMeOf(game::Session* game, const char* locale) {
+  if (!game) return {};
+  return readMeFor(readMeFiles(game->fileNames()), locale ? locale : "");
 }
 
 uint32_t noReplaceBy(View&, std::string_view, std::string_view) { return 0; }

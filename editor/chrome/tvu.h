@@ -1315,6 +1315,18 @@ const char* tvu_mcp_instructions(void);
 /* The host's assistant alert words; kept per thread until the next call there. */
 const char* tvu_mcp_words(const char* key, const char* name, int count, const char* files);
 
+/* A menu row that opens a submenu of the depth-1 rows after it (TVUMenuItem flags). */
+enum { TVU_MENU_SUBMENU = 16 };
+
+/* The project find pane (view kind 71). Flags: bit 0 match case, bit 1 whole
+ * words; null texts are empty. Each call does nothing and answers 0 for a view
+ * of another kind. */
+void tvu_find_set(TVUViewHandle* view, const char* query, const char* replacement, uint32_t flags);
+/* Matches in all scripts, searching first when the results are stale. */
+uint32_t tvu_find_result_count(TVUViewHandle* view);
+/* Replaces every match in every listed script through its code view; the files changed. */
+uint32_t tvu_find_replace_all(TVUViewHandle* view);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,7 +1,10 @@
-// File-list visibility, asset types by ending, and the project's default palette.
+// File-list visibility, asset types by ending, read-me files, and the project's
+// default palette.
 #include "editor/project/asset_names.h"
 
 #include <cstring>
+
+#include "editor/foundation/l10n.h"
 
 #include "editor/foundation/heap_json.h"
 #include "editor/project/game_session.h"
@@ -12,6 +15,10 @@ namespace {
 constexpr std::string_view kHiddenNames[] = {"settings.tavloproj", "cover.png", "storage.json", "pack.json"};
 constexpr std::string_view kHiddenEndings[] = {".font.png", ".meta.json", ".ttf", ".otf"};
 constexpr std::string_view kGuide = "guide.json";
+constexpr std::string_view kReadMeStart = "readme.";
+constexpr std::string_view kReadMeEnd = "md";
+constexpr std::string_view kReadMeLanguageEnd = ".md";
+constexpr const char* kEnglish = "en";
 
 struct Ending {
   const char* suffix;
@@ -28,6 +35,18 @@ constexpr Ending kEndings[] = {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Whether `text` equals `lower` (written in lower case), `text` folded.
+bool sameNoCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (lowerAscii(text[i]) != lower[i]) return false;
+  return true;
+}
+
+bool endsNoCase(std::string_view text, std::string_view lower) {
+  return text.size() >= lower.size() && sameNoCase(text.substr(text.size() - lower.size()), lower);
+}
+
 }  // namespace
 
 bool fileHidden(std::string_view name) {
@@ -39,7 +58,7 @@ bool fileHidden(std::string_view name) {
     if (last == hidden) return true;
   }
   for (std::string_view ending : kHiddenEndings) {
-    if (name.ends_with(ending)) return true;
+    if (endsNoCase(last, ending)) return true;
   }
   return false;
 }
@@ -59,6 +78,45 @@ const char* fileAssetType(const char* name) {
   for (const Ending& each : kEndings)
     if (endsWithNoCase(name, each.suffix)) return each.type;
   return "";
+}
+
+bool readMeFile(std::string_view name, std::string* language) {
+  if (name.find('/') != std::string_view::npos) return false;
+  if (name.size() < kReadMeStart.size() || !sameNoCase(name.substr(0, kReadMeStart.size()), kReadMeStart)) return false;
+  const std::string_view rest = name.substr(kReadMeStart.size());
+  if (sameNoCase(rest, kReadMeEnd)) {
+    if (language) *language = kEnglish;
+    return true;
+  }
+  if (!endsNoCase(rest, kReadMeLanguageEnd)) return false;
+  const std::string code(rest.substr(0, rest.size() - kReadMeLanguageEnd.size()));
+  if (code.size() < 2) return false;
+  const int locale = l10nLocaleFind(code.c_str());
+  if (locale < 0) return false;
+  if (language) *language = l10nLocaleAt(static_cast<uint32_t>(locale)).code;
+  return true;
+}
+
+std::vector<std::string> readMeFiles(const std::vector<std::string>& names) {
+  std::vector<std::string> found;
+  std::string language;
+  for (uint32_t locale = 0; locale < l10nLocaleCount(); ++locale) {
+    const std::string_view code = l10nLocaleAt(locale).code;
+    for (const std::string& name : names) {
+      if (!fileHidden(name) && readMeFile(name, &language) && language == code) found.push_back(name);
+    }
+  }
+  return found;
+}
+
+std::string readMeFor(const std::vector<std::string>& readMes, std::string_view localeCode) {
+  std::string language;
+  for (std::string_view wanted : {localeCode, std::string_view(kEnglish)}) {
+    for (const std::string& name : readMes) {
+      if (readMeFile(name, &language) && language == wanted) return name;
+    }
+  }
+  return readMes.empty() ? std::string() : readMes.front();
 }
 
 namespace newasset {

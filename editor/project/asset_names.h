@@ -1,10 +1,12 @@
 // What a project file name says about the file: whether it stays out of file
-// lists and the asset index, and its asset type by its ending; and the
-// project's default palette as the settings file names it.
+// lists and the asset index, its asset type by its ending, and whether it is a
+// read-me file and in which interface language; and the project's default
+// palette as the settings file names it.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tvu {
 
@@ -26,6 +28,18 @@ bool endsWithNoCase(const char* name, const char* suffix);
 // The asset type word of a file name by its ending: "script", "image",
 // "tilemap", "font", "sounds", "audio", or "" for any other name and null.
 const char* fileAssetType(const char* name);
+
+// A top-level "readme.md" (language "en") or "readme.", an interface locale's
+// code and ".md", "readme." and "md" in any ASCII case. `language`, when given,
+// receives the locale's code as the locale table spells it.
+bool readMeFile(std::string_view name, std::string* language);
+
+// The project's read-me files among `names` (in name order): for each interface
+// locale in table order, the visible read-me files of its language.
+std::vector<std::string> readMeFiles(const std::vector<std::string>& names);
+// The read-me to show for an interface locale: the first of `readMes` in that
+// locale's language, else the first English one, else the first; empty for none.
+std::string readMeFor(const std::vector<std::string>& readMes, std::string_view localeCode);
 
 namespace newasset {
 

@@ -3,6 +3,8 @@
 #include "editor/settings/settings_edits.h"
 
 #include "editor/project/project_services.h"
+#include "editor/settings/pack_library.h"
+#include "editor/settings/tunes.h"
 
 namespace tvu::settings {
 namespace {
@@ -120,10 +122,21 @@ Op ProjectSettingsDoc::setJson(const std::vector<std::string>& path, std::string
   return Op{path, current != nullptr ? sound::jsonWrite(*current) : std::string(), std::string(text)};
 }
 
+namespace {
+
+bool libraryMechanic(std::string_view id, std::string_view moduleText, std::string* normalisedHash) {
+  if (packs::findMechanic(id) == nullptr) return false;
+  if (normalisedHash) *normalisedHash = mechanics::moduleHash(moduleText);
+  return true;
+}
+
+}  // namespace
+
 void registerSettingsEdits() {
   ProjectServices services = projectServices();
   services.applySettingsEdit = applyText;
   services.invertSettingsEdit = invertText;
+  services.findMechanic = libraryMechanic;
   setProjectServices(services);
 }
 

@@ -239,6 +239,10 @@ void TuneDrag::end(game::Session* session, bool commit) {
 std::string normalisedHash(const tavlo_script::ProjectMechanic& mechanic, std::string_view text) {
   std::string hash;
   if (projectServices().findMechanic(mechanic.id, text, &hash)) return hash;
+  return moduleHash(text);
+}
+
+std::string moduleHash(std::string_view text) {
   uint64_t h = kFnvOffsetBasis;
   size_t start = 0;
   while (start <= text.size()) {

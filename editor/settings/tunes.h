@@ -71,6 +71,8 @@ struct TuneDrag {
 // The module text's hash with line ends and trailing blanks made alike, as
 // 16 hex digits; the pack library's own comparison when it knows the mechanic.
 std::string normalisedHash(const tavlo_script::ProjectMechanic& mechanic, std::string_view text);
+// The comparable hash of a module text: lines without trailing blanks, FNV-1a 64 in hex.
+std::string moduleHash(std::string_view text);
 // The mechanic's shown title: its module name with "_" as spaces, first letter capital.
 std::string title(const tavlo_script::ProjectMechanic& mechanic);
 

@@ -33,6 +33,7 @@
 #include "editor/project/game_session.h"
 #include "tools/tavlo-view/sprite_flows.h"
 #include "tools/tavlo-view/window_command.h"
+#include "editor/assets/panels/register_asset_panels.h"
 
 namespace tavlo_view {
 namespace {
@@ -53,6 +54,7 @@ constexpr const char* kUsage =
     "                         [--pixel COMMAND]...  (kinds 7, 8 and 9: the host's pixel commands)\n"
     "                         [--sprite-flow pack|copy|placeholder|replace|style|note]  (kind 7 with --file)\n"
     "                         [--begin TEXT]  (kind 43: the sheet opened for \"KIND[:NAME]\")\n"
+    "                         [--find TEXT]  (kind 71 with --project: the find pane searches for it)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -124,6 +126,9 @@ struct Options {
   bool begins = false;
   // The picture shows the code view's picker dock, at the same size, in place of the code.
   bool dock = false;
+  // The find pane's query (kind 71).
+  std::string find;
+  bool finding = false;
   // The window root's hint card: a hint number, or a converted project's card.
   uint32_t hint = 0;
   bool converted = false;
@@ -249,6 +254,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
         return false;
       }
       o->tray = true;
+    } else if (a == "--find" && hasValue) {
+      o->find = args[++i];
+      o->finding = true;
     } else if (a == "--hint" && hasValue) {
       if (!parseNumber(args[++i], &o->hint) || o->hint < 1 || o->hint > kHintMax) return false;
     } else if (a == "--converted" && i + 3 < args.size()) {
@@ -305,6 +313,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->pixelCommands.empty() && !pixelKind) return false;
   if (o->begins && o->kind != TVU_VIEW_NEW_ASSET) return false;
+  if (o->finding && (o->kind != TVU_VIEW_FIND || o->project.empty())) return false;
   return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -606,7 +615,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   // The makers of the views above the window, registered once: the panes ask the code editor's.
   static const bool registered =
       (tvu::code::registerCodeEditor(), tvu::registerPanes(), tvu::sound::registerSoundPanes(),
-       tvu::registerNewAssetSheet(), true);
+       tvu::registerNewAssetSheet(), tvu::registerAssetPanels(), true);
   (void)registered;
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
@@ -687,6 +696,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A host opens the sheet with the command's text once the game is attached.
   if (o.kind == TVU_VIEW_NEW_ASSET) tvu_new_asset_begin(view.get(), o.begin.c_str());
+  if (o.finding) tvu_find_set(view.get(), o.find.c_str(), "", 0);
   if (game) {
     now = runAndTick(game.get(), o.ticks);
     const bool banked = o.kind == TVU_VIEW_BANK || o.kind == TVU_VIEW_SFX;

@@ -1,0 +1,310 @@
+// The files panel's rows: the Read Me row, the scripts, the mechanics with their
+// versions, the assets tagged with their art and pack state, and one section per
+// linked pack or top-level folder, or a download row for a pack not yet here.
+#include <algorithm>
+#include <string_view>
+
+#include "editor/assets/art_record.h"
+#include "editor/assets/panels/files_view.h"
+#include "editor/chrome/model/project_session.h"
+#include "editor/foundation/heap_json.h"
+#include "editor/foundation/kit_painter.h"
+#include "editor/foundation/l10n.h"
+#include "editor/project/asset_names.h"
+#include "editor/project/game_session.h"
+#include "editor/settings/credit_records.h"
+#include "editor/settings/credits.h"
+#include "editor/settings/pack_library.h"
+#include "editor/settings/tunes.h"
+#include "script/bridge/mechanics.h"
+
+namespace tvu {
+namespace {
+
+L10nLiteral readMeTitle = l10nLiteral("Read Me");
+L10nLiteral scriptsTitle = l10nLiteral("Scripts");
+L10nLiteral mechanicsTitle = l10nLiteral("Mechanics");
+L10nLiteral assetsTitle = l10nLiteral("Assets");
+L10nLiteral placeholderTag = l10nLiteral("Placeholder");
+L10nLiteral changedTag = l10nLiteral("Changed");
+L10nLiteral hookBefore = l10nLiteral("before");
+L10nLiteral hookAfter = l10nLiteral("after");
+L10nLiteral noAnswer = l10nLiteral("No answer \u00B7 Try Again");
+L10nLiteral damaged = l10nLiteral("Damaged \u00B7 Try Again");
+L10nLiteral notSaved = l10nLiteral("Not saved \u00B7 Try Again");
+L10nLiteral offline = l10nLiteral("Offline \u00B7 Try Again");
+
+constexpr std::string_view kSeparator = " \u00B7 ";
+constexpr std::string_view kPackSection = "pack:";
+constexpr std::string_view kDownloadKey = "download:";
+constexpr std::string_view kScriptExtension = ".py";
+
+constexpr uint8_t kIconScript = 26;
+constexpr uint8_t kIconImage = 3;
+constexpr uint8_t kIconTilemap = 15;
+constexpr uint8_t kIconAudio = 34;
+constexpr uint8_t kIconFont = 27;
+constexpr uint8_t kIconReadMe = 27;
+constexpr uint8_t kIconDownload = 23;
+
+constexpr uint8_t kFailedNoAnswer = 2;
+constexpr uint8_t kFailedDamaged = 3;
+constexpr uint8_t kFailedNotSaved = 4;
+
+struct LinkedPack {
+  std::string id;
+  std::string title;
+};
+
+struct MechanicEntry {
+  std::string id;
+  std::string module;
+  std::string version;
+  std::string hooks;
+  std::string base;
+  std::vector<std::string> files;  // the module file first, then the library's
+};
+
+uint8_t iconOf(const std::string& name) {
+  const std::string_view type = fileAssetType(name.c_str());
+  if (type == "image") return kIconImage;
+  if (type == "tilemap") return kIconTilemap;
+  if (type == "audio" || type == "sounds") return kIconAudio;
+  if (type == "font") return kIconFont;
+  return kIconScript;
+}
+
+std::string textOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+void readSettings(game::Session& session, std::vector<LinkedPack>* packs, std::vector<MechanicEntry>* mechanics) {
+  const std::vector<uint8_t>* bytes = session.file(game::kSettingsFile);
+  if (bytes == nullptr) return;
+  sound::Json root;
+  if (!sound::parseJson(reinterpret_cast<const char*>(bytes->data()), bytes->size(), root) ||
+      root.type != JsonType::Object) {
+    return;
+  }
+  if (const sound::Json* list = root.get("packs"); list && list->type == JsonType::Array) {
+    for (const sound::Json& each : list->elements) {
+      if (each.type != JsonType::Object) continue;
+      LinkedPack pack{each.str("id", ""), each.str("title", "")};
+      if (pack.id.empty()) continue;
+      if (pack.title.empty()) pack.title = pack.id;
+      packs->push_back(std::move(pack));
+    }
+  }
+  if (const sound::Json* list = root.get("mechanics"); list && list->type == JsonType::Array) {
+    for (const sound::Json& each : list->elements) {
+      if (each.type != JsonType::Object) continue;
+      MechanicEntry entry{each.str("id", ""), each.str("module", ""), each.str("version", ""), "", each.str("base", ""),
+                          {}};
+      if (entry.id.empty() || entry.module.empty()) continue;
+      if (const sound::Json* hooks = each.get("hooks"); hooks && hooks->type == JsonType::Object) {
+        const std::string update = hooks->str("update", "");
+        if (update == "early") entry.hooks = hookBefore.text();
+        if (update == "late") entry.hooks = hookAfter.text();
+      }
+      entry.files.push_back(entry.module + std::string(kScriptExtension));
+      if (const packs::Mechanic* known = packs::findMechanic(entry.id)) {
+        for (const std::string& file : known->files) {
+          if (std::find(entry.files.begin(), entry.files.end(), file) == entry.files.end()) entry.files.push_back(file);
+        }
+      }
+      mechanics->push_back(std::move(entry));
+    }
+  }
+}
+
+bool containsParts(const sound::Json& contains) {
+  return (contains.type == JsonType::Array && !contains.elements.empty()) ||
+         (contains.type == JsonType::Object && !contains.members.empty());
+}
+
+const char* failureWords(uint8_t reason) {
+  switch (reason) {
+    case kFailedNoAnswer:
+      return noAnswer.text();
+    case kFailedDamaged:
+      return damaged.text();
+    case kFailedNotSaved:
+      return notSaved.text();
+    default:
+      return offline.text();
+  }
+}
+
+}  // namespace
+
+void FilesView::list() {
+  rows.clear();
+  readMes.clear();
+  packCount = packs::library().changes;
+  localeGeneration = l10nGeneration();
+  stale = false;
+  if (!session) {
+    filesGeneration = 0;
+    markLayout();
+    return;
+  }
+  filesGeneration = session->filesGeneration;
+  const std::vector<std::string> names = session->fileNames();  // a copy: refreshing below may change the list
+  std::vector<LinkedPack> linked;
+  std::vector<MechanicEntry> mechanics;
+  readSettings(*session, &linked, &mechanics);
+  std::vector<std::string> mechanicFiles;
+  for (const MechanicEntry& entry : mechanics) mechanicFiles.insert(mechanicFiles.end(), entry.files.begin(), entry.files.end());
+  const auto isMechanicFile = [&](const std::string& name) {
+    return std::find(mechanicFiles.begin(), mechanicFiles.end(), name) != mechanicFiles.end();
+  };
+  const auto addHeader = [&](const std::string& key, const std::string& title) {
+    Row header;
+    header.kind = kHeaderRow;
+    header.section = rows.empty() ? 0 : rows.back().section + 1;
+    header.key = key;
+    header.label = title;
+    rows.push_back(std::move(header));
+    return !isCollapsed(key);
+  };
+  const auto addFile = [&](const std::string& name, const std::string& label) -> Row& {
+    Row row;
+    row.section = rows.empty() ? 0 : rows.back().section;
+    row.key = name;
+    row.label = label;
+    row.icon = iconOf(name);
+    rows.push_back(std::move(row));
+    return rows.back();
+  };
+
+  readMes = readMeFiles(names);
+  if (!readMes.empty()) {
+    Row& row = addFile(readMeFor(readMes, l10nLocaleCode()), readMeTitle.text());
+    row.icon = kIconReadMe;
+    row.readMe = true;
+  }
+
+  if (addHeader("scripts", scriptsTitle.text())) {
+    for (const std::string& name : names) {
+      if (name.find('/') != std::string::npos || fileHidden(name)) continue;
+      if (std::string_view(fileAssetType(name.c_str())) != "script" || readMeFile(name, nullptr)) continue;
+      if (!isMechanicFile(name)) addFile(name, name);
+    }
+  }
+
+  if (!mechanics.empty() && addHeader("mechanics", mechanicsTitle.text())) {
+    for (const MechanicEntry& entry : mechanics) {
+      for (const std::string& file : entry.files) {
+        const std::vector<uint8_t>* bytes = session->file(file);
+        if (!bytes) continue;
+        Row& row = addFile(file, file);
+        row.mechanic = entry.id;
+        row.tag = entry.version;
+        if (!entry.hooks.empty()) row.tag += std::string(kSeparator) + entry.hooks;
+        if (file == entry.files.front() && !entry.base.empty() && packs::findMechanic(entry.id)) {
+          tavlo_script::ProjectMechanic mechanic;
+          mechanic.id = entry.id;
+          mechanic.module = entry.module;
+          if (mechanics::normalisedHash(mechanic, textOf(*bytes)) != entry.base) {
+            row.changed = true;
+            row.tag = changedTag.text();
+          }
+        }
+      }
+    }
+  }
+
+  const credits::Credits credited = credits::read(*session);
+  ProjectFiles& files = session->projectFiles();
+  files.refresh();
+  art::Record record;
+  const bool haveArt = art::readRecord(*session, &record) && record.valid;
+
+  if (addHeader("assets", assetsTitle.text())) {
+    for (const std::string& name : names) {
+      if (name.find('/') != std::string::npos || fileHidden(name)) continue;
+      if (std::string_view(fileAssetType(name.c_str())) == "script" || isMechanicFile(name)) continue;
+      Row& row = addFile(name, name);
+      const std::vector<uint8_t>* bytes = session->file(name);
+      if (haveArt && record.role(name)) {
+        const std::string* listed = record.hash(name);
+        const uint64_t change = session->fileChange(name);
+        const uint32_t style = record.styleOf(name);
+        const auto seen = artSeen.find(name);
+        if (listed && seen != artSeen.end() && seen->second.change == change && seen->second.hash == *listed &&
+            seen->second.style == style) {
+          row.artState = seen->second.state;
+          row.placeholder = seen->second.placeholder;
+        } else {
+          row.artState = art::fileState(record, name, bytes);
+          row.placeholder = art::isPlaceholder(record, name, bytes);
+          if (listed) artSeen[name] = ArtSeen{change, *listed, style, row.artState, row.placeholder};
+        }
+        if (row.placeholder) row.tag = placeholderTag.text();
+      }
+      const ProjectFiles::Entry* entry = files.byName(name);
+      const credits::Record* credit = entry ? credited.byId(entry->id) : nullptr;
+      if (!credit) continue;
+      if (!credit->from.id.empty() || !credit->from.title.empty()) {
+        row.credited = true;
+        row.pack = credit->from.id;
+        row.changed = bytes && credits::changed(*credit, *bytes);
+        if (!row.placeholder) {
+          const packs::Pack* pack = packs::find(credit->from.id);
+          row.tag = pack                         ? pack->title
+                    : !credit->from.title.empty() ? credit->from.title
+                                                  : credit->from.id;
+          if (row.changed) row.tag += std::string(kSeparator) + changedTag.text();
+        }
+      } else if (containsParts(credit->contains)) {
+        row.credited = true;
+      }
+    }
+  }
+
+  std::erase_if(artSeen, [&](const auto& seen) { return !session->file(seen.first); });
+
+  std::vector<LinkedPack> candidates = linked;
+  for (const std::string& name : names) {
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos || slash == 0 || name.front() == '.') continue;
+    const std::string folder = name.substr(0, slash);
+    const auto same = [&](const LinkedPack& p) { return p.id == folder; };
+    if (std::find_if(candidates.begin(), candidates.end(), same) == candidates.end()) candidates.push_back({folder, folder});
+  }
+  for (const LinkedPack& candidate : candidates) {
+    const std::string prefix = candidate.id + "/";
+    std::vector<const std::string*> inside;
+    for (const std::string& name : names) {
+      if (name.starts_with(prefix) && !fileHidden(name)) inside.push_back(&name);
+    }
+    const std::string key = std::string(kPackSection) + candidate.id;
+    if (!inside.empty()) {
+      if (!addHeader(key, candidate.title)) continue;
+      for (const std::string* name : inside) {
+        Row& row = addFile(*name, name->substr(prefix.size()));
+        std::string packId;
+        if (credits::packOf(session, *name, &packId, nullptr)) row.pack = packId;
+      }
+      continue;
+    }
+    const packs::Pack* pack = packs::find(candidate.id);
+    if (!pack || pack->installed || !pack->remote) continue;
+    if (!addHeader(key, candidate.title)) continue;
+    Row& row = addFile(std::string(kDownloadKey) + candidate.id,
+                       pack->download == packs::kDownloadFailed ? failureWords(pack->failure) : packs::downloadWords(*pack));
+    row.icon = kIconDownload;
+  }
+  markLayout();
+}
+
+const FilesView::Row* FilesView::rowOf(const std::string& key) const {
+  for (const Row& row : rows) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
+
+bool FilesView::isCollapsed(const std::string& key) const {
+  return std::find(collapsed.begin(), collapsed.end(), key) != collapsed.end();
+}
+
+}  // namespace tvu

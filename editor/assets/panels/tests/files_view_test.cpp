@@ -1,0 +1,382 @@
+// The files panel over a real session: its sections and tags, the menus its
+// rows offer, renaming with refusals and the things question, deleting and
+// undoing through the project's file steps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/assets/art_generate.h"
+#include "editor/assets/art_record.h"
+#include "editor/assets/panels/files_view.h"
+#include "editor/assets/panels/register_asset_panels.h"
+#include "editor/assets/panels/tests/panel_fixture.h"
+#include "editor/chrome/view_handle.h"
+#include "editor/foundation/l10n.h"
+#include "editor/pixel/sprite_view.h"
+#include "editor/project/project_services.h"
+#include "editor/settings/pack_library.h"
+#include "editor/settings/settings_edits.h"
+#include "editor/settings/tunes.h"
+
+namespace tvu {
+namespace {
+
+using tvu_panels_test::draws;
+using tvu_panels_test::menuTitles;
+using tvu_panels_test::openView;
+using tvu_panels_test::secondaryPress;
+using tvu_panels_test::setText;
+using tvu_panels_test::textOf;
+using Titles = std::vector<std::string>;
+
+class FilesPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    packs::library() = packs::Library{};
+    settings::registerSettingsEdits();
+    project.init(nullptr);
+    openView(view, TVU_VIEW_FILES, &project, &session);
+  }
+  void TearDown() override {
+    packs::library() = packs::Library{};
+    l10nSetLocale(0);
+    project.destroy();
+  }
+
+  const TVUFrame& frame() { return *view.buildFrame(0); }
+  // Headers as "[key]", files by key, in order.
+  std::string listed() {
+    frame();
+    std::string text;
+    for (const FilesView::Row& row : view.rows) {
+      text += row.kind == FilesView::kHeaderRow ? "[" + row.key + "]" : row.key;
+      text += " ";
+    }
+    return text;
+  }
+  const Target* target(const std::string& name) {
+    frame();
+    const int32_t at = view.targets.find(targetId(name.c_str()));
+    return at < 0 ? nullptr : &view.targets.targets[at];
+  }
+  void press(const std::string& name, uint32_t action = kActionPress) {
+    const Target* t = target(name);
+    ASSERT_NE(t, nullptr) << name;
+    const Target copy = *t;
+    view.activate(copy, action);
+  }
+  Titles menuOf(const std::string& name) {
+    frame();
+    view.rowMenu(name, 0, 0);
+    return menuTitles(view);
+  }
+  void choose(const std::string& name, uint32_t item) {
+    menuOf(name);
+    view.menuSelect(view.menuSerial, item);
+  }
+  // Untouched placeholder art for `file`, listed in the record with the hash of its bytes.
+  void recordArt(const std::string& file, const std::string& bytes) {
+    setText(session, file, bytes);
+    art::Record record;
+    record.valid = true;
+    record.style = art::kPlaceholders;
+    art::Role role;
+    role.role = "hero";
+    role.file = file;
+    record.roles.push_back(role);
+    record.setHash(file, art::hashOf(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    setText(session, "settings.tavloproj", "{\"art\": " + art::writeRecord(record) + "}");
+  }
+
+  game::Session session;
+  ProjectSession project{};
+  FilesView view;
+};
+
+TEST_F(FilesPanel, SectionsGroupTheFilesAndTheHeadersAlwaysShow) {
+  EXPECT_EQ(listed(), "[scripts] [assets] ");
+  EXPECT_TRUE(draws(frame(), "Scripts"));
+  setText(session, "main.py", "");
+  setText(session, "HERO.PNG", "png");
+  setText(session, "notes.txt", "");
+  setText(session, "hero.meta.json", "{}");
+  setText(session, "art/guide.json", "{}");
+  setText(session, "art/tree.meta.json", "{}");
+  setText(session, ".cache/a.png", "");
+  setText(session, "README.md", "# Hi");
+  EXPECT_EQ(listed(), "README.md [scripts] main.py [assets] HERO.PNG notes.txt [pack:art] art/guide.json ");
+  EXPECT_EQ(view.rows[0].label, "Read Me");
+  EXPECT_EQ(view.rowOf("art/guide.json")->label, "guide.json");
+  EXPECT_EQ(view.rowOf("HERO.PNG")->icon, 3);
+
+  // Collapsing keeps the header and hides its rows; expanding on an expanded
+  // section changes nothing.
+  press("files.section.assets", 8);
+  EXPECT_EQ(listed(), "README.md [scripts] main.py [assets] HERO.PNG notes.txt [pack:art] art/guide.json ");
+  press("files.section.assets");
+  EXPECT_EQ(listed(), "README.md [scripts] main.py [assets] [pack:art] art/guide.json ");
+  press("files.section.assets", 8);
+  EXPECT_EQ(listed(), "README.md [scripts] main.py [assets] HERO.PNG notes.txt [pack:art] art/guide.json ");
+}
+
+TEST_F(FilesPanel, AMechanicEditedAwayFromItsInstalledTextIsTaggedChanged) {
+  const std::string installed = "def update():\n    pass\n";
+  packs::library().mechanics.push_back({"jump", "Jump", {"jump.py", "jump_help.py"}});
+  setText(session, "settings.tavloproj",
+          R"({"mechanics": [{"id": "jump", "module": "jump", "version": "1.2", "hooks": {"update": "late"},
+              "base": ")" + mechanics::moduleHash(installed) + R"("}]})");
+  setText(session, "jump.py", installed);
+  setText(session, "jump_help.py", "");
+  setText(session, "main.py", "");
+  EXPECT_EQ(listed(), "[scripts] main.py [mechanics] jump.py jump_help.py [assets] ");
+  EXPECT_EQ(view.rowOf("jump.py")->tag, "1.2 \u00B7 after");
+  EXPECT_FALSE(view.rowOf("jump.py")->changed);
+  EXPECT_NE(target("files.mechanics.add"), nullptr);
+
+  setText(session, "jump.py", installed + "# mine\n");
+  frame();
+  EXPECT_EQ(view.rowOf("jump.py")->tag, "Changed");
+  EXPECT_TRUE(view.rowOf("jump.py")->changed);
+  EXPECT_EQ(menuOf("jump.py"), (Titles{"Open", "Show Page", "-", "Remove Jump\u2026"}));
+}
+
+TEST_F(FilesPanel, PlaceholderArtIsTaggedAndOffersDrawing) {
+  recordArt("hero.png", "untouched");
+  setText(session, "photo.png", "mine");
+  frame();
+  const FilesView::Row* hero = view.rowOf("hero.png");
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->tag, "Placeholder");
+  EXPECT_TRUE(hero->placeholder);
+  EXPECT_EQ(hero->artState, art::kUnchanged);
+  const Titles after = {"-", "Open", "Rename\u2026", "Duplicate", "-", "Delete"};
+  Titles untouched = {"Draw", "Replace With\u2026", "Use From Another Style\u2026"};
+  untouched.insert(untouched.end(), after.begin(), after.end());
+  EXPECT_EQ(menuOf("hero.png"), untouched);
+  Titles plain = {"Replace With\u2026"};
+  plain.insert(plain.end(), after.begin(), after.end());
+  EXPECT_EQ(menuOf("photo.png"), plain);
+
+  setText(session, "hero.png", "edited");
+  frame();
+  EXPECT_EQ(view.rowOf("hero.png")->tag, "");
+  Titles edited = {"Replace With\u2026", "Use From Another Style\u2026"};
+  edited.insert(edited.end(), after.begin(), after.end());
+  EXPECT_EQ(menuOf("hero.png"), edited);
+
+  // Draw asks the sprite editor, then selects and opens the picture.
+  choose("hero.png", FilesView::kItemDraw);
+  EXPECT_EQ(view.selection, "hero.png");
+  EXPECT_STREQ(project.selectedAsset, "hero.png");
+  EXPECT_EQ(view.openKind, FilesView::kOpenFile);
+  EXPECT_STREQ(view.openName.data, "hero.png");
+}
+
+TEST_F(FilesPanel, LinkedPacksGetASectionOnlyWithFilesOrADownload) {
+  packs::Pack forest;
+  forest.id = "forest";
+  forest.title = "Forest";
+  packs::Pack caves;
+  caves.id = "caves";
+  caves.title = "Caves";
+  caves.installed = false;
+  caves.remote = true;
+  caves.bytes = 4200000;
+  packs::library().packs = {forest, caves};
+  setText(session, "settings.tavloproj", R"({"packs": [{"id": "forest"}, {"id": "caves", "title": "Deep Caves"}]})");
+  EXPECT_EQ(listed(), "[scripts] [assets] [pack:caves] download:caves ");
+  EXPECT_EQ(view.rows[2].label, "Deep Caves");
+  EXPECT_EQ(view.rowOf("download:caves")->label, "Download \u00B7 4.2 MB");
+
+  // Activating the row asks the host for the download and marks the pack downloading.
+  press("files.row.download:caves");
+  EXPECT_EQ(view.openKind, FilesView::kOpenDownload);
+  EXPECT_STREQ(view.openName.data, "caves");
+  EXPECT_EQ(packs::find("caves")->download, packs::kDownloading);
+
+  packs::library().packs[1].download = packs::kDownloadFailed;
+  packs::library().packs[1].failure = 2;
+  ++packs::library().changes;
+  frame();
+  EXPECT_EQ(view.rowOf("download:caves")->label, "No answer \u00B7 Try Again");
+}
+
+TEST_F(FilesPanel, SecondaryPressesOpenTheMenuOfWhatIsUnderThem) {
+  setText(session, "main.py", "");
+  const Target* header = target("files.section.scripts");
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(view.handleEvent(secondaryPress((header->x0 + header->x1) / 2, (header->y0 + header->y1) / 2)));
+  EXPECT_EQ(view.menuSerial, 0u);
+
+  EXPECT_TRUE(view.handleEvent(secondaryPress(100, 850)));
+  EXPECT_EQ(menuTitles(view), (Titles{"Import Files\u2026"}));
+  view.menuSelect(view.menuSerial, FilesView::kItemImport);
+  EXPECT_EQ(view.openKind, FilesView::kOpenImport);
+  EXPECT_STREQ(view.openName.data, "files");
+
+  const Target* row = target("files.row.main.py");
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(view.handleEvent(secondaryPress(row->x0 + 20, (row->y0 + row->y1) / 2)));
+  EXPECT_EQ(view.menuSubject, "main.py");
+  EXPECT_EQ(menuTitles(view), (Titles{"Open", "Rename\u2026", "Duplicate", "-", "Delete"}));
+
+  // The menu key with Shift opens the focused row's menu at its left edge, under it.
+  view.focusId = row->id;
+  TVUEvent key{};
+  key.kind = TVU_EVENT_KEY_DOWN;
+  key.key = FilesView::kMenuKey;
+  key.modifiers = TVU_MOD_SHIFT;
+  view.menuSerial = 0;
+  EXPECT_TRUE(view.handleEvent(key));
+  EXPECT_EQ(view.menuPoint[0], row->x0 + 12);
+  EXPECT_EQ(view.menuPoint[1], row->y1);
+
+  // Without a game, empty space shows nothing and the press is not taken.
+  FilesView alone;
+  openView(alone, TVU_VIEW_FILES, nullptr, nullptr);
+  alone.buildFrame(0);
+  EXPECT_FALSE(alone.handleEvent(secondaryPress(100, 100)));
+  EXPECT_TRUE(draws(*alone.buildFrame(0), "Open a project to see its files."));
+}
+
+TEST_F(FilesPanel, TheReadMeFollowsTheInterfaceLanguageAndOffersTheOthers) {
+  setText(session, "readme.fr.md", "fr");
+  setText(session, "readme.ja.md", "ja");
+  l10nSetLocale(static_cast<uint32_t>(l10nLocaleFind("ja")));
+  EXPECT_EQ(listed(), "readme.ja.md [scripts] [assets] ");
+  l10nSetLocale(static_cast<uint32_t>(l10nLocaleFind("de")));
+  EXPECT_EQ(listed(), "readme.fr.md [scripts] [assets] ");
+
+  press("files.row.readme.fr.md");
+  EXPECT_EQ(view.openKind, FilesView::kOpenCommand);
+  EXPECT_STREQ(view.openName.data, "help.read-me:readme.fr.md");
+  EXPECT_EQ(menuOf("readme.fr.md"), (Titles{"Open", "Open in Another Language", " \u65E5\u672C\u8A9E", "Edit as Text",
+                                             "-", "Delete"}));
+  EXPECT_EQ(view.menuRows.data[1].flags & TVU_MENU_SUBMENU, TVU_MENU_SUBMENU);
+  view.menuSelect(view.menuSerial, view.menuRows.data[2].id);
+  EXPECT_STREQ(view.openName.data, "help.read-me:readme.ja.md");
+
+  // Deleting the Read Me deletes every language's file in one step.
+  choose("readme.fr.md", FilesView::kItemDelete);
+  EXPECT_EQ(session.file("readme.fr.md"), nullptr);
+  EXPECT_EQ(session.file("readme.ja.md"), nullptr);
+  ASSERT_TRUE(view.undo(false));
+  EXPECT_EQ(textOf(session.file("readme.fr.md")), "fr");
+  EXPECT_EQ(textOf(session.file("readme.ja.md")), "ja");
+}
+
+TEST_F(FilesPanel, ARefusedRenameKeepsTheFieldOpenOnlyAfterReturn) {
+  setText(session, "hero.png", "png");
+  setText(session, "enemy.png", "png");
+  choose("hero.png", FilesView::kItemRename);
+  ASSERT_NE(view.fieldSerial, 0u);
+  EXPECT_STREQ(view.fieldText.data, "hero");
+  EXPECT_STREQ(view.fieldLabel.data, "Name");
+
+  view.fieldEnd(view.fieldSerial, "enemy", kFieldReturn);
+  EXPECT_FALSE(view.renameMessage.empty());
+  EXPECT_EQ(view.renamingName, "hero.png");
+  ASSERT_NE(view.fieldSerial, 0u);
+  EXPECT_STREQ(view.fieldText.data, "enemy");
+  EXPECT_TRUE(draws(frame(), view.renameMessage));
+
+  view.fieldEnd(view.fieldSerial, "enemy", kFieldLeft);
+  EXPECT_TRUE(view.renameMessage.empty());
+  EXPECT_EQ(view.fieldSerial, 0u);
+  EXPECT_NE(session.file("hero.png"), nullptr);
+
+  choose("hero.png", FilesView::kItemRename);
+  view.fieldEnd(view.fieldSerial, "knight", kFieldCancelled);
+  EXPECT_TRUE(view.renameMessage.empty());
+  EXPECT_NE(session.file("hero.png"), nullptr);
+
+  view.selection = "hero.png";
+  choose("hero.png", FilesView::kItemRename);
+  view.fieldEnd(view.fieldSerial, "knight", kFieldReturn);
+  EXPECT_EQ(session.file("hero.png"), nullptr);
+  EXPECT_NE(session.file("knight.png"), nullptr);
+  EXPECT_EQ(view.selection, "knight.png");
+}
+
+// A stand-in tilemap text: "image=BASE" and one "thing=NAME" line per thing.
+int32_t countThings(std::string_view text, std::string_view base) {
+  const std::string line = "thing=" + std::string(base) + "\n";
+  int32_t count = 0;
+  for (size_t at = 0; (at = text.find(line, at)) != std::string_view::npos; at += line.size()) ++count;
+  return count;
+}
+
+bool renameThings(std::string_view text, std::string_view oldBase, std::string_view newBase, std::string* out) {
+  const std::string from = "thing=" + std::string(oldBase) + "\n";
+  std::string changed(text);
+  bool any = false;
+  for (size_t at = 0; (at = changed.find(from, at)) != std::string::npos; any = true) {
+    changed.replace(at, from.size(), "thing=" + std::string(newBase) + "\n");
+  }
+  *out = changed;
+  return any;
+}
+
+TEST_F(FilesPanel, RenamingAPictureDrawnByThingsAsksAndFoldsTheirRenameIn) {
+  ProjectServices services = projectServices();
+  services.thingsDrawnWith = countThings;
+  services.renameThings = renameThings;
+  setProjectServices(services);
+  setText(session, "hero.png", "png");
+  setText(session, "level.tilemap", "image=tiles\nthing=hero\nthing=hero\n");
+  choose("hero.png", FilesView::kItemRename);
+  view.fieldEnd(view.fieldSerial, "knight", kFieldReturn);
+  EXPECT_EQ(menuTitles(view), (Titles{"Rename its 2 things too?", "Rename Things", "Keep Their Names"}));
+  EXPECT_EQ(view.menuRows.data[0].flags & TVU_MENU_ENABLED, 0u);
+  view.menuSelect(view.menuSerial, FilesView::kItemRenameThings);
+  EXPECT_EQ(textOf(session.file("level.tilemap")), "image=tiles\nthing=knight\nthing=knight\n");
+
+  ASSERT_TRUE(view.undo(false));
+  EXPECT_NE(session.file("hero.png"), nullptr);
+  EXPECT_EQ(textOf(session.file("level.tilemap")), "image=tiles\nthing=hero\nthing=hero\n");
+  EXPECT_FALSE(view.canUndo(false));
+  services.thingsDrawnWith = nullptr;
+  services.renameThings = nullptr;
+  setProjectServices(services);
+}
+
+TEST_F(FilesPanel, DeleteAsksFirstOnTouchAndAtOnceOnTheDesktop) {
+  setText(session, "hero.png", "png");
+  view.setTouch(true);
+  choose("hero.png", FilesView::kItemDelete);
+  EXPECT_NE(session.file("hero.png"), nullptr);
+  EXPECT_EQ(menuTitles(view), (Titles{"Delete \u201Chero.png\u201D?", "Delete"}));
+  view.menuSelect(view.menuSerial, FilesView::kItemDeleteNow);
+  EXPECT_EQ(session.file("hero.png"), nullptr);
+
+  ASSERT_TRUE(view.undo(false));
+  view.setTouch(false);
+  choose("hero.png", FilesView::kItemDelete);
+  EXPECT_EQ(session.file("hero.png"), nullptr);
+}
+
+TEST_F(FilesPanel, UndoAnswersTheEditorThroughTheProjectFiles) {
+  const char* reason = nullptr;
+  EXPECT_EQ(view.commandState("edit.undo", &reason), 0u);
+  EXPECT_STREQ(reason, "Nothing to undo");
+  EXPECT_EQ(view.commandState("edit.copy", &reason), 0xFFFFFFFFu);
+
+  registerAssetPanels();
+  TVUViewHandle handle{&view, 0};
+  EXPECT_EQ(tvu_view_edit_state(&handle), 0u);
+  setText(session, "hero.png", "png");
+  choose("hero.png", FilesView::kItemDuplicate);
+  EXPECT_NE(session.file("hero 2.png"), nullptr);
+  EXPECT_EQ(view.selection, "hero 2.png");
+  EXPECT_EQ(tvu_view_edit_state(&handle), 1u);
+  EXPECT_EQ(view.commandState("edit.undo", &reason), 1u);
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(session.file("hero 2.png"), nullptr);
+  EXPECT_EQ(tvu_view_edit_state(&handle), 2u);
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_SELECT_ALL), 0);
+}
+
+}  // namespace
+}  // namespace tvu
