@@ -13,6 +13,7 @@
 
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_record.h"
+#include "editor/assets/house.h"
 #include "editor/assets/panels/files_view.h"
 #include "editor/assets/panels/find_view.h"
 #include "editor/assets/panels/register_asset_panels.h"
@@ -143,21 +144,21 @@ void BM_ReplaceAllIn20Scripts(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAllIn20Scripts)->Unit(benchmark::kMillisecond);
 
+// The art record names its sheets after the house's roles ("hero.png" and so
+// on), as starter art does: a record without a stored art list takes its roles
+// from those file names, and the panel hashes only the files that have a role.
 struct ArtProject {
   ArtProject() {
     tvu::art::Record record;
     record.valid = true;
-    for (int i = 0; i < kArtSheets; ++i) {
+    record.style = tvu::art::kPlaceholders;
+    const std::vector<tvu::art::Role> house = tvu::art::houseList();
+    for (int i = 0; i < kArtSheets && i < static_cast<int>(house.size()); ++i) {
       const int side = kLargestSheet >> (i % 4);  // 1024, 512, 256 and 128 square
-      const std::string name = "sheet" + std::to_string(i) + ".png";
+      const std::string name = house[i].role + ".png";
       const std::vector<uint8_t> png = noisyPng(side, side, static_cast<uint32_t>(i));
       session.setFile(name, png.data(), png.size());
-      tvu::art::Role role;
-      role.role = "sheet" + std::to_string(i);
-      role.file = name;
-      role.w = side;
-      role.h = side;
-      record.roles.push_back(role);
+      sheets.push_back(name);
       record.setHash(name, tvu::art::hashOf(png));
     }
     setText(session, "settings.tavloproj", "{\"art\": " + tvu::art::writeRecord(record) + "}");
@@ -168,12 +169,35 @@ struct ArtProject {
     pane.setSize(kPaneWidth, kPaneHeight);
     pane.attachGame(&session);
   }
+
+  // Why the panel would not hash every sheet, or "" when it does: each one is
+  // listed, has a role, and is found untouched placeholder art.
+  std::string notAllArt() {
+    if (sheets.size() != static_cast<size_t>(kArtSheets)) return "the house has fewer roles than sheets";
+    pane.artSeen.clear();
+    pane.list();
+    for (const std::string& name : sheets) {
+      const tvu::FilesView::Row* row = pane.rowOf(name);
+      if (row == nullptr) return name + " is not listed";
+      if (row->artState != tvu::art::kUnchanged || !row->placeholder) return name + " is not untouched starter art";
+    }
+    return "";
+  }
+
   tvu::game::Session session;
   tvu::FilesView pane;
+  std::vector<std::string> sheets;
 };
+
+bool ready(benchmark::State& state, ArtProject& p) {
+  const std::string why = p.notAllArt();
+  if (!why.empty()) state.SkipWithError(why.c_str());
+  return why.empty();
+}
 
 void BM_FilesListWith64ArtSheets(benchmark::State& state) {
   ArtProject p;
+  if (!ready(state, p)) return;
   for (auto _ : state) {
     p.pane.list();
     benchmark::DoNotOptimize(p.pane.rows.data());
@@ -186,6 +210,7 @@ BENCHMARK(BM_FilesListWith64ArtSheets)->Unit(benchmark::kMillisecond);
 // The first list of a newly attached project: no art state known, every sheet hashed.
 void BM_FilesFirstListWith64ArtSheets(benchmark::State& state) {
   ArtProject p;
+  if (!ready(state, p)) return;
   for (auto _ : state) {
     p.pane.artSeen.clear();
     p.pane.list();
