@@ -77,6 +77,9 @@ struct Box {
   float h = 0;
 };
 
+// Whether a point lies in the box, its right and bottom edges left out.
+inline bool inside(const Box& b, float x, float y) { return x >= b.x && y >= b.y && x < b.x + b.w && y < b.y + b.h; }
+
 // Where the find bar's controls lie; a rectangle the layout does not place is all 0.
 struct FindBarGeom {
   Box query, replacement, previous, next, match_case, whole_word, close, replace, replace_all;

@@ -57,8 +57,6 @@ int32_t rows_of(size_t count) {
   return static_cast<int32_t>((count + kColourSwatchesPerRow - 1) / kColourSwatchesPerRow);
 }
 
-bool inside(const Box& b, float x, float y) { return x >= b.x && y >= b.y && x < b.x + b.w && y < b.y + b.h; }
-
 uint32_t with_alpha(uint32_t colour, float factor) {
   const auto a = static_cast<uint32_t>(std::min(static_cast<float>(colour & 0xFFu) * factor + 0.5f, 255.0f));
   return (colour & 0xFFFFFF00u) | a;

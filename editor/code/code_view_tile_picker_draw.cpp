@@ -51,8 +51,6 @@ constexpr const char* kWidestValue = "(000, 000, 00, 00)";
 
 const TileSizes& sizes_of(bool touch) { return touch ? kTileTouch : kTilePointer; }
 
-bool inside(const Box& b, float x, float y) { return x >= b.x && y >= b.y && x < b.x + b.w && y < b.y + b.h; }
-
 uint32_t with_alpha(uint32_t colour, float factor) {
   const auto a = static_cast<uint32_t>(std::min(static_cast<float>(colour & 0xFFu) * factor + 0.5f, 255.0f));
   return (colour & 0xFFFFFF00u) | a;
