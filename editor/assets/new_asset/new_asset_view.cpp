@@ -4,8 +4,10 @@
 #include "editor/assets/new_asset/new_asset_view.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "editor/assets/tileset_choice.h"
 #include "editor/foundation/l10n.h"
@@ -30,6 +32,39 @@ constexpr const char* kOpenFont = "font";
 constexpr const char* kDefaultKey = "script";
 
 const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
+
+// Pictures are decoded on a few threads when there are several: inflating a
+// project's worth of pictures one after another is what made the tilemap kind
+// slow to show.
+constexpr unsigned kMaxDecodeThreads = 4;
+
+struct PictureDecode {
+  const std::vector<uint8_t>* bytes = nullptr;
+  pixel::Pixels pixels;
+  int32_t width = 0;
+  int32_t height = 0;
+  bool decoded = false;
+};
+
+// Each picture is decoded into its own slot, so the results do not depend on
+// which thread took which picture.
+void decodePictures(std::vector<PictureDecode>& pictures) {
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < pictures.size(); i = next++) {
+      PictureDecode& d = pictures[i];
+      d.decoded = pixel::decodePng(d.bytes->data(), d.bytes->size(), &d.pixels, &d.width, &d.height);
+    }
+  };
+  if (pictures.empty()) return;
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t helpers = std::min({pictures.size(), cores, size_t{kMaxDecodeThreads}}) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+}
 
 // A decimal integer at the start of the text (spaces and one sign allowed before
 // it), saturated to the int32 range; false when no digit was read.
@@ -127,6 +162,10 @@ void NewAssetView::refreshThumbs() {
     }
     return nullptr;
   };
+  // Kept thumbnails are moved into place at once; the others are decoded
+  // together and then filled in, keeping the candidates' order.
+  std::vector<PictureDecode> pending;
+  std::vector<size_t> pendingSlot;
   for (const std::string& name : newasset::tilesetCandidates(files())) {
     const std::vector<uint8_t>* bytes = newasset::tilesetBytes(session, name);
     if (bytes == nullptr) continue;
@@ -136,17 +175,31 @@ void NewAssetView::refreshThumbs() {
       thumbs.push_back(std::move(*kept));
       continue;
     }
-    pixel::Pixels decoded;
     Thumb thumb;
-    if (!pixel::decodePng(bytes->data(), bytes->size(), &decoded, &thumb.width, &thumb.height)) continue;
     thumb.name = name;
-    const size_t slash = name.rfind('/');
-    if (slash != std::string::npos) thumb.folder = name.substr(0, slash);
-    thumb.tiles = newasset::tileCount(thumb.width, thumb.height);
-    thumb.pixels = std::move(*decoded);
     thumb.change = change;
+    pendingSlot.push_back(thumbs.size());
     thumbs.push_back(std::move(thumb));
+    pending.push_back(PictureDecode{bytes, {}, 0, 0, false});
   }
+  decodePictures(pending);
+  for (size_t i = 0; i < pending.size(); ++i) {
+    Thumb& thumb = thumbs[pendingSlot[i]];
+    PictureDecode& d = pending[i];
+    if (!d.decoded) {
+      thumb.name.clear();  // marks the slot for removal below
+      continue;
+    }
+    thumb.width = d.width;
+    thumb.height = d.height;
+    const size_t slash = thumb.name.rfind('/');
+    if (slash != std::string::npos) thumb.folder = thumb.name.substr(0, slash);
+    thumb.tiles = newasset::tileCount(thumb.width, thumb.height);
+    thumb.pixels = std::move(*d.pixels);
+  }
+  // Pictures that did not decode have no thumbnail (kept ones always have a name).
+  thumbs.erase(std::remove_if(thumbs.begin(), thumbs.end(), [](const Thumb& t) { return t.name.empty(); }),
+               thumbs.end());
   const newasset::HouseTiles drawn = house;
   house = newasset::houseTiles(session);
   Thumb tiles;

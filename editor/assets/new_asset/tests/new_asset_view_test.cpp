@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,36 @@ TEST(NewAssetSheet, ThumbnailsFollowTheProjectsPictures) {
   EXPECT_EQ(s.view.options.cellSize, 16);
   s.press("newAsset.cell.24");
   EXPECT_EQ(s.view.options.cellSize, 24);
+}
+
+// Pictures are decoded together: each result must land on its own picture, in
+// the candidates' order, with kept, fresh and undecodable pictures mixed.
+TEST(NewAssetSheet, ThumbnailsKeepTheirPicturesInOrder) {
+  Sheet s;
+  int32_t widths[] = {16, 24, 32, 40, 48, 56};
+  const char* names[] = {"a", "c", "d", "e", "pack/f", "pack/g"};
+  for (size_t i = 0; i < std::size(names); ++i) setPicture(s.session, std::string(names[i]) + ".png", widths[i], 8);
+  const std::string broken = "\x89PNG\r\n\x1A\n not a picture";
+  s.session.setFile("b.png", reinterpret_cast<const uint8_t*>(broken.data()), broken.size());
+  s.view.begin("tilemap");
+  const auto expectThumbs = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(s.view.thumbs.size(), std::size(names) + 1);
+    for (size_t i = 0; i < std::size(names); ++i) {
+      const NewAssetView::Thumb& thumb = s.view.thumbs[i];
+      EXPECT_EQ(thumb.name, names[i]);
+      EXPECT_EQ(thumb.width, widths[i]);
+      EXPECT_EQ(thumb.pixels.size(), static_cast<size_t>(widths[i]) * 8);
+      EXPECT_EQ(thumb.folder, i >= 4 ? "pack" : "");
+    }
+    EXPECT_TRUE(s.view.thumbs.back().name.empty());
+  };
+  expectThumbs("first shown");
+  s.view.buildFrame(0);
+  widths[2] = 64;  // "d" changes behind the sheet; the others are kept
+  setPicture(s.session, "d.png", widths[2], 8);
+  s.view.buildFrame(0);
+  expectThumbs("one picture changed");
 }
 
 TEST(NewAssetSheet, TheHouseThumbIsLastEvenWithoutAPicture) {
