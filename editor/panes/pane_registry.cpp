@@ -11,16 +11,10 @@
 namespace tvu {
 namespace {
 
-View* (*earlierMaker)(uint32_t) = nullptr;
-// Once in the chain of makers, the panes stay there: chaining again behind a
-// maker registered later would make the chain a loop.
-bool chained = false;
-
 View* makePane(uint32_t kind) {
   if (kind == TVU_VIEW_PREVIEW) return new PreviewView();
   if (kind == TVU_VIEW_INSPECTOR) return new InspectorView();
-  if (View* pane = makeDebugPane(kind)) return pane;
-  return earlierMaker ? earlierMaker(kind) : nullptr;
+  return makeDebugPane(kind);
 }
 
 // The window root calls this only on views it made as view kind 2.
@@ -34,12 +28,7 @@ void registerPanes() {
   setPaneServices(panes);
   // The window's own services first, so that its maker stands behind ours.
   registerChromeServices();
-  ChromeServices services = chromeServices();
-  if (chained) return;
-  chained = true;
-  earlierMaker = services.makeView;
-  services.makeView = makePane;
-  setChromeServices(services);
+  putViewMakerInFront<makePane>();
 }
 
 }  // namespace tvu

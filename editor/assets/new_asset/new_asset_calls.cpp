@@ -12,14 +12,8 @@
 namespace tvu {
 namespace {
 
-View* (*earlierMaker)(uint32_t) = nullptr;
-// Once in the chain of makers, the sheet stays there: chaining again behind a
-// maker registered later would make the chain a loop.
-bool chained = false;
-
 View* makeView(uint32_t kind) {
-  if (kind == TVU_VIEW_NEW_ASSET) return new NewAssetView();
-  return earlierMaker ? earlierMaker(kind) : nullptr;
+  return kind == TVU_VIEW_NEW_ASSET ? new NewAssetView() : nullptr;
 }
 
 NewAssetView* sheetOf(View& view) {
@@ -42,12 +36,7 @@ void registerNewAssetSheet() {
   font::setFontImportHook(importFont);
   // The window's own services first, so its maker stands behind this one.
   registerChromeServices();
-  if (chained) return;
-  chained = true;
-  ChromeServices services = chromeServices();
-  earlierMaker = services.makeView;
-  services.makeView = makeView;
-  setChromeServices(services);
+  putViewMakerInFront<makeView>();
 }
 
 }  // namespace tvu

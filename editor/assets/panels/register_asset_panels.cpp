@@ -10,15 +10,10 @@
 namespace tvu {
 namespace {
 
-View* (*earlierMaker)(uint32_t) = nullptr;
-// Once in the chain of makers, the panels stay there: chaining again behind a
-// maker registered later would make the chain a loop.
-bool chained = false;
-
 View* makePanel(uint32_t kind) {
   if (kind == TVU_VIEW_FILES) return new FilesView();
   if (kind == TVU_VIEW_FIND) return new FindView();
-  return earlierMaker ? earlierMaker(kind) : nullptr;
+  return nullptr;
 }
 
 }  // namespace
@@ -29,12 +24,7 @@ void registerAssetPanels() {
   setPaneServices(panes);
   // The window's own services first, so that its maker stands behind ours.
   registerChromeServices();
-  ChromeServices services = chromeServices();
-  if (chained) return;
-  chained = true;
-  earlierMaker = services.makeView;
-  services.makeView = makePanel;
-  setChromeServices(services);
+  putViewMakerInFront<makePanel>();
 }
 
 }  // namespace tvu

@@ -12,12 +12,7 @@
 namespace tvu::code {
 namespace {
 
-View* (*earlier_maker)(uint32_t) = nullptr;
-
-View* make_view(uint32_t kind) {
-  if (kind == kCodeViewKind) return new CodeView();
-  return earlier_maker ? earlier_maker(kind) : nullptr;
-}
+View* make_view(uint32_t kind) { return kind == kCodeViewKind ? new CodeView() : nullptr; }
 
 // The window root only calls these on views it made as kind 1.
 CodeView& code(View& view) { return static_cast<CodeView&>(view); }
@@ -79,11 +74,7 @@ void registerCodeEditor() {
   // The window's own services first, so its view maker (the settings view)
   // stands behind the code view's rather than being kept out by it.
   registerChromeServices();
-  ChromeServices services = chromeServices();
-  if (services.makeView == make_view) return;
-  earlier_maker = services.makeView;
-  services.makeView = make_view;
-  setChromeServices(services);
+  putViewMakerInFront<make_view>();
 }
 
 }  // namespace tvu::code

@@ -16,16 +16,11 @@
 namespace tvu::sound {
 namespace {
 
-View* (*earlierMaker)(uint32_t) = nullptr;
-// Once in the chain of makers, the sound panes stay there: chaining again behind
-// a maker registered later would make the chain a loop.
-bool chained = false;
-
 View* makeView(uint32_t kind) {
   if (kind == TVU_VIEW_AUDIO) return new AudioView();
   if (kind == TVU_VIEW_SFX) return new SfxView();
   if (kind == TVU_VIEW_BANK) return new BankView();
-  return earlierMaker ? earlierMaker(kind) : nullptr;
+  return nullptr;
 }
 
 }  // namespace
@@ -36,12 +31,7 @@ void registerSoundPanes() {
   prefs::setSettingsServices(settings);
   // The window's own services first, so its maker stands behind this one.
   registerChromeServices();
-  ChromeServices services = chromeServices();
-  if (chained) return;
-  chained = true;
-  earlierMaker = services.makeView;
-  services.makeView = makeView;
-  setChromeServices(services);
+  putViewMakerInFront<makeView>();
 }
 
 }  // namespace tvu::sound
