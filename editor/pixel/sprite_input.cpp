@@ -1,6 +1,6 @@
-// The sprite view's input: events dispatched to the canvas gestures (strokes,
-// finger panning, Tile Select) or to the View, and the key bindings that turn
-// into tools, colour swaps, nudges and numbered commands.
+// The sprite view's input: events dispatched to the open sheet, the canvas
+// gestures (strokes, finger panning, Tile Select) or the View, and the key
+// bindings that turn into tools, colour swaps, nudges and numbered commands.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +24,37 @@ constexpr int32_t kTileSelectDefaultCell = 8;
 constexpr int32_t kShiftNudge = 8;
 
 }  // namespace
+
+bool SpriteView::modalSheetEvent(const TVUEvent& e, std::initializer_list<uint32_t> cancelTags, SheetCall apply,
+                                 SheetCall close) {
+  switch (e.kind) {
+    case TVU_EVENT_SCROLL:
+    case TVU_EVENT_MAGNIFY:
+    case TVU_EVENT_SECONDARY_PRESS:
+    case TVU_EVENT_UNSENT_POINTER: return true;
+    case TVU_EVENT_PRESS: {
+      const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
+      if (targets.hitAt(e.x, e.y, scrollY, slop) < 0) return true;
+      return View::event(e);
+    }
+    case TVU_EVENT_KEY_DOWN:
+      if (e.key == TVU_KEY_RETURN) {
+        const int32_t focus = focusId ? targets.find(focusId) : -1;
+        if (focus >= 0 && std::find(cancelTags.begin(), cancelTags.end(), targets.targets[focus].data[0]) !=
+                              cancelTags.end()) {
+          return View::event(e);
+        }
+        apply(*this);
+        return true;
+      }
+      if (e.key == TVU_KEY_ESCAPE) {
+        close(*this);
+        return true;
+      }
+      return View::event(e);
+    default: return View::event(e);
+  }
+}
 
 void SpriteView::setTool(Tool chosen) {
   if (static_cast<uint8_t>(chosen) > static_cast<uint8_t>(Tool::kTileSelect)) return;

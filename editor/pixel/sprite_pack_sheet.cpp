@@ -34,9 +34,6 @@ constexpr float kLabelGap = 12;
 constexpr float kButtonGap = 8;
 constexpr float kSwitchGap = 10;
 constexpr uint32_t kWrapLines = 8;
-constexpr uint32_t kEventSecondary = 7;
-constexpr uint32_t kEventHold = 8;
-constexpr float kTouchSlop = 6;
 
 template <typename T>
 void mix(uint64_t* h, const T& value) {
@@ -446,30 +443,8 @@ bool SpriteView::copyActivate(const Target& target) {
 }
 
 bool SpriteView::copyEvent(const TVUEvent& e) {
-  switch (e.kind) {
-    case TVU_EVENT_SCROLL:
-    case TVU_EVENT_MAGNIFY:
-    case kEventSecondary:
-    case kEventHold: return true;
-    case TVU_EVENT_PRESS: {
-      const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
-      if (targets.hitAt(e.x, e.y, scrollY, slop) < 0) return true;
-      return View::event(e);
-    }
-    case TVU_EVENT_KEY_DOWN:
-      if (e.key == TVU_KEY_RETURN) {
-        const int32_t focus = focusId ? targets.find(focusId) : -1;
-        if (focus >= 0 && targets.targets[focus].data[0] == kTagCopyCancel) return View::event(e);
-        applyCopy();
-        return true;
-      }
-      if (e.key == TVU_KEY_ESCAPE) {
-        closeCopy();
-        return true;
-      }
-      return View::event(e);
-    default: return View::event(e);
-  }
+  return modalSheetEvent(
+      e, {kTagCopyCancel}, [](SpriteView& v) { v.applyCopy(); }, [](SpriteView& v) { v.closeCopy(); });
 }
 
 }  // namespace tvu::pixel

@@ -17,9 +17,6 @@ namespace tvu::pixel {
 namespace {
 
 constexpr uint32_t kOpenChooseFile = 1;
-constexpr uint32_t kEventSecondary = 7;
-constexpr uint32_t kEventHold = 8;
-constexpr float kTouchSlop = 6;
 
 template <typename T>
 void mix(uint64_t* h, const T& value) {
@@ -257,36 +254,18 @@ bool SpriteView::swapActivate(const Target& target) {
 }
 
 bool SpriteView::swapEvent(const TVUEvent& e) {
-  switch (e.kind) {
-    case TVU_EVENT_SCROLL:
-    case TVU_EVENT_MAGNIFY:
-    case kEventSecondary:
-    case kEventHold: return true;
-    case TVU_EVENT_PRESS: {
-      const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
-      if (targets.hitAt(e.x, e.y, scrollY, slop) < 0) return true;
-      return View::event(e);
+  const SheetCall apply = [](SpriteView& v) {
+    if (v.replaceSheet.open) {
+      v.applyReplace();
+    } else {
+      v.applyStyle();
     }
-    case TVU_EVENT_KEY_DOWN:
-      if (e.key == TVU_KEY_RETURN) {
-        const int32_t focus = focusId ? targets.find(focusId) : -1;
-        const uint32_t tag = focus >= 0 ? targets.targets[focus].data[0] : 0;
-        if (tag == kTagReplaceCancel || tag == kTagStyleCancel) return View::event(e);
-        if (replaceSheet.open) {
-          applyReplace();
-        } else {
-          applyStyle();
-        }
-        return true;
-      }
-      if (e.key == TVU_KEY_ESCAPE) {
-        closeReplace();
-        closeStyle();
-        return true;
-      }
-      return View::event(e);
-    default: return View::event(e);
-  }
+  };
+  const SheetCall close = [](SpriteView& v) {
+    v.closeReplace();
+    v.closeStyle();
+  };
+  return modalSheetEvent(e, {kTagReplaceCancel, kTagStyleCancel}, apply, close);
 }
 
 }  // namespace tvu::pixel

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,6 +198,12 @@ class SpriteView : public PixelPane {
   // ---- input and commands ----
   bool event(const TVUEvent& e) override;
   bool canvasEvent(const TVUEvent& e);
+  using SheetCall = void (*)(SpriteView&);
+  // The events of a modal sheet: pointer gestures and presses outside its
+  // targets swallowed, Return applies unless one of `cancelTags` has the focus
+  // (then the View presses it), Escape closes, the rest to the View.
+  bool modalSheetEvent(const TVUEvent& e, std::initializer_list<uint32_t> cancelTags, SheetCall apply,
+                       SheetCall close);
   bool tileEvent(const TVUEvent& e);
   bool keyDown(const TVUEvent& e);
   // Ignores values past the last tool; a tool that drops a floating paste commits it first.

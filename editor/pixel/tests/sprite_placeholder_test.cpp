@@ -280,6 +280,57 @@ TEST(SpriteReplace, APictureOfAnotherSizeOpensTheSheet) {
   }
 }
 
+// While the replace or style sheet is open the view takes no canvas gestures;
+// Return applies unless either sheet's Cancel has the focus, Escape closes.
+TEST(SpriteReplace, TheSheetsKeysApplyOrCloseAndGesturesAreSwallowed) {
+  Placeholder world;
+  auto view = openOn(world.session, kFile);
+  const std::vector<uint8_t> rgba = rgbaOf(8, 8, kBlue);
+  const auto key = [&](uint32_t code) {
+    TVUEvent e{};
+    e.kind = TVU_EVENT_KEY_DOWN;
+    e.key = code;
+    return view->event(e);
+  };
+  const auto focus = [&](const char* name) {
+    view->build(2);
+    const Target* target = targetNamed(*view, name);
+    ASSERT_NE(target, nullptr) << name;
+    view->focusId = target->id;
+  };
+
+  ASSERT_TRUE(view->picturePixels("mine.png", rgba.data(), 8, 8));
+  focus("sprite.replace.cancel");
+  EXPECT_TRUE(key(TVU_KEY_RETURN));
+  EXPECT_FALSE(view->replaceSheet.open);
+  view->openStyle();
+  ASSERT_TRUE(view->styleSheet.open);
+  focus("sprite.style.cancel");
+  EXPECT_TRUE(key(TVU_KEY_RETURN));
+  EXPECT_FALSE(view->styleSheet.open);
+  EXPECT_EQ(*world.session.file(kFile), world.made) << "nothing redrawn";
+
+  ASSERT_TRUE(view->picturePixels("mine.png", rgba.data(), 8, 8));
+  view->build(3);
+  const float zoom = view->zoom;
+  TVUEvent pinch{};
+  pinch.kind = TVU_EVENT_MAGNIFY;
+  pinch.x = view->origin[0] + zoom;
+  pinch.y = view->origin[1] + zoom;
+  pinch.dx = 1;
+  EXPECT_TRUE(view->event(pinch));
+  EXPECT_EQ(view->zoom, zoom);
+  EXPECT_TRUE(key(TVU_KEY_ESCAPE));
+  EXPECT_FALSE(view->replaceSheet.open);
+  EXPECT_EQ(*world.session.file(kFile), world.made) << "nothing replaced";
+
+  ASSERT_TRUE(view->picturePixels("mine.png", rgba.data(), 8, 8));
+  view->focusId = 0;
+  EXPECT_TRUE(key(TVU_KEY_RETURN));
+  EXPECT_FALSE(view->replaceSheet.open);
+  EXPECT_EQ(view->swapNote.text, "hero.png replaced with mine.png");
+}
+
 TEST(SpriteReplace, OversizedPicturesAreRefusedAndThePreviewHasTheDocumentsSize) {
   Placeholder world;
   auto view = openOn(world.session, kFile);
