@@ -282,7 +282,8 @@ void FilesView::list() {
       for (const std::string* name : inside) {
         Row& row = addFile(*name, name->substr(prefix.size()));
         std::string packId;
-        if (credits::packOf(session, *name, &packId, nullptr)) row.pack = packId;
+        std::string folder;
+        if (credits::packOf(session, *name, &packId, &folder)) row.pack = packId;
       }
       continue;
     }

@@ -1031,5 +1031,39 @@ TEST_F(ViewToolTest, AFontFileMustBeAFontDescription) {
   EXPECT_EQ(err, "tavlo-view: cannot read " + missing.string() + "\n");
 }
 
+// The sheet is opened as a host opens it: the project attached first, then the
+// kind and name begun, so the proposed name and the tilesets come from the files.
+TEST_F(ViewToolTest, TheNewAssetSheetOpensForAKindAndNameInTheProject) {
+  const fs::path project = dir / "game";
+  fs::create_directories(project);
+  const std::vector<uint8_t> png = tavlo_test::solidPng(72, 48, 0x4080C0FFu);
+  std::ofstream(project / "sprite.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(project / "main.py") << "";
+
+  ASSERT_EQ(run({"access", "43", "--project", project.string(), "--begin", "image"}), 0) << err;
+  EXPECT_NE(out.find("radio \"Image\" = Pixel art selected"), std::string::npos) << out;
+  EXPECT_NE(out.find("text-field \"Name\" = sprite2 "), std::string::npos) << out;
+
+  ASSERT_EQ(run({"access", "43", "--size", "800x900", "--project", project.string(), "--begin", "tilemap:level 2"}), 0)
+      << err;
+  EXPECT_NE(out.find("text-field \"Name\" = level 2 "), std::string::npos) << out;
+  EXPECT_NE(out.find("list-item \"sprite\" = 54 tiles "), std::string::npos) << out;
+  EXPECT_NE(out.find("list-item \"Tavlo’s Tiles\""), std::string::npos) << out;
+
+  const fs::path picture = dir / "map.png";
+  ASSERT_EQ(run({"picture", "43", picture.string(), "--size", "800x900", "--project", project.string(), "--begin",
+                 "tilemap"}),
+            0)
+      << err;
+  const Picture p = load(picture);
+  EXPECT_EQ(p.width, 800);
+  EXPECT_EQ(p.height, 900);
+  // The sprite's colour stands in its thumbnail.
+  EXPECT_NE(std::find(p.rgb.begin(), p.rgb.end(), 0x4080C0u), p.rgb.end());
+
+  EXPECT_EQ(run({"access", "2", "--begin", "image"}), 2);
+}
+
 }  // namespace
 }  // namespace tavlo_view

@@ -1,6 +1,7 @@
 // The files panel over a real session: its sections and tags, the menus its
 // rows offer, renaming with refusals and the things question, deleting and
-// undoing through the project's file steps.
+// undoing through the project's file steps, and what the items of pack files
+// and credited files ask of the host and of the other editors.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,10 +15,13 @@
 #include "editor/assets/panels/tests/panel_fixture.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/foundation/l10n.h"
+#include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/project/project_services.h"
+#include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
+#include "editor/settings/settings_view_standin.h"
 #include "editor/settings/tunes.h"
 
 namespace tvu {
@@ -376,6 +380,175 @@ TEST_F(FilesPanel, UndoAnswersTheEditorThroughTheProjectFiles) {
   EXPECT_EQ(session.file("hero 2.png"), nullptr);
   EXPECT_EQ(tvu_view_edit_state(&handle), 2u);
   EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_SELECT_ALL), 0);
+}
+
+// A project linked to the library's "forest" pack, whose files lie in the
+// folder of that name, beside a folder of the person's own.
+class FilesPanelPack : public FilesPanel {
+ protected:
+  void SetUp() override {
+    FilesPanel::SetUp();
+    settings::ProjectSettingsView::openNextOn("");
+    forest.id = "forest";
+    forest.title = "Forest";
+    packs::library().packs = {forest};
+    credits::setLinkedPacks(&session, {{"forest", ""}});
+    setText(session, "settings.tavloproj", R"({"packs": [{"id": "forest"}]})");
+    setText(session, "forest/notes.txt", "birch\n");
+    setText(session, "loose/notes.txt", "mine\n");
+  }
+  void TearDown() override {
+    credits::setLinkedPacks(&session, {});
+    settings::ProjectSettingsView::openNextOn("");
+    FilesPanel::TearDown();
+  }
+
+  // Whether the open menu offers item `id` enabled; false when it is not offered.
+  bool enabled(uint32_t id) const {
+    for (uint32_t i = 0; i < view.menuRows.count; ++i) {
+      if (view.menuRows.data[i].id == id) return (view.menuRows.data[i].flags & TVU_MENU_ENABLED) != 0;
+    }
+    return false;
+  }
+  // The open request that choosing `item` on `name` made, as "kind text", or "none".
+  std::string requestAfter(const std::string& name, uint32_t item) {
+    const uint32_t before = view.openSerial;
+    choose(name, item);
+    if (view.openSerial == before) return "none";
+    return std::to_string(view.openKind) + " " + (view.openName.data ? view.openName.data : "");
+  }
+  static std::string nextOn() { return settings::ProjectSettingsView::nextOn(); }
+
+  packs::Pack forest;
+};
+
+TEST_F(FilesPanelPack, AFolderFileOffersItsPackItemsOnlyWhenItHasAPack) {
+  EXPECT_EQ(listed(), "[scripts] [assets] [pack:forest] forest/notes.txt [pack:loose] loose/notes.txt ");
+  struct Case {
+    const char* file;
+    bool libraryKnowsForest;
+    bool editCopy;
+    bool showInPack;
+  };
+  const Case cases[] = {
+      {"forest/notes.txt", true, true, true},
+      {"forest/notes.txt", false, true, false},  // still linked, but gone from the library
+      {"loose/notes.txt", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.libraryKnowsForest ? " (known)" : " (unknown)"));
+    packs::library().packs = c.libraryKnowsForest ? std::vector<packs::Pack>{forest} : std::vector<packs::Pack>{};
+    ++packs::library().changes;
+    EXPECT_EQ(menuOf(c.file), (Titles{"Open", "Copy Name", "Edit a Copy\u2026", "Show in Pack", "Show Credits"}));
+    EXPECT_TRUE(enabled(FilesView::kItemOpen));
+    EXPECT_TRUE(enabled(FilesView::kItemCopyName));
+    EXPECT_TRUE(enabled(FilesView::kItemShowCredits));
+    EXPECT_EQ(enabled(FilesView::kItemEditCopy), c.editCopy);
+    EXPECT_EQ(enabled(FilesView::kItemShowInPack), c.showInPack);
+  }
+}
+
+TEST_F(FilesPanelPack, CopyNameAsksTheHostToCopyTheNameWithoutItsExtension) {
+  setText(session, "forest/hero.font.json", "{}");
+  setText(session, "forest/LICENSE", "CC0");
+  const std::pair<const char*, const char*> cases[] = {
+      {"forest/notes.txt", "7 forest/notes"},
+      {"forest/hero.font.json", "7 forest/hero"},
+      {"forest/LICENSE", "7 forest/LICENSE"},
+  };
+  for (const auto& [file, request] : cases) EXPECT_EQ(requestAfter(file, FilesView::kItemCopyName), request) << file;
+  EXPECT_EQ(nextOn(), "");
+}
+
+TEST_F(FilesPanelPack, ShowInPackAndShowCreditsOpenProjectSettingsOnTheirPage) {
+  EXPECT_EQ(requestAfter("forest/notes.txt", FilesView::kItemShowInPack), "14 file.asset-packs");
+  EXPECT_EQ(nextOn(), "pack:forest");
+  EXPECT_EQ(requestAfter("loose/notes.txt", FilesView::kItemShowCredits), "14 file.project-settings");
+  EXPECT_EQ(nextOn(), "credits");
+
+  // A folder that is no pack has no pack page: nothing is asked and the page stays.
+  EXPECT_EQ(requestAfter("loose/notes.txt", FilesView::kItemShowInPack), "none");
+  EXPECT_EQ(nextOn(), "credits");
+}
+
+TEST_F(FilesPanelPack, ACreditedFileOffersItsPackAndCreditsBeforeDelete) {
+  setText(session, "settings.tavloproj", R"({"packs": [{"id": "forest"}], "assets": [
+      {"id": "H", "name": "hero.png"}, {"id": "M", "name": "map.png"}, {"id": "G", "name": "gone.png"},
+      {"id": "C", "name": ".credits.json"}]})");
+  setText(session, ".credits.json", R"({"files": {
+      "H": {"name": "hero.png", "from": {"kind": "pack", "id": "forest"}},
+      "M": {"name": "map.png", "contains": [{"from": {"kind": "pack", "id": "forest"}}]},
+      "G": {"name": "gone.png", "from": {"kind": "pack", "id": "gone", "title": "Gone"}}}})");
+  for (const char* name : {"hero.png", "map.png", "gone.png"}) setText(session, name, "png");
+  const Titles start = {"Replace With\u2026", "-", "Open", "Rename\u2026", "Duplicate", "-"};
+  const auto menu = [&](const Titles& middle) {
+    Titles all = start;
+    all.insert(all.end(), middle.begin(), middle.end());
+    all.insert(all.end(), {"-", "Delete"});
+    return all;
+  };
+
+  EXPECT_EQ(menuOf("hero.png"), menu({"Show in Pack", "Show Credits"}));
+  EXPECT_TRUE(enabled(FilesView::kItemShowInPack));
+  EXPECT_EQ(menuOf("gone.png"), menu({"Show in Pack", "Show Credits"}));
+  EXPECT_FALSE(enabled(FilesView::kItemShowInPack));
+  EXPECT_TRUE(enabled(FilesView::kItemShowCredits));
+  // Parts pasted from a pack are credited without one pack to show.
+  EXPECT_EQ(menuOf("map.png"), menu({"Show Credits"}));
+
+  EXPECT_EQ(requestAfter("hero.png", FilesView::kItemShowInPack), "14 file.asset-packs");
+  EXPECT_EQ(nextOn(), "pack:forest");
+  EXPECT_EQ(requestAfter("map.png", FilesView::kItemShowCredits), "14 file.project-settings");
+  EXPECT_EQ(nextOn(), "credits");
+}
+
+TEST_F(FilesPanelPack, EditACopyAddsThePackFileUnderAFreeNameAsOneStep) {
+  EXPECT_EQ(requestAfter("forest/notes.txt", FilesView::kItemEditCopy), "4 notes.txt");
+  EXPECT_EQ(textOf(session.file("notes.txt")), "birch\n");
+  EXPECT_EQ(textOf(session.file("forest/notes.txt")), "birch\n");
+  EXPECT_EQ(view.selection, "notes.txt");
+  EXPECT_STREQ(project.selectedAsset, "notes.txt");
+  EXPECT_NE(listed().find("[assets] notes.txt "), std::string::npos);
+
+  // The name is taken now: the next copy is numbered.
+  EXPECT_EQ(requestAfter("forest/notes.txt", FilesView::kItemEditCopy), "4 notes 2.txt");
+  EXPECT_EQ(textOf(session.file("notes 2.txt")), "birch\n");
+  EXPECT_EQ(textOf(session.file("notes.txt")), "birch\n");
+
+  // Each copy undoes as one step of its own.
+  ASSERT_TRUE(view.undo(false));
+  EXPECT_EQ(session.file("notes 2.txt"), nullptr);
+  EXPECT_NE(session.file("notes.txt"), nullptr);
+  ASSERT_TRUE(view.undo(false));
+  EXPECT_EQ(session.file("notes.txt"), nullptr);
+  EXPECT_NE(session.file("forest/notes.txt"), nullptr);
+  EXPECT_FALSE(view.canUndo(false));
+
+  // A file of the person's own folder gets no copy and nothing opens.
+  const size_t files = session.fileNames().size();
+  EXPECT_EQ(requestAfter("loose/notes.txt", FilesView::kItemEditCopy), "none");
+  EXPECT_EQ(session.fileNames().size(), files);
+  EXPECT_FALSE(view.canUndo(false));
+}
+
+TEST_F(FilesPanelPack, EditACopyOfAPackPictureOpensItOnTheSpriteEditorsCopySheet) {
+  const std::vector<uint32_t> words(16 * 16, 0xFF0000FFu);
+  const std::vector<uint8_t> png = pixel::encodePng(words.data(), 16, 16);
+  session.setFile("forest/trees.png", png.data(), png.size());
+  const size_t files = session.fileNames().size();
+  EXPECT_EQ(requestAfter("forest/trees.png", FilesView::kItemEditCopy), "4 forest/trees.png");
+  EXPECT_EQ(view.selection, "forest/trees.png");
+  EXPECT_EQ(session.fileNames().size(), files);  // the sheet makes the copy once the person chooses
+
+  std::unique_ptr<pixel::SpriteView> sprite(
+      static_cast<pixel::SpriteView*>(pixel::makePixelView(pixel::kSpriteViewKind)));
+  sprite->init(pixel::kSpriteViewKind, nullptr);
+  sprite->setSize(900, 700);
+  sprite->attachGame(&session);
+  sprite->setFile("forest/trees.png");
+  ASSERT_TRUE(sprite->setImage(png.data(), png.size(), nullptr, 0));
+  sprite->build(1);
+  EXPECT_TRUE(sprite->copySheet.open);
 }
 
 }  // namespace
