@@ -32,6 +32,11 @@ bool endsWithPngAnyCase(std::string_view name) {
   return true;
 }
 
+// The file's style is the placeholder one; it is placeholder art while untouched.
+bool drawnAsPlaceholder(const Record& record, std::string_view file) {
+  return record.valid && record.styleOf(file) == kPlaceholders;
+}
+
 }  // namespace
 
 const Role* Record::role(std::string_view file) const {
@@ -66,7 +71,11 @@ FileState fileState(const Record& record, std::string_view file, const std::vect
 }
 
 bool isPlaceholder(const Record& record, std::string_view file, const std::vector<uint8_t>* bytes) {
-  return record.valid && record.styleOf(file) == kPlaceholders && fileState(record, file, bytes) == kUnchanged;
+  return drawnAsPlaceholder(record, file) && fileState(record, file, bytes) == kUnchanged;
+}
+
+bool isPlaceholder(const Record& record, std::string_view file, FileState state) {
+  return drawnAsPlaceholder(record, file) && state == kUnchanged;
 }
 
 bool isSheet(const game::Session& session, std::string_view file) {

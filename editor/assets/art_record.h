@@ -115,6 +115,8 @@ bool useStyle(game::Session& session, std::string_view file, uint32_t style, uin
 
 FileState fileState(const Record& record, std::string_view file, const std::vector<uint8_t>* bytes);
 bool isPlaceholder(const Record& record, std::string_view file, const std::vector<uint8_t>* bytes);
+// The same for a file whose state is already found, without hashing it again.
+bool isPlaceholder(const Record& record, std::string_view file, FileState state);
 // The same against the session's record and the file's current bytes.
 bool isPlaceholder(const game::Session& session, std::string_view file);
 // A role of several cells, else a companion sidecar with animations or the grid on.

@@ -4,13 +4,12 @@
 #include "editor/assets/new_asset/new_asset_view.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 #include "editor/assets/tileset_choice.h"
 #include "editor/foundation/l10n.h"
+#include "editor/foundation/parallel_jobs.h"
 #include "editor/pixel/base/palette.h"
 #include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/font_raster.h"
@@ -49,21 +48,10 @@ struct PictureDecode {
 // Each picture is decoded into its own slot, so the results do not depend on
 // which thread took which picture.
 void decodePictures(std::vector<PictureDecode>& pictures) {
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t i = next++; i < pictures.size(); i = next++) {
-      PictureDecode& d = pictures[i];
-      d.decoded = pixel::decodePng(d.bytes->data(), d.bytes->size(), &d.pixels, &d.width, &d.height);
-    }
-  };
-  if (pictures.empty()) return;
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t helpers = std::min({pictures.size(), cores, size_t{kMaxDecodeThreads}}) - 1;
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-  work();
-  for (std::thread& thread : threads) thread.join();
+  runParallelJobs(pictures.size(), kMaxDecodeThreads, [&](size_t i) {
+    PictureDecode& d = pictures[i];
+    d.decoded = pixel::decodePng(d.bytes->data(), d.bytes->size(), &d.pixels, &d.width, &d.height);
+  });
 }
 
 // A decimal integer at the start of the text (spaces and one sign allowed before

@@ -10,6 +10,7 @@
 #include "editor/foundation/heap_json.h"
 #include "editor/foundation/kit_painter.h"
 #include "editor/foundation/l10n.h"
+#include "editor/foundation/parallel_jobs.h"
 #include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/credit_records.h"
@@ -38,6 +39,9 @@ constexpr std::string_view kSeparator = " \u00B7 ";
 constexpr std::string_view kPackSection = "pack:";
 constexpr std::string_view kDownloadKey = "download:";
 constexpr std::string_view kScriptExtension = ".py";
+// A newly attached project's sheets are all hashed on its first list: a few
+// threads share them, more would take the cores the rest of the editor runs on.
+constexpr unsigned kMaxArtHashThreads = 4;
 
 constexpr uint8_t kIconScript = 26;
 constexpr uint8_t kIconImage = 3;
@@ -219,24 +223,62 @@ void FilesView::list() {
   const bool haveArt = art::readRecord(*session, &record) && record.valid;
 
   if (addHeader("assets", assetsTitle.text())) {
+    // The art states not kept from an earlier list are found first, hashing the
+    // files together on a few threads, and the rows built after in name order.
+    struct Asset {
+      const std::string* name = nullptr;
+      const std::vector<uint8_t>* bytes = nullptr;
+      bool art = false;  // a role in the art record
+      const std::string* listed = nullptr;
+      uint64_t change = 0;
+      uint32_t style = 0;
+      bool kept = false;  // the state below is the one kept from an earlier list
+      uint8_t state = art::kNotListed;  // an art::FileState, as rows keep it
+      bool placeholder = false;
+    };
+    std::vector<Asset> assets;
+    std::vector<size_t> unknown;  // the assets whose art state is hashed anew
     for (const std::string& name : names) {
       if (name.find('/') != std::string::npos || fileHidden(name)) continue;
       if (std::string_view(fileAssetType(name.c_str())) == "script" || isMechanicFile(name)) continue;
-      Row& row = addFile(name, name);
-      const std::vector<uint8_t>* bytes = session->file(name);
+      Asset asset;
+      asset.name = &name;
+      asset.bytes = session->file(name);
       if (haveArt && record.role(name)) {
-        const std::string* listed = record.hash(name);
-        const uint64_t change = session->fileChange(name);
-        const uint32_t style = record.styleOf(name);
+        asset.art = true;
+        asset.listed = record.hash(name);
+        asset.change = session->fileChange(name);
+        asset.style = record.styleOf(name);
         const auto seen = artSeen.find(name);
-        if (listed && seen != artSeen.end() && seen->second.change == change && seen->second.hash == *listed &&
-            seen->second.style == style) {
-          row.artState = seen->second.state;
-          row.placeholder = seen->second.placeholder;
+        if (asset.listed && seen != artSeen.end() && seen->second.change == asset.change &&
+            seen->second.hash == *asset.listed && seen->second.style == asset.style) {
+          asset.kept = true;
+          asset.state = seen->second.state;
+          asset.placeholder = seen->second.placeholder;
         } else {
-          row.artState = art::fileState(record, name, bytes);
-          row.placeholder = art::isPlaceholder(record, name, bytes);
-          if (listed) artSeen[name] = ArtSeen{change, *listed, style, row.artState, row.placeholder};
+          unknown.push_back(assets.size());
+        }
+      }
+      assets.push_back(asset);
+    }
+    // Only the record and each file's own bytes are read here, and each result
+    // goes to its own asset.
+    runParallelJobs(unknown.size(), kMaxArtHashThreads, [&](size_t i) {
+      Asset& asset = assets[unknown[i]];
+      const art::FileState state = art::fileState(record, *asset.name, asset.bytes);
+      asset.state = state;
+      asset.placeholder = art::isPlaceholder(record, *asset.name, state);
+    });
+
+    for (const Asset& asset : assets) {
+      const std::string& name = *asset.name;
+      const std::vector<uint8_t>* bytes = asset.bytes;
+      Row& row = addFile(name, name);
+      if (asset.art) {
+        row.artState = asset.state;
+        row.placeholder = asset.placeholder;
+        if (!asset.kept && asset.listed) {
+          artSeen[name] = ArtSeen{asset.change, *asset.listed, asset.style, asset.state, asset.placeholder};
         }
         if (row.placeholder) row.tag = placeholderTag.text();
       }

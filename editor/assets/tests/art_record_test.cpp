@@ -79,6 +79,14 @@ TEST(ArtRecord, FileStatesAndPlaceholdersFollowTheHash) {
   EXPECT_FALSE(isPlaceholder(record, "hero.png", &other));
   record.files.push_back({"coin.png", hashOf(bytes)});
   EXPECT_FALSE(isPlaceholder(record, "coin.png", &bytes));  // its own style is pixel
+  // A state found beforehand gives the same answer as hashing the bytes.
+  for (const char* file : {"hero.png", "coin.png", "gem.png"}) {
+    for (const std::vector<uint8_t>* b : {&bytes, &other, static_cast<const std::vector<uint8_t>*>(nullptr)}) {
+      EXPECT_EQ(isPlaceholder(record, file, fileState(record, file, b)), isPlaceholder(record, file, b)) << file;
+    }
+  }
+  record.valid = false;
+  EXPECT_FALSE(isPlaceholder(record, "hero.png", kUnchanged));
 }
 
 TEST(ArtRecord, ReplacingIsOneUndoableChangeOfATopLevelPicture) {

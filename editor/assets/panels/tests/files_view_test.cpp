@@ -4,12 +4,14 @@
 // and credited files ask of the host and of the other editors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_record.h"
+#include "editor/assets/house.h"
 #include "editor/assets/panels/files_view.h"
 #include "editor/assets/panels/register_asset_panels.h"
 #include "editor/assets/panels/tests/panel_fixture.h"
@@ -176,6 +178,49 @@ TEST_F(FilesPanel, PlaceholderArtIsTaggedAndOffersDrawing) {
   EXPECT_STREQ(project.selectedAsset, "hero.png");
   EXPECT_EQ(view.openKind, FilesView::kOpenFile);
   EXPECT_STREQ(view.openName.data, "hero.png");
+}
+
+// Several sheets are hashed at once on a first list: each row still gets its own
+// file's state, in name order, and each state is kept for the next list.
+TEST_F(FilesPanel, ManyArtSheetsEachGetTheirOwnState) {
+  constexpr size_t kSheets = 12;
+  const std::vector<art::Role> house = art::houseList();
+  ASSERT_GE(house.size(), kSheets);
+  art::Record record;
+  record.valid = true;
+  record.style = art::kPlaceholders;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < kSheets; ++i) {
+    const std::string name = house[i].role + ".png";
+    const std::string bytes = "sheet bytes " + std::to_string(i);
+    setText(session, name, bytes);
+    art::Role role = house[i];
+    role.file = name;
+    record.roles.push_back(role);
+    const std::string recorded = i % 3 == 0 ? "drawn before " + std::to_string(i) : bytes;  // every third edited
+    record.setHash(name, art::hashOf(std::vector<uint8_t>(recorded.begin(), recorded.end())));
+    names.push_back(name);
+  }
+  record.from = {{names[1], art::kPixel, 0}};  // untouched, but drawn in another style
+  setText(session, "settings.tavloproj", "{\"art\": " + art::writeRecord(record) + "}");
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  std::string expected = "[scripts] [assets] ";
+  for (const std::string& name : sorted) expected += name + " ";
+  EXPECT_EQ(listed(), expected);
+  for (size_t i = 0; i < kSheets; ++i) {
+    const FilesView::Row* row = view.rowOf(names[i]);
+    ASSERT_NE(row, nullptr) << names[i];
+    const uint8_t state = i % 3 == 0 ? art::kEdited : art::kUnchanged;
+    const bool placeholder = state == art::kUnchanged && i != 1;
+    EXPECT_EQ(row->artState, state) << names[i];
+    EXPECT_EQ(row->placeholder, placeholder) << names[i];
+    EXPECT_EQ(row->tag, placeholder ? "Placeholder" : "") << names[i];
+    const auto seen = view.artSeen.find(names[i]);
+    ASSERT_NE(seen, view.artSeen.end()) << names[i];
+    EXPECT_EQ(seen->second.state, state) << names[i];
+    EXPECT_EQ(seen->second.placeholder, placeholder) << names[i];
+  }
 }
 
 TEST_F(FilesPanel, LinkedPacksGetASectionOnlyWithFilesOrADownload) {
