@@ -43,6 +43,16 @@ void TilemapView::applyAt(int32_t row, int32_t column) {
   }
 }
 
+bool TilemapView::sheetPointerEvent(const TVUEvent& e, float slop) {
+  if (e.kind == TVU_EVENT_PRESS) {
+    const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+    if (index >= 0 && targets.targets[index].layer == kLayerSheet) return View::event(e);
+    return true;
+  }
+  View::event(e);
+  return true;
+}
+
 bool TilemapView::event(const TVUEvent& e) {
   if (emptyPane) return View::event(e);
   const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
@@ -59,13 +69,7 @@ bool TilemapView::event(const TVUEvent& e) {
       }
       return View::event(e);
     }
-    if (e.kind == TVU_EVENT_PRESS) {
-      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
-      if (index >= 0 && targets.targets[index].layer == kLayerSheet) return View::event(e);
-      return true;
-    }
-    View::event(e);
-    return true;
+    return sheetPointerEvent(e, slop);
   }
   if (picking && document.thingsLayer) {
     if (e.kind == TVU_EVENT_KEY_DOWN && e.key == TVU_KEY_ESCAPE) {
@@ -87,13 +91,7 @@ bool TilemapView::event(const TVUEvent& e) {
   }
   if (resize.open) {
     if (e.kind == TVU_EVENT_KEY_DOWN) return resizeKey(e) || View::event(e);
-    if (e.kind == TVU_EVENT_PRESS) {
-      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
-      if (index >= 0 && targets.targets[index].layer == kLayerSheet) return View::event(e);
-      return true;
-    }
-    View::event(e);
-    return true;
+    return sheetPointerEvent(e, slop);
   }
   switch (e.kind) {
     case TVU_EVENT_PRESS: {

@@ -244,6 +244,8 @@ class TilemapView : public PixelPane {
   void cellAt(float x, float y, int32_t* row, int32_t* column) const;
   void applyAt(int32_t row, int32_t column);
   bool canvasEvent(const TVUEvent& e);
+  // A pointer event while a sheet is open: presses reach only the sheet's controls.
+  bool sheetPointerEvent(const TVUEvent& e, float slop);
   bool pickerEvent(const TVUEvent& e);
   bool keyDown(const TVUEvent& e);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "editor/assets/new_asset/new_asset_metrics.h"
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/foundation/form_widgets.h"
 #include "editor/foundation/glyph_icons.h"
@@ -16,6 +17,11 @@
 
 namespace tvu {
 namespace {
+
+using newasset::kCaptionAbove;
+using newasset::kCaptionBetween;
+using newasset::kNoteIcon;
+using newasset::kNotePad;
 
 using kit::TypeRole;
 
@@ -35,8 +41,6 @@ constexpr float kGlyphSize[2] = {26, 30};
 constexpr uint32_t kKindGlyphs[newasset::kKindCount] = {3, 4, 8, 6, 10, 7};
 constexpr uint32_t kHouseGlyph = 26;
 constexpr uint32_t kCheckGlyph = 35;
-constexpr float kNoteIcon[2] = {12, 14};
-constexpr float kNotePad = 10;
 constexpr float kTitleClip = 12;
 constexpr float kChecker = 6;
 constexpr uint32_t kCheckerDark[2] = {0x1A201AFF, 0x141A14FF};
@@ -44,8 +48,6 @@ constexpr uint32_t kCheckerLight[2] = {0xFFFFFFFF, 0xEEF1E6FF};
 constexpr float kPictureInset = 6;
 constexpr float kBadgeRadius = 9;
 constexpr float kBadgeInset = 4;
-constexpr float kCaptionAbove = 2 + 4;
-constexpr float kCaptionBetween = 2;
 constexpr float kCaptionSide = 4;
 constexpr float kTitleGap = 4;
 // The segmented control's track around its segments.

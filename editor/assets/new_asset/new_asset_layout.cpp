@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "editor/assets/new_asset/new_asset_metrics.h"
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/foundation/form_widgets.h"
 #include "editor/foundation/kit_buttons.h"
@@ -18,6 +18,12 @@
 
 namespace tvu {
 namespace {
+
+using newasset::kCaptionAbove;
+using newasset::kCaptionBetween;
+using newasset::kNoteIcon;
+using newasset::kNotePad;
+using newasset::kSizePresets;
 
 using kit::TypeRole;
 
@@ -64,16 +70,11 @@ constexpr float kThumbGap = 8;
 constexpr float kThumbRowGap = 12;
 constexpr float kWidestThumb = 132;
 constexpr float kPictureShare = 0.72f;
-constexpr float kCaptionAbove = 2 + 4;
-constexpr float kCaptionBetween = 2;
 constexpr float kCaptionBelow = 4;
-constexpr float kNotePad = 10;
-constexpr float kNoteIcon[2] = {12, 14};
 constexpr float kNoteIconGap = 6;
 constexpr float kNoteBelow = 14;
 constexpr float kFitTolerance = 0.5f;
 constexpr float kBottomRoom = 12;
-constexpr int32_t kSizePresets[] = {8, 16, 32, 64, 128, 256};
 
 const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
@@ -490,12 +491,13 @@ float NewAssetView::layoutTilemapRows(const kit::Painter& p, float y) {
   }
   y = noteBox[3] + kNoteBelow;
 
-  static const char* const kCells[] = {"8", "12", "16", "18", "24", "32"};
+  const char* const* labels = newasset::kCellSegmentLabels;
   int selected = -1;
-  for (uint32_t i = 0; i < std::size(kCells); ++i) {
-    if (std::atoi(kCells[i]) == options.cellSize) selected = static_cast<int>(i);
+  for (uint32_t i = 0; i < std::size(newasset::kCellSegments); ++i) {
+    if (newasset::kCellSegments[i] == options.cellSize) selected = static_cast<int>(i);
   }
-  y = layoutSegmented(p, y, "Cell Size", "newAsset.cell", kCodeCell, kCells, kCells, 6, selected);
+  y = layoutSegmented(p, y, "Cell Size", "newAsset.cell", kCodeCell, labels, labels,
+                      static_cast<uint32_t>(std::size(newasset::kCellSegments)), selected);
   return layoutPair(p, y, "Grid", kFieldColumns, "newAsset.columns", "Columns", options.columns, kFieldRows,
                     "newAsset.rows", "Rows", options.rows, "cells") +
          gap;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "editor/assets/new_asset/new_asset_metrics.h"
 #include "editor/assets/tileset_choice.h"
 #include "editor/foundation/l10n.h"
 #include "editor/foundation/parallel_jobs.h"
@@ -19,8 +20,9 @@
 namespace tvu {
 namespace {
 
-constexpr int32_t kSizePresets[] = {8, 16, 32, 64, 128, 256};
-constexpr int32_t kCellSegments[] = {8, 12, 16, 18, 24, 32};
+using newasset::kCellSegments;
+using newasset::kSizePresets;
+
 constexpr uint32_t kThumbPixelsBase = 100;
 // The trial rasterising of an imported font: 8 pixels over the printable ASCII letters.
 constexpr int32_t kTrialSize = 8;
