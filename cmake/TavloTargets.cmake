@@ -24,10 +24,37 @@ if(TAVLO_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tavlo_library(NAME SOURCES... DEPS ...): a static library of our own code.
+# A second build of the same tree is mostly cache hits, even from another checkout.
+find_program(TAVLO_CCACHE ccache)
+if(TAVLO_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${TAVLO_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${TAVLO_CCACHE})
+endif()
+
+# mold links the large test programs several times faster than GNU ld.
+find_program(TAVLO_MOLD mold)
+if(TAVLO_MOLD AND NOT TAVLO_FUZZ)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# The sanitizer build keeps line tables only: stack traces still name file and line,
+# and objects and links are several times smaller. TAVLO_FULL_DEBUG brings full -g back.
+if(TAVLO_SANITIZE AND NOT TAVLO_FULL_DEBUG)
+  set(CMAKE_C_FLAGS_DEBUG "-g1")
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1")
+endif()
+
+# tavlo_library(NAME SOURCES... DEPS ...): a library of our own code; shared in the
+# Debug build, so the many test programs link against one copy instead of each
+# carrying every library, and static elsewhere, so the programs stand alone.
+if(TAVLO_SHARED_LIBS)
+  set(TAVLO_LIBRARY_KIND SHARED)
+else()
+  set(TAVLO_LIBRARY_KIND STATIC)
+endif()
 function(tavlo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${TAVLO_LIBRARY_KIND} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TAVLO_WARNING_FLAGS})
   if(ARG_DEPS)
@@ -42,7 +69,9 @@ function(tavlo_glob_sources var dir)
 endfunction()
 
 # tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
-# registered with CTest; PROPERTIES are further test properties of every test it holds.
+# registered with CTest as one entry per test suite (one process runs a suite's cases;
+# `ctest -R Suite` runs one suite, `bin/NAME --gtest_filter=Suite.Case` one case);
+# PROPERTIES are further test properties of every entry.
 function(tavlo_tests name dir)
   if(NOT TAVLO_TESTS)
     return()
@@ -62,5 +91,24 @@ function(tavlo_tests name dir)
   # Scratch files go to this build's own folder, so test runs of two checkouts never share a name.
   set(scratch ${CMAKE_BINARY_DIR}/test-scratch)
   file(MAKE_DIRECTORY ${scratch})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ENVIRONMENT "TEST_TMPDIR=${scratch}" ${ARG_PROPERTIES})
+  # The suites are listed once the program is linked, as gtest_discover_tests does
+  # for single cases.
+  set(properties ENVIRONMENT "TEST_TMPDIR=${scratch}" ${ARG_PROPERTIES})
+  string(REPLACE ";" "<sc>" properties "${properties}")
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_PROGRAM=$<TARGET_FILE:${name}> -DTEST_OUTPUT=${listing}
+            -DTEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} "-DTEST_PROPERTIES=${properties}"
+            -DTEST_TIMEOUT=1800 -P ${PROJECT_SOURCE_DIR}/cmake/TavloTestSuites.cmake
+    BYPRODUCTS ${listing}
+    VERBATIM)
+  # Until the program is built, CTest shows one failing entry in place of its suites.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${listing}]==])\n"
+    "  include([==[${listing}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
