@@ -105,13 +105,12 @@ void ProjectFiles::insertSorted(Entry entry) {
   entries.insert(at, std::move(entry));
 }
 
-std::optional<SettingsDocument> ProjectFiles::loadSettings() const {
-  SettingsDocument doc;
-  const std::vector<uint8_t>* text = session->file(game::kSettingsFile);
-  const bool loaded = text == nullptr ? doc.load("", 0)
-                                      : doc.load(reinterpret_cast<const char*>(text->data()), text->size());
-  if (!loaded && text != nullptr && !text->empty()) return std::nullopt;
-  return doc;
+bool ProjectFiles::rewriteSettings(const SettingsRewrite& rewrite) {
+  std::string text;
+  if (!projectServices().rewriteSettings(session->file(game::kSettingsFile), rewrite, &text)) return false;
+  session->setFile(game::kSettingsFile, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  settingsText = std::move(text);
+  return true;
 }
 
 bool ProjectFiles::apply(const FileOp& op) {
@@ -155,12 +154,9 @@ bool ProjectFiles::apply(const FileOp& op) {
       break;
     }
     case kFileSettings: {
-      std::optional<SettingsDocument> doc = loadSettings();
-      if (!doc) return false;
-      const std::string_view edit(reinterpret_cast<const char*>(op.bytes.data()), op.bytes.size());
-      if (!projectServices().applySettingsEdit(*doc, edit)) return false;
-      const std::string text = doc->json();
-      session->setFile(game::kSettingsFile, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+      SettingsRewrite rewrite;
+      rewrite.edit = std::string_view(reinterpret_cast<const char*>(op.bytes.data()), op.bytes.size());
+      if (!rewriteSettings(rewrite)) return false;
       break;
     }
     default: return false;
@@ -278,14 +274,21 @@ void ProjectFiles::writeIds(const std::vector<FileOp>& ops) {
     return op.type == kFileAdd || op.type == kFileRemove || op.type == kFileRename;
   });
   if (!listChanges) return;
-  std::optional<SettingsDocument> doc = loadSettings();
-  if (!doc || !writeAssets(*doc)) return;
-  settingsText = doc->json();
-  session->setFile(game::kSettingsFile, reinterpret_cast<const uint8_t*>(settingsText.data()), settingsText.size());
-  seenGeneration = session->filesGeneration;
+  const sound::Json assets = assetsJson();
+  // Ids that the file already holds leave it as it is.
+  const std::vector<uint8_t>* stored = session->file(game::kSettingsFile);
+  sound::Json root;
+  if (stored != nullptr && !stored->empty() &&
+      sound::parseJson(reinterpret_cast<const char*>(stored->data()), stored->size(), root)) {
+    const sound::Json* current = root.get(kAssetsKey);
+    if (current != nullptr && sound::jsonWrite(*current) == sound::jsonWrite(assets)) return;
+  }
+  SettingsRewrite rewrite;
+  rewrite.assets = &assets;
+  if (rewriteSettings(rewrite)) seenGeneration = session->filesGeneration;
 }
 
-bool ProjectFiles::writeAssets(SettingsDocument& doc) const {
+sound::Json ProjectFiles::assetsJson() const {
   sound::Json assets;
   assets.type = JsonType::Array;
   for (const Entry& entry : entries) {
@@ -294,12 +297,7 @@ bool ProjectFiles::writeAssets(SettingsDocument& doc) const {
     jsonField(item, "name") = jsonString(entry.name);
     assets.elements.push_back(std::move(item));
   }
-  if (doc.kept.type != JsonType::Object) doc.kept = jsonObject();
-  const sound::Json* current = doc.kept.get(kAssetsKey);
-  if (current != nullptr && sound::jsonWrite(*current) == sound::jsonWrite(assets)) return false;
-  jsonField(doc.kept, kAssetsKey) = std::move(assets);
-  ++doc.generation;
-  return true;
+  return assets;
 }
 
 }  // namespace tvu

@@ -85,7 +85,8 @@ class ProjectFiles {
   // Where a reader whose cursor is `cursor` resumes.
   uint64_t journalResume(uint64_t cursor) const { return cursor < journalBase ? journalBase : cursor; }
   void writeIds(const std::vector<FileOp>& ops);
-  bool writeAssets(SettingsDocument& doc) const;
+  // The file ids as "settings.tavloproj" keeps them under "assets".
+  sound::Json assetsJson() const;
 
   // Groups of files: a picture with its sidecar, a font with its atlas and source.
   static void splitName(std::string_view name, std::string* base, std::string* ext);
@@ -104,8 +105,9 @@ class ProjectFiles {
   void note(const FileOp& op);
   bool commitSteps(const std::vector<FileOp>& ops);
   void pushUndo(FileStep step, std::string label);
-  // The settings file loaded into a fresh document; none when it has content that does not load.
-  std::optional<SettingsDocument> loadSettings() const;
+  // Rewrites the settings file through the registered settings document; false,
+  // leaving it alone, when the stored file does not load or an edit does not apply.
+  bool rewriteSettings(const SettingsRewrite& rewrite);
   void insertSorted(Entry entry);
   std::vector<Entry>::iterator findId(std::string_view id);
   // Listed ".tilemap" files whose content exists, in entry order.

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view kWavExtension = ".wav";
 
-bool noSettingsEdit(SettingsDocument&, std::string_view) { return false; }
 bool noSettingsInverse(std::string_view, std::string*) { return false; }
 
 bool noTilemapEdit(std::string_view, std::string_view, std::string_view, std::string*) { return false; }
@@ -36,7 +35,7 @@ bool noCodeSettings(View&, std::string_view) { return false; }
 
 ProjectServices withDefaults(ProjectServices services) {
   if (services.flattenBank == nullptr) services.flattenBank = flattenBankEntries;
-  if (services.applySettingsEdit == nullptr) services.applySettingsEdit = noSettingsEdit;
+  if (services.rewriteSettings == nullptr) services.rewriteSettings = rewriteKeptSettings;
   if (services.invertSettingsEdit == nullptr) services.invertSettingsEdit = noSettingsInverse;
   if (services.retargetTilemap == nullptr) services.retargetTilemap = noTilemapEdit;
   if (services.thingsDrawnWith == nullptr) services.thingsDrawnWith = noThings;

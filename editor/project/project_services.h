@@ -52,10 +52,12 @@ struct ProjectServices {
   // A ".soundbank" read into one entry per sound, named `bankName`, "/", the
   // sound's name and ".wav"; empty when the bank does not read.
   std::vector<BankSound> (*flattenBank)(std::string_view bankName, const uint8_t* bytes, uint64_t length);
-  // Applies an encoded settings edit to the document when its before value
-  // matches; false when the edit does not decode or does not fit. Until the
-  // settings library registers its own, no edit decodes.
-  bool (*applySettingsEdit)(SettingsDocument& doc, std::string_view edit);
+  // Every rewrite of "settings.tavloproj": loads the stored text (null when
+  // there is no file), makes the rewrite's changes and puts the file's new text
+  // in `out`. False, with `out` untouched, when the stored text is not empty and
+  // does not load, or the edit does not decode or apply. Until the settings
+  // library registers its document, rewriteKeptSettings stands in.
+  bool (*rewriteSettings)(const std::vector<uint8_t>* stored, const SettingsRewrite& rewrite, std::string* out);
   // The encoded inverse of an encoded settings edit; false when it does not decode.
   bool (*invertSettingsEdit)(std::string_view edit, std::string* inverse);
 

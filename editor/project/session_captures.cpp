@@ -9,7 +9,7 @@
 
 #include "editor/pixel/base/png_codec.h"
 #include "editor/project/game_session.h"
-#include "editor/project/settings_document.h"
+#include "editor/project/project_services.h"
 #include "engine/settings_search.h"
 
 namespace tvu::game {
@@ -20,9 +20,7 @@ constexpr uint32_t kMaxCaptureSide = 16384;
 constexpr uint32_t kOpaque = 0xFF;
 constexpr uint32_t kBytesPerPixel = 4;
 
-constexpr const char* kEffectKeys[] = {"bloom", "scanlines", "curvature", "vignette", "aberration"};
-// The intensity an effect keeps when the settings name none.
-constexpr double kDefaultIntensity = 0.5;
+// Saved intensities keep two decimals.
 constexpr double kIntensitySteps = 100;
 
 const TvRenderEffect* effectsOf(const TvRenderFX& fx) { return &fx.bloom; }
@@ -157,33 +155,19 @@ TvRenderFX Session::projectRenderFX() const {
 }
 
 void Session::saveRenderFXAsDefault(const TvRenderFX& fx) {
-  const std::vector<uint8_t>* bytes = file(kSettingsFile);
-  SettingsDocument document;
+  SettingsEffects saved;
+  saved.enabled = fx.enabled != 0;
+  const TvRenderEffect* effects = effectsOf(fx);
+  for (size_t i = 0; i < kSettingsEffectCount; ++i) {
+    saved.on[i] = effects[i].enabled != 0;
+    saved.intensity[i] = std::round(static_cast<double>(effects[i].intensity) * kIntensitySteps) / kIntensitySteps;
+  }
+  SettingsRewrite rewrite;
+  rewrite.effects = &saved;
+  std::string text;
   // A settings file that does not read is left alone rather than replaced by one
   // holding nothing but the effects.
-  if (!document.load(bytes != nullptr ? reinterpret_cast<const char*>(bytes->data()) : nullptr,
-                     bytes != nullptr ? bytes->size() : 0)) {
-    return;
-  }
-  bool plain = fx.enabled != 0;
-  sound::Json render = jsonObject();
-  jsonField(render, "enabled") = jsonBool(fx.enabled != 0);
-  const TvRenderEffect* effects = effectsOf(fx);
-  for (size_t i = 0; i < std::size(kEffectKeys); ++i) {
-    const double intensity = std::round(static_cast<double>(effects[i].intensity) * kIntensitySteps) / kIntensitySteps;
-    plain = plain && effects[i].enabled == 0 && intensity == kDefaultIntensity;
-    sound::Json effect = jsonObject();
-    jsonField(effect, "enabled") = jsonBool(effects[i].enabled != 0);
-    jsonField(effect, "intensity") = jsonNumber(intensity);
-    jsonField(render, kEffectKeys[i]) = std::move(effect);
-  }
-  // Settings that say nothing but the defaults carry no "render" at all.
-  if (plain) {
-    jsonRemove(document.kept, "render");
-  } else {
-    jsonField(document.kept, "render") = std::move(render);
-  }
-  const std::string text = document.json();
+  if (!projectServices().rewriteSettings(file(kSettingsFile), rewrite, &text)) return;
   setFile(kSettingsFile, reinterpret_cast<const uint8_t*>(text.data()), text.size());
   ++storageSaves;
 }
