@@ -3,6 +3,7 @@
 // a quiet spell at once, later ones at most every kWatchLatency. Posts and
 // timers reach the delivery state only weakly, so none of them runs a
 // callback once watching stopped.
+#include <atomic>
 #include <limits>
 
 #include "platform/files/folder_watch.h"
@@ -16,6 +17,9 @@ struct Delivery {
   std::function<void()> onChange;
   double lastDelivered = -std::numeric_limits<double>::infinity();
   MainLoop::TimerId pending = 0;  // the timer of a delivery gathered for later, or 0
+  // Set by the reader thread while a post of it waits in the loop's queue, so
+  // batches read before the loop gets to it make one post between them.
+  std::atomic<bool> posted{false};
 
   void deliver() {
     pending = 0;
@@ -27,7 +31,9 @@ struct Delivery {
 
 void changed(const std::weak_ptr<Delivery>& weak) {
   const std::shared_ptr<Delivery> delivery = weak.lock();
-  if (!delivery || delivery->pending != 0) return;
+  if (!delivery) return;
+  delivery->posted.store(false);
+  if (delivery->pending != 0) return;
   const double wait = delivery->lastDelivered + kWatchLatency - delivery->loop->now();
   if (wait <= 0) {
     delivery->deliver();
@@ -62,8 +68,10 @@ void HostFolderProject::watch(MainLoop& loop, std::function<void()> onChange) {
   watcher->delivery->loop = &loop;
   watcher->delivery->onChange = std::move(onChange);
   const std::weak_ptr<Delivery> weak = watcher->delivery;
-  watcher->watch = std::make_unique<tavlo_files::FolderWatch>(
-      url_, [&loop, weak] { loop.post([weak] { changed(weak); }); });
+  watcher->watch = std::make_unique<tavlo_files::FolderWatch>(url_, [&loop, weak] {
+    const std::shared_ptr<Delivery> delivery = weak.lock();
+    if (delivery && !delivery->posted.exchange(true)) loop.post([weak] { changed(weak); });
+  });
   watcher_ = std::move(watcher);
 }
 

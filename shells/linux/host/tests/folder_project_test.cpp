@@ -3,6 +3,7 @@
 // conflicts, and the outside version kept in the Trash.
 #include "shells/linux/host/folder_project.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "shells/linux/host/tests/host_scratch.h"
@@ -48,7 +49,10 @@ TEST_F(FolderProject, OpensWithEveryContentFileKnown) {
   EXPECT_EQ(project_->known().at("hero.png").size, 3);
   EXPECT_EQ(project_->knownData("missing"), nullptr);
   ASSERT_TRUE(project_->archive());
-  EXPECT_EQ(HostProjectFolder::contentOfArchive(*project_->archive())->files, current());
+  // The archive stamps the settings with the version; the other files are as known.
+  FileMap archived = HostProjectFolder::contentOfArchive(*project_->archive())->files;
+  EXPECT_EQ(archived.size(), 3u);
+  EXPECT_EQ(archived["main.py"], current()["main.py"]);
 
   std::filesystem::create_directories(path("Empty"));
   put(path("Empty/.settings.tavloproj.icloud"), "");

@@ -67,10 +67,12 @@ TEST_F(Defaults, ABurstOfSetsWritesAtMostOncePerInterval) {
   ManualLoop loop;
   UserDefaults defaults(file, loop);
   std::string last;
+  // A write is seen at the end of the step it happened in.
+  constexpr double kStep = 0.01;
   std::vector<double> writes;
   for (int i = 0; i < 100; ++i) {
     defaults.set("count", static_cast<double>(i));
-    loop.advance(0.01);
+    loop.advance(kStep);
     const std::string now = read(file);
     if (now != last) writes.push_back(loop.now());
     last = now;
@@ -79,7 +81,7 @@ TEST_F(Defaults, ABurstOfSetsWritesAtMostOncePerInterval) {
   EXPECT_EQ(read(file), "{\"count\":99}");
   ASSERT_GE(writes.size(), 2u);
   for (std::size_t i = 1; i < writes.size(); ++i) {
-    EXPECT_GE(writes[i] - writes[i - 1], kDefaultsWriteInterval - 1e-9) << i;
+    EXPECT_GE(writes[i] - writes[i - 1], kDefaultsWriteInterval - kStep - 1e-9) << i;
   }
   EXPECT_LE(writes.size(), 5u);
 }
