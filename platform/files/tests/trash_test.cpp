@@ -2,6 +2,7 @@
 // file manager can restore it from, a taken name is numbered, and a trash that
 // cannot be had leaves the file where it was.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files/folder_listing.h"
 #include "platform/files/tests/scratch_folder.h"
@@ -59,6 +60,40 @@ TEST_F(Trash, WithoutAUsableTrashTheFileStays) {
   EXPECT_EQ(tavlo_files::moveToTrash(path("keep.txt"), path("blocker/Trash")), "");
   EXPECT_EQ(read(path("keep.txt")), "mine");
   EXPECT_EQ(tavlo_files::moveToTrash(path("missing.txt"), path("Trash")), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A file on another file system than the home trash goes to the trash at the
+// top of its own mount. /dev/shm is a tmpfs of its own where the machine has
+// one; the test removes what it put there.
+TEST_F(Trash, AFileOnAnotherFileSystemUsesTheTrashOfItsMount) {
+  const std::string mount = "/dev/shm";
+  struct stat shm {};
+  struct stat scratch {};
+  if (::stat(mount.c_str(), &shm) != 0 || ::stat(folder_.c_str(), &scratch) != 0 || shm.st_dev == scratch.st_dev ||
+      ::access(mount.c_str(), W_OK) != 0) {
+    GTEST_SKIP() << "no writable file system of its own at " << mount;
+  }
+  const std::string trash = mount + "/.Trash-" + std::to_string(::getuid());
+  const bool trashWasThere = tavlo_files::pathExists(trash);
+  const std::string name = "tavlo-trash-test-" + std::to_string(::getpid());
+  std::filesystem::create_directory(mount + "/" + name);
+  put(mount + "/" + name + "/notes.txt", "on tmpfs");
+
+  const std::string trashed = tavlo_files::moveToTrash(mount + "/" + name, path("home/Trash"));
+  EXPECT_EQ(trashed, trash + "/files/" + name);
+  EXPECT_EQ(read(trash + "/files/" + name + "/notes.txt"), "on tmpfs");
+  const std::string info = read(trash + "/info/" + name + ".trashinfo");
+  EXPECT_NE(info.find("\nPath=" + name + "\n"), std::string::npos) << info;
+  EXPECT_FALSE(tavlo_files::pathExists(path("home/Trash")));
+
+  std::filesystem::remove_all(trash + "/files/" + name);
+  std::filesystem::remove(trash + "/info/" + name + ".trashinfo");
+  std::filesystem::remove_all(mount + "/" + name);
+  if (!trashWasThere) std::filesystem::remove_all(trash);
 }
 
 }  // namespace
