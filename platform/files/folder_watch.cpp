@@ -15,7 +15,7 @@ namespace tavlo_files {
 namespace {
 
 constexpr std::uint32_t kWatchedEvents = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                         IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+                                         IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 // Room for many events in one read; each is a header and a name of at most NAME_MAX + 1 bytes.
 constexpr std::size_t kBatchBytes = 64 * 1024;
 
@@ -24,7 +24,7 @@ constexpr std::size_t kBatchBytes = 64 * 1024;
 FolderWatch::FolderWatch(const std::string& folder, std::function<void()> onEvents) : onEvents_(std::move(onEvents)) {
   inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   stop_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (inotify_ < 0 || stop_ < 0 || ::inotify_add_watch(inotify_, folder.c_str(), kWatchedEvents) < 0) return;
+  if (inotify_ < 0 || stop_ < 0 || ::inotify_add_watch(inotify_, folder.c_str(), kWatchedEvents | IN_ONLYDIR) < 0) return;
   reader_ = std::thread([this] { read(); });
 }
 

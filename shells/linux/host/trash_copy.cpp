@@ -17,10 +17,12 @@ Trasher homeTrasher(const std::string& dataHome) {
 
 bool trashCopy(const std::string& dataHome, const std::string& prefix, const std::string& name, const Bytes& bytes,
                const Trasher& trash) {
-  if (dataHome.empty() || !HostProjectFolder::isContent(name) || !trash) return false;
+  // A file of a project's sub-folder goes under its own name, without the folders above it.
+  const std::string leaf = tavlo_files::lastComponentOf(name);
+  if (dataHome.empty() || leaf.empty() || leaf == "." || leaf == ".." || leaf == "/" || !trash) return false;
   const std::string folder = dataHome + "/Tavlo/" + prefix + " " + newUuidText();
   if (!tavlo_files::makeFolders(tavlo_files::parentOf(folder)) || !tavlo_files::makeFolder(folder)) return false;
-  const std::string file = folder + "/" + name;
+  const std::string file = folder + "/" + leaf;
   if (!tavlo_files::writeNewFile(file, bytes)) {
     tavlo_files::removeAll(folder);
     return false;

@@ -18,7 +18,7 @@ using Trasher = std::function<bool(const std::string& path)>;
 // The trasher into the freedesktop Trash whose home trash is "$dataHome/Trash".
 Trasher homeTrasher(const std::string& dataHome);
 
-// Writes the bytes as `name` into a new "PREFIX UUID" folder under
+// Writes the bytes as `name` (its last component) into a new "PREFIX UUID" folder under
 // "$dataHome/Tavlo/" and trashes that file. True when it reached the Trash;
 // then the folder is removed. When the Trash refuses it the folder and the
 // file stay, and their path is written to the log, so the bytes are not lost.
