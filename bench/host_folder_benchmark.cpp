@@ -36,9 +36,10 @@ Io processIo() {
   return io;
 }
 
-// The folder lives in the build's scratch folder (or /tmp), made once per process.
+// The folder lives in the build's scratch folder (or /tmp), made once per process
+// and removed at its exit; the path is kept past the statics' destruction for that.
 const std::string& projectFolder() {
-  static const std::string folder = [] {
+  static const std::string* folder = new std::string([] {
     const char* base = std::getenv("TEST_TMPDIR");
     const std::filesystem::path path =
         std::filesystem::path(base ? base : "/tmp") / ("host-folder-bench-" + std::to_string(::getpid()));
@@ -49,10 +50,11 @@ const std::string& projectFolder() {
       std::ofstream file(path / ("file" + std::to_string(i) + ".py"), std::ios::binary);
       file << std::string(kFileBytes - 1, static_cast<char>('a' + i % 26)) << "\n";
     }
-    std::atexit([] { std::filesystem::remove_all(projectFolder()); });
     return path.string();
-  }();
-  return folder;
+  }());
+  static const int removed = std::atexit([] { std::filesystem::remove_all(*folder); });
+  (void)removed;
+  return *folder;
 }
 
 template <typename Step>
