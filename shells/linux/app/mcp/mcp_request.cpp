@@ -111,9 +111,22 @@ std::optional<McpRequest::Parsed> McpRequest::parse(ReceiveBuffer& buffer) {
   if (!length || *length < 0 || *length > kMaxBodyBytes) return Parsed{bad(413, "Too large.")};
   const size_t bodyStart = end + kHeadEnd.size();
   const auto bodyLength = static_cast<size_t>(*length);
-  if (bytes.size() - bodyStart < bodyLength) return std::nullopt;
-  request.body.assign(bytes.substr(bodyStart, bodyLength));
-  buffer.bytes.erase(0, bodyStart + bodyLength);
+  if (bytes.size() - bodyStart < bodyLength) {
+    // One allocation for the whole request: growing by doubling would copy a
+    // large body several times over and touch twice its pages.
+    buffer.bytes.reserve(bodyStart + bodyLength);
+    return std::nullopt;
+  }
+  std::string rest(bytes.substr(bodyStart + bodyLength));
+  if (rest.size() < bodyLength) {
+    // The body keeps the buffer's memory; only the smaller remainder is copied.
+    request.body = std::move(buffer.bytes);
+    request.body.erase(0, bodyStart);
+    request.body.resize(bodyLength);
+  } else {
+    request.body.assign(bytes.substr(bodyStart, bodyLength));
+  }
+  buffer.bytes = std::move(rest);
   buffer.searched = 0;
   return Parsed{std::move(request)};
 }
