@@ -174,6 +174,9 @@ void McpListener::readOn(const std::shared_ptr<Connection>& conn) {
 
 void McpListener::received(const std::shared_ptr<Connection>& conn, std::string_view bytes, bool finished,
                            int error) {
+  // Cancelled or failed: the state handler marks it closed soon; nothing more is parsed.
+  if (!conn->tcp->isOpen()) conn->closed = true;
+  if (conn->closed) return;
   conn->buffer.append(bytes);
   if (finished || error) conn->peerFinished = true;
   requestLoop(conn);
@@ -235,6 +238,7 @@ void McpListener::answered(const std::shared_ptr<Connection>& conn, int status, 
                            const HeaderList& headers, bool close) {
   conn->answering = false;
   respond(*conn, status, headers, body, close);
+  if (!conn->tcp->isOpen()) conn->closed = true;
   if (close || conn->closed) return;
   // The peer is done and has had its answer.
   if (conn->peerFinished) {
