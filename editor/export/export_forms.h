@@ -1,0 +1,38 @@
+// What the exporter reads of a project's files: whether a sprite's sidecar
+// goes into an export, a sound bank's manifest, the instruments a MIDI file
+// uses, and the exported form of the settings.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/export/swift_json.h"
+#include "editor/foundation/json_tree.h"
+
+namespace tvu::exporter {
+
+struct BankSound {
+  std::string name;
+  std::string file;  // the entry name inside the bank
+};
+
+// True when a ".meta.json" is well-formed and holds at least one animation.
+bool metaKeepsAnimations(const uint8_t* bytes, uint64_t length);
+// The sounds a bank's "manifest.json" lists, all or none; false only when
+// the bank is no readable archive.
+bool bankManifest(const uint8_t* bytes, uint64_t length, std::vector<BankSound>* out);
+// Sets the flag of every program a Standard MIDI File changes to, and the drum
+// flag when it plays notes on channel 10. The flags start cleared by the caller.
+void analyzeMidi(const uint8_t* bytes, uint64_t length, std::array<bool, 256>* programs, bool* drums);
+
+// The writer's tree of a parsed value; nulls are left out, a null root is "".
+SwiftJson fromJsonValue(const JsonValue* value);
+// The settings as a game carries them: only the keys the player reads, with
+// ids for the given asset names. False, writing nothing, when a text is given
+// and is no JSON object; an absent text reads as an empty document.
+bool settingsForExport(const char* text, uint64_t length, const std::vector<std::string>& assetNames,
+                       std::string* out, uint64_t* randomState);
+
+}  // namespace tvu::exporter

@@ -1,0 +1,135 @@
+// What an export reads of a project's files: the exported settings, sprite
+// sidecars, bank manifests and MIDI instruments.
+#include "editor/export/export_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "editor/export/stored_zip.h"
+#include "editor/foundation/heap_json.h"
+#include "test-support/smf_writer.h"
+
+namespace tvu::exporter {
+namespace {
+
+std::string exported(const char* settings, const std::vector<std::string>& names = {}) {
+  std::string out = "untouched";
+  uint64_t state = 0;
+  EXPECT_TRUE(settingsForExport(settings, settings ? std::char_traits<char>::length(settings) : 0, names, &out, &state))
+      << (settings ? settings : "(none)");
+  return out;
+}
+
+sound::Json parsed(const std::string& text) {
+  sound::Json value;
+  EXPECT_TRUE(sound::parseJson(text.data(), text.size(), value)) << text;
+  return value;
+}
+
+TEST(ExportedSettings, NoTextGivesTheFixedKeysAndAFreshProjectId) {
+  const sound::Json root = parsed(exported(nullptr, {"a.png"}));
+  std::vector<std::string> keys;
+  for (const sound::JsonMember& m : root.members) keys.push_back(m.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"assets", "experimental", "meta", "player"}));
+  const sound::Json* meta = root.get("meta");
+  ASSERT_NE(meta, nullptr);
+  const std::string id = meta->str("projectID", "");
+  ASSERT_EQ(id.size(), 36u);
+  EXPECT_EQ(id[14], '4');
+  EXPECT_EQ(meta->str("schema", ""), "tavlo.project");
+  EXPECT_EQ(meta->num("formatVersion", 0), 1);
+  EXPECT_EQ(meta->str("createdAt", ""), "1970-01-01T00:00:00.000Z");
+  EXPECT_EQ(sound::jsonWrite(*meta->get("tool")), R"x({"name":"Tavlo","version":"0 (0)"})x");
+  EXPECT_EQ(sound::jsonWrite(*root.get("player")), R"({"main":{"name":"main.py"}})");
+  EXPECT_EQ(root.get("assets")->elements.at(0).str("name", ""), "a.png");
+
+  std::string out = "untouched";
+  uint64_t state = 0;
+  EXPECT_FALSE(settingsForExport("[1]", 3, {}, &out, &state));
+  EXPECT_EQ(out, "untouched");
+}
+
+TEST(ExportedSettings, OnlyWhatThePlayerReadsIsWritten) {
+  const sound::Json root = parsed(exported(
+      R"({"title":"T","creator":"","defaultPalette":"pico8","meta":{"projectID":"ab-cd","revision":1e300},)"
+      R"("assets":[{"name":"a.png","id":"xy"}],"sceneSize":{"width":320,"height":180},)"
+      R"("render":{"enabled":true,"bloom":{"enabled":false,"intensity":0.5}},"mechanics":[1],"art":{},)"
+      R"("packs":[{"id":"p","revision":2,"alias":"q"}],"lesson":{"a":null,"b":[1,null,2.5]}})",
+      {"a.png", "b.png"}));
+  EXPECT_EQ(root.str("title", ""), "T");
+  for (const char* gone : {"creator", "defaultPalette", "sceneSize", "render", "mechanics", "art"}) {
+    EXPECT_EQ(root.get(gone), nullptr) << gone;
+  }
+  EXPECT_EQ(root.get("meta")->str("projectID", ""), "AB-CD");
+  EXPECT_EQ(root.get("meta")->num("revision", 0), 9223372036854775807.0) << "held at the 64-bit end";
+  const sound::Json& assets = *root.get("assets");
+  EXPECT_EQ(assets.elements.at(0).str("id", ""), "XY");
+  EXPECT_EQ(assets.elements.at(1).str("id", "").size(), 36u) << "an asset with no id gets a fresh one";
+  EXPECT_EQ(sound::jsonWrite(*root.get("packs")), R"([{"alias":"q","id":"p","revision":2,"title":"","version":""}])");
+  EXPECT_EQ(sound::jsonWrite(*root.get("lesson")), R"({"b":[1,2.5]})");
+
+  const sound::Json nes = parsed(exported(R"({"defaultPalette":"nes","sceneSize":{"width":1e99}})"));
+  EXPECT_EQ(nes.str("defaultPalette", ""), "nes");
+  EXPECT_EQ(sound::jsonWrite(*nes.get("sceneSize")), R"({"height":180,"width":2147483647})");
+}
+
+TEST(ExportForms, SpriteSidecarsGoOutOnlyWithAnimations) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"({"gridSize":8})", false},
+      {R"({"animations":[]})", false},
+      {R"({"gridSize":"8","animations":[{"name":"run","fps":8,"tiles":[0,1]}]})", false},
+      {R"({"animations":[{"name":"run","fps":8,"tiles":[0,1]}]})", true},
+      {R"({"animations":[{"name":"run","fps":8.5,"tiles":[0,1]}]})", false},
+      {R"({"layers":[{"name":"a","pixels":["x"],"opacity":1}],"animations":[{"name":"r","fps":8,"tiles":[]}]})", true},
+      {R"({"layers":[{"name":"a"}],"animations":[{"name":"r","fps":8,"tiles":[]}]})", false},
+      {"{", false},
+  };
+  for (const auto& [text, kept] : cases) {
+    EXPECT_EQ(metaKeepsAnimations(reinterpret_cast<const uint8_t*>(text), std::char_traits<char>::length(text)), kept)
+        << text;
+  }
+}
+
+TEST(ExportForms, BankManifestsAreReadAllOrNothing) {
+  const auto bank = [](const std::string& manifest) {
+    return zipStored({{"manifest.json", std::vector<uint8_t>(manifest.begin(), manifest.end())}, {"a.wav", {1}}}, 0);
+  };
+  std::vector<BankSound> sounds;
+  const std::vector<uint8_t> good = bank(R"({"name":"b","sounds":[{"name":"A","file":"a.wav","tags":["x"]}]})");
+  ASSERT_TRUE(bankManifest(good.data(), good.size(), &sounds));
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].file, "a.wav");
+  const std::vector<uint8_t> unnamed = bank(R"({"sounds":[{"name":"A","file":"a.wav"}]})");
+  EXPECT_TRUE(bankManifest(unnamed.data(), unnamed.size(), &sounds));
+  EXPECT_TRUE(sounds.empty());
+  const std::vector<uint8_t> badTag = bank(R"({"name":"b","sounds":[{"name":"A","file":"a"},{"name":"B","file":"b","tags":[1]}]})");
+  EXPECT_TRUE(bankManifest(badTag.data(), badTag.size(), &sounds));
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_FALSE(bankManifest(good.data(), good.size() / 2, &sounds));
+}
+
+TEST(ExportForms, MidiScanFindsProgramsAndDrums) {
+  const std::vector<uint8_t> song = tavlo_test::writeThreeInstrumentSmf();
+  std::array<bool, 256> programs{};
+  bool drums = false;
+  analyzeMidi(song.data(), song.size(), &programs, &drums);
+  EXPECT_TRUE(drums);
+  for (size_t i = 0; i < programs.size(); ++i) EXPECT_EQ(programs[i], i == 0 || i == 33) << i;
+
+  // A melody without program changes, and every cut of the song, run clean.
+  tavlo_test::SmfTrack melody;
+  melody.noteOn(0, 2, 60, 100).noteOff(10, 2, 60).endOfTrack();
+  const std::vector<uint8_t> plain = tavlo_test::writeSmf(480, {melody});
+  programs.fill(false);
+  drums = false;
+  analyzeMidi(plain.data(), plain.size(), &programs, &drums);
+  EXPECT_FALSE(drums);
+  EXPECT_EQ(std::count(programs.begin(), programs.end(), true), 0);
+  for (size_t cut = 0; cut < song.size(); ++cut) analyzeMidi(song.data(), cut, &programs, &drums);
+}
+
+}  // namespace
+}  // namespace tvu::exporter
