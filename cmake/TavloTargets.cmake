@@ -94,6 +94,11 @@ function(tavlo_tests name dir)
   # The suites are listed once the program is linked, as gtest_discover_tests does
   # for single cases.
   set(properties ENVIRONMENT "TEST_TMPDIR=${scratch}" ${ARG_PROPERTIES})
+  # Suites that take turns on one display form a chain that nothing else can
+  # shorten: start them before the rest.
+  if("RESOURCE_LOCK" IN_LIST ARG_PROPERTIES)
+    list(APPEND properties COST 1000)
+  endif()
   string(REPLACE ";" "<sc>" properties "${properties}")
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
