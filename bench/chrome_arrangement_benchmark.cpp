@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/panes/pane_registry.h"
 #include "editor/prefs/prefs.h"
 

@@ -14,8 +14,9 @@
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/model/layout.h"
 #include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 
 namespace {
 

@@ -28,8 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/pixel/font_doc.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/font_raster.h"

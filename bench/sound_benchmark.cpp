@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/sound/audio_decode.h"
 #include "editor/sound/panes/audio_view.h"
 #include "editor/sound/panes/sfx_view.h"

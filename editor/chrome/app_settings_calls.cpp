@@ -3,8 +3,9 @@
 // actions for the host drained one by one.
 #include <cstring>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/app_settings_view.h"
 

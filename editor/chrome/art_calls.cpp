@@ -5,7 +5,7 @@
 
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_list.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 struct TVUArt {
   std::vector<tvu::art::Role> roles;

@@ -46,7 +46,7 @@
 #include "editor/chrome/model/pane_kinds.h"
 #include "editor/chrome/model/workspaces.h"
 #include "editor/chrome/pane_services.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/chrome/whats_new.h"
 #include "editor/foundation/array.h"
 #include "editor/foundation/view.h"

@@ -7,8 +7,9 @@
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/model/command_table.h"
 #include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/foundation/l10n.h"
 #include "engine/utf8_cut.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/l10n.h"
 
 namespace tvu {

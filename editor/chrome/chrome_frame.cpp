@@ -9,7 +9,7 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/chrome_game.h"
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 #include "editor/chrome/model/command_table.h"
 #include "editor/chrome/model/pane_kinds.h"
 #include "editor/foundation/kit_painter.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 #include "editor/chrome/model/pane_kinds.h"
 #include "editor/foundation/kit_text_fit.h"
 #include "editor/foundation/kit_words.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 #include "editor/foundation/l10n.h"
 #include "editor/project/import_batch.h"
 

@@ -1,7 +1,7 @@
 // The game family's file-map and project calls: each checks its arguments and
 // forwards to the session.
 #include "editor/assets/art_record.h"
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 #include "editor/pixel/tilemap_services.h"
 #include "editor/settings/settings_edits.h"
 #include "editor/sound/sound_bank.h"

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "editor/chrome/model/account.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/l10n.h"
 #include "editor/prefs/prefs.h"
 

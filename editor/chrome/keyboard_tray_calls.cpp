@@ -5,7 +5,7 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/l10n.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "editor/chrome/c_text.h"
 #include "editor/chrome/model/pane_kinds.h"
 #include "editor/chrome/model/workspaces.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace {
 

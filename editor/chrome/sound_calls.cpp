@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/sound/sound_bank.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "editor/chrome/model/command_table.h"
 #include "editor/chrome/model/menus.h"
 #include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 extern "C" {
 

@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "editor/chrome/glyphs.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/foundation/text_metrics.h"
 #include "editor/foundation/theme.h"
 #include "editor/foundation/view_factory.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/view.h"
 
 namespace tvu::code {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/command_buffer.h"
 #include "editor/foundation/theme.h"
 

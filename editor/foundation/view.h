@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/arena.h"
 #include "editor/foundation/array.h"
 #include "editor/foundation/command_buffer.h"

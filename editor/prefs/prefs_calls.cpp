@@ -1,5 +1,5 @@
 // The host's C calls on the preferences: keys and values as text.
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/number_text.h"
 #include "editor/prefs/prefs.h"
 

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/project/console_records.h"
 #include "editor/project/file_map.h"
 #include "editor/project/game_input.h"

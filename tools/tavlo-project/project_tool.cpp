@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/tvu.h"
+#include "editor/project/game_handle.h"
+#include "editor/capi/tvu.h"
 #include "editor/project/asset_index.h"
 #include "editor/project/readers/project_limits.h"
 #include "platform/zip/zip_archive.h"

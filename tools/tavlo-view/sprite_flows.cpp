@@ -5,7 +5,8 @@
 
 #include "editor/assets/art_list.h"
 #include "editor/assets/art_record.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/foundation/heap_json.h"
 #include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/sprite_view.h"

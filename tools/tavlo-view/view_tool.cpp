@@ -12,9 +12,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/assets/new_asset/new_asset_view.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/panes/pane_registry.h"

@@ -4,8 +4,9 @@
 
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/chrome/glyphs.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/foundation/chrome_services.h"
 #include "editor/pixel/font_services.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/array.h"
 #include "editor/foundation/l10n.h"
 #include "editor/foundation/platforms.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/array.h"
 #include "editor/foundation/l10n.h"
 

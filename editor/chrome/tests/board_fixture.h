@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/hit_targets.h"
 
 namespace tvu::testing {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/chrome/pane_services.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
 #include "editor/foundation/view.h"
 
 namespace tvu {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/chrome/model/command_table.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/l10n.h"
 
 namespace tvu {

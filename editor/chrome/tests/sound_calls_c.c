@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 #define CHECK(condition) \
   do {                   \

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/project/game_session.h"
 #include "editor/sound/sound_bank.h"
 #include "platform/zip/zip_archive.h"

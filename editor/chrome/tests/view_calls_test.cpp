@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "editor/chrome/tests/board_fixture.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/theme.h"
 
 namespace tvu {

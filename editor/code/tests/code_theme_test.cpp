@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/theme.h"
 
 namespace tvu::code {

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/code/picker_dock.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/code/tests/asset_project.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/code/typing_keys.h"
 #include "editor/foundation/l10n.h"

@@ -7,7 +7,7 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/pane_services.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/project/game_session.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/view.h"
 #include "editor/project/game_session.h"
 

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/font_services.h"
 #include "editor/pixel/font_view.h"

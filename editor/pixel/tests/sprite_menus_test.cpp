@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/foundation/platforms.h"
 #include "editor/pixel/base/palette.h"
 #include "editor/pixel/tests/sprite_fixture.h"

@@ -3,8 +3,9 @@
 #include "editor/sound/panes/register_sound_panes.h"
 
 #include "editor/chrome/glyphs.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/foundation/chrome_services.h"
 #include "editor/prefs/view/settings_services.h"
 #include "editor/sound/panes/audio_view.h"

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/foundation/theme.h"
 #include "editor/pixel/base/png_codec.h"
 #include "editor/pixel/font_doc.h"

@@ -10,8 +10,9 @@
 
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/assets/new_asset/tests/new_asset_fixture.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/foundation/hit_targets.h"
 
 extern "C" int tvuNewAssetCallsInC(TVUViewHandle* sheet, TVUViewHandle* other);

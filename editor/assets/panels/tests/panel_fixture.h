@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/chrome/model/project_session.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/foundation/view.h"
 #include "editor/project/game_session.h"
 

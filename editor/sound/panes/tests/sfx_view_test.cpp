@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/foundation/view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/foundation/host_clock.h"
 #include "editor/sound/panes/register_sound_panes.h"

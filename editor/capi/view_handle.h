@@ -1,10 +1,15 @@
 // The box behind a TVUViewHandle: the core view and whether the handle owns it.
+// The libraries that implement view calls include it; hosts see the handle only
+// as the opaque record of tvu_view.h.
 #pragma once
 
 #include <cstdint>
 
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/view.h"
+#include "editor/capi/tvu_view.h"
+
+namespace tvu {
+class View;
+}  // namespace tvu
 
 struct TVUViewHandle {
   tvu::View* view;

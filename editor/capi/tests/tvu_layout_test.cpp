@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "editor/chrome/tests/tvu_layout_checks.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tests/tvu_layout_checks.h"
+#include "editor/capi/tvu.h"
 
 #define TVU_LAYOUT_CHECK(condition, what) static_assert(condition, what)
 TVU_LAYOUT_CHECKS

@@ -2,8 +2,8 @@
  * the same layout the C++ side sees. */
 #include <stddef.h>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/tests/tvu_layout_checks.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/tests/tvu_layout_checks.h"
 
 #define TVU_LAYOUT_CHECK(condition, what) _Static_assert(condition, what)
 TVU_LAYOUT_CHECKS

@@ -1,7 +1,7 @@
 // The opaque TVUGame handle of the C interface is the game session itself.
 #pragma once
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/project/game_session.h"
 
 namespace tvu {
