@@ -45,7 +45,7 @@
 #include "editor/chrome/chrome_parts.h"
 #include "editor/chrome/model/pane_kinds.h"
 #include "editor/chrome/model/workspaces.h"
-#include "editor/chrome/pane_services.h"
+#include "editor/chrome/model/pane_services.h"
 #include "editor/capi/tvu.h"
 #include "editor/chrome/whats_new.h"
 #include "editor/foundation/array.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "editor/chrome/c_text.h"
-#include "editor/chrome/pane_services.h"
+#include "editor/chrome/model/pane_services.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
 #include "editor/foundation/view.h"

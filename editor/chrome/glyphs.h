@@ -1,5 +1,5 @@
-// The registration of the window services the foundation's views use (pane
-// names and glyphs, and the views of the libraries above the foundation).
+// The registration of the window services the foundation's views use: pane
+// names and glyphs.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 // to the view; a null handle or an empty box answers 0, false or null.
 #include <cstring>
 
-#include "editor/chrome/glyphs.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
 #include "editor/foundation/view.h"
@@ -25,7 +24,6 @@ const TVUTextInput kNoTextInput{};
 extern "C" {
 
 TVUViewHandle* tvu_view_create(uint32_t kind, const TVUPlatform* platform) {
-  tvu::registerChromeServices();
   View* view = tvu::createView(kind);
   if (!view) return nullptr;
   view->init(kind, platform);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "editor/assets/new_asset/new_asset_view.h"
-#include "editor/chrome/glyphs.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
 #include "editor/foundation/view.h"
@@ -35,8 +34,6 @@ bool importFont(View& view, const char* name, const uint8_t* data, uint64_t leng
 
 void registerNewAssetSheet() {
   font::setFontImportHook(importFont);
-  // The window's own services first, so its maker stands behind this one.
-  registerChromeServices();
   putViewMakerInFront<makeView>();
 }
 

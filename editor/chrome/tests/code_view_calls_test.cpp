@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/pane_services.h"
+#include "editor/chrome/model/pane_services.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
 #include "editor/foundation/view.h"

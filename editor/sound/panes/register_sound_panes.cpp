@@ -2,7 +2,6 @@
 // and the one that attaches a bank to the sound-effect and bank panes.
 #include "editor/sound/panes/register_sound_panes.h"
 
-#include "editor/chrome/glyphs.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
 #include "editor/foundation/view.h"
@@ -30,8 +29,6 @@ void registerSoundPanes() {
   prefs::SettingsServices settings = prefs::settingsServices();
   settings.drawSlider = drawSlider;
   prefs::setSettingsServices(settings);
-  // The window's own services first, so its maker stands behind this one.
-  registerChromeServices();
   putViewMakerInFront<makeView>();
 }
 

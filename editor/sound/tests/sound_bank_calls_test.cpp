@@ -76,9 +76,8 @@ TEST(SoundCalls, RecordingsTakeTheirNamesAndOrigin) {
   tvu_sound_bank_destroy(bank);
 }
 
-TEST(SoundCalls, TheGameSessionFlattensBanksWithTheRealReader) {
-  TVUSoundBank* bank = tvu_sound_bank_create();  // registers the reader
-  tvu_sound_bank_destroy(bank);
+TEST(SoundCalls, TheRegisteredReaderFlattensBanksInTheGameSession) {
+  tvu::sound::registerSoundServices();
   SoundBank document;
   document.add("coin", wavOf(0.1f), nullptr, tvu::sound::kMadeHere);
   // A manifest name differs from the entry's: only the real reader follows it.

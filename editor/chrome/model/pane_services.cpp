@@ -1,6 +1,6 @@
 // The registered pane services and their defaults: nothing done, empty answers,
 // and the project's read-me for the interface language when the game holds one.
-#include "editor/chrome/pane_services.h"
+#include "editor/chrome/model/pane_services.h"
 
 #include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"

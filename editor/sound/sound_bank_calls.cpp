@@ -26,8 +26,6 @@ std::string importName(const char* given) {
 }  // namespace
 
 TVUSoundBank* tvu_sound_bank_create(void) {
-  // Every project reads its banks through the real reader once one exists.
-  tvu::sound::registerSoundServices();
   return reinterpret_cast<TVUSoundBank*>(new SoundBank());
 }
 
