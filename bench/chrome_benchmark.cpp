@@ -13,11 +13,11 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/compose/register_editor.h"
-#include "editor/chrome/model/layout.h"
-#include "editor/chrome/model/pane_kinds.h"
+#include "editor/window/layout.h"
+#include "editor/window/pane_kinds.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 
 namespace {
 

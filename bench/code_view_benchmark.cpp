@@ -14,7 +14,7 @@
 #include "bench/typical_code.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/code/code_view.h"
 #include "editor/code/diagnostics.h"

@@ -27,7 +27,7 @@
 #include "editor/sound/sound_bank.h"
 #include "editor/sound/sound_decode.h"
 #include "editor/sound/sound_fx.h"
-#include "editor/sound/voice/audition.h"
+#include "editor/voice/audition.h"
 #include "test-support/ogg_writer.h"
 #include "test-support/smf_writer.h"
 #include "test-support/tracker_writer.h"

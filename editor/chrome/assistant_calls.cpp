@@ -7,7 +7,7 @@
 
 #include "editor/chrome/assistant_server.h"
 #include "editor/capi/tvu.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace {
 

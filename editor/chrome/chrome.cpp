@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "editor/project/game_handle.h"
-#include "editor/chrome/model/pane_kinds.h"
+#include "editor/window/pane_kinds.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/view.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu {
 namespace {

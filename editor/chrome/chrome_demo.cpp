@@ -6,7 +6,7 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/capi/tvu.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu {
 namespace {

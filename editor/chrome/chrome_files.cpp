@@ -10,11 +10,11 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/project/game_handle.h"
-#include "editor/chrome/model/pane_kinds.h"
+#include "editor/window/pane_kinds.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/kit/view.h"
+#include "editor/base/l10n.h"
+#include "editor/kit/view_factory.h"
 #include "editor/project/asset_names.h"
 
 namespace tvu {

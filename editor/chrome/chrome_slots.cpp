@@ -8,10 +8,10 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/project/game_handle.h"
-#include "editor/chrome/model/pane_kinds.h"
+#include "editor/window/pane_kinds.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/kit/view.h"
+#include "editor/kit/view_factory.h"
 
 namespace tvu {
 namespace {

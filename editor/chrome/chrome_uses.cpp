@@ -2,7 +2,7 @@
 // shown file or the project's files change, so bars may ask at every layout.
 #include "editor/chrome/chrome.h"
 #include "editor/project/game_handle.h"
-#include "editor/chrome/model/pane_kinds.h"
+#include "editor/window/pane_kinds.h"
 
 namespace tvu {
 

@@ -8,10 +8,10 @@
 #include <unordered_map>
 
 #include "editor/chrome/c_text.h"
-#include "editor/chrome/model/pane_services.h"
+#include "editor/window/pane_services.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/project/document_views.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "editor/project/game_handle.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/project/import_batch.h"
 
 using tvu::sessionOf;

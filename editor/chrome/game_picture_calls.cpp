@@ -6,7 +6,7 @@
 
 #include "editor/project/game_handle.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 
 using tvu::sessionOf;
 using tvu::game::Session;

@@ -2,8 +2,8 @@
 // the glyph drawing. The views of the libraries above register themselves.
 #include "editor/chrome/glyphs.h"
 
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/kit/chrome_services.h"
 
 namespace tvu {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "editor/foundation/glyph_icons.h"
+#include "editor/kit/glyph_icons.h"
 
 namespace tvu {
 

@@ -2,7 +2,7 @@
 // the project model's document helpers, which check the view's kind.
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/project/document_views.h"
 
 using tvu::viewOf;

@@ -4,10 +4,10 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
-#include "editor/foundation/text_metrics.h"
-#include "editor/foundation/theme.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/kit/view.h"
+#include "editor/base/text_metrics.h"
+#include "editor/kit/theme.h"
+#include "editor/kit/view_factory.h"
 
 using tvu::View;
 using tvu::viewOf;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "editor/capi/tvu.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 
 namespace tvu::code {
 

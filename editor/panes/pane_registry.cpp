@@ -1,8 +1,8 @@
 // The panes' makers and services, registered with the window's libraries.
 #include "editor/panes/pane_registry.h"
 
-#include "editor/chrome/model/pane_services.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/window/pane_services.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/panes/debug_pane_registry.h"
 #include "editor/panes/inspector_view.h"
 #include "editor/panes/preview_view.h"

@@ -5,7 +5,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/font_services.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/hand_out.h"

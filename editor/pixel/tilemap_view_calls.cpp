@@ -7,7 +7,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/hand_out.h"
 #include "editor/pixel/tilemap_view.h"
 

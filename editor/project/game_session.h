@@ -35,7 +35,7 @@
 #include "editor/project/snapshot.h"
 #include "editor/project/value_history.h"
 #include "editor/project/version_needs.h"
-#include "editor/sound/voice/audition.h"
+#include "editor/voice/audition.h"
 #include "engine/compiled_scripts.h"
 #include "engine/engine.h"
 #include "engine/engine_delegate.h"

@@ -14,7 +14,7 @@
 #include "editor/capi/tvu.h"
 #include "editor/compose/register_editor.h"
 #include "editor/project/asset_index.h"
-#include "editor/project/readers/project_limits.h"
+#include "formats/project_limits.h"
 #include "platform/zip/zip_archive.h"
 #include "tools/tavlo-run/file_io.h"
 #include "tools/tavlo-run/project_files.h"

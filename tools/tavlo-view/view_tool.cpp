@@ -15,7 +15,7 @@
 #include "editor/capi/tvu.h"
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/code/code_view.h"
 #include "editor/compose/register_editor.h"
 #include "editor/sound/panes/audio_view.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/chrome/whats_new.h"
 #include "editor/code/code_view.h"
 #include "platform/gpu/driver_pin.h"

@@ -5,8 +5,8 @@
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/kit/view.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/pixel/font_services.h"
 
 namespace tvu {

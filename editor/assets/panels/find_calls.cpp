@@ -3,7 +3,7 @@
 #include "editor/assets/panels/find_view.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "editor/assets/panels/files_view.h"
 #include "editor/assets/panels/find_view.h"
-#include "editor/chrome/model/pane_services.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/window/pane_services.h"
+#include "editor/kit/chrome_services.h"
 
 namespace tvu {
 namespace {

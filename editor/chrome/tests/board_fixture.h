@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/capi/tvu.h"
-#include "editor/foundation/hit_targets.h"
+#include "editor/kit/hit_targets.h"
 
 namespace tvu::testing {
 

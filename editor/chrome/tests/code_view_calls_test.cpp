@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/model/pane_services.h"
+#include "editor/window/pane_services.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 
 namespace tvu {
 namespace {

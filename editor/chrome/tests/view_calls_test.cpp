@@ -6,7 +6,7 @@
 
 #include "editor/chrome/tests/board_fixture.h"
 #include "editor/capi/tvu.h"
-#include "editor/foundation/theme.h"
+#include "editor/kit/theme.h"
 
 namespace tvu {
 namespace {

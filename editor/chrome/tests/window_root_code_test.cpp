@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/pane_services.h"
+#include "editor/window/pane_services.h"
 #include "editor/capi/tvu.h"
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"

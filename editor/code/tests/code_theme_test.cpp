@@ -9,7 +9,7 @@
 #include <string>
 
 #include "editor/capi/tvu.h"
-#include "editor/foundation/theme.h"
+#include "editor/kit/theme.h"
 
 namespace tvu::code {
 namespace {

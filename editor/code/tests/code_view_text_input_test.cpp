@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/code/tests/code_view_fixture.h"
 

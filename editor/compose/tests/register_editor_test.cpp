@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/capi/tvu.h"
-#include "editor/chrome/model/pane_services.h"
+#include "editor/window/pane_services.h"
 #include "editor/compose/register_editor.h"
 #include "editor/project/project_services.h"
 

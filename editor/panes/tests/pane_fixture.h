@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "editor/capi/tvu.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/project/game_session.h"
 
 namespace tvu_panes_test {

@@ -1,8 +1,8 @@
 // The pixel editors' hand-off to the window.
 #include "editor/pixel/registry/register_pixel_editors.h"
 
-#include "editor/chrome/model/pane_services.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/window/pane_services.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/pixel/font_sampler.h"
 #include "editor/pixel/font_services.h"
 #include "editor/pixel/sprite_view.h"

@@ -8,9 +8,9 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
-#include "editor/foundation/l10n.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/kit/view.h"
+#include "editor/base/l10n.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_export_words.h"
 #include "editor/pixel/tests/sprite_fixture.h"
 #include "editor/pixel/tests/sprite_view_fixture.h"

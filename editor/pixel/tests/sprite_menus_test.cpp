@@ -7,9 +7,9 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
-#include "editor/foundation/platforms.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/kit/view.h"
+#include "editor/base/platforms.h"
+#include "editor/picture/palette.h"
 #include "editor/pixel/tests/sprite_fixture.h"
 #include "editor/pixel/tests/sprite_view_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/tests/sprite_fixture.h"
 #include "editor/pixel/tests/sprite_project_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/tests/tilemap_view_fixture.h"
 
 namespace tvu::pixel {

@@ -5,7 +5,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/app_settings_view.h"
 

@@ -2,7 +2,7 @@
 #include "editor/prefs/view/register_app_settings_view.h"
 
 #include "editor/capi/tvu_view.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/prefs/view/app_settings_view.h"
 
 namespace tvu::prefs {

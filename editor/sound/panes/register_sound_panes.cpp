@@ -4,8 +4,8 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/kit/view.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/prefs/view/settings_services.h"
 #include "editor/sound/panes/audio_view.h"
 #include "editor/sound/panes/bank_view.h"

@@ -12,8 +12,8 @@
 #include "editor/assets/new_asset/tests/new_asset_fixture.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
-#include "editor/foundation/hit_targets.h"
+#include "editor/kit/view.h"
+#include "editor/kit/hit_targets.h"
 
 extern "C" int tvuNewAssetCallsInC(TVUViewHandle* sheet, TVUViewHandle* other);
 

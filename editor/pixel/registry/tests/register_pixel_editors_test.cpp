@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "editor/chrome/model/pane_services.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/window/pane_services.h"
+#include "editor/kit/view_factory.h"
 #include "editor/pixel/registry/register_pixel_editors.h"
 #include "editor/pixel/sprite_view.h"
 

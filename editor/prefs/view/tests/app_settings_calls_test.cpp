@@ -7,7 +7,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/prefs/tests/prefs_fixture.h"
 #include "editor/prefs/view/app_settings_view.h"
 

@@ -9,7 +9,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/prefs/view/settings_services.h"
 #include "editor/sound/panes/audio_view.h"
