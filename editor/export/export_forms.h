@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/export/swift_json.h"
-#include "editor/foundation/json_tree.h"
+#include "editor/base/json_tree.h"
 
 namespace tvu::exporter {
 

@@ -6,7 +6,7 @@
 #include "editor/export/export_forms.h"
 #include "editor/export/export_texts.h"
 #include "editor/export/scoped_arena.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/picture/palette.h"
 
 namespace tvu::exporter {
 namespace {

@@ -1,7 +1,7 @@
 // An arena freed whole on every path out of a reader.
 #pragma once
 
-#include "editor/foundation/arena.h"
+#include "editor/base/arena.h"
 
 namespace tvu::exporter {
 

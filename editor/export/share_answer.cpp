@@ -5,9 +5,9 @@
 
 #include "editor/export/service_addresses.h"
 #include "editor/export/share.h"
-#include "editor/foundation/arena.h"
-#include "editor/foundation/json_tree.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/arena.h"
+#include "editor/base/json_tree.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::share {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "editor/export/share.h"
-#include "editor/foundation/sha256.h"
+#include "editor/base/sha256.h"
 
 namespace tvu::share {
 namespace {

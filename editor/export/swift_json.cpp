@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/foundation/heap_json.h"
-#include "editor/foundation/json_escape.h"
+#include "editor/base/heap_json.h"
+#include "editor/base/json_escape.h"
 
 namespace tvu::exporter {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/settings/saturating_int.h"
 #include "editor/settings/settings_op.h"
 

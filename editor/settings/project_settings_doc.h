@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/settings/render_effect_names.h"
 #include "editor/settings/settings_op.h"
 

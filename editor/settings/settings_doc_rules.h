@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/settings/project_settings_doc.h"
 
 namespace tvu::settings {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/pixel/base/palette.h"
+#include "editor/picture/palette.h"
 #include "editor/settings/project_settings_doc.h"
 #include "editor/settings/saturating_int.h"
 #include "editor/settings/settings_doc_rules.h"

@@ -3,7 +3,7 @@
 // keys in byte order, so neither rewrites what the other wrote.
 #include <cmath>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/settings/project_settings_doc.h"
 #include "editor/settings/settings_doc_rules.h"
 

@@ -11,10 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/tvu.h"
+#include "editor/project/game_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/compose/register_editor.h"
 #include "editor/project/asset_index.h"
-#include "editor/project/readers/project_limits.h"
+#include "formats/project_limits.h"
 #include "platform/zip/zip_archive.h"
 #include "shells/linux/host/project_folder.h"
 #include "tools/tavlo-run/file_io.h"
@@ -207,6 +208,7 @@ bool openProject(TVUGame* game, const std::string& project, std::ostream& err, c
 }
 
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+  tvu::registerEditor();
   if (arguments.size() == 2 && arguments[0] == "files") return listFiles(arguments[1], out, err);
   if (arguments.size() == 2 && arguments[0] == "assets") return listAssets(arguments[1], out, err);
   if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "editor/export/stored_zip.h"
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "test-support/smf_writer.h"
 
 namespace tvu::exporter {

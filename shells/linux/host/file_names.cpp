@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tavlo_host {
 namespace {

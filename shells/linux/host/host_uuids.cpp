@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "editor/foundation/uuids.h"
+#include "editor/base/uuids.h"
 
 namespace tavlo_host {
 

@@ -2,7 +2,7 @@
 // core, which owns both formats.
 #include "shells/linux/host/project_folder.h"
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "platform/files/whole_file.h"
 
 namespace tavlo_host::HostProjectFolder {

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "editor/foundation/arena.h"
-#include "editor/foundation/json_escape.h"
-#include "editor/foundation/json_tree.h"
-#include "editor/foundation/operation_text.h"
+#include "editor/base/arena.h"
+#include "editor/base/json_escape.h"
+#include "editor/base/json_tree.h"
+#include "editor/base/operation_text.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_moves.h"

@@ -165,7 +165,8 @@ TEST_F(ProjectTool, WrongArgumentsGiveTheUsage) {
 }
 
 TEST_F(ProjectTool, AProjectNoArchiveCanHoldLeavesTheTargetAsItWas) {
-  // A ZIP without ZIP64 holds fewer entries than this.
+  // A ZIP without ZIP64 holds fewer entries than this; the refusal only shows past
+  // that bound, so this case makes 65,535 files and is one of the slower ones.
   constexpr int kTooManyFiles = 0xFFFF;
   fs::create_directories(folder_ / "big");
   write("big/settings.tavloproj", "{}");
