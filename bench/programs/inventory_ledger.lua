@@ -69,7 +69,7 @@ local function sorted_keys(t)
   return keys
 end
 
-for _ = 1, 400 do tick() end
+for _ = 1, 2000 do tick() end
 local total, count = 0, 0
 for _, key in ipairs(sorted_keys(sales)) do
   total = (total * 17 + sales[key] * #key) % 1000000007

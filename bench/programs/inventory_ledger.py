@@ -1,4 +1,4 @@
-# ticks: tick:400 finish
+# ticks: tick:2000 finish
 # A shop's ledger in string-keyed dicts: stock and prices by item name, orders
 # as records naming an item and a quantity, restocking from suppliers' lists and
 # a tally of sales by category, with keys both literal and built from text.

@@ -57,5 +57,5 @@ local function tick()
   report_total = report_total + #report + #words[1] + #words[#words]
 end
 
-for _ = 1, 30 do tick() end
+for _ = 1, 120 do tick() end
 print("checksum " .. report_total .. " " .. top_total)

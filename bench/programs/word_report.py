@@ -1,4 +1,4 @@
-# ticks: tick:30 finish
+# ticks: tick:120 finish
 # A word-count report: generated sentences split into words, folded to lower
 # case and stripped of punctuation, counted in a dict, then the words ordered
 # by count and by name and the top of the list formatted as a report.
