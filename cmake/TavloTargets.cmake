@@ -76,6 +76,14 @@ function(tavlo_wired_editor name)
   endif()
 endfunction()
 
+function(tavlo_skip_pch_for_c target)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.c$")
+  if(sources)
+    set_source_files_properties(${sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
 # registered with CTest as one entry per test suite (one process runs a suite's cases;
 # `ctest -R Suite` runs one suite, `bin/NAME --gtest_filter=Suite.Case` one case);
@@ -93,6 +101,19 @@ function(tavlo_tests name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TAVLO_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Reading GoogleTest's and GoogleMock's headers is most of what a small test file
+  # costs to compile: every test program shares one precompiled copy of them.
+  if(NOT TARGET tavlo_gtest_pch)
+    file(WRITE ${CMAKE_BINARY_DIR}/gtest_pch.cpp "")
+    add_library(tavlo_gtest_pch OBJECT ${CMAKE_BINARY_DIR}/gtest_pch.cpp)
+    target_compile_options(tavlo_gtest_pch PRIVATE ${TAVLO_WARNING_FLAGS})
+    target_link_libraries(tavlo_gtest_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(tavlo_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM tavlo_gtest_pch)
+  # C sources (the C interface's layout checks) take no C++ header; they may be
+  # added after this call, so they are marked once the folder is read.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tavlo_skip_pch_for_c ${name})")
   if(ARG_DEFINES)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
   endif()
