@@ -1331,4 +1331,6 @@ uint32_t tvu_find_replace_all(TVUViewHandle* view);
 }
 #endif
 
+#include "editor/capi/tvu_help.h"
+
 #endif /* TVU_H */
