@@ -185,7 +185,10 @@ class Writer {
     for (int i = 0; i < count; ++i) {
       const NativeEntry& row = rows[i];
       if (row.name.starts_with('<')) continue;
-      if (row.kind == NativeKind::namespace_) module(row.name).intro = std::string(row.doc);
+      if (row.kind == NativeKind::namespace_) {
+        module(row.name).intro = std::string(row.doc);
+        modules_.push_back("tavlo." + std::string(row.name));
+      }
     }
     for (int i = 0; i < count; ++i) {
       const NativeEntry& row = rows[i];
@@ -375,12 +378,9 @@ class Writer {
         "Every name a game script can use without importing it: the modules (`world`, `input`, `time`…) and "
         "the types of the things in a game (`Entity`, `Sprite`, `Sound`…). A module function has a page of its "
         "own; a type's page lists its properties and methods.\n\n## Modules\n\n";
-    for (const auto& [symbol, page] : pages_) {
-      const size_t dots = static_cast<size_t>(std::count(symbol.begin(), symbol.end(), '.'));
-      if (dots == 1 && !page.title.ends_with("()") && page.title[0] >= 'a' && page.title[0] <= 'z' &&
-          page.title != "net") {
-        out += "- [" + page.title + "](/reference/" + page.slug + "): " + page.intro + "\n";
-      }
+    for (const std::string& symbol : modules_) {
+      const RefPage& page = pages_.at(symbol);
+      if (page.title != "net") out += "- [" + page.title + "](/reference/" + page.slug + "): " + page.intro + "\n";
     }
     out += "\n## Types\n\n";
     for (const std::string& symbol : types_) {
@@ -416,9 +416,8 @@ class Writer {
 
   std::string contents(std::string_view docsJson) const {
     std::vector<std::string> modules = {item("tavlo", "tavlo", nullptr)};
-    for (const auto& [symbol, page] : pages_) {
-      const size_t dots = static_cast<size_t>(std::count(symbol.begin(), symbol.end(), '.'));
-      if (dots != 1 || page.title.ends_with("()") || !(page.title[0] >= 'a' && page.title[0] <= 'z')) continue;
+    for (const std::string& symbol : modules_) {
+      const RefPage& page = pages_.at(symbol);
       const auto kids = children_.find(page.title);
       modules.push_back(item(page.slug, page.title, kids == children_.end() ? nullptr : &kids->second));
     }
@@ -441,7 +440,8 @@ class Writer {
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> children_;  // module: (slug, title)
   std::vector<std::pair<std::string, std::string>> looseFunctions_;
   std::vector<std::pair<std::string, std::string>> shapeChildren_;
-  std::vector<std::string> types_;  // type page symbols in table order
+  std::vector<std::string> types_;    // type page symbols in table order
+  std::vector<std::string> modules_;  // module page symbols in table order
 };
 
 }  // namespace

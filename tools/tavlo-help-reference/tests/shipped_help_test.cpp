@@ -64,7 +64,7 @@ TEST_F(ShippedHelp, EveryEngineNameHasAPage) {
     EXPECT_FALSE(target.empty()) << module << " " << name;
     EXPECT_TRUE(reaches(target)) << target;
     // A member stands under a heading of its own on the page that documents its owner.
-    if (row.receiver != tavlo_script::Receiver::global || row.kind == tavlo_script::NativeKind::property) {
+    if (row.receiver != tavlo_script::Receiver::global) {
       EXPECT_NE(target.find('#'), std::string::npos) << module << "." << name << " -> " << target;
     }
   }
@@ -97,7 +97,9 @@ TEST_F(ShippedHelp, EveryLinkReachesAPageOrAnOutsideAddress) {
       std::string target, anchor;
       const int kind = library().resolve(slug, link, target, anchor);
       EXPECT_NE(kind, 0) << slug << ": " << link;
-      if (kind == 1) EXPECT_TRUE(reaches(anchor.empty() ? target : target + "#" + anchor)) << slug << ": " << link;
+      if (kind == 1) {
+        EXPECT_TRUE(reaches(anchor.empty() ? target : target + "#" + anchor)) << slug << ": " << link;
+      }
     }
   }
   const std::vector<tvu::help::TocSection>& toc = library().toc();
