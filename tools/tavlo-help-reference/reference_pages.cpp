@@ -45,6 +45,27 @@ constexpr TypeIntro kTypeIntros[] = {
      "`(r, g, b, a)` tuples from 0 to 1."},
 };
 
+// Prose the tables cannot give, added below a page's opening sentence.
+constexpr TypeIntro kPageNotes[] = {
+    {"input.keyboard",
+     "Every key is a member by its name, and each key has the properties of a [button](/reference/tavlo/input/mouse#buttons): "
+     "`down`, `pressed`, `released`, `frames`, `value` and `start_pos`. The names: the letters `a` to `z`; the digits "
+     "`num_0` to `num_9`; `f1` to `f12`; the arrows `up`, `down`, `left` and `right`; `space`, `enter`, `escape`, "
+     "`tab`, `backspace`, `delete`, `insert`, `home`, `end`, `page_up` and `page_down`; `left_shift`, `right_shift`, "
+     "`left_ctrl`, `right_ctrl`, `left_alt`, `right_alt`, `left_meta` and `right_meta`; `caps_lock`, `num_lock`, "
+     "`scroll_lock`, `pause` and `print_screen`; the keypad's `keypad_0` to `keypad_9`, `keypad_add`, "
+     "`keypad_subtract`, `keypad_multiply`, `keypad_divide`, `keypad_decimal` and `keypad_enter`; and `apostrophe`, "
+     "`backslash`, `comma`, `equals`, `grave`, `left_bracket`, `right_bracket`, `minus`, `period`, `semicolon` and "
+     "`slash`.\n\n```python\nif input.keyboard.space.pressed:\n    jump()\n```"},
+    {"input.mouse",
+     "The buttons `left`, `middle` and `right` are members of `input.mouse`, each with the button properties below."},
+    {"input.gamepads",
+     "`input.gamepads[i]` is one of up to four controllers. Its buttons are members by name, each with the "
+     "[button](/reference/tavlo/input/mouse#buttons) properties: `a`, `b`, `x`, `y`, `back`, `guide`, `start`, "
+     "`left_stick_button`, `right_stick_button`, `lb`, `rb`, `lt`, `rt` and the pad's `up`, `down`, `left` and "
+     "`right`."},
+};
+
 struct Param {
   std::string written;  // as in the signature, stars included
   std::string id;       // without the stars
@@ -118,7 +139,11 @@ std::string paramTable(const std::vector<Param>& params) {
   if (params.empty()) return {};
   std::string out = "| Parameter | Default | Meaning |\n|---|---|---|\n";
   for (const Param& p : params) {
-    out += "| `" + p.written + "` | " + (p.def.empty() ? std::string("required") : "`" + cellText(p.def) + "`") +
+    // A starred parameter takes any number of values, none included.
+    const std::string def = p.written.starts_with('*') ? std::string("any number")
+                            : p.def.empty()            ? std::string("required")
+                                                       : "`" + cellText(p.def) + "`";
+    out += "| `" + p.written + "` | " + def +
            " | " + cellText(p.meaning) + " |\n";
   }
   return out + "\n";
@@ -168,6 +193,9 @@ struct RefPage {
   std::string markdown() const {
     std::string out = "---\ntitle: " + title + "\nsymbol: " + symbol + "\n---\n# " + title + "\n\n";
     if (!intro.empty()) out += intro + "\n\n";
+    for (const TypeIntro& note : kPageNotes) {
+      if (note.name == title) out += std::string(note.text) + "\n\n";
+    }
     out += head;
     for (const auto& [name, body] : sections) out += "## " + name + "\n\n" + body;
     out += outro;

@@ -51,8 +51,10 @@ void Library::buildSymbols() {
   symbolsGeneration_ = generation_;
   symbols_.clear();
   for (const TocEntry* entry : entries) {
+    // The page's own key, not the entry's slug: an entry may point at a
+    // heading of the page, and the lookup adds an anchor of its own.
     const Page* found = page(entry->slug);
-    if (found && !found->symbol.empty()) symbols_.insert_or_assign(found->symbol, entry->slug);
+    if (found && !found->symbol.empty()) symbols_.insert_or_assign(found->symbol, found->slug);
   }
 }
 

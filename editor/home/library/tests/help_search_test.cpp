@@ -16,7 +16,8 @@ class HelpSearch : public ::testing::Test {
     put(lib, "help-toc.json",
         R"json({"docs": [{"title": "Guides", "pages": [{"slug": "a"}, {"slug": "b"}, {"slug": "c"}, {"slug": "d"}]}],
             "reference": [{"title": "Modules", "items": [{"slug": "tavlo/world", "title": "world",
-                "children": [{"slug": "tavlo/world/spawn", "title": "spawn()"}]},
+                "children": [{"slug": "tavlo/world/spawn", "title": "spawn()"},
+                             {"slug": "tavlo/world#worldall", "title": "all()"}]},
                 {"slug": "tavlo/Entity", "title": "Entity"}]}]})json");
     put(lib, "en/docs/a.md", "---\ntitle: Moving sprites\n---\nNothing here.");
     put(lib, "en/docs/b.md", "---\ntitle: Sprites\n---\nNothing here.");
@@ -90,6 +91,7 @@ TEST_F(HelpSearch, FindsTheReferenceOfAnEngineName) {
   const Case cases[] = {
       {"World", "spawn()", "reference/tavlo/world/spawn"},
       {"World", "destroy", "reference/tavlo/world#worlddestroyentity"},
+      {"World", "all", "reference/tavlo/world#worldallcomponents"},  // an entry's anchor is not the page's key
       {"World", "nothing", "reference/tavlo/world"},
       {"Entity", "has", "reference/tavlo/Entity#hascomponent"},
       {"Tweens", "has", "reference/tavlo/Entity#hascomponent"},
