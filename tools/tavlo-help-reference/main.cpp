@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "editor/foundation/arena.h"
-#include "editor/foundation/json_tree.h"
+#include "editor/base/arena.h"
+#include "editor/base/json_tree.h"
 #include "tools/tavlo-help-reference/reference_pages.h"
 
 #ifndef TAVLO_HELP_PARAMETERS

@@ -1,8 +1,8 @@
 // The contents built from "help-toc.json": the guide sections, then the
 // reference sections whose items may have children.
-#include "editor/foundation/arena.h"
-#include "editor/foundation/json_tree.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/arena.h"
+#include "editor/base/json_tree.h"
+#include "editor/base/l10n.h"
 #include "editor/home/library/help_library.h"
 
 namespace tvu::help {
