@@ -21,6 +21,13 @@ constexpr L10nSource kSource[] = {
     {"today", "今天", nullptr},
     {"yesterday", "昨天", nullptr},
     {"{day} {month} {year}", "{year}年{month}{day}日", nullptr},
+    // The help contents' section titles.
+    {"Getting Started", "入门", nullptr},
+    {"Game Engine", "游戏引擎", nullptr},
+    {"Graphics & Interaction", "图形与交互", nullptr},
+    {"Media & Output", "媒体与输出", nullptr},
+    {"Tavlo Modules", "Tavlo 模块", nullptr},
+    {"Tavlo Types", "Tavlo 类型", nullptr},
     // Texts with a count: keyed by the English singular; the plural, then the singular.
     {"{count} day ago", "{count}天前", nullptr},
     {"{count} week ago", "{count}周前", nullptr},

@@ -23,6 +23,13 @@ constexpr L10nSource kSource[] = {
     {"{name} isn't defined here.", "{name} n’est pas défini ici.", nullptr},
     {"yesterday", "hier", nullptr},
     {"{day} {month} {year}", "{day} {month} {year}", nullptr},
+    // The help contents' section titles.
+    {"Getting Started", "Premiers pas", nullptr},
+    {"Game Engine", "Moteur de jeu", nullptr},
+    {"Graphics & Interaction", "Graphismes et interaction", nullptr},
+    {"Media & Output", "Médias et sortie", nullptr},
+    {"Tavlo Modules", "Modules Tavlo", nullptr},
+    {"Tavlo Types", "Types Tavlo", nullptr},
     // Texts with a count: keyed by the English singular; the plural, then the singular.
     {"{count} day ago", "il y a {count} jours", "il y a {count} jour"},
     {"{count} week ago", "il y a {count} semaines", "il y a {count} semaine"},

@@ -21,6 +21,13 @@ constexpr L10nSource kSource[] = {
     {"today", "heute", nullptr},
     {"yesterday", "gestern", nullptr},
     {"{day} {month} {year}", "{day}. {month} {year}", nullptr},
+    // The help contents' section titles.
+    {"Getting Started", "Erste Schritte", nullptr},
+    {"Game Engine", "Spiel-Engine", nullptr},
+    {"Graphics & Interaction", "Grafik und Interaktion", nullptr},
+    {"Media & Output", "Medien und Ausgabe", nullptr},
+    {"Tavlo Modules", "Tavlo-Module", nullptr},
+    {"Tavlo Types", "Tavlo-Typen", nullptr},
     // Texts with a count: keyed by the English singular; the plural, then the singular.
     {"{count} day ago", "vor {count} Tagen", "vor {count} Tag"},
     {"{count} week ago", "vor {count} Wochen", "vor {count} Woche"},

@@ -21,6 +21,13 @@ constexpr L10nSource kSource[] = {
     {"today", "今日", nullptr},
     {"yesterday", "昨日", nullptr},
     {"{day} {month} {year}", "{year}年{month}{day}日", nullptr},
+    // The help contents' section titles.
+    {"Getting Started", "はじめに", nullptr},
+    {"Game Engine", "ゲームエンジン", nullptr},
+    {"Graphics & Interaction", "グラフィックスと操作", nullptr},
+    {"Media & Output", "メディアと出力", nullptr},
+    {"Tavlo Modules", "Tavlo モジュール", nullptr},
+    {"Tavlo Types", "Tavlo の型", nullptr},
     // Texts with a count: keyed by the English singular; the plural, then the singular.
     {"{count} day ago", "{count}日前", nullptr},
     {"{count} week ago", "{count}週間前", nullptr},

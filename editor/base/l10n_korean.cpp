@@ -21,6 +21,13 @@ constexpr L10nSource kSource[] = {
     {"today", "오늘", nullptr},
     {"yesterday", "어제", nullptr},
     {"{day} {month} {year}", "{year}년 {month} {day}일", nullptr},
+    // The help contents' section titles.
+    {"Getting Started", "시작하기", nullptr},
+    {"Game Engine", "게임 엔진", nullptr},
+    {"Graphics & Interaction", "그래픽과 상호작용", nullptr},
+    {"Media & Output", "미디어와 출력", nullptr},
+    {"Tavlo Modules", "Tavlo 모듈", nullptr},
+    {"Tavlo Types", "Tavlo 타입", nullptr},
     // Texts with a count: keyed by the English singular; the plural, then the singular.
     {"{count} day ago", "{count}일 전", nullptr},
     {"{count} week ago", "{count}주 전", nullptr},

@@ -21,6 +21,13 @@ constexpr L10nSource kSource[] = {
     {"today", "hoy", nullptr},
     {"yesterday", "ayer", nullptr},
     {"{day} {month} {year}", "{day} de {month} de {year}", nullptr},
+    // The help contents' section titles.
+    {"Getting Started", "Primeros pasos", nullptr},
+    {"Game Engine", "Motor de juego", nullptr},
+    {"Graphics & Interaction", "Gráficos e interacción", nullptr},
+    {"Media & Output", "Medios y salida", nullptr},
+    {"Tavlo Modules", "Módulos de Tavlo", nullptr},
+    {"Tavlo Types", "Tipos de Tavlo", nullptr},
     // Texts with a count: keyed by the English singular; the plural, then the singular.
     {"{count} day ago", "hace {count} días", "hace {count} día"},
     {"{count} week ago", "hace {count} semanas", "hace {count} semana"},

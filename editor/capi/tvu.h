@@ -22,5 +22,6 @@
 #include "editor/capi/tvu_code.h"
 #include "editor/capi/tvu_assistant.h"
 #include "editor/capi/tvu_find.h"
+#include "editor/capi/tvu_help.h"
 
 #endif /* TVU_H */

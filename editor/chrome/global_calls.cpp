@@ -43,8 +43,13 @@ int tvu_test_flag_override(const char* name, int value) {
 }
 
 const char* tvu_set_locale(const char* tags) {
+  // From here on the language preference reaches help too; help is told the
+  // locale once more in case it changed before the hook was in place (a
+  // same-locale call changes nothing there).
+  tvu::prefs::setHelpLocaleHook(tvu_help_set_locale);
   tvu::prefs::setSystemLocaleTags(tags);
   tvu::prefs::applyLocale();
+  tvu_help_set_locale(tvu::l10nLocaleCode());
   return tvu::l10nLocaleCode();
 }
 

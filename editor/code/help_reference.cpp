@@ -19,7 +19,7 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-bool is_code(const Run& run) { return (run.flags & help::kRunCode) != 0; }
+bool is_code(const Run& run) { return (run.style & help::Code) != 0; }
 
 bool word_byte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -44,7 +44,7 @@ std::vector<std::string> cell_identifiers(const help::Cell& cell) {
 }
 
 bool is_param_table(const Block& b) {
-  if (b.kind != BlockKind::table || b.rows.size() < 2 || b.rows[0].size() < 2) return false;
+  if (b.kind != BlockKind::Table || b.rows.size() < 2 || b.rows[0].size() < 2) return false;
   for (size_t r = 1; r < b.rows.size(); ++r) {
     if (!b.rows[r].empty() && !cell_identifiers(b.rows[r][0]).empty()) return true;
   }
@@ -53,7 +53,7 @@ bool is_param_table(const Block& b) {
 
 // The function a heading names, or empty.
 std::string heading_function(const Block& b) {
-  if (b.kind != BlockKind::heading) return {};
+  if (b.kind != BlockKind::Heading) return {};
   for (const Run& run : b.runs) {
     if (!is_code(run)) continue;
     const size_t paren = run.text.find('(');
@@ -77,12 +77,12 @@ bool find_section(std::string_view reference, Section& out) {
   const std::string_view anchor = hash == std::string_view::npos ? std::string_view() : reference.substr(hash + 1);
   const help::Page* page = help::library().page(path);
   if (!page) return false;
-  const std::vector<Block>& blocks = page->blocks;
+  const std::vector<Block>& blocks = page->doc.blocks;
   out = {&blocks, 0, blocks.size()};
   if (anchor.empty()) return true;
   size_t head = blocks.size();
   for (size_t i = 0; i < blocks.size(); ++i) {
-    if (blocks[i].kind == BlockKind::heading && blocks[i].anchor == anchor) {
+    if (blocks[i].kind == BlockKind::Heading && blocks[i].anchor == anchor) {
       head = i;
       break;
     }
@@ -90,7 +90,7 @@ bool find_section(std::string_view reference, Section& out) {
   if (head == blocks.size()) return true;
   const int32_t level = blocks[head].level;
   size_t end = head + 1;
-  while (end < blocks.size() && !(blocks[end].kind == BlockKind::heading && blocks[end].level <= level)) ++end;
+  while (end < blocks.size() && !(blocks[end].kind == BlockKind::Heading && blocks[end].level <= level)) ++end;
   out.first = head;
   out.end = end;
 
@@ -103,7 +103,7 @@ bool find_section(std::string_view reference, Section& out) {
   size_t at = end;
   while (at < blocks.size()) {
     const Block& b = blocks[at];
-    if (b.kind != BlockKind::heading) {
+    if (b.kind != BlockKind::Heading) {
       ++at;
       continue;
     }
@@ -113,7 +113,7 @@ bool find_section(std::string_view reference, Section& out) {
       if (!other.empty() && other != function) break;
     }
     size_t next = at + 1;
-    while (next < blocks.size() && blocks[next].kind != BlockKind::heading) ++next;
+    while (next < blocks.size() && blocks[next].kind != BlockKind::Heading) ++next;
     out.end = next;
     at = next;
   }
@@ -153,10 +153,10 @@ bool reference_param_line(std::string_view reference, std::string_view param, st
       }
       continue;
     }
-    if (b.kind != BlockKind::heading || b.runs.empty() || !is_code(b.runs[0])) continue;
+    if (b.kind != BlockKind::Heading || b.runs.empty() || !is_code(b.runs[0])) continue;
     if (b.runs[0].text.find('(') != std::string::npos || run_identifier(b.runs[0]) != param) continue;
-    for (size_t j = i + 1; j < s.end && blocks[j].kind != BlockKind::heading; ++j) {
-      if (blocks[j].kind != BlockKind::paragraph) continue;
+    for (size_t j = i + 1; j < s.end && blocks[j].kind != BlockKind::Heading; ++j) {
+      if (blocks[j].kind != BlockKind::Paragraph) continue;
       text = first_sentence(trim(help::plainText(blocks[j].runs)));
       return !text.empty();
     }
@@ -189,9 +189,9 @@ std::string reference_section_text(std::string_view reference) {
   if (!find_section(reference, s)) return out;
   for (size_t i = s.first; i < s.end; ++i) {
     const Block& b = (*s.blocks)[i];
-    if (b.kind == BlockKind::code) {
+    if (b.kind == BlockKind::CodeBlock) {
       out += b.code;
-    } else if (b.kind == BlockKind::table) {
+    } else if (b.kind == BlockKind::Table) {
       for (const auto& row : b.rows) {
         for (const auto& cell : row) out += help::plainText(cell) + "\n";
       }

@@ -20,9 +20,9 @@ bool ident_start(char c) { return ident_byte(c) && !(c >= '0' && c <= '9'); }
 std::vector<NavEntry> build_api_entries() {
   std::vector<NavEntry> out;
   for (const help::TocSection& section : help::library().toc()) {
-    if (section.kind != help::SectionKind::reference) continue;
+    if (!section.reference) continue;
     std::string owner;
-    for (const help::TocItem& item : section.items) {
+    for (const help::TocEntry& item : section.entries) {
       if (item.slug.empty() || help::hiddenSlug(item.slug)) continue;
       std::string_view title = item.title;
       bool function = false;

@@ -32,6 +32,7 @@
 #include "editor/project/game_session.h"
 #include "tools/tavlo-view/sprite_flows.h"
 #include "tools/tavlo-view/window_command.h"
+#include "tools/tavlo-help-reference/help_folder.h"
 
 namespace tavlo_view {
 namespace {
@@ -53,6 +54,7 @@ constexpr const char* kUsage =
     "                         [--sprite-flow pack|copy|placeholder|replace|style|note]  (kind 7 with --file)\n"
     "                         [--begin TEXT]  (kind 43: the sheet opened for \"KIND[:NAME]\")\n"
     "                         [--find TEXT]  (kind 71 with --project: the find pane searches for it)\n"
+    "                         [--help DIR]  (the help folder every view reads; the build's own by default)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -134,6 +136,7 @@ struct Options {
   std::string convertedName;
   std::string convertedFrom;
   std::string whatsNew;  // "note" or "panel"
+  std::string help = tavlo_help_reference::defaultHelpFolder();  // the help folder; a missing one leaves help empty
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -200,6 +203,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       if (!parseSize(args[++i], &o->width, &o->height)) return false;
     } else if (a == "--script" && hasValue) {
       o->script = args[++i];
+    } else if (a == "--help" && hasValue) {
+      o->help = args[++i];
     } else if (a == "--sibling" && hasValue) {
       o->siblings.push_back(args[++i]);
     } else if (a == "--type" && hasValue) {
@@ -617,6 +622,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     *err += kUsage;
     return 2;
   }
+  tavlo_help_reference::loadHelpFolder(o.help);
   // Without --boxes the view measures with the interface fonts the picture draws in.
   std::shared_ptr<tavlo_render::FontSet> fonts;
   TVUPlatform platform{nullptr, nullptr};

@@ -9,6 +9,8 @@
 #include "editor/window/command_table.h"
 #include "editor/capi/tvu.h"
 #include "editor/base/l10n.h"
+#include "editor/home/library/help_library.h"
+#include "editor/prefs/prefs.h"
 
 namespace tvu {
 namespace {
@@ -39,6 +41,27 @@ TEST_F(GlobalWords, LocaleFollowsTheSystemTagsAndFallsBackToEnglish) {
   EXPECT_STREQ(tvu_set_locale("pt-BR"), "en");
   EXPECT_STREQ(tvu_locale(), "en");
   EXPECT_STREQ(tvu_set_locale(nullptr), "en");
+}
+
+TEST_F(GlobalWords, LocaleReachesHelpOnceAndPagesFallBackToEnglish) {
+  tvu_set_locale("en");
+  tvu_help_clear();
+  const std::string page = "---\ntitle: Start\n---\n# Start\n";
+  tvu_help_set_file("en/docs/start.md", page.data(), static_cast<uint32_t>(page.size()));
+  const uint32_t before = help::library().generation();
+  tvu_set_locale("de-DE");
+  EXPECT_EQ(help::library().generation(), before + 1);
+  EXPECT_EQ(help::library().locale(), "de");
+  const help::Page* start = help::library().page("docs/start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->locale, "en");
+  // The language preference, changed later, reaches help through the hook.
+  prefs::set(prefs::kRowLanguage, 4);  // the language row's word "es"
+  EXPECT_EQ(help::library().locale(), "es");
+  prefs::reset();
+  tvu_set_locale("en");
+  EXPECT_EQ(help::library().locale(), "en");
+  tvu_help_clear();
 }
 
 TEST_F(GlobalWords, UntranslatedTextsAreInternedOnce) {

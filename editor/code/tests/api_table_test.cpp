@@ -155,7 +155,7 @@ TEST_F(HelpLibraryTest, LookupResolvesReferencesAndResults) {
   ASSERT_TRUE(api_signature("World", "spawn", s, true));
   EXPECT_EQ(s.reference, "reference/tavlo/world#worldspawn");
   ASSERT_TRUE(api_signature("World", "destroy", s, true));
-  EXPECT_EQ(s.reference, "");  // the library documents no such symbol
+  EXPECT_EQ(s.reference, "reference/tavlo/world");  // no heading names it: the module's page
 }
 
 TEST_F(HelpLibraryTest, ParameterLinesComeFromTablesAndHeadings) {
@@ -168,10 +168,10 @@ TEST_F(HelpLibraryTest, ParameterLinesComeFromTablesAndHeadings) {
   } cases[] = {
       {"reference/tavlo/world#worldspawn", "name", true, "The entity's name.", ""},
       {"reference/tavlo/world#worldspawn", "components", true, "Components by name.", ""},
-      {"reference/tavlo/world#tween", "property", true, "The field to move.", "str"},
-      {"reference/tavlo/world#tween", "duration", true, "How long it takes.", ""},
-      {"reference/tavlo/world#tween", "ease", false, "", ""},
-      {"reference/tavlo/missing#tween", "property", false, "", ""},
+      {"reference/tavlo/world#tweenproperty", "property", true, "The field to move.", "str"},
+      {"reference/tavlo/world#tweenproperty", "duration", true, "How long it takes.", ""},
+      {"reference/tavlo/world#tweenproperty", "ease", false, "", ""},
+      {"reference/tavlo/missing#tweenproperty", "property", false, "", ""},
       {"reference/tavlo/world#worldspawn", "", false, "", ""},
   };
   for (const Case& c : cases) {

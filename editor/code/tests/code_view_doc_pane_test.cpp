@@ -14,9 +14,9 @@ class DocPaneTest : public CodeViewTest {
  protected:
   DocPaneTest() {
     view.setFocused(true);
-    help::library().install(fixture_library());
+    load_fixture_library();
   }
-  ~DocPaneTest() override { help::library().install({}); }
+  ~DocPaneTest() override { help::library().clear(); }
 
   // One row at the end of `text`, installed with the context found there.
   void one_row(std::string_view text, CompletionKind kind, std::string label, std::string detail = "",
@@ -52,9 +52,9 @@ TEST_F(DocPaneTest, AMemberRowLinksToItsReferencePage) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
   }
 
-  help::library().install({});
+  help::library().clear();
   EXPECT_EQ(view.completion_reference(), "") << "looked up again when the help changes";
-  help::library().install(fixture_library());
+  load_fixture_library();
   ASSERT_TRUE(has_target("code.completion.reference"));
 
   TVUEvent press{};

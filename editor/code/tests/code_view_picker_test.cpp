@@ -21,12 +21,12 @@ std::string functions(const char* prefix, int count) {
 class PickerTest : public CodeViewTest {
  protected:
   void SetUp() override {
-    help::library().install(fixture_library());
+    load_fixture_library();
     view.set_module_name("main");
     view.set_sibling("enemies", "SPEED = 2\ndef walk():\n    pass\n" + functions("foe", 29), false);
     view.set_text("spawn = 1\n" + functions("own", 29));
   }
-  void TearDown() override { help::library().install({}); }
+  void TearDown() override { help::library().clear(); }
 
   std::string shown_entry(size_t match) {
     return entry_label(view.picker_entries[view.picker_matches[match].index]);

@@ -110,7 +110,7 @@ TEST_F(HelpLibraryTest, ApiEntriesFollowTheLibrary) {
   EXPECT_EQ(entries[1].name, "spawn");
   EXPECT_EQ(entries[1].detail, "world");
   EXPECT_EQ(entries[1].kind, SymbolKind::function);
-  help::library().install({});
+  help::library().clear();
   EXPECT_TRUE(api_entries().empty());
 }
 

@@ -1,23 +1,127 @@
-// The help library's store, its reference lookup and the two text helpers.
+// The library's file store, its locale and the parsed-page cache.
 #include "editor/home/library/help_library.h"
 
+#include <span>
+
+#include "editor/home/library/help_front_matter.h"
+#include "platform/zip/zip_archive.h"
+
 namespace tvu::help {
+namespace {
 
-const Page* Library::page(std::string_view path) const {
-  const auto found = content_.pages.find(path);
-  return found == content_.pages.end() ? nullptr : &found->second;
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The path a file is stored under, or empty for one that is not stored.
+std::string_view storedPath(std::string_view path) {
+  while (path.starts_with('/')) path.remove_prefix(1);
+  if (path.size() >= 5 && path.starts_with("Help/")) path.remove_prefix(5);
+  if (path.find("__MACOSX/") != std::string_view::npos) return {};
+  return path;
 }
 
-std::string Library::referenceFor(std::string_view owner, std::string_view name) const {
-  if (name.empty() || hiddenSlug(owner) || hiddenSlug(name)) return {};
-  const auto found = content_.references.find(std::pair<std::string, std::string>(owner, name));
-  if (found == content_.references.end() || hiddenSlug(found->second)) return {};
-  return found->second;
-}
+}  // namespace
 
-void Library::install(LibraryContent content) {
-  content_ = std::move(content);
+void Library::bump() {
   generation_ += 1;
+  pageCache_.clear();
+}
+
+void Library::setFile(std::string_view path, const void* data, size_t size) {
+  path = storedPath(path);
+  if (path.empty()) return;
+  if (data == nullptr) {
+    const auto found = files_.find(path);
+    if (found != files_.end()) files_.erase(found);
+  } else {
+    files_.insert_or_assign(std::string(path), std::string(static_cast<const char*>(data), size));
+  }
+  bump();
+}
+
+uint32_t Library::addArchive(std::string_view prefix, const void* data, size_t size) {
+  if (data == nullptr) return 0;
+  const auto archive =
+      tavlo_zip::ZipArchive::open(std::span<const uint8_t>(static_cast<const uint8_t*>(data), size));
+  if (!archive) return 0;
+  uint32_t added = 0;
+  for (const tavlo_zip::ZipEntry& entry : archive->entries()) {
+    if (entry.isDirectory()) continue;
+    const auto bytes = archive->read(entry);
+    const std::string path = std::string(prefix) + entry.name;
+    if (!bytes || storedPath(path).empty()) continue;
+    setFile(path, bytes->data(), bytes->size());
+    ++added;
+  }
+  return added;
+}
+
+void Library::clear() {
+  files_.clear();
+  bump();
+}
+
+void Library::changed() { bump(); }
+
+void Library::setLocale(std::string_view code) {
+  std::string chosen = "en";
+  if (!code.empty()) {
+    std::string tag;
+    for (const char c : code) tag += c == '_' ? '-' : lowerAscii(c);
+    if (tag.starts_with("zh")) {
+      chosen = "zh-Hans";
+    } else {
+      const std::string_view language = std::string_view(tag).substr(0, tag.find('-'));
+      for (const std::string_view locale : kHelpLocales) {
+        if (language == locale) {
+          chosen = locale;
+          break;
+        }
+      }
+    }
+  }
+  if (chosen == locale_) return;
+  locale_ = std::move(chosen);
+  bump();
+}
+
+const std::string* Library::file(std::string_view path) const {
+  const auto found = files_.find(path);
+  return found == files_.end() ? nullptr : &found->second;
+}
+
+const std::string* Library::localized(std::string_view path) const {
+  if (const std::string* own = file(locale_ + "/" + std::string(path))) return own;
+  if (locale_ != "en") return file("en/" + std::string(path));
+  return nullptr;
+}
+
+const Page* Library::page(std::string_view slug) {
+  std::string_view key = slug.substr(0, slug.find('#'));
+  while (key.ends_with('/')) key.remove_suffix(1);
+  if (key.empty() || hiddenSlug(key)) return nullptr;
+  if (const auto cached = pageCache_.find(key); cached != pageCache_.end()) return cached->second.get();
+
+  std::unique_ptr<Page> made;
+  const std::string name(key);
+  for (const std::string& locale : {locale_, std::string("en")}) {
+    const std::string* bytes = file(locale + "/" + name + ".md");
+    if (!bytes) bytes = file(locale + "/" + name + "/index.md");
+    if (bytes) {
+      made = std::make_unique<Page>();
+      made->slug = name;
+      made->locale = locale;
+      std::string_view body;
+      made->title = frontMatter(*bytes, "title", &body);
+      made->symbol = frontMatter(*bytes, "symbol");
+      if (made->title.empty()) made->title = name.substr(name.rfind('/') + 1);
+      made->doc = parse(withFlags(body, flagShown));
+      break;
+    }
+    if (locale_ == "en") break;
+  }
+  const Page* result = made.get();
+  pageCache_.emplace(name, std::move(made));
+  return result;
 }
 
 Library& library() {
@@ -25,20 +129,12 @@ Library& library() {
   return the_library;
 }
 
-std::string plainText(const std::vector<Run>& runs) {
-  std::string out;
-  for (const Run& run : runs) out += run.text == "\n" ? std::string_view(" ") : std::string_view(run.text);
-  return out;
-}
-
 bool hiddenSlug(std::string_view path) {
   path = path.substr(0, path.find('#'));
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "net") return true;
-    start = end + 1;
+  const auto boundary = [](char c) { return c == '.' || c == '/'; };
+  for (size_t at = 0; at + 3 <= path.size(); ++at) {
+    if (lowerAscii(path[at]) != 'n' || lowerAscii(path[at + 1]) != 'e' || lowerAscii(path[at + 2]) != 't') continue;
+    if ((at == 0 || boundary(path[at - 1])) && (at + 3 == path.size() || boundary(path[at + 3]))) return true;
   }
   return false;
 }

@@ -1,92 +1,98 @@
-// The help library the editor reads: parsed pages of blocks, the contents with
-// their reference sections, and the lookup of the page that documents an
-// engine symbol. Until help files are read, the library holds what was
-// installed into it (nothing at start: no pages, empty contents, no
-// references); every install moves its generation so that callers rebuild
-// what they derived. Main thread only.
+// The process-wide help library: every help file by path, the help locale,
+// parsed pages, the contents built from "help-toc.json", links between pages,
+// pictures, search and the lookup of the page that documents an engine
+// symbol. Every derived structure is rebuilt lazily when the generation moves.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "editor/home/library/help_document.h"
+#include "editor/home/library/help_search.h"
 
 namespace tvu::help {
 
-// Run flag: the run is code.
-inline constexpr uint32_t kRunCode = 1u << 4;
-
-struct Run {
-  std::string text;
-  uint32_t flags = 0;
-};
-
-enum class BlockKind : uint8_t { heading = 0, paragraph = 1, list = 2, code = 3, table = 4 };
-
-using Cell = std::vector<Run>;
-
-struct Block {
-  BlockKind kind = BlockKind::paragraph;
-  int32_t level = 0;                   // 1 to 6 for headings
-  std::vector<Run> runs;               // text blocks
-  std::string code;                    // a code block's text
-  std::vector<std::vector<Cell>> rows;  // a table's rows; the first is the header
-  std::string anchor;                  // a heading's anchor
-};
-
 struct Page {
-  std::vector<Block> blocks;
+  std::string slug;    // the key it was found under, such as "docs/start"
+  std::string title;   // front matter "title", else the slug's last component
+  std::string symbol;  // front matter "symbol": the engine symbol it documents
+  std::string locale;  // the locale tree the file came from
+  Document doc;
 };
 
-struct TocItem {
+struct TocEntry {
   std::string title;
-  std::string slug;
-  bool child = false;  // listed under the previous top-level item
+  std::string slug;    // "docs/..." or "reference/..."
+  bool child = false;  // listed under the previous top-level reference item
 };
-
-enum class SectionKind : uint8_t { documents = 0, reference = 1 };
 
 struct TocSection {
   std::string title;
-  SectionKind kind = SectionKind::documents;
-  std::vector<TocItem> items;
+  bool reference = false;  // made from the "reference" list
+  std::vector<TocEntry> entries;
 };
 
-// What the library holds: pages by help path, the contents, and the reference
-// of each documented engine symbol keyed by (owner, name).
-struct LibraryContent {
-  std::map<std::string, Page, std::less<>> pages;
-  std::vector<TocSection> toc;
-  std::map<std::pair<std::string, std::string>, std::string, std::less<>> references;
-};
+// The help locales, in the order links and locale codes are matched.
+inline constexpr std::string_view kHelpLocales[] = {"en", "fr", "de", "es", "ja", "ko", "zh-Hans"};
 
 class Library {
  public:
-  // Moves whenever the content changes; starts at 1.
   uint32_t generation() const { return generation_; }
-  // The page of a help path, or none.
-  const Page* page(std::string_view path) const;
-  const std::vector<TocSection>& toc() const { return content_.toc; }
-  // "path#anchor" documenting `name` of `owner` (owner may be empty); empty when
-  // nothing documents it, either text is hidden or the name is empty.
-  std::string referenceFor(std::string_view owner, std::string_view name) const;
-  // Replaces the whole content and moves the generation.
-  void install(LibraryContent content);
+  const std::string& locale() const { return locale_; }
+  size_t fileCount() const { return files_.size(); }
+
+  // Stores a copy of the bytes under the normalised path; null data removes it.
+  void setFile(std::string_view path, const void* data, size_t size);
+  // Every file entry of an in-memory ZIP, stored under prefix + name; the count stored.
+  uint32_t addArchive(std::string_view prefix, const void* data, size_t size);
+  void clear();
+  void changed();
+  void setLocale(std::string_view code);
+
+  // The bytes under exactly this path, or null.
+  const std::string* file(std::string_view path) const;
+  // The locale's copy of a path, else the English one, else null.
+  const std::string* localized(std::string_view path) const;
+  const Page* page(std::string_view slug);
+  const std::vector<TocSection>& toc();
+  std::vector<const TocEntry*> pages();
+  // 0 nothing to follow, 1 a help page (target and anchor), 2 an outside address.
+  int resolve(std::string_view from, std::string_view href, std::string& target, std::string& anchor);
+  const std::string* image(std::string_view slug, std::string_view src);
+
+  std::vector<SearchHit> search(std::string_view query, size_t limit);
+  void buildSymbols();
+  // "slug" or "slug#anchor" documenting `name` of `module` (which may be empty), or empty.
+  std::string referenceFor(std::string_view module, std::string_view name);
 
  private:
-  LibraryContent content_;
+  void bump();
+  void buildIndex();
+
+  std::map<std::string, std::string, std::less<>> files_;
+  std::string locale_ = "en";
   uint32_t generation_ = 1;
+  std::map<std::string, std::unique_ptr<Page>, std::less<>> pageCache_;  // null: a remembered miss
+  std::vector<TocSection> contents_;
+  uint32_t contentsGeneration_ = 0;
+  std::map<std::string, std::string, std::less<>> symbols_;  // engine symbol to page slug
+  uint32_t symbolsGeneration_ = 0;
+  std::vector<SearchEntry> searchIndex_;
+  uint32_t indexGeneration_ = 0;
 };
 
-// The process-wide library.
+// The process-wide library, made on first use.
 Library& library();
 
-// The texts of the runs joined; a run that is a single line break reads as a space.
-std::string plainText(const std::vector<Run>& runs);
-// Whether a help path has a component "net"; an anchor after "#" is ignored.
+// Whether a help path has a component "net" (between the start, '.' or '/'),
+// compared without case; an anchor after '#' is ignored.
 bool hiddenSlug(std::string_view path);
+// A contents section title in the given help locale when it is one of the known ones.
+std::string sectionTitle(std::string_view title, const std::string& locale);
 
 }  // namespace tvu::help

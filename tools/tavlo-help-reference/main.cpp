@@ -1,0 +1,106 @@
+// tavlo-help-reference OUTDIR: writes the engine reference pages and the full
+// contents file into a help folder that already holds the hand-written files.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "editor/base/arena.h"
+#include "editor/base/json_tree.h"
+#include "tools/tavlo-help-reference/reference_pages.h"
+
+#ifndef TAVLO_HELP_PARAMETERS
+#define TAVLO_HELP_PARAMETERS ""
+#endif
+
+namespace {
+
+bool readFile(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return true;
+}
+
+std::string quoted(const char* text) {
+  std::string out = "\"";
+  for (const char* c = text; *c; ++c) {
+    if (*c == '"' || *c == '\\') out += '\\';
+    out += *c;
+  }
+  return out + "\"";
+}
+
+// The "docs" sections of the hand-written contents, written again as JSON
+// with the members the help library reads (section titles and page slugs).
+std::string docsSections(const std::string& contents) {
+  tvu::Arena arena;
+  arena.init(64 * 1024);
+  std::string out = "[";
+  const tvu::JsonValue* root = tvu::jsonParse(contents.data(), static_cast<uint32_t>(contents.size()), &arena);
+  const tvu::JsonValue* docs = root ? root->get("docs") : nullptr;
+  for (const tvu::JsonValue* s = docs ? docs->first : nullptr; s; s = s->next) {
+    out += out.size() > 1 ? ",\n  " : "\n  ";
+    out += "{\"title\": " + quoted(s->str("title", "")) + ", \"pages\": [";
+    const tvu::JsonValue* pages = s->get("pages");
+    for (const tvu::JsonValue* p = pages ? pages->first : nullptr; p; p = p->next) {
+      if (p != pages->first) out += ", ";
+      out += "{\"slug\": " + quoted(p->str("slug", "")) + "}";
+    }
+    out += "]}";
+  }
+  arena.destroy();
+  return out + "\n]";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string parametersPath = TAVLO_HELP_PARAMETERS;
+  std::string outDir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--parameters" && i + 1 < argc) {
+      parametersPath = argv[++i];
+    } else if (outDir.empty() && !arg.starts_with("--")) {
+      outDir = arg;
+    } else {
+      std::fprintf(stderr, "usage: tavlo-help-reference OUTDIR [--parameters FILE]\n");
+      return 2;
+    }
+  }
+  if (outDir.empty()) {
+    std::fprintf(stderr, "usage: tavlo-help-reference OUTDIR [--parameters FILE]\n");
+    return 2;
+  }
+  std::string parameters;
+  if (!readFile(parametersPath, parameters)) {
+    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", parametersPath.c_str());
+    return 1;
+  }
+  std::map<std::string, std::vector<tavlo_help_reference::ParameterNote>> notes;
+  std::string error;
+  if (!tavlo_help_reference::readParameterNotes(parameters, notes, error)) {
+    std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", parametersPath.c_str(), error.c_str());
+    return 1;
+  }
+  const std::filesystem::path root(outDir);
+  std::string contents;
+  readFile(root / "help-toc.json", contents);
+  for (const auto& [path, text] : tavlo_help_reference::referenceFiles(notes, docsSections(contents))) {
+    const std::filesystem::path target = root / path;
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (ec || !out) {
+      std::fprintf(stderr, "tavlo-help-reference: cannot write %s\n", target.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
