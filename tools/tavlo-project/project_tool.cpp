@@ -15,7 +15,7 @@
 #include "editor/project/asset_index.h"
 #include "editor/project/readers/project_limits.h"
 #include "platform/zip/zip_archive.h"
-#include "tools/tavlo-run/file_io.h"
+#include "platform/files/bounded_read.h"
 #include "tools/tavlo-run/project_files.h"
 
 namespace tavlo_project {
@@ -47,7 +47,7 @@ enum class Opened { Done, Unreadable, NotAnArchive };
 
 Opened addArchiveFile(TVUGame* game, const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
-  if (tavlo_run::readFileBounded(path, tvu::kMaxProjectBytes, bytes) != tavlo_run::ReadOutcome::Read) {
+  if (tavlo_files::readFileBounded(path, tvu::kMaxProjectBytes, bytes) != tavlo_files::ReadOutcome::Read) {
     return Opened::Unreadable;
   }
   // An archive with no readable file is still an archive; only bytes that are

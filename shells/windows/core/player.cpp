@@ -11,7 +11,9 @@
 #include "editor/project/readers/default_font.h"
 #include "engine/current_engine_scope.h"
 #include "engine/net.h"
+#include "editor/project/readers/project_limits.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "shells/windows/core/player_files.h"
 #include "shells/windows/synth/synth_music_kind.h"
 
@@ -44,8 +46,14 @@ Player::~Player() {
 
 bool Player::loadGame(std::string_view path) {
   const std::string packagePath = path.empty() ? baseDirectory_ + text(kGamePackageFile) : text(path);
-  package_ = readArchiveFile(packagePath);
-  if (package_.empty()) {
+  // Refused past the bound every host keeps, with the one wording of a refused read.
+  const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(packagePath, tvu::kMaxProjectBytes, package_);
+  if (read == tavlo_files::ReadOutcome::TooLarge) {
+    const std::string why = tavlo_files::readFailureText(packagePath, read, tvu::kMaxProjectBytes);
+    std::fprintf(stderr, "Cannot open: %s\n", why.c_str());
+    return false;
+  }
+  if (read != tavlo_files::ReadOutcome::Read || package_.empty()) {
     std::fprintf(stderr, "Cannot open: %s\n", packagePath.c_str());
     return false;
   }
