@@ -95,7 +95,7 @@ TEST_F(PlayerTest, APictureThatDoesNotDecodeIsReportedOnce) {
             "Cannot decode picture: broken.png\n"
             "getTexture(broken)\n"
             "getTexture(wide)\n"
-            "Cannot decode picture: wide.png\n"
+            "Cannot decode picture: wide.png is 8193 x 1 pixels; pictures are at most 8192 pixels a side\n"
             "getTexture(widest)\n"
             "Loaded texture from widest for ID #1 (8192x1, GL handle 101)\n");
 }
