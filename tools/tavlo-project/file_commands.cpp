@@ -79,7 +79,8 @@ int importFiles(TVUGame* game, const std::vector<std::string>& paths, std::ostre
   TVUImport* batch = tvu_import_begin(game);
   for (const std::string& path : paths) {
     std::vector<uint8_t> bytes;
-    const bool read = tavlo_files::readFileBounded(path, tvu::kMaxProjectBytes, bytes) == tavlo_files::ReadOutcome::Read;
+    const bool read =
+        tavlo_files::readFileBounded(path, tvu::kMaxProjectBytes, bytes) == tavlo_files::ReadOutcome::Read;
     static const uint8_t kNoBytes = 0;
     // A file the host cannot read is handed over as null bytes of length 1.
     const int answer = read ? tvu_import_file(batch, path.c_str(), bytes.empty() ? &kNoBytes : bytes.data(),
