@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/project/readers/default_font.h"
+#include "engine/current_engine_scope.h"
 #include "shells/windows/core/tests/player_fixture.h"
 #include "test-support/png_writer.h"
 
@@ -108,8 +109,9 @@ TEST_F(PlayerTest, EveryGameHasTheBuiltInFont) {
   EXPECT_TRUE(player->hasAsset("_default.font.json"));
   EXPECT_EQ(readAssetText(*player, "_default.font.png"), "<missing>");
 
-  // Through the Engine's own font loading, as a game's text would use it.
+  // Through the Engine's own font loading, as a game's text would use it in a tick.
   Engine& engine = *player->engine();
+  TvCurrentEngineScope current(&engine);
   testing::internal::CaptureStdout();
   const TvFont& font = engine.getFont(compiler.runtime.internString("_default"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
