@@ -40,7 +40,9 @@ TEST(FxReadWav, ReadsTheSharedRiffCasesByItsOwnRules) {
     uint32_t rate = 0;
     const bool read = fxReadWav(c.bytes, &mono, &rate);
     EXPECT_EQ(read ? static_cast<int>(mono.size()) : -1, c.effectFrames) << c.name;
-    if (read) EXPECT_EQ(rate, 4000u) << c.name;
+    if (read) {
+      EXPECT_EQ(rate, 4000u) << c.name;
+    }
   }
 }
 
