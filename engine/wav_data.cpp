@@ -3,7 +3,7 @@
 
 #include "engine/wav_data.h"
 
-#include "editor/project/readers/riff_chunks.h"
+#include "formats/riff_chunks.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/project/readers/riff_chunks.h"
+#include "formats/riff_chunks.h"
 
 namespace tvu::assets {
 namespace {

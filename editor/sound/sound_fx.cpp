@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "editor/project/readers/riff_chunks.h"
+#include "formats/riff_chunks.h"
 #include "editor/sound/sfx_params.h"
 #include "engine/saturating.h"
 

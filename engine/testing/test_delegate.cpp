@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "editor/project/readers/picture_decode.h"
+#include "formats/picture_decode.h"
 
 namespace {
 constexpr std::int32_t kDefaultSceneWidth = 320;

@@ -1,7 +1,7 @@
 // The headless host's files, pictures and storage.
 #include "tools/tavlo-run/runner_delegate.h"
 
-#include "editor/project/readers/default_font.h"
+#include "formats/default_font.h"
 #include "tools/tavlo-run/file_io.h"
 
 namespace tavlo_run {

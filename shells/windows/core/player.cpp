@@ -8,10 +8,10 @@
 #include <cstring>
 #include <span>
 
-#include "editor/project/readers/default_font.h"
 #include "engine/current_engine_scope.h"
+#include "formats/default_font.h"
 #include "engine/net.h"
-#include "editor/project/readers/project_limits.h"
+#include "formats/project_limits.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
 #include "shells/windows/core/player_files.h"

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "editor/project/readers/default_font.h"
 #include "engine/current_engine_scope.h"
+#include "formats/default_font.h"
 #include "shells/windows/core/tests/player_fixture.h"
 #include "test-support/png_writer.h"
 

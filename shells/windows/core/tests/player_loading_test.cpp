@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "editor/project/readers/project_limits.h"
+#include "formats/project_limits.h"
 #include "engine/testing/test_delegate.h"
 #include "engine/utf8_cut.h"
 #include "shells/windows/core/tests/player_fixture.h"
