@@ -22,7 +22,7 @@
 #include "test-support/soundfont_writer.h"
 #include "test-support/tracker_writer.h"
 #include "test-support/wav_writer.h"
-#include "tools/tavlo-run/file_io.h"
+#include "platform/files/bounded_read.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ constexpr std::size_t kFontNameBuffer = 32;
 const std::vector<std::uint8_t>& generalMidiFont() {
   static const std::vector<std::uint8_t> bytes = [] {
     std::vector<std::uint8_t> read;
-    if (tavlo_run::readFileBounded(kGeneralMidiFontFile, kLargestFont, read) != tavlo_run::ReadOutcome::Read) read.clear();
+    if (tavlo_files::readFileBounded(kGeneralMidiFontFile, kLargestFont, read) != tavlo_files::ReadOutcome::Read) read.clear();
     return read;
   }();
   return bytes;

@@ -2,9 +2,11 @@
 // shapes and line quads. Every function appends to the open batch; the caller has
 // switched the batch to the right texture (texts switch to their font's themselves).
 #include <cmath>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/matrix4.h"
+#include "script/values/utf8_form.h"
 
 namespace {
 
@@ -56,27 +58,14 @@ bool lineQuad(float x1, float y1, float x2, float y2, float width, TvPoint (&cor
   return true;
 }
 
-// Decodes one code point at `p` without checking continuation bytes; a sequence
-// cut off by the end uses the bytes present. Never reads at or beyond `end`.
+// One code point at `p` through the one decoder, U+FFFD where none starts; moves
+// `p` past the bytes it read and never at or beyond `end`.
 std::uint32_t nextCodePoint(const unsigned char*& p, const unsigned char* end) {
-  const unsigned char lead = *p++;
-  if (lead < 0x80) return lead;
-  int continuations = 0;
-  std::uint32_t codePoint = 0;
-  if (lead >= 0xC0 && lead <= 0xDF) {
-    continuations = 1;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    continuations = 2;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF7) {
-    continuations = 3;
-    codePoint = lead & 0x07;
-  } else {
-    return kReplacementCharacter;
-  }
-  for (int k = 0; k < continuations && p < end; ++k) codePoint = codePoint << 6 | (*p++ & 0x3F);
-  return codePoint;
+  const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+  std::size_t length = 1;
+  const std::uint32_t codePoint = tavlo_script::decode_utf8(rest, 0, &length);
+  p += length;
+  return codePoint == tavlo_script::kNotUtf8 ? kReplacementCharacter : codePoint;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/current_engine_scope.h"
 #include "engine/engine.h"
 
 namespace {
@@ -163,12 +164,10 @@ void TvNet::onLatencyUpdate(std::int32_t ms) {
 void tvStopEngineNet(Engine& engine) {
   TvNet& net = engine.net;
   if (net.status() == TvNetStatus::Idle) return;
-  Engine* const previous = tv_current_engine;
-  tv_current_engine = &engine;
+  TvCurrentEngineScope current(&engine);
   if (net.status() == TvNetStatus::Hosting) {
     net.stop();
   } else {
     net.disconnect();
   }
-  tv_current_engine = previous;
 }

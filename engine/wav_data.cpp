@@ -1,6 +1,9 @@
-// The RIFF/WAVE chunk walk and the sample decoding of WavData::load.
+// The acceptance rules and the sample decoding of WavData::load, over the shared
+// RIFF chunk walk.
 
 #include "engine/wav_data.h"
+
+#include "formats/riff_chunks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,8 +12,6 @@
 namespace {
 
 constexpr std::uint64_t kMinWavSize = 44;  // a RIFF header, a "fmt " and a "data" chunk header
-constexpr std::uint64_t kRiffHeaderSize = 12;
-constexpr std::uint64_t kChunkHeaderSize = 8;
 constexpr std::uint32_t kMinFmtChunkSize = 16;
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
@@ -64,36 +65,29 @@ std::vector<float> decodeFloat(const std::uint8_t* data, std::uint64_t size) {
 
 bool WavData::load(const std::uint8_t* bytes, std::uint64_t length, std::string_view fileName) {
   if (bytes == nullptr || length < kMinWavSize) return refuse(fileName, "Invalid WAV: too small");
-  if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
-    return refuse(fileName, "Invalid WAV: missing RIFF/WAVE");
-  }
-
   bool haveFormat = false;
   std::uint16_t format = 0, channelCount = 0, bits = 0;
   std::uint32_t rate = 0;
   const std::uint8_t* data = nullptr;
   std::uint64_t dataSize = 0;
 
-  // Chunk ends are computed in 64 bits, so a size near 2^32 ends the walk
-  // instead of wrapping around to an earlier position.
-  std::uint64_t at = kRiffHeaderSize;
-  while (length - at >= kChunkHeaderSize) {
-    const std::uint8_t* chunk = bytes + at;
-    const std::uint32_t size = read32(chunk + 4);
-    if (at + kChunkHeaderSize + size > length) break;
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= kMinFmtChunkSize) {
+  // Only whole chunks count: one cut by the end stops the walk unread.
+  const bool riff = walkRiffChunks(bytes, length, "WAVE", [&](const RiffChunk& chunk) {
+    if (chunk.present < chunk.size) return false;
+    const std::uint8_t* body = bytes + chunk.offset;
+    if (chunk.id == "fmt " && chunk.size >= kMinFmtChunkSize) {
       haveFormat = true;
-      format = read16(chunk + 8);
-      channelCount = read16(chunk + 10);
-      rate = read32(chunk + 12);
-      bits = read16(chunk + 22);
-    } else if (std::memcmp(chunk, "data", 4) == 0) {
-      data = chunk + kChunkHeaderSize;
-      dataSize = size;
+      format = read16(body);
+      channelCount = read16(body + 2);
+      rate = read32(body + 4);
+      bits = read16(body + 14);
+    } else if (chunk.id == "data") {
+      data = body;
+      dataSize = chunk.size;
     }
-    at += kChunkHeaderSize + size + (size & 1);
-    if (at > length) break;
-  }
+    return true;
+  });
+  if (!riff) return refuse(fileName, "Invalid WAV: missing RIFF/WAVE");
 
   if (data == nullptr) return refuse(fileName, "Invalid WAV: no data chunk");
   if (!haveFormat) return refuse(fileName, "Unsupported WAV format");

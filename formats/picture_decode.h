@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr std::uint32_t kMaxPictureSide = 8192;
@@ -15,5 +17,16 @@ struct DecodedPicture {
   std::vector<std::uint8_t> rgba;  // width x height x 4 bytes, row by row from the top
 };
 
-// Nothing when the bytes are no picture stb_image reads or a side exceeds 8192 pixels.
-std::optional<DecodedPicture> decodePicture(std::span<const std::uint8_t> bytes);
+// Why a picture was refused, worded to follow the file's name ("is 8193 x 1
+// pixels; pictures are at most 8192 pixels a side", "cannot be decoded: ...").
+struct PictureRefusal {
+  bool tooLarge = false;
+  std::string words;
+};
+
+// Nothing when the bytes are no picture stb_image reads or a side exceeds 8192
+// pixels; `refusal`, when given, then says why.
+std::optional<DecodedPicture> decodePicture(std::span<const std::uint8_t> bytes, PictureRefusal* refusal = nullptr);
+
+// "NAME WORDS": the one sentence every engine host reports a refused picture with.
+std::string refusedPictureText(std::string_view fileName, const PictureRefusal& refusal);

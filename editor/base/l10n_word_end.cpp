@@ -3,8 +3,10 @@
 // punctuation and small kana and after opening brackets.
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "editor/base/l10n.h"
+#include "script/values/utf8_form.h"
 
 namespace tvu {
 namespace {
@@ -52,33 +54,26 @@ bool isCjk(uint32_t c) {
 
 bool endsWord(unsigned char c) { return c == '\0' || c == '\n' || c == ' '; }
 
-// One code point at p and its length in bytes; overlong forms and surrogates are not checked.
-uint32_t decode(const unsigned char* p, uint32_t& length) {
-  const unsigned char lead = p[0];
-  length = 1;
-  if (lead < 0x80) return lead;
-  if (lead < 0xC0) return lead & 0x1F;  // a stray continuation byte
-  const uint32_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  uint32_t c = lead & (n == 4 ? 0x07 : n == 3 ? 0x0F : 0x1F);
-  for (uint32_t i = 1; i < n; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return kReplacementCharacter;
-    c = (c << 6) | (p[i] & 0x3F);
-  }
-  length = n;
-  return c;
+// One code point of `text` at `at` through the one decoder, U+FFFD where none starts.
+uint32_t decode(std::string_view text, uint32_t at, uint32_t& length) {
+  size_t read = 1;
+  const uint32_t c = tavlo_script::decode_utf8(text, at, &read);
+  length = static_cast<uint32_t>(read);
+  return c == tavlo_script::kNotUtf8 ? kReplacementCharacter : c;
 }
 
 }  // namespace
 
 uint32_t l10nWordEnd(const char* text, uint32_t position) {
   if (!text) return position;
+  const std::string_view whole(text);
   const auto* t = reinterpret_cast<const unsigned char*>(text);
   if (endsWord(t[position])) return position;
   uint32_t length = 0;
-  uint32_t previous = decode(t + position, length);
+  uint32_t previous = decode(whole, position, length);
   position += length;
   while (!endsWord(t[position])) {
-    const uint32_t next = decode(t + position, length);
+    const uint32_t next = decode(whole, position, length);
     if ((isCjk(previous) || isCjk(next)) && !listed(kNoStart, next) && !listed(kNoEnd, previous)) return position;
     position += length;
     previous = next;

@@ -6,28 +6,10 @@
 namespace tvu::code {
 
 uint32_t decode(std::string_view bytes, size_t i, int* length) {
-  int used = 1;
-  uint32_t cp = kReplacementCharacter;
-  const size_t n = bytes.size();
-  if (i < n) {
-    const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char b0 = at(i);
-    if (b0 < 0x80) {
-      cp = b0;
-    } else if ((b0 & 0xE0) == 0xC0 && i + 1 < n && is_continuation(at(i + 1))) {
-      cp = (static_cast<uint32_t>(b0 & 0x1F) << 6) | (at(i + 1) & 0x3Fu);
-      used = 2;
-    } else if ((b0 & 0xF0) == 0xE0 && i + 2 < n && is_continuation(at(i + 1)) && is_continuation(at(i + 2))) {
-      cp = ((static_cast<uint32_t>(b0) << 12) & 0xFFFFu) | ((at(i + 1) & 0x3Fu) << 6) | (at(i + 2) & 0x3Fu);
-      used = 3;
-    } else if ((b0 & 0xF8) == 0xF0 && i + 3 < n && is_continuation(at(i + 1)) && is_continuation(at(i + 2)) &&
-               is_continuation(at(i + 3))) {
-      cp = (static_cast<uint32_t>(b0 & 7) << 18) | ((at(i + 1) & 0x3Fu) << 12) | ((at(i + 2) & 0x3Fu) << 6) |
-           (at(i + 3) & 0x3Fu);
-      used = 4;
-    }
-  }
-  if (length) *length = used;
+  size_t used = 1;
+  uint32_t cp = i < bytes.size() ? tavlo_script::decode_utf8(bytes, i, &used) : tavlo_script::kNotUtf8;
+  if (cp == tavlo_script::kNotUtf8) cp = kReplacementCharacter;
+  if (length) *length = static_cast<int>(used);
   return cp;
 }
 

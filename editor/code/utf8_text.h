@@ -1,6 +1,7 @@
 // UTF-8 reading and writing and UTF-16 counting over a line's bytes. Decoding is
-// forgiving: a broken sequence yields one U+FFFD per byte, so callers that step
-// by the returned length never stall and every offset stays byte-exact.
+// forgiving: a broken sequence yields U+FFFD over the bytes the one decoder
+// passes over, so callers that step by the returned length never stall and every
+// offset stays byte-exact.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,7 @@ inline constexpr uint32_t kLastBmpCodePoint = 0xFFFF;
 inline bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The code point at byte i; `length` receives the bytes consumed (1 to 4).
-// Overlong forms, surrogates and values above U+10FFFF come out as computed.
+// U+FFFD where no well-formed sequence starts (and at or past the end).
 uint32_t decode(std::string_view bytes, size_t i, int* length = nullptr);
 // 1 byte below 0x80, 2 below 0x800, 3 up to 0xFFFF, else 4; no range check.
 void append_utf8(std::string& out, uint32_t code_point);

@@ -6,6 +6,7 @@
 #include "editor/code/lexer.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/pixel_image.h"
+#include "script/values/utf8_form.h"
 
 namespace tvu::font {
 namespace {
@@ -14,26 +15,15 @@ constexpr uint32_t kSpace = 32;
 constexpr uint32_t kLineFeed = 10;
 constexpr uint32_t kFirstKept = 127;
 
-// One code point from `text` at `*at`, moving past it. Continuation bytes are
-// taken as they come, never past the end; a stray one reads as its low 6 bits.
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
+
+// One code point from `text` at `*at` through the one decoder, moving past the
+// bytes it read; U+FFFD where none starts.
 uint32_t readCodePoint(std::string_view text, size_t* at) {
-  const auto lead = static_cast<uint8_t>(text[(*at)++]);
-  int more = 0;
-  uint32_t value = 0;
-  if (lead < 0x80) return lead;
-  if (lead < 0xC0) return lead & 0x3Fu;
-  if (lead < 0xE0) {
-    more = 1;
-    value = lead & 0x1Fu;
-  } else if (lead < 0xF0) {
-    more = 2;
-    value = lead & 0x0Fu;
-  } else {
-    more = 3;
-    value = lead & 0x07u;
-  }
-  for (; more > 0 && *at < text.size(); --more) value = (value << 6) | (static_cast<uint8_t>(text[(*at)++]) & 0x3Fu);
-  return value;
+  size_t length = 1;
+  const uint32_t value = tavlo_script::decode_utf8(text, *at, &length);
+  *at += length;
+  return value == tavlo_script::kNotUtf8 ? kReplacementCharacter : value;
 }
 
 struct Placed {

@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kFullWidthFirst = 0xFF01, kFullWidthLast = 0xFF5E, kFullWidthShift = 0xFEE0;
 constexpr uint32_t kIdeographicSpace = 0x3000;
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
 constexpr uint32_t kLatin1LettersFirst = 0xC0, kLatin1LettersLast = 0xFF;
 constexpr uint32_t kLatinExtendedAFirst = 0x100, kLatinExtendedALast = 0x17F;
 constexpr uint32_t kHalfWidthFirst = 0xFF61, kHalfWidthLast = 0xFF9F;
@@ -55,19 +56,12 @@ struct SearchCodePoint {
   uint32_t length;  // bytes read, 1 to 4
 };
 
-// Lenient, since it reads whatever a person typed: a broken sequence is one
-// code point equal to its lead byte rather than an error. `at` lies inside `text`.
+// Lenient, since it reads whatever a person typed: where the one decoder finds
+// no code point, U+FFFD over the bytes it passed. `at` lies inside `text`.
 SearchCodePoint readSearchCodePoint(std::string_view text, size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const uint32_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (length == 1 || at + length > text.size()) return {lead, 1};
-  uint32_t value = lead & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
-  for (uint32_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[at + k]);
-    if ((next & 0xC0) != 0x80) return {lead, 1};
-    value = (value << 6) | (next & 0x3Fu);
-  }
-  return {value, length};
+  size_t length = 1;
+  const uint32_t value = tavlo_script::decode_utf8(text, at, &length);
+  return {value == tavlo_script::kNotUtf8 ? kReplacementCharacter : value, static_cast<uint32_t>(length)};
 }
 
 void append(std::string& out, std::vector<uint32_t>* offsets, uint32_t from, std::string_view bytes) {

@@ -1,17 +1,16 @@
-// WAV and PNG headers read for the asset index. Offsets are 64-bit and every
-// chunk is checked against the end before it is stepped over, so no stated
-// size, however large, can wrap the walk.
+// WAV and PNG headers read for the asset index; the WAV's chunks through the
+// shared RIFF walk.
 #include "editor/project/asset_facts.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "formats/riff_chunks.h"
+
 namespace tvu::assets {
 namespace {
 
 constexpr uint64_t kWavMinBytes = 20;
-constexpr uint64_t kRiffHeaderBytes = 12;  // "RIFF", size, "WAVE"
-constexpr uint64_t kChunkHeaderBytes = 8;  // id and 32-bit size
 constexpr uint64_t kFmtMinBytes = 16;
 constexpr uint64_t kByteRateOffset = 8;  // within the "fmt " data
 
@@ -36,28 +35,24 @@ bool tagIs(const uint8_t* at, const char* tag) { return std::memcmp(at, tag, 4) 
 }  // namespace
 
 float wavSeconds(const uint8_t* bytes, uint64_t length) {
-  if (bytes == nullptr || length < kWavMinBytes || !tagIs(bytes, "RIFF") || !tagIs(bytes + 8, "WAVE")) return 0;
+  if (bytes == nullptr || length < kWavMinBytes) return 0;
   uint32_t byteRate = 0;
   bool haveFormat = false;
-  uint64_t at = kRiffHeaderBytes;
-  while (at + kChunkHeaderBytes <= length) {
-    const uint64_t size = littleEndian32(bytes + at + 4);
-    const uint64_t body = at + kChunkHeaderBytes;
-    if (tagIs(bytes + at, "fmt ") && size >= kFmtMinBytes && body + kFmtMinBytes <= length) {
-      byteRate = littleEndian32(bytes + body + kByteRateOffset);
+  float seconds = 0;
+  // The first "data" chunk gives the length, cut or whole; a later "fmt " is too late.
+  walkRiffChunks(bytes, length, "WAVE", [&](const RiffChunk& chunk) {
+    if (chunk.id == "fmt " && chunk.size >= kFmtMinBytes && chunk.offset + kFmtMinBytes <= length) {
+      byteRate = littleEndian32(bytes + chunk.offset + kByteRateOffset);
       haveFormat = true;
     }
-    if (tagIs(bytes + at, "data")) {
-      // A format of byte rate 0 would give an endless length; it is no length at all.
-      if (!haveFormat || byteRate == 0) return 0;
-      const uint64_t present = std::min(size, length - body);
-      return static_cast<float>(static_cast<double>(present) / static_cast<double>(byteRate));
+    if (chunk.id != "data") return true;
+    // A format of byte rate 0 would give an endless length; it is no length at all.
+    if (haveFormat && byteRate != 0) {
+      seconds = static_cast<float>(static_cast<double>(chunk.present) / static_cast<double>(byteRate));
     }
-    const uint64_t next = body + size + (size & 1);
-    if (next > length) break;
-    at = next;
-  }
-  return 0;
+    return false;
+  });
+  return seconds;
 }
 
 bool pngSize(const uint8_t* bytes, uint64_t length, int32_t* width, int32_t* height) {

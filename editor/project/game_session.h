@@ -43,7 +43,7 @@
 #include "platform/zip/zip_writer.h"
 
 namespace tavlo_script {
-class ScriptProgram;
+class TavloScriptRuntime;
 }
 
 namespace tvu::game {
@@ -147,7 +147,7 @@ class Session final : public EngineDelegate {
 
   // Preview run (session_run.cpp) ------------------------------------------------
   // Compiles the project's scripts into `out`; on failure fills both error forms.
-  bool compileScripts(std::unique_ptr<tavlo_script::ScriptProgram>* out, TvException* exception,
+  bool compileScripts(std::shared_ptr<tavlo_script::TavloScriptRuntime>* out, TvException* exception,
                       GameError* failure);
   // A new run; a negative `now` stands for the session's clock.
   void run(double now);
@@ -301,10 +301,12 @@ class Session final : public EngineDelegate {
   void* resourceContext = nullptr;
 
   // Runner
-  std::unique_ptr<tavlo_script::ScriptProgram> program;  // absent before a run and after a failed compile
-  std::unique_ptr<Engine> engine;                        // absent before the first run and after teardown
+  // The compiled program's runtime, which keeps the program alive; absent before a
+  // run and after a failed compile.
+  std::shared_ptr<tavlo_script::TavloScriptRuntime> program;
+  std::unique_ptr<Engine> engine;  // absent before the first run and after teardown
   // Programs replaced by `reload`: the engine may still hold texts of theirs.
-  std::vector<std::unique_ptr<tavlo_script::ScriptProgram>> retiredPrograms;
+  std::vector<std::shared_ptr<tavlo_script::TavloScriptRuntime>> retiredPrograms;
   uint32_t state = kStopped;
   uint32_t sceneWidth = kDefaultSceneWidth;
   uint32_t sceneHeight = kDefaultSceneHeight;

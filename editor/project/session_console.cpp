@@ -21,9 +21,9 @@ constexpr std::string_view kModuleBody = "<module>";
 std::string_view textOf(const char* field) { return field; }
 
 // The column of call frame `index` in the runtime's last traceback; 0 without one.
-uint32_t tracebackColumn(tavlo_script::ScriptProgram* program, size_t index) {
-  if (program == nullptr) return 0;
-  const std::vector<tavlo_script::TraceFrame>& frames = program->runtime().last_error.frames;
+uint32_t tracebackColumn(const tavlo_script::TavloScriptRuntime* runtime, size_t index) {
+  if (runtime == nullptr) return 0;
+  const std::vector<tavlo_script::TraceFrame>& frames = runtime->last_error.frames;
   return index < frames.size() ? frames[index].column : 0;
 }
 

@@ -137,6 +137,7 @@ TvTextureInfo Session::getTexture(std::string_view name) {
   const std::string fileName = key + std::string(kPictureExtension);
   const std::vector<uint8_t>* bytes = file(fileName);
   std::optional<DecodedPicture> picture;
+  PictureRefusal refusal;
   if (bytes == nullptr || bytes->empty()) {
     if (name != kDefaultFontAtlasTexture) {
       addLine(ConsoleLine::kWarning, fileWords(missingPictureWords, fileName), {}, 0, 0, {});
@@ -146,10 +147,13 @@ TvTextureInfo Session::getTexture(std::string_view name) {
     picture = decodePicture(atlas);
   } else {
     // Larger than 8,192 pixels a side is unreadable here, as in the exported player.
-    picture = decodePicture(*bytes);
+    picture = decodePicture(*bytes, &refusal);
   }
   if (!picture) {
-    addLine(ConsoleLine::kWarning, fileWords(unreadablePictureWords, fileName), {}, 0, 0, {});
+    // An oversized picture is named with the sentence every engine host gives.
+    addLine(ConsoleLine::kWarning,
+            refusal.tooLarge ? refusedPictureText(fileName, refusal) : fileWords(unreadablePictureWords, fileName), {},
+            0, 0, {});
     return {};
   }
   TextureRecord record;

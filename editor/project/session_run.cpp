@@ -41,23 +41,23 @@ void Session::flushStorage() {
   saveStorage(write_storage_json(engine->world.storage));
 }
 
-bool Session::compileScripts(std::unique_ptr<tavlo_script::ScriptProgram>* out, TvException* exception,
+bool Session::compileScripts(std::shared_ptr<tavlo_script::TavloScriptRuntime>* out, TvException* exception,
                              GameError* failure) {
-  std::string errorText;
-  tavlo_script::CompileError compileError;
-  *out = tavlo_script::ScriptProgram::compile(scriptSourcesOf(files), &errorText, &compileError, settingsText);
-  if (*out) {
-    for (const std::string& warning : (*out)->warnings) addLine(ConsoleLine::kWarning, warning, {}, 0, 0, {});
+  // The compile seam every engine host shares, and its one error record.
+  CompiledScripts compiled = tavlo_script::compile_hosted(scriptSourcesOf(files), settingsText);
+  if (compiled.runtime) {
+    *out = std::static_pointer_cast<tavlo_script::TavloScriptRuntime>(std::move(compiled.runtime));
+    for (const std::string& warning : compiled.warnings) addLine(ConsoleLine::kWarning, warning, {}, 0, 0, {});
     return true;
   }
-  tavlo_script::compile_error_to_exception(compileError, exception);
+  *exception = compiled.error;
   *failure = GameError{};
   failure->set = 1;
   failure->type = kSyntaxErrorType;
-  failure->message = compileError.message;
-  failure->module = scriptModuleName(compileError.file);
-  failure->line = compileError.line;
-  failure->column = compileError.column;
+  failure->message = compiled.error.message;
+  failure->module = scriptModuleName(compiled.error.file);
+  failure->line = static_cast<uint32_t>(compiled.error.line);
+  failure->column = static_cast<uint32_t>(compiled.error.column);
   return false;
 }
 
@@ -101,9 +101,9 @@ void Session::run(double now) {
   scriptsHashAtRun = scriptsHash();
   TvException compileFailure{};
   if (compileScripts(&program, &compileFailure, &error)) {
-    program->runtime().output = &Session::printed;
-    program->runtime().output_user = this;
-    engine->setScriptRuntime(&program->runtime());
+    program->output = &Session::printed;
+    program->output_user = this;
+    engine->setScriptRuntime(program.get());
     projectServices().recordRun();
   } else {
     engine->compileError = compileFailure;
@@ -232,17 +232,17 @@ void Session::reload() {
   if (!engine || (state != kRunning && state != kPaused)) return;
   TvCurrentEngineScope scope(engine.get());
   scriptsHashAtRun = scriptsHash();
-  std::unique_ptr<tavlo_script::ScriptProgram> fresh;
+  std::shared_ptr<tavlo_script::TavloScriptRuntime> fresh;
   TvException exception{};
   GameError failure;
   if (!compileScripts(&fresh, &exception, &failure)) {
     addLine(ConsoleLine::kProblem, failure.message, failure.module, failure.line, failure.column, {});
   } else {
     if (ScriptRuntime* old = engine->scriptRuntime()) old->shutdown();
-    fresh->runtime().output = &Session::printed;
-    fresh->runtime().output_user = this;
-    engine->setScriptRuntime(&fresh->runtime());
-    fresh->runtime().boot(*engine);
+    fresh->output = &Session::printed;
+    fresh->output_user = this;
+    engine->setScriptRuntime(fresh.get());
+    fresh->boot(*engine);
     engine->reload();
     if (program) retiredPrograms.push_back(std::move(program));
     program = std::move(fresh);

@@ -69,7 +69,7 @@ std::set<std::string, std::less<>> Session::unchangedMechanics() const {
 
 bool Session::globalNumber(std::string_view name, double* out) {
   if (!engine || !program || (state != kRunning && state != kPaused)) return false;
-  const tavlo_script::VM* vm = program->runtime().vm();
+  const tavlo_script::VM* vm = program->vm();
   if (vm == nullptr || !vm->has_global(name)) return false;
   const tavlo_script::Value value = vm->global(name);
   if (value.is_bool()) {
@@ -86,7 +86,7 @@ bool Session::globalNumber(std::string_view name, double* out) {
 
 bool Session::setGlobal(std::string_view name, double value, bool isSwitch, std::string* errorOut) {
   if (!engine || !program || (state != kRunning && state != kPaused)) return false;
-  tavlo_script::VM* vm = program->runtime().vm();
+  tavlo_script::VM* vm = program->vm();
   if (vm == nullptr) return false;
   TvCurrentEngineScope scope(engine.get());
   using Code = tavlo_script::VM::SetGlobal;

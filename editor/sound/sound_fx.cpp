@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "formats/riff_chunks.h"
 #include "editor/sound/sfx_params.h"
 #include "engine/saturating.h"
 
@@ -34,8 +35,6 @@ const FxParamInfo kParams[kFxParamCount] = {
 };
 
 constexpr uint64_t kMinWavBytes = 45;  // a file of 44 bytes or fewer holds no sample
-constexpr uint64_t kRiffHeaderBytes = 12;
-constexpr uint64_t kChunkHeaderBytes = 8;
 constexpr uint64_t kFmtFieldBytes = 16;
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
@@ -61,46 +60,44 @@ bool fxReadWav(const std::vector<uint8_t>& wav, std::vector<float>* out, uint32_
   out->clear();
   const uint64_t length = wav.size();
   const uint8_t* bytes = wav.data();
-  if (length < kMinWavBytes || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
-    return false;
-  }
+  if (length < kMinWavBytes) return false;
   bool haveFormat = false;
+  bool read = false;
   uint16_t format = 0, channels = 0, bits = 0;
   uint32_t sampleRate = 0;
-  // Positions are 64-bit, so a chunk size near 2^32 ends the walk instead of wrapping.
-  for (uint64_t at = kRiffHeaderBytes; at + kChunkHeaderBytes <= length;) {
-    const uint8_t* chunk = bytes + at;
-    const uint64_t size = read32(chunk + 4);
-    const uint64_t data = at + kChunkHeaderBytes;
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && data + kFmtFieldBytes <= length) {
+  // The first "data" chunk ends the walk, read or refused; a cut one keeps the
+  // samples it holds.
+  walkRiffChunks(bytes, length, "WAVE", [&](const RiffChunk& chunk) {
+    const uint8_t* body = bytes + chunk.offset;
+    if (chunk.id == "fmt " && length - chunk.offset >= kFmtFieldBytes) {
       haveFormat = true;
-      format = read16(chunk + 8);
-      channels = read16(chunk + 10);
-      sampleRate = read32(chunk + 12);
-      bits = read16(chunk + 22);
-    } else if (std::memcmp(chunk, "data", 4) == 0) {
-      // Zero channels would make the mono mix divide by zero.
-      if (!haveFormat || bits != kSixteenBits || (format != kFormatPcm && format != kFormatExtensible) ||
-          sampleRate == 0 || channels == 0) {
-        return false;
-      }
-      const uint64_t values = std::min(size, length - data) / 2;
-      const uint64_t frames = values / channels;
-      out->resize(static_cast<size_t>(frames));
-      for (uint64_t i = 0; i < frames; ++i) {
-        const uint8_t* frame = bytes + data + i * channels * 2;
-        float sum = 0.0f;
-        for (uint64_t c = 0; c < channels; ++c) {
-          sum += static_cast<float>(static_cast<int16_t>(read16(frame + c * 2))) * kSixteenBitScale;
-        }
-        (*out)[i] = sum / static_cast<float>(channels);
-      }
-      if (rate) *rate = sampleRate;
+      format = read16(body);
+      channels = read16(body + 2);
+      sampleRate = read32(body + 4);
+      bits = read16(body + 14);
       return true;
     }
-    at = data + size + (size & 1);
-  }
-  return false;
+    if (chunk.id != "data") return true;
+    // Zero channels would make the mono mix divide by zero.
+    if (!haveFormat || bits != kSixteenBits || (format != kFormatPcm && format != kFormatExtensible) ||
+        sampleRate == 0 || channels == 0) {
+      return false;
+    }
+    const uint64_t frames = chunk.present / 2 / channels;
+    out->resize(static_cast<size_t>(frames));
+    for (uint64_t i = 0; i < frames; ++i) {
+      const uint8_t* frame = body + i * channels * 2;
+      float sum = 0.0f;
+      for (uint64_t c = 0; c < channels; ++c) {
+        sum += static_cast<float>(static_cast<int16_t>(read16(frame + c * 2))) * kSixteenBitScale;
+      }
+      (*out)[i] = sum / static_cast<float>(channels);
+    }
+    if (rate) *rate = sampleRate;
+    read = true;
+    return false;
+  });
+  return read;
 }
 
 std::vector<uint8_t> applyFx(const std::vector<uint8_t>& wav, unsigned fx, const FxParams& params) {

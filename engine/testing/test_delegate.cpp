@@ -1,14 +1,15 @@
 // The test host's files, textures and storage.
 #include "engine/testing/test_delegate.h"
 
-#include <stb/stb_image.h>
-
 #include <cstring>
+#include <optional>
+#include <utility>
+
+#include "formats/picture_decode.h"
 
 namespace {
 constexpr std::int32_t kDefaultSceneWidth = 320;
 constexpr std::int32_t kDefaultSceneHeight = 180;
-constexpr int kRgbaChannels = 4;
 }  // namespace
 
 TestDelegate::TestDelegate() {
@@ -45,23 +46,25 @@ TvTextureInfo TestDelegate::getTexture(std::string_view name) {
   if (auto known = textures_.find(name); known != textures_.end()) {
     return {known->second.width, known->second.height, known->second.handle};
   }
-  // Like the editor's host: the picture is name + ".png", decoded to RGBA once.
-  const auto file = files.find(std::string(name) + ".png");
+  // Like the editor's host: the picture is name + ".png", decoded to RGBA once,
+  // and a refused one is said once.
+  const std::string fileName = std::string(name) + ".png";
+  const auto file = files.find(fileName);
   if (file == files.end() || file->second.empty()) return {};
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(file->second.data(), static_cast<int>(file->second.size()), &width,
-                                          &height, &channels, kRgbaChannels);
-  if (!pixels) return {};
+  PictureRefusal refusal;
+  std::optional<DecodedPicture> picture = decodePicture(file->second, &refusal);
+  if (!picture) {
+    refusedPictures.push_back(refusedPictureText(fileName, refusal));
+    textures_.emplace(std::string(name), Texture{});
+    return {};
+  }
   Texture texture;
-  texture.width = static_cast<std::uint32_t>(width);
-  texture.height = static_cast<std::uint32_t>(height);
+  texture.width = picture->width;
+  texture.height = picture->height;
   texture.handle = nextHandle_++;
-  texture.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * kRgbaChannels);
-  stbi_image_free(pixels);
+  texture.rgba = std::move(picture->rgba);
   textures_.emplace(std::string(name), std::move(texture));
-  return {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), nextHandle_ - 1};
+  return {picture->width, picture->height, nextHandle_ - 1};
 }
 
 TvTextureInfo TestDelegate::getTextureWithHandle(std::uint32_t handle) {

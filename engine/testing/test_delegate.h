@@ -38,6 +38,7 @@ class TestDelegate : public EngineDelegate {
   int assetReads = 0;
   std::string storageText;  // what loadStorage gives and saveStorage replaces
   int storageSaves = 0;
+  std::vector<std::string> refusedPictures;  // each refused picture's sentence, once
 
  private:
   struct Texture {

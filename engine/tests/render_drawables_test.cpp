@@ -7,6 +7,7 @@
 #include "engine/matrix4.h"
 #include "engine/tests/render_scene.h"
 #include "engine/testing/engine_internals.h"
+#include "test-support/utf8_cases.h"
 
 namespace {
 
@@ -146,6 +147,34 @@ TEST_F(Drawables, TextsLayOutGlyphsFromThePen) {
   // A zero code point ends the text.
   quads = drawn(engine, [&] { EngineInternals::renderText(engine, text, std::string_view("A\0B", 3), tvIdentity()); });
   EXPECT_EQ(quads.size(), 1u);
+}
+
+TEST_F(Drawables, TextsReadTheSharedUtf8Cases) {
+  // One glyph a code point of the cases, told apart by where it sits in the atlas.
+  constexpr std::uint32_t kCodePoints[] = {'A', 0xE9, 0x20AC, 0x1F600, 0x10FFFF, tavlo_test::kReplaced};
+  constexpr int kCell = 8;
+  std::string glyphs = "{";
+  for (std::size_t i = 0; i < std::size(kCodePoints); ++i) {
+    glyphs += (i == 0 ? "\"" : ", \"") + std::to_string(kCodePoints[i]) + "\": {\"x\": " +
+              std::to_string(i * kCell) + ", \"w\": 4, \"h\": 4, \"advance\": 5}";
+  }
+  TvTextData text;
+  text.font = font("cases", glyphs + "}");
+  text.a = 1;
+  const auto read = [&](std::string_view bytes) {
+    // A copy of exactly the bytes, so a read past the text's end would show.
+    std::unique_ptr<char[]> exact(new char[bytes.size() + 1]);
+    std::memcpy(exact.get(), bytes.data(), bytes.size());
+    const std::string_view view(exact.get(), bytes.size());
+    std::vector<std::uint32_t> out;
+    for (const TvQuad& quad : drawn(engine, [&] { EngineInternals::renderText(engine, text, view, tvIdentity()); })) {
+      out.push_back(kCodePoints[static_cast<std::size_t>(quad.v[0].u * 64 / kCell + 0.5f)]);
+    }
+    return out;
+  };
+  std::vector<std::string> failures;
+  for (const tavlo_test::Utf8Case& c : tavlo_test::kUtf8Cases) tavlo_test::expectReadsCaseAsSequence(c, read, failures);
+  EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the editor's host does.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/testing/test_delegate.h"
 #include "test-support/png_writer.h"
 
@@ -23,6 +26,17 @@ TEST(TestDelegateTextures, PicturesAreDecodedOnceWithHandlesFrom1) {
   EXPECT_EQ(host.getTextureWithHandle(0), TvTextureInfo{});
   EXPECT_EQ(host.getTextureWithHandle(3), TvTextureInfo{});
   EXPECT_EQ(host.openAssets, 0);
+}
+
+TEST(TestDelegateTextures, AnOversizedPictureIsRefusedOnceInEveryHostsWords) {
+  TestDelegate host;
+  host.files["wide.png"] = tavlo_test::solidPng(8193, 1);
+  host.files["widest.png"] = tavlo_test::solidPng(8192, 1);
+  EXPECT_EQ(host.getTexture("wide"), TvTextureInfo{});
+  EXPECT_EQ(host.getTexture("wide"), TvTextureInfo{});
+  EXPECT_EQ(host.getTexture("widest"), (TvTextureInfo{8192, 1, 1}));
+  EXPECT_EQ(host.refusedPictures,
+            std::vector<std::string>{"wide.png is 8193 x 1 pixels; pictures are at most 8192 pixels a side"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "test-support/riff_cases.h"
 #include "test-support/wav_writer.h"
 
 namespace {
@@ -76,6 +77,14 @@ TEST(WavData, LaterChunkOfTheSameKindReplacesTheEarlier) {
   WavData wav;
   ASSERT_TRUE(load(wav, writeWavInts({1, 2, 3}, options)).ok);
   EXPECT_EQ(wav.samples, (std::vector<float>{0.5f}));
+}
+
+TEST(WavData, ReadsTheSharedRiffCasesByItsOwnRules) {
+  for (const tavlo_test::RiffCase& c : tavlo_test::riffCases()) {
+    WavData wav;
+    const bool read = load(wav, c.bytes).ok;
+    EXPECT_EQ(read ? static_cast<int>(wav.samples.size()) : -1, c.engineSamples) << c.name;
+  }
 }
 
 TEST(WavData, OddChunkIsFollowedByItsPadByte) {

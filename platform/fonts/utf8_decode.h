@@ -1,5 +1,6 @@
 // The one UTF-8 decoder that text measuring and text drawing share, so that both
-// see the same characters: every invalid or cut sequence becomes U+FFFD.
+// see the same characters: every invalid or cut sequence becomes U+FFFD, over the
+// bytes the bottom library's decoder passes over.
 #pragma once
 
 #include <cstddef>

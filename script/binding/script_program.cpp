@@ -119,6 +119,8 @@ void compile_error_to_exception(const CompileError& error, TvException* record) 
   std::memset(record, 0, sizeof *record);
   tvCopyUtf8Cut(record->type, "SyntaxError");
   tvCopyUtf8Cut(record->message, error.message);
+  // The module is kept without a line too: the editor's console names it.
+  tvCopyUtf8Cut(record->file, error.file);
   if (error.line == 0) return;
   record->frameCount = 1;
   TvExceptionFrame& frame = record->frames[0];
@@ -126,7 +128,6 @@ void compile_error_to_exception(const CompileError& error, TvException* record) 
   tvCopyUtf8Cut(frame.function, "<module>");
   frame.line = static_cast<std::int32_t>(error.line);
   record->hasLocation = 1;
-  tvCopyUtf8Cut(record->file, error.file);
   record->line = static_cast<std::int32_t>(error.line);
   record->column = static_cast<std::int32_t>(error.column);
   tvCopyUtf8Cut(record->sourceLine, error.text);

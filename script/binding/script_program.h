@@ -67,7 +67,8 @@ class ScriptProgram {
 void compile_error_to_exception(const CompileError& error, TvException* record);
 
 // A compilation as a host that hands the runtime to an Engine keeps it: the
-// runtime keeps its program alive for as long as it lives.
+// runtime, always the program's TavloScriptRuntime, keeps its program alive for
+// as long as it lives.
 CompiledScripts compile_hosted(const ScriptSources& sources, std::string_view settings);
 
 }  // namespace tavlo_script

@@ -3,32 +3,46 @@
 
 namespace tavlo_script {
 
-std::size_t well_formed_utf8_length(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
+std::uint32_t decode_utf8(std::string_view text, std::size_t i, std::size_t* length) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  *length = 1;
+  if (lead < 0x80) return lead;
+  std::size_t needed = 0;
+  std::uint32_t value = 0;
+  // The second byte's range is what rules out overlong forms, surrogates and
+  // values past U+10FFFF; later bytes are any continuation byte.
   unsigned char low = 0x80;
   unsigned char high = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
+    needed = 2;
+    value = lead & 0x1Fu;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
+    needed = 3;
+    value = lead & 0x0Fu;
     if (lead == 0xE0) low = 0xA0;
     if (lead == 0xED) high = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
+    needed = 4;
+    value = lead & 0x07u;
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;
   } else {
-    return 0;
+    return kNotUtf8;
   }
-  if (text.size() - i < length) return 0;
-  const auto second = static_cast<unsigned char>(text[i + 1]);
-  if (second < low || second > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  for (std::size_t k = 1; k < needed; ++k) {
+    if (i + k >= text.size()) return kNotUtf8;
+    const unsigned char next = byte(i + k);
+    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return kNotUtf8;
+    value = (value << 6) | (next & 0x3Fu);
+    *length = k + 1;
   }
-  return length;
+  return value;
+}
+
+std::size_t well_formed_utf8_length(std::string_view text, std::size_t i) {
+  std::size_t length = 0;
+  return decode_utf8(text, i, &length) == kNotUtf8 ? 0 : length;
 }
 
 bool is_well_formed_utf8(std::string_view text) {

@@ -9,6 +9,17 @@
 
 namespace tavlo_script {
 
+// What decode_utf8 gives where the bytes hold no code point: a value no code
+// point has, so each caller chooses what stands for it (U+FFFD, an error).
+inline constexpr std::uint32_t kNotUtf8 = 0xFFFFFFFFu;
+
+// The code point that starts at text[i] (i inside text), and in `length` how many
+// bytes it takes. Where no well-formed sequence starts there, kNotUtf8 over the
+// longest start of one that the bytes hold, at least one byte: an overlong form,
+// a surrogate, a lone continuation byte and a sequence cut by the end or by a
+// byte that cannot follow are each passed over the same way by every reader.
+std::uint32_t decode_utf8(std::string_view text, std::size_t i, std::size_t* length);
+
 // Bytes of the well-formed sequence that starts at text[i] (1 for an ASCII byte),
 // or 0 when none does.
 std::size_t well_formed_utf8_length(std::string_view text, std::size_t i);

@@ -41,17 +41,12 @@ std::uint64_t utf8_offset(std::string_view text, std::uint32_t code_points, std:
   return offset;
 }
 
-std::uint32_t utf8_decode(std::string_view text, std::uint64_t i) {
+std::uint32_t utf8_decode(std::string_view text, std::uint64_t i, std::uint64_t* length) {
+  if (length) *length = 0;
   if (i >= text.size()) return kUtf8Invalid;
-  auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) return lead;
-  std::uint64_t width = utf8_width(text, i);
-  if (width < 2 || width > 4) return kUtf8Invalid;
-  static constexpr unsigned char kLeadMask[5] = {0, 0, 0x1F, 0x0F, 0x07};
-  std::uint32_t code_point = lead & kLeadMask[width];
-  for (std::uint64_t k = 1; k < width; ++k) {
-    code_point = (code_point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-  }
+  std::size_t read = 0;
+  const std::uint32_t code_point = decode_utf8(text, static_cast<std::size_t>(i), &read);
+  if (length) *length = read;
   return code_point;
 }
 
@@ -72,8 +67,8 @@ std::string ascii_escaped(std::string_view text) {
       ++at;
       continue;
     }
-    std::uint32_t code_point = utf8_decode(text, at);
-    std::uint64_t width = utf8_width(text, at);
+    std::uint64_t width = 0;
+    std::uint32_t code_point = utf8_decode(text, at, &width);
     if (code_point == kUtf8Invalid) {
       code_point = byte;
       width = 1;

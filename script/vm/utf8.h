@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/values/utf8_form.h"
+
 namespace tavlo_script::detail {
 
 inline bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -22,12 +24,12 @@ std::uint64_t utf8_width(std::string_view text, std::uint64_t i);
 std::uint64_t utf8_offset(std::string_view text, std::uint32_t code_points, std::int64_t n);
 
 // What utf8_decode gives when no code point can be read at the offset.
-inline constexpr std::uint32_t kUtf8Invalid = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kUtf8Invalid = kNotUtf8;
 
-// The code point whose lead byte is at byte offset i: kUtf8Invalid past the end,
-// for a lead byte that ends the text and for sequences of more than four bytes.
-// Lead-byte patterns, overlong forms and surrogates are taken as they come.
-std::uint32_t utf8_decode(std::string_view text, std::uint64_t i);
+// The code point that starts at byte offset i, read by the one decoder
+// (decode_utf8): kUtf8Invalid past the end and where no well-formed sequence
+// starts. `length`, when given, gets the bytes the decoder read (0 past the end).
+std::uint32_t utf8_decode(std::string_view text, std::uint64_t i, std::uint64_t* length = nullptr);
 
 // Appends the UTF-8 form of a code point; false (nothing appended) outside 0 .. 0x10FFFF.
 bool utf8_append(std::string& out, std::int64_t code_point);

@@ -10,7 +10,7 @@
 #include "formats/picture_decode.h"
 #include "formats/project_limits.h"
 #include "tools/tavlo-project/project_tool.h"
-#include "tools/tavlo-run/file_io.h"
+#include "platform/files/bounded_read.h"
 
 namespace tavlo_project {
 namespace {
@@ -79,7 +79,8 @@ int importFiles(TVUGame* game, const std::vector<std::string>& paths, std::ostre
   TVUImport* batch = tvu_import_begin(game);
   for (const std::string& path : paths) {
     std::vector<uint8_t> bytes;
-    const bool read = tavlo_run::readFileBounded(path, tvu::kMaxProjectBytes, bytes) == tavlo_run::ReadOutcome::Read;
+    const bool read =
+        tavlo_files::readFileBounded(path, tvu::kMaxProjectBytes, bytes) == tavlo_files::ReadOutcome::Read;
     static const uint8_t kNoBytes = 0;
     // A file the host cannot read is handed over as null bytes of length 1.
     const int answer = read ? tvu_import_file(batch, path.c_str(), bytes.empty() ? &kNoBytes : bytes.data(),

@@ -17,8 +17,8 @@
 #include "editor/project/asset_index.h"
 #include "formats/project_limits.h"
 #include "platform/zip/zip_archive.h"
+#include "platform/files/bounded_read.h"
 #include "shells/linux/host/project_folder.h"
-#include "tools/tavlo-run/file_io.h"
 #include "tools/tavlo-run/project_files.h"
 
 namespace tavlo_project {
@@ -51,7 +51,7 @@ enum class Opened { Done, Unreadable, NotAnArchive };
 
 Opened addArchiveFile(TVUGame* game, const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
-  if (tavlo_run::readFileBounded(path, tvu::kMaxProjectBytes, bytes) != tavlo_run::ReadOutcome::Read) {
+  if (tavlo_files::readFileBounded(path, tvu::kMaxProjectBytes, bytes) != tavlo_files::ReadOutcome::Read) {
     return Opened::Unreadable;
   }
   // An archive with no readable file is still an archive; only bytes that are
@@ -186,7 +186,7 @@ int writeArchive(const std::string& project, const std::string& target, std::ost
 
 int unpackArchive(const std::string& archive, const std::string& folder, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> bytes;
-  if (tavlo_run::readFileBounded(archive, tvu::kMaxProjectBytes, bytes) != tavlo_run::ReadOutcome::Read) {
+  if (tavlo_files::readFileBounded(archive, tvu::kMaxProjectBytes, bytes) != tavlo_files::ReadOutcome::Read) {
     err << "tavlo-project: cannot read " << archive << "\n";
     return kExitFailed;
   }

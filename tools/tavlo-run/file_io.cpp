@@ -1,4 +1,4 @@
-// Bounded reads, and output files written through the atomic replace.
+// Output files written through the atomic replace.
 #include "tools/tavlo-run/file_io.h"
 
 #include <algorithm>
@@ -11,50 +11,10 @@
 
 namespace tavlo_run {
 namespace {
-constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 // What the output stream collects before it writes to the file: small enough that
 // a full disk stops a run within its first ticks, not at its end.
 constexpr std::size_t kWriteChunk = std::size_t{1} << 13;
 }  // namespace
-
-ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return ReadOutcome::Missing;
-  if (error || std::filesystem::is_directory(status)) return ReadOutcome::Unreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadOutcome::Unreadable;
-  // Room for the size the file has now and one byte more, so growth shows at once.
-  const std::uint64_t expected = std::filesystem::file_size(path, error);
-  std::size_t room = static_cast<std::size_t>(std::min(error ? 0 : expected, limit)) + 1;
-  while (in) {
-    const std::size_t start = bytes.size();
-    bytes.resize(start + room);
-    in.read(reinterpret_cast<char*>(bytes.data() + start), static_cast<std::streamsize>(room));
-    bytes.resize(start + static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > limit) {
-      bytes.clear();
-      return ReadOutcome::TooLarge;
-    }
-    room = kReadChunk;
-  }
-  if (in.bad()) {
-    bytes.clear();
-    return ReadOutcome::Unreadable;
-  }
-  return ReadOutcome::Read;
-}
-
-std::string readFailureText(const std::filesystem::path& path, ReadOutcome outcome, std::uint64_t limit) {
-  switch (outcome) {
-    case ReadOutcome::Read: return {};
-    case ReadOutcome::Missing: return path.string() + ": no such file";
-    case ReadOutcome::Unreadable: return path.string() + ": cannot be read";
-    case ReadOutcome::TooLarge: return path.string() + ": larger than " + std::to_string(limit) + " bytes";
-  }
-  return {};
-}
 
 ReplacingFile::Buffer::Buffer(tavlo_files::ReplacingFile& file) : file_(file), room_(kWriteChunk) {
   setp(room_.data(), room_.data() + room_.size());

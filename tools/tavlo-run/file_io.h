@@ -1,5 +1,5 @@
-// Reading input files with a size bound, and writing whole output files so that a
-// reader never sees half of one: the bytes go to a temporary file beside the
+// Input files are read with platform/files' bounded read; output files are
+// written whole so that a reader never sees half of one: the bytes go to a temporary file beside the
 // target, which then replaces it.
 #pragma once
 
@@ -12,16 +12,13 @@
 #include <vector>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 
 namespace tavlo_run {
 
-enum class ReadOutcome : std::uint8_t { Read, Missing, Unreadable, TooLarge };
-
-// The whole file when it holds at most `limit` bytes.
-ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes);
-
-// "PATH: why" for an outcome other than Read.
-std::string readFailureText(const std::filesystem::path& path, ReadOutcome outcome, std::uint64_t limit);
+using tavlo_files::ReadOutcome;
+using tavlo_files::readFailureText;
+using tavlo_files::readFileBounded;
 
 // An output file written piece by piece through a stream, which replaces its
 // target only once it is complete (through the one atomic replace); dropped

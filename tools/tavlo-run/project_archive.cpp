@@ -1,29 +1,18 @@
 // A packaged game ("game.tavlo") loaded into the same file map as a project folder,
 // through the one ZIP reader the player uses.
-#include <fstream>
-#include <iterator>
-
 #include "platform/zip/zip_archive.h"
+#include "tools/tavlo-run/file_io.h"
 #include "tools/tavlo-run/project_files.h"
 
 namespace tavlo_run {
 
 ProjectLoad loadProjectArchive(const std::filesystem::path& file) {
   ProjectLoad load;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) {
-    load.error = file.string() + ": " + error.message();
-    return load;
-  }
-  if (size > kMaxProjectBytes) {
-    load.error = "the project's files add up to more than 1 GiB";
-    return load;
-  }
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    load.error = file.string() + ": cannot be read";
+  std::vector<std::uint8_t> bytes;
+  // Refused as the player refuses a package past the bound.
+  const ReadOutcome read = readFileBounded(file, kMaxProjectBytes, bytes);
+  if (read != ReadOutcome::Read) {
+    load.error = readFailureText(file, read, kMaxProjectBytes);
     return load;
   }
   const std::optional<tavlo_zip::ZipArchive> archive = tavlo_zip::ZipArchive::open(bytes);

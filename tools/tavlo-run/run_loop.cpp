@@ -4,20 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/current_engine_scope.h"
+
 namespace tavlo_run {
 namespace {
-
-// Makes `engine` the current engine for one call into engine or script code.
-class CurrentEngine {
- public:
-  explicit CurrentEngine(Engine& engine) : previous_(tv_current_engine) { tv_current_engine = &engine; }
-  ~CurrentEngine() { tv_current_engine = previous_; }
-  CurrentEngine(const CurrentEngine&) = delete;
-  CurrentEngine& operator=(const CurrentEngine&) = delete;
-
- private:
-  Engine* previous_;
-};
 
 void reportLog(std::uint32_t tick, const World& world, std::ostream& diagnostics) {
   for (const TvLogLine& line : world.logLines()) {
@@ -56,13 +46,13 @@ int runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, const Tick
              const ScriptTextResolver& resolve, std::ostream& diagnostics) {
   int exitCode = kExitCompleted;
   {
-    CurrentEngine current(engine);
+    TvCurrentEngineScope current(&engine);
     engine.start();
   }
   std::vector<float> block(kAudioBlockSamples);
   for (std::uint32_t tick = 0; tick < ticks; ++tick) {
     const TvInputData record = input.next();
-    CurrentEngine current(engine);
+    TvCurrentEngineScope current(&engine);
     engine.update(record, block.data());
     const TvRenderFrame frame = engine.render();
     if (outputs.frames) {
@@ -84,7 +74,7 @@ int runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, const Tick
       break;
     }
   }
-  CurrentEngine current(engine);
+  TvCurrentEngineScope current(&engine);
   engine.stop();
   if (exitCode == kExitCompleted && engine.hasCompileError) exitCode = kExitCompileError;
   return exitCode;

@@ -1,14 +1,11 @@
 // The headless host's files, pictures and storage.
 #include "tools/tavlo-run/runner_delegate.h"
 
-#include <stb/stb_image.h>
-
 #include "formats/default_font.h"
 #include "tools/tavlo-run/file_io.h"
 
 namespace tavlo_run {
 namespace {
-constexpr int kRgbaChannels = 4;
 // Stands for the bytes of an empty file, whose read must still not look like a missing one.
 constexpr std::uint8_t kEmptyFile[1] = {0};
 }  // namespace
@@ -45,13 +42,13 @@ const std::uint8_t* RunnerDelegate::readAsset(std::string_view name, std::size_t
 TvTextureInfo RunnerDelegate::getTexture(std::string_view name) {
   const std::string key(name);
   if (const auto known = textures_.find(key); known != textures_.end()) return known->second;
-  const TvTextureInfo texture = decodePicture(name);
+  const TvTextureInfo texture = loadPicture(name);
   textures_.emplace(key, texture);
   if (texture.handle != 0) byHandle_.push_back(texture);
   return texture;
 }
 
-TvTextureInfo RunnerDelegate::decodePicture(std::string_view name) {
+TvTextureInfo RunnerDelegate::loadPicture(std::string_view name) {
   const std::string fileName = std::string(name) + std::string(kPictureExtension);
   const auto file = files_.find(fileName);
   if (file == files_.end()) {
@@ -59,31 +56,14 @@ TvTextureInfo RunnerDelegate::decodePicture(std::string_view name) {
     constexpr auto side = static_cast<std::uint32_t>(tvu::kDefaultFontAtlasSize);
     return {side, side, static_cast<std::uint32_t>(byHandle_.size() + 1)};
   }
-  const std::vector<std::uint8_t>& bytes = file->second;
-  // The project's size bound keeps every file well inside an int.
-  const int length = static_cast<int>(bytes.size());
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  if (bytes.empty() || !stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
-    diagnostics_ << "tavlo-run: " << fileName << " cannot be decoded: "
-                 << (bytes.empty() ? "the file is empty" : stbi_failure_reason()) << "\n";
-    return {};
-  }
-  if (width > kMaxTextureSide || height > kMaxTextureSide) {
-    diagnostics_ << "tavlo-run: " << fileName << " is " << width << " x " << height << " pixels; pictures are at most "
-                 << kMaxTextureSide << " pixels a side\n";
-    return {};
-  }
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, kRgbaChannels);
-  if (!pixels) {
-    diagnostics_ << "tavlo-run: " << fileName << " cannot be decoded: " << stbi_failure_reason() << "\n";
+  PictureRefusal refusal;
+  const std::optional<DecodedPicture> picture = decodePicture(file->second, &refusal);
+  if (!picture) {
+    diagnostics_ << "tavlo-run: " << refusedPictureText(fileName, refusal) << "\n";
     return {};
   }
   // A headless run draws nothing: the size is all that is kept of the pixels.
-  stbi_image_free(pixels);
-  return {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-          static_cast<std::uint32_t>(byHandle_.size() + 1)};
+  return {picture->width, picture->height, static_cast<std::uint32_t>(byHandle_.size() + 1)};
 }
 
 TvTextureInfo RunnerDelegate::getTextureWithHandle(std::uint32_t handle) {

@@ -19,9 +19,6 @@
 
 namespace tavlo_run {
 
-// Pictures wider or taller than this are refused rather than decoded: the bound
-// every engine host keeps.
-inline constexpr int kMaxTextureSide = static_cast<int>(kMaxPictureSide);
 inline constexpr std::string_view kStorageFileName = "storage.json";
 inline constexpr std::string_view kPictureExtension = ".png";
 
@@ -57,7 +54,7 @@ class RunnerDelegate final : public EngineDelegate {
   bool storageWritten() const { return storageWriteOk_; }
 
  private:
-  TvTextureInfo decodePicture(std::string_view name);
+  TvTextureInfo loadPicture(std::string_view name);
 
   const FileMap& files_;
   RunnerDelegateSetup setup_;

@@ -100,8 +100,10 @@ bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 // Writes <scratch>/starter-art/<style>/<name>.png and one contact sheet a style
 // (the pictures at twice their size on a grey ground, one entry after another).
 TEST(HouseEntries, WritesEveryEntryAsPngInFourStyles) {
+  // Only ever into the scratch folder: run by hand from the tree, it would litter it.
   const char* scratch = std::getenv("TEST_TMPDIR");
-  const std::filesystem::path root = std::filesystem::path(scratch != nullptr ? scratch : ".") / "starter-art";
+  if (scratch == nullptr || *scratch == '\0') GTEST_SKIP() << "TEST_TMPDIR names no scratch folder to draw into";
+  const std::filesystem::path root = std::filesystem::path(scratch) / "starter-art";
   struct StyleDrawer {
     const char* key;
     void (*draw)(const Role&, Indexed*);

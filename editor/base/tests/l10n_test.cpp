@@ -7,6 +7,7 @@
 
 #include "editor/base/l10n.h"
 #include "editor/base/text_metrics.h"
+#include "test-support/utf8_cases.h"
 
 namespace tvu {
 namespace {
@@ -222,6 +223,11 @@ TEST_F(L10n, WordEndsBreakAroundCjkCharacters) {
   EXPECT_EQ(l10nWordEnd("a b", 1), 1u);
   // A sequence cut by the NUL decodes as U+FFFD and a stray byte on its own: the walk stops at the NUL.
   EXPECT_EQ(l10nWordEnd("ab\xE4\xB8", 0), 4u);
+  // Before a CJK character a word ends right after the first code point: its length.
+  for (const tavlo_test::Utf8Case& c : tavlo_test::kUtf8Cases) {
+    const std::string text = std::string(c.bytes.substr(0, c.length)) + "\xE4\xB8\x96";
+    EXPECT_EQ(l10nWordEnd(text.c_str(), 0), c.length) << c.name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "editor/code/unicode_classes.h"
 #include "editor/code/utf8_text.h"
+#include "test-support/utf8_cases.h"
 
 namespace tvu::code {
 namespace {
@@ -24,21 +25,19 @@ TEST(Utf8Text, DecodeIsForgivingAndByteExact) {
     int length;
   };
   const Case cases[] = {
-      {"A", 0, 'A', 1},
-      {"\xff", 0, 0xFFFD, 1},
-      {"\xe2\x82", 0, 0xFFFD, 1},
       {"\xe2\x82", 1, 0xFFFD, 1},
-      {"\xed\xa0\x80", 0, 0xD800, 3},
-      {"\xc3\xa9", 0, 0xE9, 2},
       {"\xc3x", 0, 0xFFFD, 1},
-      {"\xc0\x80", 0, 0, 2},  // overlong, decoded as computed
-      {kEmoji, 0, 0x1F600, 4},
-      {"\xf7\xbf\xbf\xbf", 0, 0x1FFFFF, 4},
+      {"ab", 2, 0xFFFD, 1},  // at the end: one step, so no walk stalls
   };
   for (const Case& c : cases) {
     int length = 0;
     EXPECT_EQ(decode(c.bytes, c.at, &length), c.code_point) << c.bytes;
     EXPECT_EQ(length, c.length) << c.bytes;
+  }
+  for (const tavlo_test::Utf8Case& c : tavlo_test::kUtf8Cases) {
+    int length = 0;
+    EXPECT_EQ(decode(c.bytes, 0, &length), c.codePoint) << c.name;
+    EXPECT_EQ(static_cast<size_t>(length), c.length) << c.name;
   }
 }
 

@@ -29,7 +29,7 @@ struct InspectorStage {
     record();
   }
   void record() {
-    if (recording) session.valueHistory.record(*session.program->runtime().vm(), session.frame);
+    if (recording) session.valueHistory.record(*session.program->vm(), session.frame);
   }
   void step(uint32_t n) {
     for (uint32_t i = 0; i < n && session.state == tvu::game::kRunning; ++i) {

@@ -13,6 +13,7 @@
 #include "editor/project/project_services.h"
 #include "formats/font_data.h"
 #include "test-support/truetype_writer.h"
+#include "test-support/utf8_cases.h"
 
 namespace tvu::font {
 namespace {
@@ -266,6 +267,12 @@ TEST(ScriptCharacters, OnlyStringLiterals) {
       "end'''\n";
   EXPECT_EQ(scriptCharacters({script}), (std::vector<uint32_t>{0xE9, 0x20AC}));
   EXPECT_TRUE(scriptCharacters({"# \xC3\xA9"}).empty());
+  // Every case's remainder reads as ASCII or U+FFFD, so the literal holds its first code point alone.
+  for (const tavlo_test::Utf8Case& c : tavlo_test::kUtf8Cases) {
+    const std::string literal = "x = '" + tavlo_test::utf8CaseFollowedBy(c, "'\n");
+    const std::vector<uint32_t> expected = c.codePoint >= 127 ? std::vector<uint32_t>{c.codePoint} : std::vector<uint32_t>{};
+    EXPECT_EQ(scriptCharacters({literal}), expected) << c.name;
+  }
 }
 
 TEST(DrawText, SizesAndClipping) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "editor/prefs/settings_search.h"
+#include "script/values/utf8_form.h"
+#include "test-support/utf8_cases.h"
 
 namespace tvu::prefs {
 namespace {
@@ -36,14 +38,19 @@ TEST(SearchFold, OffsetsPointBackIntoTheInput) {
   EXPECT_EQ(offsets, std::vector<uint32_t>{0});
 }
 
-TEST(SearchFold, BrokenSequencesAreOneCharacterEach) {
-  // A lead byte without its continuation reads as the character of its value.
-  const std::string text = "\xC3(\xE2\x82";
-  std::vector<uint32_t> offsets;
-  const std::string folded = searchFold(text.c_str(), &offsets);
-  // Ã and â lose their accents; a stray continuation byte becomes U+0082, written whole.
-  EXPECT_EQ(folded, "a(a\xC2\x82");
-  EXPECT_EQ(offsets, (std::vector<uint32_t>{0, 1, 2, 3, 3, 4}));
+TEST(SearchFold, ReadsTheSharedUtf8Cases) {
+  for (const tavlo_test::Utf8Case& c : tavlo_test::kUtf8Cases) {
+    // The first code point folds as its own UTF-8 would; the next one starts after its length.
+    std::string alone;
+    tavlo_script::append_utf8(alone, c.codePoint);
+    const std::string text = tavlo_test::utf8CaseFollowedBy(c, "z");
+    std::vector<uint32_t> offsets;
+    const std::string folded = searchFold(text.c_str(), &offsets);
+    const std::string expected = searchFold(alone.c_str(), nullptr);
+    EXPECT_EQ(folded.substr(0, expected.size()), expected) << c.name;
+    ASSERT_GT(offsets.size(), expected.size()) << c.name;
+    EXPECT_EQ(offsets[expected.size()], c.length) << c.name;
+  }
 }
 
 TEST(SearchReady, LongEnoughToSearch) {

@@ -11,6 +11,7 @@
 #include "editor/project/tests/session_fixture.h"
 #include "test-support/byte_writer.h"
 #include "test-support/png_writer.h"
+#include "test-support/riff_cases.h"
 #include "test-support/wav_writer.h"
 
 namespace tvu::assets {
@@ -171,6 +172,9 @@ TEST(AssetFacts, WavSecondsWalksChunksWithinTheBytes) {
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(wavSeconds(c.bytes.data(), c.bytes.size()), c.seconds) << c.what;
   EXPECT_EQ(wavSeconds(nullptr, 100), 0.0f);
+  for (const tavlo_test::RiffCase& c : tavlo_test::riffCases()) {
+    EXPECT_FLOAT_EQ(wavSeconds(c.bytes.data(), c.bytes.size()), c.seconds) << c.name;
+  }
 }
 
 TEST(AssetFacts, PngSizeReadsTheHeaderOnly) {

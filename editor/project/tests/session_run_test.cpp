@@ -117,7 +117,7 @@ TEST_F(SessionRun, StepAdvancesOnlyAPausedGame) {
 
 TEST_F(SessionRun, ReloadOfUnchangedScriptsSwapsTheRuntimeAndSaysReloaded) {
   runMain("n = 0\ndef update():\n  pass\n");
-  const tavlo_script::ScriptProgram* before = session.program.get();
+  const tavlo_script::TavloScriptRuntime* before = session.program.get();
   session.reload();
   EXPECT_NE(session.program.get(), before);
   ASSERT_EQ(session.retiredPrograms.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(SessionRun, AReloadThatDoesNotCompileKeepsTheOldProgramAndReportsIt) {
   runMain("def update():\n  pass\n");
   setText(session, "main.py", "def update(:\n");
   EXPECT_EQ(session.flags() & 1u, 1u);  // the code changed
-  const tavlo_script::ScriptProgram* before = session.program.get();
+  const tavlo_script::TavloScriptRuntime* before = session.program.get();
   session.reload();
   EXPECT_EQ(session.program.get(), before);
   EXPECT_EQ(session.flags() & 1u, 0u);

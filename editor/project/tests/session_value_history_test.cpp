@@ -115,7 +115,7 @@ class RecordedGame : public ::testing::Test {
     tvu_project_test::setText(session, "main.py", kGame);
     session.run(0);
     ASSERT_EQ(session.state, tvu::game::kRunning);
-    vm = session.program->runtime().vm();
+    vm = session.program->vm();
     ASSERT_NE(vm, nullptr);
   }
   void call(const char* name) { ASSERT_TRUE(vm->call(name, {}).ok()) << name; }
@@ -306,7 +306,7 @@ TEST(SessionValueHistory, ClearedWithTheSnapshotsAndCountedInTheBudget) {
   session.run(0);
   ASSERT_EQ(session.state, tvu::game::kRunning);
   session.advance();
-  session.valueHistory.record(*session.program->runtime().vm(), session.frame);
+  session.valueHistory.record(*session.program->vm(), session.frame);
   ASSERT_GT(session.valueHistory.totalBytes, 0u);
   session.clearHistory();
   EXPECT_EQ(session.valueHistory.totalBytes, 0u);

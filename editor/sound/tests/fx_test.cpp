@@ -8,6 +8,7 @@
 
 #include "editor/sound/sfx_params.h"
 #include "editor/sound/sound_fx.h"
+#include "test-support/riff_cases.h"
 #include "test-support/wav_writer.h"
 
 namespace tvu::sound {
@@ -31,6 +32,18 @@ FxParams panelDefaults() {
   const float starts[kFxParamCount] = {0, 1, 0.1f, 0.1f, 0, 0.5f, 0.3f, 3, 8, 1};
   for (unsigned i = 0; i < kFxParamCount; ++i) fxParam(p, i) = starts[i];
   return p;
+}
+
+TEST(FxReadWav, ReadsTheSharedRiffCasesByItsOwnRules) {
+  for (const tavlo_test::RiffCase& c : tavlo_test::riffCases()) {
+    std::vector<float> mono;
+    uint32_t rate = 0;
+    const bool read = fxReadWav(c.bytes, &mono, &rate);
+    EXPECT_EQ(read ? static_cast<int>(mono.size()) : -1, c.effectFrames) << c.name;
+    if (read) {
+      EXPECT_EQ(rate, 4000u) << c.name;
+    }
+  }
 }
 
 TEST(SoundFx, Tables) {

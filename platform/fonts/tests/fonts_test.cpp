@@ -5,6 +5,7 @@
 #include "platform/fonts/glyph_raster.h"
 #include "platform/fonts/text_shaping.h"
 #include "platform/fonts/utf8_decode.h"
+#include "test-support/utf8_cases.h"
 
 namespace tavlo_fonts {
 namespace {
@@ -31,18 +32,21 @@ TEST(Utf8Decode, ReplacesEachBadSequence) {
   };
   const Case cases[] = {
       {"A\xC3\xA9", {U'A', 0xE9}},
-      {"\xFF", {kReplacementCharacter}},
-      {"\xE6\x97", {kReplacementCharacter}},          // cut three-byte sequence
-      {"\xC0\x80", {kReplacementCharacter}},          // overlong NUL
-      {"\xED\xA0\x80", {kReplacementCharacter}},      // surrogate
-      {"\x80x", {kReplacementCharacter, U'x'}},       // stray continuation
-      {"\xF0\x9F\x98\x80", {0x1F600}},
+      {"\x80x", {kReplacementCharacter, U'x'}},  // stray continuation
   };
   std::vector<char32_t> out;
   for (const Case& c : cases) {
     decodeUtf8(c.bytes.data(), c.bytes.size(), out);
     EXPECT_EQ(out, c.expected) << c.bytes;
   }
+  const auto read = [](std::string_view text) {
+    std::vector<char32_t> decoded;
+    decodeUtf8(text.data(), text.size(), decoded);
+    return std::vector<std::uint32_t>(decoded.begin(), decoded.end());
+  };
+  std::vector<std::string> failures;
+  for (const tavlo_test::Utf8Case& c : tavlo_test::kUtf8Cases) tavlo_test::expectReadsCaseAsSequence(c, read, failures);
+  EXPECT_EQ(failures, std::vector<std::string>{});
   decodeUtf8(nullptr, 5, out);
   EXPECT_TRUE(out.empty());
 }

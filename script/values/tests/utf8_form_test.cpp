@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "test-support/utf8_cases.h"
+
 namespace tavlo_script {
 namespace {
 
@@ -26,6 +28,16 @@ TEST(Utf8Form, EncodesEachLengthAtItsBounds) {
     // What the encoder writes is well formed and announced by its lead byte.
     EXPECT_EQ(well_formed_utf8_length(c.bytes, 0), c.bytes.size());
     EXPECT_EQ(utf8_lead_length(static_cast<unsigned char>(c.bytes[0])), c.bytes.size());
+  }
+}
+
+TEST(Utf8Form, DecodesTheSharedCases) {
+  for (const tavlo_test::Utf8Case& c : tavlo_test::kUtf8Cases) {
+    std::size_t length = 0;
+    const std::uint32_t code_point = decode_utf8(c.bytes, 0, &length);
+    EXPECT_EQ(code_point == kNotUtf8 ? tavlo_test::kReplaced : code_point, c.codePoint) << c.name;
+    EXPECT_EQ(length, c.length) << c.name;
+    EXPECT_EQ(well_formed_utf8_length(c.bytes, 0), code_point == kNotUtf8 ? 0 : c.length) << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "script/vm/utf8.h"
+#include "test-support/utf8_cases.h"
 
 namespace tavlo_script::detail {
 namespace {
@@ -16,6 +17,12 @@ TEST(Utf8, DecodeReadsOneToFourBytesAndRefusesWhatIsCutOff) {
   EXPECT_EQ(utf8_decode(text, text.size()), kUtf8Invalid);
   EXPECT_EQ(utf8_decode("x\xC3", 1), kUtf8Invalid);
   EXPECT_EQ(utf8_decode("\xF8\x80\x80\x80\x80", 0), kUtf8Invalid);  // five bytes
+  for (const tavlo_test::Utf8Case& c : tavlo_test::kUtf8Cases) {
+    std::uint64_t length = 0;
+    const std::uint32_t code_point = utf8_decode(c.bytes, 0, &length);
+    EXPECT_EQ(code_point == kUtf8Invalid ? tavlo_test::kReplaced : code_point, c.codePoint) << c.name;
+    EXPECT_EQ(length, c.length) << c.name;
+  }
 }
 
 TEST(Utf8, AppendEncodesEveryLengthAndRefusesOutsideUnicode) {

@@ -8,9 +8,12 @@
 #include <cstring>
 #include <span>
 
+#include "engine/current_engine_scope.h"
 #include "formats/default_font.h"
 #include "engine/net.h"
+#include "formats/project_limits.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "shells/windows/core/player_files.h"
 #include "shells/windows/synth/synth_music_kind.h"
 
@@ -32,6 +35,10 @@ Player::Player(std::string baseDirectory, TextureUploader& uploader, ScriptCompi
 Player::~Player() {
   // Ending the Engine stops it, which saves the storage through this delegate and
   // shuts the scripts down, so it goes before the program, the textures and the package.
+  if (engine_) {
+    TvCurrentEngineScope current(engine_.get());
+    engine_->stop();
+  }
   engine_.reset();
   scripts_.reset();
   textures_.reset();
@@ -39,8 +46,14 @@ Player::~Player() {
 
 bool Player::loadGame(std::string_view path) {
   const std::string packagePath = path.empty() ? baseDirectory_ + text(kGamePackageFile) : text(path);
-  package_ = readArchiveFile(packagePath);
-  if (package_.empty()) {
+  // Refused past the bound every host keeps, with the one wording of a refused read.
+  const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(packagePath, tvu::kMaxProjectBytes, package_);
+  if (read == tavlo_files::ReadOutcome::TooLarge) {
+    const std::string why = tavlo_files::readFailureText(packagePath, read, tvu::kMaxProjectBytes);
+    std::fprintf(stderr, "Cannot open: %s\n", why.c_str());
+    return false;
+  }
+  if (read != tavlo_files::ReadOutcome::Read || package_.empty()) {
     std::fprintf(stderr, "Cannot open: %s\n", packagePath.c_str());
     return false;
   }
@@ -82,6 +95,7 @@ bool Player::loadGame(std::string_view path) {
   // The player's own music kind; its voice count reaches the Engine only through it.
   engine_->addMusicKind(synthMusicKind(musicVoices_));
 
+  TvCurrentEngineScope current(engine_.get());
   engine_->start();
   return true;
 }
@@ -122,7 +136,7 @@ bool Player::setupScriptProgram() {
 
 void Player::updateFrame(const TvInputData& input) {
   if (!engine_) return;
-  tv_current_engine = engine_.get();
+  TvCurrentEngineScope current(engine_.get());
   if (!engine_->hasError) {
     engine_->update(input, audio_.nextBlock());
     audio_.publish();
@@ -167,7 +181,10 @@ std::vector<std::uint8_t> Player::readArchiveEntry(std::string_view name) {
 
 void Player::exitFailed() {
   // A game that has run keeps what it saved so far.
-  if (engine_) engine_->stop();
+  if (engine_) {
+    TvCurrentEngineScope current(engine_.get());
+    engine_->stop();
+  }
   std::fflush(nullptr);
   std::exit(kPlayerFailureStatus);
 }
@@ -216,11 +233,12 @@ TvTextureInfo Player::getTexture(std::string_view name) {
   if (std::find(undecodable_.begin(), undecodable_.end(), file) != undecodable_.end()) return {};
 
   std::optional<DecodedPicture> picture;
+  PictureRefusal refusal;
   const tavlo_zip::ZipEntry* entry = archive_ ? archive_->find(file) : nullptr;
   std::optional<std::vector<std::uint8_t>> bytes;
   if (entry) bytes = archive_->read(*entry);
   if (bytes) {
-    picture = decodePicture(*bytes);
+    picture = decodePicture(*bytes, &refusal);
   } else if (name == tvu::kDefaultFontAtlasTexture) {
     picture = DecodedPicture{tvu::kDefaultFontAtlasSize, tvu::kDefaultFontAtlasSize, tvu::defaultFontAtlasRgba()};
   } else {
@@ -228,7 +246,9 @@ TvTextureInfo Player::getTexture(std::string_view name) {
     exitFailed();
   }
   if (!picture) {
-    std::printf("Cannot decode picture: %s\n", file.c_str());
+    // An oversized picture is named with the sentence every engine host gives.
+    const std::string said = refusal.tooLarge ? refusedPictureText(file, refusal) : file;
+    std::printf("Cannot decode picture: %s\n", said.c_str());
     undecodable_.push_back(file);
     return {};
   }

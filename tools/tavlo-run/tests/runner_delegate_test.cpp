@@ -77,15 +77,15 @@ TEST_F(RunnerDelegateTest, PicturesGetHandlesFromOneInTheOrderFirstAskedFor) {
 TEST_F(RunnerDelegateTest, UnreadablePicturesGiveZerosAndSaySoOnce) {
   files["broken.png"] = bytesOf("not a picture at all");
   files["empty.png"] = {};
-  files["wide.png"] = tavlo_test::solidPng(kMaxTextureSide + 1, 1);
-  files["fine.png"] = tavlo_test::solidPng(kMaxTextureSide, 1);
+  files["wide.png"] = tavlo_test::solidPng(static_cast<int>(kMaxPictureSide) + 1, 1);
+  files["fine.png"] = tavlo_test::solidPng(static_cast<int>(kMaxPictureSide), 1);
   RunnerDelegate delegate = make();
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(delegate.getTexture("broken"), TvTextureInfo{});
     EXPECT_EQ(delegate.getTexture("empty"), TvTextureInfo{});
     EXPECT_EQ(delegate.getTexture("wide"), TvTextureInfo{});
   }
-  EXPECT_EQ(delegate.getTexture("fine"), (TvTextureInfo{static_cast<std::uint32_t>(kMaxTextureSide), 1, 1}));
+  EXPECT_EQ(delegate.getTexture("fine"), (TvTextureInfo{kMaxPictureSide, 1, 1}));
   const std::string said = diagnostics.str();
   EXPECT_THAT(said, HasSubstr("tavlo-run: broken.png cannot be decoded: "));
   EXPECT_THAT(said, HasSubstr("tavlo-run: empty.png cannot be decoded: the file is empty\n"));

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "engine/current_engine_scope.h"
 #include "formats/default_font.h"
 #include "shells/windows/core/tests/player_fixture.h"
 #include "test-support/png_writer.h"
@@ -95,7 +96,7 @@ TEST_F(PlayerTest, APictureThatDoesNotDecodeIsReportedOnce) {
             "Cannot decode picture: broken.png\n"
             "getTexture(broken)\n"
             "getTexture(wide)\n"
-            "Cannot decode picture: wide.png\n"
+            "Cannot decode picture: wide.png is 8193 x 1 pixels; pictures are at most 8192 pixels a side\n"
             "getTexture(widest)\n"
             "Loaded texture from widest for ID #1 (8192x1, GL handle 101)\n");
 }
@@ -108,8 +109,9 @@ TEST_F(PlayerTest, EveryGameHasTheBuiltInFont) {
   EXPECT_TRUE(player->hasAsset("_default.font.json"));
   EXPECT_EQ(readAssetText(*player, "_default.font.png"), "<missing>");
 
-  // Through the Engine's own font loading, as a game's text would use it.
+  // Through the Engine's own font loading, as a game's text would use it in a tick.
   Engine& engine = *player->engine();
+  TvCurrentEngineScope current(&engine);
   testing::internal::CaptureStdout();
   const TvFont& font = engine.getFont(compiler.runtime.internString("_default"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),

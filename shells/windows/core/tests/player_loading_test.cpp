@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
+#include "formats/project_limits.h"
+#include "engine/testing/test_delegate.h"
 #include "engine/utf8_cut.h"
 #include "shells/windows/core/tests/player_fixture.h"
 
@@ -150,6 +153,33 @@ TEST_F(PlayerTest, AMissingPackageMakesNoEngine) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(makePlayer()->loadGame(base + "empty.tavlo"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot open: " + base + "empty.tavlo\n");
+
+  // A sparse file states its size without taking the room, and is refused unread.
+  writeFile("huge.tavlo", {});
+  std::filesystem::resize_file(base + "huge.tavlo", tvu::kMaxProjectBytes + 1);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(makePlayer()->loadGame(base + "huge.tavlo"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Cannot open: " + base + "huge.tavlo: larger than 1073741824 bytes\n");
+}
+
+TEST_F(PlayerTest, ATickMakesThePlayersEngineCurrentAndPutsTheOuterOneBack) {
+  writePackage(ZipWriter().add("settings.tavloproj", kTavloScriptSettings).add("main.py", "pass\n"));
+  const Engine* currentInFrame = nullptr;
+  compiler.runtime.onFrame = [&](std::uint32_t) -> std::optional<TvException> {
+    currentInFrame = tv_current_engine;
+    return std::nullopt;
+  };
+  std::unique_ptr<Player> player = makePlayer();
+  TestDelegate outerHost;
+  Engine outer(&outerHost);
+  tv_current_engine = &outer;
+  load(*player);
+  EXPECT_EQ(tv_current_engine, &outer);
+  player->updateFrame(kNoInput);
+  EXPECT_EQ(currentInFrame, player->engine());
+  EXPECT_EQ(tv_current_engine, &outer);
+  tv_current_engine = nullptr;
 }
 
 TEST_F(PlayerTest, APackageThatIsNoArchiveEndsTheProcess) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/current_engine_scope.h"
 #include "shells/windows/python/tests/python_fixture.h"
 
 namespace python_test {
@@ -150,6 +151,8 @@ TEST_F(PythonErrorTest, APrintBeforeARaiseComesFirstAndTheLogLineNamesItsPlace) 
   EXPECT_EQ(lines[0].level, kTvLogScript);
   EXPECT_EQ(lines[0].message, "hi");
   EXPECT_EQ(lines[0].line, 3u);
+  // Texts resolve through the current engine's runtime, as in the player's tick.
+  TvCurrentEngineScope current(player_->engine());
   EXPECT_STREQ(Engine::resolvePythonString(lines[0].file), "main.py");
   EXPECT_STREQ(Engine::resolvePythonString(lines[0].function), "update");
 }
