@@ -11,12 +11,12 @@
 namespace tvu {
 namespace {
 
-TEST(ViewCalls, OnlyTheKitBoardIsMadeForNow) {
+TEST(ViewCalls, KindsThatNoFamilyMakesGiveNoView) {
   TVUViewHandle* kit = tvu_view_create(TVU_VIEW_KIT, nullptr);
   ASSERT_NE(kit, nullptr);
   EXPECT_NE(tvu_view_instance(kit), 0u);
   tvu_view_destroy(kit);
-  for (uint32_t kind : {1u, 10u, 85u, 192u, 208u, 219u}) EXPECT_EQ(tvu_view_create(kind, nullptr), nullptr) << kind;
+  for (uint32_t kind : {10u, 85u, 192u, 208u, 219u}) EXPECT_EQ(tvu_view_create(kind, nullptr), nullptr) << kind;
 }
 
 TEST(ViewCalls, ANullHandleAnswersNothingAndChangesNothing) {
