@@ -11,6 +11,7 @@
 #include "editor/chrome/model/pane_kinds.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/foundation/view_factory.h"
+#include "editor/pixel/document_files.h"
 
 namespace tvu {
 namespace {
@@ -29,17 +30,33 @@ bool sameFile(uint32_t keyA, const char* nameA, uint32_t keyB, const char* nameB
 
 }  // namespace
 
-// A parked view about to go hands its text to the game first, so no edit is
-// lost to eviction; the host then saves it (action 11).
+// A parked view about to go hands its document to the game first, so no edit
+// is lost to eviction; the host then saves it (action 11). Only files whose
+// bytes differ are written, and a file the project no longer has stays gone.
 void Chrome::flushEdits(const ParkedView& p) {
-  if (p.viewKind != 1 || !game) return;
-  const std::string text = paneServices().text(*p.view);
-  const std::string file = std::string(p.fileName) + ".py";
+  if (!game) return;
   game::Session& g = *sessionOf(game);
-  const std::vector<uint8_t>* bytes = g.file(file);
-  if (!bytes || std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) == text) return;
-  g.setFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
+  const auto differs = [&](const std::string& name, std::string_view bytes) {
+    const std::vector<uint8_t>* held = g.file(name);
+    return !held || std::string_view(reinterpret_cast<const char*>(held->data()), held->size()) != bytes;
+  };
+  if (p.viewKind == 1) {
+    const std::string text = paneServices().text(*p.view);
+    const std::string file = std::string(p.fileName) + ".py";
+    if (!g.file(file) || !differs(file, text)) return;
+    g.setFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
+    return;
+  }
+  if (!g.file(p.fileName)) return;
+  bool changed = false;
+  for (const pixel::DocumentFile& f : pixel::editedDocumentFiles(*p.view, p.fileName)) {
+    const std::string_view bytes(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+    if (!differs(f.name, bytes)) continue;
+    g.setFile(f.name, f.bytes.data(), f.bytes.size());
+    changed = true;
+  }
+  if (changed) queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
 }
 
 TVUViewHandle* Chrome::newHandle(View* view) const { return new TVUViewHandle{view, 0}; }

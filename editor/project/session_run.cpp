@@ -103,6 +103,7 @@ void Session::run(double now) {
   if (compileScripts(&program, &compileFailure, &error)) {
     program->runtime().output = &Session::printed;
     program->runtime().output_user = this;
+    program->runtime().set_tick_limit(tickLimit, tickClock, tickClockUser);
     engine->setScriptRuntime(&program->runtime());
     projectServices().recordRun();
   } else {
@@ -241,6 +242,7 @@ void Session::reload() {
     if (ScriptRuntime* old = engine->scriptRuntime()) old->shutdown();
     fresh->runtime().output = &Session::printed;
     fresh->runtime().output_user = this;
+    fresh->runtime().set_tick_limit(tickLimit, tickClock, tickClockUser);
     engine->setScriptRuntime(&fresh->runtime());
     fresh->runtime().boot(*engine);
     engine->reload();
@@ -249,6 +251,13 @@ void Session::reload() {
     addLine(ConsoleLine::kPrint, reloadedText.text(), {}, 0, 0, {});
   }
   ++generation;
+}
+
+void Session::setTickLimit(double seconds, double (*clock)(void* user), void* user) {
+  tickLimit = seconds;
+  tickClock = clock;
+  tickClockUser = user;
+  if (program) program->runtime().set_tick_limit(tickLimit, tickClock, tickClockUser);
 }
 
 void Session::releaseAll() {

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "editor/chrome/glyphs.h"
+#include "editor/chrome/model/command_table.h"
 #include "editor/chrome/tvu.h"
 #include "editor/chrome/view_handle.h"
 #include "editor/prefs/tests/prefs_fixture.h"
+#include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/app_settings_view.h"
+#include "editor/prefs/view/settings_services.h"
 
 namespace {
 
@@ -42,6 +46,21 @@ class AppSettingsCalls : public tvu::prefs::PrefsTest {
   TVUViewHandle* handle = nullptr;
   AppSettingsView* view = nullptr;
 };
+
+TEST_F(AppSettingsCalls, OnceTheWindowRegistersTheRunRowShowsTheRunKeys) {
+  const tvu::prefs::SettingsServices kept = tvu::prefs::settingsServices();
+  tvu::registerChromeServices();
+  const uint32_t row = tvu::prefs::rowFind("editor.run");
+  std::vector<std::string> shown;
+  for (const uint32_t platform : {tvu::kPlatformMac, tvu::kPlatformWindows}) {
+    view->setHostPlatform(platform);
+    shown.push_back(view->valueWords(row));
+    EXPECT_FALSE(shown.back().empty()) << platform;
+    EXPECT_EQ(shown.back(), tvu::commandChordText("run.run", platform)) << platform;
+  }
+  EXPECT_NE(shown[0], shown[1]) << "each platform names its own keys";
+  tvu::prefs::setSettingsServices(kept);
+}
 
 TEST_F(AppSettingsCalls, ARowTargetLightsAndFocusesTheRow) {
   for (const char* target : {"editor.theme", "editor#theme"}) {
