@@ -157,14 +157,14 @@ void Chrome::drawToolbar(CommandBuffer& cb) {
         break;
       }
       case kPartMenuTitle: {
-        const bool open = barMenuOpen() && static_cast<uint32_t>(barMenu) == t.value;
+        const bool open = barMenuOpen() && static_cast<uint32_t>(barMenu) == t.data[1];
         if (open || st.hovered || st.pressed || st.focused) {
           cb.rect(t.x0, t.y0, t.x1, t.y1, kMenuRadius, open || st.pressed ? th.fillHover : th.fill);
         }
         const float baseline = p.baseline(body, t.y0, t.y1);
         p.words(t.x0 + kMenuText, baseline, body, 0, text, th.text);
         if (keyboardMenuMode()) {
-          underlineMnemonic(p, body, t.x0 + kMenuText, baseline, text, menuLetter(platformKind, t.value), th.text);
+          underlineMnemonic(p, body, t.x0 + kMenuText, baseline, text, menuLetter(platformKind, t.data[1]), th.text);
         }
         if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kMenuRadius);
         break;

@@ -311,6 +311,27 @@ TEST_F(PreviewTest, ACompileFailureShowsItsLineWithoutAFunction) {
   EXPECT_TRUE(pane.card.outer.empty());
 }
 
+// Top-level code fails at its line with no function named; a function names itself.
+TEST_F(PreviewTest, ARuntimeFailureNamesItsFunctionButNotTheModulesTopLevel) {
+  const struct {
+    const char* source;
+    std::string location;
+  } cases[] = {
+      {"x = 1\ny = x / 0\ndef update():\n    pass\n", "main " + kDot + " line 2"},
+      {"def update():\n    y = 1 / 0\n", "main " + kDot + " line 2 " + kDot + " in update()"},
+  };
+  for (const auto& c : cases) {
+    setText(session, "main.py", c.source);
+    session.run(0);
+    session.advance();
+    ASSERT_EQ(session.state, tvu::game::kFailed) << c.source;
+    build();
+    ASSERT_TRUE(pane.cardShown()) << c.source;
+    EXPECT_EQ(pane.card.location, c.location);
+    EXPECT_EQ(session.consoleRuns.back().lines.back().detail.find("main()"), std::string::npos) << c.source;
+  }
+}
+
 TEST_F(PreviewTest, TheStateZeroHintUsesTheRunKeysOfTheHostPlatform) {
   const Target* run = named("preview.run");
   ASSERT_NE(run, nullptr);
