@@ -6,6 +6,7 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/control_drawing.h"
+#include "editor/chrome/model/menus.h"
 #include "editor/foundation/glyph_icons.h"
 #include "editor/foundation/kit_buttons.h"
 #include "editor/foundation/l10n.h"
@@ -43,6 +44,8 @@ constexpr uint32_t kWorkingInk[2] = {0xA9C3FFFF, 0x1F4FB8FF};
 constexpr float kMnemonicGap = 2;  // from the baseline to the mnemonic's underline
 
 L10nLiteral projects = l10nLiteral("Projects");
+L10nLiteral runLabel = l10nLiteral("Run");
+L10nLiteral stopLabel = l10nLiteral("Stop");
 
 // The access letter of the n-th top-level menu, or 0.
 uint8_t menuLetter(uint32_t platform, uint32_t index) {
@@ -73,8 +76,6 @@ void underlineMnemonic(const kit::Painter& p, const kit::Type& type, float x, fl
   const float to = from + p.measure(type, at, 1).width;
   p.buffer->rect(from, baseline + kMnemonicGap, to, baseline + kMnemonicGap + 1, 0, colour);
 }
-L10nLiteral runLabel = l10nLiteral("Run");
-L10nLiteral stopLabel = l10nLiteral("Stop");
 
 }  // namespace
 

@@ -228,8 +228,10 @@ TEST_F(DockTest, ThePaneBarKeyFollowsTheDragThatTargetsIt) {
   Chrome& c = threePanes();
   const uint64_t code = c.paneBarKey(0);
   const uint64_t console = c.paneBarKey(1);
-  dropAt(c, 2, midX(c.slots[0]), midY(c.slots[0]), false);
-  ASSERT_EQ(c.dockTarget, c.slots[0].id);
+  // A drag under way from the files pane, over the code pane.
+  c.dockSlot = 2;
+  c.dockStarted = 1;
+  c.dockTarget = c.slots[0].id;
   EXPECT_NE(c.paneBarKey(0), code);
   EXPECT_EQ(c.paneBarKey(1), console);
   c.dockTarget = c.slots[1].id;  // the drag moved on to the console
