@@ -1399,7 +1399,8 @@ op_assert_message:
   // The instruction at ip has not started: the check may stop the run before it,
   // or it runs as if nothing had looked.
 stop_check : {
-  stop_countdown_ = kStopCheckInterval;
+  // The instruction below counts itself again when it runs.
+  stop_countdown_ = kStopCheckInterval + 1;
   if (stop_check_ != nullptr) {
     start = ip;
     TAVLO_SAVE();

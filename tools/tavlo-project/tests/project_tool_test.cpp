@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "test-support/zip_writer.h"
 
 namespace {
 
@@ -76,6 +79,29 @@ TEST_F(ProjectTool, AFolderArchivedListsTheSameFiles) {
   EXPECT_EQ(listed.status, 0) << listed.err;
   EXPECT_EQ(namesOf(listed.out), namesOf(folder.out));
   EXPECT_TRUE(listed.out.ends_with("\nneeds 26.8 world.near\n"));
+}
+
+// An archive another tool wrote with a code page 437 name (no UTF-8 flag), read
+// and written again: python3's zipfile reads the result and its name.
+TEST_F(ProjectTool, ANameFromACodePage437ArchiveIsWrittenBackAsUtf8) {
+  const std::vector<std::uint8_t> foreign =
+      tavlo_test::ZipWriter().add("settings.tavloproj", "{}").add("Caf\x82.py", "x = 1\n").finish();
+  write("foreign.tavlo", std::string(foreign.begin(), foreign.end()));
+  const Result archived = run({"archive", path("foreign.tavlo"), path("out.tavlo")});
+  ASSERT_EQ(archived.status, 0) << archived.err;
+  const std::string command = "python3 -c 'import sys, zipfile\n"
+                              "z = zipfile.ZipFile(sys.argv[1])\n"
+                              "print(\"bad\" if z.testzip() else \"clean\")\n"
+                              "print(sorted(i.filename for i in z.infolist()) == [\"Caf\\u00e9.py\", "
+                              "\"settings.tavloproj\"])' " +
+                              path("out.tavlo") + " 2>&1";
+  std::string said;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
+    ::pclose(pipe);
+  }
+  EXPECT_EQ(said, "clean\nTrue\n");
 }
 
 TEST_F(ProjectTool, ANewerStampIsReported) {
