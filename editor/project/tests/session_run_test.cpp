@@ -152,7 +152,7 @@ TEST_F(SessionRun, ALongButFiniteTickRunsOnWithTheLimitOn) {
   runMain("def update():\n  total = 0\n  for i in range(20000):\n    total += i\n");
   for (int i = 0; i < 10; ++i) session.advance();
   EXPECT_EQ(session.state, tvu::game::kRunning);
-  EXPECT_EQ(session.frame, 11u);
+  EXPECT_EQ(session.frame, 10u);  // the run's own first tick is frame 0
 }
 
 TEST_F(SessionRun, ReloadOfUnchangedScriptsSwapsTheRuntimeAndSaysReloaded) {
