@@ -108,14 +108,14 @@ TEST_F(ProjectTool, ANameFromACodePage437ArchiveIsWrittenBackAsUtf8) {
 // when the limit stops the loop.
 TEST_F(ProjectTool, RunStopsATickThatNeverEndsAtTheTickLimit) {
   write("game/main.py", "def update():\n    while True:\n        pass\n");
-  const Result run = tavlo_project_test::run({"run", path("game"), "--ticks", "5", "--tick-limit", "0.05"});
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.out.find(" main:2: This frame ran for more than 0.05 seconds, so the game was stopped: is there a loop "
+  const Result ran = run({"run", path("game"), "--ticks", "5", "--tick-limit", "0.05"});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_NE(ran.out.find(" main:2: This frame ran for more than 0.05 seconds, so the game was stopped: is there a loop "
                          "that never ends?\n"),
             std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("state failed"), std::string::npos) << run.out;
-  EXPECT_EQ(tavlo_project_test::run({"run", path("game"), "--tick-limit", "-1"}).status, 2);
+      << ran.out;
+  EXPECT_NE(ran.out.find("state failed"), std::string::npos) << ran.out;
+  EXPECT_EQ(run({"run", path("game"), "--tick-limit", "-1"}).status, 2);
 }
 
 TEST_F(ProjectTool, ANewerStampIsReported) {
