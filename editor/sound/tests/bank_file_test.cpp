@@ -110,8 +110,10 @@ TEST(SoundBankFile, ABankThatHeldTheLargestIdGrowsAndNeverHandsOutZero) {
   const uint32_t added = bank.add("new", wavOf(0.2f), nullptr, kMadeHere);
   EXPECT_NE(added, 0u);
   EXPECT_NE(bank.duplicate(old), 0u);
-  bank.remove(old);
-  ASSERT_TRUE(bank.undo(old));
+  // A removal taken back, as an undo takes it back, adds the sound again under its id.
+  const BankOp removal = bank.entryOp(*bank.find(old), BankOp::kRemove, 0);
+  ASSERT_TRUE(bank.applyRemote(removal));
+  ASSERT_TRUE(bank.applyRemote(removal.inverse()));
   ASSERT_NE(bank.find(old), nullptr);
   // An add from elsewhere naming the largest id leaves the numbering where it was.
   BankOp remote = bank.entryOp(*bank.find(added), BankOp::kAdd, 0);
