@@ -174,8 +174,12 @@ TEST_F(ChromeTest, AnEvictedPixelViewHandsItsDocumentToTheGameFirst) {
     TVUViewHandle* h = c.slots[0].handle;
     View* view = c.slots[0].view;
     // What the host does on the pane's file-shown action.
-    if (k.pane == kPaneSprite) ASSERT_TRUE(tvu_view_set_image(h, red.data(), red.size(), nullptr, 0));
-    if (k.pane == kPaneTilemap) ASSERT_TRUE(tvu_view_set_tilemap(h, mapText.data(), mapText.size()));
+    if (k.pane == kPaneSprite) {
+      ASSERT_TRUE(tvu_view_set_image(h, red.data(), red.size(), nullptr, 0));
+    }
+    if (k.pane == kPaneTilemap) {
+      ASSERT_TRUE(tvu_view_set_tilemap(h, mapText.data(), mapText.size()));
+    }
     if (k.pane == kPaneFont) {
       ASSERT_TRUE(tvu_view_set_font(h, fontText.data(), fontText.size(), red.data(), red.size(), nullptr, 0, nullptr));
     }

@@ -213,7 +213,7 @@ TEST_F(BarTest, KeyboardMenuModeAndAnOpenMenuRepaintTheToolbar) {
   laidOut(c);
   const Target* help = find(c, "menu.Help");
   ASSERT_NE(help, nullptr);
-  const float menuBarEnd = help->x1;
+  const float menuBarEnd = help->x1;  // kept: building a frame lays the targets out again
   const TVULayer* bar = toolbarLayer(c, 1);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(underlines(*bar, menuBarEnd), 0);
@@ -244,11 +244,13 @@ TEST_F(BarTest, KeyboardMenuModeAndAnOpenMenuRepaintTheToolbar) {
   EXPECT_NE(c.toolbarKey(), left);
   const Target* file = find(c, "menu.File");
   ASSERT_NE(file, nullptr);
+  const float fileLeft = file->x0;  // building the frame lays the targets out again
+  const float fileRight = file->x1;
   bar = toolbarLayer(c, 3);
   bool filled = false;
   for (uint32_t i = 0; i < bar->command_count; ++i) {
     const TVUCommand& k = bar->commands[i];
-    filled |= k.kind == 0 && k.x0 == file->x0 && k.x1 == file->x1 && k.color == c.theme->fillHover;
+    filled |= k.kind == 0 && k.x0 == fileLeft && k.x1 == fileRight && k.color == c.theme->fillHover;
   }
   EXPECT_TRUE(filled);
 }
