@@ -92,7 +92,7 @@ TEST_F(ChromeTest, AGameAnErrorStoppedCanBeRestartedButNotStoppedOrPaused) {
   ASSERT_TRUE(c.perform("run.run"));
   sessionOf(g)->advance();  // the tick that fails
   ASSERT_EQ(tvu_game_state(g), 3);
-  c.buildFrame(1);  // the window takes the game's state
+  tvu_chrome_frame(handle(c), 1);  // the window takes the game's state
   ASSERT_EQ(c.session.runState, kRunStopped);
   EXPECT_EQ(reason(c, "run.pause"), "The game isn't running");
   EXPECT_EQ(reason(c, "run.stop"), "The game isn't running");
