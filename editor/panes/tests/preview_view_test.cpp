@@ -318,7 +318,7 @@ TEST_F(PreviewTest, ARuntimeFailureNamesItsFunctionButNotTheModulesTopLevel) {
     std::string location;
   } cases[] = {
       {"x = 1\ny = x / 0\ndef update():\n    pass\n", "main " + kDot + " line 2"},
-      {"def update():\n    y = 1 / 0\n", "main " + kDot + " line 2 " + kDot + " in update()"},
+      {"def update():\n    x = 1\n    y = x / 0\n", "main " + kDot + " line 3 " + kDot + " in update()"},
   };
   for (const auto& c : cases) {
     setText(session, "main.py", c.source);
