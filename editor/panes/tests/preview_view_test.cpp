@@ -312,25 +312,25 @@ TEST_F(PreviewTest, ACompileFailureShowsItsLineWithoutAFunction) {
 }
 
 // Top-level code fails at its line with no function named; a function names itself.
-TEST_F(PreviewTest, ARuntimeFailureNamesItsFunctionButNotTheModulesTopLevel) {
-  const struct {
-    const char* source;
-    std::string location;
-  } cases[] = {
-      {"x = 1\ny = x / 0\ndef update():\n    pass\n", "main " + kDot + " line 2"},
-      {"def update():\n    x = 1\n    y = x / 0\n", "main " + kDot + " line 3 " + kDot + " in update()"},
-  };
-  for (const auto& c : cases) {
-    setText(session, "main.py", c.source);
-    session.run(0);
-    session.advance();
-    ASSERT_EQ(session.state, tvu::game::kFailed) << c.source;
-    build();
-    ASSERT_TRUE(pane.cardShown()) << c.source;
-    EXPECT_EQ(pane.card.location, c.location);
-    EXPECT_EQ(session.consoleRuns.back().lines.back().detail.find("main()"), std::string::npos) << c.source;
-  }
+class RuntimeFailureCard : public PreviewFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(RuntimeFailureCard, NamesItsFunctionButNotTheModulesTopLevel) {
+  const auto& [source, location] = GetParam();
+  setText(session, "main.py", source);
+  session.run(0);
+  session.advance();
+  ASSERT_EQ(session.state, tvu::game::kFailed);
+  build();
+  ASSERT_TRUE(pane.cardShown());
+  EXPECT_EQ(pane.card.location, location);
+  EXPECT_EQ(session.consoleRuns.back().lines.back().detail.find("main()"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(PreviewTest, RuntimeFailureCard,
+                         ::testing::Values(std::pair{"x = 1\ny = x / 0\ndef update():\n    pass\n",
+                                                     "main \u00B7 line 2"},
+                                           std::pair{"def update():\n    y = 1 / 0\n",
+                                                     "main \u00B7 line 2 \u00B7 in update()"}));
 
 TEST_F(PreviewTest, TheStateZeroHintUsesTheRunKeysOfTheHostPlatform) {
   const Target* run = named("preview.run");
