@@ -68,6 +68,22 @@ function(tavlo_glob_sources var dir)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
 
+# tavlo_wired_editor(TESTS): the test program's tests run in an editor wired as every
+# program wires it (registerEditor before the first test); TESTS links tvu_editor.
+function(tavlo_wired_editor name)
+  if(TARGET ${name})
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/editor/compose/testing/wired_editor.cpp)
+  endif()
+endfunction()
+
+function(tavlo_skip_pch_for_c target)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.c$")
+  if(sources)
+    set_source_files_properties(${sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
 # registered with CTest as one entry per test suite (one process runs a suite's cases;
 # `ctest -R Suite` runs one suite, `bin/NAME --gtest_filter=Suite.Case` one case);
@@ -85,6 +101,19 @@ function(tavlo_tests name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TAVLO_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Reading GoogleTest's and GoogleMock's headers is most of what a small test file
+  # costs to compile: every test program shares one precompiled copy of them.
+  if(NOT TARGET tavlo_gtest_pch)
+    file(WRITE ${CMAKE_BINARY_DIR}/gtest_pch.cpp "")
+    add_library(tavlo_gtest_pch OBJECT ${CMAKE_BINARY_DIR}/gtest_pch.cpp)
+    target_compile_options(tavlo_gtest_pch PRIVATE ${TAVLO_WARNING_FLAGS})
+    target_link_libraries(tavlo_gtest_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(tavlo_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM tavlo_gtest_pch)
+  # C sources (the C interface's layout checks) take no C++ header; they may be
+  # added after this call, so they are marked once the folder is read.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tavlo_skip_pch_for_c ${name})")
   if(ARG_DEFINES)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
   endif()
@@ -94,6 +123,11 @@ function(tavlo_tests name dir)
   # The suites are listed once the program is linked, as gtest_discover_tests does
   # for single cases.
   set(properties ENVIRONMENT "TEST_TMPDIR=${scratch}" ${ARG_PROPERTIES})
+  # Suites that take turns on one display form a chain that nothing else can
+  # shorten: start them before the rest.
+  if("RESOURCE_LOCK" IN_LIST ARG_PROPERTIES)
+    list(APPEND properties COST 1000)
+  endif()
   string(REPLACE ";" "<sc>" properties "${properties}")
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editor/chrome/assistant_server.h"
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/l10n.h"
+#include "editor/capi/tvu.h"
+#include "editor/base/l10n.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/arena.h"
-#include "editor/foundation/json_escape.h"
-#include "editor/foundation/json_tree.h"
+#include "editor/base/arena.h"
+#include "editor/base/json_escape.h"
+#include "editor/base/json_tree.h"
 
 namespace tvu::mcp {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tvu::mcp {
 

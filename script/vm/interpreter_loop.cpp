@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "script/vm/ascii_classes.h"
 #include "script/vm/builtins.h"
 #include "script/vm/debug_views.h"
 #include "script/vm/library.h"
@@ -999,7 +1000,34 @@ op_call_method : {
   }
   std::int16_t& id = method_ids_[name];
   if (id == -2) id = static_cast<std::int16_t>(detail::method_number(name_text(name)));
-  if (id < 0 || id == detail::kSort || !detail::method_applies(o, static_cast<std::uint16_t>(id))) goto calls;
+  if (id < 0) goto calls;
+  // Two calls answered where they stand, without the method's own dispatch:
+  // a character-class test of an ASCII string (a lexer's inner loop) and
+  // d.get of a string key (counting and lookup tables). Both answer exactly
+  // as the general method does, and fall to it for anything else.
+  if (o->kind == ObjectKind::string && count == 0) {
+    if (const std::uint8_t accepted = detail::ascii_classes_of(static_cast<std::uint16_t>(id))) {
+      bool answered = false;
+      const bool all = detail::ascii_string_is(static_cast<const StringObj*>(o), accepted, &answered);
+      if (answered) {
+        ip += 4;
+        sp = receiver;
+        copy_value(sp++, Value::boolean(all));
+        TAVLO_NEXT();
+      }
+    }
+  } else if (id == detail::kGet && o->kind == ObjectKind::dict && (count == 1 || count == 2) && !o->is_set()) {
+    if (const StringObj* key = as_string(receiver[1])) {
+      const auto* dict = static_cast<const DictObj*>(o);
+      const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, string_hash(key));
+      const Value found = slot != kDictNoSlot ? dict_entry_at(dict, slot).value : count == 2 ? receiver[2] : Value{};
+      ip += 4;
+      sp = receiver;
+      copy_value(sp++, found);
+      TAVLO_NEXT();
+    }
+  }
+  if (id == detail::kSort || !detail::method_applies(o, static_cast<std::uint16_t>(id))) goto calls;
   start = ip;
   ip += 4;
   TAVLO_SAVE();

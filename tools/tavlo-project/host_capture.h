@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 // The texture a picture's batch names, or null when there is none.
 using GameTextureSource = std::function<const TVUGameTexture*(std::uint32_t id)>;

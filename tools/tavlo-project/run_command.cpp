@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 #include "shells/linux/render/png_file.h"
 #include "tools/tavlo-project/host_capture.h"
 #include "tools/tavlo-project/project_tool.h"

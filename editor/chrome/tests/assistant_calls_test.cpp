@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/chrome/assistant_server.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tvu {
 namespace {

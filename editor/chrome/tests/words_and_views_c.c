@@ -3,7 +3,7 @@
  * every neutral answer holds, else the line of the first that failed. */
 #include <string.h>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 #define CHECK(condition) \
   do {                   \
@@ -37,9 +37,10 @@ int tvuWordsAndViewsInC(void) {
   tvu_set_colour_panel(0);
   CHECK(tvu_view_colour_chosen(NULL, 0, 0, 1) == 0);
   tvu_view_colour_cancelled(NULL, 0);
-  CHECK(tvu_typing_keys(0, NULL) == 0);
+  /* A wired editor has keys: without a place for them the count is the same. */
+  CHECK(tvu_typing_keys(0, NULL) == tvu_typing_keys(0, &keys));
   CHECK(tvu_typing_keys(5, &keys) == 0 && keys == NULL);
-  CHECK(tvu_typing_keyboard_key() == NULL);
+  CHECK(tvu_typing_keyboard_key() != NULL); /* the wired typing bar has its keyboard key */
   CHECK(tvu_view_typing_key(NULL, NULL) == 0);
   CHECK(tvu_view_caret_pad(NULL, 0, 0, 0, 0) == 0);
   CHECK(tvu_view_caret_label(NULL, 0, NULL, 0) == 0);

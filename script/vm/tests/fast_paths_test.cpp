@@ -105,6 +105,21 @@ const Case kCases[] = {
      "def f():\n    s = []\n    s.append(4)\n    s.append(5)\n    top = s.pop()\n"
      "    return top, s, 'a,b'.split(','), 'Ab'.upper(), 'x'.isalpha(), {'a': 1}.get('b', 7)\n",
      "(5, [4], ['a', 'b'], 'AB', True, 7)"},
+    {"character classes of ASCII and other text",
+     "def f():\n    out = []\n"
+     "    for s in ['a', 'Z', '7', '_', ' ', '\\t', '\\x1c', '', 'ab1', 'abc', '123', ' \\n', 'a b', 'h\xc3\xa9',\n"
+     "              '1\xc3\xa9', '\xc2\xa0', 'a\xc2\xa0']:\n"
+     "        out.append(s.isalpha() + 2 * s.isdigit() + 4 * s.isalnum() + 8 * s.isspace() + 16 * s.isdecimal()\n"
+     "                   + 32 * s.isnumeric())\n"
+     "    return out\n",
+     "[5, 5, 54, 0, 8, 8, 8, 0, 4, 5, 54, 8, 0, 5, 4, 8, 0]"},
+    {"string keys read with get",
+     "table = {'sword': 3}\n"
+     "def f():\n    d = {'a': 1, 'bc': 2}\n    key = 'b' + 'c'\n"
+     "    return d.get('a'), d.get(key), d.get('zz'), d.get('zz', 9), d.get(1, 'n'), table.get('sword'),\\\n"
+     "        table.get('sw' + 'ord', 0), table.get('bow', [])\n",
+     "(1, 2, None, 9, 'n', 3, 3, [])"},
+    {"get of a set", "def f():\n    return {'a'}.get('a')\n", "AttributeError: {'a'} has no method 'get'"},
     {"a method that fails in place", "def f():\n    s = []\n    return s.pop()\n", "IndexError: pop from empty list"},
     {"a method of the wrong type", "def f():\n    return 'abc'.append(1)\n", nullptr},
     {"sort keeps the general path", "def f():\n    s = [3, 1, 2]\n    s.sort(reverse=True)\n    s.sort()\n    return s\n",
