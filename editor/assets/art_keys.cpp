@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "editor/assets/art_role.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu {
 namespace art {

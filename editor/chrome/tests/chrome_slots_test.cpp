@@ -2,10 +2,10 @@
 // brought back as the layout changes, the parking limit, and the device class.
 #include <algorithm>
 
-#include "editor/chrome/pixel_views.h"
 #include "editor/chrome/tests/chrome_fixture.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/font_services.h"
+#include "editor/pixel/registry/register_pixel_editors.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/tilemap_view.h"
@@ -121,12 +121,12 @@ TEST_F(ChromeTest, AnEvictedCodeViewHandsItsEditsToTheGameFirst) {
 TEST_F(ChromeTest, AnEvictedPixelViewHandsItsDocumentToTheGameFirst) {
   ChromeServices services = chromeServices();
   services.makeView = [](uint32_t kind) -> View* {
-    if (kind == 7 || kind == 8 || kind == 9) return makePixelEditorView(kind);
+    if (kind == 7 || kind == 8 || kind == 9) return pixel::makePixelView(kind);
     return isFakeKind(kind) ? new FakeView() : nullptr;
   };
   setChromeServices(services);
-  registerPixelPaneServices();
-  font::registerFontServices();
+  pixel::registerPixelEditors();
+  setChromeServices(services);  // the pixel editors' registration put their maker in front
 
   const std::vector<uint32_t> redWords(16, 0xFF0000FFu);
   const std::vector<uint8_t> red = pixel::encodePng(redWords.data(), 4, 4);
