@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "editor/assets/art_role.h"
+#include "editor/base/l10n.h"
 
 namespace tvu {
 namespace art {
@@ -9,7 +10,8 @@ namespace art {
 namespace {
 
 constexpr const char* kStyleKeys[kStyleCount] = {"pixel", "generated", "1bit", "flat", "placeholders"};
-// The titles people see on style buttons.
+// The titles people see on style buttons, in English: the localisation tables
+// hold them under these texts.
 constexpr const char* kStyleTitles[kStyleCount] = {"Pixel", "Generated", "1-bit", "Flat", "Placeholders"};
 constexpr const char* kKindKeys[kKindCount] = {"character", "foe", "item", "tileset", "tile",
                                                "brick",     "paddle", "big", "ui",      "fx"};
@@ -30,7 +32,9 @@ int indexOf(const char* const* keys, uint32_t count, const char* key) {
 }  // namespace
 
 const char* styleKey(uint32_t index) { return index < kStyleCount ? kStyleKeys[index] : ""; }
-const char* styleTitle(uint32_t index) { return index < kStyleCount ? kStyleTitles[index] : ""; }
+const char* styleTitle(uint32_t index) {
+  return index < kStyleCount ? l10nLookup(l10nHash(kStyleTitles[index]), kStyleTitles[index]) : "";
+}
 int styleByKey(const char* key) { return indexOf(kStyleKeys, kStyleCount, key); }
 const char* kindKey(uint32_t index) { return index < kKindCount ? kKindKeys[index] : ""; }
 int kindByKey(const char* key) { return indexOf(kKindKeys, kKindCount, key); }

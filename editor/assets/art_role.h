@@ -79,7 +79,7 @@ struct RoleTable {
 
 const char* styleKey(uint32_t index);
 int styleByKey(const char* key);
-// "" above the last style.
+// The style's title in the current language; "" above the last style.
 const char* styleTitle(uint32_t index);
 const char* kindKey(uint32_t index);
 int kindByKey(const char* key);

@@ -387,6 +387,10 @@ class Chrome : public View {
   // The bar menus and popups (chrome_menus.cpp, menu_layout.cpp).
   void closeMenu();
   void openBarMenu(int32_t index, bool byKeys);
+  // One of the toolbar's menus is open (the own menu, not the host's).
+  bool barMenuOpen() const;
+  // The menu titles underline their access letters.
+  bool keyboardMenuMode() const;
   void showRows(float x, float y, bool byKeys);
   void menuChosen(uint32_t item) override;
   void chooseRow(int32_t row);

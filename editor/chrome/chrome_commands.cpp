@@ -78,7 +78,9 @@ const char* Chrome::refusal(int32_t row) const {
   if (is(name, "pane.close-tab") && (!focusedPane || focusedPane->tabCount == 0)) return noTab.text();
   if (isAny(name, {"workspace.update", "workspace.reset"}) && !workspaces.changed(layout_)) return workspaceOwn.text();
   if (isAny(name, {"run.stop", "run.pause", "run.restart"}) && session.runState == kRunStopped) {
-    return notRunning.text();
+    // A game an error stopped can be started again: the first wish after an error.
+    const bool failed = game && sessionOf(game)->state == game::kFailed;
+    if (!failed || !is(name, "run.restart")) return notRunning.text();
   }
   if (isAny(name, {"time.previous-change", "time.next-change"}) && game && gamePickedValue(game)[0] == 0) {
     return pickValue.text();

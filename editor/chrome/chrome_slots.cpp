@@ -30,17 +30,34 @@ bool sameFile(uint32_t keyA, const char* nameA, uint32_t keyB, const char* nameB
 
 }  // namespace
 
-// A parked view about to go hands its text to the game first, so no edit is
-// lost to eviction; the host then saves it (action 11).
+// A parked view about to go hands its document to the game first, so no edit
+// is lost to eviction; the host then saves it (action 11). Only files whose
+// bytes differ are written, and a file the project no longer has stays gone.
 void Chrome::flushEdits(const ParkedView& p) {
-  if (p.viewKind != 1 || !game) return;
-  const std::string text = paneServices().text(*p.view);
-  const std::string file = std::string(p.fileName) + ".py";
+  if (!game) return;
   game::Session& g = *sessionOf(game);
-  const std::vector<uint8_t>* bytes = g.file(file);
-  if (!bytes || std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) == text) return;
-  g.setFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
+  const auto differs = [&](const std::string& name, std::string_view bytes) {
+    const std::vector<uint8_t>* held = g.file(name);
+    return !held || std::string_view(reinterpret_cast<const char*>(held->data()), held->size()) != bytes;
+  };
+  if (p.viewKind == 1) {
+    const std::string text = paneServices().text(*p.view);
+    const std::string file = std::string(p.fileName) + ".py";
+    if (!g.file(file) || !differs(file, text)) return;
+    g.setFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
+    return;
+  }
+  if (!g.file(p.fileName)) return;
+  bool changed = false;
+  if (!paneServices().editedDocumentFiles) return;
+  for (const auto& [name, data] : paneServices().editedDocumentFiles(*p.view, p.fileName)) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    if (!differs(name, bytes)) continue;
+    g.setFile(name, data.data(), data.size());
+    changed = true;
+  }
+  if (changed) queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
 }
 
 TVUViewHandle* Chrome::newHandle(View* view) const { return new TVUViewHandle{view, 0}; }

@@ -4,6 +4,7 @@
 
 #include "editor/window/pane_kinds.h"
 #include "editor/kit/chrome_services.h"
+#include "editor/window/command_table.h"
 
 namespace tvu {
 namespace {

@@ -221,7 +221,7 @@ uint64_t Chrome::paneBarKey(uint32_t slot) const {
   const uint8_t focusedPane = s.id == layout_.focused;
   const uint8_t several = panes >= 2;
   const uint32_t workspace = workspaces.workspace;
-  const uint8_t docking = 0;  // no docking drag targets a slot until docking exists
+  const uint8_t docking = dockStarted && dockTarget == s.id;
   hashBytes(&k, s.bar, sizeof s.bar);
   hashBytes(&k, &s.kind, 1);
   hashBytes(&k, &focusedPane, 1);

@@ -6,6 +6,7 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/control_drawing.h"
+#include "editor/window/menus.h"
 #include "editor/kit/glyph_icons.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
@@ -40,9 +41,41 @@ constexpr float kStatusText = 19;
 constexpr uint32_t kWorkingFill[2] = {0x7FA8FF24, 0x2F62D61F};
 constexpr uint32_t kWorkingInk[2] = {0xA9C3FFFF, 0x1F4FB8FF};
 
+constexpr float kMnemonicGap = 2;  // from the baseline to the mnemonic's underline
+
 L10nLiteral projects = l10nLiteral("Projects");
 L10nLiteral runLabel = l10nLiteral("Run");
 L10nLiteral stopLabel = l10nLiteral("Stop");
+
+// The access letter of the n-th top-level menu, or 0.
+uint8_t menuLetter(uint32_t platform, uint32_t index) {
+  uint32_t count = 0;
+  const MenuRow* rows = menuEntries(platform, &count);
+  uint32_t top = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (rows[i].kind != kMenuTop) continue;
+    if (top++ == index) return rows[i].letter;
+  }
+  return 0;
+}
+
+// Underlines the first occurrence of the letter, or of its lower-case form, in a title.
+void underlineMnemonic(const kit::Painter& p, const kit::Type& type, float x, float baseline, const char* title,
+                       uint8_t letter, uint32_t colour) {
+  if (letter == 0 || title == nullptr) return;
+  const char lower = static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
+  const char* at = nullptr;
+  for (const char* c = title; *c != 0; ++c) {
+    if (*c == static_cast<char>(letter) || *c == lower) {
+      at = c;
+      break;
+    }
+  }
+  if (at == nullptr) return;
+  const float from = x + p.measure(type, title, static_cast<uint32_t>(at - title)).width;
+  const float to = from + p.measure(type, at, 1).width;
+  p.buffer->rect(from, baseline + kMnemonicGap, to, baseline + kMnemonicGap + 1, 0, colour);
+}
 
 }  // namespace
 
@@ -124,13 +157,19 @@ void Chrome::drawToolbar(CommandBuffer& cb) {
         }
         break;
       }
-      case kPartMenuTitle:
-        if (st.hovered || st.pressed || st.focused) {
-          cb.rect(t.x0, t.y0, t.x1, t.y1, kMenuRadius, st.pressed ? th.fillHover : th.fill);
+      case kPartMenuTitle: {
+        const bool open = barMenuOpen() && static_cast<uint32_t>(barMenu) == t.data[1];
+        if (open || st.hovered || st.pressed || st.focused) {
+          cb.rect(t.x0, t.y0, t.x1, t.y1, kMenuRadius, open || st.pressed ? th.fillHover : th.fill);
         }
-        p.words(t.x0 + kMenuText, p.baseline(body, t.y0, t.y1), body, 0, text, th.text);
+        const float baseline = p.baseline(body, t.y0, t.y1);
+        p.words(t.x0 + kMenuText, baseline, body, 0, text, th.text);
+        if (keyboardMenuMode()) {
+          underlineMnemonic(p, body, t.x0 + kMenuText, baseline, text, menuLetter(platformKind, t.data[1]), th.text);
+        }
         if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kMenuRadius);
         break;
+      }
       case kPartAiStatus: {
         const bool isWorking = aiState == kAssistantWorking;
         const float r = (t.y1 - t.y0) / 2;
@@ -187,13 +226,18 @@ void Chrome::drawToolbar(CommandBuffer& cb) {
   }
 }
 
+bool Chrome::barMenuOpen() const { return menuOpen && !menuHosted && menuSource == kMenuSourceBar && barMenu >= 0; }
+
+// Control tapped for the keys, or a bar menu opened by them: the access letters show.
+bool Chrome::keyboardMenuMode() const { return keyboardNav || (barMenuOpen() && menuByKeys); }
+
 uint64_t Chrome::toolbarKey() const {
   uint64_t k = kFnvOffsetBasis;
   const uint32_t workspace = workspaces.workspace;
   const uint8_t changed = workspaces.changed(layout_);
-  const uint8_t keyboardMenus = 0;  // the keyboard menu mode comes with the bar menus
-  const uint8_t barMenuOpen = 0;
-  const uint32_t openTop = 0;
+  const uint8_t keyboardMenus = keyboardMenuMode();
+  const uint8_t barOpen = barMenuOpen();
+  const int32_t openTop = barOpen ? barMenu : -1;
   const uint8_t projectMenu = projectGiven && platformKind != kPlatformWeb;
   hashBytes(&k, &width, 4);
   hashBytes(&k, &toolbarHeight, 4);
@@ -206,7 +250,7 @@ uint64_t Chrome::toolbarKey() const {
   hashBytes(&k, outcome, sizeof outcome);
   hashBytes(&k, windowState, sizeof windowState);
   hashBytes(&k, &keyboardMenus, 1);
-  hashBytes(&k, &barMenuOpen, 1);
+  hashBytes(&k, &barOpen, 1);
   hashBytes(&k, &openTop, 4);
   hashBytes(&k, &firstLaunch, 1);
   hashBytes(&k, &hasRun, 1);

@@ -151,6 +151,8 @@ void CodeView::after_edit(bool typed) {
     sync_diagnostic_rows();
   }
   edit_time = now;
+  // A target still waiting would move the caret away from what was just typed.
+  open_line = -1;
   if (find.shown) find.refresh(editor);
   // Chips and swatches take room in the line before the caret is revealed.
   sync_inlays();

@@ -790,6 +790,9 @@ class CodeView : public View {
   SymbolIndex symbols;
   std::string open_module;
   int32_t open_line = -1;
+  // The host has given the text (set or replaced): an open target waits for it,
+  // even when the text given is empty.
+  bool text_arrived = false;
   float scroll_x = 0;
   float scroll_y = 0;
   Scroller text_scroller{};  // the text's own; the View's vertical scroller is not used

@@ -2,6 +2,9 @@
 // else stacked over or under it, else nowhere), the selected row's reference
 // page with its link, and the pane's drawing.
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "editor/code/code_view.h"
 #include "editor/kit/kit_buttons.h"
@@ -25,6 +28,34 @@ constexpr uint32_t kHelpPageOpen = 3;
 
 float reference_height(bool touch) { return touch ? 40 : 24; }
 float reference_width_cap(bool touch) { return touch ? 140 : 110; }
+constexpr std::string_view kCutEnd = "\u2026)";
+
+// A signature too wide for `room` ends at the last whole parameter that fits,
+// followed by "…)": a name is never cut in two. Empty when not even the opening
+// parenthesis leaves room, and the caller clips.
+std::string fitted_signature(const std::string& signature, float room, const Layout& layout) {
+  if (layout.measure(signature) <= room) return signature;
+  // Where a parameter starts at the top level of the list: after "(" or ", ".
+  std::vector<size_t> starts;
+  int depth = 0;
+  for (size_t i = 0; i < signature.size(); ++i) {
+    const char c = signature[i];
+    if (c == '(' || c == '[' || c == '{') {
+      if (++depth == 1 && c == '(') starts.push_back(i + 1);
+    } else if (c == ')' || c == ']' || c == '}') {
+      --depth;
+    } else if (c == ',' && depth == 1) {
+      starts.push_back(i + 1 < signature.size() && signature[i + 1] == ' ' ? i + 2 : i + 1);
+    }
+  }
+  for (size_t k = starts.size(); k-- > 0;) {
+    std::string cut = signature.substr(0, starts[k]);
+    cut += kCutEnd;
+    if (layout.measure(cut) <= room) return cut;
+  }
+  return {};
+}
+
 uint32_t caption_font(bool touch) {
   return kit::type(kit::TypeRole::Caption, touch ? kit::Density::Touch : kit::Density::Regular).font;
 }
@@ -127,9 +158,11 @@ void CodeView::draw_doc_pane(CommandBuffer& out) const {
   const float clip = right - 12;
   float baseline = pane.y + 24;
   if (!row.detail.empty()) {
-    TVUCommand* detail = out.textAt(pane.x + 12, baseline, kCodeFont, editor.layout.font_size, 0,
-                                    row.detail.c_str(), code_theme().function);
-    if (pane.x + 12 + editor.layout.measure(row.detail) > clip) {
+    const std::string fitted = fitted_signature(row.detail, clip - pane.x - 12, editor.layout);
+    const std::string& shown = fitted.empty() ? row.detail : fitted;
+    TVUCommand* detail = out.textAt(pane.x + 12, baseline, kCodeFont, editor.layout.font_size, 0, shown.c_str(),
+                                    code_theme().function);
+    if (pane.x + 12 + editor.layout.measure(shown) > clip) {
       detail->flags = TVU_CLIP_END;
       detail->x1 = clip;
     }

@@ -53,12 +53,14 @@ void CodeView::set_text(std::string_view text) {
   scroll_y = 0;
   checked_generation = 0;
   edit_time = now;
+  text_arrived = true;
   markLayout();
   changed();
 }
 
 void CodeView::replace_text(std::string_view text) {
   ensure_metrics();
+  text_arrived = true;
   const std::string fresh = TextBuffer::sanitize(text);
   const std::string old = editor.buffer.text();
   if (fresh == old) return;
@@ -85,7 +87,10 @@ void CodeView::replace_text(std::string_view text) {
   } else if (caret >= old.size() - s) {
     editor.set_caret(editor.buffer.pos_at_byte(caret + fresh.size() - old.size()), false);
   }
+  // The host's text is no edit of the person's: a waiting target stays.
+  const int32_t pending = open_line;
   after_edit(false);
+  open_line = pending;
 }
 
 size_t CodeView::replace_text_by(std::string_view text, std::string_view by) {
@@ -159,8 +164,7 @@ void CodeView::openAt(const char* name, const char* target) {
 }
 
 bool CodeView::apply_open_target() {
-  if (open_line < 0 || checker.module_name != open_module) return false;
-  if (editor.buffer.line_count() == 1 && editor.buffer.lines[0].empty()) return false;
+  if (open_line < 0 || checker.module_name != open_module || !text_arrived) return false;
   const int32_t line = open_line;
   open_line = -1;
   go_to(line, 0);

@@ -10,11 +10,21 @@
 #include "editor/pixel/registry/register_pixel_editors.h"
 #include "editor/pixel/tilemap_services.h"
 #include "editor/prefs/view/register_app_settings_view.h"
+#include "editor/prefs/view/settings_services.h"
+#include "editor/window/command_table.h"
 #include "editor/settings/settings_edits.h"
 #include "editor/sound/panes/register_sound_panes.h"
 #include "editor/sound/sound_bank.h"
 
 namespace tvu {
+namespace {
+
+// The settings view names the keys of commands as the window's menus show them.
+void commandKeys(const char* command, uint32_t platform, std::string* out) {
+  *out = commandChordText(command, platform);
+}
+
+}  // namespace
 
 void registerEditor() {
   static bool registered = false;
@@ -22,6 +32,9 @@ void registerEditor() {
   registered = true;
   // The window's pane names and glyphs.
   registerChromeServices();
+  prefs::SettingsServices settings = prefs::settingsServices();
+  settings.commandKeys = commandKeys;
+  prefs::setSettingsServices(settings);
   // Each view family puts its maker in front of the ones before it; no two
   // families make the same kind, so the order only decides which is asked first.
   prefs::registerAppSettingsView();

@@ -34,6 +34,7 @@ bool tvu_view_set_font(TVUViewHandle* handle, const char* json, uint64_t jsonLen
   if (!f) return false;
   f->dropStroke();
   const bool loaded = f->document.load(json, jsonLength, png, pngLength, file, fileLength, ext);
+  f->filesGeneration = static_cast<uint32_t>(f->document.generation);
   f->zoom = 0;
   f->edited();
   return loaded;
@@ -45,6 +46,7 @@ bool tvu_view_replace_font(TVUViewHandle* handle, const char* json, uint64_t jso
   if (!f) return false;
   f->endStroke(false);
   if (!f->document.replace(json, jsonLength, png, pngLength, file, fileLength, ext)) return false;
+  f->filesGeneration = static_cast<uint32_t>(f->document.generation);
   f->edited();
   return true;
 }

@@ -116,6 +116,9 @@ class PixelPane : public View {
 
   // ---- fields ----
   std::string assetName;
+  // The document generation the project's files last held: taken when the host
+  // loads or replaces the file, so a parked view knows whether it has edits to hand over.
+  uint32_t filesGeneration = 0;
   float barHeight = 32;
   float canvasArea[4] = {0, 0, 0, 0};
   int32_t pictureWidth = 16;

@@ -168,6 +168,7 @@ void SpriteView::followFile(const std::vector<uint8_t>* png, const std::vector<u
       doc.load(png->data(), png->size(), metaText, metaLength);
       doc.generation = mark.generation;
       doc.settingsGeneration = mark.settingsGeneration;
+      filesGeneration = doc.generation;
       loadedPng = *png;
       loadedMeta.assign(metaText ? metaText : "", metaLength);
       loads += 1;

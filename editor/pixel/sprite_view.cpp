@@ -83,6 +83,7 @@ bool SpriteView::setImage(const uint8_t* png, uint64_t pngLength, const char* me
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
   const bool loaded = doc.load(png, pngLength, meta, metaLength);
   loads += 1;
+  filesGeneration = doc.generation;
   zoom = 0;
   edited();
   applyOpenTarget();
@@ -98,6 +99,7 @@ bool SpriteView::replaceImage(const uint8_t* png, uint64_t pngLength, const char
   closeCopy();
   closeExport();
   loads += 1;
+  filesGeneration = doc.generation;
   loadedPng.assign(png, png + (png ? pngLength : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
   if (doc.image.width != oldWidth || doc.image.height != oldHeight) zoom = 0;

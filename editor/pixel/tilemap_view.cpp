@@ -70,6 +70,7 @@ void TilemapView::attachGame(game::Session* attached) {
 
 bool TilemapView::setTilemap(const char* text, uint32_t length) {
   const bool loaded = document.load(text, length);
+  filesGeneration = document.generation;
   thingDrag = kGestureNone;
   // Nothing of the things layer's open work belongs to another map.
   picking = false;
@@ -101,6 +102,7 @@ bool TilemapView::replaceTilemap(const char* text, uint32_t length) {
   const int32_t rows = document.rows;
   const int32_t columns = document.columns;
   if (!document.replace(text, length)) return false;
+  filesGeneration = document.generation;
   resize.open = false;
   if (document.rows != rows || document.columns != columns) zoom = 0;
   dropTilePictures();

@@ -64,6 +64,9 @@ inline constexpr uint64_t kDropBacklogFrom = 5;
 // How often the measured rate and the game's storage are brought up to date.
 inline constexpr double kFpsWindowSeconds = 1.0;
 inline constexpr double kStorageFlushSeconds = 1.0;
+// How long one tick's scripts may run before the game is stopped, so a loop that
+// never ends stops the game and not the editor.
+inline constexpr double kTickLimitSeconds = 2.0;
 // A project without "cover.png" has its cover taken at this frame of a run.
 inline constexpr uint32_t kAutoCoverFrame = 90;
 inline constexpr uint32_t kCaptureKindScreenshot = 1;
@@ -158,6 +161,8 @@ class Session final : public EngineDelegate {
   void setPaused(bool paused);
   void step();
   void reload();
+  // The tick time limit and its clock, for the running program too.
+  void setTickLimit(double seconds, double (*clock)(void* user), void* user);
   void releaseAll();
   void endRun(uint8_t end);
 
@@ -319,6 +324,11 @@ class Session final : public EngineDelegate {
   double clockBase = 0;
   uint64_t stepsDone = 0;
   double clock = 0;             // the time last passed to `tick`
+  // The tick time limit in seconds (0: none) and the clock it is read on (null:
+  // the steady clock); a run or reload hands them to its program.
+  double tickLimit = kTickLimitSeconds;
+  double (*tickClock)(void* user) = nullptr;
+  void* tickClockUser = nullptr;
 
   // Snapshot history (session_history.cpp)
   std::vector<Snapshot> snapshots;  // kHistoryFrames slots, made once

@@ -84,13 +84,15 @@ void Session::dropOldest(bool release) {
 void Session::trimHistory() {
   historyBudgetInForce = historyBudget();
   if (!hasHistory) return;
+  const uint32_t firstBefore = historyFirst;
   while (valueHistory.totalBytes + snapshotBytes > historyBudgetInForce && historyFirst < historyLast) {
     dropOldest(true);
   }
   if (shownFrame != -1 && static_cast<uint32_t>(shownFrame) < historyFirst) {
     shownFrame = static_cast<int32_t>(historyFirst);
-    ++generation;
   }
+  // The time line shows the kept range, so it redraws whenever frames went.
+  if (historyFirst != firstBefore) ++generation;
 }
 
 void Session::clearHistory() {

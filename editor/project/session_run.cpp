@@ -103,6 +103,7 @@ void Session::run(double now) {
   if (compileScripts(&program, &compileFailure, &error)) {
     program->output = &Session::printed;
     program->output_user = this;
+    program->set_tick_limit(tickLimit, tickClock, tickClockUser);
     engine->setScriptRuntime(program.get());
     projectServices().recordRun();
   } else {
@@ -241,6 +242,7 @@ void Session::reload() {
     if (ScriptRuntime* old = engine->scriptRuntime()) old->shutdown();
     fresh->output = &Session::printed;
     fresh->output_user = this;
+    fresh->set_tick_limit(tickLimit, tickClock, tickClockUser);
     engine->setScriptRuntime(fresh.get());
     fresh->boot(*engine);
     engine->reload();
@@ -249,6 +251,13 @@ void Session::reload() {
     addLine(ConsoleLine::kPrint, reloadedText.text(), {}, 0, 0, {});
   }
   ++generation;
+}
+
+void Session::setTickLimit(double seconds, double (*clock)(void* user), void* user) {
+  tickLimit = seconds;
+  tickClock = clock;
+  tickClockUser = user;
+  if (program) program->runtime().set_tick_limit(tickLimit, tickClock, tickClockUser);
 }
 
 void Session::releaseAll() {

@@ -1,6 +1,7 @@
 // Bank operations: applying one change, the edits that build and record them,
 // and per-sound undo and redo.
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "editor/sound/sound_bank.h"
@@ -82,7 +83,8 @@ bool SoundBank::apply(const BankOp& op) {
       const auto count = static_cast<int64_t>(sounds.size());
       const int64_t at = op.index < 0 ? 0 : (op.index > count ? count : op.index);
       sounds.insert(sounds.begin() + at, std::move(sound));
-      if (op.id >= nextId) nextId = op.id + 1;
+      // An id from outside the bank's own numbering never turns the next one round to 0.
+      if (op.id >= nextId && op.id < UINT32_MAX) nextId = op.id + 1;
       break;
     }
     case BankOp::kRemove: {

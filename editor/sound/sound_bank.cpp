@@ -107,8 +107,14 @@ std::vector<BankSound> soundsFromEntries(const tavlo_zip::ZipArchive& archive) {
   return sounds;
 }
 
+// A duplicate id, or one so large that no id could follow it, is given the
+// first free number from the sound's place on.
 void repairIds(std::vector<BankSound>& sounds) {
   for (size_t i = 0; i < sounds.size(); ++i) {
+    if (sounds[i].id > kMaxSoundId) {
+      sounds[i].id = 0;
+      continue;
+    }
     for (size_t j = 0; j < i; ++j) {
       if (sounds[j].id == sounds[i].id) {
         sounds[i].id = 0;
@@ -189,7 +195,7 @@ bool SoundBank::loadBank(const unsigned char* bytes, unsigned long length, const
   repairIds(sounds);
   nextId = 1;
   for (const BankSound& sound : sounds) {
-    if (sound.id >= nextId) nextId = sound.id == 0xFFFFFFFFu ? sound.id : sound.id + 1;
+    if (sound.id >= nextId) nextId = sound.id + 1;
   }
   if (stem.empty()) stem = name;
   if (!sounds.empty()) selected = sounds.front().id;

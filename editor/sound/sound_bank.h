@@ -21,6 +21,8 @@ namespace tvu::sound {
 inline constexpr uint32_t kBankPeakCount = 150;
 // Undo entries kept across all sounds of a bank; the oldest goes first.
 inline constexpr size_t kMaxUndoEntries = 100;
+// Sound ids above this are renumbered on load, so the next id never runs out.
+inline constexpr uint32_t kMaxSoundId = 0x80000000u;
 inline constexpr unsigned kWaveformParam = 23;  // the param op index of the waveform byte
 
 struct Recipe {
@@ -83,7 +85,7 @@ class SoundBank {
   uint32_t generation = 1;
   uint32_t viewGeneration = 1;
   Take take;
-  uint32_t nextId = 1;
+  uint32_t nextId = 1;  // at most kMaxSoundId + 1 after a load
   std::vector<UndoEntry> undoList;
   std::vector<UndoEntry> redoList;
   std::vector<uint8_t> savedBytes;  // what the host last gave or was given

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct TVUTypingKey;
@@ -43,6 +44,11 @@ struct PaneServices {
   // Sprite views (view kind 7).
   void (*spriteSetFile)(View& view, std::string_view name);
   bool (*spritePerform)(View& view, const char* command);
+  // Sprite, tilemap and font views: the files of a document that changed since
+  // the view last took its file ("hero.png" with its sidecar, ...), as name and
+  // bytes; empty for any other view or an unchanged document.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> (*editedDocumentFiles)(View& view,
+                                                                                  std::string_view shownFile);
   // Either may be null (a missing metadata file).
   void (*spriteFollowFile)(View& view, const std::vector<uint8_t>* png, const std::vector<uint8_t>* meta);
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/zip/zip_names.h"
+
 namespace tavlo_zip {
 namespace {
 
@@ -156,7 +158,9 @@ std::optional<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes) 
     entry.compressedSize = compressed;
     entry.uncompressedSize = uncompressed;
     entry.localHeaderOffset = localOffset;
-    entry.name.assign(reinterpret_cast<const char*>(directory.data() + at + kCentralHeaderSize), nameSize);
+    entry.name = entryNameOf(
+        std::string_view(reinterpret_cast<const char*>(directory.data() + at + kCentralHeaderSize), nameSize),
+        entry.flags);
     if (isSafeEntryName(entry.name)) archive.entries_.push_back(std::move(entry));
     at += recordSize;
   }

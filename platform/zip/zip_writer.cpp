@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include "platform/zip/zip_names.h"
+
 namespace tavlo_zip {
 namespace {
 
@@ -17,8 +19,6 @@ constexpr std::size_t kEndRecordSize = 22;
 // Version 2.0 (deflate) is needed to extract; "made by" says Unix, 2.0.
 constexpr std::uint16_t kVersionNeeded = 20;
 constexpr std::uint16_t kVersionMadeBy = (3 << 8) | 20;
-// Bit 11: names are UTF-8.
-constexpr std::uint16_t kFlagUtf8Names = 1 << 11;
 constexpr std::uint16_t kMaxNameLength = 0xFFFF;
 // A regular file with rw-r--r-- in the high half of the external attributes.
 constexpr std::uint32_t kUnixFileAttributes = 0100644u << 16;
@@ -30,6 +30,9 @@ constexpr std::size_t kZlibPiece = 1u << 30;
 
 constexpr int kDosEpochYear = 1980;
 constexpr int kDosLastYear = 2107;
+
+// Only a name that is UTF-8 says so: a reader refuses a flagged name that is not.
+std::uint16_t flagsOf(const std::string& name) { return isValidUtf8(name) ? kFlagUtf8Names : 0; }
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
@@ -139,7 +142,7 @@ bool ZipWriter::addRecord(const std::string& name, std::uint16_t method, std::ui
                        static_cast<std::uint32_t>(offset)};
   put32(bytes_, kLocalHeaderSignature);
   put16(bytes_, kVersionNeeded);
-  put16(bytes_, kFlagUtf8Names);
+  put16(bytes_, flagsOf(name));
   put16(bytes_, record.method);
   put32(bytes_, dosTime_);
   put32(bytes_, record.crc32);
@@ -168,7 +171,7 @@ std::vector<std::uint8_t> ZipWriter::finish() {
     put32(out, kCentralHeaderSignature);
     put16(out, kVersionMadeBy);
     put16(out, kVersionNeeded);
-    put16(out, kFlagUtf8Names);
+    put16(out, flagsOf(record.name));
     put16(out, record.method);
     put32(out, dosTime_);
     put32(out, record.crc32);

@@ -39,6 +39,7 @@ void TavloScriptRuntime::boot(Engine& engine) {
   vm_ = std::make_unique<VM>(module_, kRuntimeFrameChunk);
   host_ = std::make_unique<EngineHost>(engine.world, *services_, *vm_, module_);
   vm_->host = host_.get();
+  vm_->set_stop_check(tick_limit_.on() ? &tick_limit_ : nullptr);
   unsupported_fields_.clear();
   host_->register_components(&unsupported_fields_);
   started_ = false;
@@ -71,6 +72,7 @@ bool TavloScriptRuntime::runFrame(std::string_view entry, std::uint32_t frame) {
     vm_->heap().clear_counters();
   }
   frame_start_ = std::chrono::steady_clock::now();
+  tick_limit_.start_frame();
   host_->start_frame(frame);
 
   if (!started_) {
@@ -244,6 +246,11 @@ const char* TavloScriptRuntime::resolveString(std::uint64_t id) {
 std::uint64_t TavloScriptRuntime::componentKey(std::string_view name) {
   if (name.data() == nullptr) return 0;
   return EngineHost::dynamic_key(name);
+}
+
+void TavloScriptRuntime::set_tick_limit(double seconds, TickClock clock, void* user) {
+  tick_limit_.set(seconds, clock, user);
+  if (vm_) vm_->set_stop_check(tick_limit_.on() ? &tick_limit_ : nullptr);
 }
 
 void TavloScriptRuntime::set_profiling(bool on) {

@@ -18,6 +18,7 @@
 #include "script/binding/engine_host.h"
 #include "script/binding/engine_services_for_engine.h"
 #include "script/binding/hook_runner.h"
+#include "script/binding/tick_limit.h"
 #include "script/front/module.h"
 #include "script/vm/vm.h"
 
@@ -61,6 +62,9 @@ class TavloScriptRuntime : public ScriptRuntime {
   // Hands the VM's printed lines to the print hook, or to standard output.
   void flush_output();
   void set_profiling(bool on);
+  // How long one frame's scripts may run before they are stopped with
+  // tick_limit_message; 0 for as long as they take. Kept across boots.
+  void set_tick_limit(double seconds, TickClock clock = nullptr, void* user = nullptr);
   // The worst profiled frame's report; empty when none was kept.
   std::string profile_report() const;
   // Key and gamepad names of the interface with no engine code; empty before boot.
@@ -98,6 +102,7 @@ class TavloScriptRuntime : public ScriptRuntime {
   bool has_error_ = false;
   TvException error_{};
   std::chrono::steady_clock::time_point frame_start_;
+  TickLimit tick_limit_;
 
   void release_vm();
   void finish_profile(std::uint32_t frame);

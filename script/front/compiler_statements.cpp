@@ -122,6 +122,8 @@ void Compiler::compile_while(const WhileNode* node) {
   LoopRecord loop = std::move(current->loops.back());
   current->loops.pop_back();
   for (std::size_t jump : loop.continue_jumps) patch_jump(jump);
+  // The jump back belongs to the loop's own line: a run stopped there names the loop.
+  mark_position(node);
   emit_jump_back(head);
   patch_jump(exit);
   set_depth(body_depth);
@@ -141,6 +143,8 @@ void Compiler::compile_for(const ForNode* node) {
   LoopRecord loop = std::move(current->loops.back());
   current->loops.pop_back();
   for (std::size_t jump : loop.continue_jumps) patch_jump(jump);
+  // The jump back belongs to the loop's own line: a run stopped there names the loop.
+  mark_position(node);
   emit_jump_back(head);
   patch_jump(exit);
   set_depth(iterating - 1);

@@ -1,8 +1,9 @@
 #pragma once
 // What the editor's debugging views read of a VM: the inspection of one value,
 // the description of one active call, and the hook that sees every instruction
-// before it runs. The VM members that answer them (inspect, describe_frame,
-// debug_frames, debug_globals, set_debugger_hook) are declared in vm.h.
+// before it runs, and the cheaper check that can stop a run that never ends. The
+// VM members that answer them (inspect, describe_frame, debug_frames,
+// debug_globals, set_debugger_hook, set_stop_check) are declared in vm.h.
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,15 @@ class DebuggerHook {
  public:
   virtual ~DebuggerHook() = default;
   virtual bool before_instruction(VM& vm, const FrameDescription& frame) = 0;
+};
+
+// Asked once every kStopCheckInterval loop turns and script calls, so a host can
+// end code that never returns without paying for a look at every instruction.
+// Returning true stops the run where it is, as a failure with the message given.
+class StopCheck {
+ public:
+  virtual ~StopCheck() = default;
+  virtual bool should_stop(std::string* message) = 0;
 };
 
 }  // namespace tavlo_script

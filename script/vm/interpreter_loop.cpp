@@ -473,6 +473,8 @@ op_not_:
   ++ip;
   TAVLO_NEXT();
 op_jump:
+  // Only a loop jumps back, so a run that never ends passes here (or through a call).
+  if (s16_at(ip + 1) < 0 && --stop_countdown_ == 0) [[unlikely]] goto stop_check;
   TAVLO_BRANCH_IF(true);
 op_jump_if_false:
   --sp;
@@ -925,6 +927,7 @@ q_local_const_store_index:
 
   // ---- calls of script functions that take exactly their arguments ----
 op_call : {
+  if (--stop_countdown_ == 0) [[unlikely]] goto stop_check;
   const std::uint8_t count = ip[1];
   Value* callee = sp - count - 1;
   if (object_of(*callee, ObjectKind::builtin)) {
@@ -1420,6 +1423,24 @@ op_delete_attr:
 op_assert_:
 op_assert_message:
   TAVLO_FAMILY(exec_component);
+
+  // The instruction at ip has not started: the check may stop the run before it,
+  // or it runs as if nothing had looked.
+stop_check : {
+  // The instruction below counts itself again when it runs.
+  stop_countdown_ = kStopCheckInterval + 1;
+  if (stop_check_ != nullptr) {
+    start = ip;
+    TAVLO_SAVE();
+    std::string message;
+    if (stop_check_->should_stop(&message)) {
+      build_error(result.error, RuntimeErrorKind::error, std::move(message));
+      result.stopped = true;
+      return result;
+    }
+  }
+  goto* kHandlers.at[*ip];
+}
 
 after_family:
   // The entry point ran with the VM's own view of the frame and the stack.

@@ -35,6 +35,10 @@ enum class RuntimeErrorKind : std::uint8_t {
 // "None", "TypeError", ...; "Error" for any value above 15.
 const char* runtime_error_name(RuntimeErrorKind kind);
 
+// What a frame of a module's top-level code is called in a traceback, as Python
+// calls it (the program itself names that code after its module).
+inline constexpr const char* kModuleBodyName = "<module>";
+
 struct TraceFrame {
   std::string function;
   std::string module;

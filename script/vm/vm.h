@@ -39,11 +39,12 @@ enum class Region : std::uint8_t;
 struct Inspection;
 struct FrameDescription;
 class DebuggerHook;
+class StopCheck;
 
 struct RunResult {
   Value value;
   RuntimeError error;    // kind none when the run succeeded
-  bool stopped = false;  // the debugger hook stopped the run
+  bool stopped = false;  // the debugger hook or the stop check stopped the run
 
   bool ok() const { return !error.failed(); }
 };
@@ -54,6 +55,9 @@ using KeywordNames = std::vector<std::string_view>;
 class VM {
  public:
   static constexpr std::uint32_t kMaxFrames = 128;
+  // Often enough that a stop comes within microseconds of being due, seldom
+  // enough that a loop turn pays one decrement for it.
+  static constexpr std::uint32_t kStopCheckInterval = 4096;
   static constexpr std::size_t kStackReserve = 1024;
 
   // One active call.
@@ -187,6 +191,9 @@ class VM {
   // ---- debugging ----
   // At most one hook, not owned; null removes it. It sees every instruction before it runs.
   void set_debugger_hook(DebuggerHook* hook) { debugger_hook_ = hook; }
+  // At most one check, not owned; null removes it. A stop is a failure (kind
+  // error) with the check's message, located where the code was.
+  void set_stop_check(StopCheck* check) { stop_check_ = check; }
   FrameDescription describe_frame(const Frame& frame) const;
   Inspection inspect(const Value& value) const;
   // The type name that inspect gives, without the rest of the record.
@@ -432,6 +439,9 @@ class VM {
   std::vector<std::uint8_t> keyword_names_made_;  // per constant: whether keyword_names_ holds them yet
   std::unordered_set<std::string_view> function_names_;  // the package's function names, for package_owned
   DebuggerHook* debugger_hook_ = nullptr;  // not owned; null when none watches
+  StopCheck* stop_check_ = nullptr;        // not owned; null when nothing may stop a run
+  // Loop turns and calls left before the stop check is asked again.
+  std::uint32_t stop_countdown_ = kStopCheckInterval;
   std::vector<std::int16_t> method_ids_;  // per names entry: -2 not looked up, -1 none
   // Per function of the module, its quickened code; empty where it was not quickened.
   std::vector<std::vector<std::uint8_t>> quick_code_;

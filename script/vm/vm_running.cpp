@@ -9,6 +9,13 @@ namespace tavlo_script {
 
 namespace {
 
+bool is_module_body(const Module& module, const FunctionProto& proto) {
+  for (std::uint32_t body : module.module_bodies) {
+    if (body < module.functions.size() && &module.functions[body] == &proto) return true;
+  }
+  return false;
+}
+
 RunResult failed_run(RuntimeErrorKind kind, std::string message) {
   RunResult result;
   result.error.kind = kind;
@@ -135,7 +142,7 @@ void VM::build_error(RuntimeError& error, RuntimeErrorKind kind, std::string mes
   for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
     const FunctionProto& proto = *frame->proto;
     TraceFrame trace;
-    trace.function = name_text(proto.name);
+    trace.function = is_module_body(module_, proto) ? kModuleBodyName : name_text(proto.name);
     trace.module = name_text(proto.module);
     LineEntry position = position_for_offset(proto, frame->instruction_start);
     trace.line = position.line;
@@ -156,7 +163,7 @@ void VM::warn(std::string_view text) {
   for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
     if (!frame->proto) continue;
     message += "\n  in ";
-    message += name_text(frame->proto->name);
+    message += is_module_body(module_, *frame->proto) ? kModuleBodyName : name_text(frame->proto->name);
     message += ", line ";
     message += std::to_string(position_for_offset(*frame->proto, frame->instruction_start).line);
   }

@@ -3,6 +3,7 @@
 #include "tools/tavlo-project/run_command.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "editor/project/game_handle.h"
@@ -66,6 +67,15 @@ std::optional<uint32_t> readCount(const std::string& text, uint32_t least, uint3
   return value;
 }
 
+std::optional<double> readSeconds(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 void runTicks(TVUGame* game, uint32_t ticks) {
   const tvu::game::Session& session = *tvu::sessionOf(game);
   tvu_game_run(game);
@@ -85,6 +95,7 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
   std::string picturePath;
   uint32_t scale = kMinPictureScale;
   std::optional<uint32_t> show;
+  double tickLimit = kDefaultTickLimitSeconds;
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--ticks" && i + 1 < arguments.size()) {
       const std::optional<uint32_t> read = readCount(arguments[++i], 1, kMaxRunTicks);
@@ -99,6 +110,10 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
       if (!show) return kExitUsage;
     } else if (arguments[i] == "--picture" && i + 1 < arguments.size()) {
       picturePath = arguments[++i];
+    } else if (arguments[i] == "--tick-limit" && i + 1 < arguments.size()) {
+      const std::optional<double> read = readSeconds(arguments[++i]);
+      if (!read) return kExitUsage;
+      tickLimit = *read;
     } else if (arguments[i] == "--save" && i + 1 < arguments.size()) {
       save = arguments[++i];
     } else {
@@ -108,6 +123,7 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
   *handled = true;
 
   tvu::game::Session& session = *tvu::sessionOf(game);
+  session.setTickLimit(tickLimit, nullptr, nullptr);
   runTicks(game, ticks);
 
   printConsole(session, out);

@@ -19,6 +19,9 @@ inline constexpr int kExitGameFailed = 1;
 // Ticks a run takes when --ticks is not given; the first tick counts.
 inline constexpr uint32_t kDefaultRunTicks = 30;
 
+// A tick whose scripts run longer than this fails the game; 0 for no limit.
+inline constexpr double kDefaultTickLimitSeconds = 10;
+
 // A run asks for at most this many ticks.
 inline constexpr uint32_t kMaxRunTicks = 1'000'000;
 
@@ -27,7 +30,7 @@ inline constexpr uint32_t kMinPictureScale = 1;
 inline constexpr uint32_t kMaxPictureScale = 4;
 
 // Runs the opened game with the arguments after the project ([--ticks N]
-// [--save OUT.tavlo] [--picture OUT.png] [--scale N] [--show F]); false in
+// [--save OUT.tavlo] [--picture OUT.png] [--scale N] [--show F] [--tick-limit S]); false in
 // `handled` when they do not fit. --show F shows recorded frame F; --picture
 // writes the picture shown as an RGB PNG at the scene size times the scale.
 int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,

@@ -2,6 +2,7 @@
 #include "tools/tavlo-run/run_arguments.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace tavlo_run {
 
@@ -10,6 +11,7 @@ ParsedArguments parseRunArguments(std::span<const std::string_view> arguments) {
   RunArguments run;
   bool haveProject = false;
   bool haveTicks = false;
+  bool haveTickLimit = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (!argument.starts_with("--")) {
@@ -26,7 +28,8 @@ ParsedArguments parseRunArguments(std::span<const std::string_view> arguments) {
                                        : argument == "--audio"  ? &run.audio
                                        : argument == "--storage" ? &run.storage
                                                                  : nullptr;
-    if (!text && argument != "--ticks") {
+    const bool tickLimit = argument == "--tick-limit";
+    if (!text && argument != "--ticks" && !tickLimit) {
       parsed.error = "unknown option '" + std::string(argument) + "'";
       return parsed;
     }
@@ -35,12 +38,22 @@ ParsedArguments parseRunArguments(std::span<const std::string_view> arguments) {
       return parsed;
     }
     const std::string_view value = arguments[++i];
-    if ((text && text->has_value()) || (!text && haveTicks)) {
+    if ((text && text->has_value()) || (tickLimit && haveTickLimit) || (!text && !tickLimit && haveTicks)) {
       parsed.error = std::string(argument) + " is given twice";
       return parsed;
     }
     if (text) {
       *text = std::string(value);
+      continue;
+    }
+    if (tickLimit) {
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), run.tickLimit);
+      if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(run.tickLimit) ||
+          run.tickLimit < 0) {
+        parsed.error = "--tick-limit needs a number of seconds, 0 or more, not '" + std::string(value) + "'";
+        return parsed;
+      }
+      haveTickLimit = true;
       continue;
     }
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), run.ticks);

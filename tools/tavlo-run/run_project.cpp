@@ -114,6 +114,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
 
   CompiledScripts scripts = hooks.compile(scriptSourcesOf(project.files), settings);
   if (!scripts.runtime) writeText(diagnostics, scripts.errorText);
+  if (scripts.runtime && hooks.limitTicks) hooks.limitTicks(*scripts.runtime, arguments.tickLimit);
   for (const std::string& warning : scripts.warnings) diagnostics << "warning: " << warning << "\n";
 
   RunnerDelegate delegate(project.files, std::move(setup), diagnostics);

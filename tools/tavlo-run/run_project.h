@@ -21,6 +21,8 @@ inline constexpr std::uint64_t kMaxInputFileBytes = std::uint64_t{64} << 20;
 
 struct RunnerHooks {
   ScriptCompiler compile;
+  // Gives the compiled runtime the time one tick may take (0: none); may be empty.
+  std::function<void(ScriptRuntime& runtime, double seconds)> limitTicks;
 };
 
 // Runs the game; the exit status. The runner's own messages go to `diagnostics`;

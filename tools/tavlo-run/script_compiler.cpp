@@ -2,6 +2,7 @@
 #include "tools/tavlo-run/script_compiler.h"
 
 #include "script/binding/script_program.h"
+#include "script/binding/script_runtime.h"
 
 namespace tavlo_run {
 
@@ -12,6 +13,10 @@ CompiledScripts compileProjectScripts(const ScriptSources& sources, std::string_
 RunnerHooks scriptRunnerHooks() {
   RunnerHooks hooks;
   hooks.compile = compileProjectScripts;
+  // compileProjectScripts makes nothing but the script language's runtime.
+  hooks.limitTicks = [](ScriptRuntime& runtime, double seconds) {
+    static_cast<tavlo_script::TavloScriptRuntime&>(runtime).set_tick_limit(seconds);
+  };
   return hooks;
 }
 

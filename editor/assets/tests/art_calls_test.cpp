@@ -7,6 +7,9 @@
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_list.h"
 #include "editor/capi/tvu.h"
+#include "editor/base/l10n.h"
+#include "editor/base/l10n_table.h"
+#include "editor/base/l10n_test_table.h"
 
 namespace {
 
@@ -102,6 +105,27 @@ TEST(ArtCalls, StylesAndSeeds) {
   EXPECT_EQ(tvu_art_first_seed(), 4U);
   EXPECT_EQ(tvu_art_next_seed(4), 10U);
   EXPECT_EQ(tvu_art_next_seed(24), 51U);
+}
+
+constexpr tvu::L10nSource kFrenchStyles[] = {
+    {"Pixel", "Pixel art", nullptr},
+    {"1-bit", "1 bit", nullptr},
+    {"Placeholders", "Provisoires", nullptr},
+};
+constexpr auto kFrenchStyleRows = tvu::l10nSortedTable(kFrenchStyles);
+
+TEST(ArtCalls, StyleNamesFollowTheLanguage) {
+  const uint32_t french = static_cast<uint32_t>(tvu::l10nLocaleFind("fr"));
+  tvu::l10nSetTestTable(french, kFrenchStyleRows.data(), static_cast<uint32_t>(kFrenchStyleRows.size()));
+  tvu::l10nSetLocale(french);
+  EXPECT_STREQ(tvu_art_style_name(0), "Pixel art");
+  EXPECT_STREQ(tvu_art_style_name(1), "Generated");  // no translation: the English title
+  EXPECT_STREQ(tvu_art_style_name(2), "1 bit");
+  EXPECT_STREQ(tvu_art_style_name(4), "Provisoires");
+  EXPECT_STREQ(tvu_art_style_name(5), "");
+  tvu::l10nSetLocale(0);
+  tvu::l10nSetTestTable(0, nullptr, 0);
+  EXPECT_STREQ(tvu_art_style_name(0), "Pixel");
 }
 
 }  // namespace

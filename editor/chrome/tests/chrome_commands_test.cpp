@@ -1,5 +1,7 @@
 // Commands asked of the window root: refused with their reasons, or carried out
 // on the layout, the preferences, help and the game, or handed to the host.
+#include <algorithm>
+
 #include "editor/chrome/tests/chrome_fixture.h"
 
 namespace tvu::testing {
@@ -79,6 +81,27 @@ TEST_F(ChromeTest, PauseTwicePausesAndResumesTheGame) {
   ASSERT_TRUE(c.perform("run.pause"));
   EXPECT_EQ(c.session.runState, kRunRunning);
   EXPECT_EQ(tvu_game_state(g), 1);
+}
+
+TEST_F(ChromeTest, AGameAnErrorStoppedCanBeRestartedButNotStoppedOrPaused) {
+  Chrome& c = newChrome();
+  TVUGame* g = newGame();
+  setText(g, "main.py", "def update():\n    x = 1 / 0\n");
+  tvu_chrome_set_game(handle(c), g);
+  EXPECT_EQ(reason(c, "run.restart"), "The game isn't running");  // never run yet
+  ASSERT_TRUE(c.perform("run.run"));
+  sessionOf(g)->advance();  // the tick that fails
+  ASSERT_EQ(tvu_game_state(g), 3);
+  tvu_chrome_frame(handle(c), 1);  // the window takes the game's state
+  ASSERT_EQ(c.session.runState, kRunStopped);
+  EXPECT_EQ(reason(c, "run.pause"), "The game isn't running");
+  EXPECT_EQ(reason(c, "run.stop"), "The game isn't running");
+  EXPECT_EQ(reason(c, "run.restart"), "");
+  drain(c);
+  ASSERT_TRUE(c.perform("run.restart"));
+  EXPECT_EQ(tvu_game_state(g), 1);
+  const std::vector<std::string> actions = drain(c);
+  EXPECT_NE(std::find(actions.begin(), actions.end(), "1:run.restart:"), actions.end());
 }
 
 TEST_F(ChromeTest, ShowingAToolFocusesTheOneThereOrPlacesANewOne) {

@@ -1,6 +1,14 @@
 // The window root's pane slots: the preset at creation, views kept, parked and
 // brought back as the layout changes, the parking limit, and the device class.
+#include <algorithm>
+
 #include "editor/chrome/tests/chrome_fixture.h"
+#include "editor/picture/png_codec.h"
+#include "editor/pixel/font_services.h"
+#include "editor/pixel/registry/register_pixel_editors.h"
+#include "editor/pixel/font_view.h"
+#include "editor/pixel/sprite_view.h"
+#include "editor/pixel/tilemap_view.h"
 
 namespace tvu::testing {
 namespace {
@@ -105,6 +113,98 @@ TEST_F(ChromeTest, AnEvictedCodeViewHandsItsEditsToTheGameFirst) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "x = 2\n");
   const std::vector<std::string> actions = drain(c);
   EXPECT_NE(std::find(actions.begin(), actions.end(), "11"), actions.end());
+}
+
+// The pixel views' documents go through the same hand-over: an edit the host
+// has not copied yet reaches the game's files with one save asked for, and a
+// view without edits writes nothing.
+TEST_F(ChromeTest, AnEvictedPixelViewHandsItsDocumentToTheGameFirst) {
+  ChromeServices services = chromeServices();
+  services.makeView = [](uint32_t kind) -> View* {
+    if (kind == 7 || kind == 8 || kind == 9) return pixel::makePixelView(kind);
+    return isFakeKind(kind) ? new FakeView() : nullptr;
+  };
+  setChromeServices(services);
+  pixel::registerPixelEditors();
+  setChromeServices(services);  // the pixel editors' registration put their maker in front
+
+  const std::vector<uint32_t> redWords(16, 0xFF0000FFu);
+  const std::vector<uint8_t> red = pixel::encodePng(redWords.data(), 4, 4);
+  pixel::TilemapDoc blankMap;
+  blankMap.blank(4, 4, 8);
+  const std::string mapText = blankMap.json();
+  const std::string fontText =
+      "{\"name\":\"t\",\"size\":8,\"lineHeight\":10,\"baseline\":8,\"atlasWidth\":4,\"atlasHeight\":4,"
+      "\"glyphs\":{\"65\":{\"x\":0,\"y\":0,\"w\":2,\"h\":2,\"xoff\":0,\"yoff\":0,\"advance\":3}}}";
+
+  using Edit = void (*)(View&);
+  const Edit stroke = [](View& v) {
+    pixel::SpriteView& sprite = static_cast<pixel::SpriteView&>(v);
+    sprite.doc.colour = 0x00FF00FFu;
+    sprite.stroke.down(sprite.doc, pixel::Tool::kPencil, pixel::SelectMode::kReplace, 1, 1);
+    sprite.stroke.up(sprite.doc);
+  };
+  const Edit cell = [](View& v) {
+    pixel::TilemapDoc& d = static_cast<pixel::TilemapView&>(v).document;
+    d.begin();
+    d.setCell(1, 2, 3, 0, 0);
+    d.end();
+  };
+  const Edit glyph = [](View& v) {
+    font::FontDoc& d = static_cast<font::FontView&>(v).document;
+    ASSERT_TRUE(font::commitReplace(d, d.setGlyph(65, font::kAdvance, 7)));
+  };
+  struct Case {
+    uint32_t pane;
+    const char* file;
+    Edit edit;  // null: the view is only looked at
+  } cases[] = {{kPaneSprite, "hero.png", stroke},      {kPaneTilemap, "level.tilemap", cell},
+               {kPaneFont, "title.font.json", glyph},  {kPaneSprite, "hero.png", nullptr},
+               {kPaneTilemap, "level.tilemap", nullptr}, {kPaneFont, "title.font.json", nullptr}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.file) + (k.edit ? " edited" : " untouched"));
+    Chrome& c = newChrome();
+    TVUGame* g = newGame();
+    setText(g, "hero.png", std::string(red.begin(), red.end()));
+    setText(g, "level.tilemap", mapText);
+    setText(g, "title.font.json", fontText);
+    setText(g, "title.font.png", std::string(red.begin(), red.end()));
+    tvu_chrome_set_game(handle(c), g);
+    ASSERT_TRUE(setLayout(c, panesJson({{k.pane, {k.file}}})));
+    TVUViewHandle* h = c.slots[0].handle;
+    View* view = c.slots[0].view;
+    // What the host does on the pane's file-shown action.
+    if (k.pane == kPaneSprite) {
+      ASSERT_TRUE(tvu_view_set_image(h, red.data(), red.size(), nullptr, 0));
+    }
+    if (k.pane == kPaneTilemap) {
+      ASSERT_TRUE(tvu_view_set_tilemap(h, mapText.data(), mapText.size()));
+    }
+    if (k.pane == kPaneFont) {
+      ASSERT_TRUE(tvu_view_set_font(h, fontText.data(), fontText.size(), red.data(), red.size(), nullptr, 0, nullptr));
+    }
+    if (k.edit) k.edit(*view);
+    std::vector<uint8_t> saved;  // what the host's edit sync would have copied
+    if (k.pane == kPaneSprite) saved.resize(tvu_view_image_png(h, nullptr, 0));
+    if (k.pane == kPaneTilemap) saved.resize(tvu_view_tilemap(h, nullptr, 0));
+    if (k.pane == kPaneFont) saved.resize(tvu_view_font_json(h, nullptr, 0));
+    if (k.pane == kPaneSprite) tvu_view_image_png(h, saved.data(), static_cast<uint32_t>(saved.size()));
+    if (k.pane == kPaneTilemap) tvu_view_tilemap(h, reinterpret_cast<char*>(saved.data()), static_cast<uint32_t>(saved.size()));
+    if (k.pane == kPaneFont) tvu_view_font_json(h, reinterpret_cast<char*>(saved.data()), static_cast<uint32_t>(saved.size()));
+    uint32_t length = 0;
+    const uint8_t* before = tvu_game_file(g, k.file, &length);
+    const std::vector<uint8_t> original(before, before + length);
+
+    for (int i = 1; i <= 24; ++i) ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"m" + std::to_string(i)}}})));
+    drain(c);
+    ASSERT_TRUE(setLayout(c, panesJson({{kPaneConsole, {}}})));  // 26 parked with the preset's script: two go
+    for (uint32_t i = 0; i < c.parked.count; ++i) ASSERT_NE(c.parked[i].view, view);
+    const std::vector<std::string> actions = drain(c);
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "11"), k.edit ? 1 : 0);
+    const uint8_t* after = tvu_game_file(g, k.file, &length);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(after, after + length), k.edit ? saved : original);
+  }
 }
 
 TEST_F(ChromeTest, TheDeviceClassFollowsTheIpadsShapeAndStaysDesktopOnAMac) {

@@ -223,6 +223,23 @@ TEST_F(DockTest, DropsSwapDockBesideOrAlongAnEdgeByZone) {
   }
 }
 
+// The targeted pane's bar is drawn again as a drag comes over it, and only that one.
+TEST_F(DockTest, ThePaneBarKeyFollowsTheDragThatTargetsIt) {
+  Chrome& c = threePanes();
+  const uint64_t code = c.paneBarKey(0);
+  const uint64_t console = c.paneBarKey(1);
+  // A drag under way from the files pane, over the code pane.
+  c.dockSlot = 2;
+  c.dockStarted = 1;
+  c.dockTarget = c.slots[0].id;
+  EXPECT_NE(c.paneBarKey(0), code);
+  EXPECT_EQ(c.paneBarKey(1), console);
+  c.dockTarget = c.slots[1].id;  // the drag moved on to the console
+  EXPECT_EQ(c.paneBarKey(0), code);
+  EXPECT_NE(c.paneBarKey(1), console);
+  c.cancelDock();
+}
+
 TEST_F(DockTest, DropsOnItselfOutsideOrCancelledChangeNothing) {
   Chrome& c = threePanes();
   const std::string before = shape(c.layout_.root);

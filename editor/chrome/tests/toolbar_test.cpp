@@ -188,5 +188,72 @@ TEST_F(BarTest, TheToolbarBandEndsInItsSeparatorAndWindowsShowTheAppMark) {
   EXPECT_FLOAT_EQ((bar->commands[2].x0 + bar->commands[2].x1) / 2, 26);
 }
 
+// The toolbar's retained layer, with the window's frame built now.
+const TVULayer* toolbarLayer(Chrome& c, double time) {
+  const TVUFrame* f = c.buildFrame(time);
+  for (uint32_t i = 0; i < f->layer_count; ++i) {
+    if (f->layers[i].id == kGroupToolbar) return &f->layers[i];
+  }
+  return nullptr;
+}
+
+// One-unit bars under the menu titles: the access letters' underlines.
+int underlines(const TVULayer& bar, float menuBarEnd) {
+  int count = 0;
+  for (uint32_t i = 0; i < bar.command_count; ++i) {
+    const TVUCommand& k = bar.commands[i];
+    if (k.kind == 0 && k.y1 - k.y0 == 1 && k.x1 < menuBarEnd && k.x1 > k.x0) ++count;
+  }
+  return count;
+}
+
+TEST_F(BarTest, KeyboardMenuModeAndAnOpenMenuRepaintTheToolbar) {
+  Chrome& c = newChrome(1280, 800);
+  tvu_chrome_set_platform(handle(c), kPlatformWindows);
+  laidOut(c);
+  const Target* help = find(c, "menu.Help");
+  ASSERT_NE(help, nullptr);
+  const float menuBarEnd = help->x1;  // kept: building a frame lays the targets out again
+  const TVULayer* bar = toolbarLayer(c, 1);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(underlines(*bar, menuBarEnd), 0);
+  const uint64_t plain = c.toolbarKey();
+
+  // A tap of Control alone turns keyboard menu mode on, and a second one off.
+  const auto tapControl = [&] {
+    TVUEvent e{};
+    e.key = TVU_KEY_CONTROL;
+    e.kind = TVU_EVENT_KEY_DOWN;
+    tvu_chrome_handle_event(handle(c), &e);
+    e.kind = TVU_EVENT_KEY_UP;
+    tvu_chrome_handle_event(handle(c), &e);
+  };
+  tapControl();
+  ASSERT_TRUE(c.keyboardMenuMode());
+  EXPECT_NE(c.toolbarKey(), plain);
+  bar = toolbarLayer(c, 2);
+  EXPECT_EQ(underlines(*bar, menuBarEnd), 5) << "File, Edit, View, Run and Help";
+  tapControl();
+  ASSERT_FALSE(c.keyboardMenuMode());
+  c.ensureLayout();
+  const uint64_t left = c.toolbarKey();
+
+  // An open menu's title takes the pressed fill.
+  ASSERT_TRUE(press(c, "menu.File"));
+  ASSERT_TRUE(c.barMenuOpen());
+  EXPECT_NE(c.toolbarKey(), left);
+  const Target* file = find(c, "menu.File");
+  ASSERT_NE(file, nullptr);
+  const float fileLeft = file->x0;  // building the frame lays the targets out again
+  const float fileRight = file->x1;
+  bar = toolbarLayer(c, 3);
+  bool filled = false;
+  for (uint32_t i = 0; i < bar->command_count; ++i) {
+    const TVUCommand& k = bar->commands[i];
+    filled |= k.kind == 0 && k.x0 == fileLeft && k.x1 == fileRight && k.color == c.theme->fillHover;
+  }
+  EXPECT_TRUE(filled);
+}
+
 }  // namespace
 }  // namespace tvu::testing

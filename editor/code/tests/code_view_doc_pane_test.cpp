@@ -105,6 +105,30 @@ TEST_F(DocPaneTest, ThePaneMovesLeftThenStacksThenGoes) {
   EXPECT_EQ(view.completion_doc_rect().h, 0) << "a stacked pane under 160 wide is left out";
 }
 
+// Stacked under the popup at its narrowest, a long signature ends after its last
+// whole parameter, never inside a name or a default's own list.
+TEST_F(DocPaneTest, ASignatureTooWideForThePaneEndsAtAParameter) {
+  view.setSize(300, 600);
+  const std::string signature = "text(words, x=0, y=0, size=16, colour=(255, 255, 255), layer=0, align='left')";
+  one_row("draw.te", CompletionKind::function, "text", signature, "Draws words.");
+  const Box pane = view.completion_doc_rect();
+  ASSERT_GT(pane.h, 0);
+  const auto layers = frame(1);
+  const auto texts = find_layer(layers, kLayerCards)->texts();
+  std::string shown;
+  for (const std::string& t : texts) {
+    if (t.starts_with("text(")) shown = t;
+  }
+  ASSERT_FALSE(shown.empty());
+  ASSERT_NE(shown, signature);
+  ASSERT_TRUE(shown.ends_with("\u2026)")) << shown;
+  const std::string kept = shown.substr(0, shown.size() - std::string("\u2026)").size());
+  EXPECT_TRUE(signature.starts_with(kept)) << shown;
+  EXPECT_TRUE(kept.ends_with(", ") || kept.ends_with("(")) << shown;
+  EXPECT_EQ(kept.find("colour=(255, 255"), kept.find("colour=(255, 255, 255)")) << "a default's list stays whole";
+  EXPECT_LE(view.editor.layout.measure(shown), pane.w - 24);
+}
+
 class AssetRowsTest : public DocPaneTest {
  protected:
   game::Session session;

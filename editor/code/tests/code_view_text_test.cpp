@@ -1,5 +1,6 @@
 // The code view's text exchange: setting, replacing and pasting text, the
 // changed-line marks of outside changes, project settings, go-to and open targets.
+#include <memory>
 #include <string>
 
 #include "editor/code/json_accept.h"
@@ -174,6 +175,15 @@ TEST_F(CodeViewTest, GoToClampsAndCountsCodePoints) {
   EXPECT_EQ(view.editor.caret, (Pos{1, 6}));
 }
 
+// A view the host has not given its text yet.
+std::unique_ptr<CodeView> textless_view() {
+  auto fresh = std::make_unique<CodeView>();
+  const TVUPlatform fixed{nullptr, nullptr};
+  fresh->init(kCodeViewKind, &fixed);
+  fresh->setSize(kViewWidth, kViewHeight);
+  return fresh;
+}
+
 TEST_F(CodeViewTest, OpenTargetsMoveTheCaretOnceTheTextIsThere) {
   view.set_text(numbered_lines(40));
   view.openAt("main.py", "line:12");
@@ -181,30 +191,47 @@ TEST_F(CodeViewTest, OpenTargetsMoveTheCaretOnceTheTextIsThere) {
   EXPECT_EQ(view.open_line, -1);
 
   // Before the text arrives the target waits for a later frame.
-  view.set_text("");
-  view.openAt("main.py", "line:7");
-  EXPECT_EQ(view.editor.caret.line, 0);
-  view.set_text(numbered_lines(40));
-  frame(0);
-  EXPECT_EQ(view.editor.caret.line, 7);
+  auto waiting = textless_view();
+  waiting->openAt("main.py", "line:7");
+  EXPECT_EQ(waiting->editor.caret.line, 0);
+  waiting->set_text(numbered_lines(40));
+  waiting->buildFrame(0);
+  EXPECT_EQ(waiting->editor.caret.line, 7);
 
   // Another kind of target only clears a pending one.
-  view.set_text("");
-  view.openAt("main", "line:3");
-  view.openAt("main", "col:3");
-  view.set_text(numbered_lines(40));
-  frame(0);
-  EXPECT_EQ(view.editor.caret.line, 0);
+  auto cleared = textless_view();
+  cleared->openAt("main", "line:3");
+  cleared->openAt("main", "col:3");
+  cleared->set_text(numbered_lines(40));
+  cleared->buildFrame(0);
+  EXPECT_EQ(cleared->editor.caret.line, 0);
 
   // A number past every line saturates and lands on the last line.
   view.openAt("main.py", "line:99999999999999999999");
   EXPECT_EQ(view.editor.caret.line, 39);
 
   // A target for another module is dropped at the next frame.
-  view.set_text("");
-  view.openAt("other.py", "line:3");
-  frame(0);
-  EXPECT_EQ(view.open_line, -1);
+  auto other = textless_view();
+  other->openAt("other.py", "line:3");
+  other->buildFrame(0);
+  EXPECT_EQ(other->open_line, -1);
+}
+
+// Typing into an empty script opened at a line goes where it is typed, whether
+// the empty text came before the target or the target is still waiting for it.
+TEST_F(CodeViewTest, TypingIntoAnEmptyScriptOpenedAtALineKeepsItsOrder) {
+  for (const bool textFirst : {true, false}) {
+    auto empty = textless_view();
+    if (textFirst) empty->set_text("");
+    empty->openAt("main", "line:3");
+    empty->buildFrame(0);
+    empty->insertText("a", 1);
+    empty->buildFrame(1);
+    empty->insertText("b", 1);
+    empty->buildFrame(2);
+    EXPECT_EQ(empty->editor.buffer.text(), "ab") << textFirst;
+    EXPECT_EQ(empty->open_line, -1) << textFirst;
+  }
 }
 
 }  // namespace

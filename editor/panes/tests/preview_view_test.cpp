@@ -311,6 +311,27 @@ TEST_F(PreviewTest, ACompileFailureShowsItsLineWithoutAFunction) {
   EXPECT_TRUE(pane.card.outer.empty());
 }
 
+// Top-level code fails at its line with no function named; a function names itself.
+class RuntimeFailureCard : public PreviewFixture, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(RuntimeFailureCard, NamesItsFunctionButNotTheModulesTopLevel) {
+  const auto& [source, location] = GetParam();
+  setText(session, "main.py", source);
+  session.run(0);
+  session.advance();
+  ASSERT_EQ(session.state, tvu::game::kFailed);
+  build();
+  ASSERT_TRUE(pane.cardShown());
+  EXPECT_EQ(pane.card.location, location);
+  EXPECT_EQ(session.consoleRuns.back().lines.back().detail.find("main()"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(PreviewTest, RuntimeFailureCard,
+                         ::testing::Values(std::pair{"x = 1\ny = x / 0\ndef update():\n    pass\n",
+                                                     "main \u00B7 line 2"},
+                                           std::pair{"def update():\n    y = 1 / 0\n",
+                                                     "main \u00B7 line 2 \u00B7 in update()"}));
+
 TEST_F(PreviewTest, TheStateZeroHintUsesTheRunKeysOfTheHostPlatform) {
   const Target* run = named("preview.run");
   ASSERT_NE(run, nullptr);

@@ -113,6 +113,16 @@ TEST_F(SessionConsole, AnErrorCalledByTheGameLoopOrAFunctionSaysWhoCalled) {
   EXPECT_EQ(nested.error.stack, (std::vector<std::string>{"f (main:2)", "update (main:4)"}));
 }
 
+TEST_F(SessionConsole, AFailureOfTheModulesTopLevelCodeNamesNoFunction) {
+  runMain("x = 1\ny = x / 0\ndef update():\n  pass\n");
+  ASSERT_EQ(session.state, tvu::game::kFailed);
+  EXPECT_EQ(session.error.function, "<module>");
+  EXPECT_EQ(session.error.module, "main");
+  EXPECT_EQ(session.error.line, 2u);
+  EXPECT_EQ(lines().back().detail, "");
+  EXPECT_EQ(session.error.stack, (std::vector<std::string>{"<module> (main:2)"}));
+}
+
 TEST_F(SessionConsole, AnErrorInsideAnUnchangedMechanicIsReportedAtTheProjectsCode) {
   setText(session, "settings.tavloproj",
           R"({"mechanics": [{"id": "jump", "module": "jumper", "base": "sha256:00"}]})");

@@ -105,6 +105,20 @@ TEST_F(SessionHistory, ALowerBudgetDropsTheOldestAtTheNextTickEvenWhilePaused) {
   EXPECT_EQ(session.historyLast, 23u);
 }
 
+TEST_F(SessionHistory, DroppingFramesWhileRunningMovesTheGenerationKeepingThemDoesNot) {
+  runMain("def update():\n  pass\n");
+  ticks(20);
+  ASSERT_EQ(session.shownFrame, -1);  // live: the shown frame never moves
+  const uint32_t generation = session.generation;
+  session.tick(1000);  // starts the clock: no step, nothing over the budget
+  EXPECT_EQ(session.generation, generation);
+
+  budget = session.frameBytes(20) * 5;
+  session.tick(1000);  // no step due either; only the history changes
+  EXPECT_GT(session.historyFirst, 0u);
+  EXPECT_GT(session.generation, generation);
+}
+
 TEST_F(SessionHistory, TheBudgetComesFromThePreferenceWithoutAReader) {
   session.budgetReader = nullptr;
   session.tick(1);

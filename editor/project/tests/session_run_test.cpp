@@ -115,6 +115,46 @@ TEST_F(SessionRun, StepAdvancesOnlyAPausedGame) {
   EXPECT_EQ(session.frame, frame + 1);
 }
 
+// A clock that moves on a second each time it is read, so a tick looks long
+// without anyone waiting.
+double secondPerRead(void* user) { return *static_cast<double*>(user) += 1; }
+
+TEST_F(SessionRun, ATickThatNeverEndsFailsTheRunWhereItWasStoppedAndNothingElseWaits) {
+  struct Case {
+    const char* source;
+    uint32_t line;  // where the code was stopped
+  } cases[] = {
+      {"def update():\n  n = 0\n  while True:\n    pass\n", 3},
+      {"def update():\n  for i in range(1 << 60):\n    x = i\n", 2},
+      {"def f(n):\n  if n == 0:\n    return 0\n  return f(n - 1) + f(n - 1)\ndef update():\n  f(100)\n", 4},
+  };
+  for (const Case& c : cases) {
+    Session game;
+    double clock = 0;
+    game.setTickLimit(2, secondPerRead, &clock);
+    setText(game, "main.py", c.source);
+    game.run(kStart);
+    ASSERT_EQ(game.state, tvu::game::kRunning) << c.source;
+    game.advance();
+    ASSERT_EQ(game.state, tvu::game::kFailed) << c.source;
+    const ConsoleLine& problem = game.consoleRuns.back().lines.back();
+    EXPECT_EQ(problem.kind, ConsoleLine::kProblem);
+    EXPECT_EQ(problem.text,
+              "This frame ran for more than 2 seconds, so the game was stopped: is there a loop that never ends?");
+    EXPECT_EQ(problem.module, "main") << c.source;
+    EXPECT_EQ(problem.line, c.line) << c.source;
+    EXPECT_EQ(game.tick(kStart + 1), 0u);
+  }
+}
+
+TEST_F(SessionRun, ALongButFiniteTickRunsOnWithTheLimitOn) {
+  ASSERT_GT(session.tickLimit, 0);  // the limit is on by default, on the wall clock
+  runMain("def update():\n  total = 0\n  for i in range(20000):\n    total += i\n");
+  for (int i = 0; i < 10; ++i) session.advance();
+  EXPECT_EQ(session.state, tvu::game::kRunning);
+  EXPECT_EQ(session.frame, 10u);  // the run's own first tick is frame 0
+}
+
 TEST_F(SessionRun, ReloadOfUnchangedScriptsSwapsTheRuntimeAndSaysReloaded) {
   runMain("n = 0\ndef update():\n  pass\n");
   const tavlo_script::TavloScriptRuntime* before = session.program.get();

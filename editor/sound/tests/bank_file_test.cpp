@@ -76,6 +76,9 @@ TEST(SoundBankFile, IdsAreRepairedAndWrittenOnlyWhenNeeded) {
       {{",\"id\":2", "", nullptr}, {2, 3}, 4},
       {{"", "", nullptr}, {1, 2}, 3},
       {{",\"id\":1", ",\"id\":3", nullptr}, {1, 3}, 4},
+      // Ids no next id could follow are renumbered as duplicates are.
+      {{",\"id\":4294967295", ",\"id\":7", nullptr}, {1, 7}, 8},
+      {{",\"id\":2147483648", ",\"id\":2147483649", nullptr}, {2147483648u, 2}, 2147483649u},
   };
   for (const Case& c : cases) {
     std::string manifest = R"({"sounds":[)";
@@ -96,6 +99,30 @@ TEST(SoundBankFile, IdsAreRepairedAndWrittenOnlyWhenNeeded) {
     const bool written = textOf(*entryOf(bank.save(), "manifest.json")).find("\"id\"") != std::string::npos;
     EXPECT_EQ(written, (c.loaded != std::vector<uint32_t>{1, 2})) << manifest;
   }
+}
+
+TEST(SoundBankFile, ABankThatHeldTheLargestIdGrowsAndNeverHandsOutZero) {
+  const auto bytes = bankArchive(R"({"sounds":[{"name":"s","file":"s.wav","id":4294967295}]})", {{"s.wav", wavOf(0.1f)}});
+  SoundBank bank;
+  ASSERT_TRUE(bank.load(bytes.data(), bytes.size(), nullptr));
+  ASSERT_EQ(bank.sounds.size(), 1u);
+  const uint32_t old = bank.sounds[0].id;
+  const uint32_t added = bank.add("new", wavOf(0.2f), nullptr, kMadeHere);
+  EXPECT_NE(added, 0u);
+  EXPECT_NE(bank.duplicate(old), 0u);
+  // A removal taken back, as an undo takes it back, adds the sound again under its id.
+  const BankOp removal = bank.entryOp(*bank.find(old), BankOp::kRemove, 0);
+  ASSERT_TRUE(bank.applyRemote(removal));
+  ASSERT_TRUE(bank.applyRemote(removal.inverse()));
+  ASSERT_NE(bank.find(old), nullptr);
+  // An add from elsewhere naming the largest id leaves the numbering where it was.
+  BankOp remote = bank.entryOp(*bank.find(added), BankOp::kAdd, 0);
+  remote.id = 0xFFFFFFFFu;
+  remote.name = "remote";
+  ASSERT_TRUE(bank.applyRemote(remote));
+  EXPECT_NE(bank.nextId, 0u);
+  EXPECT_NE(bank.add("after", wavOf(0.3f), nullptr, kMadeHere), 0u);
+  for (const BankSound& sound : bank.sounds) EXPECT_NE(sound.id, 0u) << sound.name;
 }
 
 TEST(SoundBankFile, RecipesReadLenientlyAndWriteWhatTheyKnow) {

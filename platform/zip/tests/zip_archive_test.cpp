@@ -94,6 +94,32 @@ TEST(ZipArchive, LookupIsWholePathAsciiCaseInsensitiveFirstMatch) {
   }
 }
 
+TEST(ZipArchive, NamesWithoutTheUtf8FlagAreCodePage437UnlessTheyReadAsUtf8) {
+  const struct {
+    const char* stored;
+    bool flagged;
+    const char* read;
+  } cases[] = {
+      {"Caf\x82.py", false, "Caf\u00E9.py"},
+      {"\x80\xA4\xE1.txt", false, "\u00C7\u00F1\u00DF.txt"},
+      {"Caf\u00E9.py", false, "Caf\u00E9.py"},   // UTF-8 without the flag, as many tools write it
+      {"plain.py", false, "plain.py"},
+      {"Caf\x82.py", true, "Caf\x82.py"},          // flagged: taken as it stands
+  };
+  for (const auto& c : cases) {
+    Bytes archive = ZipWriter().add(c.stored, "x").finish();
+    if (c.flagged) {
+      set16(archive, 6, 1 << 11);
+      set16(archive, centralRecord(archive, 0) + 8, 1 << 11);
+    }
+    const std::optional<ZipArchive> read = ZipArchive::open(archive);
+    ASSERT_TRUE(read.has_value()) << c.read;
+    ASSERT_EQ(read->entries().size(), 1u) << c.read;
+    EXPECT_EQ(read->entries()[0].name, c.read);
+    EXPECT_EQ(textOf(read->read(c.read)), "x");
+  }
+}
+
 TEST(ZipArchive, UnsafeNamesAreNeverListedOrFound) {
   const std::vector<std::string> unsafe = {"", "/x", "/etc/passwd", "../x", "a/../b", "a/..", "..", "a\\b",
                                            std::string("a\0b", 3), "C:/x", "c:x"};

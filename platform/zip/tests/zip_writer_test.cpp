@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/zip/zip_archive.h"
+#include "test-support/zip_writer.h"
 
 namespace tavlo_zip {
 namespace {
@@ -79,6 +80,25 @@ TEST(ZipWriter, EntriesReadBackInOrderWithTheirContent) {
               "big 100000 (2026, 3, 4, 5, 6, 8)\n");
   }
   EXPECT_LT(archiveOf({{"big", big}}, kDefaultDeflateLevel).size(), big.size() / 10);
+}
+
+// A name read from another tool's archive in code page 437 comes back as UTF-8,
+// so writing it again gives an archive every reader takes; a name that is no
+// UTF-8 at all is never flagged as UTF-8.
+TEST(ZipWriter, NamesFromOtherToolsAreWrittenSoOtherReadersTakeThem) {
+  const Bytes foreign = tavlo_test::ZipWriter().add("Caf\x82.py", "print(1)\n").finish();
+  const std::optional<ZipArchive> read = ZipArchive::open(foreign);
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->entries().size(), 1u);
+  const std::string name = read->entries()[0].name;
+  EXPECT_EQ(name, "Caf\u00E9.py");
+  EXPECT_EQ(pythonListing(archiveOf({{name, "print(1)\n"}}, 0)), "clean\nCaf\u00E9.py 9 (2026, 3, 4, 5, 6, 8)\n");
+
+  const std::string notUtf8 = "Caf\x82.py";
+  const Bytes raw = archiveOf({{notUtf8, "x"}, {"Caf\u00E9.py", "y"}}, 0);
+  const std::size_t second = 30 + notUtf8.size() + 1;  // after the first local header, its name and its byte
+  EXPECT_EQ(raw[7] & 0x08, 0) << "the name that is no UTF-8 is not flagged";
+  EXPECT_EQ(raw[second + 7] & 0x08, 0x08) << "the UTF-8 name is";
 }
 
 TEST(ZipWriter, AStoredEntryWithItsKnownCrcWritesWhatItsPackedFormWrites) {

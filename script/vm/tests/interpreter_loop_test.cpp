@@ -205,5 +205,43 @@ TEST(InterpreterLoop, TheDebuggerHookSeesEachInstructionAndCanStop) {
   EXPECT_TRUE(finished.ok());
 }
 
+// Says to stop once it has been asked `times` times, and counts how often it was.
+class StopAfter : public StopCheck {
+ public:
+  explicit StopAfter(int times) : times_(times) {}
+  int asked = 0;
+  bool should_stop(std::string* message) override {
+    if (++asked < times_) return false;
+    *message = "stopped here";
+    return true;
+  }
+
+ private:
+  int times_;
+};
+
+TEST(InterpreterLoop, TheStopCheckIsAskedEveryFewThousandTurnsAndStopsWhereTheLoopIs) {
+  ProgramBuilder p;
+  Code body = p.body("main", {});
+  body.line(1).small_int(0).store_global("main.turns");
+  const std::size_t head = body.here();
+  body.line(2).global("main.turns").small_int(1).op(O::add).store_global("main.turns");  // for ever
+  body.line(3).jump_back(O::jump, head);
+  ASSERT_TRUE(p.verified());
+  VM vm(p.module, kChunk);
+
+  StopAfter third(3);
+  vm.set_stop_check(&third);
+  const RunResult stopped = vm.run();
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(stopped.error.kind, RuntimeErrorKind::error);
+  EXPECT_EQ(stopped.error.message, "stopped here");
+  ASSERT_EQ(stopped.error.frames.size(), 1u);
+  EXPECT_EQ(stopped.error.frames[0].line, 3u);
+  EXPECT_EQ(third.asked, 3);
+  EXPECT_TRUE(vm.frames().empty());
+  EXPECT_EQ(vm.global("main.turns").i, 3 * static_cast<std::int64_t>(VM::kStopCheckInterval));
+}
+
 }  // namespace
 }  // namespace tavlo_script

@@ -187,10 +187,10 @@ TEST_F(VMTest, BuildErrorListsActiveFramesInnermostFirst) {
   EXPECT_EQ(error.frames[0].function, "ratio");
   EXPECT_EQ(error.frames[0].module, "main");
   EXPECT_EQ(error.frames[0].column, 3u);
-  EXPECT_EQ(error.frames[2].function, "main");
+  EXPECT_EQ(error.frames[2].function, "<module>");  // top-level code, which the program names after its module
   EXPECT_EQ(error.format(),
             "Traceback (most recent call last):\n"
-            "  in main, line 1\n"
+            "  in <module>, line 1\n"
             "  in update, line 20\n"
             "    dt = 0.5\n"
             "  in ratio, line 7\n"
@@ -320,7 +320,7 @@ TEST_F(VMTest, WarnAppendsEveryActiveFrameInnermostFirst) {
   ASSERT_TRUE(vm.open_frame(0, nullptr, 0));
   ASSERT_TRUE(vm.open_frame(1, &dt, 1));
   vm.warn("slow");
-  EXPECT_EQ(host.warnings, (std::vector<std::string>{"plain", "slow\n  in update, line 20\n  in main, line 1"}));
+  EXPECT_EQ(host.warnings, (std::vector<std::string>{"plain", "slow\n  in update, line 20\n  in <module>, line 1"}));
 }
 
 // ---- engine-side handles ----

@@ -12,7 +12,8 @@ struct WriteResult {
   std::string reason;  // why the file could not be written, when not ok
 };
 
-// Encodes to "PATH.part", then renames it to `path`; the temporary file is removed on failure.
+// Encodes, then replaces `path` atomically (platform/files): never a partial file,
+// and never a write through a link planted beside it.
 WriteResult writeThumbnailPng(const Thumbnail& thumbnail, const std::string& path);
 
 }  // namespace tavlo_thumbnail

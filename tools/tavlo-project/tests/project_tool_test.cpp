@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "test-support/zip_writer.h"
 
 namespace {
 
@@ -123,6 +126,43 @@ TEST_F(ProjectTool, UnpackNamesWhatTheFolderLeavesOut) {
   EXPECT_FALSE(fs::exists(path("Notes")));
   EXPECT_FALSE(fs::exists(path(".Notes.unpacking")));
   EXPECT_FALSE(fs::exists(path("x.tavlo")));
+}
+
+// An archive another tool wrote with a code page 437 name (no UTF-8 flag), read
+// and written again: python3's zipfile reads the result and its name.
+TEST_F(ProjectTool, ANameFromACodePage437ArchiveIsWrittenBackAsUtf8) {
+  const std::vector<std::uint8_t> foreign =
+      tavlo_test::ZipWriter().add("settings.tavloproj", "{}").add("Caf\x82.py", "x = 1\n").finish();
+  write("foreign.tavlo", std::string(foreign.begin(), foreign.end()));
+  const Result archived = run({"archive", path("foreign.tavlo"), path("out.tavlo")});
+  ASSERT_EQ(archived.status, 0) << archived.err;
+  const std::string command = "python3 -c 'import sys, zipfile\n"
+                              "z = zipfile.ZipFile(sys.argv[1])\n"
+                              "print(\"bad\" if z.testzip() else \"clean\")\n"
+                              "print(sorted(i.filename for i in z.infolist()) == [\"Caf\\u00e9.py\", "
+                              "\"settings.tavloproj\"])' " +
+                              path("out.tavlo") + " 2>&1";
+  std::string said;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
+    ::pclose(pipe);
+  }
+  EXPECT_EQ(said, "clean\nTrue\n");
+}
+
+// The limit is wall time; a small one keeps the test short, and the run ends
+// when the limit stops the loop.
+TEST_F(ProjectTool, RunStopsATickThatNeverEndsAtTheTickLimit) {
+  write("game/main.py", "def update():\n    while True:\n        pass\n");
+  const Result ran = run({"run", path("game"), "--ticks", "5", "--tick-limit", "0.05"});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_NE(ran.out.find(" main:2: This frame ran for more than 0.05 seconds, so the game was stopped: is there a loop "
+                         "that never ends?\n"),
+            std::string::npos)
+      << ran.out;
+  EXPECT_NE(ran.out.find("state failed"), std::string::npos) << ran.out;
+  EXPECT_EQ(run({"run", path("game"), "--tick-limit", "-1"}).status, 2);
 }
 
 TEST_F(ProjectTool, ANewerStampIsReported) {

@@ -83,10 +83,11 @@ std::vector<std::string> scoreQuads(const std::string& frame) {
 
 // One run of the game, shared by the tests.
 struct DemoRun {
-  explicit DemoRun(int ticks) {
-    const std::vector<std::string> words = {TAVLO_DEMO_GAME,     "--ticks", std::to_string(ticks),
-                                            "--frames",          frameFile.string(), "--audio",
-                                            audioFile.string()};
+  explicit DemoRun(int ticks, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> words = {TAVLO_DEMO_GAME,     "--ticks", std::to_string(ticks),
+                                      "--frames",          frameFile.string(), "--audio",
+                                      audioFile.string()};
+    words.insert(words.end(), more.begin(), more.end());
     const tavlo_run_test::CommandRun run = tavlo_run_test::runCommand(words);
     status = run.status;
     printed = run.printed;
@@ -169,10 +170,11 @@ TEST_F(DemoGame, TheTunePlaysThroughoutAndPingsSoundOverItAFewTimesASecond) {
   EXPECT_LE(pings, 5 * seconds);
 }
 
-// Seeded, and blind to the clock: a second run draws and sounds the same, bit for bit.
+// Seeded, and blind to the clock: a second run draws and sounds the same, bit
+// for bit, and so does one without the tick limit the first ran under.
 TEST_F(DemoGame, EveryRunIsTheSame) {
   constexpr int ticks = 90;
-  const DemoRun again(ticks);
+  const DemoRun again(ticks, {"--tick-limit", "0"});
   ASSERT_EQ(again.status, 0) << again.messages;
   ASSERT_EQ(again.frames.size(), static_cast<std::size_t>(ticks));
   ASSERT_GE(run->frames.size(), again.frames.size());

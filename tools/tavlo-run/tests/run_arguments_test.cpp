@@ -15,6 +15,7 @@ TEST(RunArguments, TakesTheProjectAndEveryOptionInAnyOrder) {
   ASSERT_TRUE(bare.arguments);
   EXPECT_EQ(bare.arguments->project, "game");
   EXPECT_EQ(bare.arguments->ticks, 30u);
+  EXPECT_EQ(bare.arguments->tickLimit, 10.0);
   EXPECT_FALSE(bare.arguments->input || bare.arguments->frames || bare.arguments->audio || bare.arguments->storage);
 
   const ParsedArguments full = parse({"--frames", "f.jsonl", "--ticks", "300", "game", "--input", "in.txt", "--audio",
@@ -28,6 +29,8 @@ TEST(RunArguments, TakesTheProjectAndEveryOptionInAnyOrder) {
   EXPECT_EQ(full.arguments->storage, "saves");
   EXPECT_EQ(parse({"game", "--ticks", "0"}).arguments->ticks, 0u);
   EXPECT_EQ(parse({"game", "--ticks", "4294967295"}).arguments->ticks, 4294967295u);
+  EXPECT_EQ(parse({"game", "--tick-limit", "0"}).arguments->tickLimit, 0.0);
+  EXPECT_EQ(parse({"--tick-limit", "1.5", "game"}).arguments->tickLimit, 1.5);
 }
 
 TEST(RunArguments, WrongCommandLinesSayWhy) {
@@ -46,6 +49,10 @@ TEST(RunArguments, WrongCommandLinesSayWhy) {
       {{"game", "--ticks", "-1"}, "--ticks needs a whole number from 0 to 4294967295, not '-1'"},
       {{"game", "--ticks", "10x"}, "--ticks needs a whole number from 0 to 4294967295, not '10x'"},
       {{"game", "--ticks", "4294967296"}, "--ticks needs a whole number from 0 to 4294967295, not '4294967296'"},
+      {{"game", "--tick-limit", "-1"}, "--tick-limit needs a number of seconds, 0 or more, not '-1'"},
+      {{"game", "--tick-limit", "inf"}, "--tick-limit needs a number of seconds, 0 or more, not 'inf'"},
+      {{"game", "--tick-limit", "2s"}, "--tick-limit needs a number of seconds, 0 or more, not '2s'"},
+      {{"game", "--tick-limit", "1", "--tick-limit", "2"}, "--tick-limit is given twice"},
   };
   for (const auto& c : cases) {
     const ParsedArguments parsed = parseRunArguments(c.arguments);

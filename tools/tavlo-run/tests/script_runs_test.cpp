@@ -78,6 +78,17 @@ TEST_F(ScriptRun, AScriptErrorStopsAfterItsTick) {
   EXPECT_EQ(frames.size(), 4u);
 }
 
+// The limit is wall time; a small one keeps the test short, and the run ends
+// when the limit stops the loop.
+TEST_F(ScriptRun, ALoopThatNeverEndsIsStoppedAtTheTickLimit) {
+  write("main.py", "def update():\n    if time.frame == 2:\n        while True:\n            pass\n");
+  EXPECT_EQ(run({"--ticks", "10", "--tick-limit", "0.05"}), 1);
+  EXPECT_EQ(messages,
+            "error at tick 2: Error: This frame ran for more than 0.05 seconds, so the game was stopped: is there a "
+            "loop that never ends?\n  in update (main, line 3)\n");
+  EXPECT_EQ(frames.size(), 3u);
+}
+
 TEST_F(ScriptRun, TimeReadsAndTheReadOnlyFrame) {
   write("main.py",
                 "def update():\n"

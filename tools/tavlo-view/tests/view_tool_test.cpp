@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -554,6 +555,26 @@ TEST_F(ViewToolTest, TheWindowListsItsPanesAndDrawsEachViewInItsPane) {
   ASSERT_GE(strip.x1, 0);
   EXPECT_GT(strip.x0, 1068);
   EXPECT_GT(strip.x1, 1200);
+}
+
+TEST_F(ViewToolTest, AnOpenBarMenuFillsItsTitle) {
+  ASSERT_EQ(run({"access", "192", "--size", "1280x800", "--boxes", "--platform", "windows"}), 0) << err;
+  std::smatch box;
+  const std::string listing = out;
+  ASSERT_TRUE(std::regex_search(listing, box, std::regex(R"(menu-item "File" \[([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+)\])")))
+      << out;
+  const int x = static_cast<int>(std::stof(box[1])) + 5;  // inside the fill, before the title's text
+  const int y = static_cast<int>(std::stof(box[2]) + std::stof(box[4]) / 2);
+  const fs::path shut = dir / "shut.png";
+  const fs::path open = dir / "open.png";
+  ASSERT_EQ(run({"picture", "192", shut.string(), "--size", "1280x800", "--boxes", "--platform", "windows"}), 0) << err;
+  ASSERT_EQ(run({"picture", "192", open.string(), "--size", "1280x800", "--boxes", "--platform", "windows", "--press",
+                 "menu.File"}),
+            0)
+      << err;
+  const uint32_t fill = tvu::storedLightTheme().fillHover >> 8;
+  EXPECT_EQ(load(open).at(x, y), fill);
+  EXPECT_NE(load(shut).at(x, y), fill);
 }
 
 TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {

@@ -102,7 +102,7 @@ TEST_F(ThumbnailerProgramTest, WritesTheCoverScaledToFit) {
     EXPECT_EQ(written.width, 100);
     EXPECT_EQ(written.height, 50);
     EXPECT_EQ(written.rgba, pixels) << static_cast<int>(method);
-    EXPECT_FALSE(fs::exists(output.string() + ".part"));
+    EXPECT_FALSE(fs::exists(output.string() + ".saving"));
   }
   struct Case {
     int width, height;
@@ -138,7 +138,7 @@ TEST_F(ThumbnailerProgramTest, LeavesNoFileAndSaysNothingWithoutACover) {
     EXPECT_EQ(run.exitCode, 1) << input;
     EXPECT_EQ(run.errors, "") << input;
     EXPECT_FALSE(fs::exists(output)) << input;
-    EXPECT_FALSE(fs::exists(output.string() + ".part")) << input;
+    EXPECT_FALSE(fs::exists(output.string() + ".saving")) << input;
   }
 }
 
@@ -155,6 +155,27 @@ TEST_F(ThumbnailerProgramTest, RefusesWrongArgumentsWithTheUsageLine) {
   EXPECT_FALSE(fs::exists(folder_ / "p.png"));
   EXPECT_EQ(thumbnailer("-s 4096 " + input + " " + output).exitCode, 0);
   EXPECT_EQ(thumbnailer("-s 1 " + input + " " + output).exitCode, 0);
+}
+
+// The thumbnail cache is a folder others can write to: a link waiting at a
+// temporary name beside the output is never written through. At the name the
+// write goes through it stops the write instead.
+TEST_F(ThumbnailerProgramTest, ALinkPlantedBesideTheOutputLeavesItsTargetAlone) {
+  const std::string input = quoted(write("p.tavlo", coverArchive(tavlo_test::solidPng(4, 4))));
+  struct Case {
+    const char* suffix;
+    int exitCode;
+  };
+  for (const Case& c : {Case{".part", 0}, Case{".saving", 3}}) {
+    const fs::path victim = write("victim.txt", tavlo_test::bytesOf("keep me"));
+    const fs::path output = folder_ / "out.png";
+    fs::remove(output);
+    fs::create_symlink(victim, output.string() + c.suffix);
+    EXPECT_EQ(thumbnailer(input + " " + quoted(output)).exitCode, c.exitCode) << c.suffix;
+    EXPECT_EQ(readText(victim), "keep me") << c.suffix;
+    EXPECT_EQ(loadPng(output).width, c.exitCode == 0 ? 4 : 0) << c.suffix;
+    fs::remove(output.string() + c.suffix);
+  }
 }
 
 TEST_F(ThumbnailerProgramTest, ReportsAnOutputItCannotWrite) {
