@@ -1286,34 +1286,8 @@ int tvu_view_caret_pad(TVUViewHandle* handle, uint32_t phase, float dx, float dy
 /* The caret's spoken position, cut at a character boundary with a NUL; "" and 0 for a bad handle. */
 uint32_t tvu_view_caret_label(TVUViewHandle* handle, int flag, char* buffer, uint32_t capacity);
 
-/* The assistant server family: one server per game. Texts it returns stay the
- * handle's until the next call that replaces them. */
-typedef struct TVUMcp TVUMcp;
-/* Non-zero when saved; else the reason is in the message buffer. */
-typedef int (*TVUMcpSaveHook)(void* context, char* message, uint32_t capacity);
-typedef const TVUGameTexture* (*TVUMcpTextureLookup)(void* token, uint32_t id);
-/* Draws the frame at the scale into a zeroed RGBA buffer; non-zero when it did. */
-typedef int (*TVUMcpRenderHook)(void* context, const TVUGameFrame* frame, TVUMcpTextureLookup lookup, void* token,
-                                int32_t scale, uint8_t* pixels);
-
-TVUMcp* tvu_mcp_create(TVUGame* game, const char* title);
-void tvu_mcp_destroy(TVUMcp* mcp);
-int tvu_mcp_add_snippet(TVUMcp* mcp, const char* id, const char* title, const char* category,
-                        const char* description, const uint8_t* bytes, uint32_t length);
-const char* tvu_mcp_handle(TVUMcp* mcp, const char* request, uint32_t length, uint32_t* reply_length);
-uint32_t tvu_mcp_changes(TVUMcp* mcp);
-const char* tvu_mcp_activity(TVUMcp* mcp, uint32_t* length);
-int tvu_mcp_revert(TVUMcp* mcp, uint32_t change_id, char* buffer, uint32_t capacity);
-int tvu_mcp_undoable(TVUMcp* mcp);
-/* Negative: follow the preference; 0 off; anything else on. */
-void tvu_mcp_set_ask_first(TVUMcp* mcp, int value);
-int tvu_mcp_accept(TVUMcp* mcp, uint32_t proposal, char* buffer, uint32_t capacity);
-int tvu_mcp_reject(TVUMcp* mcp, uint32_t proposal);
-void tvu_mcp_set_save(TVUMcp* mcp, TVUMcpSaveHook hook, void* context);
-void tvu_mcp_set_renderer(TVUMcp* mcp, TVUMcpRenderHook hook, void* context);
-const char* tvu_mcp_instructions(void);
-/* The host's assistant alert words; kept per thread until the next call there. */
-const char* tvu_mcp_words(const char* key, const char* name, int count, const char* files);
+/* The assistant server family (tvu_assistant). */
+#include "editor/capi/tvu_mcp.h"
 
 /* A menu row that opens a submenu of the depth-1 rows after it (TVUMenuItem flags). */
 enum { TVU_MENU_SUBMENU = 16 };

@@ -1,0 +1,21 @@
+// The box behind the C interface's TVUMcp handle: the server with what the
+// host reads back (the last reply and activity texts, the change count) and
+// the host's C hooks that the server's own hooks call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "editor/assistant/server.h"
+#include "editor/capi/tvu_mcp.h"
+
+struct TVUMcp {
+  tvu::mcp::Server server;
+  std::string reply;
+  std::string activity;
+  uint32_t changes = 0;
+  TVUMcpSaveHook save = nullptr;
+  void* saveContext = nullptr;
+  TVUMcpRenderHook renderer = nullptr;
+  void* rendererContext = nullptr;
+};
