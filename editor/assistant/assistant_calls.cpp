@@ -56,7 +56,7 @@ extern "C" {
 
 TVUMcp* tvu_mcp_create(TVUGame* game, const char* title) {
   if (!game) return nullptr;
-  TVUMcp* mcp = new TVUMcp{tvu::mcp::Server(tvu::sessionOf(game), orEmpty(title))};
+  TVUMcp* mcp = new TVUMcp(tvu::sessionOf(game), orEmpty(title));
   mcp->server.changeHook = [mcp] { ++mcp->changes; };
   return mcp;
 }

@@ -31,7 +31,6 @@ Server::~Server() = default;
 
 std::string Server::handle(std::string_view message) {
   std::string answer;
-  bool hasId = false;
   Arena arena;
   arena.init(kMessageArenaBlock);
   const JsonValue* root = message.size() <= std::numeric_limits<uint32_t>::max()
@@ -43,13 +42,14 @@ std::string Server::handle(std::string_view message) {
     return answer;
   }
   const std::string id = requestId(message, *root);
-  hasId = root->get("id") != nullptr;
+  // Whether an id was written at all, null included: without one no answer is due.
+  const bool hasId = root->get("id") != nullptr;
   const std::string_view method = textOf(root->get("method"));
   const JsonValue* params = root->get("params");
   if (method == "initialize") {
     answer = resultReply(id, initialize(params));
   } else if (method.starts_with(kNotificationPrefix)) {
-    answer.clear();
+    // Notifications are never answered, whatever they carry.
   } else if (method == "ping") {
     answer = resultReply(id, "{}");
   } else if (method == "tools/list") {

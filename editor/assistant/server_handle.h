@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "editor/assistant/server.h"
 #include "editor/capi/tvu_mcp.h"
 
 struct TVUMcp {
+  TVUMcp(tvu::game::Session* session, std::string title) : server(session, std::move(title)) {}
+
   tvu::mcp::Server server;
   std::string reply;
   std::string activity;

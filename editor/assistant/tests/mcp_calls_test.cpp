@@ -2,6 +2,7 @@
 // hooks adapted to the server's, the change count and the alert words.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -110,13 +110,13 @@ TEST_F(McpProtocol, ToolsListIsTheCatalogueWithSaveOnlyBehindAHook) {
 TEST_F(McpProtocol, ToolCallsTheServerCannotTakeAreProtocolErrors) {
   const Exchange exchanges[] = {
       {R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"Read_project"}})",
-       R"({"jsonrpc":"2.0","id":1,"error":{"code":-32602,"message":"no such tool: Read_project (tools/list says which there are)"}})"},
+       R"j({"jsonrpc":"2.0","id":1,"error":{"code":-32602,"message":"no such tool: Read_project (tools/list says which there are)"}})j"},
       {R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_file","arguments":[]}})",
        R"({"jsonrpc":"2.0","id":2,"error":{"code":-32602,"message":"arguments: an object"}})"},
       {R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"save","arguments":{}}})",
-       R"({"jsonrpc":"2.0","id":3,"error":{"code":-32602,"message":"no such tool: save (tools/list says which there are)"}})"},
+       R"j({"jsonrpc":"2.0","id":3,"error":{"code":-32602,"message":"no such tool: save (tools/list says which there are)"}})j"},
       {R"({"jsonrpc":"2.0","id":4,"method":"tools/call"})",
-       R"({"jsonrpc":"2.0","id":4,"error":{"code":-32602,"message":"no such tool:  (tools/list says which there are)"}})"},
+       R"j({"jsonrpc":"2.0","id":4,"error":{"code":-32602,"message":"no such tool:  (tools/list says which there are)"}})j"},
       // Without an id the call is carried out, and nothing answers.
       {R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"read_project"}})", ""},
   };
