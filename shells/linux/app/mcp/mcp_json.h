@@ -1,0 +1,21 @@
+// The JSON the assistant connection writes: compact, object keys sorted by
+// their bytes, "/" written plainly, over the editor's heap JSON value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/foundation/heap_json.h"
+
+namespace tavlo_mcp {
+
+using JsonValue = tvu::sound::Json;
+
+// "{}" when the value cannot be written (a number that is not finite).
+std::string jsonText(const JsonValue& value);
+
+// {"error":{"code":C,"message":M},"id":ID,"jsonrpc":"2.0"}; a null id pointer writes null.
+std::string jsonRpcError(const JsonValue* id, int64_t code, std::string_view message);
+
+}  // namespace tavlo_mcp

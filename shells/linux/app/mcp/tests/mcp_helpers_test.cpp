@@ -1,0 +1,96 @@
+// The small helpers routing and the listener stand on: JSON text, the JSON-RPC
+// error, random hex tokens, the bearer check and the ports a listen tries.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "shells/linux/app/mcp/mcp_json.h"
+#include "shells/linux/app/mcp/mcp_listener.h"
+#include "shells/linux/app/mcp/mcp_routing.h"
+#include "shells/linux/app/mcp/random_token.h"
+
+namespace tavlo_mcp {
+namespace {
+
+TEST(McpJson, CompactWithSortedKeysAndPlainSlashes) {
+  JsonValue inner = tvu::jsonObject();
+  tvu::jsonField(inner, "b") = tvu::jsonNumber(1.5);
+  tvu::jsonField(inner, "a") = tvu::jsonString("x/y \"q\"\n");
+  JsonValue list;
+  list.type = tvu::JsonType::Array;
+  list.elements = {tvu::jsonBool(true), JsonValue{}, tvu::jsonNumber(-7)};
+  JsonValue root = tvu::jsonObject();
+  tvu::jsonField(root, "zeta") = list;
+  tvu::jsonField(root, "Alpha") = inner;
+  tvu::jsonField(root, "alpha") = tvu::jsonString("");
+  EXPECT_EQ(jsonText(root), R"({"Alpha":{"a":"x/y \"q\"\n","b":1.5},"alpha":"","zeta":[true,null,-7]})");
+
+  JsonValue broken = tvu::jsonObject();
+  tvu::jsonField(broken, "n") = tvu::jsonNumber(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(jsonText(broken), "{}");
+}
+
+TEST(McpJson, ErrorResponseHasItsKeysInOrder) {
+  EXPECT_EQ(jsonRpcError(nullptr, -32600, "Wrong Host."),
+            R"({"error":{"code":-32600,"message":"Wrong Host."},"id":null,"jsonrpc":"2.0"})");
+  const JsonValue id = tvu::jsonString("a/b");
+  EXPECT_EQ(jsonRpcError(&id, -32700, "Parse error."),
+            R"({"error":{"code":-32700,"message":"Parse error."},"id":"a/b","jsonrpc":"2.0"})");
+}
+
+TEST(McpRandomToken, HexOfTheKernelsBytesAndNothingWhenItFails) {
+  const std::optional<std::string> a = randomHexToken(16);
+  const std::optional<std::string> b = randomHexToken(16);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->size(), 32u);
+  EXPECT_EQ(a->find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(*a, *b);
+  EXPECT_EQ(randomHexToken(0), "");
+  EXPECT_EQ(randomHexToken(3, [](uint8_t* bytes, size_t n) {
+              for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(0x0f + i * 0x70);
+              return true;
+            }),
+            "0f7fef");
+  EXPECT_EQ(randomHexToken(16, [](uint8_t*, size_t) { return false; }), std::nullopt);
+}
+
+TEST(McpBearer, OnlyTheExactTokenPasses) {
+  const std::string token = "s3cret-token";
+  const struct {
+    std::optional<std::string> value;
+    bool matches;
+  } cases[] = {
+      {"Bearer s3cret-token", true},
+      {"bearer s3cret-token", true},
+      {"BEARER \t s3cret-token \t", true},
+      {std::nullopt, false},
+      {"", false},
+      {"Bearer ", false},
+      {"Bearer  ", false},
+      {"Bearer s3cret-tokeN", false},
+      {"Bearer s3cret-token1", false},
+      {"Bearer s3cret-toke", false},
+      {"Bearers3cret-token", false},
+      {"Basic s3cret-token", false},
+      {"s3cret-token", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.value_or("(absent)"));
+    EXPECT_EQ(bearerMatches(c.value ? std::optional<std::string_view>(*c.value) : std::nullopt, token), c.matches);
+  }
+  EXPECT_FALSE(bearerMatches("Bearer x", ""));
+}
+
+TEST(McpListenPorts, SuccessivePortsWrapAndPortZeroIsTriedOnce) {
+  using V = std::vector<uint16_t>;
+  EXPECT_EQ(listenPorts(47820, 3), (V{47820, 47821, 47822}));
+  EXPECT_EQ(listenPorts(47820, 20).back(), 47839);
+  EXPECT_EQ(listenPorts(65534, 4), (V{65534, 65535, 0, 1}));
+  EXPECT_EQ(listenPorts(0, 20), (V{0}));
+  EXPECT_EQ(listenPorts(5000, 1), (V{5000}));
+  EXPECT_EQ(listenPorts(5000, 0), (V{5000}));
+  EXPECT_EQ(listenPorts(5000, -3), (V{5000}));
+}
+
+}  // namespace
+}  // namespace tavlo_mcp
