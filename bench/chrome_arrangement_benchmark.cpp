@@ -8,8 +8,8 @@
 #include <string>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/tvu.h"
-#include "editor/panes/pane_registry.h"
+#include "editor/compose/register_editor.h"
+#include "editor/capi/tvu.h"
 #include "editor/prefs/prefs.h"
 
 namespace {
@@ -121,7 +121,7 @@ BENCHMARK(BM_CompactTrayDragFrame)->Unit(benchmark::kMicrosecond);
 // the game running: every frame ticks the game, places the peek by the caret
 // and hands the game picture's place to the overlay.
 void BM_PeekFrame(benchmark::State& state) {
-  static const bool registered = (tvu::registerPanes(), true);
+  static const bool registered = (tvu::registerEditor(), true);
   (void)registered;
   const int32_t keyboardLayout = tvu::prefs::value(tvu::prefs::kRowTouchKeyboardLayout);
   tvu::prefs::set(tvu::prefs::kRowTouchKeyboardLayout, 2);

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/layout.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/compose/register_editor.h"
+#include "editor/window/layout.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 
 namespace {
 
@@ -88,6 +90,7 @@ constexpr float kWindowWidth = 1600;
 constexpr float kWindowHeight = 1000;
 
 TVUChrome* newWindow() {
+  tvu::registerEditor();
   TVUChrome* chrome = tvu_chrome_create(nullptr);
   tvu_chrome_set_size(chrome, kWindowWidth, kWindowHeight);
   return chrome;
@@ -159,6 +162,7 @@ void BM_WindowSixteenPaneFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowSixteenPaneFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_WindowSyncGameRunning(benchmark::State& state) {
+  tvu::registerEditor();
   TVUGame* game = tvu_game_create();
   const std::string script = "x = 0\ndef update():\n    global x\n    x += 1\n";
   tvu_game_set_file(game, "main.py", reinterpret_cast<const uint8_t*>(script.data()), static_cast<uint32_t>(script.size()));

@@ -12,8 +12,9 @@
 #include <string>
 
 #include "bench/typical_code.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/code/code_view.h"
 #include "editor/code/diagnostics.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/arena.h"
-#include "editor/foundation/heap_json.h"
-#include "editor/foundation/hit_targets.h"
-#include "editor/foundation/json_tree.h"
-#include "editor/foundation/kit_board.h"
-#include "editor/foundation/theme.h"
-#include "editor/foundation/scroller.h"
-#include "editor/foundation/sha256.h"
+#include "editor/base/arena.h"
+#include "editor/base/heap_json.h"
+#include "editor/kit/hit_targets.h"
+#include "editor/base/json_tree.h"
+#include "editor/kit/kit_board.h"
+#include "editor/kit/theme.h"
+#include "editor/kit/scroller.h"
+#include "editor/base/sha256.h"
 
 namespace {
 

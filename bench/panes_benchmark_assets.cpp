@@ -17,10 +17,10 @@
 #include "editor/assets/panels/files_view.h"
 #include "editor/assets/panels/find_view.h"
 #include "editor/assets/panels/register_asset_panels.h"
-#include "editor/chrome/model/project_session.h"
+#include "editor/window/project_session.h"
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/kit/view_factory.h"
 #include "editor/project/game_session.h"
 #include "test-support/png_writer.h"
 

@@ -12,7 +12,7 @@
 #include "editor/assets/art_record.h"
 #include "editor/assets/new_asset/new_asset.h"
 #include "editor/assets/new_asset/new_asset_view.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/settings_edits.h"
 

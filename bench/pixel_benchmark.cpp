@@ -28,15 +28,16 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/font_doc.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/sprite_export.h"
 #include "editor/pixel/sprite_view.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/tilemap_doc.h"
 #include "editor/pixel/tilemap_view.h"
 

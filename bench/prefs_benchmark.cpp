@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/prefs/prefs.h"
 #include "editor/prefs/settings_search.h"
 

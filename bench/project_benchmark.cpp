@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/project/asset_index.h"
 #include "editor/project/atomic_write.h"
 #include "editor/project/game_session.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/sound/audio_decode.h"
 #include "editor/sound/panes/audio_view.h"
 #include "editor/sound/panes/sfx_view.h"
@@ -27,7 +27,7 @@
 #include "editor/sound/sound_bank.h"
 #include "editor/sound/sound_decode.h"
 #include "editor/sound/sound_fx.h"
-#include "editor/sound/voice/audition.h"
+#include "editor/voice/audition.h"
 #include "test-support/ogg_writer.h"
 #include "test-support/smf_writer.h"
 #include "test-support/tracker_writer.h"

@@ -68,6 +68,14 @@ function(tavlo_glob_sources var dir)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
 
+# tavlo_wired_editor(TESTS): the test program's tests run in an editor wired as every
+# program wires it (registerEditor before the first test); TESTS links tvu_editor.
+function(tavlo_wired_editor name)
+  if(TARGET ${name})
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/editor/compose/testing/wired_editor.cpp)
+  endif()
+endfunction()
+
 # tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
 # registered with CTest as one entry per test suite (one process runs a suite's cases;
 # `ctest -R Suite` runs one suite, `bin/NAME --gtest_filter=Suite.Case` one case);
@@ -94,6 +102,11 @@ function(tavlo_tests name dir)
   # The suites are listed once the program is linked, as gtest_discover_tests does
   # for single cases.
   set(properties ENVIRONMENT "TEST_TMPDIR=${scratch}" ${ARG_PROPERTIES})
+  # Suites that take turns on one display form a chain that nothing else can
+  # shorten: start them before the rest.
+  if("RESOURCE_LOCK" IN_LIST ARG_PROPERTIES)
+    list(APPEND properties COST 1000)
+  endif()
   string(REPLACE ";" "<sc>" properties "${properties}")
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD

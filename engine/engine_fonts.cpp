@@ -1,6 +1,6 @@
 // Loading bitmap fonts once per run, missing ones included, and forgetting one so
 // the next use reads it again.
-#include "editor/project/readers/json_cursor.h"
+#include "formats/json_cursor.h"
 #include "engine/asset_read.h"
 #include "engine/engine.h"
 

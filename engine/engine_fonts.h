@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "editor/project/readers/font_data.h"
+#include "formats/font_data.h"
 
 struct TvFont {
   std::uint64_t nameId = 0;

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "editor/project/readers/json_cursor.h"
-#include "editor/project/readers/sprite_metadata.h"
+#include "formats/json_cursor.h"
+#include "formats/sprite_metadata.h"
 #include "engine/engine.h"
 
 namespace {

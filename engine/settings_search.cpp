@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "script/values/decimal.h"
-#include "editor/project/readers/number_conversions.h"
+#include "formats/number_conversions.h"
 #include "engine/saturating.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "editor/assets/art_draw.h"
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_list.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 using namespace tvu::art;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/chrome/model/workspaces.h"
+#include "editor/window/workspaces.h"
 
 namespace {
 

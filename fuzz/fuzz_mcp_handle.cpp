@@ -7,8 +7,8 @@
 #include <string>
 
 #include "editor/assistant/server.h"
-#include "editor/foundation/arena.h"
-#include "editor/foundation/json_tree.h"
+#include "editor/base/arena.h"
+#include "editor/base/json_tree.h"
 #include "editor/project/game_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tvu::pixel::Pixels pixels;

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "editor/project/readers/font_data.h"
-#include "editor/project/readers/sprite_metadata.h"
-#include "editor/project/readers/tilemap_data.h"
+#include "formats/font_data.h"
+#include "formats/sprite_metadata.h"
+#include "formats/tilemap_data.h"
 
 using namespace tvu;
 

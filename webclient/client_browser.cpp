@@ -4,7 +4,7 @@
 #include "webclient/pkce.h"
 #include "webclient/text.h"
 
-#include "editor/foundation/utf8_encode.h"
+#include "editor/base/unicode_escape.h"
 
 namespace rk {
 namespace {

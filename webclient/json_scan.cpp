@@ -1,7 +1,7 @@
 // Validation of JSON text: one forward pass, recursion bounded by the nesting limit.
 #include "webclient/json_scan.h"
 
-#include "editor/foundation/utf8_encode.h"
+#include "editor/base/unicode_escape.h"
 #include "webclient/json.h"
 
 namespace rk::json_scan {

@@ -2,7 +2,7 @@
 // double and integer readings.
 #include <cmath>
 
-#include "editor/foundation/utf8_encode.h"
+#include "editor/base/unicode_escape.h"
 #include "script/values/utf8_form.h"
 #include "webclient/json.h"
 

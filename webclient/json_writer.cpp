@@ -1,7 +1,7 @@
 // The JSON writer over a fixed buffer.
 #include "webclient/json_writer.h"
 
-#include "editor/foundation/json_escape.h"
+#include "editor/base/json_escape.h"
 #include "webclient/json.h"
 #include "webclient/text.h"
 

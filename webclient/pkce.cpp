@@ -1,7 +1,7 @@
 // SHA-256 (the editor foundation's one implementation), base64url and the PKCE record.
 #include "webclient/pkce.h"
 
-#include "editor/foundation/sha256.h"
+#include "editor/base/sha256.h"
 #include "webclient/text.h"
 
 namespace rk {

@@ -4,7 +4,7 @@
 
 #include "editor/assets/art_list.h"
 #include "editor/assets/house.h"
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 
 namespace tvu {
 namespace art {

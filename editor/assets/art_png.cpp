@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "editor/assets/art_generate.h"
-#include "editor/foundation/sha256.h"
+#include "editor/base/sha256.h"
 
 // The library exports its in-memory PNG writer without declaring it in the header.
 extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y, int n,

@@ -7,8 +7,8 @@
 
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
-#include "editor/project/readers/json_cursor.h"
-#include "editor/project/readers/sprite_metadata.h"
+#include "formats/json_cursor.h"
+#include "formats/sprite_metadata.h"
 
 namespace tvu::art {
 namespace {

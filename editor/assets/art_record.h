@@ -12,7 +12,7 @@
 
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_role.h"
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/project/project_files.h"
 
 namespace tvu {

@@ -2,7 +2,7 @@
 // sheet and the cover, so that any change of a drawer, table or encoder shows.
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_list.h"
-#include "editor/foundation/sha256.h"
+#include "editor/base/sha256.h"
 
 namespace tvu {
 namespace art {

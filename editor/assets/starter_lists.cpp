@@ -1,7 +1,7 @@
 // Which styles can fill a list, and the art lists of a starters file.
 #include "editor/assets/art_list.h"
 #include "editor/assets/house.h"
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 
 namespace tvu {
 namespace art {

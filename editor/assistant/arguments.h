@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "editor/foundation/json_tree.h"
+#include "editor/base/json_tree.h"
 #include "engine/saturating.h"
 
 namespace tvu::mcp {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editor/assistant/server_handle.h"
-#include "editor/chrome/game_handle.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
+#include "editor/project/game_handle.h"
 
 namespace {
 

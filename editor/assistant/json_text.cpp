@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "editor/foundation/json_escape.h"
-#include "editor/foundation/operation_text.h"
+#include "editor/base/json_escape.h"
+#include "editor/base/operation_text.h"
 #include "script/values/utf8_form.h"
 
 namespace tvu::mcp {

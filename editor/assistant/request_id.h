@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/foundation/json_tree.h"
+#include "editor/base/json_tree.h"
 
 namespace tvu::mcp {
 

@@ -7,7 +7,7 @@
 #include "editor/assistant/json_text.h"
 #include "editor/assistant/request_id.h"
 #include "editor/assistant/tool_catalogue.h"
-#include "editor/foundation/arena.h"
+#include "editor/base/arena.h"
 
 namespace tvu::mcp {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/json_tree.h"
+#include "editor/capi/tvu_game.h"
+#include "editor/base/json_tree.h"
 
 namespace tvu::game {
 class Session;

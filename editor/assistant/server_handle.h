@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "editor/assistant/server.h"
-#include "editor/capi/tvu_mcp.h"
+#include "editor/capi/tvu_assistant.h"
 
 struct TVUMcp {
   TVUMcp(tvu::game::Session* session, std::string title) : server(session, std::move(title)) {}

@@ -1,5 +1,5 @@
 // The autosave family and the atomic write of the C interface.
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/project/atomic_write.h"
 #include "editor/project/autosave.h"
 

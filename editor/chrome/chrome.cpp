@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/project/game_handle.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu {
 namespace {

@@ -40,16 +40,16 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/model/layout.h"
-#include "editor/chrome/model/project_session.h"
+#include "editor/window/layout.h"
+#include "editor/window/project_session.h"
 #include "editor/chrome/chrome_parts.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/model/workspaces.h"
-#include "editor/chrome/pane_services.h"
-#include "editor/chrome/tvu.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/window/workspaces.h"
+#include "editor/window/pane_services.h"
+#include "editor/capi/tvu.h"
 #include "editor/chrome/whats_new.h"
-#include "editor/foundation/array.h"
-#include "editor/foundation/view.h"
+#include "editor/base/array.h"
+#include "editor/kit/view.h"
 
 struct TVUViewHandle;
 

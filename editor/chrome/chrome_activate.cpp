@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/model/pane_kinds.h"
+#include "editor/window/command_table.h"
+#include "editor/window/pane_kinds.h"
 
 namespace tvu {
 namespace {

@@ -5,11 +5,12 @@
 
 #include "editor/chrome/c_text.h"
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/command_table.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/base/l10n.h"
 #include "engine/utf8_cut.h"
 
 using tvu::Chrome;

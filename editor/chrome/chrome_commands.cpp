@@ -7,10 +7,10 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/chrome_game.h"
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/foundation/l10n.h"
+#include "editor/project/game_handle.h"
+#include "editor/window/command_table.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/base/l10n.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu {

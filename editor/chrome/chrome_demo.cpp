@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/l10n.h"
+#include "editor/capi/tvu.h"
+#include "editor/base/l10n.h"
 
 namespace tvu {
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/foundation/glyph_icons.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/kit/glyph_icons.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/base/l10n.h"
 
 namespace tvu {
 namespace {

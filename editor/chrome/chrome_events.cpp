@@ -5,8 +5,8 @@
 // and the focused pane. Also the keyboard focus moving among and out of the
 // window's own controls.
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/model/menus.h"
+#include "editor/window/command_table.h"
+#include "editor/window/menus.h"
 
 namespace tvu {
 namespace {

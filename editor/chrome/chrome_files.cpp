@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/project/game_handle.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/base/l10n.h"
+#include "editor/kit/view_factory.h"
 #include "editor/project/asset_names.h"
 
 namespace tvu {

@@ -9,11 +9,11 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/chrome_game.h"
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/project/game_handle.h"
+#include "editor/window/command_table.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu {
 namespace {

@@ -2,7 +2,7 @@
 // through the game family's calls.
 #include "editor/chrome/chrome_game.h"
 
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 
 namespace tvu {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/pane_kinds.h"
+#include "editor/window/pane_kinds.h"
 
 namespace tvu {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/kit_words.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/project/game_handle.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/kit/kit_words.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/project/version_stamp.h"
 #include "script/values/utf8_form.h"
 

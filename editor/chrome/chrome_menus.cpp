@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/model/menu_tables.h"
-#include "editor/chrome/model/menus.h"
+#include "editor/window/command_table.h"
+#include "editor/window/menu_tables.h"
+#include "editor/window/menus.h"
 #include "engine/utf8_cut.h"
 
 namespace tvu {

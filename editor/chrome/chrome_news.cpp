@@ -7,10 +7,10 @@
 #include <string>
 
 #include "editor/chrome/chrome.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/kit_words.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/kit/kit_words.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu {
 namespace {

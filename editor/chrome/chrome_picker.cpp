@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/base/l10n.h"
 
 namespace tvu {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/model/menu_tables.h"
-#include "editor/chrome/model/menus.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/command_table.h"
+#include "editor/window/menu_tables.h"
+#include "editor/window/menus.h"
+#include "editor/base/l10n.h"
 #include "engine/utf8_cut.h"
 
 namespace tvu {

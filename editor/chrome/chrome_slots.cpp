@@ -7,10 +7,11 @@
 #include <cstring>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/project/game_handle.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/kit/view_factory.h"
 
 namespace tvu {
 namespace {

@@ -1,8 +1,8 @@
 // The script lines that use the asset a pane shows, cached per pane until its
 // shown file or the project's files change, so bars may ask at every layout.
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/model/pane_kinds.h"
+#include "editor/project/game_handle.h"
+#include "editor/window/pane_kinds.h"
 
 namespace tvu {
 

@@ -8,9 +8,10 @@
 #include <unordered_map>
 
 #include "editor/chrome/c_text.h"
-#include "editor/chrome/pane_services.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/window/pane_services.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/project/document_views.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The glyph button and the group separator of the window's own controls.
 #include "editor/chrome/control_drawing.h"
 
-#include "editor/foundation/kit_buttons.h"
+#include "editor/kit/kit_buttons.h"
 
 namespace tvu {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "editor/foundation/glyph_icons.h"
-#include "editor/foundation/hit_targets.h"
-#include "editor/foundation/kit_painter.h"
+#include "editor/kit/glyph_icons.h"
+#include "editor/kit/hit_targets.h"
+#include "editor/kit/kit_painter.h"
 
 namespace tvu {
 

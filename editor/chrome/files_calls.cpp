@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/chrome/game_handle.h"
-#include "editor/foundation/l10n.h"
+#include "editor/project/game_handle.h"
+#include "editor/base/l10n.h"
 #include "editor/project/import_batch.h"
 
 using tvu::sessionOf;

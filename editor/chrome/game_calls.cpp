@@ -1,10 +1,6 @@
 // The game family's file-map and project calls: each checks its arguments and
 // forwards to the session.
-#include "editor/assets/art_record.h"
-#include "editor/chrome/game_handle.h"
-#include "editor/pixel/tilemap_services.h"
-#include "editor/settings/settings_edits.h"
-#include "editor/sound/sound_bank.h"
+#include "editor/project/game_handle.h"
 
 using tvu::sessionOf;
 using tvu::game::Session;
@@ -35,13 +31,6 @@ const char* listed(const std::vector<std::string>& list, int index) {
 extern "C" {
 
 TVUGame* tvu_game_create(void) {
-  // Banks set into the game unpack with the sound editor's reader.
-  tvu::sound::registerSoundServices();
-  // Renamed pictures rewrite the tilemaps that use them through the tilemap document.
-  tvu::pixel::registerTilemapServices();
-  // Settings edits commit and undo, and renamed art files stay in the art record.
-  tvu::settings::registerSettingsEdits();
-  tvu::art::registerArtServices();
   return tvu::handleOf(new Session());
 }
 

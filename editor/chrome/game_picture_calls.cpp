@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/project/game_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 
 using tvu::sessionOf;
 using tvu::game::Session;

@@ -1,6 +1,6 @@
 // The game family's run and input calls: each checks its arguments and forwards
 // to the session's preview run, console or input state.
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 
 using tvu::sessionOf;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "editor/chrome/model/account.h"
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/account.h"
+#include "editor/capi/tvu.h"
+#include "editor/base/l10n.h"
 #include "editor/prefs/prefs.h"
 
 namespace {

@@ -1,11 +1,9 @@
-// Hands the foundation what it needs of the window: pane names and glyphs, the
-// glyph drawing and the views of the libraries above it.
+// Hands the foundation what it needs of the window: pane names and glyphs and
+// the glyph drawing. The views of the libraries above register themselves.
 #include "editor/chrome/glyphs.h"
 
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/pixel_views.h"
-#include "editor/foundation/chrome_services.h"
-#include "editor/prefs/view/app_settings_view.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/kit/chrome_services.h"
 
 namespace tvu {
 namespace {
@@ -13,26 +11,14 @@ namespace {
 const char* paneTitle(uint32_t kind) { return paneKindName(kind); }
 uint32_t paneGlyph(uint32_t kind) { return paneKindInfo(kind)->glyph; }
 
-View* makeView(uint32_t kind) {
-  if (kind == TVU_VIEW_APP_SETTINGS) return new prefs::AppSettingsView();
-  return makePixelEditorView(kind);
-}
-
 }  // namespace
 
 void registerChromeServices() {
   registerChromeL10nSources();
-  registerPixelPaneServices();
   ChromeServices services = chromeServices();
   services.paneTitle = paneTitle;
   services.paneGlyph = paneGlyph;
   services.drawGlyph = drawGlyph;
-  // A factory already registered (a test's own views) stays, and so do the
-  // project services those views answer through.
-  if (!services.makeView) {
-    services.makeView = makeView;
-    registerPixelProjectServices();
-  }
   setChromeServices(services);
 }
 

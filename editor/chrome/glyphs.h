@@ -1,10 +1,10 @@
-// The registration of the window services the foundation's views use (pane
-// names and glyphs, and the views of the libraries above the foundation).
+// The registration of the window services the foundation's views use: pane
+// names and glyphs.
 #pragma once
 
 #include <cstdint>
 
-#include "editor/foundation/glyph_icons.h"
+#include "editor/kit/glyph_icons.h"
 
 namespace tvu {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "editor/chrome/chrome.h"
-#include "editor/foundation/hint_cards.h"
-#include "editor/foundation/kit_words.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/hint_cards.h"
+#include "editor/kit/kit_words.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu {
 namespace {

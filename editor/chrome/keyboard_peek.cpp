@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/capi/tvu.h"
+#include "editor/base/l10n.h"
 
 namespace {
 

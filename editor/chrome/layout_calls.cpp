@@ -1,8 +1,8 @@
 // The layout family: a TVULayout handle is a tvu::Layout of the default allocator.
 #include "editor/chrome/c_text.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/model/workspaces.h"
-#include "editor/chrome/tvu.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/window/workspaces.h"
+#include "editor/capi/tvu.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "editor/chrome/chrome.h"
-#include "editor/foundation/glyph_icons.h"
-#include "editor/foundation/kit_buttons.h"
+#include "editor/kit/glyph_icons.h"
+#include "editor/kit/kit_buttons.h"
 
 namespace tvu {
 namespace {

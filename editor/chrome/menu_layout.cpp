@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/command_table.h"
+#include "editor/window/command_table.h"
 
 namespace tvu {
 namespace {

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/foundation/glyph_icons.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/command_table.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/kit/glyph_icons.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/base/l10n.h"
 
 namespace tvu {
 namespace {

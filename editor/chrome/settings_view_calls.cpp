@@ -1,7 +1,8 @@
 // The project settings view's family of the C interface: thin wrappers over
 // the project model's document helpers, which check the view's kind.
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/project/document_views.h"
 
 using tvu::viewOf;

@@ -1,9 +1,9 @@
 // The pane-kind, command and menu families: the window's constant tables for the host.
 #include "editor/chrome/c_text.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/model/menus.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/tvu.h"
+#include "editor/window/command_table.h"
+#include "editor/window/menus.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/capi/tvu.h"
 
 extern "C" {
 

@@ -6,9 +6,9 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/chrome/control_drawing.h"
-#include "editor/foundation/glyph_icons.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/glyph_icons.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/base/l10n.h"
 
 namespace tvu {
 namespace {

@@ -2,12 +2,12 @@
 // to the view; a null handle or an empty box answers 0, false or null.
 #include <cstring>
 
-#include "editor/chrome/glyphs.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/text_metrics.h"
-#include "editor/foundation/theme.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/base/text_metrics.h"
+#include "editor/kit/theme.h"
+#include "editor/kit/view_factory.h"
 
 using tvu::View;
 using tvu::viewOf;
@@ -24,7 +24,6 @@ const TVUTextInput kNoTextInput{};
 extern "C" {
 
 TVUViewHandle* tvu_view_create(uint32_t kind, const TVUPlatform* platform) {
-  tvu::registerChromeServices();
   View* view = tvu::createView(kind);
   if (!view) return nullptr;
   view->init(kind, platform);

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "editor/foundation/kit_words.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_words.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu::news {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/news_panel.h"
+#include "editor/kit/news_panel.h"
 
 namespace tvu::news {
 

@@ -2,7 +2,7 @@
 // one up with its doc translated and its reference resolved.
 #include "editor/code/api_table.h"
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/home/library/help_library.h"
 
 namespace tvu::code {

@@ -11,7 +11,7 @@
 
 #include "editor/code/api_table.h"
 #include "editor/code/navigation.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"
 

@@ -6,7 +6,7 @@
 #include "editor/code/api_table.h"
 #include "editor/code/call_analysis.h"
 #include "editor/code/navigation.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

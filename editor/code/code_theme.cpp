@@ -3,7 +3,7 @@
 #include "editor/code/code_theme.h"
 
 #include "editor/code/code_theme_table.h"
-#include "editor/foundation/theme.h"
+#include "editor/kit/theme.h"
 
 namespace tvu::code {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "editor/code/call_analysis.h"
 #include "editor/code/picker_dock.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_metrics.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_metrics.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::code {

@@ -42,7 +42,7 @@
 #include "editor/code/symbols.h"
 #include "editor/code/colour_tuple.h"
 #include "editor/code/tile_tuple.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 
 namespace tvu::sound {
 struct Pcm;

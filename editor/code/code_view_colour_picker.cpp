@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "editor/code/code_view.h"
-#include "editor/foundation/l10n.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/base/l10n.h"
+#include "editor/picture/palette.h"
 #include "editor/prefs/prefs.h"
 #include "editor/project/asset_names.h"
 

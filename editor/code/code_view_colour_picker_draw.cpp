@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "editor/code/code_view.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/l10n.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/base/l10n.h"
+#include "editor/picture/palette.h"
 
 namespace tvu::code {
 namespace {

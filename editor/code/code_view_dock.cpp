@@ -7,9 +7,9 @@
 
 #include "editor/code/code_view.h"
 #include "editor/code/picker_dock.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu::code {
 namespace {

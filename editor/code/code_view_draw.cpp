@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "editor/code/code_view.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu::code {
 namespace {

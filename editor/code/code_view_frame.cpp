@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/code/code_view.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu::code {
 

@@ -9,8 +9,8 @@
 #include "editor/code/code_view.h"
 #include "editor/code/colour_tuple.h"
 #include "editor/code/completion.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/base/text_hash.h"
 #include "editor/project/asset_index.h"
 
 namespace tvu::code {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "editor/code/code_view.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "editor/code/code_view.h"
 #include "editor/code/utf8_text.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "engine/utf8_cut.h"
 
 namespace tvu::code {

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "editor/code/code_view.h"
-#include "editor/chrome/model/command_table.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/command_table.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

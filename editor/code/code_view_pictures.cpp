@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "editor/code/code_view.h"
-#include "editor/foundation/text_hash.h"
-#include "editor/pixel/base/blend.h"
+#include "editor/base/text_hash.h"
+#include "editor/picture/blend.h"
 #include "editor/prefs/prefs.h"
 #include "editor/project/game_session.h"
-#include "editor/project/readers/json_cursor.h"
-#include "editor/project/readers/tilemap_data.h"
+#include "formats/json_cursor.h"
+#include "formats/tilemap_data.h"
 
 namespace tvu::code {
 namespace {

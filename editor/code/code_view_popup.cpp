@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "editor/code/code_view.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/base/l10n.h"
 #include "engine/easing.h"
 
 namespace tvu::code {

@@ -8,9 +8,9 @@
 #include "editor/code/api_table.h"
 #include "editor/code/code_view.h"
 #include "editor/code/help_reference.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/base/l10n.h"
 #include "editor/home/library/help_library.h"
 
 namespace tvu::code {

@@ -6,7 +6,7 @@
 
 #include "editor/code/code_view.h"
 #include "editor/code/utf8_text.h"
-#include "editor/foundation/kit_painter.h"
+#include "editor/kit/kit_painter.h"
 
 namespace tvu::code {
 namespace {

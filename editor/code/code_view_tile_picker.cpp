@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/code/code_view.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::code {

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/chrome/model/pane_kinds.h"
+#include "editor/window/pane_kinds.h"
 #include "editor/code/asset_refs.h"
 #include "editor/code/code_view.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

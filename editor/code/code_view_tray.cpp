@@ -8,8 +8,8 @@
 
 #include "editor/code/code_view.h"
 #include "editor/code/typing_keys.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

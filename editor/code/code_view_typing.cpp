@@ -7,7 +7,7 @@
 
 #include "editor/code/code_view.h"
 #include "editor/code/typing_keys.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

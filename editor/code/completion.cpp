@@ -6,7 +6,7 @@
 
 #include "editor/code/api_table.h"
 #include "editor/code/navigation.h"
-#include "editor/foundation/number_text.h"
+#include "editor/base/number_text.h"
 #include "script/front/arena.h"
 #include "script/front/module_interface.h"
 #include "script/front/name_tables.h"

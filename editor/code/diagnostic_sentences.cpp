@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/code/diagnostics.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "script/front/diagnostics.h"
 
 namespace tvu::code {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "editor/code/editor.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu::code {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/code/text_buffer.h"
 
 namespace tvu::code {

@@ -4,7 +4,7 @@
 #include "editor/code/picker_dock.h"
 
 #include "editor/code/code_view.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/view.h"
+#include "editor/capi/tvu.h"
+#include "editor/kit/view.h"
 
 namespace tvu::code {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "editor/foundation/operation_text.h"
+#include "editor/base/operation_text.h"
 
 namespace tvu::code {
 namespace {

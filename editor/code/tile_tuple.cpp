@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

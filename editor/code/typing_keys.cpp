@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/l10n.h"
 #include "editor/panes/console_words.h"
 #include "editor/panes/frame_words.h"
 

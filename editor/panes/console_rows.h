@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/foundation/kit_painter.h"
+#include "editor/kit/kit_painter.h"
 #include "editor/project/console_records.h"
 
 namespace tvu {

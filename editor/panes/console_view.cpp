@@ -8,10 +8,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/panes/console_words.h"
 #include "editor/project/game_session.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/panes/console_view.h"
 #include "editor/panes/console_words.h"
 #include "editor/project/game_session.h"

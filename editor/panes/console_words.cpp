@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "editor/foundation/host_clock.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/host_clock.h"
+#include "editor/base/l10n.h"
 #include "engine/utf8_cut.h"
 
 namespace tvu {

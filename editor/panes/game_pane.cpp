@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/project/game_session.h"
 
 namespace tvu {

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/kit/view.h"
 #include "editor/panes/frame_words.h"
 
 namespace tvu {

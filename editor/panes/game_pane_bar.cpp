@@ -3,7 +3,7 @@
 // controls the subclass adds between them.
 #include <cstring>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/panes/game_pane.h"
 
 namespace tvu {

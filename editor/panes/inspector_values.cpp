@@ -8,7 +8,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/panes/frame_words.h"
 #include "editor/panes/inspector_view.h"
 #include "editor/panes/inspector_words.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/chrome/model/command_table.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/kit_text_fit.h"
+#include "editor/window/command_table.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/kit/kit_text_fit.h"
 #include "editor/panes/inspector_view.h"
 #include "editor/panes/inspector_words.h"
 #include "editor/project/game_session.h"

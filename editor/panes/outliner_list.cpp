@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "engine/component_records.h"
 #include "engine/utf8_cut.h"
 #include "engine/world.h"

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/project/game_session.h"
 
 namespace tvu {

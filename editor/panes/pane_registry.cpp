@@ -1,9 +1,8 @@
 // The panes' makers and services, registered with the window's libraries.
 #include "editor/panes/pane_registry.h"
 
-#include "editor/chrome/glyphs.h"
-#include "editor/chrome/pane_services.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/window/pane_services.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/panes/debug_pane_registry.h"
 #include "editor/panes/inspector_view.h"
 #include "editor/panes/preview_view.h"
@@ -26,8 +25,6 @@ void registerPanes() {
   PaneServices panes = paneServices();
   panes.previewPerform = previewPerform;
   setPaneServices(panes);
-  // The window's own services first, so that its maker stands behind ours.
-  registerChromeServices();
   putViewMakerInFront<makePane>();
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "editor/chrome/model/command_table.h"
+#include "editor/window/command_table.h"
 #include "editor/panes/preview_view.h"
 #include "editor/panes/preview_words.h"
 #include "editor/prefs/prefs.h"

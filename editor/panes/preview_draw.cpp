@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/text_hash.h"
 #include "editor/panes/preview_view.h"
 #include "editor/panes/preview_words.h"
 #include "editor/project/game_session.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/text_hash.h"
 #include "editor/panes/preview_view.h"
 #include "editor/panes/preview_words.h"
 #include "editor/prefs/prefs.h"

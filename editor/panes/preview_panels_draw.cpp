@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/kit_buttons.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/kit/kit_buttons.h"
 #include "editor/panes/preview_view.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/render_effect_names.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "editor/chrome/model/command_table.h"
+#include "editor/window/command_table.h"
 #include "editor/panes/frame_words.h"
 
 namespace tvu::preview {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::preview {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/panes/frame_words.h"
 
 namespace tvu {

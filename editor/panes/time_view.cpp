@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/panes/time_track.h"
 #include "editor/project/game_session.h"
 

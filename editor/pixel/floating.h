@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 
 namespace tvu::pixel {
 

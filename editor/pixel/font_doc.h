@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/pixel/font_state.h"
 
 namespace tvu::font {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/font_doc.h"
-#include "editor/project/readers/font_data.h"
+#include "formats/font_data.h"
 
 namespace tvu::font {
 namespace {

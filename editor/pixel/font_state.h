@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 
 namespace tvu::font {
 

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/view_words.h"
 

@@ -3,8 +3,9 @@
 // protocol, and answers the open panel with the file to make the font from.
 #include <string>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/font_services.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/hand_out.h"

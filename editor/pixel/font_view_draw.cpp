@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/view_words.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/view_words.h"
 
 namespace tvu::pixel {

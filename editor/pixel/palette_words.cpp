@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/pixel/base/blend.h"
+#include "editor/picture/blend.h"
 
 namespace tvu::pixel {
 namespace {

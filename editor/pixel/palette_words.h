@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/foundation/theme.h"
+#include "editor/kit/theme.h"
 
 namespace tvu::pixel {
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "editor/foundation/glyph_pen.h"
+#include "editor/kit/glyph_pen.h"
 
 namespace tvu::pixel {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editor/foundation/command_buffer.h"
+#include "editor/kit/command_buffer.h"
 
 namespace tvu::pixel {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::pixel {
 namespace {

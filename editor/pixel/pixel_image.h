@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/pixel/base/blend.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/blend.h"
+#include "editor/picture/png_codec.h"
 
 namespace tvu::pixel {
 

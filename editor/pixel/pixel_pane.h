@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/scroller.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/kit/scroller.h"
+#include "editor/kit/view.h"
 
 namespace tvu::pixel {
 

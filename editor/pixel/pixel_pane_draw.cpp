@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/pixel_pane.h"
 #include "editor/pixel/view_words.h"

@@ -2,8 +2,8 @@
 // whole view and the floating card with its shadow and outline.
 #pragma once
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_painter.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_painter.h"
 
 namespace tvu::pixel {
 

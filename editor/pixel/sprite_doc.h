@@ -14,7 +14,7 @@
 #include "editor/pixel/pixel_undo.h"
 #include "editor/pixel/selection.h"
 #include "editor/pixel/sprite_op.h"
-#include "editor/project/readers/sprite_metadata.h"
+#include "formats/sprite_metadata.h"
 
 namespace tvu {
 

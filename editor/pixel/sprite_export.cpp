@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/gif_encode.h"
 
 namespace tvu::pixel {

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/hand_out.h"
 #include "editor/pixel/sprite_view.h"
 

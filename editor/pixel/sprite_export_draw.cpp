@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/sprite_export_words.h"
 #include "editor/pixel/sprite_view.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
 #include "editor/pixel/gif_encode.h"
 #include "editor/pixel/sprite_export_words.h"
 #include "editor/pixel/sprite_view.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <set>
 
-#include "editor/foundation/json_tree.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
-#include "editor/project/readers/number_conversions.h"
+#include "editor/base/json_tree.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
+#include "formats/number_conversions.h"
 
 namespace tvu::pixel {
 namespace {

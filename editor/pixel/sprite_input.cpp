@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "editor/foundation/kit_painter.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/picture/palette.h"
 
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/pixel/sprite_doc.h"
 
 namespace tvu::pixel {

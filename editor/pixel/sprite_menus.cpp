@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/model/command_table.h"
-#include "editor/foundation/platforms.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/window/command_table.h"
+#include "editor/base/platforms.h"
+#include "editor/picture/palette.h"
 #include "editor/pixel/menu_rows.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"

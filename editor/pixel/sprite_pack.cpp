@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
 #include "editor/project/game_session.h"

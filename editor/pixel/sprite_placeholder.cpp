@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "editor/assets/art_record.h"
-#include "editor/foundation/text_hash.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/base/text_hash.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
 #include "editor/project/game_session.h"

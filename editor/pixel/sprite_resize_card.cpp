@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/picture/palette.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
 

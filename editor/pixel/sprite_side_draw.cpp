@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/text_hash.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/text_hash.h"
+#include "editor/picture/palette.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"

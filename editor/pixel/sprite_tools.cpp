@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/pixel/sprite_doc.h"
 
 namespace tvu::pixel {

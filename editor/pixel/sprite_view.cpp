@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/assets/art_role.h"
 #include "editor/project/game_session.h"
 

@@ -4,10 +4,11 @@
 // the host saves on and whether a gesture keeps it from saving now.
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/project/document_views.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/hand_out.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/tilemap_view.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/hint_cards.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/hint_cards.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/sprite_view.h"

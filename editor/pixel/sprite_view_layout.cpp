@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/hint_cards.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/hint_cards.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/base/l10n.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
 

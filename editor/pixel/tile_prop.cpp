@@ -6,8 +6,8 @@
 
 #include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/tilemap_types.h"
-#include "editor/project/readers/json_cursor.h"
-#include "editor/project/readers/number_conversions.h"
+#include "formats/json_cursor.h"
+#include "formats/number_conversions.h"
 
 namespace tvu::pixel {
 namespace {

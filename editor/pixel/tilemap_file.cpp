@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "editor/foundation/text_hash.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/base/text_hash.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/tilemap_doc.h"
 

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "editor/assets/tileset_choice.h"
-#include "editor/foundation/text_hash.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/base/text_hash.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/project/game_session.h"
-#include "editor/project/readers/sprite_metadata.h"
+#include "formats/sprite_metadata.h"
 
 namespace tvu::pixel {
 namespace {

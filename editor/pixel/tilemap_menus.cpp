@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/chrome/model/command_table.h"
-#include "editor/foundation/platforms.h"
+#include "editor/window/command_table.h"
+#include "editor/base/platforms.h"
 
 #include "editor/assets/tileset_choice.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/menu_rows.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/kit_text_fit.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/kit/kit_text_fit.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"
 #include "engine/utf8_cut.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/base/l10n.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"
 

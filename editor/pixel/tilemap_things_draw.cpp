@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "editor/foundation/kit_rows.h"
+#include "editor/kit/kit_rows.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"
 #include "engine/utf8_cut.h"

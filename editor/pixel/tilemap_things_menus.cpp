@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/chrome/model/command_table.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/platforms.h"
+#include "editor/window/command_table.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/base/platforms.h"
 #include "editor/pixel/menu_rows.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"

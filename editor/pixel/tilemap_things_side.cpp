@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/l10n.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"

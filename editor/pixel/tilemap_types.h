@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/project/readers/tilemap_data.h"
+#include "formats/tilemap_data.h"
 
 namespace tvu::pixel {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/view_words.h"
 
 namespace tvu::pixel {

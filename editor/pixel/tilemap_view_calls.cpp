@@ -5,8 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/hand_out.h"
 #include "editor/pixel/tilemap_view.h"
 

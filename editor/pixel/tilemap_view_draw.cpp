@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/hint_cards.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/hint_cards.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/text_hash.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/tilemap_view.h"

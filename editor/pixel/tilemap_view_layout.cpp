@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/foundation/hint_cards.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
+#include "editor/kit/hint_cards.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"
 

@@ -1,6 +1,6 @@
 // The host's C calls on the preferences: keys and values as text.
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/number_text.h"
+#include "editor/capi/tvu.h"
+#include "editor/base/number_text.h"
 #include "editor/prefs/prefs.h"
 
 namespace {

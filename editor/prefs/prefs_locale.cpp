@@ -2,7 +2,7 @@
 // and the language row; the help library follows through its hook.
 #include <string>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::prefs {

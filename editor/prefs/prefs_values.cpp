@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "editor/foundation/number_text.h"
+#include "editor/base/number_text.h"
 #include "editor/prefs/pref_defaults.h"
 #include "editor/prefs/prefs.h"
 #include "editor/prefs/prefs_state.h"

@@ -5,12 +5,12 @@
 #include <cctype>
 #include <iterator>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"
-#include "editor/project/readers/font_data.h"
-#include "editor/project/readers/sprite_metadata.h"
-#include "editor/project/readers/tilemap_data.h"
+#include "formats/font_data.h"
+#include "formats/sprite_metadata.h"
+#include "formats/tilemap_data.h"
 
 namespace tvu::assets {
 namespace {

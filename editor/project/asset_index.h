@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/pixel/base/palette.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/palette.h"
+#include "editor/picture/png_codec.h"
 #include "editor/project/asset_facts.h"
 
 namespace tvu {

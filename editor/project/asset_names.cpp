@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/project/game_session.h"
 
 namespace tvu {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 #include "editor/project/project_services.h"
 
 namespace tvu {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/project/game_session.h"
 #include "engine/music_decoder.h"
 

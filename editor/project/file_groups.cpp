@@ -5,8 +5,8 @@
 #include <array>
 #include <span>
 
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/uuids.h"
+#include "editor/base/l10n.h"
+#include "editor/base/uuids.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/project/project_services.h"

@@ -2,7 +2,7 @@
 // operations and inverses.
 #include <cstdio>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/project/project_services.h"

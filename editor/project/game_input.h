@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "engine/input_record.h"
 
 namespace tvu::game {

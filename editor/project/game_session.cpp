@@ -5,7 +5,7 @@
 #include <atomic>
 #include <ctime>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/project/project_services.h"
 #include "script/binding/script_program.h"
 

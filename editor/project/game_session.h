@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/project/console_records.h"
 #include "editor/project/file_map.h"
 #include "editor/project/game_input.h"
@@ -35,7 +35,7 @@
 #include "editor/project/snapshot.h"
 #include "editor/project/value_history.h"
 #include "editor/project/version_needs.h"
-#include "editor/sound/voice/audition.h"
+#include "editor/voice/audition.h"
 #include "engine/compiled_scripts.h"
 #include "engine/engine.h"
 #include "engine/engine_delegate.h"

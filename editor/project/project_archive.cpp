@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "editor/project/readers/project_limits.h"
+#include "formats/project_limits.h"
 #include "platform/zip/zip_archive.h"
 
 namespace tvu::game {

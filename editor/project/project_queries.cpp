@@ -3,7 +3,7 @@
 // linked asset packs are missing.
 #include "editor/project/game_session.h"
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/project/version_stamp.h"
 
 namespace tvu::game {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/project/game_session.h"
 #include "editor/project/settings_document.h"
 #include "engine/settings_search.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "editor/foundation/host_clock.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/host_clock.h"
+#include "editor/base/l10n.h"
 #include "editor/project/game_session.h"
 #include "editor/project/session_words.h"
 #include "engine/current_engine_scope.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/foundation/l10n.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/base/l10n.h"
+#include "editor/picture/png_codec.h"
 #include "editor/project/game_session.h"
-#include "editor/project/readers/default_font.h"
-#include "editor/project/readers/picture_decode.h"
+#include "formats/default_font.h"
+#include "formats/picture_decode.h"
 #include "platform/zip/zip_archive.h"
 
 namespace tvu::game {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/foundation/host_clock.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/host_clock.h"
+#include "editor/base/l10n.h"
 #include "editor/prefs/prefs.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_services.h"

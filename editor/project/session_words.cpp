@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::game {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "script/front/arena.h"
 #include "script/front/checker.h"
 #include "script/front/name_tables.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 
 namespace tvu::stamp {
 

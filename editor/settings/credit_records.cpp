@@ -3,8 +3,8 @@
 
 #include <ctime>
 
-#include "editor/foundation/host_clock.h"
-#include "editor/foundation/sha256.h"
+#include "editor/base/host_clock.h"
+#include "editor/base/sha256.h"
 #include "editor/project/game_session.h"
 
 namespace tvu::credits {

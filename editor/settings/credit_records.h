@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/project/project_files.h"
 #include "editor/settings/credits.h"
 

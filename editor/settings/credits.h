@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 
 namespace tvu {
 namespace game {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <map>
 
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/uuids.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/base/l10n.h"
+#include "editor/base/uuids.h"
+#include "editor/picture/png_codec.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/settings/credits.h"

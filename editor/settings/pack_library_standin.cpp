@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/settings/pack_words.h"
 
 namespace tvu::packs {

@@ -1,7 +1,7 @@
 // The render effects' keys as "settings.tavloproj" stores them and their titles.
 #include "editor/settings/render_effect_names.h"
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::settings {
 namespace {

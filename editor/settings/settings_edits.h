@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/project/settings_document.h"
 
 namespace tvu::settings {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/text_hash.h"
+#include "editor/base/text_hash.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_services.h"
 #include "script/bridge/mechanics.h"

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "engine/midi_decoder.h"
 #include "engine/midi_file.h"
 #include "engine/saturating.h"

@@ -1,6 +1,6 @@
 // Reloading a bank from changed file bytes as operations, so that every sound
 // that survives keeps its undo; and the text form of one operation.
-#include "editor/foundation/operation_text.h"
+#include "editor/base/operation_text.h"
 #include "editor/sound/sound_bank.h"
 
 namespace tvu::sound {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "editor/foundation/uuids.h"
+#include "editor/base/uuids.h"
 #include "platform/zip/zip_archive.h"
 #include "platform/zip/zip_writer.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/project/project_services.h"
 #include "editor/sound/sfx_params.h"
 #include "editor/sound/sound_decode.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/sound/voice/clip.h"
+#include "editor/voice/clip.h"
 
 namespace tvu::sound {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/foundation/kit_buttons.h"
+#include "editor/kit/kit_buttons.h"
 
 namespace tvu::sound {
 namespace {

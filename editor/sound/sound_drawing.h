@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/foundation/command_buffer.h"
-#include "editor/foundation/kit_painter.h"
+#include "editor/kit/command_buffer.h"
+#include "editor/kit/kit_painter.h"
 
 namespace tvu::sound {
 

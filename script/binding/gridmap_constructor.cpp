@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/project/readers/tilemap_data.h"
+#include "formats/tilemap_data.h"
 #include "engine/saturating.h"
 #include "script/binding/engine_host.h"
 #include "script/binding/field_layout.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "shells/linux/render/host_capture.h"
 #include "tools/tavlo-project/project_tool.h"
 

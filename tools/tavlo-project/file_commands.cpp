@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "editor/chrome/game_handle.h"
-#include "editor/project/readers/picture_decode.h"
-#include "editor/project/readers/project_limits.h"
+#include "editor/project/game_handle.h"
+#include "formats/picture_decode.h"
+#include "formats/project_limits.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-run/file_io.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tavlo_project {
 

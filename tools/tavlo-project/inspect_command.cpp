@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 #include "editor/project/entity_rows.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-project/run_command.h"

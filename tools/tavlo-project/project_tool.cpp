@@ -5,16 +5,19 @@
 #include "tools/tavlo-project/inspect_command.h"
 #include "tools/tavlo-project/run_command.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/tvu.h"
+#include "editor/project/game_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/compose/register_editor.h"
 #include "editor/project/asset_index.h"
-#include "editor/project/readers/project_limits.h"
+#include "formats/project_limits.h"
 #include "platform/zip/zip_archive.h"
+#include "shells/linux/host/project_folder.h"
 #include "tools/tavlo-run/file_io.h"
 #include "tools/tavlo-run/project_files.h"
 
@@ -24,6 +27,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tavlo-project files PROJECT\n"
     "       tavlo-project archive PROJECT OUT.tavlo\n"
+    "       tavlo-project unpack ARCHIVE FOLDER\n"
     "       tavlo-project ids PROJECT\n"
     "       tavlo-project assets PROJECT\n"
     "       tavlo-project rename PROJECT NAME NEWBASE [--undo] [--save OUT.tavlo]\n"
@@ -140,16 +144,55 @@ int listAssets(const std::string& project, std::ostream& out, std::ostream& err)
   return kExitDone;
 }
 
+// The project's exit status for a failure of the host's folder operations.
+constexpr int kExitRefused = 1;
+
+int refused(const tavlo_host::HostProjectFolder::Failure& failure, std::ostream& err) {
+  err << "tavlo-project: " << failure.description() << "\n";
+  return kExitRefused;
+}
+
+bool writeBytes(const std::string& target, const uint8_t* bytes, uint32_t length, std::ostream& err) {
+  // An empty archive is never written: it would replace a project with nothing.
+  if (bytes == nullptr || length == 0 || !tvu_write_file_atomic(target.c_str(), bytes, length)) {
+    err << "tavlo-project: cannot write " << target << "\n";
+    return false;
+  }
+  return true;
+}
+
+// A folder is read as the host reads a project folder: its top-level content
+// files only, so side files and sub-folders stay out of the archive.
+int archiveFolder(const std::string& folder, const std::string& target, std::ostream& err) {
+  const auto files = tavlo_host::HostProjectFolder::content(folder);
+  if (!files) return refused({tavlo_host::HostProjectFolder::Failure::Kind::NotAProject, {}}, err);
+  const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+  if (!archive || archive->size() > UINT32_MAX) {
+    err << "tavlo-project: cannot write " << target << "\n";
+    return kExitFailed;
+  }
+  return writeBytes(target, archive->data(), static_cast<uint32_t>(archive->size()), err) ? kExitDone : kExitFailed;
+}
+
 int writeArchive(const std::string& project, const std::string& target, std::ostream& err) {
+  std::error_code error;
+  if (std::filesystem::is_directory(project, error)) return archiveFolder(project, target, err);
   Game game;
   if (!openProject(game.handle, project, err)) return kExitFailed;
   uint32_t length = 0;
   const uint8_t* archive = tvu_game_archive(game.handle, &length);
-  // An empty archive is never written: it would replace a project with nothing.
-  if (archive == nullptr || !tvu_write_file_atomic(target.c_str(), archive, length)) {
-    err << "tavlo-project: cannot write " << target << "\n";
+  return writeBytes(target, archive, length, err) ? kExitDone : kExitFailed;
+}
+
+int unpackArchive(const std::string& archive, const std::string& folder, std::ostream& out, std::ostream& err) {
+  std::vector<uint8_t> bytes;
+  if (tavlo_run::readFileBounded(archive, tvu::kMaxProjectBytes, bytes) != tavlo_run::ReadOutcome::Read) {
+    err << "tavlo-project: cannot read " << archive << "\n";
     return kExitFailed;
   }
+  const auto unpacked = tavlo_host::HostProjectFolder::unpack(bytes, folder);
+  if (unpacked.failure) return refused(*unpacked.failure, err);
+  for (const std::string& name : unpacked.left) out << "left " << name << "\n";
   return kExitDone;
 }
 
@@ -165,9 +208,11 @@ bool openProject(TVUGame* game, const std::string& project, std::ostream& err, c
 }
 
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+  tvu::registerEditor();
   if (arguments.size() == 2 && arguments[0] == "files") return listFiles(arguments[1], out, err);
   if (arguments.size() == 2 && arguments[0] == "assets") return listAssets(arguments[1], out, err);
   if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);
+  if (arguments.size() == 3 && arguments[0] == "unpack") return unpackArchive(arguments[1], arguments[2], out, err);
   if (arguments.size() >= 2 && arguments[0] == "run") {
     Game game;
     if (!openProject(game.handle, arguments[1], err)) return kExitFailed;

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <optional>
 
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 #include "shells/linux/render/png_file.h"
 #include "shells/linux/render/host_capture.h"
 #include "tools/tavlo-project/project_tool.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/project/readers/project_limits.h"
+#include "formats/project_limits.h"
 
 namespace tavlo_run {
 

@@ -3,7 +3,7 @@
 
 #include <stb/stb_image.h>
 
-#include "editor/project/readers/default_font.h"
+#include "formats/default_font.h"
 #include "tools/tavlo-run/file_io.h"
 
 namespace tavlo_run {

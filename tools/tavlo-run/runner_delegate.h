@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/project/readers/picture_decode.h"
+#include "formats/picture_decode.h"
 #include "engine/engine_delegate.h"
 #include "tools/tavlo-run/project_files.h"
 

@@ -10,7 +10,7 @@
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_list.h"
 #include "editor/assets/house.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tavlo_view {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/theme.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/kit/theme.h"
 
 namespace tavlo_view {
 namespace {

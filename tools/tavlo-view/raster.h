@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tavlo_view {
 

@@ -5,9 +5,10 @@
 
 #include "editor/assets/art_list.h"
 #include "editor/assets/art_record.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/heap_json.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/base/heap_json.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/credits.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tvu::game {
 class Session;

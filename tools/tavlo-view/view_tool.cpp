@@ -12,14 +12,13 @@
 #include <sstream>
 #include <string_view>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/assets/new_asset/new_asset_view.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/code/code_view.h"
-#include "editor/code/registry/register_code_editor.h"
-#include "editor/panes/pane_registry.h"
+#include "editor/compose/register_editor.h"
 #include "editor/sound/panes/audio_view.h"
-#include "editor/sound/panes/register_sound_panes.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-view/art_command.h"
 #include "tools/tavlo-view/game_run.h"
@@ -33,7 +32,6 @@
 #include "editor/project/game_session.h"
 #include "tools/tavlo-view/sprite_flows.h"
 #include "tools/tavlo-view/window_command.h"
-#include "editor/assets/panels/register_asset_panels.h"
 
 namespace tavlo_view {
 namespace {
@@ -612,11 +610,7 @@ bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  // The makers of the views above the window, registered once: the panes ask the code editor's.
-  static const bool registered =
-      (tvu::code::registerCodeEditor(), tvu::registerPanes(), tvu::sound::registerSoundPanes(),
-       tvu::registerNewAssetSheet(), tvu::registerAssetPanels(), true);
-  (void)registered;
+  tvu::registerEditor();
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
   if (!parse(args, &o)) {

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/chrome/whats_new.h"
 #include "editor/code/code_view.h"
 #include "platform/gpu/driver_pin.h"

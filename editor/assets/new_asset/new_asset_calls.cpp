@@ -3,10 +3,10 @@
 #include <string>
 
 #include "editor/assets/new_asset/new_asset_view.h"
-#include "editor/chrome/glyphs.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/pixel/font_services.h"
 
 namespace tvu {
@@ -34,8 +34,6 @@ bool importFont(View& view, const char* name, const uint8_t* data, uint64_t leng
 
 void registerNewAssetSheet() {
   font::setFontImportHook(importFont);
-  // The window's own services first, so its maker stands behind this one.
-  registerChromeServices();
   putViewMakerInFront<makeView>();
 }
 

@@ -8,12 +8,12 @@
 
 #include "editor/assets/new_asset/new_asset_metrics.h"
 #include "editor/assets/new_asset/new_asset_view.h"
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/glyph_icons.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/kit/glyph_icons.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "editor/assets/new_asset/new_asset.h"
-#include "editor/foundation/heap_json.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/base/heap_json.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/font_doc.h"
 #include "editor/pixel/tilemap_doc.h"
 #include "editor/project/game_session.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "editor/assets/new_asset/new_asset.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::newasset {
 namespace {

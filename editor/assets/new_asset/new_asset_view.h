@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "editor/assets/new_asset/new_asset.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/kit/view.h"
 
 namespace tvu {
 

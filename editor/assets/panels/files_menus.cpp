@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "editor/assets/panels/files_view.h"
-#include "editor/chrome/model/project_session.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/project_session.h"
+#include "editor/base/l10n.h"
 #include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"
 #include "editor/pixel/sprite_view.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 
 namespace tvu {
 

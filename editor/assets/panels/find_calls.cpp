@@ -1,8 +1,9 @@
 // The find pane's C calls: each answers 0 and does nothing unless the handle's
 // view is a find pane.
 #include "editor/assets/panels/find_view.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 
 namespace {
 

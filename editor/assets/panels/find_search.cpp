@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "editor/assets/panels/find_view.h"
-#include "editor/chrome/model/project_session.h"
+#include "editor/window/project_session.h"
 #include "editor/code/code_view.h"
 #include "editor/code/text_buffer.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/home/library/help_fold.h"
 #include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"

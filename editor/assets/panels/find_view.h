@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "editor/code/find.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/kit/view.h"
 
 namespace tvu {
 

@@ -3,9 +3,8 @@
 
 #include "editor/assets/panels/files_view.h"
 #include "editor/assets/panels/find_view.h"
-#include "editor/chrome/glyphs.h"
-#include "editor/chrome/pane_services.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/window/pane_services.h"
+#include "editor/kit/chrome_services.h"
 
 namespace tvu {
 namespace {
@@ -22,8 +21,6 @@ void registerAssetPanels() {
   PaneServices panes = paneServices();
   panes.filesEdit = filesEdit;
   setPaneServices(panes);
-  // The window's own services first, so that its maker stands behind ours.
-  registerChromeServices();
   putViewMakerInFront<makePanel>();
 }
 

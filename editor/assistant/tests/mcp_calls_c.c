@@ -3,7 +3,7 @@
  * the line of the first that failed. */
 #include <string.h>
 
-#include "editor/capi/tvu_mcp.h"
+#include "editor/capi/tvu_assistant.h"
 
 #define CHECK(condition) \
   do {                   \

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/assistant/server_handle.h"
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 extern "C" int tvuMcpCallsInC(void);
 

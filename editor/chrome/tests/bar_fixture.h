@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/chrome/tests/chrome_fixture.h"
-#include "editor/foundation/hit_targets.h"
+#include "editor/kit/hit_targets.h"
 
 namespace tvu::testing {
 

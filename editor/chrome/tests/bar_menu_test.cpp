@@ -1,7 +1,7 @@
 // The window's own bar menus and popups: which rows they hold, where they sit,
 // their keys, choosing rows, the native path that hands rows to the host on the
 // Mac, and the open menu as assistive software sees it.
-#include "editor/chrome/model/command_table.h"
+#include "editor/window/command_table.h"
 #include "editor/chrome/tests/bar_fixture.h"
 
 namespace tvu::testing {

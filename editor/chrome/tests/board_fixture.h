@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/hit_targets.h"
+#include "editor/capi/tvu.h"
+#include "editor/kit/hit_targets.h"
 
 namespace tvu::testing {
 

@@ -4,7 +4,7 @@
 // go through the command table, and the pointer around an open menu.
 #include <algorithm>
 
-#include "editor/chrome/model/command_table.h"
+#include "editor/window/command_table.h"
 #include "editor/chrome/tests/bar_fixture.h"
 
 namespace tvu::testing {

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "editor/chrome/chrome.h"
-#include "editor/chrome/game_handle.h"
+#include "editor/project/game_handle.h"
 #include "editor/chrome/glyphs.h"
-#include "editor/chrome/model/pane_kinds.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/window/pane_kinds.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::testing {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "editor/chrome/tests/chrome_fixture.h"
-#include "editor/foundation/hit_targets.h"
+#include "editor/kit/hit_targets.h"
 
 namespace tvu::testing {
 namespace {

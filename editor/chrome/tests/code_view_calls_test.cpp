@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/pane_services.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/view.h"
+#include "editor/window/pane_services.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 
 namespace tvu {
 namespace {

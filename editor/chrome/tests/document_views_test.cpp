@@ -8,9 +8,10 @@
 #include <deque>
 #include <string>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/project/document_views.h"
 #include "editor/project/project_services.h"
 

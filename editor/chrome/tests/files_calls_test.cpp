@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "test-support/png_writer.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "editor/chrome/model/command_table.h"
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/l10n.h"
+#include "editor/window/command_table.h"
+#include "editor/capi/tvu.h"
+#include "editor/base/l10n.h"
 
 namespace tvu {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/chrome/tests/chrome_fixture.h"
-#include "editor/foundation/kit_text_fit.h"
+#include "editor/kit/kit_text_fit.h"
 #include "script/values/utf8_form.h"
 
 namespace tvu {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/chrome/tests/board_fixture.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/view.h"
 
 namespace tvu {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editor/chrome/glyphs.h"
-#include "editor/foundation/theme.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/kit/theme.h"
+#include "editor/kit/view_factory.h"
 
 namespace tvu {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "editor/chrome/tests/board_fixture.h"
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/theme.h"
+#include "editor/capi/tvu.h"
+#include "editor/kit/theme.h"
 
 namespace tvu {
 namespace {

@@ -3,7 +3,7 @@
  * every neutral answer holds, else the line of the first that failed. */
 #include <string.h>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 #define CHECK(condition) \
   do {                   \

@@ -2,12 +2,11 @@
 // already there, and the code view's operations the window root asks for.
 #include "editor/code/registry/register_code_editor.h"
 
-#include "editor/chrome/glyphs.h"
-#include "editor/chrome/pane_services.h"
+#include "editor/window/pane_services.h"
 #include "editor/code/code_view.h"
 #include "editor/code/picker_dock.h"
 #include "editor/code/typing_keys.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/kit/chrome_services.h"
 
 namespace tvu::code {
 namespace {
@@ -71,9 +70,6 @@ void registerPaneServices() {
 
 void registerCodeEditor() {
   registerPaneServices();
-  // The window's own services first, so its view maker (the settings view)
-  // stands behind the code view's rather than being kept out by it.
-  registerChromeServices();
   putViewMakerInFront<make_view>();
 }
 

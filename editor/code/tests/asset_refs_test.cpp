@@ -9,7 +9,7 @@
 
 #include "editor/code/api_table.h"
 #include "editor/code/tests/asset_project.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/code/diagnostics.h"
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::code::test {
 namespace {

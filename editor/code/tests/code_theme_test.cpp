@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/theme.h"
+#include "editor/capi/tvu.h"
+#include "editor/kit/theme.h"
 
 namespace tvu::code {
 namespace {

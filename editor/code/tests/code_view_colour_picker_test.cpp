@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "editor/code/tests/code_view_fixture.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/picture/palette.h"
 #include "editor/project/game_session.h"
 #include "editor/prefs/prefs.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/code/tests/code_view_fixture.h"
-#include "editor/foundation/theme.h"
+#include "editor/kit/theme.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::code::test {

@@ -2,7 +2,8 @@
 // and text by UTF-16 offsets, and the record's generation.
 #include <cstring>
 
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/code/tests/code_view_fixture.h"
 

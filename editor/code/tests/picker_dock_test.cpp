@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/code/picker_dock.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/code/tests/asset_project.h"
 #include "editor/code/tests/code_view_fixture.h"
 #include "editor/code/typing_keys.h"
-#include "editor/pixel/base/palette.h"
+#include "editor/picture/palette.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::code::test {

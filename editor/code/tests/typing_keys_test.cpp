@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/code/typing_keys.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/l10n_test_table.h"
+#include "editor/base/l10n.h"
+#include "editor/base/l10n_test_table.h"
 
 namespace tvu::code {
 namespace {

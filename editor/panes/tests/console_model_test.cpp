@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/foundation/host_clock.h"
+#include "editor/base/host_clock.h"
 #include "editor/panes/console_rows.h"
 #include "editor/panes/console_words.h"
 #include "editor/panes/tests/run_game_fixture.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/foundation/host_clock.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/base/host_clock.h"
+#include "editor/kit/view_factory.h"
 #include "editor/panes/console_view.h"
 #include "editor/panes/pane_registry.h"
 #include "editor/panes/tests/pane_fixture.h"

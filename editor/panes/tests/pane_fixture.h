@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/view.h"
+#include "editor/capi/tvu.h"
+#include "editor/kit/view.h"
 #include "editor/project/game_session.h"
 
 namespace tvu_panes_test {

@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "editor/chrome/game_handle.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/project/game_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/kit/view_factory.h"
 #include "editor/panes/pane_registry.h"
 #include "editor/panes/preview_view.h"
 #include "editor/panes/tests/pane_fixture.h"

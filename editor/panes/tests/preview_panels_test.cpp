@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "editor/panes/tests/preview_fixture.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/project/game_input.h"
 
 namespace tvu_panes_test {

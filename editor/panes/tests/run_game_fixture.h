@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/foundation/command_buffer.h"
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/theme.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/command_buffer.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/kit/theme.h"
+#include "editor/kit/view.h"
 #include "editor/project/game_session.h"
 
 namespace tvu_panes_test {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "editor/project/readers/font_data.h"
+#include "formats/font_data.h"
 #include "test-support/png_writer.h"
 
 namespace tvu::font {

@@ -11,7 +11,7 @@
 #include "editor/pixel/font_doc.h"
 #include "editor/pixel/font_services.h"
 #include "editor/project/project_services.h"
-#include "editor/project/readers/font_data.h"
+#include "formats/font_data.h"
 #include "test-support/truetype_writer.h"
 
 namespace tvu::font {

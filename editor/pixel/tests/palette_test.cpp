@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "editor/pixel/base/palette.h"
+#include "editor/picture/palette.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/pixel_image.h"
 

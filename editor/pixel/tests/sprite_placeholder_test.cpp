@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/assets/art_list.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/heap_json.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/base/heap_json.h"
 #include "editor/pixel/tests/sprite_fixture.h"
 #include "editor/pixel/tests/sprite_project_fixture.h"
 #include "editor/project/project_files.h"

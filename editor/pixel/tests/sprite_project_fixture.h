@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/assets/art_record.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/tests/sprite_view_fixture.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/credits.h"

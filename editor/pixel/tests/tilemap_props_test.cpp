@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/kit_rows.h"
+#include "editor/kit/kit_rows.h"
 #include "editor/pixel/tests/tilemap_view_fixture.h"
 #include "editor/project/game_session.h"
 

@@ -9,7 +9,7 @@
 #include "editor/pixel/tests/tilemap_test_support.h"
 #include "editor/pixel/tilemap_services.h"
 #include "editor/project/project_services.h"
-#include "editor/project/readers/tilemap_data.h"
+#include "formats/tilemap_data.h"
 
 namespace tvu::pixel {
 namespace {

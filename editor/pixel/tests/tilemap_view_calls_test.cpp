@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/pixel/tests/tilemap_view_fixture.h"
 
 namespace tvu::pixel {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/tests/sprite_view_fixture.h"
 #include "editor/pixel/tilemap_view.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/prefs/tests/prefs_fixture.h"
 
 namespace tvu::prefs {

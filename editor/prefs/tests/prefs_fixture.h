@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/l10n_test_table.h"
+#include "editor/base/l10n.h"
+#include "editor/base/l10n_test_table.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::prefs {

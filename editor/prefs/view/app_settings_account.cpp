@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/host_clock.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/base/host_clock.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
 #include "editor/prefs/prefs.h"
 #include "editor/prefs/view/app_settings_view.h"
 #include "editor/prefs/view/settings_services.h"

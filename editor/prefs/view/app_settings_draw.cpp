@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_rows.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_rows.h"
+#include "editor/base/text_hash.h"
 #include "editor/prefs/prefs.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/app_settings_view.h"

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/foundation/date_words.h"
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
+#include "editor/base/date_words.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
 #include "editor/prefs/prefs.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/app_settings_metrics.h"

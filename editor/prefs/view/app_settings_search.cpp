@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/app_settings_view.h"
 #include "editor/prefs/view/settings_words.h"

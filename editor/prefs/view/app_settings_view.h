@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/view.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/kit/view.h"
 #include "editor/prefs/settings_search.h"
 
 namespace tvu::prefs {

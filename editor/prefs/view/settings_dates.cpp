@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/foundation/date_words.h"
+#include "editor/base/date_words.h"
 #include "editor/prefs/prefs.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/app_settings_view.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::prefs {
 namespace {

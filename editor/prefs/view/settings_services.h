@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/kit_painter.h"
+#include "editor/kit/kit_painter.h"
 
 namespace tvu::prefs {
 

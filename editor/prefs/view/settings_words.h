@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 
 namespace tvu::prefs {
 

@@ -148,6 +148,8 @@ TEST(ProjectArchive, ASaveAfterAnEditPacksTheChangedFileAnew) {
   EXPECT_EQ(entryNames(session.archive()), (std::vector<std::string>{"a.py"}));
 }
 
+// The bound itself is what is tested, so this makes all 65,535 files: one of the
+// slower cases (several seconds under the sanitizers).
 TEST(ProjectArchive, TooManyFilesForAZipWithoutZip64GiveNoArchive) {
   Session session;
   for (uint32_t i = 0; i < tavlo_zip::kMaxWrittenEntries; ++i) setText(session, "f" + std::to_string(i), "");

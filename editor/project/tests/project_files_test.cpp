@@ -2,7 +2,7 @@
 // limits, the journal window and the "assets" record.
 #include <gtest/gtest.h>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 #include "editor/project/project_files.h"
 #include "editor/project/tests/session_fixture.h"
 

@@ -4,8 +4,8 @@
 // project's saved ones, saved at two decimals.
 #include <gtest/gtest.h>
 
-#include "editor/foundation/heap_json.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/base/heap_json.h"
+#include "editor/picture/png_codec.h"
 #include "editor/project/tests/session_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "editor/project/readers/default_font.h"
-#include "editor/project/readers/font_data.h"
-#include "editor/project/readers/picture_decode.h"
+#include "formats/default_font.h"
+#include "formats/font_data.h"
+#include "formats/picture_decode.h"
 #include "editor/project/tests/session_fixture.h"
 #include "test-support/png_writer.h"
 

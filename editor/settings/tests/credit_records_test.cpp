@@ -2,7 +2,7 @@
 // written back as one file operation, and the time stamp of the host clock.
 #include <gtest/gtest.h>
 
-#include "editor/foundation/host_clock.h"
+#include "editor/base/host_clock.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/credit_records.h"
 

@@ -2,7 +2,7 @@
 // and the checks and change of an editable copy.
 #include <gtest/gtest.h>
 
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/settings/credits.h"

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/foundation/hint_cards.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/hint_cards.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/sound/panes/audio_view.h"
 #include "editor/sound/sound_drawing.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/base/l10n.h"
 #include "editor/sound/panes/bank_panel_metrics.h"
 #include "editor/sound/panes/bank_view.h"
 #include "editor/sound/panes/sfx_view_tables.h"

@@ -2,7 +2,7 @@
 // and the few words and types both the panels' layout and drawing use.
 #pragma once
 
-#include "editor/foundation/kit_painter.h"
+#include "editor/kit/kit_painter.h"
 #include "editor/sound/sound_fx.h"
 
 namespace tvu::sound {

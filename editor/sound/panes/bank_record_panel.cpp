@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/l10n.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/l10n.h"
 #include "editor/sound/panes/bank_panel_metrics.h"
 #include "editor/sound/panes/bank_view.h"
 #include "editor/sound/sound_bank.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "editor/foundation/hint_cards.h"
-#include "editor/foundation/host_clock.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/hint_cards.h"
+#include "editor/base/host_clock.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/sound/sfx_params.h"
 #include "editor/sound/sound_bank.h"
 

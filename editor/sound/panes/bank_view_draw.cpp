@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "editor/foundation/hint_cards.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/hint_cards.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/base/text_hash.h"
 #include "editor/sound/panes/bank_view.h"
 #include "editor/sound/sound_bank.h"
 

@@ -2,10 +2,10 @@
 // and the one that attaches a bank to the sound-effect and bank panes.
 #include "editor/sound/panes/register_sound_panes.h"
 
-#include "editor/chrome/glyphs.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/chrome_services.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/kit/chrome_services.h"
 #include "editor/prefs/view/settings_services.h"
 #include "editor/sound/panes/audio_view.h"
 #include "editor/sound/panes/bank_view.h"
@@ -29,8 +29,6 @@ void registerSoundPanes() {
   prefs::SettingsServices settings = prefs::settingsServices();
   settings.drawSlider = drawSlider;
   prefs::setSettingsServices(settings);
-  // The window's own services first, so its maker stands behind this one.
-  registerChromeServices();
   putViewMakerInFront<makeView>();
 }
 

@@ -2,7 +2,7 @@
 // and the sound panes' slider to the application settings view. Main thread.
 #pragma once
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tvu::sound {
 

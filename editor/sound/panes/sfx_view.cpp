@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/chrome/model/command_table.h"
-#include "editor/foundation/host_clock.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/window/command_table.h"
+#include "editor/base/host_clock.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 
 namespace tvu::sound {
 namespace {

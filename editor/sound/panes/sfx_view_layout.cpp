@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/foundation/form_widgets.h"
-#include "editor/foundation/hint_cards.h"
-#include "editor/foundation/kit_buttons.h"
-#include "editor/foundation/kit_text_fit.h"
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/kit/form_widgets.h"
+#include "editor/kit/hint_cards.h"
+#include "editor/kit/kit_buttons.h"
+#include "editor/kit/kit_text_fit.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/sound/panes/sfx_view.h"
 #include "editor/sound/panes/sfx_view_tables.h"
 

@@ -1,8 +1,8 @@
 // The sound-effect pane's presets, tones and slider tables.
 #include "editor/sound/panes/sfx_view_tables.h"
 
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/text_hash.h"
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/sound/sfx_params.h"
 
 namespace tvu::sound {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "editor/foundation/kit_painter.h"
+#include "editor/kit/kit_painter.h"
 #include "editor/panes/game_pane.h"
-#include "editor/sound/voice/audition.h"
+#include "editor/voice/audition.h"
 
 namespace tvu::sound {
 

@@ -2,7 +2,7 @@
 // when a bank is attached, and a note beside it cut off before "More".
 #include <cmath>
 
-#include "editor/foundation/kit_buttons.h"
+#include "editor/kit/kit_buttons.h"
 #include "editor/sound/panes/sound_pane.h"
 
 namespace tvu::sound {

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tvu::sound::testing {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "editor/foundation/kit_painter.h"
-#include "editor/foundation/theme.h"
+#include "editor/kit/kit_painter.h"
+#include "editor/kit/theme.h"
 #include "editor/sound/sound_drawing.h"
 
 namespace tvu::sound {

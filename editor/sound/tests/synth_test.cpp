@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "editor/foundation/sha256.h"
+#include "editor/base/sha256.h"
 #include "editor/sound/sfx_params.h"
 
 namespace tvu::sound {

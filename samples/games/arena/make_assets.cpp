@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/project/readers/default_font.h"
+#include "formats/default_font.h"
 #include "test-support/png_writer.h"
 #include "test-support/tracker_writer.h"
 #include "test-support/wav_writer.h"

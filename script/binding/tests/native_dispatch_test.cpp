@@ -108,6 +108,8 @@ std::string count_row(DispatchGame& g, int row) {
   return ok ? "ok " + std::to_string(count) : "no";
 }
 
+// Every row of the interface table, each on a game of its own so no row sees what
+// another did: one of the slower cases, and the price of comparing every route.
 TEST(NativeDispatch, EveryRowReachesTheHandlerItReachedBefore) {
   const NativeEntry* rows = native_table();
   std::ostringstream seen;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "platform/fonts/font_face.h"
 #include "platform/fonts/text_shaping.h"
 

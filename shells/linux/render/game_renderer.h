@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "platform/gpu/gpu_device.h"
 
 namespace tavlo_render {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 namespace tavlo_render {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "editor/project/readers/picture_decode.h"
+#include "formats/picture_decode.h"
 #include "platform/files/atomic_file.h"
 
 namespace tavlo_render::png {

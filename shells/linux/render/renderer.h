@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "platform/gpu/gpu_device.h"
 #include "shells/linux/render/font_set.h"
 #include "shells/linux/render/game_renderer.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <span>
 
-#include "editor/project/readers/default_font.h"
+#include "formats/default_font.h"
 #include "engine/net.h"
 #include "platform/files/atomic_file.h"
 #include "shells/windows/core/player_files.h"

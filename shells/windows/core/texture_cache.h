@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "editor/project/readers/picture_decode.h"
+#include "formats/picture_decode.h"
 #include "shells/windows/core/texture_uploader.h"
 
 struct CachedTexture {

@@ -2,7 +2,7 @@
 // file through the project's tilemap reader, the arguments overriding the file.
 #include <string>
 
-#include "editor/project/readers/tilemap_data.h"
+#include "formats/tilemap_data.h"
 #include "engine/asset_read.h"
 #include "engine/engine.h"
 #include "shells/windows/python/argument_conversions.h"

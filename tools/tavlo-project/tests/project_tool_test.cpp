@@ -1,7 +1,9 @@
-// tavlo-project's commands: a folder archived and listed back, what each failure
-// prints, and that a refused archive leaves its target untouched.
+// tavlo-project's commands: a folder archived and listed back, an archive
+// unpacked into a folder, what each failure prints, and that a refused archive
+// leaves its target untouched.
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-project/tests/tool_run.h"
+#include "test-support/zip_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -72,10 +74,55 @@ TEST_F(ProjectTool, AFolderArchivedListsTheSameFiles) {
   const Result archived = run({"archive", path("game"), path("game.tavlo")});
   EXPECT_EQ(archived.status, 0) << archived.err;
   EXPECT_EQ(archived.out, "");
+  // The archive holds the project folder's content: its side files and sub-folders stay out.
   const Result listed = run({"files", path("game.tavlo")});
   EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_EQ(namesOf(listed.out), namesOf(folder.out));
+  EXPECT_EQ(namesOf(listed.out), (std::vector<std::string>{"empty.txt", "main.py", "settings.tavloproj"}));
   EXPECT_TRUE(listed.out.ends_with("\nneeds 26.8 world.near\n"));
+
+  // Unpacked again, it is the same folder project.
+  const Result unpacked = run({"unpack", path("game.tavlo"), path("again")});
+  EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+  EXPECT_EQ(unpacked.out, "");
+  EXPECT_EQ(namesOf(run({"files", path("again")}).out), namesOf(listed.out));
+}
+
+TEST_F(ProjectTool, UnpackNamesWhatTheFolderLeavesOut) {
+  std::vector<uint8_t> archive = tavlo_test::ZipWriter()
+                                     .add("settings.tavloproj", "{}")
+                                     .add("main.py", "print(1)\n")
+                                     .add(".credits.json", "{}")
+                                     .add("art/hero.png", "png")
+                                     .finish();
+  write("game.tavlo", std::string(archive.begin(), archive.end()));
+  const Result result = run({"unpack", path("game.tavlo"), path("Game")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "left .credits.json\nleft art/hero.png\n");
+  EXPECT_TRUE(fs::exists(path("Game/main.py")));
+  EXPECT_TRUE(fs::exists(path("Game/settings.tavloproj")));
+  EXPECT_FALSE(fs::exists(path("Game/art")));
+
+  const std::string text = write("notes.txt", "just text");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"unpack", text, path("Notes")}, 1, "tavlo-project: not a Tavlo project\n"},
+      {{"unpack", path("game.tavlo"), path("Game")}, 1, "tavlo-project: \u201CGame\u201D is there already\n"},
+      {{"unpack", path("missing.tavlo"), path("M")}, 3, "tavlo-project: cannot read " + path("missing.tavlo") + "\n"},
+      {{"archive", path("Game/art"), path("x.tavlo")}, 1, "tavlo-project: not a Tavlo project\n"},
+  };
+  fs::create_directories(path("Game/art"));
+  for (const Case& c : cases) {
+    const Result failed = run(c.arguments);
+    EXPECT_EQ(failed.status, c.status) << c.arguments[1];
+    EXPECT_EQ(failed.err, c.err);
+    EXPECT_EQ(failed.out, "");
+  }
+  EXPECT_FALSE(fs::exists(path("Notes")));
+  EXPECT_FALSE(fs::exists(path(".Notes.unpacking")));
+  EXPECT_FALSE(fs::exists(path("x.tavlo")));
 }
 
 TEST_F(ProjectTool, ANewerStampIsReported) {
@@ -102,7 +149,7 @@ TEST_F(ProjectTool, FailuresSayWhatAndExitThree) {
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.out, "");
   }
-  write("game/main.py", "print(1)");
+  write("game/settings.tavloproj", "{}");
   const Result unwritable = run({"archive", path("game"), path("no/such/folder/out.tavlo")});
   EXPECT_EQ(unwritable.status, 3);
   EXPECT_EQ(unwritable.err, "tavlo-project: cannot write " + path("no/such/folder/out.tavlo") + "\n");
@@ -118,9 +165,11 @@ TEST_F(ProjectTool, WrongArgumentsGiveTheUsage) {
 }
 
 TEST_F(ProjectTool, AProjectNoArchiveCanHoldLeavesTheTargetAsItWas) {
-  // A ZIP without ZIP64 holds fewer entries than this.
+  // A ZIP without ZIP64 holds fewer entries than this; the refusal only shows past
+  // that bound, so this case makes 65,535 files and is one of the slower ones.
   constexpr int kTooManyFiles = 0xFFFF;
   fs::create_directories(folder_ / "big");
+  write("big/settings.tavloproj", "{}");
   for (int i = 0; i < kTooManyFiles; ++i) std::ofstream(folder_ / "big" / std::to_string(i));
   const std::string out = write("out.tavlo", "the old project");
   const Result result = run({"archive", path("big"), out});

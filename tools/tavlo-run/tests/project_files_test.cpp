@@ -52,6 +52,7 @@ TEST(ProjectFiles, RefusesAFolderThatIsMissingOrTooLarge) {
   EXPECT_EQ(tooLarge.error, "the project's files add up to more than 1 GiB");
 }
 
+// Slow by nature: the refusal only shows past the bound, so 65,536 files are made on disk.
 TEST(ProjectFiles, RefusesMoreFilesThanTheBound) {
   ScratchFolder scratch;
   for (std::size_t i = 0; i < kMaxProjectFiles; ++i) {

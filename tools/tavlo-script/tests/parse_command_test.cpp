@@ -51,29 +51,36 @@ TEST(ParseCommand, UnreadableFileAndWrongArguments) {
 
 // Every sample script parses without an error, and the parser accepts nothing
 // that Python would refuse: each accepted file without components (which are
-// not Python) goes through Python's own parser too.
+// not Python) goes through Python's own parser too, all in one Python process.
 TEST(ParseCommand, CorpusParsesAndStaysWithinPython) {
   std::vector<std::string> files = corpus_scripts();
   ASSERT_FALSE(files.empty());
-  std::size_t checked_by_python = 0;
+  std::string python_files;
   for (const std::string& file : files) {
     ToolRun run = run_tool("parse '" + file + "'");
     EXPECT_EQ(run.status, 0) << file << "\n" << run.out;
     if (run.status != 0 || run.out.find("(component ") != std::string::npos) continue;
-    std::string command =
-        "python3 -c 'import ast, sys; ast.parse(open(sys.argv[1], encoding=\"utf-8\").read(), "
-        "sys.argv[1])' '" +
-        file + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[1024];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0) << file << " is refused by Python:\n" << output;
-    ++checked_by_python;
+    python_files += " '" + file + "'";
   }
-  EXPECT_GT(checked_by_python, 0u);
+  ASSERT_FALSE(python_files.empty());
+  const std::string command =
+      "python3 -c 'import ast, sys\n"
+      "refused = 0\n"
+      "for name in sys.argv[1:]:\n"
+      "    try:\n"
+      "        ast.parse(open(name, encoding=\"utf-8\").read(), name)\n"
+      "    except SyntaxError as error:\n"
+      "        print(name, \"is refused by Python:\", error)\n"
+      "        refused += 1\n"
+      "sys.exit(1 if refused else 0)'" +
+      python_files + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[1024];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << output;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "editor/foundation/command_buffer.h"
+#include "editor/kit/command_buffer.h"
 
 namespace tavlo_view {
 namespace {

@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/theme.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/kit/theme.h"
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/font_doc.h"
 #include "editor/sound/sound_bank.h"
 #include "platform/gpu/driver_pin.h"

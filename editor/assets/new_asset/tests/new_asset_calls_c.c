@@ -4,7 +4,7 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 
 #define CHECK(condition)               \
   do {                                 \

@@ -10,9 +10,10 @@
 
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/assets/new_asset/tests/new_asset_fixture.h"
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
-#include "editor/foundation/hit_targets.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
+#include "editor/kit/hit_targets.h"
 
 extern "C" int tvuNewAssetCallsInC(TVUViewHandle* sheet, TVUViewHandle* other);
 

@@ -11,10 +11,11 @@
 #include "editor/assets/panels/find_view.h"
 #include "editor/assets/panels/register_asset_panels.h"
 #include "editor/assets/panels/tests/panel_fixture.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
-#include "editor/foundation/view_factory.h"
+#include "editor/kit/view_factory.h"
 
 namespace tvu {
 namespace {

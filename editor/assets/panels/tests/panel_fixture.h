@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/chrome/model/project_session.h"
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/view.h"
+#include "editor/window/project_session.h"
+#include "editor/capi/tvu.h"
+#include "editor/kit/view.h"
 #include "editor/project/game_session.h"
 
 namespace tvu_panels_test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/kit_painter.h"
+#include "editor/kit/kit_painter.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/tests/settings_view_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/l10n.h"
+#include "editor/base/l10n.h"
 #include "editor/prefs/prefs.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/tests/settings_view_fixture.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/l10n.h"
-#include "editor/foundation/l10n_test_table.h"
+#include "editor/base/l10n.h"
+#include "editor/base/l10n_test_table.h"
 #include "editor/prefs/prefs.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/prefs/view/tests/settings_view_fixture.h"

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/tvu.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/prefs/tests/prefs_fixture.h"
 #include "editor/prefs/view/app_settings_view.h"
 #include "editor/prefs/view/settings_services.h"

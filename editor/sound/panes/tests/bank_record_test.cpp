@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/sound/panes/bank_view.h"
 #include "editor/sound/panes/tests/sound_pane_fixture.h"
 #include "editor/sound/sound_bank.h"

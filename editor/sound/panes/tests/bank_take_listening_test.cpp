@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "editor/project/game_session.h"
 #include "editor/sound/panes/bank_view.h"
 #include "editor/sound/panes/tests/sound_pane_fixture.h"
 #include "editor/sound/sound_bank.h"
-#include "editor/sound/voice/tests/session_device.h"
+#include "editor/voice/tests/session_device.h"
 #include "shells/windows/sdl/tests/support/disk_audio.h"
 
 namespace tvu::sound {

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/view_handle.h"
+#include "editor/capi/view_handle.h"
+#include "editor/kit/view.h"
 #include "editor/code/registry/register_code_editor.h"
-#include "editor/foundation/host_clock.h"
+#include "editor/base/host_clock.h"
 #include "editor/sound/panes/register_sound_panes.h"
 #include "editor/sound/panes/sfx_view.h"
 #include "editor/sound/panes/tests/sound_pane_fixture.h"

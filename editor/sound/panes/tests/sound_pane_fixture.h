@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
-#include "editor/foundation/view.h"
+#include "editor/capi/tvu.h"
+#include "editor/kit/view.h"
 #include "editor/project/game_session.h"
 #include "editor/sound/sfx_params.h"
 #include "editor/sound/sound_bank.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "editor/foundation/json_escape.h"
+#include "editor/base/json_escape.h"
 
 namespace tavlo_mcp {
 namespace {

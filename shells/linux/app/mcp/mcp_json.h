@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/foundation/heap_json.h"
+#include "editor/base/heap_json.h"
 
 namespace tavlo_mcp {
 

@@ -2,8 +2,8 @@
 // the bearer check.
 #include "shells/linux/app/mcp/mcp_routing.h"
 
-#include "editor/foundation/arena.h"
-#include "editor/foundation/json_tree.h"
+#include "editor/base/arena.h"
+#include "editor/base/json_tree.h"
 #include "script/values/utf8_form.h"
 #include "shells/linux/app/mcp/mcp_json.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "shells/linux/render/renderer.h"
 
 namespace tavlo_render_test {

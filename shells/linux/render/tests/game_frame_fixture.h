@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "editor/chrome/tvu.h"
+#include "editor/capi/tvu.h"
 #include "shells/linux/render/game_renderer.h"
 
 namespace tavlo_render_test {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "editor/project/readers/default_font.h"
+#include "formats/default_font.h"
 #include "shells/windows/core/tests/player_fixture.h"
 #include "test-support/png_writer.h"
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "editor/chrome/tvu.h"
-#include "editor/pixel/base/png_codec.h"
+#include "editor/capi/tvu.h"
+#include "editor/picture/png_codec.h"
 #include "shells/linux/render/host_capture.h"
 #include "test-support/png_writer.h"
 

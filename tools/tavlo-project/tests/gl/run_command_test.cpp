@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/pixel/base/png_codec.h"
+#include "editor/picture/png_codec.h"
 #include "platform/zip/zip_archive.h"
 #include "test-support/png_writer.h"
 #include "tools/tavlo-project/project_tool.h"

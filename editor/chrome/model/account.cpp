@@ -1,9 +1,0 @@
-// The account feature of a build without accounts.
-#include "editor/chrome/model/account.h"
-
-namespace tvu::account {
-
-bool visible() { return false; }
-bool overrideVisible(bool) { return false; }
-
-}  // namespace tvu::account

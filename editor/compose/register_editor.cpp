@@ -1,0 +1,43 @@
+// The editor's composition.
+#include "editor/compose/register_editor.h"
+
+#include "editor/assets/art_record.h"
+#include "editor/assets/new_asset/new_asset_view.h"
+#include "editor/assets/panels/register_asset_panels.h"
+#include "editor/chrome/glyphs.h"
+#include "editor/code/registry/register_code_editor.h"
+#include "editor/panes/pane_registry.h"
+#include "editor/pixel/registry/register_pixel_editors.h"
+#include "editor/pixel/tilemap_services.h"
+#include "editor/prefs/view/register_app_settings_view.h"
+#include "editor/settings/settings_edits.h"
+#include "editor/sound/panes/register_sound_panes.h"
+#include "editor/sound/sound_bank.h"
+
+namespace tvu {
+
+void registerEditor() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  // The window's pane names and glyphs.
+  registerChromeServices();
+  // Each view family puts its maker in front of the ones before it; no two
+  // families make the same kind, so the order only decides which is asked first.
+  prefs::registerAppSettingsView();
+  pixel::registerPixelEditors();
+  code::registerCodeEditor();
+  registerPanes();
+  sound::registerSoundPanes();
+  registerNewAssetSheet();
+  registerAssetPanels();
+  // The project model's upward calls: banks unpack with the sound editor's
+  // reader, renamed pictures rewrite the tilemaps that use them, settings edits
+  // commit and undo, and renamed art files stay in the art record.
+  sound::registerSoundServices();
+  pixel::registerTilemapServices();
+  settings::registerSettingsEdits();
+  art::registerArtServices();
+}
+
+}  // namespace tvu

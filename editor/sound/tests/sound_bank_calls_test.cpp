@@ -1,0 +1,94 @@
+// The sound bank calls: the host's steps run from C, and the names, formats and
+// game files that the calls give the C side.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/capi/tvu.h"
+#include "editor/project/game_session.h"
+#include "editor/sound/sound_bank.h"
+#include "platform/zip/zip_archive.h"
+#include "test-support/ogg_writer.h"
+
+extern "C" int tvuSoundBankCallsInC(const uint8_t* wav, uint32_t wavLength, const uint8_t* bank2, uint32_t bank2Length);
+
+namespace {
+
+using tvu::sound::SoundBank;
+
+std::vector<uint8_t> wavOf(float level) {
+  const std::vector<float> samples(48, level);
+  return tvu::sound::buildWav16(samples.data(), 48, 44100, 1);
+}
+
+std::vector<uint8_t> twoSoundBank() {
+  SoundBank bank;
+  bank.add("coin", wavOf(0.1f), nullptr, tvu::sound::kMadeHere);
+  bank.add("jump", wavOf(0.2f), nullptr, tvu::sound::kMadeHere);
+  return bank.save();
+}
+
+const SoundBank& documentOf(TVUSoundBank* bank) { return *reinterpret_cast<SoundBank*>(bank); }
+
+TEST(SoundCalls, TheHostsStepsFromC) {
+  const std::vector<uint8_t> wav = wavOf(0.5f);
+  const std::vector<uint8_t> bank = twoSoundBank();
+  EXPECT_EQ(tvuSoundBankCallsInC(wav.data(), static_cast<uint32_t>(wav.size()), bank.data(),
+                                 static_cast<uint32_t>(bank.size())),
+            0)
+      << "line of the failed check";
+}
+
+TEST(SoundCalls, ImportsNameSoundsAndKeepOrConvertTheirBytes) {
+  TVUSoundBank* bank = tvu_sound_bank_create();
+  EXPECT_FALSE(tvu_sound_bank_set_data(bank, "b.soundbank", nullptr, 0));  // no file yet: an empty bank
+  const std::vector<uint8_t> wav = wavOf(0.5f);
+  ASSERT_TRUE(tvu_sound_bank_import(bank, "sfx/Hit.WAV", wav.data(), static_cast<uint32_t>(wav.size())));
+  ASSERT_TRUE(tvu_sound_bank_import(bank, ".wav", wav.data(), static_cast<uint32_t>(wav.size())));
+  const std::vector<uint8_t> ogg = tavlo_test::writeOggVorbis(tavlo_test::sineSamples(2205, 2, 22050, 440, 0.5f), 2, 22050);
+  ASSERT_TRUE(tvu_sound_bank_import(bank, "loop.ogg", ogg.data(), static_cast<uint32_t>(ogg.size())));
+  const SoundBank& document = documentOf(bank);
+  ASSERT_EQ(document.sounds.size(), 3u);
+  EXPECT_EQ(document.sounds[0].name, "Hit");
+  EXPECT_EQ(tvu::sound::originOf(document.sounds[0]), tvu::sound::kImported);
+  EXPECT_EQ(document.sounds[0].bytes, wav);
+  EXPECT_EQ(document.sounds[1].name, ".wav");
+  EXPECT_EQ(document.sounds[2].name, "loop");
+  EXPECT_EQ(document.sounds[2].rate, 22050u);
+  EXPECT_EQ(document.sounds[2].channels, 2u);
+  EXPECT_EQ(document.sounds[2].bytes[34], 16);  // bits per sample
+  EXPECT_EQ(document.selected, document.sounds[2].id);
+  tvu_sound_bank_destroy(bank);
+}
+
+TEST(SoundCalls, RecordingsTakeTheirNamesAndOrigin) {
+  TVUSoundBank* bank = tvu_sound_bank_create();
+  const float samples[8] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+  ASSERT_TRUE(tvu_sound_bank_add_recording(bank, nullptr, samples, 8, 1, 44100));
+  ASSERT_TRUE(tvu_sound_bank_add_recording(bank, nullptr, samples, 4, 2, 44100));
+  const SoundBank& document = documentOf(bank);
+  ASSERT_EQ(document.sounds.size(), 2u);
+  EXPECT_EQ(document.sounds[0].name, "recording");
+  EXPECT_EQ(document.sounds[1].name, "recording 2");
+  EXPECT_EQ(tvu::sound::originOf(document.sounds[1]), tvu::sound::kRecorded);
+  EXPECT_FALSE(tvu_sound_bank_record_feed(bank, samples, 8, 1, 44100));
+  tvu_sound_bank_destroy(bank);
+}
+
+TEST(SoundCalls, TheRegisteredReaderFlattensBanksInTheGameSession) {
+  tvu::sound::registerSoundServices();
+  SoundBank document;
+  document.add("coin", wavOf(0.1f), nullptr, tvu::sound::kMadeHere);
+  // A manifest name differs from the entry's: only the real reader follows it.
+  document.add("jump", wavOf(0.2f), nullptr, tvu::sound::kMadeHere);
+  document.rename(2, "hop");
+  const std::vector<uint8_t> bytes = document.save();
+  tvu::game::Session session;
+  session.setFile("sfx/player.soundbank", bytes.data(), bytes.size());
+  ASSERT_NE(session.file("sfx/player/coin.wav"), nullptr);
+  ASSERT_NE(session.file("sfx/player/hop.wav"), nullptr);
+  EXPECT_EQ(*session.file("sfx/player/hop.wav"), wavOf(0.2f));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// Names as the host's folders take them: a person's text made safe as one
+// file name, and the lower-case form in which names are compared without
+// regard to case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavlo_host {
+
+// "/" and ":" become "-", leading dots and surrounding white space go (over
+// and over, so "  .hidden" names no hidden entry), and an empty result
+// becomes the localised "My Game".
+std::string fileName(std::string_view stem);
+
+// The name lower-cased letter by letter over all of Unicode; bytes that are
+// no UTF-8 stay as they are.
+std::string lowerName(std::string_view name);
+
+}  // namespace tavlo_host

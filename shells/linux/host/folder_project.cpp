@@ -1,0 +1,182 @@
+// Writing, scanning and settling conflicts of an open folder project.
+#include "shells/linux/host/folder_project.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/files/atomic_file.h"
+#include "platform/files/folder_listing.h"
+#include "platform/files/whole_file.h"
+
+namespace tavlo_host {
+namespace {
+
+// The folder a kept conflict's outside version passes through on its way to the Trash.
+constexpr const char* kOtherVersionPrefix = "Tavlo Other Version";
+
+// The path without "." components, doubled or trailing slashes; made absolute.
+std::string standardized(const std::string& path) {
+  std::string absolute = path;
+  if (absolute.empty() || absolute.front() != '/') {
+    char* cwd = ::getcwd(nullptr, 0);
+    absolute = std::string(cwd ? cwd : "") + "/" + path;
+    std::free(cwd);
+  }
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= absolute.size()) {
+    const std::size_t slash = std::min(absolute.find('/', at), absolute.size());
+    const std::string part = absolute.substr(at, slash - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+}  // namespace
+
+std::unique_ptr<HostFolderProject> HostFolderProject::open(const std::string& folder, const std::string& dataHome) {
+  std::unique_ptr<HostFolderProject> project(new HostFolderProject(standardized(folder), dataHome));
+  if (!HostProjectFolder::isProject(project->url_)) return nullptr;
+  const auto listed = HostProjectFolder::listing(project->url_);
+  if (!listed) return nullptr;
+  for (const auto& [name, file] : *listed) {
+    auto bytes = tavlo_files::readWholeFile(project->pathOf(name));
+    if (!bytes) continue;
+    project->known_[name] = Known{std::move(*bytes), file.modified, file.size};
+  }
+  if (project->known_.count(std::string(HostProjectFolder::settingsName)) == 0) return nullptr;
+  return project;
+}
+
+FileMap HostFolderProject::files() const {
+  FileMap files;
+  for (const auto& [name, known] : known_) files[name] = known.data;
+  return files;
+}
+
+const Bytes* HostFolderProject::knownData(const std::string& name) const {
+  const auto it = known_.find(name);
+  return it == known_.end() ? nullptr : &it->second.data;
+}
+
+std::optional<Bytes> HostFolderProject::archive() const { return HostProjectFolder::archive(files()); }
+
+void HostFolderProject::remember(const std::string& name, Bytes bytes) {
+  const auto described = tavlo_files::describePath(pathOf(name));
+  Known entry;
+  entry.size = described ? described->size : static_cast<std::int64_t>(bytes.size());
+  entry.modified = described ? described->modified : tavlo_files::fileTimeNow();
+  entry.data = std::move(bytes);
+  known_[name] = std::move(entry);
+}
+
+bool HostFolderProject::write(const FileMap& files) {
+  bool ok = true;
+  std::vector<const Bytes*> written;
+  for (const auto& [name, bytes] : files) {
+    if (!HostProjectFolder::isContent(name) || held_.count(name) != 0) continue;
+    const auto known = known_.find(name);
+    if (known != known_.end() && known->second.data == bytes) continue;
+    if (!tavlo_files::replaceFileAtomically(pathOf(name).c_str(), bytes)) {
+      ok = false;
+      continue;
+    }
+    remember(name, bytes);
+    written.push_back(&bytes);
+  }
+
+  std::vector<std::string> gone;
+  for (const auto& [name, known] : known_) {
+    if (files.count(name) != 0 || held_.count(name) != 0) continue;
+    const std::string path = pathOf(name);
+    const auto now = tavlo_files::readWholeFile(path);
+    // Another program changed it since: its version is the person's to keep.
+    if (now && *now != known.data) continue;
+    const bool movedElsewhere =
+        std::any_of(written.begin(), written.end(), [&](const Bytes* bytes) { return *bytes == known.data; });
+    if (movedElsewhere) {
+      ::unlink(path.c_str());
+    } else if (trash) {
+      trash(path);
+    }
+    if (tavlo_files::pathExists(path)) {
+      ok = false;
+    } else {
+      gone.push_back(name);
+    }
+  }
+  for (const std::string& name : gone) known_.erase(name);
+  return ok;
+}
+
+HostFolderProject::Changes HostFolderProject::scan() {
+  Changes changes;
+  const auto listed = HostProjectFolder::listing(url_);
+  if (!listed) return changes;
+  for (const auto& [name, file] : *listed) {
+    const auto known = known_.find(name);
+    const bool isHeld = held_.count(name) != 0;
+    if (!isHeld && known != known_.end() && known->second.modified == file.modified && known->second.size == file.size) {
+      continue;
+    }
+    auto bytes = tavlo_files::readWholeFile(pathOf(name));
+    if (!bytes) continue;
+    if (isHeld) {
+      held_[name] = std::move(*bytes);
+      continue;
+    }
+    if (known != known_.end() && known->second.data == *bytes) {
+      known->second.modified = file.modified;
+      continue;
+    }
+    changes[name] = std::move(*bytes);
+  }
+  for (const auto& [name, known] : known_) {
+    if (listed->count(name) != 0) continue;
+    if (held_.count(name) != 0) {
+      held_[name] = std::nullopt;
+    } else {
+      changes[name] = std::nullopt;
+    }
+  }
+  for (auto& [name, version] : held_) {
+    if (listed->count(name) == 0 && known_.count(name) == 0) version = std::nullopt;
+  }
+  return changes;
+}
+
+void HostFolderProject::hold(const std::string& name, Version version) { held_[name] = std::move(version); }
+
+void HostFolderProject::accept(const std::string& name, const Version& version) {
+  held_.erase(name);
+  if (version) {
+    remember(name, *version);
+  } else {
+    known_.erase(name);
+  }
+}
+
+void HostFolderProject::keepMine(const std::string& name) {
+  const auto held = held_.find(name);
+  if (held == held_.end()) return;
+  const Version outside = std::move(held->second);
+  held_.erase(held);
+  if (outside) {
+    trashCopy(dataHome_, kOtherVersionPrefix, name, *outside, trash);
+    remember(name, *outside);
+  } else {
+    known_.erase(name);
+  }
+}
+
+}  // namespace tavlo_host

@@ -1,0 +1,96 @@
+// An open folder project: the folder, the last state of each of its files
+// that the folder and the editor agreed on (`known`), and the outside
+// versions held while a file changed on both sides waits for the person
+// (`held`). It writes back only files whose bytes changed, removes files that
+// left the project, reports what other programs changed, and watches the
+// folder. Loop thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/files/file_time.h"
+#include "shells/linux/host/main_loop.h"
+#include "shells/linux/host/project_folder.h"
+#include "shells/linux/host/trash_copy.h"
+
+namespace tavlo_files {
+class FolderWatch;
+}
+
+namespace tavlo_host {
+
+class HostFolderProject {
+ public:
+  struct Known {
+    Bytes data;
+    tavlo_files::FileTime modified;  // as last seen
+    std::int64_t size = 0;           // as last seen
+  };
+  // A file's outside version: its bytes, or none when it was deleted outside.
+  using Version = std::optional<Bytes>;
+  using Changes = std::map<std::string, Version>;
+
+  // None unless the folder is a project whose files can be listed and whose
+  // settings file can be read. `dataHome` is $XDG_DATA_HOME: the home Trash
+  // and the temporary folders of kept conflicts lie there.
+  static std::unique_ptr<HostFolderProject> open(const std::string& folder, const std::string& dataHome);
+  ~HostFolderProject();
+  HostFolderProject(const HostFolderProject&) = delete;
+  HostFolderProject& operator=(const HostFolderProject&) = delete;
+
+  const std::string& url() const { return url_; }
+  const std::map<std::string, Known>& known() const { return known_; }
+  const std::map<std::string, Version>& held() const { return held_; }
+
+  FileMap files() const;
+  const Bytes* knownData(const std::string& name) const;
+  std::optional<Bytes> archive() const;
+
+  // Writes every content file whose bytes differ from what the folder is
+  // known to hold and disposes of known files that left the map; held files
+  // are left alone. False when a write failed or a file that left is still there.
+  bool write(const FileMap& files);
+  // What other programs changed since the last look: new bytes, or none for
+  // a file deleted. Never reports a held file; refreshes the date of a file
+  // only touched.
+  Changes scan();
+  void hold(const std::string& name, Version version);
+  void accept(const std::string& name, const Version& version);
+  // Keeps the editor's version of a held file: the outside version goes to
+  // the Trash and becomes the known state, so the next write replaces it.
+  void keepMine(const std::string& name);
+
+  // Calls `onChange` on the loop's thread when the folder changes; changes
+  // coalesce over kWatchLatency, the first after a quiet spell delivered at
+  // once. A second watch replaces the first.
+  void watch(MainLoop& loop, std::function<void()> onChange);
+  void stopWatching();
+  // Whether a folder watch runs (a folder that cannot be watched has none).
+  bool isWatching() const;
+  // True when every folder change made before the call has been posted to the loop.
+  bool caughtUp() const;
+
+  // Disposes of a file that left the project; the Trash by default.
+  Trasher trash;
+
+ private:
+  struct Watcher;
+  HostFolderProject(std::string url, std::string dataHome);
+  std::string pathOf(const std::string& name) const { return url_ + "/" + name; }
+  void remember(const std::string& name, Bytes bytes);
+
+  std::string url_;
+  std::string dataHome_;
+  std::map<std::string, Known> known_;
+  std::map<std::string, Version> held_;
+  std::unique_ptr<Watcher> watcher_;
+};
+
+// How long folder changes are gathered into one delivery.
+inline constexpr double kWatchLatency = 0.2;
+
+}  // namespace tavlo_host
