@@ -9,6 +9,7 @@
 
 #include "editor/assistant/server_handle.h"
 #include "editor/capi/tvu.h"
+#include "editor/project/game_handle.h"
 
 extern "C" int tvuMcpCallsInC(void);
 
@@ -57,26 +58,23 @@ TEST(McpCalls, NullGameOrHandleAnswersNeutrallyFromCAndCpp) {
 class McpHandle : public ::testing::Test {
  protected:
   void SetUp() override {
-    game = tvu_game_create();
     mcp = tvu_mcp_create(game, "Arena");
     ASSERT_NE(mcp, nullptr);
   }
-  void TearDown() override {
-    tvu_mcp_destroy(mcp);
-    tvu_game_destroy(game);
-  }
+  void TearDown() override { tvu_mcp_destroy(mcp); }
   std::string handle(const std::string& request) {
     uint32_t length = 0;
     const char* reply = tvu_mcp_handle(mcp, request.data(), static_cast<uint32_t>(request.size()), &length);
     EXPECT_EQ(std::strlen(reply), length);
     return std::string(reply, length);
   }
-  TVUGame* game = nullptr;
+  game::Session session;
+  TVUGame* game = handleOf(&session);
   TVUMcp* mcp = nullptr;
 };
 
 TEST_F(McpHandle, TheServerWorksOnTheGamesSessionUnderTheTitle) {
-  EXPECT_EQ(mcp->server.session, reinterpret_cast<game::Session*>(game));
+  EXPECT_EQ(mcp->server.session, &session);
   EXPECT_EQ(mcp->server.title, "Arena");
   EXPECT_EQ(handle(R"({"jsonrpc":"2.0","id":7,"method":"ping"})"), R"({"jsonrpc":"2.0","id":7,"result":{}})");
   // A request of null length is the empty text, which is no JSON.
