@@ -13,8 +13,10 @@
 extern "C" {
 #endif
 
-/* The assistant server family: one server per game. Texts it returns stay the
- * handle's until the next call that replaces them. */
+/* The assistant server family (tvu_assistant): one tool server per open
+ * project, one JSON-RPC message in and one reply out, the host's save and
+ * picture hooks, and the words of the host's assistant alerts. Texts it returns
+ * stay the handle's until the next call that replaces them. */
 typedef struct TVUMcp TVUMcp;
 /* Non-zero when saved; else the reason is in the message buffer. */
 typedef int (*TVUMcpSaveHook)(void* context, char* message, uint32_t capacity);
@@ -23,10 +25,12 @@ typedef const TVUGameTexture* (*TVUMcpTextureLookup)(void* token, uint32_t id);
 typedef int (*TVUMcpRenderHook)(void* context, const TVUGameFrame* frame, TVUMcpTextureLookup lookup, void* token,
                                 int32_t scale, uint8_t* pixels);
 
+/* A server over the game's session; null for a null game. */
 TVUMcp* tvu_mcp_create(TVUGame* game, const char* title);
 void tvu_mcp_destroy(TVUMcp* mcp);
 int tvu_mcp_add_snippet(TVUMcp* mcp, const char* id, const char* title, const char* category,
                         const char* description, const uint8_t* bytes, uint32_t length);
+/* One message in; the reply ("" when none is due) stays the handle's until the next call. */
 const char* tvu_mcp_handle(TVUMcp* mcp, const char* request, uint32_t length, uint32_t* reply_length);
 uint32_t tvu_mcp_changes(TVUMcp* mcp);
 const char* tvu_mcp_activity(TVUMcp* mcp, uint32_t* length);
@@ -36,6 +40,7 @@ int tvu_mcp_undoable(TVUMcp* mcp);
 void tvu_mcp_set_ask_first(TVUMcp* mcp, int value);
 int tvu_mcp_accept(TVUMcp* mcp, uint32_t proposal, char* buffer, uint32_t capacity);
 int tvu_mcp_reject(TVUMcp* mcp, uint32_t proposal);
+/* A null hook takes the save tool away again. */
 void tvu_mcp_set_save(TVUMcp* mcp, TVUMcpSaveHook hook, void* context);
 void tvu_mcp_set_renderer(TVUMcp* mcp, TVUMcpRenderHook hook, void* context);
 const char* tvu_mcp_instructions(void);

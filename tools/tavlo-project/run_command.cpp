@@ -8,7 +8,7 @@
 
 #include "editor/project/game_handle.h"
 #include "shells/linux/render/png_file.h"
-#include "tools/tavlo-project/host_capture.h"
+#include "shells/linux/render/host_capture.h"
 #include "tools/tavlo-project/project_tool.h"
 
 namespace tavlo_project {
@@ -29,10 +29,10 @@ bool writePicture(TVUGame* game, const std::string& path, uint32_t scale, std::o
     err << "tavlo-project: the game has no picture\n";
     return false;
   }
-  GameFrameCapture capture;
+  tavlo_render::GameFrameCapture capture;
   std::string message;
-  if (!captureGameFrame(*picture, scale, [game](uint32_t id) { return tvu_game_texture(game, id); }, &capture,
-                        &message)) {
+  if (!tavlo_render::captureGameFrame(*picture, scale, [game](uint32_t id) { return tvu_game_texture(game, id); },
+                                     &capture, &message)) {
     err << "tavlo-project: " << message << "\n";
     return false;
   }

@@ -1,4 +1,4 @@
-/* The global, code-view, typing-bar, assistant and demo calls from C11, each
+/* The global, code-view, typing-bar and demo calls from C11, each
  * once with null arguments as a careless host would make them. Answers 0 when
  * every neutral answer holds, else the line of the first that failed. */
 #include <string.h>
@@ -12,7 +12,6 @@
 
 int tvuWordsAndViewsInC(void) {
   const TVUTypingKey* keys = NULL;
-  uint32_t length = 7;
   CHECK(strncmp(tvu_flags(), "tavlo-flags ", 12) == 0);
   CHECK(tvu_test_flag_override(NULL, 1) == 0);
   CHECK(strcmp(tvu_words(NULL), "") == 0);
@@ -45,22 +44,6 @@ int tvuWordsAndViewsInC(void) {
   CHECK(tvu_view_caret_pad(NULL, 0, 0, 0, 0) == 0);
   CHECK(tvu_view_caret_label(NULL, 0, NULL, 0) == 0);
 
-  CHECK(tvu_mcp_create(NULL, NULL) == NULL);
-  tvu_mcp_destroy(NULL);
-  CHECK(tvu_mcp_add_snippet(NULL, NULL, NULL, NULL, NULL, NULL, 0) == 0);
-  CHECK(strcmp(tvu_mcp_handle(NULL, NULL, 0, &length), "") == 0 && length == 0);
-  CHECK(tvu_mcp_changes(NULL) == 0);
-  length = 7;
-  CHECK(strcmp(tvu_mcp_activity(NULL, &length), "") == 0 && length == 0);
-  CHECK(tvu_mcp_revert(NULL, 0, NULL, 0) == 0);
-  CHECK(tvu_mcp_undoable(NULL) == 0);
-  tvu_mcp_set_ask_first(NULL, 0);
-  CHECK(tvu_mcp_accept(NULL, 0, NULL, 0) == 0);
-  CHECK(tvu_mcp_reject(NULL, 0) == 0);
-  tvu_mcp_set_save(NULL, NULL, NULL);
-  tvu_mcp_set_renderer(NULL, NULL, NULL);
-  CHECK(tvu_mcp_instructions() != NULL);
-  CHECK(strcmp(tvu_mcp_words(NULL, NULL, 0, NULL), "") == 0);
   tvu_chrome_demo(NULL);
   return 0;
 }

@@ -9,7 +9,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/picture/png_codec.h"
-#include "tools/tavlo-project/host_capture.h"
+#include "shells/linux/render/host_capture.h"
 #include "test-support/png_writer.h"
 
 namespace {
@@ -34,11 +34,11 @@ uint32_t answerCapture(TVUGame* game) {
   uint32_t scale = 0;
   const int id = tvu_game_capture_wanted(game, &scale);
   if (id == 0) return 0;
-  GameFrameCapture capture;
+  tavlo_render::GameFrameCapture capture;
   std::string message;
-  EXPECT_TRUE(captureGameFrame(*tvu_game_frame(game), scale,
-                               [game](uint32_t texture) { return tvu_game_texture(game, texture); }, &capture,
-                               &message))
+  EXPECT_TRUE(tavlo_render::captureGameFrame(*tvu_game_frame(game), scale,
+                                             [game](uint32_t texture) { return tvu_game_texture(game, texture); },
+                                             &capture, &message))
       << message;
   tvu_game_capture_done(game, static_cast<uint32_t>(id), capture.rgba.data(), capture.width, capture.height,
                         capture.width * 4);

@@ -5,14 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "editor/chrome/assistant_server.h"
-#include "editor/capi/tvu.h"
+#include "editor/assistant/server_handle.h"
 #include "editor/base/l10n.h"
+#include "editor/project/game_handle.h"
 
 namespace {
 
 // The words are formatted here, then kept per thread for the caller.
 constexpr uint32_t kWordsBuffer = 600;
+// The host's save hook writes its reason into a buffer this large.
+constexpr uint32_t kSaveMessageBuffer = 512;
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
@@ -54,8 +56,8 @@ extern "C" {
 
 TVUMcp* tvu_mcp_create(TVUGame* game, const char* title) {
   if (!game) return nullptr;
-  TVUMcp* mcp = new TVUMcp();
-  mcp->server.title = orEmpty(title);
+  TVUMcp* mcp = new TVUMcp(tvu::sessionOf(game), orEmpty(title));
+  mcp->server.changeHook = [mcp] { ++mcp->changes; };
   return mcp;
 }
 
@@ -111,14 +113,37 @@ void tvu_mcp_set_save(TVUMcp* mcp, TVUMcpSaveHook hook, void* context) {
   if (!mcp) return;
   mcp->save = hook;
   mcp->saveContext = context;
-  mcp->server.canSave = hook != nullptr;
+  if (!hook) {
+    mcp->server.saveHook = nullptr;
+    return;
+  }
+  mcp->server.saveHook = [mcp](std::string* error) {
+    char message[kSaveMessageBuffer] = {};
+    if (mcp->save(mcp->saveContext, message, kSaveMessageBuffer) != 0) return true;
+    // The hook may leave the text unterminated at its end.
+    if (error) error->assign(message, strnlen(message, kSaveMessageBuffer));
+    return false;
+  };
 }
 
 void tvu_mcp_set_renderer(TVUMcp* mcp, TVUMcpRenderHook hook, void* context) {
   if (!mcp) return;
   mcp->renderer = hook;
   mcp->rendererContext = context;
-  mcp->server.canPicture = hook != nullptr;
+  if (!hook) {
+    mcp->server.rendererHook = nullptr;
+    return;
+  }
+  mcp->server.rendererHook = [mcp](const TVUGameFrame& frame, const tvu::mcp::Server::TextureLookup& textures,
+                                   int32_t scale, uint8_t* pixels) {
+    // The host asks for textures through a C function and a token: the token is
+    // the server's lookup.
+    const TVUMcpTextureLookup lookup = [](void* token, uint32_t id) {
+      return (*static_cast<const tvu::mcp::Server::TextureLookup*>(token))(id);
+    };
+    void* token = const_cast<tvu::mcp::Server::TextureLookup*>(&textures);
+    return mcp->renderer(mcp->rendererContext, &frame, lookup, token, scale, pixels) != 0;
+  };
 }
 
 const char* tvu_mcp_instructions(void) { return tvu::mcp::instructions(); }

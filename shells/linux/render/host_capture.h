@@ -10,6 +10,8 @@
 
 #include "editor/capi/tvu.h"
 
+namespace tavlo_render {
+
 // The texture a picture's batch names, or null when there is none.
 using GameTextureSource = std::function<const TVUGameTexture*(std::uint32_t id)>;
 
@@ -24,3 +26,5 @@ struct GameFrameCapture {
 // is too large to draw.
 bool captureGameFrame(const TVUGameFrame& frame, std::uint32_t scale, const GameTextureSource& textures,
                       GameFrameCapture* out, std::string* message);
+
+}  // namespace tavlo_render

@@ -1,5 +1,5 @@
 // The host's captures through one game painter on an offscreen context of the process.
-#include "tools/tavlo-project/host_capture.h"
+#include "shells/linux/render/host_capture.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,6 +10,7 @@
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/game_painter.h"
 
+namespace tavlo_render {
 namespace {
 
 // The context and its painter, made on the first capture. A host captures every
@@ -17,7 +18,7 @@ namespace {
 // so both last as long as the process.
 struct CapturePainter {
   std::unique_ptr<tavlo_gpu::OffscreenContext> context;
-  std::unique_ptr<tavlo_render::GamePainter> painter;
+  std::unique_ptr<GamePainter> painter;
   std::string failure;  // why there is none; not tried again
 };
 
@@ -33,7 +34,7 @@ CapturePainter& capturePainter() {
       return out;
     }
     tavlo_gpu::pinDriverLibraries();
-    out->painter = tavlo_render::GamePainter::create(out->context->device(), reason);
+    out->painter = GamePainter::create(out->context->device(), reason);
     if (out->painter == nullptr) out->failure = "Cannot make the game painter: " + reason;
     return out;
   }();
@@ -53,14 +54,14 @@ bool captureGameFrame(const TVUGameFrame& frame, std::uint32_t scale, const Game
     *message = "Cannot make the OpenGL context current";
     return false;
   }
-  const tavlo_render::GameRenderer::TextureSource source =
+  const GameRenderer::TextureSource source =
       [&textures](std::uint32_t id) -> std::optional<TVUGameTexture> {
     const TVUGameTexture* texture = textures ? textures(id) : nullptr;
     if (texture == nullptr) return std::nullopt;
     return *texture;
   };
   const int drawnScale = static_cast<int>(std::min<std::uint32_t>(scale, std::numeric_limits<int>::max()));
-  std::optional<tavlo_render::Picture> picture = host.painter->capture(frame, source, drawnScale);
+  std::optional<Picture> picture = host.painter->capture(frame, source, drawnScale);
   if (!picture) {
     *message = "Cannot capture a picture of that size";
     return false;
@@ -70,3 +71,5 @@ bool captureGameFrame(const TVUGameFrame& frame, std::uint32_t scale, const Game
   out->rgba = std::move(picture->bytes);
   return true;
 }
+
+}  // namespace tavlo_render

@@ -1,0 +1,131 @@
+// Handling one message: the protocol's methods, the tool list and the call of
+// a tool inside the result envelope.
+#include "editor/assistant/server.h"
+
+#include <limits>
+
+#include "editor/assistant/json_text.h"
+#include "editor/assistant/request_id.h"
+#include "editor/assistant/tool_catalogue.h"
+#include "editor/base/arena.h"
+
+namespace tvu::mcp {
+namespace {
+
+// The reader's nodes for one message live in an arena of blocks this large.
+constexpr uint64_t kMessageArenaBlock = 64 * 1024;
+
+constexpr std::string_view kNotificationPrefix = "notifications/";
+
+const JsonValue* memberOf(const JsonValue* object, const char* name) { return object ? object->get(name) : nullptr; }
+
+std::string_view textOf(const JsonValue* value) {
+  return value && value->type == JsonType::String ? std::string_view(value->text) : std::string_view();
+}
+
+}  // namespace
+
+Server::Server(game::Session* session, std::string title) : session(session), title(std::move(title)) {}
+
+Server::~Server() = default;
+
+std::string Server::handle(std::string_view message) {
+  std::string answer;
+  Arena arena;
+  arena.init(kMessageArenaBlock);
+  const JsonValue* root = message.size() <= std::numeric_limits<uint32_t>::max()
+                              ? jsonParse(message.data(), static_cast<uint32_t>(message.size()), &arena)
+                              : nullptr;
+  if (!root || root->type != JsonType::Object) {
+    answer = errorReply("null", kParseError, "parse error: one JSON-RPC message, a JSON object");
+    arena.destroy();
+    return answer;
+  }
+  const std::string id = requestId(message, *root);
+  // Whether an id was written at all, null included: without one no answer is due.
+  const bool hasId = root->get("id") != nullptr;
+  const std::string_view method = textOf(root->get("method"));
+  const JsonValue* params = root->get("params");
+  if (method == "initialize") {
+    answer = resultReply(id, initialize(params));
+  } else if (method.starts_with(kNotificationPrefix)) {
+    // Notifications are never answered, whatever they carry.
+  } else if (method == "ping") {
+    answer = resultReply(id, "{}");
+  } else if (method == "tools/list") {
+    answer = resultReply(id, listTools());
+  } else if (method == "tools/call") {
+    answer = callTool(id, params);
+  } else {
+    answer = errorReply(id, kNoSuchMethod, std::string("no such method: ").append(method));
+  }
+  arena.destroy();
+  oneLine(answer);
+  return hasId ? answer : std::string();
+}
+
+std::string Server::initialize(const JsonValue* params) {
+  const std::string_view requested = textOf(memberOf(params, "protocolVersion"));
+  protocolVersion = kProtocolVersions[0];
+  for (std::string_view version : kProtocolVersions) {
+    if (requested == version) protocolVersion = version;
+  }
+  client = textOf(memberOf(memberOf(params, "clientInfo"), "name"));
+  std::string tools = "{";
+  addFlag(tools, "listChanged", false);
+  std::string capabilities = "{";
+  addRaw(capabilities, "tools", closeObject(tools));
+  std::string serverInfo = "{";
+  addText(serverInfo, "name", kServerName);
+  addText(serverInfo, "version", kServerVersion);
+  std::string result = "{";
+  addText(result, "protocolVersion", protocolVersion);
+  addRaw(result, "capabilities", closeObject(capabilities));
+  addRaw(result, "serverInfo", closeObject(serverInfo));
+  addText(result, "instructions", instructions());
+  return closeObject(result);
+}
+
+std::string Server::listTools() const {
+  std::vector<std::string> tools;
+  for (const Tool& tool : toolCatalogue()) {
+    if (tool.name == kSaveTool && !saveHook) continue;
+    std::string row = "{";
+    addText(row, "name", tool.name);
+    addText(row, "description", tool.description);
+    addRaw(row, "inputSchema", tool.inputSchema);
+    tools.push_back(closeObject(row));
+  }
+  std::string result = "{";
+  addRaw(result, "tools", arrayJson(tools));
+  return closeObject(result);
+}
+
+std::string Server::callTool(std::string_view id, const JsonValue* params) {
+  const std::string_view name = textOf(memberOf(params, "name"));
+  const JsonValue* arguments = memberOf(params, "arguments");
+  if (!findTool(name) || (name == kSaveTool && !saveHook)) {
+    return errorReply(id, kBadParams,
+                      std::string("no such tool: ").append(name).append(" (tools/list says which there are)"));
+  }
+  if (arguments && arguments->type != JsonType::Object) return errorReply(id, kBadParams, "arguments: an object");
+  images.clear();
+  bool error = false;
+  const std::string result = dispatch(name, arguments, error);
+  std::string reply = resultReply(id, toolResult(result, error, images));
+  images.clear();
+  return reply;
+}
+
+std::string Server::dispatch(std::string_view name, const JsonValue*, bool& error) {
+  if (!session) {
+    error = true;
+    return refusal("no project is open", "open one in Tavlo");
+  }
+  // Every family answers here until its tools are carried out: the same
+  // refusal as a name the catalogue does not route.
+  error = true;
+  return refusal(std::string("no such tool: ").append(name), "");
+}
+
+}  // namespace tvu::mcp

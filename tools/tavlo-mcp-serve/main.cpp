@@ -1,0 +1,29 @@
+// tavlo-mcp-serve: a project's assistant tool server over standard input and
+// output, one JSON-RPC message a line.
+#include <unistd.h>
+
+#include <ext/stdio_filebuf.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/tavlo-mcp-serve/mcp_serve.h"
+
+int main(int argc, char** argv) {
+  // Standard output carries the protocol alone, yet a game the server starts
+  // may print there (the engine announces its start): the protocol keeps the
+  // original descriptor and everything else written to standard output goes to
+  // standard error.
+  std::fflush(stdout);
+  const int protocol = ::dup(STDOUT_FILENO);
+  if (protocol < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    std::perror("tavlo-mcp-serve: cannot keep standard output for the protocol");
+    return tavlo_mcp_serve::kExitFailed;
+  }
+  __gnu_cxx::stdio_filebuf<char> protocolBuffer(protocol, std::ios::out);
+  std::ostream out(&protocolBuffer);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return tavlo_mcp_serve::runMcpServe(arguments, std::cin, out, std::cerr);
+}

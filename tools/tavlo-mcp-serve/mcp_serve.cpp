@@ -1,0 +1,133 @@
+// The stdio relay of tavlo-mcp-serve: the project opened as tavlo-project opens
+// it, pictures drawn by the game painter offscreen, and with --save the project
+// archive written whenever the server's save hook is called and at the end.
+#include "tools/tavlo-mcp-serve/mcp_serve.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "editor/capi/tvu.h"
+#include "shells/linux/render/host_capture.h"
+#include "tools/tavlo-project/project_tool.h"
+
+namespace tavlo_mcp_serve {
+namespace {
+
+constexpr const char* kTool = "tavlo-mcp-serve";
+constexpr const char* kUsage = "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo]\n";
+
+struct Options {
+  std::string project;
+  std::optional<std::string> save;
+};
+
+std::optional<Options> readOptions(std::span<const std::string> arguments) {
+  if (arguments.size() < 2 || arguments[0] != "--stdio" || arguments[1].empty()) return std::nullopt;
+  Options options;
+  options.project = arguments[1];
+  for (size_t i = 2; i < arguments.size(); i += 2) {
+    if (arguments[i] != "--save" || i + 1 >= arguments.size() || arguments[i + 1].empty() || options.save) {
+      return std::nullopt;
+    }
+    options.save = arguments[i + 1];
+  }
+  return options;
+}
+
+// The project's title: its folder's name, or its archive's without ".tavlo".
+std::string titleOf(const std::string& project) {
+  std::filesystem::path path(project);
+  if (!path.has_filename()) path = path.parent_path();
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return path.filename().string();
+  return path.stem().string();
+}
+
+// Writes the game's project archive to the --save path through the atomic write.
+struct Saver {
+  TVUGame* game = nullptr;
+  std::string path;
+
+  bool write(std::string* why) const {
+    uint32_t length = 0;
+    const uint8_t* archive = tvu_game_archive(game, &length);
+    if (archive != nullptr && tvu_write_file_atomic(path.c_str(), archive, length)) return true;
+    *why = "cannot write " + path;
+    return false;
+  }
+};
+
+int saveHook(void* context, char* message, uint32_t capacity) {
+  std::string why;
+  if (static_cast<const Saver*>(context)->write(&why)) return 1;
+  std::snprintf(message, capacity, "%s", why.c_str());
+  return 0;
+}
+
+// The host's renderer: the game painter on the process's offscreen context.
+int renderHook(void*, const TVUGameFrame* frame, TVUMcpTextureLookup lookup, void* token, int32_t scale,
+               uint8_t* pixels) {
+  if (scale < 1) return 0;
+  tavlo_render::GameFrameCapture capture;
+  std::string message;
+  const auto textures = [lookup, token](uint32_t id) { return lookup(token, id); };
+  if (!tavlo_render::captureGameFrame(*frame, static_cast<uint32_t>(scale), textures, &capture, &message)) return 0;
+  // The buffer holds exactly the picture the server asked for; any other size is no answer.
+  const uint64_t width = uint64_t{frame->width} * static_cast<uint64_t>(scale);
+  const uint64_t height = uint64_t{frame->height} * static_cast<uint64_t>(scale);
+  if (capture.width != width || capture.height != height || capture.rgba.size() != width * height * 4) return 0;
+  std::memcpy(pixels, capture.rgba.data(), capture.rgba.size());
+  return 1;
+}
+
+// A game and its server for the length of the run.
+struct Served {
+  TVUGame* game = tvu_game_create();
+  TVUMcp* mcp = nullptr;
+  ~Served() {
+    tvu_mcp_destroy(mcp);
+    tvu_game_destroy(game);
+  }
+};
+
+}  // namespace
+
+int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::optional<Options> options = readOptions(arguments);
+  if (!options) {
+    err << kUsage;
+    return kExitUsage;
+  }
+  Served served;
+  std::ostringstream why;
+  if (!tavlo_project::openProject(served.game, options->project, why, kTool)) {
+    err << why.str();
+    return kExitFailed;
+  }
+  served.mcp = tvu_mcp_create(served.game, titleOf(options->project).c_str());
+  tvu_mcp_set_renderer(served.mcp, renderHook, nullptr);
+  Saver saver{served.game, options->save.value_or("")};
+  if (options->save) tvu_mcp_set_save(served.mcp, saveHook, &saver);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    uint32_t length = 0;
+    const char* reply = tvu_mcp_handle(served.mcp, line.data(), static_cast<uint32_t>(line.size()), &length);
+    // The client waits for each answer, so none stays in a buffer.
+    if (length > 0) out.write(reply, length).put('\n').flush();
+  }
+  if (options->save) {
+    std::string failure;
+    if (!saver.write(&failure)) {
+      err << kTool << ": " << failure << "\n";
+      return kExitFailed;
+    }
+  }
+  return kExitDone;
+}
+
+}  // namespace tavlo_mcp_serve

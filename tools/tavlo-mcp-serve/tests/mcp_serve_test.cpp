@@ -1,0 +1,109 @@
+// tavlo-mcp-serve over string streams: a line in, an answer line out, the
+// archive written with --save, and the exit statuses.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/tavlo-mcp-serve/mcp_serve.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Served {
+  int status = -1;
+  std::vector<std::string> lines;
+  std::string err;
+};
+
+Served serve(const std::vector<std::string>& arguments, const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  Served served;
+  served.status = tavlo_mcp_serve::runMcpServe(arguments, in, out, err);
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) served.lines.push_back(line);
+  served.err = err.str();
+  return served;
+}
+
+fs::path scratch(const std::string& name) {
+  const char* base = std::getenv("TEST_TMPDIR");
+  return fs::path(base ? base : "/tmp") / ("mcp-serve-" + std::to_string(::getpid()) + "-" + name);
+}
+
+const std::string kSession =
+    "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":\"2024-11-05\","
+    "\"clientInfo\":{\"name\":\"test\"}}}\r\n"
+    "\n"
+    "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n"
+    "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/list\"}\n"
+    "{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"ping\"}";
+
+TEST(McpServe, EachMessageWithAnIdGetsOneAnswerLine) {
+  const Served served = serve({"--stdio", TAVLO_DEMO_GAME}, kSession);
+  EXPECT_EQ(served.status, 0) << served.err;
+  ASSERT_EQ(served.lines.size(), 3u);
+  EXPECT_EQ(served.lines[0].rfind(R"({"jsonrpc":"2.0","id":1,"result":{"protocolVersion":"2024-11-05",)", 0), 0u);
+  EXPECT_NE(served.lines[1].find(R"({"name":"read_project")"), std::string::npos);
+  EXPECT_EQ(served.lines[1].find(R"({"name":"save")"), std::string::npos);
+  EXPECT_EQ(served.lines[2], R"({"jsonrpc":"2.0","id":3,"result":{}})");
+  // The server works on the opened game: a tool is refused for itself, not for want of a project.
+  const Served called =
+      serve({"--stdio", TAVLO_DEMO_GAME},
+            R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"rules"}})");
+  ASSERT_EQ(called.lines.size(), 1u);
+  EXPECT_NE(called.lines[0].find(R"("structuredContent":{"refused":"no such tool: rules"})"), std::string::npos);
+}
+
+TEST(McpServe, WithSaveTheSaveToolIsListedAndTheArchiveWrittenAtTheEnd) {
+  const fs::path out = scratch("saved.tavlo");
+  fs::remove(out);
+  const Served served = serve({"--stdio", TAVLO_DEMO_GAME, "--save", out.string()}, kSession);
+  EXPECT_EQ(served.status, 0) << served.err;
+  ASSERT_EQ(served.lines.size(), 3u);
+  EXPECT_NE(served.lines[1].find(R"({"name":"save")"), std::string::npos);
+  std::ifstream archive(out, std::ios::binary);
+  char signature[4] = {};
+  archive.read(signature, 4);
+  EXPECT_EQ(std::string(signature, 4), std::string("PK\x03\x04", 4));
+  // The written archive opens as a project again.
+  const Served reopened = serve({"--stdio", out.string()}, R"({"jsonrpc":"2.0","id":9,"method":"ping"})");
+  EXPECT_EQ(reopened.status, 0) << reopened.err;
+  fs::remove(out);
+}
+
+TEST(McpServe, BadArgumentsShowTheUsageAndAnUnreadableProjectOneLine) {
+  const std::vector<std::vector<std::string>> bad = {
+      {}, {"--stdio"}, {"PROJECT"}, {"--stdio", TAVLO_DEMO_GAME, "--save"},
+      {"--stdio", TAVLO_DEMO_GAME, "--verbose", "x"}, {"--stdio", TAVLO_DEMO_GAME, "--save", "a", "--save", "b"},
+  };
+  for (const auto& arguments : bad) {
+    const Served served = serve(arguments, "");
+    EXPECT_EQ(served.status, 2);
+    EXPECT_EQ(served.err, "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo]\n");
+    EXPECT_TRUE(served.lines.empty());
+  }
+  const std::string missing = scratch("missing.tavlo").string();
+  const Served served = serve({"--stdio", missing}, R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
+  EXPECT_EQ(served.status, 1);
+  EXPECT_EQ(served.err, "tavlo-mcp-serve: cannot read " + missing + "\n");
+  EXPECT_TRUE(served.lines.empty());
+}
+
+TEST(McpServe, ASaveThatCannotBeWrittenFailsTheRun) {
+  const fs::path folder = scratch("not-a-file");
+  fs::create_directories(folder);
+  const Served served = serve({"--stdio", TAVLO_DEMO_GAME, "--save", folder.string()}, "");
+  EXPECT_EQ(served.status, 1);
+  EXPECT_EQ(served.err, "tavlo-mcp-serve: cannot write " + folder.string() + "\n");
+  fs::remove_all(folder);
+}
+
+}  // namespace
