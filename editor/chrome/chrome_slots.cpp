@@ -50,7 +50,6 @@ void Chrome::flushEdits(const ParkedView& p) {
   }
   if (!g.file(p.fileName)) return;
   bool changed = false;
-  if (!paneServices().editedDocumentFiles) return;
   for (const auto& [name, data] : paneServices().editedDocumentFiles(*p.view, p.fileName)) {
     const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
     if (!differs(name, bytes)) continue;

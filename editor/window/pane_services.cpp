@@ -50,12 +50,14 @@ bool noFilesEdit(View&, uint32_t, uint32_t* state) {
   return false;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> noEditedFiles(View&, std::string_view) { return {}; }
+
 const PaneServices kDefaults = {noText,   noText,   emptyText, noText, noLine,   noText, noText,
                                 noCodeName, noUses, noText,    refuse, noFollow, refuse, noOpen,
                                 noReadMe, readMeOf, noOpen,
                                 noReplaceBy, noCount, nothing, emptyText, noText, noAction, noCount,
                                 noGoTo, noSibling, noDock, noView, noWake, noColour, noCancel, noPanel,
-                                noKeys, noKeyboardKey, noTypingKey, noPad, noLabel, noFilesEdit};
+                                noKeys, noKeyboardKey, noTypingKey, noPad, noLabel, noFilesEdit, noEditedFiles};
 
 PaneServices registered = kDefaults;
 
@@ -107,6 +109,7 @@ void setPaneServices(const PaneServices& s) {
   keep(r.caretPad, s.caretPad, d.caretPad);
   keep(r.caretLabel, s.caretLabel, d.caretLabel);
   keep(r.filesEdit, s.filesEdit, d.filesEdit);
+  keep(r.editedDocumentFiles, s.editedDocumentFiles, d.editedDocumentFiles);
 }
 
 const PaneServices& paneServices() { return registered; }

@@ -44,11 +44,6 @@ struct PaneServices {
   // Sprite views (view kind 7).
   void (*spriteSetFile)(View& view, std::string_view name);
   bool (*spritePerform)(View& view, const char* command);
-  // Sprite, tilemap and font views: the files of a document that changed since
-  // the view last took its file ("hero.png" with its sidecar, ...), as name and
-  // bytes; empty for any other view or an unchanged document.
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> (*editedDocumentFiles)(View& view,
-                                                                                  std::string_view shownFile);
   // Either may be null (a missing metadata file).
   void (*spriteFollowFile)(View& view, const std::vector<uint8_t>* png, const std::vector<uint8_t>* meta);
 
@@ -90,6 +85,12 @@ struct PaneServices {
   // The project file panel (view kind 40): its edit handler, which with a
   // state pointer reports the panel's edit-state bits instead.
   bool (*filesEdit)(View& view, uint32_t action, uint32_t* state);
+
+  // Sprite, tilemap and font views: the files of a document that changed since
+  // the view last took its file ("hero.png" with its sidecar, ...), as name and
+  // bytes; empty for any other view or an unchanged document.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> (*editedDocumentFiles)(View& view,
+                                                                                  std::string_view shownFile);
 };
 
 // Registering replaces every member; a null member falls back to its default.
