@@ -257,7 +257,7 @@ void Session::setTickLimit(double seconds, double (*clock)(void* user), void* us
   tickLimit = seconds;
   tickClock = clock;
   tickClockUser = user;
-  if (program) program->runtime().set_tick_limit(tickLimit, tickClock, tickClockUser);
+  if (program) program->set_tick_limit(tickLimit, tickClock, tickClockUser);
 }
 
 void Session::releaseAll() {
