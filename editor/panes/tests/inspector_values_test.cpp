@@ -126,7 +126,7 @@ TEST_F(Values, ANewGlobalShowsNew) {
   session.run(0);
   session.tick(0);
   session.valueHistory.clear();
-  session.valueHistory.record(*session.program->runtime().vm(), session.frame);
+  session.valueHistory.record(*session.program->vm(), session.frame);
   step(1);
   build();
   ASSERT_NE(row("main.late"), nullptr);
