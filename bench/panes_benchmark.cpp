@@ -139,7 +139,7 @@ void BM_InspectorDescribeValues(benchmark::State& state) {
   session.run(0);
   for (int i = 0; i < 3; ++i) {
     session.advance();
-    session.valueHistory.record(*session.program->runtime().vm(), session.frame);
+    session.valueHistory.record(*session.program->vm(), session.frame);
   }
   pane.openPaths.push_back("main.list0");
   for (auto _ : state) {

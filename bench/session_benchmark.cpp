@@ -138,7 +138,7 @@ BENCHMARK(BM_SessionAudioPull)->Unit(benchmark::kMicrosecond);
 tavlo_script::VM* startScript(tvu::game::Session& session, const std::string& script) {
   session.setFile("main.py", reinterpret_cast<const uint8_t*>(script.data()), script.size());
   session.run(0);
-  return session.state == tvu::game::kRunning ? session.program->runtime().vm() : nullptr;
+  return session.state == tvu::game::kRunning ? session.program->vm() : nullptr;
 }
 
 constexpr int kUnchangedGlobals = 1000;
