@@ -28,7 +28,7 @@ TEST(EditorComposition, WiresEveryFamilyOnceAndOnlyWhenAsked) {
   EXPECT_FALSE(makes(TVU_VIEW_APP_SETTINGS)) << "a C call wired the settings view";
   EXPECT_EQ(projectServices().flattenBank, standIns.flattenBank) << "a C call registered the sound services";
   EXPECT_EQ(projectServices().retargetTilemap, standIns.retargetTilemap) << "a C call registered the tilemap services";
-  EXPECT_EQ(projectServices().applySettingsEdit, standIns.applySettingsEdit) << "a C call registered the settings edits";
+  EXPECT_EQ(projectServices().rewriteSettings, standIns.rewriteSettings) << "a C call registered the settings edits";
   EXPECT_EQ(projectServices().artRenameOp, standIns.artRenameOp) << "a C call registered the art services";
   tvu_sound_bank_destroy(bank);
   tvu_game_destroy(game);
@@ -43,7 +43,7 @@ TEST(EditorComposition, WiresEveryFamilyOnceAndOnlyWhenAsked) {
   const ProjectServices& project = projectServices();
   EXPECT_NE(project.flattenBank, standIns.flattenBank);
   EXPECT_NE(project.retargetTilemap, standIns.retargetTilemap);
-  EXPECT_NE(project.applySettingsEdit, standIns.applySettingsEdit);
+  EXPECT_NE(project.rewriteSettings, standIns.rewriteSettings);
   EXPECT_NE(project.artRenameOp, standIns.artRenameOp);
   EXPECT_NE(project.fontFromSource, standIns.fontFromSource);
   const PaneServices& panes = paneServices();
