@@ -92,7 +92,7 @@ function(tavlo_tests name dir)
   if(NOT TAVLO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS;DEFINES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "CASE_PER_PROCESS" "" "DEPS;DEFINES;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -120,6 +120,14 @@ function(tavlo_tests name dir)
   # Scratch files go to this build's own folder, so test runs of two checkouts never share a name.
   set(scratch ${CMAKE_BINARY_DIR}/test-scratch)
   file(MAKE_DIRECTORY ${scratch})
+  # CASE_PER_PROCESS: each case its own entry and process, for programs whose cases
+  # cannot share one (SDL's X11 video does not always come back in a process that
+  # has already started and stopped it).
+  if(ARG_CASE_PER_PROCESS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+      PROPERTIES TIMEOUT 600 ENVIRONMENT "TEST_TMPDIR=${scratch}" ${ARG_PROPERTIES})
+    return()
+  endif()
   # The suites are listed once the program is linked, as gtest_discover_tests does
   # for single cases.
   set(properties ENVIRONMENT "TEST_TMPDIR=${scratch}" ${ARG_PROPERTIES})

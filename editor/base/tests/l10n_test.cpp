@@ -108,9 +108,10 @@ TEST_F(L10n, TablesAreSortedAndCountsAreReal) {
     uint32_t count = 0;
     const L10nRow* rows = l10nEntries(locale, &count);
     ASSERT_NE(rows, nullptr);
-    // 12 months, today, yesterday, the date, four pairs; French adds two diagnostic sentences.
+    // 12 months, today, yesterday, the date, four pairs, the help contents' six
+    // section titles; French adds two diagnostic sentences.
     const uint32_t french = static_cast<uint32_t>(l10nLocaleFind("fr"));
-    EXPECT_EQ(count, locale == french ? 21u : 19u) << locale;
+    EXPECT_EQ(count, locale == french ? 27u : 25u) << locale;
     for (uint32_t i = 1; i < count; ++i) EXPECT_LT(rows[i - 1].hash, rows[i].hash);
     uint32_t singulars = 0;
     for (uint32_t i = 0; i < count; ++i) singulars += rows[i].singular != nullptr;

@@ -48,14 +48,14 @@ TEST(TextBuffer, ClampLandsOnACharacterStart) {
   EXPECT_EQ(buffer.text_in({{1, 1}, {0, 2}}), "\xc3\xa9llo\na");
 }
 
-// Stray continuation bytes decode one by one, so each is a place of its own;
-// inside a cut-short sequence too.
+// Stray continuation bytes decode one by one, so each is a place of its own; a
+// cut-short sequence is one place, as the one UTF-8 decoder reads it.
 TEST(TextBuffer, ClampKeepsAColumnBeforeAStrayContinuationByte) {
   TextBuffer buffer;
   buffer.set_text(" \x9b\x99 \xe4\xbd! \xf0\x9f\x98\x80");
   EXPECT_EQ(buffer.clamp({0, 1}), (Pos{0, 1}));
   EXPECT_EQ(buffer.clamp({0, 2}), (Pos{0, 2}));
-  EXPECT_EQ(buffer.clamp({0, 5}), (Pos{0, 5}));
+  EXPECT_EQ(buffer.clamp({0, 5}), (Pos{0, 4}));
   EXPECT_EQ(buffer.clamp({0, 9}), (Pos{0, 8}));
   EXPECT_EQ(buffer.clamp({0, 11}), (Pos{0, 8}));
   LineChange change;

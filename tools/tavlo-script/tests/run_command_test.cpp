@@ -49,7 +49,7 @@ TEST(RunCommand, RuntimeErrorsPrintTheirTracebackAndExitOne) {
        "show(4)\n",
        "",
        "Traceback (most recent call last):\n"
-       "  in undefined, line 4\n"
+       "  in <module>, line 4\n"
        "  in show, line 3\n"
        "    x = 4\n"
        "    y = 8\n"
@@ -65,7 +65,7 @@ TEST(RunCommand, RuntimeErrorsPrintTheirTracebackAndExitOne) {
   }
 
   ToolRun deep = run_tool_apart("run " + write_temp("recursion.py", cases[0].source), "recursion");
-  EXPECT_EQ(deep.err.rfind("Traceback (most recent call last):\n  in recursion, line 4\n  in down, line 2\n    n = 0\n", 0),
+  EXPECT_EQ(deep.err.rfind("Traceback (most recent call last):\n  in <module>, line 4\n  in down, line 2\n    n = 0\n", 0),
             0u)
       << deep.err;
   const std::string ending = "  in down, line 2\n    n = 126\nRecursionError: maximum call depth exceeded\n";

@@ -572,9 +572,9 @@ TEST_F(ViewToolTest, AnOpenBarMenuFillsItsTitle) {
                  "menu.File"}),
             0)
       << err;
-  const uint32_t fill = tvu::storedLightTheme().fillHover >> 8;
-  EXPECT_EQ(load(open).at(x, y), fill);
-  EXPECT_NE(load(shut).at(x, y), fill);
+  // The pressed fill is a translucent shade over the bar: the open title is darker there.
+  const auto brightness = [](uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); };
+  EXPECT_LT(brightness(load(open).at(x, y)), brightness(load(shut).at(x, y)));
 }
 
 TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
