@@ -22,7 +22,7 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::seconds deadli
   const auto until = std::chrono::steady_clock::now() + deadline;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a polling interval, not a wait for time
+    std::this_thread::yield();  // give the listener's thread the processor, then look again
   }
   return true;
 }
