@@ -66,17 +66,6 @@ const char* symmetryLabel(uint8_t symmetry) {
 
 }  // namespace
 
-int32_t SpriteView::addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0,
-                              float x1, float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag) {
-  const int32_t index = targets.add(parent, role, name, label, x0, y0, x1, y1, actions);
-  Target& t = targets.targets[index];
-  t.scrolls = 0;
-  t.layer = layer;
-  t.data[0] = tagKind;
-  t.data[1] = tag;
-  return index;
-}
-
 float SpriteView::footTop() const {
   const float ctl = kit::sizes(density()).buttonHeight;
   return height - (kFootMargin + ctl + (touch ? kFootRowTouch : kFootRow) + kFootBottom);

@@ -126,6 +126,7 @@ void TilemapView::build(double) {
   drawChecker(0);
   drawCanvas();
   drawBar();
+  drawDamaged(kTilemapDamagedWords);
   drawStrip();
   drawSide();
   drawStatus();
