@@ -12,6 +12,7 @@
 #include "editor/picture/palette.h"
 #include "editor/project/game_session.h"
 #include "editor/prefs/prefs.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu::code::test {
 namespace {
@@ -255,11 +256,7 @@ class ColourCard : public ColourPicker {
   bool press_at(const Box& b, float fraction = 0.5f) {
     return view.handleEvent(pointer(TVU_EVENT_PRESS, b.x + b.w * fraction, b.y + b.h / 2));
   }
-  const Target* target(const char* id) {
-    view.ensureLayout();
-    const int32_t t = view.targets.find(targetId(id));
-    return t < 0 ? nullptr : &view.targets.targets[t];
-  }
+  const Target* target(const char* id) { return tvu::testing::laidOutTarget(view, id); }
 };
 
 TEST_F(ColourCard, ItsSizeComesFromTheMetricsAndItsGrids) {

@@ -26,6 +26,7 @@
 #include "editor/settings/settings_edits.h"
 #include "editor/settings/settings_view_standin.h"
 #include "editor/settings/tunes.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu {
 namespace {
@@ -65,8 +66,7 @@ class FilesPanel : public ::testing::Test {
   }
   const Target* target(const std::string& name) {
     frame();
-    const int32_t at = view.targets.find(targetId(name.c_str()));
-    return at < 0 ? nullptr : &view.targets.targets[at];
+    return tvu::testing::namedTarget(view.targets, name);
   }
   void press(const std::string& name, uint32_t action = kActionPress) {
     const Target* t = target(name);
