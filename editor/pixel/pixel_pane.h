@@ -58,6 +58,17 @@ const float* zoomLevels(uint32_t* count);
 // A rectangle as TVULayer clips want it: x, y, width, height.
 void clipOf(const float area[4], float out[4]);
 
+// What a pane with no document open shows over its canvas area, and the button that makes one.
+struct EmptyState {
+  kit::Icon icon;
+  const char* title;    // English, looked up
+  const char* message;  // English, looked up
+  const char* button;   // English, looked up
+  const char* buttonName;
+  uint32_t buttonTag;
+  uint32_t layer;
+};
+
 struct ParagraphSize {
   float height;
   uint32_t lines;
@@ -110,6 +121,9 @@ class PixelPane : public View {
   ParagraphSize paragraph(CommandBuffer& cb, float x, float y, float width, kit::TypeRole role, const char* text,
                           uint32_t colour, float maxHeight);
   void openPaneMenu(const Target& target);
+  // The bar and the empty state laid out over the whole pane below it.
+  void layoutEmpty(const char* paneTitle, const EmptyState& empty);
+  void drawEmpty(const EmptyState& empty);
 
   // ---- the read-only band under the bar ----
   // Lays out the band's text and its one button from `top`; answers the band's bottom.

@@ -136,6 +136,10 @@ enum SpriteTag : uint32_t {
   kTagExportSave = 66,
 };
 
+// The pane with no picture open.
+inline constexpr EmptyState kEmptySprite{kit::Icon::Pencil, "No Image", "Draw a sprite, a tileset or a background.",
+                                        "New Image\u2026", "sprite.new", kTagNewImage, kLayerSide};
+
 // The host's open requests for the export the sheet hands over.
 inline constexpr uint32_t kOpenSaveExport = 15;
 inline constexpr uint32_t kOpenCopyExport = 16;
@@ -407,7 +411,6 @@ class SpriteView : public PixelPane {
   void layoutTray(float top);
   void layoutTrayTools(const float rect[4]);
   void layoutCapsule();
-  void drawEmpty();
   void drawBar();
   void drawCanvas();
   void drawSelection(CommandBuffer& cb);

@@ -82,22 +82,7 @@ void SpriteView::layout() {
   for (float* area : {sideArea, footArea, stripArea, capsuleArea, layerListArea}) std::fill(area, area + 4, 0.0f);
   trayTools = false;
   if (emptyPane) {
-    layoutBarBase("Sprite", &right, &left);
-    canvasArea[0] = 0;
-    canvasArea[1] = barHeight;
-    canvasArea[2] = width;
-    canvasArea[3] = height;
-    CommandBuffer scratch;
-    scratch.init(allocator);
-    float button[4] = {};
-    kit::emptyState(painterFor(scratch), canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3],
-                    kit::Icon::Pencil, localised("No Image"), localised("Draw a sprite, a tileset or a background."),
-                    localised("New Image\u2026"), kit::State{}, button, 0);
-    scratch.destroy();
-    if (button[2] > button[0]) {
-      addTarget(-1, kRoleButton, "sprite.new", localised("New Image\u2026"), button[0], button[1], button[2], button[3],
-                kActionPress, kLayerSide, kTagNewImage, 0);
-    }
+    layoutEmpty("Sprite", kEmptySprite);
     laidOutKey = layoutKey();
     return;
   }

@@ -87,6 +87,11 @@ enum Tag : uint32_t {
   kTagPropsNote = 48,
 };
 
+// The pane with no map open.
+inline constexpr EmptyState kEmptyTilemap{kit::Icon::Grid, "No Tilemap",
+                                         "A level is a grid of tiles from one of your images.", "New Tilemap\u2026",
+                                         "tilemap.new", kTagNew, kLayerSide};
+
 // The tag of the new key field (kTagPropKey); a row's tag is its index.
 inline constexpr uint32_t kNewKeyTag = 0xFFFF;
 
@@ -277,7 +282,6 @@ class TilemapView : public PixelPane {
   void drawStrip();
   void drawSide();
   void drawStatus();
-  void drawEmpty();
   // The status line's text for the hovered cell; empty when nothing is hovered.
   std::string statusText() const;
   // Whether the tool bar row is on and whether it is disabled.

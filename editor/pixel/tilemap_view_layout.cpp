@@ -86,22 +86,7 @@ void TilemapView::layout() {
   float right = 0;
   float left = 0;
   if (emptyPane) {
-    layoutBarBase("Tilemap", &right, &left);
-    canvasArea[0] = 0;
-    canvasArea[1] = barHeight;
-    canvasArea[2] = width;
-    canvasArea[3] = height;
-    CommandBuffer scratch;
-    scratch.init(allocator);
-    float button[4] = {};
-    kit::emptyState(painterFor(scratch), canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], kit::Icon::Grid,
-                    localised("No Tilemap"), localised("A level is a grid of tiles from one of your images."),
-                    localised("New Tilemap\u2026"), kit::State{}, button, 0);
-    scratch.destroy();
-    if (button[2] > button[0]) {
-      addTarget(-1, kRoleButton, "tilemap.new", localised("New Tilemap\u2026"), button[0], button[1], button[2],
-                button[3], kActionPress, kLayerSide, kTagNew, 0);
-    }
+    layoutEmpty("Tilemap", kEmptyTilemap);
     laidOutKey = layoutKey();
     return;
   }
