@@ -17,7 +17,7 @@ constexpr uint32_t kOpenFile = 1;
 }  // namespace
 
 bool FontView::event(const TVUEvent& e) {
-  if (refusedWhileDamaged(e)) return true;
+  if (damaged) return damagedEvent(e);
   switch (e.kind) {
     case TVU_EVENT_PRESS: {
       const float slop = e.pointer == TVU_POINTER_TOUCH ? pixel::kTouchSlop : 0;

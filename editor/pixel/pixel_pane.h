@@ -137,10 +137,10 @@ class PixelPane : public View {
   // document is damaged; answers where the content starts.
   float layoutDamaged(float top, const char* namePrefix, const char* words);
   void drawDamaged(const char* words);
-  // While damaged, an event that could change the document is answered here
-  // (taken and dropped) and true is returned; navigation, the pane bar, the band
-  // and the zoom chords are left to the view (false).
-  bool refusedWhileDamaged(const TVUEvent& e);
+  // The answer to an event while damaged: navigation, the pane bar, the band,
+  // the zoom chords and the host's own chords go on; anything that could
+  // change the document is taken and dropped.
+  bool damagedEvent(const TVUEvent& e);
   // While damaged only the zoom commands run.
   bool commandRefused(uint32_t command) const;
   // Whether a press on the target is refused while damaged; "Start Over" ends the damaged state.

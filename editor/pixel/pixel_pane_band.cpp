@@ -94,38 +94,36 @@ void PixelPane::drawDamaged(const char* words) {
   if (damaged) drawBand(kGlyphLocked, localised(words), "Start Over", kTagStartOver);
 }
 
-bool PixelPane::refusedWhileDamaged(const TVUEvent& e) {
-  if (!damaged) return false;
+bool PixelPane::damagedEvent(const TVUEvent& e) {
   switch (e.kind) {
     case TVU_EVENT_MOVE:
-    case TVU_EVENT_EXIT:
+      hoverAt(e.x, e.y);
+      return View::event(e);
     case TVU_EVENT_SCROLL:
-    case TVU_EVENT_MAGNIFY:
-      return false;
+    case TVU_EVENT_MAGNIFY: return navigate(e) || View::event(e);
     case TVU_EVENT_PRESS: {
       const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
       const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
-      if (index >= 0 && (targets.targets[index].layer == kLayerBar || targets.targets[index].layer == kLayerBand)) {
-        View::event(e);
-      }
-      return true;
+      const bool control =
+          index >= 0 && (targets.targets[index].layer == kLayerBar || targets.targets[index].layer == kLayerBand);
+      return control ? View::event(e) : true;
     }
     case TVU_EVENT_KEY_DOWN: {
-      if (e.modifiers & TVU_MOD_COMMAND) {
-        const int32_t command = chordCommand(e);
-        if (command == TVU_PIXEL_ZOOM_IN || command == TVU_PIXEL_ZOOM_OUT || command == TVU_PIXEL_FIT) {
-          pixelCommand(static_cast<uint32_t>(command));
-        }
-        return true;
+      const int32_t command = chordCommand(e);
+      if (command == TVU_PIXEL_ZOOM_IN || command == TVU_PIXEL_ZOOM_OUT || command == TVU_PIXEL_FIT) {
+        return pixelCommand(static_cast<uint32_t>(command));
       }
-      // Focus moves and presses of the focused control; what a press may do is activate's to say.
-      if (e.key == TVU_KEY_TAB || e.key == TVU_KEY_RETURN) View::event(e);
-      return true;
+      if (command >= 0) return true;
+      // Typing, arrows and deletes edit or pick in every pixel view; other keys
+      // (focus moves, a press of the focused control, the host's chords) go on.
+      const bool editKey = (e.key == TVU_KEY_CHARACTER && !(e.modifiers & TVU_MOD_COMMAND)) ||
+                           e.key == TVU_KEY_LEFT || e.key == TVU_KEY_RIGHT || e.key == TVU_KEY_UP ||
+                           e.key == TVU_KEY_DOWN || e.key == TVU_KEY_BACKSPACE || e.key == TVU_KEY_FORWARD_DELETE;
+      return editKey ? true : View::event(e);
     }
     default:
-      // Releases, drags and the rest end what the kit began: only bar and band presses got through.
-      View::event(e);
-      return true;
+      // Releases, drags, exits: only presses of the bar and the band reached the kit.
+      return View::event(e);
   }
 }
 

@@ -54,7 +54,7 @@ bool TilemapView::sheetPointerEvent(const TVUEvent& e, float slop) {
 
 bool TilemapView::event(const TVUEvent& e) {
   if (emptyPane) return View::event(e);
-  if (refusedWhileDamaged(e)) return true;
+  if (damaged) return damagedEvent(e);
   const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
   if (kindCardOpen && document.thingsLayer && !resize.open) {
     if (e.kind == TVU_EVENT_KEY_DOWN) {

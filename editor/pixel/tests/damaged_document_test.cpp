@@ -66,8 +66,9 @@ TEST(DamagedTilemap, OpensEmptyAndReadOnlyUntilStartOver) {
   const uint32_t generation = tvu_view_document_generation(&handle);
   view->event(atCell(*view, TVU_EVENT_PRESS, 2, 2));
   view->event(atCell(*view, TVU_EVENT_RELEASE, 2, 2));
-  view->event(charKey('a', TVU_MOD_COMMAND));
+  EXPECT_TRUE(view->event(charKey('a', TVU_MOD_COMMAND)));
   EXPECT_TRUE(view->document.selection.empty()) << "no chord edits";
+  EXPECT_FALSE(view->event(charKey('s', TVU_MOD_COMMAND))) << "the host's own chords go on to the host";
   EXPECT_FALSE(tvu_view_pixel_command(&handle, TVU_PIXEL_SELECT_ALL));
   EXPECT_FALSE(view->document.cellAt(2, 2).filled);
   EXPECT_EQ(tvu_view_document_generation(&handle), generation);
