@@ -1,6 +1,7 @@
 // A pixel pane with no document open: the bar and, over the canvas area, the
 // kit's empty state with the button that makes a new document.
 #include "editor/base/text_hash.h"
+#include "editor/kit/hint_cards.h"
 #include "editor/pixel/pixel_pane.h"
 #include "editor/pixel/view_words.h"
 

@@ -105,7 +105,7 @@ TEST(DamagedFont, AnotherKindOfFileOpensReadOnlyUntilStartOver) {
   ViewBox box = fontView();
   const std::string map = mapText(4, 4);
   EXPECT_FALSE(tvu_view_set_font(&box.handle, map.data(), map.size(), nullptr, 0, nullptr, 0, nullptr));
-  FontView& v = *box.view;
+  font::FontView& v = *box.view;
   v.buildFrame(1);
   ASSERT_TRUE(v.damaged);
   ASSERT_NE(targetNamed(v, "font.damaged"), nullptr);
@@ -125,7 +125,7 @@ TEST(DamagedFont, AnotherKindOfFileOpensReadOnlyUntilStartOver) {
   ASSERT_TRUE(press(v, "font.smooth"));
   EXPECT_NE(v.document.generation, generation) << "edits are taken again";
 
-  const std::string description = fontJson({{65, GlyphInfo{0, 0, 4, 4, 0, 0, 5}}});
+  const std::string description = fontJson({{65, font::GlyphInfo{0, 0, 4, 4, 0, 0, 5}}});
   EXPECT_TRUE(load(box, description, atlasPng(16)));
   EXPECT_FALSE(v.damaged) << "a description that reads is edited as ever";
 }
