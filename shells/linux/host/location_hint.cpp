@@ -86,7 +86,10 @@ HintPlaces HintPlaces::current() {
 std::optional<std::string> locationHint(const std::string& path, const HintPlaces& places) {
   const std::string standard = standardizedPath(path);
   for (const std::string* folder : {&places.desktop, &places.downloads, &places.documents}) {
-    if (!folder->empty() && beginsWith(standard, *folder)) return tavlo_files::lastComponentOf(*folder);
+    // A user folder turned off in user-dirs.dirs points at the home folder
+    // itself, which names no place of its own.
+    if (folder->empty() || *folder == places.home) continue;
+    if (beginsWith(standard, *folder)) return tavlo_files::lastComponentOf(*folder);
   }
   if (!places.home.empty() && beginsWith(standard, places.home)) return "Home";
   if (beginsWith(standard, "/home")) return std::nullopt;

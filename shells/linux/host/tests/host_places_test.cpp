@@ -143,8 +143,7 @@ TEST_F(AppPlaces, TheOtherEditionsRecentsAreTakenOverOnce) {
   EXPECT_EQ(taken[0].lastOpened, 30);
   EXPECT_EQ(taken[1].path, path("Out.tavlo"));
 
-  std::filesystem::remove(theirs);
-  put(theirs, "[]");
+  // Read again, their list would give Out back.
   mine.forget(path("Out.tavlo"));
   EXPECT_EQ(other.adoptRecents(mine, defaults()), 0) << "never again";
   EXPECT_EQ(mine.recents().size(), 1u);

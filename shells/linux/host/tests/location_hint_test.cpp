@@ -40,4 +40,15 @@ TEST(LocationHint, FirstRuleThatAppliesNamesThePlace) {
   for (const auto& [path, hint] : cases) EXPECT_EQ(locationHint(path, places), hint) << path;
 }
 
+TEST(LocationHint, AUserFolderTurnedOffIsTheHomeFolder) {
+  XdgPlaces xdg;
+  xdg.home = "/home/u";
+  xdg.desktop = "/home/u";
+  xdg.downloads = "/home/u/Downloads";
+  xdg.documents = "/home/u/";
+  const HintPlaces places = HintPlaces::of(xdg, "");
+  EXPECT_EQ(locationHint("/home/u/Games/Game.tavlo", places), "Home");
+  EXPECT_EQ(locationHint("/home/u/Downloads/Game.tavlo", places), "Downloads");
+}
+
 }  // namespace
