@@ -2,7 +2,8 @@
 // entries listed (archives, folder projects and cloud placeholders), and the
 // unsaved store of 20 projects listed with their sidecars, each targeted under
 // 5 ms; and one `record` into a list of 60 recent projects, whose file
-// (counter file_bytes) is targeted under 20 KB.
+// (counter file_bytes) is targeted under 20 KB; path_bytes is the length of
+// the recorded paths, which the file's size follows.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -96,6 +97,11 @@ void BM_RecordIntoAFullList(benchmark::State& state) {
   }
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
   state.counters["entries"] = static_cast<double>(recents.recents().size());
+  // The file grows with the paths: each is written twice (once as the
+  // bookmark's Base64) and once more relative to Documents.
+  double pathBytes = 0;
+  for (const auto& recent : recents.recents()) pathBytes += static_cast<double>(recent.path.size());
+  state.counters["path_bytes"] = pathBytes / static_cast<double>(recents.recents().size());
 }
 BENCHMARK(BM_RecordIntoAFullList)->Unit(benchmark::kMillisecond);
 

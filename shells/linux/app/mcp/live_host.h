@@ -77,6 +77,8 @@ class McpLiveHost {
     std::shared_ptr<McpLiveSession> session;
   };
 
+  // The application's server: the application folder and the per-user secret store.
+  explicit McpLiveHost(tavlo_host::MainLoop& loop);
   McpLiveHost(tavlo_host::MainLoop& loop, std::string folder, std::shared_ptr<McpTokenStore> tokens);
   ~McpLiveHost();
   McpLiveHost(const McpLiveHost&) = delete;
@@ -139,6 +141,7 @@ class McpLiveHost {
   std::vector<std::function<void()>> onChange;
   std::string folder;
   std::map<const McpLiveSession*, std::shared_ptr<McpLiveSession>> sessions;
+  // The session clock: the loop's time.
   std::function<double()> clock;
   double workingFor = 5.0;
   double stopQuiet = 10.0;

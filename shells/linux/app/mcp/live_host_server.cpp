@@ -9,6 +9,7 @@
 #include "editor/base/heap_json.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/random_token.h"
+#include "shells/linux/host/shell_places.h"
 
 namespace tavlo_mcp {
 
@@ -24,7 +25,7 @@ std::string McpStatus::settingsText() const {
 
 McpLiveHost::McpLiveHost(tavlo_host::MainLoop& loop, std::string appFolder, std::shared_ptr<McpTokenStore> store)
     : folder(std::move(appFolder)),
-      clock(tavlo_host::monotonicSeconds),
+      clock([&loop] { return loop.now(); }),
       tokens(std::move(store)),
       asker([](const std::string&, std::function<void(bool)>) {}),
       cancelAsk([](const std::string&) {}),
@@ -38,6 +39,10 @@ McpLiveHost::McpLiveHost(tavlo_host::MainLoop& loop, std::string appFolder, std:
       }),
       loop_(loop),
       life_(std::make_shared<Life>(Life{this})) {}
+
+McpLiveHost::McpLiveHost(tavlo_host::MainLoop& loop)
+    : McpLiveHost(loop, tavlo_host::appFolder(),
+                  std::make_shared<McpTokenSecretStore>(tavlo_secrets::SecretStore(tavlo_secrets::defaultStoreFile()))) {}
 
 McpLiveHost::~McpLiveHost() {
   life_->host = nullptr;

@@ -10,6 +10,7 @@
 #include "shells/linux/app/mcp/tests/live_host_scratch.h"
 #include "shells/linux/app/mcp/tests/raw_client.h"
 #include "shells/linux/host/manual_loop.h"
+#include "shells/linux/host/shell_places.h"
 
 namespace tavlo_mcp {
 namespace {
@@ -284,6 +285,15 @@ TEST_F(LiveHost, StoppingWithdrawsEveryAskBeforeTheListener) {
   EXPECT_EQ(got, (std::vector<std::string>{"wait unanswered", "open unanswered"}));
   loop.advance(kAskTimeout);
   EXPECT_EQ(got.size(), 2u);
+}
+
+TEST_F(LiveHost, TheApplicationsServerLivesInTheAppFolder) {
+  const McpLiveHost app(loop);
+  EXPECT_EQ(app.folder, tavlo_host::appFolder());
+  EXPECT_EQ(app.clock(), loop.now());
+  EXPECT_EQ(app.askTimeout, 120.0);
+  EXPECT_EQ(app.status().settingsText(), "off");
+  EXPECT_FALSE(app.running());
 }
 
 TEST_F(LiveHost, StatusChangesNotifyOnce) {
