@@ -200,9 +200,10 @@ TEST_F(LiveHost, AllowedClientsAreKeptOwnerOnly) {
   host->forgetAllowed("Tab bed");
   EXPECT_EQ(host->readAllowed().size(), 1u) << "the shown name forgets the entry";
   EXPECT_FALSE(session->denied);
+  std::filesystem::remove(folder() + "/mcp-allowed.json");
   host->forgetAllowed("nobody");
+  EXPECT_EQ(read(folder() + "/mcp-allowed.json"), "[]") << "rewritten all the same";
   EXPECT_EQ(host->serial, serial + 2) << "each forgetting notifies";
-  EXPECT_EQ(host->readAllowed().size(), 1u);
 }
 
 TEST_F(LiveHost, OneSheetPerClientAndEveryWaitAnswered) {
