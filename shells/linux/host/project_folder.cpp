@@ -8,8 +8,8 @@
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_moves.h"
 #include "platform/files/whole_file.h"
-#include "platform/unicode/composed_form.h"
 #include "shells/linux/host/file_names.h"
+#include "shells/linux/host/unicode_names.h"
 
 namespace tavlo_host::HostProjectFolder {
 namespace {
@@ -114,7 +114,7 @@ std::string refusal(const std::vector<std::string>& names) {
         name.find('/') != std::string::npos || name.size() >= kNameBytesLimit) {
       return kOpenQuote + name + kCloseQuote + " can't be a file's name in a folder";
     }
-    if (!seen.insert(lowerName(tavlo_unicode::composedForm(name))).second) {
+    if (!seen.insert(lowerName(normalizedName(name))).second) {
       // Which rule joined the two: case alone, or how the letters are composed.
       const bool byCase = !caseSeen.insert(lowerName(name)).second;
       return std::string("two files are named ") + kOpenQuote + name + kCloseQuote +
@@ -130,11 +130,11 @@ std::string freeSibling(const std::string& folder, std::string_view stem, std::s
   std::set<std::string> taken;
   if (const auto entries = tavlo_files::listFolder(folder)) {
     for (const tavlo_files::FolderEntry& entry : *entries) {
-      taken.insert(lowerName(tavlo_unicode::composedForm(entry.name)));
+      taken.insert(lowerName(normalizedName(entry.name)));
     }
   }
   std::string candidate = base + std::string(ext);
-  for (int n = 2; taken.count(lowerName(tavlo_unicode::composedForm(candidate))) != 0; ++n) {
+  for (int n = 2; taken.count(lowerName(normalizedName(candidate))) != 0; ++n) {
     candidate = base + " " + std::to_string(n) + std::string(ext);
   }
   return inside(folder, candidate);
