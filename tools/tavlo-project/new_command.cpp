@@ -6,13 +6,20 @@
 #include <filesystem>
 #include <string_view>
 
-#include "editor/base/heap_json.h"
 #include "editor/picture/png_codec.h"
+#include "script/values/json_string.h"
 #include "shells/linux/host/project_folder.h"
+#include "tools/tavlo-project/file_commands.h"
 #include "tools/tavlo-project/project_tool.h"
 
 namespace tavlo_project {
 namespace {
+
+std::string jsonString(std::string_view text) {
+  std::string out;
+  tavlo_script::append_json_string(out, text);
+  return out;
+}
 
 // The ball: a disc this many pixels across, in an orange no background of the
 // built-in scene has, so a picture of the game shows where it is.
@@ -54,7 +61,7 @@ std::vector<std::uint8_t> ballPicture() {
 
 std::map<std::string, std::vector<std::uint8_t>> newProjectFiles(const std::string& title) {
   return {
-      {"settings.tavloproj", bytesOf("{\n  \"name\": " + tvu::jsonQuote(title) + std::string(kSettingsTail))},
+      {"settings.tavloproj", bytesOf("{\n  \"name\": " + jsonString(title) + std::string(kSettingsTail))},
       {"main.py", bytesOf(kMainModule)},
       {"ball.png", ballPicture()},
   };
@@ -75,7 +82,7 @@ int newProject(std::span<const std::string> arguments, std::ostream& out, std::o
   if (title.empty()) title = std::filesystem::path(where).filename().string();
   if (const auto failed = tavlo_host::HostProjectFolder::write(newProjectFiles(title), where)) {
     err << "tavlo-project: " << failed->description() << "\n";
-    return kExitFailed;
+    return kExitRefused;
   }
   out << "A new game in " << arguments[0] << ": run it with tavlo-run " << arguments[0] << "\n";
   return kExitDone;

@@ -14,11 +14,17 @@
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_list.h"
 #include "editor/assets/house.h"
-#include "editor/base/heap_json.h"
 #include "editor/capi/tvu.h"
+#include "script/values/json_string.h"
 
 namespace tavlo_view {
 namespace {
+
+std::string jsonString(std::string_view text) {
+  std::string out;
+  tavlo_script::append_json_string(out, text);
+  return out;
+}
 
 constexpr const char* kArtUsage = "usage: tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr const char* kHouseList = "house";
@@ -78,7 +84,7 @@ std::string sidecarOf(const tvu::art::Role& role, int32_t sheetWidth) {
     std::string name = sprite < static_cast<int>(role.spriteNames.size()) ? role.spriteNames[sprite] : role.role;
     if (role.sprites > 1 && sprite >= static_cast<int>(role.spriteNames.size())) name += std::to_string(sprite + 1);
     json += id == 0 ? "\n  " : ",\n  ";
-    json += "{\"id\": " + std::to_string(++id) + ", \"name\": " + tvu::jsonQuote(name) +
+    json += "{\"id\": " + std::to_string(++id) + ", \"name\": " + jsonString(name) +
             ", \"fps\": " + std::to_string(kAnimationFps) + ", \"tiles\": [";
     for (int frame = 0; frame < role.frames; ++frame) {
       int x = 0, y = 0;

@@ -200,7 +200,7 @@ TEST_F(ProjectTool, NewWritesAGameThatRuns) {
 
   write("taken/notes.txt", "mine");
   const Result taken = run({"new", path("taken")});
-  EXPECT_EQ(taken.status, 3);
+  EXPECT_EQ(taken.status, 1);
   EXPECT_NE(taken.err.find("is there already"), std::string::npos) << taken.err;
   EXPECT_FALSE(fs::exists(folder_ / "taken" / "main.py"));
   EXPECT_EQ(run({"new", path("x"), "--title"}).status, 2);
