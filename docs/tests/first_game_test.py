@@ -85,16 +85,38 @@ def read_png(path):
 
 def ball_box(path):
     """The bounding box (left, top, right, bottom) of the ball's pixels in scene
-    pixels, and the picture's size; None for the box when there are none."""
+    pixels, and the picture's size; None for the box when there are none. The
+    picture is the window's: the scene, scaled, inside a letterbox of another
+    colour than the scene's black, which is found first."""
     width, height, rows = read_png(path)
+    border = rows[0][0]
+    inside = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if p != border]
     hits = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row)
             if all(abs(a - b) <= COLOUR_SLACK for a, b in zip(p, BALL))]
-    if not hits:
+    if not hits or not inside:
         return None, (width, height)
-    sx, sy = SCENE[0] / width, SCENE[1] / height
+    left, top = min(x for x, _ in inside), min(y for _, y in inside)
+    right, bottom = max(x for x, _ in inside) + 1, max(y for _, y in inside) + 1
+    sx, sy = SCENE[0] / (right - left), SCENE[1] / (bottom - top)
     xs = [x for x, _ in hits]
     ys = [y for _, y in hits]
-    return (min(xs) * sx, min(ys) * sy, (max(xs) + 1) * sx, (max(ys) + 1) * sy), (width, height)
+    return ((min(xs) - left) * sx, (min(ys) - top) * sy, (max(xs) + 1 - left) * sx,
+            (max(ys) + 1 - top) * sy), (width, height)
+
+
+def sanitizer_preload():
+    """LD_PRELOAD for a sanitized player: the sanitizer's runtime first, then Mesa's
+    drivers, which stay mapped so that the leaks they keep are named and suppressed
+    (as the player's own program tests do). Empty for a build without sanitizers."""
+    listed = subprocess.run(["ldd", os.path.join(BIN_DIR, "tavlo-player")], capture_output=True, text=True).stdout
+    runtime = next((line.split("=>")[1].split()[0] for line in listed.splitlines()
+                    if "libasan.so" in line and "=>" in line), "")
+    if not runtime:
+        return ""
+    libraries = "/usr/lib/" + os.path.basename(os.path.dirname(runtime)) + "/"
+    mesa = [libraries + name for name in ("dri/swrast_dri.so", "libGLX_mesa.so.0", "libEGL_mesa.so.0")
+            if os.path.exists(libraries + name)]
+    return ":".join([runtime] + mesa)
 
 
 class Workspace(unittest.TestCase):
@@ -107,6 +129,17 @@ class Workspace(unittest.TestCase):
         self.env["PATH"] = BIN_DIR + os.pathsep + self.env.get("PATH", "")
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # Only the player is preloaded (the headless tools draw nothing): a shim of
+        # that name ahead of the build's folder, so the page's commands stand as written.
+        preload = sanitizer_preload()
+        if preload:
+            shims = os.path.join(self.dir, ".shims")
+            os.makedirs(shims)
+            shim = os.path.join(shims, "tavlo-player")
+            with open(shim, "w") as f:
+                f.write('#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "$@"\n' % (preload, os.path.join(BIN_DIR, "tavlo-player")))
+            os.chmod(shim, 0o755)
+            self.env["PATH"] = shims + os.pathsep + self.env["PATH"]
 
     def tearDown(self):
         shutil.rmtree(self.dir, ignore_errors=True)

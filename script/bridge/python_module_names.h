@@ -19,12 +19,13 @@ namespace tavlo_script {
   X(Camera, "tavlo.Camera", "")                                                                                    \
   X(Entity, "tavlo.Entity", "")                                                                                    \
   X(GridBody, "tavlo.GridBody",                                                                                    \
-    "`GridBody(pos=None, size=None, move=None, tag=0, mask=0)`: the arguments may be given by position too, "      \
-    "`pos`, `size` and `move` are `(x, y)` pairs, and there is no `type`.")                                        \
+    "`GridBody(pos, size, move, tag, mask)`, every argument optional and each may be given by position: `pos` "    \
+    "and `size` are pairs of whole pixels (a `Vector2i` or a tuple of two ints), `move` a `Vector2` or a tuple "   \
+    "of two numbers, and there is no `type`.")                                                                     \
   X(GridMap, "tavlo.GridMap",                                                                                      \
-    "`GridMap(rows, columns, size, image, *, wrap_x=False, wrap_y=False, tilemap=None)`: the first four may be "   \
-    "given by position, and `size` is a `(width, height)` pair in pixels (a `Vector2i` or a tuple of two ints), "  \
-    "never one number.")                                                                                           \
+    "`GridMap(rows, columns, size, image, *, wrap_x, wrap_y, tilemap)`, every argument optional: the first four "  \
+    "may be given by position, and `size` is a `(width, height)` pair of whole pixels (a `Vector2i` or a tuple "   \
+    "of two ints), never one number.")                                                                             \
   X(Rect, "tavlo.Rect", "")                                                                                        \
   X(Triangle, "tavlo.Triangle", "")                                                                                \
   X(Circle, "tavlo.Circle", "")                                                                                    \

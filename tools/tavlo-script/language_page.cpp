@@ -50,7 +50,6 @@ const std::vector<RefusedConstruct> kRefused = {
     {"Decorators (`@`)", "@staticmethod\ndef start():\n    pass\n", "Call the function you would wrap inside another."},
     {"`*args` and `**kwargs` parameters", "def spawn_all(*names):\n    pass\n",
      "Take a list (`def spawn_all(names):`) or named parameters with defaults."},
-    {"`*` and `**` at a call", "def start():\n    print(*[1, 2])\n", "Pass the values one by one, or pass the list itself."},
     {"Imports of Python's modules", "import os\n",
      "The engine's names are in scope; `math`, `random` and `struct` are there without an import."},
 };

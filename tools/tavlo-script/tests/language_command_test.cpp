@@ -34,9 +34,8 @@ TEST(LanguageCommand, EveryRefusedConstructHasItsExample) {
     const std::string said = refused + ": " + tavlo_script::token_kind_name(k) + "\"";
     EXPECT_NE(page.find(said), std::string::npos) << said;
   }
-  for (DiagnosticCode code : {DiagnosticCode::unsupported_star_parameters, DiagnosticCode::unsupported_star_arguments}) {
-    EXPECT_NE(page.find(std::string(tavlo_script::default_message(code))), std::string::npos) << static_cast<int>(code);
-  }
+  const std::string starParameters(tavlo_script::default_message(DiagnosticCode::unsupported_star_parameters));
+  EXPECT_NE(page.find(starParameters), std::string::npos);
   // No example may pass the checker: each shows a refusal.
   EXPECT_EQ(page.find("\"no diagnostic"), std::string::npos);
 }
