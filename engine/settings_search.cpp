@@ -23,7 +23,7 @@ constexpr std::size_t kRuntimeShortestBlock = 9;
 bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Whether a line of Python source, with its indentation, imports the `tavlo`
-// module: "import tavlo", "import tavlo as t", "from tavlo import …".
+// module: "import tavlo", "import tavlo as t", "from tavlo import …", "from tavlo.x import …".
 bool importsTavloModule(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && isSpaceOrTab(line[i])) ++i;
@@ -34,7 +34,7 @@ bool importsTavloModule(std::string_view line) {
     while (!rest.empty() && isSpaceOrTab(rest.front())) rest.remove_prefix(1);
     if (!rest.starts_with("tavlo")) return false;
     rest.remove_prefix(std::string_view("tavlo").size());
-    return rest.empty() || isSpaceOrTab(rest.front()) || rest.front() == ',' || rest.front() == '\r';
+    return rest.empty() || isSpaceOrTab(rest.front()) || rest.front() == ',' || rest.front() == '.' || rest.front() == '\r';
   }
   return false;
 }
