@@ -50,7 +50,8 @@ TEST(DocsReference, TheTreeHoldsExactlyWhatTheGeneratorWrites) {
     if (found == kept.end()) {
       ADD_FAILURE() << path << " is missing: " << kRefresh;
     } else {
-      EXPECT_EQ(found->second, text) << path << ": " << kRefresh;
+      // The page's name and the way out, rather than two whole pages side by side.
+      EXPECT_TRUE(found->second == text) << path << " differs: " << kRefresh;
     }
   }
   for (const auto& [path, text] : kept) EXPECT_TRUE(pages.contains(path)) << path << " is left over: " << kRefresh;
@@ -66,8 +67,12 @@ TEST(DocsReference, EveryNameOfBothRuntimesIsThere) {
   const tavlo_script::NativeEntry* rows = tavlo_script::native_table(&count);
   for (int i = 0; i < count; ++i) {
     if (undocumented(rows[i])) continue;
-    const std::string_view name = rows[i].name.substr(rows[i].name.rfind('.') + 1);
-    EXPECT_NE(all.find("`" + std::string(name)), std::string::npos) << rows[i].name;
+    // In a code span, whole ("`world.spawn(") or after its owner ("`pad.present`", "`entity.tweens.add(").
+    const std::string full(rows[i].name);
+    const std::string bare = full.substr(full.rfind('.') + 1);
+    const bool named = all.find("`" + full) != std::string::npos || all.find("." + bare + "`") != std::string::npos ||
+                       all.find("." + bare + "(") != std::string::npos || all.find("`" + bare) != std::string::npos;
+    EXPECT_TRUE(named) << full;
   }
   const std::string& start = pages.at("README.md");
   for (const tavlo_script::PythonModuleEntry& entry : tavlo_script::kPythonModuleEntries) {
@@ -82,7 +87,8 @@ TEST(DocsReference, EveryNameOfBothRuntimesIsThere) {
 TEST(DocsReference, PagesTellTheRuntimesFormsApart) {
   const std::map<std::string, std::string> pages = generated();
   const std::string& gridMap = pages.at("tavlo/GridMap.md");
-  EXPECT_EQ(gridMap.find("---"), std::string::npos);  // no front matter
+  EXPECT_FALSE(gridMap.starts_with("---"));  // no front matter
+  EXPECT_EQ(gridMap.find("\nsymbol: "), std::string::npos);
   EXPECT_NE(gridMap.find("Tavlo Script takes every argument of `GridMap` by keyword only"), std::string::npos);
   EXPECT_NE(gridMap.find("- `tavlo.GridMap`: `GridMap(rows, columns, size, image"), std::string::npos);
   // Links lead from file to file.

@@ -241,7 +241,7 @@ TEST_F(ProjectTool, WrongArgumentsGiveTheUsage) {
            {}, {"files"}, {"archive", "a"}, {"files", "a", "b"}, {"pack", "a", "b"}}) {
     const Result result = run(arguments);
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("usage: tavlo-project files PROJECT"), std::string::npos);
+    EXPECT_NE(result.err.find("usage: tavlo-project new FOLDER [--title TITLE]\n       tavlo-project files PROJECT"), std::string::npos);
   }
 }
 
