@@ -16,9 +16,9 @@ std::optional<PlayerArguments> parse(std::vector<const char*> words) {
 
 TEST(PlayerArguments, OptionsAreReadInAnyOrder) {
   EXPECT_EQ(parse({}), PlayerArguments{});
-  EXPECT_EQ(parse({"--ticks", "90"}), (PlayerArguments{90, ""}));
-  EXPECT_EQ(parse({"--screenshot", "out.png", "--ticks", "5"}), (PlayerArguments{5, "out.png"}));
-  EXPECT_EQ(parse({"--ticks", "4294967295"}), (PlayerArguments{4294967295u, ""}));
+  EXPECT_EQ(parse({"--ticks", "90"}), (PlayerArguments{90, "", ""}));
+  EXPECT_EQ(parse({"--screenshot", "out.png", "--ticks", "5"}), (PlayerArguments{5, "out.png", ""}));
+  EXPECT_EQ(parse({"--ticks", "4294967295"}), (PlayerArguments{4294967295u, "", ""}));
   EXPECT_EQ(parse({"g/game.tavlo"}), (PlayerArguments{0, "", "g/game.tavlo"}));
   EXPECT_EQ(parse({"--ticks", "3", "other.tavlo", "--screenshot", "s.png"}), (PlayerArguments{3, "s.png", "other.tavlo"}));
 }
