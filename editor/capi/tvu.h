@@ -23,5 +23,7 @@
 #include "editor/capi/tvu_assistant.h"
 #include "editor/capi/tvu_find.h"
 #include "editor/capi/tvu_help.h"
+#include "editor/capi/tvu_news.h"
+#include "editor/capi/tvu_home.h"
 
 #endif /* TVU_H */
