@@ -85,7 +85,7 @@ TEST(NewProjectRequest, SaysTheScreenAndAsksForArtOnlyForAChosenLook) {
   Starter plain;
   plain.id = kBlankStarter;
 
-  Setup s;
+  home::Setup s;
   EXPECT_EQ(s.json(&withArt),
             R"({"name":"My Game","starter":"StarterBlank","screen":"default","sceneSize":{"width":320,"height":180},)"
             R"("palette":"tavlo16","include":[]})");
@@ -105,7 +105,7 @@ TEST(NewProjectRequest, SaysTheScreenAndAsksForArtOnlyForAChosenLook) {
       {6, "pico8", "ink", nullptr, "default", nullptr},
   };
   for (const auto& c : cases) {
-    Setup setup;
+    home::Setup setup;
     setup.preset = c.preset;
     setup.width = 640;
     setup.palette = c.palette;
