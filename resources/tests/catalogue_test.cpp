@@ -16,6 +16,7 @@
 #include "editor/home/basics/starters.h"
 #include "engine/compiled_scripts.h"
 #include "tools/tavlo-run/project_files.h"
+#include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
 
 namespace tvu::home {
@@ -40,7 +41,8 @@ std::vector<sound::Json> manifest(const std::string& name) {
   return root.elements;
 }
 
-// The archive holds a project that opens and whose scripts compile without an error.
+// The archive holds a project that opens, whose scripts compile and whose game
+// starts and runs a second without an error.
 void expectProject(const std::filesystem::path& archive) {
   SCOPED_TRACE(archive.string());
   ASSERT_TRUE(std::filesystem::exists(archive));
@@ -50,6 +52,10 @@ void expectProject(const std::filesystem::path& archive) {
   const CompiledScripts compiled =
       tavlo_run::compileProjectScripts(scriptSourcesOf(project.files), tavlo_run::settingsText(project.files));
   EXPECT_NE(compiled.runtime, nullptr) << compiled.errorText;
+  const std::string path = archive.string();
+  const std::string_view arguments[] = {path, "--ticks", "30"};
+  std::ostringstream diagnostics;
+  EXPECT_EQ(tavlo_run::runCommandLine(arguments, tavlo_run::scriptRunnerHooks(), diagnostics), 0) << diagnostics.str();
 }
 
 TEST(Catalogue, StartersAreReadableDrawableProjects) {
