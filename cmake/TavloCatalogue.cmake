@@ -17,7 +17,14 @@ function(tavlo_catalogue_project id folder)
     list(APPEND commands COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:tavlo-project> -DPROJECT=${folder}
          -DCOVER=${TAVLO_SHARE_DIR}/Covers/${id}.png -P ${PROJECT_SOURCE_DIR}/cmake/TavloCover.cmake)
   endif()
-  file(GLOB folder_files CONFIGURE_DEPENDS ${folder}/*)
+  # A folder the build assembles is followed through DEPENDS: globbing it would
+  # see it change under every build and configure again.
+  set(folder_files)
+  string(FIND "${folder}" "${PROJECT_SOURCE_DIR}/" in_source)
+  string(FIND "${folder}" "${CMAKE_BINARY_DIR}/" in_build)
+  if(in_source EQUAL 0 AND NOT in_build EQUAL 0)
+    file(GLOB folder_files CONFIGURE_DEPENDS ${folder}/*)
+  endif()
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVLO_SHARE_DIR}/Snippets ${TAVLO_SHARE_DIR}/Covers
     ${commands}
