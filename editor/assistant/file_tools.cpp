@@ -133,8 +133,8 @@ std::string Server::readProject(game::Session& work) {
 }
 
 std::string Server::readFile(game::Session& work, const JsonValue* arguments, bool& error) {
-  const char* fileArg = textArg(arguments, "file");
-  const std::string file = fileArg ? fileArg : "";
+  // Taken whole, so that a name cut short at an escaped NUL reads no other file.
+  const std::string file(textValue(arguments, "file").value_or(std::string_view()));
   const std::vector<uint8_t>* bytes = plainName(file) ? work.file(file) : nullptr;
   if (!bytes) return refused(error, "no such file: " + file, kListsThem);
   const std::string_view text = textOf(*bytes);
@@ -195,8 +195,7 @@ std::string Server::check(game::Session& work, const JsonValue* arguments, bool&
 }
 
 std::string Server::moduleInterface(game::Session& work, const JsonValue* arguments, bool& error) {
-  const char* moduleArg = textArg(arguments, "module");
-  const std::string module = moduleArg ? moduleArg : "";
+  const std::string module(textValue(arguments, "module").value_or(std::string_view()));
   const std::vector<uint8_t>* bytes = work.file(module + ".py");
   if (!bytes) {
     return refused(error, "no such module: " + module, "a script's name without .py, as read_project lists it");
