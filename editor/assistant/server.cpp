@@ -8,6 +8,7 @@
 #include "editor/assistant/request_id.h"
 #include "editor/assistant/tool_catalogue.h"
 #include "editor/base/arena.h"
+#include "editor/project/game_session.h"
 
 namespace tvu::mcp {
 namespace {
@@ -135,6 +136,11 @@ std::string Server::dispatch(std::string_view name, const JsonValue* arguments, 
   if (name == "revert_change") return revertChange(arguments, error);
   if (name == "read_storage") return readStorage(work);
   if (name == kSaveTool) return save(error);
+  if (name == "run") return run(work, arguments, error);
+  if (name == "game_state" || name == "read_world" || name == "capture_frame" || name == "world_history" ||
+      name == "compare" || name == "read_entity" || name == "read_console") {
+    return debugger(name, session, arguments, error);
+  }
   // The other families answer here until their tools are carried out: the
   // same refusal as a name the catalogue does not route.
   error = true;

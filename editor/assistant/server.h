@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,19 @@ class Server {
   bool revert(uint32_t number, std::string& why);
   // The last entry's number while the person can take it back as one Undo, else 0.
   uint32_t undoable();
+  // Draws kept frame `frame` of a session through the host's renderer at the
+  // scale (0: chosen here) into 0xRRGGBBAA words; on false `why` says why.
+  bool picture(game::Session& from, uint32_t frame, int64_t scale, std::vector<uint32_t>& pixels, uint32_t& width,
+               uint32_t& height, std::string& why);
+  // Attaches the picture as a PNG to the tool result being built; its JSON
+  // description, "image" counting the result's images from 1.
+  std::string attach(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height, uint32_t frame,
+                     std::string_view source);
+  // The headless run tool, copying the files of `from`.
+  std::string run(game::Session& from, const JsonValue* arguments, bool& refused);
+  // The seven time-travel tools over the person's game and the last two runs.
+  std::string debugger(std::string_view tool, game::Session* person, const JsonValue* arguments, bool& error);
+
   // Whether writes wait for the person's approval. They never do yet: every
   // write lands in the project at once.
   bool asksFirst() const { return false; }
@@ -114,6 +128,9 @@ class Server {
   ClockHook clockHook;        // empty: the host's clocks
   int32_t askFirst = 0;       // -1 follow the preference, 0 off, 1 on
   std::vector<std::string> images;  // PNGs attached to the current tool result
+  std::unique_ptr<game::Session> lastRun;      // the client's last headless run, stopped
+  std::unique_ptr<game::Session> previousRun;  // and the one before it
+  std::map<std::string, uint32_t, std::less<>> lastRead;  // source name to the frame read last there
   std::vector<Step> steps;          // oldest first, at most kMaxSteps
   bool changedThisCall = false;     // the current tool call recorded into the change log
   std::vector<Change> changes;      // oldest first; never removed
@@ -148,6 +165,8 @@ inline constexpr size_t kMaxVersions = 64;
 inline constexpr size_t kMaxVersionBytes = 4 * 1024 * 1024;
 // A step's title is formatted into a buffer this large.
 inline constexpr uint32_t kTitleBytes = 400;
+// A picture holds at most this many pixels unless the game is larger at scale 1.
+inline constexpr uint64_t kMaxPicturePixels = 2'000'000;
 // Writes closer together than this join one change entry.
 inline constexpr double kJoinSeconds = 120.0;
 
