@@ -126,8 +126,10 @@ TEST_F(McpChangeLog, StepsReadWhatEachCallDidAndKeepTheLatest) {
   EXPECT_EQ(server.steps.back().at, now);
   call("check");
   EXPECT_EQ(server.steps.back().title, "Checked: no problems");
-  call("run");
+  call("run", R"({"frames":0})");
   EXPECT_EQ(server.steps.back().title, "Ran it on its own: 0 frames");
+  call("run", R"({"frames":1})");
+  EXPECT_EQ(server.steps.back().title, "Ran it on its own: 1 frame");
   call("revert_change", R"({"change":3.7})");
   EXPECT_EQ(server.steps.back().title, "Took back its change 3");
   call("write_file", R"({"file":"e.py","text":""})");
