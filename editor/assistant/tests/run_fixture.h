@@ -1,8 +1,11 @@
-// A small game for the run and time-travel tools: a hero that walks right
-// while the right key is down, and renderer hooks for the tests.
+// A small game for the run and time-travel tools: a hero sprite that walks
+// right while the right key is down, and renderer hooks for the tests.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "editor/picture/png_codec.h"
 
 #include "editor/assistant/tests/tool_session.h"
 
@@ -11,7 +14,7 @@ namespace tvu::mcp::test {
 inline constexpr std::string_view kWalkingGame =
     "hero = [None]\n"
     "def start():\n"
-    "    hero[0] = world.spawn(name=\"hero\", x=10, y=5)\n"
+    "    hero[0] = world.spawn(name=\"hero\", sprite=Sprite(\"hero\"), x=10, y=5)\n"
     "def update():\n"
     "    if input.keyboard.right.down:\n"
     "        hero[0].x += 1\n";
@@ -41,6 +44,9 @@ class RunSession : public ToolSession {
   void SetUp() override {
     ToolSession::SetUp();
     put("main.py", kWalkingGame);
+    const std::vector<uint32_t> red(16, 0xFF0000FFu);
+    const std::vector<uint8_t> png = pixel::encodePng(red.data(), 4, 4);
+    put("hero.png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
   }
 };
 
