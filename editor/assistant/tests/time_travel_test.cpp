@@ -123,11 +123,13 @@ TEST_F(McpTimeTravel, ThePersonsGameIsReadWhereTheyStandAndNeverMoved) {
   session.run(0);
   for (int i = 0; i < 400; ++i) session.advance();
   session.showFrame(120);
+  session.pickedEntity = game::keyOf(TvEntityId{1, 1});
   const uint32_t state = session.state;
   ASSERT_EQ(session.shownFrame, 120);
   Answer answer = call("game_state");
   EXPECT_EQ(answer.json.get("game")->num("shown", 0), 120);
   EXPECT_EQ(answer.json.get("game")->num("frame", 0), 400);
+  EXPECT_EQ(answer.json.get("game")->str("picked", ""), "1:1");
   EXPECT_EQ(answer.member("game").find(R"("rewound":true)") != std::string::npos, true) << answer.text;
   answer = call("read_world");
   EXPECT_EQ(answer.str("source"), "game");
@@ -137,6 +139,7 @@ TEST_F(McpTimeTravel, ThePersonsGameIsReadWhereTheyStandAndNeverMoved) {
     call(tool, R"({"entity":"hero","field":"x","step":-3})");
   }
   EXPECT_EQ(session.shownFrame, 120);
+  EXPECT_EQ(session.pickedEntity, game::keyOf(TvEntityId{1, 1}));
   EXPECT_EQ(session.state, state);
   EXPECT_EQ(session.frame, 400u);
 }
