@@ -313,6 +313,9 @@ class Session final : public EngineDelegate {
   // Programs replaced by `reload`: the engine may still hold texts of theirs.
   std::vector<std::shared_ptr<tavlo_script::TavloScriptRuntime>> retiredPrograms;
   uint32_t state = kStopped;
+  // A session of its own for a tool's run: never counted as the person's run,
+  // never writing the automatic cover, and not held while Tavlo is in the background.
+  uint8_t headless = 0;
   uint32_t sceneWidth = kDefaultSceneWidth;
   uint32_t sceneHeight = kDefaultSceneHeight;
   TvRenderFX renderEffects{};
