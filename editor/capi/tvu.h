@@ -23,5 +23,6 @@
 #include "editor/capi/tvu_assistant.h"
 #include "editor/capi/tvu_find.h"
 #include "editor/capi/tvu_help.h"
+#include "editor/capi/tvu_packs.h"
 
 #endif /* TVU_H */
