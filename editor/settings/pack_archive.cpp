@@ -46,6 +46,9 @@ bool readArchive(const uint8_t* bytes, uint32_t length, std::vector<Asset>* out)
     out->push_back(std::move(asset));
   }
   std::stable_sort(out->begin(), out->end(), [](const Asset& a, const Asset& b) { return a.name < b.name; });
+  // One file per name, the first in the archive, as a game's file list can hold only one.
+  out->erase(std::unique(out->begin(), out->end(), [](const Asset& a, const Asset& b) { return a.name == b.name; }),
+             out->end());
   return true;
 }
 

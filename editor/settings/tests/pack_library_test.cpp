@@ -228,6 +228,7 @@ TEST_F(PackLibrary, HostileArchivesAreBoundedAndNamesStayInside) {
   zip.add("a/../../x.png", "p");
   zip.add("c:\\x.png", "p");
   zip.add("ok.txt", "fine");
+  zip.add("ok.txt", "second");
   tavlo_test::ZipWriterEntry huge;
   huge.name = "huge.bin";
   huge.data = bytesOf("tiny");
@@ -239,6 +240,7 @@ TEST_F(PackLibrary, HostileArchivesAreBoundedAndNamesStayInside) {
   EXPECT_TRUE(bad->installed);
   ASSERT_EQ(bad->assets.size(), 1u);
   EXPECT_EQ(bad->assets[0].name, "ok.txt");
+  EXPECT_EQ(bad->assets[0].bytes, bytesOf("fine"));  // the first of two entries with one name
 
   // Entries that together state more than the library reads leave the archive unread.
   tavlo_test::ZipWriter many;

@@ -31,7 +31,7 @@ TEST(Cover, CropsAroundTheCentreToSixteenByNine) {
 
   const struct {
     int width, height, coverWidth, coverHeight;
-  } sizes[] = {{1920, 1080, 480, 270}, {1000, 2000, 480, 270}, {3000, 10, 18, 10}, {1, 1000, 1, 1}, {5, 1, 2, 1}};
+  } sizes[] = {{960, 540, 480, 270}, {500, 1000, 480, 270}, {3000, 10, 18, 10}, {1, 1000, 1, 1}, {5, 1, 2, 1}};
   for (const auto& s : sizes) {
     const std::vector<uint8_t> plain = tavlo_test::solidPng(s.width, s.height);
     ASSERT_TRUE(decodeCover(plain.data(), plain.size(), &cover)) << s.width << "x" << s.height;
