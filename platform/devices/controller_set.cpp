@@ -26,25 +26,28 @@ std::vector<PadReading> ControllerSet::read() {
   // Also looks for joysticks that came or went, when no event loop does it.
   SDL_GameControllerUpdate();
   std::vector<Open> seen;
+  bool opened = false;
   for (int index = 0; index < SDL_NumJoysticks(); ++index) {
     if (!SDL_IsGameController(index)) continue;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
     if (id < 0) continue;
     auto known = std::find_if(open_.begin(), open_.end(), [id](const Open& open) { return open.id == id; });
-    SDL_GameController* controller = nullptr;
     if (known != open_.end()) {
-      controller = known->controller;
+      seen.push_back(*known);
       open_.erase(known);
-    } else {
-      controller = SDL_GameControllerOpen(index);
-      if (controller == nullptr) continue;
+    } else if (SDL_GameControllerOpen(index) != nullptr) {
+      seen.push_back({id, SDL_GameControllerFromInstanceID(id)});
+      opened = true;
     }
-    seen.push_back({id, controller});
-    if (SDL_GameControllerGetAttached(controller)) pads.push_back(padReading(samplePad(controller)));
   }
   // What is left was not listed again: gone.
   for (const Open& gone : open_) SDL_GameControllerClose(gone.controller);
   open_ = std::move(seen);
+  // A controller just opened holds its state from before the last update.
+  if (opened) SDL_GameControllerUpdate();
+  for (const Open& open : open_) {
+    if (SDL_GameControllerGetAttached(open.controller)) pads.push_back(padReading(samplePad(open.controller)));
+  }
   return pads;
 }
 

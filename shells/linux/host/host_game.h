@@ -68,6 +68,8 @@ class HostGame {
   // Closes the sound output; nothing when none runs.
   void stopAudio();
   bool audioRunning() const { return audio_.device != 0; }
+  // SDL's id of the running output; 0 when none runs.
+  SDL_AudioDeviceID audioDevice() const { return audio_.device; }
 
   // Answers the core's pending capture request with a picture from `painter`,
   // or empty without one; false when nothing was asked.
