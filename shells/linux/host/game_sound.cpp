@@ -34,10 +34,11 @@ void HostGame::startAudio() {
   const int rate = static_cast<int>(tvu_game_audio_rate());
   const tavlo_devices::OpenedOutput output = tavlo_devices::openAudioOutput(rate, gameSoundCallback, feed.get());
   if (!output.formatUsable) {
-    const std::string reason = output.id == 0 ? SDL_GetError() : "the device refused float stereo at the game's rate";
+    // A device that opened in another format plays nothing of ours, and says nothing.
+    const std::string reason = SDL_GetError();
     if (output.id != 0) SDL_CloseAudioDevice(output.id);
     tavlo_devices::stopAudioSubsystem();
-    std::fprintf(stderr, "Tavlo: no sound: %s\n", reason.c_str());
+    if (output.id == 0) std::fprintf(stderr, "Tavlo: no sound: %s\n", reason.c_str());
     return;
   }
   audio_.feed = std::move(feed);
