@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "editor/capi/tvu_help.h"
-#include "platform/files/whole_file.h"
+#include "shells/linux/host/resource_file.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/preferred_languages.h"
 
@@ -55,7 +55,7 @@ void HelpFiles::loadOnce(const std::optional<std::string>& folder) {
     if (full.filename().string().starts_with(".")) continue;
     std::error_code kind;
     if (!std::filesystem::is_regular_file(full, kind)) continue;
-    const auto bytes = tavlo_files::readWholeFile(full.string());
+    const auto bytes = readResourceFile(full.string());
     if (!bytes) continue;
     state.sink.setFile(full.lexically_relative(root).generic_string(), *bytes);
   }

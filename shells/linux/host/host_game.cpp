@@ -2,7 +2,7 @@
 #include "shells/linux/host/host_game.h"
 
 #include "platform/files/folder_listing.h"
-#include "platform/files/whole_file.h"
+#include "shells/linux/host/resource_file.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/host_resources.h"
@@ -66,7 +66,7 @@ std::unique_ptr<HostGame> HostGame::fromStarter(const std::string& name) {
 }
 
 std::uint32_t HostGame::add(const std::string& path, const std::string& prefix) {
-  const auto bytes = tavlo_files::readWholeFile(path);
+  const auto bytes = readResourceFile(path);
   if (!bytes) return 0;
   const int stored = addArchive(game_, prefix, *bytes);
   return stored > 0 ? static_cast<std::uint32_t>(stored) : 0;
@@ -84,7 +84,7 @@ void HostGame::addPacks() {
     const std::string folder = alias != nullptr ? alias : id;
     const std::optional<std::string> path = packFile(id);
     if (!path) return;
-    const auto bytes = tavlo_files::readWholeFile(*path);
+    const auto bytes = readResourceFile(*path);
     if (!bytes) return;
     unpacked = id;
     if (addArchive(game_, folder + "/", *bytes) <= 0) return;

@@ -3,7 +3,7 @@
 // shared painter.
 #include <cstring>
 
-#include "platform/files/whole_file.h"
+#include "shells/linux/host/resource_file.h"
 #include "engine/music_assets.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_packs.h"
@@ -46,7 +46,7 @@ const std::vector<std::uint8_t>* HostGame::appResource(const char* name) {
   // A font that cannot be had is not looked for again in this process.
   if (!process.fontLoaded) {
     process.fontLoaded = true;
-    if (const auto path = HostResources::url(kTvGeneralMidiSoundFont)) process.font = tavlo_files::readWholeFile(*path);
+    if (const auto path = HostResources::url(kTvGeneralMidiSoundFont)) process.font = readResourceFile(*path);
   }
   return process.font ? &*process.font : nullptr;
 }
@@ -55,7 +55,7 @@ std::uint32_t HostGame::readResource(void*, const char* name, std::uint8_t* buff
   if (name == nullptr || state().withheld) return 0;
   const std::vector<std::uint8_t>* bytes = appResource(name);
   if (bytes == nullptr) return 0;
-  // readWholeFile holds nothing a 32-bit count cannot give.
+  // No resource is read that a 32-bit count cannot give.
   const auto length = static_cast<std::uint32_t>(bytes->size());
   if (buffer != nullptr && capacity >= length) {
     std::memcpy(buffer, bytes->data(), length);
@@ -71,7 +71,7 @@ std::int64_t HostGame::resourceReads() { return state().reads; }
 std::string HostGame::blankScript() {
   const std::string resources = HostResources::resources();
   if (resources.empty()) return {};
-  const auto bytes = tavlo_files::readWholeFile(resources + "/Starters/Blank/main.py");
+  const auto bytes = readResourceFile(resources + "/Starters/Blank/main.py");
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 

@@ -9,7 +9,7 @@
 #include "editor/base/arena.h"
 #include "editor/base/json_tree.h"
 #include "platform/files/folder_listing.h"
-#include "platform/files/whole_file.h"
+#include "shells/linux/host/resource_file.h"
 
 namespace tavlo_host {
 namespace {
@@ -88,13 +88,13 @@ std::optional<std::string> HostResources::runtime(const std::string& name) {
 std::optional<std::vector<std::uint8_t>> HostResources::data(const std::string& name) {
   const std::optional<std::string> path = url(name);
   if (!path) return std::nullopt;
-  return tavlo_files::readWholeFile(*path);
+  return readResourceFile(*path);
 }
 
 std::vector<tvu::sound::Json> HostResources::manifest(const std::string& name) {
   const std::optional<std::string> path = url(name + ".json");
   if (!path) return {};
-  const auto bytes = tavlo_files::readWholeFile(*path, kMaxManifestBytes);
+  const auto bytes = readResourceFile(*path, kMaxManifestBytes);
   if (!bytes) return {};
   const char* text = reinterpret_cast<const char*>(bytes->data());
   const auto length = static_cast<std::uint32_t>(bytes->size());
@@ -113,7 +113,7 @@ std::vector<tvu::sound::Json> HostResources::manifest(const std::string& name) {
 }
 
 std::optional<std::vector<std::uint8_t>> HostResources::cover(const std::string& id) {
-  if (auto shipped = inBundle("Covers/" + id + ".png")) return tavlo_files::readWholeFile(*shipped);
+  if (auto shipped = inBundle("Covers/" + id + ".png")) return readResourceFile(*shipped);
   if (roots().repository.empty() || !isResourceName(id)) return std::nullopt;
   const std::string folder = roots().repository + "/covers/" + id;
   const auto entries = tavlo_files::listFolder(folder);
@@ -123,7 +123,7 @@ std::optional<std::vector<std::uint8_t>> HostResources::cover(const std::string&
     if (endsWith(entry.name, ".png")) pictures.push_back(entry.name);
   }
   if (pictures.empty()) return std::nullopt;
-  return tavlo_files::readWholeFile(folder + "/" + *std::min_element(pictures.begin(), pictures.end()));
+  return readResourceFile(folder + "/" + *std::min_element(pictures.begin(), pictures.end()));
 }
 
 }  // namespace tavlo_host

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shells/linux/host/tests/resource_scratch.h"
+#include "shells/linux/host/host_game.h"
 
 namespace {
 
@@ -82,6 +83,13 @@ TEST(HostResourcesBuild, TheBuildsShareFolderServesTheDebianGeneralMidiFont) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(std::filesystem::path(*found).parent_path().filename(), "tavlo");
   EXPECT_EQ(std::filesystem::canonical(*found), std::filesystem::canonical(TAVLO_GENERAL_MIDI_FONT));
+  // Read through the link, as the resource reader serves it to games.
+  const auto font = HostResources::data("GeneralUser_GS.sf2");
+  ASSERT_TRUE(font.has_value());
+  EXPECT_EQ(font->size(), std::filesystem::file_size(TAVLO_GENERAL_MIDI_FONT));
+  tavlo_host::HostGame::forgetProcessState();
+  EXPECT_EQ(tavlo_host::HostGame::readResource(nullptr, "GeneralUser_GS.sf2", nullptr, 0), font->size());
+  tavlo_host::HostGame::forgetProcessState();
   EXPECT_TRUE(HostResources::runtime("nothing-by-this-name") == std::nullopt);
 }
 
