@@ -4,6 +4,7 @@
 // bytes allocated per block are reported, and any at all fail the case.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,7 @@ void BM_SoundCallbackBlock(benchmark::State& state) {
   std::vector<float> stream(2 * std::size_t{kBlockFrames});
   double owedTicks = 0;
   std::size_t allocated = 0;
+  std::size_t sounding = 0;  // blocks that carried the game's sound, not silence
   for (auto _ : state) {
     state.PauseTiming();
     // The game keeps ahead of the device as its main thread would.
@@ -65,10 +67,12 @@ void BM_SoundCallbackBlock(benchmark::State& state) {
     benchmark::DoNotOptimize(stream.data());
     state.PauseTiming();
     allocated += tavlo_bench::allocatedBytes() - before;
+    sounding += std::any_of(stream.begin(), stream.end(), [](float sample) { return sample != 0.0f; }) ? 1 : 0;
     state.ResumeTiming();
   }
   state.counters["allocated_bytes_per_block"] =
       benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+  state.counters["sounding_share"] = benchmark::Counter(static_cast<double>(sounding), benchmark::Counter::kAvgIterations);
   if (allocated != 0) state.SkipWithError("the sound callback allocated");
 }
 BENCHMARK(BM_SoundCallbackBlock)->Unit(benchmark::kMicrosecond);
