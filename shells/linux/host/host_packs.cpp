@@ -5,6 +5,7 @@
 
 #include "platform/files/folder_listing.h"
 #include "platform/files/whole_file.h"
+#include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/pack_library.h"
 #include "shells/linux/host/xdg_places.h"
@@ -51,7 +52,7 @@ void loadShippedWithPrefix(const std::string& prefix) {
 
 std::string HostPacks::folder() {
   if (!replacedFolder().empty()) return replacedFolder();
-  return xdgPlaces().dataHome + "/Tavlo/Packs";
+  return HostPlaces::appFolder(xdgPlaces()) + "/Packs";
 }
 
 void HostPacks::setFolder(std::string folder) { replacedFolder() = std::move(folder); }
