@@ -1,7 +1,6 @@
 // The core's process-wide pack library as the host reaches it: one table of
-// hooks, so the game host can fill the library and unpack linked packs into a
-// game before the library's own C calls exist. The defaults are an empty
-// library: nothing is added, nothing is unpacked.
+// hooks over the library's C calls, which a test replaces to see what the game
+// host hands over.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +20,7 @@ struct PackLibrary {
 };
 
 const PackLibrary& packLibrary();
-// Replaces the hooks; a hook left empty keeps the empty library's answer.
+// Replaces the hooks; a hook left empty goes to the library's own call.
 void setPackLibrary(PackLibrary library);
 
 }  // namespace tavlo_host

@@ -3,6 +3,7 @@
 // and the pack library empty, all put back afterwards.
 #pragma once
 
+#include "editor/capi/tvu_packs.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/host_resources.h"
@@ -21,12 +22,14 @@ class ResourceScratch : public HostScratch {
     tavlo_host::HostPacks::setFolder(path("packs"));
     tavlo_host::HostGame::forgetProcessState();
     tavlo_host::setPackLibrary({});
+    tvu_packs_clear();
   }
   void TearDown() override {
     tavlo_host::HostResources::setRoots(saved_);
     tavlo_host::HostPacks::setFolder("");
     tavlo_host::HostGame::forgetProcessState();
     tavlo_host::setPackLibrary({});
+    tvu_packs_clear();
     HostScratch::TearDown();
   }
 
