@@ -23,5 +23,9 @@
 #include "editor/capi/tvu_assistant.h"
 #include "editor/capi/tvu_find.h"
 #include "editor/capi/tvu_help.h"
+#include "editor/capi/tvu_review.h"
+#include "editor/capi/tvu_age.h"
+#include "editor/capi/tvu_account.h"
+#include "editor/capi/tvu_publish.h"
 
 #endif /* TVU_H */
