@@ -31,10 +31,10 @@ bool listed() { return publish::listed(); }
 void refresh() { publish::refresh(); }
 const char* publishError() { return publish::errorCode().c_str(); }
 bool busy() { return publish::busy(); }
-bool withdraw(const char* id) { return publish::withdraw(id); }
-bool review(const char* id) { return publish::review(id); }
+bool withdrawPage(const char* id) { return publish::withdraw(id); }
+bool askReview(const char* id) { return publish::review(id); }
 
-bool edit(const char* id, const char* visibility) {
+bool editPage(const char* id, const char* visibility) {
   publish::Details details;
   details.visibility = visibility ? visibility : "";
   return publish::edit(id, details);
@@ -66,9 +66,9 @@ void registerExportServices() {
   settings.refresh = refresh;
   settings.publishError = publishError;
   settings.busy = busy;
-  settings.edit = edit;
-  settings.withdraw = withdraw;
-  settings.review = review;
+  settings.edit = editPage;
+  settings.withdraw = withdrawPage;
+  settings.review = askReview;
   prefs::setSettingsServices(settings);
 }
 

@@ -53,9 +53,10 @@ double boundedTime(double value) {
   return value > kLatestTime ? kLatestTime : value + 0.0;  // + 0.0 turns -0 into 0
 }
 
-std::string piece(const char* format, double value) {
+// "label=" and the time without decimals.
+std::string piece(const char* label, double value) {
   char buffer[kPieceBytes];
-  std::snprintf(buffer, sizeof buffer, format, value);
+  std::snprintf(buffer, sizeof buffer, "%s%.0f", label, boundedTime(value));
   return buffer;
 }
 
@@ -65,11 +66,11 @@ std::string format(const State& s) {
   char head[kPieceBytes];
   std::snprintf(head, sizeof head, "sessions=%u;runs=%u;", s.sessions, s.runs);
   std::string text = head;
-  text += piece("first=%.0f", boundedTime(s.first));
+  text += piece("first=", s.first);
   if (s.askedAt > 0) {
     text += ";asked=";
     text += s.asked.substr(0, kPieceBytes - 1);
-    text += piece(";askedAt=%.0f", boundedTime(s.askedAt));
+    text += piece(";askedAt=", s.askedAt);
   }
   return text;
 }

@@ -10,6 +10,7 @@
 #include "editor/export/account_state.h"
 #include "editor/export/publish.h"
 #include "editor/window/command_table.h"
+#include "webclient/text.h"
 
 namespace {
 
