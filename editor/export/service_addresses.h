@@ -11,4 +11,16 @@ namespace tvu::services {
 // "https://" + kShareHost + "/share".
 inline constexpr std::string_view kShareHost = "share.tavlo.app";
 
+// The guide to putting an exported web build online, named when a web build is ready.
+inline constexpr std::string_view kExportingGuide = "https://tavlo.app/guides/putting-games-online";
+
+// A well-known site that hosts web games, named in the web build's description.
+inline constexpr std::string_view kGameHostingSite = "itch.io";
+
+// The public page site where published games are played.
+inline constexpr std::string_view kPageSite = "play.tavlo.app";
+
+// The account service's terms, opened from the sign-in sheet.
+inline constexpr std::string_view kTermsPage = "https://tavlo.app/terms";
+
 }  // namespace tvu::services

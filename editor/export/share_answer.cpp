@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "editor/export/service_addresses.h"
+#include "editor/export/service_sentences.h"
 #include "editor/export/share.h"
 #include "editor/base/arena.h"
 #include "editor/base/json_tree.h"
@@ -18,15 +19,6 @@ constexpr std::string_view kShareSuffix = "/share";
 constexpr uint32_t kWordsCapacity = 256;
 
 bool isKeyDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-
-// An English sentence that names the service's host, built once so its
-// localisation key stays the same, and its hash.
-struct HostSentence {
-  std::string english;
-  uint64_t hash;
-  explicit HostSentence(std::string text) : english(std::move(text)), hash(l10nHash(english.c_str())) {}
-  const char* text() const { return l10nLookup(hash, english.c_str()); }
-};
 
 std::string host() { return std::string(services::kShareHost); }
 
@@ -77,10 +69,10 @@ const char* words(uint32_t code, int32_t status) {
       l10nLiteral("This game is too large to share: 20 MB at most. Smaller or fewer assets bring it under.");
   static L10nLiteral tooMany = l10nLiteral("Too many shares in a minute. Wait a moment, then try again.");
   static L10nLiteral unavailable = l10nLiteral("Instant Share isn't available in this build of Tavlo.");
-  static const HostSentence unreachable("Tavlo couldn't reach " + host() + ". Check your connection, then try again.");
-  static const HostSentence refused(host() + " didn't accept this copy of Tavlo. Update Tavlo, then try again.");
-  static const HostSentence badRequest(host() + " couldn't read this game. Try sharing it again.");
-  static const HostSentence failed(host() + " answered with an error ({status}). Try again later.");
+  static const services::Sentence unreachable("Tavlo couldn't reach " + host() + ". Check your connection, then try again.");
+  static const services::Sentence refused(host() + " didn't accept this copy of Tavlo. Update Tavlo, then try again.");
+  static const services::Sentence badRequest(host() + " couldn't read this game. Try sharing it again.");
+  static const services::Sentence failed(host() + " answered with an error ({status}). Try again later.");
   switch (code) {
     case kShared: return "";
     case kUnreachable: return unreachable.text();

@@ -145,9 +145,9 @@ constexpr RowDef kRows[] = {
      "For another AI app that connects to an address: send the token as Authorization: Bearer. Web pages can't "
      "connect: Tavlo refuses any request from a browser.",
      "ai.copy-address", nullptr, nullptr},
-    {kAi, kRowKindHeading, kOnMac, kNoPref, "ai.allowed", "Allowed apps", nullptr, nullptr, nullptr, nullptr},
-    {kAi, kRowKindHeading, kOnMac, kNoPref, "ai.changes", "Changes", nullptr, nullptr, nullptr, nullptr},
-    {kAi, kRowKindSwitch, kOnMac, kRowAiAskFirst, "ai.ask-first", "Ask before changing the project",
+    {kAi, kRowKindHeading, kMW, kNoPref, "ai.allowed", "Allowed apps", nullptr, nullptr, nullptr, nullptr},
+    {kAi, kRowKindHeading, kMW, kNoPref, "ai.changes", "Changes", nullptr, nullptr, nullptr, nullptr},
+    {kAi, kRowKindSwitch, kMW, kRowAiAskFirst, "ai.ask-first", "Ask before changing the project",
      "Each change waits for you to accept it. Off: changes go in, and you can revert them.", nullptr, nullptr,
      nullptr},
     {kAi, kRowKindHeading, kMW, kNoPref, "ai.advanced", "Advanced", nullptr, nullptr, nullptr, nullptr},

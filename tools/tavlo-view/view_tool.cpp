@@ -40,7 +40,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]... [--hover]]\n"
-    "                         [--platform mac|windows|ipad|web] [--show TARGET]\n"
+    "                         [--platform mac|windows|ipad|web] [--show TARGET] [--info KEY=VALUE]...  (kind 80)\n"
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
     "                         [--open TARGET]...  (kind 70: help targets opened in order; \"readme:\" shows the\n"
     "                         --project's read-me)\n"
@@ -100,6 +100,8 @@ struct Options {
   uint32_t platform = 0;  // TVUPlatformKind
   bool show = false;      // the settings view shows `target` (kind 80 only)
   std::string target;
+  // What the host tells the settings view (kind 80): status texts, the allowed apps.
+  std::vector<std::pair<std::string, std::string>> infos;
   // The window root (kind 192): a project to attach, a layout text, commands to perform.
   std::string project;
   std::string layout;
@@ -228,6 +230,11 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       }
     } else if (a == "--platform" && hasValue) {
       if (!parsePlatform(args[++i], &o->platform)) return false;
+    } else if (a == "--info" && hasValue) {
+      const std::string text = args[++i];
+      const size_t equals = text.find('=');
+      if (equals == std::string::npos || equals == 0) return false;
+      o->infos.emplace_back(text.substr(0, equals), text.substr(equals + 1));
     } else if (a == "--show" && hasValue) {
       o->show = true;
       o->target = args[++i];
@@ -322,7 +329,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (!o->pixelCommands.empty() && !pixelKind) return false;
   if (o->begins && o->kind != TVU_VIEW_NEW_ASSET) return false;
   if (o->finding && (o->kind != TVU_VIEW_FIND || o->project.empty())) return false;
-  return !o->show || o->kind == TVU_VIEW_APP_SETTINGS;
+  return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
 struct HandleCloser {
@@ -722,6 +729,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   // Commands such as the zoom steps act on the placed canvas: one frame places it first.
   if (!o.pixelCommands.empty()) tvu_view_frame(view.get(), kFrameTime);
   for (uint32_t command : o.pixelCommands) tvu_view_pixel_command(view.get(), command);
+  for (const auto& [key, value] : o.infos) tvu_app_settings_set_info(view.get(), key.c_str(), value.c_str());
   if (o.show) tvu_app_settings_show(view.get(), o.target.c_str());
   // A host opens the sheet with the command's text once the game is attached.
   if (o.kind == TVU_VIEW_NEW_ASSET) tvu_new_asset_begin(view.get(), o.begin.c_str());

@@ -71,8 +71,12 @@ TEST(ExportedSettings, OnlyWhatThePlayerReadsIsWritten) {
   EXPECT_EQ(sound::jsonWrite(*root.get("packs")), R"([{"alias":"q","id":"p","revision":2,"title":"","version":""}])");
   EXPECT_EQ(sound::jsonWrite(*root.get("lesson")), R"({"b":[1,2.5]})");
 
-  const sound::Json nes = parsed(exported(R"({"defaultPalette":"nes","sceneSize":{"width":1e99}})"));
+  const sound::Json nes = parsed(exported(
+      R"({"defaultPalette":"nes","sceneSize":{"width":1e99},"render":{"enabled":true,"bloom":{"enabled":true,"intensity":0.75}}})"));
   EXPECT_EQ(nes.str("defaultPalette", ""), "nes");
+  const sound::Json* render = nes.get("render");
+  ASSERT_NE(render, nullptr) << "an effect that is on keeps the render settings";
+  EXPECT_EQ(render->get("bloom")->num("intensity", 0), 0.75);
   EXPECT_EQ(sound::jsonWrite(*nes.get("sceneSize")), R"({"height":180,"width":2147483647})");
 }
 

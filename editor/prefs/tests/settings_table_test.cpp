@@ -51,6 +51,18 @@ TEST(SettingsTable, RowPlatforms) {
     EXPECT_EQ(rowOn(whatsNew, platform), platform == kPlatformIPad) << platform;
   }
   for (uint32_t row = 0; row < rowCount(); ++row) EXPECT_FALSE(rowOn(row, 4)) << rowAt(row).id;
+  // Forgetting an allowed app and asking before changes are reachable on
+  // every desktop that runs the assistant server.
+  for (const char* id : {"ai.allowed", "ai.changes", "ai.ask-first"}) {
+    uint32_t row = kNotFound;
+    for (uint32_t i = 0; row == kNotFound && i < rowCount(); ++i) {
+      if (std::strcmp(rowAt(i).id, id) == 0) row = i;
+    }
+    ASSERT_NE(row, kNotFound) << id;
+    EXPECT_TRUE(rowOn(row, kPlatformMac)) << id;
+    EXPECT_TRUE(rowOn(row, kPlatformWindows)) << id;
+    EXPECT_FALSE(rowOn(row, kPlatformWeb)) << id;
+  }
 }
 
 TEST(SettingsTable, RowsAgreeWithTheirSectionsAndPreferences) {

@@ -215,6 +215,9 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "80", "--platform"},
       {"access", "0", "--show", "sound"},  // only the settings show sections
       {"access", "80", "--show"},
+      {"access", "0", "--info", "ai-status=off"},  // only the settings take the host's texts
+      {"access", "80", "--info", "ai-status"},
+      {"access", "80", "--info", "=off"},
       {"access", "0", "--file", "a.png"},  // only the sprite and tilemap views take a file
       {"picture", "1", "a.png", "--file", "a.png"},
       {"access", "7", "--file"},
@@ -235,6 +238,15 @@ TEST_F(ViewToolTest, TheSettingsShowASectionOnAPlatform) {
   ASSERT_EQ(run({"access", "80", "--platform", "ipad", "--show", "sound", "--boxes"}), 0) << err;
   EXPECT_EQ(out.find("tab \"AI\""), std::string::npos) << out;
   EXPECT_NE(out.find("button \"Done\""), std::string::npos) << out;
+}
+
+TEST_F(ViewToolTest, TheSettingsTakeTheHostsTexts) {
+  ASSERT_EQ(run({"access", "80", "--platform", "windows", "--show", "ai", "--press", "settings.app.ai.enabled",
+                 "--info", "ai-allowed=Claude Code\t1718000000"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("button \"Forget: Claude Code\""), std::string::npos) << out;
+  EXPECT_NE(out.find("checkbox \"Ask before changing the project\""), std::string::npos) << out;
 }
 
 TEST_F(ViewToolTest, SettingsPictures) {

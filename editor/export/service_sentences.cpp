@@ -1,0 +1,25 @@
+#include "editor/export/service_sentences.h"
+
+#include <utility>
+
+#include "editor/base/l10n.h"
+#include "editor/export/service_addresses.h"
+
+namespace tvu::services {
+
+Sentence::Sentence(std::string english) : english_(std::move(english)), hash_(l10nHash(english_.c_str())) {}
+
+const char* Sentence::text() const { return l10nLookup(hash_, english_.c_str()); }
+
+const Sentence& webBuildReady() {
+  static const Sentence sentence("Your web build is ready. To put it online, see " + std::string(kExportingGuide) + ".");
+  return sentence;
+}
+
+const Sentence& webBuildDescription() {
+  static const Sentence sentence("The game as a web page, for any website: your own, a game jam's, " +
+                                 std::string(kGameHostingSite) + ".");
+  return sentence;
+}
+
+}  // namespace tvu::services

@@ -1,0 +1,192 @@
+// tavlo_mcp::McpLiveHost: the application's one assistant server. It starts,
+// stops and re-keys the loopback listener, publishes the endpoint (the port
+// in "mcp-endpoint.json", the token in the secret store), tells the settings
+// window its status and the texts that set up an AI client, remembers the
+// clients the person allowed and asks the person about the others: one sheet
+// per client, a 120 s wait per call, everything withdrawn when the server
+// stops. Main loop only, except the session maker the listener calls on its
+// own queue, whose callbacks only move onto the loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shells/linux/app/mcp/endpoint_file.h"
+#include "shells/linux/app/mcp/mcp_listener.h"
+#include "shells/linux/host/main_loop.h"
+
+namespace tavlo_mcp {
+
+// How many ports a start tries, from the stored one (or the default) up.
+inline constexpr int kListenTries = 20;
+// Seconds a call waits for the person before it is answered `Unanswered`.
+inline constexpr double kAskTimeout = 120.0;
+
+struct McpStatus {
+  enum class Kind { Off, Waiting, Connected, Failed };
+  Kind kind = Kind::Off;
+  std::string detail;  // the clients' names when connected; the failure when failed
+
+  // "off", "waiting", "connected:" followed by the names, "failed".
+  std::string settingsText() const;
+  friend bool operator==(const McpStatus&, const McpStatus&) = default;
+};
+
+enum class McpAnswer { Allowed, Denied, Unanswered };
+
+// What the host keeps of one client session: whose it is and whether its
+// tool calls are refused until the person is asked again.
+struct McpLiveSession {
+  std::string client;
+  bool denied = false;
+  bool ended = false;
+
+  void end() { ended = true; }
+};
+
+// A client the person allowed, and when (seconds since 1970).
+struct McpAllowedApp {
+  std::string client;
+  double at = 0;
+  friend bool operator==(const McpAllowedApp&, const McpAllowedApp&) = default;
+};
+
+class McpLiveHost {
+ public:
+  using Done = std::function<void(McpAnswer)>;
+  using OpenDone = std::function<void(McpAnswer, bool forSession)>;
+  struct Held {
+    int64_t id = 0;
+    Done done;
+  };
+  // The calls waiting for one open ask; client and detail stay apart, so a
+  // name holding a line feed withdraws its own sheet.
+  struct OpenAsk {
+    std::string client;
+    std::string detail;
+    std::vector<OpenDone> waiting;
+  };
+  // Where a protocol session's live session is kept between its messages.
+  struct SessionBox {
+    std::shared_ptr<McpLiveSession> session;
+  };
+
+  // The application's server: the application folder and the per-user secret store.
+  explicit McpLiveHost(tavlo_host::MainLoop& loop);
+  McpLiveHost(tavlo_host::MainLoop& loop, std::string folder, std::shared_ptr<McpTokenStore> tokens);
+  ~McpLiveHost();
+  McpLiveHost(const McpLiveHost&) = delete;
+  McpLiveHost& operator=(const McpLiveHost&) = delete;
+
+  // The server; true when it runs afterwards.
+  bool start();
+  void stop();
+  // Stops, keeps a fresh token with the stored port and address, and starts
+  // again when it was running; clients with the old token are refused.
+  void newToken();
+  bool running() const { return listener != nullptr; }
+
+  const McpStatus& status() const { return status_; }
+  // Stores the status; a change notifies.
+  void setStatus(McpStatus status);
+  // `serial` grows by one (wrapping), then every change listener runs in order.
+  void changed();
+
+  // The endpoint of the last start or new token, else the stored one, else
+  // the default port with a token kept nowhere.
+  McpEndpoint currentEndpoint();
+  std::string url();
+  // The text a setup command ("ai.copy-…") puts on the clipboard; none for others.
+  std::optional<std::string> clientSetupText(const std::string& command);
+  // What the listener makes each protocol session with.
+  std::function<McpSession()> makeSession();
+
+  // The protocol sessions' messages and ends, on the loop.
+  void receive(const std::string& message, const std::shared_ptr<SessionBox>& box,
+               const std::function<void(std::string)>& reply);
+  void sessionEnded(const std::shared_ptr<SessionBox>& box);
+  void refreshStatus();
+
+  // "mcp-allowed.json": the clients the person allowed, oldest first.
+  std::vector<McpAllowedApp> readAllowed() const;
+  void writeAllowed(const std::vector<McpAllowedApp>& list);
+  void allow(const std::string& client);
+  // Matches the raw name or the name as the settings row shows it; that
+  // client's live sessions ask again at their next call.
+  void forgetAllowed(const std::string& client);
+  std::string allowedText() const;
+
+  void ask(const std::string& client, Done done);
+  void askOpen(const std::string& client, const std::string& detail, OpenDone done);
+  void withdrawAsks();
+  // Called by the sheets and the timers.
+  void answerAsk(const std::string& client, bool allowed);
+  void askTimedOut(const std::string& client, int64_t id);
+  void answerOpenAsk(const std::string& key, bool allowed, bool forSession);
+  void finishOpenAsk(const std::string& key, McpAnswer answer, bool forSession);
+  // The key's timer: it ends whatever ask of that key is pending then.
+  void openAskTimedOut(const std::string& key);
+
+  // Fields the rest of the application reads and replaces.
+  // Present exactly while the server runs.
+  std::shared_ptr<McpListener> listener;
+  std::optional<McpEndpoint> endpoint;
+  uint32_t serial = 0;
+  std::vector<std::function<void()>> onChange;
+  std::string folder;
+  std::map<const McpLiveSession*, std::shared_ptr<McpLiveSession>> sessions;
+  // The session clock: the loop's time.
+  std::function<double()> clock;
+  double workingFor = 5.0;
+  double stopQuiet = 10.0;
+  std::shared_ptr<McpTokenStore> tokens;
+  bool interactive = false;
+  double askTimeout = kAskTimeout;
+  // The sheets. Until the application has its ask sheet nothing is shown, and
+  // every wait ends `Unanswered` at its timer.
+  std::function<void(const std::string& client, std::function<void(bool allowed)> answer)> asker;
+  std::function<void(const std::string& client)> cancelAsk;
+  std::map<std::string, std::vector<Held>> held;
+  std::set<std::string> asking;
+  int64_t heldSerial = 0;
+  std::function<void(const std::string& client, const std::string& detail,
+                     std::function<void(bool allowed, bool forSession)> answer)>
+      openAsker;
+  std::function<void(const std::string& client, const std::string& detail)> cancelOpenAsk;
+  std::map<std::string, OpenAsk> openAsks;
+
+  // Where "Tavlo MCP: " lines go; standard error unless replaced.
+  std::function<void(const std::string& line)> systemLog;
+  // The first port a start tries when nothing is stored.
+  uint16_t defaultPort = kDefaultPort;
+  // The listener's options (its random source and peer test) for tests.
+  McpListener::Options listenerOptions;
+  // The running program's path for the setup texts; /proc/self/exe unless replaced.
+  std::function<std::string()> executable;
+
+ private:
+  struct Life {
+    McpLiveHost* host;
+  };
+
+  tavlo_host::MainLoop& loop_;
+  McpStatus status_;
+  std::shared_ptr<Life> life_;
+};
+
+// The key of an open ask: the client, a line feed and the detail.
+std::string openAskKey(const std::string& client, const std::string& detail);
+// A name as one row of the settings shows it: control characters as spaces.
+std::string shownClientName(const std::string& client);
+// The allowed list's JSON and back; none when any element lacks a key or
+// holds one of another type.
+std::string allowedJson(const std::vector<McpAllowedApp>& list);
+std::optional<std::vector<McpAllowedApp>> parseAllowed(std::string_view json);
+
+}  // namespace tavlo_mcp

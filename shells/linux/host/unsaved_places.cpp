@@ -1,0 +1,109 @@
+// The store's files. A sidecar is read with a small bound: it holds two short texts.
+#include "shells/linux/host/unsaved_places.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "editor/base/arena.h"
+#include "editor/base/json_tree.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/folder_listing.h"
+#include "platform/files/folder_moves.h"
+#include "platform/files/whole_file.h"
+#include "shells/linux/host/host_json.h"
+#include "shells/linux/host/place_paths.h"
+#include "shells/linux/host/unicode_names.h"
+
+namespace tavlo_host {
+namespace {
+
+constexpr std::uint64_t kSidecarMaxBytes = 1024 * 1024;
+constexpr std::uint64_t kArenaBlock = 4 * 1024;
+
+bool writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+  return tavlo_files::replaceFileAtomically(path.c_str(), bytes);
+}
+
+struct Sidecar {
+  std::string id;
+  std::string name;
+};
+
+std::optional<Sidecar> readSidecar(const std::string& path) {
+  const auto bytes = tavlo_files::readWholeFile(path, kSidecarMaxBytes);
+  if (!bytes) return std::nullopt;
+  tvu::Arena arena;
+  arena.init(kArenaBlock);
+  std::optional<Sidecar> sidecar;
+  const tvu::JsonValue* root =
+      tvu::jsonParse(reinterpret_cast<const char*>(bytes->data()), static_cast<std::uint32_t>(bytes->size()), &arena);
+  const tvu::JsonValue* id = root ? root->get("id") : nullptr;
+  if (id != nullptr && id->type == tvu::JsonType::String) {
+    const tvu::JsonValue* name = root->get("name");
+    const bool named = name != nullptr && name->type == tvu::JsonType::String;
+    sidecar = Sidecar{id->text, named ? name->text : UnsavedPlaces::defaultName};
+  }
+  arena.destroy();
+  return sidecar;
+}
+
+}  // namespace
+
+std::string safeUnsavedId(std::string_view id) {
+  std::string safe = keepAlphanumerics(id, "-_", '_');
+  return safe.empty() ? "untitled" : safe;
+}
+
+std::string UnsavedPlaces::folder() const {
+  const std::string path = appFolder + "/Unsaved";
+  tavlo_files::makeFolders(path);
+  return path;
+}
+
+std::string UnsavedPlaces::file(std::string_view id, std::string_view extension) const {
+  return folder() + "/" + safeUnsavedId(id) + std::string(extension);
+}
+
+bool UnsavedPlaces::write(const Bytes& archive, std::string_view id, std::string_view name) const {
+  HostJsonWriter sidecar;
+  sidecar.beginObject().key("id").text(id).key("name").text(name).endObject();
+  const std::string& json = sidecar.json();
+  if (!writeAtomically(file(id, ".json"), {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()})) {
+    return false;
+  }
+  return writeAtomically(file(id, ".tavlo"), archive);
+}
+
+void UnsavedPlaces::remove(std::string_view id) const {
+  ::unlink(file(id, ".tavlo").c_str());
+  ::unlink(file(id, ".json").c_str());
+}
+
+std::vector<UnsavedPlaces::Entry> UnsavedPlaces::entries() const {
+  std::vector<Entry> found;
+  const std::string where = folder();
+  auto listed = tavlo_files::listFolder(where);
+  if (!listed) return found;
+  std::sort(listed->begin(), listed->end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (const tavlo_files::FolderEntry& item : *listed) {
+    if (pathExtension(item.name) != "tavlo") continue;
+    const std::string archive = where + "/" + item.name;
+    const auto sidecar = readSidecar(where + "/" + std::string(withoutExtension(item.name)) + ".json");
+    if (!sidecar) continue;
+    found.push_back({sidecar->id, sidecar->name, archive, hostDate(item.modified)});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.modified > b.modified; });
+  return found;
+}
+
+std::optional<UnsavedPlaces::Entry> UnsavedPlaces::lookup(std::string_view reference) const {
+  if (!beginsWith(reference, referencePrefix)) return std::nullopt;
+  const std::string_view id = reference.substr(referencePrefix.size());
+  for (Entry& entry : entries()) {
+    if (entry.id == id) return std::move(entry);
+  }
+  return std::nullopt;
+}
+
+}  // namespace tavlo_host

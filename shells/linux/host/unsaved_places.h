@@ -1,0 +1,53 @@
+// The store of projects that have no place yet: one archive and one JSON
+// sidecar ({"id", "name"}) per project in the application folder's "Unsaved",
+// so that a project made from the home screen survives quitting and crashes
+// until it is saved for real or discarded. Elsewhere such a project is named
+// by "unsaved:" and its id. No index, no cache: every listing reads the folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shells/linux/host/host_date.h"
+#include "shells/linux/host/project_folder.h"
+
+namespace tavlo_host {
+
+struct UnsavedPlaces {
+  inline static const std::string_view referencePrefix = "unsaved:";
+  // The name of a project whose sidecar names none; the same in every language.
+  inline static const char* const defaultName = "My Game";
+
+  struct Entry {
+    std::string id;
+    std::string name;
+    std::string file;  // the ".tavlo"
+    HostDate modified = kDistantPastDate;
+  };
+
+  // The application folder the store lies in.
+  std::string appFolder;
+
+  // "Unsaved" in the application folder, created when missing (failures ignored).
+  std::string folder() const;
+  // The safe id followed by the extension (".tavlo" or ".json").
+  std::string file(std::string_view id, std::string_view extension) const;
+  // The sidecar, then the archive, each written atomically; false when either
+  // fails, and an archive whose sidecar failed is not written.
+  bool write(const Bytes& archive, std::string_view id, std::string_view name) const;
+  // Both files; a file already gone is no failure.
+  void remove(std::string_view id) const;
+  // Every archive with a sidecar holding a text "id", newest first; equal
+  // dates in name order.
+  std::vector<Entry> entries() const;
+  // The entry of an "unsaved:" reference; none for another text.
+  std::optional<Entry> lookup(std::string_view reference) const;
+};
+
+// The id with every character but letters, marks and digits of any script,
+// "-" and "_" made "_"; "untitled" when that leaves nothing.
+std::string safeUnsavedId(std::string_view id);
+
+}  // namespace tavlo_host
