@@ -137,7 +137,7 @@ TEST_F(HelpHistory, HiddenPagesAndAMissingReadMeAreIgnored) {
   }
 }
 
-TEST(HelpCalls, HandlesOfOtherKindsAnswerNothing) {
+TEST(HelpViewCalls, HandlesOfOtherKindsAnswerNothing) {
   TVUViewHandle empty{nullptr, 0};
   tvu_help_open(&empty, "docs/start");
   EXPECT_STREQ(tvu_help_page(&empty), "");
