@@ -16,6 +16,12 @@ const char* textArg(const JsonValue* arguments, const char* name) {
   return value ? value->text : nullptr;
 }
 
+std::optional<std::string_view> textValue(const JsonValue* arguments, const char* name) {
+  const JsonValue* value = member(arguments, name, JsonType::String);
+  if (!value) return std::nullopt;
+  return std::string_view(value->text, value->length);
+}
+
 std::optional<bool> flagArg(const JsonValue* arguments, const char* name) {
   const JsonValue* value = member(arguments, name, JsonType::Boolean);
   if (!value) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "editor/base/json_tree.h"
 #include "engine/saturating.h"
@@ -15,6 +16,8 @@ namespace tvu::mcp {
 // The member's text, or null when the arguments (null when the call had none)
 // have no such member or it is not a text.
 const char* textArg(const JsonValue* arguments, const char* name);
+// The same text whole: a "\u0000" in it does not end it.
+std::optional<std::string_view> textValue(const JsonValue* arguments, const char* name);
 // The member's truth, or nothing when it is not a JSON boolean.
 std::optional<bool> flagArg(const JsonValue* arguments, const char* name);
 // The member when it is an object, or an array, else null.

@@ -87,14 +87,16 @@ const char* tvu_mcp_activity(TVUMcp* mcp, uint32_t* length) {
   return mcp ? mcp->activity.c_str() : "";
 }
 
-int tvu_mcp_revert(TVUMcp* mcp, uint32_t, char* buffer, uint32_t capacity) {
+int tvu_mcp_revert(TVUMcp* mcp, uint32_t change_id, char* buffer, uint32_t capacity) {
   clearMessage(buffer, capacity);
   if (!mcp) return 0;
-  if (buffer && capacity > 0) std::snprintf(buffer, capacity, "%s", "There is no change to revert.");
+  std::string why;
+  if (mcp->server.revert(change_id, why)) return 1;
+  if (buffer && capacity > 0) std::snprintf(buffer, capacity, "%s", why.c_str());
   return 0;
 }
 
-int tvu_mcp_undoable(TVUMcp*) { return 0; }
+int tvu_mcp_undoable(TVUMcp* mcp) { return mcp ? static_cast<int>(mcp->server.undoable()) : 0; }
 
 void tvu_mcp_set_ask_first(TVUMcp* mcp, int value) {
   if (mcp) mcp->server.askFirst = value < 0 ? -1 : (value == 0 ? 0 : 1);

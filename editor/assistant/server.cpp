@@ -8,6 +8,7 @@
 #include "editor/assistant/request_id.h"
 #include "editor/assistant/tool_catalogue.h"
 #include "editor/base/arena.h"
+#include "editor/project/game_session.h"
 
 namespace tvu::mcp {
 namespace {
@@ -110,20 +111,38 @@ std::string Server::callTool(std::string_view id, const JsonValue* params) {
   }
   if (arguments && arguments->type != JsonType::Object) return errorReply(id, kBadParams, "arguments: an object");
   images.clear();
+  changedThisCall = false;
   bool error = false;
   const std::string result = dispatch(name, arguments, error);
+  noteStep(name, arguments, result, error);
   std::string reply = resultReply(id, toolResult(result, error, images));
   images.clear();
   return reply;
 }
 
-std::string Server::dispatch(std::string_view name, const JsonValue*, bool& error) {
+std::string Server::dispatch(std::string_view name, const JsonValue* arguments, bool& error) {
   if (!session) {
     error = true;
     return refusal("no project is open", "open one in Tavlo");
   }
-  // Every family answers here until its tools are carried out: the same
-  // refusal as a name the catalogue does not route.
+  game::Session& work = *session;
+  if (name == "read_project") return readProject(work);
+  if (name == "read_file") return readFile(work, arguments, error);
+  if (name == "write_file") return writeFile(work, arguments, false, error);
+  if (name == "edit_file") return writeFile(work, arguments, true, error);
+  if (name == "check") return check(work, arguments, error);
+  if (name == "interface") return moduleInterface(work, arguments, error);
+  if (name == "list_changes") return listChanges(arguments);
+  if (name == "revert_change") return revertChange(arguments, error);
+  if (name == "read_storage") return readStorage(work);
+  if (name == kSaveTool) return save(error);
+  if (name == "run") return run(work, arguments, error);
+  if (name == "game_state" || name == "read_world" || name == "capture_frame" || name == "world_history" ||
+      name == "compare" || name == "read_entity" || name == "read_console") {
+    return debugger(name, session, arguments, error);
+  }
+  // The other families answer here until their tools are carried out: the
+  // same refusal as a name the catalogue does not route.
   error = true;
   return refusal(std::string("no such tool: ").append(name), "");
 }

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/capi/tvu_game.h"
 #include "editor/base/json_tree.h"
+#include "editor/project/project_files.h"
 
 namespace tvu::game {
 class Session;
@@ -42,6 +45,28 @@ class Server {
                                           uint8_t* pixels)>;
   using ClockHook = std::function<double()>;
 
+  // One entry of the change log: a stretch of the client's writes, or one take-back.
+  struct Change {
+    uint32_t number = 0;  // its position in `changes` plus 1
+    std::string title;    // the files in the order first written, joined by ", "
+    std::vector<FileOp> ops;  // as applied, ids filled in
+    double last = 0;  // clock() at its latest write
+    double at = 0;    // wall() at its latest write
+    bool reverted = false;  // every file taken back
+    std::vector<std::string> revertedFiles;  // in the order taken back
+    uint32_t reverts = 0;  // the entry this one takes back; 0 for an ordinary one
+    bool byPerson = false;  // the person took an entry back from the pane
+  };
+
+  // One tool call as the Assistant pane lists it.
+  struct Step {
+    std::string tool;
+    std::string title;  // localised when it was recorded
+    double at = 0;
+    bool refused = false;
+    uint32_t change = 0;  // the entry the call wrote into, 0 for none
+  };
+
   Server(game::Session* session, std::string title);
   ~Server();
   Server(const Server&) = delete;
@@ -53,12 +78,63 @@ class Server {
   // The result JSON of a tool of the catalogue; `error` set when it refused.
   std::string dispatch(std::string_view name, const JsonValue* arguments, bool& error);
 
+  // Applies the operations to the session and records them in the change log:
+  // joined to the last entry while writes come under two minutes apart, a new
+  // entry for a take-back (`revertOf`, the entry taken back) and after one.
+  // False, with nothing applied, when they cannot all be applied.
+  bool commit(game::Session* target, std::vector<FileOp> ops, uint32_t revertOf, bool byPerson);
+  // Records one tool call for the pane, after the tool ran.
+  void noteStep(std::string_view tool, const JsonValue* arguments, std::string_view resultText, bool refused);
+  // Keeps a file version the client has read or written, the base of a later merge.
+  void remember(std::string_view bytes);
+  // Seconds: monotonic for durations, since 1970 for what the person sees;
+  // `clockHook` replaces both.
+  double clock() const;
+  double wall() const;
+  // The file names an entry touched, in order of first appearance.
+  static std::vector<std::string> filesOf(const Change& entry);
+  // "main.py +3 −1 · hero.png · Project Settings"; empty for an entry without operations.
+  static std::string summary(const Change& entry);
+
+  // Takes back the named files of entry `number` (every file not taken back
+  // yet when `files` is null) as a new entry; on false `why` says why and `fix`
+  // may give a hint. `taken` gets the names being taken back.
+  bool revertFiles(uint32_t number, const std::vector<std::string>* files, bool byPerson,
+                   std::vector<std::string>& taken, std::string& why, std::string& fix);
+  // The person's Revert of a whole entry.
+  bool revert(uint32_t number, std::string& why);
+  // The last entry's number while the person can take it back as one Undo, else 0.
+  uint32_t undoable();
+  // Draws kept frame `frame` of a session through the host's renderer at the
+  // scale (0: chosen here) into 0xRRGGBBAA words; on false `why` says why.
+  bool picture(game::Session& from, uint32_t frame, int64_t scale, std::vector<uint32_t>& pixels, uint32_t& width,
+               uint32_t& height, std::string& why);
+  // Attaches the picture as a PNG to the tool result being built; its JSON
+  // description, "image" counting the result's images from 1.
+  std::string attach(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height, uint32_t frame,
+                     std::string_view source);
+  // The headless run tool, copying the files of `from`.
+  std::string run(game::Session& from, const JsonValue* arguments, bool& refused);
+  // The seven time-travel tools over the person's game and the last two runs.
+  std::string debugger(std::string_view tool, game::Session* person, const JsonValue* arguments, bool& error);
+
+  // Whether writes wait for the person's approval. They never do yet: every
+  // write lands in the project at once.
+  bool asksFirst() const { return false; }
+
   SaveHook saveHook;          // empty: the save tool does not exist
   ChangeHook changeHook;      // called after every recorded change
   RendererHook rendererHook;  // empty: no pictures
   ClockHook clockHook;        // empty: the host's clocks
   int32_t askFirst = 0;       // -1 follow the preference, 0 off, 1 on
   std::vector<std::string> images;  // PNGs attached to the current tool result
+  std::unique_ptr<game::Session> lastRun;      // the client's last headless run, stopped
+  std::unique_ptr<game::Session> previousRun;  // and the one before it
+  std::map<std::string, uint32_t, std::less<>> lastRead;  // source name to the frame read last there
+  std::vector<Step> steps;          // oldest first, at most kMaxSteps
+  bool changedThisCall = false;     // the current tool call recorded into the change log
+  std::vector<Change> changes;      // oldest first; never removed
+  std::map<std::string, std::string> versions;  // version text to the bytes the client saw
   game::Session* session = nullptr;  // the person's game; not owned, may be null
   std::string title;
   std::string client;           // from the last initialize's clientInfo
@@ -68,7 +144,38 @@ class Server {
   std::string initialize(const JsonValue* params);
   std::string listTools() const;
   std::string callTool(std::string_view id, const JsonValue* params);
+
+  // The project and file tools, on the work session.
+  std::string readProject(game::Session& work);
+  std::string readFile(game::Session& work, const JsonValue* arguments, bool& error);
+  std::string writeFile(game::Session& work, const JsonValue* arguments, bool edit, bool& error);
+  std::string check(game::Session& work, const JsonValue* arguments, bool& error);
+  std::string moduleInterface(game::Session& work, const JsonValue* arguments, bool& error);
+  std::string listChanges(const JsonValue* arguments);
+  std::string revertChange(const JsonValue* arguments, bool& error);
+  std::string readStorage(game::Session& work);
+  std::string save(bool& error);
 };
+
+// The step log keeps at most this many steps, dropping the oldest kStepTrim at once.
+inline constexpr size_t kMaxSteps = 200;
+inline constexpr size_t kStepTrim = 100;
+// Remembered versions: at most this many, each at most this large.
+inline constexpr size_t kMaxVersions = 64;
+inline constexpr size_t kMaxVersionBytes = 4 * 1024 * 1024;
+// A step's title is formatted into a buffer this large.
+inline constexpr uint32_t kTitleBytes = 400;
+// A picture holds at most this many pixels unless the game is larger at scale 1.
+inline constexpr uint64_t kMaxPicturePixels = 2'000'000;
+// Writes closer together than this join one change entry.
+inline constexpr double kJoinSeconds = 120.0;
+
+// Whether a file operation concerns the file name.
+bool touches(const FileOp& op, std::string_view name);
+// Whether every file the entry wrote, among `names`, is still as it left it;
+// on false `name` gets the first that is not.
+bool untouchedSince(game::Session& session, const Server::Change& entry, const std::vector<std::string>& names,
+                    std::string& name);
 
 // The instructions text of the initialize answer.
 const char* instructions();

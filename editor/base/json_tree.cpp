@@ -63,7 +63,8 @@ struct TreeReader {
 
   // Decodes the string at the opening quote into arena memory. The decoded form
   // is never longer than the source, so one block of the source's span serves.
-  const char* decodeString() {
+  // `decoded` gets its length, which a "\u0000" puts beyond the first NUL.
+  const char* decodeString(uint32_t* decoded = nullptr) {
     ++pos;
     uint32_t end = pos;
     while (end < length && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
@@ -76,6 +77,7 @@ struct TreeReader {
       if (c == '"') {
         ++pos;
         out[n] = '\0';
+        if (decoded) *decoded = n;
         return out;
       }
       if (c < 0x20) return nullptr;
@@ -166,10 +168,12 @@ struct TreeReader {
     if (atEnd()) return nullptr;
     const unsigned char c = text[pos];
     if (c == '"') {
-      const char* s = decodeString();
+      uint32_t decoded = 0;
+      const char* s = decodeString(&decoded);
       if (!s) return nullptr;
       JsonValue* v = node(JsonType::String);
       v->text = s;
+      v->length = decoded;
       return v;
     }
     if (c == '{' || c == '[') return container(depth);

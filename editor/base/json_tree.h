@@ -19,6 +19,7 @@ struct JsonValue {
   uint32_t count;      // elements or members (Array, Object)
   double number;       // (Number)
   const char* text;    // decoded, NUL-terminated (String)
+  uint32_t length;     // decoded bytes of `text`; more than strlen when it held U+0000 (String)
   const char* name;    // the member's key; null for array elements and the root
   JsonValue* first;    // first element or member, null when empty
   JsonValue* next;     // following element or member of the same container

@@ -57,10 +57,18 @@ void WhatsNew::open(uint32_t platform, bool atLaunch) {
   panel = kit::NewsPanel{};
   for (const Release& r : releases) panel.entries.push_back(r.entry);
   panel.gotIt = atLaunch;
+  // Offered after an update, the panel opens on the release that was announced, not on later fixes.
+  if (atLaunch) {
+    for (uint32_t i = 0; i < releases.size(); ++i) {
+      if (!releases[i].entry.fixes) {
+        panel.open = i;
+        break;
+      }
+    }
+  }
   siteLink.clear();
   helpLink.clear();
-  // Without notes the panel still opens, so the person sees that there is nothing new.
-  shown = true;
+  shown = !releases.empty();
 }
 
 uint8_t WhatsNew::press(uint32_t kind, uint32_t index) {

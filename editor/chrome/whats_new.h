@@ -1,9 +1,9 @@
 // What's New as the window root uses it: whether a note is due, the note's
 // words, and the panel state with the release notes, presses, scrolling and the
-// names of its controls. The release notes themselves come from a news source;
-// this build has no release notes yet, so the default source never offers a
-// note and opens an empty panel whose close control closes it. A source is
-// registered for the whole process. Main thread only.
+// names of its controls. The release notes themselves come from a news source
+// registered for the whole process (the news service registers itself); the
+// default source offers no note and no releases, so its panel never opens.
+// Without releases there is no panel. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -48,7 +48,7 @@ SwiftJson number(double value) {
   return node;
 }
 
-void put(SwiftJson& object, std::string_view key, SwiftJson value) { object.members.emplace_back(key, std::move(value)); }
+void put(SwiftJson& object, std::string_view key, SwiftJson value) { object.members.push_back({std::string(key), std::move(value)}); }
 
 std::string stringAt(const JsonValue* object, const char* key) {
   const JsonValue* v = object != nullptr ? object->get(key) : nullptr;

@@ -76,18 +76,18 @@ std::string swiftDouble(double value) {
 void writeSwiftJson(std::string& out, const SwiftJson& node, uint32_t depth) {
   switch (node.kind) {
     case SwiftKind::object: {
-      std::vector<const std::pair<std::string, SwiftJson>*> order;
+      std::vector<const SwiftMember*> order;
       order.reserve(node.members.size());
       for (const auto& member : node.members) order.push_back(&member);
       std::stable_sort(order.begin(), order.end(),
-                       [](const auto* a, const auto* b) { return swiftKeyLess(a->first, b->first); });
+                       [](const auto* a, const auto* b) { return swiftKeyLess(a->key, b->key); });
       out += "{\n";
       for (size_t i = 0; i < order.size(); ++i) {
         if (i) out += ",\n";
         indent(out, depth + 1);
-        escapeJsonString(out, order[i]->first);
+        escapeJsonString(out, order[i]->key);
         out += " : ";
-        writeSwiftJson(out, order[i]->second, depth + 1);
+        writeSwiftJson(out, order[i]->value, depth + 1);
       }
       out += '\n';
       indent(out, depth);

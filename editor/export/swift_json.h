@@ -12,15 +12,24 @@ namespace tvu::exporter {
 
 enum class SwiftKind : uint8_t { object = 0, array = 1, string = 2, integer = 3, number = 4, boolean = 5 };
 
+struct SwiftMember;
+
 // One node; there is no null. Members keep insertion order; the writer sorts them.
 struct SwiftJson {
   SwiftKind kind = SwiftKind::object;
-  std::vector<std::pair<std::string, SwiftJson>> members;
+  // A vector of a type completed below: std::pair of an incomplete type is not
+  // allowed, a vector of one is.
+  std::vector<SwiftMember> members;
   std::vector<SwiftJson> elements;
   std::string text;
   int64_t integer = 0;
   double number = 0;
   bool boolean = false;
+};
+
+struct SwiftMember {
+  std::string key;
+  SwiftJson value;
 };
 
 // The text of a tree, with no line break after the last bracket.

@@ -313,6 +313,9 @@ class Session final : public EngineDelegate {
   // Programs replaced by `reload`: the engine may still hold texts of theirs.
   std::vector<std::shared_ptr<tavlo_script::TavloScriptRuntime>> retiredPrograms;
   uint32_t state = kStopped;
+  // A session of its own for a tool's run: never counted as the person's run,
+  // never writing the automatic cover, and not held while Tavlo is in the background.
+  uint8_t headless = 0;
   uint32_t sceneWidth = kDefaultSceneWidth;
   uint32_t sceneHeight = kDefaultSceneHeight;
   TvRenderFX renderEffects{};
@@ -389,6 +392,9 @@ class Session final : public EngineDelegate {
   // Derived game files
   std::map<std::string, std::vector<std::string>, std::less<>> bankFiles;  // bank name to its sounds' files
   std::set<std::string, std::less<>> archiveFolderFiles;  // names with "/" read from a project archive
+  // The pack files the library placed in this game, so that unlinking a pack
+  // takes exactly those away and never a file the person made.
+  std::set<std::string, std::less<>> placedPackFiles;
 
   // Console
   std::deque<ConsoleRun> consoleRuns;  // oldest first

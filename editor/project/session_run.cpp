@@ -79,7 +79,7 @@ void Session::run(double now) {
   captureId = 0;
   captureScale = 1;
   captureKind = 0;
-  autoCoverFrame = file(kCoverFile) == nullptr ? kAutoCoverFrame : 0;
+  autoCoverFrame = !headless && file(kCoverFile) == nullptr ? kAutoCoverFrame : 0;
   fps = 0;
   fpsWindowStart = -1;
   fpsFrames = 0;
@@ -105,7 +105,7 @@ void Session::run(double now) {
     program->output_user = this;
     program->set_tick_limit(tickLimit, tickClock, tickClockUser);
     engine->setScriptRuntime(program.get());
-    projectServices().recordRun();
+    if (!headless) projectServices().recordRun();
   } else {
     engine->compileError = compileFailure;
     engine->hasCompileError = true;
@@ -125,7 +125,7 @@ uint64_t Session::tick(double now) {
   // A budget the person changed applies at once, also while stopped or paused.
   if (historyBudget() != historyBudgetInForce) trimHistory();
   if (state != kRunning || !engine) return 0;
-  if (prefs::holdGame()) {
+  if (!headless && prefs::holdGame()) {
     clockStarted = 0;
     return 0;
   }

@@ -32,6 +32,7 @@
 #include "editor/project/game_session.h"
 #include "tools/tavlo-view/sprite_flows.h"
 #include "tools/tavlo-view/window_command.h"
+#include "editor/home/news/news.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 
 namespace tavlo_view {
@@ -652,6 +653,7 @@ bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
   tvu::registerEditor();
+  tvu::news::registerNews();
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
   if (!parse(args, &o)) {

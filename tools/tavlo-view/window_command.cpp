@@ -10,6 +10,7 @@
 #include "editor/capi/view_handle.h"
 #include "editor/kit/view.h"
 #include "editor/chrome/whats_new.h"
+#include "editor/home/news/news.h"
 #include "editor/code/code_view.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
@@ -258,11 +259,12 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
   struct NoteDue {
     explicit NoteDue(bool due) {
       if (!due) return;
-      tvu::news::Source s{};
+      tvu::news::Source s{tvu::news::takeOffer, tvu::news::markSeen, tvu::news::updatedMessage,
+                          tvu::news::updatedAction, tvu::news::releases, tvu::news::siteUrl};
       s.take = [] { return true; };
       tvu::news::setSource(s);
     }
-    ~NoteDue() { tvu::news::setSource(tvu::news::Source{}); }
+    ~NoteDue() { tvu::news::registerNews(); }
   } noteDue(o.whatsNew == "note");
   std::unique_ptr<TVUChrome, ChromeCloser> chrome(tvu_chrome_create(&platform));
   TVUChrome* c = chrome.get();

@@ -125,9 +125,9 @@ TEST_F(McpProtocol, ToolCallsTheServerCannotTakeAreProtocolErrors) {
 
 TEST_F(McpProtocol, AToolNotCarriedOutYetAnswersTheDispatchersRefusal) {
   EXPECT_EQ(
-      server.handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"read_world","arguments":{"x":1}}})"),
-      R"({"jsonrpc":"2.0","id":1,"result":{"content":[{"type":"text","text":"{\"refused\":\"no such tool: read_world\"}"}],)"
-      R"("structuredContent":{"refused":"no such tool: read_world"},"isError":true}})");
+      server.handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"rules","arguments":{"x":1}}})"),
+      R"({"jsonrpc":"2.0","id":1,"result":{"content":[{"type":"text","text":"{\"refused\":\"no such tool: rules\"}"}],)"
+      R"("structuredContent":{"refused":"no such tool: rules"},"isError":true}})");
 }
 
 TEST(McpWithoutSession, ToolsAreRefusedWhileTheProtocolStillAnswers) {

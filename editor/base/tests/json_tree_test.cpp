@@ -98,7 +98,11 @@ TEST_F(JsonTree, EscapesDecodeToUtf8) {
   arena.reset();
   const JsonValue* cut = parse(R"("a\u0000b")");
   ASSERT_NE(cut, nullptr);
-  EXPECT_STREQ(cut->text, "a");  // texts carry no length: an escaped zero ends them
+  // The C text ends at an escaped zero; the decoded length says there is more.
+  EXPECT_EQ(std::string(cut->text, cut->length), std::string("a\0b", 3));
+  const JsonValue* wide = parse(R"("\u00e9\n")");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->length, 3u);
 }
 
 TEST_F(JsonTree, TreeKeepsOrderAndAccessorsFallBack) {

@@ -193,16 +193,14 @@ TEST_F(WhatsNewInWindow, LinksQueueTheirAddressOrOpenTheirHelpPage) {
   EXPECT_TRUE(shown);
 }
 
-TEST_F(WhatsNewInWindow, WithoutReleaseNotesNoNoteComesAndThePanelOpensEmptyAndCloses) {
+TEST_F(WhatsNewInWindow, WithoutReleaseNotesNoNoteComesAndNoPanelOpens) {
   news::setSource(news::Source{});
   Chrome& c = newChrome();
   c.ensureLayout();
   EXPECT_EQ(c.noteShown, 0);
-  ASSERT_TRUE(tvu_chrome_perform(handle(c), "help.whats-new"));
-  EXPECT_TRUE(c.whatsNew.shown);
-  EXPECT_TRUE(c.whatsNew.panel.entries.empty());
-  ASSERT_TRUE(press(c, "whats-new.close"));
+  tvu_chrome_perform(handle(c), "help.whats-new");
   EXPECT_FALSE(c.whatsNew.shown);
+  EXPECT_EQ(target(c, "whats-new"), nullptr);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ TEST(SwiftJson, NestedValuesAreWrittenSortedAndIndented) {
   list.kind = SwiftKind::array;
   list.elements.push_back(flag);
   SwiftJson root;
-  root.members.emplace_back("b", integer(1));
-  root.members.emplace_back("a", list);
+  root.members.push_back({"b", integer(1)});
+  root.members.push_back({"a", list});
   EXPECT_EQ(swiftJsonText(root), "{\n  \"a\" : [\n    true\n  ],\n  \"b\" : 1\n}");
   EXPECT_EQ(swiftJsonText(SwiftJson{}), "{\n\n}");
   SwiftJson text;

@@ -2,11 +2,17 @@
 // server end to end. Test-only: run by CTest from the build folder, where the
 // test command installed the SDK with `npm ci`.
 //
-//   node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo
+//   node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL
 //     starts `SERVE --stdio PROJECT` through the SDK's stdio transport, lists
 //     the tools (32), pings and calls one; then again with `--save OUT.tavlo`,
-//     where the list holds 33 and ends with save.
+//     where the list holds 33 and ends with save, reads main.py, writes it
+//     back with a line more and reads it again; `PROJECT_TOOL files OUT.tavlo`
+//     then lists the written size; a run captures frame 90 of the game, a
+//     picture drawn by the real game painter, which must decode and show more
+//     than one colour.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { inflateSync } from "node:zlib";
 
 let sdk;
 try {
@@ -29,8 +35,59 @@ async function connect(serve, args) {
   return client;
 }
 
-async function stdio([serve, project, saved]) {
-  assert.ok(serve && project && saved, "usage: node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo");
+// The pixels of an 8-bit RGB or RGBA PNG: {width, height, channels, rows}.
+function decodePng(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString("latin1"), "PNG");
+  let at = 8;
+  let header;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.subarray(at + 4, at + 8).toString("latin1");
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") header = body;
+    if (type === "IDAT") data.push(body);
+    at += 12 + length;
+  }
+  const width = header.readUInt32BE(0);
+  const height = header.readUInt32BE(4);
+  assert.equal(header[8], 8, "bit depth");
+  const channels = { 2: 3, 6: 4 }[header[9]];
+  assert.ok(channels, `colour type ${header[9]}`);
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = [];
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const row = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? row[x - channels] : 0;
+      const b = previous[x];
+      const c = x >= channels ? previous[x - channels] : 0;
+      const p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a
+        : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      const predictor = [0, a, b, (a + b) >> 1, paeth][filter];
+      assert.notEqual(predictor, undefined, `filter ${filter}`);
+      row[x] = (row[x] + predictor) & 0xff;
+    }
+    rows.push(row);
+    previous = row;
+  }
+  return { width, height, channels, rows };
+}
+
+// A tool's answer, which every tool of the server gives as structured content.
+async function callTool(client, name, args) {
+  const result = await client.callTool({ name, arguments: args });
+  assert.deepEqual(JSON.parse(result.content[0].text), result.structuredContent, name);
+  return result;
+}
+
+async function stdio([serve, project, saved, projectTool]) {
+  assert.ok(serve && project && saved && projectTool,
+    "usage: node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL");
   const client = await connect(serve, ["--stdio", project]);
   assert.deepEqual(client.getServerVersion(), { name: "tavlo", version: "26.7" });
   assert.match(client.getInstructions() ?? "", /^Tavlo makes games in Tavlo Script/);
@@ -43,7 +100,7 @@ async function stdio([serve, project, saved]) {
     assert.equal(tool.inputSchema.additionalProperties, false, tool.name);
   }
   assert.deepEqual(await client.ping(), {});
-  const refused = await client.callTool({ name: "rules", arguments: {} });
+  const refused = await callTool(client, "rules", {});
   assert.equal(refused.isError, true);
   assert.deepEqual(refused.structuredContent, { refused: "no such tool: rules" });
   assert.equal(refused.content[0].type, "text");
@@ -57,8 +114,41 @@ async function stdio([serve, project, saved]) {
   assert.equal(withSave.length, 33);
   assert.equal(withSave[0].name, "read_project");
   assert.equal(withSave.at(-1).name, "save");
+
+  const read = (await callTool(saving, "read_file", { file: "main.py" })).structuredContent;
+  assert.equal(read.kind, "script");
+  assert.match(read.text, /^    1\| /);
+  const original = read.text.split("\n").slice(0, -1).map((line) => line.slice(7)).join("\n");
+  const text = original.replace(/\n?$/, "\n") + "# written by the end-to-end client\n";
+  const written = await callTool(saving, "write_file", { file: "main.py", version: read.version, text });
+  assert.equal(written.isError, false, JSON.stringify(written.structuredContent));
+  assert.equal(written.structuredContent.changed, true);
+  const again = (await callTool(saving, "read_file", { file: "main.py" })).structuredContent;
+  assert.equal(again.version, written.structuredContent.version);
+  assert.equal(again.bytes, Buffer.byteLength(text));
+  assert.match(again.text, /\| # written by the end-to-end client\n/);
+
+  const ran = await callTool(saving, "run", { frames: 90, capture: [90] });
+  assert.equal(ran.structuredContent.ok, true, JSON.stringify(ran.structuredContent));
+  assert.deepEqual(ran.structuredContent.captures,
+    [{ frame: 90, source: "run", width: 640, height: 360, image: 1 }]);
+  assert.equal(ran.content.length, 2);
+  assert.equal(ran.content[1].type, "image");
+  assert.equal(ran.content[1].mimeType, "image/png");
+  const picture = decodePng(Buffer.from(ran.content[1].data, "base64"));
+  assert.equal(picture.width, 640);
+  assert.equal(picture.height, 360);
+  const colours = new Set();
+  for (const row of picture.rows) {
+    for (let x = 0; x < row.length; x += picture.channels) colours.add(row.readUIntBE(x, 3));
+  }
+  assert.ok(colours.size > 1, "the picture is one flat colour");
   await saving.close();
-  console.log(`stdio --save: ${withSave.length} tools`);
+  console.log(`stdio --save: ${withSave.length} tools, main.py written, frame 90 drawn in ${colours.size} colours`);
+
+  const listed = execFileSync(projectTool, ["files", saved], { encoding: "utf8" });
+  assert.ok(listed.split("\n").includes(`${Buffer.byteLength(text)} main.py`), listed);
+  console.log(`files: main.py is ${Buffer.byteLength(text)} bytes in ${saved}`);
 }
 
 const modes = { stdio };

@@ -663,6 +663,8 @@ TEST_F(ViewToolTest, TheWindowShowsAHintCardAConvertedProjectAndWhatsNew) {
   EXPECT_NE(out.find("dialog \"Updated to Tavlo 26.7\""), std::string::npos) << out;
   ASSERT_EQ(run({"access", "192", "--boxes", "--whats-new", "panel"}), 0) << err;
   EXPECT_NE(out.find("dialog \"What's New\""), std::string::npos) << out;
+  // The built-in release notes, with their help links named by the help folder's pages.
+  EXPECT_NE(out.find("button \"Getting Started\""), std::string::npos) << out;
   EXPECT_EQ(out.find("Updated to"), std::string::npos) << "the note is due only after an update: " << out;
   EXPECT_EQ(run({"access", "192", "--boxes", "--hint", "4"}), 2);
   EXPECT_EQ(run({"access", "192", "--boxes", "--whats-new", "later"}), 2);

@@ -32,17 +32,43 @@ class HeldPort {
   HeldPort(const HeldPort&) = delete;
   HeldPort& operator=(const HeldPort&) = delete;
   bool held() const { return held_; }
+  uint16_t port() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (!held_ || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return ntohs(address.sin_port);
+  }
 
  private:
   int fd_ = -1;
   bool held_ = false;
 };
 
+// Two free neighbouring ports that the system handed out, so the tests never
+// depend on the default port being free on the machine that runs them.
+uint16_t freePortPair() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    uint16_t port = 0;
+    {
+      HeldPort any(0);
+      port = any.port();
+    }
+    if (port == 0 || port == 65535) continue;
+    HeldPort first(port);
+    HeldPort second(static_cast<uint16_t>(port + 1));
+    if (first.held() && second.held()) return port;
+  }
+  return 0;
+}
+
 class LiveHost : public tavlo_mcp_test::LiveScratch {
  protected:
   void SetUp() override {
     LiveScratch::SetUp();
     host = std::make_unique<McpLiveHost>(loop, folder(), tokens);
+    port = freePortPair();
+    ASSERT_NE(port, 0);
+    host->defaultPort = port;
     host->systemLog = [this](const std::string& line) { log.push_back(line); };
   }
   void TearDown() override {
@@ -61,6 +87,7 @@ class LiveHost : public tavlo_mcp_test::LiveScratch {
 
   tavlo_host::ManualLoop loop;
   std::unique_ptr<McpLiveHost> host;
+  uint16_t port = 0;
   std::vector<std::string> log;
 };
 
@@ -68,8 +95,9 @@ TEST_F(LiveHost, StartsOncePublishingItsEndpoint) {
   EXPECT_EQ(host->status().settingsText(), "off");
   ASSERT_TRUE(host->start()) << (log.empty() ? "" : log.back());
   const McpEndpointFile file = fileNow();
-  EXPECT_EQ(file.port, 47820);
-  EXPECT_EQ(file.address, "http://127.0.0.1:47820/mcp");
+  const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/mcp";
+  EXPECT_EQ(file.port, port);
+  EXPECT_EQ(file.address, address);
   EXPECT_FALSE(file.token.has_value());
   EXPECT_EQ(read(endpointFile()).find("token"), std::string::npos);
   EXPECT_EQ(bitsOf(endpointFile()), 0600u);
@@ -78,8 +106,8 @@ TEST_F(LiveHost, StartsOncePublishingItsEndpoint) {
   EXPECT_EQ(token->size(), 64u);
   EXPECT_EQ(token->find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(host->status(), (McpStatus{McpStatus::Kind::Waiting, {}}));
-  EXPECT_EQ(log, std::vector<std::string>{"Tavlo MCP: listening on http://127.0.0.1:47820/mcp"});
-  EXPECT_EQ(host->url(), "http://127.0.0.1:47820/mcp");
+  EXPECT_EQ(log, std::vector<std::string>{"Tavlo MCP: listening on " + address});
+  EXPECT_EQ(host->url(), address);
 
   const uint32_t serial = host->serial;
   EXPECT_TRUE(host->start());
@@ -96,14 +124,14 @@ TEST_F(LiveHost, StartsOncePublishingItsEndpoint) {
 
 TEST_F(LiveHost, AHeldPortMovesTheEndpointUp) {
   {
-    HeldPort first(47820);
+    HeldPort first(port);
     ASSERT_TRUE(first.held());
     ASSERT_TRUE(host->start());
-    EXPECT_EQ(fileNow().port, 47821);
+    EXPECT_EQ(fileNow().port, port + 1);
     host->stop();
   }
   ASSERT_TRUE(host->start());
-  EXPECT_EQ(fileNow().port, 47821) << "the stored port is tried first";
+  EXPECT_EQ(fileNow().port, port + 1) << "the stored port is tried first";
 }
 
 TEST_F(LiveHost, NoFreePortFails) {
