@@ -43,6 +43,8 @@ constexpr const char* kUsage =
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]... [--hover]]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET] [--info KEY=VALUE]...  (kind 80)\n"
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
+    "                         [--open TARGET]...  (kind 70: help targets opened in order; \"readme:\" shows the\n"
+    "                         --project's read-me)\n"
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
     "                         [--keyboard HEIGHT]  (kind 192: an on-screen keyboard that high is shown)\n"
     "                         [--drag PANE:X,Y]  (kind 192: the pane's bar dragged to the point and held)\n"
@@ -112,6 +114,7 @@ struct Options {
   uint32_t dragX = 0;
   uint32_t dragY = 0;
   std::string open;    // with a project: the file the audio (22), bank (21) or SFX (20) pane shows, "#" and a target
+  std::vector<std::string> opens;  // the help view (70): every target, opened in order
   // A sprite view's picture file (".png"; its ".meta.json" beside it when there
   // is one), or a tilemap view's ".tilemap" (its tileset picture beside it).
   std::string file;
@@ -280,6 +283,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       if (o->whatsNew != "note" && o->whatsNew != "panel") return false;
     } else if (a == "--open" && hasValue) {
       o->open = args[++i];
+      o->opens.push_back(o->open);
     } else if (a == "--ticks" && hasValue) {
       if (!parseNumber(args[++i], &o->ticks) || o->ticks > kMaxTicks) return false;
     } else if (a == "--file" && hasValue) {
@@ -317,7 +321,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
   const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
-  if (!o->open.empty() && (o->project.empty() || !opens)) return false;
+  if (o->opens.size() > 1 && o->kind != TVU_VIEW_HELP) return false;
+  if (!o->open.empty() && o->kind != TVU_VIEW_HELP && (o->project.empty() || !opens)) return false;
   const bool fileKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->file.empty() && !fileKind) return false;
   if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) return false;
@@ -600,6 +605,30 @@ bool openBank(TVUViewHandle* view, TVUGame* game, const std::string& open, BankH
   return true;
 }
 
+// Opens help targets in order, as a person's clicks would; "readme:" hands the
+// project's read-me to the view as the window root does.
+bool openHelp(TVUViewHandle* view, TVUGame* game, const std::vector<std::string>& opens, std::string* err) {
+  for (const std::string& target : opens) {
+    if (target != "readme:") {
+      tvu_help_open(view, target.c_str());
+      tvu_view_frame(view, kFrameTime);
+      continue;
+    }
+    const uint32_t length = tvu_help_read_me_name(game, nullptr, 0);
+    std::string name(length, '\0');
+    if (length > 0) tvu_help_read_me_name(game, name.data(), length + 1);
+    uint32_t size = 0;
+    const uint8_t* bytes = name.empty() ? nullptr : tvu_game_file(game, name.c_str(), &size);
+    if (bytes == nullptr) {
+      *err += "tavlo-view: the project has no read-me\n";
+      return false;
+    }
+    tvu_help_show_read_me(view, bytes, size, game);
+    tvu_view_frame(view, kFrameTime);
+  }
+  return true;
+}
+
 // Presses named targets of a single view in order, as a click on each would.
 bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std::string* err) {
   tvu::View* v = tvu::viewOf(view);
@@ -713,6 +742,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     if (!o.open.empty() && banked && !openBank(view.get(), game.get(), o.open, &bank, err)) return 1;
     if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
+  if (o.kind == TVU_VIEW_HELP && !openHelp(view.get(), game.get(), o.opens, err)) return 1;
   if (o.tray) {
     tvu::viewOf(view.get())->setTray(tvu::View::Tray{1, static_cast<float>(o.trayTop),
                                                      static_cast<float>(o.trayBottom), {o.trayTab, 0}});

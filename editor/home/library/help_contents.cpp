@@ -53,7 +53,8 @@ const std::vector<TocSection>& Library::toc() {
         if (const JsonValue* list = arrayOf(s, "pages")) {
           for (const JsonValue* p = list->first; p; p = p->next) {
             std::string slug = "docs/" + textOf(p, "slug");
-            if (const Page* found = page(slug)) section.entries.push_back({found->title, std::move(slug), false});
+            std::string title;
+            if (pageTitle(slug, &title)) section.entries.push_back({std::move(title), std::move(slug), false});
           }
         }
         if (!section.entries.empty()) contents_.push_back(std::move(section));
@@ -65,12 +66,12 @@ const std::vector<TocSection>& Library::toc() {
         if (const JsonValue* items = arrayOf(s, "items")) {
           for (const JsonValue* item = items->first; item; item = item->next) {
             std::string slug = "reference/" + textOf(item, "slug");
-            if (hiddenSlug(slug) || !page(slug)) continue;
+            if (hiddenSlug(slug) || !pageTitle(slug, nullptr)) continue;
             section.entries.push_back({textOf(item, "title"), std::move(slug), false});
             const JsonValue* children = arrayOf(item, "children");
             for (const JsonValue* c = children ? children->first : nullptr; c; c = c->next) {
               std::string childSlug = "reference/" + textOf(c, "slug");
-              if (hiddenSlug(childSlug) || !page(childSlug)) continue;
+              if (hiddenSlug(childSlug) || !pageTitle(childSlug, nullptr)) continue;
               section.entries.push_back({textOf(c, "title"), std::move(childSlug), true});
             }
           }

@@ -103,6 +103,7 @@ struct Scanner {
 
   void scan(std::string_view text, uint8_t style, int32_t link, int depth) {
     std::string pending;
+    pending.reserve(text.size());
     const auto emit = [&] {
       appendRun(runs, pending, style, link);
       pending.clear();

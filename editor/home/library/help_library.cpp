@@ -95,33 +95,81 @@ const std::string* Library::localized(std::string_view path) const {
   return nullptr;
 }
 
-const Page* Library::page(std::string_view slug) {
+namespace {
+
+// The key a slug's page is cached under: no anchor, no trailing '/'; empty for
+// a slug that names no page.
+std::string_view pageKey(std::string_view slug) {
   std::string_view key = slug.substr(0, slug.find('#'));
   while (key.ends_with('/')) key.remove_suffix(1);
-  if (key.empty() || hiddenSlug(key)) return nullptr;
-  if (const auto cached = pageCache_.find(key); cached != pageCache_.end()) return cached->second.get();
+  if (key.empty() || hiddenSlug(key)) return {};
+  return key;
+}
 
-  std::unique_ptr<Page> made;
-  const std::string name(key);
-  for (const std::string& locale : {locale_, std::string("en")}) {
-    const std::string* bytes = file(locale + "/" + name + ".md");
-    if (!bytes) bytes = file(locale + "/" + name + "/index.md");
+}  // namespace
+
+const std::string* Library::pageSource(const std::string& key, std::string* locale) const {
+  for (const std::string& tree : {locale_, std::string("en")}) {
+    const std::string* bytes = file(tree + "/" + key + ".md");
+    if (!bytes) bytes = file(tree + "/" + key + "/index.md");
     if (bytes) {
-      made = std::make_unique<Page>();
-      made->slug = name;
-      made->locale = locale;
-      std::string_view body;
-      made->title = frontMatter(*bytes, "title", &body);
-      made->symbol = frontMatter(*bytes, "symbol");
-      if (made->title.empty()) made->title = name.substr(name.rfind('/') + 1);
-      made->doc = parse(withFlags(body, flagShown));
-      break;
+      if (locale) *locale = tree;
+      return bytes;
     }
     if (locale_ == "en") break;
   }
+  return nullptr;
+}
+
+std::unique_ptr<Page> Library::loadPage(const std::string& key) const {
+  std::string locale;
+  const std::string* bytes = pageSource(key, &locale);
+  if (!bytes) return nullptr;
+  auto made = std::make_unique<Page>();
+  made->slug = key;
+  made->locale = std::move(locale);
+  std::string_view body;
+  made->title = frontMatter(*bytes, "title", &body);
+  made->symbol = frontMatter(*bytes, "symbol");
+  if (made->title.empty()) made->title = key.substr(key.rfind('/') + 1);
+  made->doc = parse(withFlags(body, flagShown));
+  return made;
+}
+
+const Page* Library::page(std::string_view slug) {
+  const std::string_view key = pageKey(slug);
+  if (key.empty()) return nullptr;
+  if (const auto cached = pageCache_.find(key); cached != pageCache_.end()) return cached->second.get();
+  const std::string name(key);
+  std::unique_ptr<Page> made = loadPage(name);
   const Page* result = made.get();
   pageCache_.emplace(name, std::move(made));
   return result;
+}
+
+const Page* Library::pageOrLoaded(std::string_view slug, std::unique_ptr<Page>& holder) {
+  const std::string_view key = pageKey(slug);
+  if (key.empty()) return nullptr;
+  if (const auto cached = pageCache_.find(key); cached != pageCache_.end()) return cached->second.get();
+  holder = loadPage(std::string(key));
+  return holder.get();
+}
+
+bool Library::pageTitle(std::string_view slug, std::string* title) {
+  const std::string_view key = pageKey(slug);
+  if (key.empty()) return false;
+  if (const auto cached = pageCache_.find(key); cached != pageCache_.end()) {
+    if (cached->second && title) *title = cached->second->title;
+    return cached->second != nullptr;
+  }
+  const std::string name(key);
+  const std::string* bytes = pageSource(name, nullptr);
+  if (!bytes) return false;
+  if (title) {
+    *title = frontMatter(*bytes, "title");
+    if (title->empty()) *title = name.substr(name.rfind('/') + 1);
+  }
+  return true;
 }
 
 Library& library() {

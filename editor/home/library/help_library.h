@@ -73,6 +73,15 @@ class Library {
  private:
   void bump();
   void buildIndex();
+  // The bytes of the page with that key in the locale's tree or the English
+  // one; `locale` receives the tree's name.
+  const std::string* pageSource(const std::string& key, std::string* locale) const;
+  std::unique_ptr<Page> loadPage(const std::string& key) const;
+  // Whether the slug names a page, and its title, without parsing it: the
+  // contents list every page and need no more than that.
+  bool pageTitle(std::string_view slug, std::string* title);
+  // The cached page, else one parsed into `holder` and not cached.
+  const Page* pageOrLoaded(std::string_view slug, std::unique_ptr<Page>& holder);
 
   std::map<std::string, std::string, std::less<>> files_;
   std::string locale_ = "en";

@@ -43,12 +43,12 @@ bool isSeparatorRow(std::string_view t) {
   return t.find_first_not_of("|-: \t") == std::string_view::npos;
 }
 
-// The cells of a table line, at most `limit` of them.
-std::vector<std::string> tableCells(std::string_view line, size_t limit) {
+// The cells of a table line, at most `limit` of them, as views into the line.
+std::vector<std::string_view> tableCells(std::string_view line, size_t limit) {
   std::string_view t = trimBlanks(line);
   if (t.starts_with('|')) t.remove_prefix(1);
   if (t.ends_with('|') && !(t.size() >= 2 && t[t.size() - 2] == '\\')) t.remove_suffix(1);
-  std::vector<std::string> cells;
+  std::vector<std::string_view> cells;
   size_t start = 0;
   bool inCode = false;
   for (size_t k = 0; k <= t.size() && cells.size() < limit; ++k) {
@@ -60,7 +60,7 @@ std::vector<std::string> tableCells(std::string_view line, size_t limit) {
       if (t[k] == '`') inCode = !inCode;
       if (t[k] != '|' || inCode) continue;
     }
-    cells.emplace_back(trimBlanks(t.substr(start, k - start)));
+    cells.push_back(trimBlanks(t.substr(start, k - start)));
     start = k + 1;
   }
   return cells;
@@ -240,18 +240,20 @@ class Parser {
   }
 
   size_t table(size_t i) {
-    std::vector<std::string> separator = tableCells(lines_[i + 1], kMaxTableColumns);
+    const std::vector<std::string_view> separator = tableCells(lines_[i + 1], kMaxTableColumns);
     Block b;
     b.kind = BlockKind::Table;
-    for (const std::string& cell : separator) {
+    for (const std::string_view cell : separator) {
       b.align.push_back(cell.ends_with(':') ? (cell.starts_with(':') ? 1 : 2) : 0);
     }
     const size_t columns = b.align.size();
+    std::string plain;
     const auto addRow = [&](std::string_view line) {
-      std::vector<std::string> cells = tableCells(line, columns);
+      const std::vector<std::string_view> cells = tableCells(line, columns);
       std::vector<Cell> row;
-      for (std::string& text : cells) {
-        std::string plain;
+      row.reserve(columns);
+      for (const std::string_view text : cells) {
+        plain.clear();
         for (size_t k = 0; k < text.size(); ++k) {
           if (text[k] == '\\' && k + 1 < text.size() && text[k + 1] == '|') continue;
           plain += text[k];

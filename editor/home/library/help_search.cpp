@@ -52,7 +52,11 @@ void Library::buildIndex() {
   searchIndex_.clear();
   for (const TocSection& section : sections) {
     for (const TocEntry& entry : section.entries) {
-      const Page* found = page(entry.slug);
+      // Pages the index reads but nobody shows are parsed and dropped at once:
+      // holding every parsed page of the help would cost more than parsing
+      // the few that are opened again.
+      std::unique_ptr<Page> loaded;
+      const Page* found = pageOrLoaded(entry.slug, loaded);
       if (!found) continue;
       SearchEntry e{entry.slug, entry.title, section.title, {}, {}, {}};
       for (const Block& block : found->doc.blocks) {
