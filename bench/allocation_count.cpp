@@ -10,6 +10,7 @@
 namespace {
 std::atomic<std::size_t> allocated{0};
 std::atomic<std::size_t> live{0};
+std::atomic<std::size_t> peak{0};  // the most held at once since the last reset
 
 void release(void* p) noexcept {
   if (!p) return;
@@ -24,7 +25,10 @@ void release(void* p) noexcept {
 void* operator new(std::size_t size) {
   allocated.fetch_add(size, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) {
-    live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+    const std::size_t held = live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+    std::size_t seen = peak.load(std::memory_order_relaxed);
+    while (held > seen && !peak.compare_exchange_weak(seen, held, std::memory_order_relaxed)) {
+    }
     return p;
   }
   throw std::bad_alloc();
@@ -36,5 +40,7 @@ namespace tavlo_bench {
 
 std::size_t allocatedBytes() { return allocated.load(std::memory_order_relaxed); }
 std::size_t liveBytes() { return live.load(std::memory_order_relaxed); }
+std::size_t peakBytes() { return peak.load(std::memory_order_relaxed); }
+void resetPeakBytes() { peak.store(live.load(std::memory_order_relaxed), std::memory_order_relaxed); }
 
 }  // namespace tavlo_bench

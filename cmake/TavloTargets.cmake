@@ -2,6 +2,13 @@
 # static library per directory and one test program per tests/ folder.
 
 set(TAVLO_WARNING_FLAGS -Wall -Wextra)
+# GCC's flow analysis at -O2/-O3 reports these inside the standard library's own
+# inlined copies and moves (std::string, std::vector), never in our code, and a
+# newcomer's first build reads the hundreds of lines as failure; the Debug build
+# keeps them on, so a real out-of-bounds access is still reported there.
+if(CMAKE_BUILD_TYPE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND TAVLO_WARNING_FLAGS -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
 if(TAVLO_WERROR)
   list(APPEND TAVLO_WARNING_FLAGS -Werror)
 endif()

@@ -15,6 +15,15 @@
 namespace {
 
 constexpr std::size_t kInstrumentNameBuffer = 32;
+// A missing instrument is named by its SoundFont 2 file, the form most tools write.
+constexpr const char* kNamedInstrumentExtension = ".sf2";
+
+// A music's warning: printed on its own line and logged against the entity.
+void sayMusicWarning(World& world, TvEntityId entity, const std::string& line) {
+  std::puts(line.c_str());
+  std::fflush(stdout);
+  world.log(kTvLogWarning, line, entity);
+}
 
 // The whole file when the host has it and it is not empty; the host's buffer is
 // handed back as soon as it is copied.
@@ -152,21 +161,32 @@ TvMusicData Engine::createMusicDecoder(TvEntityId entity, TvMusicInfo* info) {
         break;
       }
       TvProgramSynths instruments;
-      for (std::uint8_t program : TvMidiDecoder::collectPrograms(midi)) {
+      std::string missing;  // the instruments that are not there, for the one warning
+      const auto addInstrument = [&](int program, std::uint8_t key) {
         if (std::unique_ptr<TvSoundFontSynth> font = getInstrumentSoundFont(program)) {
-          instruments[program] = std::move(font);
+          instruments[key] = std::move(font);
+          return;
         }
-      }
+        char name[kInstrumentNameBuffer];
+        std::snprintf(name, sizeof name, kTvInstrumentSoundFontFormat, program, kNamedInstrumentExtension);
+        if (!missing.empty()) missing += ", ";
+        missing += name;
+      };
+      for (std::uint8_t program : TvMidiDecoder::collectPrograms(midi)) addInstrument(program, program);
       if (TvMidiDecoder::usesDrumChannel(midi) && !instruments.contains(TvMidiDecoder::kDrumKitKey)) {
-        if (std::unique_ptr<TvSoundFontSynth> drums = getInstrumentSoundFont(kTvDrumKitProgram)) {
-          instruments[TvMidiDecoder::kDrumKitKey] = std::move(drums);
-        }
+        addInstrument(kTvDrumKitProgram, TvMidiDecoder::kDrumKitKey);
       }
       if (instruments.empty()) {
         reason =
             "it is General MIDI and no SoundFont was found to play it (an export from Tavlo carries the "
             "instruments it uses)";
       } else {
+        // Part of the song would play silence without a word: say which instruments are missing.
+        if (!missing.empty()) {
+          sayMusicWarning(world, entity, std::string("Music '") + resolvePythonString(info->nameId) +
+                                      "' has no instrument for some of its parts; they play silence: " + missing +
+                                      " not found");
+        }
         decoder = std::make_unique<TvMidiDecoder>(std::move(instruments), midi);
       }
       break;
@@ -190,11 +210,9 @@ TvMusicData Engine::createMusicDecoder(TvEntityId entity, TvMusicInfo* info) {
     return playingMusic(info->nameId);
   }
   if (reason) {
-    const std::string line =
-        std::string("Music '") + resolvePythonString(info->nameId) + "' plays silence: " + reason;
-    std::puts(line.c_str());
-    std::fflush(stdout);
-    world.log(kTvLogWarning, line, entity);
+    sayMusicWarning(world, entity, std::string("Music '") + resolvePythonString(info->nameId) + "' plays silence: " + reason);
   }
   return {};
 }
+
+

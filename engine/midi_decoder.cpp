@@ -120,9 +120,22 @@ void TvMidiDecoder::build(const TvMidiFile& midi) {
 
 std::vector<std::uint8_t> TvMidiDecoder::collectPrograms(const TvMidiFile& midi) {
   std::vector<std::uint8_t> programs;
+  const auto add = [&programs](std::uint8_t program) {
+    if (std::find(programs.begin(), programs.end(), program) == programs.end()) programs.push_back(program);
+  };
+  // General MIDI starts every channel on program 0: a channel that sounds a note
+  // before any program change needs that instrument, or it plays silence.
+  std::array<bool, kChannels> programSet{};
   for (const TvMidiEvent& event : midi.events) {
-    if (kindOf(event.status) != kProgramChange) continue;
-    if (std::find(programs.begin(), programs.end(), event.data1) == programs.end()) programs.push_back(event.data1);
+    const std::uint8_t channel = channelOf(event.status);
+    if (kindOf(event.status) == kProgramChange) {
+      programSet[channel] = true;
+      add(event.data1);
+    } else if (kindOf(event.status) == kNoteOn && event.data2 != 0 && channel != kDrumChannel &&
+               !programSet[channel]) {
+      programSet[channel] = true;
+      add(0);
+    }
   }
   return programs;
 }

@@ -29,7 +29,8 @@ class TvMidiDecoder final : public TvMusicDecoder {
   TvMidiDecoder(TvProgramSynths programSynths, const TvMidiFile& midi);
   ~TvMidiDecoder() override;
 
-  // Distinct programs of the file's program changes, in order of first appearance.
+  // Distinct programs the file plays, in order of first appearance: those of its
+  // program changes, and program 0 for a channel that plays before choosing one.
   static std::vector<std::uint8_t> collectPrograms(const TvMidiFile& midi);
   // Whether any note is played on MIDI channel 10.
   static bool usesDrumChannel(const TvMidiFile& midi);

@@ -16,8 +16,28 @@ constexpr std::string_view kEffectNames[] = {"bloom", "scanlines", "curvature", 
 
 // Texts this short cannot hold the "sceneSize" key and a value.
 constexpr std::size_t kSceneSizeShortestSettings = 11;
+// Texts this short cannot hold the "experimental" key and a runtime.
+constexpr std::size_t kRuntimeShortestSettings = 14;
+constexpr std::size_t kRuntimeShortestBlock = 9;
 
 bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// Whether a line of Python source, with its indentation, imports the `tavlo`
+// module: "import tavlo", "import tavlo as t", "from tavlo import …", "from tavlo.x import …".
+bool importsTavloModule(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && isSpaceOrTab(line[i])) ++i;
+  line.remove_prefix(i);
+  for (std::string_view lead : {std::string_view("import "), std::string_view("from ")}) {
+    if (!line.starts_with(lead)) continue;
+    std::string_view rest = line.substr(lead.size());
+    while (!rest.empty() && isSpaceOrTab(rest.front())) rest.remove_prefix(1);
+    if (!rest.starts_with("tavlo")) return false;
+    rest.remove_prefix(std::string_view("tavlo").size());
+    return rest.empty() || isSpaceOrTab(rest.front()) || rest.front() == ',' || rest.front() == '.' || rest.front() == '\r';
+  }
+  return false;
+}
 
 // The integer right after the first ":" found from `from`; 0 when no digit
 // follows it, nothing when there is no colon.
@@ -134,4 +154,42 @@ std::optional<TvVector2i> readSceneSize(std::string_view settings) {
   if (*width < kMinSceneSize.x || *width > kMaxSceneSize.x) return std::nullopt;
   if (*height < kMinSceneSize.y || *height > kMaxSceneSize.y) return std::nullopt;
   return TvVector2i{*width, *height};
+}
+
+std::optional<std::string_view> findFlatBlock(std::string_view text, std::string_view key) {
+  const std::size_t k = text.find(quotedSettingsKey(key));
+  if (k == npos) return std::nullopt;
+  const std::size_t open = text.find('{', k);
+  if (open == npos) return std::nullopt;
+  const std::size_t close = text.find('}', open);
+  if (close == npos) return std::nullopt;
+  return text.substr(open, close - open);
+}
+
+std::optional<std::string_view> namedScriptRuntime(std::string_view settings) {
+  if (settings.size() < kRuntimeShortestSettings) return std::nullopt;
+  const std::optional<std::string_view> block = findFlatBlock(settings, "experimental");
+  if (!block || block->size() < kRuntimeShortestBlock) return std::nullopt;
+  const std::size_t r = block->find(quotedSettingsKey("runtime"));
+  if (r == npos) return std::nullopt;
+  const std::size_t colon = block->find(':', r);
+  if (colon == npos) return std::nullopt;
+  const std::size_t open = block->find('"', colon);
+  if (open == npos) return std::nullopt;
+  const std::size_t close = block->find('"', open + 1);
+  if (close == npos) return std::nullopt;
+  return block->substr(open + 1, close - open - 1);
+}
+
+bool isPythonRuntimeGame(std::string_view settings, std::string_view mainSource) {
+  if (const std::optional<std::string_view> named = namedScriptRuntime(settings)) {
+    return *named != kTavloScriptRuntimeName;
+  }
+  while (!mainSource.empty()) {
+    const std::size_t end = mainSource.find('\n');
+    if (importsTavloModule(mainSource.substr(0, end))) return true;
+    if (end == npos) break;
+    mainSource.remove_prefix(end + 1);
+  }
+  return false;
 }

@@ -48,3 +48,23 @@ std::optional<TvVector2i> readSceneSize(std::string_view settings);
 
 // The render effects of a "render" block; nothing without one.
 std::optional<TvRenderFX> readRenderEffects(std::string_view settings);
+
+// The block from the first "{" after the quoted key up to the first "}" after it
+// (not the matching one), without that brace; nothing when any is missing.
+std::optional<std::string_view> findFlatBlock(std::string_view text, std::string_view key);
+
+inline constexpr std::string_view kTavloScriptRuntimeName = "tavlo-script";
+
+// The runtime an "experimental" block names ("runtime": "NAME", found by the flat
+// block's search); nothing when the settings name none.
+std::optional<std::string_view> namedScriptRuntime(std::string_view settings);
+
+// Whether a game is written for the player's Python runtime: its settings name
+// another runtime than Tavlo Script, or name none while its "main.py" imports the
+// `tavlo` module (which Tavlo Script games never do: the names are in scope).
+bool isPythonRuntimeGame(std::string_view settings, std::string_view mainSource);
+
+// What a host that runs only Tavlo Script says of such a game, rather than
+// reporting Python's syntax as Tavlo Script's errors.
+inline constexpr std::string_view kPythonGameRefusal =
+    "this game runs on the player's Python runtime; play it with tavlo-player";

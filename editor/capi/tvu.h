@@ -25,5 +25,6 @@
 #include "editor/capi/tvu_help.h"
 #include "editor/capi/tvu_news.h"
 #include "editor/capi/tvu_home.h"
+#include "editor/capi/tvu_packs.h"
 
 #endif /* TVU_H */

@@ -613,6 +613,15 @@ class CodeView : public View {
   bool pick_undo(const PickWrites& writes);
   // A floating picker of this size beside the literal starting at `start`, clear of `card` (width 0: none).
   Box picker_place(float w, float h, Pos start, const Box& card) const;
+  // Their floating card (code_view_picker_card.cpp): the Done button on touch
+  // (width 0 otherwise), the room the footer keeps right of the words, the
+  // frame, and the footer with the literal's value, its words and Done or the keys.
+  float picker_done_width() const;
+  Box picker_done_rect(const Box& card) const;
+  float picker_footer_right_part() const;
+  void draw_picker_frame(CommandBuffer& out, const Box& card) const;
+  void draw_picker_footer(CommandBuffer& out, const Box& card, float footer, float inset, const std::string& value,
+                          bool has_value, const std::string& words, const Box& done) const;
 
   // ---- the tile picker (code_view_tile_picker.cpp, its card code_view_tile_picker_draw.cpp) ----
   bool open_tile_chip(int32_t line);

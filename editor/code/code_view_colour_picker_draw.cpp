@@ -31,7 +31,6 @@ constexpr uint32_t kUsedLabelBytes = 128;
 constexpr float kOpacityStep = 0.1f;
 constexpr float kKnobRadius = 7;
 constexpr float kKnobRadiusTouch = 11;
-constexpr float kDoneHeight = 40;
 constexpr uint32_t kBlack = 0x000000FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kLightLuma = 140;
@@ -43,7 +42,6 @@ L10nLiteral opacity_label = l10nLiteral("Opacity");
 L10nLiteral hex_label = l10nLiteral("Hex");
 L10nLiteral custom_label = l10nLiteral("Custom\u2026");
 L10nLiteral done_label = l10nLiteral("Done");
-L10nLiteral keys_hint = l10nLiteral("\u21A9 Use \u00B7 Esc Cancel");
 L10nLiteral pick_hint = l10nLiteral("Pick a colour");
 constexpr const char* kUsedOne = "{colour}, used {count} time";
 constexpr const char* kUsedMany = "{colour}, used {count} times";
@@ -73,13 +71,58 @@ std::string used_words(const UsedColour& used) {
 
 }  // namespace
 
-// The grids' end below the card's top: header, inset, the palette and, when
-// there are any, the used colours, each under its label.
-static float grids_end(const CodeView& view, const ColourSizes& k) {
+// Where the card's rows stand below its top, in the height the card got. A
+// card shortened to the room beside the line drops the "In This Project" set
+// first, then the hex row, then palette rows from the bottom, so that no row
+// runs into the footer; the header, one palette row, the opacity row and the
+// footer always stand (the card's minimum height).
+struct ColourRows {
+  float palette_label = 0;
+  int32_t palette_rows = 0;
+  bool used = false;
+  float used_label = 0;
+  int32_t used_rows = 0;
+  float opacity = 0;
+  bool hex = true;
+  float hex_row = 0;
+};
+
+static float rows_height(const ColourSizes& k, const ColourRows& rows) {
   const float pitch = k.side + k.gap;
-  float g = k.header + k.inset + k.label + static_cast<float>(rows_of(view.colour.palette.size())) * pitch;
-  if (!view.colour.used.empty()) g += k.label + static_cast<float>(rows_of(view.colour.used.size())) * pitch;
-  return g;
+  float h = k.header + k.inset + k.label + static_cast<float>(rows.palette_rows) * pitch;
+  if (rows.used) h += k.label + static_cast<float>(rows.used_rows) * pitch;
+  return h + k.side + (rows.hex ? k.side : 0) + k.inset + k.footer;
+}
+
+static ColourRows colour_rows(const CodeView& view, const ColourSizes& k, float height) {
+  ColourRows rows;
+  rows.palette_rows = rows_of(view.colour.palette.size());
+  rows.used_rows = rows_of(view.colour.used.size());
+  rows.used = rows.used_rows > 0;
+  if (rows_height(k, rows) > height) rows.used = false;
+  if (rows_height(k, rows) > height) rows.hex = false;
+  while (rows.palette_rows > 1 && rows_height(k, rows) > height) --rows.palette_rows;
+  const float pitch = k.side + k.gap;
+  rows.palette_label = k.header + k.inset;
+  rows.used_label = rows.palette_label + k.label + static_cast<float>(rows.palette_rows) * pitch;
+  rows.opacity = rows.used_label + (rows.used ? k.label + static_cast<float>(rows.used_rows) * pitch : 0);
+  rows.hex_row = rows.opacity + k.side;
+  return rows;
+}
+
+static float full_height(const CodeView& view, const ColourSizes& k) {
+  ColourRows all;
+  all.palette_rows = rows_of(view.colour.palette.size());
+  all.used_rows = rows_of(view.colour.used.size());
+  all.used = all.used_rows > 0;
+  return rows_height(k, all);
+}
+
+static float least_height(const ColourSizes& k) {
+  ColourRows least;
+  least.palette_rows = 1;
+  least.hex = false;
+  return rows_height(k, least);
 }
 
 Box CodeView::colour_picker_rect() const {
@@ -88,14 +131,22 @@ Box CodeView::colour_picker_rect() const {
   const ColourSizes& k = sizes_of(touch);
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p{nullptr, theme, platform, density};
-  const float h = grids_end(*this, k) + 2 * k.side + k.inset + k.footer;
-  const float right_part = touch ? std::max(p.measure(kit::type(kit::TypeRole::Label, density), done_label.text()).width + 24, 64.0f) + 8
-                                 : p.measure(kit::type(kit::TypeRole::Caption, density), keys_hint.text()).width + 4;
+  const float h = full_height(*this, k);
+  const float right_part = picker_footer_right_part();
   const float value = editor.layout.measure(kWidestValue);
   const float caption = p.measure(kit::type(kit::TypeRole::Caption, density), pick_hint.text()).width;
   float w = std::ceil(caption + 2 * k.inset + value + 10 + 12 + right_part);
   w = std::max({w, k.min_width, 7 * k.gap + 8 * k.side + 2 * k.inset});
-  return picker_place(w, h, colour.range_start, signature_rect());
+  Box box = picker_place(w, h, colour.range_start, signature_rect());
+  const float least = least_height(k);
+  if (box.w > 0 && box.h < least) {
+    // Too little room either side: the card keeps its minimum and grows away
+    // from the line, as far as the view's top allows.
+    const bool above = box.y + box.h <= line_top_in_view(colour.range_start.line);
+    if (above) box.y = std::max(box.y + box.h - least, 0.0f);
+    box.h = least;
+  }
+  return box;
 }
 
 Box CodeView::colour_palette_rect(int32_t i) const {
@@ -103,9 +154,11 @@ Box CodeView::colour_palette_rect(int32_t i) const {
   if (r.h <= 0 || i < 0 || i >= static_cast<int32_t>(colour.palette.size())) return {};
   if (picker_docked()) return dock_colour_swatch(false, i);
   const ColourSizes& k = sizes_of(touch);
+  const ColourRows rows = colour_rows(*this, k, r.h);
+  if (i / kColourSwatchesPerRow >= rows.palette_rows) return {};
   const float pitch = k.side + k.gap;
   return {r.x + k.inset + static_cast<float>(i % kColourSwatchesPerRow) * pitch,
-          r.y + k.header + k.inset + k.label + static_cast<float>(i / kColourSwatchesPerRow) * pitch, k.side, k.side};
+          r.y + rows.palette_label + k.label + static_cast<float>(i / kColourSwatchesPerRow) * pitch, k.side, k.side};
 }
 
 Box CodeView::colour_used_rect(int32_t i) const {
@@ -113,9 +166,10 @@ Box CodeView::colour_used_rect(int32_t i) const {
   if (r.h <= 0 || i < 0 || i >= static_cast<int32_t>(colour.used.size())) return {};
   if (picker_docked()) return dock_colour_swatch(true, i);
   const ColourSizes& k = sizes_of(touch);
+  const ColourRows rows = colour_rows(*this, k, r.h);
+  if (!rows.used) return {};
   const float pitch = k.side + k.gap;
-  const float top = r.y + k.header + k.inset + k.label + static_cast<float>(rows_of(colour.palette.size())) * pitch +
-                    k.label;
+  const float top = r.y + rows.used_label + k.label;
   return {r.x + k.inset + static_cast<float>(i % kColourSwatchesPerRow) * pitch,
           top + static_cast<float>(i / kColourSwatchesPerRow) * pitch, k.side, k.side};
 }
@@ -133,8 +187,8 @@ Box CodeView::colour_opacity_rect() const {
     const Box side = dock_side();
     return {side.x + label, side.y + kDockedOpacityTop, std::max(side.w - value - label, 40.0f), k.side};
   }
-  return {r.x + k.inset + label, r.y + grids_end(*this, k), std::max(r.w - 2 * k.inset - value - label, 40.0f),
-          k.side};
+  return {r.x + k.inset + label, r.y + colour_rows(*this, k, r.h).opacity,
+          std::max(r.w - 2 * k.inset - value - label, 40.0f), k.side};
 }
 
 Box CodeView::colour_custom_rect() const {
@@ -146,18 +200,15 @@ Box CodeView::colour_custom_rect() const {
   const kit::Painter p{nullptr, theme, platform, density};
   const float w = p.measure(kit::type(kit::TypeRole::Caption, density), custom_label.text()).width + 12;
   if (picker_docked()) return {r.x + r.w - kDockedHeaderInset - w, r.y, w, kDockedHeader};
-  return {r.x + r.w - k.inset - w, r.y + grids_end(*this, k) + k.side, w, k.side};
+  const ColourRows rows = colour_rows(*this, k, r.h);
+  if (!rows.hex) return {};
+  return {r.x + r.w - k.inset - w, r.y + rows.hex_row, w, k.side};
 }
 
 Box CodeView::colour_done_rect() const {
   if (!touch) return {};
   if (picker_docked()) return dock_done_rect();
-  const Box r = colour_picker_rect();
-  if (r.h <= 0) return {};
-  const kit::Painter p{nullptr, theme, platform, kit::Density::Touch};
-  const float w = std::max(p.measure(kit::type(kit::TypeRole::Label, kit::Density::Touch), done_label.text()).width + 24,
-                           64.0f);
-  return {r.x + r.w - w - 6, r.y + r.h - 42, w, kDoneHeight};
+  return picker_done_rect(colour_picker_rect());
 }
 
 int32_t CodeView::colour_swatch_at(float x, float y) const {
@@ -239,7 +290,7 @@ void CodeView::layout_colour_picker_targets(Targets& into) {
   char value[16];
   for (int32_t i = 0; i < static_cast<int32_t>(colour.palette.size()); ++i) {
     const Box b = colour_palette_rect(i);
-    if (!inside(r, b.x + b.w / 2, b.y + b.h / 2)) continue;
+    if (b.w <= 0 || !inside(r, b.x + b.w / 2, b.y + b.h / 2)) continue;
     std::snprintf(id, sizeof id, "code.colour.palette.%d", i);
     std::string label = palette_colour_name(colour.palette_id, i);
     if (label.empty()) label = colour_hex(colour.palette[static_cast<size_t>(i)]);
@@ -252,7 +303,7 @@ void CodeView::layout_colour_picker_targets(Targets& into) {
   const auto palette_count = static_cast<int32_t>(colour.palette.size());
   for (int32_t i = 0; i < static_cast<int32_t>(colour.used.size()); ++i) {
     const Box b = colour_used_rect(i);
-    if (!inside(r, b.x + b.w / 2, b.y + b.h / 2)) continue;
+    if (b.w <= 0 || !inside(r, b.x + b.w / 2, b.y + b.h / 2)) continue;
     std::snprintf(id, sizeof id, "code.colour.used.%d", i);
     const std::string label = used_words(colour.used[static_cast<size_t>(i)]);
     const int32_t t = into.add(dialog, kRoleRadio, id, label.c_str(), b.x, b.y, b.x + b.w, b.y + b.h, kActionPress);
@@ -302,9 +353,10 @@ void CodeView::draw_colour_sets(CommandBuffer& out, float x, float right, float 
             theme->textSecondary);
   for (int32_t i = 0; i < static_cast<int32_t>(colour.palette.size()); ++i) {
     const uint32_t rgba = colour.palette[static_cast<size_t>(i)];
-    draw_colour_cell(out, colour_palette_rect(i), rgba, is_selected(i, rgba), colour.hovered == i);
+    const Box b = colour_palette_rect(i);
+    if (b.w > 0) draw_colour_cell(out, b, rgba, is_selected(i, rgba), colour.hovered == i);
   }
-  if (colour.used.empty()) return;
+  if (colour.used.empty() || colour_used_rect(0).w <= 0) return;
   p.wordsTo(x, p.baseline(caption, used_label_top, used_label_top + label_height), caption, used_label.text(), right,
             theme->textSecondary);
   const auto palette_count = static_cast<int32_t>(colour.palette.size());
@@ -353,14 +405,10 @@ void CodeView::draw_colour_picker(CommandBuffer& out) {
   const kit::Painter p = kit::painter(out, *theme, platform, density);
   const kit::Type label = kit::type(kit::TypeRole::Label, density);
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density);
-  const float right = r.x + r.w;
-  const float bottom = r.y + r.h;
   const float x0 = r.x + k.inset + 2;
-  const float inner = right - k.inset;
+  const float inner = r.x + r.w - k.inset;
   const Layout& code = editor.layout;
-  kit::floatingShadow(p, r.x, r.y, right, bottom, 12);
-  out.rect(r.x, r.y, right, bottom, 12, theme->overlay);
-  out.stroke(r.x, r.y, right, bottom, 12, theme->separator);
+  draw_picker_frame(out, r);
 
   // Header: the title, then the place's name in the code font.
   const float header_base = p.baseline(label, r.y, r.y + k.header);
@@ -373,45 +421,28 @@ void CodeView::draw_colour_picker(CommandBuffer& out) {
     name->x1 = inner;
   }
 
-  const float pitch = k.side + k.gap;
-  const float palette_top = r.y + k.header + k.inset;
-  const float used_top = palette_top + k.label + static_cast<float>(rows_of(colour.palette.size())) * pitch;
-  draw_colour_sets(out, x0, inner, palette_top, used_top, k.label);
+  const ColourRows rows = colour_rows(*this, k, r.h);
+  draw_colour_sets(out, x0, inner, r.y + rows.palette_label, r.y + rows.used_label, k.label);
   draw_colour_opacity(out, x0, inner);
 
   // The hex row, under the opacity row.
-  const float hex_top = r.y + grids_end(*this, k) + k.side;
-  const float hex_base = p.baseline(caption, hex_top, hex_top + k.side);
-  p.words(x0, hex_base, caption, 0, hex_label.text(), theme->textSecondary);
-  if (colour.has_colour) {
-    const std::string hex = colour_hex(colour.colour);
-    out.textAt(colour_opacity_rect().x, hex_base, kCodeFont, code.font_size, 0, hex.c_str(), theme->text);
-  }
-  const Box custom = colour_custom_rect();
-  if (custom.w > 0) {
-    p.words(custom.x + custom.w, hex_base, caption, TVU_TEXT_END, custom_label.text(),
-            colour.hovering_custom ? theme->text : theme->textSecondary);
+  if (rows.hex) {
+    const float hex_top = r.y + rows.hex_row;
+    const float hex_base = p.baseline(caption, hex_top, hex_top + k.side);
+    p.words(x0, hex_base, caption, 0, hex_label.text(), theme->textSecondary);
+    if (colour.has_colour) {
+      const std::string hex = colour_hex(colour.colour);
+      out.textAt(colour_opacity_rect().x, hex_base, kCodeFont, code.font_size, 0, hex.c_str(), theme->text);
+    }
+    const Box custom = colour_custom_rect();
+    if (custom.w > 0) {
+      p.words(custom.x + custom.w, hex_base, caption, TVU_TEXT_END, custom_label.text(),
+              colour.hovering_custom ? theme->text : theme->textSecondary);
+    }
   }
 
-  // Footer: the value, the colour's name, and Done or the keys.
-  const float footer_top = bottom - k.footer;
-  out.line(r.x + 1, footer_top, right - 1, footer_top, 1, theme->separator);
-  const float footer_base = p.baseline(caption, footer_top, bottom);
-  const std::string value = colour_value();
-  out.textAt(x0, footer_base, kCodeFont, code.font_size, 0, value.c_str(),
-             colour.has_colour ? theme->text : theme->textSecondary);
-  const Box done = colour_done_rect();
-  const float right_part = done.w > 0 ? done.w + 8 : p.measure(caption, keys_hint.text()).width + 4;
-  const std::string named = colour_name_now();
-  p.wordsTo(x0 + code.measure(value) + 10, footer_base, caption, named.c_str(), inner - right_part,
-            theme->textSecondary);
-  if (done.w > 0) {
-    out.rect(done.x, done.y, done.x + done.w, done.y + done.h, 4, theme->accent);
-    p.words(done.x + done.w / 2, p.baseline(label, done.y, done.y + done.h), label, TVU_TEXT_CENTER, done_label.text(),
-            theme->onAccent);
-  } else {
-    p.words(inner, footer_base, caption, TVU_TEXT_END, keys_hint.text(), theme->textSecondary);
-  }
+  draw_picker_footer(out, r, k.footer, k.inset, colour_value(), colour.has_colour, colour_name_now(),
+                     colour_done_rect());
 }
 
 }  // namespace tvu::code

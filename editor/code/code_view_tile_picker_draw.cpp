@@ -37,14 +37,12 @@ constexpr int32_t kMostCellTargets = 512;
 constexpr uint32_t kSpritePaneKind = 5;
 constexpr uint32_t kOpenBytes = 160;
 constexpr uint32_t kGridBytes = 64;
-constexpr float kDoneHeight = 40;
 constexpr float kDash = 4;
 constexpr float kDashPitch = 8;
 
 L10nLiteral tiles_title = l10nLiteral("Tiles");
 L10nLiteral open_in = l10nLiteral("Open in {editor} \u203A");
 L10nLiteral done_label = l10nLiteral("Done");
-L10nLiteral keys_hint = l10nLiteral("\u21A9 Use \u00B7 Esc Cancel");
 L10nLiteral grid_words = l10nLiteral("grid {size}");
 constexpr const char* kDot = " \u00B7 ";
 constexpr const char* kWidestValue = "(000, 000, 00, 00)";
@@ -90,9 +88,7 @@ Box CodeView::tile_picker_place(bool avoid_card) const {
   const auto sw = static_cast<float>(tile.sheet_width);
   const auto sh = static_cast<float>(tile.sheet_height);
   const float zoom = tile_zoom(sw, sh, std::min(std::max(width - 8, 0.0f), k.widest) - k.margin, k.tallest);
-  const float hint = touch ? std::max(p.measure(kit::type(kit::TypeRole::Label, density), done_label.text()).width + 24,
-                                      64.0f) + 8
-                           : p.measure(kit::type(kit::TypeRole::Caption, density), keys_hint.text()).width + 4;
+  const float hint = picker_footer_right_part();
   const float value = editor.layout.measure(kWidestValue) + k.margin + 12;
   const std::string words = tile_words_now();
   const float label = p.measure(kit::type(kit::TypeRole::Caption, density), words.c_str()).width;
@@ -158,12 +154,7 @@ Box CodeView::tile_open_rect() const {
 Box CodeView::tile_done_rect() const {
   if (!touch) return {};
   if (picker_docked()) return dock_done_rect();
-  const Box r = tile_picker_rect();
-  if (r.h <= 0) return {};
-  const kit::Painter p{nullptr, theme, platform, kit::Density::Touch};
-  const float w = std::max(p.measure(kit::type(kit::TypeRole::Label, kit::Density::Touch), done_label.text()).width + 24,
-                           64.0f);
-  return {r.x + r.w - w - 6, r.y + r.h - 42, w, kDoneHeight};
+  return picker_done_rect(tile_picker_rect());
 }
 
 bool CodeView::tile_cell_at(float x, float y, int32_t* column, int32_t* row) const {
@@ -305,14 +296,9 @@ void CodeView::draw_tile_picker(CommandBuffer& out) {
   const TileSizes& k = sizes_of(touch);
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p = kit::painter(out, *theme, platform, density);
-  const kit::Type label = kit::type(kit::TypeRole::Label, density);
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density);
-  const float right = r.x + r.w;
-  const float bottom = r.y + r.h;
-  const float inner = right - k.inset;
-  kit::floatingShadow(p, r.x, r.y, right, bottom, 12);
-  out.rect(r.x, r.y, right, bottom, 12, theme->overlay);
-  out.stroke(r.x, r.y, right, bottom, 12, theme->separator);
+  const float inner = r.x + r.w - k.inset;
+  draw_picker_frame(out, r);
   draw_tile_header(out, r, k.header);
   draw_tile_sheet(out);
 
@@ -325,25 +311,7 @@ void CodeView::draw_tile_picker(CommandBuffer& out) {
     note_top += k.note;
   }
 
-  const float footer_top = bottom - k.footer;
-  out.line(r.x + 1, footer_top, right - 1, footer_top, 1, theme->separator);
-  const float base = p.baseline(caption, footer_top, bottom);
-  const float x0 = r.x + k.inset + 2;
-  const std::string value = tile_value();
-  out.textAt(x0, base, kCodeFont, editor.layout.font_size, 0, value.c_str(),
-             tile.has_rect ? theme->text : theme->textSecondary);
-  const Box done = tile_done_rect();
-  const float right_part = done.w > 0 ? done.w + 8 : p.measure(caption, keys_hint.text()).width + 4;
-  const std::string words = tile_words_now();
-  p.wordsTo(x0 + editor.layout.measure(value) + 10, base, caption, words.c_str(), inner - right_part,
-            theme->textSecondary);
-  if (done.w > 0) {
-    out.rect(done.x, done.y, done.x + done.w, done.y + done.h, 4, theme->accent);
-    p.words(done.x + done.w / 2, p.baseline(label, done.y, done.y + done.h), label, TVU_TEXT_CENTER, done_label.text(),
-            theme->onAccent);
-  } else {
-    p.words(inner, base, caption, TVU_TEXT_END, keys_hint.text(), theme->textSecondary);
-  }
+  draw_picker_footer(out, r, k.footer, k.inset, tile_value(), tile.has_rect, tile_words_now(), tile_done_rect());
 }
 
 }  // namespace tvu::code

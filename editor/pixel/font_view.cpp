@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "editor/base/text_hash.h"
+#include "editor/pixel/document_text.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/view_words.h"
 
@@ -19,16 +20,6 @@ constexpr uint32_t kPencilColour = 0xFFFFFFFFu;
 constexpr uint32_t kEraserColour = 0;
 constexpr const char* kDefaultTryText = "SCORE 004200 \u00B7 Game Over!";
 constexpr const char* kDefaultExtension = "ttf";
-
-// The host's pixel commands the font view takes.
-constexpr uint32_t kCommandUndo = 0;
-constexpr uint32_t kCommandRedo = 1;
-constexpr uint32_t kCommandZoomIn = 19;
-constexpr uint32_t kCommandZoomOut = 20;
-constexpr uint32_t kCommandFit = 21;
-
-constexpr uint32_t kStateCanUndo = 1;
-constexpr uint32_t kStateCanRedo = 2;
 
 template <typename T>
 void mix(uint64_t* h, const T& value) {
@@ -316,20 +307,31 @@ bool FontView::pixelCommand(uint32_t command) {
   const float cx = (canvasArea[0] + canvasArea[2]) * 0.5f;
   const float cy = (canvasArea[1] + canvasArea[3]) * 0.5f;
   switch (command) {
-    case kCommandUndo:
-    case kCommandRedo: undo(command == kCommandRedo); return true;
-    case kCommandZoomIn:
-    case kCommandZoomOut:
+    case TVU_PIXEL_UNDO:
+    case TVU_PIXEL_REDO: undo(command == TVU_PIXEL_REDO); return true;
+    case TVU_PIXEL_ZOOM_IN:
+    case TVU_PIXEL_ZOOM_OUT:
       if (zoom <= 0) placeCanvas();
-      zoomStep(command == kCommandZoomIn ? 1 : -1, cx, cy);
+      zoomStep(command == TVU_PIXEL_ZOOM_IN ? 1 : -1, cx, cy);
       return true;
-    case kCommandFit: fit(); return true;
+    case TVU_PIXEL_FIT: fit(); return true;
     default: return false;
   }
 }
 
+bool FontView::unreadable(const char* json, uint64_t length) {
+  const std::string_view text = json != nullptr ? std::string_view(json, length) : std::string_view();
+  return pixel::documentText(text, {"glyphs", "size", "lineHeight", "baseline", "atlasWidth", "atlasHeight", "source",
+                                    "sourceType"}) == pixel::DocumentText::kDamaged;
+}
+
+bool FontView::runsCommand(uint32_t command) const {
+  return command == TVU_PIXEL_UNDO || command == TVU_PIXEL_REDO || command == TVU_PIXEL_ZOOM_IN ||
+         command == TVU_PIXEL_ZOOM_OUT || command == TVU_PIXEL_FIT;
+}
+
 uint32_t FontView::pixelState() const {
-  return (document.undoStack.empty() ? 0 : kStateCanUndo) | (document.redoStack.empty() ? 0 : kStateCanRedo);
+  return (document.undoStack.empty() ? 0 : TVU_PIXEL_STATE_CAN_UNDO) | (document.redoStack.empty() ? 0 : TVU_PIXEL_STATE_CAN_REDO);
 }
 
 // ---- pictures ----
@@ -414,6 +416,7 @@ uint64_t FontView::layoutKey() const {
   mix(&key, height);
   mix(&key, touch);
   mix(&key, inPane);
+  mix(&key, damaged);
   mix(&key, document.generation);
   mix(&key, selected);
   const uint8_t erasing = eraser ? 1 : 0;

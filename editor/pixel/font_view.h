@@ -18,6 +18,9 @@
 namespace tvu::font {
 
 inline constexpr uint32_t kFontViewKind = 9;
+// The band over a font whose description did not read.
+inline constexpr const char* kFontDamagedWords =
+    "This font couldn't be read, so it is shown empty. Editing it would replace the file.";
 
 // Picture ids beside the atlas (the pane's picture 1).
 inline constexpr uint32_t kPictureTry = 10;
@@ -97,6 +100,10 @@ class FontView : public pixel::PixelPane {
 
   // ---- the host's pixel commands: undo, redo, zoom in, zoom out and fit ----
   bool pixelCommand(uint32_t command) override;
+  bool runsCommand(uint32_t command) const override;
+  // A description that is not JSON, not an object or another kind of file's:
+  // the view shows an empty font read-only (`damaged`) rather than adopt it.
+  static bool unreadable(const char* json, uint64_t length);
   // 1 when the font can be undone, 2 when it can be redone.
   uint32_t pixelState() const override;
 
@@ -148,7 +155,6 @@ class FontView : public pixel::PixelPane {
   std::string tryText;
   std::map<std::string, std::vector<uint8_t>, std::less<>> siblings;
   std::vector<std::string> siblingNames;
-  uint64_t laidOutKey = 0;
   std::vector<TextItem> textItems;
   std::vector<uint32_t> gridCodepoints;
   int32_t gridCell = 10;
@@ -176,8 +182,6 @@ class FontView : public pixel::PixelPane {
   float stepperRow(uint32_t row, const char* label, int32_t value, float x0, float x1, float y);
   float paragraph(const std::string& text, float x0, float x1, float y);
   void heading(const char* text, float x, float* y, bool side);
-  int32_t addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0, float x1,
-                    float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag, bool scrolls);
   void drawAtlas();
   void drawGuides();
   void drawLeft();

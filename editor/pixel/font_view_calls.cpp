@@ -33,7 +33,9 @@ bool tvu_view_set_font(TVUViewHandle* handle, const char* json, uint64_t jsonLen
   FontView* f = fontOf(handle);
   if (!f) return false;
   f->dropStroke();
-  const bool loaded = f->document.load(json, jsonLength, png, pngLength, file, fileLength, ext);
+  f->damaged = FontView::unreadable(json, jsonLength);
+  const bool loaded = !f->damaged && f->document.load(json, jsonLength, png, pngLength, file, fileLength, ext);
+  if (f->damaged) f->document.load(nullptr, 0, nullptr, 0, nullptr, 0, nullptr);
   f->filesGeneration = static_cast<uint32_t>(f->document.generation);
   f->zoom = 0;
   f->edited();
@@ -45,7 +47,11 @@ bool tvu_view_replace_font(TVUViewHandle* handle, const char* json, uint64_t jso
   FontView* f = fontOf(handle);
   if (!f) return false;
   f->endStroke(false);
-  if (!f->document.replace(json, jsonLength, png, pngLength, file, fileLength, ext)) return false;
+  // A description damaged since it opened leaves the font as shown: saving it mends the file.
+  if (FontView::unreadable(json, jsonLength) ||
+      !f->document.replace(json, jsonLength, png, pngLength, file, fileLength, ext)) {
+    return false;
+  }
   f->filesGeneration = static_cast<uint32_t>(f->document.generation);
   f->edited();
   return true;

@@ -74,6 +74,7 @@ void FontView::build(double) {
     CommandBuffer& cb = retained(pixel::kLayerBar, key, 0, nullptr, &fresh);
     if (fresh) drawBarBase(cb, "Font", kit::Icon::Help, note.c_str());
   }
+  drawDamaged(kFontDamagedWords);
   drawHover(1, 1);
 }
 
@@ -258,7 +259,8 @@ void FontView::drawTools() {
 }
 
 void FontView::drawSide() {
-  const float clip[4] = {split, barHeight, std::max(0.0f, width - split), std::max(0.0f, height - barHeight)};
+  const float top = barHeight + bandHeight;
+  const float clip[4] = {split, top, std::max(0.0f, width - split), std::max(0.0f, height - top)};
   uint64_t key = interactionKey(kLayerSide);
   mix(&key, laidOutKey);
   mix(&key, document.generation);
@@ -267,8 +269,8 @@ void FontView::drawSide() {
   if (!fresh) return;
   const kit::Painter p = painterFor(cb);
   const FontState& s = document.state;
-  cb.rect(split, barHeight, width, std::max(contentHeight, height), 0, theme->surface);
-  cb.line(split + 0.5f, barHeight, split + 0.5f, std::max(contentHeight, height), 1, theme->separator);
+  cb.rect(split, top, width, std::max(contentHeight, height), 0, theme->surface);
+  cb.line(split + 0.5f, top, split + 0.5f, std::max(contentHeight, height), 1, theme->separator);
   drawItems(cb, true);
   const kit::Type label = kit::type(kit::TypeRole::Label, density());
   for (uint32_t i = 0; i < targets.count; ++i) {

@@ -12,15 +12,15 @@ namespace tvu::font {
 namespace {
 
 constexpr uint32_t kEventCancel = 11;
-constexpr float kTouchSlop = 6;
 constexpr uint32_t kOpenFile = 1;
 
 }  // namespace
 
 bool FontView::event(const TVUEvent& e) {
+  if (damaged) return damagedEvent(e);
   switch (e.kind) {
     case TVU_EVENT_PRESS: {
-      const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
+      const float slop = e.pointer == TVU_POINTER_TOUCH ? pixel::kTouchSlop : 0;
       if (targets.hitAt(e.x, e.y, scrollY, slop) >= 0 || !insideCanvas(e.x, e.y)) return View::event(e);
       int32_t column = 0;
       int32_t row = 0;
@@ -91,6 +91,10 @@ bool FontView::keyDown(const TVUEvent& e) {
 }
 
 bool FontView::activate(const Target& target, uint32_t how) {
+  if (activationRefused(target)) {
+    edited();
+    return true;
+  }
   const uint32_t tag = target.data[1];
   switch (target.data[0]) {
     case pixel::kTagPaneKind: return true;

@@ -80,18 +80,6 @@ float FontView::panelWidth(float viewWidth, bool touchDensity) {
   return b;
 }
 
-int32_t FontView::addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0,
-                            float x1, float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag,
-                            bool scrolls) {
-  const int32_t index = targets.add(parent, role, name, label, x0, y0, x1, y1, actions);
-  Target& t = targets.targets[index];
-  t.scrolls = scrolls ? 1 : 0;
-  t.layer = layer;
-  t.data[0] = tagKind;
-  t.data[1] = tag;
-  return index;
-}
-
 void FontView::heading(const char* text, float x, float* y, bool side) {
   textItems.push_back({TextItem::kHeading, x, *y + kHeadingBaseline, 0, pixel::localised(text), side, false, false});
   *y += kHeadingStep;
@@ -123,6 +111,7 @@ void FontView::layout() {
     float left = 0;
     layoutBarBase("Font", &right, &left);
   }
+  layoutDamaged(barHeight, "font", kFontDamagedWords);
   layoutLeft(m);
   layoutSide(m);
   laidOutKey = layoutKey();
@@ -136,7 +125,7 @@ void FontView::layoutLeft(float m) {
   const float s = split;
 
   // The try strip.
-  float y = barHeight + m;
+  float y = barHeight + bandHeight + m;
   const kit::Type bold = kit::labelBold(density());
   const char* tryLabel = pixel::localised("Try it");
   const TVUTextMetrics labelSize = p.measure(bold, tryLabel);
@@ -238,7 +227,7 @@ void FontView::layoutLeft(float m) {
   canvasArea[2] = s;
   canvasArea[3] = height;
   leftArea[0] = 0;
-  leftArea[1] = barHeight;
+  leftArea[1] = barHeight + bandHeight;
   leftArea[2] = s;
   leftArea[3] = canvasArea[1];
   const float pad = kit::toolStripPadding(density());
@@ -307,7 +296,7 @@ void FontView::layoutSide(float m) {
   const bool source = hasSource();
   const float x0 = split + m;
   const float x1 = width - m;
-  float y = barHeight + m;
+  float y = barHeight + bandHeight + m;
 
   // Where the font was made from, and the file to make it from.
   heading("Made from", x0, &y, true);

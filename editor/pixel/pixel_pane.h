@@ -17,6 +17,9 @@
 
 namespace tvu::pixel {
 
+// A touch press finds a target this many points outside its rectangle.
+inline constexpr float kTouchSlop = 6;
+
 // The zoom table: screen points per picture pixel.
 inline constexpr uint32_t kZoomLevelCount = 19;
 inline constexpr float kMinZoom = 0.125f;
@@ -33,10 +36,14 @@ inline constexpr uint32_t kPictureChecker = 2;
 inline constexpr uint32_t kLayerChecker = 1;
 inline constexpr uint32_t kLayerHover = 5;
 inline constexpr uint32_t kLayerBar = 20;
+// The band under the bar that says why the document is read-only.
+inline constexpr uint32_t kLayerBand = 50;
 
 // Tag kinds of the pane bar's buttons (Target::data[0]); the tag is data[1].
 inline constexpr uint32_t kTagPaneKind = 1;
 inline constexpr uint32_t kTagPaneMore = 2;
+// The damaged document's band: the button that lets the person edit it anyway.
+inline constexpr uint32_t kTagStartOver = 3;
 
 // Menu row ids of the pane menu.
 enum PaneMenuRow : uint32_t {
@@ -50,6 +57,17 @@ const float* zoomLevels(uint32_t* count);
 
 // A rectangle as TVULayer clips want it: x, y, width, height.
 void clipOf(const float area[4], float out[4]);
+
+// What a pane with no document open shows over its canvas area, and the button that makes one.
+struct EmptyState {
+  kit::Icon icon;
+  const char* title;    // English, looked up
+  const char* message;  // English, looked up
+  const char* button;   // English, looked up
+  const char* buttonName;
+  uint32_t buttonTag;
+  uint32_t layer;
+};
 
 struct ParagraphSize {
   float height;
@@ -90,6 +108,10 @@ class PixelPane : public View {
   // The checkerboard as the renderer takes it.
   const TVUPixels* checkerPixels();
 
+  // A target of the view with its tag numbers (data[0], data[1]) and layer.
+  int32_t addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0, float x1,
+                    float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag, bool scrolls = false);
+
   // ---- pane bar ----
   int32_t barButton(uint32_t tagKind, uint32_t tag, const char* name, const char* label, float x0, float x1,
                     uint32_t flags, uint32_t layer);
@@ -99,6 +121,30 @@ class PixelPane : public View {
   ParagraphSize paragraph(CommandBuffer& cb, float x, float y, float width, kit::TypeRole role, const char* text,
                           uint32_t colour, float maxHeight);
   void openPaneMenu(const Target& target);
+  // The bar and the empty state laid out over the whole pane below it.
+  void layoutEmpty(const char* paneTitle, const EmptyState& empty);
+  void drawEmpty(const EmptyState& empty);
+
+  // ---- the read-only band under the bar ----
+  // Lays out the band's text and its one button from `top`; answers the band's bottom.
+  float layoutBand(float top, const char* name, const std::string& words, const char* buttonName,
+                   const char* buttonLabel, uint32_t buttonTag);
+  // Draws the band laid out with `buttonTag` beside the glyph (a pixel glyph); nothing when there is none.
+  void drawBand(uint32_t glyph, const std::string& words, const char* buttonLabel, uint32_t buttonTag);
+
+  // ---- a document whose file did not read ----
+  // Lays out the damaged band, saying `words` (English, looked up), when the
+  // document is damaged; answers where the content starts.
+  float layoutDamaged(float top, const char* namePrefix, const char* words);
+  void drawDamaged(const char* words);
+  // The answer to an event while damaged: navigation, the pane bar, the band,
+  // the zoom chords and the host's own chords go on; anything that could
+  // change the document is taken and dropped.
+  bool damagedEvent(const TVUEvent& e);
+  // While damaged only the zoom commands run.
+  bool commandRefused(uint32_t command) const;
+  // Whether a press on the target is refused while damaged; "Start Over" ends the damaged state.
+  bool activationRefused(const Target& target);
 
   // ---- the host's numbered pixel commands ----
   // Runs one; answers whether the view took it. Each pixel editor keeps its own subset.
@@ -106,6 +152,13 @@ class PixelPane : public View {
     (void)command;
     return false;
   }
+  // Whether the view runs the command: the Command chords offer only those.
+  virtual bool runsCommand(uint32_t command) const {
+    (void)command;
+    return false;
+  }
+  // The command (a TVUPixelCommand) the Command chord of a key press runs here, or -1.
+  int32_t chordCommand(const TVUEvent& e) const;
   // The state bits the host's menus read (undo, redo, selection, clipboard, floating paste).
   virtual uint32_t pixelState() const { return 0; }
 
@@ -116,10 +169,18 @@ class PixelPane : public View {
 
   // ---- fields ----
   std::string assetName;
+  // The file's text did not read (not JSON, or not this kind of document): the
+  // view shows an empty document read-only, so that no edit replaces the file,
+  // until the person chooses "Start Over".
+  bool damaged = false;
+  // The height of the band under the bar, 0 when none is shown.
+  float bandHeight = 0;
   // The document generation the project's files last held: taken when the host
   // loads or replaces the file, so a parked view knows whether it has edits to hand over.
   uint32_t filesGeneration = 0;
   float barHeight = 32;
+  // The layout key the targets were laid out under; retained layers mix it in.
+  uint64_t laidOutKey = 0;
   float canvasArea[4] = {0, 0, 0, 0};
   int32_t pictureWidth = 16;
   int32_t pictureHeight = 16;

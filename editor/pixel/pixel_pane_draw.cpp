@@ -128,17 +128,25 @@ const TVUPixels* PixelPane::checkerPixels() {
   return pixelsOf(kPictureChecker, checkerGeneration, checkerWidth, checkerHeight, checker.data());
 }
 
+int32_t PixelPane::addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0,
+                             float x1, float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag,
+                             bool scrolls) {
+  const int32_t index = targets.add(parent, role, name, label, x0, y0, x1, y1, actions);
+  Target& t = targets.targets[index];
+  t.scrolls = scrolls ? 1 : 0;
+  t.layer = layer;
+  t.data[0] = tagKind;
+  t.data[1] = tag;
+  return index;
+}
+
 int32_t PixelPane::barButton(uint32_t tagKind, uint32_t tag, const char* name, const char* label, float x0, float x1,
                              uint32_t flags, uint32_t layer) {
   const float control = kit::sizes(density()).buttonHeight;
   const float y0 = std::floor((barHeight - control) / 2);
-  const int32_t index = targets.add(-1, kRoleButton, name, label, x0, y0, x1, y0 + control, kActionPress);
-  Target& t = targets.targets[index];
-  t.flags = flags;
-  t.scrolls = 0;
-  t.layer = layer;
-  t.data[0] = tagKind;
-  t.data[1] = tag;
+  const int32_t index = addTarget(-1, kRoleButton, name, label, x0, y0, x1, y0 + control, kActionPress, layer, tagKind,
+                                  tag);
+  targets.targets[index].flags = flags;
   return index;
 }
 

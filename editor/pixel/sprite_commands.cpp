@@ -27,41 +27,41 @@ void SpriteView::command(uint32_t c) {
   const float cx = (canvasArea[0] + canvasArea[2]) * 0.5f;
   const float cy = (canvasArea[1] + canvasArea[3]) * 0.5f;
   switch (c) {
-    case 0:
+    case TVU_PIXEL_UNDO:
       if (!cancelsStroke) doc.undoStep();
       break;
-    case 1: doc.redoStep(); break;
-    case 2: doc.selectAll(); break;
-    case 3: doc.deselect(); break;
-    case 4: doc.invertSelection(); break;
-    case 5: doc.clearSelection(); break;
-    case 6: doc.fillSelection(); break;
-    case 7:
+    case TVU_PIXEL_REDO: doc.redoStep(); break;
+    case TVU_PIXEL_SELECT_ALL: doc.selectAll(); break;
+    case TVU_PIXEL_DESELECT: doc.deselect(); break;
+    case TVU_PIXEL_INVERT_SELECTION: doc.invertSelection(); break;
+    case TVU_PIXEL_CLEAR_SELECTION: doc.clearSelection(); break;
+    case TVU_PIXEL_FILL_SELECTION: doc.fillSelection(); break;
+    case TVU_PIXEL_COPY:
       if (doc.copy()) notePackCopy();
       break;
-    case 8:
+    case TVU_PIXEL_CUT:
       if (doc.cut()) notePackCopy();
       break;
-    case 9:
+    case TVU_PIXEL_PASTE:
       if (doc.paste()) {
         if (tool != Tool::kMove) tool = Tool::kSelect;
         notePaste();
       }
       break;
-    case 10: doc.flipHorizontal(); break;
-    case 11: doc.flipVertical(); break;
-    case 12: doc.rotate(1); break;
-    case 13: doc.rotate(-1); break;
-    case 14: doc.rotate(2); break;
-    case 15: doc.cropToSelection(); break;
-    case 16: doc.trimToContent(); break;
-    case 17: doc.commitFloating(); break;
-    case 18: doc.cancelFloating(); break;
-    case 19: zoomStep(1, cx, cy); break;
-    case 20: zoomStep(-1, cx, cy); break;
-    case 21: fit(); break;
-    case 22: openResize(); break;
-    case 23: openExport(255, -1); break;
+    case TVU_PIXEL_FLIP_HORIZONTAL: doc.flipHorizontal(); break;
+    case TVU_PIXEL_FLIP_VERTICAL: doc.flipVertical(); break;
+    case TVU_PIXEL_ROTATE_CLOCKWISE: doc.rotate(1); break;
+    case TVU_PIXEL_ROTATE_ANTICLOCKWISE: doc.rotate(-1); break;
+    case TVU_PIXEL_ROTATE_HALF: doc.rotate(2); break;
+    case TVU_PIXEL_CROP_TO_SELECTION: doc.cropToSelection(); break;
+    case TVU_PIXEL_TRIM_TO_CONTENT: doc.trimToContent(); break;
+    case TVU_PIXEL_COMMIT_FLOATING: doc.commitFloating(); break;
+    case TVU_PIXEL_CANCEL_FLOATING: doc.cancelFloating(); break;
+    case TVU_PIXEL_ZOOM_IN: zoomStep(1, cx, cy); break;
+    case TVU_PIXEL_ZOOM_OUT: zoomStep(-1, cx, cy); break;
+    case TVU_PIXEL_FIT: fit(); break;
+    case TVU_PIXEL_RESIZE: openResize(); break;
+    case TVU_PIXEL_EXPORT: openExport(255, -1); break;
     default: break;
   }
   edited();

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t kScales[] = {1, 2, 4, 8};
 constexpr uint32_t kClipMenuBase = 1000;
-constexpr float kTouchSlop = 6;
 constexpr int32_t kPreviewDelayFloor = 2;
 constexpr int32_t kPreviewDelayWithoutFps = 10;
 

@@ -19,7 +19,6 @@ namespace tvu::pixel {
 namespace {
 
 constexpr uint32_t kEventCancel = 11;
-constexpr float kTouchSlop = 6;
 constexpr int32_t kTileSelectDefaultCell = 8;
 constexpr int32_t kShiftNudge = 8;
 
@@ -252,11 +251,11 @@ bool SpriteView::activateControl(const Target& target, uint32_t how) {
     case kTagLayerVisible: doc.toggleVisible(index); break;
     case kTagLayerLocked: doc.toggleLocked(index); break;
     case kTagOnion: doc.onionSkin = !doc.onionSkin; break;
-    case kTagUndo: command(0); return true;
-    case kTagRedo: command(1); return true;
-    case kTagCut: command(8); return true;
-    case kTagCopy: command(7); return true;
-    case kTagPaste: command(9); return true;
+    case kTagUndo: command(TVU_PIXEL_UNDO); return true;
+    case kTagRedo: command(TVU_PIXEL_REDO); return true;
+    case kTagCut: command(TVU_PIXEL_CUT); return true;
+    case kTagCopy: command(TVU_PIXEL_COPY); return true;
+    case kTagPaste: command(TVU_PIXEL_PASTE); return true;
     case kTagIsolate: isolate = !isolate; break;
     case kTagNewImage: requestOpen(6, "image", nullptr); return true;
     default: return View::activate(target, how);
@@ -363,29 +362,7 @@ bool SpriteView::keyDown(const TVUEvent& e) {
   if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
   const bool shift = e.modifiers & TVU_MOD_SHIFT;
   if (e.modifiers & TVU_MOD_COMMAND) {
-    int32_t c = -1;
-    if (e.key == TVU_KEY_BACKSPACE) {
-      c = 6;
-    } else if (e.key == TVU_KEY_CHARACTER) {
-      switch (ch) {
-        case '+':
-        case '=': c = 19; break;
-        case '-': c = 20; break;
-        case '0': c = 21; break;
-        case '[': c = 13; break;
-        case ']': c = 12; break;
-        case 'a': c = 2; break;
-        case 'c': c = shift ? 15 : 7; break;
-        case 'd': c = 3; break;
-        case 'h': c = shift ? 10 : -1; break;
-        case 'i': c = shift ? 4 : -1; break;
-        case 't': c = shift ? 16 : -1; break;
-        case 'v': c = shift ? 11 : 9; break;
-        case 'x': c = 8; break;
-        case 'z': c = shift ? 1 : 0; break;
-        default: break;
-      }
-    }
+    const int32_t c = chordCommand(e);
     if (c < 0) return false;
     command(static_cast<uint32_t>(c));
     return true;
@@ -422,7 +399,7 @@ bool SpriteView::keyDown(const TVUEvent& e) {
     case TVU_KEY_BACKSPACE:
     case TVU_KEY_FORWARD_DELETE:
       if (doc.selection.empty()) return false;
-      command(5);
+      command(TVU_PIXEL_CLEAR_SELECTION);
       return true;
     case TVU_KEY_ESCAPE: {
       bool handled = true;
@@ -442,7 +419,7 @@ bool SpriteView::keyDown(const TVUEvent& e) {
     }
     case TVU_KEY_RETURN:
       if (doc.floating.pixels) {
-        command(17);
+        command(TVU_PIXEL_COMMIT_FLOATING);
         return true;
       }
       return View::event(e);

@@ -257,7 +257,7 @@ void SpriteView::answerMenu(uint32_t id) {
   } else if (id == 131) {
     doc.pixelPerfect = !doc.pixelPerfect;
   } else if (id == 132) {
-    command(21);
+    command(TVU_PIXEL_FIT);
     return;
   } else if (id == 133) {
     prefs::set(prefs::kRowPixelSnapZoom, prefs::on(prefs::kRowPixelSnapZoom) ? 0 : 1);

@@ -82,7 +82,7 @@ void SpriteView::readPack() {
     openCopy(-1, -1);
   }
   uint64_t h = kFnvOffsetBasis;
-  mix(&h, packs::library().changes);
+  mix(&h, packs::library().generation);
   hashText(&h, fileName.c_str());
   const uint32_t generation = session ? session->filesGeneration : 0;
   mix(&h, generation);

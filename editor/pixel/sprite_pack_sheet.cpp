@@ -17,14 +17,6 @@
 namespace tvu::pixel {
 namespace {
 
-constexpr float kBandHeight = 32;
-constexpr float kBandHeightTouch = 44;
-constexpr float kBandButtonInset = 8;
-constexpr float kBandButtonInsetTouch = 12;
-constexpr float kBandGlyphX = 16;
-constexpr float kBandGlyphXTouch = 22;
-constexpr float kBandTextGap = 14;
-constexpr float kBandTextGapTouch = 18;
 constexpr float kCardWidth = 420;
 constexpr float kCardWidthTouch = 480;
 constexpr float kCardMargin = 32;
@@ -47,56 +39,11 @@ bool oneFile(const std::vector<credits::Place>& places) {
 }  // namespace
 
 float SpriteView::layoutBanner(float top) {
-  const float band = touch ? kBandHeightTouch : kBandHeight;
-  CommandBuffer scratch;
-  scratch.init(allocator);
-  const kit::Painter p = painterFor(scratch);
-  const float small = kit::sizes(density()).smallButtonHeight;
-  const char* label = localised("Edit a Copy");
-  const float w = std::ceil(kit::buttonWidth(p, kit::ButtonKind::Secondary, label, kit::Icon::None, false));
-  scratch.destroy();
-  const float x1 = width - (touch ? kBandButtonInsetTouch : kBandButtonInset);
-  const float y0 = top + (band - small) / 2;
-  const std::string words = bannerWords();
-  addTarget(-1, kRoleText, "sprite.readonly", words.c_str(), 0, top, x1 - w - kButtonGap, top + band, 0, kLayerBanner,
-            0, 0);
-  addTarget(-1, kRoleButton, "sprite.readonly.editCopy", label, x1 - w, y0, x1, y0 + small, kActionPress,
-            kLayerBanner, kTagEditCopy, 0);
-  return top + band;
+  return layoutBand(top, "sprite.readonly", bannerWords(), "sprite.readonly.editCopy", "Edit a Copy", kTagEditCopy);
 }
 
 void SpriteView::drawBanner() {
-  if (!pack.fromPack) return;
-  const Target* text = nullptr;
-  const Target* button = nullptr;
-  for (uint32_t i = 0; i < targets.count; ++i) {
-    const Target& t = targets.targets[i];
-    if (t.layer != kLayerBanner) continue;
-    if (t.data[0] == kTagEditCopy) button = &t;
-    else if (t.role == kRoleText && t.data[0] == 0) text = &t;
-  }
-  if (text == nullptr || button == nullptr) return;
-  uint64_t key = interactionKey(kLayerBanner);
-  mix(&key, laidOutKey);
-  mix(&key, width);
-  mix(&key, dark);
-  hashText(&key, pack.title.c_str());
-  bool fresh = false;
-  CommandBuffer& cb = retained(kLayerBanner, key, 0, nullptr, &fresh);
-  if (!fresh) return;
-  const kit::Painter p = painterFor(cb);
-  const float y0 = text->y0;
-  const float y1 = text->y1;
-  cb.rect(0, y0, width, y1, 0, theme->raised);
-  cb.rect(0, y1 - 1, width, y1, 0, theme->separator);
-  const float gx = touch ? kBandGlyphXTouch : kBandGlyphX;
-  drawGlyph(cb, kGlyphLocked, gx, (y0 + y1) / 2, kit::sizes(density()).iconSize, theme->textSecondary);
-  const kit::Type note = kit::type(kit::TypeRole::Caption, density());
-  const std::string words = bannerWords();
-  p.wordsTo(gx + (touch ? kBandTextGapTouch : kBandTextGap), p.baseline(note, y0, y1), note, words.c_str(), text->x1,
-            theme->text);
-  kit::button(p, button->x0, button->y0, button->x1, button->y1, kit::ButtonKind::Secondary,
-              localised("Edit a Copy"), kit::Icon::None, stateOf(*button), false);
+  if (pack.fromPack) drawBand(kGlyphLocked, bannerWords(), "Edit a Copy", kTagEditCopy);
 }
 
 void SpriteView::layoutCopy() {

@@ -51,7 +51,7 @@ enum SpriteLayer : uint32_t {
   kLayerStatus = 24,
   kLayerCapsule = 25,
   kLayerResizeSheet = 40,
-  kLayerBanner = 50,
+  kLayerBanner = kLayerBand,
   kLayerCopySheet = 51,
   kLayerSwapNote = 52,
   kLayerReplaceSheet = 53,
@@ -135,6 +135,10 @@ enum SpriteTag : uint32_t {
   kTagExportCopy = 65,
   kTagExportSave = 66,
 };
+
+// The pane with no picture open.
+inline constexpr EmptyState kEmptySprite{kit::Icon::Pencil, "No Image", "Draw a sprite, a tileset or a background.",
+                                        "New Image\u2026", "sprite.new", kTagNewImage, kLayerSide};
 
 // The host's open requests for the export the sheet hands over.
 inline constexpr uint32_t kOpenSaveExport = 15;
@@ -229,6 +233,10 @@ class SpriteView : public PixelPane {
   // Runs command(); every value is taken, those past the last doing nothing.
   bool pixelCommand(uint32_t c) override {
     command(c);
+    return true;
+  }
+  bool runsCommand(uint32_t c) const override {
+    (void)c;
     return true;
   }
   // The pixel state bits: undo, redo, selection, clipboard, floating paste.
@@ -403,7 +411,6 @@ class SpriteView : public PixelPane {
   void layoutTray(float top);
   void layoutTrayTools(const float rect[4]);
   void layoutCapsule();
-  void drawEmpty();
   void drawBar();
   void drawCanvas();
   void drawSelection(CommandBuffer& cb);
@@ -419,9 +426,6 @@ class SpriteView : public PixelPane {
   void drawSide();
   void drawFoot();
 
-  // A target of the view with its tag numbers and layer; fixed (not scrolling).
-  int32_t addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0, float x1,
-                    float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag);
   // The status line's texts before fitting: hover and selection, clip and frame, selected cells.
   std::string statusLeft() const;
   std::string statusRight() const;
@@ -441,7 +445,6 @@ class SpriteView : public PixelPane {
   uint8_t fieldKind = 0;
   int32_t fieldIndex = 0;
   int32_t menuSubject = 0;
-  uint64_t laidOutKey = 0;
   uint32_t floatingGeneration = 0;
   const void* floatingSeen = nullptr;
   float sideArea[4] = {};

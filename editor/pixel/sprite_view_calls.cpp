@@ -124,7 +124,7 @@ bool tvu_view_pixel_busy(TVUViewHandle* handle) {
 
 bool tvu_view_pixel_command(TVUViewHandle* handle, uint32_t command) {
   PixelPane* pane = pixelPaneOf(handle);
-  return pane && pane->pixelCommand(command);
+  return pane && !pane->commandRefused(command) && pane->pixelCommand(command);
 }
 
 uint32_t tvu_view_pixel_state(TVUViewHandle* handle) {

@@ -125,7 +125,7 @@ void SpriteView::build(double time) {
   if (needsLayout || layoutKey() != laidOutKey) relayout();
   if (emptyPane) {
     drawBar();
-    drawEmpty();
+    drawEmpty(kEmptySprite);
     return;
   }
   placeCanvas();
@@ -161,20 +161,6 @@ void SpriteView::build(double time) {
   } else {
     drawHover(1, 1);
   }
-}
-
-void SpriteView::drawEmpty() {
-  uint64_t key = interactionKey(kLayerSide);
-  mix(&key, laidOutKey);
-  bool fresh = false;
-  CommandBuffer& cb = retained(kLayerSide, key, 0, nullptr, &fresh);
-  if (!fresh) return;
-  cb.rect(canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], 0, theme->ground);
-  const Target* button = findTag(kTagNewImage, 0);
-  float rect[4] = {};
-  kit::emptyState(painterFor(cb), canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], kit::Icon::Pencil,
-                  localised("No Image"), localised("Draw a sprite, a tileset or a background."),
-                  localised("New Image\u2026"), button ? stateOf(*button) : kit::State{}, rect, 0);
 }
 
 void SpriteView::drawBar() {

@@ -66,17 +66,6 @@ const char* symmetryLabel(uint8_t symmetry) {
 
 }  // namespace
 
-int32_t SpriteView::addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0,
-                              float x1, float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag) {
-  const int32_t index = targets.add(parent, role, name, label, x0, y0, x1, y1, actions);
-  Target& t = targets.targets[index];
-  t.scrolls = 0;
-  t.layer = layer;
-  t.data[0] = tagKind;
-  t.data[1] = tag;
-  return index;
-}
-
 float SpriteView::footTop() const {
   const float ctl = kit::sizes(density()).buttonHeight;
   return height - (kFootMargin + ctl + (touch ? kFootRowTouch : kFootRow) + kFootBottom);
@@ -93,22 +82,7 @@ void SpriteView::layout() {
   for (float* area : {sideArea, footArea, stripArea, capsuleArea, layerListArea}) std::fill(area, area + 4, 0.0f);
   trayTools = false;
   if (emptyPane) {
-    layoutBarBase("Sprite", &right, &left);
-    canvasArea[0] = 0;
-    canvasArea[1] = barHeight;
-    canvasArea[2] = width;
-    canvasArea[3] = height;
-    CommandBuffer scratch;
-    scratch.init(allocator);
-    float button[4] = {};
-    kit::emptyState(painterFor(scratch), canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3],
-                    kit::Icon::Pencil, localised("No Image"), localised("Draw a sprite, a tileset or a background."),
-                    localised("New Image\u2026"), kit::State{}, button, 0);
-    scratch.destroy();
-    if (button[2] > button[0]) {
-      addTarget(-1, kRoleButton, "sprite.new", localised("New Image\u2026"), button[0], button[1], button[2], button[3],
-                kActionPress, kLayerSide, kTagNewImage, 0);
-    }
+    layoutEmpty("Sprite", kEmptySprite);
     laidOutKey = layoutKey();
     return;
   }

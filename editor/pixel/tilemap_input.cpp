@@ -15,7 +15,6 @@ namespace {
 using namespace tilemap;
 
 constexpr uint32_t kEventCancel = TVU_EVENT_DRAG_OUT;
-constexpr float kTouchSlop = 6;
 
 CellRect spanned(int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
   return CellRect{std::min(r0, r1), std::min(c0, c1), std::max(r0, r1), std::max(c0, c1)};
@@ -55,6 +54,7 @@ bool TilemapView::sheetPointerEvent(const TVUEvent& e, float slop) {
 
 bool TilemapView::event(const TVUEvent& e) {
   if (emptyPane) return View::event(e);
+  if (damaged) return damagedEvent(e);
   const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
   if (kindCardOpen && document.thingsLayer && !resize.open) {
     if (e.kind == TVU_EVENT_KEY_DOWN) {
@@ -301,21 +301,8 @@ bool TilemapView::keyDown(const TVUEvent& e) {
   uint32_t ch = e.character;
   if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
   if (e.modifiers & TVU_MOD_COMMAND) {
-    if (e.key != TVU_KEY_CHARACTER) return false;
-    int32_t c = -1;
-    switch (ch) {
-      case '=':
-      case '+': c = 19; break;
-      case '-': c = 20; break;
-      case '0': c = 21; break;
-      case 'a': c = 2; break;
-      case 'c': c = 7; break;
-      case 'd': c = 3; break;
-      case 'v': c = 9; break;
-      case 'x': c = 8; break;
-      case 'z': c = (e.modifiers & TVU_MOD_SHIFT) ? 1 : 0; break;
-      default: return false;
-    }
+    const int32_t c = chordCommand(e);
+    if (c < 0) return false;
     command(static_cast<uint32_t>(c));
     return true;
   }
@@ -356,7 +343,7 @@ bool TilemapView::keyDown(const TVUEvent& e) {
     case TVU_KEY_BACKSPACE:
     case TVU_KEY_FORWARD_DELETE:
       if (d.selection.empty() && !d.floating) return false;
-      return command(5);
+      return command(TVU_PIXEL_CLEAR_SELECTION);
     case TVU_KEY_ESCAPE:
       if (thingDrag != kGestureNone) {
         if (thingDrag != kGesturePick) d.cancel();
@@ -365,16 +352,20 @@ bool TilemapView::keyDown(const TVUEvent& e) {
         edited();
         return true;
       }
-      if (d.floating || !d.selection.empty()) return command(18);
+      if (d.floating || !d.selection.empty()) return command(TVU_PIXEL_CANCEL_FLOATING);
       return View::event(e);
     case TVU_KEY_RETURN:
-      if (d.floating) return command(17);
+      if (d.floating) return command(TVU_PIXEL_COMMIT_FLOATING);
       return View::event(e);
     default: return View::event(e);
   }
 }
 
 bool TilemapView::activate(const Target& target, uint32_t how) {
+  if (activationRefused(target)) {
+    edited();
+    return true;
+  }
   TilemapDoc& d = document;
   const uint32_t arg = target.data[1];
   if (target.data[0] >= kTagPaletteEntry && target.data[0] <= kTagKindAdd) return thingsActivate(target);

@@ -287,18 +287,18 @@ bool TilemapView::thingsCommand(uint32_t c) {
   int32_t rr = -1;
   int32_t rc = -1;
   switch (c) {
-    case 2:
+    case TVU_PIXEL_SELECT_ALL:
       d.cancelThings();
       d.selectAllThings();
       break;
-    case 3:
+    case TVU_PIXEL_DESELECT:
       d.cancelThings();
       d.deselectThings();
       break;
-    case 5: d.deleteThings(); break;
-    case 7: d.copyThings(); break;
-    case 8: d.cutThings(); break;
-    case 9: {
+    case TVU_PIXEL_CLEAR_SELECTION: d.deleteThings(); break;
+    case TVU_PIXEL_COPY: d.copyThings(); break;
+    case TVU_PIXEL_CUT: d.cutThings(); break;
+    case TVU_PIXEL_PASTE: {
       const ThingClipboard& clip = thingClipboard();
       int32_t row = clip.originRow;
       int32_t column = clip.originColumn;
@@ -309,10 +309,10 @@ bool TilemapView::thingsCommand(uint32_t c) {
       if (d.pasteThings(row, column)) d.tool = kToolSelect;
       break;
     }
-    case 17:
+    case TVU_PIXEL_COMMIT_FLOATING:
       if (!d.dropThings(&rr, &rc)) refuse(rr, rc);
       break;
-    case 18:
+    case TVU_PIXEL_CANCEL_FLOATING:
       if (d.thingsFloating) d.cancelThings();
       else d.deselectThings();
       break;
@@ -372,7 +372,7 @@ bool TilemapView::thingsKey(const TVUEvent& e) {
     case TVU_KEY_BACKSPACE:
     case TVU_KEY_FORWARD_DELETE:
       if (d.thingSelection.empty()) return false;
-      return thingsCommand(5);
+      return thingsCommand(TVU_PIXEL_CLEAR_SELECTION);
     case TVU_KEY_ESCAPE:
       if (picking) {
         cancelPick();
@@ -384,10 +384,10 @@ bool TilemapView::thingsKey(const TVUEvent& e) {
         edited();
         return true;
       }
-      if (d.thingsFloating || !d.thingSelection.empty()) return thingsCommand(18);
+      if (d.thingsFloating || !d.thingSelection.empty()) return thingsCommand(TVU_PIXEL_CANCEL_FLOATING);
       return View::event(e);
     case TVU_KEY_RETURN:
-      if (d.thingsFloating) return thingsCommand(17);
+      if (d.thingsFloating) return thingsCommand(TVU_PIXEL_COMMIT_FLOATING);
       return View::event(e);
     default: return View::event(e);
   }

@@ -123,12 +123,12 @@ bool TilemapView::thingsMenuChosen(uint32_t id) {
     return true;
   }
   switch (id) {
-    case kMenuThingsCut: return thingsCommand(8);
-    case kMenuThingsCopy: return thingsCommand(7);
-    case kMenuThingsPaste: return thingsCommand(9);
-    case kMenuThingsDelete: return thingsCommand(5);
-    case kMenuThingsSelectAll: return thingsCommand(2);
-    case kMenuThingsDeselect: return thingsCommand(3);
+    case kMenuThingsCut: return thingsCommand(TVU_PIXEL_CUT);
+    case kMenuThingsCopy: return thingsCommand(TVU_PIXEL_COPY);
+    case kMenuThingsPaste: return thingsCommand(TVU_PIXEL_PASTE);
+    case kMenuThingsDelete: return thingsCommand(TVU_PIXEL_CLEAR_SELECTION);
+    case kMenuThingsSelectAll: return thingsCommand(TVU_PIXEL_SELECT_ALL);
+    case kMenuThingsDeselect: return thingsCommand(TVU_PIXEL_DESELECT);
     case kMenuThingsPickName:
       d.brushName = menuName;
       d.tool = kToolPencil;
@@ -154,7 +154,7 @@ bool TilemapView::thingsActivate(const Target& target) {
       }
       break;
     case kTagNewKindButton: openKindCard(); return true;
-    case kTagDeleteThings: return command(5);
+    case kTagDeleteThings: return command(TVU_PIXEL_CLEAR_SELECTION);
     case kTagCountRow: {
       const std::vector<ThingCount> counts = thingCounts();
       if (tag < counts.size()) {
@@ -165,12 +165,12 @@ bool TilemapView::thingsActivate(const Target& target) {
     }
     case kTagNewSprite: requestOpen(6, "image", nullptr); return true;
     case kTagAddPack: requestOpen(14, "file.asset-packs", nullptr); return true;
-    case kTagUndo: return command(0);
-    case kTagRedo: return command(1);
-    case kTagCut: return command(8);
-    case kTagCopy: return command(7);
-    case kTagPaste: return command(9);
-    case kTagDelete: return command(5);
+    case kTagUndo: return command(TVU_PIXEL_UNDO);
+    case kTagRedo: return command(TVU_PIXEL_REDO);
+    case kTagCut: return command(TVU_PIXEL_CUT);
+    case kTagCopy: return command(TVU_PIXEL_COPY);
+    case kTagPaste: return command(TVU_PIXEL_PASTE);
+    case kTagDelete: return command(TVU_PIXEL_CLEAR_SELECTION);
     case kTagKindName:
       requestField(&target.x0, kindCardName.c_str(), localised("Name"), 0, false);
       return true;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "editor/base/text_hash.h"
+#include "editor/pixel/document_text.h"
 #include "editor/pixel/view_words.h"
 
 namespace tvu::pixel {
@@ -68,8 +69,15 @@ void TilemapView::attachGame(game::Session* attached) {
   dirty = 1;
 }
 
+bool TilemapView::unreadable(const char* text, uint32_t length) {
+  const std::string_view shown = text != nullptr ? std::string_view(text, length) : std::string_view();
+  return documentText(shown, {"rows", "columns", "cells"}) == DocumentText::kDamaged;
+}
+
 bool TilemapView::setTilemap(const char* text, uint32_t length) {
-  const bool loaded = document.load(text, length);
+  damaged = unreadable(text, length);
+  const bool loaded = !damaged && document.load(text, length);
+  if (damaged) document.load(nullptr, 0);
   filesGeneration = document.generation;
   thingDrag = kGestureNone;
   // Nothing of the things layer's open work belongs to another map.
@@ -101,7 +109,8 @@ bool TilemapView::replaceTilemap(const char* text, uint32_t length) {
   }
   const int32_t rows = document.rows;
   const int32_t columns = document.columns;
-  if (!document.replace(text, length)) return false;
+  // A file damaged since it opened leaves the map as shown: saving it mends the file.
+  if (unreadable(text, length) || !document.replace(text, length)) return false;
   filesGeneration = document.generation;
   resize.open = false;
   if (document.rows != rows || document.columns != columns) zoom = 0;
@@ -136,6 +145,7 @@ uint64_t TilemapView::layoutKey() const {
   mix(&h, width);
   mix(&h, height);
   mix(&h, touch);
+  mix(&h, damaged);
   mix(&h, d.tool);
   mix(&h, d.paintTags);
   mix(&h, d.showTags);
@@ -278,11 +288,30 @@ uint32_t TilemapView::state() const {
   return bits;
 }
 
+bool TilemapView::runsCommand(uint32_t c) const {
+  switch (c) {
+    case TVU_PIXEL_UNDO:
+    case TVU_PIXEL_REDO:
+    case TVU_PIXEL_SELECT_ALL:
+    case TVU_PIXEL_DESELECT:
+    case TVU_PIXEL_CLEAR_SELECTION:
+    case TVU_PIXEL_COPY:
+    case TVU_PIXEL_CUT:
+    case TVU_PIXEL_PASTE:
+    case TVU_PIXEL_COMMIT_FLOATING:
+    case TVU_PIXEL_CANCEL_FLOATING:
+    case TVU_PIXEL_ZOOM_IN:
+    case TVU_PIXEL_ZOOM_OUT:
+    case TVU_PIXEL_FIT: return true;
+    default: return false;
+  }
+}
+
 bool TilemapView::command(uint32_t c) {
   TilemapDoc& d = document;
   if (d.thingsLayer && thingsCommand(c)) return true;
   switch (c) {
-    case 0:
+    case TVU_PIXEL_UNDO:
       if (thingDrag == kGestureMarquee || thingDrag == kGestureThingMove || thingDrag == kGestureTouchPending) {
         thingDrag = kGestureNone;
         moveDelta[0] = moveDelta[1] = 0;
@@ -298,22 +327,22 @@ bool TilemapView::command(uint32_t c) {
         refuse(-1, -1);
       }
       break;
-    case 1: d.redo(); break;
-    case 2: d.selectAll(); break;
-    case 3: d.deselect(); break;
-    case 5: d.deleteSelection(); break;
-    case 7: d.copy(); break;
-    case 8: d.cut(); break;
-    case 9:
+    case TVU_PIXEL_REDO: d.redo(); break;
+    case TVU_PIXEL_SELECT_ALL: d.selectAll(); break;
+    case TVU_PIXEL_DESELECT: d.deselect(); break;
+    case TVU_PIXEL_CLEAR_SELECTION: d.deleteSelection(); break;
+    case TVU_PIXEL_COPY: d.copy(); break;
+    case TVU_PIXEL_CUT: d.cut(); break;
+    case TVU_PIXEL_PASTE:
       if (d.paste()) d.tool = kToolSelect;
       break;
-    case 17: d.dropFloating(); break;
-    case 18: d.cancelFloating(); break;
-    case 19:
-    case 20:
-      zoomStep(c == 19 ? 1 : -1, (canvasArea[0] + canvasArea[2]) / 2, (canvasArea[1] + canvasArea[3]) / 2);
+    case TVU_PIXEL_COMMIT_FLOATING: d.dropFloating(); break;
+    case TVU_PIXEL_CANCEL_FLOATING: d.cancelFloating(); break;
+    case TVU_PIXEL_ZOOM_IN:
+    case TVU_PIXEL_ZOOM_OUT:
+      zoomStep(c == TVU_PIXEL_ZOOM_IN ? 1 : -1, (canvasArea[0] + canvasArea[2]) / 2, (canvasArea[1] + canvasArea[3]) / 2);
       break;
-    case 21: fit(); break;
+    case TVU_PIXEL_FIT: fit(); break;
     default: return false;
   }
   edited();

@@ -18,6 +18,9 @@
 namespace tvu::pixel {
 
 inline constexpr uint32_t kTilemapViewKind = 8;
+// The band over a map whose file did not read.
+inline constexpr const char* kTilemapDamagedWords =
+    "This tilemap couldn't be read, so it is shown empty. Editing it would replace the file.";
 
 namespace tilemap {
 
@@ -83,6 +86,11 @@ enum Tag : uint32_t {
   kTagPropRemove = 47,
   kTagPropsNote = 48,
 };
+
+// The pane with no map open.
+inline constexpr EmptyState kEmptyTilemap{kit::Icon::Grid, "No Tilemap",
+                                         "A level is a grid of tiles from one of your images.", "New Tilemap\u2026",
+                                         "tilemap.new", kTagNew, kLayerSide};
 
 // The tag of the new key field (kTagPropKey); a row's tag is its index.
 inline constexpr uint32_t kNewKeyTag = 0xFFFF;
@@ -219,7 +227,10 @@ class TilemapView : public PixelPane {
   game::Session* game() override { return session; }
 
   // ---- the file, as the C interface hands it ----
+  // Loads the map; false when the text holds none. A text that is not a map at
+  // all opens as an empty map shown read-only (`damaged`).
   bool setTilemap(const char* text, uint32_t length);
+  static bool unreadable(const char* text, uint32_t length);
   bool replaceTilemap(const char* text, uint32_t length);
   bool setTilesetPicture(const uint8_t* png, uint32_t length);
   // A gesture is under way or a finger pan runs: the host must not save now.
@@ -237,6 +248,7 @@ class TilemapView : public PixelPane {
   bool command(uint32_t c);
   // The host's numbered pixel commands and the state bits its menus read.
   bool pixelCommand(uint32_t c) override { return command(c); }
+  bool runsCommand(uint32_t c) const override;
   uint32_t pixelState() const override { return state(); }
   void setLayer(bool things);
 
@@ -263,8 +275,6 @@ class TilemapView : public PixelPane {
   void drawResize(CommandBuffer& cb);
 
   // ---- layout and drawing helpers ----
-  int32_t addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0, float x1,
-                    float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag);
   void layoutTools(float top);
   void layoutSide();
   void drawBar();
@@ -272,7 +282,6 @@ class TilemapView : public PixelPane {
   void drawStrip();
   void drawSide();
   void drawStatus();
-  void drawEmpty();
   // The status line's text for the hovered cell; empty when nothing is hovered.
   std::string statusText() const;
   // Whether the tool bar row is on and whether it is disabled.
@@ -368,7 +377,6 @@ class TilemapView : public PixelPane {
   float pickerRight = 0;
   float pickerRect[4] = {0, 0, 0, 0};
   float pickerScale = 2;
-  uint64_t laidOutKey = 0;
   // Only the tiles asked for are cut: a tileset of one-pixel cells has millions.
   std::unordered_map<uint32_t, std::vector<uint32_t>> tilePictures;
   uint32_t tilePicturesTileset = 0;  // the document's tileset generation the cache was cut from

@@ -119,13 +119,14 @@ void TilemapView::build(double) {
   if (needsLayout || layoutKey() != laidOutKey) relayout();
   if (emptyPane) {
     drawBar();
-    drawEmpty();
+    drawEmpty(kEmptyTilemap);
     return;
   }
   placeCanvas();
   drawChecker(0);
   drawCanvas();
   drawBar();
+  drawDamaged(kTilemapDamagedWords);
   drawStrip();
   drawSide();
   drawStatus();
@@ -161,20 +162,6 @@ void TilemapView::build(double) {
     CommandBuffer& cb = retained(kLayerSheet, key, 0, nullptr, &fresh);
     if (fresh) drawResize(cb);
   }
-}
-
-void TilemapView::drawEmpty() {
-  uint64_t key = interactionKey(kLayerSide);
-  mix(&key, laidOutKey);
-  bool fresh = false;
-  CommandBuffer& cb = retained(kLayerSide, key, 0, nullptr, &fresh);
-  if (!fresh) return;
-  cb.rect(canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], 0, theme->ground);
-  const Target* button = findTag(kTagNew, 0);
-  float rect[4] = {};
-  kit::emptyState(painterFor(cb), canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], kit::Icon::Grid,
-                  localised("No Tilemap"), localised("A level is a grid of tiles from one of your images."),
-                  localised("New Tilemap\u2026"), button ? stateOf(*button) : kit::State{}, rect, 0);
 }
 
 void TilemapView::drawBar() {

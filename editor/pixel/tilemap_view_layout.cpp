@@ -53,17 +53,6 @@ constexpr uint32_t kTargetOpensMenu = 8;
 
 }  // namespace
 
-int32_t TilemapView::addTarget(int32_t parent, uint32_t role, const char* name, const char* label, float x0, float y0,
-                               float x1, float y1, uint32_t actions, uint32_t layer, uint32_t tagKind, uint32_t tag) {
-  const int32_t index = targets.add(parent, role, name, label, x0, y0, x1, y1, actions);
-  Target& t = targets.targets[index];
-  t.scrolls = 0;
-  t.layer = layer;
-  t.data[0] = tagKind;
-  t.data[1] = tag;
-  return index;
-}
-
 bool TilemapView::rowOn(const ToolRow& row) const {
   const TilemapDoc& d = document;
   switch (row.tagKind) {
@@ -97,22 +86,7 @@ void TilemapView::layout() {
   float right = 0;
   float left = 0;
   if (emptyPane) {
-    layoutBarBase("Tilemap", &right, &left);
-    canvasArea[0] = 0;
-    canvasArea[1] = barHeight;
-    canvasArea[2] = width;
-    canvasArea[3] = height;
-    CommandBuffer scratch;
-    scratch.init(allocator);
-    float button[4] = {};
-    kit::emptyState(painterFor(scratch), canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], kit::Icon::Grid,
-                    localised("No Tilemap"), localised("A level is a grid of tiles from one of your images."),
-                    localised("New Tilemap\u2026"), kit::State{}, button, 0);
-    scratch.destroy();
-    if (button[2] > button[0]) {
-      addTarget(-1, kRoleButton, "tilemap.new", localised("New Tilemap\u2026"), button[0], button[1], button[2],
-                button[3], kActionPress, kLayerSide, kTagNew, 0);
-    }
+    layoutEmpty("Tilemap", kEmptyTilemap);
     laidOutKey = layoutKey();
     return;
   }
@@ -167,17 +141,19 @@ void TilemapView::layout() {
     }
   }
 
+  const float top = layoutDamaged(barHeight, "tilemap", kTilemapDamagedWords);
+  if (!tray.shown) sideRect[1] = top;
   const float m = kMargin[t];
-  layoutTools(barHeight + m);
+  layoutTools(top + m);
 
   if (tray.shown) {
     canvasArea[0] = 0;
-    canvasArea[1] = barHeight;
+    canvasArea[1] = top;
     canvasArea[2] = width;
     canvasArea[3] = tray.top;
   } else {
     canvasArea[0] = stripRect[2] + m;
-    canvasArea[1] = barHeight;
+    canvasArea[1] = top;
     canvasArea[2] = sideRect[0];
     canvasArea[3] = height;
   }

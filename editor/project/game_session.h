@@ -392,6 +392,9 @@ class Session final : public EngineDelegate {
   // Derived game files
   std::map<std::string, std::vector<std::string>, std::less<>> bankFiles;  // bank name to its sounds' files
   std::set<std::string, std::less<>> archiveFolderFiles;  // names with "/" read from a project archive
+  // The pack files the library placed in this game, so that unlinking a pack
+  // takes exactly those away and never a file the person made.
+  std::set<std::string, std::less<>> placedPackFiles;
 
   // Console
   std::deque<ConsoleRun> consoleRuns;  // oldest first

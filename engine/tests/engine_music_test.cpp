@@ -153,7 +153,11 @@ TEST_F(EngineMusic, InstrumentFontsPlayTheProgramsTheyHold) {
   host.files["instruments/128.sf2"] = tavlo_test::writeSf2({kDrumBank, 0});
   std::string printed;
   create(&printed);
-  EXPECT_EQ(printed, "");
+  const std::string warning =
+      "Music 'theme' has no instrument for some of its parts; they play silence: instruments/033.sf2 not found";
+  EXPECT_EQ(printed, warning + "\n");
+  ASSERT_EQ(engine.world.logLines().size(), 1u);
+  EXPECT_EQ(engine.world.logLines()[0].message, warning);
   TvMusicDecoder* decoder = engine.getMusicDecoder(entity);
   ASSERT_NE(decoder, nullptr);
   EXPECT_EQ(EngineInternals::midiSoundFont(engine), nullptr);
@@ -168,6 +172,19 @@ TEST_F(EngineMusic, InstrumentFontsPlayTheProgramsTheyHold) {
   EXPECT_EQ(engine.getInstrumentSoundFont(7), nullptr);
   host.files["instruments/007.sf2"] = tavlo_test::writeSf2({0, 7});
   EXPECT_NE(engine.getInstrumentSoundFont(7), nullptr);
+}
+
+// A channel that plays without a program change plays program 0, as General MIDI
+// starts it, so its instrument font is loaded and sounds; nothing is reported missing.
+TEST_F(EngineMusic, NotesBeforeAnyProgramChangePlayProgramZero) {
+  host.files["theme.mid"] = tavlo_test::writeSmf(kDivision, {SmfTrack().noteOn(0, 1, 60, 100).noteOff(480, 1, 60)});
+  host.files["instruments/000.sf2"] = tavlo_test::writeSf2({0, 0});
+  std::string printed;
+  create(&printed);
+  EXPECT_EQ(printed, "");
+  TvMusicDecoder* decoder = engine.getMusicDecoder(entity);
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_GT(peak(renderLeft(*decoder, 8192), 0, 8192), 0.05f);
 }
 
 // A General MIDI font plays every channel through one synthesizer: a copy per music.

@@ -267,6 +267,23 @@ TEST(MidiDecoder, ProgramsAndTheDrumChannel) {
                                                          .noteOn(0, 9, 36, 100),
                                                      SmfTrack().programChange(0, 3, 5)}));
   EXPECT_EQ(TvMidiDecoder::collectPrograms(midi), (std::vector<std::uint8_t>{33, 0, 5}));
+  // A channel that sounds before choosing a program plays General MIDI's program 0;
+  // one whose first event is its program change, and the drum channel, do not need it.
+  struct Case {
+    const char* what;
+    SmfTrack track;
+    std::vector<std::uint8_t> programs;
+  };
+  const Case cases[] = {
+      {"no program change", SmfTrack().noteOn(0, 1, 60, 100), {0}},
+      {"a note, then a program", SmfTrack().noteOn(0, 1, 60, 100).programChange(10, 1, 7), {0, 7}},
+      {"a program, then a note", SmfTrack().programChange(0, 1, 7).noteOn(0, 1, 60, 100), {7}},
+      {"a note-on of velocity 0", SmfTrack().noteOn(0, 1, 60, 0).programChange(10, 1, 7), {7}},
+      {"the drum channel", SmfTrack().noteOn(0, 9, 36, 100), {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TvMidiDecoder::collectPrograms(parse(writeSmf(kDivision, {c.track}))), c.programs) << c.what;
+  }
   EXPECT_TRUE(TvMidiDecoder::usesDrumChannel(midi));
   EXPECT_FALSE(TvMidiDecoder::usesDrumChannel(parse(noteOver(0, 1, 8))));
   EXPECT_TRUE(TvMidiDecoder::usesDrumChannel(parse(writeSmf(kDivision, {SmfTrack().noteOff(0, 9, 36)}))));

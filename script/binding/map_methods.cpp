@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/map_messages.h"
 #include "engine/saturating.h"
 #include "script/binding/call_arguments.h"
 #include "script/binding/engine_host.h"
@@ -91,6 +92,10 @@ bool map_set(MapCall& call) {
   const std::int64_t column = int_or(column_value, 0);
   if (!call.inside(row, column)) return call.fail("map.set is outside the map");
   TvGridCell& cell = map.cells[static_cast<std::size_t>(row * columns + column)];
+  if (const Value* tile = args.keyword("tile"); tile && tile->is_numeric()) {
+    call.host.warn(kTvTileTakesAPair);
+    return true;
+  }
   if (const Value* tile = args.keyword("tile")) {
     float coordinates[2];
     if (call.host.numbers_from(*tile, coordinates, 2) == 2) {

@@ -1,5 +1,6 @@
 // tavlo-help-reference OUTDIR: writes the engine reference pages and the full
-// contents file into a help folder that already holds the hand-written files.
+// contents file into a help folder that already holds the hand-written files;
+// with --docs DIR, the same reference as the docs folder's plain pages.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "editor/base/arena.h"
 #include "editor/base/json_tree.h"
+#include "tools/tavlo-help-reference/docs_pages.h"
 #include "tools/tavlo-help-reference/reference_pages.h"
 
 #ifndef TAVLO_HELP_PARAMETERS
@@ -56,24 +58,49 @@ std::string docsSections(const std::string& contents) {
   return out + "\n]";
 }
 
+constexpr const char* kUsage =
+    "usage: tavlo-help-reference OUTDIR [--parameters FILE]\n"
+    "       tavlo-help-reference --docs DIR [--parameters FILE]\n";
+
+// Writes each file under `root`; false, naming the file, when one cannot be written.
+bool writeFiles(const std::filesystem::path& root, const std::map<std::string, std::string>& files) {
+  for (const auto& [path, text] : files) {
+    const std::filesystem::path target = root / path;
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (ec || !out) {
+      std::fprintf(stderr, "tavlo-help-reference: cannot write %s\n", target.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string parametersPath = TAVLO_HELP_PARAMETERS;
   std::string outDir;
+  bool docs = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--parameters" && i + 1 < argc) {
       parametersPath = argv[++i];
+    } else if (arg == "--docs" && i + 1 < argc && outDir.empty()) {
+      docs = true;
+      outDir = argv[++i];
     } else if (outDir.empty() && !arg.starts_with("--")) {
       outDir = arg;
     } else {
-      std::fprintf(stderr, "usage: tavlo-help-reference OUTDIR [--parameters FILE]\n");
+      std::fputs(kUsage, stderr);
       return 2;
     }
   }
   if (outDir.empty()) {
-    std::fprintf(stderr, "usage: tavlo-help-reference OUTDIR [--parameters FILE]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   std::string parameters;
@@ -88,19 +115,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::filesystem::path root(outDir);
+  if (docs) {
+    const auto help = tavlo_help_reference::referenceFiles(notes, "[]");
+    return writeFiles(root, tavlo_help_reference::docsReferenceFiles(help)) ? 0 : 1;
+  }
   std::string contents;
   readFile(root / "help-toc.json", contents);
-  for (const auto& [path, text] : tavlo_help_reference::referenceFiles(notes, docsSections(contents))) {
-    const std::filesystem::path target = root / path;
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (ec || !out) {
-      std::fprintf(stderr, "tavlo-help-reference: cannot write %s\n", target.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return writeFiles(root, tavlo_help_reference::referenceFiles(notes, docsSections(contents))) ? 0 : 1;
 }

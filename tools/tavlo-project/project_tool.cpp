@@ -3,6 +3,7 @@
 
 #include "tools/tavlo-project/file_commands.h"
 #include "tools/tavlo-project/inspect_command.h"
+#include "tools/tavlo-project/new_command.h"
 #include "tools/tavlo-project/run_command.h"
 
 #include <cstdint>
@@ -25,7 +26,8 @@ namespace tavlo_project {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tavlo-project files PROJECT\n"
+    "usage: tavlo-project new FOLDER [--title TITLE]\n"
+    "       tavlo-project files PROJECT\n"
     "       tavlo-project archive PROJECT OUT.tavlo\n"
     "       tavlo-project unpack ARCHIVE FOLDER\n"
     "       tavlo-project ids PROJECT\n"
@@ -209,6 +211,10 @@ bool openProject(TVUGame* game, const std::string& project, std::ostream& err, c
 
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   tvu::registerEditor();
+  if (arguments.size() >= 2 && arguments[0] == "new") {
+    const int status = newProject(arguments.subspan(1), out, err);
+    if (status != kExitUsage) return status;
+  }
   if (arguments.size() == 2 && arguments[0] == "files") return listFiles(arguments[1], out, err);
   if (arguments.size() == 2 && arguments[0] == "assets") return listAssets(arguments[1], out, err);
   if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);

@@ -14,6 +14,7 @@ namespace tavlo_project {
 // Exit statuses.
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitPythonGame = 2;  // as a compile error: the scripts are not Tavlo Script
 inline constexpr int kExitFailed = 3;
 
 // Runs one command line (without the program name); output and messages go to

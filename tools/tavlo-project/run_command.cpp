@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "editor/project/game_handle.h"
+#include "engine/settings_search.h"
 #include "shells/linux/render/png_file.h"
 #include "shells/linux/render/host_capture.h"
 #include "tools/tavlo-project/project_tool.h"
@@ -42,6 +43,13 @@ bool writePicture(TVUGame* game, const std::string& path, uint32_t scale, std::o
     return false;
   }
   return true;
+}
+
+// A file of the opened project as text; empty when it has none.
+std::string_view projectText(TVUGame* game, const char* name) {
+  uint32_t length = 0;
+  const uint8_t* bytes = tvu_game_file(game, name, &length);
+  return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), length) : std::string_view();
 }
 
 void printConsole(const tvu::game::Session& session, std::ostream& out) {
@@ -121,6 +129,10 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
     }
   }
   *handled = true;
+  if (isPythonRuntimeGame(projectText(game, "settings.tavloproj"), projectText(game, "main.py"))) {
+    err << "tavlo-project: " << kPythonGameRefusal << "\n";
+    return kExitPythonGame;
+  }
 
   tvu::game::Session& session = *tvu::sessionOf(game);
   session.setTickLimit(tickLimit, nullptr, nullptr);

@@ -71,9 +71,11 @@ ProjectLoad loadProjectFiles(const std::filesystem::path& folder) {
   return load;
 }
 
-std::string settingsText(const FileMap& files) {
-  const auto it = files.find(kSettingsFileName);
+std::string fileText(const FileMap& files, std::string_view name) {
+  const auto it = files.find(name);
   return it == files.end() ? std::string() : std::string(it->second.begin(), it->second.end());
 }
+
+std::string settingsText(const FileMap& files) { return fileText(files, kSettingsFileName); }
 
 }  // namespace tavlo_run

@@ -38,6 +38,9 @@ ProjectLoad loadProjectArchive(const std::filesystem::path& file);
 // A ".tavlo" file as a packaged game, anything else as a project folder.
 ProjectLoad loadProject(const std::filesystem::path& path);
 
+// The text of one file of the project; empty when the project has none.
+std::string fileText(const FileMap& files, std::string_view name);
+
 // The text of "settings.tavloproj"; empty when the project has none.
 std::string settingsText(const FileMap& files);
 

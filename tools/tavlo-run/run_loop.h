@@ -18,6 +18,7 @@ namespace tavlo_run {
 inline constexpr int kExitCompleted = 0;    // every tick ran
 inline constexpr int kExitScriptError = 1;  // a script error stopped the run
 inline constexpr int kExitCompileError = 2;
+inline constexpr int kExitPythonGame = 2;  // as a compile error: the scripts are not Tavlo Script
 inline constexpr int kExitBadRun = 3;       // bad arguments, unreadable input, unwritable output
 
 struct TickOutputs {

@@ -88,10 +88,14 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
     diagnostics << "tavlo-run: " << project.error << "\n";
     return kExitBadRun;
   }
+  const std::string settings = settingsText(project.files);
+  if (isPythonRuntimeGame(settings, fileText(project.files, "main.py"))) {
+    diagnostics << "tavlo-run: " << kPythonGameRefusal << "\n";
+    return kExitPythonGame;
+  }
   InputScript inputScript;
   if (arguments.input && !readInput(*arguments.input, inputScript, diagnostics)) return kExitBadRun;
 
-  const std::string settings = settingsText(project.files);
   RunnerDelegateSetup setup;
   setup.sceneSize = readSceneSize(settings).value_or(kDefaultSceneSize);
   if (!prepareStorage(arguments, project.files, setup, diagnostics)) return kExitBadRun;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/tavlo-script/commands.h"
+#include "tools/tavlo-script/language_page.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr Command kCommands[] = {
     {"infer", tavlo_tool::infer_command, "infer FILE..."},
     {"interface", tavlo_tool::interface_command, "interface FILE"},
     {"check", tavlo_tool::check_command, "check FILE... [--target VERSION] [--mechanic MODULE]..."},
+    {"language", tavlo_tool::language_command, "language"},
     {"run", tavlo_tool::run_command, "run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames] [--no-quicken]"},
 };
 

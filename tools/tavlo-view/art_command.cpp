@@ -1,9 +1,13 @@
 // tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]: every sheet under its
-// file name and cover.png, then one line per sheet with its size and hash.
+// file name with its ".meta.json" sidecar, and cover.png, then one line per
+// sheet with its size and hash.
 #include "tools/tavlo-view/art_command.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -11,13 +15,24 @@
 #include "editor/assets/art_list.h"
 #include "editor/assets/house.h"
 #include "editor/capi/tvu.h"
+#include "script/values/json_string.h"
 
 namespace tavlo_view {
 namespace {
 
+std::string jsonString(std::string_view text) {
+  std::string out;
+  tavlo_script::append_json_string(out, text);
+  return out;
+}
+
 constexpr const char* kArtUsage = "usage: tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr const char* kHouseList = "house";
 constexpr const char* kCoverFile = "cover.png";
+constexpr std::string_view kPngEnding = ".png";
+constexpr std::string_view kSidecarEnding = ".meta.json";
+// The frame rate a sheet's animations start at; the sprite editor changes it.
+constexpr int kAnimationFps = 8;
 // Far more than any art list of at most 64 roles needs.
 constexpr std::streamsize kMaxListBytes = 1 << 20;
 
@@ -46,8 +61,46 @@ bool readList(const std::string& path, std::vector<tvu::art::Role>* roles, std::
   return tvu::art::parseArtList(text.data(), text.size(), roles, message);
 }
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return !bytes.empty() && tvu_write_file_atomic(path.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()));
+// Empty when written; otherwise why not, in the system's words where it gave some.
+std::string writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return "nothing to write";
+  errno = 0;
+  if (tvu_write_file_atomic(path.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()))) return {};
+  return errno != 0 ? std::strerror(errno) : "the file could not be replaced";
+}
+
+// The sidecar a script needs to cut a sheet into its square frames and play each
+// sprite's frames as an animation: the grid size, and one animation per sprite
+// (named as the list names it) when it has several frames, its frames as grid
+// tile indices row by row over the sheet. Nothing for frames that are not square,
+// which the engine's one grid size cannot cut.
+std::string sidecarOf(const tvu::art::Role& role, int32_t sheetWidth) {
+  if (role.w <= 0 || role.w != role.h || sheetWidth < role.w) return {};
+  const int32_t grid = role.w;
+  const int32_t columns = sheetWidth / grid;
+  std::string json = "{\"gridSize\": " + std::to_string(grid) + ", \"gridEnabled\": true, \"animations\": [";
+  int32_t id = 0;
+  for (int sprite = 0; sprite < role.sprites && role.frames > 1; ++sprite) {
+    std::string name = sprite < static_cast<int>(role.spriteNames.size()) ? role.spriteNames[sprite] : role.role;
+    if (role.sprites > 1 && sprite >= static_cast<int>(role.spriteNames.size())) name += std::to_string(sprite + 1);
+    json += id == 0 ? "\n  " : ",\n  ";
+    json += "{\"id\": " + std::to_string(++id) + ", \"name\": " + jsonString(name) +
+            ", \"fps\": " + std::to_string(kAnimationFps) + ", \"tiles\": [";
+    for (int frame = 0; frame < role.frames; ++frame) {
+      int x = 0, y = 0;
+      role.cell(sprite, frame, &x, &y);
+      if (frame > 0) json += ", ";
+      json += std::to_string((y / grid) * columns + x / grid);
+    }
+    json += "]}";
+  }
+  json += id == 0 ? "]}\n" : "\n]}\n";
+  return json;
+}
+
+std::string sidecarName(const std::string& file) {
+  if (!file.ends_with(kPngEnding)) return {};
+  return file.substr(0, file.size() - kPngEnding.size()) + std::string(kSidecarEnding);
 }
 
 }  // namespace
@@ -83,13 +136,30 @@ int runArtCommand(const std::vector<std::string>& args, std::string* out, std::s
     *err += "tavlo-view: the style " + styleText + " cannot draw this list\n";
     return 2;
   }
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) {
+    *err += "tavlo-view: cannot make the folder " + folder + ": " + made.message() + "\n";
+    return 1;
+  }
   std::string listing;
-  for (const tvu::art::Image& image : images) {
+  for (size_t i = 0; i < images.size(); ++i) {
+    const tvu::art::Image& image = images[i];
     const std::vector<uint8_t> bytes = tvu::art::png(image);
     const std::string path = folder + "/" + image.file;
-    if (!writeFile(path, bytes)) {
-      *err += "tavlo-view: cannot write " + path + "\n";
+    if (const std::string why = writeFile(path, bytes); !why.empty()) {
+      *err += "tavlo-view: cannot write " + path + ": " + why + "\n";
       return 1;
+    }
+    // The images come in the list's order, one a role.
+    const std::string sidecar = i < roles.size() ? sidecarOf(roles[i], image.w) : std::string();
+    const std::string sidecarPath = folder + "/" + sidecarName(image.file);
+    if (!sidecar.empty() && sidecarPath != folder + "/") {
+      if (const std::string why = writeFile(sidecarPath, std::vector<uint8_t>(sidecar.begin(), sidecar.end()));
+          !why.empty()) {
+        *err += "tavlo-view: cannot write " + sidecarPath + ": " + why + "\n";
+        return 1;
+      }
     }
     listing += image.file + " " + std::to_string(image.w) + "x" + std::to_string(image.h) + " " +
                tvu::art::hashOf(bytes) + "\n";
@@ -97,8 +167,8 @@ int runArtCommand(const std::vector<std::string>& args, std::string* out, std::s
   const std::vector<uint8_t> coverBytes = tvu::art::pngRgba(
       tvu::art::cover(roles, styleIndex, palette.c_str(), seed), tvu::art::kCoverW, tvu::art::kCoverH);
   const std::string coverPath = folder + "/" + kCoverFile;
-  if (!writeFile(coverPath, coverBytes)) {
-    *err += "tavlo-view: cannot write " + coverPath + "\n";
+  if (const std::string why = writeFile(coverPath, coverBytes); !why.empty()) {
+    *err += "tavlo-view: cannot write " + coverPath + ": " + why + "\n";
     return 1;
   }
   *out += listing;

@@ -62,13 +62,9 @@ std::unique_ptr<tvu::game::Session> stageSpriteFlow(const std::string& flow, TVU
   auto session = std::make_unique<tvu::game::Session>();
   if (flow == "pack" || flow == "copy") {
     tvu::credits::setLinkedPacks(session.get(), {{"demo-pack", "demo"}});
-    tvu::packs::Pack pack;
-    pack.id = "demo-pack";
-    pack.title = "Demo Pack";
-    pack.author = "Tavlo";
-    pack.licence = "CC-BY-4.0";
-    tvu::packs::library().packs.push_back(pack);
-    tvu::packs::library().changes += 1;
+    const std::string manifest =
+        R"({"id":"demo-pack","title":"Demo Pack","author":"Tavlo","licence":"CC-BY-4.0"})";
+    tvu::packs::add(manifest.data(), static_cast<uint32_t>(manifest.size()), nullptr, 0);
     put(*session, kPackFile, png);
     if (!meta.empty()) put(*session, "demo/hero.meta.json", meta);
     put(*session, "main.py", std::string("hero = Sprite(\"demo/hero.png\")\nboss = Sprite(\"demo/hero\")\n"));

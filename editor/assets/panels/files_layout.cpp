@@ -122,13 +122,13 @@ void FilesView::layout() {
 bool FilesView::wantsFrame() {
   if (project && project->assetGeneration != sessionGeneration) return true;
   if (!session) return stale;
-  return stale || session->filesGeneration != filesGeneration || packs::library().changes != packCount ||
+  return stale || session->filesGeneration != filesGeneration || packs::library().generation != packCount ||
          l10nGeneration() != localeGeneration;
 }
 
 void FilesView::build(double) {
   const bool moved = session ? (session->filesGeneration != filesGeneration ||
-                                packs::library().changes != packCount || l10nGeneration() != localeGeneration)
+                                packs::library().generation != packCount || l10nGeneration() != localeGeneration)
                              : !rows.empty();
   if (stale || moved) list();
   if (project && project->assetGeneration != sessionGeneration) markLayout();

@@ -146,7 +146,7 @@ void FilesView::activateRow(const Row& row) {
   if (row.key.starts_with(kDownloadKey)) {
     const std::string id = row.key.substr(kDownloadKey.size());
     const packs::Pack* pack = packs::find(id);
-    if (pack && !pack->installed && pack->download != packs::kDownloading) {
+    if (pack && !pack->installed && pack->state != packs::PackState::downloading) {
       packs::requested(id);
       requestOpen(kOpenDownload, id.c_str(), nullptr);
     }

@@ -51,10 +51,6 @@ constexpr uint8_t kIconFont = 27;
 constexpr uint8_t kIconReadMe = 27;
 constexpr uint8_t kIconDownload = 23;
 
-constexpr uint8_t kFailedNoAnswer = 2;
-constexpr uint8_t kFailedDamaged = 3;
-constexpr uint8_t kFailedNotSaved = 4;
-
 struct LinkedPack {
   std::string id;
   std::string title;
@@ -126,11 +122,11 @@ bool containsParts(const sound::Json& contains) {
 
 const char* failureWords(uint8_t reason) {
   switch (reason) {
-    case kFailedNoAnswer:
+    case packs::kFailedNoAnswer:
       return noAnswer.text();
-    case kFailedDamaged:
+    case packs::kFailedDamaged:
       return damaged.text();
-    case kFailedNotSaved:
+    case packs::kFailedNotSaved:
       return notSaved.text();
     default:
       return offline.text();
@@ -142,7 +138,7 @@ const char* failureWords(uint8_t reason) {
 void FilesView::list() {
   rows.clear();
   readMes.clear();
-  packCount = packs::library().changes;
+  packCount = packs::library().generation;
   localeGeneration = l10nGeneration();
   stale = false;
   if (!session) {
@@ -333,7 +329,7 @@ void FilesView::list() {
     if (!pack || pack->installed || !pack->remote) continue;
     if (!addHeader(key, candidate.title)) continue;
     Row& row = addFile(std::string(kDownloadKey) + candidate.id,
-                       pack->download == packs::kDownloadFailed ? failureWords(pack->failure) : packs::downloadWords(*pack));
+                       pack->state == packs::PackState::failed ? failureWords(pack->failure) : packs::downloadWords(*pack));
     row.icon = kIconDownload;
   }
   markLayout();

@@ -206,4 +206,10 @@
   TVU_LAYOUT_CHECK(offsetof(TVUMenuBuilt, title) == 16, "offset of TVUMenuBuilt.title"); \
   TVU_LAYOUT_CHECK(sizeof(TVUAppSettingsAction) == 16, "size of TVUAppSettingsAction"); \
   TVU_LAYOUT_CHECK(offsetof(TVUAppSettingsAction, reserved) == 4, "offset of TVUAppSettingsAction.reserved"); \
-  TVU_LAYOUT_CHECK(offsetof(TVUAppSettingsAction, text) == 8, "offset of TVUAppSettingsAction.text");
+  TVU_LAYOUT_CHECK(offsetof(TVUAppSettingsAction, text) == 8, "offset of TVUAppSettingsAction.text"); \
+  TVU_LAYOUT_CHECK(sizeof(TVUPackRemote) == 48, "size of TVUPackRemote"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPackRemote, manifest_url) == 8, "offset of TVUPackRemote.manifest_url"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPackRemote, sha256) == 16, "offset of TVUPackRemote.sha256"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPackRemote, manifest_sha256) == 24, "offset of TVUPackRemote.manifest_sha256"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPackRemote, size) == 32, "offset of TVUPackRemote.size"); \
+  TVU_LAYOUT_CHECK(offsetof(TVUPackRemote, manifest_size) == 40, "offset of TVUPackRemote.manifest_size");

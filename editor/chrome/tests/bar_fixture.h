@@ -8,6 +8,7 @@
 
 #include "editor/chrome/tests/chrome_fixture.h"
 #include "editor/kit/hit_targets.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu::testing {
 
@@ -18,10 +19,7 @@ class BarTest : public ChromeTest {
     c.markLayout();
     c.ensureLayout();
   }
-  static const Target* find(Chrome& c, const std::string& name) {
-    const int32_t i = c.targets.find(targetId(name.c_str()));
-    return i < 0 ? nullptr : &c.targets.targets[i];
-  }
+  static const Target* find(Chrome& c, const std::string& name) { return tvu::testing::namedTarget(c.targets, name); }
   static std::string label(Chrome& c, const std::string& name) {
     const Target* t = find(c, name);
     return t ? c.targets.text(t->label) : "<none>";

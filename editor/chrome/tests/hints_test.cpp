@@ -10,6 +10,7 @@
 #include "editor/chrome/tests/chrome_fixture.h"
 #include "editor/kit/kit_text_fit.h"
 #include "script/values/utf8_form.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu {
 namespace {
@@ -25,11 +26,7 @@ class ChromeHints : public testing::ChromeTest {
     while (tvu_chrome_next_action(handle(c), &a)) out.emplace_back(a.kind, a.value);
     return out;
   }
-  static const Target* target(Chrome& c, const char* name) {
-    c.ensureLayout();
-    const int32_t i = c.targets.find(targetId(name));
-    return i < 0 ? nullptr : &c.targets.targets[i];
-  }
+  static const Target* target(Chrome& c, const char* name) { return tvu::testing::laidOutTarget(c, name); }
   // Presses a control as an accessibility client does.
   static bool press(Chrome& c, const char* name) {
     tvu_chrome_frame(handle(c), 0);

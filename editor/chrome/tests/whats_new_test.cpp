@@ -8,6 +8,7 @@
 
 #include "editor/chrome/tests/chrome_fixture.h"
 #include "editor/chrome/whats_new.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu {
 namespace {
@@ -59,11 +60,7 @@ class WhatsNewInWindow : public testing::ChromeTest {
     news::setSource(news::Source{});
     ChromeTest::TearDown();
   }
-  static const Target* target(Chrome& c, const std::string& name) {
-    c.ensureLayout();
-    const int32_t i = c.targets.find(targetId(name.c_str()));
-    return i < 0 ? nullptr : &c.targets.targets[i];
-  }
+  static const Target* target(Chrome& c, const std::string& name) { return tvu::testing::laidOutTarget(c, name); }
   static bool press(Chrome& c, const std::string& name) {
     const Target* t = target(c, name);
     return t && c.activate(*t, kActionPress);

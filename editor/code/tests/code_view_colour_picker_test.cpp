@@ -3,13 +3,16 @@
 // the two grids, and the host's colour panel exchange.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <vector>
 
 #include "editor/code/tests/code_view_fixture.h"
 #include "editor/picture/palette.h"
 #include "editor/project/game_session.h"
 #include "editor/prefs/prefs.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu::code::test {
 namespace {
@@ -253,11 +256,7 @@ class ColourCard : public ColourPicker {
   bool press_at(const Box& b, float fraction = 0.5f) {
     return view.handleEvent(pointer(TVU_EVENT_PRESS, b.x + b.w * fraction, b.y + b.h / 2));
   }
-  const Target* target(const char* id) {
-    view.ensureLayout();
-    const int32_t t = view.targets.find(targetId(id));
-    return t < 0 ? nullptr : &view.targets.targets[t];
-  }
+  const Target* target(const char* id) { return tvu::testing::laidOutTarget(view, id); }
 };
 
 TEST_F(ColourCard, ItsSizeComesFromTheMetricsAndItsGrids) {
@@ -284,6 +283,51 @@ TEST_F(ColourCard, ItsSizeComesFromTheMetricsAndItsGrids) {
   EXPECT_GE(view.colour_picker_rect().w, 440);
   EXPECT_FLOAT_EQ(view.colour_palette_rect(0).w, 44);
   EXPECT_GT(view.colour_done_rect().w, 0);
+}
+
+TEST_F(ColourCard, ShortenedToTheRoomBelowTheLineNoRowOverlapsAnother) {
+  view.setTouch(true);
+  show_at("a = Color(0, 0, 1)\nRect(16, 16, fill=(1, 0, 0))", "fill");
+  view.editor.set_caret({1, 19}, false);
+  ASSERT_TRUE(view.open_colour_picker(false));
+  ASSERT_FALSE(view.colour.used.empty());
+  const float full = view.colour_picker_rect().h;
+  float least = full;
+  for (float height = 900; height >= 120; height -= 7) {
+    SCOPED_TRACE(height);
+    view.setSize(kViewWidth, height);
+    const Box r = view.colour_picker_rect();
+    least = std::min(least, r.h);
+    view.ensureLayout();
+    std::vector<const Target*> rows;
+    const Target* done = nullptr;
+    for (uint32_t i = 0; i < view.targets.count; ++i) {
+      const Target& t = view.targets.targets[i];
+      if (t.layer != kLayerColourPicker || t.role == kRoleDialog) continue;
+      if (t.data[0] == kActionColourDone) {
+        done = &t;
+      } else {
+        rows.push_back(&t);
+      }
+    }
+    ASSERT_NE(done, nullptr);
+    EXPECT_NE(target("code.colour.opacity"), nullptr) << "the opacity row always stands";
+    EXPECT_NE(target("code.colour.palette.0"), nullptr) << "and the palette's first row";
+    for (size_t a = 0; a < rows.size(); ++a) {
+      const Target& t = *rows[a];
+      EXPECT_TRUE(t.x0 >= r.x && t.x1 <= r.x + r.w && t.y0 >= r.y) << view.targets.text(t.name);
+      EXPECT_LE(t.y1, done->y0) << view.targets.text(t.name) << " runs into the footer";
+      for (size_t b = a + 1; b < rows.size(); ++b) {
+        const Target& u = *rows[b];
+        const bool apart = t.x1 <= u.x0 || u.x1 <= t.x0 || t.y1 <= u.y0 || u.y1 <= t.y0;
+        EXPECT_TRUE(apart) << view.targets.text(t.name) << " overlaps " << view.targets.text(u.name);
+      }
+    }
+    if (target("code.colour.used.0") != nullptr) {
+      EXPECT_NE(target("code.colour.palette.15"), nullptr) << "the used colours go before palette rows";
+    }
+  }
+  EXPECT_LT(least, full) << "the card was shortened";
 }
 
 TEST_F(ColourCard, PressesPickAndTheSliderWritesTheOpacity) {

@@ -9,6 +9,7 @@
 
 #include "editor/code/tests/code_view_fixture.h"
 #include "editor/code/typing_keys.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu::code {
 namespace {
@@ -22,11 +23,7 @@ class Tray : public test::CodeViewTest {
     view.setSize(400, 800);
   }
   void show(uint32_t mode, float top = kTrayTop) { view.setTray(View::Tray{1, top - 50, top, {mode, 0}}); }
-  const Target* target(const char* id) {
-    view.ensureLayout();
-    const int32_t i = view.targets.find(targetId(id));
-    return i >= 0 ? &view.targets.targets[i] : nullptr;
-  }
+  const Target* target(const char* id) { return tvu::testing::laidOutTarget(view, id); }
   std::string key_id(const char* label) {
     const TVUTypingKey* keys = nullptr;
     const uint32_t count = typingKeys(kTrayLayout, &keys);

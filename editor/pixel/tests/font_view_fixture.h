@@ -18,6 +18,7 @@
 #include "editor/pixel/font_services.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/sprite_view.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu::font::testing {
 
@@ -98,8 +99,7 @@ inline TVUEvent key(uint32_t k, uint32_t character = 0, uint32_t modifiers = 0) 
 }
 
 inline const Target* targetNamed(const View& view, const char* name) {
-  const int32_t index = view.targets.find(targetId(name));
-  return index < 0 ? nullptr : &view.targets.targets[index];
+  return tvu::testing::namedTarget(view.targets, name);
 }
 
 // Activates the named target as a press would; false when there is none.

@@ -4,6 +4,7 @@
 // through the clipboard, and open targets.
 #include <gtest/gtest.h>
 
+#include "editor/base/heap_json.h"
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
 #include "editor/kit/view.h"
@@ -39,15 +40,9 @@ struct Pack : PackWorld {
     put(session, "heroes/hero.meta.json", std::string(kWalkMeta));
   }
   void knowPack(const char* author, const char* licence) {
-    packs::Pack p;
-    p.id = "tiny-heroes";
-    p.title = "Tiny Heroes";
-    p.author = author;
-    p.licence = licence;
-    p.version = "1.2";
-    p.revision = 3;
-    packs::library().packs.push_back(p);
-    packs::library().changes += 1;
+    const std::string manifest = std::string(R"({"id": "tiny-heroes", "title": "Tiny Heroes", "version": "1.2",
+        "revision": 3, "author": )") + sound::jsonQuote(author) + R"(, "licence": )" + sound::jsonQuote(licence) + "}";
+    ASSERT_TRUE(tvu_packs_add(manifest.data(), static_cast<uint32_t>(manifest.size()), nullptr, 0));
   }
 };
 

@@ -64,13 +64,11 @@ inline Target tagged(uint32_t tagKind, uint32_t tag = 0) {
 struct PackWorld {
   game::Session session;
   PackWorld() {
-    packs::library().packs.clear();
-    packs::library().changes += 1;
+    packs::clear();
     credits::noteCalls().clear();
   }
   ~PackWorld() {
-    packs::library().packs.clear();
-    packs::library().changes += 1;
+    packs::clear();
     credits::setLinkedPacks(&session, {});
   }
 };

@@ -9,6 +9,7 @@
 
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu::pixel::testing {
 
@@ -21,8 +22,7 @@ inline std::unique_ptr<SpriteView> spriteView(float width, float height, bool to
 }
 
 inline const Target* targetNamed(const View& view, const char* name) {
-  const int32_t index = view.targets.find(targetId(name));
-  return index < 0 ? nullptr : &view.targets.targets[index];
+  return tvu::testing::namedTarget(view.targets, name);
 }
 
 inline std::vector<const Target*> targetsTagged(const View& view, uint32_t tagKind) {

@@ -12,6 +12,7 @@ const char* const kMaps =
     "def solid(e, r, c):\n    e.map.set(row=r, column=c, tile=(0, 0))\n"
     "def paint(e):\n    e.map.set(row=1, column=2, tile=(300, -4), tag=260, type=2)\n"
     "def paint_tile(e):\n    e.map.set(row=1, column=3, tile=(2, 5))\n"
+    "def paint_number(e):\n    e.map.set(row=1, column=3, tile=1, tag=3)\n"
     "def tag_only(e):\n    e.map.set(row=0, column=1, tag=5, type=0)\n"
     "def row_only(e):\n    e.map.set(row=1)\n"
     "def outside(e):\n    e.map.set(row=99, column=0)\n"
@@ -59,6 +60,15 @@ TEST_F(MapMethods, SetAndGetCells) {
   ASSERT_EQ(game.outcome("paint_tile", {Game::entity(e)}), "ok");
   EXPECT_EQ(result("get_named", {Game::entity(e), Value::integer(1), Value::integer(3)}), "((2, 5), 0)");
   EXPECT_EQ(game.world().maps[e].cells[1 * 10 + 3].tile, (2 << 8) | 5);
+
+  // A lone number names no tile: the cell stays as it was, with a warning that
+  // says what a tile is.
+  game.world().clearLog();
+  ASSERT_EQ(game.outcome("paint_number", {Game::entity(e)}), "ok");
+  EXPECT_EQ(result("get", {Game::entity(e), Value::integer(1), Value::integer(3)}), "((2, 5), 0)");
+  ASSERT_EQ(game.world().logLines().size(), 1u);
+  EXPECT_EQ(game.world().logLines()[0].message, "tile takes a (column, row) pair");
+  EXPECT_EQ(game.world().logLines()[0].level, kTvLogWarning);
 
   // Tile numbers saturate into a byte: 300 becomes 255, which means no tile.
   ASSERT_EQ(game.outcome("paint", {Game::entity(e)}), "ok");

@@ -9,6 +9,7 @@
 #include "platform/files/folder_moves.h"
 #include "platform/files/whole_file.h"
 #include "shells/linux/host/file_names.h"
+#include "shells/linux/host/unicode_names.h"
 
 namespace tavlo_host::HostProjectFolder {
 namespace {
@@ -107,14 +108,19 @@ std::optional<FileMap> content(const std::string& folder) {
 
 std::string refusal(const std::vector<std::string>& names) {
   std::set<std::string> seen;
+  std::set<std::string> caseSeen;
   for (const std::string& name : names) {
     if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos ||
         name.find('/') != std::string::npos || name.size() >= kNameBytesLimit) {
       return kOpenQuote + name + kCloseQuote + " can't be a file's name in a folder";
     }
-    if (!seen.insert(lowerName(name)).second) {
-      return std::string("two files are named ") + kOpenQuote + name + kCloseQuote + " but for their case";
+    if (!seen.insert(lowerName(normalizedName(name))).second) {
+      // Which rule joined the two: case alone, or how the letters are composed.
+      const bool byCase = !caseSeen.insert(lowerName(name)).second;
+      return std::string("two files are named ") + kOpenQuote + name + kCloseQuote +
+             (byCase ? " but for their case" : " but for how their letters are composed");
     }
+    caseSeen.insert(lowerName(name));
   }
   return {};
 }
@@ -123,10 +129,12 @@ std::string freeSibling(const std::string& folder, std::string_view stem, std::s
   const std::string base = fileName(stem);
   std::set<std::string> taken;
   if (const auto entries = tavlo_files::listFolder(folder)) {
-    for (const tavlo_files::FolderEntry& entry : *entries) taken.insert(lowerName(entry.name));
+    for (const tavlo_files::FolderEntry& entry : *entries) {
+      taken.insert(lowerName(normalizedName(entry.name)));
+    }
   }
   std::string candidate = base + std::string(ext);
-  for (int n = 2; taken.count(lowerName(candidate)) != 0; ++n) {
+  for (int n = 2; taken.count(lowerName(normalizedName(candidate))) != 0; ++n) {
     candidate = base + " " + std::to_string(n) + std::string(ext);
   }
   return inside(folder, candidate);

@@ -85,7 +85,8 @@ std::optional<Bytes> archive(const FileMap& files);
 std::optional<Bytes> package(const FileMap& files);
 
 // The refusal of the first name that cannot be a file's name in a folder, or
-// that differs from an earlier one only in case; empty when all pass.
+// that differs from an earlier one only in case or in how its letters are
+// composed (NFC); empty when all pass.
 std::string refusal(const std::vector<std::string>& names);
 
 // Writes the files as a new project folder at `destination`, through a
@@ -106,7 +107,7 @@ struct Packaged {
 Packaged packageFolder(const std::string& folder, const std::string& destination);
 
 // A path inside `folder` whose name no entry there takes, compared without
-// regard to case: fileName(stem) + ext, else the same with " 2", " 3"… before ext.
+// regard to case or composition: fileName(stem) + ext, else the same with " 2", " 3"… before ext.
 std::string freeSibling(const std::string& folder, std::string_view stem, std::string_view ext);
 
 }  // namespace HostProjectFolder

@@ -17,10 +17,22 @@ namespace {
 // few display frames, and the painter keeps the last picture's scene and textures,
 // so both last as long as the process.
 struct CapturePainter {
-  std::unique_ptr<tavlo_gpu::OffscreenContext> context;
+  std::unique_ptr<tavlo_gpu::OffscreenContext> context;  // none on the shell's context
+  std::function<bool()> makeCurrent;
   std::unique_ptr<GamePainter> painter;
   std::string failure;  // why there is none; not tried again
 };
+
+// The shell's context, when it registered one before the painter was made.
+struct SharedContext {
+  tavlo_gpu::Device* device = nullptr;
+  std::function<bool()> makeCurrent;
+};
+
+SharedContext& sharedContext() {
+  static SharedContext shared;
+  return shared;
+}
 
 CapturePainter& capturePainter() {
   // Never destroyed: the driver is pinned for the process's life, and tearing the
@@ -28,13 +40,24 @@ CapturePainter& capturePainter() {
   static CapturePainter* const made = [] {
     auto* out = new CapturePainter();
     std::string reason;
-    out->context = tavlo_gpu::OffscreenContext::create(reason);
-    if (out->context == nullptr) {
-      out->failure = "Cannot open an OpenGL context: " + reason;
+    tavlo_gpu::Device* device = sharedContext().device;
+    if (device != nullptr) {
+      out->makeCurrent = sharedContext().makeCurrent;
+    } else {
+      out->context = tavlo_gpu::OffscreenContext::create(reason);
+      if (out->context == nullptr) {
+        out->failure = "Cannot open an OpenGL context: " + reason;
+        return out;
+      }
+      tavlo_gpu::pinDriverLibraries();
+      device = &out->context->device();
+      out->makeCurrent = [context = out->context.get()] { return context->makeCurrent(); };
+    }
+    if (out->makeCurrent && !out->makeCurrent()) {
+      out->failure = "Cannot make the OpenGL context current";
       return out;
     }
-    tavlo_gpu::pinDriverLibraries();
-    out->painter = GamePainter::create(out->context->device(), reason);
+    out->painter = GamePainter::create(*device, reason);
     if (out->painter == nullptr) out->failure = "Cannot make the game painter: " + reason;
     return out;
   }();
@@ -43,6 +66,16 @@ CapturePainter& capturePainter() {
 
 }  // namespace
 
+void registerCaptureContext(tavlo_gpu::Device* device, std::function<bool()> makeCurrent) {
+  sharedContext() = SharedContext{device, std::move(makeCurrent)};
+}
+
+bool capturePainterReady(std::string* why) {
+  const CapturePainter& host = capturePainter();
+  if (host.painter == nullptr && why != nullptr) *why = host.failure;
+  return host.painter != nullptr;
+}
+
 bool captureGameFrame(const TVUGameFrame& frame, std::uint32_t scale, const GameTextureSource& textures,
                       GameFrameCapture* out, std::string* message) {
   CapturePainter& host = capturePainter();
@@ -50,7 +83,7 @@ bool captureGameFrame(const TVUGameFrame& frame, std::uint32_t scale, const Game
     *message = host.failure;
     return false;
   }
-  if (!host.context->makeCurrent()) {
+  if (host.makeCurrent && !host.makeCurrent()) {
     *message = "Cannot make the OpenGL context current";
     return false;
   }

@@ -2,7 +2,9 @@
 // a pixel rectangle against the cells of one tag with `hit`.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "engine/map_messages.h"
 #include "engine/saturating.h"
 #include "shells/windows/python/argument_conversions.h"
 #include "shells/windows/python/component_views.h"
@@ -74,6 +76,12 @@ PyObject* setCell(PyObject* self, PyObject*, PyObject* keywords) {
   std::int32_t tileX = 0;
   std::int32_t tileY = 0;
   PyObject* tile = givenKeyword(keywords, "tile");
+  if (tile && (PyLong_Check(tile) || PyFloat_Check(tile))) {
+    if (Engine* engine = python_binding::currentEngine()) {
+      logWarning(*engine, viewEntity(self), std::string(kTvTileTakesAPair).c_str());
+    }
+    Py_RETURN_NONE;
+  }
   if (tile && !intPairArgument(tile, &tileX, &tileY)) return nullptr;
   std::int64_t tag = 0;
   bool tagGiven = false;

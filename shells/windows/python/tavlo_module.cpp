@@ -3,10 +3,12 @@
 #include "shells/windows/python/tavlo_module.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/engine.h"
 #include "platform/python/argument_parsing.h"
 #include "platform/python/static_types.h"
+#include "script/bridge/python_module_names.h"
 #include "shells/windows/python/component_values.h"
 #include "shells/windows/python/draw_object.h"
 #include "shells/windows/python/entity_object.h"
@@ -63,6 +65,54 @@ PyRef typeObject(PyTypeObject* type) { return PyRef::borrowed(reinterpret_cast<P
 
 PyRef vectorClass(VectorClass vectorClass) { return typeObject(vectorType(vectorClass)); }
 
+// The object each name of the module stands for; a name added to the list
+// without its object here does not compile (every case returns).
+PyRef objectFor(tavlo_script::PythonModuleName id, PyObject* moduleName) {
+  using N = tavlo_script::PythonModuleName;
+  switch (id) {
+    case N::log: return PyRef(PyCFunction_NewEx(&logDefinition, nullptr, moduleName));
+    case N::Button: return typeObject(buttonType());
+    case N::Camera: return typeObject(cameraType());
+    case N::Entity: return typeObject(entityType());
+    case N::GridBody: return typeObject(gridBodyType());
+    case N::GridMap: return typeObject(gridMapType());
+    case N::Rect: return typeObject(shapeType(kTvShapeRect));
+    case N::Triangle: return typeObject(shapeType(kTvShapeTriangle));
+    case N::Circle: return typeObject(shapeType(kTvShapeCircle));
+    case N::Line: return typeObject(shapeType(kTvShapeLine));
+    case N::Polyline: return typeObject(shapeType(kTvShapePolyline));
+    case N::FloatBuffer: return typeObject(floatBufferType());
+    case N::IntBuffer: return typeObject(intBufferType());
+    case N::Mesh: return typeObject(meshType());
+    case N::TRIANGLES: return PyRef(PyLong_FromLong(kTriangles));
+    case N::QUADS: return PyRef(PyLong_FromLong(kQuads));
+    case N::draw: return PyRef::borrowed(drawObject());
+    case N::Input: return typeObject(inputType());
+    case N::Mouse: return typeObject(mouseType());
+    case N::Music: return typeObject(musicType());
+    case N::Sound: return typeObject(soundType());
+    case N::Sprite: return typeObject(spriteType());
+    case N::Text: return typeObject(textType());
+    case N::World: return typeObject(worldType());
+    case N::Color: return vectorClass(VectorClass::Color);
+    case N::Vector2: return vectorClass(VectorClass::Vector2);
+    case N::Vector2i: return vectorClass(VectorClass::Vector2i);
+    case N::Vector3: return vectorClass(VectorClass::Vector3);
+    case N::Vector3i: return vectorClass(VectorClass::Vector3i);
+    case N::Vector4: return vectorClass(VectorClass::Vector4);
+    case N::Vector4i: return vectorClass(VectorClass::Vector4i);
+    case N::world: return PyRef::borrowed(worldObject());
+    case N::time: return PyRef::borrowed(timeObject());
+    case N::input: return PyRef::borrowed(inputObject());
+    case N::render: return PyRef::borrowed(renderObject());
+    case N::screen: return PyRef::borrowed(screenObject());
+    case N::random: return PyRef::borrowed(randomObject());
+    case N::storage: return PyRef::borrowed(storageObject());
+    case N::net: return PyRef::borrowed(netObject());
+  }
+  return PyRef();
+}
+
 }  // namespace
 
 PyRef makeTavloModule() {
@@ -72,50 +122,10 @@ PyRef makeTavloModule() {
   // The type's own start puts `__name__` first in the table.
   PyRef module(PyObject_CallOneArg(reinterpret_cast<PyObject*>(&moduleType), name.get()));
   if (!module) return module;
-  const std::pair<const char*, PyRef> entries[] = {
-      {"log", PyRef(PyCFunction_NewEx(&logDefinition, nullptr, name.get()))},
-      {"Button", typeObject(buttonType())},
-      {"Camera", typeObject(cameraType())},
-      {"Entity", typeObject(entityType())},
-      {"GridBody", typeObject(gridBodyType())},
-      {"GridMap", typeObject(gridMapType())},
-      {"Rect", typeObject(shapeType(kTvShapeRect))},
-      {"Triangle", typeObject(shapeType(kTvShapeTriangle))},
-      {"Circle", typeObject(shapeType(kTvShapeCircle))},
-      {"Line", typeObject(shapeType(kTvShapeLine))},
-      {"Polyline", typeObject(shapeType(kTvShapePolyline))},
-      {"FloatBuffer", typeObject(floatBufferType())},
-      {"IntBuffer", typeObject(intBufferType())},
-      {"Mesh", typeObject(meshType())},
-      {"TRIANGLES", PyRef(PyLong_FromLong(kTriangles))},
-      {"QUADS", PyRef(PyLong_FromLong(kQuads))},
-      {"draw", PyRef::borrowed(drawObject())},
-      {"Input", typeObject(inputType())},
-      {"Mouse", typeObject(mouseType())},
-      {"Music", typeObject(musicType())},
-      {"Sound", typeObject(soundType())},
-      {"Sprite", typeObject(spriteType())},
-      {"Text", typeObject(textType())},
-      {"World", typeObject(worldType())},
-      {"Color", vectorClass(VectorClass::Color)},
-      {"Vector2", vectorClass(VectorClass::Vector2)},
-      {"Vector2i", vectorClass(VectorClass::Vector2i)},
-      {"Vector3", vectorClass(VectorClass::Vector3)},
-      {"Vector3i", vectorClass(VectorClass::Vector3i)},
-      {"Vector4", vectorClass(VectorClass::Vector4)},
-      {"Vector4i", vectorClass(VectorClass::Vector4i)},
-      {"world", PyRef::borrowed(worldObject())},
-      {"time", PyRef::borrowed(timeObject())},
-      {"input", PyRef::borrowed(inputObject())},
-      {"render", PyRef::borrowed(renderObject())},
-      {"screen", PyRef::borrowed(screenObject())},
-      {"random", PyRef::borrowed(randomObject())},
-      {"storage", PyRef::borrowed(storageObject())},
-      {"net", PyRef::borrowed(netObject())},
-  };
   PyObject* table = PyModule_GetDict(module.get());
-  for (const auto& [entry, object] : entries) {
-    if (!object || PyDict_SetItemString(table, entry, object.get()) < 0) return PyRef();
+  for (const tavlo_script::PythonModuleEntry& entry : tavlo_script::kPythonModuleEntries) {
+    const PyRef object = objectFor(entry.id, name.get());
+    if (!object || PyDict_SetItemString(table, std::string(entry.name).c_str(), object.get()) < 0) return PyRef();
   }
   return module;
 }

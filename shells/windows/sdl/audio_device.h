@@ -5,26 +5,19 @@
 #include <SDL2/SDL.h>
 
 #include "engine/audio_transport.h"
+#include "platform/devices/audio_output.h"
 
 // Sample frames SDL asks for per callback.
-inline constexpr Uint16 kAudioDeviceFrames = 2048;
+inline constexpr Uint16 kAudioDeviceFrames = tavlo_devices::kOutputFrames;
 // Bytes of one stereo frame of 32-bit floats.
 inline constexpr int kAudioFrameBytes = static_cast<int>(kAudioChannels * sizeof(float));
+static_assert(kAudioChannels == tavlo_devices::kOutputChannels);
 
 // The format the blocks are mixed in: 44100 Hz, native 32-bit float, stereo.
 bool audioFormatUsable(const SDL_AudioSpec& obtained);
 
 // SDL's callback; `userdata` is the AudioTransport.
 void audioCallback(void* userdata, Uint8* stream, int length);
-
-struct OpenedAudioDevice {
-  SDL_AudioDeviceID id = 0;   // 0 when no device opened: the game runs without sound
-  bool formatUsable = false;  // the device took the blocks' format
-};
-
-// Opens the default output, paused, asking for the blocks' format with no changes
-// allowed and 2048 frames per callback.
-OpenedAudioDevice openAudioDevice(SDL_AudioCallback callback, void* userdata);
 
 // Opens the device with `transport` as the callback's reader.
 // Only when the device opened in the blocks' format is the transport wired to

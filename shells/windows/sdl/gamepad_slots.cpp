@@ -40,15 +40,7 @@ void GamepadSlots::read(TvGamepadState (&pads)[kTvGamepads]) {
     pads[slot] = {};
     SDL_GameController* controller = controllers_[slot];
     if (controller == nullptr || !SDL_GameControllerGetAttached(controller)) continue;
-    PadSample sample;
-    for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
-      sample.axes[axis] = SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis));
-    }
-    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
-      sample.buttons[button] =
-          SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)) != 0;
-    }
-    fillGamepad(pads[slot], sample);
+    fillGamepad(pads[slot], tavlo_devices::samplePad(controller));
   }
 }
 

@@ -8,20 +8,16 @@
 #include <cstdint>
 
 #include "engine/input_record.h"
+#include "platform/devices/pad_reading.h"
 
 // A trigger counts as down above this amount.
 inline constexpr float kTriggerDownThreshold = 0.01f;
 
-// One controller's raw state as SDL reports it.
-struct PadSample {
-  std::int16_t axes[SDL_CONTROLLER_AXIS_MAX] = {};
-  bool buttons[SDL_CONTROLLER_BUTTON_MAX] = {};
-};
-
-// A stick axis as -1 to 1: full left is -1 exactly, full right 1 exactly.
-float stickValue(std::int16_t raw);
-// A trigger axis as 0 to 1.
-float triggerValue(std::int16_t raw);
+// The mapping and scaling are the editor's too, so a game reads a controller
+// the same in the player and in the editor's preview.
+using tavlo_devices::PadSample;
+using tavlo_devices::stickValue;
+using tavlo_devices::triggerValue;
 
 // The slot's record for a connected controller in this state.
 void fillGamepad(TvGamepadState& pad, const PadSample& sample);

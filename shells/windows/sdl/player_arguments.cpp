@@ -23,6 +23,11 @@ std::optional<PlayerArguments> parsePlayerArguments(int argc, const char* const*
   PlayerArguments arguments;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
+    if (!option.starts_with("--")) {
+      if (!arguments.gamePath.empty() || option.empty()) return std::nullopt;
+      arguments.gamePath = option;
+      continue;
+    }
     if (i + 1 >= argc) return std::nullopt;
     const std::string_view value = argv[++i];
     if (option == "--ticks") {

@@ -71,7 +71,7 @@ int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compil
 
   int status = kPlayerExitOk;
   SDL_AudioDeviceID audioDevice = 0;
-  if (player->loadGame("")) {
+  if (player->loadGame(arguments.gamePath)) {
     audioDevice = startGameAudio(*player);
     renderer.createFramebuffers(player->sceneSize());
     PlayerLoop loop;
@@ -88,6 +88,9 @@ int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compil
     if (!runMainLoop(loop, arguments, message)) {
       std::fprintf(stderr, "%s\n", message.c_str());
       status = kPlayerStartupFailureExit;
+    } else if (arguments.ticks > 0 && player->engine() && player->engine()->hasError) {
+      // A counted run is how scripts and tests play a game: its failure is their answer.
+      status = kPlayerGameFailedExit;
     }
   } else {
     // Nothing to show: the reason is on stderr.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -165,6 +166,46 @@ TEST_F(ProjectTool, RunStopsATickThatNeverEndsAtTheTickLimit) {
   EXPECT_EQ(run({"run", path("game"), "--tick-limit", "-1"}).status, 2);
 }
 
+// The rule itself is the runner's (its cases are there); here, that the run
+// command asks it of the opened project before running anything.
+TEST_F(ProjectTool, RunSendsAPythonGameToThePlayer) {
+  write("game/main.py", "from tavlo import *\n\ndef update(world):\n    pass\n");
+  const Result ran = run({"run", path("game"), "--ticks", "3"});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err, "tavlo-project: this game runs on the player's Python runtime; play it with tavlo-player\n");
+  EXPECT_EQ(ran.out, "");
+}
+
+// A new game runs as it stands, in Tavlo Script, with its ball in the middle;
+// a folder that is there already is never written into.
+TEST_F(ProjectTool, NewWritesAGameThatRuns) {
+  const Result made = run({"new", path("first game") + "/"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(namesOf(run({"files", path("first game")}).out),
+            (std::vector<std::string>{"ball.png", "main.py", "settings.tavloproj"}));
+  std::ifstream settings(path("first game/settings.tavloproj"));
+  const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"("name": "first game")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("experimental": {"runtime": "tavlo-script"})"), std::string::npos) << text;
+
+  const Result ran = run({"run", path("first game"), "--ticks", "3"});
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_NE(ran.out.find("state running"), std::string::npos) << ran.out;
+  EXPECT_EQ(ran.out.find("error "), std::string::npos) << ran.out;
+
+  EXPECT_EQ(run({"new", path("titled"), "--title", "Say \"hi\""}).status, 0);
+  std::ifstream titled(path("titled/settings.tavloproj"));
+  const std::string titledText((std::istreambuf_iterator<char>(titled)), std::istreambuf_iterator<char>());
+  EXPECT_NE(titledText.find(R"("name": "Say \"hi\"")"), std::string::npos) << titledText;
+
+  write("taken/notes.txt", "mine");
+  const Result taken = run({"new", path("taken")});
+  EXPECT_EQ(taken.status, 1);
+  EXPECT_NE(taken.err.find("is there already"), std::string::npos) << taken.err;
+  EXPECT_FALSE(fs::exists(folder_ / "taken" / "main.py"));
+  EXPECT_EQ(run({"new", path("x"), "--title"}).status, 2);
+}
+
 TEST_F(ProjectTool, ANewerStampIsReported) {
   write("game/settings.tavloproj", R"({"tavlo":{"needs":"27.1","wrote":"27.1"}})");
   const Result listed = run({"files", path("game")});
@@ -200,7 +241,7 @@ TEST_F(ProjectTool, WrongArgumentsGiveTheUsage) {
            {}, {"files"}, {"archive", "a"}, {"files", "a", "b"}, {"pack", "a", "b"}}) {
     const Result result = run(arguments);
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("usage: tavlo-project files PROJECT"), std::string::npos);
+    EXPECT_NE(result.err.find("usage: tavlo-project new FOLDER [--title TITLE]\n       tavlo-project files PROJECT"), std::string::npos);
   }
 }
 

@@ -195,6 +195,19 @@ TEST_F(AudioRun, AMidiNoteAtOneSecondSoundsThroughTheGeneralMidiFont) {
   EXPECT_EQ(first_silence(first_sound()), left.size());
 }
 
+// A standard file may choose no program: its channel plays General MIDI's program 0,
+// here from the game's own instrument font, and nothing is reported missing.
+TEST_F(AudioRun, AMidiChannelWithoutAProgramChangePlaysProgramZero) {
+  write("instruments/000.sf2", tavlo_test::writeSf2({0, 0}));
+  tavlo_test::SmfTrack track;
+  track.noteOn(0, 1, 60, 100).noteOff(480, 1, 60).endOfTrack();
+  write("theme.mid", tavlo_test::writeSmf(480, {track}));
+  write("main.py", "def start():\n    world.spawn(music=Music('theme'))\n");
+  ASSERT_EQ(run(10), 0) << messages;
+  EXPECT_LT(first_sound(), 64u);
+  EXPECT_THAT(printed + messages, Not(HasSubstr("silence")));
+}
+
 TEST_F(AudioRun, ScriptsReadATrackerModulesTempoChannelsAndBeatsAndMuteItsChannels) {
   tavlo_test::ModFixture module;
   module.patterns[0].cells[0][0] = {tavlo_test::kModMiddleC, 1, 0, 0};

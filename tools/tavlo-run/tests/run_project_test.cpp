@@ -203,6 +203,44 @@ TEST_F(RunProject, ACompileErrorIsShownThenReportedByTheFirstTick) {
   EXPECT_EQ(diagnostics.str(), "main.py line 1, column 12: expected an expression\n");
 }
 
+// A game for the player's Python runtime is refused by name before anything is
+// compiled: its Python would only come back as Tavlo Script syntax errors.
+TEST_F(RunProject, APythonGameIsSentToThePlayer) {
+  struct Case {
+    const char* what;
+    const char* settings;  // nullptr: no settings file
+    const char* main;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the Python runtime named", R"({"experimental": {"runtime": "python"}})", "def update(): pass\n", true},
+      {"no runtime, imports tavlo", nullptr, "from tavlo import *\n", true},
+      {"no runtime, imports tavlo under a name", R"({"name": "x"})", "import tavlo as t\n", true},
+      {"Tavlo Script named, imports tavlo", R"({"experimental": {"runtime": "tavlo-script"}})",
+       "from tavlo import *\n", false},
+      {"no runtime, imports nothing", nullptr, "def update(): pass\n", false},
+      {"no runtime, imports a module of its own", nullptr, "import tavlogame\n", false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(project / "settings.tavloproj");
+    if (c.settings) project.write("settings.tavloproj", c.settings);
+    project.write("main.py", c.main);
+    diagnostics.str("");
+    compiles = 0;
+    const int status = run({"--ticks", "1"});
+    if (c.refused) {
+      EXPECT_EQ(status, kExitPythonGame) << c.what;
+      EXPECT_EQ(diagnostics.str(),
+                "tavlo-run: this game runs on the player's Python runtime; play it with tavlo-player\n")
+          << c.what;
+      EXPECT_EQ(compiles, 0) << c.what;
+    } else {
+      EXPECT_EQ(status, kExitCompleted) << c.what << ": " << diagnostics.str();
+      EXPECT_EQ(compiles, 1) << c.what;
+    }
+  }
+}
+
 TEST_F(RunProject, TheInputFileReachesTheScripts) {
   out.write("input.txt", "# jump\n3-5 key space\n");
   std::vector<int> pressed;

@@ -6,8 +6,10 @@
 #include <stb/stb_image.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +72,18 @@ TEST_F(ArtCommandTest, TheHouseListInPixelStyle) {
   EXPECT_TRUE(err.empty());
 }
 
+// Each sheet's sidecar cuts it into its square frames and names each sprite's
+// frames as an animation, as the engine reads a ".meta.json".
+TEST_F(ArtCommandTest, SheetsComeWithTheSidecarThatCutsThem) {
+  const std::string list = writeList(R"([{"role":"coin"}])");
+  ASSERT_EQ(run({list, "generated", "4", dir.string()}), 0) << err;
+  std::ifstream meta(dir / "coin.meta.json");
+  const std::string text((std::istreambuf_iterator<char>(meta)), std::istreambuf_iterator<char>());
+  // coin.png is 16 wide and 64 tall: four 16-pixel frames, one under the other.
+  EXPECT_EQ(text, "{\"gridSize\": 16, \"gridEnabled\": true, \"animations\": [\n"
+                  "  {\"id\": 1, \"name\": \"coin\", \"fps\": 8, \"tiles\": [0, 1, 2, 3]}\n]}\n");
+}
+
 TEST_F(ArtCommandTest, APaletteChangesTheSheets) {
   const std::string list = writeList(R"([{"role":"coin"}])");
   ASSERT_EQ(run({list, "generated", "4", dir.string()}), 0) << err;
@@ -92,8 +106,20 @@ TEST_F(ArtCommandTest, FailuresSayWhy) {
   EXPECT_EQ(run({knight, "1bit", "4", dir.string()}), 2);
   EXPECT_EQ(err, "tavlo-view: the style 1bit cannot draw this list\n");
 
-  EXPECT_EQ(run({knight, "flat", "4", (dir / "no" / "such").string()}), 1);
-  EXPECT_NE(err.find("cannot write"), std::string::npos);
+  // A folder that is not there is made; one that cannot be made says why.
+  EXPECT_EQ(run({knight, "flat", "4", (dir / "no" / "such").string()}), 0) << err;
+  EXPECT_TRUE(fs::exists(dir / "no" / "such" / "knight.png"));
+  std::ofstream(dir / "file") << "a file, not a folder";
+  EXPECT_EQ(run({knight, "flat", "4", (dir / "file" / "art").string()}), 1);
+  EXPECT_EQ(err.rfind("tavlo-view: cannot make the folder " + (dir / "file" / "art").string() + ": ", 0), 0U) << err;
+  fs::create_directories(dir / "locked");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access((dir / "locked").c_str(), W_OK) != 0) {  // not when the tests run as root
+    EXPECT_EQ(run({knight, "flat", "4", (dir / "locked").string()}), 1);
+    EXPECT_EQ(err.rfind("tavlo-view: cannot write " + (dir / "locked" / "knight.png").string() + ": ", 0), 0U) << err;
+    EXPECT_GT(err.size(), ("tavlo-view: cannot write " + (dir / "locked" / "knight.png").string() + ": \n").size());
+  }
+  fs::permissions(dir / "locked", fs::perms::owner_all);
 
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {knight, "oil", "4", dir.string()},

@@ -14,6 +14,7 @@
 #include "editor/capi/view_handle.h"
 #include "editor/kit/view.h"
 #include "editor/kit/hit_targets.h"
+#include "editor/kit/testing/named_target.h"
 
 extern "C" int tvuNewAssetCallsInC(TVUViewHandle* sheet, TVUViewHandle* other);
 
@@ -32,11 +33,7 @@ struct Sheet : Project {
     view.setSize(w, h);
     view.attachGame(&session);
   }
-  const Target* target(const char* name) {
-    view.ensureLayout();
-    const int32_t at = view.targets.find(targetId(name));
-    return at < 0 ? nullptr : &view.targets.targets[at];
-  }
+  const Target* target(const char* name) { return tvu::testing::laidOutTarget(view, name); }
   void press(const char* name) {
     const Target* t = target(name);
     ASSERT_NE(t, nullptr) << name;

@@ -15,6 +15,7 @@
 #include "editor/assets/panels/files_view.h"
 #include "editor/assets/panels/register_asset_panels.h"
 #include "editor/assets/panels/tests/panel_fixture.h"
+#include "editor/capi/tvu_packs.h"
 #include "editor/capi/view_handle.h"
 #include "editor/kit/view.h"
 #include "editor/base/l10n.h"
@@ -26,6 +27,7 @@
 #include "editor/settings/settings_edits.h"
 #include "editor/settings/settings_view_standin.h"
 #include "editor/settings/tunes.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu {
 namespace {
@@ -38,16 +40,21 @@ using tvu_panels_test::setText;
 using tvu_panels_test::textOf;
 using Titles = std::vector<std::string>;
 
+// Adds a pack or mechanic to the library from its manifest alone.
+void addManifest(const std::string& manifest) {
+  ASSERT_TRUE(tvu_packs_add(manifest.data(), static_cast<uint32_t>(manifest.size()), nullptr, 0)) << manifest;
+}
+
 class FilesPanel : public ::testing::Test {
  protected:
   void SetUp() override {
-    packs::library() = packs::Library{};
+    packs::resetLibrary();
     settings::registerSettingsEdits();
     project.init(nullptr);
     openView(view, TVU_VIEW_FILES, &project, &session);
   }
   void TearDown() override {
-    packs::library() = packs::Library{};
+    packs::resetLibrary();
     l10nSetLocale(0);
     project.destroy();
   }
@@ -65,8 +72,7 @@ class FilesPanel : public ::testing::Test {
   }
   const Target* target(const std::string& name) {
     frame();
-    const int32_t at = view.targets.find(targetId(name.c_str()));
-    return at < 0 ? nullptr : &view.targets.targets[at];
+    return tvu::testing::namedTarget(view.targets, name);
   }
   void press(const std::string& name, uint32_t action = kActionPress) {
     const Target* t = target(name);
@@ -130,7 +136,7 @@ TEST_F(FilesPanel, SectionsGroupTheFilesAndTheHeadersAlwaysShow) {
 
 TEST_F(FilesPanel, AMechanicEditedAwayFromItsInstalledTextIsTaggedChanged) {
   const std::string installed = "def update():\n    pass\n";
-  packs::library().mechanics.push_back({"jump", "Jump", {"jump.py", "jump_help.py"}});
+  addManifest(R"({"kind": "mechanic", "id": "jump", "title": "Jump", "files": ["jump.py", "jump_help.py"]})");
   setText(session, "settings.tavloproj",
           R"({"mechanics": [{"id": "jump", "module": "jump", "version": "1.2", "hooks": {"update": "late"},
               "base": ")" + mechanics::moduleHash(installed) + R"("}]})");
@@ -225,16 +231,12 @@ TEST_F(FilesPanel, ManyArtSheetsEachGetTheirOwnState) {
 }
 
 TEST_F(FilesPanel, LinkedPacksGetASectionOnlyWithFilesOrADownload) {
-  packs::Pack forest;
-  forest.id = "forest";
-  forest.title = "Forest";
-  packs::Pack caves;
-  caves.id = "caves";
-  caves.title = "Caves";
-  caves.installed = false;
-  caves.remote = true;
-  caves.bytes = 4200000;
-  packs::library().packs = {forest, caves};
+  addManifest(R"({"id": "forest", "title": "Forest"})");
+  const std::string digest(64, 'a');
+  const std::string catalogue = R"({"packs": [{"id": "caves", "title": "Caves", "path": "caves.tavlopack",
+      "manifest": "caves.json", "size": 4200000, "manifestSize": 90, "sha256": ")" + digest +
+                                R"(", "manifestSha256": ")" + digest + R"("}]})";
+  ASSERT_EQ(tvu_packs_catalogue(catalogue.data(), static_cast<uint32_t>(catalogue.size())), 1u);
   setText(session, "settings.tavloproj", R"({"packs": [{"id": "forest"}, {"id": "caves", "title": "Deep Caves"}]})");
   EXPECT_EQ(listed(), "[scripts] [assets] [pack:caves] download:caves ");
   EXPECT_EQ(view.rows[2].label, "Deep Caves");
@@ -244,11 +246,9 @@ TEST_F(FilesPanel, LinkedPacksGetASectionOnlyWithFilesOrADownload) {
   press("files.row.download:caves");
   EXPECT_EQ(view.openKind, FilesView::kOpenDownload);
   EXPECT_STREQ(view.openName.data, "caves");
-  EXPECT_EQ(packs::find("caves")->download, packs::kDownloading);
+  EXPECT_EQ(tvu_packs_state("caves"), TVU_PACK_DOWNLOADING);
 
-  packs::library().packs[1].download = packs::kDownloadFailed;
-  packs::library().packs[1].failure = 2;
-  ++packs::library().changes;
+  tvu_packs_download_failed("caves", TVU_PACK_NO_ANSWER);
   frame();
   EXPECT_EQ(view.rowOf("download:caves")->label, "No answer \u00B7 Try Again");
 }
@@ -435,9 +435,7 @@ class FilesPanelPack : public FilesPanel {
   void SetUp() override {
     FilesPanel::SetUp();
     settings::ProjectSettingsView::openNextOn("");
-    forest.id = "forest";
-    forest.title = "Forest";
-    packs::library().packs = {forest};
+    addManifest(forest);
     credits::setLinkedPacks(&session, {{"forest", ""}});
     setText(session, "settings.tavloproj", R"({"packs": [{"id": "forest"}]})");
     setText(session, "forest/notes.txt", "birch\n");
@@ -465,7 +463,7 @@ class FilesPanelPack : public FilesPanel {
   }
   static std::string nextOn() { return settings::ProjectSettingsView::nextOn(); }
 
-  packs::Pack forest;
+  const std::string forest = R"({"id": "forest", "title": "Forest"})";
 };
 
 TEST_F(FilesPanelPack, AFolderFileOffersItsPackItemsOnlyWhenItHasAPack) {
@@ -483,8 +481,8 @@ TEST_F(FilesPanelPack, AFolderFileOffersItsPackItemsOnlyWhenItHasAPack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.libraryKnowsForest ? " (known)" : " (unknown)"));
-    packs::library().packs = c.libraryKnowsForest ? std::vector<packs::Pack>{forest} : std::vector<packs::Pack>{};
-    ++packs::library().changes;
+    tvu_packs_clear();
+    if (c.libraryKnowsForest) addManifest(forest);
     EXPECT_EQ(menuOf(c.file), (Titles{"Open", "Copy Name", "Edit a Copy\u2026", "Show in Pack", "Show Credits"}));
     EXPECT_TRUE(enabled(FilesView::kItemOpen));
     EXPECT_TRUE(enabled(FilesView::kItemCopyName));

@@ -16,6 +16,7 @@
 #include "editor/code/code_view.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/kit/view_factory.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu {
 namespace {
@@ -65,8 +66,7 @@ class FindPane : public ::testing::Test {
   }
   const Target* target(const std::string& name) {
     view.buildFrame(0);
-    const int32_t at = view.targets.find(targetId(name.c_str()));
-    return at < 0 ? nullptr : &view.targets.targets[at];
+    return tvu::testing::namedTarget(view.targets, name);
   }
 
   game::Session session;

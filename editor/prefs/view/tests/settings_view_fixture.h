@@ -15,6 +15,7 @@
 #include "editor/prefs/tests/prefs_fixture.h"
 #include "editor/prefs/view/app_settings_view.h"
 #include "editor/prefs/view/settings_services.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu::prefs {
 
@@ -44,11 +45,7 @@ class SettingsViewTest : public ::testing::Test {
   const TVUFrame& frame(double now = 0) { return *tvu_view_frame(handle, now); }
 
   // The target of a name after bringing the layout up to date; null when none.
-  const Target* target(const std::string& name) {
-    view->ensureLayout();
-    const int32_t i = view->targets.find(targetId(name.c_str()));
-    return i < 0 ? nullptr : &view->targets.targets[i];
-  }
+  const Target* target(const std::string& name) { return tvu::testing::laidOutTarget(*view, name); }
 
   std::vector<std::string> targetNames(const std::string& prefix) {
     view->ensureLayout();

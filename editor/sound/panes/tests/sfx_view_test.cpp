@@ -16,6 +16,7 @@
 #include "editor/sound/panes/sfx_view.h"
 #include "editor/sound/panes/tests/sound_pane_fixture.h"
 #include "editor/sound/sound_bank.h"
+#include "editor/kit/testing/named_target.h"
 
 namespace tvu::sound {
 namespace {
@@ -65,10 +66,7 @@ class SfxPane : public ::testing::Test {
     e.y = y;
     pane->handleEvent(e);
   }
-  const Target* named(const char* name) const {
-    const int32_t at = pane->targets.find(targetId(name));
-    return at >= 0 ? &pane->targets.targets[at] : nullptr;
-  }
+  const Target* named(const char* name) const { return tvu::testing::namedTarget(pane->targets, name); }
   // A bank holding one sound made by the pane's own preset 0, selected.
   void attachMadeBank() {
     bank = std::make_unique<SoundBank>();

@@ -76,6 +76,10 @@ TEST(ProjectFolderNames, RefusalOfNamesAFolderCannotHold) {
   const std::vector<Case> cases = {
       {{"Title.png", "title.PNG"}, "two files are named \u201Ctitle.PNG\u201D but for their case"},
       {{"\u00C9t\u00E9.png", "\u00E9t\u00E9.png"}, "two files are named \u201C\u00E9t\u00E9.png\u201D but for their case"},
+      {{"Caf\u00E9.py", "Cafe\u0301.py"},
+       "two files are named \u201CCafe\u0301.py\u201D but for how their letters are composed"},
+      {{"Cafe\u0301.py", "CAF\u00C9.py"}, "two files are named \u201CCAF\u00C9.py\u201D but for how their letters are composed"},
+      {{"Caf\x82.py", "Caf\xC3\xA9.py"}, ""},
       {{""}, "\u201C\u201D can't be a file's name in a folder"},
       {{"."}, "\u201C.\u201D can't be a file's name in a folder"},
       {{".."}, "\u201C..\u201D can't be a file's name in a folder"},

@@ -92,6 +92,7 @@ const std::vector<ShowCase> kViewCases = {
     {"m.map.set(1, 2)", "None"},
     {"m.map.set(row=99, column=0, tile='ignored')", "None"},
     {"m.map.set(row=0, column=4, tag=7)", "None"},
+    {"m.map.set(row=1, column=1, tile=3, tag=2)", "None"},
     {"m.map.hit(-8, 0, 8, 8, 7)", "True"},
     {"m.map.hit(-8, 0, 8, 8, 0)", "False"},
     {"m.map.hit(0, 0, 8, 8, 0)", "True"},
@@ -203,6 +204,9 @@ TEST_F(ComponentViewTest, MapSetMarksCellsAndKeepsWhatItIsNotGiven) {
   EXPECT_EQ(cell(0, 0), (TvGridCell{1, 0, 0}));
   EXPECT_EQ(cell(1, 2), TvGridCell{});
   EXPECT_EQ(cell(0, 4), (TvGridCell{1, 7, 0}));
+  // A lone number is no tile: the cell stays empty, and the warning says what a tile is.
+  EXPECT_EQ(cell(1, 1), TvGridCell{});
+  EXPECT_TRUE(logged(world(), kTvLogWarning, "tile takes a (column, row) pair"));
   EXPECT_EQ(std::count_if(map.cells.begin(), map.cells.end(), [](const TvGridCell& c) { return c.kind != 0; }), 3);
   EXPECT_EQ(map.active, 0);
   EXPECT_EQ(map.wrapX, 1);

@@ -16,16 +16,18 @@ std::optional<PlayerArguments> parse(std::vector<const char*> words) {
 
 TEST(PlayerArguments, OptionsAreReadInAnyOrder) {
   EXPECT_EQ(parse({}), PlayerArguments{});
-  EXPECT_EQ(parse({"--ticks", "90"}), (PlayerArguments{90, ""}));
-  EXPECT_EQ(parse({"--screenshot", "out.png", "--ticks", "5"}), (PlayerArguments{5, "out.png"}));
-  EXPECT_EQ(parse({"--ticks", "4294967295"}), (PlayerArguments{4294967295u, ""}));
+  EXPECT_EQ(parse({"--ticks", "90"}), (PlayerArguments{90, "", ""}));
+  EXPECT_EQ(parse({"--screenshot", "out.png", "--ticks", "5"}), (PlayerArguments{5, "out.png", ""}));
+  EXPECT_EQ(parse({"--ticks", "4294967295"}), (PlayerArguments{4294967295u, "", ""}));
+  EXPECT_EQ(parse({"g/game.tavlo"}), (PlayerArguments{0, "", "g/game.tavlo"}));
+  EXPECT_EQ(parse({"--ticks", "3", "other.tavlo", "--screenshot", "s.png"}), (PlayerArguments{3, "s.png", "other.tavlo"}));
 }
 
 TEST(PlayerArguments, AnythingElseIsAUsageError) {
   const std::vector<std::vector<const char*>> refused = {
       {"--ticks"},        {"--ticks", "0"},          {"--ticks", "-3"},       {"--ticks", "+3"},
       {"--ticks", "3x"},  {"--ticks", ""},           {"--ticks", "4294967296"}, {"--screenshot"},
-      {"--screenshot", ""}, {"game.tavlo"},          {"--fullscreen", "1"},   {"--ticks", "3", "extra"},
+      {"--screenshot", ""}, {"a.tavlo", "b.tavlo"},  {"--fullscreen", "1"},   {""},
   };
   for (const auto& words : refused) EXPECT_EQ(parse(words), std::nullopt) << words[0] << " " << words.size();
 }

@@ -60,7 +60,7 @@ TEST_F(MainLoopDisplay, TicksEndTheLoopAndTheLastFrameIsTheScreenshot) {
   const std::string path = scratch("loop_ticks.png");
   std::remove(path.c_str());
   std::string message;
-  ASSERT_TRUE(runMainLoop(loop_, {3, path}, message)) << message;
+  ASSERT_TRUE(runMainLoop(loop_, {3, path, {}}, message)) << message;
   EXPECT_EQ(ticks, 3);
   EXPECT_NEAR(centreRed(path), 77, 1);  // 0.3 of 255
 }
@@ -72,14 +72,14 @@ TEST_F(MainLoopDisplay, TheIterationThatSeesTheQuitIsTheLast) {
   const std::string path = scratch("loop_quit.png");
   std::remove(path.c_str());
   std::string message;
-  ASSERT_TRUE(runMainLoop(loop_, {0, path}, message)) << message;
+  ASSERT_TRUE(runMainLoop(loop_, {0, path, {}}, message)) << message;
   EXPECT_EQ(ticks, 1);
   EXPECT_NEAR(centreRed(path), 26, 1);  // 0.1 of 255
 }
 
 TEST_F(MainLoopDisplay, AScreenshotThatCannotBeWrittenFailsTheRun) {
   std::string message;
-  EXPECT_FALSE(runMainLoop(loop_, {2, "/nonexistent-folder/shot.png"}, message));
+  EXPECT_FALSE(runMainLoop(loop_, {2, "/nonexistent-folder/shot.png", {}}, message));
   EXPECT_EQ(ticks, 2);
   EXPECT_EQ(message, "Cannot write screenshot: /nonexistent-folder/shot.png");
 }

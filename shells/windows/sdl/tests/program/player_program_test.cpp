@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kUsageLine = "usage: tavlo-player [--ticks N] [--screenshot FILE]";
+constexpr const char* kUsageLine = "usage: tavlo-player [GAME.tavlo] [--ticks N] [--screenshot FILE]";
 constexpr const char* kNoDisplayLine = "No display: use --ticks N with --screenshot FILE to run without a window";
 constexpr int kFatalPackageStatus = 255;
 
@@ -26,6 +26,8 @@ const std::pair<std::string, std::string> kScriptSettings = {"settings.tavloproj
                                                              R"({"experimental": {"runtime": "tavlo-script"}})"};
 // A game whose one module does not compile: it starts, then fails on its first tick.
 const std::pair<std::string, std::string> kBrokenModule = {"main.py", "def update(:\n    pass\n"};
+// A game that compiles and runs quietly.
+const std::pair<std::string, std::string> kQuietModule = {"main.py", "def update():\n    pass\n"};
 
 bool hasLineStarting(const std::string& text, const std::string& prefix) {
   const std::vector<std::string> lines = linesOf(text);
@@ -94,7 +96,8 @@ TEST_F(PlayerProgram, StartUpLinesComeInLoadingOrder) {
               R"({"sceneSize": {"width": 640, "height": 360}, "experimental": {"runtime": "tavlo-script"}})"},
              kBrokenModule});
   const PlayerRun run = this->run({"--ticks", "2"});
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  // The game failed, which a counted run answers with status 1.
+  ASSERT_EQ(run.status, 1) << run.out << run.err;
 
   const std::vector<std::string> lines = linesOf(run.out);
   ASSERT_GE(lines.size(), 7u) << run.out;
@@ -123,7 +126,7 @@ TEST_F(PlayerProgram, WithoutADisplayTicksGiveAScreenshotInstead) {
   writeGame({kScriptSettings, kBrokenModule});
   withoutDisplay();
   const PlayerRun run = this->run({"--ticks", "3", "--screenshot", path("shot.png")});
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  ASSERT_EQ(run.status, 1) << run.out << run.err;
   EXPECT_FALSE(hasLineStarting(run.err, kNoDisplayLine));
 
   int width = 0, height = 0, channels = 0;
@@ -141,7 +144,7 @@ TEST_F(PlayerProgram, WithoutADisplayTicksGiveAScreenshotInstead) {
 }
 
 TEST_F(PlayerProgram, ScreenshotThatCannotBeWrittenEndsWithStatusOne) {
-  writeGame({kScriptSettings, kBrokenModule});
+  writeGame({kScriptSettings, kQuietModule});
   const PlayerRun run = this->run({"--ticks", "2", "--screenshot", path("no-such-folder/shot.png")});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(hasLineStarting(run.err, "Cannot write screenshot: " + path("no-such-folder/shot.png"))) << run.err;
@@ -167,7 +170,7 @@ TEST_F(PlayerProgram, AGameThatFailsOnItsFirstTickIsSilent) {
   environment("SDL_AUDIODRIVER", "disk");
   environment("SDL_DISKAUDIOFILE", path("sound.raw"));
   const PlayerRun run = this->run({"--ticks", "20"});
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  ASSERT_EQ(run.status, 1) << run.out << run.err;
   const std::string sound = readFile("sound.raw");
   // The device played (in its float stereo frames), and played nothing but silence.
   ASSERT_GT(sound.size(), 0u);
@@ -175,8 +178,6 @@ TEST_F(PlayerProgram, AGameThatFailsOnItsFirstTickIsSilent) {
   EXPECT_EQ(std::count(sound.begin(), sound.end(), '\0'), static_cast<std::ptrdiff_t>(sound.size()));
 }
 
-// A game that compiles and runs quietly.
-const std::pair<std::string, std::string> kQuietModule = {"main.py", "def update():\n    pass\n"};
 
 TEST_F(PlayerProgram, ARunningGameWritesItsStartUpLinesAndSigtermEndsIt) {
   writeGame({kScriptSettings, kQuietModule});

@@ -36,7 +36,8 @@ TEST_F(PlayerProgram, APythonGameRunsItsTicksAndEndsInOrder) {
 TEST_F(PlayerProgram, APythonGameThatRaisesReportsOnBothStreamsAndEndsInOrder) {
   writeGame({{"main.py", "def start():\n    raise ValueError('broken')\n"}});
   const PlayerRun run = this->run({"--ticks", "5"});
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  // A counted run answers the game's failure with its status.
+  ASSERT_EQ(run.status, 1) << run.out << run.err;
   const std::vector<std::string> lines = linesOf(run.out);
   const auto traceback = std::find(lines.begin(), lines.end(), "Traceback (most recent call last):");
   ASSERT_NE(traceback, lines.end()) << run.out;

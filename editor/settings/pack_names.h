@@ -1,0 +1,15 @@
+// The one rule for names that a pack or mechanic turns into project files:
+// archive entries, a mechanic's files, pack ids and link aliases. A shared
+// project or a downloaded pack is outside input, and without the rule a name
+// such as "../x" would reach the disk when the project is saved or exported.
+#pragma once
+
+#include <string_view>
+
+namespace tvu::packs {
+
+// False for an empty name, one starting with "/" or ".", holding "\", ":" or
+// a control byte, or with an empty, "." or ".." component.
+bool isSafePackName(std::string_view name);
+
+}  // namespace tvu::packs

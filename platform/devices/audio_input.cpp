@@ -1,0 +1,26 @@
+// Opening the sound input.
+#include "platform/devices/audio_input.h"
+
+namespace tavlo_devices {
+
+bool hasAudioInput() { return SDL_GetNumAudioDevices(1) > 0; }
+
+OpenedInput openAudioInput(int rate, int channels, SDL_AudioCallback callback, void* userdata) {
+  SDL_AudioSpec wanted{};
+  wanted.freq = rate;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = static_cast<Uint8>(channels);
+  wanted.samples = kInputFrames;
+  wanted.callback = callback;
+  wanted.userdata = userdata;
+  SDL_AudioSpec obtained{};
+  OpenedInput device;
+  device.id = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (device.id == 0) return device;
+  device.rate = obtained.freq;
+  device.channels = obtained.channels;
+  return device;
+}
+
+}  // namespace tavlo_devices

@@ -1,0 +1,19 @@
+// The engine reference for the docs folder: the help folder's reference pages as
+// plain Markdown (no front matter, links relative between the files), with the
+// forms each runtime takes, and a start page that also lists every name of the
+// player's Python module. One generator for both, so neither is written by hand.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace tavlo_help_reference {
+
+// The folder the docs pages are kept in, from the root of the tree.
+inline constexpr const char* kDocsReferenceFolder = "docs/reference";
+
+// Every docs page by its path below the docs reference folder ("README.md",
+// "tavlo/world/spawn.md"), made from the help files `referenceFiles` writes.
+std::map<std::string, std::string> docsReferenceFiles(const std::map<std::string, std::string>& helpFiles);
+
+}  // namespace tavlo_help_reference
