@@ -92,7 +92,7 @@ TEST(McpServe, WithAskFirstAWriteWaitsAndTheEndOfInputAcceptsIt) {
       {"--stdio", out.string()},
       R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_file","arguments":{"file":"note.py"}}})");
   ASSERT_EQ(reopened.lines.size(), 1u);
-  EXPECT_NE(reopened.lines[0].find(R"("text":"n = 7\n")"), std::string::npos) << reopened.lines[0];
+  EXPECT_NE(reopened.lines[0].find("1| n = 7"), std::string::npos) << reopened.lines[0];
   fs::remove(out);
 }
 
