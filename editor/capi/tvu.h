@@ -26,5 +26,9 @@
 #include "editor/capi/tvu_news.h"
 #include "editor/capi/tvu_home.h"
 #include "editor/capi/tvu_packs.h"
+#include "editor/capi/tvu_review.h"
+#include "editor/capi/tvu_age.h"
+#include "editor/capi/tvu_account.h"
+#include "editor/capi/tvu_publish.h"
 
 #endif /* TVU_H */

@@ -6,6 +6,7 @@
 #include "editor/assets/panels/register_asset_panels.h"
 #include "editor/chrome/glyphs.h"
 #include "editor/code/registry/register_code_editor.h"
+#include "editor/export/export_services.h"
 #include "editor/panes/pane_registry.h"
 #include "editor/pixel/registry/register_pixel_editors.h"
 #include "editor/pixel/tilemap_services.h"
@@ -51,6 +52,9 @@ void registerEditor() {
   pixel::registerTilemapServices();
   settings::registerSettingsEdits();
   art::registerArtServices();
+  // Game runs count toward the review prompt; the settings view's account page
+  // reads the dormant account, age and publish layers.
+  registerExportServices();
 }
 
 }  // namespace tvu
