@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "editor/assistant/client_names.h"
 #include "editor/assistant/server_handle.h"
+#include "editor/capi/tvu_assistant_names.h"
 #include "editor/base/l10n.h"
 #include "editor/project/game_handle.h"
 
@@ -83,8 +85,13 @@ const char* tvu_mcp_handle(TVUMcp* mcp, const char* request, uint32_t length, ui
 uint32_t tvu_mcp_changes(TVUMcp* mcp) { return mcp ? mcp->changes : 0; }
 
 const char* tvu_mcp_activity(TVUMcp* mcp, uint32_t* length) {
-  if (length) *length = mcp ? static_cast<uint32_t>(mcp->activity.size()) : 0;
-  return mcp ? mcp->activity.c_str() : "";
+  if (!mcp) {
+    if (length) *length = 0;
+    return "";
+  }
+  mcp->activity = mcp->server.activity();
+  if (length) *length = static_cast<uint32_t>(mcp->activity.size());
+  return mcp->activity.c_str();
 }
 
 int tvu_mcp_revert(TVUMcp* mcp, uint32_t change_id, char* buffer, uint32_t capacity) {
@@ -102,14 +109,23 @@ void tvu_mcp_set_ask_first(TVUMcp* mcp, int value) {
   if (mcp) mcp->server.askFirst = value < 0 ? -1 : (value == 0 ? 0 : 1);
 }
 
-int tvu_mcp_accept(TVUMcp* mcp, uint32_t, char* buffer, uint32_t capacity) {
+int tvu_mcp_accept(TVUMcp* mcp, uint32_t proposal, char* buffer, uint32_t capacity) {
   clearMessage(buffer, capacity);
   if (!mcp) return 0;
-  if (buffer && capacity > 0) std::snprintf(buffer, capacity, "%s", "There is no proposal to accept.");
+  std::string why;
+  if (mcp->server.accept(proposal, why)) return 1;
+  if (buffer && capacity > 0) std::snprintf(buffer, capacity, "%s", why.c_str());
   return 0;
 }
 
-int tvu_mcp_reject(TVUMcp*, uint32_t) { return 0; }
+int tvu_mcp_reject(TVUMcp* mcp, uint32_t proposal) { return mcp && mcp->server.reject(proposal) ? 1 : 0; }
+
+const char* tvu_mcp_client_words(const char* client, int app) {
+  thread_local std::string words;
+  const std::string_view id = orEmpty(client);
+  words = app != 0 ? tvu::mcp::clientApp(id) : tvu::mcp::clientName(id);
+  return words.c_str();
+}
 
 void tvu_mcp_set_save(TVUMcp* mcp, TVUMcpSaveHook hook, void* context) {
   if (!mcp) return;

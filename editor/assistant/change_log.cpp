@@ -22,15 +22,14 @@ bool tracked(const FileOp& op) {
   return plainName(op.name) && op.name != game::kSettingsFile;
 }
 
-// Adds the file an operation wrote to a title, unless the title already holds it.
+}  // namespace
+
 void extendTitle(std::string& title, const FileOp& op) {
   const std::string& name = op.type == kFileRename ? op.newName : op.name;
   if (name.empty() || title.find(name) != std::string::npos) return;
   if (!title.empty()) title += ", ";
   title += name;
 }
-
-}  // namespace
 
 double Server::clock() const {
   if (clockHook) return clockHook();
@@ -51,6 +50,30 @@ void Server::remember(std::string_view bytes) {
 
 bool Server::commit(game::Session* target, std::vector<FileOp> ops, uint32_t revertOf, bool byPerson) {
   if (ops.empty() || !target) return false;
+  // Writes into the draft wait as a proposal; the files they touch are
+  // captured as the draft has them before anything applies.
+  const bool proposing = draftSession && target == draftSession.get();
+  std::map<std::string, Baseline, std::less<>> captured;
+  if (proposing) {
+    const Proposal* open = waiting();
+    const auto capture = [&](const std::string& name) {
+      if ((open && open->baselines.contains(name)) || captured.contains(name)) return;
+      Baseline before;
+      if (const std::vector<uint8_t>* bytes = target->file(name)) {
+        before.existed = true;
+        before.bytes = *bytes;
+      }
+      captured.emplace(name, std::move(before));
+    };
+    for (const FileOp& op : ops) {
+      if (op.type == kFileSettings) {
+        capture(std::string(game::kSettingsFile));
+        continue;
+      }
+      capture(op.name);
+      if (op.type == kFileRename) capture(op.newName);
+    }
+  }
   ProjectFiles& files = target->projectFiles();
   files.refresh();
   std::vector<FileOp> trackedOps;
@@ -85,9 +108,13 @@ bool Server::commit(game::Session* target, std::vector<FileOp> ops, uint32_t rev
   }
   std::vector<FileOp> applied = std::move(trackedOps);
   for (FileOp& op : directOps) applied.push_back(std::move(op));
+  if (proposing) {
+    recordProposal(std::move(captured), std::move(applied));
+    return true;
+  }
 
   const double now = clock();
-  const bool fresh = revertOf != 0 || changes.empty() || changes.back().reverts != 0 ||
+  const bool fresh = revertOf != 0 || forceNewEntry || changes.empty() || changes.back().reverts != 0 ||
                      now - changes.back().last >= kJoinSeconds;
   if (fresh) {
     Change entry;

@@ -102,7 +102,21 @@ std::string Server::listChanges(const JsonValue* arguments) {
   std::string answer = "{";
   addRaw(answer, "changes", arrayJson(listed));
   addFlag(answer, "ask_before_changing", asksFirst());
-  addRaw(answer, "proposals", "[]");
+  std::vector<std::string> offered;
+  for (const Proposal& proposal : proposals) {
+    std::string item = "{";
+    addNumber(item, "proposal", proposal.number);
+    addText(item, "title", proposal.title);
+    addRaw(item, "files", arrayJson(stringsJson(filesOf(asChange(proposal)))));
+    addText(item, "state", proposalState(proposal.state));
+    if (proposal.change != 0) addNumber(item, "change", proposal.change);
+    if (proposal.state == kProposalWaiting) {
+      const std::string changed = stale(proposal);
+      if (!changed.empty()) addText(item, "stale", changed + " changed since: the person can only reject it");
+    }
+    offered.push_back(closeObject(item));
+  }
+  addRaw(answer, "proposals", arrayJson(offered));
   return closeObject(answer);
 }
 
@@ -115,7 +129,7 @@ std::string Server::revertChange(const JsonValue* arguments, bool& error) {
       names.push_back(item->type == JsonType::String ? std::string(item->text, item->length) : std::string());
     }
   }
-  if (asksFirst()) {
+  if (asksFirst() || waiting()) {
     error = true;
     return refusal("the person has Ask Before Changing the Project on: a revert would change the project",
                    "write the files back as they were (that waits as a proposal), or ask the person to revert it in "

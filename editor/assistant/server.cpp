@@ -18,6 +18,11 @@ constexpr uint64_t kMessageArenaBlock = 64 * 1024;
 
 constexpr std::string_view kNotificationPrefix = "notifications/";
 
+constexpr std::string_view kWaitingNote =
+    "Nothing changed in the project yet: the person has Ask Before Changing the Project on, so this waits as a "
+    "proposal, with what you write next, until they accept or reject it in Tavlo. Your reads, check and run see it; "
+    "list_changes says when they answer.";
+
 const JsonValue* memberOf(const JsonValue* object, const char* name) { return object ? object->get(name) : nullptr; }
 
 std::string_view textOf(const JsonValue* value) {
@@ -112,8 +117,18 @@ std::string Server::callTool(std::string_view id, const JsonValue* params) {
   if (arguments && arguments->type != JsonType::Object) return errorReply(id, kBadParams, "arguments: an object");
   images.clear();
   changedThisCall = false;
+  proposedThisCall = false;
   bool error = false;
-  const std::string result = dispatch(name, arguments, error);
+  std::string result = dispatch(name, arguments, error);
+  if (proposedThisCall && !error && result.size() > 1 && result.back() == '}') {
+    // The client learns in the result itself that its write only waits.
+    result.pop_back();
+    if (result != "{") result += ',';
+    const Proposal* open = waiting();
+    result.append("\"waiting\":true,\"proposal\":").append(numberText(open ? open->number : 0)).append(",\"note\":");
+    jsonString(result, kWaitingNote);
+    result += '}';
+  }
   noteStep(name, arguments, result, error);
   std::string reply = resultReply(id, toolResult(result, error, images));
   images.clear();
@@ -125,7 +140,9 @@ std::string Server::dispatch(std::string_view name, const JsonValue* arguments, 
     error = true;
     return refusal("no project is open", "open one in Tavlo");
   }
-  game::Session& work = *session;
+  // While writes wait, the client reads, checks and runs its own waiting edits.
+  game::Session* draftCopy = asksFirst() || waiting() ? draft() : nullptr;
+  game::Session& work = draftCopy ? *draftCopy : *session;
   if (name == "read_project") return readProject(work);
   if (name == "read_file") return readFile(work, arguments, error);
   if (name == "write_file") return writeFile(work, arguments, false, error);

@@ -58,6 +58,23 @@ class Server {
     bool byPerson = false;  // the person took an entry back from the pane
   };
 
+  // A file as the project had it when a proposal first touched it.
+  struct Baseline {
+    bool existed = false;
+    std::vector<uint8_t> bytes;  // empty when it did not exist
+  };
+
+  // The client's writes of one stretch of work, waiting for the person.
+  struct Proposal {
+    uint32_t number = 0;  // its position in `proposals` plus 1
+    std::string title;    // the files in the order first written, joined by ", "
+    std::vector<FileOp> ops;  // as applied to the draft, ids filled in
+    std::map<std::string, Baseline, std::less<>> baselines;  // each touched file before the first touch
+    double at = 0;      // wall() at its latest recording
+    uint8_t state = 0;  // kProposalWaiting, kProposalAccepted or kProposalRejected
+    uint32_t change = 0;  // the entry accepting made, 0 otherwise
+  };
+
   // One tool call as the Assistant pane lists it.
   struct Step {
     std::string tool;
@@ -118,9 +135,26 @@ class Server {
   // The seven time-travel tools over the person's game and the last two runs.
   std::string debugger(std::string_view tool, game::Session* person, const JsonValue* arguments, bool& error);
 
-  // Whether writes wait for the person's approval. They never do yet: every
-  // write lands in the project at once.
-  bool asksFirst() const { return false; }
+  // Whether writes wait for the person's approval: `askFirst` on, or following
+  // the preference while it is on.
+  bool asksFirst() const;
+  // The private copy of the project the client works on while writes wait,
+  // made or brought in line with the project outside the waiting files.
+  game::Session* draft();
+  // The last proposal while it waits, else null.
+  const Proposal* waiting() const;
+  // The first file of the proposal (in name order) the person changed since
+  // the proposal first touched it; empty when none.
+  std::string stale(const Proposal& proposal) const;
+  // The proposal seen as a change entry, for its summary and file list.
+  static Change asChange(const Proposal& proposal);
+  // Writes the waiting proposal's net difference into the project as one entry;
+  // on false `why` says why and the proposal still waits.
+  bool accept(uint32_t number, std::string& why);
+  // Drops the waiting proposal and its draft.
+  bool reject(uint32_t number);
+  // The activity record: client, recent steps, changes, proposals, undoable.
+  std::string activity();
 
   SaveHook saveHook;          // empty: the save tool does not exist
   ChangeHook changeHook;      // called after every recorded change
@@ -135,12 +169,19 @@ class Server {
   bool changedThisCall = false;     // the current tool call recorded into the change log
   std::vector<Change> changes;      // oldest first; never removed
   std::map<std::string, std::string> versions;  // version text to the bytes the client saw
+  std::unique_ptr<game::Session> draftSession;  // the client's copy while writes wait
+  std::vector<Proposal> proposals;  // oldest first; only the last can be waiting
+  bool proposedThisCall = false;    // the current tool call recorded into a proposal
+  bool forceNewEntry = false;       // set while accept commits, so the accepted edits stand alone
   game::Session* session = nullptr;  // the person's game; not owned, may be null
   std::string title;
   std::string client;           // from the last initialize's clientInfo
   std::string protocolVersion;  // agreed at the last initialize
 
  private:
+  // Adds the operations just applied to the draft to the waiting proposal (a
+  // new one when none waits), with the captured states of newly touched files.
+  void recordProposal(std::map<std::string, Baseline, std::less<>> captured, std::vector<FileOp> applied);
   std::string initialize(const JsonValue* params);
   std::string listTools() const;
   std::string callTool(std::string_view id, const JsonValue* params);
@@ -170,6 +211,16 @@ inline constexpr uint64_t kMaxPicturePixels = 2'000'000;
 // Writes closer together than this join one change entry.
 inline constexpr double kJoinSeconds = 120.0;
 
+// A proposal's state.
+inline constexpr uint8_t kProposalWaiting = 0;
+inline constexpr uint8_t kProposalAccepted = 1;
+inline constexpr uint8_t kProposalRejected = 2;
+
+// "waiting", "accepted" or "rejected".
+const char* proposalState(uint8_t state);
+// Adds the file an operation wrote to an entry's or proposal's title, unless
+// the title already holds it.
+void extendTitle(std::string& title, const FileOp& op);
 // Whether a file operation concerns the file name.
 bool touches(const FileOp& op, std::string_view name);
 // Whether every file the entry wrote, among `names`, is still as it left it;

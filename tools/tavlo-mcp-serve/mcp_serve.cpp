@@ -1,6 +1,7 @@
 // The stdio relay of tavlo-mcp-serve: the project opened as tavlo-project opens
 // it, pictures drawn by the game painter offscreen, and with --save the project
-// archive written whenever the server's save hook is called and at the end.
+// archive written whenever the server's save hook is called and at the end;
+// with --ask-first writes wait as a proposal that the end of input accepts.
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "editor/base/heap_json.h"
 #include "editor/capi/tvu.h"
 #include "shells/linux/render/host_capture.h"
 #include "tools/tavlo-project/project_tool.h"
@@ -17,11 +19,14 @@ namespace tavlo_mcp_serve {
 namespace {
 
 constexpr const char* kTool = "tavlo-mcp-serve";
-constexpr const char* kUsage = "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo]\n";
+constexpr const char* kUsage = "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo] [--ask-first]\n";
+// The longest refusal of an accept.
+constexpr uint32_t kAcceptMessage = 512;
 
 struct Options {
   std::string project;
   std::optional<std::string> save;
+  bool askFirst = false;
 };
 
 std::optional<Options> readOptions(std::span<const std::string> arguments) {
@@ -29,12 +34,30 @@ std::optional<Options> readOptions(std::span<const std::string> arguments) {
   Options options;
   options.project = arguments[1];
   for (size_t i = 2; i < arguments.size(); i += 2) {
+    if (arguments[i] == "--ask-first" && !options.askFirst) {
+      options.askFirst = true;
+      --i;
+      continue;
+    }
     if (arguments[i] != "--save" || i + 1 >= arguments.size() || arguments[i + 1].empty() || options.save) {
       return std::nullopt;
     }
     options.save = arguments[i + 1];
   }
   return options;
+}
+
+// The number of the proposal waiting for an answer, from the activity record; 0 when none waits.
+uint32_t waitingProposal(TVUMcp* mcp) {
+  uint32_t length = 0;
+  const char* text = tvu_mcp_activity(mcp, &length);
+  tvu::sound::Json record;
+  if (!tvu::sound::parseJson(text, length, record)) return 0;
+  const tvu::sound::Json* proposals = record.get("proposals");
+  if (!proposals || proposals->elements.empty()) return 0;
+  const tvu::sound::Json& last = proposals->elements.back();
+  if (last.str("state", "") != "waiting") return 0;
+  return static_cast<uint32_t>(last.num("proposal", 0));
 }
 
 // The project's title: its folder's name, or its archive's without ".tavlo".
@@ -111,6 +134,7 @@ int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::o
   tvu_mcp_set_renderer(served.mcp, renderHook, nullptr);
   Saver saver{served.game, options->save.value_or("")};
   if (options->save) tvu_mcp_set_save(served.mcp, saveHook, &saver);
+  if (options->askFirst) tvu_mcp_set_ask_first(served.mcp, 1);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -119,6 +143,14 @@ int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::o
     const char* reply = tvu_mcp_handle(served.mcp, line.data(), static_cast<uint32_t>(line.size()), &length);
     // The client waits for each answer, so none stays in a buffer.
     if (length > 0) out.write(reply, length).put('\n').flush();
+  }
+  // Nobody answers here but the end of the input: it accepts what waits.
+  if (const uint32_t waiting = options->askFirst ? waitingProposal(served.mcp) : 0; waiting != 0) {
+    char message[kAcceptMessage] = {};
+    if (tvu_mcp_accept(served.mcp, waiting, message, kAcceptMessage) == 0) {
+      err << kTool << ": the waiting change couldn't be accepted: " << message << "\n";
+      return kExitFailed;
+    }
   }
   if (options->save) {
     std::string failure;

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "editor/capi/tvu_assistant.h"
+#include "editor/capi/tvu_assistant_names.h"
 
 #define CHECK(condition) \
   do {                   \
@@ -28,5 +29,6 @@ int tvuMcpCallsInC(void) {
   tvu_mcp_set_renderer(NULL, NULL, NULL);
   CHECK(strncmp(tvu_mcp_instructions(), "Tavlo makes games", 17) == 0);
   CHECK(strcmp(tvu_mcp_words(NULL, NULL, 0, NULL), "") == 0);
+  CHECK(strcmp(tvu_mcp_client_words(NULL, 1), "An AI app") == 0);
   return 0;
 }

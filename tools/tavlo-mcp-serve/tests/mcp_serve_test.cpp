@@ -79,15 +79,33 @@ TEST(McpServe, WithSaveTheSaveToolIsListedAndTheArchiveWrittenAtTheEnd) {
   fs::remove(out);
 }
 
+TEST(McpServe, WithAskFirstAWriteWaitsAndTheEndOfInputAcceptsIt) {
+  const fs::path out = scratch("asked.tavlo");
+  fs::remove(out);
+  const std::string write =
+      R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"write_file","arguments":{"file":"note.py","text":"n = 7\n"}}})";
+  const Served served = serve({"--stdio", TAVLO_DEMO_GAME, "--ask-first", "--save", out.string()}, write);
+  EXPECT_EQ(served.status, 0) << served.err;
+  ASSERT_EQ(served.lines.size(), 1u);
+  EXPECT_NE(served.lines[0].find(R"("waiting":true,"proposal":1,)"), std::string::npos) << served.lines[0];
+  const Served reopened = serve(
+      {"--stdio", out.string()},
+      R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_file","arguments":{"file":"note.py"}}})");
+  ASSERT_EQ(reopened.lines.size(), 1u);
+  EXPECT_NE(reopened.lines[0].find("1| n = 7"), std::string::npos) << reopened.lines[0];
+  fs::remove(out);
+}
+
 TEST(McpServe, BadArgumentsShowTheUsageAndAnUnreadableProjectOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {}, {"--stdio"}, {"PROJECT"}, {"--stdio", TAVLO_DEMO_GAME, "--save"},
       {"--stdio", TAVLO_DEMO_GAME, "--verbose", "x"}, {"--stdio", TAVLO_DEMO_GAME, "--save", "a", "--save", "b"},
+      {"--stdio", TAVLO_DEMO_GAME, "--ask-first", "--ask-first"},
   };
   for (const auto& arguments : bad) {
     const Served served = serve(arguments, "");
     EXPECT_EQ(served.status, 2);
-    EXPECT_EQ(served.err, "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo]\n");
+    EXPECT_EQ(served.err, "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo] [--ask-first]\n");
     EXPECT_TRUE(served.lines.empty());
   }
   const std::string missing = scratch("missing.tavlo").string();
