@@ -15,7 +15,9 @@ sideways or upward.
                                    but editor/chrome/ itself, the composition in
                                    editor/compose/, the news service in
                                    editor/home/news/ that registers the window's
-                                   release notes, and the programs in tools/
+                                   release notes and the home view in
+                                   editor/home/view/ that shows them, and the
+                                   programs in tools/
                                    and bench/) includes a header under editor/chrome/
 """
 import os
@@ -24,7 +26,7 @@ import sys
 
 SOURCE_TOPS = ['script', 'engine', 'formats', 'editor', 'platform', 'shells', 'webclient', 'tools', 'test-support']
 WINDOW_ROOT = 'editor/chrome/'
-ABOVE_THE_WINDOW = ('editor/chrome/', 'editor/compose/', 'editor/home/news/', 'tools/', 'bench/')
+ABOVE_THE_WINDOW = ('editor/chrome/', 'editor/compose/', 'editor/home/news/', 'editor/home/view/', 'tools/', 'bench/')
 LIBRARY = re.compile(r'tavlo_library\(\s*(\w+)\b(.*?)\)\s*$', re.S | re.M)
 INTERFACE = re.compile(r'add_library\(\s*(\w+)\s+INTERFACE\s*\)')
 LINKS = re.compile(r'target_link_libraries\(\s*(\w+)\b(.*?)\)\s*$', re.S | re.M)
