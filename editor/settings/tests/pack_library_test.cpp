@@ -98,8 +98,8 @@ TEST_F(PackLibrary, AddReadsManifestsAndArchives) {
          EXPECT_EQ(large->width, 3000);
          EXPECT_EQ(large->height, 10);
          ASSERT_NE(picture(pack->cover, &pixels), nullptr);
-         // 3000 x 10 cropped to 18 x 10 around its centre: the red of the wide image.
-         EXPECT_EQ(pixels.width, 18u);
+         // 3000 x 10 cropped to 17 x 10 around its centre (the width rounds down): the red of the wide image.
+         EXPECT_EQ(pixels.width, 17u);
          EXPECT_EQ(pixels.height, 10u);
          ASSERT_NE(pixels.rgba, nullptr);
          EXPECT_EQ(pixels.rgba[0], 0xFF0000FFu);
