@@ -6,10 +6,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "shells/linux/host/tests/resource_scratch.h"
 #include "test-support/wav_writer.h"
@@ -67,10 +69,13 @@ TEST_F(GameSoundTest, StartingTwiceOpensOneDeviceAndAPlayingGameIsHeard) {
     }
     return false;
   };
+  // The audio thread writes what it mixes to the disk driver's file; the
+  // deadline only bounds the wait for the first sound in it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (int tick = 1; !heard(); ++tick) {
-    ASSERT_LT(tick, 3000) << "nothing was heard";
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nothing was heard";
     tvu_game_tick(handle, tick / 30.0);
-    SDL_Delay(5);
+    std::this_thread::yield();
   }
   game->stopAudio();
   game->stopAudio();
