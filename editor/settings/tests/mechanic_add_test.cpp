@@ -182,10 +182,12 @@ TEST_F(Mechanics, ComponentsMustAgreeOnTheirFields) {
             "Rename one of them, or give them the same fields.");
 }
 
-TEST_F(Mechanics, ACompileErrorOfTheProjectRefusesOnlyWhenItCompiledBefore) {
+TEST_F(Mechanics, ACompileErrorRefusesWhenItIsTheMechanicsOrTheProjectCompiledBefore) {
   mechanic("fine");
+  mechanic("broken", "", "def (:\n");
   put("main.py", "def update(:\n");
-  EXPECT_EQ(planAdd(session, "fine").refusal, kCanAdd);
+  EXPECT_EQ(planAdd(session, "fine").refusal, kCanAdd) << "the project did not compile before";
+  EXPECT_EQ(planAdd(session, "broken").refusal, kDoesNotCompile) << "the error lies in an added file";
   put("main.py", "def update():\n    pass\n");
   EXPECT_EQ(planAdd(session, "fine").refusal, kCanAdd);
 }
