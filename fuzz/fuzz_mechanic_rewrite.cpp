@@ -16,7 +16,7 @@ namespace {
 
 // Translations that could break a script if they were inserted as they are.
 constexpr std::string_view kTable = R"({
-  "comments": {"a": "b\nc = 1", "x": "y", "note": "Notiz", "r": "s\rt"},
+  "comments": {"a": "b\nc = 1", "x": "y", "note": "Notiz", "r": "s\rt", "n": "nul\u0000"},
   "docstrings": {"a": "'''", "x": "z\"\"\"", "Doc.": "Dok.\nZwei.", "q": "back\\slash", "d": "ends with \""}
 })";
 

@@ -27,6 +27,17 @@ struct Replacement {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// A translation comes from a downloaded mechanic: a control character (a line
+// break where none may stand, a NUL) would make the script fail to read.
+bool holdsControl(std::string_view text, bool lineFeedAllowed) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && c != '\t' && !(lineFeedAllowed && c == '\n')) return true;
+    if (byte == 0x7F) return true;
+  }
+  return false;
+}
+
 const std::string* lookUp(const TextTable& table, std::string_view key) {
   const auto it = table.find(key);
   return it == table.end() ? nullptr : &it->second;
@@ -54,7 +65,7 @@ void commentReplacements(std::string_view source, const TextTable& comments, std
       const std::string* mapped = lookUp(comments, text.substr(body, bodyEnd - body));
       if (mapped == nullptr || *mapped == text.substr(body, bodyEnd - body)) continue;
       // A line break would turn the comment's second line into code.
-      if (mapped->find_first_of("\r\n") != std::string::npos) continue;
+      if (holdsControl(*mapped, false)) continue;
       // A carriage return that ends the line stays with the line.
       size_t end = to;
       while (end > body && text[end - 1] == '\r') --end;
@@ -74,7 +85,7 @@ void commentReplacements(std::string_view source, const TextTable& comments, std
 bool fitsBetween(std::string_view quote, const std::string& text) {
   if (text.find('\\') != std::string::npos) return false;
   if (text.find(quote) != std::string::npos) return false;
-  if (quote.size() == 1) return text.find_first_of("\r\n") == std::string::npos;
+  if (holdsControl(text, quote.size() == 3)) return false;
   // A closing quote character would run into the literal's own closing quotes.
   return text.empty() || text.back() != quote[0];
 }

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "editor/project/game_session.h"
+#include "editor/base/l10n.h"
 #include "editor/project/project_services.h"
+#include "editor/settings/mechanic_text.h"
 #include "editor/settings/settings_edits.h"
 #include "editor/settings/tests/pack_fixture.h"
 
@@ -214,6 +216,27 @@ TEST_F(Mechanics, AddingIsOneStepThatUndoesAndRedoes) {
   EXPECT_FALSE(add(session, "m", &message, nullptr));
   EXPECT_EQ(message, "Tm is already in this project.");
   EXPECT_NE(before, text("settings.tavloproj"));
+}
+
+TEST_F(Mechanics, ATranslatedCopyLeftAloneCountsAsTheLibrarys) {
+  const std::string module = "# Jumps\nHEIGHT: tune(1, 9) = 4\ndef update():\n    pass\n";
+  const std::string german = R"({"comments": {"Jumps": "Springt"}})";
+  packs::Mechanic shape;
+  shape.assets.push_back({"l10n/de.json", packs::AssetKind::file, bytesOf(german), 0, 0, 0});
+  const std::string base = normalisedHash(shape, module);
+  ASSERT_TRUE(addPack(R"({"kind": "mechanic", "id": "hop", "sha256": {"hop.py": ")" + base + R"("}})",
+                      archiveOf({{"hop.py", bytesOf(module)}, {"l10n/de.json", bytesOf(german)}})));
+  l10nSetLocale(static_cast<uint32_t>(l10nLocaleFind("de")));
+  const bool added = add(session, "hop", nullptr, nullptr);
+  l10nSetLocale(0);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(text("hop.py").substr(0, 10), "# Springt\n");
+  EXPECT_EQ(projectSettings(session).mechanics[0].json.str("base", ""), base);
+  EXPECT_EQ(session.unchangedMechanics().count("hop"), 1u);
+  put("hop.py", "# Springt\nHEIGHT: tune(1, 9) = 8\ndef update():\n    pass\n");
+  EXPECT_EQ(session.unchangedMechanics().count("hop"), 1u) << "a tune value is no change";
+  put("hop.py", "# Springt\nHEIGHT: tune(1, 9) = 8\ndef update():\n    print(1)\n");
+  EXPECT_EQ(session.unchangedMechanics().count("hop"), 0u);
 }
 
 TEST_F(Mechanics, RemovingTakesDependentsFirstWithTheirFiles) {

@@ -87,6 +87,8 @@ TEST(MechanicRewrite, SkipsATranslationThatWouldBreakTheScript) {
   const Case cases[] = {
       {"a comment holding a line feed", {{"note", "a\nb = 1"}}, {}},
       {"a comment holding a carriage return", {{"note", "a\rb"}}, {}},
+      {"a comment holding a NUL", {{"note", std::string("a\0b", 3)}}, {}},
+      {"a docstring holding a carriage return", {}, {{"Doc.", "a\rb"}}},
       {"a docstring holding its quotes", {}, {{"Doc.", "x ''' y"}}},
       {"a docstring holding a backslash", {}, {{"Doc.", "x \\ y"}}},
       {"a docstring ending in its quote character", {}, {{"Doc.", "say 'hi'"}}},
