@@ -188,6 +188,14 @@ TEST_F(TuneProject, AutomaticHooksSwitchInPlace) {
   EXPECT_EQ(automatic->boolean, 0);
   EXPECT_NE(doc.mechanics[0].json.get("hooks"), nullptr);
   EXPECT_FALSE(tuneGroups(session, false)[0].automatic);
+  // The step takes the entry out and puts its copy, "auto" last, back in its place.
+  const FileStep& step = session.projectFiles().undoSteps.back();
+  ASSERT_EQ(step.size(), 2u);
+  settings::Op insertion;
+  ASSERT_TRUE(settings::decodeOp(std::string(step[1].bytes.begin(), step[1].bytes.end()), &insertion));
+  EXPECT_EQ(insertion.kind, settings::OpKind::insertMechanic);
+  EXPECT_EQ(insertion.index, 0);
+  EXPECT_TRUE(insertion.after.ends_with(R"(,"auto":false})")) << insertion.after;
 
   ASSERT_TRUE(setAutomatic(session, "dash", true));
   doc = projectSettings(session);
