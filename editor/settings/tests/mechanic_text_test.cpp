@@ -172,6 +172,10 @@ TEST_F(MechanicDocs, TextsComeFromThePageOfTheInterfaceLanguage) {
   EXPECT_EQ(docstring(m, "Moves the player up."), "Bewegt den Spieler\nnach oben.");
   EXPECT_EQ(docstring(m, "Unknown."), "Unknown.");
   EXPECT_EQ(code(m), "");  // the mechanic has no module asset here
+  use("ja");  // a wide colon, and a colon later on the line
+  packs::Mechanic ja = m;
+  ja.assets.push_back(asset("docs/ja.md", "# ジャンプ\n- `HEIGHT`：高さ: 1〜9\n"));
+  EXPECT_EQ(settingLabel(ja, height), "高さ: 1〜9");
   use("fr");  // no French page: the English texts, the English page for about
   EXPECT_EQ(title(m), "Jump");
   EXPECT_EQ(line(m), "Jumping with gravity.");
