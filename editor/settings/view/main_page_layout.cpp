@@ -76,7 +76,7 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
     CommandBuffer scratch;
     scratch.init(allocator);
     const kit::Painter measuring = kit::painter(scratch, *theme, platform, density());
-    const float headingHeight = kit::sectionHeader(measuring, left, y, title);
+    const float headingHeight = std::ceil(kit::sectionHeader(measuring, left, y, title));
     scratch.destroy();
     putItem(kItemHeading, left, y, right, y + headingHeight, title);
     y += headingHeight;

@@ -261,6 +261,9 @@ bool ProjectSettingsView::undo(bool redo) {
 bool ProjectSettingsView::load(const char* text, uint64_t length) {
   const bool loaded = doc.load(text, text != nullptr ? length : 0);
   unreadableText = !loaded && text != nullptr && length > 0;
+  // The load emptied the document's history; steps of the file list stay undoable.
+  std::erase(undoKinds, kStepDocument);
+  std::erase(redoKinds, kStepDocument);
   // A new text ends a drag without a commit: what it held is gone.
   draggedEffect = -1;
   dragTarget = 0;

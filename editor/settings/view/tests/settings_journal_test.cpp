@@ -88,6 +88,11 @@ TEST_F(SettingsJournal, AFileListStepUndoesThroughTheFileList) {
   view(v).undoKinds.push_back(kStepFiles);
   tvu_view_frame(v, 0);
   EXPECT_EQ(documentEditState(viewOf(v)), 1u);
+  // A step of the view's own above it, then the host's text again: only the document's history goes.
+  type(v, "settings.creator", "Ada");
+  ASSERT_TRUE(load(v, storedFile(session)));
+  EXPECT_EQ(view(v).undoKinds, std::vector<uint8_t>{kStepFiles});
+  EXPECT_EQ(documentEditState(viewOf(v)), 1u);
   EXPECT_EQ(tvu_view_edit(v, 0), 1);
   EXPECT_EQ(files.undoSteps.size(), 0u);
   EXPECT_EQ(files.redoSteps.size(), 1u);
