@@ -72,13 +72,21 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
   float y = top;
 
   size_t cardItem = 0;
-  const auto section = [&](const char* title) {
+  // Texts a screen reader reads, which no one activates.
+  const auto readable = [&](const char* id, const char* label, const char* value, float x0, float y0, float x1,
+                            float y1) {
+    const int32_t t = add(kRoleText, 0, 0, id, label, x0, y0, x1, y1, 0, kLayerContent);
+    if (value != nullptr) targets.setValue(t, value);
+  };
+  const auto section = [&](const char* key, const char* title) {
     CommandBuffer scratch;
     scratch.init(allocator);
     const kit::Painter measuring = kit::painter(scratch, *theme, platform, density());
     const float headingHeight = std::ceil(kit::sectionHeader(measuring, left, y, title));
     scratch.destroy();
     putItem(kItemHeading, left, y, right, y + headingHeight, title);
+    add(kRoleHeading, 0, 0, (std::string("settings.section.") + key).c_str(), title, left, y, right, y + headingHeight, 0,
+        kLayerContent);
     y += headingHeight;
     cardItem = items.size();
     putItem(kItemCard, left, y, right, y, "");
@@ -122,15 +130,17 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
 
   if (unreadableText) {
     const float line = lineHeight(p, caption);
+    const float warningTop = y;
     for (const std::string& text : kit::wrapLines(p, caption, unreadableWords(), right - left, kWarningLines)) {
       putItem(kItemDanger, left, y, right, y + line, text);
       y += line;
     }
+    readable("settings.unreadable", unreadableWords(), nullptr, left, warningTop, right, y);
     y += kRowGap;
   }
 
   // General.
-  section(generalWords());
+  section("general", generalWords());
   rowLabel(gameNameWords(), y, y + rowH);
   field(kFieldName, "settings.title", gameNameWords(), doc.title, controlX, inRight);
   y += rowH + kRowGap;
@@ -140,21 +150,24 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
   endSection();
 
   // Player.
-  section(playerWords());
+  section("player", playerWords());
   menuRow(kTypeEntry, "settings.entry", entryScriptWords(), doc.mainScript);
   rowLabel(scriptRuntimeWords(), y, y + rowH);
   putItem(kItemValue, controlX, y, inRight, y + rowH, tavloScriptWords(), 0, 0);
+  readable("settings.runtime", scriptRuntimeWords(), tavloScriptWords(), inLeft, y, inRight, y + rowH);
   y += rowH;
   const float captionLine = lineHeight(p, caption);
+  const float noteTop = y;
   for (const std::string& text : kit::wrapLines(p, caption, everyProjectWords(), inRight - controlX, kWarningLines)) {
     putItem(kItemSmall, controlX, y, inRight, y + captionLine, text);
     y += captionLine;
   }
+  readable("settings.runtime.note", everyProjectWords(), nullptr, controlX, noteTop, inRight, y);
   y += kRowGap;
   endSection();
 
   // Display.
-  section(displayWords());
+  section("display", displayWords());
   const std::string size = sizeWords();
   menuRow(kTypeResolution, "settings.resolution", resolutionWords(), size);
   if (size == customWords()) {
@@ -178,11 +191,12 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
     std::snprintf(line, sizeof line, "%d \u00D7 %d (%s)", doc.width, doc.height, aspect.c_str());
   }
   putItem(kItemSmall, controlX, y, inRight, y + captionLine, line);
+  readable("settings.size", line, nullptr, controlX, y, inRight, y + captionLine);
   y += captionLine + kRowGap;
   endSection();
 
   // Render Effects.
-  section(renderEffectsWords());
+  section("effects", renderEffectsWords());
   switchRow(kTypeEffects, 0, "settings.effects", enableEffectsWords(), doc.effectsOn, false);
   y += rowH + kRowGap;
   for (uint32_t i = 0; i < kEffectCount; ++i) {
@@ -206,23 +220,26 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
       y += m.sliderRow + kRowGap;
     }
   }
+  const float playersTop = y;
   for (const std::string& text : kit::wrapLines(p, caption, playersSeeWords(), inRight - inLeft, kWarningLines)) {
     putItem(kItemSmall, inLeft, y, inRight, y + captionLine, text);
     y += captionLine;
   }
+  readable("settings.effects.note", playersSeeWords(), nullptr, inLeft, playersTop, inRight, y);
   y += kRowGap;
   endSection();
 
   // Sprite Editor.
-  section(spriteEditorWords());
+  section("sprites", spriteEditorWords());
   const pixel::Palette& palette = pixel::paletteNamed(doc.defaultPalette.c_str());
   menuRow(kTypePalette, "settings.palette", defaultPaletteWords(), paletteTitle(palette));
   endSection();
 
   // Asset Packs.
-  section(assetPacksWords());
+  section("packs", assetPacksWords());
   if (doc.packs.empty()) {
     putItem(kItemLine, inLeft, y, inRight, y + rowH, noPacksWords());
+    readable("settings.packs.none", noPacksWords(), nullptr, inLeft, y, inRight, y + rowH);
     y += rowH + kRowGap;
   }
   const char* remove = removeWords();

@@ -32,6 +32,13 @@ TEST_F(MainPage, ShowsEveryControlWithItsLabelAndTheSizeInWords) {
   EXPECT_TRUE(hasItem(v, "Every project runs on Tavlo Script."));
   EXPECT_TRUE(hasItem(v, "Players see this. Saved with the game."));
   EXPECT_TRUE(hasItem(v, "No packs in this project."));
+  // What the page says is read out too.
+  const std::string read = access(v);
+  for (const char* line : {"heading \"General\"", "text \"Script Runtime\" = Tavlo Script ",
+                           "text \"Every project runs on Tavlo Script.\"", "text \"320 \u00D7 180 (16:9)\"",
+                           "text \"Players see this. Saved with the game.\"", "text \"No packs in this project.\""}) {
+    EXPECT_NE(read.find(line), std::string::npos) << line << "\n" << read;
+  }
   // The empty fields draw their placeholders; the header names the game.
   const std::string texts = drawn(v);
   EXPECT_NE(texts.find("My Game\n"), std::string::npos) << texts;

@@ -93,6 +93,14 @@ class SettingsViewTest : public ::testing::Test {
     }
     return all;
   }
+  // The accessibility text, as a screen reader gets it.
+  static std::string access(TVUViewHandle* handle) {
+    tvu_view_frame(handle, 0);
+    tvu_view_access_build(handle);
+    std::string text(tvu_view_access_text(handle, nullptr, 0) + 1, '\0');
+    text.resize(tvu_view_access_text(handle, text.data(), static_cast<uint32_t>(text.size())));
+    return text;
+  }
   static std::vector<std::string> itemTexts(TVUViewHandle* handle) {
     ProjectSettingsView& v = view(handle);
     v.ensureLayout();
