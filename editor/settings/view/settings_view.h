@@ -154,6 +154,9 @@ class ProjectSettingsView : public View {
   uint32_t voiceNumber();
   kit::Density density() const { return touch ? kit::Density::Touch : kit::Density::Regular; }
 
+  // The colour of a tint kind (item kind 9): the diff bands of the origin page.
+  uint32_t tintColor(uint32_t tint) const;
+
   // ---- the main page ----
   std::string sizeWords() const;
   void sliderTrack(const Target& target, float* start, float* end) const;

@@ -14,6 +14,7 @@
 #include "editor/settings/view/main_page_words.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
+#include "editor/code/code_theme.h"
 #include "editor/sound/sound_drawing.h"
 
 namespace tvu::settings {
@@ -36,6 +37,26 @@ uint32_t fadedColour(uint32_t colour) {
   return (colour & 0xFFFFFF00u) | alpha;
 }
 
+// A tint kind drawn rounded and outlined, and the radius it takes.
+constexpr uint32_t kTintOutlined = 4;
+constexpr float kTintRadius = 8;
+// Coloured code: values up to here pick a kit colour; above, the value carries its own.
+constexpr uint32_t kCodeColourTableEnd = 255;
+constexpr float kReadableContrast = 4.5f;
+constexpr double kBandAlpha = 0.16;
+
+// The band colours of the origin page's diff: additions, removals, changed lines.
+uint32_t bandColour(const Theme& th, uint32_t kind) {
+  const auto band = [](uint32_t colour) {
+    const double alpha = std::min(255.0, std::round(static_cast<double>(colour & 0xFF) * kBandAlpha));
+    return (colour & 0xFFFFFF00u) | static_cast<uint32_t>(alpha);
+  };
+  if (kind == 1) return band(th.success);
+  if (kind == 2) return band(th.danger);
+  if (kind == 3) return th.raised;
+  return th.ground;
+}
+
 // The baseline of a one-line item: centred in its box, or under its top.
 float baselineOf(const kit::Painter& p, kit::Type type, const PageItem& item) {
   if (item.bottom > item.top) return p.baseline(type, item.top, item.bottom);
@@ -43,6 +64,8 @@ float baselineOf(const kit::Painter& p, kit::Type type, const PageItem& item) {
 }
 
 }  // namespace
+
+uint32_t ProjectSettingsView::tintColor(uint32_t tint) const { return bandColour(*theme, tint); }
 
 void ProjectSettingsView::build(double) {
   followJournal();
@@ -134,8 +157,34 @@ void ProjectSettingsView::drawItems(const kit::Painter& p) {
                       (item.top + item.bottom) / 2, std::min(item.right - item.left, item.bottom - item.top),
                       th.textSecondary);
         break;
+      case kItemTint: {
+        const uint32_t fill = tintColor(item.value);
+        if (item.value == kTintOutlined) {
+          buffer.rect(item.left, item.top, item.right, item.bottom, kTintRadius, fill);
+          buffer.stroke(item.left, item.top, item.right, item.bottom, kTintRadius, th.hairline);
+        } else {
+          buffer.rect(item.left, item.top, item.right, item.bottom, 0, fill);
+        }
+        break;
+      }
+      case kItemCodeColour: {
+        uint32_t colour = th.text;
+        if (item.value > kCodeColourTableEnd) {
+          colour = inkOn(((item.value >> 8) << 8) | 0xFF, th.ground, kReadableContrast);
+        } else if (item.value >= 1 && item.value <= 3) {
+          const uint32_t table[3] = {th.success, th.danger, th.accent};
+          colour = table[item.value - 1];
+        }
+        p.wordsTo(item.left, baselineOf(p, mono, item), mono, item.text.c_str(), item.right, colour);
+        break;
+      }
+      case kItemToken: {
+        const code::CodeTheme& colours = code::CodeTheme::current(themeIsDark(th));
+        p.wordsTo(item.left, baselineOf(p, mono, item), mono, item.text.c_str(), item.right,
+                  colours.color(static_cast<code::TokenKind>(item.value)));
+        break;
+      }
       default:
-        // Tints and coloured code belong to the pages that bring them.
         break;
     }
   }

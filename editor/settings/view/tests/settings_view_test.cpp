@@ -141,6 +141,20 @@ TEST_F(SettingsFrame, AnUnreadableFileIsNeverReplaced) {
   EXPECT_FALSE(tvu_view_pixel_busy(v));
 }
 
+TEST_F(SettingsFrame, TintsAreFaintSuccessAndDangerOverTheGround) {
+  TVUViewHandle* v = make(TVU_VIEW_SETTINGS);
+  tvu_view_set_dark(v, 1);
+  const ProjectSettingsView& s = view(v);
+  const Theme& th = *s.theme;
+  ASSERT_TRUE(themeIsDark(th));
+  EXPECT_EQ(s.tintColor(1), (th.success & 0xFFFFFF00u) | 41u);  // 0.16 of 255, rounded
+  EXPECT_EQ(s.tintColor(2) & 0xFFFFFF00u, th.danger & 0xFFFFFF00u);
+  EXPECT_EQ(s.tintColor(2) & 0xFFu, 41u);
+  EXPECT_EQ(s.tintColor(3), th.raised);
+  EXPECT_EQ(s.tintColor(0), th.ground);
+  EXPECT_EQ(s.tintColor(9), th.ground);
+}
+
 TEST(VoiceNumbers, SixtyFourViewsKeepTheirsAndTheOldestIsDroppedForTheNext) {
   int views[kVoiceNumberViews + 1] = {};
   const uint32_t first = voiceNumber(&views[0]);
