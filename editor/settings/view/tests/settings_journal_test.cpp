@@ -64,15 +64,17 @@ TEST_F(SettingsJournal, ADriftOrDroppedEntriesReloadTheStoredFile) {
   type(v, "settings.creator", "Ada");
   ASSERT_EQ(documentEditState(viewOf(v)), 1u);
   // More than the journal keeps, none of them settings edits.
-  const std::string bytes = "x";
+  std::vector<FileOp> adds;
   for (size_t i = 0; i <= kJournalLimit; ++i) {
     FileOp add;
     add.type = kFileAdd;
     add.name = "f" + std::to_string(i) + ".txt";
     add.id = nameUuid(add.name);
-    add.bytes.assign(bytes.begin(), bytes.end());
-    ASSERT_TRUE(session.projectFiles().commit({add}, ""));
+    add.bytes = {'x'};
+    adds.push_back(add);
   }
+  ASSERT_TRUE(session.projectFiles().commit(adds, ""));
+  ASSERT_GT(session.projectFiles().journalBase, 0u);
   tvu_view_frame(v, 0);
   EXPECT_EQ(view(v).doc.creator, "");  // the stored file never had it
   EXPECT_EQ(documentEditState(viewOf(v)), 0u);
