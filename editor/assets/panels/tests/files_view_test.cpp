@@ -25,8 +25,8 @@
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
-#include "editor/settings/settings_view_standin.h"
 #include "editor/settings/mechanic_text.h"
+#include "editor/settings/view/settings_view.h"
 #include "editor/kit/testing/named_target.h"
 
 namespace tvu {
