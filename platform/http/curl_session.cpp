@@ -53,7 +53,7 @@ struct Transfer {
   Completion done;
   Response response;
   bool tooLarge = false;
-  curl_off_t reported = -1;  // the received count last posted
+  curl_off_t reported = 0;  // the received count last posted; none before the first byte
   char error[CURL_ERROR_SIZE] = {};
 };
 
