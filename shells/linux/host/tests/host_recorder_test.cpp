@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "editor/sound/sound_bank.h"
 #include "shells/linux/host/host_microphone.h"
@@ -171,6 +172,23 @@ TEST_F(HostRecorderTest, AStalledLoopKeepsOnlyTheLastThirtySeconds) {
   EXPECT_FLOAT_EQ(bank.take.samples.front(), 10.0f / 64);
 }
 
+TEST_F(HostRecorderTest, ChunksFromTheCaptureThreadArriveWhileTheMainThreadPumps) {
+  const auto device = started();
+  constexpr int kChunks = 200;
+  constexpr std::int64_t kFrames = 441;
+  std::thread capture([&device] {
+    for (int i = 0; i < kChunks; ++i) device->deliver(std::vector<float>(kFrames, 0.25f), 1, 44100);
+  });
+  const bool all = tavlo_host_test::waitFor([this] {
+    recorder.pump();
+    return recorder.framesFed() == kChunks * kFrames;
+  });
+  capture.join();
+  EXPECT_TRUE(all);
+  // The take holds back its last input frame to interpolate towards the next.
+  EXPECT_EQ(bank.take.samples.size(), static_cast<std::size_t>(kChunks * kFrames - 1));
+}
+
 class SessionMediaTest : public HostRecorderTest {
  protected:
   SessionMediaTest() {
@@ -259,6 +277,20 @@ TEST_F(DiskMicrophoneTest, AStopBeforeTheInputOpensOpensNothing) {
   EXPECT_TRUE(microphone.isOpen());
   microphone.stop();
   EXPECT_FALSE(microphone.isOpen());
+}
+
+TEST_F(DiskMicrophoneTest, AnInputThatCannotOpenFailsTheTakeOnce) {
+  ::setenv("SDL_DISKAUDIOFILEIN", path("missing.raw").c_str(), 1);
+  tvu::sound::SoundBank bank;
+  bank.take.begin();
+  tavlo_host::HostSessionMedia media(loop);
+  media.soundBank = [&bank](TVUViewHandle*) { return reinterpret_cast<TVUSoundBank*>(&bank); };
+  media.answerRecord(nullptr, "start");
+  loop.advance(0);
+  EXPECT_EQ(bank.take.state, Take::kRecording);
+  EXPECT_FALSE(media.previewWork());
+  EXPECT_EQ(bank.take.state, Take::kNoMicrophone);
+  EXPECT_FALSE(media.recorder.running());
 }
 
 TEST_F(DiskMicrophoneTest, ARecordingHoldsTheSamplesTheInputDelivered) {
