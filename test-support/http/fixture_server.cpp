@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <chrono>
 
@@ -101,6 +102,9 @@ std::string FixtureRequest::header(const std::string& name) const {
 }
 
 FixtureServer::FixtureServer() {
+  // A proxy named in the environment would carry the tests' requests to another host.
+  ::setenv("no_proxy", "127.0.0.1", 1);
+  ::setenv("NO_PROXY", "127.0.0.1", 1);
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener_ < 0) return;
   sockaddr_in address{};

@@ -2,7 +2,8 @@
 // it answers each path as the test scripted it (status, body, headers, a
 // pause before answering, a reset connection, a body sent in timed parts)
 // and logs every request it read. Unscripted paths get 404 with no body.
-// Each connection serves one request and is closed.
+// Each connection serves one request and is closed. Making one sets
+// "no_proxy" to 127.0.0.1, so no proxy of the environment carries a request.
 #pragma once
 
 #include <condition_variable>
