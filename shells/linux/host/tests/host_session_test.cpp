@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/chrome/chrome.h"
+#include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/manual_loop.h"
 #include "shells/linux/host/tests/resource_scratch.h"
 #include "shells/linux/host/user_defaults.h"
@@ -145,6 +146,16 @@ TEST_F(HostSessionTest, TheTitleSaysWhereTheProjectLives) {
   EXPECT_STREQ(chromeOf(*session).secondTitle, "");
   EXPECT_EQ(chromeOf(*session).projectKind, 1u);
   EXPECT_TRUE(std::string(chromeOf(*session).place).starts_with("Game.tavlo \u00B7 "));
+
+  file("Games/Folder Game/settings.tavloproj", "{}");
+  session->folder = tavlo_host::HostFolderProject::open(path("Games/Folder Game"), path("data"));
+  ASSERT_NE(session->folder, nullptr);
+  session->url = path("Games/Folder Game");
+  session->updateTitle();
+  EXPECT_STREQ(chromeOf(*session).secondTitle, "Folder");
+  EXPECT_EQ(chromeOf(*session).projectKind, 2u);
+  EXPECT_TRUE(std::string(chromeOf(*session).place).starts_with("Folder \u00B7 "));
+  EXPECT_TRUE(std::string(chromeOf(*session).place).ends_with(" \u203A Folder Game"));
 }
 
 TEST_F(HostSessionTest, EditsAreNotedOnceAndEveryChangeMovesTheAutosave) {
