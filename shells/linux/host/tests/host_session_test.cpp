@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/chrome/chrome.h"
+#include "editor/kit/hit_targets.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/manual_loop.h"
 #include "shells/linux/host/tests/resource_scratch.h"
@@ -274,7 +275,10 @@ TEST_F(HostSessionDrain, HintsLinksAndWindowControls) {
   queue(12);
   queue(13, 0, 0, nullptr, "http://x/y");
   queue(13, 0, 0, nullptr, "not a link");
-  queue(6);
+  // The minimise control the window root draws on this platform queues its action.
+  tvu_chrome_set_size(session->chrome(), 1280, 800);
+  chromeOf(*session).ensureLayout();
+  ASSERT_TRUE(tvu_chrome_access_do(session->chrome(), tvu::targetId("window.minimize"), tvu::kActionPress));
   queue(8);
   queue(9);
   session->drain();
