@@ -110,6 +110,10 @@ std::shared_ptr<HostSession> HostSession::create(std::span<const std::uint8_t> a
 
 HostSession::~HostSession() {
   media.recorder.stop();
+  renderers.clear();
+  rendererInstances.clear();
+  topRenderer.reset();
+  chromeRenderer.reset();
   if (chrome_ != nullptr) {
     tvu_chrome_set_game(chrome_, nullptr);
     tvu_chrome_destroy(chrome_);

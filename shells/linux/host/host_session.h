@@ -18,8 +18,10 @@
 
 #include "editor/base/heap_json.h"
 #include "editor/capi/tvu.h"
+#include "shells/linux/host/access_node.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/session_media.h"
+#include "shells/linux/render/renderer.h"
 
 namespace tavlo_render {
 class FontSet;
@@ -64,6 +66,22 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
     std::string name;
     std::vector<std::uint8_t> data;
   };
+
+  // One composition of the window: the window root's frame, every shown pane's
+  // frame and the overlay last. The frames belong to the core until its next
+  // frame call on the same handle: use them at once, never keep them.
+  struct PaneFrame {
+    Pane pane;
+    const TVUFrame* frame = nullptr;
+  };
+  struct Composite {
+    std::vector<tavlo_render::Renderer::Part> parts;
+    const TVUFrame* chromeFrame = nullptr;
+    std::vector<PaneFrame> paneFrames;
+  };
+  // Makes a renderer at a scale with the window's fonts; null when it cannot.
+  using RendererMaker =
+      std::function<std::unique_ptr<tavlo_render::Renderer>(double scale, std::shared_ptr<tavlo_render::FontSet> fonts)>;
 
   static constexpr const char* kWorkspacesKey = "tavlo.workspaces";
   static constexpr const char* kNewerSeenKey = "tavlo.newerSeen";
@@ -111,10 +129,37 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // Carries out the actions the window root queued for the host.
   void drain();
 
+  // Frames of the window root, the shown panes and the overlay, each with its
+  // own renderer, every y moved down by `top`; none without a window-root
+  // frame or its renderer.
+  std::optional<Composite> compose(double time, float top);
+  // Whether anything on screen needs a new frame at `at`.
+  bool needsFrame(double at);
+  void setScale(double value);
+  // The system's text metrics changed: every renderer and every view measure again.
+  void textChanged();
+  // The renderer of a pane view (the chrome renderer for none); null when it cannot be made.
+  tavlo_render::Renderer* paneRenderer(TVUViewHandle* view);
+  // A renderer from the maker, else on `device`; null when it cannot be made.
+  std::unique_ptr<tavlo_render::Renderer> newRenderer();
+  // Forgets the renderers of views no longer among `panes`.
+  void dropLeftRenderers();
+  // Every renderer of the window: the chrome's, the overlay's, then the panes'.
+  std::vector<tavlo_render::Renderer*> windowRenderers() const;
+  const std::shared_ptr<tavlo_render::FontSet>& fonts() const { return fonts_; }
+
+  // The window as one accessibility tree, each pane's nodes under its content area.
+  AccessNode::Tree accessTree();
+  // Performs an action on a node in the view it came from, then drains.
+  bool accessDo(const AccessNode& node, std::uint32_t action);
+
   // The passes that keep the game's files and the open editors in step come
   // with their own pieces; these count their calls until then.
   void syncEdits() { ++syncEditsCalls; }
-  void reconcile(bool check) { reconcileChecks.push_back(check); }
+  void reconcile(bool check) {
+    reconcileChecks.push_back(check);
+    dropLeftRenderers();
+  }
   void takeDeleted() { ++takeDeletedCalls; }
   int syncEditsCalls = 0;
   std::vector<bool> reconcileChecks;
@@ -145,6 +190,13 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::map<TVUViewHandle*, std::string> guides;
   std::vector<Pane> panes;
   double scale = 2.0;
+  // The window system's device that renderers are made on; the maker may be replaced.
+  tavlo_gpu::Device* device = nullptr;
+  RendererMaker makeRenderer;
+  std::unique_ptr<tavlo_render::Renderer> chromeRenderer;
+  std::unique_ptr<tavlo_render::Renderer> topRenderer;
+  std::map<TVUViewHandle*, std::unique_ptr<tavlo_render::Renderer>> renderers;
+  std::map<TVUViewHandle*, std::uint32_t> rendererInstances;
   UserDefaults* const defaults;
   std::unique_ptr<HostFolderProject> folder;
   bool packsObserved = false;
