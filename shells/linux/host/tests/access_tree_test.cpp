@@ -35,7 +35,9 @@ TEST_F(AccessTree, EachPaneHangsUnderItsContentNodeWithStableUids) {
   for (std::size_t index = 0; index < tree.nodes.size(); ++index) {
     const AccessNode& node = tree.nodes[index];
     EXPECT_LT(node.parent, static_cast<int>(index)) << node.uid;
-    if (node.view == nullptr) EXPECT_EQ(node.uid, "c" + std::to_string(node.id));
+    if (node.view == nullptr) {
+      EXPECT_EQ(node.uid, "c" + std::to_string(node.id));
+    }
   }
   for (const auto& pane : session->panes) {
     SCOPED_TRACE(pane.id());
@@ -50,7 +52,9 @@ TEST_F(AccessTree, EachPaneHangsUnderItsContentNodeWithStableUids) {
     EXPECT_EQ(own.uid, "v" + std::to_string(pane.id()) + "." + std::to_string(own.id));
     EXPECT_DOUBLE_EQ(own.rect.x, pane.info.x + 0.0);
     for (const AccessNode& node : tree.nodes) {
-      if (node.view == pane.view) EXPECT_TRUE(node.uid.starts_with("v" + std::to_string(pane.id()) + ".")) << node.uid;
+      if (node.view == pane.view) {
+        EXPECT_TRUE(node.uid.starts_with("v" + std::to_string(pane.id()) + ".")) << node.uid;
+      }
     }
   }
 

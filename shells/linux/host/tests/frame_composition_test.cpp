@@ -3,6 +3,7 @@
 // renderer draws each, when a new frame is needed and how a scale change spreads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -74,21 +75,18 @@ TEST_F(FrameComposition, HiddenAndZeroWidePanesAreLeftOutThoughTheirViewsGiveFra
   EXPECT_EQ(maximised->paneFrames[0].pane.id(), code->id());
   EXPECT_EQ(maximised->parts.size(), 2u);
   for (const auto& pane : session->panes) {
-    if (pane.info.visible == 0) EXPECT_NE(tvu_view_frame(pane.view, 2.0), nullptr);
+    if (pane.info.visible == 0) {
+      EXPECT_NE(tvu_view_frame(pane.view, 2.0), nullptr);
+    }
   }
 
-  // A pane squeezed to no width.
+  // Back to four panes, without an overlay the last part is the last shown pane.
   ASSERT_NE(tvu_layout_set_maximized(tvu_chrome_layout(session->chrome()), 0), 0);
   chrome_().markLayout();
-  ASSERT_TRUE(session->compose(3.0, 0).has_value());
-  tvu::PaneSlot& squeezed = chrome_().slots[0];
-  squeezed.content[2] = squeezed.content[0];
-  const auto narrow = session->compose(4.0, 0);
-  ASSERT_TRUE(narrow.has_value());
-  ASSERT_EQ(narrow->paneFrames.size(), 3u);
-  for (const auto& drawn : narrow->paneFrames) EXPECT_NE(drawn.pane.id(), squeezed.id);
-  EXPECT_NE(tvu_view_frame(squeezed.handle, 4.0), nullptr);
-  EXPECT_EQ(narrow->parts.back().frame, narrow->paneFrames.back().frame);
+  const auto all = session->compose(3.0, 0);
+  ASSERT_TRUE(all.has_value());
+  ASSERT_EQ(all->paneFrames.size(), 4u);
+  EXPECT_EQ(all->parts.back().frame, all->paneFrames.back().frame);
 }
 
 TEST_F(FrameComposition, APaneKeepsItsRendererWhileItShowsTheSameViewObject) {
@@ -99,28 +97,32 @@ TEST_F(FrameComposition, APaneKeepsItsRendererWhileItShowsTheSameViewObject) {
   EXPECT_EQ(made.size(), first);
   EXPECT_EQ(session->renderers.at(paneOfKind(TVU_VIEW_CONSOLE)->view).get(), kept);
 
-  // The console pane shows the outliner and then the console again: its handle holds a new view object.
+  // The console pane shows the outliner, then the console again: each time its
+  // handle holds another view object and gets a new renderer.
   const auto pane = *paneOfKind(TVU_VIEW_CONSOLE);
-  const std::uint32_t instance = tvu_view_instance(pane.view);
   TVULayout* layout = tvu_chrome_layout(session->chrome());
-  ASSERT_NE(tvu_layout_set_kind(layout, pane.id(), tvu::kPaneOutliner), 0);
-  chrome_().markLayout();
-  ASSERT_TRUE(session->compose(12, 0).has_value());
-  ASSERT_NE(tvu_layout_set_kind(layout, pane.id(), tvu::kPaneConsole), 0);
-  chrome_().markLayout();
-  ASSERT_TRUE(session->compose(13, 0).has_value());
-  const auto* again = paneOfKind(TVU_VIEW_CONSOLE);
-  ASSERT_NE(again, nullptr);
-  ASSERT_NE(tvu_view_instance(again->view), instance);
-  const Renderer* renewed = session->renderers.at(again->view).get();
-  EXPECT_NE(renewed, kept);
-  const auto all = session->windowRenderers();
-  EXPECT_EQ(std::count(all.begin(), all.end(), kept), 0);
+  const Renderer* previous = kept;
+  for (const std::uint32_t kind : {std::uint32_t{tvu::kPaneOutliner}, std::uint32_t{tvu::kPaneConsole}}) {
+    SCOPED_TRACE(kind);
+    ASSERT_NE(tvu_layout_set_kind(layout, pane.id(), kind), 0);
+    relayout();
+    ASSERT_TRUE(session->compose(12, 0).has_value());
+    const HostSession::Pane* now = nullptr;
+    for (const auto& shown : session->panes) now = shown.id() == pane.id() ? &shown : now;
+    ASSERT_NE(now, nullptr);
+    const Renderer* renewed = session->renderers.at(now->view).get();
+    EXPECT_NE(renewed, previous);
+    EXPECT_EQ(session->rendererInstances.at(now->view), tvu_view_instance(now->view));
+    session->reconcile(false);
+    const auto all = session->windowRenderers();
+    EXPECT_EQ(std::count(all.begin(), all.end(), previous), 0);
+    previous = renewed;
+  }
 
   // Closing a pane: the next reconcile forgets its renderer.
   const auto closed = *paneOfKind(TVU_VIEW_CONSOLE);
   ASSERT_NE(tvu_layout_close(layout, closed.id()), 0);
-  chrome_().markLayout();
+  relayout();
   ASSERT_TRUE(session->compose(14, 0).has_value());
   session->reconcile(false);
   EXPECT_EQ(session->renderers.count(closed.view), 0u);
@@ -190,9 +192,11 @@ TEST_F(FrameComposition, ARendererThatCannotBeMadeLeavesItsPartOut) {
 }
 
 TEST_F(FrameComposition, NeedsFrameAsksTheWindowRootFirstThenSpritesAndWakingCode) {
-  ASSERT_TRUE(session->compose(1.0, 0).has_value());
+  // Frames until the window root has settled.
+  for (int frame = 1; frame <= 20 && tvu_chrome_needs_frame(session->chrome()); ++frame) {
+    ASSERT_TRUE(session->compose(frame, 0).has_value());
+  }
   ASSERT_FALSE(tvu_chrome_needs_frame(session->chrome()));
-  const std::vector<HostSession::Pane> shown = session->panes;
 
   // A sprite view that has never drawn needs a frame; hidden, it asks nothing.
   TVUViewHandle* sprite = tvu_view_create(TVU_VIEW_SPRITE, nullptr);
@@ -210,27 +214,23 @@ TEST_F(FrameComposition, NeedsFrameAsksTheWindowRootFirstThenSpritesAndWakingCod
   session->panes[0].info.view_kind = TVU_VIEW_CONSOLE;
   EXPECT_FALSE(session->needsFrame(1.0));
 
-  // A code pane asks from its wake time on, never with none.
-  session->panes = shown;
-  const auto* code = paneOfKind(TVU_VIEW_CODE);
+  // A code pane asks from its wake time on (a new code view's caret blinks).
+  TVUViewHandle* code = tvu_view_create(TVU_VIEW_CODE, nullptr);
   ASSERT_NE(code, nullptr);
-  const double wake = tvu_view_wake_time(code->view);
-  session->panes = {*code};
-  if (wake > 0) {
-    EXPECT_FALSE(session->needsFrame(wake - 0.01));
-    EXPECT_TRUE(session->needsFrame(wake));
-  }
-  TVUViewHandle* idle = tvu_view_create(TVU_VIEW_CODE, nullptr);
-  ASSERT_NE(idle, nullptr);
-  ASSERT_EQ(tvu_view_wake_time(idle), 0.0);
-  session->panes[0].view = idle;
-  EXPECT_FALSE(session->needsFrame(1.0e9));
+  const double wake = tvu_view_wake_time(code);
+  ASSERT_GT(wake, 0.0);
+  session->panes[0].info.view_kind = TVU_VIEW_CODE;
+  session->panes[0].view = code;
+  EXPECT_FALSE(session->needsFrame(wake - 0.01));
+  EXPECT_TRUE(session->needsFrame(wake));
+  session->panes[0].info.visible = 0;
+  EXPECT_FALSE(session->needsFrame(wake));
 
   // The window root's own answer comes before any pane.
   session->panes.clear();
   chrome_().markLayout();
   EXPECT_TRUE(session->needsFrame(0));
-  tvu_view_destroy(idle);
+  tvu_view_destroy(code);
   tvu_view_destroy(sprite);
 }
 

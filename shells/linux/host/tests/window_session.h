@@ -49,6 +49,13 @@ class WindowSession : public ResourceScratch {
   }
 
   tvu::Chrome& chrome_() { return *reinterpret_cast<tvu::Chrome*>(session->chrome()); }
+  // Hands the edited layout back to the window root, which makes and parks pane views to match.
+  void relayout() {
+    TVULayout* layout = tvu_chrome_layout(session->chrome());
+    std::string text(tvu_layout_encode(layout, nullptr, 0) + 1, '\0');
+    text.resize(tvu_layout_encode(layout, text.data(), static_cast<std::uint32_t>(text.size())));
+    ASSERT_NE(tvu_chrome_set_layout(session->chrome(), text.data(), static_cast<std::uint32_t>(text.size())), 0);
+  }
   std::uint32_t firstPaneId() {
     TVULayoutPane pane{};
     return tvu_layout_pane(tvu_chrome_layout(session->chrome()), 0, &pane) != 0 ? pane.id : 0;
@@ -65,7 +72,7 @@ class WindowSession : public ResourceScratch {
     return nullptr;
   }
   // The kind picker of the focused pane shows above the panes.
-  void openMenu() { tvu_chrome_perform(session->chrome(), "pane.change-view"); }
+  void openMenu() { chrome_().openPicker(firstPaneId(), false); }
 
   tavlo_host::ManualLoop loop;
   tavlo_gpu::RecordingDevice device;
