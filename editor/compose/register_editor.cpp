@@ -4,6 +4,7 @@
 #include "editor/assets/art_record.h"
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/assets/panels/register_asset_panels.h"
+#include "editor/assistant/view/register_assistant_views.h"
 #include "editor/chrome/glyphs.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/export/export_services.h"
@@ -47,6 +48,7 @@ void registerEditor() {
   registerNewAssetSheet();
   registerAssetPanels();
   help::registerHelpViews();
+  mcp::registerAssistantViews();
   // The project model's upward calls: banks unpack with the sound editor's
   // reader, renamed pictures rewrite the tilemaps that use them, settings edits
   // commit and undo, and renamed art files stay in the art record.
