@@ -94,6 +94,7 @@ struct ActivityView::Metrics {
   kit::Type caption;    // TypeRole 5
   kit::Type bold;       // the bold label type
   TextBlock boldLine;   // a line of the bold label type
+  TextBlock captionLine;  // a line of TypeRole 5
 };
 
 int32_t ActivityView::addTarget(int32_t parent, uint32_t role, const std::string& name, const std::string& label,
@@ -151,8 +152,9 @@ void ActivityView::layout() {
     return;
   }
   Metrics m{std::max(width - kRightMargin, kNarrowest), kit::sizes(density()).buttonHeight,
-            kit::type(TypeRole::Caption, density()), kit::labelBold(density()), {}};
+            kit::type(TypeRole::Caption, density()), kit::labelBold(density()), {}, {}};
   m.boldLine = lineMetrics(p, m.bold);
+  m.captionLine = lineMetrics(p, m.caption);
   std::vector<WaitingCard> cards;
   float y = kEdge;
   for (size_t i = 0; i < sessions.size(); ++i) y = layoutSession(p, m, i, y, &cards);
@@ -189,8 +191,7 @@ float ActivityView::layoutSession(const kit::Painter& p, const Metrics& m, size_
     const uint8_t ink = step.refused ? kInkTertiary : kInkSecondary;
     const size_t firstItem = items.size();
     const float height = block(p, TypeRole::Caption, ink, step.text, kNameLeft, W, y);
-    const TextBlock line = lineMetrics(p, m.caption);
-    const float middle = y + line.lineHeight / 2;
+    const float middle = y + m.captionLine.lineHeight / 2;
     Item dot;
     dot.kind = kItemDot;
     dot.ink = step.refused ? kInkTertiary : step.change != 0 ? kInkMark : kInkSecondary;
@@ -295,7 +296,7 @@ float ActivityView::layoutHead(const kit::Painter& p, const Metrics& m, size_t i
       appItem.text = tail;
     } else {
       // Too narrow for both on one line: the app goes on a line of its own.
-      added = lineMetrics(p, m.caption).lineHeight;
+      added = m.captionLine.lineHeight;
       appItem.x0 = kNameLeft;
       appItem.y0 = baseline + added;
       appItem.text = app;
