@@ -41,7 +41,11 @@ class AskView : public View {
   // The answer, cleared by the read.
   int32_t takeAnswer();
 
-  float sheetHeight() override { return sheetRect[3] - sheetRect[1]; }
+  // The host sizes its sheet window before the first frame: the card is laid out first.
+  float sheetHeight() override {
+    ensureLayout();
+    return sheetRect[3] - sheetRect[1];
+  }
   void layout() override;
   void build(double now) override;
   bool event(const TVUEvent& ev) override;

@@ -36,7 +36,12 @@ TEST_F(AskSheet, TheCardKeepsItsWidthsAndFillsASheetWindow) {
     EXPECT_FLOAT_EQ(sheet().sheetRect[0], std::floor((c.width - c.card) / 2)) << c.width;
   }
   tvu_view_set_sheet_window(handle, 1);
-  resize(520, 900);
+  tvu_view_set_size(handle, 520, 900);
+  tvu_mcp_ask_open_project(handle, "zed", "Game");
+  const float asked = tvu_view_sheet_height(handle);  // before any frame, as a host sizes its window
+  EXPECT_GT(asked, 0);
+  frame();
+  EXPECT_FLOAT_EQ(asked, sheet().sheetRect[3]);
   EXPECT_FLOAT_EQ(sheet().sheetRect[0], 0);
   EXPECT_FLOAT_EQ(sheet().sheetRect[1], 0);
   EXPECT_FLOAT_EQ(sheet().sheetRect[2], 520);
