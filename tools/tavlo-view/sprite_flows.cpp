@@ -11,7 +11,6 @@
 #include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/project/game_session.h"
-#include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 
 namespace tavlo_view {
@@ -61,7 +60,7 @@ std::unique_ptr<tvu::game::Session> stageSpriteFlow(const std::string& flow, TVU
   auto& view = static_cast<SpriteView&>(*v);
   auto session = std::make_unique<tvu::game::Session>();
   if (flow == "pack" || flow == "copy") {
-    tvu::credits::setLinkedPacks(session.get(), {{"demo-pack", "demo"}});
+    put(*session, "settings.tavloproj", std::string(R"({"packs": [{"id": "demo-pack", "alias": "demo"}]})"));
     const std::string manifest =
         R"({"id":"demo-pack","title":"Demo Pack","author":"Tavlo","licence":"CC-BY-4.0"})";
     tvu::packs::add(manifest.data(), static_cast<uint32_t>(manifest.size()), nullptr, 0);

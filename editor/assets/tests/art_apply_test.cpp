@@ -6,7 +6,7 @@
 #include "editor/assets/art_request.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
-#include "editor/settings/credit_records.h"
+#include "editor/settings/credits.h"
 #include "editor/settings/settings_edits.h"
 
 namespace tvu::art {
@@ -78,7 +78,7 @@ TEST(ArtApply, OneStepOfPicturesCreditsAndRecordsInOrder) {
   ASSERT_EQ(credits.files.size(), 2u);
   const credits::Record* hero = credits.byId("H");
   ASSERT_NE(hero, nullptr);
-  EXPECT_EQ(hero->contains.type, JsonType::Array);  // kept
+  EXPECT_EQ(hero->contains.size(), 1u);  // kept
   EXPECT_EQ(hero->credit, "");
   EXPECT_EQ(hero->author, "Brennock");
   EXPECT_EQ(hero->licence, "CC0-1.0");
