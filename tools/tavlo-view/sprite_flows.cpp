@@ -11,6 +11,7 @@
 #include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/project/game_session.h"
+#include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 
 namespace tavlo_view {
@@ -71,6 +72,14 @@ std::unique_ptr<tvu::game::Session> stageSpriteFlow(const std::string& flow, TVU
     if (flow == "copy") {
       if (view.doc.image.width / std::max(1, view.doc.gridSize) > 1) view.selectedCells = {1};
       view.openCopy(-1, -1);
+      // A cut is used where a call picks that frame of the sheet.
+      if (view.copySheet.copyFrame == 1) {
+        const tvu::credits::Frame& f = view.copySheet.frame;
+        const std::string tile = ", tile=(" + std::to_string(f.x) + ", " + std::to_string(f.y) + ", " +
+                                 std::to_string(f.w) + ", " + std::to_string(f.h) + ")";
+        put(*session, "main.py", "hero = Sprite(\"demo/hero.png\"" + tile + ")\nboss = Sprite(\"demo/hero\"" + tile + ")\n");
+        view.planCopy();
+      }
     }
     return session;
   }
