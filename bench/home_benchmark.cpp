@@ -87,10 +87,14 @@ void BM_LaterLayout(benchmark::State& state) {
   state.counters["targets"] = view->targets.count;
 }
 
+// The scroll bar's layer is drawn anew every frame by design; only retained layers count.
+constexpr uint32_t kScrollBarLayer = 5;
+
 uint32_t rebuiltSince(const tvu::View& view, const uint32_t (&before)[16]) {
   uint32_t rebuilt = 0;
   for (uint32_t i = 0; i < view.layers.count; ++i) {
     const tvu::View::RetainedLayer* layer = view.layers[i];
+    if (layer->id == kScrollBarLayer) continue;
     if (layer->id < 16 && layer->generation != before[layer->id]) ++rebuilt;
   }
   return rebuilt;
