@@ -10,6 +10,7 @@
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/export/export_services.h"
 #include "editor/home/help/register_help_views.h"
+#include "editor/home/view/register_home_views.h"
 #include "editor/panes/pane_registry.h"
 #include "editor/pixel/registry/register_pixel_editors.h"
 #include "editor/pixel/tilemap_services.h"
@@ -55,6 +56,7 @@ void registerEditor() {
   registerAssetPanels();
   help::registerHelpViews();
   mcp::registerAssistantViews();
+  home::registerHomeViews();
   settings::registerSettingsViews();
   // The project model's upward calls: banks unpack with the sound editor's
   // reader, renamed pictures rewrite the tilemaps that use them, settings edits

@@ -1,5 +1,6 @@
 // The examples of the file-format pages in docs/formats, read by the readers the
 // engine and the editors use: a page whose example does not read as it says fails.
+// The sound bank page's example is read by the bank's reader, beside it in editor/sound/tests.
 #include <gtest/gtest.h>
 
 #include <fstream>

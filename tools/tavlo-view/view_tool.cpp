@@ -22,6 +22,7 @@
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-view/art_command.h"
 #include "tools/tavlo-view/game_run.h"
+#include "tools/tavlo-view/home_list.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/font_set.h"
@@ -50,6 +51,9 @@ constexpr const char* kUsage =
     "                         [--keyboard HEIGHT]  (kind 192: an on-screen keyboard that high is shown)\n"
     "                         [--drag PANE:X,Y]  (kind 192: the pane's bar dragged to the point and held)\n"
     "                         [--hint 1|2|3] [--converted KIND NAME FROM] [--whats-new note|panel]  (kind 192)\n"
+    "                         [--home FILE]  (kinds 50 and 51: the home list the view is filled from; its paths\n"
+    "                         are read beside it, else in the build's catalogue folder)\n"
+    "                         [--whats-new panel]  (kind 50: the panel opened as the person opens it)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
     "                         [--dock]  (kind 1 with --script: the picture is the code view's picker dock)\n"
@@ -64,7 +68,7 @@ constexpr const char* kUsage =
     "                         [--sheet] [--show-mechanic ID]  (kinds 41, 42 and 44: the sheet window, a mechanic)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
-    "                         [--file PATH]\n"
+    "                         [--file PATH] [--home FILE]\n"
     "                         (a script's or a file's lines end with their node keys)\n"
     "       tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr uint32_t kDefaultWidth = 800;
@@ -153,6 +157,7 @@ struct Options {
   bool asks = false;
   std::string askProject;
   bool asksProject = false;
+  std::string home;      // the home view's list (kinds 50 and 51)
   std::string help = tavlo_help_reference::defaultHelpFolder();  // the help folder; a missing one leaves help empty
   // Project Settings (kinds 41, 42 and 44): shown in a sheet window of its own, a mechanic shown.
   bool sheet = false;
@@ -309,6 +314,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--whats-new" && hasValue) {
       o->whatsNew = args[++i];
       if (o->whatsNew != "note" && o->whatsNew != "panel") return false;
+    } else if (a == "--home" && hasValue) {
+      o->home = args[++i];
+      if (o->home.empty()) return false;
     } else if (a == "--open" && hasValue) {
       o->open = args[++i];
       o->opens.push_back(o->open);
@@ -365,6 +373,11 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (o->finding && (o->kind != TVU_VIEW_FIND || o->project.empty())) return false;
   if (!o->activity.empty() && o->kind != TVU_VIEW_ACTIVITY) return false;
   if ((o->asks && o->kind != TVU_VIEW_ASK) || (o->asksProject && !o->asks)) return false;
+  const bool homeKind = o->kind == TVU_VIEW_HOME || o->kind == TVU_VIEW_HOME_PLACES;
+  if (!o->home.empty() && !homeKind) return false;
+  if (!o->whatsNew.empty() && o->kind != kWindowKind && (o->kind != TVU_VIEW_HOME || o->whatsNew != "panel")) {
+    return false;
+  }
   if ((o->sheet || o->showsMechanic) && !isSettingsKind(o->kind)) return false;
   return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -793,6 +806,10 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   }
   // The platform first: a script's cards word their keys for it.
   tvu_view_set_platform(view.get(), o.platform);
+  tvu_home_set_platform(view.get(), o.platform);
+  const std::string catalogue = std::filesystem::path(tavlo_help_reference::defaultHelpFolder()).parent_path();
+  if (!o.home.empty() && !loadHomeList(o.home, catalogue, view.get(), err)) return 1;
+  if (o.whatsNew == "panel") tvu_home_show_whats_new(view.get());
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
   if (!o.file.empty() && o.kind == kFontKind && !loadFont(o, view.get(), err)) return 1;
   if (!o.file.empty() && o.kind == kTilemapKind && !loadTilemap(o, view.get(), err)) return 1;

@@ -27,6 +27,7 @@ TEST(EditorComposition, WiresEveryFamilyOnceAndOnlyWhenAsked) {
   EXPECT_TRUE(makes(TVU_VIEW_KIT));
   EXPECT_FALSE(makes(TVU_VIEW_SPRITE)) << "a C call wired the pixel editors";
   EXPECT_FALSE(makes(TVU_VIEW_APP_SETTINGS)) << "a C call wired the settings view";
+  EXPECT_FALSE(makes(TVU_VIEW_HOME)) << "a C call wired the home view";
   EXPECT_EQ(projectServices().flattenBank, standIns.flattenBank) << "a C call registered the sound services";
   EXPECT_EQ(projectServices().retargetTilemap, standIns.retargetTilemap) << "a C call registered the tilemap services";
   EXPECT_EQ(projectServices().rewriteSettings, standIns.rewriteSettings) << "a C call registered the settings edits";
@@ -39,7 +40,8 @@ TEST(EditorComposition, WiresEveryFamilyOnceAndOnlyWhenAsked) {
   const uint32_t kinds[] = {TVU_VIEW_KIT,     TVU_VIEW_CODE,  TVU_VIEW_PREVIEW, TVU_VIEW_INSPECTOR, TVU_VIEW_CONSOLE,
                             TVU_VIEW_SPRITE,  TVU_VIEW_TILEMAP, TVU_VIEW_FONT, TVU_VIEW_SFX,       TVU_VIEW_BANK,
                             TVU_VIEW_AUDIO,   TVU_VIEW_FILES, TVU_VIEW_NEW_ASSET, TVU_VIEW_FIND,   TVU_VIEW_APP_SETTINGS,
-                            TVU_VIEW_ASK,     TVU_VIEW_ACTIVITY};
+                            TVU_VIEW_ASK,     TVU_VIEW_ACTIVITY,
+                            TVU_VIEW_HOME,    TVU_VIEW_HOME_PLACES};
   for (uint32_t kind : kinds) EXPECT_TRUE(makes(kind)) << "view kind " << kind;
   EXPECT_FALSE(makes(1000));
   const ProjectServices& project = projectServices();

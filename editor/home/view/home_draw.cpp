@@ -80,6 +80,7 @@ void HomeView::build(double) {
       scrim.rect(0, 0, width, height, 0, colour);
     }
   }
+  if (!saveOnly && sheet == kSheetNone && whatsNew.shown) buildWhatsNew(base);
   if (height > 0 && contentHeight > height) {
     CommandBuffer& bar = volatileLayer(kScrollBarLayer, 0, nullptr);
     const float length = height;

@@ -120,6 +120,7 @@ void HomeView::layout() {
   if (sheet == kSheetNone) {
     contentHeight = pageHeight;
     focusedSheet = 0;
+    if (!saveOnly && whatsNew.shown) layoutWhatsNew(p);
   }
   scratch.destroy();
 }

@@ -169,6 +169,8 @@ class HomeView : public View {
   void drawControl(const kit::Painter& p, const Target& target);
   void drawCard(const kit::Painter& p, const Target& target);
   static uint32_t initialsInk(const Theme& theme);
+  // The panel's frame (body false) or its scrolling body, with the states of its controls' targets.
+  void drawWhatsNew(CommandBuffer& buffer, bool body);
 
  private:
   int32_t control(int32_t parent, uint32_t layer, uint32_t role, uint32_t type, uint32_t value, const std::string& name,
@@ -195,6 +197,10 @@ class HomeView : public View {
   // Releases covers nothing refers to any more.
   void releaseUnusedCovers();
   void takeLaunchOffer();
+  // The panel's place and its controls' targets, on the home page with no sheet open.
+  void layoutWhatsNew(const kit::Painter& p);
+  // The panel's two layers, keyed on top of the base key of every layer.
+  void buildWhatsNew(uint64_t base);
 };
 
 }  // namespace tvu::home
