@@ -85,6 +85,7 @@ struct HashCache {
     std::string hash;
   };
   std::function<uint64_t(std::string_view)> changeOf;  // the file's change number; unset: no reuse
+  uint64_t owner = 0;  // whose change numbers the slots hold: another game's say nothing about these files
   std::map<std::string, Slot, std::less<>> slots;
   uint64_t hashed = 0;  // files hashed afresh, for measurements
 };

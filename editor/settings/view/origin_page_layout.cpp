@@ -58,6 +58,10 @@ const origin::Changes& ProjectSettingsView::changes() {
     originChanges = origin::compare(originRecord, FileMap());
     return originChanges;
   }
+  if (originHashes.owner != identity) {
+    originHashes = origin::HashCache();
+    originHashes.owner = identity;
+  }
   game::Session* s = session;
   originHashes.changeOf = [s](std::string_view name) { return s->fileChange(name); };
   originChanges = origin::compare(originRecord, session->files, &originHashes);
