@@ -4,7 +4,7 @@
 #include "editor/project/project_services.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
-#include "editor/settings/tunes.h"
+#include "editor/settings/mechanic_text.h"
 
 namespace tvu::settings {
 namespace {
@@ -36,8 +36,9 @@ bool invertText(std::string_view text, std::string* inverse) {
 }
 
 bool libraryMechanic(std::string_view id, std::string_view moduleText, std::string* normalisedHash) {
-  if (packs::findMechanic(id) == nullptr) return false;
-  if (normalisedHash) *normalisedHash = mechanics::moduleHash(moduleText);
+  const packs::Mechanic* known = packs::findMechanic(id);
+  if (known == nullptr) return false;
+  if (normalisedHash) *normalisedHash = mechanics::normalisedHash(*known, moduleText);
   return true;
 }
 

@@ -16,7 +16,7 @@
 #include "editor/settings/credit_records.h"
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
-#include "editor/settings/tunes.h"
+#include "editor/settings/mechanic_text.h"
 #include "script/bridge/mechanics.h"
 
 namespace tvu {
@@ -199,11 +199,9 @@ void FilesView::list() {
         row.mechanic = entry.id;
         row.tag = entry.version;
         if (!entry.hooks.empty()) row.tag += std::string(kSeparator) + entry.hooks;
-        if (file == entry.files.front() && !entry.base.empty() && packs::findMechanic(entry.id)) {
-          tavlo_script::ProjectMechanic mechanic;
-          mechanic.id = entry.id;
-          mechanic.module = entry.module;
-          if (mechanics::normalisedHash(mechanic, textOf(*bytes)) != entry.base) {
+        const packs::Mechanic* known = packs::findMechanic(entry.id);
+        if (file == entry.files.front() && !entry.base.empty() && known != nullptr) {
+          if (mechanics::normalisedHash(*known, textOf(*bytes)) != entry.base) {
             row.changed = true;
             row.tag = changedTag.text();
           }

@@ -1,5 +1,5 @@
 // A template's files made into a new project: settings, origin record, side
-// copies, then starter art folded into one undo step.
+// copies, then starter art and the requested mechanics folded into one undo step.
 #include "editor/settings/start/origin_start.h"
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "editor/assets/art_request.h"
 #include "editor/base/heap_json.h"
 #include "editor/home/basics/project_settings.h"
+#include "editor/settings/mechanic_add.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/settings/origin.h"
@@ -47,6 +48,19 @@ sound::Json recordOf(const game::Session& session, sound::Json host, const char*
   }
   jsonField(host, "files") = std::move(files);
   return host;
+}
+
+// The non-empty texts of the request's "include" array, in order.
+std::vector<std::string> includedMechanics(const char* request) {
+  std::vector<std::string> names;
+  sound::Json root;
+  if (request == nullptr || !sound::parseJson(request, std::strlen(request), root) || root.type != JsonType::Object)
+    return names;
+  const sound::Json* include = root.get("include");
+  if (include == nullptr || include->type != JsonType::Array) return names;
+  for (const sound::Json& e : include->elements)
+    if (e.type == JsonType::String && !e.text.empty()) names.push_back(e.text);
+  return names;
 }
 
 }  // namespace
@@ -89,6 +103,10 @@ bool start(game::Session& session, const char* request, const char* projectId, c
   history.refresh();
   const size_t first = history.undoSteps.size();
   if (art.valid) art::apply(session, art, at);
+  // A mechanic that cannot be added leaves the project as made so far: the
+  // project still starts, as the template and its art are sound.
+  const std::vector<std::string> mechanics = includedMechanics(request);
+  if (!mechanics.empty()) mechanics::include(session, mechanics, nullptr);
   history.fold(first);
   return true;
 }

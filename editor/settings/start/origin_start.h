@@ -11,8 +11,8 @@ namespace tvu::origin {
 // new-project request, `projectId`, the creation time `at`), and, when
 // `origin` is a JSON object with a valid "kind", records the template's
 // tracked files by hash under "meta"."origin" and keeps its scripts under
-// ".origin/". Then draws the starter art the request asks for, as one undo
-// step. False, changing nothing, for an origin that is given but not valid or
+// ".origin/". Then draws the starter art and adds the mechanics ("include")
+// the request asks for, as one undo step. False, changing nothing, for an origin that is given but not valid or
 // a request whose art cannot be made.
 bool start(game::Session& session, const char* request, const char* projectId, const char* at, const char* origin);
 

@@ -25,8 +25,8 @@
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
+#include "editor/settings/mechanic_text.h"
 #include "editor/settings/view/settings_view.h"
-#include "editor/settings/tunes.h"
 #include "editor/kit/testing/named_target.h"
 
 namespace tvu {
@@ -139,7 +139,7 @@ TEST_F(FilesPanel, AMechanicEditedAwayFromItsInstalledTextIsTaggedChanged) {
   addManifest(R"({"kind": "mechanic", "id": "jump", "title": "Jump", "files": ["jump.py", "jump_help.py"]})");
   setText(session, "settings.tavloproj",
           R"({"mechanics": [{"id": "jump", "module": "jump", "version": "1.2", "hooks": {"update": "late"},
-              "base": ")" + mechanics::moduleHash(installed) + R"("}]})");
+              "base": ")" + mechanics::normalisedHash(*packs::findMechanic("jump"), installed) + R"("}]})");
   setText(session, "jump.py", installed);
   setText(session, "jump_help.py", "");
   setText(session, "main.py", "");

@@ -10,12 +10,13 @@
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/settings/origin.h"
+#include "editor/settings/tests/pack_fixture.h"
 
 namespace {
 
 using tvu::game::Session;
 
-struct StartTest : ::testing::Test {
+struct StartTest : tvu::packs::testing::PackLibrary {
   TVUGame* game = tvu_game_create();
   Session& session = *tvu::sessionOf(game);
 
@@ -100,7 +101,9 @@ TEST_F(StartTest, WithoutAnOriginOnlyTheSettingsChange) {
 
 TEST_F(StartTest, StaleSideCopiesGoAndAnEmptyTimeLeavesNoAt) {
   starter();
-  ASSERT_EQ(tvu_game_start_project(game, nullptr, "ID", "", R"({"kind":"remix","author":"Ada"})"), 1);
+  // A mechanic this version lacks does not stop the project.
+  ASSERT_EQ(tvu_game_start_project(game, R"({"include":["nowhere"]})", "ID", "", R"({"kind":"remix","author":"Ada"})"),
+            1);
   EXPECT_EQ(text(".origin/old.py.txt"), "<missing>");
   const tvu::origin::Origin o = origin();
   EXPECT_EQ(o.kind, "remix");
@@ -109,19 +112,29 @@ TEST_F(StartTest, StaleSideCopiesGoAndAnEmptyTimeLeavesNoAt) {
   EXPECT_EQ(text("settings.tavloproj").find("\"at\""), std::string::npos);
 }
 
-TEST_F(StartTest, StarterArtIsUndoneInOneStep) {
+TEST_F(StartTest, StarterArtAndMechanicsAreUndoneInOneStep) {
+  using tvu::packs::testing::archiveOf;
+  using tvu::packs::testing::bytesOf;
+  ASSERT_TRUE(tvu::packs::testing::addPack(R"({"kind":"mechanic","id":"coins","title":"Coins"})",
+                                           archiveOf({{"coins.py", bytesOf("def update():\n    pass\n")}})));
   starter();
+  set("main.py", "def update():\n    pass\n");
   const std::string script = text("main.py");
-  ASSERT_EQ(tvu_game_start_project(game, R"({"art":{"style":"generated","seed":3,"roles":[{"role":"hero"},{"role":"coin"}]}})",
-                                   "ID", "2026-05-01T09:30:00Z", R"({"kind":"starter","id":"StarterBlank"})"),
+  ASSERT_EQ(tvu_game_start_project(
+                game, R"({"art":{"style":"generated","seed":3,"roles":[{"role":"hero"},{"role":"coin"}]},"include":["coins"]})",
+                "ID", "2026-05-01T09:30:00Z", R"({"kind":"starter","id":"StarterBlank"})"),
             1);
   ASSERT_NE(session.file("coin.png"), nullptr);
+  ASSERT_NE(session.file("coins.py"), nullptr);
+  // The template's script was kept before the mechanic was wired into it.
+  EXPECT_EQ(text(".origin/main.py.txt"), script);
   const std::string withArt = text("settings.tavloproj");
   EXPECT_NE(withArt.find("\"art\""), std::string::npos);
   tvu::ProjectFiles& history = session.projectFiles();
   ASSERT_EQ(history.undoSteps.size(), 1u);
   ASSERT_TRUE(history.undo());
   EXPECT_EQ(session.file("coin.png"), nullptr);
+  EXPECT_EQ(session.file("coins.py"), nullptr);
   EXPECT_EQ(text("settings.tavloproj").find("\"art\""), std::string::npos);
   EXPECT_TRUE(origin().present);
   EXPECT_EQ(text("main.py"), script);
