@@ -10,6 +10,7 @@
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/settings/origin.h"
+#include "editor/settings/settings_edits.h"
 #include "editor/settings/tests/pack_fixture.h"
 
 namespace {
@@ -17,10 +18,13 @@ namespace {
 using tvu::game::Session;
 
 struct StartTest : tvu::packs::testing::PackLibrary {
-  TVUGame* game = tvu_game_create();
-  Session& session = *tvu::sessionOf(game);
-
-  ~StartTest() override { tvu_game_destroy(game); }
+  Session session;
+  TVUGame* game = tvu::handleOf(&session);
+  void SetUp() override {
+    PackLibrary::SetUp();
+    // Starter art and mechanics edit the settings through the project services.
+    tvu::settings::registerSettingsEdits();
+  }
 
   void set(std::string_view name, std::string_view text) {
     session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -73,8 +77,8 @@ TEST_F(StartTest, RecordsTheTemplateAndKeepsItsScripts) {
   EXPECT_EQ(sideCopies, std::vector<std::string>{".origin/main.py.txt"});
   EXPECT_EQ(text(".origin/main.py.txt"), "bytes of main.py");
 
-  // Fresh from its template, the project has changed nothing.
-  EXPECT_EQ(tvu::origin::compare(o, session.files).counters[tvu::origin::kUnchanged], 3u);
+  // Fresh from its template, the project has changed nothing (the sprite and its metadata list once).
+  EXPECT_EQ(tvu::origin::compare(o, session.files).counters[tvu::origin::kUnchanged], 2u);
 }
 
 TEST_F(StartTest, RefusalsChangeNothing) {
