@@ -1,7 +1,9 @@
 // The settings library's part of the project services: every rewrite of the
 // settings file and every inverted settings operation goes through the
-// settings document.
+// settings document, and renames, duplicates and deletes of project files
+// carry their credit records along.
 #include "editor/project/project_services.h"
+#include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
 #include "editor/settings/mechanic_text.h"
@@ -50,6 +52,9 @@ void registerSettingsEdits() {
   services.rewriteSettings = rewrite;
   services.invertSettingsEdit = invertText;
   services.findMechanic = libraryMechanic;
+  services.renameCredit = credits::renameOp;
+  services.duplicateCredit = credits::duplicateOp;
+  services.dropCredits = credits::dropOp;
   setProjectServices(services);
 }
 

@@ -13,7 +13,6 @@
 #include "editor/base/parallel_jobs.h"
 #include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"
-#include "editor/settings/credit_records.h"
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/mechanic_text.h"
@@ -113,11 +112,6 @@ void readSettings(game::Session& session, std::vector<LinkedPack>* packs, std::v
       mechanics->push_back(std::move(entry));
     }
   }
-}
-
-bool containsParts(const sound::Json& contains) {
-  return (contains.type == JsonType::Array && !contains.elements.empty()) ||
-         (contains.type == JsonType::Object && !contains.members.empty());
 }
 
 const char* failureWords(uint8_t reason) {
@@ -279,10 +273,10 @@ void FilesView::list() {
       const ProjectFiles::Entry* entry = files.byName(name);
       const credits::Record* credit = entry ? credited.byId(entry->id) : nullptr;
       if (!credit) continue;
-      if (!credit->from.id.empty() || !credit->from.title.empty()) {
+      if (credit->hasFrom && (!credit->from.id.empty() || !credit->from.title.empty())) {
         row.credited = true;
         row.pack = credit->from.id;
-        row.changed = bytes && credits::changed(*credit, *bytes);
+        row.changed = credits::changed(*credit, bytes);
         if (!row.placeholder) {
           const packs::Pack* pack = packs::find(credit->from.id);
           row.tag = pack                         ? pack->title
@@ -290,7 +284,7 @@ void FilesView::list() {
                                                   : credit->from.id;
           if (row.changed) row.tag += std::string(kSeparator) + changedTag.text();
         }
-      } else if (containsParts(credit->contains)) {
+      } else if (!credit->contains.empty()) {
         row.credited = true;
       }
     }

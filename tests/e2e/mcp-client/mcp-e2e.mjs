@@ -128,10 +128,12 @@ async function stdio([serve, project, saved, projectTool]) {
   assert.equal(again.bytes, Buffer.byteLength(text));
   assert.match(again.text, /\| # written by the end-to-end client\n/);
 
-  const ran = await callTool(saving, "run", { frames: 90, capture: [90] });
+  // A run has ten seconds of wall time; a sanitizer build on a busy machine can take
+  // most of that for 90 frames, and the picture needs only one.
+  const ran = await callTool(saving, "run", { frames: 30, capture: [30] });
   assert.equal(ran.structuredContent.ok, true, JSON.stringify(ran.structuredContent));
   assert.deepEqual(ran.structuredContent.captures,
-    [{ frame: 90, source: "run", width: 640, height: 360, image: 1 }]);
+    [{ frame: 30, source: "run", width: 640, height: 360, image: 1 }]);
   assert.equal(ran.content.length, 2);
   assert.equal(ran.content[1].type, "image");
   assert.equal(ran.content[1].mimeType, "image/png");

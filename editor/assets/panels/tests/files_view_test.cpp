@@ -22,7 +22,6 @@
 #include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/project/project_services.h"
-#include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
 #include "editor/settings/mechanic_text.h"
@@ -436,13 +435,11 @@ class FilesPanelPack : public FilesPanel {
     FilesPanel::SetUp();
     settings::ProjectSettingsView::openNextOn("");
     addManifest(forest);
-    credits::setLinkedPacks(&session, {{"forest", ""}});
     setText(session, "settings.tavloproj", R"({"packs": [{"id": "forest"}]})");
     setText(session, "forest/notes.txt", "birch\n");
     setText(session, "loose/notes.txt", "mine\n");
   }
   void TearDown() override {
-    credits::setLinkedPacks(&session, {});
     settings::ProjectSettingsView::openNextOn("");
     FilesPanel::TearDown();
   }

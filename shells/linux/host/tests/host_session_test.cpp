@@ -4,6 +4,7 @@
 #include "shells/linux/host/host_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include "editor/chrome/chrome.h"
 #include "editor/kit/hit_targets.h"
@@ -108,12 +109,17 @@ TEST_F(HostSessionTest, TheStoredLayoutDecidesWhetherTheMainScriptOpens) {
   ASSERT_EQ(mainTabs(*shown), std::vector<std::string>{});
   chromeOf(*shown).queue(2, 0, 0, nullptr, nullptr);
   shown->drain();
-  ASSERT_TRUE(store->text("tavlo.layout.Game"));
+  const auto emptyMain = store->text("tavlo.layout.Game");
+  ASSERT_TRUE(emptyMain);
 
   // Another project of that title restores it and opens its main script; another title does not.
   const auto sameTitle = open(R"({"player": {"main": {"name": "game.py"}}})");
   ASSERT_NE(sameTitle, nullptr);
   EXPECT_EQ(mainTabs(*sameTitle), std::vector<std::string>{"game"});
+  store->set("tavlo.layout.Other", *emptyMain);
+  const auto moduleName = open(R"({"player": {"main": {"name": "main"}}})", "Other");
+  ASSERT_NE(moduleName, nullptr);
+  EXPECT_EQ(mainTabs(*moduleName), std::vector<std::string>{"main"});
   const auto withId = open(R"({"meta": {"projectID": "Q"}, "player": {"main": {"name": "main"}}})");
   ASSERT_NE(withId, nullptr);
   EXPECT_EQ(mainTabs(*withId), std::vector<std::string>{"main"});
@@ -135,6 +141,14 @@ TEST_F(HostSessionTest, TheStoredLayoutDecidesWhetherTheMainScriptOpens) {
 TEST_F(HostSessionTest, RefusedBytesMakeNoSession) {
   EXPECT_EQ(HostSession::create(bytes("no archive"), std::nullopt, "Game", store.get(), loop), nullptr);
   EXPECT_EQ(HostSession::create({}, std::nullopt, "Game", store.get(), loop), nullptr);
+  // Archive bytes past what the core can be handed are refused before any is read.
+  constexpr std::size_t kFourGiB = std::size_t{1} << 32;
+  void* unreadable = mmap(nullptr, kFourGiB, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(unreadable, MAP_FAILED);
+  EXPECT_EQ(HostSession::create(std::span(static_cast<const std::uint8_t*>(unreadable), kFourGiB), std::nullopt,
+                                "Game", store.get(), loop),
+            nullptr);
+  munmap(unreadable, kFourGiB);
 }
 
 TEST_F(HostSessionTest, TheTitleSaysWhereTheProjectLives) {
@@ -174,6 +188,17 @@ TEST_F(HostSessionTest, EditsAreNotedOnceAndEveryChangeMovesTheAutosave) {
   ASSERT_TRUE(archive);
   EXPECT_EQ(session->syncEditsCalls, 1);
   EXPECT_TRUE(archive->size() > 0);
+}
+
+TEST_F(HostSessionTest, AGameThatCannotBePackedGivesNoArchive) {
+  const auto session = open("{}");
+  ASSERT_NE(session, nullptr);
+  // No ZIP entry can carry a name this long, so the game packs to nothing.
+  session->setFile(std::string(70000, 'n'), bytes("x"));
+  EXPECT_EQ(session->archive(), std::nullopt);
+  std::uint32_t length = 1;
+  tvu_game_archive(session->game(), &length);
+  EXPECT_EQ(length, 0u);
 }
 
 TEST_F(HostSessionTest, PanesAreAnsweredAsStored) {
@@ -234,12 +259,20 @@ TEST_F(HostSessionDrain, CommandsLeaveTheWindowWithTheirPane) {
 }
 
 TEST_F(HostSessionDrain, LayoutsAreStoredEachTimeAndReconciledOnce) {
-  queue(2);
-  queue(4);
-  queue(2);
-  queue(2);
+  // A command after each action sees whether the layout was stored since the
+  // last one, and takes it away again.
+  std::vector<bool> storedSince;
+  session->onCommand = [this, &storedSince](const std::string&, const std::optional<HostSession::Pane>&) {
+    storedSince.push_back(store->text("tavlo.layout.P").has_value());
+    store->remove("tavlo.layout.P");
+  };
+  store->remove("tavlo.layout.P");
+  for (const std::uint32_t kind : {2u, 4u, 2u, 2u}) {
+    queue(kind);
+    queue(1, 0, 0, "view.look");
+  }
   session->drain();
-  EXPECT_TRUE(store->text("tavlo.layout.P"));
+  EXPECT_EQ(storedSince, (std::vector<bool>{true, false, true, true}));
   EXPECT_EQ(session->reconcileChecks, std::vector<bool>{true});
   queue(3);
   session->drain();

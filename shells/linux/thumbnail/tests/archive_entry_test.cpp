@@ -150,6 +150,11 @@ TEST(ArchiveEntryTest, SmallAndOddArchivesReadAsTheyShould) {
       {"an archive without entries", tavlo_test::ZipWriter().finish(), std::nullopt},
       {"a stored empty entry", coverArchive({}), std::string()},
       {"method 12", method12, std::nullopt},
+      // The later signature is the end record, and its fields lead nowhere.
+      {"an end record signature in the comment",
+       coverArchive(tavlo_test::bytesOf("pixels"), ZipMethod::stored, "cover.png",
+                    std::string("PK\x05\x06") + std::string(18, '\xFF')),
+       std::nullopt},
       {"two entries of the name", tavlo_test::ZipWriter().add("cover.png", "first").add("cover.png", "second").finish(),
        std::string("first")},
   };
