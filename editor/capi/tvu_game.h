@@ -229,6 +229,15 @@ void tvu_game_set_render_effects(TVUGame* game, const uint32_t* words);
 void tvu_game_project_render_effects(TVUGame* game, uint32_t* words);
 /* Saves the effects as the project's default in "settings.tavloproj". */
 void tvu_game_save_render_effects(TVUGame* game, const uint32_t* words);
+/* Makes a game just made from a template's archive into a new project: the new
+ * settings from the home screen's request (null: none), the new id and the
+ * creation time (ISO 8601 UTC, whole seconds); with an origin JSON object (null
+ * or empty: none), its record and the side copies of the template's scripts;
+ * then the starter art, undone in one step. 1 on success; 0 for a null game, an
+ * origin that is not an object with a known "kind", or an art request that
+ * cannot be made, changing nothing. */
+int tvu_game_start_project(TVUGame* game, const char* request, const char* project_id, const char* at,
+                           const char* origin);
 
 #ifdef __cplusplus
 }

@@ -169,7 +169,10 @@ void Chrome::drawNews(ChromeTop& overlay) {
   bool fresh = false;
   CommandBuffer& frame = overlay.retained(kGroupNewsFrame, layerKey(kGroupNews), 0, nullptr, &fresh);
   if (fresh) panel.drawFrame(kit::painter(frame, *theme, platform, density), states);
-  CommandBuffer& body = overlay.retained(kGroupNewsBody, layerKey(kGroupNewsBody), 0, panel.body, &fresh);
+  // The panel keeps its body as edges; a layer's clip is an origin and a size.
+  const float* b = panel.body;
+  const float bodyClip[4] = {b[0], b[1], b[2] - b[0], b[3] - b[1]};
+  CommandBuffer& body = overlay.retained(kGroupNewsBody, layerKey(kGroupNewsBody), 0, bodyClip, &fresh);
   if (fresh) panel.drawBody(kit::painter(body, *theme, platform, density), states);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/chrome/chrome_parts.h"
 #include "editor/chrome/tests/chrome_fixture.h"
 #include "editor/chrome/whats_new.h"
 #include "editor/kit/testing/named_target.h"
@@ -125,6 +126,23 @@ TEST_F(WhatsNewInWindow, ThePanelIsABottomSheetWhenNarrowAndASidePanelOtherwise)
   EXPECT_EQ((std::vector<float>{g[0], g[1], g[2], g[3]}), (std::vector<float>{784, 52, 1184, 784}));
   EXPECT_FALSE(wide.whatsNew.panel.sheet);
   EXPECT_EQ(FakeNews::seen, 2);
+}
+
+TEST_F(WhatsNewInWindow, ThePanelsBodyIsClippedToItsOwnRectangle) {
+  FakeNews::lines = 60;  // the body scrolls: anything drawn past its edges must be cut
+  Chrome& c = newChrome(1200, 800);
+  ASSERT_TRUE(tvu_chrome_perform(handle(c), "help.whats-new"));
+  tvu_chrome_frame(handle(c), 0);
+  const TVUFrame* top = tvu_chrome_top_frame(handle(c));
+  ASSERT_NE(top, nullptr);
+  const float* b = c.whatsNew.panel.body;
+  const TVULayer* body = nullptr;
+  for (uint32_t i = 0; i < top->layer_count; ++i) {
+    if (top->layers[i].id == kGroupNewsBody) body = &top->layers[i];
+  }
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ((std::vector<float>{body->clip_x, body->clip_y, body->clip_w, body->clip_h}),
+            (std::vector<float>{b[0], b[1], b[2] - b[0], b[3] - b[1]}));
 }
 
 TEST_F(WhatsNewInWindow, AWideNoteStartsAtTwelveAndTheNoteStandsAboveTheNewerTavloHint) {

@@ -1,7 +1,8 @@
 // Page 0 of the Project Settings view, laid out top to bottom: General,
-// Player, Display, Render Effects, Sprite Editor and Asset Packs, each a
-// heading over a section card of rows with a label column. The origin,
-// credits, art and mechanics sections are left out until their pages exist.
+// Origin, Player, Display, Render Effects, Sprite Editor and Asset Packs, each a
+// heading over a section card of rows with a label column. The credits,
+// art and mechanics sections are left out until their pages exist; the origin
+// section is laid out with the Origin page.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "editor/picture/palette.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/main_page_words.h"
+#include "editor/settings/view/origin_words.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -147,6 +149,11 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
   rowLabel(creatorWords(), y, y + rowH);
   field(kFieldCreator, "settings.creator", creatorWords(), doc.creator, controlX, inRight);
   y += rowH + kRowGap;
+  endSection();
+
+  // Origin.
+  section("origin", originHeadingWords());
+  y += layoutOriginSection(inLeft, y, inRight) + kRowGap;
   endSection();
 
   // Player.

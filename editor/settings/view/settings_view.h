@@ -11,6 +11,9 @@
 //   settings_view_input.cpp   events and activation routed to the pages
 //   main_page_layout.cpp      page 0's sections, rows and controls
 //   main_page_input.cpp       page 0's activation, menus, fields and the slider drag
+//   origin_page_layout.cpp    the origin section of page 0 and page 3, the comparison kept
+//   origin_page_diff.cpp      page 3's diff, side by side or inline
+//   origin_page_input.cpp     drawing and activating the origin targets
 //   settings_view_calls.cpp   the view factory and the project services' hooks
 #pragma once
 
@@ -23,6 +26,7 @@
 
 #include "editor/kit/kit_painter.h"
 #include "editor/kit/view.h"
+#include "editor/settings/origin.h"
 #include "editor/settings/project_settings_doc.h"
 
 namespace tvu::settings {
@@ -83,6 +87,10 @@ enum ViewType : uint32_t {
   kTypeRemovePack = 9,
   kTypeAddPacks = 10,
   kTypeBack = 11,
+  kTypeOrigin = 19,      // the main page's "What I Changed"
+  kTypeOriginFile = 20,  // index: the row's place in the list
+  kTypeOriginMode = 21,  // index 0 side by side, 1 inline
+  kTypeOriginMore = 22,
 };
 
 // Target layers: page content scrolls, the header does not.
@@ -199,6 +207,33 @@ class ProjectSettingsView : public View {
   uint32_t dragTarget = 0;  // the dragged slider's target id; 0 none
   // The names the entry-script menu showed, item n at n - 1.
   std::vector<std::string> menuNames;
+
+  // ---- the origin ----
+  // The project against its origin, computed again only when the settings, the
+  // files or the game changed.
+  const origin::Changes& changes();
+  std::string originSummary();
+  float layoutOriginSection(float left, float top, float right);
+  float layoutOrigin(float left, float top, float right);
+  void drawOriginTarget(const kit::Painter& p, const Target& target);
+  bool activateOrigin(const Target& target);
+  // The script whose lines page 3 compares; null when none may be shown.
+  const origin::Change* shownScript();
+  // Text wrapped into items and read out as one; returns the bottom.
+  float wrapped(const kit::Painter& p, uint8_t kind, kit::Type type, const char* text, const char* id, float left,
+                float y, float right, uint32_t maxLines);
+  float originLines(const kit::Painter& p, float left, float y, float right);
+  // The mode control, the diff and the footnote; returns the bottom.
+  float layoutOriginDiff(const kit::Painter& p, const origin::Change& shown, float left, float top, float right);
+
+  origin::Origin originRecord;
+  origin::Changes originChanges;
+  uint64_t changesKey = 0;          // of the inputs `originChanges` came from; 0 never computed
+  origin::HashCache originHashes;   // per-file hashes, so an untracked write hashes nothing again
+  std::string shownFile;            // the script chosen in the file list
+  bool modeChosen = false;          // the person picked a diff mode
+  bool inlineChosen = false;        // and it was inline
+  bool showAllUnchanged = false;    // the person asked for every unchanged file
 
  private:
   float layoutMain(const kit::Painter& p, float top);

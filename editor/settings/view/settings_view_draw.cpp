@@ -224,6 +224,12 @@ void ProjectSettingsView::drawTarget(const kit::Painter& p, const Target& t) {
       kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Secondary, addPacksWords(), kit::Icon::Add, state,
                   false);
       break;
+    case kTypeOrigin:
+    case kTypeOriginFile:
+    case kTypeOriginMode:
+    case kTypeOriginMore:
+      drawOriginTarget(p, t);
+      break;
     default:
       break;
   }

@@ -96,6 +96,8 @@ bool ProjectSettingsView::activate(const Target& target, uint32_t how) {
     done = true;
   } else if (type >= kTypeText && type <= kTypeAddPacks) {
     done = activateMain(target, how);
+  } else if (type >= kTypeOrigin && type <= kTypeOriginMore) {
+    done = activateOrigin(target);
   }
   dirty = 1;
   return done;

@@ -60,6 +60,10 @@ uint64_t ProjectSettingsView::layoutKey() const {
   hashText(&h, packId.c_str());
   hashText(&h, mechanicId.c_str());
   hashText(&h, previewSound.c_str());
+  hashText(&h, shownFile.c_str());
+  mix(&h, modeChosen);
+  mix(&h, inlineChosen);
+  mix(&h, showAllUnchanged);
   mix(&h, packs::library().generation);
   const bool filesShown = page == kPageMain || page == kPageOrigin || page == kPageMechanic || page == kPageCredits;
   if (filesShown && session != nullptr) mix(&h, session->filesGeneration);
@@ -121,6 +125,7 @@ void ProjectSettingsView::layout() {
 
   float bottom = headerBottom + kContentTop;
   if (page == kPageMain) bottom = layoutMain(p, bottom);
+  if (page == kPageOrigin) bottom += layoutOrigin(columnLeft, bottom, columnRight);
   // The other pages bring their own layouts; until then they are empty below the header.
   contentHeight = height + std::max(0.0f, bottom + kContentBottom - card[3]);
   buffer.destroy();
