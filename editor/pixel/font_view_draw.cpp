@@ -243,11 +243,11 @@ void FontView::drawLeft() {
 void FontView::drawTools() {
   float clip[4];
   canvasClip(clip);
-  uint64_t key = interactionKey(kLayerTools);
+  uint64_t key = interactionKey(pixel::kLayerTools);
   mix(&key, laidOutKey);
   mix(&key, eraser);
   bool fresh = false;
-  CommandBuffer& cb = retained(kLayerTools, key, 0, clip, &fresh);
+  CommandBuffer& cb = retained(pixel::kLayerTools, key, 0, clip, &fresh);
   if (!fresh) return;
   const kit::Painter p = painterFor(cb);
   kit::toolStrip(p, toolArea[0], toolArea[1], toolArea[2], toolArea[3]);
