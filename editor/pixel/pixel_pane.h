@@ -136,6 +136,10 @@ class PixelPane : public View {
                     uint32_t flags, uint32_t layer);
   const Target* findTag(uint32_t tagKind, uint32_t tag) const;
   void layoutBarBase(const char* title, float* right, float* left);
+  // The bar's layer when it must be drawn again, else null: its key is the
+  // interaction state of the view's bar buttons on `keyLayer`, the layout,
+  // the zoom and the asset's name.
+  CommandBuffer* freshBar(uint32_t keyLayer);
   void drawBarBase(CommandBuffer& cb, const char* title, kit::Icon icon, const char* note);
   ParagraphSize paragraph(CommandBuffer& cb, float x, float y, float width, kit::TypeRole role, const char* text,
                           uint32_t colour, float maxHeight);

@@ -183,6 +183,17 @@ void PixelPane::layoutBarBase(const char* title, float* right, float* left) {
   *left = kindRight + kBarInset;
 }
 
+CommandBuffer* PixelPane::freshBar(uint32_t keyLayer) {
+  uint64_t key = interactionKey(keyLayer);
+  hashBytes(&key, &laidOutKey, sizeof laidOutKey);
+  hashBytes(&key, &zoom, sizeof zoom);
+  hashBytes(&key, &emptyPane, sizeof emptyPane);
+  hashText(&key, assetName.c_str());
+  bool fresh = false;
+  CommandBuffer& cb = retained(kLayerBar, key, 0, nullptr, &fresh);
+  return fresh ? &cb : nullptr;
+}
+
 void PixelPane::drawBarBase(CommandBuffer& cb, const char* title, kit::Icon icon, const char* note) {
   const kit::Painter p = painterFor(cb);
   const kit::Sizes& s = kit::sizes(density());

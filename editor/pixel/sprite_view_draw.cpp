@@ -160,14 +160,9 @@ void SpriteView::build(double time) {
 }
 
 void SpriteView::drawBar() {
-  uint64_t key = interactionKey(kLayerBar);
-  mix(&key, laidOutKey);
-  mix(&key, zoom);
-  mix(&key, emptyPane);
-  hashText(&key, assetName.c_str());
-  bool fresh = false;
-  CommandBuffer& cb = retained(kLayerBar, key, 0, nullptr, &fresh);
-  if (!fresh) return;
+  CommandBuffer* bar = freshBar(kLayerBar);
+  if (bar == nullptr) return;
+  CommandBuffer& cb = *bar;
   std::string note;
   if (!emptyPane) {
     char text[96];

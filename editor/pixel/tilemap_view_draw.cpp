@@ -161,13 +161,9 @@ void TilemapView::build(double) {
 }
 
 void TilemapView::drawBar() {
-  uint64_t key = interactionKey(kLayerBarGroup);
-  mix(&key, laidOutKey);
-  mix(&key, zoom);
-  hashText(&key, assetName.c_str());
-  bool fresh = false;
-  CommandBuffer& cb = retained(kLayerBar, key, 0, nullptr, &fresh);
-  if (!fresh) return;
+  CommandBuffer* bar = freshBar(kLayerBarGroup);
+  if (bar == nullptr) return;
+  CommandBuffer& cb = *bar;
   std::string note;
   if (!emptyPane) {
     note = filled("{columns} \u00D7 {rows} \u00B7 {size} px tiles \u00B7 {zoom}",
