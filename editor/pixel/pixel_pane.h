@@ -57,6 +57,9 @@ enum PaneMenuRow : uint32_t {
 
 const float* zoomLevels(uint32_t* count);
 
+// `colour` (0xRRGGBBAA) with its alpha byte replaced.
+inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
+
 // A rectangle as TVULayer clips want it: x, y, width, height.
 void clipOf(const float area[4], float out[4]);
 

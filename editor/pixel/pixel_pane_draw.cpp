@@ -42,8 +42,6 @@ constexpr uint32_t kParagraphLines = 12;
 constexpr float kParagraphLead = 3;
 constexpr uint32_t kEllipsisBuffer = 512;
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
-
 }  // namespace
 
 kit::Painter PixelPane::painterFor(CommandBuffer& cb) const { return kit::painter(cb, *theme, platform, density()); }

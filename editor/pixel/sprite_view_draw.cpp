@@ -42,8 +42,6 @@ constexpr float kCapsuleSeparatorTo = 94.5f;
 constexpr float kCapsuleSeparatorInset = 12;
 constexpr float kCapsuleGap = 8;
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
-
 template <typename T>
 void mix(uint64_t* h, const T& value) {
   hashBytes(h, &value, sizeof value);

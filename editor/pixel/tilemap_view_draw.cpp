@@ -50,8 +50,6 @@ constexpr float kInset[2] = {12, 14};
 constexpr float kTitleRow[2] = {22, 32};
 constexpr float kTagsTitle[2] = {22, 28};
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
-
 template <typename T>
 void mix(uint64_t* h, const T& value) {
   hashBytes(h, &value, sizeof value);
