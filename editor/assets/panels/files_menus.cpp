@@ -14,7 +14,7 @@
 #include "editor/pixel/sprite_view.h"
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
-#include "editor/settings/settings_view_standin.h"
+#include "editor/settings/view/settings_view.h"
 
 namespace tvu {
 namespace {
@@ -405,7 +405,7 @@ void FilesView::editCopy(const std::string& name) {
     return;
   }
   credits::CopyPlan plan;
-  plan.source = name;
+  plan.file = name;
   std::string error;
   const std::string copy = credits::editACopy(session, plan, &error);
   if (!copy.empty()) selectAndOpen(copy);

@@ -223,6 +223,9 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "7", "--file"},
       {"access", "1", "--pixel", "22"},  // only the pixel editors take pixel commands
       {"access", "7", "--pixel", "resize"},
+      {"access", "0", "--activity", "a.json"},  // only the Assistant pane takes activity
+      {"access", "82", "--ask", "zed"},           // only the ask sheet takes a question
+      {"access", "81", "--ask-project", "Game"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
@@ -247,6 +250,26 @@ TEST_F(ViewToolTest, TheSettingsTakeTheHostsTexts) {
       << err;
   EXPECT_NE(out.find("button \"Forget: Claude Code\""), std::string::npos) << out;
   EXPECT_NE(out.find("checkbox \"Ask before changing the project\""), std::string::npos) << out;
+}
+
+TEST_F(ViewToolTest, TheAssistantPaneShowsAnActivityFileAndTheSheetAsksItsQuestion) {
+  const fs::path activity = dir / "activity.json";
+  std::ofstream(activity) << R"({"sessions":[{"session":3,"client":"claude-code","state":"working",)"
+                             R"("proposals":[{"proposal":1,"summary":"main.py","state":"waiting"}]}]})";
+  ASSERT_EQ(run({"access", "82", "--boxes", "--activity", activity.string()}), 0) << err;
+  EXPECT_NE(out.find("button \"Stop Claude\u2019s Work\""), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Accept the change\""), std::string::npos) << out;
+
+  std::ofstream(dir / "bad.json") << R"({"sessions":{}})";
+  for (const fs::path& bad : {dir / "bad.json", dir / "missing.json"}) {
+    EXPECT_EQ(run({"access", "82", "--boxes", "--activity", bad.string()}), 1) << bad;
+    EXPECT_NE(err.find(bad.string()), std::string::npos) << err;
+  }
+
+  ASSERT_EQ(run({"access", "81", "--boxes", "--ask", "claude-ai"}), 0) << err;
+  EXPECT_NE(out.find("Claude Desktop, on this computer"), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "81", "--boxes", "--ask", "zed", "--ask-project", "Space Game"}), 0) << err;
+  EXPECT_NE(out.find("zed wants to open Space Game"), std::string::npos) << out;
 }
 
 TEST_F(ViewToolTest, SettingsPictures) {
@@ -1069,6 +1092,32 @@ TEST_F(ViewToolTest, AFontFileMustBeAFontDescription) {
 
 // The sheet is opened as a host opens it: the project attached first, then the
 // kind and name begun, so the proposed name and the tilesets come from the files.
+TEST_F(ViewToolTest, ProjectSettingsTakeTheProjectAsTheHostHandsItOver) {
+  const fs::path project = dir / "Gem Run";
+  fs::create_directories(project);
+  std::ofstream(project / "main.py") << "";
+  std::ofstream(project / "level.py") << "";
+  std::ofstream(project / "settings.tavloproj") << R"({"sceneSize":{"width":300,"height":200}})";
+
+  ASSERT_EQ(run({"access", "41", "--project", project.string(), "--press", "settings.entry"}), 0) << err;
+  EXPECT_NE(out.find("button \"Resolution\" = Custom ["), std::string::npos) << out;
+  EXPECT_NE(out.find("] settings.width\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("menu\n  item \"level.py\"\n  item \"main.py\" checked\n"), std::string::npos) << out;
+
+  ASSERT_EQ(run({"access", "42", "--boxes", "--show-mechanic", ""}), 0) << err;
+  EXPECT_NE(out.find("document \"Mechanics\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("menu\n"), std::string::npos);
+
+  const fs::path card = dir / "card.png";
+  const fs::path sheet = dir / "sheet.png";
+  ASSERT_EQ(run({"picture", "41", card.string(), "--boxes", "--size", "900x700"}), 0) << err;
+  ASSERT_EQ(run({"picture", "41", sheet.string(), "--boxes", "--size", "900x700", "--sheet"}), 0) << err;
+  // The floating card leaves the corner to the dimmed backdrop; the sheet window fills it.
+  EXPECT_NE(load(card).at(5, 5), load(sheet).at(5, 5));
+  EXPECT_EQ(run({"access", "7", "--sheet"}), 2);
+  EXPECT_EQ(run({"access", "1", "--show-mechanic", "dash"}), 2);
+}
+
 TEST_F(ViewToolTest, TheNewAssetSheetOpensForAKindAndNameInTheProject) {
   const fs::path project = dir / "game";
   fs::create_directories(project);
