@@ -97,8 +97,8 @@ void BM_RecordIntoAFullList(benchmark::State& state) {
   }
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
   state.counters["entries"] = static_cast<double>(recents.recents().size());
-  // The file grows with the paths: each is written twice (once as the
-  // bookmark's Base64) and once more relative to Documents.
+  // The file grows with the paths: each is written once, and once more
+  // relative to Documents (a bookmark that is the path itself is written empty).
   double pathBytes = 0;
   for (const auto& recent : recents.recents()) pathBytes += static_cast<double>(recent.path.size());
   state.counters["path_bytes"] = pathBytes / static_cast<double>(recents.recents().size());

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "editor/code/code_view.h"
+#include "editor/code/picker_card_targets.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_painter.h"
 #include "editor/base/l10n.h"
@@ -274,17 +275,9 @@ bool CodeView::colour_pointer(const TVUEvent& e) {
 void CodeView::layout_colour_picker_targets(Targets& into) {
   const Box r = colour_picker_rect();
   if (r.h <= 0) return;
-  const auto placed = [&](int32_t t, uint32_t action, uint32_t value) {
-    Target& target = into.targets[t];
-    target.scrolls = 0;
-    target.layer = kLayerColourPicker;
-    target.data[0] = action;
-    target.data[1] = value;
-  };
-  const int32_t dialog =
-      into.add(-1, kRoleDialog, "code.colour", colour_title.text(), r.x, r.y, r.x + r.w, r.y + r.h, 0);
-  into.setValue(dialog, (colour_value() + kDot + colour_name_now()).c_str());
-  placed(dialog, kActionColourPicker, 0);
+  const PickerCardTargets card =
+      pickerCardTargets(into, kLayerColourPicker, "code.colour", colour_title.text(), r,
+                        colour_value() + kDot + colour_name_now(), kActionColourPicker);
   const auto selected_flag = [&](int32_t index) { return index == colour.selected ? kTargetSelected : 0u; };
   char id[48];
   char value[16];
@@ -294,11 +287,11 @@ void CodeView::layout_colour_picker_targets(Targets& into) {
     std::snprintf(id, sizeof id, "code.colour.palette.%d", i);
     std::string label = palette_colour_name(colour.palette_id, i);
     if (label.empty()) label = colour_hex(colour.palette[static_cast<size_t>(i)]);
-    const int32_t t = into.add(dialog, kRoleRadio, id, label.c_str(), b.x, b.y, b.x + b.w, b.y + b.h, kActionPress);
+    const int32_t t =
+        card.add(kRoleRadio, id, label.c_str(), b, kActionPress, kActionColourPalette, static_cast<uint32_t>(i));
     std::snprintf(value, sizeof value, "%d", i);
     into.setValue(t, value);
     into.targets[t].flags = selected_flag(i);
-    placed(t, kActionColourPalette, static_cast<uint32_t>(i));
   }
   const auto palette_count = static_cast<int32_t>(colour.palette.size());
   for (int32_t i = 0; i < static_cast<int32_t>(colour.used.size()); ++i) {
@@ -306,26 +299,19 @@ void CodeView::layout_colour_picker_targets(Targets& into) {
     if (b.w <= 0 || !inside(r, b.x + b.w / 2, b.y + b.h / 2)) continue;
     std::snprintf(id, sizeof id, "code.colour.used.%d", i);
     const std::string label = used_words(colour.used[static_cast<size_t>(i)]);
-    const int32_t t = into.add(dialog, kRoleRadio, id, label.c_str(), b.x, b.y, b.x + b.w, b.y + b.h, kActionPress);
+    const int32_t t =
+        card.add(kRoleRadio, id, label.c_str(), b, kActionPress, kActionColourUsed, static_cast<uint32_t>(i));
     std::snprintf(value, sizeof value, "%d", i);
     into.setValue(t, value);
     into.targets[t].flags = selected_flag(palette_count + i);
-    placed(t, kActionColourUsed, static_cast<uint32_t>(i));
   }
-  const Box o = colour_opacity_rect();
-  const int32_t slider = into.add(dialog, kRoleSlider, "code.colour.opacity", opacity_label.text(), o.x, o.y,
-                                  o.x + o.w, o.y + o.h, kActionIncrement | kActionDecrement);
+  const int32_t slider = card.add(kRoleSlider, "code.colour.opacity", opacity_label.text(), colour_opacity_rect(),
+                                  kActionIncrement | kActionDecrement, kActionColourOpacity, 0);
   into.setValue(slider, format_level(colour.opacity).c_str());
   into.setRange(slider, 0, 1, colour.opacity, kOpacityStep);
   into.targets[slider].flags = colour.has_colour ? 0u : kTargetDisabled;
-  placed(slider, kActionColourOpacity, 0);
-  const auto button = [&](const char* name, const char* label, const Box& b, uint32_t action) {
-    if (b.w <= 0) return;
-    const int32_t t = into.add(dialog, kRoleButton, name, label, b.x, b.y, b.x + b.w, b.y + b.h, kActionPress);
-    placed(t, action, 0);
-  };
-  button("code.colour.custom", custom_label.text(), colour_custom_rect(), kActionColourCustom);
-  button("code.colour.done", done_label.text(), colour_done_rect(), kActionColourDone);
+  card.button(kRoleButton, "code.colour.custom", custom_label.text(), colour_custom_rect(), kActionColourCustom);
+  card.button(kRoleButton, "code.colour.done", done_label.text(), colour_done_rect(), kActionColourDone);
 }
 
 void CodeView::draw_colour_cell(CommandBuffer& out, const Box& r, uint32_t rgba, bool selected, bool hovered) {

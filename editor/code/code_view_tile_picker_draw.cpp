@@ -9,6 +9,7 @@
 #include "editor/window/pane_kinds.h"
 #include "editor/code/asset_refs.h"
 #include "editor/code/code_view.h"
+#include "editor/code/picker_card_targets.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_painter.h"
 #include "editor/base/l10n.h"
@@ -171,29 +172,10 @@ bool CodeView::tile_cell_at(float x, float y, int32_t* column, int32_t* row) con
 void CodeView::layout_tile_picker_targets(Targets& into) {
   const Box r = tile_picker_rect();
   if (r.h <= 0) return;
-  const auto placed = [&](int32_t t, uint32_t action, uint32_t value) {
-    Target& target = into.targets[t];
-    target.scrolls = 0;
-    target.layer = kLayerTilePicker;
-    target.data[0] = action;
-    target.data[1] = value;
-  };
-  const int32_t dialog = into.add(-1, kRoleDialog, "code.tile", tiles_title.text(), r.x, r.y, r.x + r.w, r.y + r.h, 0);
-  into.setValue(dialog, (tile_value() + kDot + tile_words_now()).c_str());
-  placed(dialog, kActionTilePicker, 0);
-  const Box open = tile_open_rect();
-  if (open.w > 0) {
-    const std::string words = open_words();
-    const int32_t t = into.add(dialog, kRoleLink, "code.tile.open", words.c_str(), open.x, open.y, open.x + open.w,
-                               open.y + open.h, kActionPress);
-    placed(t, kActionTileOpen, 0);
-  }
-  const Box done = tile_done_rect();
-  if (done.w > 0) {
-    const int32_t t = into.add(dialog, kRoleButton, "code.tile.done", done_label.text(), done.x, done.y,
-                               done.x + done.w, done.y + done.h, kActionPress);
-    placed(t, kActionTileDone, 0);
-  }
+  const PickerCardTargets card = pickerCardTargets(into, kLayerTilePicker, "code.tile", tiles_title.text(), r,
+                                                   tile_value() + kDot + tile_words_now(), kActionTilePicker);
+  card.button(kRoleLink, "code.tile.open", open_words().c_str(), tile_open_rect(), kActionTileOpen);
+  card.button(kRoleButton, "code.tile.done", done_label.text(), tile_done_rect(), kActionTileDone);
   const int32_t grid = std::max(tile.grid, 1);
   const int32_t columns = tile.sheet_width / grid;
   const int32_t rows = tile.sheet_height / grid;
@@ -211,12 +193,12 @@ void CodeView::layout_tile_picker_targets(Targets& into) {
       const TileRect one{column * grid, row * grid, grid, grid};
       std::snprintf(id, sizeof id, "code.tile.cell.%d.%d", column, row);
       const std::string label = tile_words(one, grid);
-      const int32_t t = into.add(dialog, kRoleButton, id, label.c_str(), x0, y0, x0 + cell, y0 + cell, kActionPress);
       const auto packed = static_cast<uint32_t>(column) + 65536u * static_cast<uint32_t>(row);
+      const int32_t t = card.add(kRoleButton, id, label.c_str(), Box{x0, y0, cell, cell}, kActionPress,
+                                 kActionTileCell, packed);
       std::snprintf(value, sizeof value, "%u", packed);
       into.setValue(t, value);
       if (tile.has_rect && tile.rect == one) into.targets[t].flags = kTargetSelected;
-      placed(t, kActionTileCell, packed);
     }
   }
 }

@@ -30,7 +30,6 @@ inline constexpr uint32_t kPictureGrid = 11;
 enum FontLayer : uint32_t {
   kLayerAtlas = 2,
   kLayerGuides = 3,
-  kLayerTools = 21,
   kLayerSide = 22,
   kLayerLeft = 23,
 };

@@ -38,11 +38,9 @@ constexpr float kCheckSize = 10;
 constexpr float kCheckedWords = 23;
 constexpr float kUncheckedWords = 11;
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
-
 uint32_t fadedColour(uint32_t colour) {
   const auto alpha = static_cast<uint32_t>(std::lround((colour & 0xFF) * 0.4));
-  return withAlpha(colour, alpha);
+  return pixel::withAlpha(colour, alpha);
 }
 
 template <typename T>
@@ -103,7 +101,7 @@ void FontView::drawAtlas() {
   const float gy0 = origin[1] + box[1] * zoom;
   const float gx1 = origin[0] + box[2] * zoom;
   const float gy1 = origin[1] + box[3] * zoom;
-  const uint32_t veil = withAlpha(theme->ground, kVeilAlpha);
+  const uint32_t veil = pixel::withAlpha(theme->ground, kVeilAlpha);
   cb.rect(a[0], a[1], a[2], gy0, 0, veil);
   cb.rect(a[0], gy1, a[2], a[3], 0, veil);
   cb.rect(a[0], gy0, gx0, gy1, 0, veil);
@@ -128,13 +126,13 @@ void FontView::drawGuides() {
   if (!fresh) return;
   float a[4];
   imageRect(a);
-  cb.stroke(a[0] - 1, a[1] - 1, a[2] + 1, a[3] + 1, 0, withAlpha(theme->textTertiary, kAtlasOutlineAlpha));
+  cb.stroke(a[0] - 1, a[1] - 1, a[2] + 1, a[3] + 1, 0, pixel::withAlpha(theme->textTertiary, kAtlasOutlineAlpha));
   const GlyphInfo* g = glyph();
   int32_t box[4];
   if (g == nullptr || !glyphBox(box)) return;
   const float z = zoom;
   if (z >= kLeastGridZoom) {
-    const uint32_t grid = withAlpha(theme->textTertiary, kGridAlpha);
+    const uint32_t grid = pixel::withAlpha(theme->textTertiary, kGridAlpha);
     const float top = origin[1] + fitRect[1] * z;
     const float bottom = origin[1] + fitRect[3] * z;
     const float left = origin[0] + fitRect[0] * z;
@@ -150,7 +148,7 @@ void FontView::drawGuides() {
     const float lineBottom = lineTop + static_cast<float>(s.lineHeight) * z;
     const float advanceEnd = penX + static_cast<float>(g->advance) * z;
     const float baseline = lineTop + static_cast<float>(s.baseline) * z;
-    const uint32_t faint = withAlpha(theme->accent, kFaintAccentAlpha);
+    const uint32_t faint = pixel::withAlpha(theme->accent, kFaintAccentAlpha);
     cb.line(penX - kLineReach, lineTop, advanceEnd + kLineReach, lineTop, 1, faint);
     cb.line(penX - kLineReach, lineBottom, advanceEnd + kLineReach, lineBottom, 1, faint);
     cb.line(penX - kBaselineReach, baseline, advanceEnd + kBaselineReach, baseline, kBoldLine, theme->accent);
@@ -231,7 +229,7 @@ void FontView::drawLeft() {
     if (t.data[0] == kTagGlyph) {
       const kit::State st = stateOf(t);
       if (t.data[1] == selected) cb.stroke(t.x0, t.y0, t.x1, t.y1, kCellRadius, theme->accent);
-      else if (st.hovered) cb.stroke(t.x0, t.y0, t.x1, t.y1, kCellRadius, withAlpha(theme->text, kHoverAlpha));
+      else if (st.hovered) cb.stroke(t.x0, t.y0, t.x1, t.y1, kCellRadius, pixel::withAlpha(theme->text, kHoverAlpha));
       if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kCellRadius);
     } else if (t.data[0] == kTagTry) {
       kit::State st = stateOf(t);
@@ -243,11 +241,11 @@ void FontView::drawLeft() {
 void FontView::drawTools() {
   float clip[4];
   canvasClip(clip);
-  uint64_t key = interactionKey(kLayerTools);
+  uint64_t key = interactionKey(pixel::kLayerTools);
   mix(&key, laidOutKey);
   mix(&key, eraser);
   bool fresh = false;
-  CommandBuffer& cb = retained(kLayerTools, key, 0, clip, &fresh);
+  CommandBuffer& cb = retained(pixel::kLayerTools, key, 0, clip, &fresh);
   if (!fresh) return;
   const kit::Painter p = painterFor(cb);
   kit::toolStrip(p, toolArea[0], toolArea[1], toolArea[2], toolArea[3]);

@@ -20,8 +20,7 @@ bool FontView::event(const TVUEvent& e) {
   if (damaged) return damagedEvent(e);
   switch (e.kind) {
     case TVU_EVENT_PRESS: {
-      const float slop = e.pointer == TVU_POINTER_TOUCH ? pixel::kTouchSlop : 0;
-      if (targets.hitAt(e.x, e.y, scrollY, slop) >= 0 || !insideCanvas(e.x, e.y)) return View::event(e);
+      if (pressedTarget(e) >= 0 || !insideCanvas(e.x, e.y)) return View::event(e);
       int32_t column = 0;
       int32_t row = 0;
       toPixel(e.x, e.y, &column, &row);
@@ -52,12 +51,7 @@ bool FontView::event(const TVUEvent& e) {
       return navigate(e) || View::event(e);
     case TVU_EVENT_MAGNIFY: return navigate(e) || View::event(e);
     case TVU_EVENT_KEY_DOWN: return keyDown(e);
-    case TVU_EVENT_EXIT:
-      if (hovering) {
-        hovering = false;
-        dirty = 1;
-      }
-      return View::event(e);
+    case TVU_EVENT_EXIT: return exitEvent(e);
     case kEventCancel:
       if (!stroking) return View::event(e);
       endStroke(false);

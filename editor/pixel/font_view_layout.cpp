@@ -243,7 +243,7 @@ void FontView::layoutLeft(float m) {
   for (const auto& tool : tools) {
     const float top = ty + static_cast<float>(tool.tag) * (b + spacing);
     const int32_t index = addTarget(-1, kRoleRadio, tool.name, pixel::localised(tool.label), tx, top, tx + b, top + b,
-                                    kActionPress, kLayerTools, kTagTool, tool.tag, false);
+                                    kActionPress, pixel::kLayerTools, kTagTool, tool.tag, false);
     if ((tool.tag != 0) == eraser) targets.targets[index].flags = kTargetSelected | kTargetChecked;
   }
   toolArea[0] = tx - pad;

@@ -50,4 +50,18 @@ int32_t PixelPane::chordCommand(const TVUEvent& e) const {
   return -1;
 }
 
+bool PixelPane::chordKey(const TVUEvent& e, bool* taken) {
+  if (e.modifiers & TVU_MOD_COMMAND) {
+    const int32_t c = chordCommand(e);
+    *taken = c >= 0;
+    if (*taken) pixelCommand(static_cast<uint32_t>(c));
+    return true;
+  }
+  if (e.modifiers & TVU_MOD_CONTROL) {
+    *taken = false;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace tvu::pixel

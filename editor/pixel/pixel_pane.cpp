@@ -173,6 +173,29 @@ bool PixelPane::fingerPan(const TVUEvent& ev) {
   return true;
 }
 
+int32_t PixelPane::pressedTarget(const TVUEvent& e) const {
+  return targets.hitAt(e.x, e.y, scrollY, e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0);
+}
+
+bool PixelPane::fingerPans(const TVUEvent& e) const {
+  return e.pointer == TVU_POINTER_TOUCH && (penSeen || prefs::on(prefs::find("pencilOnlyDrawing")));
+}
+
+bool PixelPane::fingerPanPress(const TVUEvent& e) {
+  if (fingerPans(e)) {
+    fingerPanStart(e);
+    return true;
+  }
+  if (e.pointer == TVU_POINTER_PEN) penSeen = true;
+  return false;
+}
+
+bool PixelPane::exitEvent(const TVUEvent& e) {
+  if (hovering) dirty = 1;
+  hovering = false;
+  return View::event(e);
+}
+
 bool PixelPane::navigate(const TVUEvent& ev) {
   float amount = 0;
   if (ev.kind == TVU_EVENT_MAGNIFY) {

@@ -36,6 +36,8 @@ inline constexpr uint32_t kPictureChecker = 2;
 inline constexpr uint32_t kLayerChecker = 1;
 inline constexpr uint32_t kLayerHover = 5;
 inline constexpr uint32_t kLayerBar = 20;
+// The tool strip, or the tray's named tool cells.
+inline constexpr uint32_t kLayerTools = 21;
 // The band under the bar that says why the document is read-only.
 inline constexpr uint32_t kLayerBand = 50;
 
@@ -55,6 +57,9 @@ enum PaneMenuRow : uint32_t {
 
 const float* zoomLevels(uint32_t* count);
 
+// `colour` (0xRRGGBBAA) with its alpha byte replaced.
+inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
+
 // A rectangle as TVULayer clips want it: x, y, width, height.
 void clipOf(const float area[4], float out[4]);
 
@@ -67,6 +72,23 @@ struct EmptyState {
   const char* buttonName;
   uint32_t buttonTag;
   uint32_t layer;
+};
+
+// How one cell of the tool strip looks: the kit's icon, or where the kit has
+// none a pixel glyph (kNoGlyph for neither), lit when the tool or switch is on.
+inline constexpr uint32_t kNoGlyph = 0xFFFFFFFFu;
+struct ToolLook {
+  kit::Icon icon = kit::Icon::None;
+  uint32_t glyph = kNoGlyph;
+  bool on = false;
+};
+
+// The tray's grid of named tool cells: as many columns as fit between the
+// view's bounds, every cell of one width.
+struct TrayGrid {
+  float top = 0;
+  uint32_t columns = 1;
+  float cellWidth = 0;
 };
 
 struct ParagraphSize {
@@ -117,6 +139,10 @@ class PixelPane : public View {
                     uint32_t flags, uint32_t layer);
   const Target* findTag(uint32_t tagKind, uint32_t tag) const;
   void layoutBarBase(const char* title, float* right, float* left);
+  // The bar's layer when it must be drawn again, else null: its key is the
+  // interaction state of the view's bar buttons on `keyLayer`, the layout,
+  // the zoom and the asset's name.
+  CommandBuffer* freshBar(uint32_t keyLayer);
   void drawBarBase(CommandBuffer& cb, const char* title, kit::Icon icon, const char* note);
   ParagraphSize paragraph(CommandBuffer& cb, float x, float y, float width, kit::TypeRole role, const char* text,
                           uint32_t colour, float maxHeight);
@@ -124,6 +150,36 @@ class PixelPane : public View {
   // The bar and the empty state laid out over the whole pane below it.
   void layoutEmpty(const char* paneTitle, const EmptyState& empty);
   void drawEmpty(const EmptyState& empty);
+
+  // ---- the tool strip ----
+  // Draws the cells on kLayerTools within `area`: icons on the kit's strip, or
+  // in the tray named cells whose names are their labels less the key hint.
+  void drawToolCells(const float area[4], bool inTray);
+  // How a cell of the strip looks; each pixel editor knows its own tools.
+  virtual ToolLook toolLook(const Target& target) const {
+    (void)target;
+    return {};
+  }
+  // The tray's cells from `top` across the view, at most `mostColumns` wide.
+  TrayGrid trayGrid(float top, uint32_t mostColumns) const;
+  // The rectangle of the `at`th cell; false when it would reach the view's foot.
+  bool trayCell(const TrayGrid& grid, uint32_t at, float out[4]) const;
+
+  // ---- canvas gestures ----
+  // The target a press lands on (with the touch slop for fingers), or -1.
+  int32_t pressedTarget(const TVUEvent& e) const;
+  // A finger on the canvas pans it instead of drawing once a pen has been
+  // seen, or always when the person draws with the pencil only.
+  bool fingerPans(const TVUEvent& e) const;
+  // The start of a canvas press: a panning finger starts its pan (answering
+  // true, the press is taken) and a pen is remembered for the next fingers.
+  bool fingerPanPress(const TVUEvent& e);
+  // The Command chords run their pixel command here and other Control chords
+  // are the host's: answers whether the key press was such a chord, with the
+  // answer to give in `*taken`.
+  bool chordKey(const TVUEvent& e, bool* taken);
+  // The pointer left the pane: the hover outline goes.
+  bool exitEvent(const TVUEvent& e);
 
   // ---- the read-only band under the bar ----
   // Lays out the band's text and its one button from `top`; answers the band's bottom.

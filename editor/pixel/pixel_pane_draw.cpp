@@ -42,8 +42,6 @@ constexpr uint32_t kParagraphLines = 12;
 constexpr float kParagraphLead = 3;
 constexpr uint32_t kEllipsisBuffer = 512;
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
-
 }  // namespace
 
 kit::Painter PixelPane::painterFor(CommandBuffer& cb) const { return kit::painter(cb, *theme, platform, density()); }
@@ -181,6 +179,17 @@ void PixelPane::layoutBarBase(const char* title, float* right, float* left) {
   scratch.destroy();
   *right = width - kBarEdge - s.buttonHeight - kBarEdge;
   *left = kindRight + kBarInset;
+}
+
+CommandBuffer* PixelPane::freshBar(uint32_t keyLayer) {
+  uint64_t key = interactionKey(keyLayer);
+  hashBytes(&key, &laidOutKey, sizeof laidOutKey);
+  hashBytes(&key, &zoom, sizeof zoom);
+  hashBytes(&key, &emptyPane, sizeof emptyPane);
+  hashText(&key, assetName.c_str());
+  bool fresh = false;
+  CommandBuffer& cb = retained(kLayerBar, key, 0, nullptr, &fresh);
+  return fresh ? &cb : nullptr;
 }
 
 void PixelPane::drawBarBase(CommandBuffer& cb, const char* title, kit::Icon icon, const char* note) {

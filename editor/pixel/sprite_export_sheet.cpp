@@ -207,10 +207,7 @@ bool SpriteView::exportEvent(const TVUEvent& e) {
     case TVU_EVENT_SECONDARY_PRESS:
     case TVU_EVENT_UNSENT_POINTER:
       return true;
-    case TVU_EVENT_PRESS: {
-      const int32_t index = targets.hitAt(e.x, e.y, scrollY, e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0.0f);
-      return index < 0 ? true : View::event(e);
-    }
+    case TVU_EVENT_PRESS: return pressedTarget(e) < 0 ? true : View::event(e);
     case TVU_EVENT_KEY_DOWN:
       if (e.key == TVU_KEY_RETURN) {
         const int32_t focused = focusId == 0 ? -1 : targets.find(focusId);

@@ -31,11 +31,9 @@ bool SpriteView::modalSheetEvent(const TVUEvent& e, std::initializer_list<uint32
     case TVU_EVENT_MAGNIFY:
     case TVU_EVENT_SECONDARY_PRESS:
     case TVU_EVENT_UNSENT_POINTER: return true;
-    case TVU_EVENT_PRESS: {
-      const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
-      if (targets.hitAt(e.x, e.y, scrollY, slop) < 0) return true;
+    case TVU_EVENT_PRESS:
+      if (pressedTarget(e) < 0) return true;
       return View::event(e);
-    }
     case TVU_EVENT_KEY_DOWN:
       if (e.key == TVU_KEY_RETURN) {
         const int32_t focus = focusId ? targets.find(focusId) : -1;
@@ -83,8 +81,7 @@ bool SpriteView::event(const TVUEvent& e) {
     handled = swapEvent(e);
   } else switch (e.kind) {
     case TVU_EVENT_PRESS: {
-      const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
-      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+      const int32_t index = pressedTarget(e);
       if (index < 0 || targets.targets[index].data[0] == kTagCanvas) {
         if (insideCanvas(e.x, e.y)) {
           setFocused(false);
@@ -112,8 +109,7 @@ bool SpriteView::event(const TVUEvent& e) {
         handled = e.kind == TVU_EVENT_UNSENT_POINTER;
         break;
       }
-      const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
-      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+      const int32_t index = pressedTarget(e);
       const uint32_t tagKind = index < 0 ? 0 : targets.targets[index].data[0];
       if (index < 0 || tagKind == kTagCanvas) {
         if (insideCanvas(e.x, e.y)) {
@@ -149,11 +145,7 @@ bool SpriteView::event(const TVUEvent& e) {
       break;
     }
     case TVU_EVENT_EXIT:
-      if (hovering) {
-        hovering = false;
-        dirty = 1;
-      }
-      handled = View::event(e);
+      handled = exitEvent(e);
       break;
     case TVU_EVENT_SCROLL:
       handled = scrollLayers(e) || navigate(e) || View::event(e);
@@ -269,11 +261,7 @@ bool SpriteView::canvasEvent(const TVUEvent& e) {
   int32_t row = 0;
   switch (e.kind) {
     case TVU_EVENT_PRESS: {
-      if (e.pointer == TVU_POINTER_TOUCH && (penSeen || prefs::on(prefs::find("pencilOnlyDrawing")))) {
-        fingerPanStart(e);
-        return true;
-      }
-      if (e.pointer == TVU_POINTER_PEN) penSeen = true;
+      if (fingerPanPress(e)) return true;
       if (!toPixel(e.x, e.y, &column, &row)) return true;
       Tool chosen = tool;
       if (e.modifiers & TVU_MOD_OPTION) {
@@ -361,13 +349,7 @@ bool SpriteView::keyDown(const TVUEvent& e) {
   uint32_t ch = e.character;
   if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
   const bool shift = e.modifiers & TVU_MOD_SHIFT;
-  if (e.modifiers & TVU_MOD_COMMAND) {
-    const int32_t c = chordCommand(e);
-    if (c < 0) return false;
-    command(static_cast<uint32_t>(c));
-    return true;
-  }
-  if (e.modifiers & TVU_MOD_CONTROL) return false;
+  if (bool taken = false; chordKey(e, &taken)) return taken;
   switch (e.key) {
     case TVU_KEY_CHARACTER: {
       if (ch == 'x') {

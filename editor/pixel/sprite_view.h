@@ -45,7 +45,6 @@ enum SpriteLayer : uint32_t {
   kLayerPicture = 2,
   kLayerGrids = 3,
   kLayerSelection = 4,
-  kLayerTools = 21,
   kLayerSide = 22,
   kLayerFoot = 23,
   kLayerStatus = 24,
@@ -416,7 +415,7 @@ class SpriteView : public PixelPane {
   void drawBar();
   void drawCanvas();
   void drawSelection(CommandBuffer& cb);
-  void drawStrip();
+  ToolLook toolLook(const Target& target) const override;
   void drawStatus();
   void drawCapsule(CommandBuffer& cb);
   const std::vector<uint32_t>* tilePixels(int32_t cell, uint32_t* generation);

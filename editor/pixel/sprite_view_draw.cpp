@@ -41,12 +41,6 @@ constexpr float kCapsuleSeparatorFrom = 93.5f;
 constexpr float kCapsuleSeparatorTo = 94.5f;
 constexpr float kCapsuleSeparatorInset = 12;
 constexpr float kCapsuleGap = 8;
-constexpr float kTrayIconTop = 24;
-constexpr float kTrayIconTopTight = 18;
-constexpr float kTrayNameBottom = 8;
-constexpr float kTrayNameInset = 8;
-
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
 
 template <typename T>
 void mix(uint64_t* h, const T& value) {
@@ -131,7 +125,7 @@ void SpriteView::build(double time) {
   placeCanvas();
   drawCanvas();
   drawBar();
-  drawStrip();
+  drawToolCells(stripArea, trayTools);
   drawSide();
   drawFoot();
   drawStatus();
@@ -164,14 +158,9 @@ void SpriteView::build(double time) {
 }
 
 void SpriteView::drawBar() {
-  uint64_t key = interactionKey(kLayerBar);
-  mix(&key, laidOutKey);
-  mix(&key, zoom);
-  mix(&key, emptyPane);
-  hashText(&key, assetName.c_str());
-  bool fresh = false;
-  CommandBuffer& cb = retained(kLayerBar, key, 0, nullptr, &fresh);
-  if (!fresh) return;
+  CommandBuffer* bar = freshBar(kLayerBar);
+  if (bar == nullptr) return;
+  CommandBuffer& cb = *bar;
   std::string note;
   if (!emptyPane) {
     char text[96];
@@ -197,45 +186,13 @@ void SpriteView::drawBar() {
   }
 }
 
-void SpriteView::drawStrip() {
-  if (stripArea[2] <= stripArea[0] || stripArea[3] <= stripArea[1]) return;
-  uint64_t key = interactionKey(kLayerTools);
-  mix(&key, laidOutKey);
-  bool fresh = false;
-  CommandBuffer& cb = retained(kLayerTools, key, 0, nullptr, &fresh);
-  if (!fresh) return;
-  const kit::Painter p = painterFor(cb);
-  const kit::Density d = density();
-  const float small = kit::sizes(d).toolIconSize;
-  const float s = kit::toolStripSpacing(d);
-  if (!trayTools) kit::toolStrip(p, stripArea[0], stripArea[1], stripArea[2], stripArea[3]);
-  float previousBottom = -1;
-  for (uint32_t i = 0; i < targets.count; ++i) {
-    const Target& t = targets.targets[i];
-    if (t.data[0] != kTagTool) continue;
-    const auto tool = static_cast<Tool>(t.data[1]);
-    const kit::State st = stateOf(t);
-    const bool selected = (t.flags & kTargetSelected) != 0;
-    const uint32_t ink = kit::faded(selected ? theme->accentInk : theme->text, st);
-    const float cx = (t.x0 + t.x1) / 2;
-    if (!trayTools) {
-      if (previousBottom >= 0 && t.y0 - previousBottom > s + 1) {
-        kit::toolDivider(p, (stripArea[0] + stripArea[2]) / 2, (previousBottom + t.y0) / 2, true);
-      }
-      previousBottom = t.y1;
-      kit::toolCell(p, t.x0, t.y0, t.x1, t.y1, toolIcon(tool), st);
-      if (tool == Tool::kMagicWand) drawGlyph(cb, kGlyphWand, cx, (t.y0 + t.y1) / 2, small, ink);
-      continue;
-    }
-    kit::toolCell(p, t.x0, t.y0, t.x1, t.y1, kit::Icon::None, st);
-    const kit::Type name = kit::type(kit::TypeRole::Caption, d);
-    const char* words = localised(toolName(tool));
-    const float room = t.x1 - t.x0 - kTrayNameInset;
-    const float iconY = t.y0 + (p.measure(name, words).width > room ? kTrayIconTopTight : kTrayIconTop);
-    if (tool == Tool::kMagicWand) drawGlyph(cb, kGlyphWand, cx, iconY, small, ink);
-    else kit::drawIcon(cb, toolIcon(tool), cx, iconY, small, ink);
-    kit::cellName(p, name, cx, t.y1 - kTrayNameBottom, room, words, selected ? theme->accentInk : theme->textSecondary);
-  }
+ToolLook SpriteView::toolLook(const Target& target) const {
+  const auto tool = static_cast<Tool>(target.data[1]);
+  ToolLook look;
+  look.icon = toolIcon(tool);
+  if (tool == Tool::kMagicWand) look.glyph = kGlyphWand;
+  look.on = (target.flags & kTargetSelected) != 0;
+  return look;
 }
 
 void SpriteView::drawCanvas() {

@@ -30,15 +30,8 @@ constexpr float kStripMarginTouch = 8;
 constexpr float kStripFoot = 4;    // kept free above the animation strip
 constexpr float kGroupGap = 5;     // added to the spacing between tool groups
 constexpr uint32_t kMaxStripColumns = 3;
-// The tray's tools panel.
-constexpr float kTrayInset = 12;
-constexpr float kTrayCellGap = 8;
-constexpr float kTrayCellMin = 80;
-constexpr uint32_t kTrayColumnsMin = 3;
+// The tray's tools panel has room for every tool in one row.
 constexpr uint32_t kTrayColumnsMax = 11;
-constexpr float kTrayCellWidthMax = 112;
-constexpr float kTrayCellHeight = 64;
-constexpr float kTrayRowPitch = 72;
 // The touch edit capsule.
 constexpr float kCapsuleWide = 232;
 constexpr float kCapsuleNarrow = 92;
@@ -228,22 +221,18 @@ void SpriteView::layoutTray(float top) {
 }
 
 void SpriteView::layoutTrayTools(const float rect[4]) {
-  const float a = rect[2] - rect[0] - 2 * kTrayInset;
-  const auto columns = static_cast<uint32_t>(
-      std::clamp(std::floor((a + kTrayCellGap) / kTrayCellMin), float{kTrayColumnsMin}, float{kTrayColumnsMax}));
-  const float w = std::min(kTrayCellWidthMax, std::floor((a - (columns - 1) * kTrayCellGap) / columns));
+  const TrayGrid grid = trayGrid(rect[1], kTrayColumnsMax);
   const int32_t group = addTarget(-1, kRoleGroup, "sprite.tools", localised("Tools"), rect[0], rect[1], rect[2],
                                   rect[3], 0, kLayerTools, 0, 0);
-  for (size_t at = 0; at < std::size(kToolOrder); ++at) {
-    const float x = rect[0] + kTrayInset + (at % columns) * (w + kTrayCellGap);
-    const float y = rect[1] + kTrayInset + (at / columns) * kTrayRowPitch;
-    if (y + kTrayCellHeight > rect[3] - kStripFoot) break;
+  for (uint32_t at = 0; at < std::size(kToolOrder); ++at) {
+    float cell[4];
+    if (!trayCell(grid, at, cell)) break;
     const Tool t = kToolOrder[at];
     char name[64];
     std::snprintf(name, sizeof name, "sprite.tool.%s", toolName(t));
     char label[96];
     std::snprintf(label, sizeof label, "%s (%c)", localised(toolName(t)), toolKey(t));
-    const int32_t index = addTarget(group, kRoleRadio, name, label, x, y, x + w, y + kTrayCellHeight, kActionPress,
+    const int32_t index = addTarget(group, kRoleRadio, name, label, cell[0], cell[1], cell[2], cell[3], kActionPress,
                                     kLayerTools, kTagTool, static_cast<uint32_t>(t));
     if (t == tool) targets.targets[index].flags |= kTargetSelected | kTargetChecked;
   }

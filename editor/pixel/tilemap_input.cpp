@@ -42,9 +42,9 @@ void TilemapView::applyAt(int32_t row, int32_t column) {
   }
 }
 
-bool TilemapView::sheetPointerEvent(const TVUEvent& e, float slop) {
+bool TilemapView::sheetPointerEvent(const TVUEvent& e) {
   if (e.kind == TVU_EVENT_PRESS) {
-    const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+    const int32_t index = pressedTarget(e);
     if (index >= 0 && targets.targets[index].layer == kLayerSheet) return View::event(e);
     return true;
   }
@@ -55,7 +55,6 @@ bool TilemapView::sheetPointerEvent(const TVUEvent& e, float slop) {
 bool TilemapView::event(const TVUEvent& e) {
   if (emptyPane) return View::event(e);
   if (damaged) return damagedEvent(e);
-  const float slop = e.pointer == TVU_POINTER_TOUCH ? kTouchSlop : 0;
   if (kindCardOpen && document.thingsLayer && !resize.open) {
     if (e.kind == TVU_EVENT_KEY_DOWN) {
       if (fieldSerial == 0 && e.key == TVU_KEY_RETURN && focusId == 0) {
@@ -69,7 +68,7 @@ bool TilemapView::event(const TVUEvent& e) {
       }
       return View::event(e);
     }
-    return sheetPointerEvent(e, slop);
+    return sheetPointerEvent(e);
   }
   if (picking && document.thingsLayer) {
     if (e.kind == TVU_EVENT_KEY_DOWN && e.key == TVU_KEY_ESCAPE) {
@@ -77,10 +76,10 @@ bool TilemapView::event(const TVUEvent& e) {
       edited();
       return true;
     }
-    const int32_t index = e.kind == TVU_EVENT_PRESS ? targets.hitAt(e.x, e.y, scrollY, slop) : -1;
+    const int32_t index = e.kind == TVU_EVENT_PRESS ? pressedTarget(e) : -1;
     const bool onCanvas = index < 0 || targets.targets[index].data[0] == kTagCanvas;
     if (e.kind == TVU_EVENT_PRESS && onCanvas && insideCanvas(e.x, e.y)) {
-      if (!(e.pointer == TVU_POINTER_TOUCH && (penSeen || prefs::on(prefs::find("pencilOnlyDrawing"))))) {
+      if (!fingerPans(e)) {
         int32_t row = 0;
         int32_t column = 0;
         cellAt(e.x, e.y, &row, &column);
@@ -91,11 +90,11 @@ bool TilemapView::event(const TVUEvent& e) {
   }
   if (resize.open) {
     if (e.kind == TVU_EVENT_KEY_DOWN) return resizeKey(e) || View::event(e);
-    return sheetPointerEvent(e, slop);
+    return sheetPointerEvent(e);
   }
   switch (e.kind) {
     case TVU_EVENT_PRESS: {
-      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+      const int32_t index = pressedTarget(e);
       const uint32_t tagKind = index < 0 ? 0 : targets.targets[index].data[0];
       if (tagKind == kTagPicker) return pickerEvent(e);
       if ((index < 0 || tagKind == kTagCanvas) && insideCanvas(e.x, e.y)) {
@@ -105,7 +104,7 @@ bool TilemapView::event(const TVUEvent& e) {
       return View::event(e);
     }
     case TVU_EVENT_SECONDARY_PRESS: {
-      const int32_t index = targets.hitAt(e.x, e.y, scrollY, slop);
+      const int32_t index = pressedTarget(e);
       const uint32_t tagKind = index < 0 ? 0 : targets.targets[index].data[0];
       if (document.thingsLayer && (index < 0 || tagKind == kTagCanvas) && insideCanvas(e.x, e.y)) {
         openThingsMenu(e.x, e.y);
@@ -154,10 +153,7 @@ bool TilemapView::event(const TVUEvent& e) {
     case TVU_EVENT_SCROLL:
     case TVU_EVENT_MAGNIFY: return navigate(e) || View::event(e);
     case TVU_EVENT_KEY_DOWN: return keyDown(e);
-    case TVU_EVENT_EXIT:
-      if (hovering) dirty = 1;
-      hovering = false;
-      return View::event(e);
+    case TVU_EVENT_EXIT: return exitEvent(e);
     default: return View::event(e);
   }
 }
@@ -171,11 +167,7 @@ bool TilemapView::canvasEvent(const TVUEvent& e) {
   const auto clampColumn = [&d](int32_t c) { return std::clamp(c, 0, d.columns - 1); };
   switch (e.kind) {
     case TVU_EVENT_PRESS: {
-      if (e.pointer == TVU_POINTER_TOUCH && (penSeen || prefs::on(prefs::find("pencilOnlyDrawing")))) {
-        fingerPanStart(e);
-        return true;
-      }
-      if (e.pointer == TVU_POINTER_PEN) penSeen = true;
+      if (fingerPanPress(e)) return true;
       pressCell[0] = row;
       pressCell[1] = column;
       d.begin();
@@ -300,13 +292,7 @@ bool TilemapView::keyDown(const TVUEvent& e) {
   TilemapDoc& d = document;
   uint32_t ch = e.character;
   if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
-  if (e.modifiers & TVU_MOD_COMMAND) {
-    const int32_t c = chordCommand(e);
-    if (c < 0) return false;
-    command(static_cast<uint32_t>(c));
-    return true;
-  }
-  if (e.modifiers & TVU_MOD_CONTROL) return false;
+  if (bool taken = false; chordKey(e, &taken)) return taken;
   if (d.thingsLayer) return thingsKey(e);
   switch (e.key) {
     case TVU_KEY_CHARACTER:

@@ -59,8 +59,6 @@ const char* problemWords(uint8_t problem) {
   }
 }
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
-
 std::string fitted(std::string text, size_t bytes) {
   text.resize(tvUtf8FitLength(text, bytes));
   return text;

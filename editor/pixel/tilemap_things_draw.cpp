@@ -39,8 +39,6 @@ constexpr float kRefusedChipKeep = 60;
 constexpr size_t kTextBytes = 200;
 constexpr size_t kRowColumnBytes = 96;
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
-
 std::string fitted(std::string text, size_t bytes) {
   text.resize(tvUtf8FitLength(text, bytes));
   return text;

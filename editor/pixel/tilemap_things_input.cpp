@@ -190,11 +190,7 @@ bool TilemapView::thingsCanvasEvent(const TVUEvent& e) {
   cellAt(e.x, e.y, &row, &column);
   switch (e.kind) {
     case TVU_EVENT_PRESS:
-      if (e.pointer == TVU_POINTER_TOUCH && (penSeen || prefs::on(prefs::find("pencilOnlyDrawing")))) {
-        fingerPanStart(e);
-        return true;
-      }
-      if (e.pointer == TVU_POINTER_PEN) penSeen = true;
+      if (fingerPanPress(e)) return true;
       refuse(-1, -1);
       pressCell[0] = row;
       pressCell[1] = column;

@@ -33,7 +33,6 @@ enum Layer : uint32_t {
   kLayerMap = 2,
   kLayerMarks = 3,
   kLayerBarGroup = 20,
-  kLayerTools = 21,
   kLayerSide = 22,
   kLayerCapsule = 23,
   kLayerStatus = 24,
@@ -257,7 +256,7 @@ class TilemapView : public PixelPane {
   void applyAt(int32_t row, int32_t column);
   bool canvasEvent(const TVUEvent& e);
   // A pointer event while a sheet is open: presses reach only the sheet's controls.
-  bool sheetPointerEvent(const TVUEvent& e, float slop);
+  bool sheetPointerEvent(const TVUEvent& e);
   bool pickerEvent(const TVUEvent& e);
   bool keyDown(const TVUEvent& e);
 
@@ -279,7 +278,7 @@ class TilemapView : public PixelPane {
   void layoutSide();
   void drawBar();
   void drawCanvas();
-  void drawStrip();
+  ToolLook toolLook(const Target& target) const override;
   void drawSide();
   void drawStatus();
   // The status line's text for the hovered cell; empty when nothing is hovered.

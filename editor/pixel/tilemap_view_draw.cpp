@@ -41,10 +41,6 @@ constexpr float kStatusInset = 12;
 constexpr float kStatusFrom = 22;
 constexpr float kStatusTo = 6;
 constexpr float kStatusLinePitch = 16;
-constexpr float kTrayIconTop = 24;
-constexpr float kTrayIconTopTight = 18;
-constexpr float kTrayNameBottom = 8;
-constexpr float kTrayNameInset = 8;
 constexpr float kChipRadius = 4;
 constexpr float kUnderPicker = 6;
 constexpr float kUnderChips = 10;
@@ -53,8 +49,6 @@ constexpr int kMouse = 0;
 constexpr float kInset[2] = {12, 14};
 constexpr float kTitleRow[2] = {22, 32};
 constexpr float kTagsTitle[2] = {22, 28};
-
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & ~uint32_t{0xFF}) | alpha; }
 
 template <typename T>
 void mix(uint64_t* h, const T& value) {
@@ -127,7 +121,7 @@ void TilemapView::build(double) {
   drawCanvas();
   drawBar();
   drawDamaged(kTilemapDamagedWords);
-  drawStrip();
+  drawToolCells(stripRect, toolsInTray);
   drawSide();
   drawStatus();
   const TilemapDoc& d = document;
@@ -165,13 +159,9 @@ void TilemapView::build(double) {
 }
 
 void TilemapView::drawBar() {
-  uint64_t key = interactionKey(kLayerBarGroup);
-  mix(&key, laidOutKey);
-  mix(&key, zoom);
-  hashText(&key, assetName.c_str());
-  bool fresh = false;
-  CommandBuffer& cb = retained(kLayerBar, key, 0, nullptr, &fresh);
-  if (!fresh) return;
+  CommandBuffer* bar = freshBar(kLayerBarGroup);
+  if (bar == nullptr) return;
+  CommandBuffer& cb = *bar;
   std::string note;
   if (!emptyPane) {
     note = filled("{columns} \u00D7 {rows} \u00B7 {size} px tiles \u00B7 {zoom}",
@@ -208,48 +198,12 @@ void TilemapView::drawBar() {
   }
 }
 
-void TilemapView::drawStrip() {
-  if (stripRect[2] <= stripRect[0] || stripRect[3] <= stripRect[1]) return;
-  uint64_t key = interactionKey(kLayerTools);
-  mix(&key, laidOutKey);
-  bool fresh = false;
-  CommandBuffer& cb = retained(kLayerTools, key, 0, nullptr, &fresh);
-  if (!fresh) return;
-  const kit::Painter p = painterFor(cb);
-  const kit::Density dn = density();
-  const float icon = kit::sizes(dn).toolIconSize;
-  const float s = kit::toolStripSpacing(dn);
-  if (!toolsInTray) kit::toolStrip(p, stripRect[0], stripRect[1], stripRect[2], stripRect[3]);
-  float previousBottom = -1;
-  for (uint32_t i = 0; i < targets.count; ++i) {
-    const Target& t = targets.targets[i];
-    if (t.layer != kLayerTools || t.role == kRoleGroup) continue;
-    const kit::State st = stateOf(t);
-    const bool on = (t.flags & kTargetChecked) != 0;
-    const bool tool = t.data[0] == kTagTool;
-    const uint32_t ink = kit::faded(on ? theme->accentInk : theme->text, st);
-    const float cx = (t.x0 + t.x1) / 2;
-    if (!toolsInTray) {
-      if (previousBottom >= 0 && t.y0 - previousBottom > s + 1) {
-        kit::toolDivider(p, (stripRect[0] + stripRect[2]) / 2, (previousBottom + t.y0) / 2, true);
-      }
-      previousBottom = t.y1;
-      kit::toolCell(p, t.x0, t.y0, t.x1, t.y1, tool ? toolIcon(t.data[1]) : kit::Icon::None, st);
-      if (!tool) drawGlyph(cb, rowGlyph(t.data[0]), cx, (t.y0 + t.y1) / 2, icon, ink);
-      continue;
-    }
-    kit::toolCell(p, t.x0, t.y0, t.x1, t.y1, kit::Icon::None, st);
-    std::string name = targets.text(t.label);
-    const size_t cut = name.find(" (");
-    if (cut != std::string::npos) name.resize(cut);
-    const kit::Type type = kit::type(kit::TypeRole::Caption, dn);
-    const float room = t.x1 - t.x0 - kTrayNameInset;
-    const float iconY = t.y0 + (p.measure(type, name.c_str()).width > room ? kTrayIconTopTight : kTrayIconTop);
-    if (tool) kit::drawIcon(cb, toolIcon(t.data[1]), cx, iconY, icon, ink);
-    else drawGlyph(cb, rowGlyph(t.data[0]), cx, iconY, icon, ink);
-    kit::cellName(p, type, cx, t.y1 - kTrayNameBottom, room, name.c_str(),
-                  on ? theme->accentInk : theme->textSecondary);
-  }
+ToolLook TilemapView::toolLook(const Target& target) const {
+  ToolLook look;
+  if (target.data[0] == kTagTool) look.icon = toolIcon(target.data[1]);
+  else look.glyph = rowGlyph(target.data[0]);
+  look.on = (target.flags & kTargetChecked) != 0;
+  return look;
 }
 
 void TilemapView::drawCanvas() {

@@ -34,15 +34,7 @@ constexpr float kMinChipColumns = 4;
 constexpr float kBarGap = 2;
 constexpr float kLayerGap = 8;
 constexpr float kGroupGap = 5;
-constexpr float kTrayInset = 12;
-constexpr float kTrayGap = 8;
-constexpr float kTrayCellMin = 80;
-constexpr float kTrayColumnsMin = 3;
-constexpr float kTrayColumnsMax = 9;
-constexpr float kTrayCellWidthMax = 112;
-constexpr float kTrayCellHeight = 64;
-constexpr float kTrayRowPitch = 72;
-constexpr float kTrayFoot = 4;
+constexpr uint32_t kTrayColumnsMax = 9;
 constexpr float kTrayPickerShare = 0.55f;
 constexpr float kTrayChipsAfter = 24;
 constexpr float kTrayPickerHeight = 0.6f;
@@ -191,17 +183,7 @@ void TilemapView::layoutTools(float top) {
     return;
   }
   const ToolRow* rows = toolRows();
-  float trayTop = 0;
-  uint32_t columns = 0;
-  float cellWidth = 0;
-  if (toolsInTray) {
-    trayTop = tray.bottom + kTrayInset;
-    columns = static_cast<uint32_t>(
-        std::clamp(std::floor((width - 2 * kTrayInset + kTrayGap) / kTrayCellMin), kTrayColumnsMin, kTrayColumnsMax));
-    cellWidth = std::min(kTrayCellWidthMax,
-                         std::floor((width - 2 * kTrayInset - static_cast<float>(columns - 1) * kTrayGap) /
-                                    static_cast<float>(columns)));
-  }
+  const TrayGrid grid = trayGrid(tray.bottom, kTrayColumnsMax);
   float y = top + p;
   float lastBottom = top;
   for (uint32_t i = 0; i < kToolRowCount; ++i) {
@@ -211,11 +193,12 @@ void TilemapView::layoutTools(float top) {
     float x1 = 0;
     float y1 = 0;
     if (toolsInTray) {
-      x0 = kTrayInset + static_cast<float>(i % columns) * (cellWidth + kTrayGap);
-      y0 = trayTop + static_cast<float>(i / columns) * kTrayRowPitch;
-      x1 = x0 + cellWidth;
-      y1 = y0 + kTrayCellHeight;
-      if (y1 > height - kTrayFoot) break;
+      float cell[4];
+      if (!trayCell(grid, i, cell)) break;
+      x0 = cell[0];
+      y0 = cell[1];
+      x1 = cell[2];
+      y1 = cell[3];
     } else {
       if (i == 3 || i == 4 || i == 6) y += kGroupGap + s;
       x0 = m + p;

@@ -212,6 +212,58 @@ TEST_F(PixelPaneTest, FingerPanMovesThePanAndAStillTouchSendsOnlyTheEnd) {
   EXPECT_FALSE(moved.fingerPanning);
 }
 
+TEST_F(PixelPaneTest, AFingerPansOnceAPenIsSeenOrWhenOnlyThePencilDraws) {
+  const auto pressWith = [](uint32_t pointer) {
+    TVUEvent e = eventAt(TVU_EVENT_PRESS, 100, 100);
+    e.pointer = pointer;
+    return e;
+  };
+  Pane pane(400, 300, 16, 16);
+  EXPECT_FALSE(pane.fingerPanPress(pressWith(TVU_POINTER_TOUCH))) << "no pen yet: the finger draws";
+  EXPECT_FALSE(pane.fingerPanPress(pressWith(TVU_POINTER_MOUSE)));
+  EXPECT_FALSE(pane.fingerPanPress(pressWith(TVU_POINTER_PEN))) << "the pen draws";
+  EXPECT_FALSE(pane.fingerPanning);
+  EXPECT_TRUE(pane.fingerPanPress(pressWith(TVU_POINTER_TOUCH)));
+  EXPECT_TRUE(pane.fingerPanning);
+  EXPECT_FALSE(pane.fingerPanPress(pressWith(TVU_POINTER_MOUSE))) << "a mouse never pans";
+
+  Pane pencilOnly(400, 300, 16, 16);
+  prefs::set(prefs::find("pencilOnlyDrawing"), 1);
+  EXPECT_TRUE(pencilOnly.fingerPans(pressWith(TVU_POINTER_TOUCH)));
+  EXPECT_FALSE(pencilOnly.fingerPans(pressWith(TVU_POINTER_PEN)));
+}
+
+TEST_F(PixelPaneTest, TrayCellsFillRowsAcrossTheViewAndStopAboveItsFoot) {
+  struct Case {
+    float width;
+    uint32_t mostColumns;
+    uint32_t columns;
+    float cellWidth;
+  };
+  const Case cases[] = {
+      {420, 11, 5, 72},    // (396 + 8) / 80 columns share what the gaps leave
+      {200, 11, 3, 53},    // never fewer than three
+      {1400, 9, 9, 112},   // the view's own most, each cell at its widest
+      {1400, 11, 11, 112},
+  };
+  for (const Case& c : cases) {
+    Pane pane(c.width, 820, 16, 16);
+    const TrayGrid grid = pane.trayGrid(350, c.mostColumns);
+    EXPECT_EQ(grid.columns, c.columns) << c.width;
+    EXPECT_EQ(grid.cellWidth, c.cellWidth) << c.width;
+  }
+  Pane pane(420, 820, 16, 16);
+  const TrayGrid grid = pane.trayGrid(350, 11);
+  float cell[4];
+  ASSERT_TRUE(pane.trayCell(grid, 6, cell));
+  EXPECT_EQ(cell[0], 12 + 80) << "the seventh cell stands second in the second row";
+  EXPECT_EQ(cell[1], 362 + 72);
+  EXPECT_EQ(cell[2] - cell[0], 72);
+  EXPECT_EQ(cell[3] - cell[1], 64);
+  EXPECT_TRUE(pane.trayCell(grid, 29, cell)) << "the sixth row ends at 786, above the foot at 816";
+  EXPECT_FALSE(pane.trayCell(grid, 30, cell));
+}
+
 TEST_F(PixelPaneTest, HoverTracksPixelsInsideTheCanvasOnly) {
   Pane pane(400, 300, 16, 16);
   pane.zoom = 4;

@@ -1,6 +1,10 @@
 // Keys "bookmark", "name", "lastOpened", "path" required; "locationHint" and
 // "documentsRelativePath" left out when there is none (null reads as none).
+// "bookmark" is written empty where it would only repeat "path"; files with
+// the path's Base64 there read as before.
 #include "shells/linux/host/recents_file.h"
+
+#include <algorithm>
 
 #include "editor/base/arena.h"
 #include "editor/base/json_tree.h"
@@ -10,6 +14,7 @@ namespace tavlo_host {
 namespace {
 
 constexpr std::uint64_t kArenaBlock = 64 * 1024;
+const std::vector<std::uint8_t> kNoBookmark;
 
 // A text member: the text, or none when absent or null; `ok` turns false for
 // a value of another type, or when a required member is missing.
@@ -32,7 +37,12 @@ std::string recentsJson(const std::vector<RecentEntry>& entries) {
   HostJsonWriter json;
   json.beginArray();
   for (const RecentEntry& entry : entries) {
-    json.beginObject().key("bookmark").bytes(entry.bookmark).key("name").text(entry.name);
+    // A bookmark here is the path's own bytes: written out it would be the
+    // path a second time, in Base64. One that names the entry's path is
+    // written empty, which every reader resolves from "path".
+    const bool namesPath = std::equal(entry.bookmark.begin(), entry.bookmark.end(), entry.path.begin(),
+                                      entry.path.end());
+    json.beginObject().key("bookmark").bytes(namesPath ? kNoBookmark : entry.bookmark).key("name").text(entry.name);
     json.key("lastOpened").date(entry.lastOpened);
     if (entry.locationHint) json.key("locationHint").text(*entry.locationHint);
     json.key("path").text(entry.path);

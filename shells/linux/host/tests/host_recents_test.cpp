@@ -3,6 +3,7 @@
 // listed project is found now.
 #include "shells/linux/host/host_recents.h"
 
+#include "editor/base/operation_text.h"
 #include "shells/linux/host/tests/places_scratch.h"
 
 namespace {
@@ -118,6 +119,31 @@ TEST_F(Recents, TheFileIsReadWholeOrNotAtAll) {
   recents.record(b);
   EXPECT_EQ(list(path("Documents")).recents().size(), 1u);
   EXPECT_EQ(read(file()).find("\"name\":\"A\""), std::string::npos);
+}
+
+TEST_F(Recents, BookmarksThatRepeatThePathAreWrittenEmpty) {
+  const std::string a = project("a.tavlo");
+  const std::string encoded = tvu::ops::base64(a.data(), a.size());
+  list(path("Documents")).record(a);
+  const std::string json = read(file());
+  EXPECT_NE(json.find(R"("bookmark":"")"), std::string::npos) << json;
+  EXPECT_EQ(json.find(encoded), std::string::npos) << "the path is not kept a second time";
+  {
+    HostRecents again = list(path("Documents"));
+    EXPECT_EQ(paths(again), std::vector<std::string>{a});
+    const auto place = again.resolve(a);
+    EXPECT_EQ(place.kind, HostRecents::Place::Kind::Here);
+    EXPECT_EQ(place.url, a);
+  }
+  // A file that spells the bookmark out reads as it always did: the bookmark
+  // names where the project is, not the stale "path".
+  const std::string b = project("b.tavlo");
+  put(file(), R"([{"bookmark":")" + tvu::ops::base64(b.data(), b.size()) + R"(","name":"B","lastOpened":2,"path":")" +
+                  path("old/b.tavlo") + R"("}])");
+  HostRecents old = list(path("Documents"));
+  const auto place = old.resolve(path("old/b.tavlo"));
+  EXPECT_EQ(place.kind, HostRecents::Place::Kind::Here);
+  EXPECT_EQ(place.url, b);
 }
 
 TEST_F(Recents, ForgettingWritesOnlyWhatChanged) {
