@@ -7,6 +7,7 @@
 #include "editor/chrome/glyphs.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/export/export_services.h"
+#include "editor/home/guide/register_guide_views.h"
 #include "editor/home/help/register_help_views.h"
 #include "editor/panes/pane_registry.h"
 #include "editor/pixel/registry/register_pixel_editors.h"
@@ -47,6 +48,7 @@ void registerEditor() {
   registerNewAssetSheet();
   registerAssetPanels();
   help::registerHelpViews();
+  registerGuideViews();
   // The project model's upward calls: banks unpack with the sound editor's
   // reader, renamed pictures rewrite the tilemaps that use them, settings edits
   // commit and undo, and renamed art files stay in the art record.

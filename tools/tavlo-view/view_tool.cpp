@@ -58,6 +58,7 @@ constexpr const char* kUsage =
     "                         [--begin TEXT]  (kind 43: the sheet opened for \"KIND[:NAME]\")\n"
     "                         [--find TEXT]  (kind 71 with --project: the find pane searches for it)\n"
     "                         [--help DIR]  (the help folder every view reads; the build's own by default)\n"
+    "                         [--progress JSON]  (kind 72: the guide's progress, restored once its guide is read)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH]\n"
@@ -142,6 +143,9 @@ struct Options {
   std::string convertedName;
   std::string convertedFrom;
   std::string whatsNew;  // "note" or "panel"
+  // The guide pane's progress (kind 72), handed over as the host restores it.
+  std::string progress;
+  bool hasProgress = false;
   std::string help = tavlo_help_reference::defaultHelpFolder();  // the help folder; a missing one leaves help empty
 };
 
@@ -268,6 +272,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
         return false;
       }
       o->tray = true;
+    } else if (a == "--progress" && hasValue) {
+      o->progress = args[++i];
+      o->hasProgress = true;
     } else if (a == "--find" && hasValue) {
       o->find = args[++i];
       o->finding = true;
@@ -330,6 +337,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (!o->pixelCommands.empty() && !pixelKind) return false;
   if (o->begins && o->kind != TVU_VIEW_NEW_ASSET) return false;
   if (o->finding && (o->kind != TVU_VIEW_FIND || o->project.empty())) return false;
+  if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return false;
   return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -743,6 +751,11 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
   if (o.kind == TVU_VIEW_HELP && !openHelp(view.get(), game.get(), o.opens, err)) return 1;
+  if (o.kind == TVU_VIEW_GUIDE && o.hasProgress) {
+    // The first frame reads the project's guide; progress of another guide would be refused.
+    tvu_view_frame(view.get(), now);
+    tvu_guide_set_progress(view.get(), o.progress.data(), static_cast<uint32_t>(o.progress.size()));
+  }
   if (o.tray) {
     tvu::viewOf(view.get())->setTray(tvu::View::Tray{1, static_cast<float>(o.trayTop),
                                                      static_cast<float>(o.trayBottom), {o.trayTab, 0}});
