@@ -190,7 +190,8 @@ bool GuideView::stepDone(uint32_t index, bool ran, bool editRun, bool paused, bo
     if (!ran) return false;
     const Comparison c = split(done.substr(kSet.size()));
     std::string variable;
-    const std::string value = assignedValue(scriptOf(c.name, &variable), variable);
+    const std::string script = scriptOf(c.name, &variable);
+    const std::string value = assignedValue(script, variable);
     if (value.empty() || (index < baselines.size() && value == baselines[index])) return false;
     return c.op.empty() || compare(std::strtod(value.c_str(), nullptr), c.op, c.value);
   }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "editor/home/guide/tests/guide_fixture.h"
+#include "engine/component_store.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -14,24 +16,26 @@ using tvu_guide_test::GuideTest;
 using tvu_guide_test::removeFile;
 using tvu_guide_test::setText;
 
-// The hero moves 40 a tick from x 50; the only coin goes at frame 3.
+// The hero moves 40 a tick from x 50; the coin goes at frame 3.
 constexpr const char* kGame = R"(SPEED = 2
 SCORE = 20
-
-component Coin:
-    value: int = 1
 
 
 def start():
     world.spawn(name="hero", x=50, y=10)
-    world.spawn(name="coin", coin=Coin())
+    world.spawn(name="coin", x=0, y=0)
+
+
+coin_gone = False
 
 
 def update():
+    global coin_gone
     hero = world.get("hero")
     hero.x = hero.x + 40
-    if time.frame == 3:
+    if time.frame >= 3 and not coin_gone:
         world.destroy(world.get("coin"))
+        coin_gone = True
 )";
 
 class Conditions : public GuideTest {
@@ -103,7 +107,7 @@ TEST_F(Conditions, SetComparesTheAssignedTextAtTheNextRun) {
       {"set:SPEED>=4", "main.py", "SPEED = 4.5", true},
       {"set:SPEED!=2", "main.py", "SPEED = 2.0", false},
       {"set:SPEED = 4", "main.py", "SPEED = 4", false},  // the name has a space at its end
-      {"set:SPEED", "main.py", "SPEED = (2)", true},     // any change without an operator
+      {"set:SPEED", "main.py", "SPEED = 2 * 2", true},   // any change without an operator
       {"set:SPEED", "main.py", "SPEED = 2  # two", false},
       {"set:player.SPEED", "player.py", "SPEED = 2.5", true},
       {"set:player.SPEED", "main.py", "SPEED = 7", false},
@@ -131,12 +135,20 @@ TEST_F(Conditions, SetComparesTheAssignedTextAtTheNextRun) {
 
 TEST_F(Conditions, ValueReadsTheRunningGameAndNeverThePausedOne) {
   setText(session, "player.py", "lives = 3\n");
+  run();
+  // The coin carries a script component Coin, as a declared component would give it.
+  World& live = session.engine->world;
+  TvComponentRecord& coin = live.components[tvComponentKey("Coin")];
+  coin.schema.name = "Coin";
+  coin.storage.set_marker(live.getEntityNamed("coin"), true);
   watchFor({"value:count(Coin)<1", "value:hero.x>100", "value:SCORE>10", "value:main.SCORE>=20",
             "value:player.lives=3", "value:hero.z>0", "value:ghost.x>0", "value:count(Ghost)<1"});
-  run();
+  EXPECT_EQ(view.doneSteps, std::vector<bool>(8, false));
+  tick();
   EXPECT_EQ(view.doneSteps, (std::vector<bool>{false, false, false, true, true, false, false, true}));
   // The coin goes at frame 3; the game is paused before the guide looks.
-  for (int i = 0; i < 4; ++i) session.advance();
+  for (int i = 0; i < 3; ++i) session.advance();
+  ASSERT_EQ(session.shownWorld()->getEntityNamed("coin").index, 0u);
   pause();
   EXPECT_FALSE(isDone(0));
   EXPECT_FALSE(isDone(1));

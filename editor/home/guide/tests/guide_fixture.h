@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,7 +112,7 @@ class GuideTest : public ::testing::Test {
     for (const std::string& t : texts()) all += (all.empty() ? "" : " ") + t;
     return all;
   }
-  std::vector<bool> done() const { return view.doneSteps; }
+  void restore(const char* progress) { view.setProgress(progress, static_cast<uint32_t>(std::strlen(progress))); }
   std::string openRequest() const {
     return view.openKind == 0 ? std::string() : std::to_string(view.openKind) + " " + view.openName.data;
   }

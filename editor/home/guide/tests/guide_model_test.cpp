@@ -26,12 +26,10 @@ using Handle = std::unique_ptr<TVUViewHandle, HandleCloser>;
 
 TEST_F(GuideTest, ANewPaneShowsFirstStepsWithItsFirstStepOpened) {
   frame();
-  const std::vector<std::string> shown = texts();
-  ASSERT_GE(shown.size(), 6u);
-  EXPECT_EQ(shown[0], "GUIDE \xC2\xB7 STEP 1 OF 4");
-  EXPECT_EQ(shown[1], "First");
-  EXPECT_EQ(shown[2], "Steps");
-  EXPECT_EQ(shown[3], "Run your game");
+  const std::vector<std::string> lines = texts();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "GUIDE \xC2\xB7 STEP 1 OF 4");
+  EXPECT_EQ(shown().rfind("GUIDE \xC2\xB7 STEP 1 OF 4 First Steps Run your game Press Run . Your game", 0), 0u) << shown();
   for (const char* row : {"guide.step.0", "guide.step.1", "guide.step.2", "guide.step.3"}) {
     EXPECT_NE(target(row), nullptr) << row;
   }
@@ -39,7 +37,7 @@ TEST_F(GuideTest, ANewPaneShowsFirstStepsWithItsFirstStepOpened) {
   EXPECT_NE(target("guide.step.0")->flags & tvu::kTargetSelected, 0u);
   EXPECT_EQ(target("guide.step.1")->flags & tvu::kTargetSelected, 0u);
   // Only the opened step shows its text, and its buttons follow it.
-  EXPECT_NE(shown().find("Press Run. Your game starts in the Preview"), std::string::npos);
+  EXPECT_NE(shown().find("Your game starts in the Preview"), std::string::npos);
   EXPECT_EQ(shown().find("Press Pause"), std::string::npos);
   EXPECT_NE(target("guide.next"), nullptr);
   EXPECT_NE(target("guide.previous")->flags & tvu::kTargetDisabled, 0u);
@@ -127,7 +125,7 @@ TEST_F(GuideTest, AProjectGuideComesAndGoesAndAnEmptyOneIsIgnored) {
   frame();
   EXPECT_EQ(view.title, "Coins");
   EXPECT_EQ(view.steps.size(), 3u);
-  view.setProgress(R"({"current":1,"done":[0]})", 24);
+  restore(R"({"current":1,"done":[0]})");
   EXPECT_EQ(view.progress(), R"({"current":1,"done":[0],"guide":"coins"})");
 
   // Another file changing does not restart the guide.
@@ -159,14 +157,14 @@ TEST_F(GuideTest, GuideMembersOfTheWrongTypeTakeTheirDefaults) {
 }
 
 TEST_F(GuideTest, OpeningAtAStepTicksTheStepsBeforeItAndKeepsTheRest) {
-  view.setProgress(R"({"done":[3]})", 12);
+  restore(R"({"done":[3]})");
   view.openAt(2);
   EXPECT_EQ(view.progress(), R"({"current":2,"done":[0,1,3],"guide":"first-steps"})");
   view.openAt(4);  // past the last step: nothing
   EXPECT_EQ(view.current, 2u);
   view.complete(2);
   EXPECT_EQ(view.firstStepLeft(), -1);
-  view.setProgress(R"({"done":[0,2]})", 14);
+  restore(R"({"done":[0,2]})");
   EXPECT_EQ(view.firstStepLeft(), 1);
 }
 

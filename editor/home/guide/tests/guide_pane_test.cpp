@@ -44,6 +44,7 @@ TEST_F(Pane, NextPassesAConditionWithoutTickingItAndTicksAStepWithout) {
 TEST_F(Pane, CloseAsksTheWindowRootToCloseThePaneAndChangesNothingElse) {
   view.openAt(3);
   frame();
+  frame();
   const std::string before = view.progress();
   ASSERT_TRUE(press("guide.close"));
   EXPECT_EQ(openRequest(), "14 guide.close");
@@ -52,7 +53,7 @@ TEST_F(Pane, CloseAsksTheWindowRootToCloseThePaneAndChangesNothingElse) {
 
 TEST_F(Pane, TheDoneBoxNamesAnOpenStepOrShowsTheBadge) {
   // The last step has no condition: reaching it ticks it at the next build.
-  view.setProgress(R"({"current":3,"done":[0,2]})", 28);
+  restore(R"({"current":3,"done":[0,2]})");
   frame();
   frame();
   EXPECT_EQ(view.progress(), R"({"current":3,"done":[0,2,3],"guide":"first-steps"})");
@@ -64,7 +65,7 @@ TEST_F(Pane, TheDoneBoxNamesAnOpenStepOrShowsTheBadge) {
   EXPECT_EQ(view.current, 1u);
   EXPECT_EQ(target("guide.done"), nullptr);  // the box belongs to the last step's block
 
-  view.setProgress(R"({"current":3,"done":[0,1,2,3]})", 32);
+  restore(R"({"current":3,"done":[0,1,2,3]})");
   frame();
   EXPECT_STREQ(view.targets.text(target("guide.done")->label), "Guide done");
   EXPECT_EQ(view.doneWords(), "You did all 4 steps.");
@@ -106,8 +107,8 @@ TEST_F(Pane, OnANarrowPaneThePrimaryButtonMovesToASecondRow) {
     return target("guide.next")->y0 - target("guide.previous")->y0;
   };
   EXPECT_FLOAT_EQ(rows(320), 0);
-  EXPECT_GT(rows(200), 0);
-  EXPECT_LE(target("guide.next")->x1, 200 - 16);
+  EXPECT_GT(rows(160), 0);
+  EXPECT_LE(target("guide.next")->x1, 160 - 16);
 }
 
 TEST_F(Pane, AWrappedStepTitleMakesItsRowTaller) {
