@@ -92,9 +92,11 @@ function(tavlo_skip_pch_for_c target)
 endfunction()
 
 # tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
-# registered with CTest as one entry per test suite (one process runs a suite's cases;
-# `ctest -R Suite` runs one suite, `bin/NAME --gtest_filter=Suite.Case` one case);
-# PROPERTIES are further test properties of every entry.
+# registered with CTest as one entry per group of TAVLO_TEST_BATCH suites, named
+# "SuiteA+SuiteB+..." (one process runs the group's cases; `ctest -R Suite` runs the
+# group holding Suite, `bin/NAME --gtest_filter='Suite.*'` the suite alone and
+# `--gtest_filter=Suite.Case` one case); PROPERTIES are further test properties of
+# every entry.
 function(tavlo_tests name dir)
   if(NOT TAVLO_TESTS)
     return()
@@ -139,16 +141,19 @@ function(tavlo_tests name dir)
   # for single cases.
   set(properties ENVIRONMENT "TEST_TMPDIR=${scratch}" ${ARG_PROPERTIES})
   # Suites that take turns on one display form a chain that nothing else can
-  # shorten: start them before the rest.
+  # shorten: start them before the rest. They keep a process each, as a display
+  # library started and stopped once may not come back in the same process.
+  set(batch ${TAVLO_TEST_BATCH})
   if("RESOURCE_LOCK" IN_LIST ARG_PROPERTIES)
     list(APPEND properties COST 1000)
+    set(batch 1)
   endif()
   string(REPLACE ";" "<sc>" properties "${properties}")
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DTEST_PROGRAM=$<TARGET_FILE:${name}> -DTEST_OUTPUT=${listing}
             -DTEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} "-DTEST_PROPERTIES=${properties}"
-            -DTEST_TIMEOUT=1800 -P ${PROJECT_SOURCE_DIR}/cmake/TavloTestSuites.cmake
+            -DTEST_TIMEOUT=1800 -DTEST_BATCH=${batch} -P ${PROJECT_SOURCE_DIR}/cmake/TavloTestSuites.cmake
     BYPRODUCTS ${listing}
     VERBATIM)
   # Until the program is built, CTest shows one failing entry in place of its suites.

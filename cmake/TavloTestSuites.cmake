@@ -1,7 +1,11 @@
-# Run after a test program is linked: asks it for its cases and writes a CTest file
-# with one entry per test suite, so one process runs every case of a suite.
+# Run after a test program is linked: asks it for its suites and writes a CTest file
+# with one entry per group of up to TEST_BATCH suites, named after them
+# ("SuiteA+SuiteB+..."), so one process runs every case of a group. Starting a Debug
+# program with the sanitizers costs a second or two of loading and relocating before
+# the first case runs, more than most suites take: one process per suite made that
+# start-up most of a test run.
 #   cmake -DTEST_PROGRAM=... -DTEST_OUTPUT=... -DTEST_WORKING_DIR=... -DTEST_PROPERTIES=...
-#         -DTEST_TIMEOUT=... -P TavloTestSuites.cmake
+#         -DTEST_TIMEOUT=... -DTEST_BATCH=... -P TavloTestSuites.cmake
 # TEST_PROPERTIES is a list of "KEY;VALUE" pairs given to set_tests_properties for every
 # entry, its semicolons escaped as "<sc>" so the list survives the command line.
 execute_process(
@@ -28,12 +32,38 @@ endforeach()
 list(REMOVE_DUPLICATES suites)
 
 string(REPLACE "<sc>" ";" properties "${TEST_PROPERTIES}")
-set(script "")
+if(NOT TEST_BATCH GREATER 0)
+  set(TEST_BATCH 1)
+endif()
+
+# Consecutive suites in the program's own order make a group.
+set(groups)
+set(group "")
+set(count 0)
 foreach(suite IN LISTS suites)
-  # The filter names the suite's cases only: "Suite.*" never reaches "SuiteTwo".
+  if(count EQUAL TEST_BATCH)
+    list(APPEND groups "${group}")
+    set(group "")
+    set(count 0)
+  endif()
+  if(group STREQUAL "")
+    set(group "${suite}")
+  else()
+    string(APPEND group "+${suite}")
+  endif()
+  math(EXPR count "${count} + 1")
+endforeach()
+if(NOT group STREQUAL "")
+  list(APPEND groups "${group}")
+endif()
+
+set(script "")
+foreach(group IN LISTS groups)
+  # The filter names each suite's cases only: "Suite.*" never reaches "SuiteTwo".
+  string(REPLACE "+" ".*:" filter "${group}")
   string(APPEND script
-    "add_test([==[${suite}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
+    "add_test([==[${group}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${filter}.*]==])\n"
+    "set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
     " TIMEOUT ${TEST_TIMEOUT}")
   set(key "")
   foreach(item IN LISTS properties)

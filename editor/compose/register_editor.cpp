@@ -16,6 +16,7 @@
 #include "editor/prefs/view/settings_services.h"
 #include "editor/window/command_table.h"
 #include "editor/settings/settings_edits.h"
+#include "editor/settings/view/settings_view.h"
 #include "editor/sound/panes/register_sound_panes.h"
 #include "editor/sound/sound_bank.h"
 
@@ -48,6 +49,7 @@ void registerEditor() {
   registerNewAssetSheet();
   registerAssetPanels();
   help::registerHelpViews();
+  settings::registerSettingsViews();
   registerGuideViews();
   // The project model's upward calls: banks unpack with the sound editor's
   // reader, renamed pictures rewrite the tilemaps that use them, settings edits

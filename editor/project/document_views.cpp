@@ -83,8 +83,8 @@ bool documentGeneration(View* view, uint32_t* generation) {
   SettingsViewFields settings;
   if (fontFields(view, &font)) {
     value = font.generation;
-  } else if (settingsFields(view, &settings) && settings.document != nullptr) {
-    value = settings.document->generation;
+  } else if (settingsFields(view, &settings)) {
+    value = settings.generation;
   } else {
     return false;
   }
@@ -96,7 +96,7 @@ bool documentBusy(View* view) {
   FontViewFields font;
   if (fontFields(view, &font)) return font.stroking || font.fingerPan;
   SettingsViewFields settings;
-  return settingsFields(view, &settings) && settings.draggedSlider != nullptr && *settings.draggedSlider != -1;
+  return settingsFields(view, &settings) && settings.busy;
 }
 
 bool settingsViewLoad(View* view, const uint8_t* bytes, uint64_t length) {
@@ -105,12 +105,8 @@ bool settingsViewLoad(View* view, const uint8_t* bytes, uint64_t length) {
   const uint64_t size = bytes ? length : 0;
   if (view->kind == TVU_VIEW_CODE) return projectServices().codeSetProjectSettings(*view, std::string_view(text, size));
   SettingsViewFields settings;
-  if (!settingsFields(view, &settings) || settings.document == nullptr) return false;
-  const bool loaded = settings.document->load(text, size);
-  if (settings.enteringCustomSize != nullptr) *settings.enteringCustomSize = false;
-  if (settings.draggedSlider != nullptr) *settings.draggedSlider = -1;
-  projectServices().settingsEdited(*view);
-  return loaded;
+  if (!settingsFields(view, &settings)) return false;
+  return projectServices().settingsLoad(*view, std::string_view(text, size));
 }
 
 void settingsViewSetScripts(View* view, const char* text) {
@@ -141,8 +137,8 @@ void settingsViewSetProjectName(View* view, const char* name) {
 
 uint32_t settingsViewText(View* view, char* buffer, uint32_t capacity) {
   SettingsViewFields settings;
-  if (!settingsFields(view, &settings) || settings.document == nullptr) return 0;
-  const std::string text = settings.document->json();
+  if (!settingsFields(view, &settings)) return 0;
+  const std::string text = projectServices().settingsText(*view);
   const uint32_t length = static_cast<uint32_t>(text.size());
   if (buffer != nullptr && length >= 1 && length <= capacity) std::memcpy(buffer, text.data(), length);
   return length;

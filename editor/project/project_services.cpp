@@ -27,6 +27,8 @@ void countRun() { ++runsRecorded; }
 bool noPackMechanic(std::string_view, std::string_view, std::string*) { return false; }
 bool noFontView(View&, FontViewFields*) { return false; }
 bool noSettingsView(View&, SettingsViewFields*) { return false; }
+bool noSettingsLoad(View&, std::string_view) { return false; }
+std::string noSettingsText(View&) { return {}; }
 void noViewUndo(View&, bool) {}
 void noViewEdited(View&) {}
 bool noUndoStep(View&, bool) { return false; }
@@ -51,6 +53,8 @@ ProjectServices withDefaults(ProjectServices services) {
   if (services.fontUndo == nullptr) services.fontUndo = noViewUndo;
   if (services.fontEdited == nullptr) services.fontEdited = noViewEdited;
   if (services.settingsView == nullptr) services.settingsView = noSettingsView;
+  if (services.settingsLoad == nullptr) services.settingsLoad = noSettingsLoad;
+  if (services.settingsText == nullptr) services.settingsText = noSettingsText;
   if (services.settingsCanUndoStep == nullptr) services.settingsCanUndoStep = noUndoStep;
   if (services.settingsUndo == nullptr) services.settingsUndo = noViewUndo;
   if (services.settingsEdited == nullptr) services.settingsEdited = noViewEdited;

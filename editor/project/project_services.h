@@ -34,11 +34,10 @@ struct FontViewFields {
 
 // What the host's calls set and read of a project settings view.
 struct SettingsViewFields {
-  SettingsDocument* document = nullptr;
+  uint32_t generation = 0;  // the settings document's: moves with every change
+  bool busy = false;        // the host holds its copy back (a slider drag, an unreadable file)
   std::vector<std::string>* scripts = nullptr;  // offered as the main script
   std::string* projectName = nullptr;
-  bool* enteringCustomSize = nullptr;  // the custom scene size is being typed
-  int32_t* draggedSlider = nullptr;    // the effect slider being dragged, -1 when none
   std::deque<int32_t>* actions = nullptr;  // for the host, oldest first
 };
 
@@ -96,6 +95,11 @@ struct ProjectServices {
   // The project settings view (view kinds 41, 42 and 44), which undoes through
   // the project files' history. `settingsView` is false for a view it does not know.
   bool (*settingsView)(View& view, SettingsViewFields* fields);
+  // The host's settings text into the view's document (which ends a slider drag
+  // and the custom size); false when it is not a settings object.
+  bool (*settingsLoad)(View& view, std::string_view text);
+  // The document's text, as the host copies it into the project.
+  std::string (*settingsText)(View& view);
   bool (*settingsCanUndoStep)(View& view, bool redo);
   void (*settingsUndo)(View& view, bool redo);
   // Re-reads its document and rebuilds.

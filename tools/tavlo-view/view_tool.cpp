@@ -29,6 +29,7 @@
 #include "shells/linux/render/renderer.h"
 #include "tools/tavlo-view/png_file.h"
 #include "tools/tavlo-view/raster.h"
+#include "editor/project/game_handle.h"
 #include "editor/project/game_session.h"
 #include "tools/tavlo-view/sprite_flows.h"
 #include "tools/tavlo-view/window_command.h"
@@ -58,6 +59,7 @@ constexpr const char* kUsage =
     "                         [--begin TEXT]  (kind 43: the sheet opened for \"KIND[:NAME]\")\n"
     "                         [--find TEXT]  (kind 71 with --project: the find pane searches for it)\n"
     "                         [--help DIR]  (the help folder every view reads; the build's own by default)\n"
+    "                         [--sheet] [--show-mechanic ID]  (kinds 41, 42 and 44: the sheet window, a mechanic)\n"
     "                         [--progress JSON]  (kind 72: the guide's progress, restored once its guide is read)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
@@ -147,6 +149,10 @@ struct Options {
   std::string progress;
   bool hasProgress = false;
   std::string help = tavlo_help_reference::defaultHelpFolder();  // the help folder; a missing one leaves help empty
+  // Project Settings (kinds 41, 42 and 44): shown in a sheet window of its own, a mechanic shown.
+  bool sheet = false;
+  std::string mechanic;
+  bool showsMechanic = false;
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -187,6 +193,10 @@ bool parseSize(const std::string& text, uint32_t* width, uint32_t* height) {
   if (x == std::string::npos) return false;
   return parseNumber(text.substr(0, x), width) && parseNumber(text.substr(x + 1), height) && *width >= 1 &&
          *height >= 1 && *width <= kMaxSide && *height <= kMaxSide;
+}
+
+bool isSettingsKind(uint32_t kind) {
+  return kind == TVU_VIEW_SETTINGS || kind == TVU_VIEW_PACKS || kind == TVU_VIEW_MECHANICS;
 }
 
 bool parse(const std::vector<std::string>& args, Options* o) {
@@ -306,6 +316,11 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--begin" && hasValue) {
       o->begin = args[++i];
       o->begins = true;
+    } else if (a == "--sheet") {
+      o->sheet = true;
+    } else if (a == "--show-mechanic" && hasValue) {
+      o->mechanic = args[++i];
+      o->showsMechanic = true;
     } else if (a == "--dock" && o->picture) {
       o->dock = true;
     } else if (a == "--full" && o->picture) {
@@ -337,6 +352,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (!o->pixelCommands.empty() && !pixelKind) return false;
   if (o->begins && o->kind != TVU_VIEW_NEW_ASSET) return false;
   if (o->finding && (o->kind != TVU_VIEW_FIND || o->project.empty())) return false;
+  if ((o->sheet || o->showsMechanic) && !isSettingsKind(o->kind)) return false;
   if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return false;
   return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -637,6 +653,36 @@ bool openHelp(TVUViewHandle* view, TVUGame* game, const std::vector<std::string>
   return true;
 }
 
+// Hands a Project Settings view what the host hands it when it opens the
+// pane: the stored settings, the project's top-level script names, one a line,
+// and the project's name (its folder's or archive's, less ".tavlo").
+void handSettings(TVUViewHandle* view, TVUGame* game, const std::string& project) {
+  uint32_t length = 0;
+  const uint8_t* settings = tvu_game_file(game, "settings.tavloproj", &length);
+  if (settings != nullptr) tvu_view_set_project_settings(view, settings, length);
+  std::string scripts;
+  for (const std::string& name : tvu::sessionOf(game)->fileNames()) {
+    if (name.ends_with(".py") && name.find('/') == std::string::npos) scripts += name + "\n";
+  }
+  tvu_view_set_project_scripts(view, scripts.c_str());
+  std::filesystem::path path(project);
+  if (!path.has_filename()) path = path.parent_path();
+  std::string name = path.filename().string();
+  if (name.ends_with(".tavlo")) name.resize(name.size() - std::string_view(".tavlo").size());
+  tvu_view_set_project_name(view, name.c_str());
+}
+
+// The menu a view asked the host for and nobody answered, one row a line.
+std::string menuLines(const tvu::View& view) {
+  if (view.menuSerial == 0) return {};
+  std::string lines = "menu\n";
+  for (uint32_t i = 0; i < view.menuRows.count; ++i) {
+    const TVUMenuItem& row = view.menuRows[i];
+    lines += "  item \"" + std::string(row.title) + "\"" + (row.flags == 3 ? " checked" : "") + "\n";
+  }
+  return lines;
+}
+
 // Presses named targets of a single view in order, as a click on each would.
 bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std::string* err) {
   tvu::View* v = tvu::viewOf(view);
@@ -751,6 +797,11 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     if (!o.open.empty() && o.kind == TVU_VIEW_AUDIO && !openAudio(view.get(), game.get(), o.open, now, err)) return 1;
   }
   if (o.kind == TVU_VIEW_HELP && !openHelp(view.get(), game.get(), o.opens, err)) return 1;
+  if (isSettingsKind(o.kind)) {
+    tvu_view_set_sheet_window(view.get(), o.sheet ? 1 : 0);
+    if (game) handSettings(view.get(), game.get(), o.project);
+    if (o.showsMechanic) tvu_view_show_mechanic(view.get(), o.mechanic.c_str());
+  }
   if (o.kind == TVU_VIEW_GUIDE && o.hasProgress) {
     // The first frame reads the project's guide; progress of another guide would be refused.
     tvu_view_frame(view.get(), now);
@@ -775,8 +826,9 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   std::string text(tvu_view_access_text(view.get(), nullptr, 0) + 1, '\0');
   const uint32_t length = tvu_view_access_text(view.get(), text.data(), static_cast<uint32_t>(text.size()));
   text.resize(length);
-  if (!o.script.empty() || !o.file.empty()) text = withKeys(text, *tvu::viewOf(view.get()));
+  if (!o.script.empty() || !o.file.empty() || isSettingsKind(o.kind)) text = withKeys(text, *tvu::viewOf(view.get()));
   *out += text;
+  *out += menuLines(*tvu::viewOf(view.get()));
   return 0;
 }
 

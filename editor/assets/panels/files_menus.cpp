@@ -14,7 +14,7 @@
 #include "editor/pixel/sprite_view.h"
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
-#include "editor/settings/settings_view_standin.h"
+#include "editor/settings/view/settings_view.h"
 
 namespace tvu {
 namespace {

@@ -82,10 +82,19 @@ class DocumentViews : public ::testing::Test {
     project.settingsView = [](View& view, SettingsViewFields* fields) {
       auto* settings = dynamic_cast<FakeSettingsView*>(&view);
       if (settings == nullptr) return false;
-      *fields = {&settings->document,           &settings->scripts,       &settings->projectName,
-                 &settings->enteringCustomSize, &settings->draggedSlider, &settings->actions};
+      *fields = {settings->document.generation, settings->draggedSlider != -1, &settings->scripts,
+                 &settings->projectName, &settings->actions};
       return true;
     };
+    project.settingsLoad = [](View& view, std::string_view text) {
+      auto& settings = static_cast<FakeSettingsView&>(view);
+      const bool loaded = settings.document.load(text.data(), text.size());
+      settings.enteringCustomSize = false;
+      settings.draggedSlider = -1;
+      ++settings.editedCalls;
+      return loaded;
+    };
+    project.settingsText = [](View& view) { return static_cast<FakeSettingsView&>(view).document.json(); };
     project.settingsCanUndoStep = [](View& view, bool redo) {
       auto& settings = static_cast<FakeSettingsView&>(view);
       return redo ? settings.canRedo : settings.canUndo;

@@ -9,6 +9,7 @@
 #include "editor/window/command_table.h"
 #include "editor/capi/tvu.h"
 #include "editor/base/l10n.h"
+#include "editor/code/registry/register_code_editor.h"
 #include "editor/home/library/help_library.h"
 #include "editor/prefs/prefs.h"
 
@@ -109,7 +110,12 @@ TEST_F(GlobalWords, ManyThreadsGetTheSamePointerForOneText) {
 
 extern "C" int tvuWordsAndViewsInC(void);
 
-TEST(WordsAndViewsInC, EveryCallAnswersNeutrallyForNullArguments) { EXPECT_EQ(tvuWordsAndViewsInC(), 0); }
+TEST(WordsAndViewsInC, EveryCallAnswersNeutrallyForNullArguments) {
+  // The C checks expect the code editor's typing bar; other suites of this program
+  // put their own pane services in and take them out again.
+  tvu::code::registerCodeEditor();
+  EXPECT_EQ(tvuWordsAndViewsInC(), 0);
+}
 
 extern "C" int tvuChromeCallsInC(void);
 

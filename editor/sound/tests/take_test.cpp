@@ -141,10 +141,12 @@ TEST(Take, StatesWavAndTheMicrophoneFlag) {
   take.reset();
   EXPECT_EQ(take.state, Take::kIdle);
 
+  const bool was = microphone();
+  setMicrophone(false);
   EXPECT_FALSE(microphone());
   setMicrophone(true);
   EXPECT_TRUE(microphone());
-  setMicrophone(false);
+  setMicrophone(was);
 }
 
 }  // namespace

@@ -1094,6 +1094,32 @@ TEST_F(ViewToolTest, AFontFileMustBeAFontDescription) {
 
 // The sheet is opened as a host opens it: the project attached first, then the
 // kind and name begun, so the proposed name and the tilesets come from the files.
+TEST_F(ViewToolTest, ProjectSettingsTakeTheProjectAsTheHostHandsItOver) {
+  const fs::path project = dir / "Gem Run";
+  fs::create_directories(project);
+  std::ofstream(project / "main.py") << "";
+  std::ofstream(project / "level.py") << "";
+  std::ofstream(project / "settings.tavloproj") << R"({"sceneSize":{"width":300,"height":200}})";
+
+  ASSERT_EQ(run({"access", "41", "--project", project.string(), "--press", "settings.entry"}), 0) << err;
+  EXPECT_NE(out.find("button \"Resolution\" = Custom ["), std::string::npos) << out;
+  EXPECT_NE(out.find("] settings.width\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("menu\n  item \"level.py\"\n  item \"main.py\" checked\n"), std::string::npos) << out;
+
+  ASSERT_EQ(run({"access", "42", "--boxes", "--show-mechanic", ""}), 0) << err;
+  EXPECT_NE(out.find("document \"Mechanics\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("menu\n"), std::string::npos);
+
+  const fs::path card = dir / "card.png";
+  const fs::path sheet = dir / "sheet.png";
+  ASSERT_EQ(run({"picture", "41", card.string(), "--boxes", "--size", "900x700"}), 0) << err;
+  ASSERT_EQ(run({"picture", "41", sheet.string(), "--boxes", "--size", "900x700", "--sheet"}), 0) << err;
+  // The floating card leaves the corner to the dimmed backdrop; the sheet window fills it.
+  EXPECT_NE(load(card).at(5, 5), load(sheet).at(5, 5));
+  EXPECT_EQ(run({"access", "7", "--sheet"}), 2);
+  EXPECT_EQ(run({"access", "1", "--show-mechanic", "dash"}), 2);
+}
+
 TEST_F(ViewToolTest, TheNewAssetSheetOpensForAKindAndNameInTheProject) {
   const fs::path project = dir / "game";
   fs::create_directories(project);

@@ -25,7 +25,7 @@
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
-#include "editor/settings/settings_view_standin.h"
+#include "editor/settings/view/settings_view.h"
 #include "editor/settings/tunes.h"
 #include "editor/kit/testing/named_target.h"
 

@@ -1,0 +1,221 @@
+// tvu::settings::ProjectSettingsView: the Project Settings pane (view kinds 41,
+// 42 and 44). One frame shared by eight pages: the header with its back and
+// Done buttons, the floating card or the whole view, the page's items and
+// targets, two kinds of undo step, and the following of the project files'
+// journal, so that settings edits made elsewhere reach the open document.
+//
+// Which file holds what:
+//   settings_view.cpp         pages, navigation, loading, commits, undo, the journal
+//   settings_view_layout.cpp  the frame's layout: card, header, the layout key
+//   settings_view_draw.cpp    build: backdrop, content items and targets, header
+//   settings_view_input.cpp   events and activation routed to the pages
+//   main_page_layout.cpp      page 0's sections, rows and controls
+//   main_page_input.cpp       page 0's activation, menus, fields and the slider drag
+//   settings_view_calls.cpp   the view factory and the project services' hooks
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/kit/kit_painter.h"
+#include "editor/kit/view.h"
+#include "editor/settings/project_settings_doc.h"
+
+namespace tvu::settings {
+
+// Pages of the view.
+enum Page : uint8_t {
+  kPageMain = 0,
+  kPagePacks = 1,
+  kPagePack = 2,
+  kPageOrigin = 3,
+  kPageMechanics = 4,
+  kPageMechanic = 5,
+  kPageCredits = 6,
+  kPageArt = 7,
+};
+inline constexpr uint32_t kPageCount = 8;
+
+// What a page draws besides its targets.
+enum ItemKind : uint8_t {
+  kItemHeading = 0,
+  kItemLine = 1,  // flag 1: faded
+  kItemSmall = 2,  // flag 1: success colour
+  kItemValue = 3,  // code type when it has a bottom
+  kItemRule = 4,
+  kItemCard = 5,
+  kItemPicture = 6,
+  kItemBody = 7,
+  kItemBold = 8,
+  kItemTint = 9,
+  kItemCodeColour = 10,
+  kItemChip = 11,
+  kItemDanger = 12,
+  kItemToken = 13,
+  kItemIcon = 14,
+};
+
+struct PageItem {
+  uint8_t kind = 0;
+  float left = 0;
+  float top = 0;
+  float right = 0;
+  float bottom = 0;  // view coordinates before scrolling; 0: a one-line item at `top`
+  std::string text;
+  uint8_t flag = 0;
+  uint32_t value = 0;
+};
+
+// The number a target's activation dispatches on (its first data word).
+enum ViewType : uint32_t {
+  kTypeDone = 1,
+  kTypeText = 2,  // index 0 name, 1 creator, 2 width, 3 height
+  kTypeEntry = 3,
+  kTypeResolution = 4,
+  kTypeEffects = 5,
+  kTypeEffect = 6,
+  kTypeIntensity = 7,
+  kTypePalette = 8,
+  kTypeRemovePack = 9,
+  kTypeAddPacks = 10,
+  kTypeBack = 11,
+};
+
+// Target layers: page content scrolls, the header does not.
+enum TargetLayer : uint32_t { kLayerContent = 2, kLayerHeader = 3 };
+
+// Undo step kinds.
+enum StepKind : uint8_t { kStepDocument = 1, kStepFiles = 2 };
+
+// Picture ids from here up name the view's own pictures; below, the pack library's.
+inline constexpr uint32_t kOwnPictures = 0xA70000;
+
+// Actions the host drains.
+inline constexpr int32_t kActionClose = 1;
+
+// Which host menu is open.
+enum OpenMenu : uint8_t { kMenuNone = 0, kMenuEntry = 1, kMenuResolution = 2, kMenuPalette = 3 };
+
+// Which host text field is open.
+enum EditingField : uint8_t { kFieldName = 0, kFieldCreator = 1, kFieldWidth = 2, kFieldHeight = 3 };
+
+class ProjectSettingsView : public View {
+ public:
+  explicit ProjectSettingsView(uint8_t startOn);
+  ~ProjectSettingsView() override;
+
+  // Another pane asks the next view made to open on "credits" or on "pack:" and
+  // a pack id; the request lives for the process and the next view takes it.
+  static void openNextOn(std::string_view text);
+  // The request no view has taken yet.
+  static const std::string& nextOn();
+
+  void layout() override;
+  void build(double now) override;
+  bool wantsFrame() override;
+  bool event(const TVUEvent& e) override;
+  bool activate(const Target& target, uint32_t how) override;
+  void menuChosen(uint32_t item) override;
+  void fieldEnded(const char* text, uint32_t how) override;
+  void fieldTyped(const char*, uint32_t) override {}
+  const char* accessName() const override;
+  const TVUPixels* pixels(uint32_t id) override;
+  void attachGame(game::Session* attached) override;
+  game::Session* game() override { return session; }
+
+  // ---- the frame ----
+  void goTo(uint8_t to, std::string_view id);
+  void back();
+  std::string backWords() const;
+  std::string pageTitle() const;
+  void edited();
+  bool journalMoved() const;
+  void followJournal();
+  bool commit(const Op& op);
+  bool canUndoStep(bool redo) const;
+  bool undo(bool redo);
+  // A target of the given kit role, view type and index; returns its index.
+  int32_t add(uint32_t role, uint32_t type, uint32_t index, const char* id, const char* label, float left,
+              float top, float right, float bottom, uint32_t flags, uint32_t layer);
+  uint64_t layoutKey() const;
+  bool playingHere() const;
+  // The host's settings text; false when it is not a settings object.
+  bool load(const char* text, uint64_t length);
+  void showMechanic(std::string_view id);
+  // The document cannot be trusted to replace the stored file: its last load
+  // failed on text that was there.
+  bool unreadable() const { return unreadableText; }
+  // The host holds its copy of the settings back.
+  bool busy() const { return draggedEffect != -1 || unreadableText; }
+  uint32_t voiceNumber();
+  kit::Density density() const { return touch ? kit::Density::Touch : kit::Density::Regular; }
+
+  // The colour of a tint kind (item kind 9): the diff bands of the origin page.
+  uint32_t tintColor(uint32_t tint) const;
+
+  // ---- the main page ----
+  std::string sizeWords() const;
+  void sliderTrack(const Target& target, float* start, float* end) const;
+  void sliderAt(const Target& target, float x);
+  void endDrag(bool keep);
+
+  // ---- state of the frame ----
+  uint8_t page = kPageMain;
+  uint8_t startPage = kPageMain;
+  std::string packId;
+  std::string mechanicId;
+  ProjectSettingsDoc doc;
+  std::string projectName;
+  game::Session* session = nullptr;
+  uint64_t journalPosition = 0;
+  std::vector<uint8_t> undoKinds;
+  std::vector<uint8_t> redoKinds;
+  std::deque<int32_t> actions;
+  std::array<float, kPageCount> pageScroll{};
+  std::vector<PageItem> items;
+  uint64_t laidOutKey = 0;
+  bool cardMode = false;
+  float card[4] = {};  // left, top, right, bottom
+  float headerBottom = 0;
+  float columnLeft = 0;
+  float columnRight = 0;
+  uint32_t previewPlay = 0;  // the pack sound preview's play id; 0 none
+  std::string previewSound;
+  bool scrollToCredits = false;
+  std::string noteText;
+  bool noteUndoable = false;
+  bool unreadableText = false;
+
+  // ---- state of the main page ----
+  uint8_t openMenu = kMenuNone;
+  uint8_t editingField = kFieldName;
+  bool customSize = false;
+  int32_t draggedEffect = -1;
+  double dragStart = 0;
+  uint32_t dragTarget = 0;  // the dragged slider's target id; 0 none
+  // The names the entry-script menu showed, item n at n - 1.
+  std::vector<std::string> menuNames;
+
+ private:
+  float layoutMain(const kit::Painter& p, float top);
+  bool activateMain(const Target& target, uint32_t how);
+  void putItem(uint8_t kind, float left, float top, float right, float bottom, std::string text, uint8_t flag = 0,
+               uint32_t value = 0);
+  void drawBackdrop();
+  void drawContent();
+  void drawHeader();
+  void drawItems(const kit::Painter& p);
+  void drawTarget(const kit::Painter& p, const Target& t);
+  void effectPress(int32_t hit, float x);
+  TVUPixels shown{};
+};
+
+// Hands kinds 41, 42 and 44 to the view factory and the view to the project
+// services (undo, loading, the host's settings calls). Main thread only.
+void registerSettingsViews();
+
+}  // namespace tvu::settings

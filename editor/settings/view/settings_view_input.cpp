@@ -1,0 +1,104 @@
+// The Project Settings view's input: the effect-slider drag, undo keys, slider
+// steps from the arrow keys and Escape, and activation routed to the pages.
+#include "editor/settings/view/settings_metrics.h"
+#include "editor/settings/view/settings_view.h"
+
+namespace tvu::settings {
+namespace {
+
+bool commandZ(const TVUEvent& e) {
+  return e.kind == TVU_EVENT_KEY_DOWN && (e.modifiers & TVU_MOD_COMMAND) != 0 && e.key == TVU_KEY_CHARACTER &&
+         (e.character == 'z' || e.character == 'Z');
+}
+
+}  // namespace
+
+void ProjectSettingsView::effectPress(int32_t hit, float x) {
+  const Target& t = targets.targets[hit];
+  draggedEffect = static_cast<int32_t>(t.data[1]);
+  dragStart = doc.effects[t.data[1]].intensity;
+  dragTarget = t.id;
+  pressedId = t.id;
+  sliderAt(t, x);
+}
+
+bool ProjectSettingsView::event(const TVUEvent& e) {
+  ensureLayout();
+  const bool handled = [&] {
+    switch (e.kind) {
+      case TVU_EVENT_PRESS: {
+        const int32_t hit = targets.hitAt(e.x, e.y, scrollY, touch ? kTouchSlop : 0);
+        if (hit >= 0) {
+          const Target& t = targets.targets[hit];
+          const bool slider = t.data[0] == kTypeIntensity && t.data[1] < kEffectCount;
+          if (slider && (t.flags & kTargetDisabled) == 0) {
+            effectPress(hit, e.x);
+            return true;
+          }
+        }
+        return View::event(e);
+      }
+      case TVU_EVENT_DRAG:
+        if (draggedEffect != -1) {
+          const int32_t at = targets.find(dragTarget);
+          if (at >= 0) sliderAt(targets.targets[at], e.x);
+          return true;
+        }
+        return View::event(e);
+      case TVU_EVENT_RELEASE:
+      case TVU_EVENT_DRAG_OUT:
+        if (draggedEffect != -1) {
+          endDrag(e.kind == TVU_EVENT_RELEASE);
+          pressedId = 0;
+          return true;
+        }
+        return View::event(e);
+      case TVU_EVENT_KEY_DOWN:
+        break;
+      default:
+        return View::event(e);
+    }
+    if (commandZ(e)) {
+      undo((e.modifiers & TVU_MOD_SHIFT) != 0);
+      return true;
+    }
+    const int32_t focused = focusId != 0 ? targets.find(focusId) : -1;
+    if ((e.key == TVU_KEY_LEFT || e.key == TVU_KEY_RIGHT) && focused >= 0) {
+      const Target t = targets.targets[focused];
+      if (t.data[0] == kTypeIntensity) {
+        activate(t, e.key == TVU_KEY_LEFT ? kActionDecrement : kActionIncrement);
+        return true;
+      }
+    }
+    if (e.key == TVU_KEY_ESCAPE && focused < 0) {
+      if (page == startPage) {
+        actions.push_back(kActionClose);
+      } else {
+        back();
+      }
+      return true;
+    }
+    return View::event(e);
+  }();
+  if (handled) dirty = 1;
+  return handled;
+}
+
+bool ProjectSettingsView::activate(const Target& target, uint32_t how) {
+  if ((target.flags & kTargetDisabled) != 0) return false;
+  const uint32_t type = target.data[0];
+  bool done = false;
+  if (type == kTypeDone) {
+    actions.push_back(kActionClose);
+    done = true;
+  } else if (type == kTypeBack) {
+    back();
+    done = true;
+  } else if (type >= kTypeText && type <= kTypeAddPacks) {
+    done = activateMain(target, how);
+  }
+  dirty = 1;
+  return done;
+}
+
+}  // namespace tvu::settings
