@@ -83,7 +83,7 @@ void BM_ReadCoverEntry(benchmark::State& state) {
   if (!file) return state.SkipWithError("cannot open the benchmark archive");
   std::uint64_t bytesRead = 0;
   const ByteSource source = countingSource(file->source, bytesRead);
-  for (auto _ : state) benchmark::DoNotOptimize(ArchiveEntry::read(kCoverEntryName, source));
+  for (auto _ : state) benchmark::DoNotOptimize(ArchiveEntry::read(kCoverEntryName, source, kMaxEntryBytes));
   report(state, bytesRead);
 }
 BENCHMARK(BM_ReadCoverEntry)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // Any bytes as a settings.tavloproj text: reading its mechanics must end on every
 // input, keep only entries with a usable module name, each once, and the order and
-// the plan made from them must hold every mechanic exactly once.
+// the plan made from them must hold every mechanic exactly once. Planning to add
+// a library mechanic to a project with those settings must end too, and either
+// refuse with a sentence and no operations or add the mechanic last.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +11,38 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/project/game_session.h"
+#include "editor/settings/mechanic_add.h"
+#include "editor/settings/pack_library.h"
 #include "script/bridge/mechanics.h"
+#include "test-support/zip_writer.h"
 
 using namespace tavlo_script;
+
+namespace {
+
+// A mechanic that needs another, which the fuzzed settings may or may not list.
+void addFixtureMechanics() {
+  static const bool added = [] {
+    for (const char* id : {"coins", "jump"}) {
+      const std::string manifest = std::string(R"({"kind": "mechanic", "id": ")") + id +
+                                   (std::string(id) == "jump" ? R"(", "requires": {"mechanics": ["coins"]}})" : "\"}");
+      tavlo_test::ZipWriter zip;
+      tavlo_test::ZipWriterEntry entry;
+      entry.name = std::string(id) + ".py";
+      const std::string module = "def update():\n    pass\n";
+      entry.data.assign(module.begin(), module.end());
+      zip.add(std::move(entry));
+      const std::vector<std::uint8_t> archive = zip.finish();
+      tvu::packs::add(manifest.data(), static_cast<std::uint32_t>(manifest.size()), archive.data(),
+                      static_cast<std::uint32_t>(archive.size()));
+    }
+    return true;
+  }();
+  (void)added;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view settings(reinterpret_cast<const char*>(data), size);
@@ -34,5 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < mechanics.size(); i += 2) present.push_back(mechanics[i].module);
   const HookPlan plan = plan_hooks(mechanics, present, [](std::string_view) { return true; });
   if (plan.start_hooks.size() > present.size() || plan.late_updates.size() > present.size()) std::abort();
+
+  addFixtureMechanics();
+  tvu::game::Session session;
+  session.setFile(tvu::game::kSettingsFile, data, size);
+  const tvu::mechanics::AddPlan added = tvu::mechanics::planAdd(session, "jump");
+  if (added.refusal != 0 && (added.message.empty() || !added.ops.empty() || !added.added.empty())) std::abort();
+  if (added.refusal == 0 && (added.added.empty() || added.added.back() != "jump" || added.ops.empty())) std::abort();
   return 0;
 }

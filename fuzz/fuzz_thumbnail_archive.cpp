@@ -17,7 +17,7 @@ constexpr int kFuzzThumbnailSize = 64;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   std::vector<ReadRecord> reads;
-  const auto cover = ArchiveEntry::read(kCoverEntryName, memorySource(bytes, &reads));
+  const auto cover = ArchiveEntry::read(kCoverEntryName, memorySource(bytes, &reads), kMaxEntryBytes);
   for (const ReadRecord& read : reads) {
     if (read.offset > size || read.count > size - read.offset) std::abort();
   }

@@ -6,7 +6,7 @@
 #include "editor/assets/art_request.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
-#include "editor/settings/credit_records.h"
+#include "editor/settings/credits.h"
 #include "editor/settings/settings_edits.h"
 
 namespace tvu::art {
@@ -37,6 +37,7 @@ void credit(credits::Credits& all, const std::string& id, const Role& role, cons
   source.extra = jsonObject();
   jsonField(source.extra, "style") = jsonString(styleKey(request.style));
   if (request.style == kGenerated) jsonField(source.extra, "seed") = jsonNumber(request.seed);
+  record->hasFrom = true;
   record->from = std::move(source);
   record->author = kHousePack.author;
   record->licence = kHousePack.licence;

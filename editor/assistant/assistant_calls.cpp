@@ -7,7 +7,7 @@
 
 #include "editor/assistant/client_names.h"
 #include "editor/assistant/server_handle.h"
-#include "editor/capi/tvu_assistant_names.h"
+#include "editor/capi/tvu_assistant.h"
 #include "editor/base/l10n.h"
 #include "editor/project/game_handle.h"
 

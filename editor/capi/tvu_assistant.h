@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "editor/capi/tvu_game.h"
+#include "editor/capi/tvu_view.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -46,6 +47,29 @@ void tvu_mcp_set_renderer(TVUMcp* mcp, TVUMcpRenderHook hook, void* context);
 const char* tvu_mcp_instructions(void);
 /* The host's assistant alert words; kept per thread until the next call there. */
 const char* tvu_mcp_words(const char* key, const char* name, int count, const char* files);
+/* A client id as the person sees it: its app's name when app is not 0, else its
+ * short name; kept per thread until the next call there, so any thread may ask. */
+const char* tvu_mcp_client_words(const char* client, int app);
+
+/* The Assistant pane (view kind 82). The host hands it every client session's
+ * activity as {"sessions": [...]}; 1 when taken, 0 (the pane unchanged) for a text
+ * that does not parse or has no "sessions" array. */
+int tvu_mcp_activity_set(TVUViewHandle* view, const char* json, uint32_t length);
+/* Takes the oldest of the person's presses ("stop:S", "revert:S:N", "accept:S:N",
+ * "reject:S:N") and gives its length, 0 when none waits. A buffer that is not
+ * null receives it NUL-terminated, cut to capacity - 1 bytes; the action is
+ * taken even when it did not fit. */
+uint32_t tvu_mcp_activity_action(TVUViewHandle* view, char* buffer, uint32_t capacity);
+
+/* The ask sheet (view kind 81): the client asks to be let in, or to have a
+ * project opened (an empty name asks for "?"). Each question clears the answer
+ * and the session switch. */
+void tvu_mcp_ask_open(TVUViewHandle* view, const char* client);
+void tvu_mcp_ask_open_project(TVUViewHandle* view, const char* client, const char* project);
+/* The switch "Allow for this session", 0 or 1; reading leaves it. */
+int tvu_mcp_ask_for_session(TVUViewHandle* view);
+/* 0 no answer yet, 1 allow or open, 2 deny; the read clears it. */
+int tvu_mcp_ask_answer(TVUViewHandle* view);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,8 @@
 #include "editor/assets/art_record.h"
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/assets/panels/register_asset_panels.h"
+#include "editor/assistant/client_names.h"
+#include "editor/assistant/view/register_assistant_views.h"
 #include "editor/chrome/glyphs.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/export/export_services.h"
@@ -28,6 +30,9 @@ void commandKeys(const char* command, uint32_t platform, std::string* out) {
   *out = commandChordText(command, platform);
 }
 
+// The settings name assistant clients as the Assistant pane and the ask sheet do.
+std::string clientApp(const char* id) { return mcp::clientApp(id != nullptr ? id : ""); }
+
 }  // namespace
 
 void registerEditor() {
@@ -38,6 +43,7 @@ void registerEditor() {
   registerChromeServices();
   prefs::SettingsServices settings = prefs::settingsServices();
   settings.commandKeys = commandKeys;
+  settings.clientApp = clientApp;
   prefs::setSettingsServices(settings);
   // Each view family puts its maker in front of the ones before it; no two
   // families make the same kind, so the order only decides which is asked first.
@@ -49,6 +55,7 @@ void registerEditor() {
   registerNewAssetSheet();
   registerAssetPanels();
   help::registerHelpViews();
+  mcp::registerAssistantViews();
   settings::registerSettingsViews();
   registerGuideViews();
   // The project model's upward calls: banks unpack with the sound editor's

@@ -209,8 +209,8 @@ void InspectorView::drawTunes(const kit::Painter& p) {
       form::drawSwitch(p, t.x0, std::round((t.y0 + t.y1 - switchH) / 2), value != 0, stateOf(t));
       continue;
     }
-    const double span = tune.maximum - tune.minimum;
-    const auto fraction = static_cast<float>(span > 0 ? (value - tune.minimum) / span : 0);
+    const double span = tune.max - tune.min;
+    const auto fraction = static_cast<float>(span > 0 ? (value - tune.min) / span : 0);
     sound::drawSlider(p, t.x0, t.y0, t.x1, t.y1, fraction, false, stateOf(t));
     p.words(width - kMargin, p.baseline(mono, t.y0, t.y1), mono, TVU_TEXT_END,
             mechanics::literal(tune, value).c_str(), th.text);

@@ -13,7 +13,7 @@ constexpr float kKnobRegular = 9, kKnobTouch = 14;
 
 }  // namespace
 
-void InspectorView::tuneAt(const Target& target, float x) {
+void InspectorView::tuneAt(const Target& target, float x, double time) {
   const uint32_t row = indexOf(target);
   if (!drag.active() || !tuneRowValid(row)) return;
   const mechanics::Tune& tune = tuneGroups[tuneRows[row].group].tunes[tuneRows[row].tune];
@@ -21,9 +21,9 @@ void InspectorView::tuneAt(const Target& target, float x) {
   const float left = target.x0 + r;
   const float right = target.x1 - r;
   const float t = right > left ? std::clamp((x - left) / (right - left), 0.0f, 1.0f) : 0.0f;
-  const double value = mechanics::clampValue(tune, tune.minimum + (tune.maximum - tune.minimum) * t);
-  if (value == drag.value) return;
-  drag.move(session, value);
+  const double value = mechanics::clampValue(tune, tune.min + (tune.max - tune.min) * t);
+  if (value == drag.current) return;
+  drag.move(session, value, time);
   markLayout();
 }
 
@@ -42,7 +42,7 @@ void InspectorView::pressTune(const Target& target, uint32_t how) {
   }
   if (value == tune.value) return;
   if (session->state == game::kRunning) session->setGlobal(group.module + "." + tune.name, value, tune.kind == 1, nullptr);
-  mechanics::setTune(session, group.file, tune, value);
+  mechanics::setTune(*session, group.file, tune.name, value);
 }
 
 bool InspectorView::activate(const Target& target, uint32_t how) {
@@ -96,14 +96,14 @@ bool InspectorView::event(const TVUEvent& e) {
       pressedId = t.id;
       pressedInside = 1;
       focusId = t.id;
-      tuneAt(t, e.x);
+      tuneAt(t, e.x, e.time);
       dirty = 1;
       return true;
     }
     case TVU_EVENT_DRAG: {
       if (!drag.active()) break;
       const int32_t i = targets.find(pressedId);
-      if (i >= 0) tuneAt(targets.targets[i], e.x);
+      if (i >= 0) tuneAt(targets.targets[i], e.x, e.time);
       return true;
     }
     case TVU_EVENT_RELEASE:

@@ -113,7 +113,7 @@ uint64_t InspectorView::layoutKey() const {
   if (session) mix(&h, session->filesGeneration);
   if (drag.active()) {
     mix(&h, dragRow);
-    mix(&h, static_cast<float>(drag.value));
+    mix(&h, static_cast<float>(drag.current));
   }
   return h;
 }
@@ -137,7 +137,7 @@ void InspectorView::layoutTargets() {
   fieldTops.assign(fields.size(), 0);
   noteLines.clear();
   entityCaptionLines.clear();
-  tuneGroups = mechanics::tuneGroups(session, true);
+  tuneGroups = session ? mechanics::tuneGroups(*session, true) : std::vector<mechanics::TuneGroup>{};
   tuneRows.clear();
   groupTops.clear();
   scrollTop = barSize;
@@ -290,7 +290,7 @@ float InspectorView::layoutTunes(float y) {
       } else {
         t = addTarget(parent, kRoleSlider, targetName, label, sliderLeft, y, right - kValueColumn, y + h,
                       kActionIncrement | kActionDecrement, kGroupContent, kTagSlider, row);
-        targets.setRange(t, static_cast<float>(tune.minimum), static_cast<float>(tune.maximum),
+        targets.setRange(t, static_cast<float>(tune.min), static_cast<float>(tune.max),
                          static_cast<float>(value), static_cast<float>(tune.step));
       }
       targets.setValue(t, literal.c_str());
@@ -309,7 +309,7 @@ bool InspectorView::tuneRowValid(uint32_t row) const {
 
 double InspectorView::tuneValue(uint32_t row) const {
   if (!tuneRowValid(row)) return 0;
-  if (drag.active() && row == dragRow) return drag.value;
+  if (drag.active() && row == dragRow) return drag.current;
   const TuneRow& r = tuneRows[row];
   return tuneGroups[r.group].tunes[r.tune].value;
 }

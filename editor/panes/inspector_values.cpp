@@ -13,6 +13,8 @@
 #include "editor/panes/inspector_view.h"
 #include "editor/panes/inspector_words.h"
 #include "editor/project/game_session.h"
+#include "editor/settings/mechanic_text.h"
+#include "editor/settings/pack_library.h"
 #include "editor/settings/tunes.h"
 #include "script/bridge/mechanics.h"
 #include "script/values/value_text.h"
@@ -351,10 +353,11 @@ void InspectorView::describeValues() {
   if (const std::vector<uint8_t>* settings = session->file(game::kSettingsFile)) {
     for (const auto& m : tavlo_script::read_project_mechanics(
              std::string_view(reinterpret_cast<const char*>(settings->data()), settings->size()), nullptr)) {
-      if (mechanicTitles.emplace(m.module, mechanics::title(m)).second) mechanicModules.push_back(m.module);
+      const packs::Mechanic* known = packs::findMechanic(m.id);
+      if (mechanicTitles.emplace(m.module, known != nullptr ? mechanics::title(*known) : m.id).second) mechanicModules.push_back(m.module);
     }
   }
-  for (const mechanics::TuneGroup& g : mechanics::tuneGroups(session, false)) {
+  for (const mechanics::TuneGroup& g : mechanics::tuneGroups(*session, false)) {
     for (const mechanics::Tune& t : g.tunes) d.tuneNames.push_back(g.module + "." + t.name);
   }
 

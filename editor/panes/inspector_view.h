@@ -95,7 +95,8 @@ class InspectorView : public GamePane {
   void layoutTargets();
   float layoutTunes(float y);
   double tuneValue(uint32_t row) const;
-  void tuneAt(const Target& target, float x);
+  // `time`: the event's, in seconds; the running game follows at most every 0.05 s.
+  void tuneAt(const Target& target, float x, double time);
 
   // ---- Values tab ----
   bool isOpen(const std::string& key) const;

@@ -182,7 +182,7 @@ void SpriteView::openCopy(int32_t x, int32_t y) {
   copySheet.frameOffered = chosenFrame(&copySheet.frame, x, y);
   copySheet.copyFrame = copySheet.frameOffered ? 1 : 0;
   credits::CopyPlan plan;
-  plan.source = fileName;
+  plan.file = fileName;
   copySheet.name = credits::defaultName(session, plan);
   if (copySheet.copyFrame) {
     std::string stem;
@@ -199,21 +199,31 @@ void SpriteView::openCopy(int32_t x, int32_t y) {
   markLayout();
 }
 
+credits::CopyPlan SpriteView::copyPlan(bool rewrite) const {
+  credits::CopyPlan plan;
+  plan.file = fileName;
+  plan.cut = copySheet.copyFrame == 1;
+  plan.x = copySheet.frame.x;
+  plan.y = copySheet.frame.y;
+  plan.w = copySheet.frame.w;
+  plan.h = copySheet.frame.h;
+  plan.name = copySheet.name;
+  plan.rewrite = rewrite;
+  return plan;
+}
+
 void SpriteView::planCopy() {
   copySheet.places.clear();
   if (session) {
-    credits::CopyPlan plan{fileName, copySheet.copyFrame, copySheet.frame, copySheet.name, true};
-    copySheet.places = credits::places(session, plan);
+    copySheet.places = credits::places(session, copyPlan(true));
   }
   markLayout();
 }
 
 void SpriteView::applyCopy() {
   if (session == nullptr || !copySheet.open) return;
-  credits::CopyPlan plan{fileName, copySheet.copyFrame, copySheet.frame, copySheet.name,
-                         copySheet.rewrite && !copySheet.places.empty()};
   std::string error;
-  const std::string made = credits::editACopy(session, plan, &error);
+  const std::string made = credits::editACopy(session, copyPlan(copySheet.rewrite && !copySheet.places.empty()), &error);
   if (made.empty()) {
     copySheet.error = error;
     markLayout();
@@ -277,6 +287,7 @@ void SpriteView::notePackCopy() {
   }
   if (!doc.selection.empty()) {
     const IRect& b = doc.selection.box;
+    s.hasFrame = true;
     s.frame = credits::Frame{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
   }
   s.author = pack.author;
@@ -288,7 +299,7 @@ void SpriteView::notePaste() {
   const PackClipNote& note = packClipNote();
   if (pack.fromPack || !note.set || session == nullptr || fileName.empty()) return;
   if (fileName.find('/') != std::string::npos || clipboardHash() != note.clipHash) return;
-  credits::noteContains(session, fileName, note.source);
+  credits::noteContains(*session, fileName, note.source);
 }
 
 }  // namespace tvu::pixel

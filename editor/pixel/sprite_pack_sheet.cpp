@@ -76,8 +76,8 @@ void SpriteView::layoutCopy() {
   const int32_t g = doc.gridSize;
   if (c.copyFrame) {
     what = filled("The frame at ({x}, {y}), {width} \u00D7 {height}",
-                  {numberArg("x", c.frame.x), numberArg("y", c.frame.y), numberArg("width", c.frame.width),
-                   numberArg("height", c.frame.height)});
+                  {numberArg("x", c.frame.x), numberArg("y", c.frame.y), numberArg("width", c.frame.w),
+                   numberArg("height", c.frame.h)});
   } else if (g >= 1 && int64_t{std::max(1, w / g)} * std::max(1, h / g) >= 2) {
     const int64_t count = int64_t{std::max(1, w / g)} * std::max(1, h / g);
     what = filled(count == 1 ? "The whole sheet, {width} \u00D7 {height}, {count} frame"
@@ -100,7 +100,7 @@ void SpriteView::layoutCopy() {
                                       : "Use the copy where the game names it ({count} places)",
                            {numberArg("count", count)});
     first = filled("{file}, line {line}", {textArg("file", file), numberArg("line", c.places[0].line)}) + ": " +
-            c.places[0].newText;
+            c.places[0].after;
     if (count == 2 && c.places[1].file == c.places[0].file) {
       more = filled("\u2026 and line {line}, the same change", {numberArg("line", c.places[1].line)});
     } else if (count >= 2) {
@@ -348,8 +348,8 @@ void SpriteView::drawCopy() {
         text2 = std::string(sign) + (start == std::string::npos ? std::string() : text2.substr(start));
         p.wordsTo(left + 6, baseline, code, text2.c_str(), right - 6, colour);
       };
-      diff("\u2212 ", place.oldText, top + line * 0.5f + codeBox.ascent, theme->danger);
-      diff("+ ", place.newText, top + line * 1.5f + codeBox.ascent, theme->success);
+      diff("\u2212 ", place.before, top + line * 0.5f + codeBox.ascent, theme->danger);
+      diff("+ ", place.after, top + line * 1.5f + codeBox.ascent, theme->success);
       continue;
     }
     const bool error = id == targetId("sprite.editCopy.error");

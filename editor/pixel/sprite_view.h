@@ -287,6 +287,8 @@ class SpriteView : public PixelPane {
   void openCopy(int32_t x, int32_t y);
   bool chosenFrame(credits::Frame* out, int32_t x, int32_t y) const;
   void planCopy();
+  // The copy the sheet describes; `rewrite` also points the project's scripts at it.
+  credits::CopyPlan copyPlan(bool rewrite) const;
   void applyCopy();
   float layoutBanner(float top);
   void drawBanner();

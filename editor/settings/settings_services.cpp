@@ -1,10 +1,12 @@
 // The settings library's part of the project services: every rewrite of the
 // settings file and every inverted settings operation goes through the
-// settings document.
+// settings document, and renames, duplicates and deletes of project files
+// carry their credit records along.
 #include "editor/project/project_services.h"
+#include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
-#include "editor/settings/tunes.h"
+#include "editor/settings/mechanic_text.h"
 
 namespace tvu::settings {
 namespace {
@@ -36,8 +38,9 @@ bool invertText(std::string_view text, std::string* inverse) {
 }
 
 bool libraryMechanic(std::string_view id, std::string_view moduleText, std::string* normalisedHash) {
-  if (packs::findMechanic(id) == nullptr) return false;
-  if (normalisedHash) *normalisedHash = mechanics::moduleHash(moduleText);
+  const packs::Mechanic* known = packs::findMechanic(id);
+  if (known == nullptr) return false;
+  if (normalisedHash) *normalisedHash = mechanics::normalisedHash(*known, moduleText);
   return true;
 }
 
@@ -49,6 +52,9 @@ void registerSettingsEdits() {
   services.rewriteSettings = rewrite;
   services.invertSettingsEdit = invertText;
   services.findMechanic = libraryMechanic;
+  services.renameCredit = credits::renameOp;
+  services.duplicateCredit = credits::duplicateOp;
+  services.dropCredits = credits::dropOp;
   setProjectServices(services);
 }
 

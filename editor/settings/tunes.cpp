@@ -1,35 +1,37 @@
-// The tune() settings read from the project's scripts, their text, the live drag
-// and the write-back of a new default into its line.
+// The tune() settings read from the project's scripts, their text, the writes
+// of new values and the live drag.
 #include "editor/settings/tunes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 
-#include "editor/base/text_hash.h"
+#include "editor/base/heap_json.h"
 #include "editor/project/game_session.h"
-#include "editor/project/project_services.h"
-#include "script/bridge/mechanics.h"
+#include "editor/settings/mechanic_add.h"
+#include "editor/settings/mechanic_text.h"
+#include "editor/settings/pack_library.h"
 #include "script/front/arena.h"
 #include "script/front/module_interface.h"
 #include "script/front/parser.h"
-#include "script/front/settings.h"
-#include "script/values/value_text.h"
 
 namespace tvu::mechanics {
 namespace {
 
 constexpr uint64_t kSymbolCapacity = 16384;
-constexpr uint64_t kArenaChunk = 256 * 1024;
-constexpr const char* kMainFile = "main.py";
-constexpr const char* kTuneStepLabel = "Tune";
-// Steps are rounded to this many significant digits so that 0.1 × 3 writes "0.3".
-constexpr int kStepDigits = 12;
-constexpr uint32_t kHashTextCapacity = 17;
+constexpr uint64_t kArenaChunk = 262144;
+constexpr std::string_view kMainFile = "main.py";
+constexpr double kDecimals = 1e9;
+constexpr double kLargestWhole = 1e15;
+constexpr double kTolerance = 1e-9;
+constexpr int kMostDigits = 17;
+// The running game gets at most one value in this time while a slider moves.
+constexpr double kSendInterval = 0.05;
 
 std::string_view textOf(const std::vector<uint8_t>& bytes) {
-  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 double numberOf(const tavlo_script::Value& v) {
@@ -39,231 +41,243 @@ double numberOf(const tavlo_script::Value& v) {
   return 0;
 }
 
-// One setting of a parsed script: where its statement lies, and the tune.
-struct Found {
-  tavlo_script::SourceSpan span;
-  Tune tune;
-};
+bool isWhole(double v) { return std::isfinite(v) && std::floor(v) == v; }
 
-// Every valid setting of a script, in source order; empty when it does not parse.
-std::vector<Found> settingsOf(std::string_view source) {
-  std::vector<Found> found;
+bool isTuneStatement(const tavlo_script::AssignNode& assign, const tavlo_script::SymbolTable& symbols,
+                     std::string_view* name) {
+  if (assign.targets.count != 1 || assign.value == nullptr) return false;
+  const auto* target = tavlo_script::node_as<tavlo_script::NameNode>(assign.targets[0]);
+  const auto* call = tavlo_script::node_as<tavlo_script::CallNode>(assign.annotation);
+  if (target == nullptr || call == nullptr) return false;
+  const auto* callee = tavlo_script::node_as<tavlo_script::NameNode>(call->callee);
+  if (callee == nullptr || symbols.text(callee->name) != "tune") return false;
+  *name = symbols.text(target->name);
+  return true;
+}
+
+bool preview(const game::Session* session) { return session != nullptr && session->state == game::kRunning; }
+
+}  // namespace
+
+std::vector<Tune> tunes(std::string_view source) {
+  std::vector<Tune> found;
   tavlo_script::SymbolTable symbols(kSymbolCapacity);
   tavlo_script::Arena arena(kArenaChunk, tavlo_script::ArenaGrowth::growable);
   const tavlo_script::ParseResult parsed = tavlo_script::parse(source, symbols, arena);
   if (parsed.module == nullptr || !parsed.diagnostics.empty()) return found;
-  // The interface reads the labels; the statements give the spans, in the same order.
   const tavlo_script::ModuleInterface face = tavlo_script::extract_interface(parsed.module, source, symbols);
-  size_t next = 0;
+  // A name set twice is matched with its settings in order.
+  std::map<std::string, size_t, std::less<>> used;
   for (const tavlo_script::Node* statement : parsed.module->body) {
-    tavlo_script::Setting setting;
-    tavlo_script::DiagnosticCode code{};
-    tavlo_script::SourceSpan span;
-    if (tavlo_script::read_setting(statement, symbols, setting, code, span) != tavlo_script::SettingRead::setting) {
-      continue;
+    const auto* assign = tavlo_script::node_as<tavlo_script::AssignNode>(statement);
+    std::string_view name;
+    if (assign == nullptr || !isTuneStatement(*assign, symbols, &name)) continue;
+    size_t& seen = used[std::string(name)];
+    size_t match = 0;
+    const tavlo_script::InterfaceSetting* setting = nullptr;
+    for (const tavlo_script::InterfaceSetting& s : face.settings) {
+      if (s.name != name) continue;
+      if (match++ == seen) {
+        setting = &s;
+        break;
+      }
     }
-    Found f;
-    f.span = setting.span;
-    f.tune.name = std::string(symbols.text(setting.name));
-    f.tune.kind = setting.kind == tavlo_script::SettingKind::number ? 0 : 1;
-    f.tune.minimum = setting.min;
-    f.tune.maximum = setting.max;
-    f.tune.step = setting.step;
-    f.tune.whole = setting.whole;
-    f.tune.value = numberOf(setting.default_value);
-    if (next < face.settings.size() && face.settings[next].name == f.tune.name) f.tune.label = face.settings[next].label;
-    ++next;
-    found.push_back(std::move(f));
+    if (setting == nullptr) continue;
+    ++seen;
+    const tavlo_script::SourceSpan span = assign->value->span;
+    if (static_cast<uint64_t>(span.offset) + span.length > source.size()) continue;
+    Tune t;
+    t.name = setting->name;
+    t.label = setting->label;
+    t.kind = setting->kind == kTuneSwitch ? kTuneSwitch : kTuneNumber;
+    t.min = setting->min;
+    t.max = setting->max;
+    t.step = setting->step > 0 ? setting->step : 1;
+    t.value = numberOf(setting->default_value);
+    t.start = span.offset;
+    t.length = span.length;
+    found.push_back(std::move(t));
   }
   return found;
 }
 
-std::vector<Tune> tunesOf(const game::Session& session, const std::string& file) {
-  std::vector<Tune> tunes;
-  const std::vector<uint8_t>* bytes = session.file(file);
-  if (bytes == nullptr) return tunes;
-  for (Found& f : settingsOf(textOf(*bytes))) tunes.push_back(std::move(f.tune));
-  return tunes;
+double clampValue(const Tune& t, double v) {
+  if (t.kind == kTuneSwitch) return v == 0 ? 0 : 1;
+  if (!std::isfinite(v)) return t.value;
+  v = std::min(std::max(v, t.min), t.max);
+  if (t.step > 0) {
+    v = std::min(t.min + t.step * std::round((v - t.min) / t.step), t.max);
+  }
+  v = std::round(v * kDecimals) / kDecimals;
+  // A range whose bounds are not finite can still make a NaN here.
+  return std::isfinite(v) ? v : t.value;
 }
 
-bool isTopLevelScript(const std::string& name) {
-  return name.size() > 3 && name.ends_with(".py") && name.find('/') == std::string::npos;
+std::string literal(const Tune& t, double v) {
+  if (t.kind == kTuneSwitch) return v != 0 ? "True" : "False";
+  if (!std::isfinite(v)) v = std::isfinite(t.value) ? t.value : 0;
+  char text[64];
+  if (std::fabs(v) < kLargestWhole && isWhole(v) && isWhole(t.step)) {
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
+    return text;
+  }
+  const double tolerance = std::max(std::fabs(v), 1.0) * kTolerance;
+  for (int precision = 1; precision <= kMostDigits; ++precision) {
+    std::snprintf(text, sizeof text, "%.*g", precision, v);
+    if (precision == kMostDigits || std::fabs(std::strtod(text, nullptr) - v) <= tolerance) break;
+  }
+  std::string out = text;
+  if (out.find_first_of(".e") == std::string::npos && !isWhole(t.step)) out += ".0";
+  return out;
 }
 
-// The byte after the statement's assignment "=" (outside brackets and texts), or npos.
-size_t assignmentEnd(std::string_view statement) {
-  int depth = 0;
-  char quote = 0;
-  for (size_t i = 0; i < statement.size(); ++i) {
-    const char c = statement[i];
-    if (quote != 0) {
-      if (c == '\\') ++i;
-      else if (c == quote) quote = 0;
+std::vector<TuneGroup> tuneGroups(game::Session& session, bool withScripts) {
+  std::vector<TuneGroup> groups;
+  const settings::ProjectSettingsDoc doc = projectSettings(session);
+  std::vector<std::string> mechanicFiles;
+  for (const settings::MechanicLink& link : doc.mechanics) {
+    TuneGroup g;
+    g.id = link.id;
+    const packs::Mechanic* known = packs::findMechanic(link.id);
+    g.title = known != nullptr ? title(*known) : link.id;
+    g.module = link.module;
+    g.file = link.module + ".py";
+    const sound::Json* automatic = link.json.get("auto");
+    g.automatic = automatic == nullptr || automatic->type != JsonType::Boolean || automatic->boolean != 0;
+    const sound::Json* hooks = link.json.get("hooks");
+    const sound::Json* update = hooks != nullptr ? hooks->get("update") : nullptr;
+    if (update != nullptr && update->type == JsonType::String) g.update = update->text;
+    mechanicFiles.push_back(g.file);
+    const std::vector<uint8_t>* bytes = session.file(g.file);
+    if (bytes == nullptr) continue;
+    g.tunes = tunes(textOf(*bytes));
+    groups.push_back(std::move(g));
+  }
+  if (!withScripts) return groups;
+  std::vector<std::string> scripts;
+  for (const std::string& name : session.fileNames()) {
+    if (name.size() < 3 || !name.ends_with(".py") || name.find('/') != std::string::npos || name.starts_with(".")) {
       continue;
     }
-    if (c == '"' || c == '\'') quote = c;
-    else if (c == '(' || c == '[' || c == '{') ++depth;
-    else if (c == ')' || c == ']' || c == '}') --depth;
-    else if (c == '=' && depth == 0) return i + 1;
-  }
-  return std::string_view::npos;
-}
-
-}  // namespace
-
-std::vector<TuneGroup> tuneGroups(game::Session* session, bool all) {
-  std::vector<TuneGroup> groups;
-  if (session == nullptr) return groups;
-  std::vector<std::string> mechanicModules;
-  if (const std::vector<uint8_t>* settings = session->file(game::kSettingsFile)) {
-    const std::vector<tavlo_script::ProjectMechanic> mechanics =
-        tavlo_script::read_project_mechanics(textOf(*settings), nullptr);
-    for (const tavlo_script::ProjectMechanic& m : mechanics) {
-      if (std::find(mechanicModules.begin(), mechanicModules.end(), m.module) != mechanicModules.end()) continue;
-      mechanicModules.push_back(m.module);
-      TuneGroup g;
-      g.file = m.module + ".py";
-      g.module = m.module;
-      g.title = title(m);
-      g.mechanic = true;
-      g.tunes = tunesOf(*session, g.file);
-      if (!g.tunes.empty()) groups.push_back(std::move(g));
-    }
-  }
-  if (!all) return groups;
-  std::vector<std::string> scripts;
-  for (const std::string& name : session->fileNames()) {
-    if (!isTopLevelScript(name)) continue;
-    const std::string module = name.substr(0, name.size() - 3);
-    if (std::find(mechanicModules.begin(), mechanicModules.end(), module) != mechanicModules.end()) continue;
+    if (std::find(mechanicFiles.begin(), mechanicFiles.end(), name) != mechanicFiles.end()) continue;
     scripts.push_back(name);
   }
+  std::sort(scripts.begin(), scripts.end());
   std::stable_partition(scripts.begin(), scripts.end(), [](const std::string& n) { return n == kMainFile; });
   for (const std::string& file : scripts) {
     TuneGroup g;
+    g.title = file;
     g.file = file;
     g.module = file.substr(0, file.size() - 3);
-    g.title = file;
-    g.tunes = tunesOf(*session, file);
+    g.tunes = tunes(textOf(*session.file(file)));
     if (!g.tunes.empty()) groups.push_back(std::move(g));
   }
   return groups;
 }
 
-std::string literal(const Tune& tune, double value) {
-  if (tune.kind == 1) return value != 0 ? "True" : "False";
-  if (tune.whole) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(std::llround(value)));
-    return text;
-  }
-  return tavlo_script::detail::format_float(value);
-}
-
-double clampValue(const Tune& tune, double value) {
-  if (tune.kind == 1) return value != 0 ? 1 : 0;
-  if (!std::isfinite(value)) value = tune.minimum;
-  double v = std::clamp(value, tune.minimum, std::max(tune.minimum, tune.maximum));
-  if (tune.step > 0) {
-    const double steps = std::round((v - tune.minimum) / tune.step);
-    v = tune.minimum + steps * tune.step;
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*g", kStepDigits, v);
-    v = std::strtod(text, nullptr);
-    // A step that does not divide the range must not round past its end.
-    if (v > tune.maximum) v -= tune.step;
-    v = std::clamp(v, tune.minimum, std::max(tune.minimum, tune.maximum));
-  }
-  if (tune.whole) v = static_cast<double>(std::llround(v));
-  return v;
-}
-
-bool setTune(game::Session* session, std::string_view file, const Tune& tune, double value) {
-  if (session == nullptr) return false;
-  const std::vector<uint8_t>* bytes = session->file(file);
+bool setTunes(game::Session& session, std::string_view file, const TuneValues& values) {
+  const std::vector<uint8_t>* bytes = session.file(file);
   if (bytes == nullptr) return false;
-  const std::string_view source = textOf(*bytes);
-  for (const Found& f : settingsOf(source)) {
-    if (f.tune.name != tune.name) continue;
-    const std::string_view statement = source.substr(f.span.offset, f.span.length);
-    size_t from = assignmentEnd(statement);
-    if (from == std::string_view::npos) return false;
-    while (from < statement.size() && statement[from] == ' ') ++from;
-    std::string text(source.substr(0, f.span.offset + from));
-    text += literal(tune, value);
-    text += source.substr(f.span.offset + f.span.length);
-    if (text == source) return false;
-    ProjectFiles& files = session->projectFiles();
-    files.refresh();
-    const ProjectFiles::Entry* entry = files.byName(file);
-    if (entry == nullptr) return false;
-    FileOp op;
-    op.type = kFileReplace;
-    op.id = entry->id;
-    op.name = std::string(file);
-    op.bytes.assign(text.begin(), text.end());
-    op.oldBytes = *bytes;
-    return files.commit({op}, kTuneStepLabel);
-  }
-  return false;
-}
-
-void TuneDrag::begin(const TuneGroup& group, const Tune& t) {
-  file = group.file;
-  module = group.module;
-  tune = t;
-  startValue = t.value;
-  value = t.value;
-}
-
-void TuneDrag::move(game::Session* session, double v) {
-  if (!active()) return;
-  value = v;
-  if (session != nullptr) session->setGlobal(module + "." + tune.name, v, tune.kind == 1, nullptr);
-}
-
-void TuneDrag::end(game::Session* session, bool commit) {
-  if (!active()) return;
-  if (session != nullptr) {
-    if (commit) {
-      if (value != startValue) setTune(session, file, tune, value);
-    } else if (value != startValue) {
-      session->setGlobal(module + "." + tune.name, startValue, tune.kind == 1, nullptr);
+  const std::string old(textOf(*bytes));
+  std::vector<Tune> found = tunes(old);
+  std::sort(found.begin(), found.end(), [](const Tune& a, const Tune& b) { return a.start > b.start; });
+  std::string text = old;
+  bool replaced = false;
+  for (const Tune& t : found) {
+    for (const auto& [name, value] : values) {
+      // No text is made of a value that is not a number.
+      if (name != t.name || !std::isfinite(value)) continue;
+      const std::string next = literal(t, clampValue(t, value));
+      if (next == std::string_view(text).substr(t.start, t.length)) continue;
+      text.replace(t.start, t.length, next);
+      replaced = true;
+      break;
     }
   }
-  tune = Tune{};
-  file.clear();
-  module.clear();
+  if (!replaced) return false;
+  ProjectFiles& files = session.projectFiles();
+  files.refresh();
+  const ProjectFiles::Entry* entry = files.byName(file);
+  if (entry == nullptr) return false;
+  const bool codeWasChanged = session.codeChanged();
+  FileOp op;
+  op.type = kFileReplace;
+  op.id = entry->id;
+  op.name = std::string(file);
+  op.bytes.assign(text.begin(), text.end());
+  op.oldBytes.assign(old.begin(), old.end());
+  const bool committed = files.commit({op}, "");
+  if (committed && !codeWasChanged) session.scriptsHashAtRun = session.scriptsHash();
+  return committed;
 }
 
-std::string normalisedHash(const tavlo_script::ProjectMechanic& mechanic, std::string_view text) {
-  std::string hash;
-  if (projectServices().findMechanic(mechanic.id, text, &hash)) return hash;
-  return moduleHash(text);
+bool setTune(game::Session& session, std::string_view file, std::string_view name, double value) {
+  return setTunes(session, file, {{std::string(name), value}});
 }
 
-std::string moduleHash(std::string_view text) {
-  uint64_t h = kFnvOffsetBasis;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
-    hashBytes(&h, line.data(), line.size());
-    hashBytes(&h, "\n", 1);
-    start = end + 1;
+bool resetAll(game::Session& session, std::string_view id) {
+  const packs::Mechanic* m = packs::findMechanic(id);
+  const settings::ProjectSettingsDoc doc = projectSettings(session);
+  const uint32_t index = doc.mechanicIndex(id);
+  if (m == nullptr || index == settings::kNoLink) return false;
+  TuneValues values;
+  for (const packs::MechanicSetting& s : m->settings) values.emplace_back(s.name, s.defaultValue);
+  return setTunes(session, doc.mechanics[index].module + ".py", values);
+}
+
+bool setAutomatic(game::Session& session, std::string_view id, bool on) {
+  settings::ProjectSettingsDoc doc = projectSettings(session);
+  const uint32_t index = doc.mechanicIndex(id);
+  if (index == settings::kNoLink) return false;
+  const sound::Json& entry = doc.mechanics[index].json;
+  const sound::Json* automatic = entry.get("auto");
+  const bool current = automatic == nullptr || automatic->type != JsonType::Boolean || automatic->boolean != 0;
+  if (current == on) return false;
+  sound::Json copy = entry;
+  std::erase_if(copy.members, [](const sound::JsonMember& m) { return m.key == "auto"; });
+  if (!on) jsonField(copy, "auto") = jsonBool(false);
+  const settings::Op removal = doc.removeMechanic(id);
+  if (!doc.apply(removal)) return false;
+  settings::Op insertion = doc.insertMechanic(id, sound::jsonWrite(copy));
+  insertion.index = static_cast<uint8_t>(std::min<uint32_t>(index, settings::kMaxLinkPosition));
+  return session.projectFiles().commit(
+      {settingsOp(settings::encodeOp(removal)), settingsOp(settings::encodeOp(insertion))}, "");
+}
+
+std::string callLine(const TuneGroup& g) { return g.module + ".update()"; }
+
+void TuneDrag::begin(const TuneGroup& g, const Tune& t) {
+  file = g.file;
+  module = g.module;
+  name = t.name;
+  kind = t.kind;
+  start = t.value;
+  current = t.value;
+  lastSent = t.value;
+  lastTime = -1;
+}
+
+void TuneDrag::move(game::Session* session, double value, double now) {
+  if (name.empty()) return;
+  current = value;
+  if (!preview(session) || value == lastSent) return;
+  if (lastTime >= 0 && now - lastTime < kSendInterval) return;
+  if (session->setGlobal(module + "." + name, value, kind == kTuneSwitch, nullptr)) {
+    lastSent = value;
+    lastTime = now;
   }
-  char out[kHashTextCapacity];
-  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-  return out;
 }
 
-std::string title(const tavlo_script::ProjectMechanic& mechanic) {
-  std::string t = mechanic.module.empty() ? mechanic.id : mechanic.module;
-  std::replace(t.begin(), t.end(), '_', ' ');
-  if (!t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
-  return t;
+bool TuneDrag::end(game::Session* session, bool commit) {
+  if (name.empty()) return false;
+  const std::string tune = name;
+  name.clear();
+  if (preview(session)) {
+    const double last = commit ? current : start;
+    if (last != lastSent) session->setGlobal(module + "." + tune, last, kind == kTuneSwitch, nullptr);
+  }
+  if (session != nullptr && commit && current != start) return setTune(*session, file, tune, current);
+  return false;
 }
 
 }  // namespace tvu::mechanics

@@ -8,7 +8,7 @@
 namespace tavlo_devices {
 
 // Sample frames per captured block.
-inline constexpr Uint16 kInputFrames = 1024;
+inline constexpr Uint16 kInputFrames = 2048;
 
 struct OpenedInput {
   SDL_AudioDeviceID id = 0;  // 0 when no capture device opened
@@ -21,7 +21,9 @@ bool hasAudioInput();
 
 // Opens the default capture device, paused, asking for float samples at `rate`
 // in `channels`; SDL may give another rate or channel count, which the answer
-// says, but never another sample format. SDL's audio must be started.
+// says, but never another sample format. A rate or channel count of 0 asks for
+// the device's own (SDL's defaults when the driver cannot say). SDL's audio
+// must be started.
 OpenedInput openAudioInput(int rate, int channels, SDL_AudioCallback callback, void* userdata);
 
 }  // namespace tavlo_devices

@@ -16,8 +16,10 @@ sideways or upward.
                                    editor/compose/, the news service in
                                    editor/home/news/ that registers the window's
                                    release notes and the home view in
-                                   editor/home/view/ that shows them, and the
-                                   programs in tools/
+                                   editor/home/view/ that shows them, the host
+                                   session's tests in shells/linux/host/tests/,
+                                   which queue the window root's host actions, and
+                                   the programs in tools/
                                    and bench/) includes a header under editor/chrome/
 """
 import os
@@ -26,7 +28,8 @@ import sys
 
 SOURCE_TOPS = ['script', 'engine', 'formats', 'editor', 'platform', 'shells', 'webclient', 'tools', 'test-support']
 WINDOW_ROOT = 'editor/chrome/'
-ABOVE_THE_WINDOW = ('editor/chrome/', 'editor/compose/', 'editor/home/news/', 'editor/home/view/', 'tools/', 'bench/')
+ABOVE_THE_WINDOW = ('editor/chrome/', 'editor/compose/', 'editor/home/news/', 'editor/home/view/',
+                    'shells/linux/host/tests/', 'tools/', 'bench/')
 LIBRARY = re.compile(r'tavlo_library\(\s*(\w+)\b(.*?)\)\s*$', re.S | re.M)
 INTERFACE = re.compile(r'add_library\(\s*(\w+)\s+INTERFACE\s*\)')
 LINKS = re.compile(r'target_link_libraries\(\s*(\w+)\b(.*?)\)\s*$', re.S | re.M)

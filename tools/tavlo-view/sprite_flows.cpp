@@ -61,7 +61,7 @@ std::unique_ptr<tvu::game::Session> stageSpriteFlow(const std::string& flow, TVU
   auto& view = static_cast<SpriteView&>(*v);
   auto session = std::make_unique<tvu::game::Session>();
   if (flow == "pack" || flow == "copy") {
-    tvu::credits::setLinkedPacks(session.get(), {{"demo-pack", "demo"}});
+    put(*session, "settings.tavloproj", std::string(R"({"packs": [{"id": "demo-pack", "alias": "demo"}]})"));
     const std::string manifest =
         R"({"id":"demo-pack","title":"Demo Pack","author":"Tavlo","licence":"CC-BY-4.0"})";
     tvu::packs::add(manifest.data(), static_cast<uint32_t>(manifest.size()), nullptr, 0);
@@ -72,6 +72,14 @@ std::unique_ptr<tvu::game::Session> stageSpriteFlow(const std::string& flow, TVU
     if (flow == "copy") {
       if (view.doc.image.width / std::max(1, view.doc.gridSize) > 1) view.selectedCells = {1};
       view.openCopy(-1, -1);
+      // A cut is used where a call picks that frame of the sheet.
+      if (view.copySheet.copyFrame == 1) {
+        const tvu::credits::Frame& f = view.copySheet.frame;
+        const std::string tile = ", tile=(" + std::to_string(f.x) + ", " + std::to_string(f.y) + ", " +
+                                 std::to_string(f.w) + ", " + std::to_string(f.h) + ")";
+        put(*session, "main.py", "hero = Sprite(\"demo/hero.png\"" + tile + ")\nboss = Sprite(\"demo/hero\"" + tile + ")\n");
+        view.planCopy();
+      }
     }
     return session;
   }

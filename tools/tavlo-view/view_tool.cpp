@@ -58,6 +58,8 @@ constexpr const char* kUsage =
     "                         [--sprite-flow pack|copy|placeholder|replace|style|note]  (kind 7 with --file)\n"
     "                         [--begin TEXT]  (kind 43: the sheet opened for \"KIND[:NAME]\")\n"
     "                         [--find TEXT]  (kind 71 with --project: the find pane searches for it)\n"
+    "                         [--activity FILE]  (kind 82: the sessions' JSON the host hands the Assistant pane)\n"
+    "                         [--ask CLIENT [--ask-project NAME]]  (kind 81: the client asks in, or to open NAME)\n"
     "                         [--help DIR]  (the help folder every view reads; the build's own by default)\n"
     "                         [--sheet] [--show-mechanic ID]  (kinds 41, 42 and 44: the sheet window, a mechanic)\n"
     "                         [--progress JSON]  (kind 72: the guide's progress, restored once its guide is read)\n"
@@ -145,6 +147,13 @@ struct Options {
   std::string convertedName;
   std::string convertedFrom;
   std::string whatsNew;  // "note" or "panel"
+  // The Assistant pane's activity text (kind 82), read from a file.
+  std::string activity;
+  // The ask sheet's question (kind 81): the client, and the project it would have opened.
+  std::string askClient;
+  bool asks = false;
+  std::string askProject;
+  bool asksProject = false;
   // The guide pane's progress (kind 72), handed over as the host restores it.
   std::string progress;
   bool hasProgress = false;
@@ -282,6 +291,15 @@ bool parse(const std::vector<std::string>& args, Options* o) {
         return false;
       }
       o->tray = true;
+    } else if (a == "--activity" && hasValue) {
+      o->activity = args[++i];
+      if (o->activity.empty()) return false;
+    } else if (a == "--ask" && hasValue) {
+      o->askClient = args[++i];
+      o->asks = true;
+    } else if (a == "--ask-project" && hasValue) {
+      o->askProject = args[++i];
+      o->asksProject = true;
     } else if (a == "--progress" && hasValue) {
       o->progress = args[++i];
       o->hasProgress = true;
@@ -352,6 +370,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (!o->pixelCommands.empty() && !pixelKind) return false;
   if (o->begins && o->kind != TVU_VIEW_NEW_ASSET) return false;
   if (o->finding && (o->kind != TVU_VIEW_FIND || o->project.empty())) return false;
+  if (!o->activity.empty() && o->kind != TVU_VIEW_ACTIVITY) return false;
+  if ((o->asks && o->kind != TVU_VIEW_ASK) || (o->asksProject && !o->asks)) return false;
   if ((o->sheet || o->showsMechanic) && !isSettingsKind(o->kind)) return false;
   if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return false;
   return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
@@ -653,6 +673,21 @@ bool openHelp(TVUViewHandle* view, TVUGame* game, const std::vector<std::string>
   return true;
 }
 
+// Hands the Assistant pane the sessions' text of a file, as the host does.
+bool setActivity(TVUViewHandle* view, const std::string& path, std::string* err) {
+  std::string json;
+  if (!readText(path, &json)) {
+    *err += "tavlo-view: cannot read " + path + "\n";
+    return false;
+  }
+  if (json.size() > UINT32_MAX ||
+      tvu_mcp_activity_set(view, json.data(), static_cast<uint32_t>(json.size())) == 0) {
+    *err += "tavlo-view: " + path + " holds no \"sessions\" list\n";
+    return false;
+  }
+  return true;
+}
+
 // Hands a Project Settings view what the host hands it when it opens the
 // pane: the stored settings, the project's top-level script names, one a line,
 // and the project's name (its folder's or archive's, less ".tavlo").
@@ -790,6 +825,12 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   // A host opens the sheet with the command's text once the game is attached.
   if (o.kind == TVU_VIEW_NEW_ASSET) tvu_new_asset_begin(view.get(), o.begin.c_str());
   if (o.finding) tvu_find_set(view.get(), o.find.c_str(), "", 0);
+  if (!o.activity.empty() && !setActivity(view.get(), o.activity, err)) return 1;
+  if (o.asksProject) {
+    tvu_mcp_ask_open_project(view.get(), o.askClient.c_str(), o.askProject.c_str());
+  } else if (o.asks) {
+    tvu_mcp_ask_open(view.get(), o.askClient.c_str());
+  }
   if (game) {
     now = runAndTick(game.get(), o.ticks);
     const bool banked = o.kind == TVU_VIEW_BANK || o.kind == TVU_VIEW_SFX;

@@ -7,7 +7,7 @@
 #include "editor/assets/new_asset/new_asset.h"
 #include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"
-#include "editor/settings/credit_records.h"
+#include "editor/settings/credits.h"
 
 namespace tvu::newasset {
 namespace {
@@ -31,6 +31,7 @@ void creditHouseTiles(credits::Credits& all, const std::string& picture, const H
   source.extra = jsonObject();
   jsonField(source.extra, "style") = jsonString(art::styleKey(tiles.style));
   if (tiles.style == art::kGenerated) jsonField(source.extra, "seed") = jsonNumber(tiles.seed);
+  record->hasFrom = true;
   record->from = std::move(source);
   record->author = art::kHousePack.author;
   record->licence = art::kHousePack.licence;

@@ -405,7 +405,7 @@ void FilesView::editCopy(const std::string& name) {
     return;
   }
   credits::CopyPlan plan;
-  plan.source = name;
+  plan.file = name;
   std::string error;
   const std::string copy = credits::editACopy(session, plan, &error);
   if (!copy.empty()) selectAndOpen(copy);

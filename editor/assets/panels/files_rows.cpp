@@ -13,10 +13,9 @@
 #include "editor/base/parallel_jobs.h"
 #include "editor/project/asset_names.h"
 #include "editor/project/game_session.h"
-#include "editor/settings/credit_records.h"
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
-#include "editor/settings/tunes.h"
+#include "editor/settings/mechanic_text.h"
 #include "script/bridge/mechanics.h"
 
 namespace tvu {
@@ -115,11 +114,6 @@ void readSettings(game::Session& session, std::vector<LinkedPack>* packs, std::v
   }
 }
 
-bool containsParts(const sound::Json& contains) {
-  return (contains.type == JsonType::Array && !contains.elements.empty()) ||
-         (contains.type == JsonType::Object && !contains.members.empty());
-}
-
 const char* failureWords(uint8_t reason) {
   switch (reason) {
     case packs::kFailedNoAnswer:
@@ -199,11 +193,9 @@ void FilesView::list() {
         row.mechanic = entry.id;
         row.tag = entry.version;
         if (!entry.hooks.empty()) row.tag += std::string(kSeparator) + entry.hooks;
-        if (file == entry.files.front() && !entry.base.empty() && packs::findMechanic(entry.id)) {
-          tavlo_script::ProjectMechanic mechanic;
-          mechanic.id = entry.id;
-          mechanic.module = entry.module;
-          if (mechanics::normalisedHash(mechanic, textOf(*bytes)) != entry.base) {
+        const packs::Mechanic* known = packs::findMechanic(entry.id);
+        if (file == entry.files.front() && !entry.base.empty() && known != nullptr) {
+          if (mechanics::normalisedHash(*known, textOf(*bytes)) != entry.base) {
             row.changed = true;
             row.tag = changedTag.text();
           }
@@ -281,10 +273,10 @@ void FilesView::list() {
       const ProjectFiles::Entry* entry = files.byName(name);
       const credits::Record* credit = entry ? credited.byId(entry->id) : nullptr;
       if (!credit) continue;
-      if (!credit->from.id.empty() || !credit->from.title.empty()) {
+      if (credit->hasFrom && (!credit->from.id.empty() || !credit->from.title.empty())) {
         row.credited = true;
         row.pack = credit->from.id;
-        row.changed = bytes && credits::changed(*credit, *bytes);
+        row.changed = credits::changed(*credit, bytes);
         if (!row.placeholder) {
           const packs::Pack* pack = packs::find(credit->from.id);
           row.tag = pack                         ? pack->title
@@ -292,7 +284,7 @@ void FilesView::list() {
                                                   : credit->from.id;
           if (row.changed) row.tag += std::string(kSeparator) + changedTag.text();
         }
-      } else if (containsParts(credit->contains)) {
+      } else if (!credit->contains.empty()) {
         row.credited = true;
       }
     }

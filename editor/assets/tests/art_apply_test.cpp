@@ -6,7 +6,7 @@
 #include "editor/assets/art_request.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
-#include "editor/settings/credit_records.h"
+#include "editor/settings/credits.h"
 #include "editor/settings/settings_edits.h"
 
 namespace tvu::art {
@@ -29,7 +29,7 @@ void makeProject(game::Session& session, bool origin) {
           std::string(R"({"assets":[{"id":"H","name":"hero.png"},{"id":"C","name":".credits.json"}])") +
               (origin ? R"(,"meta":{"origin":{"id":"t","files":{"zz.png":"sha256:9","coin.png":"old"}}})" : "") + "}");
   session.setFile("hero.png", kOldHero.data(), kOldHero.size());
-  setText(session, ".credits.json", R"({"files":{"H":{"name":"hero.png","contains":["x"],"credit":"me"}}})");
+  setText(session, ".credits.json", R"({"files":{"H":{"name":"hero.png","contains":[{"id":"x"}],"credit":"me"}}})");
 }
 
 Request request(const char* text) {
@@ -78,7 +78,8 @@ TEST(ArtApply, OneStepOfPicturesCreditsAndRecordsInOrder) {
   ASSERT_EQ(credits.files.size(), 2u);
   const credits::Record* hero = credits.byId("H");
   ASSERT_NE(hero, nullptr);
-  EXPECT_EQ(hero->contains.type, JsonType::Array);  // kept
+  ASSERT_EQ(hero->contains.size(), 1u);  // kept
+  EXPECT_EQ(hero->contains[0].id, "x");
   EXPECT_EQ(hero->credit, "");
   EXPECT_EQ(hero->author, "Brennock");
   EXPECT_EQ(hero->licence, "CC0-1.0");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/assistant/client_names.h"
-#include "editor/capi/tvu_assistant_names.h"
+#include "editor/capi/tvu_assistant.h"
 
 namespace tvu::mcp {
 namespace {

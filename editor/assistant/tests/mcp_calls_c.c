@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include "editor/capi/tvu_assistant.h"
-#include "editor/capi/tvu_assistant_names.h"
 
 #define CHECK(condition) \
   do {                   \

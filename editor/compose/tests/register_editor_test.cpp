@@ -6,6 +6,7 @@
 #include "editor/capi/tvu.h"
 #include "editor/window/pane_services.h"
 #include "editor/compose/register_editor.h"
+#include "editor/prefs/view/settings_services.h"
 #include "editor/project/project_services.h"
 
 namespace tvu {
@@ -37,7 +38,8 @@ TEST(EditorComposition, WiresEveryFamilyOnceAndOnlyWhenAsked) {
   registerEditor();  // a second call must not chain any maker twice
   const uint32_t kinds[] = {TVU_VIEW_KIT,     TVU_VIEW_CODE,  TVU_VIEW_PREVIEW, TVU_VIEW_INSPECTOR, TVU_VIEW_CONSOLE,
                             TVU_VIEW_SPRITE,  TVU_VIEW_TILEMAP, TVU_VIEW_FONT, TVU_VIEW_SFX,       TVU_VIEW_BANK,
-                            TVU_VIEW_AUDIO,   TVU_VIEW_FILES, TVU_VIEW_NEW_ASSET, TVU_VIEW_FIND,   TVU_VIEW_APP_SETTINGS};
+                            TVU_VIEW_AUDIO,   TVU_VIEW_FILES, TVU_VIEW_NEW_ASSET, TVU_VIEW_FIND,   TVU_VIEW_APP_SETTINGS,
+                            TVU_VIEW_ASK,     TVU_VIEW_ACTIVITY};
   for (uint32_t kind : kinds) EXPECT_TRUE(makes(kind)) << "view kind " << kind;
   EXPECT_FALSE(makes(1000));
   const ProjectServices& project = projectServices();
@@ -50,6 +52,9 @@ TEST(EditorComposition, WiresEveryFamilyOnceAndOnlyWhenAsked) {
   EXPECT_NE(panes.spriteSetFile, noPanes.spriteSetFile);
   EXPECT_NE(panes.previewPerform, noPanes.previewPerform);
   EXPECT_NE(panes.filesEdit, noPanes.filesEdit);
+  // The settings name clients as the assistant's views do: a self-reported id is cleaned.
+  EXPECT_EQ(prefs::settingsServices().clientApp("x\u202Ey\nz"), "xyz");
+  EXPECT_EQ(prefs::settingsServices().clientApp("claude-code"), "Claude Code");
 }
 
 }  // namespace

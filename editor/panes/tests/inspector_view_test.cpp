@@ -115,7 +115,9 @@ TEST_F(Inspector, ASliderDragIsLiveOnEveryMoveAndWritesOnceOnRelease) {
   ASSERT_TRUE(session.globalNumber("main.SPEED", &live));
   EXPECT_EQ(live, 1);
   for (float t : {0.5f, 1.0f}) {
-    pane.handleEvent(pointerEvent(TVU_EVENT_DRAG, x0 + (x1 - x0) * t, y));
+    TVUEvent move = pointerEvent(TVU_EVENT_DRAG, x0 + (x1 - x0) * t, y);
+    move.time = t;  // moves further apart than the game's 0.05 s
+    pane.handleEvent(move);
     build();
     ASSERT_TRUE(session.globalNumber("main.SPEED", &live));
     EXPECT_EQ(live, t == 1.0f ? 6 : 4) << t;  // 1 + 5 × 0.5 rounds to the step

@@ -35,7 +35,7 @@ std::vector<uint8_t> patterned(int32_t w, int32_t h) {
 
 struct Pack : PackWorld {
   Pack() {
-    credits::setLinkedPacks(&session, {{"tiny-heroes", "heroes"}});
+    put(session, "settings.tavloproj", std::string(R"({"packs": [{"id": "tiny-heroes", "alias": "heroes"}]})"));
     put(session, kHero, patterned(64, 16));
     put(session, "heroes/hero.meta.json", std::string(kWalkMeta));
   }
@@ -208,7 +208,7 @@ TEST(SpritePack, PlacesInTheScriptsAreSummed) {
     view->build(2);
     EXPECT_EQ(labelOf(*view, "sprite.editCopy.more"), c.more);
     ASSERT_FALSE(view->copySheet.places.empty());
-    EXPECT_NE(view->copySheet.places[0].newText.find("hero.png"), std::string::npos);
+    EXPECT_NE(view->copySheet.places[0].after.find("\"hero\""), std::string::npos);
   }
 }
 
@@ -263,21 +263,29 @@ TEST(SpritePack, PackPixelsPastedIntoATopLevelPictureAreCreditedOnce) {
   auto inner = openOn(world.session, "folder/inner.png");
 
   inner->command(TVU_PIXEL_PASTE);
-  EXPECT_TRUE(credits::noteCalls().empty());
+  EXPECT_EQ(world.session.file(".credits.json"), nullptr);
   top->command(TVU_PIXEL_PASTE);
-  ASSERT_EQ(credits::noteCalls().size(), 1u);
-  EXPECT_EQ(credits::noteCalls()[0].file, "top.png");
-  EXPECT_EQ(credits::noteCalls()[0].source.id, "tiny-heroes");
-  EXPECT_EQ(credits::noteCalls()[0].source.file, "hero.png");
-  EXPECT_EQ(credits::noteCalls()[0].source.revision, 3);
+  const auto contained = [&] {
+    ProjectFiles& files = world.session.projectFiles();
+    files.refresh();
+    const credits::Credits all = credits::read(world.session);
+    const credits::Record* record = files.byName("top.png") ? all.byId(files.byName("top.png")->id) : nullptr;
+    return record ? record->contains : std::vector<credits::Source>{};
+  };
+  const std::vector<credits::Source> held = contained();
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].id, "tiny-heroes");
+  EXPECT_EQ(held[0].file, "hero.png");
+  EXPECT_EQ(held[0].revision, 3);
+  EXPECT_EQ(held[0].author, "Ana");
 
-  // Another copy in between: the clipboard no longer holds the pack's pixels.
-  credits::noteCalls().clear();
+  // The same pixels again add nothing; another copy in between no longer holds the pack's pixels.
+  top->command(TVU_PIXEL_PASTE);
   source->command(TVU_PIXEL_COPY);
   inner->doc.selectAll();
   inner->command(TVU_PIXEL_COPY);
   top->command(TVU_PIXEL_PASTE);
-  EXPECT_TRUE(credits::noteCalls().empty());
+  EXPECT_EQ(contained().size(), 1u);
 }
 
 TEST(SpritePack, OpenTargetsSelectARectangleOrAClip) {

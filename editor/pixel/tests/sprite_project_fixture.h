@@ -63,14 +63,8 @@ inline Target tagged(uint32_t tagKind, uint32_t tag = 0) {
 // The pack library and the links of one test, emptied again when it ends.
 struct PackWorld {
   game::Session session;
-  PackWorld() {
-    packs::clear();
-    credits::noteCalls().clear();
-  }
-  ~PackWorld() {
-    packs::clear();
-    credits::setLinkedPacks(&session, {});
-  }
+  PackWorld() { packs::clear(); }
+  ~PackWorld() { packs::clear(); }
 };
 
 }  // namespace tvu::pixel::testing

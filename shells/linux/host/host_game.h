@@ -83,7 +83,8 @@ class HostGame {
   // --- process-wide ---
   // Whether the shipped packs are in the pack library; loads them the first time.
   static bool packsLoaded();
-  // The shipped packs, then the mechanics, into the pack library.
+  // The shipped packs, then the mechanics, then the person's library
+  // (catalogues, the server's address, installed packs) into the pack library.
   static void loadPacks();
   // The resource a running game may ask for: only the General MIDI font, read
   // once per process; none for any other name or when it cannot be read.

@@ -38,6 +38,7 @@ bool HostGame::packsLoaded() {
 void HostGame::loadPacks() {
   state().packsLoaded = true;
   HostPacks::loadShipped();
+  HostPacks::load();
 }
 
 const std::vector<std::uint8_t>* HostGame::appResource(const char* name) {

@@ -59,7 +59,8 @@ std::optional<std::vector<std::uint8_t>> inflateRaw(const std::vector<std::uint8
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ArchiveEntry::read(std::string_view name, const ByteSource& source) {
+std::optional<std::vector<std::uint8_t>> ArchiveEntry::read(std::string_view name, const ByteSource& source,
+                                                            std::uint64_t maxBytes) {
   if (source.size < kEndRecordBytes || !source.readAt) return std::nullopt;
   const std::uint64_t tailBytes = std::min(source.size, kMaxTailBytes);
   const auto tail = readRange(source, source.size - tailBytes, tailBytes);
@@ -105,8 +106,9 @@ std::optional<std::vector<std::uint8_t>> ArchiveEntry::read(std::string_view nam
   const std::uint64_t compressedSize = u32At(found + 20);
   const std::uint64_t uncompressedSize = u32At(found + 24);
   const std::uint64_t localOffset = u32At(found + 42);
-  if (compressedSize > kMaxEntryBytes || uncompressedSize > kMaxEntryBytes) return std::nullopt;
+  if (compressedSize > maxBytes || uncompressedSize > maxBytes) return std::nullopt;
   if (method != kMethodStored && method != kMethodDeflate) return std::nullopt;
+  if (method == kMethodDeflate && uncompressedSize > compressedSize * kMaxDeflateRatio) return std::nullopt;
 
   const auto local = readRange(source, localOffset, kLocalHeaderBytes);
   if (!local || u32At(local->data()) != kLocalSignature) return std::nullopt;

@@ -12,14 +12,20 @@
 
 namespace tavlo_thumbnail {
 
-// Entries announcing more bytes than this (stored or inflated) are refused before
-// anything is allocated: a cover picture is never that large.
+// The thumbnailer's bound on an entry (stored or inflated): a cover picture is
+// never that large. Other readers pass their own.
 inline constexpr std::uint64_t kMaxEntryBytes = 64ull * 1024 * 1024;
+// The most deflate can expand: 258 bytes from one symbol of at least two bits,
+// and some slack for the block headers. A deflated entry announcing more than
+// this many times its compressed size is refused before anything is allocated.
+inline constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 struct ArchiveEntry {
   // The bytes of the entry named exactly `name` (case-sensitive, whole path), or
-  // nothing when the archive is unreadable, lacks it or the entry cannot be decoded.
-  static std::optional<std::vector<std::uint8_t>> read(std::string_view name, const ByteSource& source);
+  // nothing when the archive is unreadable, lacks it, announces more than
+  // `maxBytes` for it or the entry cannot be decoded.
+  static std::optional<std::vector<std::uint8_t>> read(std::string_view name, const ByteSource& source,
+                                                       std::uint64_t maxBytes);
 };
 
 }  // namespace tavlo_thumbnail

@@ -27,7 +27,7 @@ FittedSize fitWithin(int width, int height, int size) {
 
 std::optional<Thumbnail> thumbnailOfArchive(const ByteSource& source, int size) {
   if (size < 1) return std::nullopt;
-  const auto cover = ArchiveEntry::read(kCoverEntryName, source);
+  const auto cover = ArchiveEntry::read(kCoverEntryName, source, kMaxEntryBytes);
   if (!cover || cover->empty() || cover->size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   const int length = static_cast<int>(cover->size());
   int width = 0, height = 0, channels = 0;

@@ -247,6 +247,9 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "7", "--file"},
       {"access", "1", "--pixel", "22"},  // only the pixel editors take pixel commands
       {"access", "7", "--pixel", "resize"},
+      {"access", "0", "--activity", "a.json"},  // only the Assistant pane takes activity
+      {"access", "82", "--ask", "zed"},           // only the ask sheet takes a question
+      {"access", "81", "--ask-project", "Game"},
       {"access", "70", "--progress", "{}"},  // only the guide takes a progress
   };
   for (const auto& args : cases) {
@@ -272,6 +275,26 @@ TEST_F(ViewToolTest, TheSettingsTakeTheHostsTexts) {
       << err;
   EXPECT_NE(out.find("button \"Forget: Claude Code\""), std::string::npos) << out;
   EXPECT_NE(out.find("checkbox \"Ask before changing the project\""), std::string::npos) << out;
+}
+
+TEST_F(ViewToolTest, TheAssistantPaneShowsAnActivityFileAndTheSheetAsksItsQuestion) {
+  const fs::path activity = dir / "activity.json";
+  std::ofstream(activity) << R"({"sessions":[{"session":3,"client":"claude-code","state":"working",)"
+                             R"("proposals":[{"proposal":1,"summary":"main.py","state":"waiting"}]}]})";
+  ASSERT_EQ(run({"access", "82", "--boxes", "--activity", activity.string()}), 0) << err;
+  EXPECT_NE(out.find("button \"Stop Claude\u2019s Work\""), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Accept the change\""), std::string::npos) << out;
+
+  std::ofstream(dir / "bad.json") << R"({"sessions":{}})";
+  for (const fs::path& bad : {dir / "bad.json", dir / "missing.json"}) {
+    EXPECT_EQ(run({"access", "82", "--boxes", "--activity", bad.string()}), 1) << bad;
+    EXPECT_NE(err.find(bad.string()), std::string::npos) << err;
+  }
+
+  ASSERT_EQ(run({"access", "81", "--boxes", "--ask", "claude-ai"}), 0) << err;
+  EXPECT_NE(out.find("Claude Desktop, on this computer"), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "81", "--boxes", "--ask", "zed", "--ask-project", "Space Game"}), 0) << err;
+  EXPECT_NE(out.find("zed wants to open Space Game"), std::string::npos) << out;
 }
 
 TEST_F(ViewToolTest, SettingsPictures) {

@@ -14,7 +14,7 @@
 #include "editor/picture/png_codec.h"
 #include "editor/pixel/tilemap_doc.h"
 #include "editor/project/game_session.h"
-#include "editor/settings/credit_records.h"
+#include "editor/settings/credits.h"
 #include "editor/sound/sound_bank.h"
 #include "platform/zip/zip_archive.h"
 

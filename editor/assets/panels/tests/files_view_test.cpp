@@ -22,11 +22,10 @@
 #include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/project/project_services.h"
-#include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
+#include "editor/settings/mechanic_text.h"
 #include "editor/settings/view/settings_view.h"
-#include "editor/settings/tunes.h"
 #include "editor/kit/testing/named_target.h"
 
 namespace tvu {
@@ -139,7 +138,7 @@ TEST_F(FilesPanel, AMechanicEditedAwayFromItsInstalledTextIsTaggedChanged) {
   addManifest(R"({"kind": "mechanic", "id": "jump", "title": "Jump", "files": ["jump.py", "jump_help.py"]})");
   setText(session, "settings.tavloproj",
           R"({"mechanics": [{"id": "jump", "module": "jump", "version": "1.2", "hooks": {"update": "late"},
-              "base": ")" + mechanics::moduleHash(installed) + R"("}]})");
+              "base": ")" + mechanics::normalisedHash(*packs::findMechanic("jump"), installed) + R"("}]})");
   setText(session, "jump.py", installed);
   setText(session, "jump_help.py", "");
   setText(session, "main.py", "");
@@ -436,13 +435,11 @@ class FilesPanelPack : public FilesPanel {
     FilesPanel::SetUp();
     settings::ProjectSettingsView::openNextOn("");
     addManifest(forest);
-    credits::setLinkedPacks(&session, {{"forest", ""}});
     setText(session, "settings.tavloproj", R"({"packs": [{"id": "forest"}]})");
     setText(session, "forest/notes.txt", "birch\n");
     setText(session, "loose/notes.txt", "mine\n");
   }
   void TearDown() override {
-    credits::setLinkedPacks(&session, {});
     settings::ProjectSettingsView::openNextOn("");
     FilesPanel::TearDown();
   }

@@ -14,7 +14,7 @@ using tavlo_test::ZipMethod;
 
 std::optional<std::vector<std::uint8_t>> readCover(const std::vector<std::uint8_t>& archive,
                                                    std::vector<ReadRecord>* log = nullptr) {
-  return ArchiveEntry::read("cover.png", memorySource(archive, log));
+  return ArchiveEntry::read("cover.png", memorySource(archive, log), kMaxEntryBytes);
 }
 
 TEST(ArchiveEntryTest, ReadsStoredAndDeflatedEntries) {
@@ -34,7 +34,7 @@ TEST(ArchiveEntryTest, MatchesTheWholeNameExactly) {
   for (const char* name : {"folder/cover.png", "Cover.png", "cover.pn", "cover.png2", ""}) {
     EXPECT_FALSE(readCover(coverArchive(png, ZipMethod::stored, name))) << name;
   }
-  EXPECT_TRUE(ArchiveEntry::read("folder/cover.png", memorySource(coverArchive(png, ZipMethod::stored, "folder/cover.png"))));
+  EXPECT_TRUE(ArchiveEntry::read("folder/cover.png", memorySource(coverArchive(png, ZipMethod::stored, "folder/cover.png")), kMaxEntryBytes));
 }
 
 TEST(ArchiveEntryTest, FindsTheEndRecordBehindTheLongestComment) {
@@ -131,6 +131,56 @@ TEST(ArchiveEntryTest, RefusesEntriesAnnouncedAboveTheLimit) {
     if (cover) {
       EXPECT_EQ(cover->size(), size);
     }
+  }
+}
+
+TEST(ArchiveEntryTest, SmallAndOddArchivesReadAsTheyShould) {
+  // The directory entry of "cover.png", the archive's second and last.
+  const auto method12 = [] {
+    auto archive = coverArchive(tavlo_test::bytesOf("pixels"));
+    archive[lastDirectoryEntryAt(archive, 9) + 10] = 12;
+    return archive;
+  }();
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> archive;
+    std::optional<std::string> entry;
+  } cases[] = {
+      {"21 bytes", std::vector<std::uint8_t>(21, 'P'), std::nullopt},
+      {"an archive without entries", tavlo_test::ZipWriter().finish(), std::nullopt},
+      {"a stored empty entry", coverArchive({}), std::string()},
+      {"method 12", method12, std::nullopt},
+      {"two entries of the name", tavlo_test::ZipWriter().add("cover.png", "first").add("cover.png", "second").finish(),
+       std::string("first")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ReadRecord> log;
+    const auto cover = readCover(c.archive, &log);
+    ASSERT_EQ(cover.has_value(), c.entry.has_value());
+    if (cover) {
+      EXPECT_EQ(std::string(cover->begin(), cover->end()), *c.entry);
+    }
+    EXPECT_LE(log.size(), 5u);
+  }
+}
+
+// A deflated entry can announce far more than its few bytes could ever hold:
+// refused from the directory alone, before its header or data is read.
+TEST(ArchiveEntryTest, RefusesADeflatedEntryBeyondWhatDeflateCanExpand) {
+  tavlo_test::ZipWriter writer;
+  writer.add({.name = "cover.png", .data = std::vector<std::uint8_t>(1 << 20), .method = ZipMethod::deflate});
+  const std::vector<std::uint8_t> honest = writer.finish();
+  const std::size_t entry = lastDirectoryEntryAt(honest, 9);
+  const std::uint64_t compressed = u32At(honest, entry + 20);
+  constexpr std::uint64_t kBound = 0xFFFFFFFFull;
+  EXPECT_TRUE(ArchiveEntry::read("cover.png", memorySource(honest), kBound));
+  for (const std::uint32_t claimed : {static_cast<std::uint32_t>(compressed * kMaxDeflateRatio + 1), 0xFFFFFFFFu}) {
+    std::vector<std::uint8_t> archive = honest;
+    putU32(archive, entry + 24, claimed);
+    std::vector<ReadRecord> log;
+    EXPECT_FALSE(ArchiveEntry::read("cover.png", memorySource(archive, &log), kBound)) << claimed;
+    EXPECT_EQ(log.size(), 2u) << claimed;  // the tail and the directory
   }
 }
 

@@ -1,0 +1,172 @@
+// The host side of one project window: the project's game, the window root
+// with the window's fonts, the autosave timer, the sound banks of the
+// project's ".soundbank" files and the media part (microphone recorder and
+// frame work), the per-project user defaults, and the actions the window root
+// queues for the host. Held in a shared pointer; callbacks and timers hold it
+// weakly. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/base/heap_json.h"
+#include "editor/capi/tvu.h"
+#include "shells/linux/host/host_game.h"
+#include "shells/linux/host/session_media.h"
+
+namespace tavlo_render {
+class FontSet;
+}
+
+namespace tavlo_host {
+
+class HostFolderProject;
+class MainLoop;
+class UserDefaults;
+
+// The platform the window root draws for: Linux is a desktop without a native menu bar.
+inline constexpr std::uint32_t kDesktopPlatform = 1;
+inline constexpr std::uint32_t kTouchPlatform = 2;
+// Actions handled by one drain; the rest wait for the next.
+inline constexpr int kMaxDrainedActions = 256;
+// Project ids whose newer-version notice was seen, oldest first.
+inline constexpr std::size_t kMaxNewerSeen = 200;
+
+class HostSession : public std::enable_shared_from_this<HostSession> {
+ public:
+  struct Pane {
+    std::uint32_t index = 0;  // the slot in the window root's pane list
+    TVUChromePane info{};
+    TVUViewHandle* view = nullptr;
+    std::uint32_t id() const { return info.id; }
+    bool isCode() const { return info.view_kind == 1; }
+  };
+  // What a document view was last loaded from or synced to.
+  struct Loaded {
+    TVUViewHandle* view = nullptr;
+    std::string name;
+    std::string text;             // a code view's text
+    std::uint32_t generation = 0; // a pixel view's document generation
+    std::vector<std::uint8_t> source;
+  };
+  struct Bank {
+    TVUSoundBank* bank = nullptr;
+    std::uint32_t generation = 0;  // last stored in the game's files
+  };
+  struct DeletedFile {
+    std::string name;
+    std::vector<std::uint8_t> data;
+  };
+
+  static constexpr const char* kWorkspacesKey = "tavlo.workspaces";
+  static constexpr const char* kNewerSeenKey = "tavlo.newerSeen";
+
+  // A session of the archive's project; none when the core refuses the bytes
+  // (or they reach 4 GiB) or the window's fonts are not installed.
+  static std::shared_ptr<HostSession> create(std::span<const std::uint8_t> archive, std::optional<std::string> url,
+                                             std::string title, UserDefaults* defaults, MainLoop& loop,
+                                             std::uint32_t platform = kDesktopPlatform);
+  // Stops the recorder, then takes down the window root, the autosave timer,
+  // the banks, the fonts and last the game; writes nothing.
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  TVUGame* game() const { return host_->game(); }
+  TVUChrome* chrome() const { return chrome_; }
+  TVUAutosave* autosave() const { return autosave_; }
+  std::uint32_t platform() const { return platform_; }
+  const std::string& projectId() const { return projectId_; }
+  const std::string& mainScript() const { return mainScript_; }
+  const std::string& sceneSize() const { return sceneSize_; }
+  bool edited() const { return edited_; }
+  void setEdited(bool edited);
+
+  const std::vector<Pane>& readPanes();
+  std::optional<Pane> focusedPane() const;
+  static bool isPixel(const Pane& pane) { return pane.info.view_kind == 7 || pane.info.view_kind == 8; }
+  void setFile(const std::string& name, std::span<const std::uint8_t> bytes);
+  std::optional<std::vector<std::uint8_t>> fileBytes(const std::string& name) const { return host_->file(name); }
+  std::optional<std::vector<std::uint8_t>> archive();
+  void perform(const std::string& command);
+  void adopt(const std::vector<std::string>& names, const std::string& open);
+  TVUSoundBank* soundBank(TVUViewHandle* view) const;
+  void updateTitle();
+  std::string placeLine() const;
+  // Takes the main script's name and the scene size from a parsed settings file.
+  void readSettings(const tvu::sound::Json& settings);
+  static bool write(std::span<const std::uint8_t> bytes, const std::string& path);
+  std::string layoutKey() const { return "tavlo.layout." + projectId_; }
+  std::string guideKey() const { return "tavlo.guide." + projectId_; }
+  bool newerSeen() const;
+  void markNewerSeen();
+
+  // Carries out the actions the window root queued for the host.
+  void drain();
+
+  // The passes that keep the game's files and the open editors in step come
+  // with their own pieces; these count their calls until then.
+  void syncEdits() { ++syncEditsCalls; }
+  void reconcile(bool check) { reconcileChecks.push_back(check); }
+  void takeDeleted() { ++takeDeletedCalls; }
+  int syncEditsCalls = 0;
+  std::vector<bool> reconcileChecks;
+  int takeDeletedCalls = 0;
+
+  // Answers a pane's microphone request; the frame work of the media part.
+  void answerRecord(TVUViewHandle* view, const std::string& name) { media.answerRecord(view, name); }
+  bool previewWork() { return media.previewWork(); }
+
+  std::optional<std::string> url;
+  std::string title;
+  bool typed = false;
+  std::string commandText;  // the command's text while onCommand runs
+  std::function<bool(std::span<const std::uint8_t>)> writer;
+  std::function<void()> onWriteFailed;
+  std::function<void(const std::string& command, const std::optional<Pane>& pane)> onCommand;
+  std::function<void()> onHintDone;
+  std::function<void()> onUpdateTavlo;
+  std::function<void(const std::string& link)> onOpenURL;
+  std::function<void(bool edited)> onEdited;
+  std::function<void(const std::vector<DeletedFile>&)> onDeleted;
+  // The window controls the window root draws on Linux: 6 minimise, 7 zoom, 8 close.
+  std::function<void(std::uint32_t kind)> onWindowAction;
+  std::function<double()> now;  // the main loop's clock unless replaced
+  HostSessionMedia media;
+  std::map<TVUViewHandle*, Loaded> loaded;
+  std::map<std::string, Bank> banks;
+  std::map<TVUViewHandle*, std::string> guides;
+  std::vector<Pane> panes;
+  double scale = 2.0;
+  UserDefaults* const defaults;
+  std::unique_ptr<HostFolderProject> folder;
+  bool packsObserved = false;
+
+ private:
+  HostSession(UserDefaults* defaults, MainLoop& loop);
+  void noteEdit();
+  void storeDefault(const std::string& key, int (*read)(TVUChrome*, char*, std::uint32_t));
+
+  std::shared_ptr<tavlo_render::FontSet> fonts_;
+  TVUChrome* chrome_ = nullptr;
+  std::unique_ptr<HostGame> host_;
+  std::uint32_t platform_ = kDesktopPlatform;
+  std::string projectId_;
+  std::string mainScript_ = "main.py";
+  std::string sceneSize_ = "320 \u00D7 180";
+  bool edited_ = false;
+  TVUAutosave* autosave_ = nullptr;
+};
+
+// Whether a link is one to hand on: a scheme (a letter, then letters, digits,
+// "+", "-", "."), ":", and no white space or control character anywhere.
+bool isAbsoluteLink(std::string_view text);
+
+}  // namespace tavlo_host
