@@ -23,6 +23,7 @@
 #include "editor/capi/tvu_assistant.h"
 #include "editor/capi/tvu_find.h"
 #include "editor/capi/tvu_help.h"
+#include "editor/capi/tvu_guide.h"
 #include "editor/capi/tvu_news.h"
 #include "editor/capi/tvu_home.h"
 #include "editor/capi/tvu_packs.h"

@@ -66,6 +66,7 @@ constexpr const char* kUsage =
     "                         [--ask CLIENT [--ask-project NAME]]  (kind 81: the client asks in, or to open NAME)\n"
     "                         [--help DIR]  (the help folder every view reads; the build's own by default)\n"
     "                         [--sheet] [--show-mechanic ID]  (kinds 41, 42 and 44: the sheet window, a mechanic)\n"
+    "                         [--progress JSON]  (kind 72: the guide's progress, restored once its guide is read)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH] [--home FILE]\n"
@@ -158,6 +159,9 @@ struct Options {
   std::string askProject;
   bool asksProject = false;
   std::string home;      // the home view's list (kinds 50 and 51)
+  // The guide pane's progress (kind 72), handed over as the host restores it.
+  std::string progress;
+  bool hasProgress = false;
   std::string help = tavlo_help_reference::defaultHelpFolder();  // the help folder; a missing one leaves help empty
   // Project Settings (kinds 41, 42 and 44): shown in a sheet window of its own, a mechanic shown.
   bool sheet = false;
@@ -301,6 +305,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--ask-project" && hasValue) {
       o->askProject = args[++i];
       o->asksProject = true;
+    } else if (a == "--progress" && hasValue) {
+      o->progress = args[++i];
+      o->hasProgress = true;
     } else if (a == "--find" && hasValue) {
       o->find = args[++i];
       o->finding = true;
@@ -379,6 +386,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     return false;
   }
   if ((o->sheet || o->showsMechanic) && !isSettingsKind(o->kind)) return false;
+  if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return false;
   return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
 }
 
@@ -851,6 +859,11 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     tvu_view_set_sheet_window(view.get(), o.sheet ? 1 : 0);
     if (game) handSettings(view.get(), game.get(), o.project);
     if (o.showsMechanic) tvu_view_show_mechanic(view.get(), o.mechanic.c_str());
+  }
+  if (o.kind == TVU_VIEW_GUIDE && o.hasProgress) {
+    // The first frame reads the project's guide; progress of another guide would be refused.
+    tvu_view_frame(view.get(), now);
+    tvu_guide_set_progress(view.get(), o.progress.data(), static_cast<uint32_t>(o.progress.size()));
   }
   if (o.tray) {
     tvu::viewOf(view.get())->setTray(tvu::View::Tray{1, static_cast<float>(o.trayTop),

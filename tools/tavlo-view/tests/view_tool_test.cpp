@@ -162,6 +162,30 @@ Box boxOf(const std::string& text, const std::string& node) {
   return box;
 }
 
+// The guide pane shows a project's guide and restores progress once that guide
+// is read; progress of another guide changes nothing.
+TEST_F(ViewToolTest, TheGuidePaneShowsTheProjectsGuideWithItsProgress) {
+  const fs::path project = dir / "game";
+  fs::create_directories(project);
+  std::ofstream(project / "main.py") << "SPEED = 2\n";
+  std::ofstream(project / "guide.json") << R"({"title":"Coins","steps":[{"title":"Run it","done":"run"},)"
+                                        << R"({"title":"Last one"}]})";
+  ASSERT_EQ(run({"access", "72", "--boxes", "--project", project.string(), "--progress",
+                 R"({"current":1,"done":[0,1],"guide":"coins"})"}),
+            0)
+      << err;
+  const std::vector<std::string> nodes = rolesAndLabels(out);
+  for (const char* node : {"  heading \"Coins\"", "    list-item \"Run it\"", "    list-item \"Last one\"",
+                           "  heading \"Guide done\"", "  button \"Close\""}) {
+    EXPECT_NE(std::find(nodes.begin(), nodes.end(), node), nodes.end()) << node << "\n" << out;
+  }
+  ASSERT_EQ(run({"access", "72", "--boxes", "--project", project.string(), "--progress",
+                 R"({"current":1,"done":[0,1],"guide":"first-steps"})"}),
+            0);
+  EXPECT_EQ(out.find("Guide done"), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Next\""), std::string::npos) << out;
+}
+
 TEST_F(ViewToolTest, TheInterfaceFontsMeasureTheSameNodesAsTheFixedMetrics) {
   ASSERT_EQ(run({"access", "0", "--boxes"}), 0) << err;
   const std::string boxes = out;
@@ -226,6 +250,7 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "0", "--activity", "a.json"},  // only the Assistant pane takes activity
       {"access", "82", "--ask", "zed"},           // only the ask sheet takes a question
       {"access", "81", "--ask-project", "Game"},
+      {"access", "70", "--progress", "{}"},  // only the guide takes a progress
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
