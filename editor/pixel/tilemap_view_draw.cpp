@@ -423,7 +423,7 @@ void TilemapView::drawSide() {
     const uint32_t colour = n == 0 ? theme->fill : tagColor(static_cast<int>(n));
     cb.rect(chip.x0, chip.y0, chip.x1, chip.y1, kChipRadius, colour);
     cb.stroke(chip.x0, chip.y0, chip.x1, chip.y1, kChipRadius, theme->hairline);
-    char label[4];
+    char label[12];  // any 32-bit number
     std::snprintf(label, sizeof label, "%u", n);
     uint32_t ink = theme->textSecondary;
     if (n != 0) ink = contrastRatio(darkGround, colour) >= contrastRatio(kWhite, colour) ? darkGround : kWhite;
