@@ -134,9 +134,9 @@ bool parse_signature(std::string_view text, Signature& out) {
 std::string Signature::param_text(size_t i) const {
   if (i >= params.size()) return {};
   const Param& p = params[i];
-  std::string out;
-  if (p.kind == ParamKind::var_positional) out = "*";
-  if (p.kind == ParamKind::var_keyword) out = "**";
+  // One initialisation: GCC 12 at -O2 wrongly warns that a short string assigned
+  // after construction may be read uninitialised.
+  std::string out = p.kind == ParamKind::var_positional ? "*" : p.kind == ParamKind::var_keyword ? "**" : "";
   out += p.name;
   if (!p.default_text.empty()) out += "=" + p.default_text;
   return out;
