@@ -35,10 +35,6 @@ bool sendAll(int fd, const char* data, std::size_t length) {
   return true;
 }
 
-void pause(double seconds) {
-  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
 const char* reasonOf(int status) {
   switch (status) {
     case 200: return "OK";
@@ -122,8 +118,29 @@ FixtureServer::FixtureServer() {
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
+void FixtureServer::release() {
+  {
+    const std::lock_guard<std::mutex> guard(lock_);
+    released_ = true;
+  }
+  moved_.notify_all();
+}
+
+void FixtureServer::nextPart() {
+  {
+    const std::lock_guard<std::mutex> guard(lock_);
+    ++partsAsked_;
+  }
+  moved_.notify_all();
+}
+
 FixtureServer::~FixtureServer() {
   if (listener_ < 0) return;
+  {
+    const std::lock_guard<std::mutex> guard(lock_);
+    stopping_ = true;
+  }
+  moved_.notify_all();
   (void)!::write(wake_[1], "x", 1);
   acceptor_.join();
   std::vector<std::thread> serving;
@@ -187,7 +204,13 @@ void FixtureServer::serve(int connection) {
     log_.push_back(request);
   }
   requested_.notify_all();
-  pause(answer.delay);
+  // The bound only keeps a broken test from hanging; a test that holds an answer
+  // releases it, or ends the server, long before.
+  constexpr auto kBound = std::chrono::seconds(60);
+  if (answer.held) {
+    std::unique_lock<std::mutex> guard(lock_);
+    moved_.wait_for(guard, kBound, [this] { return released_ || stopping_; });
+  }
   if (answer.drop) {
     // A zero linger makes the close a reset: the client sees the connection break.
     const linger reset{1, 0};
@@ -202,8 +225,17 @@ void FixtureServer::serve(int connection) {
   bool sent = sendAll(connection, head.data(), head.size());
   const int parts = std::max(1, answer.parts);
   const std::size_t piece = (answer.body.size() + static_cast<std::size_t>(parts) - 1) / static_cast<std::size_t>(parts);
+  std::uint64_t asked = 0;
+  {
+    const std::lock_guard<std::mutex> guard(lock_);
+    asked = partsAsked_;
+  }
   for (std::size_t offset = 0; sent && offset < answer.body.size(); offset += piece) {
-    if (offset > 0) pause(answer.partPause);
+    if (offset > 0) {
+      std::unique_lock<std::mutex> guard(lock_);
+      moved_.wait_for(guard, kBound, [&] { return partsAsked_ > asked || stopping_; });
+      asked = partsAsked_;
+    }
     sent = sendAll(connection, answer.body.data() + offset, std::min(piece, answer.body.size() - offset));
   }
   ::shutdown(connection, SHUT_WR);

@@ -1,6 +1,7 @@
 // A loopback HTTP/1.1 server for tests: bound to 127.0.0.1 on a free port,
-// it answers each path as the test scripted it (status, body, headers, a
-// pause before answering, a reset connection, a body sent in timed parts)
+// it answers each path as the test scripted it (status, body, headers, an
+// answer held back until the test lets it go, a reset connection, a body sent
+// in parts, each after the test asked for it)
 // and logs every request it read. Unscripted paths get 404 with no body.
 // Each connection serves one request and is closed. Making one sets
 // "no_proxy" to 127.0.0.1, so no proxy of the environment carries a request.
@@ -21,10 +22,9 @@ struct FixtureAnswer {
   int status = 200;
   std::string body;
   std::vector<std::string> headers;  // extra "Name: value" lines
-  double delay = 0;                  // seconds before the answer starts
+  bool held = false;                 // nothing is sent until release() or the server's end
   bool drop = false;                 // reset the connection instead of answering
-  int parts = 1;                     // the body goes out in this many pieces...
-  double partPause = 0;              // ...this many seconds apart
+  int parts = 1;                     // the body goes out in this many pieces, each after nextPart()
   bool announceLength = true;        // send Content-Length
 
   static FixtureAnswer with(int status, std::string body = "") {
@@ -42,13 +42,12 @@ struct FixtureAnswer {
     headers.push_back(std::move(line));
     return *this;
   }
-  FixtureAnswer& delayed(double seconds) {
-    delay = seconds;
+  FixtureAnswer& heldBack() {
+    held = true;
     return *this;
   }
-  FixtureAnswer& inParts(int count, double pause) {
+  FixtureAnswer& inParts(int count) {
     parts = count;
-    partPause = pause;
     return *this;
   }
   FixtureAnswer& unannounced() {
@@ -84,6 +83,11 @@ class FixtureServer {
   std::vector<FixtureRequest> requests() const;
   // Waits until at least `count` requests were read, at most `realSeconds`.
   bool waitForRequests(std::size_t count, double realSeconds) const;
+  // Lets held answers go out.
+  void release();
+  // Lets the next piece of a body sent in parts go out; a test calls it when it
+  // has seen the previous one arrive.
+  void nextPart();
 
  private:
   void acceptLoop();
@@ -98,6 +102,10 @@ class FixtureServer {
   std::map<std::string, FixtureAnswer> answers_;
   std::vector<FixtureRequest> log_;
   std::vector<std::thread> connections_;
+  bool released_ = false;
+  bool stopping_ = false;
+  std::uint64_t partsAsked_ = 0;
+  std::condition_variable moved_;  // release(), nextPart() or the server's end
 };
 
 }  // namespace tavlo_test

@@ -101,7 +101,7 @@ TEST_F(CurlSessionTest, RequestsArriveAsSentAndAnswersComeBackWhole) {
 
 TEST_F(CurlSessionTest, EachWayOfFailingIsNamed) {
   server.answer("/reset", FixtureAnswer::reset());
-  server.answer("/slow", FixtureAnswer::with(200, "late").delayed(2.5));
+  server.answer("/slow", FixtureAnswer::with(200, "late").heldBack());
   server.answer("/away", FixtureAnswer::with(302).header("Location: file:///etc/passwd"));
   server.answer("/big", FixtureAnswer::with(200, std::string(100, 'x')));
   server.answer("/big-unannounced", FixtureAnswer::with(200, std::string(100, 'x')).unannounced());
@@ -145,12 +145,13 @@ TEST_F(CurlSessionTest, EachWayOfFailingIsNamed) {
 
 TEST_F(CurlSessionTest, ProgressRisesThroughTheBodyAndEndsBeforeTheCompletion) {
   const std::string body(64 * 1024, 'z');
-  server.answer("/archive", FixtureAnswer::with(200, body).inParts(4, 0.05));
+  server.answer("/archive", FixtureAnswer::with(200, body).inParts(4));
   std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
   bool completed = false;
   const Response got = fetch(get("/archive"), [&](std::uint64_t received, std::uint64_t expected) {
     EXPECT_FALSE(completed);
     reports.emplace_back(received, expected);
+    server.nextPart();  // each piece goes out once the caller has heard of the last
   });
   completed = true;
   EXPECT_EQ(got.body.size(), body.size());
@@ -175,7 +176,7 @@ TEST_F(CurlSessionTest, NothingReachesTheCallerOutsideItsPoster) {
 }
 
 TEST_F(CurlSessionTest, ASessionEndedMidRequestCompletesNothing) {
-  server.answer("/slow", FixtureAnswer::with(200, "late").delayed(0.5));
+  server.answer("/slow", FixtureAnswer::with(200, "late").heldBack());
   bool done = false;
   {
     CurlSession shortLived(tasks.poster());

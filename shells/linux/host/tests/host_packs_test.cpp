@@ -218,11 +218,12 @@ TEST_F(HostPacksTest, ASlowArchiveReportsRisingProgressAgainstTheCataloguesSize)
   const auto zip = tavlo_test::ZipWriter().add("noise.bin", noise).finish();
   const std::string big(zip.begin(), zip.end());
   offer("forest", manifest, big);
-  server.answer("/files/forest.tavlopack", FixtureAnswer::with(200, big).inParts(4, 0.05));
+  server.answer("/files/forest.tavlopack", FixtureAnswer::with(200, big).inParts(4));
   std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
-  HostPacks::onChange().push_back([&seen] {
+  HostPacks::onChange().push_back([this, &seen] {
     const tvu::packs::Pack* pack = tvu::packs::find("forest");
     if (pack != nullptr && pack->state == tvu::packs::PackState::downloading) seen.emplace_back(pack->done, pack->total);
+    server.nextPart();  // each piece goes out once the library has shown the last
   });
   download("forest");
   ASSERT_TRUE(finished());
