@@ -67,8 +67,12 @@ ProjectSettingsView::ProjectSettingsView(uint8_t startOn) {
   if (request == kCreditsRequest && startOn == kPageMain) {
     scrollToCredits = true;
   } else if (request.starts_with(kPackRequest) && startOn == kPagePacks) {
-    page = kPagePack;
-    packId = request.substr(kPackRequest.size());
+    // A pack the library does not know leaves the list open.
+    const std::string id = request.substr(kPackRequest.size());
+    if (packs::find(id) != nullptr) {
+      page = kPagePack;
+      packId = id;
+    }
   }
 }
 
@@ -300,9 +304,17 @@ bool ProjectSettingsView::wantsFrame() {
 }
 
 const TVUPixels* ProjectSettingsView::pixels(uint32_t id) {
-  // The art section's own pictures come with it; none is made yet.
-  if (id >= kOwnPictures) return nullptr;
-  return packs::picture(id, &shown);
+  if (id < kOwnPictures) return packs::picture(id, &shown);
+  const uint32_t at = id - kOwnPictures;
+  if (at >= pictures.size() || pictures[at].pixels.empty()) return nullptr;
+  const OwnPicture& own = pictures[at];
+  shown = TVUPixels{};
+  shown.id = id;
+  shown.generation = own.generation;
+  shown.width = static_cast<uint32_t>(own.width);
+  shown.height = static_cast<uint32_t>(own.height);
+  shown.rgba = own.pixels.data();
+  return &shown;
 }
 
 }  // namespace tvu::settings

@@ -14,6 +14,11 @@
 //   origin_page_layout.cpp    the origin section of page 0 and page 3, the comparison kept
 //   origin_page_diff.cpp      page 3's diff, side by side or inline
 //   origin_page_input.cpp     drawing and activating the origin targets
+//   packs_page_layout.cpp     page 1, the library's packs, and page 2, one pack
+//   packs_page_input.cpp      drawing and activating the pack targets, linking, downloads, sound previews
+//   credits_section.cpp       the Credits section of page 0 and page 6, the CREDITS.txt preview
+//   art_section.cpp           the Art section of page 0
+//   art_page.cpp              page 7: style tiles, their covers, the plan and the change
 //   settings_view_calls.cpp   the view factory and the project services' hooks
 #pragma once
 
@@ -91,6 +96,21 @@ enum ViewType : uint32_t {
   kTypeOriginFile = 20,  // index: the row's place in the list
   kTypeOriginMode = 21,  // index 0 side by side, 1 inline
   kTypeOriginMore = 22,
+  kTypePackRow = 12,       // index: the pack's place in the library
+  kTypePackToggle = 13,    // Add or Remove
+  kTypePackSource = 14,
+  kTypePackPlay = 15,      // index: the asset's place in the pack
+  kTypePackFile = 16,
+  kTypePackDownload = 17,  // Download or Try Again
+  kTypePackCredit = 18,    // Copy the Credit
+  kTypeNoteUndo = 37,
+  kTypeThanks = 44,
+  kTypeCreditsPreview = 45,
+  kTypeArtChange = 46,
+  kTypeArtStyle = 47,  // index: the style
+  kTypeArtAnother = 48,
+  kTypeArtCancel = 49,
+  kTypeArtApply = 50,
 };
 
 // Target layers: page content scrolls, the header does not.
@@ -109,7 +129,34 @@ inline constexpr int32_t kActionClose = 1;
 enum OpenMenu : uint8_t { kMenuNone = 0, kMenuEntry = 1, kMenuResolution = 2, kMenuPalette = 3 };
 
 // Which host text field is open.
-enum EditingField : uint8_t { kFieldName = 0, kFieldCreator = 1, kFieldWidth = 2, kFieldHeight = 3 };
+enum EditingField : uint8_t { kFieldName = 0, kFieldCreator = 1, kFieldWidth = 2, kFieldHeight = 3, kFieldThanks = 5 };
+
+// Open requests to the host.
+inline constexpr uint32_t kOpenAddress = 5;
+inline constexpr uint32_t kOpenCopyText = 7;
+inline constexpr uint32_t kOpenDownload = 12;
+
+// One picture the view makes itself and hands the host by id.
+struct OwnPicture {
+  uint32_t generation = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBBAA, rows top to bottom
+};
+
+// What the Credits section shows, kept while the files it was read from stay as they were.
+struct CreditsShown {
+  uint64_t key = 0;  // 0: never read
+  std::vector<std::string> packRows;     // title, then "by …"; two entries a row
+  struct FileRow {
+    std::string name;
+    std::string subtitle;
+    std::string detail;
+    bool changed = false;
+  };
+  std::vector<FileRow> fileRows;
+  std::string thanks;
+};
 
 class ProjectSettingsView : public View {
  public:
@@ -196,6 +243,7 @@ class ProjectSettingsView : public View {
   bool scrollToCredits = false;
   std::string noteText;
   bool noteUndoable = false;
+  std::string noteUndo;  // the Undo button's spoken label
   bool unreadableText = false;
 
   // ---- state of the main page ----
@@ -207,6 +255,48 @@ class ProjectSettingsView : public View {
   uint32_t dragTarget = 0;  // the dragged slider's target id; 0 none
   // The names the entry-script menu showed, item n at n - 1.
   std::vector<std::string> menuNames;
+
+  // ---- the Asset Packs pages ----
+  float layoutPacks(const kit::Painter& p, float left, float right, float top);
+  float layoutPack(const kit::Painter& p, float left, float right, float top);
+  void drawPackTarget(const kit::Painter& p, const Target& target);
+  bool activatePacks(const Target& target, uint32_t how);
+  bool togglePack(std::string_view id);
+  bool downloadPack(std::string_view id);
+  void playSound(std::string_view pack, std::string_view file);
+  // The assets of the pack page 2 shows.
+  uint32_t packAssetCount() const;
+  std::string shownAssetName(uint32_t index) const;
+
+  // ---- the note bar ----
+  // The bar's rectangle; false while there is no note.
+  bool noteRect(float* left, float* top, float* right, float* bottom);
+  void layoutNote();
+  void drawNote(const kit::Painter& p);
+
+  // ---- art and credits ----
+  float layoutArtSection(const kit::Painter& p, float left, float top, float right, float valueLeft);
+  float layoutCreditsSection(const kit::Painter& p, float left, float top, float right);
+  float layoutArt(const kit::Painter& p, float left, float top, float right);
+  float layoutCredits(const kit::Painter& p, float left, float top, float right);
+  void drawArtTarget(const kit::Painter& p, const Target& target);
+  void drawCreditsTarget(const kit::Painter& p, const Target& target);
+  bool activateArt(const Target& target);
+  bool activateCredits(const Target& target);
+  void openArt();
+  bool changeArt();
+  // The credits section's rows, read again only when a file they come from changed.
+  const CreditsShown& creditsShown();
+  // A picture of the view's own list; returns its id.
+  uint32_t ownPicture(std::vector<uint32_t> pixels, int32_t width, int32_t height);
+
+  uint8_t artStyle = 0;
+  uint32_t artSeed = 0;
+  uint64_t artKey = 0;  // of the style, seed and files the art page's pictures were made for
+  uint32_t artPictureCount = 0;  // pictures the art page laid out so far in this layout
+  std::vector<OwnPicture> pictures;
+  CreditsShown credits;
+  float creditsTop = -1;  // the Credits heading in the last layout of page 0
 
   // ---- the origin ----
   // The project against its origin, computed again only when the settings, the

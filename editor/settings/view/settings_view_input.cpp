@@ -98,6 +98,14 @@ bool ProjectSettingsView::activate(const Target& target, uint32_t how) {
     done = activateMain(target, how);
   } else if (type >= kTypeOrigin && type <= kTypeOriginMore) {
     done = activateOrigin(target);
+  } else if (type >= kTypePackRow && type <= kTypePackCredit) {
+    done = activatePacks(target, how);
+  } else if (type == kTypeThanks || type == kTypeCreditsPreview) {
+    done = activateCredits(target);
+  } else if (type >= kTypeArtChange && type <= kTypeArtApply) {
+    done = activateArt(target);
+  } else if (type == kTypeNoteUndo) {
+    done = noteUndoable && undo(false);
   }
   dirty = 1;
   return done;
