@@ -250,8 +250,10 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
     y += kRowGap;
     const char* source = sourceWords();
     const float w = kit::buttonWidth(p, kit::ButtonKind::Plain, source, kit::Icon::None, false);
-    const int32_t t = add(kRoleLink, kTypePackSource, 0, ("packs." + pack.id + ".source").c_str(), source, left, y,
-                          left + w, y + s.buttonHeight, 0, kLayerContent);
+    // A plain button's words line up with the text above it.
+    const float x0 = left - kit::buttonPadding(kit::ButtonKind::Plain, density(), false);
+    const int32_t t = add(kRoleLink, kTypePackSource, 0, ("packs." + pack.id + ".source").c_str(), source, x0, y,
+                          x0 + w, y + s.buttonHeight, 0, kLayerContent);
     targets.setValue(t, pack.sourceURL.c_str());
     y += s.buttonHeight;
   }

@@ -159,11 +159,9 @@ void ProjectSettingsView::drawItems(const kit::Painter& p) {
         p.wordsTo(item.left, baselineOf(p, bold, item), bold, item.text.c_str(), item.right, th.text);
         break;
       case kItemChip:
-        if (item.flag == 1) {
-          buffer.rect(item.left, item.top, item.right, item.bottom, (item.bottom - item.top) / 2, th.accentTint);
-        } else {
-          kit::capsule(p, item.left, item.top, item.right, item.bottom);
-        }
+        // Flat in the page: a badge that stands out in the selected colour, others in the plain fill.
+        buffer.rect(item.left, item.top, item.right, item.bottom, (item.bottom - item.top) / 2,
+                    item.flag == 1 ? th.accentTint : th.fill);
         p.wordsTo(item.left + 8, baselineOf(p, caption, item), caption, item.text.c_str(), item.right, th.text);
         break;
       case kItemDanger:
