@@ -177,6 +177,9 @@ void ProjectSettingsView::fieldEnded(const char* text, uint32_t how) {
       commit(doc.setSize(newWidth, newHeight));
       break;
     }
+    case kFieldSearch:
+      search = text != nullptr ? text : "";
+      break;
     case kFieldThanks:
       // The thanks live in ".credits.json": one step of the project's files.
       if (session != nullptr && credits::setThanks(*session, text != nullptr ? text : "")) {
@@ -189,6 +192,13 @@ void ProjectSettingsView::fieldEnded(const char* text, uint32_t how) {
     default:
       break;
   }
+  edited();
+}
+
+void ProjectSettingsView::fieldTyped(const char* text, uint32_t) {
+  // The search follows every change of the host's field at once.
+  if (editingField != kFieldSearch || text == nullptr) return;
+  search = text;
   edited();
 }
 

@@ -18,7 +18,6 @@ namespace {
 constexpr std::string_view kSettingsFile = "settings.tavloproj";
 constexpr std::string_view kCreditsRequest = "credits";
 constexpr std::string_view kPackRequest = "pack:";
-constexpr std::string_view kRemoveRequest = "remove:";
 
 L10nLiteral projectSettingsTitle = l10nLiteral("Project Settings");
 L10nLiteral packsTitle = l10nLiteral("Asset Packs");
@@ -274,18 +273,6 @@ bool ProjectSettingsView::load(const char* text, uint64_t length) {
   customSize = false;
   edited();
   return loaded;
-}
-
-void ProjectSettingsView::showMechanic(std::string_view id) {
-  if (id.starts_with(kRemoveRequest)) {
-    // Removing from outside comes with the mechanics pages; until then nothing is asked.
-  } else if (!id.empty() && packs::findMechanic(id) != nullptr) {
-    mechanicId = id;
-    goTo(kPageMechanic, "");
-  } else if (page != kPageMechanics) {
-    goTo(kPageMechanics, "");
-  }
-  edited();
 }
 
 uint32_t ProjectSettingsView::voiceNumber() { return settings::voiceNumber(this); }

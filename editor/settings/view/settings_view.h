@@ -19,6 +19,11 @@
 //   credits_section.cpp       the Credits section of page 0 and page 6, the CREDITS.txt preview
 //   art_section.cpp           the Art section of page 0
 //   art_page.cpp              page 7: style tiles, their covers, the plan and the change
+//   mechanics_page_layout.cpp page 4, the library's mechanics with the filter and the search
+//   mechanic_page_layout.cpp  page 5, one mechanic: status, add and remove, needs, tabs, offers
+//   code_panel.cpp            the numbered, coloured code panels of page 5
+//   mechanics_page_input.cpp  drawing and activating the mechanics targets; adding and removing
+//   note_bar.cpp              the note bar with its Undo button
 //   settings_view_calls.cpp   the view factory and the project services' hooks
 #pragma once
 
@@ -31,6 +36,7 @@
 
 #include "editor/kit/kit_painter.h"
 #include "editor/kit/view.h"
+#include "editor/settings/mechanic_add.h"
 #include "editor/settings/origin.h"
 #include "editor/settings/project_settings_doc.h"
 
@@ -103,6 +109,16 @@ enum ViewType : uint32_t {
   kTypePackFile = 16,
   kTypePackDownload = 17,  // Download or Try Again
   kTypePackCredit = 18,    // Copy the Credit
+  kTypeMechanicCard = 25,     // index: the mechanic's place in the library
+  kTypeMechanicAdd = 26,      // page 4: index as the card's; page 5: 0
+  kTypeMechanicFilter = 27,   // index: the filter number
+  kTypeMechanicSearch = 28,
+  kTypeMechanicOpen = 29,
+  kTypeMechanicRemove = 30,
+  kTypeMechanicTab = 31,      // index: the tab
+  kTypeMechanicCopy = 32,
+  kTypeRefusalOk = 35,
+  kTypeRemoveChoice = 36,     // index 0 cancel, 1 only this one, 2 with what needs it
   kTypeNoteUndo = 37,
   kTypeThanks = 44,
   kTypeCreditsPreview = 45,
@@ -129,9 +145,11 @@ inline constexpr int32_t kActionClose = 1;
 enum OpenMenu : uint8_t { kMenuNone = 0, kMenuEntry = 1, kMenuResolution = 2, kMenuPalette = 3 };
 
 // Which host text field is open.
-enum EditingField : uint8_t { kFieldName = 0, kFieldCreator = 1, kFieldWidth = 2, kFieldHeight = 3, kFieldThanks = 5 };
+enum EditingField : uint8_t { kFieldName = 0, kFieldCreator = 1, kFieldWidth = 2, kFieldHeight = 3, kFieldSearch = 4,
+                                     kFieldThanks = 5 };
 
 // Open requests to the host.
+inline constexpr uint32_t kOpenProjectFile = 4;
 inline constexpr uint32_t kOpenAddress = 5;
 inline constexpr uint32_t kOpenCopyText = 7;
 inline constexpr uint32_t kOpenDownload = 12;
@@ -176,7 +194,7 @@ class ProjectSettingsView : public View {
   bool activate(const Target& target, uint32_t how) override;
   void menuChosen(uint32_t item) override;
   void fieldEnded(const char* text, uint32_t how) override;
-  void fieldTyped(const char*, uint32_t) override {}
+  void fieldTyped(const char* text, uint32_t how) override;
   const char* accessName() const override;
   const TVUPixels* pixels(uint32_t id) override;
   void attachGame(game::Session* attached) override;
@@ -267,6 +285,36 @@ class ProjectSettingsView : public View {
   // The assets of the pack page 2 shows.
   uint32_t packAssetCount() const;
   std::string shownAssetName(uint32_t index) const;
+
+  // ---- the Mechanics pages ----
+  std::string mechanicTitleOf(std::string_view id) const;
+  void openMechanic(std::string_view id);
+  bool addMechanic(std::string_view id);
+  void askRemove(std::string_view id);
+  bool removeMechanic(std::string_view id, bool withDependents);
+  float layoutMechanics(const kit::Painter& p, float left, float right, float top);
+  float layoutMechanic(const kit::Painter& p, float left, float right, float top);
+  void drawMechanicTarget(const kit::Painter& p, const Target& target);
+  bool activateMechanics(const Target& target, uint32_t how);
+  // The plan of adding the mechanic, made again only when the files or the library moved.
+  const mechanics::AddPlan& planFor(std::string_view id);
+  // A numbered, coloured panel of the text's first `maxLines` lines; returns its bottom.
+  float codePanel(const kit::Painter& p, const std::string& text, uint32_t maxLines, float left, float top,
+                  float right);
+
+  uint32_t filter = 0;  // 0 all, n the n-th category
+  std::string search;
+  uint8_t tab = 0;  // 0 How to Use, 1 Code, 2 Test Scene
+  std::string refusal;
+  bool confirmRemove = false;
+  struct PlanCache {
+    std::string id;
+    uint32_t files = 0;
+    uint32_t library = 0;
+    uint32_t session = 0;
+    bool made = false;
+    mechanics::AddPlan plan;
+  } planCache;
 
   // ---- the note bar ----
   // The bar's rectangle; false while there is no note.

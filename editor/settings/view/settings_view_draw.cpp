@@ -264,6 +264,18 @@ void ProjectSettingsView::drawTarget(const kit::Painter& p, const Target& t) {
     case kTypeArtApply:
       drawArtTarget(p, t);
       break;
+    case kTypeMechanicCard:
+    case kTypeMechanicAdd:
+    case kTypeMechanicFilter:
+    case kTypeMechanicSearch:
+    case kTypeMechanicOpen:
+    case kTypeMechanicRemove:
+    case kTypeMechanicTab:
+    case kTypeMechanicCopy:
+    case kTypeRefusalOk:
+    case kTypeRemoveChoice:
+      drawMechanicTarget(p, t);
+      break;
     default:
       break;
   }

@@ -71,7 +71,11 @@ bool ProjectSettingsView::event(const TVUEvent& e) {
       }
     }
     if (e.key == TVU_KEY_ESCAPE && focused < 0) {
-      if (page == startPage) {
+      if (!refusal.empty() || confirmRemove) {
+        refusal.clear();
+        confirmRemove = false;
+        edited();
+      } else if (page == startPage) {
         actions.push_back(kActionClose);
       } else {
         back();
@@ -104,6 +108,9 @@ bool ProjectSettingsView::activate(const Target& target, uint32_t how) {
     done = activateCredits(target);
   } else if (type >= kTypeArtChange && type <= kTypeArtApply) {
     done = activateArt(target);
+  } else if ((type >= kTypeMechanicCard && type <= kTypeMechanicCopy) || type == kTypeRefusalOk ||
+             type == kTypeRemoveChoice) {
+    done = activateMechanics(target, how);
   } else if (type == kTypeNoteUndo) {
     done = noteUndoable && undo(false);
   }

@@ -73,6 +73,11 @@ uint64_t ProjectSettingsView::layoutKey() const {
   mix(&h, artStyle);
   mix(&h, artSeed);
   mix(&h, previewPlay);
+  mix(&h, filter);
+  hashText(&h, search.c_str());
+  mix(&h, tab);
+  hashText(&h, refusal.c_str());
+  mix(&h, confirmRemove);
   hashText(&h, noteText.c_str());
   hashText(&h, noteUndo.c_str());
   mix(&h, noteUndoable);
@@ -151,8 +156,13 @@ void ProjectSettingsView::layout() {
     case kPageArt:
       bottom = layoutArt(p, columnLeft, bottom, columnRight);
       break;
+    case kPageMechanics:
+      bottom = layoutMechanics(p, columnLeft, columnRight, bottom);
+      break;
+    case kPageMechanic:
+      bottom = layoutMechanic(p, columnLeft, columnRight, bottom);
+      break;
     default:
-      // The mechanics pages bring their own layouts; until then they are empty below the header.
       break;
   }
   layoutNote();
