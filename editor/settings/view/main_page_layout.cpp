@@ -1,8 +1,8 @@
 // Page 0 of the Project Settings view, laid out top to bottom: General,
-// Origin, Credits, Player, Display, Art, Render Effects, Sprite Editor and Asset
-// Packs, each a heading over a section card of rows with a label column. The
-// mechanics section is left out until its pages exist; the origin, credits and
-// art sections are laid out beside their pages.
+// Origin, Credits, Player, Display, Art, Render Effects, Sprite Editor, Asset
+// Packs and Mechanics, each a heading over a section card of rows with a label
+// column. The origin, credits, art and mechanics sections are laid out beside
+// their pages.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -294,6 +294,11 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
   add(kRoleButton, kTypeAddPacks, 0, "settings.addPacks", addPacks, inLeft, y, inLeft + addWidth, y + s.buttonHeight,
       0, kLayerContent);
   y += s.buttonHeight + kRowGap;
+  endSection();
+
+  // Mechanics: always shown, so "Add Mechanics…" is always there.
+  section("mechanics", mechanicsHeadingWords());
+  y = layoutMechanicsSection(p, inLeft, inRight, y) + kRowGap;
   endSection();
   return y - kSectionGap;
 }

@@ -3,6 +3,7 @@
 // filter, the search field, the tabs and the copy of the usage example. Every
 // add and remove is one step of the project's files, with a note to undo it.
 #include <algorithm>
+#include <cmath>
 
 #include "editor/kit/form_widgets.h"
 #include "editor/kit/kit_buttons.h"
@@ -14,6 +15,7 @@
 #include "editor/settings/view/pack_page_words.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
+#include "editor/sound/sound_drawing.h"
 
 namespace tvu::settings {
 namespace {
@@ -178,6 +180,37 @@ void ProjectSettingsView::drawMechanicTarget(const kit::Painter& p, const Target
     case kTypeRefusalOk:
       kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Secondary, okWords(), kit::Icon::None, state, false);
       break;
+    case kTypeMechanicUnlink:
+      kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Plain, removeEllipsisWords(), kit::Icon::None, state,
+                  false);
+      break;
+    case kTypeAddMechanics:
+      kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Secondary, targets.text(t.label), kit::Icon::Add, state,
+                  false);
+      break;
+    case kTypeTuneSlider: {
+      const uint32_t row = t.data[1];
+      if (row >= rows.size()) break;
+      const mechanics::Tune& tune = groups[rows[row].first].tunes[rows[row].second];
+      const double span = tune.max - tune.min;
+      const double fraction = span > 0 ? (tuneValue(row) - tune.min) / span : 0;
+      sound::drawSlider(p, t.x0, t.y0, t.x1, t.y1, static_cast<float>(fraction), false, state);
+      break;
+    }
+    case kTypeTuneSwitch:
+    case kTypeAutomatic: {
+      float w = 0;
+      float h = 0;
+      form::switchSize(density(), &w, &h);
+      form::drawSwitch(p, t.x0, std::floor((t.y0 + t.y1 - h) / 2), (t.flags & kTargetChecked) != 0, state);
+      break;
+    }
+    case kTypeResetTunes:
+    case kTypeOpenTuneFile: {
+      const char* words = t.data[0] == kTypeResetTunes ? resetAllWords() : targets.text(t.label);
+      kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Plain, words, kit::Icon::None, state, false);
+      break;
+    }
     case kTypeRemoveChoice: {
       const char* label = targets.text(t.value);
       kit::ButtonKind kind = kit::ButtonKind::Plain;
@@ -194,7 +227,7 @@ void ProjectSettingsView::drawMechanicTarget(const kit::Painter& p, const Target
   }
 }
 
-bool ProjectSettingsView::activateMechanics(const Target& target, uint32_t) {
+bool ProjectSettingsView::activateMechanics(const Target& target, uint32_t how) {
   const uint32_t index = target.data[1];
   const packs::Library& library = packs::library();
   switch (target.data[0]) {
@@ -256,6 +289,45 @@ bool ProjectSettingsView::activateMechanics(const Target& target, uint32_t) {
     case kTypeRefusalOk:
       refusal.clear();
       edited();
+      return true;
+    case kTypeMechanicUnlink:
+      if (index >= doc.mechanics.size()) return false;
+      askRemove(doc.mechanics[index].id);
+      return true;
+    case kTypeAddMechanics:
+      goTo(kPageMechanics, "");
+      return true;
+    case kTypeTuneSlider:
+      if (how == kActionIncrement || how == kActionDecrement) tuneStep(index, how == kActionIncrement ? 1 : -1);
+      return true;
+    case kTypeTuneSwitch:
+      tuneStep(index, 0);
+      return true;
+    case kTypeAutomatic:
+      if (session == nullptr || index >= groups.size()) return false;
+      if (mechanics::setAutomatic(*session, groups[index].id, !groups[index].automatic)) tuneCommitted();
+      return true;
+    case kTypeResetTunes: {
+      if (session == nullptr || index >= groups.size()) return false;
+      const std::string id = groups[index].id;
+      if (!mechanics::resetAll(*session, id)) return true;
+      if (session->state == game::kRunning) {
+        // The running game takes the defaults at once.
+        for (const mechanics::TuneGroup& g : mechanics::tuneGroups(*session, false)) {
+          if (g.id != id) continue;
+          for (const mechanics::Tune& t : g.tunes) {
+            std::string error;
+            session->setGlobal(g.module + "." + t.name, t.value, t.kind == mechanics::kTuneSwitch, &error);
+          }
+        }
+      }
+      tuneCommitted();
+      return true;
+    }
+    case kTypeOpenTuneFile:
+      if (index >= groups.size()) return false;
+      requestOpen(kOpenProjectFile, groups[index].file.c_str(), nullptr);
+      actions.push_back(kActionClose);
       return true;
     case kTypeRemoveChoice:
       if (index == 0) {

@@ -33,7 +33,14 @@
   X(readFromCodeWords, "read from its code, as completion shows it")                                                 \
   X(itsComponentWords, "Its component")                                                                               \
   X(versionLicenceWords, "Version, licence and provider")                                                             \
-  X(openAProjectWords, "Open a project to add a mechanic.")
+  X(openAProjectWords, "Open a project to add a mechanic.")                                                           \
+  X(resetAllWords, "Reset All")                                                                                       \
+  X(runAutomaticallyWords, "Run automatically")                                                                       \
+  X(updateFirstWords, "in your update(), first")                                                                      \
+  X(updateLastWords, "in your update(), last")                                                                        \
+  X(noMechanicsInProjectWords, "No mechanics in this project.")                                                       \
+  X(sliderChangesWords, "A slider changes the number in the mechanic's file.")                                       \
+  X(addMechanicsWords, "Add Mechanics\u2026")
 
 namespace tvu::settings {
 namespace {
@@ -57,6 +64,9 @@ L10nLiteral undoAdding = l10nLiteral("Undo Adding {names}");
 L10nLiteral removedNames = l10nLiteral("Removed {names}");
 L10nLiteral undoRemoving = l10nLiteral("Undo Removing {names}");
 L10nLiteral firstAndLast = l10nLiteral("{first} and {last}");
+L10nLiteral runNamedAutomatically = l10nLiteral("Run {mechanic} automatically");
+L10nLiteral runsWhenCalled = l10nLiteral("{mechanic} runs when you call it:");
+L10nLiteral resetNamed = l10nLiteral("Reset the settings of {mechanic}");
 
 std::string fill(L10nLiteral& pattern, std::initializer_list<L10nArg> arguments) {
   return formatWords(pattern.text(), arguments);
@@ -114,6 +124,13 @@ std::string undoAddingWords(const std::string& names) { return fill(undoAdding, 
 std::string removedNamesWords(const std::string& names) {
   return fill(removedNames, {textArg("names", names.c_str())});
 }
+std::string runNamedAutomaticallyWords(const std::string& m) {
+  return fill(runNamedAutomatically, {textArg("mechanic", m.c_str())});
+}
+std::string runsWhenCalledWords(const std::string& m) {
+  return fill(runsWhenCalled, {textArg("mechanic", m.c_str())});
+}
+std::string resetNamedWords(const std::string& m) { return fill(resetNamed, {textArg("mechanic", m.c_str())}); }
 std::string undoRemovingWords(const std::string& names) {
   return fill(undoRemoving, {textArg("names", names.c_str())});
 }

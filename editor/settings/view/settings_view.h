@@ -24,6 +24,7 @@
 //   code_panel.cpp            the numbered, coloured code panels of page 5
 //   mechanics_page_input.cpp  drawing and activating the mechanics targets; adding and removing
 //   note_bar.cpp              the note bar with its Undo button
+//   mechanics_section.cpp     page 0's mechanics section: tune rows, their drag, steps and switches
 //   settings_view_calls.cpp   the view factory and the project services' hooks
 #pragma once
 
@@ -39,6 +40,7 @@
 #include "editor/settings/mechanic_add.h"
 #include "editor/settings/origin.h"
 #include "editor/settings/project_settings_doc.h"
+#include "editor/settings/tunes.h"
 
 namespace tvu::settings {
 
@@ -109,6 +111,8 @@ enum ViewType : uint32_t {
   kTypePackFile = 16,
   kTypePackDownload = 17,  // Download or Try Again
   kTypePackCredit = 18,    // Copy the Credit
+  kTypeMechanicUnlink = 23,   // index: the mechanic link's place in the settings
+  kTypeAddMechanics = 24,
   kTypeMechanicCard = 25,     // index: the mechanic's place in the library
   kTypeMechanicAdd = 26,      // page 4: index as the card's; page 5: 0
   kTypeMechanicFilter = 27,   // index: the filter number
@@ -120,6 +124,11 @@ enum ViewType : uint32_t {
   kTypeRefusalOk = 35,
   kTypeRemoveChoice = 36,     // index 0 cancel, 1 only this one, 2 with what needs it
   kTypeNoteUndo = 37,
+  kTypeTuneSlider = 39,   // index: the tune row
+  kTypeTuneSwitch = 40,   // index: the tune row
+  kTypeAutomatic = 41,    // index: the group
+  kTypeResetTunes = 42,   // index: the group
+  kTypeOpenTuneFile = 43, // index: the group
   kTypeThanks = 44,
   kTypeCreditsPreview = 45,
   kTypeArtChange = 46,
@@ -315,6 +324,22 @@ class ProjectSettingsView : public View {
     bool made = false;
     mechanics::AddPlan plan;
   } planCache;
+
+  // ---- the mechanics section of page 0 ----
+  float layoutMechanicsSection(const kit::Painter& p, float left, float right, float top);
+  double tuneValue(uint32_t row) const;
+  void tuneAt(const Target& target, float x, double now);
+  void tuneStep(uint32_t row, int direction);
+  void tuneCommitted();
+  // A press on a tune slider begins its drag; a release or cancel ends it.
+  void tunePress(int32_t hit, float x, double now);
+  void tuneRelease(bool commit);
+
+  std::vector<mechanics::TuneGroup> groups;
+  std::vector<std::pair<uint32_t, uint32_t>> rows;  // (group, tune) per tune row, in layout order
+  mechanics::TuneDrag tuneDrag;
+  uint32_t dragRow = 0;
+  uint32_t tuneDragTarget = 0;  // the dragged slider's target id; 0 none
 
   // ---- the note bar ----
   // The bar's rectangle; false while there is no note.

@@ -264,6 +264,13 @@ void ProjectSettingsView::drawTarget(const kit::Painter& p, const Target& t) {
     case kTypeArtApply:
       drawArtTarget(p, t);
       break;
+    case kTypeMechanicUnlink:
+    case kTypeAddMechanics:
+    case kTypeTuneSlider:
+    case kTypeTuneSwitch:
+    case kTypeAutomatic:
+    case kTypeResetTunes:
+    case kTypeOpenTuneFile:
     case kTypeMechanicCard:
     case kTypeMechanicAdd:
     case kTypeMechanicFilter:

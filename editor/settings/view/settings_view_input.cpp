@@ -35,10 +35,19 @@ bool ProjectSettingsView::event(const TVUEvent& e) {
             effectPress(hit, e.x);
             return true;
           }
+          if (t.data[0] == kTypeTuneSlider && session != nullptr) {
+            tunePress(hit, e.x, e.time);
+            return true;
+          }
         }
         return View::event(e);
       }
       case TVU_EVENT_DRAG:
+        if (tuneDrag.active()) {
+          const int32_t at = targets.find(tuneDragTarget);
+          if (at >= 0) tuneAt(targets.targets[at], e.x, e.time);
+          return true;
+        }
         if (draggedEffect != -1) {
           const int32_t at = targets.find(dragTarget);
           if (at >= 0) sliderAt(targets.targets[at], e.x);
@@ -47,6 +56,11 @@ bool ProjectSettingsView::event(const TVUEvent& e) {
         return View::event(e);
       case TVU_EVENT_RELEASE:
       case TVU_EVENT_DRAG_OUT:
+        if (tuneDrag.active()) {
+          tuneRelease(e.kind == TVU_EVENT_RELEASE);
+          pressedId = 0;
+          return true;
+        }
         if (draggedEffect != -1) {
           endDrag(e.kind == TVU_EVENT_RELEASE);
           pressedId = 0;
@@ -65,7 +79,7 @@ bool ProjectSettingsView::event(const TVUEvent& e) {
     const int32_t focused = focusId != 0 ? targets.find(focusId) : -1;
     if ((e.key == TVU_KEY_LEFT || e.key == TVU_KEY_RIGHT) && focused >= 0) {
       const Target t = targets.targets[focused];
-      if (t.data[0] == kTypeIntensity) {
+      if (t.data[0] == kTypeIntensity || t.data[0] == kTypeTuneSlider) {
         activate(t, e.key == TVU_KEY_LEFT ? kActionDecrement : kActionIncrement);
         return true;
       }
@@ -108,8 +122,8 @@ bool ProjectSettingsView::activate(const Target& target, uint32_t how) {
     done = activateCredits(target);
   } else if (type >= kTypeArtChange && type <= kTypeArtApply) {
     done = activateArt(target);
-  } else if ((type >= kTypeMechanicCard && type <= kTypeMechanicCopy) || type == kTypeRefusalOk ||
-             type == kTypeRemoveChoice) {
+  } else if ((type >= kTypeMechanicUnlink && type <= kTypeMechanicCopy) || type == kTypeRefusalOk ||
+             type == kTypeRemoveChoice || (type >= kTypeTuneSlider && type <= kTypeOpenTuneFile)) {
     done = activateMechanics(target, how);
   } else if (type == kTypeNoteUndo) {
     done = noteUndoable && undo(false);
