@@ -222,9 +222,12 @@ float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, flo
     y = cy + kRowGap;
   }
 
+  y = layoutDemo(p, left, right, y);
+
   // The description.
   const std::string about = mechanics::about(m);
   if (!about.empty()) y = wrapped(p, kItemBody, body, about.c_str(), "mechanic.about", left, y, right, kLongLines) + kRowGap;
+  y = layoutDemoSettings(p, left, right, y);
 
   const auto heading = [&](const char* words, const char* note, const char* id) {
     y += kSectionAbove;

@@ -37,7 +37,13 @@ void ProjectSettingsView::openMechanic(std::string_view id) {
     confirmRemove = false;
     tab = 0;
   }
+  const bool keep = demo != nullptr && mechanicId == id;
   mechanicId = std::string(id);
+  wanted.clear();
+  if (const packs::Mechanic* m = packs::findMechanic(id)) {
+    for (const packs::MechanicSetting& setting : m->settings) wanted.push_back(setting.defaultValue);
+  }
+  if (!keep) startDemo();
   goTo(kPageMechanic, "");
 }
 

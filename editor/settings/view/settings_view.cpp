@@ -285,6 +285,8 @@ bool ProjectSettingsView::playingHere() const {
 
 bool ProjectSettingsView::wantsFrame() {
   if (previewPlay != 0 || journalMoved()) return true;
+  // A running demo moves by the wall clock, which only frames read.
+  if (page == kPageMechanic && demo != nullptr && demo->state == game::kRunning) return true;
   const packs::Library& library = packs::library();
   return std::any_of(library.packs.begin(), library.packs.end(),
                      [](const packs::Pack& pack) { return pack.state == packs::PackState::downloading; });

@@ -25,12 +25,15 @@
 //   mechanics_page_input.cpp  drawing and activating the mechanics targets; adding and removing
 //   note_bar.cpp              the note bar with its Undo button
 //   mechanics_section.cpp     page 0's mechanics section: tune rows, their drag, steps and switches
+//   mechanic_demo.cpp         page 5's demo: a second, muted game with scripted input
+//   mechanic_demo_area.cpp    the demo's area and settings on page 5, and their targets
 //   settings_view_calls.cpp   the view factory and the project services' hooks
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +44,7 @@
 #include "editor/settings/origin.h"
 #include "editor/settings/project_settings_doc.h"
 #include "editor/settings/tunes.h"
+#include "editor/settings/view/demo_inputs.h"
 
 namespace tvu::settings {
 
@@ -121,9 +125,12 @@ enum ViewType : uint32_t {
   kTypeMechanicRemove = 30,
   kTypeMechanicTab = 31,      // index: the tab
   kTypeMechanicCopy = 32,
+  kTypeDemoSetting = 33,     // index: the mechanic's setting
+  kTypeDemoRestart = 34,
   kTypeRefusalOk = 35,
   kTypeRemoveChoice = 36,     // index 0 cancel, 1 only this one, 2 with what needs it
   kTypeNoteUndo = 37,
+  kTypeDemo = 38,
   kTypeTuneSlider = 39,   // index: the tune row
   kTypeTuneSwitch = 40,   // index: the tune row
   kTypeAutomatic = 41,    // index: the group
@@ -185,6 +192,11 @@ struct CreditsShown {
   std::string thanks;
 };
 
+// Frees a demo's game session, which the view owns.
+struct DemoDelete {
+  void operator()(game::Session* session) const;
+};
+
 class ProjectSettingsView : public View {
  public:
   explicit ProjectSettingsView(uint8_t startOn);
@@ -208,6 +220,7 @@ class ProjectSettingsView : public View {
   const TVUPixels* pixels(uint32_t id) override;
   void attachGame(game::Session* attached) override;
   game::Session* game() override { return session; }
+  game::Session* drawnGame() const override;
 
   // ---- the frame ----
   void goTo(uint8_t to, std::string_view id);
@@ -340,6 +353,43 @@ class ProjectSettingsView : public View {
   mechanics::TuneDrag tuneDrag;
   uint32_t dragRow = 0;
   uint32_t tuneDragTarget = 0;  // the dragged slider's target id; 0 none
+
+  // ---- the mechanic demo ----
+  void startDemo();
+  void stopDemo();
+  void tickDemo(double now);
+  void applyDemoInputs(uint32_t frame);
+  bool demoEvent(const TVUEvent& e);
+  std::string demoKeys() const;
+  bool demoDraws();
+  void mechanicSettingAt(const Target& target, float x);
+  // The demo's area and its settings on page 5; returns the bottom.
+  float layoutDemo(const kit::Painter& p, float left, float right, float top);
+  float layoutDemoSettings(const kit::Painter& p, float left, float right, float top);
+  // Where the frame's game placement puts the demo's picture; false when it shows none.
+  bool placeDemo();
+  void drawDemoTarget(const kit::Painter& p, const Target& target);
+  bool activateDemo(const Target& target, uint32_t how);
+
+  std::unique_ptr<game::Session, DemoDelete> demo;
+  std::string demoMechanicId;
+  std::vector<DemoInput> inputs;
+  std::vector<std::string> keyNames;
+  uint32_t frameLimit = 0;
+  float demoRect[4] = {};  // left, top, right, bottom in page coordinates; all 0 when none
+  double demoClock = 0;
+  double startTime = -1;  // the wall clock of the demo's first tick; -1 before it
+  uint32_t framesDone = 0;
+  float mouseX = 0;
+  float mouseY = 0;
+  bool mouseLeft = false;
+  std::vector<std::pair<float, float>> lastTouches;
+  bool demoFocused = false;
+  bool drawn = false;
+  std::vector<double> wanted;   // the demo settings chosen on page 5
+  std::vector<double> applied;  // the values last written into the demo
+  int32_t settingDrag = -1;     // the demo setting being dragged
+  uint32_t settingDragTarget = 0;
 
   // ---- the note bar ----
   // The bar's rectangle; false while there is no note.

@@ -71,8 +71,10 @@ float baselineOf(const kit::Painter& p, kit::Type type, const PageItem& item) {
 
 uint32_t ProjectSettingsView::tintColor(uint32_t tint) const { return bandColour(*theme, tint); }
 
-void ProjectSettingsView::build(double) {
+void ProjectSettingsView::build(double now) {
   followJournal();
+  tickDemo(now);
+  demoDraws();
   if (previewPlay != 0 && !playingHere()) {
     previewPlay = 0;
     previewSound.clear();
@@ -84,6 +86,7 @@ void ProjectSettingsView::build(double) {
   drawBackdrop();
   drawContent();
   drawHeader();
+  placeDemo();
 }
 
 void ProjectSettingsView::drawBackdrop() {
@@ -263,6 +266,11 @@ void ProjectSettingsView::drawTarget(const kit::Painter& p, const Target& t) {
     case kTypeArtCancel:
     case kTypeArtApply:
       drawArtTarget(p, t);
+      break;
+    case kTypeDemoSetting:
+    case kTypeDemoRestart:
+    case kTypeDemo:
+      drawDemoTarget(p, t);
       break;
     case kTypeMechanicUnlink:
     case kTypeAddMechanics:

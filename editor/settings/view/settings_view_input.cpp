@@ -7,7 +7,9 @@ namespace tvu::settings {
 namespace {
 
 bool commandZ(const TVUEvent& e) {
-  return e.kind == TVU_EVENT_KEY_DOWN && (e.modifiers & TVU_MOD_COMMAND) != 0 && e.key == TVU_KEY_CHARACTER &&
+  // Command chords are Ctrl chords on Linux.
+  return e.kind == TVU_EVENT_KEY_DOWN && (e.modifiers & (TVU_MOD_COMMAND | TVU_MOD_CONTROL)) != 0 &&
+         e.key == TVU_KEY_CHARACTER &&
          (e.character == 'z' || e.character == 'Z');
 }
 
@@ -24,6 +26,10 @@ void ProjectSettingsView::effectPress(int32_t hit, float x) {
 
 bool ProjectSettingsView::event(const TVUEvent& e) {
   ensureLayout();
+  if (demoEvent(e)) {
+    dirty = 1;
+    return true;
+  }
   const bool handled = [&] {
     switch (e.kind) {
       case TVU_EVENT_PRESS: {
@@ -35,6 +41,13 @@ bool ProjectSettingsView::event(const TVUEvent& e) {
             effectPress(hit, e.x);
             return true;
           }
+          if (t.data[0] == kTypeDemoSetting && t.role == kRoleSlider) {
+            settingDrag = static_cast<int32_t>(t.data[1]);
+            settingDragTarget = t.id;
+            pressedId = t.id;
+            mechanicSettingAt(t, e.x);
+            return true;
+          }
           if (t.data[0] == kTypeTuneSlider && session != nullptr) {
             tunePress(hit, e.x, e.time);
             return true;
@@ -43,6 +56,11 @@ bool ProjectSettingsView::event(const TVUEvent& e) {
         return View::event(e);
       }
       case TVU_EVENT_DRAG:
+        if (settingDrag != -1) {
+          const int32_t at = targets.find(settingDragTarget);
+          if (at >= 0) mechanicSettingAt(targets.targets[at], e.x);
+          return true;
+        }
         if (tuneDrag.active()) {
           const int32_t at = targets.find(tuneDragTarget);
           if (at >= 0) tuneAt(targets.targets[at], e.x, e.time);
@@ -56,6 +74,12 @@ bool ProjectSettingsView::event(const TVUEvent& e) {
         return View::event(e);
       case TVU_EVENT_RELEASE:
       case TVU_EVENT_DRAG_OUT:
+        if (settingDrag != -1) {
+          settingDrag = -1;
+          settingDragTarget = 0;
+          pressedId = 0;
+          return true;
+        }
         if (tuneDrag.active()) {
           tuneRelease(e.kind == TVU_EVENT_RELEASE);
           pressedId = 0;
@@ -79,7 +103,8 @@ bool ProjectSettingsView::event(const TVUEvent& e) {
     const int32_t focused = focusId != 0 ? targets.find(focusId) : -1;
     if ((e.key == TVU_KEY_LEFT || e.key == TVU_KEY_RIGHT) && focused >= 0) {
       const Target t = targets.targets[focused];
-      if (t.data[0] == kTypeIntensity || t.data[0] == kTypeTuneSlider) {
+      const bool setting = t.data[0] == kTypeDemoSetting && t.role == kRoleSlider;
+      if (t.data[0] == kTypeIntensity || t.data[0] == kTypeTuneSlider || setting) {
         activate(t, e.key == TVU_KEY_LEFT ? kActionDecrement : kActionIncrement);
         return true;
       }
@@ -125,6 +150,8 @@ bool ProjectSettingsView::activate(const Target& target, uint32_t how) {
   } else if ((type >= kTypeMechanicUnlink && type <= kTypeMechanicCopy) || type == kTypeRefusalOk ||
              type == kTypeRemoveChoice || (type >= kTypeTuneSlider && type <= kTypeOpenTuneFile)) {
     done = activateMechanics(target, how);
+  } else if (type == kTypeDemoSetting || type == kTypeDemoRestart || type == kTypeDemo) {
+    done = activateDemo(target, how);
   } else if (type == kTypeNoteUndo) {
     done = noteUndoable && undo(false);
   }

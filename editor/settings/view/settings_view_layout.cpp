@@ -78,6 +78,13 @@ uint64_t ProjectSettingsView::layoutKey() const {
   mix(&h, tab);
   hashText(&h, refusal.c_str());
   mix(&h, confirmRemove);
+  mix(&h, drawn);
+  mix(&h, demoFocused);
+  const uint32_t demoState = demo != nullptr ? demo->state : 0xFFFFFFFFu;
+  mix(&h, demoState);
+  const uint32_t scene[2] = {demo != nullptr ? demo->sceneWidth : 0, demo != nullptr ? demo->sceneHeight : 0};
+  mix(&h, scene);
+  for (const double value : wanted) mix(&h, value);
   hashText(&h, noteText.c_str());
   hashText(&h, noteUndo.c_str());
   mix(&h, noteUndoable);
