@@ -422,7 +422,9 @@ int renderedPicture(const Options& o, const TVUFrame& frame, const std::shared_p
     if (pixels == nullptr) return std::nullopt;
     return *pixels;
   });
-  showGame(*renderer, game);
+  // The host shows the picture of the game the view's frame names: a mechanic demo's, for one.
+  tvu::game::Session* drawn = tvu::viewOf(view)->drawnGame();
+  showGame(*renderer, drawn != nullptr ? tvu::handleOf(drawn) : game);
   const std::optional<tavlo_render::Picture> picture = renderer->pixels(frame, o.scale);
   if (!picture || !tavlo_render::png::write(picture->bytes, picture->width, picture->height, o.out)) {
     *err += "tavlo-view: cannot write " + o.out + "\n";
@@ -865,6 +867,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     tvu_view_set_sheet_window(view.get(), o.sheet ? 1 : 0);
     if (game) handSettings(view.get(), game.get(), o.project);
     if (o.showsMechanic) tvu_view_show_mechanic(view.get(), o.mechanic.c_str());
+    if (o.showsMechanic) now = tickDemo(view.get(), now, o.ticks);
   }
   if (o.kind == TVU_VIEW_GUIDE && o.hasProgress) {
     // The first frame reads the project's guide; progress of another guide would be refused.
