@@ -52,6 +52,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
   const kit::Type body = kit::type(TypeRole::Body, density());
   const kit::Type caption = kit::type(TypeRole::Caption, density());
   const kit::Type mono = kit::type(TypeRole::MonoSmall, density());
+  const kit::Type bold = kit::labelBold(density());
   const float bodyLine = lineHeight(p, body);
   const float smallLine = lineHeight(p, caption);
   const float rowH = std::max(s.rowHeight, kSliderHeight[large ? 1 : 0]);
@@ -67,7 +68,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
   for (uint32_t i = 0; i < groups.size(); ++i) {
     const mechanics::TuneGroup& g = groups[i];
     const bool isMechanic = !g.id.empty();
-    const float titleWidth = std::min(std::ceil(p.measure(body, g.title.c_str()).width), right - kTitleRoom - left);
+    const float titleWidth = std::min(std::ceil(p.measure(bold, g.title.c_str()).width), right - kTitleRoom - left);
     putItem(kItemBold, left, y, left + titleWidth, y + rowH, g.title);
     if (isMechanic) {
       const uint32_t link = doc.mechanicIndex(g.id);
