@@ -171,8 +171,7 @@ std::string Server::dispatch(std::string_view name, const JsonValue* arguments, 
       name == "compare" || name == "read_entity" || name == "read_console") {
     return debugger(name, session, arguments, error);
   }
-  // The other families answer here until their tools are carried out: the
-  // same refusal as a name the catalogue does not route.
+  // Every name of the catalogue is routed above; this answers any other.
   error = true;
   return refusal(std::string("no such tool: ").append(name), "");
 }
