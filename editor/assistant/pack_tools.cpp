@@ -82,7 +82,8 @@ std::string Server::packs(std::string_view tool, game::Session& work, const Json
     const std::string query = lowerAscii(textValue(arguments, "query").value_or(std::string_view()));
     std::vector<std::string> rows;
     for (const packs::Pack& pack : packs::library().packs) {
-      const std::string searched = lowerAscii(pack.id + " " + pack.title + " " + pack.description + " " + pack.category);
+      const std::string searched =
+          lowerAscii(pack.id + " " + pack.title + " " + pack.description + " " + pack.category);
       if (query.empty() || searched.find(query) != std::string::npos) rows.push_back(packJson(pack, document));
     }
     std::string answer = "{";

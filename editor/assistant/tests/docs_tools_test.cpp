@@ -85,7 +85,8 @@ TEST_F(McpDocs, SearchKeepsToTheKindAndSubjectAsked) {
 
   const Answer empty = call("search", R"({"query":""})");
   EXPECT_TRUE(empty.isError);
-  EXPECT_EQ(empty.text, R"({"refused":"query: the words to look for","fix":"search {\"query\":\"tilemap collision\"}"})");
+  EXPECT_EQ(empty.text,
+            R"({"refused":"query: the words to look for","fix":"search {\"query\":\"tilemap collision\"}"})");
   EXPECT_TRUE(call("search", R"({"query":7})").isError);
 }
 
@@ -99,7 +100,8 @@ TEST_F(McpDocs, ReadingAPageGivesItsMarkdownWithoutFrontMatter) {
             R"("snippets":["hello","keys"]})");
   EXPECT_EQ(call("read_doc", R"({"slug":"docs/input"})").str("text"), "Body");
   // A folder's page is its index.
-  EXPECT_EQ(call("read_doc", R"({"slug":"reference/tavlo/world"})").str("text"), "# world\n\nEvery entity of the game.\n");
+  EXPECT_EQ(call("read_doc", R"({"slug":"reference/tavlo/world"})").str("text"),
+            "# world\n\nEvery entity of the game.\n");
   help::library().setFile("en/docs/open.md", "---\ntitle: x\nBody", 17);
   EXPECT_EQ(call("read_doc", R"({"slug":"docs/open"})").str("text"), "---\ntitle: x\nBody");
 

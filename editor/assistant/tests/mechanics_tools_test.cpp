@@ -137,7 +137,8 @@ TEST_F(McpMechanics, SettingRefusalsLeaveTheModuleAsItWas) {
       // Not a library mechanic the project lists: the library's health is not here.
       {R"({"id":"health","name":"LIVES","value":3})",
        R"({"refused":"not a mechanic of the project: health","fix":"read_project lists its mechanics"})"},
-      {R"({"id":"platformer","name":"JUMP","value":"14"})", R"({"refused":"value: a number, or true/false for a switch"})"},
+      {R"({"id":"platformer","name":"JUMP","value":"14"})",
+       R"({"refused":"value: a number, or true/false for a switch"})"},
       {R"({"id":"platformer","name":"JUMP"})", R"({"refused":"value: a number, or true/false for a switch"})"},
   };
   for (const Case& c : cases) {

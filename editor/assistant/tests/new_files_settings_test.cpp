@@ -97,7 +97,8 @@ TEST_F(McpNewFiles, AHugeMapIsKeptToTheLargestGrid) {
 
 TEST_F(McpNewFiles, APictureTakesTheProjectsPaletteAndBackground) {
   put("settings.tavloproj", R"({"defaultPalette":"sweetie16"})");
-  ASSERT_FALSE(call("create_file", R"({"kind":"sprite","name":"sky","width":2,"height":1,"background":"white"})").isError);
+  ASSERT_FALSE(
+      call("create_file", R"({"kind":"sprite","name":"sky","width":2,"height":1,"background":"white"})").isError);
   EXPECT_EQ(fileText("sky.meta.json"), R"({"palette":"sweetie16","editorMode":"edit"})");
 }
 

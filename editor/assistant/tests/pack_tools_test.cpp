@@ -88,7 +88,8 @@ TEST_F(McpPacks, ACopyCarriesItsCreditAndTakesOnlyAFreeName) {
        R"({"refused":"the project can't take the name c:d.png","fix":"give another with name"})"},
       {R"({"pack":"forest","file":"rock.png"})",
        R"({"refused":"the pack has no rock.png","fix":"read_pack lists its files"})"},
-      {R"({"pack":"x","file":"tiles.png"})", R"({"refused":"no such pack: x","fix":"list_packs says which there are"})"},
+      {R"({"pack":"x","file":"tiles.png"})",
+       R"({"refused":"no such pack: x","fix":"list_packs says which there are"})"},
   };
   for (const Case& c : cases) {
     const Answer answer = call("copy_from_pack", c.arguments);

@@ -127,9 +127,10 @@ std::string toolCall(int id, const std::string& tool, const std::string& argumen
 
 TEST(McpServe, SnippetsAndHelpFilesReachTheDocsTools) {
   const std::string docs = TAVLO_MCP_DOCS;
-  const Served served = serve({"--stdio", TAVLO_DEMO_GAME, "--snippets", docs + "/snippets.json", "--help", docs + "/help"},
-                              toolCall(1, "snippet", "{}") + toolCall(2, "snippet", R"({"id":"hello"})") +
-                                  toolCall(3, "search", R"({"query":"keyboard","kind":"reference"})"));
+  const Served served = serve(
+      {"--stdio", TAVLO_DEMO_GAME, "--snippets", docs + "/snippets.json", "--help", docs + "/help"},
+      toolCall(1, "snippet", "{}") + toolCall(2, "snippet", R"({"id":"hello"})") +
+          toolCall(3, "search", R"({"query":"keyboard","kind":"reference"})"));
   tvu_help_clear();
   EXPECT_EQ(served.status, 0) << served.err;
   ASSERT_EQ(served.lines.size(), 3u);
