@@ -33,8 +33,6 @@ HomeView::HomeView(bool saveOnlyPane) : saveOnly(saveOnlyPane), sheet(saveOnlyPa
 
 HomeView::~HomeView() = default;
 
-const char* HomeView::accessName() const { return saveOnly ? "Save" : "Home"; }
-
 void HomeView::resetInteraction() {
   hoveredId = 0;
   pressedId = 0;
