@@ -12,6 +12,7 @@
 #include "editor/capi/tvu.h"
 #include "editor/capi/view_handle.h"
 #include "editor/home/view/home_view.h"
+#include "editor/prefs/prefs.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-view/home_list.h"
@@ -31,7 +32,10 @@ class HomeSetupFlow : public ::testing::Test {
     const std::string fixture = std::string(TAVLO_SOURCE_DIR) + "/tools/tavlo-view/tests/home/catalogue.json";
     ASSERT_TRUE(loadHomeList(fixture, catalogue.string(), view, &err)) << err;
   }
-  void TearDown() override { tvu_view_destroy(view); }
+  void TearDown() override {
+    tvu_view_destroy(view);
+    tvu::prefs::reset();  // Create remembers the starter in the preferences
+  }
   tvu::home::HomeView& home() { return *static_cast<tvu::home::HomeView*>(tvu::viewOf(view)); }
   void press(const std::string& name) {
     home().ensureLayout();
