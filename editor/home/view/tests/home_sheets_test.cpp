@@ -75,6 +75,26 @@ TEST_F(HomeSheets, SnippetsShowOneHeadingPerGroupWithAMatch) {
   EXPECT_EQ(markTexts(kSheetLayer)[0], "Making it move") << "the group names the sheet";
 }
 
+TEST_F(HomeSheets, ABrowsedGameMadeFromAStarterLinksToIt) {
+  add(TVU_HOME_GAMES, "GameJump", "Jumper");
+  add(TVU_HOME_STARTERS, "StarterJump", "Jump");
+  const std::string json = R"([{"id":"StarterJump","counterpart":"GameJump"}])";
+  tvu_home_set_starters(handle, json.data(), json.size());
+  ASSERT_TRUE(press("home.more.1"));
+  view().ensureLayout();
+  // The page's card behind the sheet carries a link of the same name.
+  const Target* like = nullptr;
+  for (uint32_t i = 0; i < view().targets.count; ++i) {
+    const Target& t = view().targets.targets[i];
+    if (t.data[0] == kMakeLike && t.layer == kListLayer) like = &t;
+  }
+  ASSERT_NE(like, nullptr);
+  EXPECT_STREQ(view().targets.text(like->name), "home.like.GameJump");
+  ASSERT_TRUE(view().activate(*like, kActionPress));
+  EXPECT_EQ(view().sheet, kSheetSetup);
+  EXPECT_EQ(view().setup.starter, "StarterJump");
+}
+
 TEST_F(HomeSheets, ScrollingMovesOnlyTheListAndCardsOutsideItCannotBeHit) {
   for (int i = 0; i < 30; ++i) add(TVU_HOME_GAMES, "g" + std::to_string(i), "Game " + std::to_string(i));
   layOut(1000, 700);
