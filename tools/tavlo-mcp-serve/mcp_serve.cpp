@@ -3,6 +3,7 @@
 // archive written whenever the server's save hook is called and at the end;
 // with --ask-first writes wait as a proposal that the end of input accepts.
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
+#include "tools/tavlo-mcp-serve/live_serve.h"
 
 #include <cstdio>
 #include <cstring>
@@ -118,7 +119,9 @@ struct Served {
 
 }  // namespace
 
-int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                const std::atomic<bool>* quit) {
+  if (!arguments.empty() && arguments[0] == "--live") return runLiveServe(arguments.subspan(1), in, out, err, quit);
   const std::optional<Options> options = readOptions(arguments);
   if (!options) {
     err << kUsage;

@@ -137,7 +137,9 @@ class McpLiveHost {
 
   // The windows the application registered, front first: what `openProjects`
   // gives until the application's own window list replaces it.
-  void addWindow(const std::shared_ptr<ProjectWindow>& window, bool front);
+  enum class WindowPlace { Front, Behind, Back };
+  // Behind: just behind the window in front, as a window opened for a client goes.
+  void addWindow(const std::shared_ptr<ProjectWindow>& window, WindowPlace place);
   void removeWindow(const ProjectWindow& window);
   // The home's projects: the unsaved ones, then the projects folder's, then other recents.
   std::vector<McpHomeProject> listHomeProjects();

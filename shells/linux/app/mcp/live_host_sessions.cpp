@@ -144,12 +144,12 @@ std::vector<std::shared_ptr<McpLiveSession>> McpLiveHost::sessionsIn(const Proje
   return found;
 }
 
-void McpLiveHost::addWindow(const std::shared_ptr<ProjectWindow>& window, bool front) {
+void McpLiveHost::addWindow(const std::shared_ptr<ProjectWindow>& window, WindowPlace place) {
   removeWindow(*window);
-  if (front) {
-    windows.insert(windows.begin(), window);
-  } else {
-    windows.push_back(window);
+  switch (place) {
+    case WindowPlace::Front: windows.insert(windows.begin(), window); break;
+    case WindowPlace::Behind: windows.insert(windows.begin() + (windows.empty() ? 0 : 1), window); break;
+    case WindowPlace::Back: windows.push_back(window); break;
   }
 }
 

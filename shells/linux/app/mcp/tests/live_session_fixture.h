@@ -82,7 +82,7 @@ class LiveSessions : public LiveScratch {
       opened.push_back(project.name);
       if (!openable) return nullptr;
       auto window = makeWindow(project.name, project.id);
-      host->addWindow(window, false);
+      host->addWindow(window, tavlo_mcp::McpLiveHost::WindowPlace::Behind);
       return window;
     };
     host->asker = [this](const std::string& client, std::function<void(bool)> answer) {
@@ -128,7 +128,7 @@ class LiveSessions : public LiveScratch {
   }
   std::shared_ptr<tavlo_mcp::StandInWindow> openWindow(const std::string& title, const std::string& id) {
     auto window = makeWindow(title, id);
-    host->addWindow(window, true);
+    host->addWindow(window, tavlo_mcp::McpLiveHost::WindowPlace::Front);
     return window;
   }
 
