@@ -133,6 +133,10 @@ int run(const std::string& folder, std::shared_ptr<McpTokenStore> tokens, std::i
   return 0;
 }
 
+bool requested(int argc, const char* const* argv) {
+  return argc == 2 && argv[1] != nullptr && std::string_view(argv[1]) == "--mcp";
+}
+
 int run(const std::string& folder) {
   int outFd = ::dup(STDOUT_FILENO);
   if (outFd >= 0) {

@@ -62,6 +62,9 @@ class Relay {
 void relayLines(Relay& relay, McpLiveSession& local, std::istream& in,
                 const std::function<void(const std::string&)>& write);
 
+// Whether a command line asks for the relay: exactly the program and "--mcp".
+bool requested(int argc, const char* const* argv);
+
 // The whole relay on the process's standard streams, with the application
 // folder and the per-user secret store; returns the exit status, 0 when
 // standard input ends. Protocol lines go only to the standard output the

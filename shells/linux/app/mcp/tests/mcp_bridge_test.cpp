@@ -160,5 +160,22 @@ TEST_F(Bridge, ErrorStatusesBecomeAnswersAndPostsMeetNoProxyAndNoExpect) {
   EXPECT_TRUE(proxy.requests().empty());
 }
 
+TEST(BridgeCommandLine, OnlyTheProgramAndMcpAloneRunTheRelay) {
+  const struct {
+    std::vector<const char*> argv;
+    bool relay;
+  } cases[] = {
+      {{"tavlo", "--mcp"}, true},
+      {{"tavlo", "--mcp", "extra"}, false},
+      {{"tavlo", "other", "--mcp"}, false},
+      {{"tavlo"}, false},
+      {{"tavlo", "--mcpx"}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tavlo_mcp::McpBridge::requested(static_cast<int>(c.argv.size()), c.argv.data()), c.relay)
+        << c.argv.size();
+  }
+}
+
 }  // namespace
 }  // namespace tavlo_mcp_test
