@@ -10,8 +10,20 @@
 //     then lists the written size; a run captures frame 90 of the game, a
 //     picture drawn by the real game painter, which must decode and show more
 //     than one colour.
+//
+//   node mcp-e2e.mjs http SERVE PROJECT SCRATCH PROJECT_TOOL
+//     packs PROJECT into an archive in SCRATCH and starts `SERVE --live --allow
+//     tavlo-e2e --save ARCHIVE` with HOME and the XDG folders in SCRATCH; reads
+//     the port from the application folder's endpoint file and the token from
+//     the secret store, connects through the SDK's streamable HTTP transport,
+//     lists the live tools, works in the project (list_projects, read_project,
+//     write_file, a run with a captured frame), ends the session and checks
+//     that the ended session is refused and the saved archive holds the write.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import readline from "node:readline";
 import { inflateSync } from "node:zlib";
 
 let sdk;
@@ -19,6 +31,7 @@ try {
   sdk = {
     ...(await import("@modelcontextprotocol/sdk/client/index.js")),
     ...(await import("@modelcontextprotocol/sdk/client/stdio.js")),
+    ...(await import("@modelcontextprotocol/sdk/client/streamableHttp.js")),
   };
 } catch (error) {
   console.error(`mcp-e2e: the MCP SDK is not installed next to this script (./dev test runs npm ci): ${error.message}`);
@@ -153,7 +166,101 @@ async function stdio([serve, project, saved, projectTool]) {
   console.log(`files: main.py is ${Buffer.byteLength(text)} bytes in ${saved}`);
 }
 
-const modes = { stdio };
+const documentationTools = ["rules", "search", "read_doc", "snippet"];
+const liveModeEnd = "open_project asks the person to open one.";
+
+async function http([serve, project, scratch, projectTool]) {
+  assert.ok(serve && project && scratch && projectTool,
+    "usage: node mcp-e2e.mjs http SERVE PROJECT SCRATCH PROJECT_TOOL");
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const archive = path.join(scratch, "Arena.tavlo");
+  execFileSync(projectTool, ["archive", project, archive]);
+  const app = path.join(scratch, "app");
+  const env = {
+    ...process.env, HOME: path.join(scratch, "home"), XDG_DATA_HOME: path.join(scratch, "data"),
+    XDG_CONFIG_HOME: path.join(scratch, "config"),
+  };
+  const server = spawn(serve, ["--live", "--folder", app, "--allow", "tavlo-e2e", "--save", archive],
+    { env, stdio: ["pipe", "pipe", "inherit"] });
+  const exited = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
+  try {
+    const lines = readline.createInterface({ input: server.stdout });
+    const [first] = await Promise.race([
+      new Promise((resolve) => lines.once("line", (line) => resolve([line]))),
+      exited.then((code) => [`(the server ended with ${code})`]),
+    ]);
+    assert.match(first, /^listening on http:\/\/127\.0\.0\.1:\d+\/mcp$/);
+    const endpoint = JSON.parse(fs.readFileSync(path.join(app, "mcp-endpoint.json"), "utf8"));
+    assert.equal(endpoint.token, undefined, "the token is kept in the secret store, not the endpoint file");
+    const store = JSON.parse(fs.readFileSync(path.join(scratch, "data", "Tavlo", "Secrets", "store.json"), "utf8"));
+    const token = store["TavloShell.direct.mcp-token"][fs.realpathSync(app)];
+    assert.match(token, /^[0-9a-f]{64}$/);
+    const url = `http://127.0.0.1:${endpoint.port}/mcp`;
+    assert.equal(first, `listening on ${url}`);
+
+    const transport = new sdk.StreamableHTTPClientTransport(new URL(url),
+      { requestInit: { headers: { Authorization: `Bearer ${token}` } } });
+    const client = new sdk.Client({ name: "tavlo-e2e", version: "1.0.0" });
+    await client.connect(transport);
+    assert.ok(["2025-06-18", "2025-03-26", "2024-11-05"].includes(transport.protocolVersion),
+      `protocol version ${transport.protocolVersion}`);
+    assert.ok((client.getInstructions() ?? "").endsWith(liveModeEnd), "the instructions end with the live mode");
+
+    const { tools } = await client.listTools();
+    assert.equal(tools.length, 34);
+    assert.deepEqual(tools.slice(0, 2).map((tool) => tool.name), ["list_projects", "open_project"]);
+    for (const tool of tools.slice(2)) {
+      const project = tool.inputSchema.properties?.project;
+      if (documentationTools.includes(tool.name)) {
+        assert.equal(project, undefined, tool.name);
+      } else {
+        assert.equal(project?.type, "string", tool.name);
+      }
+    }
+
+    const listed = (await client.callTool({ name: "list_projects", arguments: {} })).structuredContent;
+    assert.equal(listed.projects[0].front, true);
+    assert.equal(listed.projects[0].name, "Arena");
+    const readProject = await client.callTool({ name: "read_project", arguments: {} });
+    assert.match(readProject.content[0].text, /^Project: Arena \(id /);
+
+    const read = JSON.parse((await client.callTool({ name: "read_file", arguments: { file: "main.py" } })).content[1].text);
+    const original = read.text.split("\n").slice(0, -1).map((line) => line.slice(7)).join("\n");
+    const text = original.replace(/\n?$/, "\n") + "# written over HTTP\n";
+    const written = await client.callTool({ name: "write_file", arguments: { file: "main.py", version: read.version, text } });
+    assert.equal(written.isError, false, written.content.map((item) => item.text).join(" "));
+    const again = JSON.parse((await client.callTool({ name: "read_file", arguments: { file: "main.py" } })).content[1].text);
+    assert.match(again.text, /\| # written over HTTP\n/);
+
+    const ran = await client.callTool({ name: "run", arguments: { frames: 30, capture: [30] } });
+    assert.ok(ran.content.some((item) => item.type === "image" && item.mimeType === "image/png"),
+      JSON.stringify(ran.content.map((item) => item.type)));
+
+    const session = transport.sessionId;
+    await transport.terminateSession();
+    const after = await fetch(url, {
+      method: "POST",
+      headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json",
+        Accept: "application/json, text/event-stream", "Mcp-Session-Id": session },
+      body: JSON.stringify({ jsonrpc: "2.0", id: 9, method: "tools/list" }),
+    });
+    assert.equal(after.status, 404);
+    assert.match(await after.text(), /This session has ended: initialize again\./);
+    await client.close();
+    console.log(`http: ${tools.length} tools, main.py written, a frame captured, the ended session refused`);
+
+    server.stdin.end();
+    assert.equal(await exited, 0);
+    const files = execFileSync(projectTool, ["files", archive], { encoding: "utf8" });
+    assert.ok(files.split("\n").includes(`${Buffer.byteLength(text)} main.py`), files);
+    console.log(`http: the saved archive's main.py is the written text (${Buffer.byteLength(text)} bytes)`);
+  } finally {
+    if (server.exitCode === null) server.kill();
+  }
+}
+
+const modes = { stdio, http };
 const [mode, ...rest] = process.argv.slice(2);
 if (!modes[mode]) {
   console.error(`usage: node mcp-e2e.mjs ${Object.keys(modes).join("|")} ...`);
