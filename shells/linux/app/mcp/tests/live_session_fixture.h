@@ -123,6 +123,8 @@ class LiveSessions : public LiveScratch {
   std::shared_ptr<tavlo_mcp::StandInWindow> makeWindow(const std::string& title, const std::string& id) {
     auto window = tavlo_mcp::StandInWindow::fromArchive(projectArchive(id), title, "/projects/" + title + ".tavlo");
     EXPECT_TRUE(window);
+    // As a closing window does, before its game goes.
+    if (window) window->onClose = [this](tavlo_mcp::StandInWindow& closing) { host->projectClosed(closing); };
     windows.push_back(window);
     return window;
   }
