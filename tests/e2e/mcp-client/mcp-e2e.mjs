@@ -19,9 +19,18 @@
 //     lists the live tools, works in the project (list_projects, read_project,
 //     write_file, a run with a captured frame), ends the session and checks
 //     that the ended session is refused and the saved archive holds the write.
+//
+//   node mcp-e2e.mjs relay RELAY SERVE PROJECT SCRATCH PROJECT_TOOL
+//     starts `RELAY --mcp` (the application's relay) through the SDK's stdio
+//     transport with HOME and the XDG folders in SCRATCH: with no server it
+//     initializes and lists the tools and a tool call says Tavlo isn't
+//     reachable; then against `SERVE --live` it works in the project, and the
+//     next calls still succeed after the server restarted on another port and
+//     after a new token, the server's log showing the replayed initialize.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
+import net from "node:net";
 import path from "node:path";
 import readline from "node:readline";
 import { inflateSync } from "node:zlib";
@@ -260,7 +269,98 @@ async function http([serve, project, scratch, projectTool]) {
   }
 }
 
-const modes = { stdio, http };
+// The live server in the scratch folder's environment; resolves once it listens.
+async function startLive(serve, archive, env, app) {
+  const server = spawn(serve, ["--live", "--folder", app, "--allow", "tavlo-e2e", archive],
+    { env, stdio: ["pipe", "pipe", "inherit"] });
+  const exited = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
+  const lines = readline.createInterface({ input: server.stdout });
+  const waitLine = () => Promise.race([
+    new Promise((resolve) => lines.once("line", resolve)),
+    exited.then((code) => `(the server ended with ${code})`),
+  ]);
+  const first = await waitLine();
+  assert.match(first, /^listening on http:\/\/127\.0\.0\.1:\d+\/mcp$/);
+  return { server, exited, waitLine, port: Number(first.match(/:(\d+)\/mcp$/)[1]) };
+}
+
+async function relay([relayProgram, serve, project, scratch, projectTool]) {
+  assert.ok(relayProgram && serve && project && scratch && projectTool,
+    "usage: node mcp-e2e.mjs relay RELAY SERVE PROJECT SCRATCH PROJECT_TOOL");
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const archive = path.join(scratch, "Arena.tavlo");
+  execFileSync(projectTool, ["archive", project, archive]);
+  const data = path.join(scratch, "data");
+  const app = path.join(data, "Tavlo");
+  const serverLog = path.join(scratch, "server.log");
+  // What an AI app passes its tool: the few variables it keeps, the moved XDG folder
+  // among them; the sanitizers' and GL driver's settings go along for the test build.
+  const env = {
+    ...process.env, HOME: path.join(scratch, "home"), XDG_DATA_HOME: data,
+    XDG_CONFIG_HOME: path.join(scratch, "config"),
+  };
+  delete env.TAVLO_MCP_LOG;
+  const relayClient = async () => {
+    const transport = new sdk.StdioClientTransport({ command: relayProgram, args: ["--mcp"], env, stderr: "inherit" });
+    const client = new sdk.Client({ name: "tavlo-e2e", version: "1.0.0" });
+    await client.connect(transport);
+    return client;
+  };
+
+  const alone = await relayClient();
+  assert.ok((alone.getInstructions() ?? "").endsWith(liveModeEnd));
+  const { tools } = await alone.listTools();
+  assert.equal(tools.length, 34);
+  assert.deepEqual(tools.slice(0, 2).map((tool) => tool.name), ["list_projects", "open_project"]);
+  const unreachable = await alone.callTool({ name: "read_project", arguments: {} });
+  assert.equal(unreachable.isError, true);
+  assert.match(unreachable.structuredContent.error, /^Tavlo isn't reachable: open Tavlo on this computer/);
+  await alone.close();
+  console.log("relay: without the application, initialize and the tool list answered, a call not reachable");
+
+  let live = await startLive(serve, archive, { ...env, TAVLO_MCP_LOG: serverLog }, app);
+  const blockers = [];
+  try {
+    const client = await relayClient();
+    const listed = (await client.callTool({ name: "list_projects", arguments: {} })).structuredContent;
+    assert.equal(listed.projects[0].front, true);
+    const readProject = await client.callTool({ name: "read_project", arguments: {} });
+    assert.match(readProject.content[0].text, /^Project: Arena \(id /);
+
+    // The application restarts on another port: its port is held by someone else now.
+    live.server.stdin.end();
+    assert.equal(await live.exited, 0);
+    const blocker = net.createServer((socket) => socket.destroy());
+    await new Promise((resolve) => blocker.listen(live.port, "127.0.0.1", resolve));
+    blockers.push(blocker);
+    const oldPort = live.port;
+    live = await startLive(serve, archive, { ...env, TAVLO_MCP_LOG: serverLog }, app);
+    assert.notEqual(live.port, oldPort);
+    const afterRestart = await client.callTool({ name: "read_file", arguments: { file: "main.py" } });
+    assert.equal(afterRestart.isError, false, JSON.stringify(afterRestart.structuredContent));
+    assert.match(afterRestart.content[0].text, /^Project: Arena/);
+
+    // A new token: the next call is refused once, then the relay reads the token again.
+    live.server.stdin.write("new-token\n");
+    assert.match(await live.waitLine(), /^listening on /);
+    const afterToken = await client.callTool({ name: "read_project", arguments: {} });
+    assert.equal(afterToken.isError, false, JSON.stringify(afterToken.structuredContent));
+    const started = performance.now();
+    for (let i = 0; i < 100; ++i) await client.callTool({ name: "read_file", arguments: { file: "main.py" } });
+    console.log(`relay: 100 read_file calls in ${Math.round(performance.now() - started)} ms`);
+    await client.close();
+
+    const initializes = fs.readFileSync(serverLog, "utf8").split("\n").filter((line) => / live: in initialize /.test(line));
+    assert.equal(initializes.length, 3, "the client's initialize and two replays");
+    console.log(`relay: through the live server; restarted on ${live.port}, then a new token, each time replayed`);
+  } finally {
+    for (const blocker of blockers) blocker.close();
+    if (live.server.exitCode === null) live.server.kill();
+  }
+}
+
+const modes = { stdio, http, relay };
 const [mode, ...rest] = process.argv.slice(2);
 if (!modes[mode]) {
   console.error(`usage: node mcp-e2e.mjs ${Object.keys(modes).join("|")} ...`);
