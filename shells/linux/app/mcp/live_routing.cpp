@@ -2,6 +2,7 @@
 // the session's own tool server in that window, the person's stop, the files
 // the call changed taken into the window, and the project line first.
 #include <algorithm>
+#include <cassert>
 
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/live_session.h"
@@ -138,7 +139,9 @@ TVUMcp* McpLiveSession::ensureServer(const std::shared_ptr<ProjectWindow>& proje
   const auto found = servers.find(project.get());
   if (found != servers.end()) {
     if (found->second.project.lock() == project) return found->second.mcp;
-    // The window at this address is another one: the old server's game is gone with its window.
+    // The window at this address is another one. A closing window's servers are
+    // forgotten before its game goes, so this one outlived its game.
+    assert(false && "a project window closed without projectClosed");
     tvu_mcp_destroy(found->second.mcp);
     servers.erase(found);
   }
