@@ -29,6 +29,7 @@ TEST_F(LiveSessions, AProjectIsChosenByIdOrByAUniqueName) {
   Client client = allowedClient();
   auto first = openWindow("Game", "id-a");
   auto second = openWindow("game", "id-b");
+  host->addWindow(makeWindow("\u00C4pfel \u03A3", "id-c"), tavlo_mcp::McpLiveHost::WindowPlace::Back);
   home = {{"closed-id", "Attic", ".tavlo", tavlo_mcp::McpHomeProject::Section::Recents,
            tavlo_mcp::McpHomeProject::SourceKind::Path, "/elsewhere/Attic.tavlo", true, false}};
   const struct {
@@ -37,6 +38,7 @@ TEST_F(LiveSessions, AProjectIsChosenByIdOrByAUniqueName) {
     const char* refusal;  // the refusal, or empty
   } cases[] = {
       {R"({"project":"id-a"})", "Project: Game (id id-a)", ""},
+      {R"({"project":"\u00E4PFEL \u03C3"})", "Project: \u00C4pfel \u03A3 (id id-c)", ""},
       {R"({"project":"GAME"})", "", "No project open in Tavlo is called GAME: list_projects says which are open."},
       {R"({"project":"attic"})", "", "Attic isn't open in Tavlo: open_project asks the person to open it."},
       {R"({"project":"closed-id"})", "", "Attic isn't open in Tavlo: open_project asks the person to open it."},
