@@ -161,5 +161,29 @@ TEST_F(LiveSessions, TheHomeListsUnsavedThenAppFolderThenRecents) {
                   }));
 }
 
+TEST_F(LiveSessions, AProjectsIdIsReadOncePerChangeOfItsFile) {
+  namespace fs = std::filesystem;
+  const std::string file = path("Cached.tavlo");
+  const auto write = [&](const std::string& id) {
+    const auto bytes = projectArchive(id);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  write("first");
+  EXPECT_EQ(tavlo_mcp::McpLiveHost::projectID(file), "first");
+  const auto stamp = fs::last_write_time(file);
+  write("second");
+  fs::last_write_time(file, stamp);
+  EXPECT_EQ(tavlo_mcp::McpLiveHost::projectID(file), "first") << "the same date: the kept id";
+  fs::last_write_time(file, stamp + std::chrono::seconds(5));
+  EXPECT_EQ(tavlo_mcp::McpLiveHost::projectID(file), "second");
+
+  put(path("Folder/settings.tavloproj"), R"({"meta":{"projectID":"in-folder"}})");
+  EXPECT_EQ(tavlo_mcp::McpLiveHost::projectID(path("Folder")), "in-folder");
+  put(path("Bare/settings.tavloproj"), R"({"meta":{"projectID":""}})");
+  EXPECT_FALSE(tavlo_mcp::McpLiveHost::projectID(path("Bare")).has_value());
+  EXPECT_FALSE(tavlo_mcp::McpLiveHost::projectID(path("Nothing.tavlo")).has_value());
+}
+
 }  // namespace
 }  // namespace tavlo_mcp_test
