@@ -13,7 +13,7 @@
 #include "editor/project/game_session.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/settings_view.h"
-#include "test-support/zip_writer.h"
+#include "test-support/pack_fixture.h"
 
 namespace {
 
@@ -24,18 +24,10 @@ void put(tvu::game::Session& session, const std::string& name, const std::string
   session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-void addMechanic(const std::string& id, const std::string& extra, const std::vector<std::pair<std::string, std::string>>& files) {
-  const std::string manifest = R"({"kind": "mechanic", "id": ")" + id + R"(", "title": ")" + id + "\"" + extra + "}";
-  tavlo_test::ZipWriter zip;
-  for (const auto& [name, text] : files) {
-    tavlo_test::ZipWriterEntry entry;
-    entry.name = name;
-    entry.data.assign(text.begin(), text.end());
-    zip.add(std::move(entry));
-  }
-  const std::vector<uint8_t> archive = zip.finish();
-  tvu::packs::add(manifest.data(), static_cast<uint32_t>(manifest.size()), archive.data(),
-                  static_cast<uint32_t>(archive.size()));
+void addMechanic(const std::string& id, const std::string& members, const tavlo_test::PackTexts& files) {
+  const tavlo_test::PackFixture fixture = tavlo_test::mechanicFixture(id, id, members, files);
+  tvu::packs::add(fixture.manifest.data(), static_cast<uint32_t>(fixture.manifest.size()), fixture.archive.data(),
+                  static_cast<uint32_t>(fixture.archive.size()));
 }
 
 // Mechanic "a" requires "b" and "c"; its test scene draws a moving square.
@@ -52,7 +44,7 @@ void library() {
         "    x = (x + 2) % 300\n"
         "    for i in range(20):\n"
         "        draw.rect(x, i * 8, 6, 6, fill=Color(1, 0.5, 0))\n";
-    addMechanic("a", R"(, "requires": {"mechanics": ["b", "c"]})", {{"a.py", module}, {"test/main.py", scene}});
+    addMechanic("a", R"("requires": {"mechanics": ["b", "c"]})", {{"a.py", module}, {"test/main.py", scene}});
     return true;
   }();
   (void)made;

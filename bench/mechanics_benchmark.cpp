@@ -11,7 +11,7 @@
 #include "editor/settings/mechanic_add.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/tunes.h"
-#include "test-support/zip_writer.h"
+#include "test-support/pack_fixture.h"
 
 namespace {
 
@@ -47,16 +47,10 @@ void fillProject(tvu::game::Session& session) {
 
 void addMechanic() {
   tvu::packs::resetLibrary();
-  tavlo_test::ZipWriter zip;
-  tavlo_test::ZipWriterEntry entry;
-  entry.name = "jump.py";
-  const std::string module = "HEIGHT: tune(1, 9) = 4\n\ndef update():\n    pass\n";
-  entry.data.assign(module.begin(), module.end());
-  zip.add(std::move(entry));
-  const std::vector<uint8_t> archive = zip.finish();
-  const std::string manifest = R"({"kind": "mechanic", "id": "jump", "title": "Jump"})";
-  tvu::packs::add(manifest.data(), static_cast<uint32_t>(manifest.size()), archive.data(),
-                  static_cast<uint32_t>(archive.size()));
+  const tavlo_test::PackFixture jump = tavlo_test::mechanicFixture(
+      "jump", "Jump", "", {{"jump.py", "HEIGHT: tune(1, 9) = 4\n\ndef update():\n    pass\n"}});
+  tvu::packs::add(jump.manifest.data(), static_cast<uint32_t>(jump.manifest.size()), jump.archive.data(),
+                  static_cast<uint32_t>(jump.archive.size()));
 }
 
 void BM_PlanAdd(benchmark::State& state) {

@@ -15,29 +15,20 @@
 #include "editor/project/game_session.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/settings_view.h"
-#include "test-support/zip_writer.h"
+#include "test-support/pack_fixture.h"
 
 namespace {
 
 constexpr std::uint32_t kFrames = 60;
 
 void addDemo(const std::uint8_t* data, std::size_t size) {
-  const std::string manifest = R"({"kind": "mechanic", "id": "demo", "title": "Demo"})";
-  tavlo_test::ZipWriter zip;
-  const std::string scene = "def update():\n    draw.rect(0, 0, 4, 4)\n";
-  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
-      {"demo.py", std::vector<std::uint8_t>{'x', ' ', '=', ' ', '1', '\n'}},
-      {"test/main.py", std::vector<std::uint8_t>(scene.begin(), scene.end())},
-      {"test/inputs.json", std::vector<std::uint8_t>(data, data + size)}};
-  for (const auto& [name, bytes] : files) {
-    tavlo_test::ZipWriterEntry entry;
-    entry.name = name;
-    entry.data = bytes;
-    zip.add(std::move(entry));
-  }
-  const std::vector<std::uint8_t> archive = zip.finish();
-  tvu::packs::add(manifest.data(), static_cast<std::uint32_t>(manifest.size()), archive.data(),
-                  static_cast<std::uint32_t>(archive.size()));
+  const tavlo_test::PackFixture demo = tavlo_test::mechanicFixture(
+      "demo", "Demo", "",
+      {{"demo.py", "x = 1\n"},
+       {"test/main.py", "def update():\n    draw.rect(0, 0, 4, 4)\n"},
+       {"test/inputs.json", std::string(reinterpret_cast<const char*>(data), size)}});
+  tvu::packs::add(demo.manifest.data(), static_cast<std::uint32_t>(demo.manifest.size()), demo.archive.data(),
+                  static_cast<std::uint32_t>(demo.archive.size()));
 }
 
 }  // namespace

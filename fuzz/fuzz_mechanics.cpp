@@ -15,7 +15,7 @@
 #include "editor/settings/mechanic_add.h"
 #include "editor/settings/pack_library.h"
 #include "script/bridge/mechanics.h"
-#include "test-support/zip_writer.h"
+#include "test-support/pack_fixture.h"
 
 using namespace tavlo_script;
 
@@ -25,17 +25,11 @@ namespace {
 void addFixtureMechanics() {
   static const bool added = [] {
     for (const char* id : {"coins", "jump"}) {
-      const std::string manifest = std::string(R"({"kind": "mechanic", "id": ")") + id +
-                                   (std::string(id) == "jump" ? R"(", "requires": {"mechanics": ["coins"]}})" : "\"}");
-      tavlo_test::ZipWriter zip;
-      tavlo_test::ZipWriterEntry entry;
-      entry.name = std::string(id) + ".py";
-      const std::string module = "def update():\n    pass\n";
-      entry.data.assign(module.begin(), module.end());
-      zip.add(std::move(entry));
-      const std::vector<std::uint8_t> archive = zip.finish();
-      tvu::packs::add(manifest.data(), static_cast<std::uint32_t>(manifest.size()), archive.data(),
-                      static_cast<std::uint32_t>(archive.size()));
+      const std::string members = std::string(id) == "jump" ? R"("requires": {"mechanics": ["coins"]})" : "";
+      const tavlo_test::PackFixture fixture =
+          tavlo_test::mechanicFixture(id, id, members, {{std::string(id) + ".py", "def update():\n    pass\n"}});
+      tvu::packs::add(fixture.manifest.data(), static_cast<std::uint32_t>(fixture.manifest.size()),
+                      fixture.archive.data(), static_cast<std::uint32_t>(fixture.archive.size()));
     }
     return true;
   }();

@@ -7,12 +7,12 @@
 
 #include "editor/assets/art_record.h"
 #include "editor/assets/art_request.h"
-#include "editor/capi/tvu_packs.h"
 #include "editor/project/document_views.h"
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
 #include "editor/settings/view/tests/settings_view_fixture.h"
+#include "test-support/pack_library_add.h"
 
 namespace tvu::settings {
 namespace {
@@ -230,7 +230,7 @@ TEST_F(ArtAndCredits, LinkedPacksAndMechanicsAreCreditedAndAnEmptyListSaysSo) {
   EXPECT_NE(find(bare, "settings.credits.thanks")->flags & kTargetDisabled, 0u);
 
   const std::string manifest = R"({"id": "forest", "title": "Forest", "author": "Ada", "licence": "CC-BY-4.0"})";
-  ASSERT_TRUE(tvu_packs_add(manifest.data(), static_cast<uint32_t>(manifest.size()), nullptr, 0));
+  ASSERT_TRUE(tavlo_test::addPack(manifest));
   const std::string settings =
       R"({"title": "Hop", "packs": [{"id": "forest", "title": "Forest"}], "mechanics": [{"id": "jump"}]})";
   TVUViewHandle* v = make(TVU_VIEW_SETTINGS);

@@ -7,32 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "editor/capi/tvu_packs.h"
 #include "editor/project/document_views.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
 #include "editor/settings/view/tests/settings_view_fixture.h"
-#include "test-support/zip_writer.h"
+#include "test-support/pack_library_add.h"
 
 namespace tvu::settings {
 namespace {
-
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-void addMechanic(const std::string& manifest, const Files& files) {
-  tavlo_test::ZipWriter zip;
-  for (const auto& [name, text] : files) {
-    tavlo_test::ZipWriterEntry entry;
-    entry.name = name;
-    entry.data.assign(text.begin(), text.end());
-    zip.add(std::move(entry));
-  }
-  const std::vector<uint8_t> archive = zip.finish();
-  ASSERT_TRUE(tvu_packs_add(manifest.data(), static_cast<uint32_t>(manifest.size()), archive.data(),
-                            static_cast<uint32_t>(archive.size())))
-      << manifest;
-}
 
 TEST(DemoInputs, RecordsAreReadSafelyAndSetTheFrameLimit) {
   std::vector<std::string> names;
@@ -90,9 +73,11 @@ class MechanicDemo : public SettingsViewTest {
   }
   // Page 5 of the mechanic "hop", whose scene is `scene` and whose input is `inputs`.
   TVUViewHandle* demoView(const std::string& scene = kScene, const std::string& inputs = "[]") {
-    addMechanic(R"({"kind": "mechanic", "id": "hop", "title": "Hop", "module": "hop",
-                    "interface": {"settings": [{"name": "SPEED", "min": 0, "max": 1, "step": 0.25, "default": 0}]}})",
-                {{"hop.py", "SPEED: tune(0, 1, step=0.25) = 0\n"}, {"test/main.py", scene}, {"test/inputs.json", inputs}});
+    EXPECT_TRUE(tavlo_test::addPack(tavlo_test::mechanicFixture(
+        "hop", "Hop",
+        R"("module": "hop",
+           "interface": {"settings": [{"name": "SPEED", "min": 0, "max": 1, "step": 0.25, "default": 0}]})",
+        {{"hop.py", "SPEED: tune(0, 1, step=0.25) = 0\n"}, {"test/main.py", scene}, {"test/inputs.json", inputs}})));
     TVUViewHandle* v = make(TVU_VIEW_MECHANICS, 800, 900);
     attach(v, "{}");
     tvu_view_show_mechanic(v, "hop");

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/capi/tvu_packs.h"
 #include "editor/code/lexer.h"
 #include "editor/settings/mechanic_add.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
 #include "editor/settings/view/mechanics_words.h"
 #include "editor/settings/view/tests/settings_view_fixture.h"
-#include "test-support/zip_writer.h"
+#include "test-support/pack_library_add.h"
 
 namespace tvu::settings {
 namespace {
@@ -22,17 +21,7 @@ constexpr const char* kModule = "def update():\n    pass\n";
 // A mechanic whose archive holds its module; `extra` are more manifest members.
 void mechanic(const std::string& id, const std::string& title, const std::string& extra = "",
               const std::string& module = kModule) {
-  const std::string manifest = R"({"kind": "mechanic", "id": ")" + id + R"(", "title": ")" + title + "\"" +
-                               (extra.empty() ? "" : ", " + extra) + "}";
-  tavlo_test::ZipWriter zip;
-  tavlo_test::ZipWriterEntry entry;
-  entry.name = id + ".py";
-  entry.data.assign(module.begin(), module.end());
-  zip.add(std::move(entry));
-  const std::vector<uint8_t> archive = zip.finish();
-  ASSERT_TRUE(tvu_packs_add(manifest.data(), static_cast<uint32_t>(manifest.size()), archive.data(),
-                            static_cast<uint32_t>(archive.size())))
-      << manifest;
+  ASSERT_TRUE(tavlo_test::addPack(tavlo_test::mechanicFixture(id, title, extra, {{id + ".py", module}}))) << id;
 }
 
 class MechanicsPages : public SettingsViewTest {

@@ -14,28 +14,14 @@
 #include "editor/settings/view/voice_numbers.h"
 #include "test-support/png_writer.h"
 #include "test-support/wav_writer.h"
-#include "test-support/zip_writer.h"
+#include "test-support/pack_library_add.h"
 
 namespace tvu::settings {
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
-
-std::vector<uint8_t> archiveOf(const Files& files) {
-  tavlo_test::ZipWriter zip;
-  for (const auto& [name, data] : files) {
-    tavlo_test::ZipWriterEntry entry;
-    entry.name = name;
-    entry.data = data;
-    zip.add(std::move(entry));
-  }
-  return zip.finish();
-}
-
-bool addPack(const std::string& manifest, const std::vector<uint8_t>& archive = {}) {
-  return tvu_packs_add(manifest.data(), static_cast<uint32_t>(manifest.size()),
-                       archive.empty() ? nullptr : archive.data(), static_cast<uint32_t>(archive.size()));
-}
+using Files = tavlo_test::PackFiles;
+using tavlo_test::addPack;
+using tavlo_test::packArchive;
 
 std::vector<uint8_t> beep() {
   std::vector<double> samples(441);
@@ -52,7 +38,7 @@ void addForest(const std::string& extra = R"("author": "Ada", "licence": "CC0-1.
                        {"broken.wav", {1, 2, 3, 4}}};
   ASSERT_TRUE(addPack(R"({"id": "forest", "title": "Forest", "version": "1.2", "provider": "North Tiles", )" + extra +
                           "}",
-                      archiveOf(files)));
+                      packArchive(files)));
 }
 
 class AssetPacks : public SettingsViewTest {

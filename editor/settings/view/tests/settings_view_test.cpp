@@ -3,12 +3,12 @@
 // floating card, a settings file that cannot be read, and the voice numbers.
 #include <string>
 
-#include "editor/capi/tvu_packs.h"
 #include "editor/project/document_views.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/tests/settings_view_fixture.h"
 #include "editor/settings/view/voice_numbers.h"
+#include "test-support/pack_library_add.h"
 
 namespace tvu::settings {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(SettingsFrame, PageZeroKeepsItsScrollAcrossAVisit) {
 TEST_F(SettingsFrame, TheNextViewTakesThePendingRequestWhenItFitsItsPage) {
   packs::resetLibrary();
   const std::string forest = R"({"id": "forest", "title": "Forest"})";
-  ASSERT_TRUE(tvu_packs_add(forest.data(), static_cast<uint32_t>(forest.size()), nullptr, 0));
+  ASSERT_TRUE(tavlo_test::addPack(forest));
   ASSERT_NE(packs::find("forest"), nullptr);
   ProjectSettingsView::openNextOn("pack:forest");
   TVUViewHandle* packs = make(TVU_VIEW_PACKS);

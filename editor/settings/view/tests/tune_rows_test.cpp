@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/capi/tvu_packs.h"
 #include "editor/project/document_views.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/settings_edits.h"
 #include "editor/settings/view/tests/settings_view_fixture.h"
+#include "test-support/pack_library_add.h"
 
 namespace tvu::settings {
 namespace {
@@ -30,10 +30,12 @@ class TuneRows : public SettingsViewTest {
   void SetUp() override {
     packs::resetLibrary();
     registerSettingsEdits();
-    const std::string manifest =
-        R"({"kind": "mechanic", "id": "jump", "title": "Double jump", "module": "double_jump",
-            "interface": {"settings": [{"name": "HEIGHT", "default": 4}, {"name": "FLOAT", "default": 0.5}]}})";
-    ASSERT_TRUE(tvu_packs_add(manifest.data(), static_cast<uint32_t>(manifest.size()), nullptr, 0));
+    ASSERT_TRUE(tavlo_test::addPack(tavlo_test::mechanicFixture(
+        "jump", "Double jump",
+        R"("module": "double_jump",
+           "interface": {"settings": [{"name": "HEIGHT", "default": 4}, {"name": "FLOAT", "default": 0.5}]})",
+        {})
+                                        .manifest));
   }
   void TearDown() override {
     SettingsViewTest::TearDown();
@@ -47,31 +49,40 @@ class TuneRows : public SettingsViewTest {
     tvu_view_frame(v, 0);
     return session;
   }
-  // Presses the slider at a fraction of its track, then moves it to others.
-  static void drag(TVUViewHandle* v, const char* name, std::vector<float> fractions, uint32_t end) {
-    const Target* t = find(v, name);
-    ASSERT_NE(t, nullptr);
-    view(v).setScroll(t->y0 - view(v).height / 2);  // the row in sight, where a pointer can reach it
+  // A pointer on one slider: pressed at a fraction of its track, moved to
+  // others a second apart (so every move reaches a running game), then
+  // released or cancelled.
+  struct Slider {
+    TVUViewHandle* v;
     float start = 0;
     float stop = 0;
-    view(v).sliderTrack(*t, &start, &stop);
-    const float y = (t->y0 + t->y1) / 2 - view(v).scrollY;
-    const auto at = [&](float f) { return start + (stop - start) * f; };
-    double time = 1;
     TVUEvent e{};
-    e.kind = TVU_EVENT_PRESS;
-    e.x = at(fractions.front());
-    e.y = y;
-    e.time = time;
-    tvu_view_handle_event(v, &e);
-    for (size_t i = 1; i < fractions.size(); ++i) {
-      e.kind = TVU_EVENT_DRAG;
-      e.x = at(fractions[i]);
-      e.time = time += 1;
+    Slider(TVUViewHandle* handle, const char* name) : v(handle) {
+      const Target* t = find(v, name);
+      EXPECT_NE(t, nullptr) << name;
+      if (t == nullptr) return;
+      view(v).setScroll(t->y0 - view(v).height / 2);  // the row in sight, where a pointer can reach it
+      view(v).sliderTrack(*t, &start, &stop);
+      e.y = (t->y0 + t->y1) / 2 - view(v).scrollY;
+    }
+    void send(uint32_t kind, float fraction) {
+      e.kind = kind;
+      e.x = start + (stop - start) * fraction;
+      e.time += 1;
       tvu_view_handle_event(v, &e);
     }
-    e.kind = end;
-    tvu_view_handle_event(v, &e);
+    void press(float fraction) { send(TVU_EVENT_PRESS, fraction); }
+    void move(float fraction) { send(TVU_EVENT_DRAG, fraction); }
+    void end(uint32_t kind) {
+      e.kind = kind;
+      tvu_view_handle_event(v, &e);
+    }
+  };
+  static void drag(TVUViewHandle* v, const char* name, std::vector<float> fractions, uint32_t end) {
+    Slider slider(v, name);
+    slider.press(fractions.front());
+    for (size_t i = 1; i < fractions.size(); ++i) slider.move(fractions[i]);
+    slider.end(end);
   }
 };
 
@@ -112,6 +123,46 @@ TEST_F(TuneRows, ADragWritesOnceAndACancelWritesNothing) {
   EXPECT_EQ(textOf(session, "double_jump.py"), "HEIGHT: tune(1, 9) = 7\nON: tune() = True\n");
   EXPECT_EQ(session.projectFiles().undoSteps.size(), steps);
   EXPECT_EQ(value(v, "settings.tune.double_jump.HEIGHT"), "7");
+}
+
+TEST_F(TuneRows, ACancelledDragSetsTheRunningGameBackAndWritesNothing) {
+  TVUViewHandle* v = make(TVU_VIEW_SETTINGS);
+  game::Session& session = project(v);
+  session.run(0);
+  session.tick(0);
+  ASSERT_EQ(session.state, game::kRunning) << session.error.message;
+  const auto live = [&] {
+    double speed = -1;
+    EXPECT_TRUE(session.globalNumber("main.SPEED", &speed));
+    return speed;
+  };
+  const std::string before = textOf(session, "main.py");
+  const size_t steps = session.projectFiles().undoSteps.size();
+  const uint32_t generation = session.filesGeneration;
+  ASSERT_EQ(live(), 2);
+
+  Slider slider(v, "settings.tune.main.SPEED");
+  slider.press(0.6f);  // 1 + 5 x 0.6
+  EXPECT_EQ(live(), 4);
+  slider.move(1.0f);
+  EXPECT_EQ(live(), 6) << "the game follows the drag";
+  EXPECT_EQ(value(v, "settings.tune.main.SPEED"), "6");
+  EXPECT_EQ(textOf(session, "main.py"), before) << "nothing is written while dragging";
+
+  slider.end(TVU_EVENT_DRAG_OUT);
+  EXPECT_EQ(live(), 2);
+  EXPECT_EQ(textOf(session, "main.py"), before);
+  EXPECT_EQ(session.filesGeneration, generation);
+  EXPECT_EQ(session.projectFiles().undoSteps.size(), steps);
+  EXPECT_EQ(value(v, "settings.tune.main.SPEED"), "2");
+  EXPECT_EQ(documentEditState(viewOf(v)) & 1u, 0u) << "no step to undo";
+
+  // A release over the same path keeps the value in the game and in the script.
+  drag(v, "settings.tune.main.SPEED", {0.6f, 1.0f}, TVU_EVENT_RELEASE);
+  EXPECT_EQ(live(), 6);
+  EXPECT_EQ(textOf(session, "main.py").substr(0, 21), "SPEED: tune(1, 6) = 6");
+  EXPECT_EQ(session.projectFiles().undoSteps.size(), steps + 1);
+  session.stop();
 }
 
 TEST_F(TuneRows, StepsStopAtTheEndsAndSwitchesToggle) {
