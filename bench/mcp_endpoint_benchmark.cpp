@@ -2,11 +2,7 @@
 // connection to a session that answers at once (p50 and p99 of the round trip
 // as counters "p50_us" and "p99_us"), and the request parser over an 8 MiB body
 // arriving in 64 KiB receives and over a 16 KiB head arriving a byte at a time.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/mcp_client.h"
 #include "shells/linux/app/mcp/mcp_listener.h"
 #include "shells/linux/app/mcp/mcp_request.h"
 
@@ -22,55 +19,9 @@ namespace {
 constexpr size_t kBodyReceive = 65536;
 const std::string kToken(64, 'a');
 
-// A blocking client that reads one response by its Content-Length.
-struct Client {
-  int fd = -1;
-  std::string pending;
+using tavlo_bench::McpClient;
+using tavlo_bench::mcpPost;
 
-  explicit Client(uint16_t port) {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  }
-  ~Client() { ::close(fd); }
-
-  bool send(const std::string& bytes) { return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
-
-  // The session id header's value (empty when absent), once the whole response is in.
-  std::string read() {
-    char chunk[65536];
-    size_t headEnd;
-    while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-      if (n <= 0) return {};
-      pending.append(chunk, static_cast<size_t>(n));
-    }
-    const size_t lengthAt = pending.find("Content-Length: ");
-    const size_t length = std::stoul(pending.substr(lengthAt + 16));
-    std::string id;
-    const size_t idAt = pending.find("Mcp-Session-Id: ");
-    if (idAt != std::string::npos && idAt < headEnd) id = pending.substr(idAt + 16, 32);
-    while (pending.size() < headEnd + 4 + length) {
-      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-      if (n <= 0) return {};
-      pending.append(chunk, static_cast<size_t>(n));
-    }
-    pending.erase(0, headEnd + 4 + length);
-    return id;
-  }
-};
-
-std::string post(uint16_t port, const std::string& body, const std::string& session) {
-  std::string out = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                    "\r\nAuthorization: Bearer " + kToken + "\r\nContent-Type: application/json\r\n";
-  if (!session.empty()) out += "Mcp-Session-Id: " + session + "\r\n";
-  return out + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
 
 void BM_PingRoundTrip(benchmark::State& state) {
   auto listener = tavlo_mcp::McpListener::make(kToken, [] {
@@ -86,10 +37,10 @@ void BM_PingRoundTrip(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Client client(*port);
-  client.send(post(*port, R"({"jsonrpc":"2.0","id":1,"method":"initialize"})", ""));
+  McpClient client(*port);
+  client.send(mcpPost(*port, kToken, R"({"jsonrpc":"2.0","id":1,"method":"initialize"})", ""));
   const std::string session = client.read();
-  const std::string ping = post(*port, R"({"jsonrpc":"2.0","id":2,"method":"ping"})", session);
+  const std::string ping = mcpPost(*port, kToken, R"({"jsonrpc":"2.0","id":2,"method":"ping"})", session);
   std::vector<double> micros;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

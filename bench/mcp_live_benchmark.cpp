@@ -3,11 +3,7 @@
 // main loop, the client session's gate and routing, and the project window's
 // own tool server; p50 and p99 of the round trip as counters "p50_us" and
 // "p99_us".
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/mcp_client.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/stand_in_window.h"
 #include "shells/linux/app/mcp/waiting_loop.h"
@@ -39,56 +36,9 @@ class MemoryTokens : public tavlo_mcp::McpTokenStore {
   std::optional<std::string> token_;
 };
 
-struct Client {
-  int fd = -1;
-  std::string pending;
+using tavlo_bench::McpClient;
+using tavlo_bench::mcpPost;
 
-  explicit Client(uint16_t port) {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  }
-  ~Client() { ::close(fd); }
-
-  bool send(const std::string& bytes) {
-    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-
-  // The session id header's value (empty when absent), once the whole response is in.
-  std::string read() {
-    char chunk[65536];
-    size_t headEnd;
-    while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-      if (n <= 0) return {};
-      pending.append(chunk, static_cast<size_t>(n));
-    }
-    const size_t lengthAt = pending.find("Content-Length: ");
-    const size_t length = lengthAt < headEnd ? std::stoul(pending.substr(lengthAt + 16)) : 0;
-    std::string id;
-    const size_t idAt = pending.find("Mcp-Session-Id: ");
-    if (idAt != std::string::npos && idAt < headEnd) id = pending.substr(idAt + 16, 32);
-    while (pending.size() < headEnd + 4 + length) {
-      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-      if (n <= 0) return {};
-      pending.append(chunk, static_cast<size_t>(n));
-    }
-    pending.erase(0, headEnd + 4 + length);
-    return id;
-  }
-};
-
-std::string post(uint16_t port, const std::string& token, const std::string& body, const std::string& session) {
-  std::string out = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                    "\r\nAuthorization: Bearer " + token + "\r\nContent-Type: application/json\r\n";
-  if (!session.empty()) out += "Mcp-Session-Id: " + session + "\r\n";
-  return out + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
 
 void BM_LiveReadFileRoundTrip(benchmark::State& state) {
   const std::filesystem::path folder =
@@ -118,13 +68,13 @@ void BM_LiveReadFileRoundTrip(benchmark::State& state) {
     while (!done.load()) loop.runOnce(0.05);
   });
 
-  Client client(port);
-  client.send(post(port, token,
+  McpClient client(port);
+  client.send(mcpPost(port, token,
                    R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18",)"
                    R"("capabilities":{},"clientInfo":{"name":"bench","version":"1"}}})",
                    ""));
   const std::string session = client.read();
-  const std::string call = post(port, token,
+  const std::string call = mcpPost(port, token,
                                 R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_file",)"
                                 R"("arguments":{"file":"main.py"}}})",
                                 session);
