@@ -37,48 +37,52 @@ static bool isAlphanumeric(utf8proc_int32_t scalar) {
   }
 }
 
-std::string keepAlphanumerics(std::string_view text, std::string_view kept, char replacement) {
-  std::string out;
+// Hands each scalar of the text on with the bytes it came from; a byte that
+// starts no valid sequence goes on alone, as scalar -1.
+template <typename Each>
+static void eachScalar(std::string_view text, Each each) {
   std::size_t at = 0;
   while (at < text.size()) {
     utf8proc_int32_t scalar = -1;
-    const utf8proc_ssize_t length =
-        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                         static_cast<utf8proc_ssize_t>(text.size() - at), &scalar);
+    utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                                               static_cast<utf8proc_ssize_t>(text.size() - at), &scalar);
     if (length <= 0) {
+      scalar = -1;
+      length = 1;
+    }
+    each(scalar, text.substr(at, static_cast<std::size_t>(length)));
+    at += static_cast<std::size_t>(length);
+  }
+}
+
+std::string keepAlphanumerics(std::string_view text, std::string_view kept, char replacement) {
+  std::string out;
+  eachScalar(text, [&](utf8proc_int32_t scalar, std::string_view bytes) {
+    if (scalar < 0) {
       out += replacement;
-      ++at;
-      continue;
+      return;
     }
     const bool keptAscii = scalar < 0x80 && kept.find(static_cast<char>(scalar)) != std::string_view::npos;
     if (keptAscii || isAlphanumeric(scalar)) {
-      out.append(text.substr(at, static_cast<std::size_t>(length)));
+      out.append(bytes);
     } else {
       out += replacement;
     }
-    at += static_cast<std::size_t>(length);
-  }
+  });
   return out;
 }
 
 std::string lowerCasedName(std::string_view text) {
   std::string out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    utf8proc_int32_t scalar = -1;
-    const utf8proc_ssize_t length =
-        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                         static_cast<utf8proc_ssize_t>(text.size() - at), &scalar);
-    if (length <= 0) {
-      out += text[at];
-      ++at;
-      continue;
+  eachScalar(text, [&](utf8proc_int32_t scalar, std::string_view bytes) {
+    if (scalar < 0) {
+      out.append(bytes);
+      return;
     }
     utf8proc_uint8_t encoded[4];
     const utf8proc_ssize_t written = utf8proc_encode_char(utf8proc_tolower(scalar), encoded);
     out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(written));
-    at += static_cast<std::size_t>(length);
-  }
+  });
   return out;
 }
 
