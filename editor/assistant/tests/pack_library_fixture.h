@@ -12,6 +12,7 @@
 #include "editor/settings/settings_edits.h"
 #include "test-support/pack_library_add.h"
 #include "test-support/png_writer.h"
+#include "test-support/zip_writer.h"
 
 namespace tvu::mcp::test {
 
