@@ -13,6 +13,7 @@
 #include "editor/project/game_session.h"
 #include "editor/settings/view/main_page_words.h"
 #include "editor/settings/view/pack_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -36,16 +37,6 @@ constexpr float kPlanRow[2] = {40, 52};
 constexpr uint32_t kHeadingLines = 4;
 constexpr float kBadgePad = 8;
 constexpr int32_t kNoRoleCell = 16;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 // Every picture the view hands out takes the next of these, across views.
 uint32_t nextPictureGeneration() {

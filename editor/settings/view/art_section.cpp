@@ -10,6 +10,7 @@
 #include "editor/project/game_session.h"
 #include "editor/settings/view/main_page_words.h"
 #include "editor/settings/view/pack_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -21,11 +22,6 @@ using kit::TypeRole;
 constexpr uint32_t kSummaryLines = 6;
 constexpr uint32_t kNoteLines = 4;
 constexpr uint32_t kGeneratedStyle = 1;
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;

@@ -13,6 +13,7 @@
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/pack_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -31,16 +32,6 @@ constexpr float kBoxInset = 12;
 constexpr float kBoxTop = 10;
 constexpr float kHeadingGap = 10;
 constexpr uint8_t kBadgeStandsOut = 1;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 // "Author · CC BY 4.0 · credit required": who made a source and on what terms.
 std::string termsOf(const std::string& author, const std::string& licence) {

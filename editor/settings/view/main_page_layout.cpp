@@ -19,6 +19,7 @@
 #include "editor/settings/view/main_page_words.h"
 #include "editor/settings/view/origin_words.h"
 #include "editor/settings/view/pack_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -34,11 +35,6 @@ constexpr uint32_t kSwitchState = kTargetTogglePresses;
 constexpr uint32_t kWarningLines = 4;
 constexpr float kSignRoom = 8;  // around the "×" between the size fields
 constexpr float kSwitchPercentGap = 10;
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 std::string percent(double amount) {
   char text[16];

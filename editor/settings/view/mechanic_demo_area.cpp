@@ -13,6 +13,7 @@
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/mechanics_words.h"
 #include "editor/settings/view/pack_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 #include "editor/sound/sound_drawing.h"
@@ -43,11 +44,6 @@ L10nLiteral tryIt = l10nLiteral("Try it: {keys}");
 L10nLiteral clickTheDemo = l10nLiteral("Click the demo to play it.");
 L10nLiteral settingsHeading = l10nLiteral("Settings");
 L10nLiteral settingsNote = l10nLiteral("The demo changes as you drag; nothing is saved here.");
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 std::string settingText(const packs::MechanicSetting& s, double value) {
   char text[32];

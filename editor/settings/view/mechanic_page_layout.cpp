@@ -12,6 +12,7 @@
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/mechanics_words.h"
 #include "editor/settings/view/pack_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -31,11 +32,6 @@ constexpr float kSectionAbove = 12;
 constexpr float kSectionBelow = 24;
 constexpr float kDocIndent = 4;
 constexpr uint32_t kCardLines = 16;
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 uint32_t lineCount(const std::string& text) {
   if (text.empty()) return 0;

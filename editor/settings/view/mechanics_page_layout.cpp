@@ -10,6 +10,7 @@
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/mechanics_words.h"
 #include "editor/settings/view/pack_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -26,11 +27,6 @@ constexpr float kCoverShare = 0.42f;
 constexpr float kCover[2] = {168, 208};  // regular, touch
 constexpr float kCoverToText = 14;
 constexpr float kTagPad = 8;
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 // The categories some library mechanic has, in the category list's order, with their filter numbers.
 std::vector<std::pair<uint32_t, std::string>> categoriesInUse() {

@@ -13,6 +13,7 @@
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/mechanics_words.h"
 #include "editor/settings/view/pack_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 #include "editor/sound/sound_drawing.h"
@@ -31,11 +32,6 @@ constexpr float kCallIndent = 8;
 constexpr float kButtonGap = 4;
 constexpr float kGroupGap[2] = {8, 12};
 constexpr uint32_t kLabelLines = 3;
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 }  // namespace
 

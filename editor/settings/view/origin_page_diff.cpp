@@ -8,6 +8,7 @@
 #include "editor/project/game_session.h"
 #include "editor/settings/view/origin_page.h"
 #include "editor/settings/view/origin_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -19,11 +20,6 @@ using kit::TypeRole;
 constexpr const char* kMinus = "\u2212";
 constexpr const char* kFoldMark = "\u22EF ";
 constexpr uint32_t kNoteLines = 16;
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 std::string shownText(const std::string& text) {
   std::string out;

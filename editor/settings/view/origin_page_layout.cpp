@@ -10,6 +10,7 @@
 #include "editor/project/game_session.h"
 #include "editor/settings/view/origin_page.h"
 #include "editor/settings/view/origin_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -17,11 +18,6 @@ namespace tvu::settings {
 namespace {
 
 using kit::TypeRole;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 constexpr uint32_t kSectionLines = 6;
 constexpr uint32_t kPageLines = 16;
@@ -32,11 +28,6 @@ constexpr float kTwoColumns = 760;     // the width from which the list takes a 
 constexpr float kListColumn[2] = {250, 280};  // regular, touch
 constexpr float kDiffGap = 20;         // from the list column to the diff
 constexpr uint32_t kUnchangedShown = 3;
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 }  // namespace
 

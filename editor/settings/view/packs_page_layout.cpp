@@ -11,6 +11,7 @@
 #include "editor/settings/pack_words.h"
 #include "editor/settings/view/main_page_words.h"
 #include "editor/settings/view/pack_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -39,11 +40,6 @@ constexpr float kTileGap = 12;
 constexpr float kTileInset = 12;  // the picture leaves this much of the tile free
 constexpr float kPlayToName = 8;
 constexpr float kChipPad = 8;
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 bool playable(std::string_view name) {
   const auto endsFolded = [&](std::string_view end) {

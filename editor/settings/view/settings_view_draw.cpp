@@ -12,6 +12,7 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_rows.h"
 #include "editor/settings/view/main_page_words.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 #include "editor/code/code_theme.h"
@@ -26,11 +27,6 @@ enum Layer : uint32_t { kLayerBackdrop = 1, kLayerScrolled = 2, kLayerTop = 3 };
 
 constexpr float kTitleGap = 8;
 constexpr float kFadedAlpha = 0.4f;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 uint32_t fadedColour(uint32_t colour) {
   const auto alpha = static_cast<uint32_t>(std::lround(static_cast<float>(colour & 0xFF) * kFadedAlpha));

@@ -9,6 +9,7 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/pack_library.h"
+#include "editor/settings/view/page_measure.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -16,11 +17,6 @@ namespace tvu::settings {
 namespace {
 
 L10nLiteral doneWords = l10nLiteral("Done");
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 }  // namespace
 
