@@ -25,16 +25,8 @@ std::string textOf(const std::vector<uint8_t>* bytes) {
   return bytes == nullptr ? std::string("<none>") : std::string(bytes->begin(), bytes->end());
 }
 
-class ArtAndCredits : public SettingsViewTest {
+class ArtAndCredits : public LibraryViewTest {
  public:
-  void SetUp() override {
-    packs::resetLibrary();
-    registerSettingsEdits();
-  }
-  void TearDown() override {
-    SettingsViewTest::TearDown();
-    packs::resetLibrary();
-  }
   // A project made with starter art in the given style; the view is attached and holds its settings.
   game::Session& artProject(TVUViewHandle* v, const std::string& style, uint32_t seed = 0) {
     game::Session& session = attach(v, "{}");

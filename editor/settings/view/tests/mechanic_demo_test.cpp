@@ -61,16 +61,8 @@ constexpr const char* kScene =
     "    n += 1\n"
     "    draw.rect(0, 0, 10, 5, fill=Color(1, 0, 0))\n";
 
-class MechanicDemo : public SettingsViewTest {
+class MechanicDemo : public LibraryViewTest {
  public:
-  void SetUp() override {
-    packs::resetLibrary();
-    registerSettingsEdits();
-  }
-  void TearDown() override {
-    SettingsViewTest::TearDown();
-    packs::resetLibrary();
-  }
   // Page 5 of the mechanic "hop", whose scene is `scene` and whose input is `inputs`.
   TVUViewHandle* demoView(const std::string& scene = kScene, const std::string& inputs = "[]") {
     EXPECT_TRUE(tavlo_test::addPack(tavlo_test::mechanicFixture(

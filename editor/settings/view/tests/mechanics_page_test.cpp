@@ -24,16 +24,8 @@ void mechanic(const std::string& id, const std::string& title, const std::string
   ASSERT_TRUE(tavlo_test::addPack(tavlo_test::mechanicFixture(id, title, extra, {{id + ".py", module}}))) << id;
 }
 
-class MechanicsPages : public SettingsViewTest {
+class MechanicsPages : public LibraryViewTest {
  public:
-  void SetUp() override {
-    packs::resetLibrary();
-    registerSettingsEdits();
-  }
-  void TearDown() override {
-    SettingsViewTest::TearDown();
-    packs::resetLibrary();
-  }
   // A view on page 4 of a game with a main script and the given settings.
   TVUViewHandle* withGame(const std::string& settings = "{}") {
     TVUViewHandle* v = make(TVU_VIEW_MECHANICS);

@@ -41,12 +41,10 @@ void addForest(const std::string& extra = R"("author": "Ada", "licence": "CC0-1.
                       packArchive(files)));
 }
 
-class AssetPacks : public SettingsViewTest {
+class AssetPacks : public LibraryViewTest {
  public:
-  void SetUp() override { packs::resetLibrary(); }
   void TearDown() override {
-    SettingsViewTest::TearDown();
-    packs::resetLibrary();
+    LibraryViewTest::TearDown();
     ProjectSettingsView::openNextOn("");
   }
   static std::string opened(TVUViewHandle* handle) {

@@ -13,6 +13,8 @@
 #include "editor/capi/view_handle.h"
 #include "editor/project/game_handle.h"
 #include "editor/project/game_session.h"
+#include "editor/settings/pack_library.h"
+#include "editor/settings/settings_edits.h"
 #include "editor/settings/view/settings_view.h"
 
 namespace tvu::settings {
@@ -151,6 +153,20 @@ class SettingsViewTest : public ::testing::Test {
 
   std::vector<TVUViewHandle*> handles_;
   TVUGame* game_ = nullptr;
+};
+
+// A view test over a pack library that starts and ends empty, with the
+// settings edits registered as the editor registers them.
+class LibraryViewTest : public SettingsViewTest {
+ public:
+  void SetUp() override {
+    packs::resetLibrary();
+    registerSettingsEdits();
+  }
+  void TearDown() override {
+    SettingsViewTest::TearDown();
+    packs::resetLibrary();
+  }
 };
 
 }  // namespace tvu::settings

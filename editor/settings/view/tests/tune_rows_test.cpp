@@ -25,21 +25,17 @@ std::string textOf(game::Session& session, std::string_view name) {
 constexpr const char* kSettings =
     R"({"mechanics": [{"id": "jump", "module": "double_jump", "version": "1.2", "hooks": {"update": "early"}}]})";
 
-class TuneRows : public SettingsViewTest {
+class TuneRows : public LibraryViewTest {
  public:
   void SetUp() override {
-    packs::resetLibrary();
-    registerSettingsEdits();
-    ASSERT_TRUE(tavlo_test::addPack(tavlo_test::mechanicFixture(
+    LibraryViewTest::SetUp();
+    // The library's entry alone: the project holds the module's file.
+    const tavlo_test::PackFixture jump = tavlo_test::mechanicFixture(
         "jump", "Double jump",
         R"("module": "double_jump",
            "interface": {"settings": [{"name": "HEIGHT", "default": 4}, {"name": "FLOAT", "default": 0.5}]})",
-        {})
-                                        .manifest));
-  }
-  void TearDown() override {
-    SettingsViewTest::TearDown();
-    packs::resetLibrary();
+        {});
+    ASSERT_TRUE(tavlo_test::addPack(jump.manifest));
   }
   game::Session& project(TVUViewHandle* v, const std::string& settings = kSettings) {
     game::Session& session = attach(v, settings);
