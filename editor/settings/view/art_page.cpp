@@ -98,11 +98,7 @@ float ProjectSettingsView::layoutArt(const kit::Painter& p, float left, float to
   if (session == nullptr || !art::readRecord(*session, &record)) return top;
   const bool large = density() == kit::Density::Touch;
   const kit::Sizes& s = kit::sizes(density());
-  const kit::Type body = kit::type(TypeRole::Body, density());
-  const kit::Type caption = kit::type(TypeRole::Caption, density());
-  const kit::Type bold = kit::labelBold(density());
-  const float bodyLine = lineHeight(p, body);
-  const float smallLine = lineHeight(p, caption);
+  const PageFonts fonts = pageFonts(p, density());
   const float gap = kGap[large ? 1 : 0];
   const uint32_t seed = artStyle == kGeneratedStyle ? artSeed : 0;
 
@@ -135,7 +131,7 @@ float ProjectSettingsView::layoutArt(const kit::Painter& p, float left, float to
   const float tileWidth = std::floor((right - left - 4 * gap) / kStyleCount);
   const float previewWidth = tileWidth - 2 * kTileMargin;
   const float previewHeight = std::floor(previewWidth * art::kCoverH / art::kCoverW);
-  const float tileHeight = kTileMargin + previewHeight + kTileMargin + bodyLine + kTileMargin;
+  const float tileHeight = kTileMargin + previewHeight + kTileMargin + fonts.bodyLine + kTileMargin;
   for (uint32_t style = 0; style < kStyleCount; ++style) {
     const float x0 = left + static_cast<float>(style) * (tileWidth + gap);
     const std::string id = std::string("settings.art.style.") + art::styleKey(style);
@@ -156,16 +152,16 @@ float ProjectSettingsView::layoutArt(const kit::Painter& p, float left, float to
     const float nameTop = y + kTileMargin + previewHeight + kTileMargin;
     float nameRight = x0 + tileWidth - kTileMargin;
     if (style == record.style) {
-      const float badgeWidth = std::ceil(p.measure(caption, nowBadgeWords()).width) + 2 * kBadgePad;
-      const float nameWidth = std::ceil(p.measure(body, name).width);
+      const float badgeWidth = std::ceil(p.measure(fonts.caption, nowBadgeWords()).width) + 2 * kBadgePad;
+      const float nameWidth = std::ceil(p.measure(fonts.body, name).width);
       // The badge only where it fits beside a name it need not shorten too far.
       if (x0 + kTileMargin + badgeWidth + kBadgePad < nameRight) {
         const float badgeLeft = std::min(x0 + kTileMargin + nameWidth + kBadgePad, nameRight - badgeWidth);
-        putItem(kItemChip, badgeLeft, nameTop + 2, badgeLeft + badgeWidth, nameTop + bodyLine, nowBadgeWords());
+        putItem(kItemChip, badgeLeft, nameTop + 2, badgeLeft + badgeWidth, nameTop + fonts.bodyLine, nowBadgeWords());
         nameRight = badgeLeft - kBadgePad / 2;
       }
     }
-    putItem(kItemLine, x0 + kTileMargin, nameTop, nameRight, nameTop + bodyLine, name);
+    putItem(kItemLine, x0 + kTileMargin, nameTop, nameRight, nameTop + fonts.bodyLine, name);
     if (style == kGeneratedStyle) {
       const float side = kAnotherSide[large ? 1 : 0];
       const float ax1 = x0 + kTileMargin + previewWidth - kAnotherInset;
@@ -201,16 +197,16 @@ float ProjectSettingsView::layoutArt(const kit::Painter& p, float left, float to
             rowTop + std::floor((planRow - thumb) / 2) + thumb, "", 1, id);
   };
   const auto nameAndNote = [&](float x, float rowTop, float rowRight, const std::string& name, const std::string& note) {
-    const float textTop = rowTop + std::floor((planRow - bodyLine - smallLine) / 2);
-    putItem(kItemLine, x, textTop, rowRight, textTop + bodyLine, name);
-    putItem(kItemSmall, x, textTop + bodyLine, rowRight, textTop + bodyLine + smallLine, note);
+    const float textTop = rowTop + std::floor((planRow - fonts.bodyLine - fonts.smallLine) / 2);
+    putItem(kItemLine, x, textTop, rowRight, textTop + fonts.bodyLine, name);
+    putItem(kItemSmall, x, textTop + fonts.bodyLine, rowRight, textTop + fonts.bodyLine + fonts.smallLine, note);
     add(kRoleText, 0, 0, ("settings.art.file." + name).c_str(), (name + ", " + note).c_str(), x, rowTop, rowRight,
         rowTop + planRow, 0, kLayerContent);
   };
   if (!plan.changes.empty()) {
     const std::string heading = madeAgainHeading(chosen, static_cast<int64_t>(plan.changes.size()));
-    y = wrapped(p, kItemBold, bold, heading.c_str(), "settings.art.made", left, y, right, kHeadingLines) + kRowGap;
-    const float arrowWidth = std::ceil(p.measure(body, "\u2192").width);
+    y = wrapped(p, kItemBold, fonts.bold, heading.c_str(), "settings.art.made", left, y, right, kHeadingLines) + kRowGap;
+    const float arrowWidth = std::ceil(p.measure(fonts.body, "\u2192").width);
     for (const art::StyleChange& change : plan.changes) {
       thumbItem(asItIs(change.file), left, y);
       const float arrowLeft = left + thumb + kBadgePad;
@@ -237,14 +233,14 @@ float ProjectSettingsView::layoutArt(const kit::Painter& p, float left, float to
   }
   if (!plan.kept.empty()) {
     const std::string heading = keptHeading(static_cast<int64_t>(plan.kept.size()));
-    y = wrapped(p, kItemBold, bold, heading.c_str(), "settings.art.kept", left, y, right, kHeadingLines) + kRowGap;
-    const float badgeWidth = std::ceil(p.measure(caption, keptBadgeWords()).width) + 2 * kBadgePad;
+    y = wrapped(p, kItemBold, fonts.bold, heading.c_str(), "settings.art.kept", left, y, right, kHeadingLines) + kRowGap;
+    const float badgeWidth = std::ceil(p.measure(fonts.caption, keptBadgeWords()).width) + 2 * kBadgePad;
     for (const std::string& file : plan.kept) {
       thumbItem(asItIs(file), left, y);
       const bool edited = art::fileState(record, file, session->file(file)) == art::kEdited;
       const std::string note = edited ? std::string(editedNote()) : cannotDrawNote(chosen);
-      putItem(kItemChip, right - badgeWidth, y + std::floor((planRow - smallLine) / 2) - 2, right,
-              y + std::floor((planRow + smallLine) / 2) + 2, keptBadgeWords());
+      putItem(kItemChip, right - badgeWidth, y + std::floor((planRow - fonts.smallLine) / 2) - 2, right,
+              y + std::floor((planRow + fonts.smallLine) / 2) + 2, keptBadgeWords());
       nameAndNote(left + thumb + kCardPad, y, right - badgeWidth - kCardPad, file, note);
       y += planRow;
     }
@@ -257,15 +253,15 @@ float ProjectSettingsView::layoutArt(const kit::Painter& p, float left, float to
   };
   if (!plan.missing.empty()) {
     const std::string missing = notInProjectWords(joined(plan.missing));
-    y = wrapped(p, kItemSmall, caption, missing.c_str(), "settings.art.missing", left, y, right, kHeadingLines) +
+    y = wrapped(p, kItemSmall, fonts.caption, missing.c_str(), "settings.art.missing", left, y, right, kHeadingLines) +
         kRowGap;
   }
   if (plan.changes.empty()) {
     const std::string nothing = nothingToMakeWords(chosen);
-    y = wrapped(p, kItemLine, body, nothing.c_str(), "settings.art.nothing", left, y, right, kHeadingLines) + kRowGap;
+    y = wrapped(p, kItemLine, fonts.body, nothing.c_str(), "settings.art.nothing", left, y, right, kHeadingLines) + kRowGap;
   }
   const std::string oneChange = oneChangeWords(paletteShown(record));
-  y = wrapped(p, kItemSmall, caption, oneChange.c_str(), "settings.art.undo", left, y, right, kHeadingLines) + kRowGap;
+  y = wrapped(p, kItemSmall, fonts.caption, oneChange.c_str(), "settings.art.undo", left, y, right, kHeadingLines) + kRowGap;
 
   const float changeWidth = kit::buttonWidth(p, kit::ButtonKind::Primary, changeWords(), kit::Icon::None, false);
   const float cancelWidth = kit::buttonWidth(p, kit::ButtonKind::Secondary, cancelWords(), kit::Icon::None, false);

@@ -106,14 +106,10 @@ const CreditsShown& ProjectSettingsView::creditsShown() {
 
 float ProjectSettingsView::layoutCreditsSection(const kit::Painter& p, float left, float top, float right) {
   const kit::Sizes& s = kit::sizes(density());
-  const kit::Type body = kit::type(TypeRole::Body, density());
-  const kit::Type caption = kit::type(TypeRole::Caption, density());
-  const kit::Type bold = kit::labelBold(density());
-  const float bodyLine = lineHeight(p, body);
-  const float smallLine = lineHeight(p, caption);
+  const PageFonts fonts = pageFonts(p, density());
   float y = top;
   const std::string intro = creditsIntroWords(doc.title);
-  y = wrapped(p, kItemSmall, caption, intro.c_str(), "settings.credits.intro", left, y, right, kParagraphLines);
+  y = wrapped(p, kItemSmall, fonts.caption, intro.c_str(), "settings.credits.intro", left, y, right, kParagraphLines);
   y += kRowGap;
   bool any = false;
   // One row: the title, a subtitle after it when there is room, a badge at the right end, a detail line under it.
@@ -122,21 +118,21 @@ float ProjectSettingsView::layoutCreditsSection(const kit::Painter& p, float lef
     const float rowTop = y;
     float badgeLeft = right;
     if (badge != nullptr) {
-      const float badgeWidth = std::ceil(p.measure(caption, badge).width) + 2 * kBadgePad;
+      const float badgeWidth = std::ceil(p.measure(fonts.caption, badge).width) + 2 * kBadgePad;
       badgeLeft = right - badgeWidth;
-      putItem(kItemChip, badgeLeft, y + 2, right, y + bodyLine, badge, standsOut ? kBadgeStandsOut : 0);
+      putItem(kItemChip, badgeLeft, y + 2, right, y + fonts.bodyLine, badge, standsOut ? kBadgeStandsOut : 0);
     }
-    const float titleWidth = std::min(std::ceil(p.measure(body, title.c_str()).width), badgeLeft - kBadgePad - left);
-    putItem(kItemLine, left, y, left + titleWidth, y + bodyLine, title);
+    const float titleWidth = std::min(std::ceil(p.measure(fonts.body, title.c_str()).width), badgeLeft - kBadgePad - left);
+    putItem(kItemLine, left, y, left + titleWidth, y + fonts.bodyLine, title);
     const float subtitleLeft = left + titleWidth + kSubtitleGap;
     const float badgePlace = badge != nullptr ? badgeLeft - kBadgeRoom : right;
     if (!subtitle.empty() && subtitleLeft < badgePlace - kSubtitleRoom) {
-      putItem(kItemSmall, subtitleLeft, y, badgePlace, y + bodyLine, subtitle);
+      putItem(kItemSmall, subtitleLeft, y, badgePlace, y + fonts.bodyLine, subtitle);
     }
-    y += bodyLine;
+    y += fonts.bodyLine;
     if (!detail.empty()) {
-      putItem(kItemSmall, left, y, right, y + smallLine, detail);
-      y += smallLine;
+      putItem(kItemSmall, left, y, right, y + fonts.smallLine, detail);
+      y += fonts.smallLine;
     }
     std::string said = title;
     for (const std::string* part : {&subtitle, &detail}) {
@@ -149,9 +145,9 @@ float ProjectSettingsView::layoutCreditsSection(const kit::Painter& p, float lef
   };
   const auto heading = [&](const char* words, const char* id) {
     y += kRowGap;
-    putItem(kItemBold, left, y, right, y + lineHeight(p, bold), words);
-    add(kRoleHeading, 0, 0, id, words, left, y, right, y + lineHeight(p, bold), 0, kLayerContent);
-    y += lineHeight(p, bold) + kRowGap;
+    putItem(kItemBold, left, y, right, y + lineHeight(p, fonts.bold), words);
+    add(kRoleHeading, 0, 0, id, words, left, y, right, y + lineHeight(p, fonts.bold), 0, kLayerContent);
+    y += lineHeight(p, fonts.bold) + kRowGap;
   };
 
   if (session != nullptr) {
@@ -183,12 +179,12 @@ float ProjectSettingsView::layoutCreditsSection(const kit::Painter& p, float lef
     }
     row("settings.credits.mechanic." + id, title, "", detail, nullptr, false);
   }
-  if (!any) y = wrapped(p, kItemLine, body, nothingCreditedWords(), "settings.credits.none", left, y, right, 4);
+  if (!any) y = wrapped(p, kItemLine, fonts.body, nothingCreditedWords(), "settings.credits.none", left, y, right, 4);
 
   // The thanks field.
   y += kRowGap;
   const float rowH = std::max(s.rowHeight, s.fieldHeight);
-  const float labelWidth = std::ceil(p.measure(body, alsoThanksWords()).width) + kCardPad;
+  const float labelWidth = std::ceil(p.measure(fonts.body, alsoThanksWords()).width) + kCardPad;
   putItem(kItemLine, left, y, left + labelWidth, y + rowH, alsoThanksWords());
   const float fieldTop = y + std::floor((rowH - s.fieldHeight) / 2);
   const uint32_t disabled = session == nullptr ? uint32_t{kTargetDisabled} : 0u;
@@ -196,7 +192,7 @@ float ProjectSettingsView::layoutCreditsSection(const kit::Painter& p, float lef
                             left + labelWidth, fieldTop, right, fieldTop + s.fieldHeight, disabled, kLayerContent);
   targets.setValue(field, session != nullptr ? credits.thanks.c_str() : "");
   y += rowH + kRowGap;
-  y = wrapped(p, kItemSmall, caption, ownFilesWords(), "settings.credits.own", left, y, right, 4) + kRowGap;
+  y = wrapped(p, kItemSmall, fonts.caption, ownFilesWords(), "settings.credits.own", left, y, right, 4) + kRowGap;
   const char* preview = previewCreditsWords();
   const float w = kit::buttonWidth(p, kit::ButtonKind::Secondary, preview, kit::Icon::None, false);
   add(kRoleButton, kTypeCreditsPreview, 0, "settings.credits.preview", preview, left, y, left + w, y + s.buttonHeight,

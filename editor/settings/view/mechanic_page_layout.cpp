@@ -60,14 +60,10 @@ const mechanics::AddPlan& ProjectSettingsView::planFor(std::string_view id) {
 
 float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, float right, float top) {
   const kit::Sizes& s = kit::sizes(density());
-  const kit::Type body = kit::type(TypeRole::Body, density());
-  const kit::Type caption = kit::type(TypeRole::Caption, density());
-  const kit::Type bold = kit::labelBold(density());
-  const float bodyLine = lineHeight(p, body);
-  const float smallLine = lineHeight(p, caption);
-  const float boldLine = lineHeight(p, bold);
+  const PageFonts fonts = pageFonts(p, density());
+  const float boldLine = lineHeight(p, fonts.bold);
   const packs::Mechanic* found = packs::findMechanic(mechanicId);
-  if (found == nullptr) return wrapped(p, kItemLine, body, noMechanicsWords(), "mechanic.none", left, top, right, 1);
+  if (found == nullptr) return wrapped(p, kItemLine, fonts.body, noMechanicsWords(), "mechanic.none", left, top, right, 1);
   const packs::Mechanic& m = *found;
   const std::string title = mechanics::title(m);
   const bool inProject = doc.mechanicIndex(m.id) != kNoLink;
@@ -131,11 +127,11 @@ float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, flo
     const float icon = kit::sizes(density()).iconSize;
     putItem(kItemIcon, left, y + 2, left + icon, y + 2 + icon, "", 0, static_cast<uint32_t>(kit::Icon::Success));
     const std::string line = std::string(addedWords()) + " \u00B7 " + status;
-    putItem(kItemSmall, left + icon + 4, y, right, y + std::max(smallLine, icon + 4), line, 1);
-    add(kRoleText, 0, 0, "mechanic.status", line.c_str(), left, y, right, y + smallLine, 0, kLayerContent);
-    y += std::max(smallLine, icon + 4);
+    putItem(kItemSmall, left + icon + 4, y, right, y + std::max(fonts.smallLine, icon + 4), line, 1);
+    add(kRoleText, 0, 0, "mechanic.status", line.c_str(), left, y, right, y + fonts.smallLine, 0, kLayerContent);
+    y += std::max(fonts.smallLine, icon + 4);
   } else {
-    y = wrapped(p, kItemSmall, caption, status.c_str(), "mechanic.status", left, y, right, 2);
+    y = wrapped(p, kItemSmall, fonts.caption, status.c_str(), "mechanic.status", left, y, right, 2);
     if (plan != nullptr && plan->refusal == mechanics::kCanAdd) {
       std::vector<std::string> own;
       std::vector<std::string> others;
@@ -147,7 +143,7 @@ float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, flo
       own.insert(own.end(), others.begin(), others.end());
       if (!own.empty()) {
         const std::string adds = addsFilesWords(joinNames(own));
-        y = wrapped(p, kItemSmall, caption, adds.c_str(), "mechanic.adds", left, y, right, 4);
+        y = wrapped(p, kItemSmall, fonts.caption, adds.c_str(), "mechanic.adds", left, y, right, 4);
       }
     }
   }
@@ -162,9 +158,9 @@ float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, flo
     putItem(kItemIcon, left + kCardInset, cy, left + kCardInset + icon, cy + icon, "", 0,
             static_cast<uint32_t>(kit::Icon::Warning));
     const float textLeft = left + kCardInset + icon + kButtonGap;
-    cy = wrapped(p, kItemBold, bold, heading.c_str(), (std::string(id) + ".title").c_str(), textLeft, cy,
+    cy = wrapped(p, kItemBold, fonts.bold, heading.c_str(), (std::string(id) + ".title").c_str(), textLeft, cy,
                  right - kCardInset, 4);
-    cy = wrapped(p, kItemBody, body, text.c_str(), (std::string(id) + ".text").c_str(), textLeft, cy,
+    cy = wrapped(p, kItemBody, fonts.body, text.c_str(), (std::string(id) + ".text").c_str(), textLeft, cy,
                  right - kCardInset, kCardLines);
     return std::pair<size_t, float>(cardItem, cy + kRowGap);
   };
@@ -222,12 +218,12 @@ float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, flo
 
   // The description.
   const std::string about = mechanics::about(m);
-  if (!about.empty()) y = wrapped(p, kItemBody, body, about.c_str(), "mechanic.about", left, y, right, kLongLines) + kRowGap;
+  if (!about.empty()) y = wrapped(p, kItemBody, fonts.body, about.c_str(), "mechanic.about", left, y, right, kLongLines) + kRowGap;
   y = layoutDemoSettings(p, left, right, y);
 
   const auto heading = [&](const char* words, const char* note, const char* id) {
     y += kSectionAbove;
-    const float w = std::ceil(p.measure(bold, words).width);
+    const float w = std::ceil(p.measure(fonts.bold, words).width);
     putItem(kItemBold, left + kSectionIndent, y, right, y + boldLine, words);
     if (note != nullptr) putItem(kItemSmall, left + kSectionIndent + w + 6, y, right, y + boldLine, std::string("\u00B7 ") + note);
     add(kRoleHeading, 0, 0, id, words, left, y, right, y + boldLine, 0, kLayerContent);
@@ -241,20 +237,20 @@ float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, flo
       const bool has = doc.mechanicIndex(id) != kNoLink;
       const std::string line =
           mechanicTitleOf(id) + " \u00B7 " + (has ? inThisProjectWords() : addedWithItWords());
-      y = wrapped(p, kItemLine, body, line.c_str(), ("mechanic.needs." + id).c_str(), left, y, right, 2);
+      y = wrapped(p, kItemLine, fonts.body, line.c_str(), ("mechanic.needs." + id).c_str(), left, y, right, 2);
     }
     for (const std::string& id : m.requiresPacks) {
       const packs::Pack* pack = packs::find(id);
-      y = wrapped(p, kItemLine, body, (pack != nullptr ? pack->title : id).c_str(), ("mechanic.needs.pack." + id).c_str(),
+      y = wrapped(p, kItemLine, fonts.body, (pack != nullptr ? pack->title : id).c_str(), ("mechanic.needs.pack." + id).c_str(),
                   left, y, right, 2);
     }
     for (const std::string& call : m.requiresGame) {
       const size_t dot = call.find('.');
       const std::string name = (dot == std::string::npos ? call : call.substr(dot + 1)) + "()";
-      putItem(kItemCodeColour, left, y, right, y + bodyLine, name);
-      add(kRoleText, 0, 0, ("mechanic.needs.game." + call).c_str(), name.c_str(), left, y, right, y + bodyLine, 0,
+      putItem(kItemCodeColour, left, y, right, y + fonts.bodyLine, name);
+      add(kRoleText, 0, 0, ("mechanic.needs.game." + call).c_str(), name.c_str(), left, y, right, y + fonts.bodyLine, 0,
           kLayerContent);
-      y += bodyLine;
+      y += fonts.bodyLine;
     }
     y += kRowGap;
   }
@@ -286,7 +282,7 @@ float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, flo
   } else if (tab == 1) {
     const std::string code = mechanics::code(m);
     const std::string caption1 = linesInYourLanguage(m.module + ".py", lineCount(code));
-    y = wrapped(p, kItemSmall, caption, caption1.c_str(), "mechanic.code.caption", left, y, right, 2) + kRowGap;
+    y = wrapped(p, kItemSmall, fonts.caption, caption1.c_str(), "mechanic.code.caption", left, y, right, 2) + kRowGap;
     y = codePanel(p, code, kCodeLines, left, y, right);
   } else {
     y = codePanel(p, mechanics::testScene(m), kCodeLines, left, y, right);
@@ -298,13 +294,13 @@ float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, flo
     heading(whatItOffersWords(), readFromCodeWords(), "mechanic.offers");
     for (const packs::MechanicFunction& f : m.functions) {
       const std::string signature = f.signature.empty() ? f.name : f.signature;
-      putItem(kItemToken, left, y, right, y + bodyLine, signature, 0, static_cast<uint32_t>(code::TokenKind::function));
-      add(kRoleText, 0, 0, ("mechanic.function." + f.name).c_str(), signature.c_str(), left, y, right, y + bodyLine, 0,
+      putItem(kItemToken, left, y, right, y + fonts.bodyLine, signature, 0, static_cast<uint32_t>(code::TokenKind::function));
+      add(kRoleText, 0, 0, ("mechanic.function." + f.name).c_str(), signature.c_str(), left, y, right, y + fonts.bodyLine, 0,
           kLayerContent);
-      y += bodyLine;
+      y += fonts.bodyLine;
       const std::string doc = mechanics::docstring(m, f.doc);
       if (!doc.empty()) {
-        y = wrapped(p, kItemSmall, caption, doc.c_str(), ("mechanic.function." + f.name + ".doc").c_str(),
+        y = wrapped(p, kItemSmall, fonts.caption, doc.c_str(), ("mechanic.function." + f.name + ".doc").c_str(),
                     left + kDocIndent, y, right, kLongLines);
       }
       y += kRowGap;
@@ -312,19 +308,19 @@ float ProjectSettingsView::layoutMechanic(const kit::Painter& p, float left, flo
     for (const packs::MechanicComponent& c : m.components) {
       std::string line = c.name + ": ";
       for (size_t i = 0; i < c.fields.size(); ++i) line += (i == 0 ? "" : ", ") + c.fields[i];
-      putItem(kItemCodeColour, left, y, right, y + bodyLine, line);
-      add(kRoleText, 0, 0, ("mechanic.component." + c.name).c_str(), line.c_str(), left, y, right, y + bodyLine, 0,
+      putItem(kItemCodeColour, left, y, right, y + fonts.bodyLine, line);
+      add(kRoleText, 0, 0, ("mechanic.component." + c.name).c_str(), line.c_str(), left, y, right, y + fonts.bodyLine, 0,
           kLayerContent);
-      y += bodyLine;
-      putItem(kItemSmall, left, y, right, y + smallLine, itsComponentWords());
-      y += smallLine + kRowGap;
+      y += fonts.bodyLine;
+      putItem(kItemSmall, left, y, right, y + fonts.smallLine, itsComponentWords());
+      y += fonts.smallLine + kRowGap;
     }
   }
 
   // The credit.
   if (!m.credit.empty()) {
     heading(versionLicenceWords(), nullptr, "mechanic.credit");
-    y = wrapped(p, kItemBody, body, m.credit.c_str(), "mechanic.credit.text", left, y, right, kLongLines);
+    y = wrapped(p, kItemBody, fonts.body, m.credit.c_str(), "mechanic.credit.text", left, y, right, kLongLines);
   }
   return y;
 }

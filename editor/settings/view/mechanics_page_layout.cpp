@@ -45,15 +45,12 @@ std::vector<std::pair<uint32_t, std::string>> categoriesInUse() {
 
 float ProjectSettingsView::layoutMechanics(const kit::Painter& p, float left, float right, float top) {
   const kit::Sizes& s = kit::sizes(density());
-  const kit::Type body = kit::type(TypeRole::Body, density());
-  const kit::Type caption = kit::type(TypeRole::Caption, density());
-  const float bodyLine = lineHeight(p, body);
-  const float smallLine = lineHeight(p, caption);
+  const PageFonts fonts = pageFonts(p, density());
   const bool large = density() == kit::Density::Touch;
-  float y = wrapped(p, kItemBody, body, mechanicsIntroWords(), "mechanics.intro", left, top, right, kIntroLines) +
+  float y = wrapped(p, kItemBody, fonts.body, mechanicsIntroWords(), "mechanics.intro", left, top, right, kIntroLines) +
             kCardGap;
   const packs::Library& library = packs::library();
-  if (library.mechanics.empty()) return wrapped(p, kItemLine, body, noMechanicsWords(), "mechanics.none", left, y, right, 1);
+  if (library.mechanics.empty()) return wrapped(p, kItemLine, fonts.body, noMechanicsWords(), "mechanics.none", left, y, right, 1);
 
   // The filter chips, wrapping onto new rows.
   std::vector<std::pair<uint32_t, std::string>> chips = {{0, "all"}};
@@ -106,17 +103,17 @@ float ProjectSettingsView::layoutMechanics(const kit::Painter& p, float left, fl
     const float buttonRight = right - kCardPad;
     const float textRight = buttonRight - buttonWidth - kCardPad;
     float ty = coverTop;
-    putItem(kItemBold, textLeft, ty, textRight, ty + bodyLine, title);
-    ty += bodyLine;
-    for (const std::string& line : kit::wrapLines(p, caption, summary.c_str(), textRight - textLeft, kSummaryLines)) {
-      putItem(kItemSmall, textLeft, ty, textRight, ty + smallLine, line);
-      ty += smallLine;
+    putItem(kItemBold, textLeft, ty, textRight, ty + fonts.bodyLine, title);
+    ty += fonts.bodyLine;
+    for (const std::string& line : kit::wrapLines(p, fonts.caption, summary.c_str(), textRight - textLeft, kSummaryLines)) {
+      putItem(kItemSmall, textLeft, ty, textRight, ty + fonts.smallLine, line);
+      ty += fonts.smallLine;
     }
     const char* category = mechanics::categoryName(m.category);
     if (category[0] != '\0') {
-      const float tagWidth = std::ceil(p.measure(caption, category).width) + 2 * kTagPad;
-      putItem(kItemChip, textLeft, ty + 2, textLeft + tagWidth, ty + smallLine + 4, category);
-      ty += smallLine + 6;
+      const float tagWidth = std::ceil(p.measure(fonts.caption, category).width) + 2 * kTagPad;
+      putItem(kItemChip, textLeft, ty + 2, textLeft + tagWidth, ty + fonts.smallLine + 4, category);
+      ty += fonts.smallLine + 6;
     }
     const float buttonBottom = std::max(ty + s.buttonHeight, coverTop + coverHeight);
     const std::string label = inProject ? openMechanicWords(title) : addMechanicWords(title);
@@ -130,12 +127,12 @@ float ProjectSettingsView::layoutMechanics(const kit::Painter& p, float left, fl
     y = cardBottom + kCardGap;
   }
   if (!shown) {
-    y = wrapped(p, kItemLine, body, noMechanicMatchesWords(), "mechanics.nomatch", left, y, right, 1) + kCardGap;
+    y = wrapped(p, kItemLine, fonts.body, noMechanicMatchesWords(), "mechanics.nomatch", left, y, right, 1) + kCardGap;
   }
   int64_t inProject = 0;
   for (const packs::Mechanic& m : library.mechanics) inProject += doc.mechanicIndex(m.id) != kNoLink ? 1 : 0;
   const std::string footer = inThisProjectCount(inProject) + " \u00B7 " + moreMechanicsWords();
-  return wrapped(p, kItemSmall, caption, footer.c_str(), "mechanics.footer", left, y, right, kIntroLines);
+  return wrapped(p, kItemSmall, fonts.caption, footer.c_str(), "mechanics.footer", left, y, right, kIntroLines);
 }
 
 }  // namespace tvu::settings

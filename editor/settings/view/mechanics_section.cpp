@@ -45,18 +45,14 @@ double ProjectSettingsView::tuneValue(uint32_t row) const {
 float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float left, float right, float top) {
   const bool large = density() == kit::Density::Touch;
   const kit::Sizes& s = kit::sizes(density());
-  const kit::Type body = kit::type(TypeRole::Body, density());
-  const kit::Type caption = kit::type(TypeRole::Caption, density());
+  const PageFonts fonts = pageFonts(p, density());
   const kit::Type mono = kit::type(TypeRole::MonoSmall, density());
-  const kit::Type bold = kit::labelBold(density());
-  const float bodyLine = lineHeight(p, body);
-  const float smallLine = lineHeight(p, caption);
   const float rowH = std::max(s.rowHeight, kSliderHeight[large ? 1 : 0]);
   groups = session != nullptr ? mechanics::tuneGroups(*session, true) : std::vector<mechanics::TuneGroup>{};
   rows.clear();
   float y = top;
   const char* intro = doc.mechanics.empty() && groups.empty() ? noMechanicsInProjectWords() : sliderChangesWords();
-  y = wrapped(p, kItemSmall, caption, intro, "settings.mechanics.intro", left, y, right, kLabelLines) + kRowGap;
+  y = wrapped(p, kItemSmall, fonts.caption, intro, "settings.mechanics.intro", left, y, right, kLabelLines) + kRowGap;
 
   float switchWidth = 0;
   float switchHeight = 0;
@@ -64,7 +60,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
   for (uint32_t i = 0; i < groups.size(); ++i) {
     const mechanics::TuneGroup& g = groups[i];
     const bool isMechanic = !g.id.empty();
-    const float titleWidth = std::min(std::ceil(p.measure(bold, g.title.c_str()).width), right - kTitleRoom - left);
+    const float titleWidth = std::min(std::ceil(p.measure(fonts.bold, g.title.c_str()).width), right - kTitleRoom - left);
     putItem(kItemBold, left, y, left + titleWidth, y + rowH, g.title);
     if (isMechanic) {
       const uint32_t link = doc.mechanicIndex(g.id);
@@ -80,7 +76,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
       add(kRoleCheckbox, kTypeAutomatic, i, ("settings.mechanic." + g.id + ".auto").c_str(), label.c_str(),
           right - switchWidth, switchTop, right, switchTop + switchHeight,
           kTargetTogglePresses | (g.automatic ? uint32_t{kTargetChecked} : 0u), kLayerContent);
-      const float wordsWidth = std::ceil(p.measure(caption, runAutomaticallyWords()).width);
+      const float wordsWidth = std::ceil(p.measure(fonts.caption, runAutomaticallyWords()).width);
       const float wordsRight = right - switchWidth - kVersionGap;
       putItem(kItemSmall, wordsRight - wordsWidth, y, wordsRight, y + rowH, runAutomaticallyWords());
     }
@@ -114,8 +110,8 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
       }
       y += rowH;
       if (!t.label.empty()) {
-        putItem(kItemSmall, left, y, right, y + smallLine, t.label);
-        y += smallLine;
+        putItem(kItemSmall, left, y, right, y + fonts.smallLine, t.label);
+        y += fonts.smallLine;
       }
       y += kRowGap;
     }
@@ -123,19 +119,19 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
     if (isMechanic) {
       if (!g.automatic) {
         const std::string runs = runsWhenCalledWords(g.title);
-        y = wrapped(p, kItemSmall, caption, runs.c_str(), ("settings.mechanic." + g.id + ".runs").c_str(), left, y,
+        y = wrapped(p, kItemSmall, fonts.caption, runs.c_str(), ("settings.mechanic." + g.id + ".runs").c_str(), left, y,
                     right, kLabelLines);
         const std::string call = mechanics::callLine(g);
         const std::string where = g.update == "early" ? updateFirstWords() : updateLastWords();
         const float callWidth = std::ceil(p.measure(mono, call.c_str()).width);
         const float hashWidth = std::ceil(p.measure(mono, "  # ").width);
-        putItem(kItemCodeColour, left + kCallIndent, y, left + kCallIndent + callWidth, y + bodyLine, call);
+        putItem(kItemCodeColour, left + kCallIndent, y, left + kCallIndent + callWidth, y + fonts.bodyLine, call);
         putItem(kItemCodeColour, left + kCallIndent + callWidth, y, left + kCallIndent + callWidth + hashWidth,
-                y + bodyLine, "  # ", 0, 4);
-        putItem(kItemCodeColour, left + kCallIndent + callWidth + hashWidth, y, right, y + bodyLine, where, 0, 4);
+                y + fonts.bodyLine, "  # ", 0, 4);
+        putItem(kItemCodeColour, left + kCallIndent + callWidth + hashWidth, y, right, y + fonts.bodyLine, where, 0, 4);
         add(kRoleText, 0, 0, ("settings.mechanic." + g.id + ".call").c_str(), (call + "  # " + where).c_str(), left, y,
-            right, y + bodyLine, 0, kLayerContent);
-        y += bodyLine + kRowGap;
+            right, y + fonts.bodyLine, 0, kLayerContent);
+        y += fonts.bodyLine + kRowGap;
       }
     }
     // The group's buttons: Reset All and Open from the left, Remove at the right.

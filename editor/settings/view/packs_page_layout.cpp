@@ -115,15 +115,12 @@ PackButton packButton(const kit::Painter& p, const packs::Pack& pack, bool linke
 
 float ProjectSettingsView::layoutPacks(const kit::Painter& p, float left, float right, float top) {
   const kit::Sizes& s = kit::sizes(density());
-  const kit::Type body = kit::type(TypeRole::Body, density());
-  const kit::Type caption = kit::type(TypeRole::Caption, density());
-  const float bodyLine = lineHeight(p, body);
-  const float smallLine = lineHeight(p, caption);
+  const PageFonts fonts = pageFonts(p, density());
   const bool large = density() == kit::Density::Touch;
-  float y = wrapped(p, kItemSmall, caption, packsIntroWords(), "packs.intro", left, top, right, kIntroLines) + kCardGap;
+  float y = wrapped(p, kItemSmall, fonts.caption, packsIntroWords(), "packs.intro", left, top, right, kIntroLines) + kCardGap;
   const packs::Library& library = packs::library();
   if (library.packs.empty()) {
-    y = wrapped(p, kItemLine, body, noAssetPacksWords(), "packs.none", left, y, right, 1);
+    y = wrapped(p, kItemLine, fonts.body, noAssetPacksWords(), "packs.none", left, y, right, 1);
     return y;
   }
   const float coverWidth = std::min(std::floor(kCoverShare * (right - left)), kListCover[large ? 1 : 0]);
@@ -145,10 +142,10 @@ float ProjectSettingsView::layoutPacks(const kit::Painter& p, float left, float 
     const float textLeft = coverLeft + coverWidth + kCoverToText;
     const float textRight = right - kCardPad;
     const PackButton button = packButton(p, pack, linked);
-    const float titleLine = std::max(bodyLine, s.buttonHeight);
+    const float titleLine = std::max(fonts.bodyLine, s.buttonHeight);
     float ty = coverTop;
     const float titleRight = button.type != 0 ? textRight - button.width - kCardPad : textRight;
-    const float titleWidth = std::min(std::ceil(p.measure(body, pack.title.c_str()).width), titleRight - textLeft);
+    const float titleWidth = std::min(std::ceil(p.measure(fonts.body, pack.title.c_str()).width), titleRight - textLeft);
     putItem(kItemLine, textLeft, ty, textLeft + titleWidth, ty + titleLine, pack.title);
     const float versionLeft = textLeft + titleWidth + kVersionGap;
     if (!pack.version.empty() && versionLeft < textRight - kVersionRoom) {
@@ -163,24 +160,24 @@ float ProjectSettingsView::layoutPacks(const kit::Painter& p, float left, float 
       targets.setValue(t, button.text.c_str());
     }
     ty += titleLine;
-    putItem(kItemSmall, textLeft, ty, textRight, ty + smallLine, packs::licenceLine(pack));
-    ty += smallLine;
-    putItem(kItemSmall, textLeft, ty, textRight, ty + smallLine, files);
-    ty += smallLine;
+    putItem(kItemSmall, textLeft, ty, textRight, ty + fonts.smallLine, packs::licenceLine(pack));
+    ty += fonts.smallLine;
+    putItem(kItemSmall, textLeft, ty, textRight, ty + fonts.smallLine, files);
+    ty += fonts.smallLine;
     if (pack.creditRequired) {
-      const float chipWidth = std::ceil(p.measure(caption, creditRequiredWords()).width) + 2 * kChipPad;
-      putItem(kItemChip, textLeft, ty + 2, textLeft + chipWidth, ty + smallLine + 4, creditRequiredWords());
-      ty += smallLine + 6;
+      const float chipWidth = std::ceil(p.measure(fonts.caption, creditRequiredWords()).width) + 2 * kChipPad;
+      putItem(kItemChip, textLeft, ty + 2, textLeft + chipWidth, ty + fonts.smallLine + 4, creditRequiredWords());
+      ty += fonts.smallLine + 6;
     }
     if (showsDownloadWords(pack)) {
       const bool failed = pack.state == packs::PackState::failed;
-      putItem(failed ? kItemDanger : kItemSmall, textLeft, ty, textRight, ty + smallLine, packs::downloadWords(pack));
-      ty += smallLine;
+      putItem(failed ? kItemDanger : kItemSmall, textLeft, ty, textRight, ty + fonts.smallLine, packs::downloadWords(pack));
+      ty += fonts.smallLine;
     }
-    for (const std::string& line : kit::wrapLines(p, caption, pack.description.c_str(), textRight - textLeft,
+    for (const std::string& line : kit::wrapLines(p, fonts.caption, pack.description.c_str(), textRight - textLeft,
                                                   kDescriptionLines)) {
-      putItem(kItemSmall, textLeft, ty, textRight, ty + smallLine, line);
-      ty += smallLine;
+      putItem(kItemSmall, textLeft, ty, textRight, ty + fonts.smallLine, line);
+      ty += fonts.smallLine;
     }
     const float cardBottom = std::max(coverTop + coverHeight, ty) + kCardPad;
     items[cardItem].bottom = cardBottom;
@@ -192,14 +189,10 @@ float ProjectSettingsView::layoutPacks(const kit::Painter& p, float left, float 
 
 float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float right, float top) {
   const kit::Sizes& s = kit::sizes(density());
-  const kit::Type body = kit::type(TypeRole::Body, density());
-  const kit::Type caption = kit::type(TypeRole::Caption, density());
-  const kit::Type bold = kit::labelBold(density());
-  const float bodyLine = lineHeight(p, body);
-  const float smallLine = lineHeight(p, caption);
+  const PageFonts fonts = pageFonts(p, density());
   const bool large = density() == kit::Density::Touch;
   const int32_t at = packs::indexOf(packId);
-  if (at < 0) return wrapped(p, kItemLine, body, noAssetPacksWords(), "packs.none", left, top, right, 1);
+  if (at < 0) return wrapped(p, kItemLine, fonts.body, noAssetPacksWords(), "packs.none", left, top, right, 1);
   const packs::Pack& pack = packs::library().packs[at];
   const auto index = static_cast<uint32_t>(at);
   const float width = right - left;
@@ -210,9 +203,9 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
     putItem(kItemPicture, left, y, left + coverWidth, y + coverHeight, "", 1, pack.cover);
     y += coverHeight + 16;
   }
-  // The heading row: the title in bold and the pack's button at the right.
+  // The heading row: the title in fonts.bold and the pack's button at the right.
   const PackButton button = packButton(p, pack, doc.packIndex(pack.id) != kNoLink);
-  const float titleLine = std::max(lineHeight(p, bold), s.buttonHeight);
+  const float titleLine = std::max(lineHeight(p, fonts.bold), s.buttonHeight);
   putItem(kItemBold, left, y, right - kTitleRoom - button.width, y + titleLine, pack.title);
   if (button.type != 0) {
     const float buttonTop = y + std::floor((titleLine - s.buttonHeight) / 2);
@@ -225,22 +218,22 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
   y += titleLine;
   std::string licence = packs::licenceLine(pack);
   if (!pack.version.empty()) licence += (licence.empty() ? "" : " \u00B7 ") + pack.version;
-  putItem(kItemSmall, left, y, right, y + smallLine, licence);
-  y += smallLine;
+  putItem(kItemSmall, left, y, right, y + fonts.smallLine, licence);
+  y += fonts.smallLine;
   std::string files = filesLine(pack);
   if (pack.installed && pack.size > 0) {
     const std::string size = packSizeWords(packs::sizeWords(pack.size), pack.remote);
     files += (files.empty() ? "" : " \u00B7 ") + size;
   }
-  putItem(kItemSmall, left, y, right, y + smallLine, files);
-  y += smallLine;
+  putItem(kItemSmall, left, y, right, y + fonts.smallLine, files);
+  y += fonts.smallLine;
   if (showsDownloadWords(pack)) {
     const bool failed = pack.state == packs::PackState::failed;
-    putItem(failed ? kItemDanger : kItemSmall, left, y, right, y + smallLine, packs::downloadWords(pack));
-    y += smallLine;
+    putItem(failed ? kItemDanger : kItemSmall, left, y, right, y + fonts.smallLine, packs::downloadWords(pack));
+    y += fonts.smallLine;
   }
   if (!pack.description.empty()) {
-    y = wrapped(p, kItemBody, body, pack.description.c_str(), "packs.description", left, y + 6, right, kLongLines);
+    y = wrapped(p, kItemBody, fonts.body, pack.description.c_str(), "packs.description", left, y + 6, right, kLongLines);
   }
   if (!pack.sourceURL.empty()) {
     y += kRowGap;
@@ -261,20 +254,20 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
     const float inLeft = left + kCreditInset;
     const float inRight = right - kCreditInset;
     float cy = y + kCreditInset;
-    cy = wrapped(p, kItemBold, bold, whoMadeItWords(), "packs.credit.heading", inLeft, cy, inRight, kHeadingLines);
+    cy = wrapped(p, kItemBold, fonts.bold, whoMadeItWords(), "packs.credit.heading", inLeft, cy, inRight, kHeadingLines);
     if (pack.creditRequired) {
-      const float chipWidth = std::ceil(p.measure(caption, creditRequiredWords()).width) + 2 * kChipPad;
-      putItem(kItemChip, inLeft, cy + 4, inLeft + chipWidth, cy + smallLine + 6, creditRequiredWords());
-      cy += smallLine + 10;
+      const float chipWidth = std::ceil(p.measure(fonts.caption, creditRequiredWords()).width) + 2 * kChipPad;
+      putItem(kItemChip, inLeft, cy + 4, inLeft + chipWidth, cy + fonts.smallLine + 6, creditRequiredWords());
+      cy += fonts.smallLine + 10;
     }
     const bool needed = pack.creditRequired || (!pack.licence.empty() && pack.licence != "CC0-1.0");
     const std::string author = !pack.author.empty() ? pack.author : pack.provider;
     const std::string explanation = creditExplanation(author, needed);
-    cy = wrapped(p, kItemBody, body, explanation.c_str(), "packs.credit.words", inLeft, cy, inRight, kLongLines);
+    cy = wrapped(p, kItemBody, fonts.body, explanation.c_str(), "packs.credit.words", inLeft, cy, inRight, kLongLines);
     if (!pack.credit.empty()) {
       cy += kRowGap;
-      putItem(kItemLine, inLeft, cy, inRight, cy + bodyLine, pack.credit);
-      cy += bodyLine + kRowGap;
+      putItem(kItemLine, inLeft, cy, inRight, cy + fonts.bodyLine, pack.credit);
+      cy += fonts.bodyLine + kRowGap;
       const char* copy = copyCreditWords();
       const float w = kit::buttonWidth(p, kit::ButtonKind::Secondary, copy, kit::Icon::None, false);
       const int32_t t = add(kRoleButton, kTypePackCredit, 0, ("packs." + pack.id + ".credit").c_str(), copy, inLeft,
@@ -308,11 +301,11 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
           break;
         }
       }
-      putItem(kItemSmall, left, y, right, y + smallLine, inYourCodeWords(pack.id + "/" + first));
-      y += smallLine + kRowGap;
+      putItem(kItemSmall, left, y, right, y + fonts.smallLine, inYourCodeWords(pack.id + "/" + first));
+      y += fonts.smallLine + kRowGap;
       const auto columns = static_cast<uint32_t>(std::max(1.0f, std::floor((width + kTileGap) / (tile + kTileGap))));
       uint32_t column = 0;
-      const float tileHeight = tile + bodyLine + smallLine + kTileInset;
+      const float tileHeight = tile + fonts.bodyLine + fonts.smallLine + kTileInset;
       for (uint32_t a = 0; a < pack.assets.size(); ++a) {
         const packs::Asset& asset = pack.assets[a];
         if (asset.kind != assetKind || packs::companion(asset.name)) continue;
@@ -330,9 +323,9 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
           putItem(kItemPicture, px, py, px + w, py + h, "", 0, asset.picture);
         }
         const float nameTop = y + tile;
-        putItem(kItemLine, x0 + 6, nameTop, x0 + tile - 6, nameTop + bodyLine, asset.name);
+        putItem(kItemLine, x0 + 6, nameTop, x0 + tile - 6, nameTop + fonts.bodyLine, asset.name);
         const std::string size = std::to_string(asset.width) + " \u00D7 " + std::to_string(asset.height);
-        putItem(kItemSmall, x0 + 6, nameTop + bodyLine, x0 + tile - 6, nameTop + bodyLine + smallLine, size);
+        putItem(kItemSmall, x0 + 6, nameTop + fonts.bodyLine, x0 + tile - 6, nameTop + fonts.bodyLine + fonts.smallLine, size);
         const int32_t t = add(kRoleListItem, kTypePackFile, a, ("packs." + pack.id + ".file." + asset.name).c_str(),
                               asset.name.c_str(), x0, y, x0 + tile, y + tileHeight, 0, kLayerContent);
         targets.setValue(t, size.c_str());
