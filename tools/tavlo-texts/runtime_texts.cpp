@@ -1,9 +1,15 @@
-// tavlo-texts-runtime: prints the localisable strings of the command table, the
-// menus and the pane kinds as the libraries hold them, one `key<TAB>English`
-// line each, in sections headed "# <table>", for the texts extractor.
+// tavlo-texts-runtime: prints the localisable texts of the tables that the
+// interface reads through variables (the command table, the menus, the pane
+// kinds, the settings view's sections and rows, screen sizes, snippet groups and
+// palettes) as the libraries hold them, for the texts extractor. Each table is a
+// section headed "# <table>"; each text a line `key<TAB>English`, with a third
+// column naming the one platform it is shown on when Linux never shows it.
 #include <cstdio>
 
 #include "editor/base/l10n.h"
+#include "editor/home/basics/home_tables.h"
+#include "editor/picture/palette.h"
+#include "editor/prefs/settings_table.h"
 #include "editor/window/command_table.h"
 #include "editor/window/menus.h"
 #include "editor/window/pane_kinds.h"
@@ -11,6 +17,37 @@
 namespace {
 
 void print(const tvu::L10nString& string, void*) { std::printf("%s\t%s\n", string.key, string.text); }
+
+// Linux shows what the Windows build shows; other rows name their first platform.
+const char* otherPlatform(uint8_t platforms) {
+  using namespace tvu::prefs;
+  if (platforms & kOnWindows) return nullptr;
+  if (platforms & kOnMac) return "mac";
+  if (platforms & kOnIPad) return "ipad";
+  return "web";
+}
+
+void text(const char* english, const char* platform = nullptr) {
+  if (!english || !*english) return;
+  if (platform) std::printf("%s\t%s\t%s\n", english, english, platform);
+  else std::printf("%s\t%s\n", english, english);
+}
+
+void settings() {
+  using namespace tvu::prefs;
+  for (uint32_t i = 0; i < sectionCount(); ++i) {
+    const SectionDef& s = sectionAt(i);
+    text(s.title, otherPlatform(s.platforms));
+    text(s.subtitle, otherPlatform(s.platforms));
+  }
+  for (uint32_t i = 0; i < rowCount(); ++i) {
+    const RowDef& r = rowAt(i);
+    const char* platform = otherPlatform(r.platforms & sectionAt(r.section).platforms);
+    text(r.label, platform);
+    text(r.note, platform);
+    for (uint32_t c = 0; r.choices && c < choiceCount(i); ++c) text(r.choices[c], platform);
+  }
+}
 
 }  // namespace
 
@@ -21,5 +58,17 @@ int main() {
   tvu::menusL10n(print, nullptr);
   std::printf("\n# pane kinds\n");
   tvu::paneKindsL10n(print, nullptr);
+  std::printf("\n# settings\n");
+  settings();
+  uint32_t count = 0;
+  std::printf("\n# screen sizes\n");
+  const tvu::home::SizePreset* presets = tvu::home::sizePresets(&count);
+  for (uint32_t i = 0; i < count; ++i) text(presets[i].title);
+  std::printf("\n# snippet groups\n");
+  const tvu::home::SnippetGroup* groups = tvu::home::snippetGroups(&count);
+  for (uint32_t i = 0; i < count; ++i) text(groups[i].title);
+  std::printf("\n# palettes\n");
+  const tvu::pixel::Palette* palettes = tvu::pixel::palettes(&count);
+  for (uint32_t i = 0; i < count; ++i) text(palettes[i].name);
   return 0;
 }

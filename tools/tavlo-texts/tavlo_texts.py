@@ -84,7 +84,8 @@ def main(argv=None):
     for error in report.errors:
         print(f"error: {error}")
     required = sum(1 for t in texts.by_key.values() if t.platform is None)
-    print(f"{required} texts shown on Linux, {len(texts.by_key)} in all")
+    print(f"{required} texts shown on Linux, {len(texts.by_key)} in all; "
+          f"{len(texts.variable_sites)} lookups take their text from a variable (see `variables`)")
     for code, keys in report.missing.items():
         print(f"{code}: {report.entries.get(code, 0)} entries, {len(keys)} texts untranslated")
     if report.failed(complete):

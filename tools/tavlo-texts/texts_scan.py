@@ -357,12 +357,14 @@ OTHER_PLATFORMS = ("mac", "ipad", "web")
 
 
 def add_runtime_strings(texts, lines, source):
-    """Texts the libraries report at run time, one `key<TAB>English` line each."""
+    """Texts the libraries report at run time: `key<TAB>English`, and a third
+    column naming the only platform that shows the text, when Linux does not."""
     for line in lines:
-        if "\t" not in line:
+        columns = line.rstrip("\n").split("\t")
+        if len(columns) < 2:
             continue
-        key, english = line.rstrip("\n").split("\t", 1)
-        platform = None
+        key, english = columns[0], columns[1]
+        platform = columns[2] if len(columns) > 2 and columns[2] else None
         parts = key.split(".")
         if key.startswith("cmd.") and len(parts) >= 3 and parts[-1] in OTHER_PLATFORMS:
             platform = parts[-1]

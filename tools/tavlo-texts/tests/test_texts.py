@@ -132,10 +132,11 @@ class ExtractorTest(unittest.TestCase):
     def test_runtime_tables_mark_texts_of_other_platforms(self):
         texts = Texts()
         add_runtime_strings(texts, ["cmd.app.quit\tQuit", "cmd.app.quit.mac\tQuit Tavlo",
-                                    "cmd.app.quit.windows\tExit", "File\tFile", "no tab here"], "command table")
+                                    "cmd.app.quit.windows\tExit", "File\tFile", "no tab here",
+                                    "Touch Bar\tTouch Bar\tmac"], "command table")
         self.assertEqual({k: t.platform for k, t in texts.by_key.items()},
                          {"cmd.app.quit": None, "cmd.app.quit.mac": "mac", "cmd.app.quit.windows": None,
-                          "File": None})
+                          "File": None, "Touch Bar": "mac"})
 
     def test_one_key_for_two_english_texts_is_a_conflict(self):
         texts = Texts()
