@@ -1,14 +1,16 @@
 // tavlo-texts-runtime: prints the localisable texts of the tables that the
 // interface reads through variables (the command table, the menus, the pane
-// kinds, the settings view's sections and rows, screen sizes, snippet groups and
-// palettes) as the libraries hold them, for the texts extractor. Each table is a
-// section headed "# <table>"; each text a line `key<TAB>English`, with a third
-// column naming the one platform it is shown on when Linux never shows it.
+// kinds, the settings view's sections and rows, screen sizes, snippet groups,
+// palettes and sprite tools) as the libraries hold them, for the texts
+// extractor. Each table is a section headed "# <table>"; each text a line
+// `key<TAB>English`, with a third column naming the one platform it is shown on
+// when Linux never shows it.
 #include <cstdio>
 
 #include "editor/base/l10n.h"
 #include "editor/home/basics/home_tables.h"
 #include "editor/picture/palette.h"
+#include "editor/pixel/sprite_tools.h"
 #include "editor/prefs/settings_table.h"
 #include "editor/window/command_table.h"
 #include "editor/window/menus.h"
@@ -70,5 +72,8 @@ int main() {
   std::printf("\n# palettes\n");
   const tvu::pixel::Palette* palettes = tvu::pixel::palettes(&count);
   for (uint32_t i = 0; i < count; ++i) text(palettes[i].name);
+  std::printf("\n# sprite tools\n");
+  for (uint32_t i = 0; *tvu::pixel::toolName(static_cast<tvu::pixel::Tool>(i)); ++i)
+    text(tvu::pixel::toolName(static_cast<tvu::pixel::Tool>(i)));
   return 0;
 }

@@ -333,9 +333,9 @@ class Scanner:
                     if t.kind == "string":
                         texts.add(t.text, t.text, place)
                 continue
-            for row in split_arguments(code, start, end):
-                if not row or row[0].text != "{":
-                    continue
+            rows = [row for row in split_arguments(code, start, end) if row and row[0].text == "{"]
+            # A table of one record is its own row.
+            for row in rows or [code[start:end + 1]]:
                 cells = split_arguments(row, 0, matching(row, 0))
                 picked = [[t for t in cells[n - 1] if t.kind == "string"] if 0 < n <= len(cells) else []
                           for n in fields]

@@ -45,6 +45,8 @@ constexpr Style kStyles[] = {
 constexpr Ago kAgo[] = {{7, "{count} week ago", "{count} weeks ago"}};
 // tavlo-texts: every text
 constexpr const char* kTabs[] = {"Tiles", "Things"};
+// tavlo-texts: texts at 2
+constexpr EditRow kCutRow = {7, "Cut", "ctrl+X"};
 }  // namespace
 
 L10nLiteral runLabel = l10nLiteral("Run");
@@ -72,6 +74,7 @@ EXPECTED = {
     "{count} week ago": "{count} weeks ago",
     "Tiles": None,
     "Things": None,
+    "Cut": None,
     "Run": None,
     "Play Again": None,
     "Hide": None,
