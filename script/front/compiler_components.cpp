@@ -185,11 +185,10 @@ void Compiler::compile_component_maker(const ComponentNode* node) {
                                       [&](const ComponentField* seen) { return seen->name == field.name; });
     if (!repeated) fields.push_back(&field);
   }
-  // Every field is a parameter with a default, so the operands' one-byte counts bound them.
-  if (fields.size() > 0xFF) {
-    report_at(DiagnosticCode::too_many_locals, node->span, "component has more than 255 fields");
-    return;
-  }
+  // Every field is a parameter with a default and a local, both counted in one
+  // byte. A component that wide has no row in the engine either, so it gets no
+  // maker rather than a diagnostic of its own.
+  if (fields.size() > 0xFF) return;
 
   FunctionState state;
   const auto index = static_cast<std::uint32_t>(module.functions.size());
