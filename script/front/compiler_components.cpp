@@ -227,7 +227,8 @@ void Compiler::compile_component_maker(const ComponentNode* node) {
     }
   }
   emit_make_function_op(index, static_cast<std::uint32_t>(fields.size()), 0);
-  store_name(node->name, node->span);
+  // Always the declaring module's own global, even where another module owns the name.
+  emit_u16(Opcode::store_global, global_name(current->module_name, node->name));
 }
 
 }  // namespace tavlo_script

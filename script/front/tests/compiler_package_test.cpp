@@ -93,9 +93,13 @@ TEST(CompilerPackage, ComponentAccessCompilesToComponentInstructions) {
 
   // Through a module, the same text is the module's global and its attribute.
   Compiled through_module(Sources{{"main", "component Health:\n    hp: int\nx = m.Health.hp\n"}, {"m", "Health = 1"}});
+  // The maker is main's own global; the plain name stays m's, whose assignment owns it.
   EXPECT_EQ(through_module.code(0),
             "load_nil; make_function 1 1 0; store_global main.Health; load_global m.Health; load_attr hp; "
             "store_global main.x; return_nil");
+  // Another module reaches a component's maker by its plain name.
+  Compiled elsewhere(Sources{{"main", "x = Coin()\n"}, {"items", "component Coin:\n    value: int = 1\n"}});
+  EXPECT_EQ(elsewhere.code(0), "load_global items.Coin; call 0; store_global main.x; return_nil");
 }
 
 const Sources kComponentPackage = {
