@@ -1502,6 +1502,8 @@ constexpr L10nSource kSource[] = {
     {"{size} · downloaded", "{size} · 已下载", nullptr},
     {"{size} · in the app", "{size} · 应用内置", nullptr},
     {"{style} can’t draw it: it stays as it is", "{style} 无法绘制它：保持原样", nullptr},
+    {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "网页版已生成。要把它发布到网上，请参阅 https://tavlo.app/guides/putting-games-online。", nullptr},
+    {"The game as a web page, for any website: your own, a game jam's, itch.io.", "把游戏做成网页，可放到任何网站：你自己的、游戏创作节的，或 itch.io。", nullptr},
 };
 
 }  // namespace

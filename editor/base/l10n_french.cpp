@@ -1502,6 +1502,8 @@ constexpr L10nSource kSource[] = {
     {"{size} · downloaded", "{size} · téléchargé", nullptr},
     {"{size} · in the app", "{size} · inclus dans l’application", nullptr},
     {"{style} can’t draw it: it stays as it is", "{style} ne peut pas le dessiner : il reste tel quel", nullptr},
+    {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "Votre version web est prête. Pour la mettre en ligne, voir https://tavlo.app/guides/putting-games-online.", nullptr},
+    {"The game as a web page, for any website: your own, a game jam's, itch.io.", "Le jeu sous forme de page web, pour n’importe quel site : le vôtre, celui d’une game jam, itch.io.", nullptr},
 };
 
 }  // namespace

@@ -1502,6 +1502,8 @@ constexpr L10nSource kSource[] = {
     {"{size} · downloaded", "{size} · heruntergeladen", nullptr},
     {"{size} · in the app", "{size} · in der App", nullptr},
     {"{style} can’t draw it: it stays as it is", "{style} kann es nicht zeichnen: Es bleibt, wie es ist", nullptr},
+    {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "Dein Web-Build ist fertig. Wie du ihn online stellst, steht unter https://tavlo.app/guides/putting-games-online.", nullptr},
+    {"The game as a web page, for any website: your own, a game jam's, itch.io.", "Das Spiel als Webseite, für jede Website: deine eigene, die einer Game Jam, itch.io.", nullptr},
 };
 
 }  // namespace

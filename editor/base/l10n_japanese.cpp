@@ -1502,6 +1502,8 @@ constexpr L10nSource kSource[] = {
     {"{size} · downloaded", "{size} · ダウンロード済み", nullptr},
     {"{size} · in the app", "{size} · アプリに同梱", nullptr},
     {"{style} can’t draw it: it stays as it is", "{style} では描けないため、そのままです", nullptr},
+    {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "Web 版の書き出しが完了しました。公開する方法は https://tavlo.app/guides/putting-games-online をご覧ください。", nullptr},
+    {"The game as a web page, for any website: your own, a game jam's, itch.io.", "ゲームを Web ページにします。自分のサイト、ゲームジャムのサイト、itch.io など、どのサイトにも置けます。", nullptr},
 };
 
 }  // namespace

@@ -1502,6 +1502,8 @@ constexpr L10nSource kSource[] = {
     {"{size} · downloaded", "{size} · 다운로드됨", nullptr},
     {"{size} · in the app", "{size} · 앱에 포함", nullptr},
     {"{style} can’t draw it: it stays as it is", "{style}(으)로는 그릴 수 없어 그대로 둡니다", nullptr},
+    {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "웹 빌드가 준비되었습니다. 온라인에 올리는 방법은 https://tavlo.app/guides/putting-games-online 을 참고하세요.", nullptr},
+    {"The game as a web page, for any website: your own, a game jam's, itch.io.", "게임을 웹 페이지로 만듭니다. 내 사이트, 게임 잼 사이트, itch.io 등 어떤 사이트에도 올릴 수 있습니다.", nullptr},
 };
 
 }  // namespace

@@ -1502,6 +1502,8 @@ constexpr L10nSource kSource[] = {
     {"{size} · downloaded", "{size} · descargado", nullptr},
     {"{size} · in the app", "{size} · incluido en la aplicación", nullptr},
     {"{style} can’t draw it: it stays as it is", "{style} no puede dibujarlo: se queda como está", nullptr},
+    {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "Tu versión web está lista. Para publicarla en internet, consulta https://tavlo.app/guides/putting-games-online.", nullptr},
+    {"The game as a web page, for any website: your own, a game jam's, itch.io.", "El juego como página web, para cualquier sitio: el tuyo, el de una game jam, itch.io.", nullptr},
 };
 
 }  // namespace

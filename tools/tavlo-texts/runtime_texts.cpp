@@ -1,13 +1,14 @@
 // tavlo-texts-runtime: prints the localisable texts of the tables that the
 // interface reads through variables (the command table, the menus, the pane
 // kinds, the settings view's sections and rows, screen sizes, snippet groups,
-// palettes and sprite tools) as the libraries hold them, for the texts
-// extractor. Each table is a section headed "# <table>"; each text a line
-// `key<TAB>English`, with a third column naming the one platform it is shown on
-// when Linux never shows it.
+// palettes, sprite tools and the sentences built around a service's address)
+// as the libraries hold them, for the texts extractor. Each table is a section
+// headed "# <table>"; each text a line `key<TAB>English`, with a third column
+// naming the one platform it is shown on when Linux never shows it.
 #include <cstdio>
 
 #include "editor/base/l10n.h"
+#include "editor/export/service_sentences.h"
 #include "editor/home/basics/home_tables.h"
 #include "editor/picture/palette.h"
 #include "editor/pixel/sprite_tools.h"
@@ -75,5 +76,8 @@ int main() {
   std::printf("\n# sprite tools\n");
   for (uint32_t i = 0; *tvu::pixel::toolName(static_cast<tvu::pixel::Tool>(i)); ++i)
     text(tvu::pixel::toolName(static_cast<tvu::pixel::Tool>(i)));
+  std::printf("\n# service sentences\n");
+  text(tvu::services::webBuildReady().english().c_str());
+  text(tvu::services::webBuildDescription().english().c_str());
   return 0;
 }
