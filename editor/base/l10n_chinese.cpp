@@ -1504,6 +1504,14 @@ constexpr L10nSource kSource[] = {
     {"{style} can’t draw it: it stays as it is", "{style} 无法绘制它：保持原样", nullptr},
     {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "网页版已生成。要把它发布到网上，请参阅 https://tavlo.app/guides/putting-games-online。", nullptr},
     {"The game as a web page, for any website: your own, a game jam's, itch.io.", "把游戏做成网页，可放到任何网站：你自己的、游戏创作节的，或 itch.io。", nullptr},
+    {"A TrueType or OpenType file. It is kept in the project, so the font can be made again.", "TrueType 或 OpenType 文件。它会保存在项目中，以便重新生成字体。", nullptr},
+    {"An 8-pixel font for every letter on a keyboard; change it in the Font pane.", "一款包含键盘上所有字母的 8 像素字体；可在字体面板中修改。", nullptr},
+    {"Create also adds {file}, in the project’s art style, yours to redraw.", "创建时还会以项目的美术风格添加 {file}，供你重新绘制。", nullptr},
+    {"Enter Show here   Alt+Enter Split Right with it   Arrows Move   Esc Close", "Enter 在此显示   Alt+Enter 向右拆分显示   方向键 移动   Esc 关闭", nullptr},
+    {"Show Only to Me", "仅对我显示", nullptr},
+    {"Show to Anyone with the Link", "对知道链接的任何人显示", nullptr},
+    {"The map uses {file} as it is. Nothing else is added.", "地图原样使用 {file}。不会添加其他内容。", nullptr},
+    {"↩ Show here   ⌥↩ Split Right with it   ←↑→↓ Move   Esc Close", "↩ 在此显示   ⌥↩ 向右拆分显示   ←↑→↓ 移动   Esc 关闭", nullptr},
 };
 
 }  // namespace

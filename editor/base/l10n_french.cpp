@@ -1504,6 +1504,14 @@ constexpr L10nSource kSource[] = {
     {"{style} can’t draw it: it stays as it is", "{style} ne peut pas le dessiner : il reste tel quel", nullptr},
     {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "Votre version web est prête. Pour la mettre en ligne, voir https://tavlo.app/guides/putting-games-online.", nullptr},
     {"The game as a web page, for any website: your own, a game jam's, itch.io.", "Le jeu sous forme de page web, pour n’importe quel site : le vôtre, celui d’une game jam, itch.io.", nullptr},
+    {"A TrueType or OpenType file. It is kept in the project, so the font can be made again.", "Un fichier TrueType ou OpenType. Il est conservé dans le projet, pour pouvoir recréer la police.", nullptr},
+    {"An 8-pixel font for every letter on a keyboard; change it in the Font pane.", "Une police de 8 pixels pour chaque lettre du clavier ; modifiez-la dans le panneau Police.", nullptr},
+    {"Create also adds {file}, in the project’s art style, yours to redraw.", "Créer ajoute aussi {file}, dans le style graphique du projet, à redessiner à votre goût.", nullptr},
+    {"Enter Show here   Alt+Enter Split Right with it   Arrows Move   Esc Close", "Entrée Afficher ici   Alt+Entrée Diviser à droite avec   Flèches Déplacer   Échap Fermer", nullptr},
+    {"Show Only to Me", "Afficher pour moi uniquement", nullptr},
+    {"Show to Anyone with the Link", "Afficher pour toute personne ayant le lien", nullptr},
+    {"The map uses {file} as it is. Nothing else is added.", "La carte utilise {file} tel quel. Rien d’autre n’est ajouté.", nullptr},
+    {"↩ Show here   ⌥↩ Split Right with it   ←↑→↓ Move   Esc Close", "↩ Afficher ici   ⌥↩ Diviser à droite avec   ←↑→↓ Déplacer   Échap Fermer", nullptr},
 };
 
 }  // namespace

@@ -1504,6 +1504,14 @@ constexpr L10nSource kSource[] = {
     {"{style} can’t draw it: it stays as it is", "{style} kann es nicht zeichnen: Es bleibt, wie es ist", nullptr},
     {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "Dein Web-Build ist fertig. Wie du ihn online stellst, steht unter https://tavlo.app/guides/putting-games-online.", nullptr},
     {"The game as a web page, for any website: your own, a game jam's, itch.io.", "Das Spiel als Webseite, für jede Website: deine eigene, die einer Game Jam, itch.io.", nullptr},
+    {"A TrueType or OpenType file. It is kept in the project, so the font can be made again.", "Eine TrueType- oder OpenType-Datei. Sie bleibt im Projekt, damit die Schrift neu erstellt werden kann.", nullptr},
+    {"An 8-pixel font for every letter on a keyboard; change it in the Font pane.", "Eine 8-Pixel-Schrift für jeden Buchstaben der Tastatur; ändere sie im Bereich „Schrift“.", nullptr},
+    {"Create also adds {file}, in the project’s art style, yours to redraw.", "Erstellen fügt auch {file} hinzu, im Grafikstil des Projekts, zum Neuzeichnen für dich.", nullptr},
+    {"Enter Show here   Alt+Enter Split Right with it   Arrows Move   Esc Close", "Eingabe Hier zeigen   Alt+Eingabe Rechts teilen damit   Pfeiltasten Bewegen   Esc Schließen", nullptr},
+    {"Show Only to Me", "Nur mir zeigen", nullptr},
+    {"Show to Anyone with the Link", "Allen mit dem Link zeigen", nullptr},
+    {"The map uses {file} as it is. Nothing else is added.", "Die Karte verwendet {file} unverändert. Sonst wird nichts hinzugefügt.", nullptr},
+    {"↩ Show here   ⌥↩ Split Right with it   ←↑→↓ Move   Esc Close", "↩ Hier zeigen   ⌥↩ Rechts teilen damit   ←↑→↓ Bewegen   Esc Schließen", nullptr},
 };
 
 }  // namespace

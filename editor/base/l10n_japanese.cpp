@@ -1504,6 +1504,14 @@ constexpr L10nSource kSource[] = {
     {"{style} can’t draw it: it stays as it is", "{style} では描けないため、そのままです", nullptr},
     {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "Web 版の書き出しが完了しました。公開する方法は https://tavlo.app/guides/putting-games-online をご覧ください。", nullptr},
     {"The game as a web page, for any website: your own, a game jam's, itch.io.", "ゲームを Web ページにします。自分のサイト、ゲームジャムのサイト、itch.io など、どのサイトにも置けます。", nullptr},
+    {"A TrueType or OpenType file. It is kept in the project, so the font can be made again.", "TrueType または OpenType のファイルです。プロジェクトに保存されるので、フォントを作り直せます。", nullptr},
+    {"An 8-pixel font for every letter on a keyboard; change it in the Font pane.", "キーボードのすべての文字を含む 8 ピクセルのフォントです。フォントペインで変更できます。", nullptr},
+    {"Create also adds {file}, in the project’s art style, yours to redraw.", "作成すると、プロジェクトのグラフィックスタイルで {file} も追加されます。自由に描き直せます。", nullptr},
+    {"Enter Show here   Alt+Enter Split Right with it   Arrows Move   Esc Close", "Enter ここに表示   Alt+Enter 右に分割して表示   矢印 移動   Esc 閉じる", nullptr},
+    {"Show Only to Me", "自分だけに表示", nullptr},
+    {"Show to Anyone with the Link", "リンクを知っている全員に表示", nullptr},
+    {"The map uses {file} as it is. Nothing else is added.", "マップは {file} をそのまま使います。ほかには何も追加されません。", nullptr},
+    {"↩ Show here   ⌥↩ Split Right with it   ←↑→↓ Move   Esc Close", "↩ ここに表示   ⌥↩ 右に分割して表示   ←↑→↓ 移動   Esc 閉じる", nullptr},
 };
 
 }  // namespace

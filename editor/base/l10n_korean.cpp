@@ -1504,6 +1504,14 @@ constexpr L10nSource kSource[] = {
     {"{style} can’t draw it: it stays as it is", "{style}(으)로는 그릴 수 없어 그대로 둡니다", nullptr},
     {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "웹 빌드가 준비되었습니다. 온라인에 올리는 방법은 https://tavlo.app/guides/putting-games-online 을 참고하세요.", nullptr},
     {"The game as a web page, for any website: your own, a game jam's, itch.io.", "게임을 웹 페이지로 만듭니다. 내 사이트, 게임 잼 사이트, itch.io 등 어떤 사이트에도 올릴 수 있습니다.", nullptr},
+    {"A TrueType or OpenType file. It is kept in the project, so the font can be made again.", "TrueType 또는 OpenType 파일입니다. 프로젝트에 보관되므로 글꼴을 다시 만들 수 있습니다.", nullptr},
+    {"An 8-pixel font for every letter on a keyboard; change it in the Font pane.", "키보드의 모든 글자를 담은 8픽셀 글꼴입니다. 글꼴 패널에서 바꿀 수 있습니다.", nullptr},
+    {"Create also adds {file}, in the project’s art style, yours to redraw.", "만들기를 하면 프로젝트의 그림 스타일로 {file}도 추가됩니다. 마음대로 다시 그리세요.", nullptr},
+    {"Enter Show here   Alt+Enter Split Right with it   Arrows Move   Esc Close", "Enter 여기에 보기   Alt+Enter 오른쪽으로 분할   화살표 이동   Esc 닫기", nullptr},
+    {"Show Only to Me", "나에게만 보이기", nullptr},
+    {"Show to Anyone with the Link", "링크가 있는 모든 사람에게 보이기", nullptr},
+    {"The map uses {file} as it is. Nothing else is added.", "맵은 {file}을(를) 그대로 씁니다. 다른 것은 추가되지 않습니다.", nullptr},
+    {"↩ Show here   ⌥↩ Split Right with it   ←↑→↓ Move   Esc Close", "↩ 여기에 보기   ⌥↩ 오른쪽으로 분할   ←↑→↓ 이동   Esc 닫기", nullptr},
 };
 
 }  // namespace

@@ -1504,6 +1504,14 @@ constexpr L10nSource kSource[] = {
     {"{style} can’t draw it: it stays as it is", "{style} no puede dibujarlo: se queda como está", nullptr},
     {"Your web build is ready. To put it online, see https://tavlo.app/guides/putting-games-online.", "Tu versión web está lista. Para publicarla en internet, consulta https://tavlo.app/guides/putting-games-online.", nullptr},
     {"The game as a web page, for any website: your own, a game jam's, itch.io.", "El juego como página web, para cualquier sitio: el tuyo, el de una game jam, itch.io.", nullptr},
+    {"A TrueType or OpenType file. It is kept in the project, so the font can be made again.", "Un archivo TrueType u OpenType. Se guarda en el proyecto para poder volver a crear la fuente.", nullptr},
+    {"An 8-pixel font for every letter on a keyboard; change it in the Font pane.", "Una fuente de 8 píxeles para cada letra del teclado; cámbiala en el panel Fuente.", nullptr},
+    {"Create also adds {file}, in the project’s art style, yours to redraw.", "Crear también añade {file}, con el estilo gráfico del proyecto, para que lo redibujes.", nullptr},
+    {"Enter Show here   Alt+Enter Split Right with it   Arrows Move   Esc Close", "Intro Mostrar aquí   Alt+Intro Dividir a la derecha con él   Flechas Mover   Esc Cerrar", nullptr},
+    {"Show Only to Me", "Mostrar solo a mí", nullptr},
+    {"Show to Anyone with the Link", "Mostrar a cualquiera con el enlace", nullptr},
+    {"The map uses {file} as it is. Nothing else is added.", "El mapa usa {file} tal cual. No se añade nada más.", nullptr},
+    {"↩ Show here   ⌥↩ Split Right with it   ←↑→↓ Move   Esc Close", "↩ Mostrar aquí   ⌥↩ Dividir a la derecha con él   ←↑→↓ Mover   Esc Cerrar", nullptr},
 };
 
 }  // namespace

@@ -44,6 +44,7 @@ class SourceFile:
     code: list
     includes: list
     constants: dict
+    choices: dict  # a name bound to `condition ? "a" : "b"`: its two string tokens
 
 
 class Texts:
@@ -101,12 +102,31 @@ def _constants(code):
     return found
 
 
+def _choices(code):
+    """Names bound to a choice of two literals: `name = condition ? "a" : "b";`."""
+    found = {}
+    for i, t in enumerate(code):
+        if t.text != "=" or i == 0 or code[i - 1].kind != "ident":
+            continue
+        end = i + 1
+        while end < len(code) and code[end].text != ";" and end - i < 64:
+            end += 1
+        run = code[i + 1:end]
+        marks = [k for k, x in enumerate(run) if x.text in ("?", ":")]
+        if len(marks) != 2 or run[marks[0]].text != "?" or run[marks[1]].text != ":":
+            continue
+        first, second = run[marks[0] + 1:marks[1]], run[marks[1] + 1:]
+        if len(first) == 1 and len(second) == 1 and first[0].kind == second[0].kind == "string":
+            found[code[i - 1].text] = [first[0], second[0]]
+    return found
+
+
 def read_file(root, relative, path):
     with open(path, encoding="utf-8", errors="replace") as f:
         source = f.read()
     tokens = tokenize(source)
     code = code_tokens(tokens)
-    return SourceFile(relative, tokens, code, _INCLUDE.findall(source), _constants(code))
+    return SourceFile(relative, tokens, code, _INCLUDE.findall(source), _constants(code), _choices(code))
 
 
 def _name(run):
@@ -268,6 +288,9 @@ class Scanner:
         single = self._literal(run, path)
         if single:
             return [single]
+        name = _name(run)
+        if name and name in self.files[path].choices:
+            return self.files[path].choices[name]
         depth, question, colon = 0, None, None
         for i, t in enumerate(run):
             if t.text in "([{":

@@ -54,6 +54,8 @@ L10nLiteral runLabel = l10nLiteral("Run");
 void draw(bool on, int n) {
   std::fprintf(stderr, "draw: %d rows\n", n);
   const char* fromAVariable = kTabs[n];
+  const char* hint = on ? "Esc Close" : "Escape closes";
+  word(hint);
   json.key("title");
   word("Play" " Again");
   localised(on ? "Hide" : "Show");
@@ -75,6 +77,8 @@ EXPECTED = {
     "Tiles": None,
     "Things": None,
     "Cut": None,
+    "Esc Close": None,
+    "Escape closes": None,
     "Run": None,
     "Play Again": None,
     "Hide": None,
