@@ -67,6 +67,8 @@ constexpr const char* kUsage =
     "                         [--help DIR]  (the help folder every view reads; the build's own by default)\n"
     "                         [--sheet] [--show-mechanic ID]  (kinds 41, 42 and 44: the sheet window, a mechanic)\n"
     "                         [--progress JSON]  (kind 72: the guide's progress, restored once its guide is read)\n"
+    "                         [--export-setup KIND] [--export-state STATE[:MESSAGE]] [--download NAME] [--sheet]\n"
+    "                         (kind 60: the target chosen, the download sheet, the state the host reports)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH] [--home FILE]\n"
@@ -167,6 +169,15 @@ struct Options {
   bool sheet = false;
   std::string mechanic;
   bool showsMechanic = false;
+  // The export sheet (kind 60): the target chosen, the state the host reports
+  // with its words, and the download sheet's name.
+  bool exportSetup = false;
+  uint32_t exportKind = 0;
+  bool exportState = false;
+  uint32_t exportStateNumber = 0;
+  std::string exportMessage;
+  bool downloads = false;
+  std::string downloadName;
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -342,6 +353,19 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--begin" && hasValue) {
       o->begin = args[++i];
       o->begins = true;
+    } else if (a == "--export-setup" && hasValue) {
+      if (!parseNumber(args[++i], &o->exportKind)) return false;
+      o->exportSetup = true;
+    } else if (a == "--export-state" && hasValue) {
+      // STATE, or STATE:MESSAGE where the message may hold colons of its own.
+      const std::string text = args[++i];
+      const size_t colon = text.find(':');
+      if (!parseNumber(text.substr(0, colon), &o->exportStateNumber)) return false;
+      if (colon != std::string::npos) o->exportMessage = text.substr(colon + 1);
+      o->exportState = true;
+    } else if (a == "--download" && hasValue) {
+      o->downloadName = args[++i];
+      o->downloads = true;
     } else if (a == "--sheet") {
       o->sheet = true;
     } else if (a == "--show-mechanic" && hasValue) {
@@ -385,7 +409,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (!o->whatsNew.empty() && o->kind != kWindowKind && (o->kind != TVU_VIEW_HOME || o->whatsNew != "panel")) {
     return false;
   }
-  if ((o->sheet || o->showsMechanic) && !isSettingsKind(o->kind)) return false;
+  if (o->sheet && !isSettingsKind(o->kind) && o->kind != TVU_VIEW_EXPORT) return false;
+  if (o->showsMechanic && !isSettingsKind(o->kind)) return false;
+  if ((o->exportSetup || o->exportState || o->downloads) && o->kind != TVU_VIEW_EXPORT) return false;
   if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return false;
   return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -859,6 +885,13 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     tvu_view_set_sheet_window(view.get(), o.sheet ? 1 : 0);
     if (game) handSettings(view.get(), game.get(), o.project);
     if (o.showsMechanic) tvu_view_show_mechanic(view.get(), o.mechanic.c_str());
+  }
+  if (o.kind == TVU_VIEW_EXPORT) {
+    if (o.exportSetup) tvu_view_export_setup(view.get(), o.exportKind);
+    // The download sheet starts idle: the state it shows is reported after it opens.
+    if (o.downloads) tvu_view_export_set_download(view.get(), 1, o.downloadName.c_str());
+    if (o.exportState) tvu_view_export_set_state(view.get(), o.exportStateNumber, o.exportMessage.c_str());
+    tvu_view_set_sheet_window(view.get(), o.sheet ? 1 : 0);
   }
   if (o.kind == TVU_VIEW_GUIDE && o.hasProgress) {
     // The first frame reads the project's guide; progress of another guide would be refused.
