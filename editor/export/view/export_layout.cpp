@@ -99,7 +99,7 @@ float ExportView::text(const kit::Painter& p, TypeRole role, uint8_t ink, const 
 int32_t ExportView::addTarget(uint32_t role, const char* id, const std::string& label, float x0, float y0, float x1,
                               float y1, uint32_t type, uint32_t value, uint32_t flags) {
   const int32_t index =
-      targets.add(sheetTarget, role, id, label.c_str(), x0, y0, x1, y1, type != 0 ? kActionPress : 0);
+      targets.add(sheetTarget, role, id, label.c_str(), x0, y0, x1, y1, type != 0 ? static_cast<uint32_t>(kActionPress) : 0u);
   Target& t = targets.targets[index];
   t.data[0] = type;
   t.data[1] = value;
@@ -223,7 +223,8 @@ float ExportView::layoutSheet(const kit::Painter& p, float L, float R) {
                                                          false));
     const float textRight = R - kRowPad - revealWidth - kButtonGap;
     const size_t box = items.size();
-    items.push_back(Item{kItemBox});
+    items.emplace_back();
+    items.back().kind = kItemBox;
     float ty = y + kRowPad;
     ty += text(p, TypeRole::Headline, kInkText, message, L + kRowPad, textRight, ty);
     ty += text(p, TypeRole::Caption, kInkSecondary, localised("Saved: share it, or upload it."), L + kRowPad,
@@ -245,7 +246,8 @@ float ExportView::layoutSheet(const kit::Painter& p, float L, float R) {
 
   if (state == kShared) {
     const size_t box = items.size();
-    items.push_back(Item{kItemBox});
+    items.emplace_back();
+    items.back().kind = kItemBox;
     const float h2 = text(p, TypeRole::Mono, kInkText, message, L + kLinkPad, R - kLinkPad, y + kLinkPad);
     items[box].x = L;
     items[box].y = y;
