@@ -84,6 +84,13 @@ void tvu_view_export_set_share(TVUViewHandle* view, uint32_t flag);
 void tvu_view_export_set_download(TVUViewHandle* view, uint32_t flag, const char* name);
 void tvu_view_export_set_game(TVUViewHandle* view, const char* name);
 
+/* The sign-in sheet (view kind 84), which this build never offers: its outcome
+ * reaches the host as an open request of kind 18. The game being published and
+ * the remembered address, set before the first frame; they do nothing for a
+ * handle whose view is not the sheet; null counts as "". */
+void tvu_view_sign_in_set_game(TVUViewHandle* view, const char* name);
+void tvu_view_sign_in_set_email(TVUViewHandle* view, const char* email);
+
 #ifdef __cplusplus
 }
 #endif

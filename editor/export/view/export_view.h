@@ -127,7 +127,8 @@ class ExportView : public View {
   int32_t sheetTarget = -1;
 };
 
-// Hands the sheet to the view factory (kind 60). Calling it again changes nothing.
+// Hands the export sheet (kind 60) and the sign-in sheet (kind 84) to the view
+// factory. Calling it again changes nothing.
 void registerExportViews();
 
 }  // namespace tvu
