@@ -69,6 +69,7 @@ constexpr const char* kUsage =
     "                         [--progress JSON]  (kind 72: the guide's progress, restored once its guide is read)\n"
     "                         [--export-setup KIND] [--export-state STATE[:MESSAGE]] [--download NAME] [--sheet]\n"
     "                         (kind 60: the target chosen, the download sheet, the state the host reports)\n"
+    "                         [--email TEXT]  (kind 84: the remembered address) [--age-state TEXT]  (the age gate's state)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH] [--home FILE]\n"
@@ -178,6 +179,11 @@ struct Options {
   std::string exportMessage;
   bool downloads = false;
   std::string downloadName;
+  // The sign-in sheet's remembered address (kind 84), and the age gate's state, set first.
+  bool hasEmail = false;
+  std::string email;
+  bool hasAgeState = false;
+  std::string ageState;
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -363,6 +369,12 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       if (!parseNumber(text.substr(0, colon), &o->exportStateNumber)) return false;
       if (colon != std::string::npos) o->exportMessage = text.substr(colon + 1);
       o->exportState = true;
+    } else if (a == "--email" && hasValue) {
+      o->email = args[++i];
+      o->hasEmail = true;
+    } else if (a == "--age-state" && hasValue) {
+      o->ageState = args[++i];
+      o->hasAgeState = true;
     } else if (a == "--download" && hasValue) {
       o->downloadName = args[++i];
       o->downloads = true;
@@ -412,6 +424,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (o->sheet && !isSettingsKind(o->kind) && o->kind != TVU_VIEW_EXPORT) return false;
   if (o->showsMechanic && !isSettingsKind(o->kind)) return false;
   if ((o->exportSetup || o->exportState || o->downloads) && o->kind != TVU_VIEW_EXPORT) return false;
+  if (o->hasEmail && o->kind != TVU_VIEW_SIGN_IN) return false;
   if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return false;
   return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -727,6 +740,15 @@ bool setActivity(TVUViewHandle* view, const std::string& path, std::string* err)
   return true;
 }
 
+// A project's name as the host gives it: its folder's or archive's, less ".tavlo".
+std::string projectName(const std::string& project) {
+  std::filesystem::path path(project);
+  if (!path.has_filename()) path = path.parent_path();
+  std::string name = path.filename().string();
+  if (name.ends_with(".tavlo")) name.resize(name.size() - std::string_view(".tavlo").size());
+  return name;
+}
+
 // Hands a Project Settings view what the host hands it when it opens the
 // pane: the stored settings, the project's top-level script names, one a line,
 // and the project's name (its folder's or archive's, less ".tavlo").
@@ -739,11 +761,7 @@ void handSettings(TVUViewHandle* view, TVUGame* game, const std::string& project
     if (name.ends_with(".py") && name.find('/') == std::string::npos) scripts += name + "\n";
   }
   tvu_view_set_project_scripts(view, scripts.c_str());
-  std::filesystem::path path(project);
-  if (!path.has_filename()) path = path.parent_path();
-  std::string name = path.filename().string();
-  if (name.ends_with(".tavlo")) name.resize(name.size() - std::string_view(".tavlo").size());
-  tvu_view_set_project_name(view, name.c_str());
+  tvu_view_set_project_name(view, projectName(project).c_str());
 }
 
 // The menu a view asked the host for and nobody answered, one row a line.
@@ -789,6 +807,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     return 2;
   }
   tavlo_help_reference::loadHelpFolder(o.help);
+  // The age gate is the process's: the views made below read it as they open.
+  if (o.hasAgeState) tvu_age_set_state(o.ageState.c_str());
   // Without --boxes the view measures with the interface fonts the picture draws in.
   std::shared_ptr<tavlo_render::FontSet> fonts;
   TVUPlatform platform{nullptr, nullptr};
@@ -892,6 +912,11 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     if (o.downloads) tvu_view_export_set_download(view.get(), 1, o.downloadName.c_str());
     if (o.exportState) tvu_view_export_set_state(view.get(), o.exportStateNumber, o.exportMessage.c_str());
     tvu_view_set_sheet_window(view.get(), o.sheet ? 1 : 0);
+  }
+  if (o.kind == TVU_VIEW_SIGN_IN) {
+    // The game is named as the host names a project: its folder's or archive's name less ".tavlo".
+    if (game) tvu_view_sign_in_set_game(view.get(), projectName(o.project).c_str());
+    if (o.hasEmail) tvu_view_sign_in_set_email(view.get(), o.email.c_str());
   }
   if (o.kind == TVU_VIEW_GUIDE && o.hasProgress) {
     // The first frame reads the project's guide; progress of another guide would be refused.
