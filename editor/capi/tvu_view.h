@@ -192,10 +192,6 @@ typedef struct TVUFrame {
   const char* field_label;
   uint32_t field_flags; /* TVU_FIELD_* */
   uint32_t open_serial;
-  /* What the host is asked to open, among them: 2 the export sheet's requests,
-   * 4 the project file named, 5 the address in the browser, 7 the text onto the
-   * clipboard, 12 the pack to download, 17 the publish sheet's requests, 18 the
-   * sign-in sheet's outcome ("done", "signed-in", "younger"). */
   uint32_t open_kind;
   uint32_t _pad1;
   const char* open_name;

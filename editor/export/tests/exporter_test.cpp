@@ -105,13 +105,6 @@ std::vector<std::string> namesOf(const std::vector<Entry>& entries) {
   return names;
 }
 
-const Entry* entryNamed(const std::vector<Entry>& entries, std::string_view name) {
-  for (const Entry& entry : entries) {
-    if (entry.name == name) return &entry;
-  }
-  return nullptr;
-}
-
 // A game package built from the project with every need supplied.
 std::vector<Entry> packaged(const Bytes& project, const std::vector<std::string>& leftOut = {}) {
   Exporter e = loaded(TVU_EXPORT_WEB, project);
