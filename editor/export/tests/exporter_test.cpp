@@ -253,12 +253,16 @@ TEST(ExporterFailures, NoProjectBadSettingsAndBadHandles) {
 }
 
 TEST(ExporterFailures, AGamePastTheArchiveLimitsIsRefusedInWords) {
-  // 65,535 files and the settings make one entry more than a ZIP without ZIP64 can count.
+  // A project archive holds at most 65,534 entries (65,535 marks ZIP64); a
+  // linked pack's files then take the game past what a ZIP without ZIP64 counts.
   tavlo_test::ZipWriter zip;
-  for (int i = 0; i < 65535; ++i) zip.add("f" + std::to_string(i), "");
+  zip.add("settings.tavloproj", R"({"packs": [{"id": "forest"}]})");
+  for (int i = 0; i < 65533; ++i) zip.add("f" + std::to_string(i), "");
   const Bytes project = zip.finish();
+  const Bytes pack = archiveOf(Files{{"tree.png", "tree"}, {"rock.png", "rock"}});
   Exporter e = loaded(TVU_EXPORT_WEB, project);
-  supplyAll(e.get());
+  supplyAll(e.get(), {"forest.tavlopack"});
+  tvu_export_supply(e.get(), "forest.tavlopack", pack.data(), static_cast<uint32_t>(pack.size()));
   EXPECT_FALSE(tvu_export_build(e.get()));
   EXPECT_STREQ(tvu_export_error(e.get()), "This game is too large to export.");
   EXPECT_EQ(tvu_export_entry_count(e.get()), 0u);
