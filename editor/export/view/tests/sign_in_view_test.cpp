@@ -82,12 +82,12 @@ class SignInSheet : public ::testing::Test {
     EXPECT_EQ(f->open_kind, 18u);
     return f->open_name;
   }
+  // Whether the sheet's texts, wrapped lines joined again by spaces, hold the words.
   bool shows(std::string_view words) {
     sheet().ensureLayout();
-    for (const SignInView::Item& item : sheet().items) {
-      if (item.text.find(words) != std::string::npos) return true;
-    }
-    return false;
+    std::string all;
+    for (const SignInView::Item& item : sheet().items) all += item.text + " ";
+    return all.find(words) != std::string::npos;
   }
 
   std::string kept;
@@ -119,9 +119,7 @@ TEST_F(SignInSheet, ContinueTwiceWithoutTheBoxMeansYounger) {
   tvu_view_sign_in_set_email(handle, "me@example.org");
   ASSERT_TRUE(press("signIn.continue"));
   EXPECT_EQ(outcomes(), "");
-  // The reminder wraps; its start and the threshold are shown.
-  EXPECT_TRUE(shows("Tick the box to go on."));
-  EXPECT_TRUE(shows("16 and over."));
+  EXPECT_TRUE(shows("Tick the box to go on. A Tavlo Account is for people 16 and over."));
   ASSERT_TRUE(press("signIn.continue"));
   EXPECT_EQ(outcomes(), "younger");
   EXPECT_TRUE(tvu::age::younger());
