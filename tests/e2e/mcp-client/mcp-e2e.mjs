@@ -2,16 +2,38 @@
 // server end to end. Test-only: run by CTest from the build folder, where the
 // test command installed the SDK with `npm ci`.
 //
-//   node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL
-//     starts `SERVE --stdio PROJECT` through the SDK's stdio transport, lists
-//     the tools (32), pings and calls one; then again with `--save OUT.tavlo`,
-//     where the list holds 33 and ends with save, reads main.py, writes it
-//     back with a line more and reads it again; `PROJECT_TOOL files OUT.tavlo`
-//     then lists the written size; a run captures frame 90 of the game, a
-//     picture drawn by the real game painter, which must decode and show more
-//     than one colour.
+//   node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL SNIPPETS.json HELP_DIR
+//     starts `SERVE --stdio PROJECT --snippets SNIPPETS.json --help HELP_DIR`
+//     through the SDK's stdio transport, lists the tools (32), pings, searches
+//     the docs and reads a snippet; then again with `--save OUT.tavlo`, where
+//     the list holds 33 and ends with save, reads main.py, writes it back with
+//     a line more and reads it again, makes a sprite and sets the title;
+//     `PROJECT_TOOL files OUT.tavlo` then lists the written size and the
+//     sprite's two files; a run captures frame 30 of the game, a picture drawn
+//     by the real game painter, which must decode and show more than one colour.
+//
+//   node mcp-e2e.mjs http SERVE PROJECT SCRATCH PROJECT_TOOL
+//     packs PROJECT into an archive in SCRATCH and starts `SERVE --live --allow
+//     tavlo-e2e --save ARCHIVE` with HOME and the XDG folders in SCRATCH; reads
+//     the port from the application folder's endpoint file and the token from
+//     the secret store, connects through the SDK's streamable HTTP transport,
+//     lists the live tools, works in the project (list_projects, read_project,
+//     write_file, a run with a captured frame), ends the session and checks
+//     that the ended session is refused and the saved archive holds the write.
+//
+//   node mcp-e2e.mjs relay RELAY SERVE PROJECT SCRATCH PROJECT_TOOL
+//     starts `RELAY --mcp` (the application's relay) through the SDK's stdio
+//     transport with HOME and the XDG folders in SCRATCH: with no server it
+//     initializes and lists the tools and a tool call says Tavlo isn't
+//     reachable; then against `SERVE --live` it works in the project, and the
+//     next calls still succeed after the server restarted on another port and
+//     after a new token, the server's log showing the replayed initialize.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import path from "node:path";
+import readline from "node:readline";
 import { inflateSync } from "node:zlib";
 
 let sdk;
@@ -19,6 +41,7 @@ try {
   sdk = {
     ...(await import("@modelcontextprotocol/sdk/client/index.js")),
     ...(await import("@modelcontextprotocol/sdk/client/stdio.js")),
+    ...(await import("@modelcontextprotocol/sdk/client/streamableHttp.js")),
   };
 } catch (error) {
   console.error(`mcp-e2e: the MCP SDK is not installed next to this script (./dev test runs npm ci): ${error.message}`);
@@ -85,10 +108,10 @@ async function callTool(client, name, args) {
   return result;
 }
 
-async function stdio([serve, project, saved, projectTool]) {
-  assert.ok(serve && project && saved && projectTool,
-    "usage: node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL");
-  const client = await connect(serve, ["--stdio", project]);
+async function stdio([serve, project, saved, projectTool, snippets, help]) {
+  assert.ok(serve && project && saved && projectTool && snippets && help,
+    "usage: node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL SNIPPETS.json HELP_DIR");
+  const client = await connect(serve, ["--stdio", project, "--snippets", snippets, "--help", help]);
   assert.deepEqual(client.getServerVersion(), { name: "tavlo", version: "26.7" });
   assert.match(client.getInstructions() ?? "", /^Tavlo makes games in Tavlo Script/);
   const { tools } = await client.listTools();
@@ -100,14 +123,21 @@ async function stdio([serve, project, saved, projectTool]) {
     assert.equal(tool.inputSchema.additionalProperties, false, tool.name);
   }
   assert.deepEqual(await client.ping(), {});
-  const refused = await callTool(client, "rules", {});
-  assert.equal(refused.isError, true);
-  assert.deepEqual(refused.structuredContent, { refused: "no such tool: rules" });
-  assert.equal(refused.content[0].type, "text");
-  assert.deepEqual(JSON.parse(refused.content[0].text), refused.structuredContent);
+  const found = await callTool(client, "search", { query: "keyboard pressed" });
+  assert.equal(found.isError, false, JSON.stringify(found.structuredContent));
+  assert.equal(found.content[0].type, "text");
+  const slugs = found.structuredContent.results.map((result) => result.slug ?? result.id);
+  assert.ok(slugs.includes("reference/tavlo/input/keyboard"), JSON.stringify(slugs));
+  assert.ok(slugs.includes("keys"), JSON.stringify(slugs));
+  const hello = (await callTool(client, "snippet", { id: "hello" })).structuredContent;
+  assert.equal(hello.source, 'def start():\n    print("hello")\n');
+  assert.deepEqual(hello.shows, ["reference/tavlo/input/keyboard"]);
+  const unknown = await callTool(client, "snippet", { id: "nope" });
+  assert.equal(unknown.isError, true);
+  assert.deepEqual(unknown.structuredContent, { refused: "no snippet nope", fix: "snippet {} lists them" });
   await assert.rejects(client.callTool({ name: "save", arguments: {} }), /no such tool: save/);
   await client.close();
-  console.log(`stdio: ${tools.length} tools, ping answered`);
+  console.log(`stdio: ${tools.length} tools, ping answered, ${slugs.length} search results, snippet hello read`);
 
   const saving = await connect(serve, ["--stdio", project, "--save", saved]);
   const withSave = (await saving.listTools()).tools;
@@ -127,6 +157,14 @@ async function stdio([serve, project, saved, projectTool]) {
   assert.equal(again.version, written.structuredContent.version);
   assert.equal(again.bytes, Buffer.byteLength(text));
   assert.match(again.text, /\| # written by the end-to-end client\n/);
+
+  const made = await callTool(saving, "create_file", { kind: "sprite", name: "coin", width: 16, height: 16 });
+  assert.equal(made.isError, false, JSON.stringify(made.structuredContent));
+  assert.deepEqual(made.structuredContent.files, ["coin.png", "coin.meta.json"]);
+  const titled = await callTool(saving, "set_project_setting", { key: "title", value: "Arena, by the client" });
+  assert.equal(titled.isError, false, JSON.stringify(titled.structuredContent));
+  assert.equal(titled.structuredContent.changed, true);
+  assert.equal(titled.structuredContent.value, "Arena, by the client");
 
   // A run has ten seconds of wall time; a sanitizer build on a busy machine can take
   // most of that for 90 frames, and the picture needs only one.
@@ -149,11 +187,200 @@ async function stdio([serve, project, saved, projectTool]) {
   console.log(`stdio --save: ${withSave.length} tools, main.py written, frame 90 drawn in ${colours.size} colours`);
 
   const listed = execFileSync(projectTool, ["files", saved], { encoding: "utf8" });
-  assert.ok(listed.split("\n").includes(`${Buffer.byteLength(text)} main.py`), listed);
-  console.log(`files: main.py is ${Buffer.byteLength(text)} bytes in ${saved}`);
+  const lines = listed.split("\n");
+  assert.ok(lines.includes(`${Buffer.byteLength(text)} main.py`), listed);
+  for (const name of ["coin.png", "coin.meta.json"]) {
+    assert.ok(lines.some((line) => line.endsWith(` ${name}`)), `${name} is not in ${listed}`);
+  }
+  console.log(`files: main.py is ${Buffer.byteLength(text)} bytes in ${saved}, beside coin.png and coin.meta.json`);
 }
 
-const modes = { stdio };
+const documentationTools = ["rules", "search", "read_doc", "snippet"];
+const liveModeEnd = "open_project asks the person to open one.";
+
+async function http([serve, project, scratch, projectTool]) {
+  assert.ok(serve && project && scratch && projectTool,
+    "usage: node mcp-e2e.mjs http SERVE PROJECT SCRATCH PROJECT_TOOL");
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const archive = path.join(scratch, "Arena.tavlo");
+  execFileSync(projectTool, ["archive", project, archive]);
+  const app = path.join(scratch, "app");
+  const env = {
+    ...process.env, HOME: path.join(scratch, "home"), XDG_DATA_HOME: path.join(scratch, "data"),
+    XDG_CONFIG_HOME: path.join(scratch, "config"),
+  };
+  const server = spawn(serve, ["--live", "--folder", app, "--allow", "tavlo-e2e", "--save", archive],
+    { env, stdio: ["pipe", "pipe", "inherit"] });
+  const exited = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
+  try {
+    const lines = readline.createInterface({ input: server.stdout });
+    const [first] = await Promise.race([
+      new Promise((resolve) => lines.once("line", (line) => resolve([line]))),
+      exited.then((code) => [`(the server ended with ${code})`]),
+    ]);
+    assert.match(first, /^listening on http:\/\/127\.0\.0\.1:\d+\/mcp$/);
+    const endpoint = JSON.parse(fs.readFileSync(path.join(app, "mcp-endpoint.json"), "utf8"));
+    assert.equal(endpoint.token, undefined, "the token is kept in the secret store, not the endpoint file");
+    const store = JSON.parse(fs.readFileSync(path.join(scratch, "data", "Tavlo", "Secrets", "store.json"), "utf8"));
+    const token = store["TavloShell.direct.mcp-token"][fs.realpathSync(app)];
+    assert.match(token, /^[0-9a-f]{64}$/);
+    const url = `http://127.0.0.1:${endpoint.port}/mcp`;
+    assert.equal(first, `listening on ${url}`);
+
+    const transport = new sdk.StreamableHTTPClientTransport(new URL(url),
+      { requestInit: { headers: { Authorization: `Bearer ${token}` } } });
+    const client = new sdk.Client({ name: "tavlo-e2e", version: "1.0.0" });
+    await client.connect(transport);
+    assert.ok(["2025-06-18", "2025-03-26", "2024-11-05"].includes(transport.protocolVersion),
+      `protocol version ${transport.protocolVersion}`);
+    assert.ok((client.getInstructions() ?? "").endsWith(liveModeEnd), "the instructions end with the live mode");
+
+    const { tools } = await client.listTools();
+    assert.equal(tools.length, 34);
+    assert.deepEqual(tools.slice(0, 2).map((tool) => tool.name), ["list_projects", "open_project"]);
+    for (const tool of tools.slice(2)) {
+      const project = tool.inputSchema.properties?.project;
+      if (documentationTools.includes(tool.name)) {
+        assert.equal(project, undefined, tool.name);
+      } else {
+        assert.equal(project?.type, "string", tool.name);
+      }
+    }
+
+    const listed = (await client.callTool({ name: "list_projects", arguments: {} })).structuredContent;
+    assert.equal(listed.projects[0].front, true);
+    assert.equal(listed.projects[0].name, "Arena");
+    const readProject = await client.callTool({ name: "read_project", arguments: {} });
+    assert.match(readProject.content[0].text, /^Project: Arena \(id /);
+
+    const read = JSON.parse((await client.callTool({ name: "read_file", arguments: { file: "main.py" } })).content[1].text);
+    const original = read.text.split("\n").slice(0, -1).map((line) => line.slice(7)).join("\n");
+    const text = original.replace(/\n?$/, "\n") + "# written over HTTP\n";
+    const written = await client.callTool({ name: "write_file", arguments: { file: "main.py", version: read.version, text } });
+    assert.equal(written.isError, false, written.content.map((item) => item.text).join(" "));
+    const again = JSON.parse((await client.callTool({ name: "read_file", arguments: { file: "main.py" } })).content[1].text);
+    assert.match(again.text, /\| # written over HTTP\n/);
+
+    const ran = await client.callTool({ name: "run", arguments: { frames: 30, capture: [30] } });
+    assert.ok(ran.content.some((item) => item.type === "image" && item.mimeType === "image/png"),
+      JSON.stringify(ran.content.map((item) => item.type)));
+
+    const session = transport.sessionId;
+    await transport.terminateSession();
+    const after = await fetch(url, {
+      method: "POST",
+      headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json",
+        Accept: "application/json, text/event-stream", "Mcp-Session-Id": session },
+      body: JSON.stringify({ jsonrpc: "2.0", id: 9, method: "tools/list" }),
+    });
+    assert.equal(after.status, 404);
+    assert.match(await after.text(), /This session has ended: initialize again\./);
+    await client.close();
+    console.log(`http: ${tools.length} tools, main.py written, a frame captured, the ended session refused`);
+
+    server.stdin.end();
+    assert.equal(await exited, 0);
+    const files = execFileSync(projectTool, ["files", archive], { encoding: "utf8" });
+    assert.ok(files.split("\n").includes(`${Buffer.byteLength(text)} main.py`), files);
+    console.log(`http: the saved archive's main.py is the written text (${Buffer.byteLength(text)} bytes)`);
+  } finally {
+    if (server.exitCode === null) server.kill();
+  }
+}
+
+// The live server in the scratch folder's environment; resolves once it listens.
+async function startLive(serve, archive, env, app) {
+  const server = spawn(serve, ["--live", "--folder", app, "--allow", "tavlo-e2e", archive],
+    { env, stdio: ["pipe", "pipe", "inherit"] });
+  const exited = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
+  const lines = readline.createInterface({ input: server.stdout });
+  const waitLine = () => Promise.race([
+    new Promise((resolve) => lines.once("line", resolve)),
+    exited.then((code) => `(the server ended with ${code})`),
+  ]);
+  const first = await waitLine();
+  assert.match(first, /^listening on http:\/\/127\.0\.0\.1:\d+\/mcp$/);
+  return { server, exited, waitLine, port: Number(first.match(/:(\d+)\/mcp$/)[1]) };
+}
+
+async function relay([relayProgram, serve, project, scratch, projectTool]) {
+  assert.ok(relayProgram && serve && project && scratch && projectTool,
+    "usage: node mcp-e2e.mjs relay RELAY SERVE PROJECT SCRATCH PROJECT_TOOL");
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const archive = path.join(scratch, "Arena.tavlo");
+  execFileSync(projectTool, ["archive", project, archive]);
+  const data = path.join(scratch, "data");
+  const app = path.join(data, "Tavlo");
+  const serverLog = path.join(scratch, "server.log");
+  // What an AI app passes its tool: the few variables it keeps, the moved XDG folder
+  // among them; the sanitizers' and GL driver's settings go along for the test build.
+  const env = {
+    ...process.env, HOME: path.join(scratch, "home"), XDG_DATA_HOME: data,
+    XDG_CONFIG_HOME: path.join(scratch, "config"),
+  };
+  delete env.TAVLO_MCP_LOG;
+  const relayClient = async () => {
+    const transport = new sdk.StdioClientTransport({ command: relayProgram, args: ["--mcp"], env, stderr: "inherit" });
+    const client = new sdk.Client({ name: "tavlo-e2e", version: "1.0.0" });
+    await client.connect(transport);
+    return client;
+  };
+
+  const alone = await relayClient();
+  assert.ok((alone.getInstructions() ?? "").endsWith(liveModeEnd));
+  const { tools } = await alone.listTools();
+  assert.equal(tools.length, 34);
+  assert.deepEqual(tools.slice(0, 2).map((tool) => tool.name), ["list_projects", "open_project"]);
+  const unreachable = await alone.callTool({ name: "read_project", arguments: {} });
+  assert.equal(unreachable.isError, true);
+  assert.match(unreachable.structuredContent.error, /^Tavlo isn't reachable: open Tavlo on this computer/);
+  await alone.close();
+  console.log("relay: without the application, initialize and the tool list answered, a call not reachable");
+
+  let live = await startLive(serve, archive, { ...env, TAVLO_MCP_LOG: serverLog }, app);
+  const blockers = [];
+  try {
+    const client = await relayClient();
+    const listed = (await client.callTool({ name: "list_projects", arguments: {} })).structuredContent;
+    assert.equal(listed.projects[0].front, true);
+    const readProject = await client.callTool({ name: "read_project", arguments: {} });
+    assert.match(readProject.content[0].text, /^Project: Arena \(id /);
+
+    // The application restarts on another port: its port is held by someone else now.
+    live.server.stdin.end();
+    assert.equal(await live.exited, 0);
+    const blocker = net.createServer((socket) => socket.destroy());
+    await new Promise((resolve) => blocker.listen(live.port, "127.0.0.1", resolve));
+    blockers.push(blocker);
+    const oldPort = live.port;
+    live = await startLive(serve, archive, { ...env, TAVLO_MCP_LOG: serverLog }, app);
+    assert.notEqual(live.port, oldPort);
+    const afterRestart = await client.callTool({ name: "read_file", arguments: { file: "main.py" } });
+    assert.equal(afterRestart.isError, false, JSON.stringify(afterRestart.structuredContent));
+    assert.match(afterRestart.content[0].text, /^Project: Arena/);
+
+    // A new token: the next call is refused once, then the relay reads the token again.
+    live.server.stdin.write("new-token\n");
+    assert.match(await live.waitLine(), /^listening on /);
+    const afterToken = await client.callTool({ name: "read_project", arguments: {} });
+    assert.equal(afterToken.isError, false, JSON.stringify(afterToken.structuredContent));
+    const started = performance.now();
+    for (let i = 0; i < 100; ++i) await client.callTool({ name: "read_file", arguments: { file: "main.py" } });
+    console.log(`relay: 100 read_file calls in ${Math.round(performance.now() - started)} ms`);
+    await client.close();
+
+    const initializes = fs.readFileSync(serverLog, "utf8").split("\n").filter((line) => / live: in initialize /.test(line));
+    assert.equal(initializes.length, 3, "the client's initialize and two replays");
+    console.log(`relay: through the live server; restarted on ${live.port}, then a new token, each time replayed`);
+  } finally {
+    for (const blocker of blockers) blocker.close();
+    if (live.server.exitCode === null) live.server.kill();
+  }
+}
+
+const modes = { stdio, http, relay };
 const [mode, ...rest] = process.argv.slice(2);
 if (!modes[mode]) {
   console.error(`usage: node mcp-e2e.mjs ${Object.keys(modes).join("|")} ...`);
