@@ -84,6 +84,20 @@ struct PackButton {
   float width = 0;
 };
 
+// The button, when the pack has one, ending at `right` and centred on the
+// title line that starts at `top`.
+void addPackButton(ProjectSettingsView& v, const PackButton& button, const packs::Pack& pack, uint32_t index,
+                   float right, float top, float titleLine) {
+  if (button.type == 0) return;
+  const float height = kit::sizes(v.density()).buttonHeight;
+  const float buttonTop = top + std::floor((titleLine - height) / 2);
+  const std::string id =
+      (button.type == kTypePackDownload ? "packs." + pack.id + ".download" : "packs." + pack.id + ".toggle");
+  const int32_t t = v.add(kRoleButton, button.type, index, id.c_str(), button.label.c_str(), right - button.width,
+                          buttonTop, right, buttonTop + height, 0, kLayerContent);
+  v.targets.setValue(t, button.text.c_str());
+}
+
 PackButton packButton(const kit::Painter& p, const packs::Pack& pack, bool linked) {
   PackButton b;
   if (offersDownload(pack)) {
@@ -151,14 +165,7 @@ float ProjectSettingsView::layoutPacks(const kit::Painter& p, float left, float 
     if (!pack.version.empty() && versionLeft < textRight - kVersionRoom) {
       putItem(kItemSmall, versionLeft, ty, titleRight, ty + titleLine, pack.version);
     }
-    if (button.type != 0) {
-      const float buttonTop = ty + std::floor((titleLine - s.buttonHeight) / 2);
-      const std::string id = (button.type == kTypePackDownload ? "packs." + pack.id + ".download"
-                                                               : "packs." + pack.id + ".toggle");
-      const int32_t t = add(kRoleButton, button.type, i, id.c_str(), button.label.c_str(), textRight - button.width,
-                            buttonTop, textRight, buttonTop + s.buttonHeight, 0, kLayerContent);
-      targets.setValue(t, button.text.c_str());
-    }
+    addPackButton(*this, button, pack, i, textRight, ty, titleLine);
     ty += titleLine;
     putItem(kItemSmall, textLeft, ty, textRight, ty + fonts.smallLine, packs::licenceLine(pack));
     ty += fonts.smallLine;
@@ -207,14 +214,7 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
   const PackButton button = packButton(p, pack, doc.packIndex(pack.id) != kNoLink);
   const float titleLine = std::max(lineHeight(p, fonts.bold), s.buttonHeight);
   putItem(kItemBold, left, y, right - kTitleRoom - button.width, y + titleLine, pack.title);
-  if (button.type != 0) {
-    const float buttonTop = y + std::floor((titleLine - s.buttonHeight) / 2);
-    const std::string id = (button.type == kTypePackDownload ? "packs." + pack.id + ".download"
-                                                             : "packs." + pack.id + ".toggle");
-    const int32_t t = add(kRoleButton, button.type, index, id.c_str(), button.label.c_str(), right - button.width,
-                          buttonTop, right, buttonTop + s.buttonHeight, 0, kLayerContent);
-    targets.setValue(t, button.text.c_str());
-  }
+  addPackButton(*this, button, pack, index, right, y, titleLine);
   y += titleLine;
   std::string licence = packs::licenceLine(pack);
   if (!pack.version.empty()) licence += (licence.empty() ? "" : " \u00B7 ") + pack.version;
