@@ -23,7 +23,27 @@ std::optional<HostShareServer>& processServer() {
   return server;
 }
 
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Letters, digits and the marks an address may hold as they are.
+bool isAddressCharacter(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("-._~:/?#[]@!$&'()*+,;=").find(c) != std::string_view::npos;
+}
+
 }  // namespace
+
+bool isShareLink(std::string_view link) {
+  for (std::size_t i = 0; i < link.size(); ++i) {
+    if (link[i] == '%') {
+      if (i + 2 >= link.size() || !isHexDigit(link[i + 1]) || !isHexDigit(link[i + 2])) return false;
+      i += 2;
+    } else if (!isAddressCharacter(link[i])) {
+      return false;
+    }
+  }
+  return tavlo_http::isWebAddress(link);
+}
 
 std::string HostShareResult::words() const {
   if (shared()) return {};

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/http/http_session.h"
@@ -50,6 +51,11 @@ struct HostShareResult {
   // The core's words for the code; empty when shared.
   std::string words() const;
 };
+
+// Whether a link can be handed on as an address: an http or https address
+// with a host, written only in the characters an address may hold, each "%"
+// starting an escape of two hexadecimal digits.
+bool isShareLink(std::string_view link);
 
 class HostShare {
  public:

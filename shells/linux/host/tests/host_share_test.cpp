@@ -135,4 +135,22 @@ TEST_F(HostShareTest, ReadingAnAnswerClampsTheStatusAndRefusesALinkPastTheBuffer
   EXPECT_EQ(fits.link, "https://s.example/" + std::string(470, 'p') + "/0123456789ab/");
 }
 
+TEST_F(HostShareTest, OnlyAWellFormedWebAddressCountsAsALink) {
+  const struct {
+    const char* link;
+    bool good;
+  } cases[] = {
+      {"https://s.example/0123456789ab/", true},
+      {"http://127.0.0.1:8080/a%7Bb/0123456789ab/", true},
+      {"http://127.0.0.1:8080/a{b}/0123456789ab/", false},
+      {"https://s.example/a b/0123456789ab/", false},
+      {"https://s.example/%zz/", false},
+      {"https://s.example/%4", false},
+      {"https://s.example/\xc3\xa4/", false},
+      {"ftp://s.example/0123456789ab/", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tavlo_host::isShareLink(c.link), c.good) << c.link;
+}
+
 }  // namespace
