@@ -17,8 +17,10 @@ using tavlo_host::HostShare;
 using tavlo_host::HostShareResult;
 using tavlo_test::FixtureAnswer;
 
-class HostShareTest : public tavlo_host_test::ShareLoop {
+class HostShareTest : public ::testing::Test, public tavlo_host_test::ShareLoop {
  protected:
+  void TearDown() override { HostShare::setServer(std::nullopt); }
+
   // Uploads and runs the loop until the result arrives.
   std::optional<HostShareResult> share(const std::string& body, std::optional<HostShare::Server> to) {
     std::optional<HostShareResult> result;

@@ -1,12 +1,13 @@
 // A share test's surroundings: a loopback share service, a manual main loop
-// that the HTTP session posts to, and a way to run the loop until something
-// arrives. The process's share server is left unset afterwards.
+// that the HTTP session posts to (counting the tasks it ran), and a way to
+// run the loop until something arrives.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/http/http_session.h"
@@ -16,13 +17,10 @@
 
 namespace tavlo_host_test {
 
-class ShareLoop : public ::testing::Test {
- protected:
-  void TearDown() override { tavlo_host::HostShare::setServer(std::nullopt); }
-
-  // The fixture's share service under `key`.
-  tavlo_host::HostShareServer service(const std::string& key = "test-key") const {
-    return {server.url("/share"), std::vector<std::uint8_t>(key.begin(), key.end())};
+struct ShareLoop {
+  // The fixture's share service under `key`, at `path`.
+  tavlo_host::HostShareServer service(const std::string& key = "test-key", const std::string& path = "/share") const {
+    return {server.url(path), std::vector<std::uint8_t>(key.begin(), key.end())};
   }
 
   // Runs the loop's posted tasks until the condition holds; false past a deadline.
@@ -36,10 +34,20 @@ class ShareLoop : public ::testing::Test {
     }
     return true;
   }
+  // Runs the loop until `count` posted tasks in all have run.
+  bool driveUntilRan(int count) {
+    return drive([this, count] { return *ran >= count; });
+  }
 
   tavlo_test::FixtureServer server;
   tavlo_host::ManualLoop loop;
-  tavlo_http::Poster post = [this](std::function<void()> task) { loop.post(std::move(task)); };
+  std::shared_ptr<int> ran = std::make_shared<int>(0);  // posted tasks run so far
+  tavlo_http::Poster post = [this](std::function<void()> task) {
+    loop.post([task = std::move(task), ran = ran] {
+      task();
+      ++*ran;
+    });
+  };
   tavlo_http::CurlSession session{post};
 };
 
