@@ -251,6 +251,10 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "82", "--ask", "zed"},           // only the ask sheet takes a question
       {"access", "81", "--ask-project", "Game"},
       {"access", "70", "--progress", "{}"},  // only the guide takes a progress
+      {"access", "0", "--export-setup", "1"},  // only the export sheet takes its target and state
+      {"access", "60", "--export-state", "two"},
+      {"access", "60", "--download"},
+      {"access", "60", "--email", "me@example.org"},  // only the sign-in sheet takes an address
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
@@ -1143,6 +1147,20 @@ TEST_F(ViewToolTest, ProjectSettingsTakeTheProjectAsTheHostHandsItOver) {
   EXPECT_NE(load(card).at(5, 5), load(sheet).at(5, 5));
   EXPECT_EQ(run({"access", "7", "--sheet"}), 2);
   EXPECT_EQ(run({"access", "1", "--show-mechanic", "dash"}), 2);
+}
+
+TEST_F(ViewToolTest, TheExportSheetShowsTheStateTheHostReports) {
+  // The state comes after the download sheet opens, which starts idle.
+  ASSERT_EQ(run({"access", "60", "--boxes", "--download", "Hop", "--export-state", "2:Hop (Web).zip"}), 0) << err;
+  EXPECT_NE(out.find("dialog \"Download Hop\""), std::string::npos) << out;
+  EXPECT_NE(out.find("Downloaded \u201CHop (Web).zip\u201D"), std::string::npos) << out;
+  // A message keeps the colons after the state's own.
+  ASSERT_EQ(run({"access", "60", "--boxes", "--export-setup", "2", "--export-state", "5:https://h/0123456789ab/"}), 0)
+      << err;
+  EXPECT_NE(out.find("text \"https://h/0123456789ab/\""), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Copied\""), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "84", "--boxes", "--email", "me@example.org"}), 0) << err;
+  EXPECT_NE(out.find("\"Email\" = me@example.org"), std::string::npos) << out;
 }
 
 TEST_F(ViewToolTest, TheNewAssetSheetOpensForAKindAndNameInTheProject) {
