@@ -102,7 +102,8 @@ void HostShare::upload(std::vector<std::uint8_t> body, std::optional<Server> ser
                });
 }
 
-HostShareResult HostShare::answer(const std::string& endpoint, std::int64_t status, std::span<const std::uint8_t> data) {
+HostShareResult HostShare::answer(const std::string& endpoint, std::int64_t status,
+                                  std::span<const std::uint8_t> data) {
   const auto clamped = static_cast<std::int32_t>(std::clamp<std::int64_t>(
       status, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   std::array<char, kShareLinkCapacity> link{};

@@ -39,8 +39,9 @@ std::string safeFileName(const std::string& name) {
 
 std::optional<SpriteExportFile> HostSpriteExport::chosen(TVUViewHandle* view) {
   SpriteExportFile file;
-  file.bytes = CoreBytes::data(
-      [view](std::uint8_t* buffer, std::uint32_t capacity) { return tvu_view_sprite_export_chosen(view, buffer, capacity); });
+  file.bytes = CoreBytes::data([view](std::uint8_t* buffer, std::uint32_t capacity) {
+    return tvu_view_sprite_export_chosen(view, buffer, capacity);
+  });
   if (file.bytes.empty()) return std::nullopt;
   // One byte more than the longest name, so the text always ends in a zero.
   std::array<char, kSpriteExportNameMax + 1> name{};
@@ -50,7 +51,8 @@ std::optional<SpriteExportFile> HostSpriteExport::chosen(TVUViewHandle* view) {
   return file;
 }
 
-std::optional<std::string> HostSpriteExport::temporaryFile(std::span<const std::uint8_t> data, const std::string& name) {
+std::optional<std::string> HostSpriteExport::temporaryFile(std::span<const std::uint8_t> data,
+                                                           const std::string& name) {
   const std::filesystem::path root = temporaryRoot();
   std::error_code error;
   std::filesystem::create_directories(root, error);
