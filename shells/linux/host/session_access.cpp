@@ -23,7 +23,8 @@ std::optional<std::uint32_t> contentPaneId(std::uint32_t role, std::string_view 
       !key.ends_with(kContentEnd)) {
     return std::nullopt;
   }
-  const std::string_view digits = key.substr(kContentStart.size(), key.size() - kContentStart.size() - kContentEnd.size());
+  const std::string_view digits =
+      key.substr(kContentStart.size(), key.size() - kContentStart.size() - kContentEnd.size());
   std::uint32_t id = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
   if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;

@@ -126,7 +126,9 @@ void HostSession::reconcile(bool check) {
   }
   std::set<TVUViewHandle*> shown;
   for (const Pane& pane : panes) shown.insert(pane.view);
-  if (loaded.size() > kKeptRecords) std::erase_if(loaded, [&shown](const auto& entry) { return !shown.contains(entry.first); });
+  if (loaded.size() > kKeptRecords) {
+    std::erase_if(loaded, [&shown](const auto& entry) { return !shown.contains(entry.first); });
+  }
   dropLeftRenderers();
 }
 

@@ -89,7 +89,8 @@ std::vector<std::uint8_t> HostSession::fileOrEmpty(const std::string& name) cons
 }
 
 std::string HostSession::metaName(const std::string& picture) {
-  const std::string stem = endsWithIgnoringCase(picture, kPng) ? picture.substr(0, picture.size() - kPng.size()) : picture;
+  const std::string stem =
+      endsWithIgnoringCase(picture, kPng) ? picture.substr(0, picture.size() - kPng.size()) : picture;
   return stem + std::string(kMeta);
 }
 

@@ -132,6 +132,10 @@ TEST_F(AccessTree, ActionsGoBackToTheirViewAndDrain) {
 }
 
 TEST_F(AccessTree, TheWindowRootsFocusWinsAndAnUnfocusedPaneGivesNone) {
+  ASSERT_NE(tvu_layout_set_focused(tvu_chrome_layout(session->chrome()), firstPaneId()), 0);
+  chrome_().markLayout();
+  ASSERT_NE(tvu_chrome_frame(session->chrome(), 1.0), nullptr);
+  session->readPanes();
   const auto focused = session->focusedPane();
   ASSERT_TRUE(focused);
   const tavlo_host::HostSession::Pane* unfocused = paneOfKind(TVU_VIEW_CONSOLE);
@@ -139,10 +143,10 @@ TEST_F(AccessTree, TheWindowRootsFocusWinsAndAnUnfocusedPaneGivesNone) {
   ASSERT_NE(unfocused->id(), focused->id());
   chrome_().focusId = 0;
   for (const auto& pane : session->panes) pane.view->view->focusId = 0;
-  // A node of a pane other than its own entry 0, to put the pane's focus on.
+  // A node of a pane, to put the pane's focus on.
   const auto nodeOf = [this](TVUViewHandle* view) -> std::uint32_t {
     for (const AccessNode& node : session->accessTree().nodes) {
-      if (node.view == view && node.role != 14) return node.id;
+      if (node.view == view) return node.id;
     }
     return 0;
   };
@@ -206,7 +210,9 @@ TEST(PaneAccessNodes, AWindowLikeRootGivesWayToTheContentNode) {
     EXPECT_EQ(label.parent, merged ? 2 : 3);
     EXPECT_DOUBLE_EQ(label.rect.x, 101);
     EXPECT_DOUBLE_EQ(label.rect.y, 52);
-    if (!merged) EXPECT_EQ(tree.nodes[2].parent, 1);
+    if (!merged) {
+      EXPECT_EQ(tree.nodes[2].parent, 1);
+    }
   }
 }
 

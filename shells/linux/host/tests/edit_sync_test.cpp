@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "editor/pixel/sprite_view.h"
+#include "shells/linux/host/host_game.h"
 #include "shells/linux/host/tests/project_session.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(EditSync, TypingStoresTheFileOnceAndMirrorsItIntoTheOtherPane) {
 
 TEST_F(EditSync, OnlyTheFocusedCodePaneSyncsPerFrame) {
   open();
-  show({{"code", "main"}, {"sprite", "ball"}}, 1);
+  show({{"code", "main"}, {"sprite", "ball.png"}}, 1);
   paste(0, "# not focused\n");
   session->typed = true;
   const std::uint32_t before = stores();
@@ -59,14 +60,15 @@ TEST_F(EditSync, OnlyTheFocusedCodePaneSyncsPerFrame) {
 
 TEST_F(EditSync, AnEditWithoutTypingReachesTheArchive) {
   open();
-  show({{"code", "main"}, {"sprite", "ball"}}, 1);
+  show({{"code", "main"}, {"sprite", "ball.png"}}, 1);
   paste(0, "# pasted by a pointer\n");
   const std::string pasted = text(0);
   const auto archive = session->archive();
   ASSERT_TRUE(archive);
   EXPECT_EQ(file("main.py"), pasted);
-  const std::string bytes(archive->begin(), archive->end());
-  EXPECT_NE(bytes.find("# pasted by a pointer"), std::string::npos);
+  const auto reopened = tavlo_host::HostGame::fromProject(*archive);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(str(reopened->file("main.py").value_or(std::vector<std::uint8_t>{})), pasted);
 
   // The full form stores every code pane whose text left its record, once.
   paste(0, "# again\n");
@@ -142,7 +144,8 @@ TEST_F(EditSync, ABankIsStoredOnceHoweverOftenItMoved) {
 
 TEST_F(EditSync, PassesWithoutChangeStoreNothing) {
   open();
-  show({{"code", "main"}, {"sprite", "ball"}, {"tilemap", "arena"}, {"font", "_default.font.json"}});
+  show({{"code", "main"}, {"sprite", "ball.png"}, {"tilemap", "arena.tilemap"}, {"font", "_default.font.json"}});
+  for (std::size_t pane = 0; pane < 4; ++pane) ASSERT_TRUE(session->loaded.contains(view(pane))) << pane;
   bool told = false;
   session->onEdited = [&told](bool) { told = true; };
   const std::uint32_t before = stores();
@@ -159,17 +162,19 @@ TEST_F(EditSync, GuideProgressGoesToTheDefaultsWhenThereAreAny) {
     SCOPED_TRACE(withDefaults ? "with defaults" : "without defaults");
     store->remove("tavlo.guide.Arena");
     open(withDefaults);
-    show({{"guide", ""}});
-    ASSERT_TRUE(session->guides.contains(view(0)));
+    show({{"code", "main"}, {"guide", ""}});
+    ASSERT_TRUE(session->guides.contains(view(1)));
     // Moving on in the guide is a changed progress text.
-    session->guides[view(0)] = "{\"stale\":true}";
+    session->guides[view(1)] = "{\"stale\":true}";
     const std::uint32_t before = stores();
     session->syncEdits();
-    const std::string progress = session->guides.at(view(0));
+    const std::string progress = session->guides.at(view(1));
     EXPECT_NE(progress, "{\"stale\":true}");
     EXPECT_EQ(stores(), before);
     EXPECT_EQ(store->text("tavlo.guide.Arena").has_value(), withDefaults);
-    if (withDefaults) EXPECT_EQ(*store->text("tavlo.guide.Arena"), progress);
+    if (withDefaults) {
+      EXPECT_EQ(*store->text("tavlo.guide.Arena"), progress);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include "editor/capi/view_handle.h"
 #include "editor/chrome/chrome.h"
 #include "editor/kit/hit_targets.h"
 #include "shells/linux/host/folder_project.h"
@@ -202,7 +203,8 @@ TEST_F(HostSessionTest, AGameThatCannotBePackedGivesNoArchive) {
 TEST_F(HostSessionTest, PanesAreAnsweredAsStored) {
   const auto session = open("{}");
   ASSERT_NE(session, nullptr);
-  EXPECT_FALSE(session->focusedPane());
+  // Creation read the panes: the main pane has the focus.
+  EXPECT_TRUE(session->focusedPane());
   const auto& panes = session->readPanes();
   ASSERT_FALSE(panes.empty());
   session->panes.clear();
@@ -375,8 +377,8 @@ TEST_F(HostSessionDrain, ChangedFilesNoteAnEditOnceAndHandOnTheDeleted) {
     for (const auto& file : files) deleted.push_back(file.name + "=" + std::string(file.data.begin(), file.data.end()));
   };
   arm();
+  // The window root reports the deletion itself.
   ASSERT_NE(tvu_files_delete(session->game(), "game.py"), 0);
-  queue(11);
   session->drain();
   EXPECT_EQ(reconciled(), "false");
   EXPECT_EQ(deleted, std::vector<std::string>{"game.py=y = 2\n"});

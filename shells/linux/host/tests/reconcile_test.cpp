@@ -72,13 +72,13 @@ TEST_F(Reconcile, ACodePaneReloadsWhenItsFileChangesOrWhenChecked) {
 
 TEST_F(Reconcile, ARenamedSpriteKeepsItsEditorUnlessItsBytesChanged) {
   open();
-  show({{"sprite", "ball"}});
+  show({{"sprite", "ball.png"}});
   ASSERT_TRUE(tvu_view_sprite_resize(view(0), 12, 12, 1, 0));
   session->syncEdits();
   ASSERT_EQ(widthOf("ball.png"), 12u);
   const std::uint32_t generation = tvu_view_document_generation(view(0));
 
-  ASSERT_NE(tvu_files_rename(session->game(), "ball.png", "hero.png"), 0);
+  ASSERT_NE(tvu_files_rename(session->game(), "ball.png", "hero"), 0);
   tvu_chrome_frame(session->chrome(), 1.0);
   session->drain();
   EXPECT_EQ(session->loaded.at(view(0)).name, "hero.png");
@@ -90,7 +90,7 @@ TEST_F(Reconcile, ARenamedSpriteKeepsItsEditorUnlessItsBytesChanged) {
 
   // Renamed again with other bytes: loaded afresh, nothing left to undo.
   const std::string spark = file("spark.png");
-  ASSERT_NE(tvu_files_rename(session->game(), "hero.png", "star.png"), 0);
+  ASSERT_NE(tvu_files_rename(session->game(), "hero.png", "star"), 0);
   change("star.png", spark);
   tvu_chrome_frame(session->chrome(), 2.0);
   session->drain();
@@ -133,12 +133,12 @@ TEST_F(Reconcile, WithoutAnyBankFileTheBankPaneShowsTheDefaultName) {
 
 TEST_F(Reconcile, GuideProgressIsRestoredOnlyTheFirstTime) {
   open();
-  show({{"guide", ""}});
-  const std::string progress = session->guides.at(view(0));
+  show({{"code", "main"}, {"guide", ""}});
+  const std::string progress = session->guides.at(view(1));
   store->set("tavlo.guide.Arena", std::string("{\"later\":1}"));
-  session->guides[view(0)] = "kept";
+  session->guides[view(1)] = "kept";
   session->reconcile(true);
-  EXPECT_EQ(session->guides.at(view(0)), "kept");
+  EXPECT_EQ(session->guides.at(view(1)), "kept");
   EXPECT_FALSE(progress.empty());
 }
 

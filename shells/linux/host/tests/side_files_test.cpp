@@ -21,7 +21,9 @@ std::string pngOf(int width, int height) {
   const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 200);
   std::string out;
   stbi_write_png_to_func(
-      [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+      },
       &out, width, height, 4, pixels.data(), width * 4);
   return out;
 }
@@ -30,7 +32,9 @@ std::string jpegOf(int width, int height) {
   const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3, 90);
   std::string out;
   stbi_write_jpg_to_func(
-      [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+      },
       &out, width, height, 3, pixels.data(), 90);
   return out;
 }
@@ -89,7 +93,7 @@ TEST_F(SideFiles, ATilemapPrefersTheTilesetNamedWithItsPictureExtension) {
   // columns of 16), the file "tiles" 16 wide.
   add("tiles", pngOf(16, 16));
   open();
-  show({{"tilemap", "arena"}});
+  show({{"tilemap", "arena.tilemap"}});
   EXPECT_EQ(object<tvu::pixel::TilemapView>(0).tileColumns(), 2);
   tvu_game_set_file(session->game(), "tiles.png", nullptr, 0);
   session->loadPicture(view(0), false, "arena.tilemap", false);
@@ -132,7 +136,7 @@ TEST_F(SideFiles, SiblingsAreTheOtherTopLevelScripts) {
 
 TEST_F(SideFiles, AChosenPictureIsReadByTheCoreOrDecodedHere) {
   open();
-  show({{"sprite", "ball"}});
+  show({{"sprite", "ball.png"}});
   const auto chosen = [this](const std::string& name, const std::string& bytes) {
     return session->replacePicture(view(0), name, tavlo_host::CoreBytes::bytes(bytes));
   };
