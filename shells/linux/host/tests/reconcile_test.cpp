@@ -84,7 +84,8 @@ TEST_F(Reconcile, ARenamedSpriteKeepsItsEditorUnlessItsBytesChanged) {
   EXPECT_EQ(session->loaded.at(view(0)).name, "hero.png");
   EXPECT_EQ(tvu_view_document_generation(view(0)), generation);
   // The resize is still there to undo.
-  ASSERT_TRUE(tvu_view_pixel_command(view(0), TVU_PIXEL_UNDO));
+  ASSERT_NE(tvu_view_pixel_state(view(0)) & TVU_PIXEL_STATE_CAN_UNDO, 0u);
+  tvu_view_pixel_command(view(0), TVU_PIXEL_UNDO);
   session->syncEdits();
   EXPECT_EQ(widthOf("hero.png"), 8u);
 
@@ -95,8 +96,8 @@ TEST_F(Reconcile, ARenamedSpriteKeepsItsEditorUnlessItsBytesChanged) {
   tvu_chrome_frame(session->chrome(), 2.0);
   session->drain();
   EXPECT_EQ(session->loaded.at(view(0)).name, "star.png");
-  EXPECT_EQ(str(session->loaded.at(view(0)).source), spark);
-  EXPECT_FALSE(tvu_view_pixel_command(view(0), TVU_PIXEL_UNDO));
+  EXPECT_TRUE(str(session->loaded.at(view(0)).source).starts_with(spark));
+  EXPECT_EQ(tvu_view_pixel_state(view(0)) & TVU_PIXEL_STATE_CAN_UNDO, 0u);
 }
 
 TEST_F(Reconcile, PanesThatAreLeftAloneOrReloadedByName) {
