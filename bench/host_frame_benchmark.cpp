@@ -9,6 +9,7 @@
 
 #include "bench/host_window_scene.h"
 #include "platform/gpu/offscreen_context.h"
+#include "platform/gpu/testing/recording_device.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ void BM_IdleFrameStep(benchmark::State& state) {
     state.SkipWithError("the demo game is missing: build the target demo_game");
     return;
   }
-  // Frames until the window settles (no renderer is made without a device: only the frames are built).
+  // Renderers on a device that only records, so the step measures the host and the core alone.
+  tavlo_gpu::RecordingDevice device;
+  session->device = &device;
+  // Frames until the window settles; the moment found stays the step's time, before any caret blinks.
   double now = 1.0;
   for (int settle = 0; settle < 100 && session->needsFrame(now); ++settle, now += 1.0 / 60) session->compose(now, 0);
   if (session->needsFrame(now)) {
@@ -78,3 +82,5 @@ void BM_CachedFrameOnLlvmpipe(benchmark::State& state) {
 BENCHMARK(BM_CachedFrameOnLlvmpipe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

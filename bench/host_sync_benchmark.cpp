@@ -36,6 +36,7 @@ void BM_FrameSyncWithoutChange(benchmark::State& state) {
   for (auto _ : state) session->syncEdits();
   if (tvu_autosave_begin(session->autosave()) != before) state.SkipWithError("a pass without change stored a file");
   state.counters["panes"] = static_cast<double>(session->panes.size());
+  state.counters["loaded_panes"] = static_cast<double>(session->loaded.size());
 }
 BENCHMARK(BM_FrameSyncWithoutChange)->Unit(benchmark::kMicrosecond);
 
@@ -64,7 +65,10 @@ void BM_CheckingReconcileWithALargeSprite(benchmark::State& state) {
   }
   for (auto _ : state) session->reconcile(true);
   state.counters["sprite_file_bytes"] = static_cast<double>(big.size());
+  state.counters["loaded_panes"] = static_cast<double>(session->loaded.size());
 }
 BENCHMARK(BM_CheckingReconcileWithALargeSprite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/compose/register_editor.h"
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/manual_loop.h"
 #include "test-support/zip_writer.h"
@@ -17,7 +18,9 @@
 namespace tavlo_bench {
 
 // Every file of the demo game's folder, with `extra` files after them, as one archive; empty without the game.
+// The editor's views are wired first, as every program wires them at start.
 inline std::vector<std::uint8_t> arenaArchive(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+  tvu::registerEditor();
   std::error_code error;
   const std::filesystem::path folder =
       std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "samples" / "arena";

@@ -60,9 +60,10 @@ std::optional<std::uint32_t> contentPaneId(std::uint32_t role, std::string_view 
 
 // Appends a pane view's records under the node at `content`, uids
 // "v<pane>.<id>", rectangles moved by (dx, dy). A window-like root (role 1,
-// no parent) adds no node of its own: its children hang under `content`.
-// Answers the uid of the record whose id is `focus` (0: none), else empty.
-std::string hangPaneNodes(AccessNode::Tree& tree, int content, std::span<const TVUAccessNode> records,
+// no parent) adds no node of its own, and a record the core could not give
+// (none) is skipped: their children hang under `content`. Answers the uid of
+// the record whose id is `focus` (0: none), else empty.
+std::string hangPaneNodes(AccessNode::Tree& tree, int content, std::span<const std::optional<TVUAccessNode>> records,
                           TVUViewHandle* view, std::uint32_t pane, float dx, float dy, std::uint32_t focus);
 
 // The role's name as the core's own text dump of a tree gives it; empty for none or unknown.

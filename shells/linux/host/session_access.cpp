@@ -31,13 +31,14 @@ std::optional<std::uint32_t> contentPaneId(std::uint32_t role, std::string_view 
   return id;
 }
 
-std::string hangPaneNodes(AccessNode::Tree& tree, int content, std::span<const TVUAccessNode> records,
+std::string hangPaneNodes(AccessNode::Tree& tree, int content, std::span<const std::optional<TVUAccessNode>> records,
                           TVUViewHandle* view, std::uint32_t pane, float dx, float dy, std::uint32_t focus) {
   const std::string prefix = "v" + std::to_string(pane) + ".";
   std::string focusUid;
   std::unordered_map<std::int32_t, int> placed;  // the view's index to the output index
   for (std::size_t at = 0; at < records.size(); ++at) {
-    const TVUAccessNode& record = records[at];
+    if (!records[at]) continue;
+    const TVUAccessNode& record = *records[at];
     const auto index = static_cast<std::int32_t>(at);
     if (record.parent < 0 && record.role == kWindowRole) {
       // A window-like root adds nothing under the content area; its children hang there directly.
@@ -91,13 +92,10 @@ AccessNode::Tree HostSession::accessTree() {
     TVUViewHandle* view = shown->view;
     const std::uint32_t viewCount = tvu_view_access_build(view);
     const std::uint32_t viewFocus = tvu_view_access_focus(view);
-    std::vector<TVUAccessNode> records;
-    records.reserve(viewCount);
+    std::vector<std::optional<TVUAccessNode>> records(viewCount);
     for (std::uint32_t at = 0; at < viewCount; ++at) {
       TVUAccessNode record{};
-      // Parents are indexes into this list: stop at a record that cannot be read rather than shift the rest.
-      if (!tvu_view_access_node(view, at, &record)) break;
-      records.push_back(record);
+      if (tvu_view_access_node(view, at, &record)) records[at] = record;
     }
     // The window root's focus wins; an unfocused pane never gives one.
     const bool focusCounts = shown->info.focused != 0 && chromeFocus == 0;

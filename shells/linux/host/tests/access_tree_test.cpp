@@ -198,7 +198,8 @@ TEST(PaneAccessNodes, AWindowLikeRootGivesWayToTheContentNode) {
     SCOPED_TRACE(rootRole);
     AccessNode::Tree tree;
     tree.nodes.resize(2);  // the window root and the pane's content node
-    const std::vector<TVUAccessNode> records = {record(10, -1, rootRole), record(11, 0, 2), record(12, 1, 3)};
+    const std::vector<std::optional<TVUAccessNode>> records = {record(10, -1, rootRole), record(11, 0, 2),
+                                                               record(12, 1, 3)};
     const std::string focus = tavlo_host::hangPaneNodes(tree, 1, records, nullptr, 4, 100, 50, 12);
     EXPECT_EQ(focus, "v4.12");
     const bool merged = rootRole == 1;
@@ -214,6 +215,22 @@ TEST(PaneAccessNodes, AWindowLikeRootGivesWayToTheContentNode) {
       EXPECT_EQ(tree.nodes[2].parent, 1);
     }
   }
+}
+
+TEST(PaneAccessNodes, ARecordTheCoreCouldNotGiveLeavesItsChildrenUnderTheContentNode) {
+  TVUAccessNode root{};
+  root.parent = -1;
+  root.role = 14;
+  TVUAccessNode child{};
+  child.id = 7;
+  child.parent = 1;  // the record that could not be read
+  AccessNode::Tree tree;
+  tree.nodes.resize(1);
+  const std::vector<std::optional<TVUAccessNode>> records = {root, std::nullopt, child};
+  tavlo_host::hangPaneNodes(tree, 0, records, nullptr, 2, 0, 0, 0);
+  ASSERT_EQ(tree.nodes.size(), 3u);
+  EXPECT_EQ(tree.nodes[2].uid, "v2.7");
+  EXPECT_EQ(tree.nodes[2].parent, 0);
 }
 
 TEST(AccessNodeDump, OneLinePerNodeWithRoleParentValueAndFocus) {
