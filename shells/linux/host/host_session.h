@@ -192,6 +192,17 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // A picture the person chose in place of a sprite's; whether it reached the view.
   bool replacePicture(TVUViewHandle* view, const std::string& name, std::span<const std::uint8_t> bytes);
 
+  // Where the project lives: 0 never saved, 1 an archive, 2 a folder.
+  std::uint32_t projectKind() const { return !url ? 0 : folder != nullptr ? 2 : 1; }
+  // What the Save command has to do: 0 nothing, 1 ask for a place, 2 write now.
+  int saveCommand();
+  // Writes the project as an archive to `path`: 0, or the errno of the failed
+  // write (EIO when no archive could be made); the edits then stay pending. A
+  // folder project becomes an archive project only once the archive is written.
+  int save(const std::string& path);
+  // The project now lives at `path` (written there some other way): nothing is pending.
+  void saved(const std::string& path, const std::optional<std::string>& newTitle);
+
   // Answers a pane's microphone request; the frame work of the media part.
   void answerRecord(TVUViewHandle* view, const std::string& name) { media.answerRecord(view, name); }
   bool previewWork() { return media.previewWork(); }
