@@ -192,6 +192,14 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // A picture the person chose in place of a sprite's; whether it reached the view.
   bool replacePicture(TVUViewHandle* view, const std::string& name, std::span<const std::uint8_t> bytes);
 
+  // Labels each code pane whose lines the assistant's last change marked
+  // ("Changed by NAME · N lines") and forgets the author once no line is marked.
+  void followChangedLines();
+  // The project's top-level files as the game holds them, for the assistant.
+  std::map<std::string, std::vector<std::uint8_t>> ownFiles() const;
+  // A code view's text, invalid UTF-8 replaced.
+  static std::string viewText(TVUViewHandle* view);
+
   // Where the project lives: 0 never saved, 1 an archive, 2 a folder.
   std::uint32_t projectKind() const { return !url ? 0 : folder != nullptr ? 2 : 1; }
   // What the Save command has to do: 0 nothing, 1 ask for a place, 2 write now.
@@ -226,6 +234,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::map<TVUViewHandle*, Loaded> loaded;
   std::map<std::string, Bank> banks;
   std::map<TVUViewHandle*, std::string> guides;
+  std::map<TVUViewHandle*, std::string> markedBy;  // the author whose change marked a code view's lines
+  std::map<std::uint32_t, std::string> chips;       // by pane id: the changed-lines chip last handed over
   std::vector<Pane> panes;
   double scale = 2.0;
   // The window system's device that renderers are made on; the maker may be replaced.

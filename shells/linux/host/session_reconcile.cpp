@@ -28,12 +28,6 @@ constexpr std::size_t kKeptRecords = 64;
 constexpr std::string_view kBankExtension = ".soundbank";
 constexpr std::string_view kScript = ".py";
 
-std::string viewText(TVUViewHandle* view) {
-  return CoreBytes::string([view](std::uint8_t* buffer, std::uint32_t capacity) {
-    return tvu_view_text(view, reinterpret_cast<char*>(buffer), capacity);
-  });
-}
-
 // The lower-cased extension of a path's last component, without its dot.
 std::string extensionOf(const std::string& name) {
   const std::size_t slash = name.rfind('/');

@@ -14,12 +14,6 @@ constexpr std::int32_t kTilemapView = 8;
 constexpr std::int32_t kFontView = 9;
 constexpr std::int32_t kGuideView = 72;
 
-std::string viewText(TVUViewHandle* view) {
-  return CoreBytes::string([view](std::uint8_t* buffer, std::uint32_t capacity) {
-    return tvu_view_text(view, reinterpret_cast<char*>(buffer), capacity);
-  });
-}
-
 std::string guideProgress(TVUViewHandle* view) {
   return CoreBytes::string([view](std::uint8_t* buffer, std::uint32_t capacity) {
     return tvu_guide_progress(view, reinterpret_cast<char*>(buffer), capacity);
