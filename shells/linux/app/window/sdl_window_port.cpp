@@ -20,6 +20,18 @@ SDL_SystemCursor systemCursor(std::uint32_t cursor) {
 
 }  // namespace
 
+bool SdlWindowPort::Shown::makeCurrent(int& width, int& height) {
+  const bool made = port_.window_->makeCurrent(width, height);
+  width_ = width;
+  height_ = height;
+  return made;
+}
+
+void SdlWindowPort::Shown::present() {
+  if (port_.beforePresent) port_.beforePresent(width_, height_);
+  port_.window_->present();
+}
+
 SdlWindowPort::SdlWindowPort(std::unique_ptr<tavlo_gpu::GpuWindow> window) : window_(std::move(window)) {}
 
 SdlWindowPort::~SdlWindowPort() {

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/gpu/window_system.h"
@@ -20,7 +21,7 @@ class SdlWindowPort final : public WindowPort {
   SdlWindowPort(const SdlWindowPort&) = delete;
   SdlWindowPort& operator=(const SdlWindowPort&) = delete;
 
-  tavlo_gpu::Surface& surface() override { return *window_; }
+  tavlo_gpu::Surface& surface() override { return shown_; }
   void size(int& width, int& height) const override;
   void drawableSize(int& width, int& height) const override;
   bool focused() const override;
@@ -34,9 +35,27 @@ class SdlWindowPort final : public WindowPort {
   const tavlo_gpu::GpuWindow& gpuWindow() const { return *window_; }
   std::uint32_t flags() const { return SDL_GetWindowFlags(window()); }
 
+  // Called with the drawable's size after a frame is drawn and before it is
+  // shown, while its pixels can still be read back (screenshots, tests).
+  std::function<void(int width, int height)> beforePresent;
+
  private:
+  // The window's frames, with the hook before each is shown.
+  class Shown final : public tavlo_gpu::Surface {
+   public:
+    explicit Shown(SdlWindowPort& port) : port_(port) {}
+    bool makeCurrent(int& width, int& height) override;
+    void present() override;
+
+   private:
+    SdlWindowPort& port_;
+    int width_ = 0;
+    int height_ = 0;
+  };
+
   static constexpr int kCursorKinds = 8;
   std::unique_ptr<tavlo_gpu::GpuWindow> window_;
+  Shown shown_{*this};
   std::array<SDL_Cursor*, kCursorKinds> cursors_{};
   std::uint32_t cursor_ = 0;
 };
