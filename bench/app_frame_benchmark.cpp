@@ -79,10 +79,11 @@ std::shared_ptr<tavlo_host::HostSession> arenaSession(benchmark::State& state, t
 }
 
 void BM_IdleTick(benchmark::State& state) {
+  // The device outlives the session's renderers.
+  tavlo_gpu::RecordingDevice device;
   tavlo_host::ManualLoop loop;
   auto session = arenaSession(state, loop);
   if (session == nullptr) return;
-  tavlo_gpu::RecordingDevice device;
   session->device = &device;
   BenchPort port;
   tavlo_app::ChromeView view(session, port);
@@ -109,6 +110,12 @@ void BM_ComposedArenaFrameOnLlvmpipe(benchmark::State& state) {
   session->scale = 1.0;
   tvu_chrome_set_size(session->chrome(), kWidth, kHeight);
   double time = 1.0;
+  // The first frame compiles the pipelines and fills the glyph atlas: not what a tick costs.
+  for (int warm = 0; warm < 3; ++warm) {
+    auto composite = session->compose(time, 0);
+    if (composite.has_value()) tavlo_render::Renderer::pixels(composite->parts, kWidth, kHeight, 1.0);
+    session->drain();
+  }
   for (auto _ : state) {
     // A new frame time and a window root that must lay out again: every part is built.
     time += 1.0 / 60;

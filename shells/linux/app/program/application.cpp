@@ -1,0 +1,231 @@
+// The editor's run: set-up, one project window, the command switch, quitting and
+// the --screenshot picture.
+#include "shells/linux/app/program/application.h"
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editor/capi/tvu.h"
+#include "editor/compose/register_editor.h"
+#include "platform/files/bounded_read.h"
+#include "platform/gpu/window_system.h"
+#include "shells/linux/app/program/locale_list.h"
+#include "shells/linux/app/window/app_windows.h"
+#include "shells/linux/app/window/project_window.h"
+#include "shells/linux/host/host_session.h"
+#include "shells/linux/host/sdl_main_loop.h"
+#include "shells/linux/render/png_file.h"
+
+namespace tavlo_program {
+namespace {
+
+// Project archives larger than this are not opened.
+constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
+// How often a signal to quit is looked for.
+constexpr double kSignalPoll = 0.1;
+constexpr int kGameRunning = 1;
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+void noteQuitSignal(int) { gQuitSignal = 1; }
+
+std::string environmentText(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::uint64_t physicalMemory() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
+}
+
+// One project window and what the program does for it.
+class Editor {
+ public:
+  Editor(const Arguments& arguments, tavlo_host::SdlMainLoop& loop, tavlo_gpu::WindowSystem& system)
+      : arguments_(arguments), loop_(loop), system_(system), windows_(loop) {}
+
+  // Opens the project at `path` in a window; false with the reason on standard error.
+  bool open(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (std::filesystem::is_directory(absolute, error)) {
+      std::fprintf(stderr, "tavlo: %s: folder projects open once the editor keeps folders\n", path.c_str());
+      return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(absolute, kLargestProject, bytes);
+    if (read != tavlo_files::ReadOutcome::Read) {
+      std::fprintf(stderr, "tavlo: %s\n", tavlo_files::readFailureText(absolute, read, kLargestProject).c_str());
+      return false;
+    }
+    auto session = tavlo_host::HostSession::create(bytes, absolute.string(), absolute.stem().string(), nullptr, loop_);
+    if (session == nullptr) {
+      std::fprintf(stderr, "tavlo: %s: %s\n", path.c_str(),
+                   tvu_words("The file couldn't be opened because it isn't in the correct format."));
+      return false;
+    }
+    std::string reason;
+    window_ = tavlo_app::ProjectWindow::open(system_, session, reason);
+    if (window_ == nullptr) {
+      std::fprintf(stderr, "tavlo: cannot open a window: %s\n", reason.c_str());
+      return false;
+    }
+    windows_.add(window_.get());
+    session->onCommand = [this](const std::string& command, const auto&) { perform(command); };
+    window_->onClose = [this] { closeWindow(); };
+    if (arguments_.screenshot.has_value()) prepareScreenshot();
+    return true;
+  }
+
+  void route(const SDL_Event& event) { windows_.route(event); }
+
+  // Saves before the program ends; false keeps it running.
+  bool quitCheck() {
+    if (window_ == nullptr || window_->closed()) return true;
+    return save();
+  }
+  int status() const { return status_; }
+
+ private:
+  void perform(const std::string& command) {
+    if (command == "file.save") {
+      save();
+    } else if (command == "window.close") {
+      closeWindow();
+    } else if (command == "app.quit") {
+      if (quitCheck()) loop_.quit();
+    } else {
+      std::fprintf(stderr, "Tavlo shell: the command %s has no handler in this window yet\n", command.c_str());
+    }
+    if (window_ != nullptr) window_->view().forceFrame = true;
+  }
+
+  // Writes the project's archive over its file.
+  bool save() {
+    tavlo_host::HostSession& session = window_->session();
+    if (!session.url.has_value()) return true;
+    const auto archive = session.archive();
+    if (archive.has_value() && tavlo_host::HostSession::write(*archive, *session.url)) {
+      session.setEdited(false);
+      return true;
+    }
+    std::fprintf(stderr, "tavlo: %s: %s\n", session.url->c_str(), tvu_words("The file couldn't be saved."));
+    return false;
+  }
+
+  void closeWindow() {
+    if (window_ == nullptr || window_->closed() || !save()) return;
+    window_->close();
+    // The last window closed: the program ends.
+    loop_.quit();
+  }
+
+  void prepareScreenshot() {
+    tavlo_app::ChromeView& view = window_->view();
+    if (arguments_.run) tvu_game_run(window_->session().game());
+    // Until the picture is taken every tick draws, so the game keeps moving too.
+    view.onPreviewFrame = [this] {
+      if (!pictureTaken_) window_->view().forceFrame = true;
+    };
+    window_->port().beforePresent = [this](int width, int height) {
+      if (pictureTaken_ || !pictureReady()) return;
+      pictureTaken_ = true;
+      const auto pixels = system_.device().readPixels(tavlo_gpu::kNoHandle, width, height);
+      if (pixels.empty() || !tavlo_render::png::write(pixels, width, height, *arguments_.screenshot)) {
+        std::fprintf(stderr, "tavlo: cannot write the picture %s\n", arguments_.screenshot->c_str());
+        status_ = 1;
+      }
+      loop_.post([this] {
+        if (quitCheck()) loop_.quit();
+      });
+    };
+  }
+
+  bool pictureReady() const {
+    if (!arguments_.run) return true;
+    TVUGame* game = window_->session().game();
+    // A game that stopped or failed is pictured as it stands.
+    return tvu_game_state(game) != kGameRunning || tvu_game_frame_number(game) >= arguments_.ticks;
+  }
+
+  const Arguments& arguments_;
+  tavlo_host::SdlMainLoop& loop_;
+  tavlo_gpu::WindowSystem& system_;
+  tavlo_app::AppWindows windows_;
+  std::unique_ptr<tavlo_app::ProjectWindow> window_;
+  bool pictureTaken_ = false;
+  int status_ = 0;
+};
+
+}  // namespace
+
+bool hasDisplay() { return !environmentText("DISPLAY").empty() || !environmentText("WAYLAND_DISPLAY").empty(); }
+
+int runEditor(const Arguments& arguments) {
+  if (!hasDisplay()) {
+    std::fprintf(stderr,
+                 "tavlo: no display (DISPLAY and WAYLAND_DISPLAY are unset); run it in a desktop session or under "
+                 "xvfb-run\n");
+    return 1;
+  }
+  if (arguments.path.has_value()) {
+    std::error_code error;
+    if (!std::filesystem::exists(*arguments.path, error)) {
+      std::fprintf(stderr, "tavlo: no such file or folder: %s\n", arguments.path->c_str());
+      return 1;
+    }
+  } else {
+    // Nothing to open, and no home window to show instead.
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
+  tvu::registerEditor();
+  tvu_set_device(TVU_PLATFORM_WINDOWS, physicalMemory());
+  tvu_set_locale(localeList([](const char* name) { return std::getenv(name); }).c_str());
+
+  // Signals and the last window are the program's to act on, after saving.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  tavlo_host::SdlMainLoop loop;
+  if (!loop.isStarted()) {
+    std::fprintf(stderr, "tavlo: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::string reason;
+  auto system = tavlo_gpu::WindowSystem::create(reason);
+  if (system == nullptr) {
+    std::fprintf(stderr, "tavlo: cannot open a window: %s\n", reason.c_str());
+    return 1;
+  }
+  int status = 1;
+  {
+    Editor editor(arguments, loop, *system);
+    if (!editor.open(*arguments.path)) return 1;
+    loop.onEvent = [&editor](const SDL_Event& event) { editor.route(event); };
+    struct sigaction action{};
+    action.sa_handler = &noteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    loop.every(kSignalPoll, [&editor, &loop] {
+      if (gQuitSignal == 0) return;
+      gQuitSignal = 0;
+      if (editor.quitCheck()) loop.quit();
+    });
+    loop.run();
+    status = editor.status();
+  }
+  return status;
+}
+
+}  // namespace tavlo_program
