@@ -143,4 +143,19 @@ TEST_F(ProjectWindowTest, TheWindowButtonsMinimiseMaximiseRestoreAndClose) {
   EXPECT_FALSE(window->port().shown());
 }
 
+TEST_F(ProjectWindowTest, TwoPressesOnTheEmptyToolbarToggleMaximise) {
+  ASSERT_TRUE(pumpUntil([this] { return presented > 0; }));
+  int x = -1;
+  for (int at = 300; at < 1100 && x < 0; at += 4) {
+    if (tvu_chrome_hit(window->session().chrome(), static_cast<float>(at), 20) == 1) x = at;
+  }
+  ASSERT_GE(x, 0) << "no empty toolbar at y 20";
+  focusWindow();
+  const std::string twice = "mousemove --window " + xWindow() + " " + std::to_string(x) + " 20 click --repeat 2 1";
+  ASSERT_TRUE(xdotool(twice));
+  ASSERT_TRUE(pumpUntil([this] { return (window->port().flags() & SDL_WINDOW_MAXIMIZED) != 0; }));
+  ASSERT_TRUE(xdotool(twice));
+  ASSERT_TRUE(pumpUntil([this] { return (window->port().flags() & SDL_WINDOW_MAXIMIZED) == 0; }));
+}
+
 }  // namespace
