@@ -19,8 +19,12 @@
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/window/app_windows.h"
 #include "shells/linux/app/window/project_window.h"
+#include "shells/linux/host/host_places.h"
+#include "shells/linux/host/host_prefs.h"
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/sdl_main_loop.h"
+#include "shells/linux/host/user_defaults.h"
+#include "shells/linux/host/xdg_places.h"
 #include "shells/linux/render/png_file.h"
 
 namespace tavlo_program {
@@ -50,8 +54,9 @@ std::uint64_t physicalMemory() {
 // One project window and what the program does for it.
 class Editor {
  public:
-  Editor(const Arguments& arguments, tavlo_host::SdlMainLoop& loop, tavlo_gpu::WindowSystem& system)
-      : arguments_(arguments), loop_(loop), system_(system), windows_(loop) {}
+  Editor(const Arguments& arguments, tavlo_host::SdlMainLoop& loop, tavlo_gpu::WindowSystem& system,
+         tavlo_host::UserDefaults& defaults)
+      : arguments_(arguments), loop_(loop), system_(system), defaults_(defaults), windows_(loop) {}
 
   // Opens the project at `path` in a window; false with the reason on standard error.
   bool open(const std::string& path) {
@@ -67,7 +72,8 @@ class Editor {
       std::fprintf(stderr, "tavlo: %s\n", tavlo_files::readFailureText(absolute, read, kLargestProject).c_str());
       return false;
     }
-    auto session = tavlo_host::HostSession::create(bytes, absolute.string(), absolute.stem().string(), nullptr, loop_);
+    auto session =
+        tavlo_host::HostSession::create(bytes, absolute.string(), absolute.stem().string(), &defaults_, loop_);
     if (session == nullptr) {
       std::fprintf(stderr, "tavlo: %s: %s\n", path.c_str(),
                    tvu_words("The file couldn't be opened because it isn't in the correct format."));
@@ -160,6 +166,7 @@ class Editor {
   const Arguments& arguments_;
   tavlo_host::SdlMainLoop& loop_;
   tavlo_gpu::WindowSystem& system_;
+  tavlo_host::UserDefaults& defaults_;
   tavlo_app::AppWindows windows_;
   std::unique_ptr<tavlo_app::ProjectWindow> window_;
   bool pictureTaken_ = false;
@@ -189,10 +196,6 @@ int runEditor(const Arguments& arguments) {
     return 2;
   }
 
-  tvu::registerEditor();
-  tvu_set_device(TVU_PLATFORM_WINDOWS, physicalMemory());
-  tvu_set_locale(localeList([](const char* name) { return std::getenv(name); }).c_str());
-
   // Signals and the last window are the program's to act on, after saving.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -201,6 +204,17 @@ int runEditor(const Arguments& arguments) {
     std::fprintf(stderr, "tavlo: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
+
+  const tavlo_host::Environment environment = [](const char* name) { return std::getenv(name); };
+  const tavlo_host::XdgPlaces places = tavlo_host::xdgPlaces(environment);
+  tvu::registerEditor();
+  tavlo_host::UserDefaults defaults(tavlo_host::defaultsPath(places), loop);
+  tavlo_host::HostPrefs prefs(defaults, loop);
+  tavlo_host::HostPrefs::sayDevice(physicalMemory());
+  prefs.load();
+  prefs.sayLaunch(tavlo_host::HostPlaces::recentsFile(places));
+  tvu_set_locale(localeList(environment).c_str());
+  prefs.start();
   std::string reason;
   auto system = tavlo_gpu::WindowSystem::create(reason);
   if (system == nullptr) {
@@ -209,7 +223,7 @@ int runEditor(const Arguments& arguments) {
   }
   int status = 1;
   {
-    Editor editor(arguments, loop, *system);
+    Editor editor(arguments, loop, *system, defaults);
     if (!editor.open(*arguments.path)) return 1;
     loop.onEvent = [&editor](const SDL_Event& event) { editor.route(event); };
     struct sigaction action{};
@@ -225,6 +239,9 @@ int runEditor(const Arguments& arguments) {
     loop.run();
     status = editor.status();
   }
+  // The last changes of the preferences and the window's layout reach the disk.
+  prefs.poll();
+  defaults.flush();
   return status;
 }
 
