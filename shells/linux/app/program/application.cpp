@@ -92,7 +92,27 @@ class Editor {
     return true;
   }
 
-  void route(const SDL_Event& event) { windows_.route(event); }
+  void route(const SDL_Event& event) {
+    if (event.type == SDL_LOCALECHANGED) {
+      tvu_set_locale(localeList([](const char* name) { return std::getenv(name); }).c_str());
+      if (window_ != nullptr) window_->view().forceFrame = true;
+      return;
+    }
+    windows_.route(event);
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+      activityChanged();
+    }
+  }
+
+  // The editor is active while one of its windows has focus; leaving it saves.
+  void activityChanged() {
+    const bool active = window_ != nullptr && !window_->closed() && window_->port().focused();
+    if (active == active_) return;
+    active_ = active;
+    tvu_set_app_active(active ? 1 : 0);
+    if (!active) save();
+  }
 
   // Saves before the program ends; false keeps it running.
   bool quitCheck() {
@@ -170,6 +190,7 @@ class Editor {
   tavlo_app::AppWindows windows_;
   std::unique_ptr<tavlo_app::ProjectWindow> window_;
   bool pictureTaken_ = false;
+  bool active_ = true;
   int status_ = 0;
 };
 

@@ -1,0 +1,107 @@
+// The tavlo program's life on the group's Xvfb: Ctrl+S typed into its window
+// saves the archive, and SIGTERM ends it in order, leaving no temporary file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "shells/linux/host/project_folder.h"
+#include "test-support/display/xvfb_display.h"
+
+namespace {
+
+constexpr double kDeadlineSeconds = 60;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = xvfbDisplay(TAVLO_XVFB_STATE);
+    ASSERT_FALSE(display_.empty()) << "no Xvfb display in " << TAVLO_XVFB_STATE;
+    const char* base = std::getenv("TEST_TMPDIR");
+    folder_ = std::filesystem::path(base ? base : "/tmp") /
+              ("lifecycle-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    const auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+    ASSERT_TRUE(files.has_value());
+    const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+    ASSERT_TRUE(archive.has_value());
+    game_ = (folder_ / "Game.tavlo").string();
+    std::ofstream(game_, std::ios::binary).write(reinterpret_cast<const char*>(archive->data()),
+                                                  static_cast<std::streamsize>(archive->size()));
+  }
+  void TearDown() override {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Starts the program on the game; the leak checker is not run in it (the
+  // screenshot tests run the program under it).
+  void start() {
+    child_ = ::fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      ::setenv("DISPLAY", display_.c_str(), 1);
+      ::unsetenv("WAYLAND_DISPLAY");
+      ::setenv("SDL_VIDEODRIVER", "x11", 1);
+      ::setenv("LP_NUM_THREADS", "0", 1);
+      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+      ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+      const std::string err = (folder_ / "err").string();
+      if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(127);
+      ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, game_.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  // Polls `done` until it holds or the deadline passes.
+  static bool waitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  static bool quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+  std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
+  int exitStatus() {
+    int raw = 0;
+    if (!waitFor([&] { return ::waitpid(child_, &raw, WNOHANG) == child_; })) return -1;
+    child_ = 0;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  std::string display_;
+  std::filesystem::path folder_;
+  std::string game_;
+  pid_t child_ = 0;
+};
+
+TEST_F(Lifecycle, CtrlSSavesAndSigtermEndsInOrder) {
+  start();
+  ASSERT_TRUE(waitFor([this] { return quiet(search()); })) << "no window named Game";
+  const auto written = std::filesystem::last_write_time(game_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later write gets a later time stamp
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+s"));
+  ASSERT_TRUE(waitFor([&] { return std::filesystem::last_write_time(game_) != written; })) << "not saved";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_FALSE(std::filesystem::exists(game_ + ".saving"));
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "config" / "tavlo" / "defaults.json"))
+      << "the window's layout is kept for the next run";
+}
+
+}  // namespace
