@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "editor/assistant/client_names.h"
 #include "editor/assistant/server_handle.h"
@@ -65,11 +66,15 @@ TVUMcp* tvu_mcp_create(TVUGame* game, const char* title) {
 
 void tvu_mcp_destroy(TVUMcp* mcp) { delete mcp; }
 
-int tvu_mcp_add_snippet(TVUMcp* mcp, const char* id, const char*, const char*, const char*, const uint8_t*,
-                        uint32_t) {
-  // A server without snippets takes none.
+int tvu_mcp_add_snippet(TVUMcp* mcp, const char* id, const char* title, const char* category,
+                        const char* description, const uint8_t* bytes, uint32_t length) {
   if (!mcp || !id || id[0] == '\0') return 0;
-  return 0;
+  tvu::mcp::Server::Snippet snippet;
+  snippet.id = id;
+  snippet.title = title ? title : "";
+  snippet.category = category ? category : "";
+  snippet.description = description ? description : "";
+  return mcp->server.addSnippet(std::move(snippet), bytes, length) ? 1 : 0;
 }
 
 const char* tvu_mcp_handle(TVUMcp* mcp, const char* request, uint32_t length, uint32_t* reply_length) {

@@ -154,12 +154,24 @@ std::string Server::dispatch(std::string_view name, const JsonValue* arguments, 
   if (name == "read_storage") return readStorage(work);
   if (name == kSaveTool) return save(error);
   if (name == "run") return run(work, arguments, error);
+  if (name == "create_file") return createFile(work, arguments, error);
+  if (name == "set_project_setting") return setProjectSetting(work, arguments, error);
+  if (name == "list_mechanics") return listMechanics(work, arguments);
+  if (name == "read_mechanic") return readMechanic(work, arguments, error);
+  if (name == "add_mechanic") return addMechanic(work, arguments, error);
+  if (name == "set_mechanic_setting") return setMechanicSetting(work, arguments, error);
+  if (name == "list_packs" || name == "read_pack" || name == "add_pack" || name == "copy_from_pack" ||
+      name == "read_credits") {
+    return packs(name, work, arguments, error);
+  }
+  if (name == "rules" || name == "search" || name == "read_doc" || name == "snippet") {
+    return corpus(name, arguments, error);
+  }
   if (name == "game_state" || name == "read_world" || name == "capture_frame" || name == "world_history" ||
       name == "compare" || name == "read_entity" || name == "read_console") {
     return debugger(name, session, arguments, error);
   }
-  // The other families answer here until their tools are carried out: the
-  // same refusal as a name the catalogue does not route.
+  // Every name of the catalogue is routed above; this answers any other.
   error = true;
   return refusal(std::string("no such tool: ").append(name), "");
 }

@@ -75,6 +75,15 @@ class Server {
     uint32_t change = 0;  // the entry accepting made, 0 otherwise
   };
 
+  // One small example project for the docs tools, as the host hands it in.
+  struct Snippet {
+    std::string id;           // never empty
+    std::string title;
+    std::string category;     // shown to clients as "subject"
+    std::string description;  // shown to clients as "line"
+    std::map<std::string, std::vector<uint8_t>, std::less<>> files;  // the archive's entries by name
+  };
+
   // One tool call as the Assistant pane lists it.
   struct Step {
     std::string tool;
@@ -135,6 +144,15 @@ class Server {
   // The seven time-travel tools over the person's game and the last two runs.
   std::string debugger(std::string_view tool, game::Session* person, const JsonValue* arguments, bool& error);
 
+  // The five pack and credit tools on the work session.
+  std::string packs(std::string_view tool, game::Session& work, const JsonValue* arguments, bool& refused);
+  // The four docs tools over the help library and the snippets; any other name is snippet.
+  std::string corpus(std::string_view tool, const JsonValue* arguments, bool& error);
+  // Stores a snippet with its files read from a project archive in memory,
+  // replacing one of the same id in place; false, adding nothing, when the
+  // bytes are null or no archive.
+  bool addSnippet(Snippet snippet, const uint8_t* bytes, size_t length);
+
   // Whether writes wait for the person's approval: `askFirst` on, or following
   // the preference while it is on.
   bool asksFirst() const;
@@ -165,6 +183,7 @@ class Server {
   std::unique_ptr<game::Session> lastRun;      // the client's last headless run, stopped
   std::unique_ptr<game::Session> previousRun;  // and the one before it
   std::map<std::string, uint32_t, std::less<>> lastRead;  // source name to the frame read last there
+  std::vector<Snippet> snippets;    // in the order first added; each id once
   std::vector<Step> steps;          // oldest first, at most kMaxSteps
   bool changedThisCall = false;     // the current tool call recorded into the change log
   std::vector<Change> changes;      // oldest first; never removed
@@ -195,6 +214,14 @@ class Server {
   std::string listChanges(const JsonValue* arguments);
   std::string revertChange(const JsonValue* arguments, bool& error);
   std::string readStorage(game::Session& work);
+  // New files and project settings.
+  std::string createFile(game::Session& work, const JsonValue* arguments, bool& error);
+  std::string setProjectSetting(game::Session& work, const JsonValue* arguments, bool& error);
+  // The mechanics tools.
+  std::string listMechanics(game::Session& work, const JsonValue* arguments);
+  std::string readMechanic(game::Session& work, const JsonValue* arguments, bool& error);
+  std::string addMechanic(game::Session& work, const JsonValue* arguments, bool& error);
+  std::string setMechanicSetting(game::Session& work, const JsonValue* arguments, bool& error);
   std::string save(bool& error);
 };
 

@@ -1,25 +1,32 @@
 // The stdio relay of tavlo-mcp-serve: the project opened as tavlo-project opens
 // it, pictures drawn by the game painter offscreen, and with --save the project
 // archive written whenever the server's save hook is called and at the end;
-// with --ask-first writes wait as a proposal that the end of input accepts.
+// with --ask-first writes wait as a proposal that the end of input accepts;
+// --snippets and --help hand the docs tools their snippets and help files.
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "editor/base/heap_json.h"
 #include "editor/capi/tvu.h"
+#include "editor/compose/register_editor.h"
 #include "shells/linux/render/host_capture.h"
+#include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-project/project_tool.h"
 
 namespace tavlo_mcp_serve {
 namespace {
 
 constexpr const char* kTool = "tavlo-mcp-serve";
-constexpr const char* kUsage = "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo] [--ask-first]\n";
+constexpr const char* kUsage =
+    "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo] [--ask-first] [--snippets LIST.json] [--help DIR]\n";
 // The longest refusal of an accept.
 constexpr uint32_t kAcceptMessage = 512;
 
@@ -27,24 +34,64 @@ struct Options {
   std::string project;
   std::optional<std::string> save;
   bool askFirst = false;
+  std::optional<std::string> snippets;
+  std::optional<std::string> help;
 };
 
 std::optional<Options> readOptions(std::span<const std::string> arguments) {
   if (arguments.size() < 2 || arguments[0] != "--stdio" || arguments[1].empty()) return std::nullopt;
   Options options;
   options.project = arguments[1];
-  for (size_t i = 2; i < arguments.size(); i += 2) {
-    if (arguments[i] == "--ask-first" && !options.askFirst) {
+  for (size_t i = 2; i < arguments.size(); ++i) {
+    if (arguments[i] == "--ask-first") {
+      if (options.askFirst) return std::nullopt;
       options.askFirst = true;
-      --i;
       continue;
     }
-    if (arguments[i] != "--save" || i + 1 >= arguments.size() || arguments[i + 1].empty() || options.save) {
-      return std::nullopt;
-    }
-    options.save = arguments[i + 1];
+    std::optional<std::string>* value = arguments[i] == "--save"       ? &options.save
+                                        : arguments[i] == "--snippets" ? &options.snippets
+                                        : arguments[i] == "--help"     ? &options.help
+                                                                       : nullptr;
+    if (!value || *value || i + 1 >= arguments.size() || arguments[i + 1].empty()) return std::nullopt;
+    *value = arguments[++i];
   }
   return options;
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// A snippet id names its archive's file, so it must stay a plain name inside "Snippets".
+bool plainId(const std::string& id) {
+  return !id.empty() && id.front() != '.' && id.find_first_of("/\\") == std::string::npos;
+}
+
+// Hands the server the snippets of a list {"id","title","category","description"}
+// each with the archive "Snippets/ID.tavlo" beside the list; a missing or
+// unreadable archive is skipped. False, with the reason, for a list that does not read.
+bool addSnippets(TVUMcp* mcp, const std::string& list, std::string* why) {
+  const std::optional<std::vector<uint8_t>> text = readFile(list);
+  tvu::sound::Json items;
+  if (!text || !tvu::sound::parseJson(reinterpret_cast<const char*>(text->data()), text->size(), items) ||
+      items.type != tvu::JsonType::Array) {
+    *why = "cannot read the snippet list " + list + " (a JSON array of {id, title, category, description})";
+    return false;
+  }
+  const std::filesystem::path folder = std::filesystem::path(list).parent_path() / "Snippets";
+  for (const tvu::sound::Json& item : items.elements) {
+    const std::string id = item.str("id", "");
+    if (!plainId(id)) continue;
+    const std::optional<std::vector<uint8_t>> archive = readFile(folder / (id + ".tavlo"));
+    if (!archive) continue;
+    tvu_mcp_add_snippet(mcp, id.c_str(), item.str("title", "").c_str(), item.str("category", "").c_str(),
+                        item.str("description", "").c_str(), archive->data(), static_cast<uint32_t>(archive->size()));
+  }
+  return true;
 }
 
 // The number of the proposal waiting for an answer, from the activity record; 0 when none waits.
@@ -119,6 +166,9 @@ struct Served {
 }  // namespace
 
 int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+  // As the application does: settings edits, credit records and mechanics go
+  // through the editor's own services.
+  tvu::registerEditor();
   const std::optional<Options> options = readOptions(arguments);
   if (!options) {
     err << kUsage;
@@ -131,6 +181,15 @@ int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::o
     return kExitFailed;
   }
   served.mcp = tvu_mcp_create(served.game, titleOf(options->project).c_str());
+  std::string failure;
+  if (options->snippets && !addSnippets(served.mcp, *options->snippets, &failure)) {
+    err << kTool << ": " << failure << "\n";
+    return kExitFailed;
+  }
+  if (options->help && tavlo_help_reference::loadHelpFolder(*options->help) == 0) {
+    err << kTool << ": no help files in " << *options->help << "\n";
+    return kExitFailed;
+  }
   tvu_mcp_set_renderer(served.mcp, renderHook, nullptr);
   Saver saver{served.game, options->save.value_or("")};
   if (options->save) tvu_mcp_set_save(served.mcp, saveHook, &saver);
@@ -153,7 +212,6 @@ int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::o
     }
   }
   if (options->save) {
-    std::string failure;
     if (!saver.write(&failure)) {
       err << kTool << ": " << failure << "\n";
       return kExitFailed;

@@ -23,6 +23,7 @@
 #include "tools/tavlo-view/art_command.h"
 #include "tools/tavlo-view/game_run.h"
 #include "tools/tavlo-view/home_list.h"
+#include "tools/tavlo-view/home_steps.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/font_set.h"
@@ -54,6 +55,10 @@ constexpr const char* kUsage =
     "                         [--home FILE]  (kinds 50 and 51: the home list the view is filled from; its paths\n"
     "                         are read beside it, else in the build's catalogue folder)\n"
     "                         [--whats-new panel]  (kind 50: the panel opened as the person opens it)\n"
+    "                         [--choose TARGET=ROW] [--field TARGET=TEXT]  (kinds 50 and 51: the menu or field a\n"
+    "                         press of TARGET opens, answered)\n"
+    "                         [--save NAME[:PLACE]] [--folder] [--sheet]  (kind 51: the save begun, the folder\n"
+    "                         offered and chosen, the pane in a sheet window of its own)\n"
     "                         [--press NAME]...  (a control of the window, or a target of any other view)\n"
     "                         [--tray TOP:BOTTOM:TAB]  (a pane in the window's compact tray)\n"
     "                         [--dock]  (kind 1 with --script: the picture is the code view's picker dock)\n"
@@ -159,6 +164,11 @@ struct Options {
   std::string askProject;
   bool asksProject = false;
   std::string home;      // the home view's list (kinds 50 and 51)
+  // The save-only pane (kind 51): the save begun with a name and place, the folder offered and chosen.
+  bool saves = false;
+  std::string saveName;
+  std::string savePlace;
+  bool folder = false;
   // The guide pane's progress (kind 72), handed over as the host restores it.
   std::string progress;
   bool hasProgress = false;
@@ -284,7 +294,21 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--layout" && hasValue) {
       o->layout = args[++i];
     } else if ((a == "--perform" || a == "--press") && hasValue) {
-      o->steps.push_back(WindowStep{a == "--press", args[++i]});
+      o->steps.push_back(WindowStep{a == "--press", args[++i], 0, {}});
+    } else if ((a == "--choose" || a == "--field") && hasValue) {
+      const std::string text = args[++i];
+      const size_t equals = text.find('=');
+      if (equals == std::string::npos || equals == 0) return false;
+      o->steps.push_back(
+          WindowStep{true, text.substr(0, equals), static_cast<uint8_t>(a == "--choose" ? 1 : 2), text.substr(equals + 1)});
+    } else if (a == "--save" && hasValue) {
+      const std::string text = args[++i];
+      const size_t colon = text.find(':');
+      o->saves = true;
+      o->saveName = text.substr(0, colon);
+      o->savePlace = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    } else if (a == "--folder") {
+      o->folder = true;
     } else if (a == "--tray" && hasValue) {
       // TOP:BOTTOM:TAB, in points and the tab's number.
       const std::string text = args[++i];
@@ -385,7 +409,11 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   if (!o->whatsNew.empty() && o->kind != kWindowKind && (o->kind != TVU_VIEW_HOME || o->whatsNew != "panel")) {
     return false;
   }
-  if ((o->sheet || o->showsMechanic) && !isSettingsKind(o->kind)) return false;
+  if (o->showsMechanic && !isSettingsKind(o->kind)) return false;
+  if (o->sheet && !isSettingsKind(o->kind) && o->kind != TVU_VIEW_HOME_PLACES) return false;
+  if ((o->saves || o->folder) && o->kind != TVU_VIEW_HOME_PLACES) return false;
+  const bool answers = std::any_of(o->steps.begin(), o->steps.end(), [](const WindowStep& s) { return s.answer != 0; });
+  if (answers && !homeKind) return false;
   if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return false;
   return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -740,13 +768,28 @@ bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std
       return false;
     }
     v->ensureLayout();
+    const bool home = v->kind == TVU_VIEW_HOME || v->kind == TVU_VIEW_HOME_PLACES;
     const int32_t at = v->targets.find(tvu::targetId(step.name.c_str()));
     if (at < 0) {
-      *err += "tavlo-view: the view has no target " + step.name + "\n";
+      *err += (home ? "tavlo-view: no control " : "tavlo-view: the view has no target ") + step.name + "\n";
       return false;
     }
     const tvu::Target target = v->targets.targets[at];  // pressing may lay the view out again
     v->activate(target, tvu::kActionPress);
+    if (step.answer == 1) {
+      const int64_t item = homeMenuItem(*v, step.name, step.text);
+      if (item < 0) {
+        *err += "tavlo-view: no control " + step.text + "\n";
+        return false;
+      }
+      tvu_view_menu_select(view, v->menuSerial, static_cast<uint32_t>(item));
+    } else if (step.answer == 2) {
+      if (v->fieldSerial == 0) {
+        *err += "tavlo-view: no control " + step.name + "\n";
+        return false;
+      }
+      tvu_view_field_end(view, v->fieldSerial, step.text.c_str(), tvu::kFieldReturn);
+    }
   }
   return true;
 }
@@ -818,6 +861,11 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   const std::string catalogue = std::filesystem::path(tavlo_help_reference::defaultHelpFolder()).parent_path();
   if (!o.home.empty() && !loadHomeList(o.home, catalogue, view.get(), err)) return 1;
   if (o.whatsNew == "panel") tvu_home_show_whats_new(view.get());
+  if (o.kind == TVU_VIEW_HOME_PLACES) {
+    tvu_view_set_sheet_window(view.get(), o.sheet ? 1 : 0);
+    if (o.saves) tvu_save_begin(view.get(), o.saveName.c_str(), o.savePlace.c_str());
+    if (o.folder) tvu_save_set_folder_choice(view.get(), 1, 1);
+  }
   if (!o.script.empty() && !loadScript(o, view.get(), err)) return 1;
   if (!o.file.empty() && o.kind == kFontKind && !loadFont(o, view.get(), err)) return 1;
   if (!o.file.empty() && o.kind == kTilemapKind && !loadTilemap(o, view.get(), err)) return 1;

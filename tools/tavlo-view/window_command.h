@@ -22,6 +22,8 @@ namespace tavlo_view {
 struct WindowStep {
   bool press = false;
   std::string name;
+  uint8_t answer = 0;  // a single view's press then answered: 1 its menu's row `text`, 2 its field with `text`
+  std::string text;
 };
 
 struct WindowOptions {

@@ -123,13 +123,6 @@ TEST_F(McpProtocol, ToolCallsTheServerCannotTakeAreProtocolErrors) {
   for (const Exchange& e : exchanges) EXPECT_EQ(server.handle(e.message), e.reply) << e.message;
 }
 
-TEST_F(McpProtocol, AToolNotCarriedOutYetAnswersTheDispatchersRefusal) {
-  EXPECT_EQ(
-      server.handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"rules","arguments":{"x":1}}})"),
-      R"({"jsonrpc":"2.0","id":1,"result":{"content":[{"type":"text","text":"{\"refused\":\"no such tool: rules\"}"}],)"
-      R"("structuredContent":{"refused":"no such tool: rules"},"isError":true}})");
-}
-
 TEST(McpWithoutSession, ToolsAreRefusedWhileTheProtocolStillAnswers) {
   Server server(nullptr, "");
   EXPECT_EQ(server.handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"read_project"}})"),

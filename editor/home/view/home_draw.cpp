@@ -7,6 +7,7 @@
 #include "editor/base/l10n.h"
 #include "editor/base/text_hash.h"
 #include "editor/home/basics/home_text.h"
+#include "editor/home/view/home_controls.h"
 #include "editor/home/view/home_view.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_text_fit.h"
@@ -14,11 +15,7 @@
 namespace tvu::home {
 namespace {
 
-constexpr uint32_t kPageLayer = 1;
-constexpr uint32_t kScrimLayer = 2;
-constexpr uint32_t kSheetLayer = 3;
 constexpr uint32_t kScrollBarLayer = 5;
-constexpr uint32_t kStripLayer = 8;
 constexpr uint32_t kTextCut = 8;       // cut at the command's right edge, with a fade
 constexpr uint32_t kTextCentred = 2;
 constexpr uint32_t kTextDimmed = 32;
@@ -28,8 +25,6 @@ uint32_t withAlpha(uint32_t colour, float factor) {
   const float a = std::round(factor * static_cast<float>(colour & 0xFF));
   return (colour & 0xFFFFFF00u) | static_cast<uint32_t>(std::clamp(a, 0.0f, 255.0f));
 }
-
-std::string tr(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 }  // namespace
 
@@ -79,21 +74,46 @@ void HomeView::build(double) {
           opaque ? theme->overlay : (theme->shadow & 0xFFFFFF00u) | (dark ? 140u : 82u);
       scrim.rect(0, 0, width, height, 0, colour);
     }
+    uint64_t sheetKey = base;
+    const uint64_t sheetInteraction = interactionKey(kSheetLayer);
+    hashBytes(&sheetKey, &sheetInteraction, 8);
+    CommandBuffer& card = retained(kSheetLayer, sheetKey, 0, nullptr, &fresh);
+    if (fresh) drawLayer(card, kSheetLayer);
+    // Only the setup sheet grows past the view and scrolls as a whole.
+    setLayerOffset(kSheetLayer, 0, sheet == kSheetSetup ? -scrollY : 0);
+    if (sheet == kSheetBrowser) {
+      uint64_t listKey = base;
+      const uint64_t listInteraction = interactionKey(kListLayer);
+      hashBytes(&listKey, &listInteraction, 8);
+      const float clip[4] = {listRect[0], listRect[1], listRect[2] - listRect[0], listRect[3] - listRect[1]};
+      CommandBuffer& list = retained(kListLayer, listKey, 0, clip, &fresh);
+      if (fresh) drawLayer(list, kListLayer);
+      setLayerOffset(kListLayer, 0, -scrollY);
+    }
   }
   if (!saveOnly && sheet == kSheetNone && whatsNew.shown) buildWhatsNew(base);
   if (height > 0 && contentHeight > height) {
     CommandBuffer& bar = volatileLayer(kScrollBarLayer, 0, nullptr);
-    const float length = height;
+    // In the browser the bar runs along the list, the one part that scrolls.
+    const bool list = sheet == kSheetBrowser;
+    const float trackTop = list ? listRect[1] : 0;
+    const float length = list ? listRect[3] - listRect[1] : height;
+    const float right = list ? listRect[2] : width;
     const float overflow = contentHeight - height;
     const float thumb = length * length / (overflow + length);
-    const float top = (length - thumb) * scrollY / overflow;
-    bar.rect(width - 6, top + 2, width - 2, top + thumb - 2, 2, withAlpha(theme->textTertiary, 0.8f));
+    const float top = (length - thumb) * scrollY / overflow + trackTop;
+    bar.rect(right - 6, top + 2, right - 2, top + thumb - 2, 2, withAlpha(theme->textTertiary, 0.8f));
   }
 }
 
 void HomeView::drawLayer(CommandBuffer& buffer, uint32_t layer) {
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p = kit::painter(buffer, *theme, View::platform, density);
+  if (layer == kSheetLayer && !(saveOnly && sheetWindow)) {
+    kit::floatingShadow(p, sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], 16);
+    buffer.rect(sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], 16, theme->overlay);
+    buffer.stroke(sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], 16, theme->hairline);
+  }
   for (const Mark& m : marks) {
     if (m.layer != layer) continue;
     uint32_t colour = m.color ? theme->*m.color : m.data;
@@ -193,10 +213,7 @@ void HomeView::drawControl(const kit::Painter& p, const Target& t) {
       if (state.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, r);
       break;
     }
-    default:
-      kit::button(p, t.x0, t.y0, t.x1, t.y1, static_cast<kit::ButtonKind>(t.data[1] & 0xFF), label, none, state,
-                  false);
-      break;
+    default: drawSheetControl(p, t); break;
   }
 }
 

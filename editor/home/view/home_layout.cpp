@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_list.h"
 #include "editor/base/l10n.h"
 #include "editor/home/basics/home_tables.h"
+#include "editor/home/view/home_controls.h"
 #include "editor/home/view/home_view.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_text_fit.h"
@@ -18,10 +20,6 @@ namespace {
 
 // A band shows one row, and a card's index travels in 16 bits of its target's value.
 constexpr size_t kMostCards = 0xFFFF;
-constexpr uint32_t kPageLayer = 1;
-constexpr uint32_t kStripLayer = 8;
-
-std::string tr(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 float lineHeight(const kit::Painter& p, kit::Type type, bool touch) {
   const TVUTextMetrics m = p.measure(type, "Ag");
@@ -116,7 +114,14 @@ void HomeView::layout() {
   }
   contentHeight = height;
   listRect = {};
-  // The sheets' own layouts come later: until then an open sheet is its scrim alone.
+  switch (sheet) {
+    case kSheetSetup: layoutSetup(p); break;
+    case kSheetBrowser: layoutBrowser(p); break;
+    case kSheetCantOpen:
+    case kSheetReplace: layoutAlert(p); break;
+    case kSheetSave: layoutSave(p); break;
+    default: break;
+  }
   if (sheet == kSheetNone) {
     contentHeight = pageHeight;
     focusedSheet = 0;
@@ -341,7 +346,9 @@ float HomeView::layoutCard(const kit::Painter& p, uint8_t cardKind, uint32_t ban
   if (!caption.empty()) targets.setValue(at, caption.c_str());
   card.target = targets.targets[at].id;
   if (cardKind == 1 && band == 1) {
-    std::string gameId = name.substr(std::string("home.game.").size());
+    // The same game is a band card or, in the browser, a browser card.
+    const std::string_view prefix = name.starts_with("home.browser.") ? "home.browser." : "home.game.";
+    const std::string gameId = name.substr(std::min(prefix.size(), name.size()));
     const int32_t starter = starterFor(gameId);
     if (starter >= 0) {
       const std::string like = tr("Make One Like This");

@@ -33,8 +33,6 @@ HomeView::HomeView(bool saveOnlyPane) : saveOnly(saveOnlyPane), sheet(saveOnlyPa
 
 HomeView::~HomeView() = default;
 
-const char* HomeView::accessName() const { return saveOnly ? "Save" : "Home"; }
-
 void HomeView::resetInteraction() {
   hoveredId = 0;
   pressedId = 0;
@@ -167,6 +165,8 @@ void HomeView::beginSave(const char* name, const char* place) {
   saveName = name ? name : "";
   savePlace = place ? place : "";
   sheet = kSheetSave;
+  // Each save is a new opening: the save-only pane never closes, yet its name field takes the focus again.
+  focusedSheet = 0;
   scroller.stop();
   scrollY = 0;
   resetInteraction();

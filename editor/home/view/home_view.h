@@ -77,10 +77,15 @@ class HomeView : public View {
   explicit HomeView(bool saveOnly);
   ~HomeView() override;
 
+  float sheetHeight() override;
   void layout() override;
   bool wantsFrame() override { return model.generation != laidOutGeneration; }
   void revealTarget(const Target& target) override { revealInStrip(target.id); }
   void build(double now) override;
+  bool event(const TVUEvent& ev) override;
+  bool activate(const Target& target, uint32_t how) override;
+  void menuChosen(uint32_t id) override;
+  void fieldEnded(const char* text, uint32_t how) override;
   const char* accessName() const override;
   const TVUPixels* pixels(uint32_t id) override;
 
@@ -101,6 +106,13 @@ class HomeView : public View {
   void setQuery(const char* text);
   void beginSave(const char* name, const char* place);
   void showWhatsNew(bool atLaunch);
+  // The setup sheet's Create: remembers the starter and asks for the project.
+  void createFromSetup();
+
+  // ---- input ----
+  void projectMenu(const Item& item, float x, float y);
+  // The URL a pressed documentation link of What's New opens ("docs/page#anchor").
+  static std::string docsUrl(const std::string& link);
   // Relayout: a new layout and a new frame.
   void relayout() { markLayout(); }
 
@@ -114,6 +126,8 @@ class HomeView : public View {
   void scrollStrip(float offset);
   void revealInStrip(uint32_t targetId);
   uint32_t starterCover(const Item& item);
+  // The open sheet's container target, or -1.
+  int32_t sheetContainer() const;
   uint32_t artCover(const Starter& starter, uint32_t style, const std::string& palette, uint32_t seed);
 
   // ---- helpers of the layout ----
@@ -192,6 +206,37 @@ class HomeView : public View {
   float layoutCard(const kit::Painter& p, uint8_t cardKind, uint32_t band, uint32_t index, uint32_t layer, bool scrolls,
                    float x, float y, float width, const std::string& title, const std::string& caption,
                    uint32_t cover, uint32_t flags, const std::string& name, int32_t parent, float sideWidth);
+  // ---- sheets ----
+  // The frame of a sheet centred across the view, built at the top and placed later: the body's top.
+  float sheetFrame(const kit::Painter& p, const std::string& title, bool withClose, int32_t* container, float sheetWidth);
+  float labelBlock(const kit::Painter& p, const std::string& label, const char* paragraph, float x, float y,
+                   float blockWidth);
+  void placeSheet(uint32_t firstTarget, size_t firstMark, int32_t container, bool browser, float sheetHeight);
+  // Right to left from the sheet's inner right edge: the control height.
+  float footButtons(const kit::Painter& p, float y, const uint32_t* types, const std::string* labels,
+                    const kit::ButtonKind* kinds, uint32_t count);
+  void layoutSetup(const kit::Painter& p);
+  float layoutSetupDetail(const kit::Painter& p, int32_t container, float x0, float x1, float y);
+  float layoutSetupArt(const kit::Painter& p, int32_t container, float x0, float x1, float y);
+  float layoutSetupLook(const kit::Painter& p, int32_t container, float x0, float x1, float y);
+  float layoutSetupInclude(const kit::Painter& p, int32_t container, float x0, float x1, float y);
+  void layoutBrowser(const kit::Painter& p);
+  // One heading's items (or the whole list) from *y; the number laid out.
+  uint32_t layoutBrowserItems(const kit::Painter& p, const char* heading, int32_t group, int32_t list, float* y,
+                              uint32_t columns, float cardW);
+  void layoutAlert(const kit::Painter& p);
+  void layoutSave(const kit::Painter& p);
+  // The setup style shown as current: the index of its key, 0 for none.
+  uint32_t currentStyle() const;
+  int32_t effectivePreset() const;
+  // ---- input ----
+  void requestTextField(const Target& target);
+  void startRename(const std::string& id);
+  void screenMenu(const Target& target);
+  void paletteMenu(const Target& target);
+  bool pressType(uint32_t type);
+  void pressWhatsNew(uint32_t value);
+  void drawSheetControl(const kit::Painter& p, const Target& target);
   // Forgets the hovered, pressed and focused targets.
   void resetInteraction();
   // Releases covers nothing refers to any more.

@@ -2,14 +2,15 @@
 // server end to end. Test-only: run by CTest from the build folder, where the
 // test command installed the SDK with `npm ci`.
 //
-//   node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL
-//     starts `SERVE --stdio PROJECT` through the SDK's stdio transport, lists
-//     the tools (32), pings and calls one; then again with `--save OUT.tavlo`,
-//     where the list holds 33 and ends with save, reads main.py, writes it
-//     back with a line more and reads it again; `PROJECT_TOOL files OUT.tavlo`
-//     then lists the written size; a run captures frame 90 of the game, a
-//     picture drawn by the real game painter, which must decode and show more
-//     than one colour.
+//   node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL SNIPPETS.json HELP_DIR
+//     starts `SERVE --stdio PROJECT --snippets SNIPPETS.json --help HELP_DIR`
+//     through the SDK's stdio transport, lists the tools (32), pings, searches
+//     the docs and reads a snippet; then again with `--save OUT.tavlo`, where
+//     the list holds 33 and ends with save, reads main.py, writes it back with
+//     a line more and reads it again, makes a sprite and sets the title;
+//     `PROJECT_TOOL files OUT.tavlo` then lists the written size and the
+//     sprite's two files; a run captures frame 30 of the game, a picture drawn
+//     by the real game painter, which must decode and show more than one colour.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { inflateSync } from "node:zlib";
@@ -85,10 +86,10 @@ async function callTool(client, name, args) {
   return result;
 }
 
-async function stdio([serve, project, saved, projectTool]) {
-  assert.ok(serve && project && saved && projectTool,
-    "usage: node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL");
-  const client = await connect(serve, ["--stdio", project]);
+async function stdio([serve, project, saved, projectTool, snippets, help]) {
+  assert.ok(serve && project && saved && projectTool && snippets && help,
+    "usage: node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL SNIPPETS.json HELP_DIR");
+  const client = await connect(serve, ["--stdio", project, "--snippets", snippets, "--help", help]);
   assert.deepEqual(client.getServerVersion(), { name: "tavlo", version: "26.7" });
   assert.match(client.getInstructions() ?? "", /^Tavlo makes games in Tavlo Script/);
   const { tools } = await client.listTools();
@@ -100,14 +101,21 @@ async function stdio([serve, project, saved, projectTool]) {
     assert.equal(tool.inputSchema.additionalProperties, false, tool.name);
   }
   assert.deepEqual(await client.ping(), {});
-  const refused = await callTool(client, "rules", {});
-  assert.equal(refused.isError, true);
-  assert.deepEqual(refused.structuredContent, { refused: "no such tool: rules" });
-  assert.equal(refused.content[0].type, "text");
-  assert.deepEqual(JSON.parse(refused.content[0].text), refused.structuredContent);
+  const found = await callTool(client, "search", { query: "keyboard pressed" });
+  assert.equal(found.isError, false, JSON.stringify(found.structuredContent));
+  assert.equal(found.content[0].type, "text");
+  const slugs = found.structuredContent.results.map((result) => result.slug ?? result.id);
+  assert.ok(slugs.includes("reference/tavlo/input/keyboard"), JSON.stringify(slugs));
+  assert.ok(slugs.includes("keys"), JSON.stringify(slugs));
+  const hello = (await callTool(client, "snippet", { id: "hello" })).structuredContent;
+  assert.equal(hello.source, 'def start():\n    print("hello")\n');
+  assert.deepEqual(hello.shows, ["reference/tavlo/input/keyboard"]);
+  const unknown = await callTool(client, "snippet", { id: "nope" });
+  assert.equal(unknown.isError, true);
+  assert.deepEqual(unknown.structuredContent, { refused: "no snippet nope", fix: "snippet {} lists them" });
   await assert.rejects(client.callTool({ name: "save", arguments: {} }), /no such tool: save/);
   await client.close();
-  console.log(`stdio: ${tools.length} tools, ping answered`);
+  console.log(`stdio: ${tools.length} tools, ping answered, ${slugs.length} search results, snippet hello read`);
 
   const saving = await connect(serve, ["--stdio", project, "--save", saved]);
   const withSave = (await saving.listTools()).tools;
@@ -127,6 +135,14 @@ async function stdio([serve, project, saved, projectTool]) {
   assert.equal(again.version, written.structuredContent.version);
   assert.equal(again.bytes, Buffer.byteLength(text));
   assert.match(again.text, /\| # written by the end-to-end client\n/);
+
+  const made = await callTool(saving, "create_file", { kind: "sprite", name: "coin", width: 16, height: 16 });
+  assert.equal(made.isError, false, JSON.stringify(made.structuredContent));
+  assert.deepEqual(made.structuredContent.files, ["coin.png", "coin.meta.json"]);
+  const titled = await callTool(saving, "set_project_setting", { key: "title", value: "Arena, by the client" });
+  assert.equal(titled.isError, false, JSON.stringify(titled.structuredContent));
+  assert.equal(titled.structuredContent.changed, true);
+  assert.equal(titled.structuredContent.value, "Arena, by the client");
 
   // A run has ten seconds of wall time; a sanitizer build on a busy machine can take
   // most of that for 90 frames, and the picture needs only one.
@@ -149,8 +165,12 @@ async function stdio([serve, project, saved, projectTool]) {
   console.log(`stdio --save: ${withSave.length} tools, main.py written, frame 90 drawn in ${colours.size} colours`);
 
   const listed = execFileSync(projectTool, ["files", saved], { encoding: "utf8" });
-  assert.ok(listed.split("\n").includes(`${Buffer.byteLength(text)} main.py`), listed);
-  console.log(`files: main.py is ${Buffer.byteLength(text)} bytes in ${saved}`);
+  const lines = listed.split("\n");
+  assert.ok(lines.includes(`${Buffer.byteLength(text)} main.py`), listed);
+  for (const name of ["coin.png", "coin.meta.json"]) {
+    assert.ok(lines.some((line) => line.endsWith(` ${name}`)), `${name} is not in ${listed}`);
+  }
+  console.log(`files: main.py is ${Buffer.byteLength(text)} bytes in ${saved}, beside coin.png and coin.meta.json`);
 }
 
 const modes = { stdio };

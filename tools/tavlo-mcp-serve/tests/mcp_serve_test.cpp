@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/capi/tvu_help.h"
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
 
 namespace {
@@ -54,12 +55,13 @@ TEST(McpServe, EachMessageWithAnIdGetsOneAnswerLine) {
   EXPECT_NE(served.lines[1].find(R"({"name":"read_project")"), std::string::npos);
   EXPECT_EQ(served.lines[1].find(R"({"name":"save")"), std::string::npos);
   EXPECT_EQ(served.lines[2], R"({"jsonrpc":"2.0","id":3,"result":{}})");
-  // The server works on the opened game: a tool is refused for itself, not for want of a project.
+  // The server works on the opened game: a tool answers, not the refusal for want of a project.
   const Served called =
       serve({"--stdio", TAVLO_DEMO_GAME},
-            R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"rules"}})");
+            R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"snippet"}})");
   ASSERT_EQ(called.lines.size(), 1u);
-  EXPECT_NE(called.lines[0].find(R"("structuredContent":{"refused":"no such tool: rules"})"), std::string::npos);
+  EXPECT_NE(called.lines[0].find(R"("structuredContent":{"count":0,"snippets":[]})"), std::string::npos)
+      << called.lines[0];
 }
 
 TEST(McpServe, WithSaveTheSaveToolIsListedAndTheArchiveWrittenAtTheEnd) {
@@ -100,12 +102,15 @@ TEST(McpServe, BadArgumentsShowTheUsageAndAnUnreadableProjectOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {}, {"--stdio"}, {"PROJECT"}, {"--stdio", TAVLO_DEMO_GAME, "--save"},
       {"--stdio", TAVLO_DEMO_GAME, "--verbose", "x"}, {"--stdio", TAVLO_DEMO_GAME, "--save", "a", "--save", "b"},
-      {"--stdio", TAVLO_DEMO_GAME, "--ask-first", "--ask-first"},
+      {"--stdio", TAVLO_DEMO_GAME, "--ask-first", "--ask-first"}, {"--stdio", TAVLO_DEMO_GAME, "--snippets"},
+      {"--stdio", TAVLO_DEMO_GAME, "--help", "a", "--help", "b"},
   };
   for (const auto& arguments : bad) {
     const Served served = serve(arguments, "");
     EXPECT_EQ(served.status, 2);
-    EXPECT_EQ(served.err, "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo] [--ask-first]\n");
+    EXPECT_EQ(served.err,
+              "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo] [--ask-first] [--snippets LIST.json] "
+              "[--help DIR]\n");
     EXPECT_TRUE(served.lines.empty());
   }
   const std::string missing = scratch("missing.tavlo").string();
@@ -113,6 +118,41 @@ TEST(McpServe, BadArgumentsShowTheUsageAndAnUnreadableProjectOneLine) {
   EXPECT_EQ(served.status, 1);
   EXPECT_EQ(served.err, "tavlo-mcp-serve: cannot read " + missing + "\n");
   EXPECT_TRUE(served.lines.empty());
+}
+
+std::string toolCall(int id, const std::string& tool, const std::string& arguments) {
+  return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"tools/call","params":{"name":")" + tool +
+         R"(","arguments":)" + arguments + "}}\n";
+}
+
+TEST(McpServe, SnippetsAndHelpFilesReachTheDocsTools) {
+  const std::string docs = TAVLO_MCP_DOCS;
+  const Served served = serve(
+      {"--stdio", TAVLO_DEMO_GAME, "--snippets", docs + "/snippets.json", "--help", docs + "/help"},
+      toolCall(1, "snippet", "{}") + toolCall(2, "snippet", R"({"id":"hello"})") +
+          toolCall(3, "search", R"({"query":"keyboard","kind":"reference"})"));
+  tvu_help_clear();
+  EXPECT_EQ(served.status, 0) << served.err;
+  ASSERT_EQ(served.lines.size(), 3u);
+  // The listed snippet without an archive is skipped.
+  EXPECT_NE(served.lines[0].find(R"("structuredContent":{"count":3,)"), std::string::npos) << served.lines[0];
+  EXPECT_NE(served.lines[1].find(R"("source":"def start():\n    print(\"hello\")\n")"), std::string::npos)
+      << served.lines[1];
+  EXPECT_NE(served.lines[2].find(R"("slug":"reference/tavlo/input/keyboard")"), std::string::npos) << served.lines[2];
+}
+
+TEST(McpServe, AnUnreadableSnippetListOrAnEmptyHelpFolderFailsTheRun) {
+  const std::string missing = scratch("snippets.json").string();
+  const Served list = serve({"--stdio", TAVLO_DEMO_GAME, "--snippets", missing}, "");
+  EXPECT_EQ(list.status, 1);
+  EXPECT_EQ(list.err, "tavlo-mcp-serve: cannot read the snippet list " + missing +
+                          " (a JSON array of {id, title, category, description})\n");
+  const fs::path empty = scratch("no-help");
+  fs::create_directories(empty);
+  const Served help = serve({"--stdio", TAVLO_DEMO_GAME, "--help", empty.string()}, "");
+  EXPECT_EQ(help.status, 1);
+  EXPECT_EQ(help.err, "tavlo-mcp-serve: no help files in " + empty.string() + "\n");
+  fs::remove_all(empty);
 }
 
 TEST(McpServe, ASaveThatCannotBeWrittenFailsTheRun) {
