@@ -16,6 +16,7 @@
 #include "editor/compose/register_editor.h"
 #include "platform/files/bounded_read.h"
 #include "platform/gpu/window_system.h"
+#include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/window/app_windows.h"
 #include "shells/linux/app/window/project_window.h"
@@ -32,8 +33,9 @@ namespace {
 
 // Project archives larger than this are not opened.
 constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
-// How often a signal to quit is looked for.
+// How often a signal to quit, and a project handed over, are looked for.
 constexpr double kSignalPoll = 0.1;
+constexpr double kHandOverPoll = 0.1;
 constexpr int kGameRunning = 1;
 
 volatile std::sig_atomic_t gQuitSignal = 0;
@@ -51,51 +53,64 @@ std::uint64_t physicalMemory() {
   return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
 }
 
-// One project window and what the program does for it.
+// The project windows and what the program does for them.
 class Editor {
  public:
   Editor(const Arguments& arguments, tavlo_host::SdlMainLoop& loop, tavlo_gpu::WindowSystem& system,
          tavlo_host::UserDefaults& defaults)
       : arguments_(arguments), loop_(loop), system_(system), defaults_(defaults), windows_(loop) {}
+  ~Editor() {
+    for (const auto& window : open_) windows_.remove(window.get());
+  }
 
-  // Opens the project at `path` in a window; false with the reason on standard error.
+  // Opens the project at `path` in a window, or raises the window that has it
+  // open already; false with the reason on standard error.
   bool open(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (std::filesystem::is_directory(absolute, error)) {
+    // One window per file, however it is named: links and relative paths resolve to one.
+    std::filesystem::path file = std::filesystem::canonical(path, error);
+    if (error) file = std::filesystem::absolute(path, error);
+    for (const auto& window : open_) {
+      if (!window->closed() && window->session().url == file.string()) {
+        window->raise();
+        return true;
+      }
+    }
+    if (std::filesystem::is_directory(file, error)) {
       std::fprintf(stderr, "tavlo: %s: folder projects open once the editor keeps folders\n", path.c_str());
       return false;
     }
     std::vector<std::uint8_t> bytes;
-    const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(absolute, kLargestProject, bytes);
+    const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(file, kLargestProject, bytes);
     if (read != tavlo_files::ReadOutcome::Read) {
-      std::fprintf(stderr, "tavlo: %s\n", tavlo_files::readFailureText(absolute, read, kLargestProject).c_str());
+      std::fprintf(stderr, "tavlo: %s\n", tavlo_files::readFailureText(file, read, kLargestProject).c_str());
       return false;
     }
-    auto session =
-        tavlo_host::HostSession::create(bytes, absolute.string(), absolute.stem().string(), &defaults_, loop_);
+    auto session = tavlo_host::HostSession::create(bytes, file.string(), file.stem().string(), &defaults_, loop_);
     if (session == nullptr) {
       std::fprintf(stderr, "tavlo: %s: %s\n", path.c_str(),
                    tvu_words("The file couldn't be opened because it isn't in the correct format."));
       return false;
     }
     std::string reason;
-    window_ = tavlo_app::ProjectWindow::open(system_, session, reason);
-    if (window_ == nullptr) {
+    auto window = tavlo_app::ProjectWindow::open(system_, session, reason);
+    if (window == nullptr) {
       std::fprintf(stderr, "tavlo: cannot open a window: %s\n", reason.c_str());
       return false;
     }
-    windows_.add(window_.get());
-    session->onCommand = [this](const std::string& command, const auto&) { perform(command); };
-    window_->onClose = [this] { closeWindow(); };
-    if (arguments_.screenshot.has_value()) prepareScreenshot();
+    tavlo_app::ProjectWindow* shown = window.get();
+    windows_.add(shown);
+    open_.push_back(std::move(window));
+    session->onCommand = [this, shown](const std::string& command, const auto&) { perform(*shown, command); };
+    shown->onClose = [this, shown] { closeWindow(*shown); };
+    if (arguments_.screenshot.has_value() && open_.size() == 1) prepareScreenshot(*shown);
     return true;
   }
 
   void route(const SDL_Event& event) {
     if (event.type == SDL_LOCALECHANGED) {
       tvu_set_locale(localeList([](const char* name) { return std::getenv(name); }).c_str());
-      if (window_ != nullptr) window_->view().forceFrame = true;
+      for (const auto& window : open_) window->view().forceFrame = true;
       return;
     }
     windows_.route(event);
@@ -105,39 +120,44 @@ class Editor {
     }
   }
 
-  // The editor is active while one of its windows has focus; leaving it saves.
-  void activityChanged() {
-    const bool active = window_ != nullptr && !window_->closed() && window_->port().focused();
-    if (active == active_) return;
-    active_ = active;
-    tvu_set_app_active(active ? 1 : 0);
-    if (!active) save();
-  }
-
-  // Saves before the program ends; false keeps it running.
+  // Saves every project before the program ends; false keeps it running.
   bool quitCheck() {
-    if (window_ == nullptr || window_->closed()) return true;
-    return save();
+    bool all = true;
+    for (const auto& window : open_) {
+      if (!window->closed()) all = save(*window) && all;
+    }
+    return all;
   }
   int status() const { return status_; }
 
  private:
-  void perform(const std::string& command) {
+  void perform(tavlo_app::ProjectWindow& window, const std::string& command) {
     if (command == "file.save") {
-      save();
+      save(window);
     } else if (command == "window.close") {
-      closeWindow();
+      closeWindow(window);
+      return;
     } else if (command == "app.quit") {
       if (quitCheck()) loop_.quit();
     } else {
       std::fprintf(stderr, "Tavlo shell: the command %s has no handler in this window yet\n", command.c_str());
     }
-    if (window_ != nullptr) window_->view().forceFrame = true;
+    window.view().forceFrame = true;
+  }
+
+  // The editor is active while one of its windows has focus; leaving it saves.
+  void activityChanged() {
+    bool active = false;
+    for (const auto& window : open_) active = active || (!window->closed() && window->port().focused());
+    if (active == active_) return;
+    active_ = active;
+    tvu_set_app_active(active ? 1 : 0);
+    if (!active) quitCheck();
   }
 
   // Writes the project's archive over its file.
-  bool save() {
-    tavlo_host::HostSession& session = window_->session();
+  static bool save(tavlo_app::ProjectWindow& window) {
+    tavlo_host::HostSession& session = window.session();
     if (!session.url.has_value()) return true;
     const auto archive = session.archive();
     if (archive.has_value() && tavlo_host::HostSession::write(*archive, *session.url)) {
@@ -148,22 +168,26 @@ class Editor {
     return false;
   }
 
-  void closeWindow() {
-    if (window_ == nullptr || window_->closed() || !save()) return;
-    window_->close();
-    // The last window closed: the program ends.
-    loop_.quit();
+  void closeWindow(tavlo_app::ProjectWindow& window) {
+    if (window.closed() || !save(window)) return;
+    window.close();
+    windows_.remove(&window);
+    // Freed once the call that closed it has returned.
+    loop_.post([this, gone = &window] {
+      std::erase_if(open_, [gone](const auto& kept) { return kept.get() == gone; });
+      // The last window closed: the program ends.
+      if (open_.empty()) loop_.quit();
+    });
   }
 
-  void prepareScreenshot() {
-    tavlo_app::ChromeView& view = window_->view();
-    if (arguments_.run) tvu_game_run(window_->session().game());
+  void prepareScreenshot(tavlo_app::ProjectWindow& window) {
+    if (arguments_.run) tvu_game_run(window.session().game());
     // Until the picture is taken every tick draws, so the game keeps moving too.
-    view.onPreviewFrame = [this] {
-      if (!pictureTaken_) window_->view().forceFrame = true;
+    window.view().onPreviewFrame = [this, &window] {
+      if (!pictureTaken_) window.view().forceFrame = true;
     };
-    window_->port().beforePresent = [this](int width, int height) {
-      if (pictureTaken_ || !pictureReady()) return;
+    window.port().beforePresent = [this, &window](int width, int height) {
+      if (pictureTaken_ || !pictureReady(window)) return;
       pictureTaken_ = true;
       const auto pixels = system_.device().readPixels(tavlo_gpu::kNoHandle, width, height);
       if (pixels.empty() || !tavlo_render::png::write(pixels, width, height, *arguments_.screenshot)) {
@@ -176,9 +200,9 @@ class Editor {
     };
   }
 
-  bool pictureReady() const {
+  bool pictureReady(tavlo_app::ProjectWindow& window) const {
     if (!arguments_.run) return true;
-    TVUGame* game = window_->session().game();
+    TVUGame* game = window.session().game();
     // A game that stopped or failed is pictured as it stands.
     return tvu_game_state(game) != kGameRunning || tvu_game_frame_number(game) >= arguments_.ticks;
   }
@@ -188,7 +212,7 @@ class Editor {
   tavlo_gpu::WindowSystem& system_;
   tavlo_host::UserDefaults& defaults_;
   tavlo_app::AppWindows windows_;
-  std::unique_ptr<tavlo_app::ProjectWindow> window_;
+  std::vector<std::unique_ptr<tavlo_app::ProjectWindow>> open_;  // in opening order
   bool pictureTaken_ = false;
   bool active_ = true;
   int status_ = 0;
@@ -215,6 +239,18 @@ int runEditor(const Arguments& arguments) {
     // Nothing to open, and no home window to show instead.
     std::fputs(kUsage, stderr);
     return 2;
+  }
+
+  // A running editor takes the project instead; a picture is always this process's own.
+  const auto socketPath = instanceSocketPath([](const char* name) { return std::getenv(name); });
+  std::string handed;
+  if (!arguments.screenshot.has_value() && socketPath.has_value()) {
+    std::error_code error;
+    handed = std::filesystem::absolute(*arguments.path, error).string();
+    if (handOver(*socketPath, handed)) {
+      std::printf("tavlo: handed %s to the running Tavlo\n", handed.c_str());
+      return 0;
+    }
   }
 
   // Signals and the last window are the program's to act on, after saving.
@@ -257,6 +293,15 @@ int runEditor(const Arguments& arguments) {
       gQuitSignal = 0;
       if (editor.quitCheck()) loop.quit();
     });
+    InstanceListener listener;
+    if (!arguments.screenshot.has_value() && socketPath.has_value() && listener.listen(*socketPath)) {
+      loop.every(kHandOverPoll, [&listener, &editor] {
+        listener.poll([&editor](const std::string& line) {
+          // An empty line asks for the home window, which the editor does not have yet.
+          if (!line.empty()) editor.open(line);
+        });
+      });
+    }
     loop.run();
     status = editor.status();
   }

@@ -31,13 +31,19 @@ class Lifecycle : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    // A socket's path has room for about 100 bytes: the runtime folder is a short one of its own.
+    char runtime[] = "/tmp/tavlo-run-XXXXXX";
+    ASSERT_NE(::mkdtemp(runtime), nullptr);
+    runtime_ = runtime;
     const auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
     ASSERT_TRUE(files.has_value());
     const auto archive = tavlo_host::HostProjectFolder::archive(*files);
     ASSERT_TRUE(archive.has_value());
     game_ = (folder_ / "Game.tavlo").string();
-    std::ofstream(game_, std::ios::binary).write(reinterpret_cast<const char*>(archive->data()),
-                                                  static_cast<std::streamsize>(archive->size()));
+    for (const char* name : {"Game.tavlo", "Other.tavlo", "Third.tavlo"}) {
+      std::ofstream((folder_ / name).string(), std::ios::binary)
+          .write(reinterpret_cast<const char*>(archive->data()), static_cast<std::streamsize>(archive->size()));
+    }
   }
   void TearDown() override {
     if (child_ > 0) {
@@ -45,6 +51,7 @@ class Lifecycle : public ::testing::Test {
       ::waitpid(child_, nullptr, 0);
     }
     std::filesystem::remove_all(folder_);
+    if (!runtime_.empty()) std::filesystem::remove_all(runtime_);
   }
 
   // Starts the program on the game; the leak checker is not run in it (the
@@ -60,6 +67,7 @@ class Lifecycle : public ::testing::Test {
       ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
       ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+      ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
       const std::string err = (folder_ / "err").string();
       if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(127);
       ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, game_.c_str(), static_cast<char*>(nullptr));
@@ -87,6 +95,7 @@ class Lifecycle : public ::testing::Test {
   std::string display_;
   std::filesystem::path folder_;
   std::string game_;
+  std::string runtime_;
   pid_t child_ = 0;
 };
 
@@ -102,6 +111,37 @@ TEST_F(Lifecycle, CtrlSSavesAndSigtermEndsInOrder) {
   EXPECT_FALSE(std::filesystem::exists(game_ + ".saving"));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "config" / "tavlo" / "defaults.json"))
       << "the window's layout is kept for the next run";
+}
+
+// A later tavlo hands its project to the first and ends; the first opens it, and
+// a project it has open already (here through a link) gets no second window.
+TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
+  start();
+  ASSERT_TRUE(waitFor([this] { return quiet(search()); })) << "no window named Game";
+  const std::string later = "env DISPLAY=" + display_ + " XDG_RUNTIME_DIR=" + runtime_ +
+                            " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TAVLO_PROGRAM + " ";
+  const std::string out = (folder_ / "out").string();
+  ASSERT_EQ(std::system((later + (folder_ / "Other.tavlo").string() + " >" + out).c_str()), 0);
+  std::ifstream said(out);
+  const std::string line((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(line, "tavlo: handed " + (folder_ / "Other.tavlo").string() + " to the running Tavlo\n");
+  EXPECT_TRUE(waitFor([this] { return quiet("DISPLAY=" + display_ + " xdotool search --name '^Other$'"); }))
+      << "the first process opened no window for it";
+
+  std::filesystem::create_symlink(folder_ / "Game.tavlo", folder_ / "Linked.tavlo");
+  ASSERT_EQ(std::system((later + (folder_ / "Linked.tavlo").string() + " >/dev/null").c_str()), 0);
+  // Hand-overs are taken in order: once the third project's window stands, the
+  // link's hand-over was taken too, and it made no second window of the game.
+  ASSERT_EQ(std::system((later + (folder_ / "Third.tavlo").string() + " >/dev/null").c_str()), 0);
+  ASSERT_TRUE(waitFor([this] { return quiet("DISPLAY=" + display_ + " xdotool search --name '^Third$'"); }));
+  const std::string count = (folder_ / "count").string();
+  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search --name '^(Game|Linked)$' >" + count).c_str()), 0);
+  std::ifstream in(count);
+  int windows = 0;
+  for (std::string id; std::getline(in, id);) ++windows;
+  EXPECT_EQ(windows, 1);
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
 }
 
 }  // namespace
