@@ -1,7 +1,8 @@
 // The tavlo program once its arguments are read: the core set up for this
-// machine, the project named on the command line in a project window, the first
-// commands a project window carries out itself (save, close, quit), quitting
-// that saves first, and the picture that --screenshot asks for.
+// machine, the projects named on the command line or handed over by a later
+// tavlo in project windows, the first commands a project window carries out
+// itself (save, close, quit), quitting that saves first, and the picture that
+// --screenshot asks for.
 #pragma once
 
 #include "shells/linux/app/program/arguments.h"

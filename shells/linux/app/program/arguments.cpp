@@ -59,7 +59,9 @@ Arguments parseArguments(const std::vector<std::string>& list) {
       parsed.path = word;
     }
   }
-  if ((parsed.run || ticksGiven) && !parsed.screenshot.has_value()) return bad("--run and --ticks go with --screenshot");
+  if ((parsed.run || ticksGiven) && !parsed.screenshot.has_value()) {
+    return bad("--run and --ticks go with --screenshot");
+  }
   return parsed;
 }
 

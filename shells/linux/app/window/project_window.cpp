@@ -77,7 +77,8 @@ SDL_HitTestResult ProjectWindow::hitTest(SDL_Window* window, const SDL_Point* ar
   const bool sizable = (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) == 0;
   // A window with a sheet open takes no press: the sheet is raised instead.
   if (self->sheet != nullptr) return SDL_HITTEST_NORMAL;
-  const int toolbar = tvu_chrome_hit(self->session().chrome(), static_cast<float>(area->x), static_cast<float>(area->y));
+  const int toolbar =
+      tvu_chrome_hit(self->session().chrome(), static_cast<float>(area->x), static_cast<float>(area->y));
   const SDL_HitTestResult hit = windowHit(area->x, area->y, width, height, toolbar, sizable);
   if (hit == SDL_HITTEST_DRAGGABLE) self->dragPoint_ = *area;
   return hit;

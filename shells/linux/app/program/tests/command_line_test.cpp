@@ -89,7 +89,8 @@ TEST(RelayStandIn, EveryRequestIsAnsweredThatNoServerIsHere) {
   std::ostringstream out;
   EXPECT_EQ(tavlo_program::runRelayStandIn(in, out), 0);
   EXPECT_EQ(out.str(),
-            "{\"error\":{\"code\":-32601,\"message\":\"Tavlo has no assistant server yet\"},\"id\":1,\"jsonrpc\":\"2.0\"}\n"
+            "{\"error\":{\"code\":-32601,\"message\":\"Tavlo has no assistant server yet\"},\"id\":1,"
+            "\"jsonrpc\":\"2.0\"}\n"
             "{\"error\":{\"code\":-32601,\"message\":\"Tavlo has no assistant server yet\"},\"id\":\"b\",\"jsonrpc\":"
             "\"2.0\"}\n"
             "{\"error\":{\"code\":-32700,\"message\":\"Parse error\"},\"id\":null,\"jsonrpc\":\"2.0\"}\n");

@@ -58,7 +58,8 @@ TEST_F(Program, TheRelayAnswersWithoutADisplayAndWritesNoDefaults) {
   const Outcome relay = run("--mcp", "", "{\"jsonrpc\":\"2.0\",\"id\":7,\"method\":\"tools/list\"}\n");
   EXPECT_EQ(relay.status, 0) << relay.err;
   EXPECT_EQ(relay.out,
-            "{\"error\":{\"code\":-32601,\"message\":\"Tavlo has no assistant server yet\"},\"id\":7,\"jsonrpc\":\"2.0\"}\n");
+            "{\"error\":{\"code\":-32601,\"message\":\"Tavlo has no assistant server yet\"},\"id\":7,"
+            "\"jsonrpc\":\"2.0\"}\n");
   EXPECT_TRUE(std::filesystem::is_empty(folder_ / "config")) << "the relay touches no defaults";
 }
 
@@ -95,7 +96,8 @@ TEST_F(Program, TheDesktopEntryValidates) {
   ASSERT_EQ(std::system("command -v desktop-file-validate >/dev/null 2>&1"), 0)
       << "desktop-file-validate is missing: ./dev installs desktop-file-utils";
   const std::string log = (folder_ / "validate").string();
-  const int raw = std::system(("desktop-file-validate " + std::string(TAVLO_DESKTOP_FILE) + " >" + log + " 2>&1").c_str());
+  const std::string validate = "desktop-file-validate " + std::string(TAVLO_DESKTOP_FILE) + " >" + log + " 2>&1";
+  const int raw = std::system(validate.c_str());
   EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << read(log);
   EXPECT_EQ(read(log), "") << "not even a hint";
   const std::string entry = read(TAVLO_DESKTOP_FILE);

@@ -78,7 +78,8 @@ class Screenshot : public ::testing::Test {
 
   int run(const std::string& arguments) {
     const std::string command = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 " +
-                                "MESA_SHADER_CACHE_DISABLE=true" + sanitizerSettings(folder_) + " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
+                                "MESA_SHADER_CACHE_DISABLE=true" + sanitizerSettings(folder_) +
+                                " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
                                 " XDG_DATA_HOME=" + (folder_ / "data").string() + " " + TAVLO_PROGRAM + " " +
                                 arguments + " 2>" + (folder_ / "err").string();
     const int raw = std::system(command.c_str());
