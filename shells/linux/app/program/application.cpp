@@ -19,6 +19,7 @@
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/window/app_windows.h"
+#include "shells/linux/app/window/beep.h"
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
@@ -141,6 +142,7 @@ class Editor {
       if (quitCheck()) loop_.quit();
     } else {
       std::fprintf(stderr, "Tavlo shell: the command %s has no handler in this window yet\n", command.c_str());
+      tavlo_app::beep(window.port().window());
     }
     window.view().forceFrame = true;
   }

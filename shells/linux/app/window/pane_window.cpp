@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "shells/linux/app/window/beep.h"
+
 namespace tavlo_app {
 
 std::string missingViewLine(std::uint32_t kind) {
@@ -28,6 +30,7 @@ std::unique_ptr<PaneWindow> PaneWindow::open(tavlo_gpu::WindowSystem& system, st
   if (made->view_ == nullptr) {
     error = missingViewLine(kind);
     std::fprintf(stderr, "%s\n", error.c_str());
+    beep(made->port_->window());
     return nullptr;
   }
   if (parent != nullptr && parentPort != nullptr) {
