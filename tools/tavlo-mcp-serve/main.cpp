@@ -4,6 +4,8 @@
 
 #include <ext/stdio_filebuf.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -11,7 +13,17 @@
 
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
 
+namespace {
+
+// Set by SIGTERM: the live server stops, writes what --save asks for and exits.
+std::atomic<bool> terminated{false};
+
+void onTerminate(int) { terminated.store(true); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::signal(SIGTERM, onTerminate);
   // Standard output carries the protocol alone, yet a game the server starts
   // may print there (the engine announces its start): the protocol keeps the
   // original descriptor and everything else written to standard output goes to
@@ -25,5 +37,5 @@ int main(int argc, char** argv) {
   __gnu_cxx::stdio_filebuf<char> protocolBuffer(protocol, std::ios::out);
   std::ostream out(&protocolBuffer);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return tavlo_mcp_serve::runMcpServe(arguments, std::cin, out, std::cerr);
+  return tavlo_mcp_serve::runMcpServe(arguments, std::cin, out, std::cerr, &terminated);
 }

@@ -4,6 +4,7 @@
 // with --ask-first writes wait as a proposal that the end of input accepts;
 // --snippets and --help hand the docs tools their snippets and help files.
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
+#include "tools/tavlo-mcp-serve/live_serve.h"
 
 #include <cstdio>
 #include <cstring>
@@ -165,10 +166,12 @@ struct Served {
 
 }  // namespace
 
-int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                const std::atomic<bool>* quit) {
   // As the application does: settings edits, credit records and mechanics go
   // through the editor's own services.
   tvu::registerEditor();
+  if (!arguments.empty() && arguments[0] == "--live") return runLiveServe(arguments.subspan(1), in, out, err, quit);
   const std::optional<Options> options = readOptions(arguments);
   if (!options) {
     err << kUsage;

@@ -3,6 +3,7 @@
 // input is one message, each answer one line of output.
 #pragma once
 
+#include <atomic>
 #include <istream>
 #include <ostream>
 #include <span>
@@ -17,6 +18,8 @@ inline constexpr int kExitUsage = 2;
 
 // Runs one command line (without the program name) over the given streams until
 // the input ends. Returns the exit status.
-int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err);
+// With "--live" first, the live server, which also stops when `quit` is set.
+int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                const std::atomic<bool>* quit = nullptr);
 
 }  // namespace tavlo_mcp_serve

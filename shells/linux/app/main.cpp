@@ -1,13 +1,13 @@
 // tavlo: the editor. `tavlo Game.tavlo` opens a project in a window; `tavlo --mcp`
 // is the assistant's stdio relay and opens no window.
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "shells/linux/app/program/application.h"
 #include "shells/linux/app/program/arguments.h"
-#include "shells/linux/app/program/relay_standin.h"
+#include "shells/linux/app/mcp/mcp_bridge.h"
+#include "shells/linux/host/shell_places.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   for (int at = 1; at < argc; ++at) words.emplace_back(argv[at]);
   const tavlo_program::Arguments arguments = tavlo_program::parseArguments(words);
   switch (arguments.mode) {
-    case tavlo_program::Arguments::Mode::relay: return tavlo_program::runRelayStandIn(std::cin, std::cout);
+    case tavlo_program::Arguments::Mode::relay: return tavlo_mcp::McpBridge::run(tavlo_host::appFolder());
     case tavlo_program::Arguments::Mode::version: std::printf("%s\n", kVersion); return 0;
     case tavlo_program::Arguments::Mode::help: std::fputs(tavlo_program::kUsage, stdout); return 0;
     case tavlo_program::Arguments::Mode::bad:

@@ -61,4 +61,25 @@ std::string keepAlphanumerics(std::string_view text, std::string_view kept, char
   return out;
 }
 
+std::string lowerCasedName(std::string_view text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    utf8proc_int32_t scalar = -1;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                         static_cast<utf8proc_ssize_t>(text.size() - at), &scalar);
+    if (length <= 0) {
+      out += text[at];
+      ++at;
+      continue;
+    }
+    utf8proc_uint8_t encoded[4];
+    const utf8proc_ssize_t written = utf8proc_encode_char(utf8proc_tolower(scalar), encoded);
+    out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(written));
+    at += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
 }  // namespace tavlo_host

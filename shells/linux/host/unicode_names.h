@@ -18,4 +18,8 @@ std::string normalizedName(std::string_view text);
 // such scalar.
 std::string keepAlphanumerics(std::string_view text, std::string_view kept, char replacement);
 
+// Every letter of any script in its lower case; bytes that begin no valid
+// UTF-8 sequence are kept as they are.
+std::string lowerCasedName(std::string_view text);
+
 }  // namespace tavlo_host

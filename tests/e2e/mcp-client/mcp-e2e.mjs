@@ -11,8 +11,29 @@
 //     `PROJECT_TOOL files OUT.tavlo` then lists the written size and the
 //     sprite's two files; a run captures frame 30 of the game, a picture drawn
 //     by the real game painter, which must decode and show more than one colour.
+//
+//   node mcp-e2e.mjs http SERVE PROJECT SCRATCH PROJECT_TOOL
+//     packs PROJECT into an archive in SCRATCH and starts `SERVE --live --allow
+//     tavlo-e2e --save ARCHIVE` with HOME and the XDG folders in SCRATCH; reads
+//     the port from the application folder's endpoint file and the token from
+//     the secret store, connects through the SDK's streamable HTTP transport,
+//     lists the live tools, works in the project (list_projects, read_project,
+//     write_file, a run with a captured frame), ends the session and checks
+//     that the ended session is refused and the saved archive holds the write.
+//
+//   node mcp-e2e.mjs relay RELAY SERVE PROJECT SCRATCH PROJECT_TOOL
+//     starts `RELAY --mcp` (the application's relay) through the SDK's stdio
+//     transport with HOME and the XDG folders in SCRATCH: with no server it
+//     initializes and lists the tools and a tool call says Tavlo isn't
+//     reachable; then against `SERVE --live` it works in the project, and the
+//     next calls still succeed after the server restarted on another port and
+//     after a new token, the server's log showing the replayed initialize.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import path from "node:path";
+import readline from "node:readline";
 import { inflateSync } from "node:zlib";
 
 let sdk;
@@ -20,6 +41,7 @@ try {
   sdk = {
     ...(await import("@modelcontextprotocol/sdk/client/index.js")),
     ...(await import("@modelcontextprotocol/sdk/client/stdio.js")),
+    ...(await import("@modelcontextprotocol/sdk/client/streamableHttp.js")),
   };
 } catch (error) {
   console.error(`mcp-e2e: the MCP SDK is not installed next to this script (./dev test runs npm ci): ${error.message}`);
@@ -173,7 +195,192 @@ async function stdio([serve, project, saved, projectTool, snippets, help]) {
   console.log(`files: main.py is ${Buffer.byteLength(text)} bytes in ${saved}, beside coin.png and coin.meta.json`);
 }
 
-const modes = { stdio };
+const documentationTools = ["rules", "search", "read_doc", "snippet"];
+const liveModeEnd = "open_project asks the person to open one.";
+
+async function http([serve, project, scratch, projectTool]) {
+  assert.ok(serve && project && scratch && projectTool,
+    "usage: node mcp-e2e.mjs http SERVE PROJECT SCRATCH PROJECT_TOOL");
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const archive = path.join(scratch, "Arena.tavlo");
+  execFileSync(projectTool, ["archive", project, archive]);
+  const app = path.join(scratch, "app");
+  const env = {
+    ...process.env, HOME: path.join(scratch, "home"), XDG_DATA_HOME: path.join(scratch, "data"),
+    XDG_CONFIG_HOME: path.join(scratch, "config"),
+  };
+  const server = spawn(serve, ["--live", "--folder", app, "--allow", "tavlo-e2e", "--save", archive],
+    { env, stdio: ["pipe", "pipe", "inherit"] });
+  const exited = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
+  try {
+    const lines = readline.createInterface({ input: server.stdout });
+    const [first] = await Promise.race([
+      new Promise((resolve) => lines.once("line", (line) => resolve([line]))),
+      exited.then((code) => [`(the server ended with ${code})`]),
+    ]);
+    assert.match(first, /^listening on http:\/\/127\.0\.0\.1:\d+\/mcp$/);
+    const endpoint = JSON.parse(fs.readFileSync(path.join(app, "mcp-endpoint.json"), "utf8"));
+    assert.equal(endpoint.token, undefined, "the token is kept in the secret store, not the endpoint file");
+    const store = JSON.parse(fs.readFileSync(path.join(scratch, "data", "Tavlo", "Secrets", "store.json"), "utf8"));
+    const token = store["TavloShell.direct.mcp-token"][fs.realpathSync(app)];
+    assert.match(token, /^[0-9a-f]{64}$/);
+    const url = `http://127.0.0.1:${endpoint.port}/mcp`;
+    assert.equal(first, `listening on ${url}`);
+
+    const transport = new sdk.StreamableHTTPClientTransport(new URL(url),
+      { requestInit: { headers: { Authorization: `Bearer ${token}` } } });
+    const client = new sdk.Client({ name: "tavlo-e2e", version: "1.0.0" });
+    await client.connect(transport);
+    assert.ok(["2025-06-18", "2025-03-26", "2024-11-05"].includes(transport.protocolVersion),
+      `protocol version ${transport.protocolVersion}`);
+    assert.ok((client.getInstructions() ?? "").endsWith(liveModeEnd), "the instructions end with the live mode");
+
+    const { tools } = await client.listTools();
+    assert.equal(tools.length, 34);
+    assert.deepEqual(tools.slice(0, 2).map((tool) => tool.name), ["list_projects", "open_project"]);
+    for (const tool of tools.slice(2)) {
+      const project = tool.inputSchema.properties?.project;
+      if (documentationTools.includes(tool.name)) {
+        assert.equal(project, undefined, tool.name);
+      } else {
+        assert.equal(project?.type, "string", tool.name);
+      }
+    }
+
+    const listed = (await client.callTool({ name: "list_projects", arguments: {} })).structuredContent;
+    assert.equal(listed.projects[0].front, true);
+    assert.equal(listed.projects[0].name, "Arena");
+    const readProject = await client.callTool({ name: "read_project", arguments: {} });
+    assert.match(readProject.content[0].text, /^Project: Arena \(id /);
+
+    const read = JSON.parse((await client.callTool({ name: "read_file", arguments: { file: "main.py" } })).content[1].text);
+    const original = read.text.split("\n").slice(0, -1).map((line) => line.slice(7)).join("\n");
+    const text = original.replace(/\n?$/, "\n") + "# written over HTTP\n";
+    const written = await client.callTool({ name: "write_file", arguments: { file: "main.py", version: read.version, text } });
+    assert.equal(written.isError, false, written.content.map((item) => item.text).join(" "));
+    const again = JSON.parse((await client.callTool({ name: "read_file", arguments: { file: "main.py" } })).content[1].text);
+    assert.match(again.text, /\| # written over HTTP\n/);
+
+    const ran = await client.callTool({ name: "run", arguments: { frames: 30, capture: [30] } });
+    assert.ok(ran.content.some((item) => item.type === "image" && item.mimeType === "image/png"),
+      JSON.stringify(ran.content.map((item) => item.type)));
+
+    const session = transport.sessionId;
+    await transport.terminateSession();
+    const after = await fetch(url, {
+      method: "POST",
+      headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json",
+        Accept: "application/json, text/event-stream", "Mcp-Session-Id": session },
+      body: JSON.stringify({ jsonrpc: "2.0", id: 9, method: "tools/list" }),
+    });
+    assert.equal(after.status, 404);
+    assert.match(await after.text(), /This session has ended: initialize again\./);
+    await client.close();
+    console.log(`http: ${tools.length} tools, main.py written, a frame captured, the ended session refused`);
+
+    server.stdin.end();
+    assert.equal(await exited, 0);
+    const files = execFileSync(projectTool, ["files", archive], { encoding: "utf8" });
+    assert.ok(files.split("\n").includes(`${Buffer.byteLength(text)} main.py`), files);
+    console.log(`http: the saved archive's main.py is the written text (${Buffer.byteLength(text)} bytes)`);
+  } finally {
+    if (server.exitCode === null) server.kill();
+  }
+}
+
+// The live server in the scratch folder's environment; resolves once it listens.
+async function startLive(serve, archive, env, app) {
+  const server = spawn(serve, ["--live", "--folder", app, "--allow", "tavlo-e2e", archive],
+    { env, stdio: ["pipe", "pipe", "inherit"] });
+  const exited = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
+  const lines = readline.createInterface({ input: server.stdout });
+  const waitLine = () => Promise.race([
+    new Promise((resolve) => lines.once("line", resolve)),
+    exited.then((code) => `(the server ended with ${code})`),
+  ]);
+  const first = await waitLine();
+  assert.match(first, /^listening on http:\/\/127\.0\.0\.1:\d+\/mcp$/);
+  return { server, exited, waitLine, port: Number(first.match(/:(\d+)\/mcp$/)[1]) };
+}
+
+async function relay([relayProgram, serve, project, scratch, projectTool]) {
+  assert.ok(relayProgram && serve && project && scratch && projectTool,
+    "usage: node mcp-e2e.mjs relay RELAY SERVE PROJECT SCRATCH PROJECT_TOOL");
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const archive = path.join(scratch, "Arena.tavlo");
+  execFileSync(projectTool, ["archive", project, archive]);
+  const data = path.join(scratch, "data");
+  const app = path.join(data, "Tavlo");
+  const serverLog = path.join(scratch, "server.log");
+  // What an AI app passes its tool: the few variables it keeps, the moved XDG folder
+  // among them; the sanitizers' and GL driver's settings go along for the test build.
+  const env = {
+    ...process.env, HOME: path.join(scratch, "home"), XDG_DATA_HOME: data,
+    XDG_CONFIG_HOME: path.join(scratch, "config"),
+  };
+  delete env.TAVLO_MCP_LOG;
+  const relayClient = async () => {
+    const transport = new sdk.StdioClientTransport({ command: relayProgram, args: ["--mcp"], env, stderr: "inherit" });
+    const client = new sdk.Client({ name: "tavlo-e2e", version: "1.0.0" });
+    await client.connect(transport);
+    return client;
+  };
+
+  const alone = await relayClient();
+  assert.ok((alone.getInstructions() ?? "").endsWith(liveModeEnd));
+  const { tools } = await alone.listTools();
+  assert.equal(tools.length, 34);
+  assert.deepEqual(tools.slice(0, 2).map((tool) => tool.name), ["list_projects", "open_project"]);
+  const unreachable = await alone.callTool({ name: "read_project", arguments: {} });
+  assert.equal(unreachable.isError, true);
+  assert.match(unreachable.structuredContent.error, /^Tavlo isn't reachable: open Tavlo on this computer/);
+  await alone.close();
+  console.log("relay: without the application, initialize and the tool list answered, a call not reachable");
+
+  let live = await startLive(serve, archive, { ...env, TAVLO_MCP_LOG: serverLog }, app);
+  const blockers = [];
+  try {
+    const client = await relayClient();
+    const listed = (await client.callTool({ name: "list_projects", arguments: {} })).structuredContent;
+    assert.equal(listed.projects[0].front, true);
+    const readProject = await client.callTool({ name: "read_project", arguments: {} });
+    assert.match(readProject.content[0].text, /^Project: Arena \(id /);
+
+    // The application restarts on another port: its port is held by someone else now.
+    live.server.stdin.end();
+    assert.equal(await live.exited, 0);
+    const blocker = net.createServer((socket) => socket.destroy());
+    await new Promise((resolve) => blocker.listen(live.port, "127.0.0.1", resolve));
+    blockers.push(blocker);
+    const oldPort = live.port;
+    live = await startLive(serve, archive, { ...env, TAVLO_MCP_LOG: serverLog }, app);
+    assert.notEqual(live.port, oldPort);
+    const afterRestart = await client.callTool({ name: "read_file", arguments: { file: "main.py" } });
+    assert.equal(afterRestart.isError, false, JSON.stringify(afterRestart.structuredContent));
+    assert.match(afterRestart.content[0].text, /^Project: Arena/);
+
+    // A new token: the next call is refused once, then the relay reads the token again.
+    live.server.stdin.write("new-token\n");
+    assert.match(await live.waitLine(), /^listening on /);
+    const afterToken = await client.callTool({ name: "read_project", arguments: {} });
+    assert.equal(afterToken.isError, false, JSON.stringify(afterToken.structuredContent));
+    const started = performance.now();
+    for (let i = 0; i < 100; ++i) await client.callTool({ name: "read_file", arguments: { file: "main.py" } });
+    console.log(`relay: 100 read_file calls in ${Math.round(performance.now() - started)} ms`);
+    await client.close();
+
+    const initializes = fs.readFileSync(serverLog, "utf8").split("\n").filter((line) => / live: in initialize /.test(line));
+    assert.equal(initializes.length, 3, "the client's initialize and two replays");
+    console.log(`relay: through the live server; restarted on ${live.port}, then a new token, each time replayed`);
+  } finally {
+    for (const blocker of blockers) blocker.close();
+    if (live.server.exitCode === null) live.server.kill();
+  }
+}
+
+const modes = { stdio, http, relay };
 const [mode, ...rest] = process.argv.slice(2);
 if (!modes[mode]) {
   console.error(`usage: node mcp-e2e.mjs ${Object.keys(modes).join("|")} ...`);

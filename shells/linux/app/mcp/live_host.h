@@ -18,8 +18,16 @@
 #include <vector>
 
 #include "shells/linux/app/mcp/endpoint_file.h"
+#include "shells/linux/app/mcp/home_project.h"
+#include "shells/linux/app/mcp/live_session.h"
 #include "shells/linux/app/mcp/mcp_listener.h"
+#include "shells/linux/app/mcp/project_window.h"
 #include "shells/linux/host/main_loop.h"
+
+namespace tavlo_host {
+struct HostFolder;
+class HostRecents;
+}  // namespace tavlo_host
 
 namespace tavlo_mcp {
 
@@ -39,16 +47,6 @@ struct McpStatus {
 };
 
 enum class McpAnswer { Allowed, Denied, Unanswered };
-
-// What the host keeps of one client session: whose it is and whether its
-// tool calls are refused until the person is asked again.
-struct McpLiveSession {
-  std::string client;
-  bool denied = false;
-  bool ended = false;
-
-  void end() { ended = true; }
-};
 
 // A client the person allowed, and when (seconds since 1970).
 struct McpAllowedApp {
@@ -76,6 +74,16 @@ class McpLiveHost {
   struct SessionBox {
     std::shared_ptr<McpLiveSession> session;
   };
+  // An AI client's latest noted work in one project.
+  struct Work {
+    std::string client;  // its display name
+    double at = 0;
+    bool changed = false;
+  };
+  using WindowList = std::vector<std::shared_ptr<ProjectWindow>>;
+
+  // The application's one server on its main loop, made by the first call.
+  static McpLiveHost& shared(tavlo_host::MainLoop& loop);
 
   // The application's server: the application folder and the per-user secret store.
   explicit McpLiveHost(tavlo_host::MainLoop& loop);
@@ -112,6 +120,31 @@ class McpLiveHost {
                const std::function<void(std::string)>& reply);
   void sessionEnded(const std::shared_ptr<SessionBox>& box);
   void refreshStatus();
+  // The display names of the sessions' clients, sorted; sessions without a name are left out.
+  std::vector<std::string> clientNames() const;
+  // Appends "HH:MM:SS.mmm " and the text to the file TAVLO_MCP_LOG names, when it names one.
+  static void log(const std::string& text);
+
+  // What a session did in its projects, kept for the windows' Assistant panes
+  // before it ends: at most the three latest per project.
+  void keepEnded(McpLiveSession& session);
+  void noteWork(const ProjectWindow& project, const std::string& client, bool changed);
+  // Every session forgets the project; its work, ended activity and snapshot go.
+  // Runs before the window's game goes.
+  void projectClosed(const ProjectWindow& project);
+  // The live sessions with a tool server in the project, latest call first.
+  std::vector<std::shared_ptr<McpLiveSession>> sessionsIn(const ProjectWindow& project) const;
+
+  // The windows the application registered, front first: what `openProjects`
+  // gives until the application's own window list replaces it.
+  enum class WindowPlace { Front, Behind, Back };
+  // Behind: just behind the window in front, as a window opened for a client goes.
+  void addWindow(const std::shared_ptr<ProjectWindow>& window, WindowPlace place);
+  void removeWindow(const ProjectWindow& window);
+  // The home's projects: the unsaved ones, then the projects folder's, then other recents.
+  std::vector<McpHomeProject> listHomeProjects();
+  // "meta" "projectID" of the archive or project folder at the path; none when unreadable.
+  static std::optional<std::string> projectID(const std::string& path);
 
   // "mcp-allowed.json": the clients the person allowed, oldest first.
   std::vector<McpAllowedApp> readAllowed() const;
@@ -140,11 +173,18 @@ class McpLiveHost {
   uint32_t serial = 0;
   std::vector<std::function<void()>> onChange;
   std::string folder;
+  std::function<WindowList()> openProjects;
+  std::function<std::vector<McpHomeProject>()> homeProjects;
+  // Opens a home project in a window behind the person's; none when nothing new opened.
+  std::function<std::shared_ptr<ProjectWindow>(const McpHomeProject&)> opener;
   std::map<const McpLiveSession*, std::shared_ptr<McpLiveSession>> sessions;
+  std::map<const ProjectWindow*, Work> work;
   // The session clock: the loop's time.
   std::function<double()> clock;
   double workingFor = 5.0;
   double stopQuiet = 10.0;
+  std::map<const ProjectWindow*, std::vector<JsonValue>> ended;
+  std::map<const ProjectWindow*, ProjectFiles> afterAI;
   std::shared_ptr<McpTokenStore> tokens;
   bool interactive = false;
   double askTimeout = kAskTimeout;
@@ -169,6 +209,14 @@ class McpLiveHost {
   McpListener::Options listenerOptions;
   // The running program's path for the setup texts; /proc/self/exe unless replaced.
   std::function<std::string()> executable;
+  // The application's resources ("Snippets.json" and the snippets).
+  std::function<std::optional<FileBytes>(const std::string& name)> resources;
+  // The home list's places: the unsaved store lies in `folder`; without
+  // recents and a projects folder the list has the unsaved group alone.
+  tavlo_host::HostRecents* recents = nullptr;
+  const tavlo_host::HostFolder* projectsFolder = nullptr;
+  // The windows `addWindow` registered, front first.
+  std::vector<std::weak_ptr<ProjectWindow>> windows;
 
  private:
   struct Life {

@@ -9,6 +9,7 @@
 #include "editor/base/heap_json.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/random_token.h"
+#include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/shell_places.h"
 
 namespace tavlo_mcp {
@@ -37,8 +38,19 @@ McpLiveHost::McpLiveHost(tavlo_host::MainLoop& loop, std::string appFolder, std:
         const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
         return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
       }),
+      resources([](const std::string& name) { return tavlo_host::HostResources::data(name); }),
       loop_(loop),
-      life_(std::make_shared<Life>(Life{this})) {}
+      life_(std::make_shared<Life>(Life{this})) {
+  openProjects = [this] {
+    WindowList open;
+    for (const auto& window : windows) {
+      if (auto alive = window.lock()) open.push_back(std::move(alive));
+    }
+    return open;
+  };
+  homeProjects = [this] { return listHomeProjects(); };
+  opener = [](const McpHomeProject&) { return std::shared_ptr<ProjectWindow>(); };
+}
 
 McpLiveHost::McpLiveHost(tavlo_host::MainLoop& loop)
     : McpLiveHost(loop, tavlo_host::appFolder(),
@@ -103,8 +115,14 @@ void McpLiveHost::stop() {
     listener->stop();
     listener.reset();
   }
-  for (auto& [key, session] : sessions) session->end();
+  // Ending a session can run callbacks that touch the table: end a copy.
+  const auto live = sessions;
+  for (const auto& [key, session] : live) {
+    keepEnded(*session);
+    session->end();
+  }
   sessions.clear();
+  work.clear();
   setStatus({});
 }
 
@@ -163,34 +181,6 @@ std::function<McpSession()> McpLiveHost::makeSession() {
     };
     return session;
   };
-}
-
-void McpLiveHost::receive(const std::string&, const std::shared_ptr<SessionBox>&,
-                          const std::function<void(std::string)>& reply) {
-  // Client sessions that answer are not here yet: every message gets the
-  // empty answer, which the endpoint sends as 202.
-  reply(std::string());
-  refreshStatus();
-}
-
-void McpLiveHost::sessionEnded(const std::shared_ptr<SessionBox>& box) {
-  if (!box->session) return;
-  box->session->end();
-  sessions.erase(box->session.get());
-  refreshStatus();
-}
-
-void McpLiveHost::refreshStatus() {
-  if (!listener) return;
-  std::vector<std::string> names;
-  for (const auto& [key, session] : sessions) {
-    if (!session->client.empty()) names.push_back(shownClientName(session->client));
-  }
-  if (names.empty()) return setStatus({McpStatus::Kind::Waiting, {}});
-  std::sort(names.begin(), names.end());
-  std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
-  setStatus({McpStatus::Kind::Connected, joined});
 }
 
 std::optional<std::string> McpLiveHost::clientSetupText(const std::string& command) {

@@ -166,7 +166,7 @@ TEST_F(LiveHost, NoTokenWithoutTheSecureSource) {
 TEST_F(LiveHost, ANewTokenRefusesTheOldOne) {
   ASSERT_TRUE(host->start());
   const McpEndpoint before = host->currentEndpoint();
-  EXPECT_EQ(statusOf(before.port, before.token).substr(0, 12), "HTTP/1.1 202") << "served: an empty answer";
+  EXPECT_EQ(statusOf(before.port, before.token).substr(0, 12), "HTTP/1.1 200") << "served";
   host->newToken();
   const McpEndpoint after = host->currentEndpoint();
   EXPECT_TRUE(host->running());
@@ -174,7 +174,7 @@ TEST_F(LiveHost, ANewTokenRefusesTheOldOne) {
   EXPECT_NE(after.token, before.token);
   EXPECT_EQ(tokens->read(folder()), after.token);
   EXPECT_EQ(statusOf(after.port, before.token).substr(0, 12), "HTTP/1.1 401");
-  EXPECT_EQ(statusOf(after.port, after.token).substr(0, 12), "HTTP/1.1 202");
+  EXPECT_EQ(statusOf(after.port, after.token).substr(0, 12), "HTTP/1.1 200");
 }
 
 TEST_F(LiveHost, ANewTokenWhileStoppedStartsNothing) {
@@ -222,7 +222,9 @@ TEST_F(LiveHost, AllowedClientsAreKeptOwnerOnly) {
   EXPECT_GT(list[1].at, 1700000000.9);
   EXPECT_EQ(bitsOf(folder() + "/mcp-allowed.json"), 0600u);
 
-  auto session = std::make_shared<McpLiveSession>(McpLiveSession{"Tab\tbed", true});
+  auto session = std::make_shared<McpLiveSession>(*host);
+  session->client = "Tab\tbed";
+  session->denied = true;
   host->sessions[session.get()] = session;
   const uint32_t serial = host->serial;
   host->forgetAllowed("Tab bed");

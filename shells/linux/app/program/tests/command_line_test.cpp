@@ -1,14 +1,12 @@
-// The program's command line, its interface languages and the relay's stand-in.
+// The program's command line and its interface languages.
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "shells/linux/app/program/arguments.h"
 #include "shells/linux/app/program/locale_list.h"
-#include "shells/linux/app/program/relay_standin.h"
 
 namespace {
 
@@ -77,23 +75,6 @@ TEST(InterfaceLanguages, TavloLocaleElseTheEnvironmentInGettextsOrder) {
     });
     EXPECT_EQ(list, c.list);
   }
-}
-
-TEST(RelayStandIn, EveryRequestIsAnsweredThatNoServerIsHere) {
-  std::istringstream in(
-      "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\"}\n"
-      "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n"
-      "\n"
-      "{\"jsonrpc\":\"2.0\",\"id\":\"b\",\"method\":\"tools/list\"}\n"
-      "not json\n");
-  std::ostringstream out;
-  EXPECT_EQ(tavlo_program::runRelayStandIn(in, out), 0);
-  EXPECT_EQ(out.str(),
-            "{\"error\":{\"code\":-32601,\"message\":\"Tavlo has no assistant server yet\"},\"id\":1,"
-            "\"jsonrpc\":\"2.0\"}\n"
-            "{\"error\":{\"code\":-32601,\"message\":\"Tavlo has no assistant server yet\"},\"id\":\"b\",\"jsonrpc\":"
-            "\"2.0\"}\n"
-            "{\"error\":{\"code\":-32700,\"message\":\"Parse error\"},\"id\":null,\"jsonrpc\":\"2.0\"}\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,8 @@ class Program : public ::testing::Test {
   Outcome run(const std::string& arguments, const std::string& display, const std::string& input = "") {
     const std::string in = (folder_ / "in").string();
     std::ofstream(in) << input;
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=" + (folder_ / "config").string() +
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + folder_.string() +
+                          " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
                           " XDG_DATA_HOME=" + (folder_ / "data").string();
     if (!display.empty()) command += " DISPLAY=" + display;
     command += std::string(" ") + TAVLO_PROGRAM + " " + arguments + " <" + in + " >" + (folder_ / "out").string() +
@@ -57,10 +59,11 @@ class Program : public ::testing::Test {
 TEST_F(Program, TheRelayAnswersWithoutADisplayAndWritesNoDefaults) {
   const Outcome relay = run("--mcp", "", "{\"jsonrpc\":\"2.0\",\"id\":7,\"method\":\"tools/list\"}\n");
   EXPECT_EQ(relay.status, 0) << relay.err;
-  EXPECT_EQ(relay.out,
-            "{\"error\":{\"code\":-32601,\"message\":\"Tavlo has no assistant server yet\"},\"id\":7,"
-            "\"jsonrpc\":\"2.0\"}\n");
-  EXPECT_TRUE(std::filesystem::is_empty(folder_ / "config")) << "the relay touches no defaults";
+  // No editor is running: the relay answers by itself, one line for the request.
+  EXPECT_NE(relay.out.find("\"id\":7"), std::string::npos) << relay.out;
+  EXPECT_EQ(std::count(relay.out.begin(), relay.out.end(), '\n'), 1) << relay.out;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "config" / "tavlo" / "defaults.json"))
+      << "the relay touches no defaults";
 }
 
 TEST_F(Program, StatusesAndMessagesBeforeAnyWindow) {

@@ -1,0 +1,158 @@
+// The live assistant server: a tools/call of read_file (a small script) on
+// one keep-alive loopback connection, through the listener, the hop onto the
+// main loop, the client session's gate and routing, and the project window's
+// own tool server; p50 and p99 of the round trip as counters "p50_us" and
+// "p99_us".
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shells/linux/app/mcp/live_host.h"
+#include "shells/linux/app/mcp/stand_in_window.h"
+#include "shells/linux/app/mcp/waiting_loop.h"
+#include "test-support/zip_writer.h"
+
+namespace {
+
+// A token store that keeps the token in memory: the benchmark writes no secret file.
+class MemoryTokens : public tavlo_mcp::McpTokenStore {
+ public:
+  std::optional<std::string> read(const std::string&) override { return token_; }
+  bool keep(const std::optional<std::string>& token, const std::string&) override {
+    token_ = token;
+    return true;
+  }
+
+ private:
+  std::optional<std::string> token_;
+};
+
+struct Client {
+  int fd = -1;
+  std::string pending;
+
+  explicit Client(uint16_t port) {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  }
+  ~Client() { ::close(fd); }
+
+  bool send(const std::string& bytes) {
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+
+  // The session id header's value (empty when absent), once the whole response is in.
+  std::string read() {
+    char chunk[65536];
+    size_t headEnd;
+    while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
+      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+      if (n <= 0) return {};
+      pending.append(chunk, static_cast<size_t>(n));
+    }
+    const size_t lengthAt = pending.find("Content-Length: ");
+    const size_t length = lengthAt < headEnd ? std::stoul(pending.substr(lengthAt + 16)) : 0;
+    std::string id;
+    const size_t idAt = pending.find("Mcp-Session-Id: ");
+    if (idAt != std::string::npos && idAt < headEnd) id = pending.substr(idAt + 16, 32);
+    while (pending.size() < headEnd + 4 + length) {
+      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+      if (n <= 0) return {};
+      pending.append(chunk, static_cast<size_t>(n));
+    }
+    pending.erase(0, headEnd + 4 + length);
+    return id;
+  }
+};
+
+std::string post(uint16_t port, const std::string& token, const std::string& body, const std::string& session) {
+  std::string out = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                    "\r\nAuthorization: Bearer " + token + "\r\nContent-Type: application/json\r\n";
+  if (!session.empty()) out += "Mcp-Session-Id: " + session + "\r\n";
+  return out + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+void BM_LiveReadFileRoundTrip(benchmark::State& state) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tavlo-mcp-live-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  tavlo_test::ZipWriter zip;
+  zip.add("settings.tavloproj", R"({"name":"Bench","meta":{"projectID":"bench"}})");
+  zip.add("main.py", "def update():\n    pass\n");
+  auto window = tavlo_mcp::StandInWindow::fromArchive(zip.finish(), "Bench", std::nullopt);
+
+  tavlo_mcp::WaitingLoop loop;
+  auto host = std::make_unique<tavlo_mcp::McpLiveHost>(loop, folder.string(), std::make_shared<MemoryTokens>());
+  host->systemLog = [](const std::string&) {};
+  host->defaultPort = 0;
+  host->resources = [](const std::string&) { return std::optional<tavlo_mcp::FileBytes>(); };
+  host->addWindow(window, tavlo_mcp::McpLiveHost::WindowPlace::Front);
+  host->allow("bench");
+  if (!host->start()) {
+    state.SkipWithError("the server did not start");
+    return;
+  }
+  const uint16_t port = host->currentEndpoint().port;
+  const std::string token = host->currentEndpoint().token;
+  // From here on the host is touched only on the loop's thread.
+  std::atomic<bool> done{false};
+  std::thread mainThread([&] {
+    while (!done.load()) loop.runOnce(0.05);
+  });
+
+  Client client(port);
+  client.send(post(port, token,
+                   R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18",)"
+                   R"("capabilities":{},"clientInfo":{"name":"bench","version":"1"}}})",
+                   ""));
+  const std::string session = client.read();
+  const std::string call = post(port, token,
+                                R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_file",)"
+                                R"("arguments":{"file":"main.py"}}})",
+                                session);
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    client.send(call);
+    client.read();
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["p50_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+
+  std::atomic<bool> stopped{false};
+  loop.post([&] {
+    host->stop();
+    host->projectClosed(*window);
+    stopped.store(true);
+  });
+  while (!stopped.load()) std::this_thread::yield();
+  done.store(true);
+  mainThread.join();
+  host.reset();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LiveReadFileRoundTrip)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,241 @@
+// Project tool calls of a client session: which open project a call is for,
+// the session's own tool server in that window, the person's stop, the files
+// the call changed taken into the window, and the project line first.
+#include <algorithm>
+#include <cassert>
+
+#include "shells/linux/app/mcp/live_host.h"
+#include "shells/linux/app/mcp/live_session.h"
+#include "shells/linux/host/unicode_names.h"
+
+namespace tavlo_mcp {
+namespace {
+
+// A stretch of work stays in its window while project calls come closer than this.
+constexpr double kPinSeconds = 120.0;
+
+const JsonValue* member(const JsonValue& object, std::string_view key, tvu::JsonType type) {
+  const JsonValue* found = object.type == tvu::JsonType::Object ? object.get(key) : nullptr;
+  return found && found->type == type ? found : nullptr;
+}
+
+bool isCatalogueTool(std::string_view name) {
+  return name == "list_mechanics" || name == "read_mechanic" || name == "list_packs" || name == "read_pack";
+}
+
+// The message with its arguments (never holding "project") put back in.
+std::string rebuilt(JsonValue message, JsonValue params, JsonValue arguments) {
+  tvu::jsonRemove(arguments, "project");
+  tvu::jsonField(params, "arguments") = std::move(arguments);
+  tvu::jsonField(message, "params") = std::move(params);
+  return jsonText(message);
+}
+
+}  // namespace
+
+std::string McpLiveSession::callTool(const JsonValue& message, const JsonValue& requestId) {
+  const JsonValue* foundParams = member(message, "params", tvu::JsonType::Object);
+  const JsonValue params = foundParams ? *foundParams : tvu::jsonObject();
+  const JsonValue* foundName = member(params, "name", tvu::JsonType::String);
+  const std::string name = foundName ? foundName->text : std::string();
+  const JsonValue* foundArguments = member(params, "arguments", tvu::JsonType::Object);
+  const JsonValue arguments = foundArguments ? *foundArguments : tvu::jsonObject();
+
+  if (name == "list_projects") return envelope(requestId, listProjects(), false);
+  bool toLobby = isDocumentationTool(name);
+  if (isCatalogueTool(name)) toLobby = arguments.get("project") == nullptr && host.openProjects().empty();
+  if (toLobby) return lobbyAnswer(rebuilt(message, params, arguments));
+  return projectPath(message, params, arguments, requestId);
+}
+
+std::string McpLiveSession::projectPath(JsonValue message, JsonValue params, JsonValue arguments,
+                                        const JsonValue& requestId) {
+  std::optional<std::string> name;
+  if (const JsonValue* given = arguments.get("project"); given && given->type == tvu::JsonType::String) {
+    name = given->text;
+  }
+  tvu::jsonRemove(arguments, "project");
+  const std::shared_ptr<ProjectWindow> project = openedNow ? openedNow : resolve(name);
+  if (!project) {
+    if (!name) {
+      return errorEnvelope(requestId, host.openProjects().empty()
+                                          ? "No project is open in Tavlo: ask the person to open one (or make one "
+                                            "with New Project)."
+                                          : "Name the project: list_projects says which are open.");
+    }
+    const std::string wanted = tavlo_host::lowerCasedName(*name);
+    for (const McpHomeProject& closed : closedHomeProjects()) {
+      if (closed.id == *name || tavlo_host::lowerCasedName(closed.name) == wanted) {
+        return errorEnvelope(requestId,
+                             closed.name + " isn't open in Tavlo: open_project asks the person to open it.");
+      }
+    }
+    return errorEnvelope(requestId, notOpenSentence(*name));
+  }
+  TVUMcp* mcp = ensureServer(project);
+  if (mcp == nullptr) return errorEnvelope(requestId, "Tavlo couldn't work in " + project->title() + ".");
+  if (isStopped(project.get())) {
+    host.changed();
+    return withProjectLine(errorEnvelope(requestId,
+                                         "The person stopped your work in Tavlo. Ask them before you go on: your "
+                                         "changes so far are kept, and they can see and revert each one in Tavlo's "
+                                         "Assistant pane."),
+                           *project);
+  }
+  project->syncEdits();
+  const ProjectFiles before = project->ownFiles();
+  const uint32_t changesBefore = tvu_mcp_changes(mcp);
+  const std::string who = tvu_mcp_client_words(client.c_str(), 0);
+  const std::string answered = serverAnswer(mcp, rebuilt(std::move(message), std::move(params), std::move(arguments)));
+  bool changedAny = false;
+  if (tvu_mcp_changes(mcp) != changesBefore) {
+    const ProjectFiles after = project->ownFiles();
+    ChangedFiles changed;
+    for (const auto& [file, bytes] : after) {
+      const auto old = before.find(file);
+      if (old == before.end() || old->second != bytes) changed[file] = bytes;
+    }
+    for (const auto& [file, bytes] : before) {
+      if (!after.count(file)) changed[file] = std::nullopt;
+    }
+    project->takeInFromAI(changed, who);
+    changedAny = !changed.empty();
+    host.afterAI[project.get()] = project->ownFiles();
+  }
+  lastCall = host.clock();
+  lastCallIn[project.get()] = host.clock();
+  host.noteWork(*project, who, changedAny);
+  return withProjectLine(answered, *project);
+}
+
+std::shared_ptr<ProjectWindow> McpLiveSession::resolve(const std::optional<std::string>& name) {
+  const McpLiveHost::WindowList open = host.openProjects();
+  if (name && !name->empty()) {
+    for (const auto& window : open) {
+      if (window->projectId() == *name) return window;
+    }
+    const std::string wanted = tavlo_host::lowerCasedName(*name);
+    std::shared_ptr<ProjectWindow> match;
+    for (const auto& window : open) {
+      if (tavlo_host::lowerCasedName(window->title()) != wanted) continue;
+      if (match) return nullptr;
+      match = window;
+    }
+    return match;
+  }
+  const auto pin = pinned.lock();
+  if (pin && std::find(open.begin(), open.end(), pin) != open.end() && host.clock() - lastCall < kPinSeconds) {
+    return pin;
+  }
+  if (open.empty()) {
+    pinned.reset();
+    return nullptr;
+  }
+  pinned = open.front();
+  return open.front();
+}
+
+TVUMcp* McpLiveSession::ensureServer(const std::shared_ptr<ProjectWindow>& project) {
+  const auto found = servers.find(project.get());
+  if (found != servers.end()) {
+    if (found->second.project.lock() == project) return found->second.mcp;
+    // The window at this address is another one. A closing window's servers are
+    // forgotten before its game goes, so this one outlived its game.
+    assert(false && "a project window closed without projectClosed");
+    tvu_mcp_destroy(found->second.mcp);
+    servers.erase(found);
+  }
+  TVUMcp* mcp = tvu_mcp_create(project->game(), project->title().c_str());
+  if (mcp == nullptr) return nullptr;
+  tvu_mcp_set_ask_first(mcp, -1);
+  addSnippets(mcp);
+  installCapture(mcp);
+  if (!initialize.empty()) {
+    serverAnswer(mcp, initialize);
+    serverAnswer(mcp, R"({"jsonrpc":"2.0","method":"notifications/initialized"})");
+  }
+  servers[project.get()] = Served{project, mcp};
+  return mcp;
+}
+
+bool McpLiveSession::isStopped(const ProjectWindow* project) {
+  const auto mark = stopped.find(project);
+  if (mark == stopped.end()) return false;
+  const double now = host.clock();
+  if (mark->second.refusedAt && now - *mark->second.refusedAt >= host.stopQuiet) {
+    stopped.erase(mark);
+    return false;
+  }
+  mark->second.refusedAt = now;
+  return true;
+}
+
+std::string McpLiveSession::withProjectLine(const std::string& answered, const ProjectWindow& project) {
+  JsonValue whole;
+  if (!tvu::sound::parseJson(answered.data(), answered.size(), whole) || whole.type != tvu::JsonType::Object) {
+    return answered;
+  }
+  const JsonValue* result = member(whole, "result", tvu::JsonType::Object);
+  const JsonValue* content = result ? member(*result, "content", tvu::JsonType::Array) : nullptr;
+  if (content == nullptr) return answered;
+  for (const JsonValue& item : content->elements) {
+    if (item.type != tvu::JsonType::Object) return answered;
+  }
+  JsonValue line = tvu::jsonObject();
+  tvu::jsonField(line, "type") = tvu::jsonString("text");
+  tvu::jsonField(line, "text") = tvu::jsonString("Project: " + project.title() + " (id " + project.projectId() + ")");
+  JsonValue items = *content;
+  items.elements.insert(items.elements.begin(), std::move(line));
+  JsonValue newResult = *result;
+  tvu::jsonField(newResult, "content") = std::move(items);
+  tvu::jsonField(whole, "result") = std::move(newResult);
+  return jsonText(whole);
+}
+
+std::string McpLiveSession::readProject(const JsonValue& requestId, const std::string& projectId,
+                                        const std::shared_ptr<ProjectWindow>& project) {
+  JsonValue arguments = tvu::jsonObject();
+  tvu::jsonField(arguments, "project") = tvu::jsonString(projectId);
+  JsonValue params = tvu::jsonObject();
+  tvu::jsonField(params, "name") = tvu::jsonString("read_project");
+  tvu::jsonField(params, "arguments") = std::move(arguments);
+  JsonValue message = tvu::jsonObject();
+  tvu::jsonField(message, "jsonrpc") = tvu::jsonString("2.0");
+  tvu::jsonField(message, "id") = requestId;
+  tvu::jsonField(message, "method") = tvu::jsonString("tools/call");
+  tvu::jsonField(message, "params") = std::move(params);
+  openedNow = project;
+  std::string answered = handle(jsonText(message));
+  openedNow.reset();
+  return answered;
+}
+
+void McpLiveSession::forget(const ProjectWindow* project) {
+  if (const auto found = servers.find(project); found != servers.end()) {
+    tvu_mcp_destroy(found->second.mcp);
+    servers.erase(found);
+  }
+  lastCallIn.erase(project);
+  stopped.erase(project);
+  if (const auto pin = pinned.lock(); pin.get() == project) pinned.reset();
+}
+
+TVUMcp* McpLiveSession::server(const ProjectWindow* project) const {
+  const auto found = servers.find(project);
+  if (found == servers.end() || found->second.project.lock().get() != project) return nullptr;
+  return found->second.mcp;
+}
+
+std::vector<std::shared_ptr<ProjectWindow>> McpLiveSession::servedProjects() const {
+  std::vector<std::shared_ptr<ProjectWindow>> projects;
+  for (const auto& [key, served] : servers) {
+    if (auto project = served.project.lock(); project && project.get() == key) projects.push_back(project);
+  }
+  return projects;
+}
+
+std::string McpLiveSession::notOpenSentence(const std::string& name) {
+  return "No project open in Tavlo is called " + name + ": list_projects says which are open.";
+}
+
+}  // namespace tavlo_mcp

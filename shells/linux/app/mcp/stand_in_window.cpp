@@ -1,0 +1,64 @@
+// A project window without a window: the game of an archive.
+#include "shells/linux/app/mcp/stand_in_window.h"
+
+#include "editor/base/heap_json.h"
+#include "editor/capi/tvu_game.h"
+
+namespace tavlo_mcp {
+
+ProjectFiles gameOwnFiles(TVUGame* game) {
+  ProjectFiles files;
+  const int count = tvu_game_file_count(game);
+  for (int i = 0; i < count; ++i) {
+    const char* name = tvu_game_file_name(game, i);
+    if (name == nullptr || std::string_view(name).find('/') != std::string_view::npos) continue;
+    uint32_t length = 0;
+    const uint8_t* bytes = tvu_game_file(game, name, &length);
+    files[name] = bytes ? FileBytes(bytes, bytes + length) : FileBytes();
+  }
+  return files;
+}
+
+std::shared_ptr<StandInWindow> StandInWindow::fromArchive(std::span<const uint8_t> archive, std::string title,
+                                                          std::optional<std::string> url) {
+  auto game = tavlo_host::HostGame::fromProject(archive);
+  if (!game) return nullptr;
+  std::shared_ptr<StandInWindow> window(new StandInWindow());
+  window->game_ = std::move(game);
+  window->title_ = std::move(title);
+  window->url_ = std::move(url);
+  return window;
+}
+
+StandInWindow::~StandInWindow() {
+  if (onClose) onClose(*this);
+}
+
+std::string StandInWindow::projectId() const {
+  const auto settings = game_->file("settings.tavloproj");
+  if (!settings) return {};
+  tvu::sound::Json root;
+  if (!tvu::sound::parseJson(reinterpret_cast<const char*>(settings->data()), settings->size(), root)) return {};
+  const tvu::sound::Json* meta = root.get("meta");
+  return meta && meta->type == tvu::JsonType::Object ? meta->str("projectID", "") : std::string();
+}
+
+void StandInWindow::takeInFromAI(const ChangedFiles& files, const std::string& author) {
+  if (files.empty()) return;
+  for (const auto& [name, bytes] : files) {
+    if (bytes) {
+      tvu_game_set_file(game(), name.c_str(), bytes->data(), static_cast<uint32_t>(bytes->size()));
+    } else {
+      tvu_game_set_file(game(), name.c_str(), nullptr, 0);
+    }
+  }
+  takeIns.push_back({files, author});
+}
+
+std::vector<uint8_t> StandInWindow::archive() const {
+  uint32_t length = 0;
+  const uint8_t* bytes = tvu_game_archive(game(), &length);
+  return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
+}
+
+}  // namespace tavlo_mcp

@@ -1,0 +1,277 @@
+// tavlo-mcp-serve --live: the live host on a waiting loop, one stand-in
+// window per project, sheets answered by the options, and with --save each
+// archive written back when the run ends.
+#include "tools/tavlo-mcp-serve/live_serve.h"
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include "editor/capi/tvu.h"
+#include "platform/files/whole_file.h"
+#include "shells/linux/app/mcp/live_host.h"
+#include "shells/linux/app/mcp/stand_in_window.h"
+#include "shells/linux/app/mcp/waiting_loop.h"
+#include "shells/linux/host/shell_places.h"
+#include "tools/tavlo-mcp-serve/mcp_serve.h"
+#include "tools/tavlo-project/project_tool.h"
+
+namespace tavlo_mcp_serve {
+namespace {
+
+using tavlo_mcp::McpHomeProject;
+
+constexpr const char* kLiveUsage =
+    "usage: tavlo-mcp-serve --live [--folder DIR] [--allow CLIENT]... [--ask allow|deny|none] "
+    "[--open-ask allow|session|deny|none] [--home LIST.json] [--snippets LIST.json] [--save] PROJECT...\n";
+// How long the loop sleeps at most before it looks at the quit flag again.
+constexpr double kQuitLook = 0.1;
+
+struct LiveOptions {
+  std::optional<std::string> folder;
+  std::vector<std::string> allow;
+  std::string ask = "none";
+  std::string openAsk = "none";
+  std::optional<std::string> home;
+  std::optional<std::string> snippets;
+  bool save = false;
+  std::vector<std::string> projects;
+};
+
+std::optional<LiveOptions> readLiveOptions(std::span<const std::string> arguments) {
+  LiveOptions options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].empty();
+    if (a == "--save") {
+      options.save = true;
+    } else if (a == "--folder" && hasValue) {
+      options.folder = arguments[++i];
+    } else if (a == "--allow" && hasValue) {
+      options.allow.push_back(arguments[++i]);
+    } else if (a == "--ask" && hasValue) {
+      options.ask = arguments[++i];
+      if (options.ask != "allow" && options.ask != "deny" && options.ask != "none") return std::nullopt;
+    } else if (a == "--open-ask" && hasValue) {
+      options.openAsk = arguments[++i];
+      if (options.openAsk != "allow" && options.openAsk != "session" && options.openAsk != "deny" &&
+          options.openAsk != "none") {
+        return std::nullopt;
+      }
+    } else if (a == "--home" && hasValue) {
+      options.home = arguments[++i];
+    } else if (a == "--snippets" && hasValue) {
+      options.snippets = arguments[++i];
+    } else if (a.empty() || a[0] == '-') {
+      return std::nullopt;
+    } else {
+      options.projects.push_back(a);
+    }
+  }
+  if (options.projects.empty()) return std::nullopt;
+  return options;
+}
+
+std::string titleOf(const std::string& project) {
+  std::filesystem::path path(project);
+  if (!path.has_filename()) path = path.parent_path();
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return path.filename().string();
+  return path.stem().string();
+}
+
+// A stand-in window over the project at the path (an archive or a project folder).
+std::shared_ptr<tavlo_mcp::StandInWindow> openStandIn(const std::string& path, std::ostream& err) {
+  TVUGame* game = tvu_game_create();
+  std::vector<uint8_t> archive;
+  if (tavlo_project::openProject(game, path, err, "tavlo-mcp-serve")) {
+    uint32_t length = 0;
+    if (const uint8_t* bytes = tvu_game_archive(game, &length)) archive.assign(bytes, bytes + length);
+  }
+  tvu_game_destroy(game);
+  if (archive.empty()) return nullptr;
+  return tavlo_mcp::StandInWindow::fromArchive(archive, titleOf(path), path);
+}
+
+std::optional<tavlo_mcp::JsonValue> readJsonFile(const std::string& path) {
+  const auto bytes = tavlo_files::readWholeFile(path);
+  tavlo_mcp::JsonValue value;
+  if (!bytes || !tvu::sound::parseJson(reinterpret_cast<const char*>(bytes->data()), bytes->size(), value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The home list of the --home file; entries it cannot read are left out.
+std::optional<std::vector<McpHomeProject>> readHome(const std::string& path) {
+  const auto list = readJsonFile(path);
+  if (!list || list->type != tvu::JsonType::Array) return std::nullopt;
+  std::vector<McpHomeProject> home;
+  for (const tavlo_mcp::JsonValue& entry : list->elements) {
+    if (entry.type != tvu::JsonType::Object) continue;
+    const auto section = tavlo_mcp::sectionFrom(entry.str("section", "recents"));
+    if (!section) continue;
+    McpHomeProject project;
+    project.id = entry.str("id", "");
+    project.name = entry.str("name", "");
+    project.place = entry.str("place", ".tavlo");
+    project.section = *section;
+    project.sourceKind = McpHomeProject::SourceKind::Path;
+    project.source = entry.str("path", "");
+    project.reachable = entry.num("reachable", 1) != 0;
+    if (project.name.empty()) continue;
+    if (project.id.empty()) project.id = project.name;
+    home.push_back(std::move(project));
+  }
+  return home;
+}
+
+bool writeBack(const tavlo_mcp::StandInWindow& window, std::ostream& err) {
+  const std::string path = *window.url();
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    err << "tavlo-mcp-serve: " << path << " is a project folder; --save writes archives only\n";
+    return false;
+  }
+  const std::vector<uint8_t> archive = window.archive();
+  if (!archive.empty() &&
+      tvu_write_file_atomic(path.c_str(), archive.data(), static_cast<uint32_t>(archive.size()))) {
+    return true;
+  }
+  err << "tavlo-mcp-serve: cannot write " << path << "\n";
+  return false;
+}
+
+}  // namespace
+
+int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                 const std::atomic<bool>* quit) {
+  const std::optional<LiveOptions> options = readLiveOptions(arguments);
+  if (!options) {
+    err << kLiveUsage;
+    return kExitUsage;
+  }
+  std::optional<std::vector<McpHomeProject>> home;
+  if (options->home && !(home = readHome(*options->home))) {
+    err << "tavlo-mcp-serve: cannot read the home list " << *options->home << "\n";
+    return kExitFailed;
+  }
+  tavlo_mcp::WaitingLoop loop;
+  auto host = options->folder
+                  ? std::make_unique<tavlo_mcp::McpLiveHost>(
+                        loop, *options->folder,
+                        std::make_shared<tavlo_mcp::McpTokenSecretStore>(
+                            tavlo_secrets::SecretStore(tavlo_secrets::defaultStoreFile())))
+                  : std::make_unique<tavlo_mcp::McpLiveHost>(loop);
+  std::vector<std::shared_ptr<tavlo_mcp::StandInWindow>> windows;
+  const auto keep = [&](const std::shared_ptr<tavlo_mcp::StandInWindow>& window,
+                        tavlo_mcp::McpLiveHost::WindowPlace place) {
+    tavlo_mcp::McpLiveHost* live = host.get();
+    window->onClose = [live](tavlo_mcp::StandInWindow& closing) { live->projectClosed(closing); };
+    windows.push_back(window);
+    host->addWindow(window, place);
+  };
+  for (const std::string& project : options->projects) {
+    auto window = openStandIn(project, err);
+    if (!window) {
+      err << "tavlo-mcp-serve: cannot open " << project << "\n";
+      return kExitFailed;
+    }
+    keep(window, tavlo_mcp::McpLiveHost::WindowPlace::Back);
+  }
+  for (const std::string& client : options->allow) host->allow(client);
+  if (home) {
+    host->homeProjects = [home] { return *home; };
+    host->opener = [&](const McpHomeProject& project) -> std::shared_ptr<tavlo_mcp::ProjectWindow> {
+      auto window = openStandIn(project.source, err);
+      if (window) keep(window, tavlo_mcp::McpLiveHost::WindowPlace::Behind);
+      return window;
+    };
+  }
+  if (options->snippets) {
+    const std::string list = *options->snippets;
+    const std::filesystem::path beside = std::filesystem::path(list).parent_path();
+    host->resources = [list, beside](const std::string& name) {
+      return tavlo_files::readWholeFile(name == "Snippets.json" ? list : (beside / name).string());
+    };
+  }
+  // The sheets answer on the loop, as a person's click would.
+  tavlo_host::MainLoop* loopOf = &loop;
+  if (options->ask != "none") {
+    const bool allowed = options->ask == "allow";
+    host->asker = [loopOf, allowed](const std::string&, std::function<void(bool)> answer) {
+      loopOf->post([answer, allowed] { answer(allowed); });
+    };
+  }
+  if (options->openAsk != "none") {
+    const bool allowed = options->openAsk != "deny";
+    const bool forSession = options->openAsk == "session";
+    host->openAsker = [loopOf, allowed, forSession](const std::string&, const std::string&,
+                                                     std::function<void(bool, bool)> answer) {
+      loopOf->post([answer, allowed, forSession] { answer(allowed, forSession); });
+    };
+  }
+  host->systemLog = [&err](const std::string& line) { err << line << "\n"; };
+  if (!host->start()) return kExitFailed;
+  out << "listening on " << host->url() << "\n" << std::flush;
+
+  // The input is read on a thread of its own; the loop looks at its lines between its work.
+  struct Input {
+    std::mutex lock;
+    std::vector<std::string> lines;
+    bool ended = false;
+  };
+  auto input = std::make_shared<Input>();
+  std::thread reader([input, &in] {
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::lock_guard<std::mutex> held(input->lock);
+      input->lines.push_back(line);
+    }
+    std::lock_guard<std::mutex> held(input->lock);
+    input->ended = true;
+  });
+  bool inputEnded = false;
+  for (;;) {
+    loop.runOnce(kQuitLook);
+    std::vector<std::string> lines;
+    {
+      std::lock_guard<std::mutex> held(input->lock);
+      lines.swap(input->lines);
+      inputEnded = input->ended;
+    }
+    for (const std::string& command : lines) {
+      if (command == "new-token") {
+        host->newToken();
+        out << "listening on " << host->url() << "\n" << std::flush;
+      }
+    }
+    if (inputEnded || (quit != nullptr && quit->load())) break;
+  }
+  host->stop();
+  int status = kExitDone;
+  if (options->save) {
+    for (const auto& window : windows) {
+      if (!writeBack(*window, err)) status = kExitFailed;
+    }
+  }
+  for (const auto& window : windows) host->projectClosed(*window);
+  for (const auto& window : windows) window->onClose = nullptr;
+  windows.clear();
+  host.reset();
+  // Input that never ends (a signal stopped the run) leaves its reader to the process's end.
+  if (inputEnded) {
+    reader.join();
+  } else {
+    reader.detach();
+  }
+  return status;
+}
+
+}  // namespace tavlo_mcp_serve

@@ -1,0 +1,18 @@
+// tavlo-mcp-serve --live: the application's assistant server over stand-in
+// project windows, for tests and automation.
+#pragma once
+
+#include <atomic>
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace tavlo_mcp_serve {
+
+// Runs the live server (arguments after "--live") until the input ends or
+// `quit` is set. Input lines are commands: "new-token" gives the server a new
+// token. Returns the exit status.
+int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                 const std::atomic<bool>* quit = nullptr);
+
+}  // namespace tavlo_mcp_serve
