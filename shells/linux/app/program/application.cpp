@@ -125,7 +125,7 @@ class Editor {
   bool quitCheck() {
     bool all = true;
     for (const auto& window : open_) {
-      if (!window->closed()) all = save(*window) && all;
+      if (!window->closed()) all = save(*window, false) && all;
     }
     return all;
   }
@@ -134,7 +134,7 @@ class Editor {
  private:
   void perform(tavlo_app::ProjectWindow& window, const std::string& command) {
     if (command == "file.save") {
-      save(window);
+      save(window, true);
     } else if (command == "window.close") {
       closeWindow(window);
       return;
@@ -157,10 +157,11 @@ class Editor {
     if (!active) quitCheck();
   }
 
-  // Writes the project's archive over its file.
-  static bool save(tavlo_app::ProjectWindow& window) {
+  // Writes the project's archive over its file: when asked to, or when it holds
+  // changes not yet written (leaving the editor, closing, quitting).
+  static bool save(tavlo_app::ProjectWindow& window, bool asked) {
     tavlo_host::HostSession& session = window.session();
-    if (!session.url.has_value()) return true;
+    if (!session.url.has_value() || (!asked && !session.edited())) return true;
     const auto archive = session.archive();
     if (archive.has_value() && tavlo_host::HostSession::write(*archive, *session.url)) {
       session.setEdited(false);
@@ -171,7 +172,7 @@ class Editor {
   }
 
   void closeWindow(tavlo_app::ProjectWindow& window) {
-    if (window.closed() || !save(window)) return;
+    if (window.closed() || !save(window, false)) return;
     window.close();
     windows_.remove(&window);
     // Freed once the call that closed it has returned.
