@@ -5,7 +5,10 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +21,8 @@
 #include "platform/gpu/window_system.h"
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
+#include "shells/linux/app/program/services.h"
 #include "shells/linux/app/window/app_windows.h"
-#include "shells/linux/app/window/beep.h"
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
@@ -58,8 +61,9 @@ std::uint64_t physicalMemory() {
 class Editor {
  public:
   Editor(const Arguments& arguments, tavlo_host::SdlMainLoop& loop, tavlo_gpu::WindowSystem& system,
-         tavlo_host::UserDefaults& defaults)
-      : arguments_(arguments), loop_(loop), system_(system), defaults_(defaults), windows_(loop) {}
+         tavlo_host::UserDefaults& defaults, DesktopServices& services)
+      : arguments_(arguments), loop_(loop), system_(system), defaults_(defaults), services_(services),
+        windows_(loop) {}
   ~Editor() {
     for (const auto& window : open_) windows_.remove(window.get());
   }
@@ -134,7 +138,10 @@ class Editor {
  private:
   void perform(tavlo_app::ProjectWindow& window, const std::string& command) {
     if (command == "file.save") {
-      save(window, true);
+      if (!save(window, true)) {
+        services_.alert(window.port().window(), tvu_words("The file couldn't be saved."), lastFailure_,
+                        {tvu_words("OK")});
+      }
     } else if (command == "window.close") {
       closeWindow(window);
       return;
@@ -142,7 +149,7 @@ class Editor {
       if (quitCheck()) loop_.quit();
     } else {
       std::fprintf(stderr, "Tavlo shell: the command %s has no handler in this window yet\n", command.c_str());
-      tavlo_app::beep(window.port().window());
+      services_.beep(window.port().window());
     }
     window.view().forceFrame = true;
   }
@@ -159,14 +166,16 @@ class Editor {
 
   // Writes the project's archive over its file: when asked to, or when it holds
   // changes not yet written (leaving the editor, closing, quitting).
-  static bool save(tavlo_app::ProjectWindow& window, bool asked) {
+  bool save(tavlo_app::ProjectWindow& window, bool asked) {
     tavlo_host::HostSession& session = window.session();
     if (!session.url.has_value() || (!asked && !session.edited())) return true;
     const auto archive = session.archive();
+    errno = 0;
     if (archive.has_value() && tavlo_host::HostSession::write(*archive, *session.url)) {
       session.setEdited(false);
       return true;
     }
+    lastFailure_ = errno != 0 ? std::strerror(errno) : "";
     std::fprintf(stderr, "tavlo: %s: %s\n", session.url->c_str(), tvu_words("The file couldn't be saved."));
     return false;
   }
@@ -214,11 +223,13 @@ class Editor {
   tavlo_host::SdlMainLoop& loop_;
   tavlo_gpu::WindowSystem& system_;
   tavlo_host::UserDefaults& defaults_;
+  DesktopServices& services_;
   tavlo_app::AppWindows windows_;
   std::vector<std::unique_ptr<tavlo_app::ProjectWindow>> open_;  // in opening order
   bool pictureTaken_ = false;
   bool active_ = true;
   int status_ = 0;
+  std::string lastFailure_;  // why the last save failed, for its alert
 };
 
 }  // namespace
@@ -283,7 +294,9 @@ int runEditor(const Arguments& arguments) {
   }
   int status = 1;
   {
-    Editor editor(arguments, loop, *system, defaults);
+    const char* answers = std::getenv("TAVLO_SCRIPTED_ANSWERS");
+    DesktopServices services(answers != nullptr ? std::optional<std::string>(answers) : std::nullopt, std::cerr);
+    Editor editor(arguments, loop, *system, defaults, services);
     if (!editor.open(*arguments.path)) return 1;
     loop.onEvent = [&editor](const SDL_Event& event) { editor.route(event); };
     struct sigaction action{};

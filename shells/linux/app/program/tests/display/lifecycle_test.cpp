@@ -68,6 +68,7 @@ class Lifecycle : public ::testing::Test {
       ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
       ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
       ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+      ::setenv("TAVLO_SCRIPTED_ANSWERS", (folder_ / "answers").c_str(), 1);
       const std::string err = (folder_ / "err").string();
       if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(127);
       ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, game_.c_str(), static_cast<char*>(nullptr));
@@ -111,6 +112,24 @@ TEST_F(Lifecycle, CtrlSSavesAndSigtermEndsInOrder) {
   EXPECT_FALSE(std::filesystem::exists(game_ + ".saving"));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "config" / "tavlo" / "defaults.json"))
       << "the window's layout is kept for the next run";
+}
+
+// A save that cannot be written is said to the person, and the project stays open.
+TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
+  // The atomic write's temporary name is taken by a folder: the write cannot happen.
+  std::filesystem::create_directories(game_ + ".saving");
+  std::ofstream(folder_ / "answers") << "1\n";
+  start();
+  ASSERT_TRUE(waitFor([this] { return quiet(search()); })) << "no window named Game";
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+s"));
+  const auto said = [this] {
+    std::ifstream in(folder_ / "err");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  ASSERT_TRUE(waitFor([&] { return said().find("tavlo scripted: alert") != std::string::npos; })) << said();
+  EXPECT_NE(said().find("tavlo scripted: alert \"The file couldn't be saved.\" \""), std::string::npos) << said();
+  EXPECT_NE(said().find("[OK] -> 1"), std::string::npos) << said();
+  EXPECT_TRUE(quiet(search())) << "the window stays open";
 }
 
 // A later tavlo hands its project to the first and ends; the first opens it, and
