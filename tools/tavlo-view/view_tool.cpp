@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "editor/capi/tvu.h"
+#include "editor/base/l10n.h"
 #include "editor/assets/new_asset/new_asset_view.h"
 #include "editor/capi/view_handle.h"
 #include "editor/kit/view.h"
@@ -43,7 +44,7 @@ namespace tavlo_view {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes]\n"
+    "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes] [--locale CODE]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]... [--hover]]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET] [--info KEY=VALUE]...  (kind 80)\n"
     "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
@@ -115,6 +116,7 @@ struct Options {
   std::vector<uint32_t> edits;  // edit actions performed after typing, as the host's menus do
   bool hover = false;  // the pointer then rests on the caret's character, the command key held
   uint32_t platform = 0;  // TVUPlatformKind
+  std::string locale;     // an interface locale's code (fr, de, es, ja, ko, zh-Hans); empty: English
   bool show = false;      // the settings view shows `target` (kind 80 only)
   std::string target;
   // What the host tells the settings view (kind 80): status texts, the allowed apps.
@@ -270,6 +272,9 @@ bool parse(const std::vector<std::string>& args, Options* o) {
           !parseNumber(at.substr(colon + 1), &o->atColumn) || o->atLine < 1 || o->atColumn < 1) {
         return false;
       }
+    } else if (a == "--locale" && hasValue) {
+      o->locale = args[++i];
+      if (tvu::l10nLocaleFind(o->locale.c_str()) < 0) return false;
     } else if (a == "--platform" && hasValue) {
       if (!parsePlatform(args[++i], &o->platform)) return false;
     } else if (a == "--info" && hasValue) {
@@ -813,6 +818,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     return 2;
   }
   tavlo_help_reference::loadHelpFolder(o.help);
+  // As a host does when the system's language is the one asked for.
+  if (!o.locale.empty()) tvu_set_locale(o.locale.c_str());
   // Without --boxes the view measures with the interface fonts the picture draws in.
   std::shared_ptr<tavlo_render::FontSet> fonts;
   TVUPlatform platform{nullptr, nullptr};
