@@ -108,6 +108,7 @@ class Editor {
     open_.push_back(std::move(window));
     session->onCommand = [this, shown](const std::string& command, const auto&) { perform(*shown, command); };
     shown->onClose = [this, shown] { closeWindow(*shown); };
+    session->onOpenURL = [this](const std::string& link) { services_.openLink(link); };
     if (arguments_.screenshot.has_value() && open_.size() == 1) prepareScreenshot(*shown);
     return true;
   }
