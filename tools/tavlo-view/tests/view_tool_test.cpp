@@ -641,6 +641,40 @@ TEST_F(ViewToolTest, AnOpenBarMenuFillsItsTitle) {
   EXPECT_LT(brightness(load(open).at(x, y)), brightness(load(shut).at(x, y)));
 }
 
+// A project opens in the window as the editor opens it: a sprite pane shows the
+// sprite's own pixels, loaded from the project's files.
+TEST_F(ViewToolTest, AWindowWithAProjectShowsItsSpriteAsTheEditorLoadsIt) {
+  const fs::path project = dir / "Sprites";
+  fs::create_directories(project);
+  std::ofstream(project / "settings.tavloproj") << "{}";
+  std::ofstream(project / "main.py") << "x = 1\n";
+  const std::vector<std::uint8_t> red = tavlo_test::solidPng(16, 16, 0xFF0000FFu);
+  std::ofstream(project / "hero.png", std::ios::binary).write(reinterpret_cast<const char*>(red.data()),
+                                                               static_cast<std::streamsize>(red.size()));
+  const fs::path layout = dir / "layout.json";
+  std::ofstream(layout) << R"({"version":1,"focused":1,"root":{"split":"h","ratio":0.3,)"
+                        << R"("a":{"id":1,"pane":"code","main":true,"tab":0,"tabs":["main"]},)"
+                        << R"("b":{"id":2,"pane":"sprite","tab":0,"tabs":["hero.png"]}}})";
+  const fs::path png = dir / "sprite-window.png";
+  ASSERT_EQ(run({"picture", "192", png.string(), "--size", "1280x800", "--boxes", "--project", project.string(),
+                 "--layout", layout.string()}),
+            0)
+      << err;
+  const Picture p = load(png);
+  ASSERT_EQ(p.width, 1280);
+  std::size_t redPixels = 0;
+  for (const uint32_t rgb : p.rgb) redPixels += rgb == 0xFF0000u;
+  // The sprite is drawn enlarged in its pane: far more red than its 256 pixels.
+  EXPECT_GT(redPixels, 16u * 16u * 4u);
+
+  const Picture golden = load(fs::path(TAVLO_SOURCE_DIR) / "tools/tavlo-view/tests/goldens/sprite-window.png");
+  ASSERT_EQ(golden.width, p.width) << "no approved picture: look at " << png << " and copy it to goldens/ when right";
+  ASSERT_EQ(golden.height, p.height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < p.rgb.size(); ++i) differing += p.rgb[i] != golden.rgb[i];
+  EXPECT_LE(differing, p.rgb.size() / 500) << differing << " pixels differ from the approved picture " << png;
+}
+
 TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
   EXPECT_EQ(run({"access", "192", "--boxes", "--perform", "workspace.reset"}), 1);
   EXPECT_EQ(err, "tavlo-view: workspace.reset refused: The layout is the workspace's own\n");
