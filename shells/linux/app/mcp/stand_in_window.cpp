@@ -1,4 +1,4 @@
-// A project window without a window: the game of an archive.
+// A project window without a window system: a host session over an archive.
 #include "shells/linux/app/mcp/stand_in_window.h"
 
 #include "editor/base/heap_json.h"
@@ -20,13 +20,19 @@ ProjectFiles gameOwnFiles(TVUGame* game) {
 }
 
 std::shared_ptr<StandInWindow> StandInWindow::fromArchive(std::span<const uint8_t> archive, std::string title,
-                                                          std::optional<std::string> url) {
-  auto game = tavlo_host::HostGame::fromProject(archive);
-  if (!game) return nullptr;
+                                                          std::optional<std::string> url, tavlo_host::MainLoop& loop) {
+  auto session = tavlo_host::HostSession::create(archive, url, title, nullptr, loop);
+  if (!session) return nullptr;
   std::shared_ptr<StandInWindow> window(new StandInWindow());
-  window->game_ = std::move(game);
+  window->session_ = std::move(session);
   window->title_ = std::move(title);
   window->url_ = std::move(url);
+  TVUChrome* root = window->session_->chrome();
+  tvu_chrome_set_size(root, kStandInWidth, kStandInHeight);
+  tvu_chrome_show_assistant(root);
+  // The frame lays the panes out and makes their views.
+  tvu_chrome_frame(root, 0);
+  window->session_->drain();
   return window;
 }
 
@@ -35,7 +41,7 @@ StandInWindow::~StandInWindow() {
 }
 
 std::string StandInWindow::projectId() const {
-  const auto settings = game_->file("settings.tavloproj");
+  const auto settings = session_->fileBytes("settings.tavloproj");
   if (!settings) return {};
   tvu::sound::Json root;
   if (!tvu::sound::parseJson(reinterpret_cast<const char*>(settings->data()), settings->size(), root)) return {};
@@ -53,6 +59,12 @@ void StandInWindow::takeInFromAI(const ChangedFiles& files, const std::string& a
     }
   }
   takeIns.push_back({files, author});
+}
+
+std::vector<WindowPane> StandInWindow::readPanes() {
+  std::vector<WindowPane> panes;
+  for (const auto& pane : session_->readPanes()) panes.push_back({pane.info.view_kind, pane.view});
+  return panes;
 }
 
 std::vector<uint8_t> StandInWindow::archive() const {
