@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/compose/register_editor.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/stand_in_window.h"
 #include "shells/linux/app/mcp/waiting_loop.h"
@@ -158,6 +159,8 @@ BENCHMARK(BM_LiveReadFileRoundTrip)->Iterations(5000)->Unit(benchmark::kMicrosec
 // A live host driven message by message, with one stand-in window.
 struct WindowBench {
   explicit WindowBench(std::vector<uint8_t> archive) {
+    // The window's panes are the editor's own views, wired as the application wires them.
+    tvu::registerEditor();
     folder = std::filesystem::temp_directory_path() / ("tavlo-mcp-window-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     host = std::make_unique<tavlo_mcp::McpLiveHost>(loop, folder.string(), std::make_shared<MemoryTokens>());

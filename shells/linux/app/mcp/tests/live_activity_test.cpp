@@ -19,6 +19,10 @@ class LiveActivity : public LiveSessions {
     host->clock = [this] { return now; };
     window = openWindow("Maze", "maze-id");
   }
+  void TearDown() override {
+    window.reset();
+    LiveSessions::TearDown();
+  }
 
   std::vector<tvu::mcp::ActivityView*> panes() {
     std::vector<tvu::mcp::ActivityView*> found;
@@ -36,13 +40,19 @@ class LiveActivity : public LiveSessions {
   JsonValue state() { return parsed(host->activityState(*window)); }
   std::vector<std::string> states() {
     std::vector<std::string> found;
-    for (const JsonValue& session : state().get("sessions")->elements) found.push_back(session.str("state", ""));
+    const JsonValue whole = state();
+    for (const JsonValue& session : whole.get("sessions")->elements) found.push_back(session.str("state", ""));
     return found;
   }
+  // Writes over a file as a client does: with the version its read gave.
   void write(Client& client, int id, const std::string& file, const std::string& text) {
-    const std::string wrote =
-        answer(client, call(id, "write_file", R"({"file":")" + file + R"(","text":")" + text + R"("})"));
-    ASSERT_EQ(refusalOf(wrote), "") << wrote;
+    const JsonValue read = parsed(answer(client, call(id, "read_file", R"({"file":")" + file + R"("})")));
+    const JsonValue* content = resultOf(read) ? resultOf(read)->get("structuredContent") : nullptr;
+    const std::string version = content ? content->str("version", "") : std::string();
+    const std::string versioned = version.empty() ? std::string() : R"(,"version":")" + version + R"(")";
+    const std::string wrote = answer(
+        client, call(id, "write_file", R"({"file":")" + file + R"(","text":")" + text + R"(")" + versioned + "}"));
+    ASSERT_EQ(resultOf(parsed(wrote))->num("isError", 1), 0) << wrote;
   }
   TVUMcp* serverOf(Client& client) { return client.box->session->server(window.get()); }
   std::string fileText(const std::string& name) {
@@ -100,7 +110,8 @@ TEST_F(LiveActivity, TheLabelFollowsTheMostRecentClientAndTheTime) {
   EXPECT_EQ(chrome().aiState, 3u);
   EXPECT_EQ(shownName(), olderName) << "the stopped session names the label";
   EXPECT_EQ(states(), (std::vector<std::string>{"stopped", "quiet"})) << "never working while another is stopped";
-  const JsonValue& shown = state().get("sessions")->elements[1];
+  const JsonValue whole = state();
+  const JsonValue& shown = whole.get("sessions")->elements[1];
   EXPECT_EQ(shown.num("session", 0), static_cast<double>(newer.box->session->id));
 }
 
@@ -115,7 +126,8 @@ TEST_F(LiveActivity, EndedSessionsComeFirstAndTheFourthPushesOutTheOldest) {
     endedIds.push_back(client.box->session->id);
     host->sessionEnded(client.box);
   }
-  const auto& sessions = state().get("sessions")->elements;
+  const JsonValue whole = state();
+  const auto& sessions = whole.get("sessions")->elements;
   ASSERT_EQ(sessions.size(), 4u) << "three ended entries, then the live reader";
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(sessions[i].str("state", ""), "gone");
@@ -123,8 +135,7 @@ TEST_F(LiveActivity, EndedSessionsComeFirstAndTheFourthPushesOutTheOldest) {
   }
   EXPECT_EQ(sessions[3].str("state", ""), "working");
   const std::string text = host->activityState(*window);
-  EXPECT_EQ(text.find(' '), std::string::npos) << "compact";
-  EXPECT_LT(text.find(R"("changes")"), text.find(R"("client")")) << "keys in sorted order";
+  EXPECT_EQ(text, tavlo_mcp::jsonText(parsed(text))) << "compact, keys in sorted order";
 
   EXPECT_TRUE(pass());
   ASSERT_EQ(panes()[0]->sessions.size(), 4u);
@@ -141,7 +152,9 @@ TEST_F(LiveActivity, EveryAssistantPaneGetsTheStateAndANewPaneGetsItAtTheNextPas
   TVULayoutPane existing{};
   ASSERT_NE(tvu_layout_pane(layout, 0, &existing), 0);
   ASSERT_NE(tvu_layout_split(layout, existing.id, 1, tvu::kPaneAssistant), 0u);
-  chrome().markLayout();
+  std::string encoded(tvu_layout_encode(layout, nullptr, 0) + 1, '\0');
+  encoded.resize(tvu_layout_encode(layout, encoded.data(), static_cast<uint32_t>(encoded.size())));
+  ASSERT_NE(tvu_chrome_set_layout(window->chrome(), encoded.data(), static_cast<uint32_t>(encoded.size())), 0);
   ASSERT_NE(tvu_chrome_frame(window->chrome(), 0), nullptr);
   ASSERT_EQ(panes().size(), 2u);
   EXPECT_TRUE(pass()) << "the new pane changes the signature";
@@ -214,7 +227,6 @@ TEST_F(LiveActivity, RevertAcceptAndRejectFromThePane) {
   // With the client asking first, a write waits as a proposal.
   tvu_mcp_set_ask_first(serverOf(client), 1);
   write(client, 2, "main.py", "x = 3\\n");
-  write(client, 3, "enemy.py", "e = 1\\n");
   EXPECT_EQ(fileText("main.py"), "x = 1\n");
   host->work.erase(window.get());
   panes()[0]->actions.push_back("accept:" + session + ":1");
@@ -225,6 +237,7 @@ TEST_F(LiveActivity, RevertAcceptAndRejectFromThePane) {
   EXPECT_TRUE(host->work.at(window.get()).changed);
   EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports[0]);
 
+  write(client, 3, "enemy.py", "e = 1\\n");
   panes()[0]->actions.push_back("reject:" + session + ":2");
   pass();
   const JsonValue shown = state();

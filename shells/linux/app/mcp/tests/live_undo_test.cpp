@@ -14,10 +14,19 @@ class LiveUndo : public LiveSessions {
     window = openWindow("Maze", "maze-id");
     name = tvu_mcp_client_words("claude-code", 0);
   }
+  void TearDown() override {
+    window.reset();
+    LiveSessions::TearDown();
+  }
+  // Writes over a file as a client does: with the version its read gave.
   void write(Client& client, int id, const std::string& file, const std::string& text) {
-    const std::string wrote =
-        answer(client, call(id, "write_file", R"({"file":")" + file + R"(","text":")" + text + R"("})"));
-    ASSERT_EQ(refusalOf(wrote), "") << wrote;
+    const JsonValue read = parsed(answer(client, call(id, "read_file", R"({"file":")" + file + R"("})")));
+    const JsonValue* content = resultOf(read) ? resultOf(read)->get("structuredContent") : nullptr;
+    const std::string version = content ? content->str("version", "") : std::string();
+    const std::string versioned = version.empty() ? std::string() : R"(,"version":")" + version + R"(")";
+    const std::string wrote = answer(
+        client, call(id, "write_file", R"({"file":")" + file + R"(","text":")" + text + R"(")" + versioned + "}"));
+    ASSERT_EQ(resultOf(parsed(wrote))->num("isError", 1), 0) << wrote;
   }
   std::string fileText(const std::string& file) {
     const auto files = window->ownFiles();
@@ -97,6 +106,22 @@ TEST_F(LiveUndo, AChangeOfSeveralFilesAsksFirst) {
                               " files? | " + shown + " changed together: undoing it changes each of them.");
   EXPECT_TRUE(undo(true));
   for (const auto& file : undoable->files) EXPECT_EQ(fileText(file), "(none)") << "a made file is deleted";
+}
+
+TEST_F(LiveUndo, AnAcceptedChangeOfTheScriptAndTheSettingsNamesThemAsThePersonKnowsThem) {
+  Client client = allowedClient("claude-code");
+  answer(client, call(1, "read_project"));
+  tvu_mcp_set_ask_first(client.box->session->server(window.get()), 1);
+  write(client, 2, "main.py", "x = 2\\n");
+  const std::string set = answer(client, call(3, "set_project_setting", R"({"key":"title","value":"Other"})"));
+  ASSERT_EQ(resultOf(parsed(set))->num("isError", 1), 0) << set;
+  ASSERT_EQ(host->accept(*window, client.box->session->id, 1), std::nullopt);
+  ASSERT_EQ(host->lastUndoable(*window)->files, (std::vector<std::string>{"main.py", "settings.tavloproj"}));
+  EXPECT_TRUE(undo(false));
+  EXPECT_EQ(fileText("main.py"), "x = 2\n") << "cancelled";
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Undo " + name + "\u2019s change in 2 files? | main.py, Project Settings changed together: "
+                          "undoing it changes each of them.");
 }
 
 TEST_F(LiveUndo, RefusalsNameTheClientAndTheFiles) {
