@@ -211,7 +211,7 @@ void BM_ActivityIdlePass(benchmark::State& state) {
   WindowBench bench(smallProject());
   if (!bench.window) return state.SkipWithError("no window");
   auto box = bench.client("bench");
-  bench.call(box, "write_file", R"({"file":"main.py","text":"x = 1\n"})");
+  bench.call(box, "write_file", R"({"file":"extra.py","text":"x = 1\n"})");
   const auto report = [](const std::string&) {};
   bench.host->updateActivity(*bench.window, report);
   for (auto _ : state) benchmark::DoNotOptimize(bench.host->updateActivity(*bench.window, report));
@@ -258,7 +258,7 @@ void BM_UndoTitleOverASnapshot(benchmark::State& state) {
   WindowBench bench(zip.finish());
   if (!bench.window) return state.SkipWithError("no window");
   auto box = bench.client("bench");
-  bench.call(box, "write_file", R"({"file":"main.py","text":"x = 1\n"})");
+  bench.call(box, "write_file", R"({"file":"extra.py","text":"x = 1\n"})");
   if (!bench.host->undoTitle(*bench.window)) return state.SkipWithError("no change to undo");
   for (auto _ : state) benchmark::DoNotOptimize(bench.host->undoTitle(*bench.window));
 }

@@ -39,7 +39,7 @@ std::optional<McpLiveHost::Undoable> McpLiveHost::lastUndoable(ProjectWindow& pr
   const int change = tvu_mcp_undoable(server);
   if (change == 0) return std::nullopt;
   project.syncEdits();
-  if (project.ownFiles() != snapshot->second) return std::nullopt;
+  if (!project.ownFilesEqual(snapshot->second)) return std::nullopt;
 
   Undoable found{latest, static_cast<uint32_t>(change), {}};
   const auto activity = readActivity(server);

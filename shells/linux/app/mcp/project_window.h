@@ -46,6 +46,9 @@ class ProjectWindow {
   // Copies the edits waiting in the window's editors into the game's files.
   virtual void syncEdits() = 0;
   virtual ProjectFiles ownFiles() const = 0;
+  // Whether the own files are exactly these; a window may compare in place
+  // rather than copy every file.
+  virtual bool ownFilesEqual(const ProjectFiles& files) const { return ownFiles() == files; }
   // Writes each file into the game (none deletes it) and shows the new texts
   // in the open editors, labelled with the author when there is one.
   virtual void takeInFromAI(const ChangedFiles& files, const std::string& author) = 0;
@@ -63,5 +66,7 @@ ChangedFiles fileChanges(const ProjectFiles& before, const ProjectFiles& after);
 
 // The project's own files read from its game: every file whose name holds no "/".
 ProjectFiles gameOwnFiles(TVUGame* game);
+// Whether the game's own files are exactly these, compared where they lie.
+bool gameOwnFilesEqual(TVUGame* game, const ProjectFiles& files);
 
 }  // namespace tavlo_mcp

@@ -1,6 +1,8 @@
 // A project window without a window system: a host session over an archive.
 #include "shells/linux/app/mcp/stand_in_window.h"
 
+#include <cstring>
+
 #include "editor/base/heap_json.h"
 #include "editor/capi/tvu_game.h"
 
@@ -17,6 +19,25 @@ ProjectFiles gameOwnFiles(TVUGame* game) {
     files[name] = bytes ? FileBytes(bytes, bytes + length) : FileBytes();
   }
   return files;
+}
+
+bool gameOwnFilesEqual(TVUGame* game, const ProjectFiles& files) {
+  size_t seen = 0;
+  const int count = tvu_game_file_count(game);
+  for (int i = 0; i < count; ++i) {
+    const char* name = tvu_game_file_name(game, i);
+    if (name == nullptr || std::string_view(name).find('/') != std::string_view::npos) continue;
+    const auto kept = files.find(name);
+    if (kept == files.end()) return false;
+    uint32_t length = 0;
+    const uint8_t* bytes = tvu_game_file(game, name, &length);
+    if (!bytes) length = 0;
+    if (length != kept->second.size() || (length != 0 && std::memcmp(bytes, kept->second.data(), length) != 0)) {
+      return false;
+    }
+    ++seen;
+  }
+  return seen == files.size();
 }
 
 std::shared_ptr<StandInWindow> StandInWindow::fromArchive(std::span<const uint8_t> archive, std::string title,

@@ -42,6 +42,7 @@ class StandInWindow : public ProjectWindow {
   std::optional<std::string> folderUrl() const override { return std::nullopt; }
   void syncEdits() override {}
   ProjectFiles ownFiles() const override { return gameOwnFiles(game()); }
+  bool ownFilesEqual(const ProjectFiles& files) const override { return gameOwnFilesEqual(game(), files); }
   void takeInFromAI(const ChangedFiles& files, const std::string& author) override;
   TVUChrome* chrome() const override { return session_->chrome(); }
   std::vector<WindowPane> readPanes() override;

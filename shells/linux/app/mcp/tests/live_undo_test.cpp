@@ -75,6 +75,16 @@ TEST_F(LiveUndo, TheOfferEndsWhileThePersonsEditStandsAndComesBack) {
   EXPECT_TRUE(host->afterAI.contains(window.get())) << "the snapshot stays";
   setFile("main.py", "x = 2\n");
   EXPECT_TRUE(host->undoTitle(*window).has_value());
+  // A file made or deleted since counts as much as a typed character.
+  setFile("notes.py", "");
+  EXPECT_EQ(host->undoTitle(*window), std::nullopt);
+  tvu_game_set_file(window->game(), "notes.py", nullptr, 0);
+  EXPECT_TRUE(host->undoTitle(*window).has_value());
+  const std::string settings = fileText("settings.tavloproj");
+  tvu_game_set_file(window->game(), "settings.tavloproj", nullptr, 0);
+  EXPECT_EQ(host->undoTitle(*window), std::nullopt);
+  setFile("settings.tavloproj", settings);
+  EXPECT_TRUE(host->undoTitle(*window).has_value());
 }
 
 TEST_F(LiveUndo, OnlyTheMostRecentSessionIsOffered) {
