@@ -43,6 +43,17 @@ void Compiler::set_up_package(const std::vector<PackageModule>& modules) {
       }
     }
   }
+  // A declared component's maker is found from every module, as the component is;
+  // a name that an assignment or a def owns stays theirs.
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    if (modules[i].node == nullptr) continue;
+    for (const Node* statement : modules[i].node->body) {
+      const auto* component = node_as<ComponentNode>(statement);
+      if (component != nullptr && component->name != SymbolTable::kEmpty) {
+        top_level_owner.emplace(component->name, static_cast<std::uint16_t>(i));
+      }
+    }
+  }
 }
 
 void Compiler::collect_settings(const std::vector<PackageModule>& modules) {

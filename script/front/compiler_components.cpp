@@ -176,4 +176,59 @@ void Compiler::take_dict_fields(Symbol component, const DictNode* dict) {
   }
 }
 
+void Compiler::compile_component_maker(const ComponentNode* node) {
+  // Components are taken from module bodies only; one nested elsewhere is no component.
+  if (!current->is_module_body || node->name == SymbolTable::kEmpty) return;
+  std::vector<const ComponentField*> fields;
+  for (const ComponentField& field : node->fields) {
+    const bool repeated = std::any_of(fields.begin(), fields.end(),
+                                      [&](const ComponentField* seen) { return seen->name == field.name; });
+    if (!repeated) fields.push_back(&field);
+  }
+  // Every field is a parameter with a default and a local, both counted in one
+  // byte. A component that wide has no row in the engine either, so it gets no
+  // maker rather than a diagnostic of its own.
+  if (fields.size() > 0xFF) return;
+
+  FunctionState state;
+  const auto index = static_cast<std::uint32_t>(module.functions.size());
+  module.functions.emplace_back();
+  state.parent = current;
+  state.function_index = index;
+  state.module_name = current->module_name;
+  current = &state;
+  std::vector<std::uint32_t> slots;
+  for (const ComponentField* field : fields) slots.push_back(declare_local(field->name, field->span));
+  emit_u16(Opcode::build_dict, 0);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    // A field without a default that the call leaves out is left out of the dict, so
+    // the component keeps its type's zero value rather than None.
+    std::size_t skip = SIZE_MAX;
+    if (fields[i]->default_value == nullptr) {
+      emit_u8(Opcode::load_local, slots[i]);
+      emit(Opcode::load_nil);
+      emit(Opcode::compare_is_not);
+      skip = emit_jump(Opcode::jump_if_false);
+    }
+    emit_u16(Opcode::load_const, string_constant(symbols.text(fields[i]->name)));
+    emit_u8(Opcode::load_local, slots[i]);
+    emit_u8(Opcode::dict_insert, 0);
+    if (skip != SIZE_MAX) patch_jump(skip);
+  }
+  emit(Opcode::return_);
+  finish_function(state, symbol_name(node->name), static_cast<std::uint32_t>(fields.size()), node->span.line);
+  current = state.parent;
+
+  for (const ComponentField* field : fields) {
+    if (field->default_value != nullptr) {
+      compile_expression(field->default_value);
+    } else {
+      emit(Opcode::load_nil);
+    }
+  }
+  emit_make_function_op(index, static_cast<std::uint32_t>(fields.size()), 0);
+  // Always the declaring module's own global, even where another module owns the name.
+  emit_u16(Opcode::store_global, global_name(current->module_name, node->name));
+}
+
 }  // namespace tavlo_script

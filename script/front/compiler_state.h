@@ -210,6 +210,9 @@ class Compiler {
   };
   bool field_type_of(const Node* annotation, ComponentFieldDef* field) const;
   void scan_for_components(const Node* node);
+  // Binds a declared component's name to a function that makes the dict of its
+  // fields, which world.spawn and an entity's attribute take as the component.
+  void compile_component_maker(const ComponentNode* node);
   void take_dict_fields(Symbol component, const DictNode* dict);
 
   // Comprehensions and f-strings.

@@ -82,8 +82,8 @@ void Compiler::compile_statement(const Node* statement) {
     case NodeKind::break_statement: compile_loop_exit(true); return;
     case NodeKind::continue_statement: compile_loop_exit(false); return;
     case NodeKind::pass_statement:
-    case NodeKind::global_statement:
-    case NodeKind::component: return;
+    case NodeKind::global_statement: return;
+    case NodeKind::component: compile_component_maker(static_cast<const ComponentNode*>(statement)); return;
     case NodeKind::import_statement:
     case NodeKind::from_import: enter_import(statement); return;
     case NodeKind::assert_statement: compile_assert(static_cast<const AssertNode*>(statement)); return;

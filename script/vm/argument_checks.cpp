@@ -99,7 +99,8 @@ bool integer_argument(const Value& value, std::int64_t* out, VM::Failure* failur
 }
 
 bool is_space(std::uint32_t c) {
-  return (c >= 9 && c <= 13) || (c >= 28 && c <= 32) || c == 133 || c == 160 || c == 5760 ||
+  if (c < 128) return is_ascii_space(static_cast<unsigned char>(c));
+  return c == 133 || c == 160 || c == 5760 ||
          (c >= 8192 && c <= 8202) || c == 8232 || c == 8233 || c == 8239 || c == 8287 || c == 12288;
 }
 

@@ -72,6 +72,8 @@ bool integer_argument(const Value& value, std::int64_t* out, VM::Failure* failur
 
 // The whitespace code points of str.split() and str.strip().
 bool is_space(std::uint32_t code_point);
+// is_space of a code point below 128, for the loops that meet mostly ASCII.
+constexpr bool is_ascii_space(unsigned char c) { return (c >= 9 && c <= 13) || (c >= 28 && c <= 32); }
 
 // A float truncated toward zero to an int, with int()'s failures for NaN and
 // infinities; `beyond` is the message for a finite value outside 64 bits.

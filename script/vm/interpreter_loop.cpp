@@ -1001,10 +1001,11 @@ op_call_method : {
   std::int16_t& id = method_ids_[name];
   if (id == -2) id = static_cast<std::int16_t>(detail::method_number(name_text(name)));
   if (id < 0) goto calls;
-  // Two calls answered where they stand, without the method's own dispatch:
-  // a character-class test of an ASCII string (a lexer's inner loop) and
-  // d.get of a string key (counting and lookup tables). Both answer exactly
-  // as the general method does, and fall to it for anything else.
+  // Calls answered where they stand, without the method's own dispatch: a
+  // character-class test of an ASCII string (a lexer's inner loop), d.get of a
+  // string key (counting and lookup tables), l.append, and d.items() at the head
+  // of a loop that unpacks its pairs. Each answers exactly as the general method
+  // does, and falls to it for anything else.
   if (o->kind == ObjectKind::string && count == 0) {
     if (const std::uint8_t accepted = detail::ascii_classes_of(static_cast<std::uint16_t>(id))) {
       bool answered = false;
@@ -1024,6 +1025,44 @@ op_call_method : {
       ip += 4;
       sp = receiver;
       copy_value(sp++, found);
+      TAVLO_NEXT();
+    }
+  } else if (id == detail::kAppend && o->kind == ObjectKind::list && count == 1) {
+    // l.append(x), the list method's one step: a lasting list keeps an escaped
+    // value, as the method stores it. A list that cannot grow goes the general
+    // way, which reports it.
+    const bool lasting = !heap_.in_frame_region(o);
+    const Value kept = heap_.value_to_store(receiver[1], lasting);
+    if (heap_.list_push(static_cast<ListObj*>(o), kept)) {
+      ip += 4;
+      sp = receiver;
+      copy_value(sp++, Value{});
+      TAVLO_NEXT();
+    }
+    if (lasting) heap_.release(kept);
+  } else if (id == detail::kItems && o->kind == ObjectKind::dict && count == 0 && !o->is_set() &&
+             fetch_limit - ip >= 10 && ip[4] == static_cast<std::uint8_t>(Opcode::get_iter) &&
+             ip[5] == static_cast<std::uint8_t>(Opcode::for_iter_next) &&
+             ip[8] == static_cast<std::uint8_t>(Opcode::unpack_sequence) && ip[9] == 2) {
+    // `for k, v in d.items()`: the same snapshot of the entries as the method's
+    // list of pairs, kept as keys and values side by side, so that the loop takes
+    // each pair apart without a tuple being made for it (object_flag::pairs).
+    const auto* dict = static_cast<const DictObj*>(o);
+    const std::uint32_t items = dict->live <= UINT32_MAX / 2 ? dict->live * 2 : 0;
+    ListObj* list = items != 0 || dict->live == 0 ? heap_.new_list(items > 4 ? items : 4, false) : nullptr;
+    IteratorObj* iterator =
+        list && list->capacity >= items ? heap_.new_iterator(Value::object(list), false) : nullptr;
+    if (iterator) {
+      for (std::uint32_t i = 0; i < dict->used; ++i) {
+        const DictEntry& entry = dict->entries[i];
+        if (entry.state != 1) continue;
+        list->items[list->length++] = entry.key;
+        list->items[list->length++] = entry.value;
+      }
+      iterator->flags |= object_flag::pairs;
+      ip += 5;
+      sp = receiver;
+      copy_value(sp++, Value::object(iterator));
       TAVLO_NEXT();
     }
   }
@@ -1189,6 +1228,28 @@ op_for_iter_next : {
     }
     case ObjectKind::list: {
       const auto* list = static_cast<const ListObj*>(source);
+      if ((iterator->flags & object_flag::pairs) != 0) {
+        // Made only where unpack_sequence 2 follows (see op_call_method); its two
+        // stores, when the body begins with them, are made here too.
+        if (position + 1 >= list->length) goto loop_done;
+        if (fetch_limit - ip < 10 || ip[3] != static_cast<std::uint8_t>(Opcode::unpack_sequence) || ip[4] != 2) {
+          goto iteration;
+        }
+        const Value key = list->items[position];
+        const Value value = list->items[position + 1];
+        position += 2;
+        if (ip[5] == static_cast<std::uint8_t>(Opcode::store_local) &&
+            ip[7] == static_cast<std::uint8_t>(Opcode::store_local)) {
+          copy_value(&locals[ip[6]], key);
+          copy_value(&locals[ip[8]], value);
+          ip += 9;
+          TAVLO_NEXT();
+        }
+        TAVLO_PUSH(value);
+        TAVLO_PUSH(key);
+        ip += 5;
+        TAVLO_NEXT();
+      }
       if (position >= list->length) goto loop_done;
       item = list->items[position++];
       break;

@@ -34,6 +34,16 @@ bool advance_iterator(Heap& heap, IteratorObj* iterator, Value* out, bool* not_i
     }
     case ObjectKind::list: {
       auto* list = static_cast<ListObj*>(o);
+      if ((iterator->flags & object_flag::pairs) != 0) {
+        if (position + 1 >= list->length) return false;
+        TupleObj* pair = heap.new_tuple(2, false);
+        if (!pair) return false;
+        pair->items()[0] = list->items[position];
+        pair->items()[1] = list->items[position + 1];
+        position += 2;
+        *out = Value::object(pair);
+        return true;
+      }
       if (position >= list->length) return false;
       *out = list->items[position++];
       return true;

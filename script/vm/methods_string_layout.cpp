@@ -14,10 +14,24 @@ namespace tavlo_script::detail {
 
 namespace {
 
-// The code points strip removes: those of the argument, or whitespace.
+// The ASCII whitespace as a bit set; every such code point is below 64.
+constexpr std::uint64_t kAsciiSpaces = [] {
+  std::uint64_t bits = 0;
+  for (unsigned c = 0; c < 64; ++c) {
+    if (is_ascii_space(static_cast<unsigned char>(c))) bits |= std::uint64_t{1} << c;
+  }
+  return bits;
+}();
+
+// The code points strip removes: those of the argument, or whitespace. ASCII
+// code points are answered from a bit set, whitespace's included.
 class StripSet {
  public:
   StripSet(std::string_view chars, bool whitespace) : whitespace_(whitespace) {
+    if (whitespace) {
+      ascii_[0] = kAsciiSpaces;
+      return;
+    }
     for (std::size_t i = 0; i < chars.size(); i += utf8_width(chars, i)) {
       const std::uint32_t c = utf8_decode(chars, i);
       if (c < 128) {
@@ -28,9 +42,11 @@ class StripSet {
     }
   }
 
+  bool contains_ascii(unsigned char c) const { return (ascii_[c / 64] >> (c % 64)) & 1; }
+
   bool contains(std::uint32_t c) const {
+    if (c < 128) return contains_ascii(static_cast<unsigned char>(c));
     if (whitespace_) return is_space(c);
-    if (c < 128) return (ascii_[c / 64] >> (c % 64)) & 1;
     for (std::uint32_t other : others_) {
       if (other == c) return true;
     }
@@ -52,8 +68,15 @@ bool strip(const StringCall& call) {
   const std::string_view text = call.text;
   std::size_t begin = 0;
   std::size_t end = text.size();
+  // An ASCII byte is a whole code point, so it is tested without decoding.
   if (call.id != kRstrip) {
     while (begin < end) {
+      const auto byte = static_cast<unsigned char>(text[begin]);
+      if (byte < 128) {
+        if (!set.contains_ascii(byte)) break;
+        begin += 1;
+        continue;
+      }
       const std::uint64_t width = utf8_width(text, begin);
       if (!set.contains(utf8_decode(text, begin))) break;
       begin += width;
@@ -61,6 +84,12 @@ bool strip(const StringCall& call) {
   }
   if (call.id != kLstrip) {
     while (end > begin) {
+      const auto byte = static_cast<unsigned char>(text[end - 1]);
+      if (byte < 128) {
+        if (!set.contains_ascii(byte)) break;
+        end -= 1;
+        continue;
+      }
       std::size_t start = end - 1;
       while (start > begin && is_utf8_continuation(static_cast<unsigned char>(text[start]))) --start;
       if (!set.contains(utf8_decode(text.substr(0, end), start))) break;

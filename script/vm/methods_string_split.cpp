@@ -50,7 +50,7 @@ bool space_at(std::string_view text, std::size_t i, std::uint64_t* width) {
   const auto byte = static_cast<unsigned char>(text[i]);
   if (byte < 0x80) {
     *width = 1;
-    return is_space(byte);
+    return is_ascii_space(byte);
   }
   *width = utf8_width(text, i);
   return is_space(utf8_decode(text, i));

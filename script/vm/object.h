@@ -43,6 +43,10 @@ inline constexpr std::uint8_t dying = 8;
 // get_iter made, or the range made for it. The loop gives its memory back when it
 // runs out.
 inline constexpr std::uint8_t loop_only = 16;
+// An iterator over a frame list of keys and values side by side, which a for loop
+// of `k, v in d.items()` made in place of the list of pairs: each step is one
+// (key, value) pair, two items of the list.
+inline constexpr std::uint8_t pairs = 32;
 }  // namespace object_flag
 
 struct Object {

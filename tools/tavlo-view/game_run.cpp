@@ -25,6 +25,17 @@ double runAndTick(TVUGame* game, uint32_t ticks) {
   return now;
 }
 
+double tickDemo(TVUViewHandle* view, double now, uint32_t ticks) {
+  if (ticks == 0) return now;
+  tvu_view_frame(view, now);  // the demo starts its clock here
+  double last = now;
+  for (uint32_t k = 1; k <= ticks; ++k) {
+    last = now + (static_cast<double>(k) + kTickOffset) * kTickSeconds;
+    tvu_view_frame(view, last);
+  }
+  return last;
+}
+
 void showGame(tavlo_render::Renderer& renderer, TVUGame* game) {
   if (game == nullptr) return;
   renderer.setGameFrame([game] { return tvu_game_frame(game); });

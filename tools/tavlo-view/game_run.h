@@ -17,6 +17,11 @@ namespace tavlo_view {
 // the last tick, at which the frames are then built (0 for no ticks).
 double runAndTick(TVUGame* game, uint32_t ticks);
 
+// Builds the view's frames from `now` on, `ticks` of them 1/30 s apart, as a
+// host's frame clock would, so a mechanic demo on the page plays that many
+// frames; returns the time of the last.
+double tickDemo(TVUViewHandle* view, double now, uint32_t ticks);
+
 // The renderer draws the game's picture where a frame places it; nothing without a game.
 void showGame(tavlo_render::Renderer& renderer, TVUGame* game);
 

@@ -20,6 +20,7 @@
 #include "editor/compose/register_editor.h"
 #include "editor/sound/panes/audio_view.h"
 #include "tools/tavlo-project/project_tool.h"
+#include "tools/tavlo-view/pack_folder.h"
 #include "tools/tavlo-view/art_command.h"
 #include "tools/tavlo-view/game_run.h"
 #include "tools/tavlo-view/home_list.h"
@@ -71,6 +72,7 @@ constexpr const char* kUsage =
     "                         [--ask CLIENT [--ask-project NAME]]  (kind 81: the client asks in, or to open NAME)\n"
     "                         [--help DIR]  (the help folder every view reads; the build's own by default)\n"
     "                         [--sheet] [--show-mechanic ID]  (kinds 41, 42 and 44: the sheet window, a mechanic)\n"
+    "                         [--packs DIR]  (the packs and mechanics of DIR added to the library first)\n"
     "                         [--progress JSON]  (kind 72: the guide's progress, restored once its guide is read)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
@@ -177,6 +179,7 @@ struct Options {
   bool sheet = false;
   std::string mechanic;
   bool showsMechanic = false;
+  std::string packs;  // a folder of "{id}.json" manifests with their ".tavlopack" archives
 };
 
 constexpr uint32_t kWindowKind = 192;
@@ -277,6 +280,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--show" && hasValue) {
       o->show = true;
       o->target = args[++i];
+    } else if (a == "--packs" && hasValue) {
+      o->packs = args[++i];
     } else if (a == "--project" && hasValue) {
       o->project = args[++i];
     } else if (a == "--keyboard" && hasValue) {
@@ -445,7 +450,9 @@ int renderedPicture(const Options& o, const TVUFrame& frame, const std::shared_p
     if (pixels == nullptr) return std::nullopt;
     return *pixels;
   });
-  showGame(*renderer, game);
+  // The host shows the picture of the game the view's frame names: a mechanic demo's, for one.
+  tvu::game::Session* drawn = tvu::viewOf(view)->drawnGame();
+  showGame(*renderer, drawn != nullptr ? tvu::handleOf(drawn) : game);
   const std::optional<tavlo_render::Picture> picture = renderer->pixels(frame, o.scale);
   if (!picture || !tavlo_render::png::write(picture->bytes, picture->width, picture->height, o.out)) {
     *err += "tavlo-view: cannot write " + o.out + "\n";
@@ -833,6 +840,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     w.dragY = static_cast<float>(o.dragY);
     return runWindow(w, platform, fonts, out, err);
   }
+  if (!o.packs.empty() && !addPackFolder(o.packs, err)) return 1;
   BankHandle bank;  // made before the view so it outlives it: the pane does not own it
   Handle view(tvu_view_create(o.kind, &platform));
   if (!view) {
@@ -907,6 +915,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     tvu_view_set_sheet_window(view.get(), o.sheet ? 1 : 0);
     if (game) handSettings(view.get(), game.get(), o.project);
     if (o.showsMechanic) tvu_view_show_mechanic(view.get(), o.mechanic.c_str());
+    if (o.showsMechanic) now = tickDemo(view.get(), now, o.ticks);
   }
   if (o.kind == TVU_VIEW_GUIDE && o.hasProgress) {
     // The first frame reads the project's guide; progress of another guide would be refused.

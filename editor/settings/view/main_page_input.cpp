@@ -8,6 +8,7 @@
 
 #include "editor/home/basics/home_tables.h"
 #include "editor/picture/palette.h"
+#include "editor/settings/credits.h"
 #include "editor/settings/saturating_int.h"
 #include "editor/settings/view/main_page_words.h"
 #include "editor/settings/view/settings_metrics.h"
@@ -176,9 +177,28 @@ void ProjectSettingsView::fieldEnded(const char* text, uint32_t how) {
       commit(doc.setSize(newWidth, newHeight));
       break;
     }
+    case kFieldSearch:
+      search = text != nullptr ? text : "";
+      break;
+    case kFieldThanks:
+      // The thanks live in ".credits.json": one step of the project's files.
+      if (session != nullptr && credits::setThanks(*session, text != nullptr ? text : "")) {
+        undoKinds.push_back(kStepFiles);
+        redoKinds.clear();
+        noteUndoable = false;
+        followJournal();
+      }
+      break;
     default:
       break;
   }
+  edited();
+}
+
+void ProjectSettingsView::fieldTyped(const char* text, uint32_t) {
+  // The search follows every change of the host's field at once.
+  if (editingField != kFieldSearch || text == nullptr) return;
+  search = text;
   edited();
 }
 

@@ -1,12 +1,13 @@
 // Page 0 of the Project Settings view, laid out top to bottom: General,
-// Origin, Player, Display, Render Effects, Sprite Editor and Asset Packs, each a
-// heading over a section card of rows with a label column. The credits,
-// art and mechanics sections are left out until their pages exist; the origin
-// section is laid out with the Origin page.
+// Origin, Credits, Player, Display, Art, Render Effects, Sprite Editor, Asset
+// Packs and Mechanics, each a heading over a section card of rows with a label
+// column. The origin, credits, art and mechanics sections are laid out beside
+// their pages.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "editor/assets/art_record.h"
 #include "editor/base/l10n.h"
 #include "editor/home/basics/home_tables.h"
 #include "editor/kit/form_widgets.h"
@@ -17,6 +18,7 @@
 #include "editor/settings/pack_library.h"
 #include "editor/settings/view/main_page_words.h"
 #include "editor/settings/view/origin_words.h"
+#include "editor/settings/view/pack_page_words.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/settings_view.h"
 
@@ -156,6 +158,12 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
   y += layoutOriginSection(inLeft, y, inRight) + kRowGap;
   endSection();
 
+  // Credits.
+  creditsTop = y;
+  section("credits", creditsHeadingWords());
+  y += layoutCreditsSection(p, inLeft, y, inRight) + kRowGap;
+  endSection();
+
   // Player.
   section("player", playerWords());
   menuRow(kTypeEntry, "settings.entry", entryScriptWords(), doc.mainScript);
@@ -201,6 +209,13 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
   readable("settings.size", line, nullptr, controlX, y, inRight, y + captionLine);
   y += captionLine + kRowGap;
   endSection();
+
+  // Art, only for a project with a starter-art record.
+  if (art::Record record; session != nullptr && art::readRecord(*session, &record)) {
+    section("art", artHeadingWords());
+    y += layoutArtSection(p, inLeft, y, inRight, controlX) + kRowGap;
+    endSection();
+  }
 
   // Render Effects.
   section("effects", renderEffectsWords());
@@ -279,6 +294,11 @@ float ProjectSettingsView::layoutMain(const kit::Painter& p, float top) {
   add(kRoleButton, kTypeAddPacks, 0, "settings.addPacks", addPacks, inLeft, y, inLeft + addWidth, y + s.buttonHeight,
       0, kLayerContent);
   y += s.buttonHeight + kRowGap;
+  endSection();
+
+  // Mechanics: always shown, so "Add Mechanics…" is always there.
+  section("mechanics", mechanicsHeadingWords());
+  y = layoutMechanicsSection(p, inLeft, inRight, y) + kRowGap;
   endSection();
   return y - kSectionGap;
 }

@@ -18,7 +18,6 @@ namespace {
 constexpr std::string_view kSettingsFile = "settings.tavloproj";
 constexpr std::string_view kCreditsRequest = "credits";
 constexpr std::string_view kPackRequest = "pack:";
-constexpr std::string_view kRemoveRequest = "remove:";
 
 L10nLiteral projectSettingsTitle = l10nLiteral("Project Settings");
 L10nLiteral packsTitle = l10nLiteral("Asset Packs");
@@ -67,8 +66,12 @@ ProjectSettingsView::ProjectSettingsView(uint8_t startOn) {
   if (request == kCreditsRequest && startOn == kPageMain) {
     scrollToCredits = true;
   } else if (request.starts_with(kPackRequest) && startOn == kPagePacks) {
-    page = kPagePack;
-    packId = request.substr(kPackRequest.size());
+    // A pack the library does not know leaves the list open.
+    const std::string id = request.substr(kPackRequest.size());
+    if (packs::find(id) != nullptr) {
+      page = kPagePack;
+      packId = id;
+    }
   }
 }
 
@@ -272,18 +275,6 @@ bool ProjectSettingsView::load(const char* text, uint64_t length) {
   return loaded;
 }
 
-void ProjectSettingsView::showMechanic(std::string_view id) {
-  if (id.starts_with(kRemoveRequest)) {
-    // Removing from outside comes with the mechanics pages; until then nothing is asked.
-  } else if (!id.empty() && packs::findMechanic(id) != nullptr) {
-    mechanicId = id;
-    goTo(kPageMechanic, "");
-  } else if (page != kPageMechanics) {
-    goTo(kPageMechanics, "");
-  }
-  edited();
-}
-
 uint32_t ProjectSettingsView::voiceNumber() { return settings::voiceNumber(this); }
 
 bool ProjectSettingsView::playingHere() const {
@@ -294,15 +285,25 @@ bool ProjectSettingsView::playingHere() const {
 
 bool ProjectSettingsView::wantsFrame() {
   if (previewPlay != 0 || journalMoved()) return true;
+  // A running demo moves by the wall clock, which only frames read.
+  if (page == kPageMechanic && demo != nullptr && demo->state == game::kRunning) return true;
   const packs::Library& library = packs::library();
   return std::any_of(library.packs.begin(), library.packs.end(),
                      [](const packs::Pack& pack) { return pack.state == packs::PackState::downloading; });
 }
 
 const TVUPixels* ProjectSettingsView::pixels(uint32_t id) {
-  // The art section's own pictures come with it; none is made yet.
-  if (id >= kOwnPictures) return nullptr;
-  return packs::picture(id, &shown);
+  if (id < kOwnPictures) return packs::picture(id, &shown);
+  const uint32_t at = id - kOwnPictures;
+  if (at >= pictures.size() || pictures[at].pixels.empty()) return nullptr;
+  const OwnPicture& own = pictures[at];
+  shown = TVUPixels{};
+  shown.id = id;
+  shown.generation = own.generation;
+  shown.width = static_cast<uint32_t>(own.width);
+  shown.height = static_cast<uint32_t>(own.height);
+  shown.rgba = own.pixels.data();
+  return &shown;
 }
 
 }  // namespace tvu::settings

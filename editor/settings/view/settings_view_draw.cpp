@@ -42,6 +42,10 @@ constexpr uint32_t kTintOutlined = 4;
 constexpr float kTintRadius = 8;
 // Coloured code: values up to here pick a kit colour; above, the value carries its own.
 constexpr uint32_t kCodeColourTableEnd = 255;
+constexpr uint32_t kCodeColourTable = 4;  // success, danger, accent, secondary
+// A picture not made yet: an icon this share of the item's height, at most this big.
+constexpr float kPlaceholderShare = 0.4f;
+constexpr float kPlaceholderIcon = 24;
 constexpr float kReadableContrast = 4.5f;
 constexpr double kBandAlpha = 0.16;
 
@@ -67,8 +71,10 @@ float baselineOf(const kit::Painter& p, kit::Type type, const PageItem& item) {
 
 uint32_t ProjectSettingsView::tintColor(uint32_t tint) const { return bandColour(*theme, tint); }
 
-void ProjectSettingsView::build(double) {
+void ProjectSettingsView::build(double now) {
   followJournal();
+  tickDemo(now);
+  demoDraws();
   if (previewPlay != 0 && !playingHere()) {
     previewPlay = 0;
     previewSound.clear();
@@ -80,6 +86,7 @@ void ProjectSettingsView::build(double) {
   drawBackdrop();
   drawContent();
   drawHeader();
+  placeDemo();
 }
 
 void ProjectSettingsView::drawBackdrop() {
@@ -136,9 +143,18 @@ void ProjectSettingsView::drawItems(const kit::Painter& p) {
       case kItemCard:
         buffer.rect(item.left, item.top, item.right, item.bottom, kSectionRadius, th.raised);
         break;
-      case kItemPicture:
-        buffer.pixels(item.left, item.top, item.right, item.bottom, item.value);
+      case kItemPicture: {
+        if (item.flag == 1) buffer.rect(item.left, item.top, item.right, item.bottom, kSectionRadius, th.fill);
+        if (item.value == 0) {
+          const float side = std::min(kPlaceholderIcon, kPlaceholderShare * (item.bottom - item.top));
+          kit::drawIcon(buffer, kit::Icon::File, (item.left + item.right) / 2, (item.top + item.bottom) / 2, side,
+                        th.textTertiary);
+          break;
+        }
+        TVUCommand* picture = buffer.pixels(item.left, item.top, item.right, item.bottom, item.value);
+        if (picture != nullptr && item.flag == 1) picture->radius = kSectionRadius;
         break;
+      }
       case kItemBody:
         p.wordsTo(item.left, baselineOf(p, body, item), body, item.text.c_str(), item.right, th.text);
         break;
@@ -146,7 +162,9 @@ void ProjectSettingsView::drawItems(const kit::Painter& p) {
         p.wordsTo(item.left, baselineOf(p, bold, item), bold, item.text.c_str(), item.right, th.text);
         break;
       case kItemChip:
-        kit::capsule(p, item.left, item.top, item.right, item.bottom);
+        // Flat in the page: a badge that stands out in the selected colour, others in the plain fill.
+        buffer.rect(item.left, item.top, item.right, item.bottom, (item.bottom - item.top) / 2,
+                    item.flag == 1 ? th.accentTint : th.fill);
         p.wordsTo(item.left + 8, baselineOf(p, caption, item), caption, item.text.c_str(), item.right, th.text);
         break;
       case kItemDanger:
@@ -171,8 +189,8 @@ void ProjectSettingsView::drawItems(const kit::Painter& p) {
         uint32_t colour = th.text;
         if (item.value > kCodeColourTableEnd) {
           colour = inkOn(((item.value >> 8) << 8) | 0xFF, th.ground, kReadableContrast);
-        } else if (item.value >= 1 && item.value <= 3) {
-          const uint32_t table[3] = {th.success, th.danger, th.accent};
+        } else if (item.value >= 1 && item.value <= kCodeColourTable) {
+          const uint32_t table[kCodeColourTable] = {th.success, th.danger, th.accent, th.textSecondary};
           colour = table[item.value - 1];
         }
         p.wordsTo(item.left, baselineOf(p, mono, item), mono, item.text.c_str(), item.right, colour);
@@ -230,6 +248,49 @@ void ProjectSettingsView::drawTarget(const kit::Painter& p, const Target& t) {
     case kTypeOriginMore:
       drawOriginTarget(p, t);
       break;
+    case kTypePackRow:
+    case kTypePackToggle:
+    case kTypePackSource:
+    case kTypePackPlay:
+    case kTypePackDownload:
+    case kTypePackCredit:
+      drawPackTarget(p, t);
+      break;
+    case kTypeThanks:
+    case kTypeCreditsPreview:
+      drawCreditsTarget(p, t);
+      break;
+    case kTypeArtChange:
+    case kTypeArtStyle:
+    case kTypeArtAnother:
+    case kTypeArtCancel:
+    case kTypeArtApply:
+      drawArtTarget(p, t);
+      break;
+    case kTypeDemoSetting:
+    case kTypeDemoRestart:
+    case kTypeDemo:
+      drawDemoTarget(p, t);
+      break;
+    case kTypeMechanicUnlink:
+    case kTypeAddMechanics:
+    case kTypeTuneSlider:
+    case kTypeTuneSwitch:
+    case kTypeAutomatic:
+    case kTypeResetTunes:
+    case kTypeOpenTuneFile:
+    case kTypeMechanicCard:
+    case kTypeMechanicAdd:
+    case kTypeMechanicFilter:
+    case kTypeMechanicSearch:
+    case kTypeMechanicOpen:
+    case kTypeMechanicRemove:
+    case kTypeMechanicTab:
+    case kTypeMechanicCopy:
+    case kTypeRefusalOk:
+    case kTypeRemoveChoice:
+      drawMechanicTarget(p, t);
+      break;
     default:
       break;
   }
@@ -242,6 +303,7 @@ void ProjectSettingsView::drawContent() {
   mix(&key, theme);
   mix(&key, fieldSerial);
   mix(&key, doc.generation);
+  mix(&key, previewPlay);
   bool fresh = false;
   const float clip[4] = {card[0], headerBottom, card[2] - card[0], card[3] - headerBottom};
   CommandBuffer& buffer = retained(kLayerScrolled, key, TVU_LAYER_SCROLL_Y, clip, &fresh);
@@ -259,6 +321,8 @@ void ProjectSettingsView::drawHeader() {
   mix(&key, laidOutKey);
   mix(&key, interactionKey(kLayerHeader));
   mix(&key, theme);
+  hashText(&key, noteText.c_str());
+  mix(&key, noteUndoable);
   bool fresh = false;
   CommandBuffer& buffer = retained(kLayerTop, key, 0, nullptr, &fresh);
   if (!fresh) return;
@@ -289,6 +353,7 @@ void ProjectSettingsView::drawHeader() {
   const std::string title = pageTitle();
   const float room = doneLeft - kTitleGap;
   p.wordsTo(titleLeft, baseline, bold, title.c_str(), room, th.text);
+  drawNote(p);
   if (page != kPageMain) return;
   const std::string name = !doc.title.empty() ? doc.title : !projectName.empty() ? projectName : untitledWords();
   const kit::Type secondary = kit::type(TypeRole::Body, density());

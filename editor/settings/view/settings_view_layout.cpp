@@ -65,9 +65,28 @@ uint64_t ProjectSettingsView::layoutKey() const {
   mix(&h, inlineChosen);
   mix(&h, showAllUnchanged);
   mix(&h, packs::library().generation);
-  const bool filesShown = page == kPageMain || page == kPageOrigin || page == kPageMechanic || page == kPageCredits;
+  const bool filesShown = page == kPageMain || page == kPageOrigin || page == kPageMechanic || page == kPageCredits ||
+                          page == kPageArt;
   if (filesShown && session != nullptr) mix(&h, session->filesGeneration);
+  const uint32_t attached = session != nullptr ? session->id : 0;
+  mix(&h, attached);
+  mix(&h, artStyle);
+  mix(&h, artSeed);
+  mix(&h, previewPlay);
+  mix(&h, filter);
+  hashText(&h, search.c_str());
+  mix(&h, tab);
+  hashText(&h, refusal.c_str());
+  mix(&h, confirmRemove);
+  mix(&h, drawn);
+  mix(&h, demoFocused);
+  const uint32_t demoState = demo != nullptr ? demo->state : 0xFFFFFFFFu;
+  mix(&h, demoState);
+  const uint32_t scene[2] = {demo != nullptr ? demo->sceneWidth : 0, demo != nullptr ? demo->sceneHeight : 0};
+  mix(&h, scene);
+  for (const double value : wanted) mix(&h, value);
   hashText(&h, noteText.c_str());
+  hashText(&h, noteUndo.c_str());
   mix(&h, noteUndoable);
   mix(&h, l10nGeneration());
   return h;
@@ -124,11 +143,48 @@ void ProjectSettingsView::layout() {
   targets.bandBottom = card[3];
 
   float bottom = headerBottom + kContentTop;
-  if (page == kPageMain) bottom = layoutMain(p, bottom);
-  if (page == kPageOrigin) bottom += layoutOrigin(columnLeft, bottom, columnRight);
-  // The other pages bring their own layouts; until then they are empty below the header.
+  creditsTop = -1;
+  switch (page) {
+    case kPageMain:
+      bottom = layoutMain(p, bottom);
+      break;
+    case kPagePacks:
+      bottom = layoutPacks(p, columnLeft, columnRight, bottom);
+      break;
+    case kPagePack:
+      bottom = layoutPack(p, columnLeft, columnRight, bottom);
+      break;
+    case kPageOrigin:
+      bottom += layoutOrigin(columnLeft, bottom, columnRight);
+      break;
+    case kPageCredits:
+      bottom = layoutCredits(p, columnLeft, bottom, columnRight);
+      break;
+    case kPageArt:
+      bottom = layoutArt(p, columnLeft, bottom, columnRight);
+      break;
+    case kPageMechanics:
+      bottom = layoutMechanics(p, columnLeft, columnRight, bottom);
+      break;
+    case kPageMechanic:
+      bottom = layoutMechanic(p, columnLeft, columnRight, bottom);
+      break;
+    default:
+      break;
+  }
+  layoutNote();
+  float noteLeft = 0;
+  float noteTop = 0;
+  float noteRight = 0;
+  float noteBottom = 0;
+  // Room below the content, so the note bar never hides the last row.
+  if (noteRect(&noteLeft, &noteTop, &noteRight, &noteBottom)) bottom += card[3] - noteTop;
   contentHeight = height + std::max(0.0f, bottom + kContentBottom - card[3]);
   buffer.destroy();
+  if (scrollToCredits && creditsTop >= 0) {
+    scrollToCredits = false;
+    setScroll(creditsTop - headerBottom - kContentTop);
+  }
 }
 
 }  // namespace tvu::settings

@@ -78,7 +78,14 @@ TEST(CompilerPackage, ComponentAccessCompilesToComponentInstructions) {
       "def f(e, h):\n    e.Health.hp = 3\n"
       "    return [e.Health.hp, e.Health.nothing, e.has(Health), e.Health, e.has(h), e.Health.name]\n");
   ASSERT_EQ(compiled.diagnostics(), "");
+  // The declaration binds the component's maker (function 1); f is function 2.
+  EXPECT_EQ(compiled.code(0),
+            "load_small_int 10; load_nil; make_function 1 2 0; store_global main.Health; make_function 2 0 0; "
+            "store_global main.f; return_nil");
   EXPECT_EQ(compiled.code(1),
+            "build_dict 0; load_const 'hp'; load_local 0; dict_insert 0; load_local 1; load_nil; compare_is_not; "
+            "jump_if_false -> 24; load_const 'name'; load_local 1; dict_insert 0; return");
+  EXPECT_EQ(compiled.code(2),
             "load_small_int 3; load_local 0; store_field 0 0; load_local 0; load_field 0 0; load_local 0; "
             "load_component 0; load_attr nothing; load_local 0; has_component 0; load_local 0; load_component 0; "
             "load_local 0; load_local 1; call_method has 1; load_local 0; load_field 0 1; build_list 6; return; "
@@ -86,7 +93,13 @@ TEST(CompilerPackage, ComponentAccessCompilesToComponentInstructions) {
 
   // Through a module, the same text is the module's global and its attribute.
   Compiled through_module(Sources{{"main", "component Health:\n    hp: int\nx = m.Health.hp\n"}, {"m", "Health = 1"}});
-  EXPECT_EQ(through_module.code(0), "load_global m.Health; load_attr hp; store_global main.x; return_nil");
+  // The maker is main's own global; the plain name stays m's, whose assignment owns it.
+  EXPECT_EQ(through_module.code(0),
+            "load_nil; make_function 1 1 0; store_global main.Health; load_global m.Health; load_attr hp; "
+            "store_global main.x; return_nil");
+  // Another module reaches a component's maker by its plain name.
+  Compiled elsewhere(Sources{{"main", "x = Coin()\n"}, {"items", "component Coin:\n    value: int = 1\n"}});
+  EXPECT_EQ(elsewhere.code(0), "load_global items.Coin; call 0; store_global main.x; return_nil");
 }
 
 const Sources kComponentPackage = {

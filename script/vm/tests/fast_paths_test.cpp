@@ -244,6 +244,23 @@ const Case kCases[] = {
      "RecursionError: maximum call depth exceeded"},
     {"a call that fails inside its callee", "def g(x):\n    return x + 1\ndef f():\n    return g(1) + g('a')\n",
      "TypeError: unsupported operand types"},
+    // The loop sees the entries as they were when items() was called, whatever its body does to the dict.
+    {"dict items unpacked by a loop that changes the dict",
+     "def f():\n    d = {'a': 1, 'b': 2}\n    out = []\n    for k, v in d.items():\n        d[k] = v * 10\n"
+     "        d['n' + k] = 0\n        out.append((k, v))\n    for k, v in {}.items():\n        out.append(k)\n"
+     "    return out, d\n",
+     "([('a', 1), ('b', 2)], {'a': 10, 'b': 20, 'na': 0, 'nb': 0})"},
+    {"a lasting dict's items after a removal, unpacked, left by break and kept whole",
+     "stock = {'x': 1, 'y': 2, 'z': 3}\ndef f():\n    del stock['y']\n    t = []\n"
+     "    for name, n in stock.items():\n        if n > 2:\n            break\n        t.append(name)\n"
+     "    for pair in stock.items():\n        t.append(pair)\n    return t, [p for p in stock.items()]\n",
+     "(['x', ('x', 1), ('z', 3)], [('x', 1), ('z', 3)])"},
+    {"append with two arguments", "def f():\n    return [].append(1, 2)\n",
+     "TypeError: list.append() takes 1 arguments (2 given)"},
+    // A lasting list keeps a copy of what this tick made, apart from the tick's own list.
+    {"appends to a lasting list", "keep = []\ndef f():\n    row = [1, 2]\n    keep.append(row)\n"
+     "    keep.append({'k': [3]})\n    row.append(9)\n    return keep, row, keep.append(0)\n",
+     "([[1, 2], {'k': [3]}, 0], [1, 2, 9], None)"},
 };
 
 TEST(FastPaths, GiveWhatTheInstructionByInstructionRunGives) {

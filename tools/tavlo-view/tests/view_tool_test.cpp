@@ -1124,7 +1124,9 @@ TEST_F(ViewToolTest, ProjectSettingsTakeTheProjectAsTheHostHandsItOver) {
   std::ofstream(project / "level.py") << "";
   std::ofstream(project / "settings.tavloproj") << R"({"sceneSize":{"width":300,"height":200}})";
 
-  ASSERT_EQ(run({"access", "41", "--project", project.string(), "--press", "settings.entry"}), 0) << err;
+  // Tall enough that the Display section, below Credits, is on the screen a reader reads.
+  ASSERT_EQ(run({"access", "41", "--size", "800x1400", "--project", project.string(), "--press", "settings.entry"}), 0)
+      << err;
   EXPECT_NE(out.find("button \"Resolution\" = Custom ["), std::string::npos) << out;
   EXPECT_NE(out.find("] settings.width\n"), std::string::npos) << out;
   EXPECT_NE(out.find("menu\n  item \"level.py\"\n  item \"main.py\" checked\n"), std::string::npos) << out;

@@ -3,7 +3,9 @@
 // floating card, a settings file that cannot be read, and the voice numbers.
 #include <string>
 
+#include "editor/capi/tvu_packs.h"
 #include "editor/project/document_views.h"
+#include "editor/settings/pack_library.h"
 #include "editor/settings/view/settings_metrics.h"
 #include "editor/settings/view/tests/settings_view_fixture.h"
 #include "editor/settings/view/voice_numbers.h"
@@ -76,6 +78,10 @@ TEST_F(SettingsFrame, PageZeroKeepsItsScrollAcrossAVisit) {
 }
 
 TEST_F(SettingsFrame, TheNextViewTakesThePendingRequestWhenItFitsItsPage) {
+  packs::resetLibrary();
+  const std::string forest = R"({"id": "forest", "title": "Forest"})";
+  ASSERT_TRUE(tvu_packs_add(forest.data(), static_cast<uint32_t>(forest.size()), nullptr, 0));
+  ASSERT_NE(packs::find("forest"), nullptr);
   ProjectSettingsView::openNextOn("pack:forest");
   TVUViewHandle* packs = make(TVU_VIEW_PACKS);
   EXPECT_EQ(view(packs).page, kPagePack);
@@ -91,6 +97,7 @@ TEST_F(SettingsFrame, TheNextViewTakesThePendingRequestWhenItFitsItsPage) {
   ProjectSettingsView::openNextOn("credits");
   TVUViewHandle* credits = make(TVU_VIEW_SETTINGS);
   EXPECT_TRUE(view(credits).scrollToCredits);
+  packs::resetLibrary();
 }
 
 TEST_F(SettingsFrame, TheCardFloatsOnlyWithRoomAndNeverInASheetWindow) {
