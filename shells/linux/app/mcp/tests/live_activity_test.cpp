@@ -118,6 +118,13 @@ TEST_F(LiveActivity, TheLabelFollowsTheMostRecentClientAndTheTime) {
 TEST_F(LiveActivity, EndedSessionsComeFirstAndTheFourthPushesOutTheOldest) {
   Client reader = allowedClient("reader");
   answer(reader, call(1, "read_file", R"({"file":"main.py"})"));
+  // Stopped before its first call, a session gets a tool server that never took a step.
+  Client stopped = allowedClient("stopped");
+  stopped.box->session->stopped[window.get()] = {now, std::nullopt};
+  answer(stopped, call(1, "read_project"));
+  ASSERT_NE(serverOf(stopped), nullptr);
+  host->sessionEnded(stopped.box);
+  EXPECT_FALSE(host->ended.contains(window.get())) << "neither steps nor changes leave no ended entry";
 
   std::vector<int64_t> endedIds;
   for (int i = 0; i < 4; ++i) {
