@@ -187,21 +187,22 @@ TEST_F(LiveActivity, ActionTextsAreReadStrictly) {
   write(client, 1, "main.py", "x = 2\\n");
   const int64_t id = client.box->session->id;
   const std::string session = std::to_string(id);
+  // Session numbers run through the process: this one is surely no session's.
+  const std::string stranger = "stop:" + std::to_string(id + 1000);
   pass();
   struct Case {
     std::string action;
     bool stops;
-    bool reverts;
   };
   const Case cases[] = {
-      {"stop:7", false, false},
-      {"revert:" + session + ":", false, false},
-      {"revert:a:1", false, false},
-      {"revert:" + session + ":1:2", false, false},
-      {"revert:" + session + ":4294967297", false, false},
-      {"stop:" + session + "x", false, false},
-      {"stop::" + session, true, false},
-      {"stop:+" + session, true, false},
+      {stranger, false},
+      {"revert:" + session + ":", false},
+      {"revert:a:1", false},
+      {"revert:" + session + ":1:2", false},
+      {"revert:" + session + ":4294967297", false},
+      {"stop:" + session + "x", false},
+      {"stop::" + session, true},
+      {"stop:+" + session, true},
   };
   for (const Case& c : cases) {
     client.box->session->stopped.clear();
@@ -210,7 +211,7 @@ TEST_F(LiveActivity, ActionTextsAreReadStrictly) {
     EXPECT_TRUE(pass()) << c.action << ": an action counts even when ignored";
     EXPECT_EQ(client.box->session->stopped.contains(window.get()), c.stops) << c.action;
     EXPECT_EQ(fileText("main.py"), "x = 2\n") << c.action;
-    EXPECT_EQ(host->serial != serial, c.stops || c.action == "stop:7") << c.action << ": a stop always notifies";
+    EXPECT_EQ(host->serial != serial, c.stops || c.action == stranger) << c.action << ": a stop always notifies";
   }
 }
 
