@@ -276,7 +276,9 @@ int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::
       if (pictures.draw(window, loop.now(), path, why)) {
         out << "picture " << index << ": " << path << "\n" << std::flush;
       } else {
+        // The answer line comes either way, so a script waiting for it never hangs.
         err << "tavlo-mcp-serve: picture " << index << ": " << why << "\n";
+        out << "picture " << index << ": failed\n" << std::flush;
       }
     } else {
       err << "tavlo-mcp-serve: unknown command " << command << "\n";
