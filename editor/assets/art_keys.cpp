@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kStyleKeys[kStyleCount] = {"pixel", "generated", "1bit", "flat", "placeholders"};
 // The titles people see on style buttons, in English: the localisation tables
 // hold them under these texts.
+// tavlo-texts: every text (shown as the style's title, through a variable)
 constexpr const char* kStyleTitles[kStyleCount] = {"Pixel", "Generated", "1-bit", "Flat", "Placeholders"};
 constexpr const char* kKindKeys[kKindCount] = {"character", "foe", "item", "tileset", "tile",
                                                "brick",     "paddle", "big", "ui",      "fx"};

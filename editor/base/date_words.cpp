@@ -28,6 +28,7 @@ struct AgoRow {
   const char* singular;
   const char* plural;
 };
+// tavlo-texts: counts at 3, 4 (the elapsed-time words, through a variable)
 constexpr AgoRow kAgoRows[] = {
     {730, 365, "{count} year ago", "{count} years ago"},
     {60, 30, "{count} month ago", "{count} months ago"},

@@ -28,6 +28,7 @@ constexpr float kTileHeight = 30;
 constexpr float kTouchTileHeight = 44;
 constexpr uint32_t kQueryMax = kPickerQueryBytes - 1;
 
+// tavlo-texts: every text (the picker's group headings, through a variable)
 constexpr const char* kGroupNames[kPickerGroupCount] = {"Project", "Write", "Draw", "Sound", "Run and Debug"};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

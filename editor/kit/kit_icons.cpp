@@ -17,6 +17,7 @@ constexpr float kTriangleStep = 0.5f;  // points between (and width of) a triang
 constexpr double kArcStep = 0.3;       // radians per arc segment at most
 constexpr float kPi = std::numbers::pi_v<float>;
 
+// tavlo-texts: every text (the names speak for the icons, through a variable)
 constexpr const char* kIconNames[] = {
 #define TVU_KIT_ICON_NAME(member, name) name,
     TVU_KIT_ICONS(TVU_KIT_ICON_NAME)

@@ -63,6 +63,7 @@ constexpr float kStepperLabelGap = 8;
 
 constexpr const char* kSetNames[] = {"ascii", "latin_extended", "from_scripts"};
 constexpr const char* kRowWords[] = {"line-height", "baseline", "advance", "left", "top"};
+// tavlo-texts: every text (the stepper rows' labels, through a variable)
 constexpr const char* kRowLabels[] = {"Line height", "Baseline", "Advance", "Left", "Top"};
 
 std::string glyphLabel(uint32_t codepoint) {

@@ -13,6 +13,7 @@ struct ExportKindWords {
   const char* word;  // completes the target name "sprite.export.%s"
 };
 
+// tavlo-texts: texts at 1, 2 (the export cards' title and subtitle, through a variable)
 inline constexpr ExportKindWords kExportKinds[] = {
     {"Frame", "PNG \u00B7 one frame", "frame"},
     {"Sheet", "PNG \u00B7 the whole image", "sheet"},

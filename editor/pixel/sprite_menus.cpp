@@ -37,6 +37,7 @@ struct CanvasRow {
   bool needsSelection;
 };
 
+// tavlo-texts: texts at 2 (the menu shows the titles, through a variable)
 constexpr CanvasRow kCanvasRows[] = {
     {300, "Select All", "\u2318A", "ctrl+A", false},
     {302, "Invert Selection", "\u21E7\u2318I", "ctrl+shift+I", true},
@@ -59,15 +60,18 @@ constexpr CanvasRow kCanvasRows[] = {
     {313, "Rotate 180\u00B0", nullptr, nullptr, false},
 };
 
+// tavlo-texts: texts at 2 (the menu shows the titles, through a variable)
 constexpr CanvasRow kFloatingRows[] = {
     {315, "Apply Move", "\u21A9", "Return", false},
     {316, "Cancel Move", "Esc", "Escape", false},
 };
+// tavlo-texts: texts at 2 (the menu shows the title, through a variable)
 constexpr CanvasRow kZoomToFitRow = {132, "Zoom to Fit", "\u23180", "ctrl+0", false};
 
 constexpr int32_t kFpsChoices[] = {1, 2, 4, 6, 8, 10, 12, 15, 20, 24, 30};
 constexpr int32_t kGridSizes[] = {4, 8, 16, 24, 32, 48, 64};
 constexpr const char* kGridColours[] = {"white", "red", "green", "blue", "yellow", "cyan"};
+// tavlo-texts: every text (the grid colour menu shows these, through a variable)
 constexpr const char* kGridColourTitles[] = {"White", "Red", "Green", "Blue", "Yellow", "Cyan"};
 constexpr uint32_t kMenuCommands[] = {2, 3, 4, 8, 7, 9, 5, 6, 15, 10, 11, 12, 13, 14, 16, 17, 18, 22, 23};
 

@@ -58,6 +58,7 @@ struct Anchor {
   const char* suffix;
   const char* label;
 };
+// tavlo-texts: texts at 2 (the anchors' spoken names, through a variable)
 constexpr Anchor kAnchors[] = {{"top-left", "Top Left"},       {"top", "Top"},       {"top-right", "Top Right"},
                                {"left", "Left"},               {"centre", "Centre"}, {"right", "Right"},
                                {"bottom-left", "Bottom Left"}, {"bottom", "Bottom"}, {"bottom-right", "Bottom Right"}};

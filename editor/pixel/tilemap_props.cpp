@@ -25,6 +25,7 @@ constexpr char kOpenNewKey = '\x01';
 constexpr char kOpenRename = '\x02';
 constexpr char kStartAdding = '\x03';
 
+// tavlo-texts: every text (the type menu shows these, through a variable)
 constexpr const char* kTypeNames[] = {"Text", "Number", "Yes / No", "Thing or Cell"};
 
 std::string fitted(std::string text, size_t bytes) {

@@ -45,6 +45,7 @@ constexpr float kArrowSin = 0.5f;
 constexpr float kArrowDash = 4;
 constexpr float kArrowDashPitch = 7;
 
+// tavlo-texts: every text (shown as the property's type, through a variable)
 constexpr const char* kTypeNames[] = {"Text", "Number", "Yes / No", "Thing or Cell", ""};
 constexpr const char* kTypeBadges[] = {"Aa", "#", "y/n", "@", "\u2026"};
 

@@ -48,6 +48,7 @@ struct Anchor {
   const char* suffix;
   const char* label;
 };
+// tavlo-texts: texts at 2 (the anchors' spoken names, through a variable)
 constexpr Anchor kAnchors[9] = {
     {"topLeft", "Top Left"},       {"topCenter", "Top"},       {"topRight", "Top Right"},
     {"middleLeft", "Left"},        {"center", "Centre"},       {"middleRight", "Right"},

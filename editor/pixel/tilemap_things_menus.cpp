@@ -28,11 +28,17 @@ struct EditRow {
   const char* windows;
 };
 
+// tavlo-texts: texts at 2 (the menu's title, through a variable)
 constexpr EditRow kCutRow = {kMenuThingsCut, "Cut", "\u2318X", "ctrl+X"};
+// tavlo-texts: texts at 2 (the menu's title, through a variable)
 constexpr EditRow kCopyRow = {kMenuThingsCopy, "Copy", "\u2318C", "ctrl+C"};
+// tavlo-texts: texts at 2 (the menu's title, through a variable)
 constexpr EditRow kPasteRow = {kMenuThingsPaste, "Paste", "\u2318V", "ctrl+V"};
+// tavlo-texts: texts at 2 (the menu's title, through a variable)
 constexpr EditRow kDeleteRow = {kMenuThingsDelete, "Delete", "\u232B", "Delete"};
+// tavlo-texts: texts at 2 (the menu's title, through a variable)
 constexpr EditRow kSelectAllRow = {kMenuThingsSelectAll, "Select All Things", "\u2318A", "ctrl+A"};
+// tavlo-texts: texts at 2 (the menu's title, through a variable)
 constexpr EditRow kDeselectRow = {kMenuThingsDeselect, "Deselect", "\u2318D", "ctrl+D"};
 
 constexpr size_t kTitleBytes = 200;

@@ -20,6 +20,7 @@ struct CountWords {
   const char* plural;
 };
 
+// tavlo-texts: counts at 1, 2 (a pack's contents, through a variable)
 constexpr CountWords kCountWords[kAssetKindCount] = {
     {"{count} image", "{count} images"},     {"{count} sound", "{count} sounds"},
     {"{count} font", "{count} fonts"},       {"{count} tilemap", "{count} tilemaps"},

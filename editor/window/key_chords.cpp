@@ -28,6 +28,7 @@ struct NamedKey {
   const char* word;     // Windows and web display, localised; null: the name as it stands
 };
 
+// tavlo-texts: texts at 4 (the key words shown beside commands, through a variable)
 constexpr NamedKey kNamedKeys[] = {
     {"Return", TVU_KEY_RETURN, "↩", "Enter"},   {"Escape", TVU_KEY_ESCAPE, "⎋", "Esc"},
     {"Tab", TVU_KEY_TAB, "⇥", nullptr},         {"Space", TVU_KEY_SPACE, nullptr, "Space"},
@@ -118,6 +119,7 @@ void appendChord(Array<char>& out, KeyChord chord, uint32_t platform) {
     if (bits & TVU_MOD_SHIFT) appendText(out, "⇧");
     if (bits & TVU_MOD_COMMAND) appendText(out, "⌘");
   } else {
+    // tavlo-texts: every text (the modifier words, through a variable)
     const char* names[] = {"Ctrl", "Alt", "Shift"};
     const uint32_t masks[] = {TVU_MOD_COMMAND, TVU_MOD_OPTION, TVU_MOD_SHIFT};
     for (int i = 0; i < 3; ++i)

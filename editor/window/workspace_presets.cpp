@@ -9,6 +9,7 @@ namespace tvu {
 namespace {
 
 constexpr const char* kWorkspaceKeys[kWorkspaceCount] = {"code", "pixel-art", "sound", "debug"};
+// tavlo-texts: every text (the workspace menu shows these, through a variable)
 constexpr const char* kWorkspaceNames[kWorkspaceCount] = {"Code", "Pixel Art", "Sound", "Debug"};
 constexpr const char* kDeviceKeys[kDeviceCount] = {"desktop", "tablet-landscape", "tablet-portrait"};
 constexpr const char* kMainTab = "main";  // the code pane of a preset shows the main script

@@ -90,6 +90,7 @@ float ascentOf(const kit::Painter& p, kit::Type type) { return std::ceil(p.measu
 const char* const kKindWords[newasset::kKindCount] = {"script", "page", "font", "image", "soundBank", "tilemap"};
 
 std::string styleWord(uint32_t style) {
+  // tavlo-texts: every text (shown as the style's name, through a variable)
   static const char* const kStyles[] = {"Pixel", "Generated", "1-bit", "Flat"};
   return localised(style < std::size(kStyles) ? kStyles[style] : "Placeholders");
 }

@@ -16,6 +16,7 @@ struct KindRow {
   const char* base;
 };
 
+// tavlo-texts: texts at 2, 3 (title and subtitle are shown, through a variable)
 constexpr KindRow kKinds[kKindCount] = {
     {"script", "Script", "Python code", "py", "script"},
     {"page", "Page", "Markdown page", "md", "notes"},

@@ -52,6 +52,7 @@ struct Row {
 };
 
 // What an allowed app will be able to do.
+// tavlo-texts: texts at 3 (what an allowed app may do, through a variable)
 constexpr Row kRows[] = {
     {"mcp-ask.read", kit::Icon::File, "Read the projects you have open, and the ones in Recents."},
     {"mcp-ask.run", kit::Icon::Run, "Run your game to test it, on its own: yours keeps running."},

@@ -32,6 +32,7 @@ struct Words {
   const char* english;
 };
 
+// tavlo-texts: texts at 2 (a starter's verb, through a variable)
 constexpr Words kVerbs[] = {
     {"empty", "just main.py"},   {"walk-catch", "walk and catch"}, {"jump", "jump"},
     {"explore", "explore"},      {"fire", "fire"},                 {"one-button", "one button"},
@@ -40,6 +41,7 @@ constexpr Words kVerbs[] = {
     {"aim-putt", "aim and putt"}, {"build-defend", "build and defend"}, {"plant-grow", "plant and grow"},
 };
 
+// tavlo-texts: texts at 2 (a starter's controls, through a variable)
 constexpr Words kControls[] = {{"keys", "Keys"}, {"touch", "Touch"}, {"one-button", "One button"}};
 
 constexpr const char* kIncludeCandidates[] = {"screens", "score", "health", "follow"};

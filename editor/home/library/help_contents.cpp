@@ -12,6 +12,7 @@ constexpr const char* kContentsFile = "help-toc.json";
 // The block size of the arena the contents file is read into.
 constexpr uint32_t kContentsArenaBytes = 64 * 1024;
 
+// tavlo-texts: every text (the help's section titles, through a variable)
 constexpr std::string_view kKnownSections[] = {"Getting Started", "Game Engine",   "Graphics & Interaction",
                                                "Media & Output",  "Tavlo Modules", "Tavlo Types"};
 

@@ -82,6 +82,7 @@ std::string originDetail(const origin::Origin& o) {
 }
 
 std::string summaryWords(const origin::Changes& changes) {
+  // tavlo-texts: every text (counted parts of the summary, through a variable)
   static constexpr const char* kParts[origin::kStateCount] = {"{count} changed", "{count} new", "{count} removed",
                                                              "{count} unchanged"};
   std::string out;

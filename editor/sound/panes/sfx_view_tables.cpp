@@ -8,6 +8,7 @@
 namespace tvu::sound {
 namespace {
 
+// tavlo-texts: every text (the preset menu shows these, through a variable)
 const char* const kPresetLabels[kSfxPresetCount] = {"Coin", "Laser", "Explosion", "Power-up",
                                                      "Hit",  "Jump",  "Blip",      "Surprise"};
 const char* const kToneTechnical[4] = {"Square", "Sawtooth", "Triangle", "Noise"};

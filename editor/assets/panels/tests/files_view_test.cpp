@@ -301,8 +301,12 @@ TEST_F(FilesPanel, TheReadMeFollowsTheInterfaceLanguageAndOffersTheOthers) {
   press("files.row.readme.fr.md");
   EXPECT_EQ(view.openKind, FilesView::kOpenCommand);
   EXPECT_STREQ(view.openName.data, "help.read-me:readme.fr.md");
-  EXPECT_EQ(menuOf("readme.fr.md"), (Titles{"Open", "Open in Another Language", " \u65E5\u672C\u8A9E", "Edit as Text",
-                                             "-", "Delete"}));
+  // The menu speaks the interface's language; the other Read Me keeps its own name.
+  const auto shown = [](const char* english) { return std::string(l10nLookup(l10nHash(english), english)); };
+  const Titles menu = menuOf("readme.fr.md");
+  EXPECT_EQ(menu, (Titles{shown("Open"), shown("Open in Another Language"), " \u65E5\u672C\u8A9E", shown("Edit as Text"),
+                          "-", shown("Delete")}));
+  EXPECT_EQ(menu[0], "\u00D6ffnen");
   EXPECT_EQ(view.menuRows.data[1].flags & TVU_MENU_SUBMENU, TVU_MENU_SUBMENU);
   view.menuSelect(view.menuSerial, view.menuRows.data[2].id);
   EXPECT_STREQ(view.openName.data, "help.read-me:readme.ja.md");

@@ -1,0 +1,394 @@
+"""Finds the English texts that the interface looks up, in the sources: the
+rule it follows is in README.md beside this file."""
+
+import os
+import re
+from dataclasses import dataclass, field
+
+from texts_lexer import code_tokens, matching, split_arguments, tokenize
+
+# Calls that take an English text at a fixed argument: name -> argument index.
+BASE_CALLS = {"l10nLiteral": 0, "tvu_words": 0, "l10nTextIn": 1}
+# A wrapper's text arguments: (english index, plural index or None).
+LOOKUP = "l10nLookup"
+LOOKUP_PLURAL = "l10nLookupPlural"
+HASH = "l10nHash"
+
+SCANNED_EXTENSIONS = (".cpp", ".h", ".c", ".hpp", ".cc")
+# Folders whose sources never reach a person's screen.
+SKIPPED_FOLDERS = {"tests", "fixtures", "build", "node_modules", ".git"}
+
+_KEYWORDS = {"if", "for", "while", "switch", "return", "sizeof", "catch", "decltype", "alignof", "static_assert"}
+_MARKER = re.compile(r"//\s*tavlo-texts:\s*(every text|texts at|counts at)\s*([\d,\s]*)")
+
+
+@dataclass
+class Text:
+    key: str  # what the lookup hashes
+    english: str  # the English text (for a text with a count, the singular)
+    plural: str = None  # the English plural of a text with a count
+    places: list = field(default_factory=list)
+    platform: str = None  # a platform the text is shown on alone (mac, ipad, web)
+
+
+@dataclass
+class Wrapper:
+    english: int
+    plural: int = None
+
+
+@dataclass
+class SourceFile:
+    path: str  # relative to the root, with '/'
+    tokens: list
+    code: list
+    includes: list
+    constants: dict
+    choices: dict  # a name bound to `condition ? "a" : "b"`: its two string tokens
+
+
+class Texts:
+    """Every text found, by key, and the lookups whose text comes from a variable."""
+
+    def __init__(self):
+        self.by_key = {}
+        self.variable_sites = []
+        self.conflicts = []
+
+    def add(self, key, english, place, plural=None, platform=None):
+        if not english:
+            return
+        text = self.by_key.get(key)
+        if text is None:
+            text = self.by_key[key] = Text(key, english, plural, [], platform)
+        elif text.english != english or (plural and text.plural and plural != text.plural):
+            self.conflicts.append(f"{place}: the key {key!r} stands for {english!r} and for {text.english!r}")
+        if plural and not text.plural:
+            text.plural = plural
+        if platform is None:
+            text.platform = None
+        if place not in text.places:
+            text.places.append(place)
+
+    def sorted(self):
+        return sorted(self.by_key.values(), key=lambda t: t.key)
+
+
+def _source_files(root, folders):
+    for folder in folders:
+        base = os.path.join(root, folder)
+        for directory, subfolders, names in os.walk(base):
+            subfolders[:] = sorted(s for s in subfolders if s not in SKIPPED_FOLDERS)
+            for name in sorted(names):
+                if name.endswith(SCANNED_EXTENSIONS):
+                    path = os.path.join(directory, name)
+                    yield os.path.relpath(path, root).replace(os.sep, "/"), path
+
+
+_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+
+
+def _constants(code):
+    """Names bound to a string literal: `kName = "..."` and `kName[] = "..."`."""
+    found = {}
+    for i, t in enumerate(code):
+        if t.kind != "string" or i < 2 or code[i - 1].text != "=":
+            continue
+        j = i - 2
+        if code[j].text == "]" and j >= 1 and code[j - 1].text == "[":
+            j -= 2
+        if j >= 0 and code[j].kind == "ident" and i + 1 < len(code) and code[i + 1].text in (";", ","):
+            found[code[j].text] = t
+    return found
+
+
+def _choices(code):
+    """Names bound to a choice of two literals: `name = condition ? "a" : "b";`."""
+    found = {}
+    for i, t in enumerate(code):
+        if t.text != "=" or i == 0 or code[i - 1].kind != "ident":
+            continue
+        end = i + 1
+        while end < len(code) and code[end].text != ";" and end - i < 64:
+            end += 1
+        run = code[i + 1:end]
+        marks = [k for k, x in enumerate(run) if x.text in ("?", ":")]
+        if len(marks) != 2 or run[marks[0]].text != "?" or run[marks[1]].text != ":":
+            continue
+        first, second = run[marks[0] + 1:marks[1]], run[marks[1] + 1:]
+        if len(first) == 1 and len(second) == 1 and first[0].kind == second[0].kind == "string":
+            found[code[i - 1].text] = [first[0], second[0]]
+    return found
+
+
+def read_file(root, relative, path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        source = f.read()
+    tokens = tokenize(source)
+    code = code_tokens(tokens)
+    return SourceFile(relative, tokens, code, _INCLUDE.findall(source), _constants(code), _choices(code))
+
+
+def _name(run):
+    """The name a token run stands for when it is one (qualified) identifier."""
+    names = [t.text for t in run if t.kind == "ident"]
+    if run and all(t.kind == "ident" or t.text == "::" for t in run) and names:
+        return names[-1]
+    return None
+
+
+def _hashed(run):
+    """The run inside `l10nHash(...)` when the run is such a call."""
+    for i, t in enumerate(run):
+        if t.kind == "ident" and t.text == HASH and i + 1 < len(run) and run[i + 1].text == "(":
+            close = matching(run, i + 1)
+            if close == len(run) - 1 and all(x.kind == "ident" or x.text == "::" for x in run[:i]):
+                return run[i + 2:close]
+    return None
+
+
+def _param_of(run):
+    """The identifier a run names, also through `.c_str()`."""
+    if len(run) == 5 and run[1].text == "." and run[2].text == "c_str":
+        run = run[:1]
+    return _name(run)
+
+
+_BEFORE_CALL = {"return", "else", "case", "co_return", "throw", "do"}
+
+
+def _declared(code, i):
+    """Whether the name at i is that of a function being declared or defined, by the type before it."""
+    before = code[i - 1] if i > 0 else None
+    while before is not None and before.text == "::" and i >= 2:
+        i -= 2
+        before = code[i - 1] if i > 0 else None
+    if before is None:
+        return False
+    if before.kind == "ident":
+        return before.text not in _BEFORE_CALL
+    return before.text in ("*", "&", ">") and i >= 2 and (code[i - 2].kind == "ident" or code[i - 2].text == ">")
+
+
+def _calls(code):
+    """Each call in a token list: (name, index of the name, argument runs)."""
+    for i in range(len(code) - 1):
+        t = code[i]
+        if t.kind == "ident" and code[i + 1].text == "(" and t.text not in _KEYWORDS and not _declared(code, i):
+            close = matching(code, i + 1)
+            yield t.text, i, split_arguments(code, i + 1, close)
+
+
+def _functions(code):
+    """Function definitions: (name, parameter names, body start, body end)."""
+    for i in range(1, len(code) - 1):
+        t = code[i]
+        if t.kind != "ident" or t.text in _KEYWORDS or code[i + 1].text != "(":
+            continue
+        before = code[i - 1]
+        if not (before.kind == "ident" or before.text in ("*", "&", ">", "::")):
+            continue
+        close = matching(code, i + 1)
+        k = close + 1
+        while k < len(code) and k < close + 8 and (code[k].kind == "ident" or code[k].text in ("::", "->", "*", "&")):
+            k += 1
+        if k >= len(code) or code[k].text != "{":
+            continue
+        params = []
+        for run in split_arguments(code, i + 1, close):
+            if any(x.text == "=" for x in run):
+                run = run[:[x.text for x in run].index("=")]
+            names = [x.text for x in run if x.kind == "ident"]
+            params.append(names[-1] if len(names) >= 2 else None)
+        yield t.text, params, k, matching(code, k)
+
+
+class Scanner:
+    def __init__(self, root, folders):
+        self.root = root
+        self.files = {}
+        for relative, path in _source_files(root, folders):
+            self.files[relative] = read_file(root, relative, path)
+        self.wrappers = {path: {} for path in self.files}
+        self._in_scope = {}
+
+    def _scope(self, path, seen=None):
+        """The file and every project header it includes, transitively."""
+        if path in self._in_scope:
+            return self._in_scope[path]
+        seen = seen if seen is not None else set()
+        seen.add(path)
+        files = [path]
+        for include in self.files[path].includes:
+            if include in self.files and include not in seen:
+                files += [f for f in self._scope(include, seen) if f not in files]
+        self._in_scope[path] = files
+        return files
+
+    def wrappers_for(self, path):
+        known = {}
+        for each in reversed(self._scope(path)):
+            known.update(self.wrappers[each])
+        return known
+
+    def _text_arguments(self, name, args, known):
+        """The argument runs of a call that carry a text: (english, plural) or None."""
+        if name in BASE_CALLS:
+            index = BASE_CALLS[name]
+            return (args[index], None) if index < len(args) else None
+        if name == LOOKUP and len(args) >= 2:
+            return args[1], None
+        if name == LOOKUP_PLURAL and len(args) >= 3:
+            return args[1], args[2]
+        if name in known:
+            w = known[name]
+            if w.english >= len(args):
+                return None
+            return args[w.english], (args[w.plural] if w.plural is not None and w.plural < len(args) else None)
+        return None
+
+    def find_wrappers(self):
+        """Functions that pass a parameter of theirs to the lookup, found until no more appear."""
+        changed = True
+        while changed:
+            changed = False
+            for path, source in self.files.items():
+                known = self.wrappers_for(path)
+                for name, params, start, end in _functions(source.code):
+                    if name in self.wrappers[path] or name in BASE_CALLS or name in (LOOKUP, LOOKUP_PLURAL):
+                        continue
+                    body = source.code[start:end + 1]
+                    for called, _, args in _calls(body):
+                        found = self._text_arguments(called, args, known)
+                        if not found:
+                            continue
+                        english = _param_of(found[0])
+                        if english not in params:
+                            continue
+                        plural = _param_of(found[1]) if found[1] else None
+                        self.wrappers[path][name] = Wrapper(
+                            params.index(english), params.index(plural) if plural in params else None)
+                        self._in_scope = {}
+                        changed = True
+                        break
+
+    def _literal(self, run, path):
+        """The string token a run stands for: a literal or a named constant."""
+        if len(run) == 1 and run[0].kind == "string":
+            return run[0]
+        name = _name(run)
+        if name:
+            for each in self._scope(path):
+                if name in self.files[each].constants:
+                    return self.files[each].constants[name]
+        return None
+
+    def _branches(self, run, path):
+        """The literals of `condition ? "a" : "b"`, or of the run itself."""
+        single = self._literal(run, path)
+        if single:
+            return [single]
+        name = _name(run)
+        if name and name in self.files[path].choices:
+            return self.files[path].choices[name]
+        depth, question, colon = 0, None, None
+        for i, t in enumerate(run):
+            if t.text in "([{":
+                depth += 1
+            elif t.text in ")]}":
+                depth -= 1
+            elif depth == 0 and t.text == "?" and question is None:
+                question = i
+            elif depth == 0 and t.text == ":" and question is not None:
+                colon = i
+        if question is None or colon is None:
+            return []
+        found = []
+        for part in (run[question + 1:colon], run[colon + 1:]):
+            branch = self._branches(part, path)
+            if not branch:
+                return []
+            found += branch
+        return found
+
+    def collect(self, texts):
+        self.find_wrappers()
+        for path, source in self.files.items():
+            known = self.wrappers_for(path)
+            bodies = [(s, e, params) for name, params, s, e in _functions(source.code) if name in self.wrappers[path]]
+            for name, index, args in _calls(source.code):
+                found = self._text_arguments(name, args, known)
+                if not found:
+                    continue
+                english_run, plural_run = found
+                place = f"{path}:{source.code[index].line}"
+                key_run = None
+                if name == LOOKUP or name == LOOKUP_PLURAL:
+                    key_run = _hashed(args[0])
+                english = self._branches(english_run, path)
+                if not english:
+                    inside = any(s <= index <= e and _param_of(english_run) in params for s, e, params in bodies)
+                    if not inside:
+                        texts.variable_sites.append(place)
+                    continue
+                plural = self._literal(plural_run, path) if plural_run else None
+                key = self._literal(key_run, path) if key_run else None
+                for each in english:
+                    texts.add(key.text if key is not None and len(english) == 1 else each.text, each.text, place,
+                              plural.text if plural is not None else None)
+            self._marked_tables(source, texts)
+
+    def _marked_tables(self, source, texts):
+        code = source.code
+        for comment in (t for t in source.tokens if t.kind == "comment"):
+            m = _MARKER.match(comment.text)
+            if not m:
+                continue
+            fields = [int(n) for n in re.findall(r"\d+", m.group(2))]
+            # The table is the first brace list below the marker.
+            start = next((i for i, t in enumerate(code) if t.line > comment.line and t.text == "{"), None)
+            if start is None:
+                continue
+            end = matching(code, start)
+            place = f"{source.path}:{code[start].line}"
+            if m.group(1) == "every text":
+                for t in code[start:end]:
+                    if t.kind == "string":
+                        texts.add(t.text, t.text, place)
+                continue
+            rows = [row for row in split_arguments(code, start, end) if row and row[0].text == "{"]
+            # A table of one record is its own row.
+            for row in rows or [code[start:end + 1]]:
+                cells = split_arguments(row, 0, matching(row, 0))
+                picked = [[t for t in cells[n - 1] if t.kind == "string"] if 0 < n <= len(cells) else []
+                          for n in fields]
+                if m.group(1) == "counts at" and len(picked) == 2 and picked[0] and picked[1]:
+                    texts.add(picked[0][0].text, picked[0][0].text, place, plural=picked[1][0].text)
+                elif m.group(1) == "texts at":
+                    for cell in picked:
+                        for t in cell:
+                            texts.add(t.text, t.text, place)
+
+
+def scan(root, folders=("editor", "shells", "platform")):
+    texts = Texts()
+    Scanner(root, folders).collect(texts)
+    return texts
+
+
+OTHER_PLATFORMS = ("mac", "ipad", "web")
+
+
+def add_runtime_strings(texts, lines, source):
+    """Texts the libraries report at run time: `key<TAB>English`, and a third
+    column naming the only platform that shows the text, when Linux does not."""
+    for line in lines:
+        columns = line.rstrip("\n").split("\t")
+        if len(columns) < 2:
+            continue
+        key, english = columns[0], columns[1]
+        platform = columns[2] if len(columns) > 2 and columns[2] else None
+        parts = key.split(".")
+        if key.startswith("cmd.") and len(parts) >= 3 and parts[-1] in OTHER_PLATFORMS:
+            platform = parts[-1]
+        texts.add(key, english, source, platform=platform)
