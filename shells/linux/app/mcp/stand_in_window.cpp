@@ -80,6 +80,8 @@ void StandInWindow::takeInFromAI(const ChangedFiles& files, const std::string& a
     }
   }
   takeIns.push_back({files, author});
+  // The open panes show what the game's files hold now.
+  session_->reconcile(false);
 }
 
 std::vector<WindowPane> StandInWindow::readPanes() {

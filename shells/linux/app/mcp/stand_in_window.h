@@ -1,7 +1,8 @@
 // tavlo_mcp::StandInWindow: a project window without a window system, for the
 // tools and tests that run the live host before the application's windows do:
 // a host session over an archive's project with its window root, whose layout
-// holds an Assistant pane; files an assistant changed go straight into the game.
+// holds an Assistant pane; files an assistant changed go straight into the game
+// and the session's panes are brought up to date with them.
 #pragma once
 
 #include <functional>
@@ -40,13 +41,16 @@ class StandInWindow : public ProjectWindow {
   TVUGame* game() const override { return session_->game(); }
   std::optional<std::string> url() const override { return url_; }
   std::optional<std::string> folderUrl() const override { return std::nullopt; }
-  void syncEdits() override {}
+  void syncEdits() override { session_->syncEdits(); }
   ProjectFiles ownFiles() const override { return gameOwnFiles(game()); }
   bool ownFilesEqual(const ProjectFiles& files) const override { return gameOwnFilesEqual(game(), files); }
   void takeInFromAI(const ChangedFiles& files, const std::string& author) override;
   TVUChrome* chrome() const override { return session_->chrome(); }
   std::vector<WindowPane> readPanes() override;
-  void followChangedLines() override { ++followCalls; }
+  void followChangedLines() override {
+    ++followCalls;
+    session_->followChangedLines();
+  }
 
   tavlo_host::HostSession& session() const { return *session_; }
   // The project archive as it stands now; empty when it cannot be written.
