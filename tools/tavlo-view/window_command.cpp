@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/capi/tvu_pixel.h"
 #include "editor/capi/view_handle.h"
 #include "editor/kit/view.h"
 #include "editor/chrome/whats_new.h"
@@ -196,6 +197,35 @@ void giveScripts(TVUChrome* c, TVUGame* game) {
   }
 }
 
+// As a host does, each sprite pane's view is given the project picture its tab
+// names, with its sidecar when the project has one.
+void givePictures(TVUChrome* c, TVUGame* game) {
+  constexpr uint32_t kSpriteViewKind = 7;
+  const int count = tvu_chrome_pane_count(c);
+  TVULayout* layout = tvu_chrome_layout(c);
+  for (int i = 0; i < count; ++i) {
+    TVUChromePane pane{};
+    TVULayoutPane shape{};
+    tvu_chrome_pane(c, static_cast<uint32_t>(i), &pane);
+    if (pane.view_kind != kSpriteViewKind || !tvu_layout_pane(layout, static_cast<uint32_t>(i), &shape) ||
+        shape.shown_tab >= shape.tab_count) {
+      continue;
+    }
+    // Tabs name a picture by its file name; the sidecar goes by the name less ".png".
+    const std::string file = tvu_layout_pane_tab(layout, static_cast<uint32_t>(i), shape.shown_tab);
+    std::string name = file;
+    if (name.ends_with(".png")) name.resize(name.size() - 4);
+    uint32_t length = 0;
+    const uint8_t* png = tvu_game_file(game, (name + ".png").c_str(), &length);
+    if (!png) continue;
+    uint32_t metaLength = 0;
+    const uint8_t* meta = tvu_game_file(game, (name + ".meta.json").c_str(), &metaLength);
+    TVUViewHandle* view = tvu_chrome_pane_view(c, static_cast<uint32_t>(i));
+    tvu_view_set_asset_name(view, name.c_str());
+    tvu_view_set_image(view, png, length, reinterpret_cast<const char*>(meta), meta ? metaLength : 0);
+  }
+}
+
 // Presses the control whose target has the id text, through the accessibility
 // tree as a screen reader does, with the window laid out as its next frame shows it.
 bool press(TVUChrome* c, const std::string& name, std::string* err) {
@@ -305,11 +335,18 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
       return 1;
     }
   }
+  uint32_t openLength = 0;
+  if (!o.open.empty() && (!game || !tvu_game_file(game.get(), o.open.c_str(), &openLength) ||
+                         !tvu_chrome_open_file(c, o.open.c_str()))) {
+    *err += "tavlo-view: cannot open " + o.open + "\n";
+    return 1;
+  }
   if (o.keyboard > 0) tvu_chrome_set_keyboard(c, 1, static_cast<float>(o.keyboard));
   if (o.hint > 0) tvu_chrome_show_hint(c, o.hint);
   if (o.converted) tvu_chrome_show_converted(c, o.convertedKind, o.convertedName.c_str(), o.convertedFrom.c_str());
   if (o.whatsNew == "panel") tvu_chrome_perform(c, "help.whats-new");
   if (game) giveScripts(c, game.get());
+  if (game) givePictures(c, game.get());
   // Every frame is built at the moment of the game's last tick (0 without ticks).
   const double now = runAndTick(game.get(), o.ticks);
   if (o.dragPane != 0 && !dragBar(c, o.dragPane, o.dragX, o.dragY, now, err)) return 1;
