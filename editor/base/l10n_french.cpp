@@ -1168,7 +1168,7 @@ constexpr L10nSource kSource[] = {
     {"The original of this script isn't kept in the project.", "L’original de ce script n’est pas conservé dans le projet.", nullptr},
     {"From the copy of the original's scripts kept in the project (.origin/), so this works offline.", "D’après la copie des scripts de l’original conservée dans le projet (.origin/), pour que cela fonctionne hors ligne.", nullptr},
     {"Pictures and sounds are compared by their hash.", "Les images et les sons sont comparés par leur empreinte.", nullptr},
-    {"{count} changed", "{count} modifiés", nullptr},
+    {"{count} changed", "{count} modifiés", "{count} modifié"},
     {"{count} new", "{count} nouveaux", nullptr},
     {"{count} unchanged", "{count} inchangés", nullptr},
     {"{count} added", "{count} ajoutées", "{count} ajoutée"},

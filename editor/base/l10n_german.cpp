@@ -1167,7 +1167,7 @@ constexpr L10nSource kSource[] = {
     {"The original of this script isn't kept in the project.", "Das Original dieses Skripts wird nicht im Projekt aufbewahrt.", nullptr},
     {"From the copy of the original's scripts kept in the project (.origin/), so this works offline.", "Aus der Kopie der Original-Skripte im Projekt (.origin/), damit es offline funktioniert.", nullptr},
     {"Pictures and sounds are compared by their hash.", "Bilder und Sounds werden über ihren Hash verglichen.", nullptr},
-    {"{count} changed", "{count} geändert", nullptr},
+    {"{count} changed", "{count} geändert", "{count} geändert"},
     {"{count} new", "{count} neu", nullptr},
     {"{count} unchanged", "{count} unverändert", nullptr},
     {"{count} added", "{count} hinzugefügt", "{count} hinzugefügt"},

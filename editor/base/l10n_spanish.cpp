@@ -1168,7 +1168,7 @@ constexpr L10nSource kSource[] = {
     {"The original of this script isn't kept in the project.", "El original de este script no se guarda en el proyecto.", nullptr},
     {"From the copy of the original's scripts kept in the project (.origin/), so this works offline.", "A partir de la copia de los scripts del original guardada en el proyecto (.origin/), para que funcione sin conexión.", nullptr},
     {"Pictures and sounds are compared by their hash.", "Las imágenes y los sonidos se comparan por su hash.", nullptr},
-    {"{count} changed", "{count} cambiados", nullptr},
+    {"{count} changed", "{count} cambiados", "{count} cambiado"},
     {"{count} new", "{count} nuevos", nullptr},
     {"{count} unchanged", "{count} sin cambios", nullptr},
     {"{count} added", "{count} añadidas", "{count} añadida"},
