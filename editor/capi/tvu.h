@@ -31,5 +31,6 @@
 #include "editor/capi/tvu_age.h"
 #include "editor/capi/tvu_account.h"
 #include "editor/capi/tvu_publish.h"
+#include "editor/capi/tvu_export.h"
 
 #endif /* TVU_H */

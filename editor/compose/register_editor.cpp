@@ -9,6 +9,7 @@
 #include "editor/chrome/glyphs.h"
 #include "editor/code/registry/register_code_editor.h"
 #include "editor/export/export_services.h"
+#include "editor/export/view/export_view.h"
 #include "editor/home/guide/register_guide_views.h"
 #include "editor/home/help/register_help_views.h"
 #include "editor/home/view/register_home_views.h"
@@ -60,6 +61,7 @@ void registerEditor() {
   home::registerHomeViews();
   settings::registerSettingsViews();
   registerGuideViews();
+  registerExportViews();
   // The project model's upward calls: banks unpack with the sound editor's
   // reader, renamed pictures rewrite the tilemaps that use them, settings edits
   // commit and undo, and renamed art files stay in the art record.

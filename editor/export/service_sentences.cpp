@@ -22,4 +22,16 @@ const Sentence& webBuildDescription() {
   return sentence;
 }
 
+const Sentence& shareDescription() {
+  static const Sentence sentence("Tavlo puts your game on " + std::string(kShareHost) +
+                                 " and gives you a link. Anyone with it can play in their browser for 7 days.");
+  return sentence;
+}
+
+const Sentence& shareInsteadWords() {
+  static const Sentence sentence("Share \u203A Share Link puts it on " + std::string(kShareHost) +
+                                 " for 7 days: a link to play, nothing to download.");
+  return sentence;
+}
+
 }  // namespace tvu::services

@@ -24,5 +24,9 @@ class Sentence {
 const Sentence& webBuildReady();
 // The description of the web build row: names the game-hosting site.
 const Sentence& webBuildDescription();
+// The instant share's description: names the share service.
+const Sentence& shareDescription();
+// The download sheet's words beside "Share instead?": name the share service.
+const Sentence& shareInsteadWords();
 
 }  // namespace tvu::services

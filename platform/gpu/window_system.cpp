@@ -63,12 +63,27 @@ WindowSystem::~WindowSystem() {
 
 std::unique_ptr<GpuWindow> WindowSystem::openWindow(const std::string& title, int width, int height,
                                                     std::string& error) {
-  SDL_Window* window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  return openWindow(title, width, height, WindowOptions{}, error);
+}
+
+std::unique_ptr<GpuWindow> WindowSystem::openWindow(const std::string& title, int width, int height,
+                                                    const WindowOptions& options, std::string& error) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  const int x = options.x == WindowOptions::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : options.x;
+  const int y = options.y == WindowOptions::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : options.y;
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
   if (window == nullptr) {
     error = std::string("no window: ") + SDL_GetError();
     return nullptr;
+  }
+  if (options.minimumWidth > 0 || options.minimumHeight > 0) {
+    SDL_SetWindowMinimumSize(window, options.minimumWidth, options.minimumHeight);
+  }
+  if (options.modalFor != nullptr) {
+    SDL_SetWindowModalFor(window, static_cast<SDL_Window*>(options.modalFor->handle()));
   }
   return std::unique_ptr<GpuWindow>(new GpuWindow(*this, window));
 }
@@ -84,9 +99,16 @@ GpuWindow::~GpuWindow() {
 bool GpuWindow::makeCurrent(int& width, int& height) {
   auto* window = static_cast<SDL_Window*>(window_);
   if (SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(system_.context_)) != 0) return false;
+  if (!intervalSet_) {
+    // Frames are paced by the main loop's tick, never by a wait inside the swap.
+    SDL_GL_SetSwapInterval(0);
+    intervalSet_ = true;
+  }
   SDL_GL_GetDrawableSize(window, &width, &height);
   return width > 0 && height > 0;
 }
+
+std::uint32_t GpuWindow::id() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }
 
 void GpuWindow::present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 

@@ -3,6 +3,7 @@
 // made current on each window as it is drawn. The device lives with the context.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,19 @@
 namespace tavlo_gpu {
 
 class GpuWindow;
+
+// How a window opens. A position of kCentred lets the system place it.
+struct WindowOptions {
+  static constexpr int kCentred = -1;
+  bool hidden = false;
+  bool resizable = true;
+  bool borderless = false;
+  int minimumWidth = 0;   // 0: no minimum
+  int minimumHeight = 0;
+  int x = kCentred;
+  int y = kCentred;
+  const GpuWindow* modalFor = nullptr;  // the parent a sheet blocks, or none
+};
 
 class WindowSystem {
  public:
@@ -23,6 +37,8 @@ class WindowSystem {
 
   // A shown window of a size in screen units; null with the reason.
   std::unique_ptr<GpuWindow> openWindow(const std::string& title, int width, int height, std::string& error);
+  std::unique_ptr<GpuWindow> openWindow(const std::string& title, int width, int height, const WindowOptions& options,
+                                        std::string& error);
   Device& device() { return *device_; }
 
  private:
@@ -43,10 +59,16 @@ class GpuWindow : public Surface {
   bool makeCurrent(int& width, int& height) override;
   void present() override;
 
+  // SDL's number for the window, which its events carry.
+  std::uint32_t id() const;
+  // The SDL_Window*, for the shell's own window calls.
+  void* handle() const { return window_; }
+
  private:
   GpuWindow(WindowSystem& system, void* window) : system_(system), window_(window) {}
   WindowSystem& system_;
   void* window_;  // SDL_Window*
+  bool intervalSet_ = false;  // the swap interval is set once the window is first current
   friend class WindowSystem;
 };
 

@@ -75,6 +75,9 @@ constexpr const char* kUsage =
     "                         [--sheet] [--show-mechanic ID]  (kinds 41, 42 and 44: the sheet window, a mechanic)\n"
     "                         [--packs DIR]  (the packs and mechanics of DIR added to the library first)\n"
     "                         [--progress JSON]  (kind 72: the guide's progress, restored once its guide is read)\n"
+    "                         [--export-setup KIND] [--export-state STATE[:MESSAGE]] [--download NAME] [--sheet]\n"
+    "                         (kind 60: the target chosen, the download sheet, the state the host reports)\n"
+    "                         [--email TEXT]  (kind 84: the remembered address) [--age-state TEXT]  (the age gate's state)\n"
     "       tavlo-view access KIND [--size WxH] [--dark] [--touch] [--boxes] [--platform P] [--show TARGET]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]...]\n"
     "                         [--file PATH] [--home FILE]\n"
@@ -181,6 +184,20 @@ struct Options {
   bool sheet = false;
   std::string mechanic;
   bool showsMechanic = false;
+  // The export sheet (kind 60): the target chosen, the state the host reports
+  // with its words, and the download sheet's name.
+  bool exportSetup = false;
+  uint32_t exportKind = 0;
+  bool exportState = false;
+  uint32_t exportStateNumber = 0;
+  std::string exportMessage;
+  bool downloads = false;
+  std::string downloadName;
+  // The sign-in sheet's remembered address (kind 84), and the age gate's state, set first.
+  bool hasEmail = false;
+  std::string email;
+  bool hasAgeState = false;
+  std::string ageState;
   std::string packs;  // a folder of "{id}.json" manifests with their ".tavlopack" archives
 };
 
@@ -376,6 +393,25 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     } else if (a == "--begin" && hasValue) {
       o->begin = args[++i];
       o->begins = true;
+    } else if (a == "--export-setup" && hasValue) {
+      if (!parseNumber(args[++i], &o->exportKind)) return false;
+      o->exportSetup = true;
+    } else if (a == "--export-state" && hasValue) {
+      // STATE, or STATE:MESSAGE where the message may hold colons of its own.
+      const std::string text = args[++i];
+      const size_t colon = text.find(':');
+      if (!parseNumber(text.substr(0, colon), &o->exportStateNumber)) return false;
+      if (colon != std::string::npos) o->exportMessage = text.substr(colon + 1);
+      o->exportState = true;
+    } else if (a == "--email" && hasValue) {
+      o->email = args[++i];
+      o->hasEmail = true;
+    } else if (a == "--age-state" && hasValue) {
+      o->ageState = args[++i];
+      o->hasAgeState = true;
+    } else if (a == "--download" && hasValue) {
+      o->downloadName = args[++i];
+      o->downloads = true;
     } else if (a == "--sheet") {
       o->sheet = true;
     } else if (a == "--show-mechanic" && hasValue) {
@@ -421,10 +457,13 @@ bool parse(const std::vector<std::string>& args, Options* o) {
     return false;
   }
   if (o->showsMechanic && !isSettingsKind(o->kind)) return false;
-  if (o->sheet && !isSettingsKind(o->kind) && o->kind != TVU_VIEW_HOME_PLACES) return false;
+  const bool sheetKind = isSettingsKind(o->kind) || o->kind == TVU_VIEW_HOME_PLACES || o->kind == TVU_VIEW_EXPORT;
+  if (o->sheet && !sheetKind) return false;
   if ((o->saves || o->folder) && o->kind != TVU_VIEW_HOME_PLACES) return false;
   const bool answers = std::any_of(o->steps.begin(), o->steps.end(), [](const WindowStep& s) { return s.answer != 0; });
   if (answers && !homeKind) return false;
+  if ((o->exportSetup || o->exportState || o->downloads) && o->kind != TVU_VIEW_EXPORT) return false;
+  if (o->hasEmail && o->kind != TVU_VIEW_SIGN_IN) return false;
   if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return false;
   return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
 }
@@ -742,6 +781,15 @@ bool setActivity(TVUViewHandle* view, const std::string& path, std::string* err)
   return true;
 }
 
+// A project's name as the host gives it: its folder's or archive's, less ".tavlo".
+std::string projectName(const std::string& project) {
+  std::filesystem::path path(project);
+  if (!path.has_filename()) path = path.parent_path();
+  std::string name = path.filename().string();
+  if (name.ends_with(".tavlo")) name.resize(name.size() - std::string_view(".tavlo").size());
+  return name;
+}
+
 // Hands a Project Settings view what the host hands it when it opens the
 // pane: the stored settings, the project's top-level script names, one a line,
 // and the project's name (its folder's or archive's, less ".tavlo").
@@ -754,11 +802,7 @@ void handSettings(TVUViewHandle* view, TVUGame* game, const std::string& project
     if (name.ends_with(".py") && name.find('/') == std::string::npos) scripts += name + "\n";
   }
   tvu_view_set_project_scripts(view, scripts.c_str());
-  std::filesystem::path path(project);
-  if (!path.has_filename()) path = path.parent_path();
-  std::string name = path.filename().string();
-  if (name.ends_with(".tavlo")) name.resize(name.size() - std::string_view(".tavlo").size());
-  tvu_view_set_project_name(view, name.c_str());
+  tvu_view_set_project_name(view, projectName(project).c_str());
 }
 
 // The menu a view asked the host for and nobody answered, one row a line.
@@ -821,6 +865,8 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
   tavlo_help_reference::loadHelpFolder(o.help);
   // As a host does when the system's language is the one asked for.
   if (!o.locale.empty()) tvu_set_locale(o.locale.c_str());
+  // The age gate is the process's: the views made below read it as they open.
+  if (o.hasAgeState) tvu_age_set_state(o.ageState.c_str());
   // Without --boxes the view measures with the interface fonts the picture draws in.
   std::shared_ptr<tavlo_render::FontSet> fonts;
   TVUPlatform platform{nullptr, nullptr};
@@ -925,6 +971,18 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     if (game) handSettings(view.get(), game.get(), o.project);
     if (o.showsMechanic) tvu_view_show_mechanic(view.get(), o.mechanic.c_str());
     if (o.showsMechanic) now = tickDemo(view.get(), now, o.ticks);
+  }
+  if (o.kind == TVU_VIEW_EXPORT) {
+    if (o.exportSetup) tvu_view_export_setup(view.get(), o.exportKind);
+    // The download sheet starts idle: the state it shows is reported after it opens.
+    if (o.downloads) tvu_view_export_set_download(view.get(), 1, o.downloadName.c_str());
+    if (o.exportState) tvu_view_export_set_state(view.get(), o.exportStateNumber, o.exportMessage.c_str());
+    tvu_view_set_sheet_window(view.get(), o.sheet ? 1 : 0);
+  }
+  if (o.kind == TVU_VIEW_SIGN_IN) {
+    // The game is named as the host names a project: its folder's or archive's name less ".tavlo".
+    if (game) tvu_view_sign_in_set_game(view.get(), projectName(o.project).c_str());
+    if (o.hasEmail) tvu_view_sign_in_set_email(view.get(), o.email.c_str());
   }
   if (o.kind == TVU_VIEW_GUIDE && o.hasProgress) {
     // The first frame reads the project's guide; progress of another guide would be refused.

@@ -4,20 +4,23 @@
 #include "tools/tavlo-view/window_command.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
-#include "editor/capi/tvu_pixel.h"
 #include "editor/capi/view_handle.h"
 #include "editor/kit/view.h"
 #include "editor/chrome/whats_new.h"
 #include "editor/home/news/news.h"
-#include "editor/code/code_view.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
+#include "platform/files/whole_file.h"
+#include "shells/linux/host/host_session.h"
+#include "shells/linux/host/manual_loop.h"
+#include "shells/linux/host/project_folder.h"
 #include "shells/linux/render/font_set.h"
 #include "shells/linux/render/renderer.h"
-#include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-view/game_run.h"
 #include "tools/tavlo-view/png_file.h"
 #include "tools/tavlo-view/raster.h"
@@ -33,9 +36,22 @@ constexpr uint32_t kDockLayer = 1002;  // the overlay's layer that previews a do
 struct ChromeCloser {
   void operator()(TVUChrome* c) const { tvu_chrome_destroy(c); }
 };
-struct GameCloser {
-  void operator()(TVUGame* g) const { tvu_game_destroy(g); }
-};
+
+// The project's files as archive bytes: a project folder packed, else the file read whole.
+std::optional<std::vector<std::uint8_t>> projectArchive(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    const auto files = tavlo_host::HostProjectFolder::content(path);
+    return files ? tavlo_host::HostProjectFolder::archive(*files) : std::nullopt;
+  }
+  return tavlo_files::readWholeFile(path);
+}
+
+std::string projectTitle(const std::string& path) {
+  std::filesystem::path name(path);
+  if (!name.has_filename()) name = name.parent_path();
+  return name.stem().string();
+}
 
 // Draws one frame into a canvas of its own size at the scale, by the editor's
 // renderer or, with --boxes, by the small rasteriser.
@@ -175,57 +191,6 @@ bool readText(const std::string& path, std::string* text) {
   return !in.bad();
 }
 
-// As a host does, each code pane's view is given the script its tab names.
-void giveScripts(TVUChrome* c, TVUGame* game) {
-  const int count = tvu_chrome_pane_count(c);
-  TVULayout* layout = tvu_chrome_layout(c);
-  for (int i = 0; i < count; ++i) {
-    TVUChromePane pane{};
-    TVULayoutPane shape{};
-    tvu_chrome_pane(c, static_cast<uint32_t>(i), &pane);
-    if (pane.view_kind != TVU_VIEW_CODE || !tvu_layout_pane(layout, static_cast<uint32_t>(i), &shape) ||
-        shape.shown_tab >= shape.tab_count) {
-      continue;
-    }
-    const std::string module = tvu_layout_pane_tab(layout, static_cast<uint32_t>(i), shape.shown_tab);
-    uint32_t length = 0;
-    const uint8_t* bytes = tvu_game_file(game, (module + ".py").c_str(), &length);
-    if (!bytes) continue;
-    auto* code = static_cast<tvu::code::CodeView*>(tvu::viewOf(tvu_chrome_pane_view(c, static_cast<uint32_t>(i))));
-    code->set_module_name(module);
-    code->set_text(std::string_view(reinterpret_cast<const char*>(bytes), length));
-  }
-}
-
-// As a host does, each sprite pane's view is given the project picture its tab
-// names, with its sidecar when the project has one.
-void givePictures(TVUChrome* c, TVUGame* game) {
-  constexpr uint32_t kSpriteViewKind = 7;
-  const int count = tvu_chrome_pane_count(c);
-  TVULayout* layout = tvu_chrome_layout(c);
-  for (int i = 0; i < count; ++i) {
-    TVUChromePane pane{};
-    TVULayoutPane shape{};
-    tvu_chrome_pane(c, static_cast<uint32_t>(i), &pane);
-    if (pane.view_kind != kSpriteViewKind || !tvu_layout_pane(layout, static_cast<uint32_t>(i), &shape) ||
-        shape.shown_tab >= shape.tab_count) {
-      continue;
-    }
-    // Tabs name a picture by its file name; the sidecar goes by the name less ".png".
-    const std::string file = tvu_layout_pane_tab(layout, static_cast<uint32_t>(i), shape.shown_tab);
-    std::string name = file;
-    if (name.ends_with(".png")) name.resize(name.size() - 4);
-    uint32_t length = 0;
-    const uint8_t* png = tvu_game_file(game, (name + ".png").c_str(), &length);
-    if (!png) continue;
-    uint32_t metaLength = 0;
-    const uint8_t* meta = tvu_game_file(game, (name + ".meta.json").c_str(), &metaLength);
-    TVUViewHandle* view = tvu_chrome_pane_view(c, static_cast<uint32_t>(i));
-    tvu_view_set_asset_name(view, name.c_str());
-    tvu_view_set_image(view, png, length, reinterpret_cast<const char*>(meta), meta ? metaLength : 0);
-  }
-}
-
 // Presses the control whose target has the id text, through the accessibility
 // tree as a screen reader does, with the window laid out as its next frame shows it.
 bool press(TVUChrome* c, const std::string& name, std::string* err) {
@@ -296,22 +261,33 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     }
     ~NoteDue() { tvu::news::registerNews(); }
   } noteDue(o.whatsNew == "note");
-  std::unique_ptr<TVUChrome, ChromeCloser> chrome(tvu_chrome_create(&platform));
-  TVUChrome* c = chrome.get();
+  // A project opens as the editor opens it, in a host session whose panes
+  // are loaded from the project's files; without one the window root stands alone.
+  tavlo_host::ManualLoop loop;
+  std::shared_ptr<tavlo_host::HostSession> session;
+  std::unique_ptr<TVUChrome, ChromeCloser> chrome;
+  TVUGame* game = nullptr;
+  if (!o.project.empty()) {
+    const auto archive = projectArchive(o.project);
+    if (!archive) {
+      *err += "tavlo-view: cannot read " + o.project + "\n";
+      return 1;
+    }
+    session = tavlo_host::HostSession::create(*archive, std::nullopt, projectTitle(o.project), nullptr, loop,
+                                              o.platform);
+    if (session == nullptr) {
+      *err += "tavlo-view: " + o.project + " is no project that opens\n";
+      return 1;
+    }
+    game = session->game();
+  } else {
+    chrome.reset(tvu_chrome_create(&platform));
+  }
+  TVUChrome* c = session != nullptr ? session->chrome() : chrome.get();
   tvu_chrome_set_platform(c, o.platform);
   tvu_chrome_set_size(c, static_cast<float>(o.width), static_cast<float>(o.height));
   tvu_chrome_set_dark(c, o.dark);
   tvu_chrome_set_touch(c, o.touch);
-  std::unique_ptr<TVUGame, GameCloser> game;
-  if (!o.project.empty()) {
-    game.reset(tvu_game_create());
-    std::ostringstream message;
-    if (!tavlo_project::openProject(game.get(), o.project, message, "tavlo-view")) {
-      *err += message.str();
-      return 1;
-    }
-    tvu_chrome_set_game(c, game.get());
-  }
   if (!o.layout.empty()) {
     std::string text;
     if (!readText(o.layout, &text)) {
@@ -336,7 +312,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     }
   }
   uint32_t openLength = 0;
-  if (!o.open.empty() && (!game || !tvu_game_file(game.get(), o.open.c_str(), &openLength) ||
+  if (!o.open.empty() && (!game || !tvu_game_file(game, o.open.c_str(), &openLength) ||
                          !tvu_chrome_open_file(c, o.open.c_str()))) {
     *err += "tavlo-view: cannot open " + o.open + "\n";
     return 1;
@@ -345,10 +321,12 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
   if (o.hint > 0) tvu_chrome_show_hint(c, o.hint);
   if (o.converted) tvu_chrome_show_converted(c, o.convertedKind, o.convertedName.c_str(), o.convertedFrom.c_str());
   if (o.whatsNew == "panel") tvu_chrome_perform(c, "help.whats-new");
-  if (game) giveScripts(c, game.get());
-  if (game) givePictures(c, game.get());
+  if (session != nullptr) {
+    session->drain();
+    session->reconcile(true);
+  }
   // Every frame is built at the moment of the game's last tick (0 without ticks).
-  const double now = runAndTick(game.get(), o.ticks);
+  const double now = runAndTick(game, o.ticks);
   if (o.dragPane != 0 && !dragBar(c, o.dragPane, o.dragX, o.dragY, now, err)) return 1;
   // The host's first frame: the root lays the panes out and sizes their views.
   const TVUFrame* rootFrame = tvu_chrome_frame(c, now);
@@ -361,7 +339,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     return 0;
   }
 
-  Painter painter(o, fonts, game.get());
+  Painter painter(o, fonts, game);
   if (!painter.start(err)) return 1;
   TVUViewHandle rootHandle{nullptr, 0};
   Canvas picture;

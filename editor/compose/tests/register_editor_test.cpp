@@ -41,6 +41,7 @@ TEST(EditorComposition, WiresEveryFamilyOnceAndOnlyWhenAsked) {
                             TVU_VIEW_SPRITE,  TVU_VIEW_TILEMAP, TVU_VIEW_FONT, TVU_VIEW_SFX,       TVU_VIEW_BANK,
                             TVU_VIEW_AUDIO,   TVU_VIEW_FILES, TVU_VIEW_NEW_ASSET, TVU_VIEW_FIND,   TVU_VIEW_APP_SETTINGS,
                             TVU_VIEW_ASK,     TVU_VIEW_ACTIVITY,
+                            TVU_VIEW_EXPORT,
                             TVU_VIEW_HOME,    TVU_VIEW_HOME_PLACES};
   for (uint32_t kind : kinds) EXPECT_TRUE(makes(kind)) << "view kind " << kind;
   EXPECT_FALSE(makes(1000));

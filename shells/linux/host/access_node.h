@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/capi/tvu.h"
@@ -50,6 +53,18 @@ struct AccessNode::Tree {
 
 // The core's record as a node: null texts become empty, the rectangle moved by (dx, dy).
 AccessNode accessNodeFrom(const TVUAccessNode& record, std::string uid, TVUViewHandle* view, float dx, float dy);
+
+// The pane a window-root node is the content area of: role 14 and the key
+// "pane.<id>.content" with a decimal id; none for any other node.
+std::optional<std::uint32_t> contentPaneId(std::uint32_t role, std::string_view key);
+
+// Appends a pane view's records under the node at `content`, uids
+// "v<pane>.<id>", rectangles moved by (dx, dy). A window-like root (role 1,
+// no parent) adds no node of its own, and a record the core could not give
+// (none) is skipped: their children hang under `content`. Answers the uid of
+// the record whose id is `focus` (0: none), else empty.
+std::string hangPaneNodes(AccessNode::Tree& tree, int content, std::span<const std::optional<TVUAccessNode>> records,
+                          TVUViewHandle* view, std::uint32_t pane, float dx, float dy, std::uint32_t focus);
 
 // The role's name as the core's own text dump of a tree gives it; empty for none or unknown.
 std::string accessRoleName(std::uint32_t role);

@@ -29,19 +29,23 @@ std::string CoreBytes::string(const Fill& fill) {
   const auto end = std::find(buffer.begin(), buffer.end(), std::uint8_t{0});
   const std::string_view raw(reinterpret_cast<const char*>(buffer.data()),
                              static_cast<std::size_t>(end - buffer.begin()));
-  std::string text;
-  text.reserve(raw.size());
+  return text(raw);
+}
+
+std::string CoreBytes::text(std::string_view raw) {
+  std::string decoded;
+  decoded.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size();) {
     std::size_t length = 0;
     const std::uint32_t code = tavlo_script::decode_utf8(raw, i, &length);
     if (code == tavlo_script::kNotUtf8) {
-      tavlo_script::append_utf8(text, kReplacementCharacter);
+      tavlo_script::append_utf8(decoded, kReplacementCharacter);
     } else {
-      text.append(raw.substr(i, length));
+      decoded.append(raw.substr(i, length));
     }
     i += std::max<std::size_t>(length, 1);
   }
-  return text;
+  return decoded;
 }
 
 }  // namespace tavlo_host

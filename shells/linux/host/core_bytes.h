@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct CoreBytes {
   // The text a call gives: the bytes before the first zero, invalid UTF-8
   // replaced by U+FFFD.
   static std::string string(const Fill& fill);
+  // Bytes as text, invalid UTF-8 replaced by U+FFFD.
+  static std::string text(std::string_view raw);
+  static std::string text(std::span<const std::uint8_t> bytes) {
+    return text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  static std::span<const std::uint8_t> bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+  }
 };
 
 }  // namespace tavlo_host

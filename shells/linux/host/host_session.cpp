@@ -167,7 +167,7 @@ void HostSession::setFile(const std::string& name, std::span<const std::uint8_t>
 }
 
 std::optional<std::vector<std::uint8_t>> HostSession::archive() {
-  syncEdits();
+  syncAllEdits();
   std::uint32_t length = 0;
   const std::uint8_t* bytes = tvu_game_archive(game(), &length);
   if (bytes == nullptr || length == 0) return std::nullopt;

@@ -153,17 +153,63 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // Performs an action on a node in the view it came from, then drains.
   bool accessDo(const AccessNode& node, std::uint32_t action);
 
-  // The passes that keep the game's files and the open editors in step come
-  // with their own pieces; these count their calls until then.
-  void syncEdits() { ++syncEditsCalls; }
-  void reconcile(bool check) {
-    reconcileChecks.push_back(check);
-    dropLeftRenderers();
-  }
-  void takeDeleted() { ++takeDeletedCalls; }
-  int syncEditsCalls = 0;
-  std::vector<bool> reconcileChecks;
-  int takeDeletedCalls = 0;
+  // Copies every document that changed since the last pass into the game's
+  // files as whole files with their side files: the focused code pane when
+  // the person typed, pictures, tilemaps and fonts whose generation moved and
+  // that no gesture holds, sound banks, and guide progress into the defaults.
+  void syncEdits();
+  // The same, but every code pane whose text differs from its record is
+  // stored, focused or not, typed or not: for writing the project out.
+  void syncAllEdits();
+  // Makes every pane show what the game's files hold, loading afresh only
+  // where a file really changed; `check` also reloads a code view whose text
+  // left its record.
+  void reconcile(bool check);
+  // Hands the files the window root deleted to `onDeleted` and empties the core's list.
+  void takeDeleted();
+
+  // The game's file names in file-map order.
+  std::vector<std::string> fileNames() const;
+  // A file's bytes as UTF-8 text, invalid sequences replaced; none when the game has no such file.
+  std::optional<std::string> fileText(const std::string& name) const;
+  // The project file a tab or module name means; the name plus ".py" when none matches.
+  std::string resolve(const std::string& name) const;
+
+  // Side files of sprites and fonts.
+  static std::string metaName(const std::string& picture);
+  static std::string fontBase(const std::string& font);
+  std::string fontExtension(const std::string& font) const;
+  void loadPicture(TVUViewHandle* view, bool sprite, const std::string& name, bool replace);
+  std::vector<std::uint8_t> pictureSource(const std::string& name, bool sprite) const;
+  void loadFont(TVUViewHandle* view, const std::string& name, bool replace);
+  std::vector<std::uint8_t> fontSource(const std::string& name) const;
+  // Each pane id of the layout with the name of its shown tab (empty without tabs).
+  std::map<std::uint32_t, std::string> paneTabs() const;
+  // A code view's sibling modules (the other top-level scripts) and the project settings.
+  void setSiblings(TVUViewHandle* view, const std::string& name);
+  // The session's bank of a ".soundbank" file, made on first use; one per name.
+  TVUSoundBank* openBank(const std::string& name);
+  // A picture the person chose in place of a sprite's; whether it reached the view.
+  bool replacePicture(TVUViewHandle* view, const std::string& name, std::span<const std::uint8_t> bytes);
+
+  // Labels each code pane whose lines the assistant's last change marked
+  // ("Changed by NAME · N lines") and forgets the author once no line is marked.
+  void followChangedLines();
+  // The project's top-level files as the game holds them, for the assistant.
+  std::map<std::string, std::vector<std::uint8_t>> ownFiles() const;
+  // A code view's text, invalid UTF-8 replaced.
+  static std::string viewText(TVUViewHandle* view);
+
+  // Where the project lives: 0 never saved, 1 an archive, 2 a folder.
+  std::uint32_t projectKind() const { return !url ? 0 : folder != nullptr ? 2 : 1; }
+  // What the Save command has to do: 0 nothing, 1 ask for a place, 2 write now.
+  int saveCommand();
+  // Writes the project as an archive to `path`: 0, or the errno of the failed
+  // write (EIO when no archive could be made); the edits then stay pending. A
+  // folder project becomes an archive project only once the archive is written.
+  int save(const std::string& path);
+  // The project now lives at `path` (written there some other way): nothing is pending.
+  void saved(const std::string& path, const std::optional<std::string>& newTitle);
 
   // Answers a pane's microphone request; the frame work of the media part.
   void answerRecord(TVUViewHandle* view, const std::string& name) { media.answerRecord(view, name); }
@@ -188,6 +234,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::map<TVUViewHandle*, Loaded> loaded;
   std::map<std::string, Bank> banks;
   std::map<TVUViewHandle*, std::string> guides;
+  std::map<TVUViewHandle*, std::string> markedBy;  // the author whose change marked a code view's lines
+  std::map<std::uint32_t, std::string> chips;       // by pane id: the changed-lines chip last handed over
   std::vector<Pane> panes;
   double scale = 2.0;
   // The window system's device that renderers are made on; the maker may be replaced.
@@ -204,6 +252,15 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
  private:
   HostSession(UserDefaults* defaults, MainLoop& loop);
   void noteEdit();
+  void syncCode(const Pane& pane, const std::string& text);
+  void syncDocuments();
+  void reconcileCode(const Pane& pane, const std::string& tab, bool check);
+  void reconcilePicture(const Pane& pane, const std::string& tab);
+  void reconcileFont(const Pane& pane, const std::string& tab);
+  void reconcileSound(const Pane& pane, const std::string& tab);
+  void reconcileAudio(const Pane& pane, const std::string& tab);
+  void reconcileGuide(const Pane& pane);
+  std::vector<std::uint8_t> fileOrEmpty(const std::string& name) const;
   void storeDefault(const std::string& key, int (*read)(TVUChrome*, char*, std::uint32_t));
 
   std::shared_ptr<tavlo_render::FontSet> fonts_;

@@ -15,22 +15,48 @@ constexpr std::uint32_t kDocumentRole = 14;
 constexpr std::string_view kContentStart = "pane.";
 constexpr std::string_view kContentEnd = ".content";
 
-// The pane id of a content area's key "pane.<id>.content".
-std::optional<std::uint32_t> contentPane(const AccessNode& node) {
-  if (node.role != kDocumentRole) return std::nullopt;
-  const std::string_view key = node.key;
+}  // namespace
+
+std::optional<std::uint32_t> contentPaneId(std::uint32_t role, std::string_view key) {
+  if (role != kDocumentRole) return std::nullopt;
   if (key.size() <= kContentStart.size() + kContentEnd.size() || !key.starts_with(kContentStart) ||
       !key.ends_with(kContentEnd)) {
     return std::nullopt;
   }
-  const std::string_view digits = key.substr(kContentStart.size(), key.size() - kContentStart.size() - kContentEnd.size());
+  const std::string_view digits =
+      key.substr(kContentStart.size(), key.size() - kContentStart.size() - kContentEnd.size());
   std::uint32_t id = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
   if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
   return id;
 }
 
-}  // namespace
+std::string hangPaneNodes(AccessNode::Tree& tree, int content, std::span<const std::optional<TVUAccessNode>> records,
+                          TVUViewHandle* view, std::uint32_t pane, float dx, float dy, std::uint32_t focus) {
+  const std::string prefix = "v" + std::to_string(pane) + ".";
+  std::string focusUid;
+  std::unordered_map<std::int32_t, int> placed;  // the view's index to the output index
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    if (!records[at]) continue;
+    const TVUAccessNode& record = *records[at];
+    const auto index = static_cast<std::int32_t>(at);
+    if (record.parent < 0 && record.role == kWindowRole) {
+      // A window-like root adds nothing under the content area; its children hang there directly.
+      placed[index] = content;
+      continue;
+    }
+    AccessNode node = accessNodeFrom(record, prefix + std::to_string(record.id), view, dx, dy);
+    node.parent = content;
+    if (record.parent >= 0) {
+      const auto parent = placed.find(record.parent);
+      if (parent != placed.end()) node.parent = parent->second;
+    }
+    placed[index] = static_cast<int>(tree.nodes.size());
+    if (focus != 0 && record.id == focus) focusUid = node.uid;
+    tree.nodes.push_back(std::move(node));
+  }
+  return focusUid;
+}
 
 AccessNode::Tree HostSession::accessTree() {
   AccessNode::Tree tree;
@@ -51,7 +77,7 @@ AccessNode::Tree HostSession::accessTree() {
     const int content = static_cast<int>(tree.nodes.size());
     placed[static_cast<std::int32_t>(index)] = content;
     if (chromeFocus != 0 && record.id == chromeFocus) tree.focus = node.uid;
-    const std::optional<std::uint32_t> paneId = contentPane(node);
+    const std::optional<std::uint32_t> paneId = contentPaneId(node.role, node.key);
     tree.nodes.push_back(std::move(node));
     if (!paneId) continue;
 
@@ -66,29 +92,16 @@ AccessNode::Tree HostSession::accessTree() {
     TVUViewHandle* view = shown->view;
     const std::uint32_t viewCount = tvu_view_access_build(view);
     const std::uint32_t viewFocus = tvu_view_access_focus(view);
-    // The window root's focus wins; an unfocused pane never gives one.
-    const bool focusCounts = shown->info.focused != 0 && chromeFocus == 0 && viewFocus != 0;
-    const std::string prefix = "v" + std::to_string(*paneId) + ".";
-    std::unordered_map<std::int32_t, int> viewPlaced;
+    std::vector<std::optional<TVUAccessNode>> records(viewCount);
     for (std::uint32_t at = 0; at < viewCount; ++at) {
-      TVUAccessNode viewRecord{};
-      if (!tvu_view_access_node(view, at, &viewRecord)) continue;
-      if (viewRecord.parent < 0 && viewRecord.role == kWindowRole) {
-        // A window-like root adds nothing under the content area; its children hang there directly.
-        viewPlaced[static_cast<std::int32_t>(at)] = content;
-        continue;
-      }
-      AccessNode viewNode = accessNodeFrom(viewRecord, prefix + std::to_string(viewRecord.id), view,
-                                           shown->info.x, shown->info.y);
-      viewNode.parent = content;
-      if (viewRecord.parent >= 0) {
-        const auto parent = viewPlaced.find(viewRecord.parent);
-        if (parent != viewPlaced.end()) viewNode.parent = parent->second;
-      }
-      viewPlaced[static_cast<std::int32_t>(at)] = static_cast<int>(tree.nodes.size());
-      if (focusCounts && viewRecord.id == viewFocus) tree.focus = viewNode.uid;
-      tree.nodes.push_back(std::move(viewNode));
+      TVUAccessNode record{};
+      if (tvu_view_access_node(view, at, &record)) records[at] = record;
     }
+    // The window root's focus wins; an unfocused pane never gives one.
+    const bool focusCounts = shown->info.focused != 0 && chromeFocus == 0;
+    const std::string focus =
+        hangPaneNodes(tree, content, records, view, *paneId, shown->info.x, shown->info.y, focusCounts ? viewFocus : 0);
+    if (!focus.empty()) tree.focus = focus;
   }
   return tree;
 }

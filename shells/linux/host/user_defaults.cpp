@@ -150,6 +150,12 @@ UserDefaults::~UserDefaults() {
   if (dirty_) writeNow();
 }
 
+std::vector<std::string> UserDefaults::keys() const {
+  std::vector<std::string> all;
+  for (const auto& [key, value] : values_) all.push_back(key);
+  return all;
+}
+
 const DefaultValue* UserDefaults::value(const std::string& key) const {
   const auto it = values_.find(key);
   return it == values_.end() ? nullptr : &it->second;

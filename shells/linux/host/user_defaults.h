@@ -35,6 +35,8 @@ class UserDefaults {
   UserDefaults& operator=(const UserDefaults&) = delete;
 
   const DefaultValue* value(const std::string& key) const;
+  // Every key that holds a value, in byte order.
+  std::vector<std::string> keys() const;
   // Each is none when the key is missing or holds another kind.
   std::optional<bool> boolean(const std::string& key) const;
   std::optional<double> number(const std::string& key) const;

@@ -251,6 +251,10 @@ TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
       {"access", "82", "--ask", "zed"},           // only the ask sheet takes a question
       {"access", "81", "--ask-project", "Game"},
       {"access", "70", "--progress", "{}"},  // only the guide takes a progress
+      {"access", "0", "--export-setup", "1"},  // only the export sheet takes its target and state
+      {"access", "60", "--export-state", "two"},
+      {"access", "60", "--download"},
+      {"access", "60", "--email", "me@example.org"},  // only the sign-in sheet takes an address
   };
   for (const auto& args : cases) {
     EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
@@ -635,6 +639,40 @@ TEST_F(ViewToolTest, AnOpenBarMenuFillsItsTitle) {
   // The pressed fill is a translucent shade over the bar: the open title is darker there.
   const auto brightness = [](uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); };
   EXPECT_LT(brightness(load(open).at(x, y)), brightness(load(shut).at(x, y)));
+}
+
+// A project opens in the window as the editor opens it: a sprite pane shows the
+// sprite's own pixels, loaded from the project's files.
+TEST_F(ViewToolTest, AWindowWithAProjectShowsItsSpriteAsTheEditorLoadsIt) {
+  const fs::path project = dir / "Sprites";
+  fs::create_directories(project);
+  std::ofstream(project / "settings.tavloproj") << "{}";
+  std::ofstream(project / "main.py") << "x = 1\n";
+  const std::vector<std::uint8_t> red = tavlo_test::solidPng(16, 16, 0xFF0000FFu);
+  std::ofstream(project / "hero.png", std::ios::binary).write(reinterpret_cast<const char*>(red.data()),
+                                                               static_cast<std::streamsize>(red.size()));
+  const fs::path layout = dir / "layout.json";
+  std::ofstream(layout) << R"({"version":1,"focused":1,"root":{"split":"h","ratio":0.3,)"
+                        << R"("a":{"id":1,"pane":"code","main":true,"tab":0,"tabs":["main"]},)"
+                        << R"("b":{"id":2,"pane":"sprite","tab":0,"tabs":["hero.png"]}}})";
+  const fs::path png = dir / "sprite-window.png";
+  ASSERT_EQ(run({"picture", "192", png.string(), "--size", "1280x800", "--boxes", "--project", project.string(),
+                 "--layout", layout.string()}),
+            0)
+      << err;
+  const Picture p = load(png);
+  ASSERT_EQ(p.width, 1280);
+  std::size_t redPixels = 0;
+  for (const uint32_t rgb : p.rgb) redPixels += rgb == 0xFF0000u;
+  // The sprite is drawn enlarged in its pane: far more red than its 256 pixels.
+  EXPECT_GT(redPixels, 16u * 16u * 4u);
+
+  const Picture golden = load(fs::path(TAVLO_SOURCE_DIR) / "tools/tavlo-view/tests/goldens/sprite-window.png");
+  ASSERT_EQ(golden.width, p.width) << "no approved picture: look at " << png << " and copy it to goldens/ when right";
+  ASSERT_EQ(golden.height, p.height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < p.rgb.size(); ++i) differing += p.rgb[i] != golden.rgb[i];
+  EXPECT_LE(differing, p.rgb.size() / 500) << differing << " pixels differ from the approved picture " << png;
 }
 
 TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
@@ -1143,6 +1181,20 @@ TEST_F(ViewToolTest, ProjectSettingsTakeTheProjectAsTheHostHandsItOver) {
   EXPECT_NE(load(card).at(5, 5), load(sheet).at(5, 5));
   EXPECT_EQ(run({"access", "7", "--sheet"}), 2);
   EXPECT_EQ(run({"access", "1", "--show-mechanic", "dash"}), 2);
+}
+
+TEST_F(ViewToolTest, TheExportSheetShowsTheStateTheHostReports) {
+  // The state comes after the download sheet opens, which starts idle.
+  ASSERT_EQ(run({"access", "60", "--boxes", "--download", "Hop", "--export-state", "2:Hop (Web).zip"}), 0) << err;
+  EXPECT_NE(out.find("dialog \"Download Hop\""), std::string::npos) << out;
+  EXPECT_NE(out.find("Downloaded \u201CHop (Web).zip\u201D"), std::string::npos) << out;
+  // A message keeps the colons after the state's own.
+  ASSERT_EQ(run({"access", "60", "--boxes", "--export-setup", "2", "--export-state", "5:https://h/0123456789ab/"}), 0)
+      << err;
+  EXPECT_NE(out.find("text \"https://h/0123456789ab/\""), std::string::npos) << out;
+  EXPECT_NE(out.find("button \"Copied\""), std::string::npos) << out;
+  ASSERT_EQ(run({"access", "84", "--boxes", "--email", "me@example.org"}), 0) << err;
+  EXPECT_NE(out.find("\"Email\" = me@example.org"), std::string::npos) << out;
 }
 
 TEST_F(ViewToolTest, TheNewAssetSheetOpensForAKindAndNameInTheProject) {

@@ -3,7 +3,9 @@
 // the focus, and actions routed to the view they came from.
 #include <gtest/gtest.h>
 
+#include "editor/capi/view_handle.h"
 #include "editor/kit/hit_targets.h"
+#include "editor/kit/view.h"
 #include "shells/linux/host/access_node.h"
 #include "shells/linux/host/tests/window_session.h"
 
@@ -127,6 +129,108 @@ TEST_F(AccessTree, ActionsGoBackToTheirViewAndDrain) {
   ASSERT_NE(paneNode.view, nullptr);
   session->accessDo(paneNode, tvu::kActionPress);
   EXPECT_TRUE(session->typed);
+}
+
+TEST_F(AccessTree, TheWindowRootsFocusWinsAndAnUnfocusedPaneGivesNone) {
+  ASSERT_NE(tvu_layout_set_focused(tvu_chrome_layout(session->chrome()), firstPaneId()), 0);
+  chrome_().markLayout();
+  ASSERT_NE(tvu_chrome_frame(session->chrome(), 1.0), nullptr);
+  session->readPanes();
+  const auto focused = session->focusedPane();
+  ASSERT_TRUE(focused);
+  const tavlo_host::HostSession::Pane* unfocused = paneOfKind(TVU_VIEW_CONSOLE);
+  ASSERT_NE(unfocused, nullptr);
+  ASSERT_NE(unfocused->id(), focused->id());
+  chrome_().focusId = 0;
+  for (const auto& pane : session->panes) pane.view->view->focusId = 0;
+  // A node of a pane, to put the pane's focus on.
+  const auto nodeOf = [this](TVUViewHandle* view) -> std::uint32_t {
+    for (const AccessNode& node : session->accessTree().nodes) {
+      if (node.view == view) return node.id;
+    }
+    return 0;
+  };
+  const std::uint32_t inFocused = nodeOf(focused->view);
+  const std::uint32_t inUnfocused = nodeOf(unfocused->view);
+  ASSERT_NE(inFocused, 0u);
+  ASSERT_NE(inUnfocused, 0u);
+
+  unfocused->view->view->focusId = inUnfocused;
+  EXPECT_EQ(session->accessTree().focus, "");
+  focused->view->view->focusId = inFocused;
+  EXPECT_EQ(session->accessTree().focus, "v" + std::to_string(focused->id()) + "." + std::to_string(inFocused));
+  // The window root's focus beats the pane's even when it names no node.
+  chrome_().focusId = 0xFFFFFFF1u;
+  EXPECT_EQ(session->accessTree().focus, "");
+  chrome_().focusId = 0;
+}
+
+TEST(PaneAccessNodes, OnlyAWellFormedContentKeyNamesAPane) {
+  const struct {
+    std::uint32_t role;
+    const char* key;
+    std::optional<std::uint32_t> pane;
+  } cases[] = {
+      {14, "pane.3.content", 3u},
+      {14, "pane.0.content", 0u},
+      {14, "pane..content", std::nullopt},
+      {14, "pane.x.content", std::nullopt},
+      {14, "pane.3x.content", std::nullopt},
+      {14, "pane.-1.content", std::nullopt},
+      {14, "pane.4294967296.content", std::nullopt},
+      {14, "pane.3.contents", std::nullopt},
+      {2, "pane.3.content", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tavlo_host::contentPaneId(c.role, c.key), c.pane) << c.key;
+}
+
+TEST(PaneAccessNodes, AWindowLikeRootGivesWayToTheContentNode) {
+  const auto record = [](std::uint32_t id, std::int32_t parent, std::uint32_t role) {
+    TVUAccessNode made{};
+    made.id = id;
+    made.parent = parent;
+    made.role = role;
+    made.x = 1;
+    made.y = 2;
+    return made;
+  };
+  for (const std::uint32_t rootRole : {1u, 14u}) {
+    SCOPED_TRACE(rootRole);
+    AccessNode::Tree tree;
+    tree.nodes.resize(2);  // the window root and the pane's content node
+    const std::vector<std::optional<TVUAccessNode>> records = {record(10, -1, rootRole), record(11, 0, 2),
+                                                               record(12, 1, 3)};
+    const std::string focus = tavlo_host::hangPaneNodes(tree, 1, records, nullptr, 4, 100, 50, 12);
+    EXPECT_EQ(focus, "v4.12");
+    const bool merged = rootRole == 1;
+    ASSERT_EQ(tree.nodes.size(), merged ? 4u : 5u);
+    const AccessNode& button = tree.nodes[merged ? 2 : 3];
+    const AccessNode& label = tree.nodes.back();
+    EXPECT_EQ(button.uid, "v4.11");
+    EXPECT_EQ(button.parent, merged ? 1 : 2);
+    EXPECT_EQ(label.parent, merged ? 2 : 3);
+    EXPECT_DOUBLE_EQ(label.rect.x, 101);
+    EXPECT_DOUBLE_EQ(label.rect.y, 52);
+    if (!merged) {
+      EXPECT_EQ(tree.nodes[2].parent, 1);
+    }
+  }
+}
+
+TEST(PaneAccessNodes, ARecordTheCoreCouldNotGiveLeavesItsChildrenUnderTheContentNode) {
+  TVUAccessNode root{};
+  root.parent = -1;
+  root.role = 14;
+  TVUAccessNode child{};
+  child.id = 7;
+  child.parent = 1;  // the record that could not be read
+  AccessNode::Tree tree;
+  tree.nodes.resize(1);
+  const std::vector<std::optional<TVUAccessNode>> records = {root, std::nullopt, child};
+  tavlo_host::hangPaneNodes(tree, 0, records, nullptr, 2, 0, 0, 0);
+  ASSERT_EQ(tree.nodes.size(), 3u);
+  EXPECT_EQ(tree.nodes[2].uid, "v2.7");
+  EXPECT_EQ(tree.nodes[2].parent, 0);
 }
 
 TEST(AccessNodeDump, OneLinePerNodeWithRoleParentValueAndFocus) {

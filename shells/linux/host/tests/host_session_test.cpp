@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include "editor/capi/view_handle.h"
 #include "editor/chrome/chrome.h"
 #include "editor/kit/hit_targets.h"
 #include "shells/linux/host/folder_project.h"
@@ -92,9 +93,8 @@ TEST_F(HostSessionTest, CreationReadsTheSettingsItNeeds) {
     EXPECT_EQ(session->sceneSize(), c.sceneSize);
     EXPECT_EQ(session->mainScript(), c.mainScript);
     EXPECT_EQ(mainTabs(*session), c.tabs);
-    // The last pass of creation looks at every pane.
-    ASSERT_FALSE(session->reconcileChecks.empty());
-    EXPECT_TRUE(session->reconcileChecks.back());
+    // The last step of creation loaded the panes.
+    EXPECT_FALSE(session->loaded.empty());
     EXPECT_EQ(chromeOf(*session).platformKind, tavlo_host::kDesktopPlatform);
   }
 }
@@ -186,7 +186,6 @@ TEST_F(HostSessionTest, EditsAreNotedOnceAndEveryChangeMovesTheAutosave) {
 
   const auto archive = session->archive();
   ASSERT_TRUE(archive);
-  EXPECT_EQ(session->syncEditsCalls, 1);
   EXPECT_TRUE(archive->size() > 0);
 }
 
@@ -204,7 +203,8 @@ TEST_F(HostSessionTest, AGameThatCannotBePackedGivesNoArchive) {
 TEST_F(HostSessionTest, PanesAreAnsweredAsStored) {
   const auto session = open("{}");
   ASSERT_NE(session, nullptr);
-  EXPECT_FALSE(session->focusedPane());
+  // Creation read the panes: the main pane has the focus.
+  EXPECT_TRUE(session->focusedPane());
   const auto& panes = session->readPanes();
   ASSERT_FALSE(panes.empty());
   session->panes.clear();
@@ -222,7 +222,6 @@ class HostSessionDrain : public HostSessionTest {
     HostSessionTest::SetUp();
     session = open(R"({"meta": {"projectID": "P"}})");
     ASSERT_NE(session, nullptr);
-    session->reconcileChecks.clear();
     session->onCommand = [this](const std::string& command, const std::optional<HostSession::Pane>& pane) {
       commands.push_back(command + "@" + (pane ? std::to_string(pane->id()) : "none") + ":" + session->commandText);
     };
@@ -230,6 +229,29 @@ class HostSessionDrain : public HostSessionTest {
   void queue(std::uint32_t kind, std::int32_t pane = 0, std::int32_t value = 0, const char* name = nullptr,
              const char* text = nullptr) {
     chromeOf(*session).queue(kind, pane, value, name, text);
+  }
+  // Sets up two marks a reconcile pass leaves: any pass forgets the renderer
+  // of a view that is not shown; only a checking pass reloads a code view
+  // whose text left the file's.
+  void arm() {
+    session->renderers[&departed] = nullptr;
+    for (const auto& shown : session->readPanes()) {
+      if (shown.isCode()) code = shown.view;
+    }
+    ASSERT_NE(code, nullptr);
+    tvu_view_paste(code, "#", 1);
+    typedText = codeText();
+  }
+  // The pass the last drain ran: "none", "false" or "true".
+  std::string reconciled() {
+    if (session->renderers.contains(&departed)) return "none";
+    session->renderers.erase(&departed);
+    return codeText() == typedText ? "false" : "true";
+  }
+  std::string codeText() {
+    std::string text(tvu_view_text(code, nullptr, 0), '\0');
+    tvu_view_text(code, text.data(), static_cast<std::uint32_t>(text.size()));
+    return text;
   }
   static HostSession::Pane pane(std::uint32_t id, bool focused) {
     HostSession::Pane made;
@@ -240,9 +262,13 @@ class HostSessionDrain : public HostSessionTest {
 
   std::shared_ptr<HostSession> session;
   std::vector<std::string> commands;
+  TVUViewHandle departed{};
+  TVUViewHandle* code = nullptr;
+  std::string typedText;
 };
 
 TEST_F(HostSessionDrain, CommandsLeaveTheWindowWithTheirPane) {
+  arm();
   session->panes = {pane(3, false), pane(5, true)};
   queue(1, 3, 0, "run.run");
   queue(1, 3, 0, "preview.screenshot");
@@ -255,7 +281,7 @@ TEST_F(HostSessionDrain, CommandsLeaveTheWindowWithTheirPane) {
   EXPECT_EQ(commands, (std::vector<std::string>{"run.open-game-window@3:big", "view.full-screen@5:",
                                                 "view.full-screen@none:"}));
   EXPECT_EQ(session->commandText, "");
-  EXPECT_TRUE(session->reconcileChecks.empty());
+  EXPECT_EQ(reconciled(), "none");
 }
 
 TEST_F(HostSessionDrain, LayoutsAreStoredEachTimeAndReconciledOnce) {
@@ -267,20 +293,22 @@ TEST_F(HostSessionDrain, LayoutsAreStoredEachTimeAndReconciledOnce) {
     store->remove("tavlo.layout.P");
   };
   store->remove("tavlo.layout.P");
+  arm();
   for (const std::uint32_t kind : {2u, 4u, 2u, 2u}) {
     queue(kind);
     queue(1, 0, 0, "view.look");
   }
   session->drain();
   EXPECT_EQ(storedSince, (std::vector<bool>{true, false, true, true}));
-  EXPECT_EQ(session->reconcileChecks, std::vector<bool>{true});
+  EXPECT_EQ(reconciled(), "true");
+  arm();
   queue(3);
   session->drain();
   EXPECT_TRUE(store->text(HostSession::kWorkspacesKey));
-  EXPECT_EQ(session->reconcileChecks.size(), 1u);
+  EXPECT_EQ(reconciled(), "none");
   queue(5);
   session->drain();
-  EXPECT_EQ(session->reconcileChecks, (std::vector<bool>{true, false}));
+  EXPECT_EQ(reconciled(), "false");
 }
 
 TEST_F(HostSessionDrain, HintsLinksAndWindowControls) {
@@ -341,17 +369,26 @@ TEST_F(HostSessionDrain, ADrainTakesAtMost256AndNestedDrainsRepeatNothing) {
   EXPECT_EQ(commands, (std::vector<std::string>{"view.a", "view.b", "view.c"}));
 }
 
-TEST_F(HostSessionDrain, ChangedFilesNoteAnEditOnce) {
+TEST_F(HostSessionDrain, ChangedFilesNoteAnEditOnceAndHandOnTheDeleted) {
   std::vector<bool> told;
+  std::vector<std::string> deleted;
   session->onEdited = [&told](bool edited) { told.push_back(edited); };
+  session->onDeleted = [&deleted](const std::vector<HostSession::DeletedFile>& files) {
+    for (const auto& file : files) deleted.push_back(file.name + "=" + std::string(file.data.begin(), file.data.end()));
+  };
+  arm();
+  // The window root reports the deletion itself.
+  ASSERT_NE(tvu_files_delete(session->game(), "game.py"), 0);
+  session->drain();
+  EXPECT_EQ(reconciled(), "false");
+  EXPECT_EQ(deleted, std::vector<std::string>{"game.py=y = 2\n"});
+  arm();
   queue(11);
   session->drain();
-  queue(11);
-  session->drain();
+  EXPECT_EQ(reconciled(), "false");
   EXPECT_EQ(told, std::vector<bool>{true});
-  EXPECT_EQ(session->takeDeletedCalls, 2);
+  EXPECT_EQ(deleted.size(), 1u);
   EXPECT_EQ(tvu_autosave_begin(session->autosave()), 2u);
-  EXPECT_EQ(session->reconcileChecks, (std::vector<bool>{false, false}));
 }
 
 TEST(AbsoluteLink, SchemeColonAndNoSpaces) {

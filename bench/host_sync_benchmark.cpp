@@ -1,0 +1,74 @@
+// Keeping a project window's editors and the game's files in step: the edit
+// sync every display frame runs, over ten panes of every document kind with
+// nothing changed (targeted under 10 us), and a checking reconcile over six
+// panes, one a 4096 x 4096 sprite, with nothing changed (reported: it compares
+// the sprite's whole file with what the pane was loaded from).
+#include <benchmark/benchmark.h>
+
+#include "bench/host_window_scene.h"
+#include "test-support/png_writer.h"
+
+namespace {
+
+void BM_FrameSyncWithoutChange(benchmark::State& state) {
+  const std::vector<std::uint8_t> archive = tavlo_bench::arenaArchive({{"enemies.py", "e = 1\n"}});
+  tavlo_host::ManualLoop loop;
+  auto session = archive.empty() ? nullptr
+                                 : tavlo_host::HostSession::create(archive, std::nullopt, "Arena", nullptr, loop);
+  if (session == nullptr) {
+    state.SkipWithError("the demo game is missing: build the target demo_game");
+    return;
+  }
+  if (!tavlo_bench::layOut(*session, {{"code", "main"},
+                                      {"code", "enemies"},
+                                      {"sprite", "ball.png"},
+                                      {"sprite", "spark.png"},
+                                      {"tilemap", "arena.tilemap"},
+                                      {"font", "_default.font.json"},
+                                      {"sound-bank", ""},
+                                      {"sfx", ""},
+                                      {"audio", "ping.wav"},
+                                      {"guide", ""}})) {
+    state.SkipWithError("the ten panes could not be laid out");
+    return;
+  }
+  const std::uint32_t before = tvu_autosave_begin(session->autosave());
+  for (auto _ : state) session->syncEdits();
+  if (tvu_autosave_begin(session->autosave()) != before) state.SkipWithError("a pass without change stored a file");
+  state.counters["panes"] = static_cast<double>(session->panes.size());
+  state.counters["loaded_panes"] = static_cast<double>(session->loaded.size());
+}
+BENCHMARK(BM_FrameSyncWithoutChange)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckingReconcileWithALargeSprite(benchmark::State& state) {
+  constexpr int kSide = 4096;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSide) * kSide * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+  const std::vector<std::uint8_t> big = tavlo_test::writePng(kSide, kSide, pixels);
+  const std::vector<std::uint8_t> archive =
+      tavlo_bench::arenaArchive({{"big.png", std::string(big.begin(), big.end())}});
+  tavlo_host::ManualLoop loop;
+  auto session = archive.empty() ? nullptr
+                                 : tavlo_host::HostSession::create(archive, std::nullopt, "Arena", nullptr, loop);
+  if (session == nullptr) {
+    state.SkipWithError("the demo game is missing: build the target demo_game");
+    return;
+  }
+  if (!tavlo_bench::layOut(*session, {{"code", "main"},
+                                      {"sprite", "big.png"},
+                                      {"sprite", "ball.png"},
+                                      {"tilemap", "arena.tilemap"},
+                                      {"font", "_default.font.json"},
+                                      {"preview", ""}})) {
+    state.SkipWithError("the six panes could not be laid out");
+    return;
+  }
+  for (auto _ : state) session->reconcile(true);
+  state.counters["sprite_file_bytes"] = static_cast<double>(big.size());
+  state.counters["loaded_panes"] = static_cast<double>(session->loaded.size());
+}
+BENCHMARK(BM_CheckingReconcileWithALargeSprite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,80 @@
+#include "shells/linux/app/program/services.h"
+
+#include <SDL2/SDL_messagebox.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <charconv>
+#include <fstream>
+
+#include "shells/linux/app/window/beep.h"
+
+extern char** environ;
+
+namespace tavlo_program {
+
+DesktopServices::DesktopServices(std::optional<std::string> answersFile, std::ostream& log) : log_(log) {
+  if (!answersFile.has_value()) return;
+  scripted_ = true;
+  std::ifstream in(*answersFile);
+  for (std::string line; std::getline(in, line);) {
+    int number = 1;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
+    answers_.push_back(error == std::errc() && end == line.data() + line.size() && number >= 1 ? number : 1);
+  }
+}
+
+int DesktopServices::alert(SDL_Window* parent, const std::string& message, const std::string& info,
+                           const std::vector<std::string>& buttons) {
+  if (scripted_) {
+    int chosen = next_ < answers_.size() ? answers_[next_++] : 1;
+    if (chosen > static_cast<int>(buttons.size())) chosen = 1;
+    std::string titles;
+    for (const std::string& title : buttons) titles += (titles.empty() ? "" : "|") + title;
+    log_ << "tavlo scripted: alert \"" << message << "\" \"" << info << "\" [" << titles << "] -> " << chosen << '\n'
+         << std::flush;
+    return chosen;
+  }
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (std::size_t at = 0; at < buttons.size(); ++at) {
+    SDL_MessageBoxButtonData button{};
+    button.buttonid = static_cast<int>(at) + 1;
+    button.text = buttons[at].c_str();
+    if (at == 0) button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    data.push_back(button);
+  }
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_WARNING;
+  box.window = parent;
+  box.title = message.c_str();
+  box.message = info.c_str();
+  box.numbuttons = static_cast<int>(data.size());
+  box.buttons = data.data();
+  int chosen = 1;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 1) chosen = 1;
+  return chosen;
+}
+
+void DesktopServices::beep(SDL_Window* window) {
+  if (scripted_) {
+    log_ << "tavlo scripted: beep\n" << std::flush;
+    return;
+  }
+  tavlo_app::beep(window);
+}
+
+void DesktopServices::openLink(const std::string& url) {
+  if (scripted_) {
+    log_ << "tavlo scripted: open " << url << '\n' << std::flush;
+    return;
+  }
+  // The link is one argument of the program, never a shell's words.
+  const char* arguments[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, const_cast<char* const*>(arguments), environ) == 0) {
+    // xdg-open hands the link on and ends at once.
+    waitpid(child, nullptr, 0);
+  }
+}
+
+}  // namespace tavlo_program

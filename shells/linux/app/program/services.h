@@ -1,0 +1,38 @@
+// What the editor asks of the desktop: alerts (SDL's message boxes, parented to a
+// window), the bell and opening links (xdg-open). With TAVLO_SCRIPTED_ANSWERS
+// naming a file, tests answer the alerts instead: each takes its button number
+// from the file's next line (the first button when none is left), and alerts,
+// bells and links are written to standard error, none of them shown.
+#pragma once
+
+#include <SDL2/SDL_video.h>
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tavlo_program {
+
+class DesktopServices {
+ public:
+  // Scripted when `answersFile` is given (a missing file answers every alert with 1).
+  DesktopServices(std::optional<std::string> answersFile, std::ostream& log);
+
+  // The chosen button, counted from 1.
+  int alert(SDL_Window* parent, const std::string& message, const std::string& info,
+            const std::vector<std::string>& buttons);
+  void beep(SDL_Window* window);
+  void openLink(const std::string& url);
+
+  bool scripted() const { return scripted_; }
+
+ private:
+  bool scripted_ = false;
+  std::vector<int> answers_;
+  std::size_t next_ = 0;
+  std::ostream& log_;
+};
+
+}  // namespace tavlo_program

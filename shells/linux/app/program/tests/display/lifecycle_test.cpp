@@ -1,0 +1,166 @@
+// The tavlo program's life on the group's Xvfb: Ctrl+S typed into its window
+// saves the archive, and SIGTERM ends it in order, leaving no temporary file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "shells/linux/host/project_folder.h"
+#include "test-support/display/xvfb_display.h"
+
+namespace {
+
+constexpr double kDeadlineSeconds = 60;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = xvfbDisplay(TAVLO_XVFB_STATE);
+    ASSERT_FALSE(display_.empty()) << "no Xvfb display in " << TAVLO_XVFB_STATE;
+    const char* base = std::getenv("TEST_TMPDIR");
+    folder_ = std::filesystem::path(base ? base : "/tmp") /
+              ("lifecycle-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    // A socket's path has room for about 100 bytes: the runtime folder is a short one of its own.
+    char runtime[] = "/tmp/tavlo-run-XXXXXX";
+    ASSERT_NE(::mkdtemp(runtime), nullptr);
+    runtime_ = runtime;
+    const auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+    ASSERT_TRUE(files.has_value());
+    const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+    ASSERT_TRUE(archive.has_value());
+    game_ = (folder_ / "Game.tavlo").string();
+    for (const char* name : {"Game.tavlo", "Other.tavlo", "Third.tavlo"}) {
+      std::ofstream((folder_ / name).string(), std::ios::binary)
+          .write(reinterpret_cast<const char*>(archive->data()), static_cast<std::streamsize>(archive->size()));
+    }
+  }
+  void TearDown() override {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+    std::filesystem::remove_all(folder_);
+    if (!runtime_.empty()) std::filesystem::remove_all(runtime_);
+  }
+
+  // Starts the program on the game; the leak checker is not run in it (the
+  // screenshot tests run the program under it).
+  void start() {
+    child_ = ::fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      ::setenv("DISPLAY", display_.c_str(), 1);
+      ::unsetenv("WAYLAND_DISPLAY");
+      ::setenv("SDL_VIDEODRIVER", "x11", 1);
+      ::setenv("LP_NUM_THREADS", "0", 1);
+      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+      ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+      ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+      ::setenv("TAVLO_SCRIPTED_ANSWERS", (folder_ / "answers").c_str(), 1);
+      const std::string err = (folder_ / "err").string();
+      if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(127);
+      ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, game_.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  // Polls `done` until it holds or the deadline passes.
+  static bool waitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  static bool quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+  std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
+  int exitStatus() {
+    int raw = 0;
+    if (!waitFor([&] { return ::waitpid(child_, &raw, WNOHANG) == child_; })) return -1;
+    child_ = 0;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  std::string display_;
+  std::filesystem::path folder_;
+  std::string game_;
+  std::string runtime_;
+  pid_t child_ = 0;
+};
+
+TEST_F(Lifecycle, CtrlSSavesAndSigtermEndsInOrder) {
+  start();
+  ASSERT_TRUE(waitFor([this] { return quiet(search()); })) << "no window named Game";
+  const auto written = std::filesystem::last_write_time(game_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later write gets a later time stamp
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+s"));
+  ASSERT_TRUE(waitFor([&] { return std::filesystem::last_write_time(game_) != written; })) << "not saved";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_FALSE(std::filesystem::exists(game_ + ".saving"));
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "config" / "tavlo" / "defaults.json"))
+      << "the window's layout is kept for the next run";
+}
+
+// A save that cannot be written is said to the person, and the project stays open.
+TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
+  // The atomic write's temporary name is taken by a folder: the write cannot happen.
+  std::filesystem::create_directories(game_ + ".saving");
+  std::ofstream(folder_ / "answers") << "1\n";
+  start();
+  ASSERT_TRUE(waitFor([this] { return quiet(search()); })) << "no window named Game";
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+s"));
+  const auto said = [this] {
+    std::ifstream in(folder_ / "err");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  ASSERT_TRUE(waitFor([&] { return said().find("tavlo scripted: alert") != std::string::npos; })) << said();
+  EXPECT_NE(said().find("tavlo scripted: alert \"The file couldn't be saved.\" \""), std::string::npos) << said();
+  EXPECT_NE(said().find("[OK] -> 1"), std::string::npos) << said();
+  EXPECT_TRUE(quiet(search())) << "the window stays open";
+}
+
+// A later tavlo hands its project to the first and ends; the first opens it, and
+// a project it has open already (here through a link) gets no second window.
+TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
+  start();
+  ASSERT_TRUE(waitFor([this] { return quiet(search()); })) << "no window named Game";
+  const std::string later = "env DISPLAY=" + display_ + " XDG_RUNTIME_DIR=" + runtime_ +
+                            " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TAVLO_PROGRAM + " ";
+  const std::string out = (folder_ / "out").string();
+  ASSERT_EQ(std::system((later + (folder_ / "Other.tavlo").string() + " >" + out).c_str()), 0);
+  std::ifstream said(out);
+  const std::string line((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(line, "tavlo: handed " + (folder_ / "Other.tavlo").string() + " to the running Tavlo\n");
+  EXPECT_TRUE(waitFor([this] { return quiet("DISPLAY=" + display_ + " xdotool search --name '^Other$'"); }))
+      << "the first process opened no window for it";
+
+  std::filesystem::create_symlink(folder_ / "Game.tavlo", folder_ / "Linked.tavlo");
+  ASSERT_EQ(std::system((later + (folder_ / "Linked.tavlo").string() + " >/dev/null").c_str()), 0);
+  // Hand-overs are taken in order: once the third project's window stands, the
+  // link's hand-over was taken too, and it made no second window of the game.
+  ASSERT_EQ(std::system((later + (folder_ / "Third.tavlo").string() + " >/dev/null").c_str()), 0);
+  ASSERT_TRUE(waitFor([this] { return quiet("DISPLAY=" + display_ + " xdotool search --name '^Third$'"); }));
+  const std::string count = (folder_ / "count").string();
+  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search --name '^(Game|Linked)$' >" + count).c_str()), 0);
+  std::ifstream in(count);
+  int windows = 0;
+  for (std::string id; std::getline(in, id);) ++windows;
+  EXPECT_EQ(windows, 1);
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+}  // namespace

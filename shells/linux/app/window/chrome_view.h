@@ -1,0 +1,73 @@
+// The whole content of a project window: every frame tick keeps the window's host
+// session in step with the core (edits synced, game controllers polled, the
+// preview's work done) and, when the core asks or `forceFrame` is set, composes
+// the window root's, the panes' and the overlay's frames and draws them. Window
+// input arrives here as SDL events and leaves as the core's records; typed text
+// and compositions go to the focused pane's view. Main thread only.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/capi/tvu.h"
+#include "shells/linux/app/window/window_port.h"
+#include "shells/linux/host/host_gamepads.h"
+#include "shells/linux/host/host_session.h"
+
+namespace tavlo_app {
+
+class ChromeView {
+ public:
+  ChromeView(std::shared_ptr<tavlo_host::HostSession> session, WindowPort& port);
+  ChromeView(const ChromeView&) = delete;
+  ChromeView& operator=(const ChromeView&) = delete;
+
+  // One frame tick at `time` on the session's clock.
+  void step(double time);
+  // The window's size or drawable changed: the scale is drawable ÷ window size,
+  // and the window root takes the new size.
+  void updateScale();
+  // Input for this window (mouse, wheel, keys, typed text, compositions, the
+  // pointer leaving) at `time` on the session's clock; true when the core used it.
+  bool handleEvent(const SDL_Event& event, double time);
+  // The window's size changed: a frame of the new size at once.
+  void resized(double time);
+
+  tavlo_host::HostSession& session() { return *session_; }
+  double scale() const { return scale_; }
+  // The pane view that has keyboard focus, or null.
+  TVUViewHandle* focusedView() const;
+
+  // The next tick composes and draws even when the core asks for no frame.
+  bool forceFrame = true;
+  tavlo_host::HostGamepads gamepads;
+  // Called once a tick, after the preview's work.
+  std::function<void()> onPreviewFrame;
+
+ private:
+  bool sendRecord(const TVUEvent& record);
+  bool key(const SDL_KeyboardEvent& key, double time);
+  void typed(const char* text);
+  void marked(const SDL_TextEditingEvent& editing);
+  // Moves SDL's text input to the focused pane: on while it takes text, and the
+  // candidate rectangle at its caret when its coordinates changed.
+  void updateInputKey();
+
+  std::shared_ptr<tavlo_host::HostSession> session_;
+  WindowPort& port_;
+  double scale_ = 1.0;
+  int width_ = 0;  // the size the window root last took, in points
+  int height_ = 0;
+  std::uint32_t currentCursor_ = 0xFFFFFFFFu;  // none applied yet
+  std::string inputKey_;
+  float pointerX_ = 0;  // where the pointer was last seen, for key records
+  float pointerY_ = 0;
+  // SDL also types the text of a key just sent with Ctrl or Alt: that text is dropped.
+  bool dropText_ = false;
+};
+
+}  // namespace tavlo_app

@@ -1,0 +1,97 @@
+#include "shells/linux/app/window/pane_window.h"
+
+#include <cstdio>
+
+#include "shells/linux/app/window/beep.h"
+
+namespace tavlo_app {
+
+std::string missingViewLine(std::uint32_t kind) {
+  return "Tavlo shell: view kind " + std::to_string(kind) + " is not in this build";
+}
+
+std::unique_ptr<PaneWindow> PaneWindow::open(tavlo_gpu::WindowSystem& system, std::uint32_t kind,
+                                             std::shared_ptr<tavlo_render::FontSet> fonts, const std::string& title,
+                                             int width, int height, ShellWindow* parent, SdlWindowPort* parentPort,
+                                             std::string& error) {
+  tavlo_gpu::WindowOptions options;
+  // Placed first, shown once it stands where it belongs.
+  options.hidden = true;
+  if (parent != nullptr && parentPort != nullptr) {
+    options.borderless = true;
+    options.resizable = false;
+    options.modalFor = &parentPort->gpuWindow();
+  }
+  auto window = system.openWindow(title, width, height, options, error);
+  if (window == nullptr) return nullptr;
+  std::unique_ptr<PaneWindow> made(new PaneWindow());
+  made->port_ = std::make_unique<SdlWindowPort>(std::move(window));
+  made->view_ = PaneView::create(kind, std::move(fonts), system.device(), *made->port_);
+  if (made->view_ == nullptr) {
+    error = missingViewLine(kind);
+    std::fprintf(stderr, "%s\n", error.c_str());
+    beep(made->port_->window());
+    return nullptr;
+  }
+  if (parent != nullptr && parentPort != nullptr) {
+    made->parent_ = parent;
+    made->parentPort_ = parentPort;
+    made->view_->fitsSheetWindow = true;
+    tvu_view_set_sheet_window(made->view_->view(), 1);
+    parent->sheet = made.get();
+    made->placeOnParent();
+  }
+  PaneWindow* self = made.get();
+  made->view_->onFitHeight = [self](int fitted) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(self->port_->window(), &width, &height);
+    SDL_SetWindowSize(self->port_->window(), width, fitted);
+    self->placeOnParent();
+  };
+  SDL_ShowWindow(made->port_->window());
+  made->view_->updateScale();
+  return made;
+}
+
+PaneWindow::~PaneWindow() {
+  if (parent_ != nullptr && parent_->sheet == this) parent_->sheet = nullptr;
+  view_.reset();
+}
+
+void PaneWindow::placeOnParent() {
+  if (parentPort_ == nullptr) return;
+  int x = 0;
+  int y = 0;
+  int parentWidth = 0;
+  int parentHeight = 0;
+  SDL_GetWindowPosition(parentPort_->window(), &x, &y);
+  SDL_GetWindowSize(parentPort_->window(), &parentWidth, &parentHeight);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(port_->window(), &width, &height);
+  SDL_SetWindowPosition(port_->window(), x + (parentWidth - width) / 2, y + kSheetTop);
+}
+
+void PaneWindow::handle(const SDL_Event& event, double time) {
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESTORED: view_->shown(); return;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: view_->updateScale(); return;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: view_->setFocused(true); return;
+      case SDL_WINDOWEVENT_FOCUS_LOST: view_->setFocused(false); return;
+      case SDL_WINDOWEVENT_MOVED: moved(); return;
+      case SDL_WINDOWEVENT_LEAVE: break;
+      default: return;
+    }
+  }
+  if (sheet != nullptr) {
+    if (event.type == SDL_MOUSEBUTTONDOWN) sheet->raise();
+    return;
+  }
+  view_->handleEvent(event, time);
+}
+
+}  // namespace tavlo_app

@@ -1,0 +1,51 @@
+// A window that shows one core view through a pane view: a window of its own, or
+// a sheet (a borderless child window, modal for its parent, centred on it and
+// following it, taking the parent's input while it is open).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/gpu/window_system.h"
+#include "shells/linux/app/window/pane_view.h"
+#include "shells/linux/app/window/sdl_window_port.h"
+#include "shells/linux/app/window/shell_window.h"
+
+namespace tavlo_app {
+
+// The sheet's top edge this far below its parent's, clear of the title bar.
+inline constexpr int kSheetTop = 40;
+
+class PaneWindow final : public ShellWindow {
+ public:
+  // A window of a view kind; for a sheet, `parent` is the window it belongs to.
+  // Null with the reason when the window cannot open; a kind the core has no view
+  // for is logged ("view kind K is not in this build") and beeps.
+  static std::unique_ptr<PaneWindow> open(tavlo_gpu::WindowSystem& system, std::uint32_t kind,
+                                          std::shared_ptr<tavlo_render::FontSet> fonts, const std::string& title,
+                                          int width, int height, ShellWindow* parent, SdlWindowPort* parentPort,
+                                          std::string& error);
+  ~PaneWindow() override;
+
+  std::uint32_t id() const override { return port_->id(); }
+  bool ticking() const override { return port_->shown(); }
+  void tick(double time) override { view_->step(time); }
+  void handle(const SDL_Event& event, double time) override;
+  void placeOnParent() override;
+  void raise() override { SDL_RaiseWindow(port_->window()); }
+
+  PaneView& view() { return *view_; }
+  SdlWindowPort& port() { return *port_; }
+
+ private:
+  PaneWindow() = default;
+  std::unique_ptr<SdlWindowPort> port_;
+  std::unique_ptr<PaneView> view_;
+  ShellWindow* parent_ = nullptr;
+  SdlWindowPort* parentPort_ = nullptr;
+};
+
+// The line logged when a view kind cannot be shown.
+std::string missingViewLine(std::uint32_t kind);
+
+}  // namespace tavlo_app

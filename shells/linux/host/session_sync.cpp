@@ -1,0 +1,139 @@
+// Edits reach the game's files: each pass compares what a view holds with
+// what it was last loaded from or synced to, and stores whole files only where
+// they differ. What it stores it records, so reconcile finds nothing to load back.
+#include "shells/linux/host/core_bytes.h"
+#include "shells/linux/host/host_session.h"
+#include "shells/linux/host/user_defaults.h"
+
+namespace tavlo_host {
+namespace {
+
+constexpr std::int32_t kCodeView = 1;
+constexpr std::int32_t kSpriteView = 7;
+constexpr std::int32_t kTilemapView = 8;
+constexpr std::int32_t kFontView = 9;
+constexpr std::int32_t kGuideView = 72;
+
+std::string guideProgress(TVUViewHandle* view) {
+  return CoreBytes::string([view](std::uint8_t* buffer, std::uint32_t capacity) {
+    return tvu_guide_progress(view, reinterpret_cast<char*>(buffer), capacity);
+  });
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+void HostSession::syncCode(const Pane& pane, const std::string& text) {
+  const auto record = loaded.find(pane.view);
+  if (record == loaded.end()) return;
+  const std::string name = record->second.name;
+  const std::vector<std::uint8_t> bytes = bytesOf(text);
+  record->second = Loaded{pane.view, name, text, record->second.generation, bytes};
+  setFile(name, bytes);
+  // Other panes on the same file show what was just stored.
+  for (const Pane& other : panes) {
+    if (other.id() == pane.id() || !other.isCode()) continue;
+    const auto mirror = loaded.find(other.view);
+    if (mirror == loaded.end() || mirror->second.name != name || mirror->second.text == text) continue;
+    CoreBytes::with(bytes, [&](const std::uint8_t*, std::uint32_t count) {
+      tvu_view_set_text(other.view, text.c_str(), count);
+      return true;
+    });
+    mirror->second = Loaded{other.view, name, text, mirror->second.generation, bytes};
+  }
+}
+
+void HostSession::syncEdits() {
+  if (typed) {
+    typed = false;
+    const std::optional<Pane> focused = focusedPane();
+    if (focused && focused->isCode()) {
+      const auto record = loaded.find(focused->view);
+      if (record != loaded.end()) {
+        const std::string text = viewText(focused->view);
+        if (text != record->second.text) syncCode(*focused, text);
+      }
+    }
+  }
+  syncDocuments();
+}
+
+void HostSession::syncAllEdits() {
+  typed = false;
+  readPanes();
+  for (const Pane& pane : panes) {
+    if (!pane.isCode()) continue;
+    const auto record = loaded.find(pane.view);
+    if (record == loaded.end()) continue;
+    const std::string text = viewText(pane.view);
+    if (text != record->second.text) syncCode(pane, text);
+  }
+  syncDocuments();
+}
+
+void HostSession::syncDocuments() {
+  for (const Pane& pane : panes) {
+    const std::int32_t kind = pane.info.view_kind;
+    if (kind != kSpriteView && kind != kTilemapView && kind != kFontView) continue;
+    const auto record = loaded.find(pane.view);
+    if (record == loaded.end() || tvu_view_pixel_busy(pane.view)) continue;
+    const std::uint32_t generation = tvu_view_document_generation(pane.view);
+    if (generation == record->second.generation) continue;
+    Loaded& stored = record->second;
+    TVUViewHandle* view = pane.view;
+    if (kind == kSpriteView) {
+      setFile(stored.name, CoreBytes::data([view](std::uint8_t* buffer, std::uint32_t capacity) {
+                return tvu_view_image_png(view, buffer, capacity);
+              }));
+      setFile(metaName(stored.name), bytesOf(CoreBytes::string([view](std::uint8_t* buffer, std::uint32_t capacity) {
+                return tvu_view_image_meta(view, reinterpret_cast<char*>(buffer), capacity);
+              })));
+      stored = Loaded{view, stored.name, stored.text, generation, pictureSource(stored.name, true)};
+    } else if (kind == kTilemapView) {
+      setFile(stored.name, bytesOf(CoreBytes::string([view](std::uint8_t* buffer, std::uint32_t capacity) {
+                return tvu_view_tilemap(view, reinterpret_cast<char*>(buffer), capacity);
+              })));
+      stored = Loaded{view, stored.name, stored.text, generation, pictureSource(stored.name, false)};
+    } else {
+      const std::string base = fontBase(stored.name);
+      setFile(stored.name, bytesOf(CoreBytes::string([view](std::uint8_t* buffer, std::uint32_t capacity) {
+                return tvu_view_font_json(view, reinterpret_cast<char*>(buffer), capacity);
+              })));
+      setFile(base + ".font.png", CoreBytes::data([view](std::uint8_t* buffer, std::uint32_t capacity) {
+                return tvu_view_font_png(view, buffer, capacity);
+              }));
+      const char* ext = tvu_view_font_file_ext(view);
+      if (ext != nullptr && *ext != '\0') {
+        setFile(base + "." + ext, CoreBytes::data([view](std::uint8_t* buffer, std::uint32_t capacity) {
+                  return tvu_view_font_file(view, buffer, capacity);
+                }));
+      }
+      stored = Loaded{view, stored.name, stored.text, generation, fontSource(stored.name)};
+    }
+  }
+
+  for (auto& [name, entry] : banks) {
+    const std::uint32_t generation = tvu_sound_bank_generation(entry.bank);
+    if (generation == entry.generation) continue;
+    entry.generation = generation;
+    TVUSoundBank* bank = entry.bank;
+    setFile(name, CoreBytes::data([bank](std::uint8_t* buffer, std::uint32_t capacity) {
+              return tvu_sound_bank_data(bank, buffer, capacity);
+            }));
+  }
+
+  for (const Pane& pane : panes) {
+    if (pane.info.view_kind != kGuideView) continue;
+    const auto entry = guides.find(pane.view);
+    if (entry == guides.end()) continue;
+    std::string progress = guideProgress(pane.view);
+    if (progress == entry->second) continue;
+    if (defaults != nullptr) defaults->set(guideKey(), progress);
+    entry->second = std::move(progress);
+  }
+}
+
+}  // namespace tavlo_host

@@ -1,0 +1,181 @@
+// Edits in open editors reach the game's files once, as whole files with
+// their side files, and what was stored is not loaded back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "editor/pixel/sprite_view.h"
+#include "shells/linux/host/host_game.h"
+#include "shells/linux/host/tests/project_session.h"
+
+namespace {
+
+using tavlo_host_test::PaneSpec;
+
+class EditSync : public tavlo_host_test::ProjectSession {
+ protected:
+  void paste(std::size_t pane, const std::string& text) {
+    tvu_view_paste(view(pane), text.c_str(), static_cast<std::uint32_t>(text.size()));
+  }
+};
+
+TEST_F(EditSync, TypingStoresTheFileOnceAndMirrorsItIntoTheOtherPane) {
+  open();
+  show({{"code", "main"}, {"code", "main"}});
+  const std::uint32_t before = stores();
+  paste(0, "# typed\n");
+  const std::string typed = text(0);
+  ASSERT_NE(typed, text(1));
+  session->typed = true;
+  session->syncEdits();
+  EXPECT_FALSE(session->typed);
+  EXPECT_EQ(stores(), before + 1);
+  EXPECT_EQ(file("main.py"), typed);
+  EXPECT_EQ(text(1), typed);
+  EXPECT_TRUE(session->edited());
+
+  // What was stored compares equal: nothing is loaded back, nothing stored again.
+  paste(1, "# only in the view\n");
+  const std::string unsynced = text(1);
+  session->reconcile(false);
+  EXPECT_EQ(text(0), typed);
+  EXPECT_EQ(text(1), unsynced);
+  session->syncEdits();
+  EXPECT_EQ(stores(), before + 1);
+}
+
+TEST_F(EditSync, OnlyTheFocusedCodePaneSyncsPerFrame) {
+  open();
+  show({{"code", "main"}, {"sprite", "ball.png"}}, 1);
+  paste(0, "# not focused\n");
+  session->typed = true;
+  const std::uint32_t before = stores();
+  session->syncEdits();
+  // Typing into the sprite pane cleared the flag and synced no code pane.
+  EXPECT_FALSE(session->typed);
+  EXPECT_EQ(stores(), before);
+  EXPECT_NE(file("main.py"), text(0));
+}
+
+TEST_F(EditSync, AnEditWithoutTypingReachesTheArchive) {
+  open();
+  show({{"code", "main"}, {"sprite", "ball.png"}}, 1);
+  paste(0, "# pasted by a pointer\n");
+  const std::string pasted = text(0);
+  const auto archive = session->archive();
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(file("main.py"), pasted);
+  const auto reopened = tavlo_host::HostGame::fromProject(*archive);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(str(reopened->file("main.py").value_or(std::vector<std::uint8_t>{})), pasted);
+
+  // The full form stores every code pane whose text left its record, once.
+  paste(0, "# again\n");
+  const std::uint32_t before = stores();
+  session->syncAllEdits();
+  session->syncAllEdits();
+  EXPECT_EQ(stores(), before + 1);
+  EXPECT_EQ(file("main.py"), text(0));
+}
+
+TEST_F(EditSync, APictureWaitsForItsGestureAndStoresItsMetadataBeside) {
+  // An upper-case ending still names the metadata without it.
+  std::string ball;
+  for (const auto& [name, bytes] : files) {
+    if (name == "ball.png") ball = bytes;
+  }
+  add("Hero.PNG", ball);
+  open();
+  show({{"sprite", "Hero.PNG"}});
+  auto& sprite = object<tvu::pixel::SpriteView>(0);
+  const std::uint32_t before = stores();
+  ASSERT_TRUE(tvu_view_sprite_resize(view(0), 12, 12, 1, 0));
+  sprite.stroke.active = true;
+  session->syncEdits();
+  EXPECT_EQ(stores(), before);
+  sprite.stroke.active = false;
+  session->syncEdits();
+  session->syncEdits();
+  EXPECT_EQ(stores(), before + 2);
+  EXPECT_NE(file("Hero.meta.json"), "<none>");
+  const std::uint32_t length = tvu_view_image_png(view(0), nullptr, 0);
+  std::string png(length, '\0');
+  tvu_view_image_png(view(0), reinterpret_cast<std::uint8_t*>(png.data()), length);
+  EXPECT_EQ(file("Hero.PNG"), png);
+  EXPECT_EQ(str(session->loaded.at(view(0)).source), png + file("Hero.meta.json"));
+}
+
+TEST_F(EditSync, AFontStoresItsAtlasAndSourceFont) {
+  std::ifstream face("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(face)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  open();
+  show({{"font", "_default.font.json"}});
+  const std::uint32_t before = stores();
+  ASSERT_TRUE(tvu_view_font_import(view(0), "Title.otf", reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                   bytes.size()));
+  session->syncEdits();
+  EXPECT_EQ(stores(), before + 3);
+  EXPECT_EQ(file("_default.otf"), bytes);
+  EXPECT_NE(file("_default.font.png"), "<none>");
+  EXPECT_EQ(session->fontExtension("_default.font.json"), "otf");
+  // The record is what was stored, so a reconcile loads nothing.
+  const std::uint32_t generation = tvu_view_document_generation(view(0));
+  session->reconcile(false);
+  EXPECT_EQ(tvu_view_document_generation(view(0)), generation);
+}
+
+TEST_F(EditSync, ABankIsStoredOnceHoweverOftenItMoved) {
+  open();
+  show({{"sound-bank", ""}});
+  TVUSoundBank* bank = session->openBank("sounds.soundbank");
+  const std::string ping = file("ping.wav");
+  const auto* data = reinterpret_cast<const std::uint8_t*>(ping.data());
+  ASSERT_TRUE(tvu_sound_bank_import(bank, "ping.wav", data, static_cast<std::uint32_t>(ping.size())));
+  ASSERT_TRUE(tvu_sound_bank_import(bank, "pong.wav", data, static_cast<std::uint32_t>(ping.size())));
+  const std::uint32_t before = stores();
+  session->syncEdits();
+  session->syncEdits();
+  EXPECT_EQ(stores(), before + 1);
+  EXPECT_EQ(tvu_sound_bank_count(bank), 2u);
+  EXPECT_NE(file("sounds.soundbank"), "<none>");
+}
+
+TEST_F(EditSync, PassesWithoutChangeStoreNothing) {
+  open();
+  show({{"code", "main"}, {"sprite", "ball.png"}, {"tilemap", "arena.tilemap"}, {"font", "_default.font.json"}});
+  for (std::size_t pane = 0; pane < 4; ++pane) ASSERT_TRUE(session->loaded.contains(view(pane))) << pane;
+  bool told = false;
+  session->onEdited = [&told](bool) { told = true; };
+  const std::uint32_t before = stores();
+  session->syncEdits();
+  session->typed = true;
+  session->syncEdits();
+  EXPECT_EQ(stores(), before);
+  EXPECT_FALSE(session->edited());
+  EXPECT_FALSE(told);
+}
+
+TEST_F(EditSync, GuideProgressGoesToTheDefaultsWhenThereAreAny) {
+  for (const bool withDefaults : {true, false}) {
+    SCOPED_TRACE(withDefaults ? "with defaults" : "without defaults");
+    store->remove("tavlo.guide.Arena");
+    open(withDefaults);
+    show({{"code", "main"}, {"guide", ""}});
+    ASSERT_TRUE(session->guides.contains(view(1)));
+    // Moving on in the guide is a changed progress text.
+    session->guides[view(1)] = "{\"stale\":true}";
+    const std::uint32_t before = stores();
+    session->syncEdits();
+    const std::string progress = session->guides.at(view(1));
+    EXPECT_NE(progress, "{\"stale\":true}");
+    EXPECT_EQ(stores(), before);
+    EXPECT_EQ(store->text("tavlo.guide.Arena").has_value(), withDefaults);
+    if (withDefaults) {
+      EXPECT_EQ(*store->text("tavlo.guide.Arena"), progress);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// How a session names and reads the side files of sprites, tilemaps and
+// fonts, the sound banks and sibling scripts it hands views, and a picture the
+// person chose for a sprite.
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "editor/code/code_view.h"
+#include "editor/pixel/font_view.h"
+#include "editor/pixel/tilemap_view.h"
+#include "shells/linux/host/tests/project_session.h"
+
+namespace {
+
+using tavlo_host::HostSession;
+using tavlo_host_test::PaneSpec;
+
+std::string pngOf(int width, int height) {
+  const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 200);
+  std::string out;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+      },
+      &out, width, height, 4, pixels.data(), width * 4);
+  return out;
+}
+
+std::string jpegOf(int width, int height) {
+  const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3, 90);
+  std::string out;
+  stbi_write_jpg_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+      },
+      &out, width, height, 3, pixels.data(), 90);
+  return out;
+}
+
+class SideFiles : public tavlo_host_test::ProjectSession {};
+
+TEST(SideFileNames, MetaAndFontBase) {
+  const struct {
+    const char* picture;
+    const char* meta;
+  } metas[] = {{"hero.png", "hero.meta.json"},
+               {"hero.PNG", "hero.meta.json"},
+               {"hero", "hero.meta.json"},
+               {"hero.gif", "hero.gif.meta.json"},
+               {"art/Hero.Png", "art/Hero.meta.json"}};
+  for (const auto& c : metas) EXPECT_EQ(HostSession::metaName(c.picture), c.meta) << c.picture;
+  EXPECT_EQ(HostSession::fontBase("fonts/title.font.json"), "fonts/title");
+}
+
+TEST_F(SideFiles, FontExtensionsAndSources) {
+  add("both.font.json", "{}");
+  add("both.font.png", "atlas");
+  add("both.otf", "otf");
+  add("both.ttf", "ttf");
+  add("plain.font.json", "{\"j\":1}");
+  add("plain.font.png", "png");
+  add("only.font.json", "{}");
+  add("only.otf", "O");
+  open();
+  EXPECT_EQ(session->fontExtension("both.font.json"), "ttf");
+  EXPECT_EQ(session->fontExtension("only.font.json"), "otf");
+  EXPECT_EQ(session->fontExtension("plain.font.json"), "");
+  EXPECT_EQ(str(session->fontSource("both.font.json")), "{}atlasttf");
+  EXPECT_EQ(str(session->fontSource("plain.font.json")), "{\"j\":1}png");
+  EXPECT_EQ(str(session->fontSource("only.font.json")), "{}O");
+  // A source font appearing beside a font changes what the font was loaded from.
+  change("plain.otf", "new");
+  EXPECT_EQ(str(session->fontSource("plain.font.json")), "{\"j\":1}pngnew");
+}
+
+TEST_F(SideFiles, PictureSourcesTakeTheMetadataButNotTheTileset) {
+  open();
+  const std::string ball = file("ball.png");
+  EXPECT_EQ(str(session->pictureSource("ball.png", true)), ball);
+  change("ball.meta.json", "{}");
+  EXPECT_EQ(str(session->pictureSource("ball.png", true)), ball + "{}");
+  EXPECT_EQ(str(session->pictureSource("ball.png", false)), ball);
+  const auto tilemap = session->pictureSource("arena.tilemap", false);
+  change("tiles.png", pngOf(16, 16));
+  EXPECT_EQ(session->pictureSource("arena.tilemap", false), tilemap);
+  EXPECT_EQ(str(session->pictureSource("missing.png", true)), "");
+}
+
+TEST_F(SideFiles, ATilemapPrefersTheTilesetNamedWithItsPictureExtension) {
+  // The arena's map names the tileset "tiles": tiles.png is 32 wide (two
+  // columns of 16), the file "tiles" 16 wide.
+  add("tiles", pngOf(16, 16));
+  open();
+  show({{"tilemap", "arena.tilemap"}});
+  EXPECT_EQ(object<tvu::pixel::TilemapView>(0).tileColumns(), 2);
+  tvu_game_set_file(session->game(), "tiles.png", nullptr, 0);
+  session->loadPicture(view(0), false, "arena.tilemap", false);
+  EXPECT_EQ(object<tvu::pixel::TilemapView>(0).tileColumns(), 1);
+}
+
+TEST_F(SideFiles, OneBankPerFileAndAnEmptyOneForAMissingFile) {
+  open();
+  TVUSoundBank* bank = session->openBank("sfx/sounds.soundbank");
+  EXPECT_EQ(session->openBank("sfx/sounds.soundbank"), bank);
+  EXPECT_EQ(session->banks.size(), 1u);
+  EXPECT_EQ(tvu_sound_bank_count(bank), 0u);
+  EXPECT_NE(session->openBank("other.soundbank"), bank);
+
+  // The empty bank is stored under its own name once it gains a sound.
+  const std::string ping = file("ping.wav");
+  ASSERT_TRUE(tvu_sound_bank_import(bank, "ping.wav", reinterpret_cast<const std::uint8_t*>(ping.data()),
+                                    static_cast<std::uint32_t>(ping.size())));
+  session->syncEdits();
+  EXPECT_NE(file("sfx/sounds.soundbank"), "<none>");
+  EXPECT_EQ(file("other.soundbank"), "<none>");
+}
+
+TEST_F(SideFiles, SiblingsAreTheOtherTopLevelScripts) {
+  add("player.py", "p = 1\n");
+  add("enemies.py", "e = 1\n");
+  add("lib/x.py", "x = 1\n");
+  open();
+  show({{"code", "player"}, {"font", "_default.font.json"}});
+  std::vector<std::string> names;
+  for (const auto& [name, text] : object<tvu::code::CodeView>(0).checker.siblings) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"enemies", "main"}));
+  // A font's scripts go by their whole names.
+  const auto& fontSiblings = object<tvu::font::FontView>(1).siblings;
+  EXPECT_TRUE(fontSiblings.contains("main.py"));
+  EXPECT_TRUE(fontSiblings.contains("player.py"));
+  EXPECT_FALSE(fontSiblings.contains("lib/x.py"));
+}
+
+TEST_F(SideFiles, AChosenPictureIsReadByTheCoreOrDecodedHere) {
+  open();
+  show({{"sprite", "ball.png"}});
+  const auto chosen = [this](const std::string& name, const std::string& bytes) {
+    return session->replacePicture(view(0), name, tavlo_host::CoreBytes::bytes(bytes));
+  };
+  const struct {
+    const char* what;
+    std::string name;
+    std::string bytes;
+    bool taken;
+  } cases[] = {
+      {"a JPEG the core cannot read", "photo.jpg", jpegOf(8, 8), true},
+      {"JPEG bytes under a name no kind knows", "photo.zzz", jpegOf(8, 8), true},
+      {"picture bytes under a sound's name are never decoded", "ping.wav", jpegOf(8, 8), false},
+      {"PNG bytes under any name", "ping.wav", pngOf(8, 8), true},
+      {"a picture that does not decode", "broken.jpg", "\xFF\xD8\xFFnot a jpeg", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(chosen(c.name, c.bytes), c.taken) << c.what;
+
+  // Another kind of view takes no picture.
+  show({{"code", "main"}});
+  EXPECT_FALSE(chosen("photo.png", pngOf(8, 8)));
+}
+
+}  // namespace
