@@ -3,6 +3,7 @@
 // archive written back when the run ends.
 #include "tools/tavlo-mcp-serve/live_serve.h"
 
+#include <charconv>
 #include <filesystem>
 #include <istream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "shells/linux/app/mcp/waiting_loop.h"
 #include "shells/linux/host/shell_places.h"
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
+#include "tools/tavlo-mcp-serve/window_picture.h"
 #include "tools/tavlo-project/project_tool.h"
 
 namespace tavlo_mcp_serve {
@@ -28,9 +30,12 @@ using tavlo_mcp::McpHomeProject;
 
 constexpr const char* kLiveUsage =
     "usage: tavlo-mcp-serve --live [--folder DIR] [--allow CLIENT]... [--ask allow|deny|none] "
-    "[--open-ask allow|session|deny|none] [--home LIST.json] [--snippets LIST.json] [--save] PROJECT...\n";
+    "[--open-ask allow|session|deny|none] [--home LIST.json] [--snippets LIST.json] [--confirm yes|no] "
+    "[--pictures DIR] [--save] PROJECT...\n";
 // How long the loop sleeps at most before it looks at the quit flag again.
 constexpr double kQuitLook = 0.1;
+// How often each window's activity pass runs, as a project window's timer does.
+constexpr double kActivityInterval = 0.25;
 
 struct LiveOptions {
   std::optional<std::string> folder;
@@ -40,6 +45,8 @@ struct LiveOptions {
   std::optional<std::string> home;
   std::optional<std::string> snippets;
   bool save = false;
+  bool confirm = true;
+  std::optional<std::string> pictures;
   std::vector<std::string> projects;
 };
 
@@ -63,6 +70,12 @@ std::optional<LiveOptions> readLiveOptions(std::span<const std::string> argument
           options.openAsk != "none") {
         return std::nullopt;
       }
+    } else if (a == "--confirm" && hasValue) {
+      const std::string& answer = arguments[++i];
+      if (answer != "yes" && answer != "no") return std::nullopt;
+      options.confirm = answer == "yes";
+    } else if (a == "--pictures" && hasValue) {
+      options.pictures = arguments[++i];
     } else if (a == "--home" && hasValue) {
       options.home = arguments[++i];
     } else if (a == "--snippets" && hasValue) {
@@ -86,7 +99,8 @@ std::string titleOf(const std::string& project) {
 }
 
 // A stand-in window over the project at the path (an archive or a project folder).
-std::shared_ptr<tavlo_mcp::StandInWindow> openStandIn(const std::string& path, std::ostream& err) {
+std::shared_ptr<tavlo_mcp::StandInWindow> openStandIn(const std::string& path, std::ostream& err,
+                                                       tavlo_host::MainLoop& loop) {
   TVUGame* game = tvu_game_create();
   std::vector<uint8_t> archive;
   if (tavlo_project::openProject(game, path, err, "tavlo-mcp-serve")) {
@@ -95,7 +109,7 @@ std::shared_ptr<tavlo_mcp::StandInWindow> openStandIn(const std::string& path, s
   }
   tvu_game_destroy(game);
   if (archive.empty()) return nullptr;
-  return tavlo_mcp::StandInWindow::fromArchive(archive, titleOf(path), path);
+  return tavlo_mcp::StandInWindow::fromArchive(archive, titleOf(path), path, loop);
 }
 
 std::optional<tavlo_mcp::JsonValue> readJsonFile(const std::string& path) {
@@ -168,6 +182,8 @@ int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::
                         std::make_shared<tavlo_mcp::McpTokenSecretStore>(
                             tavlo_secrets::SecretStore(tavlo_secrets::defaultStoreFile())))
                   : std::make_unique<tavlo_mcp::McpLiveHost>(loop);
+  // Made before the windows, so the renderers they draw with go first.
+  WindowPictures pictures;
   std::vector<std::shared_ptr<tavlo_mcp::StandInWindow>> windows;
   const auto keep = [&](const std::shared_ptr<tavlo_mcp::StandInWindow>& window,
                         tavlo_mcp::McpLiveHost::WindowPlace place) {
@@ -177,7 +193,7 @@ int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::
     host->addWindow(window, place);
   };
   for (const std::string& project : options->projects) {
-    auto window = openStandIn(project, err);
+    auto window = openStandIn(project, err, loop);
     if (!window) {
       err << "tavlo-mcp-serve: cannot open " << project << "\n";
       return kExitFailed;
@@ -188,7 +204,7 @@ int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::
   if (home) {
     host->homeProjects = [home] { return *home; };
     host->opener = [&](const McpHomeProject& project) -> std::shared_ptr<tavlo_mcp::ProjectWindow> {
-      auto window = openStandIn(project.source, err);
+      auto window = openStandIn(project.source, err, loop);
       if (window) keep(window, tavlo_mcp::McpLiveHost::WindowPlace::Behind);
       return window;
     };
@@ -217,6 +233,57 @@ int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::
     };
   }
   host->systemLog = [&err](const std::string& line) { err << line << "\n"; };
+  // What a shown window would put in an alert goes to the log.
+  const tavlo_mcp::McpLiveHost::Report report = [&err](const std::string& message) {
+    err << "Tavlo MCP: " << message << "\n";
+  };
+  const tavlo_mcp::McpLiveHost::Confirm confirm = [&options, &err](const std::string& title, const std::string&) {
+    err << "tavlo-mcp-serve: asked \"" << title << "\": " << (options->confirm ? "yes" : "no") << "\n";
+    return options->confirm;
+  };
+  // Windows that --home opens later get their passes from the same timer.
+  loop.every(kActivityInterval, [&] {
+    for (const auto& window : windows) host->updateActivity(*window, report);
+  });
+  // "undo N", "stop N" and "picture N" for window N, in the order the windows opened.
+  const auto windowCommand = [&](const std::string& command) {
+    const size_t space = command.find(' ');
+    const std::string word = command.substr(0, space);
+    const std::string number = space == std::string::npos ? std::string() : command.substr(space + 1);
+    size_t index = 0;
+    const auto [end, problem] = std::from_chars(number.data(), number.data() + number.size(), index);
+    if (number.empty() || problem != std::errc() || end != number.data() + number.size()) {
+      err << "tavlo-mcp-serve: unknown command " << command << "\n";
+      return;
+    }
+    if (index >= windows.size()) {
+      err << "tavlo-mcp-serve: no window " << index << "\n";
+      return;
+    }
+    tavlo_mcp::StandInWindow& window = *windows[index];
+    if (word == "undo") {
+      const bool handled = host->undoLastChange(window, confirm, report);
+      if (handled) host->updateActivity(window, report);
+      out << "undo " << index << ": " << (handled ? "done" : "nothing") << "\n" << std::flush;
+    } else if (word == "stop") {
+      host->stopWork(window, 0, true);
+      host->updateActivity(window, report);
+      out << "stop " << index << ": done\n" << std::flush;
+    } else if (word == "picture" && options->pictures) {
+      host->updateActivity(window, report);
+      const std::string path = (std::filesystem::path(*options->pictures) / (std::to_string(index) + ".png")).string();
+      std::string why;
+      if (pictures.draw(window, loop.now(), path, why)) {
+        out << "picture " << index << ": " << path << "\n" << std::flush;
+      } else {
+        // The answer line comes either way, so a script waiting for it never hangs.
+        err << "tavlo-mcp-serve: picture " << index << ": " << why << "\n";
+        out << "picture " << index << ": failed\n" << std::flush;
+      }
+    } else {
+      err << "tavlo-mcp-serve: unknown command " << command << "\n";
+    }
+  };
   if (!host->start()) return kExitFailed;
   out << "listening on " << host->url() << "\n" << std::flush;
 
@@ -250,6 +317,8 @@ int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::
       if (command == "new-token") {
         host->newToken();
         out << "listening on " << host->url() << "\n" << std::flush;
+      } else {
+        windowCommand(command);
       }
     }
     if (inputEnded || (quit != nullptr && quit->load())) break;

@@ -11,7 +11,11 @@ namespace tavlo_mcp_serve {
 
 // Runs the live server (arguments after "--live") until the input ends or
 // `quit` is set. Input lines are commands: "new-token" gives the server a new
-// token. Returns the exit status.
+// token; "undo N", "stop N" and "picture N" act on window N (in the order the
+// windows opened) as the application's Undo, its "ai.stop" and a look at the
+// window would, each answered by a line on `out`. Every window's activity pass
+// runs every 0.25 s; what a window would tell the person goes to `err`.
+// Returns the exit status.
 int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
                  const std::atomic<bool>* quit = nullptr);
 

@@ -18,8 +18,10 @@
 //     the port from the application folder's endpoint file and the token from
 //     the secret store, connects through the SDK's streamable HTTP transport,
 //     lists the live tools, works in the project (list_projects, read_project,
-//     write_file, a run with a captured frame), ends the session and checks
-//     that the ended session is refused and the saved archive holds the write.
+//     write_file, a run with a captured frame), has the server draw the
+//     window into a picture and undo the change while connected, ends the
+//     session and checks that the ended session is refused and the saved
+//     archive holds the original text again.
 //
 //   node mcp-e2e.mjs relay RELAY SERVE PROJECT SCRATCH PROJECT_TOOL
 //     starts `RELAY --mcp` (the application's relay) through the SDK's stdio
@@ -210,15 +212,18 @@ async function http([serve, project, scratch, projectTool]) {
     ...process.env, HOME: path.join(scratch, "home"), XDG_DATA_HOME: path.join(scratch, "data"),
     XDG_CONFIG_HOME: path.join(scratch, "config"),
   };
-  const server = spawn(serve, ["--live", "--folder", app, "--allow", "tavlo-e2e", "--save", archive],
-    { env, stdio: ["pipe", "pipe", "inherit"] });
+  const pictures = path.join(scratch, "pictures");
+  fs.mkdirSync(pictures);
+  const server = spawn(serve, ["--live", "--folder", app, "--allow", "tavlo-e2e", "--pictures", pictures, "--save",
+    archive], { env, stdio: ["pipe", "pipe", "inherit"] });
   const exited = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
   try {
     const lines = readline.createInterface({ input: server.stdout });
-    const [first] = await Promise.race([
-      new Promise((resolve) => lines.once("line", (line) => resolve([line]))),
-      exited.then((code) => [`(the server ended with ${code})`]),
+    const waitLine = () => Promise.race([
+      new Promise((resolve) => lines.once("line", resolve)),
+      exited.then((code) => `(the server ended with ${code})`),
     ]);
+    const first = await waitLine();
     assert.match(first, /^listening on http:\/\/127\.0\.0\.1:\d+\/mcp$/);
     const endpoint = JSON.parse(fs.readFileSync(path.join(app, "mcp-endpoint.json"), "utf8"));
     assert.equal(endpoint.token, undefined, "the token is kept in the secret store, not the endpoint file");
@@ -266,6 +271,17 @@ async function http([serve, project, scratch, projectTool]) {
     assert.ok(ran.content.some((item) => item.type === "image" && item.mimeType === "image/png"),
       JSON.stringify(ran.content.map((item) => item.type)));
 
+    // The window as the person sees it while the client is connected, then the application's Undo.
+    server.stdin.write("picture 0\n");
+    const pictureFile = path.join(pictures, "0.png");
+    assert.equal(await waitLine(), `picture 0: ${pictureFile}`);
+    const picture = decodePng(fs.readFileSync(pictureFile));
+    assert.deepEqual([picture.width, picture.height], [1280, 800]);
+    server.stdin.write("undo 0\n");
+    assert.equal(await waitLine(), "undo 0: done");
+    const undone = JSON.parse((await client.callTool({ name: "read_file", arguments: { file: "main.py" } })).content[1].text);
+    assert.equal(undone.text, read.text, "Undo took the client's change back");
+
     const session = transport.sessionId;
     await transport.terminateSession();
     const after = await fetch(url, {
@@ -277,13 +293,15 @@ async function http([serve, project, scratch, projectTool]) {
     assert.equal(after.status, 404);
     assert.match(await after.text(), /This session has ended: initialize again\./);
     await client.close();
-    console.log(`http: ${tools.length} tools, main.py written, a frame captured, the ended session refused`);
+    console.log(`http: ${tools.length} tools, main.py written, a frame captured, the window drawn into ${pictureFile}, `
+      + "the change undone, the ended session refused");
 
     server.stdin.end();
     assert.equal(await exited, 0);
     const files = execFileSync(projectTool, ["files", archive], { encoding: "utf8" });
-    assert.ok(files.split("\n").includes(`${Buffer.byteLength(text)} main.py`), files);
-    console.log(`http: the saved archive's main.py is the written text (${Buffer.byteLength(text)} bytes)`);
+    const originalBytes = fs.statSync(path.join(project, "main.py")).size;
+    assert.ok(files.split("\n").includes(`${originalBytes} main.py`), files);
+    console.log(`http: the saved archive's main.py is the original text again (${originalBytes} bytes)`);
   } finally {
     if (server.exitCode === null) server.kill();
   }

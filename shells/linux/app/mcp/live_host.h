@@ -134,6 +134,46 @@ class McpLiveHost {
   void projectClosed(const ProjectWindow& project);
   // The live sessions with a tool server in the project, latest call first.
   std::vector<std::shared_ptr<McpLiveSession>> sessionsIn(const ProjectWindow& project) const;
+  // A tool server's activity as a JSON object; none when it has none or it is no object.
+  static std::optional<JsonValue> readActivity(TVUMcp* server);
+
+  // The project window's side of the assistant's work: the toolbar label, the
+  // Assistant panes' activity and the person's presses in them.
+  using Report = std::function<void(const std::string& message)>;
+  using Confirm = std::function<bool(const std::string& title, const std::string& detail)>;
+  struct AiLabel {
+    std::string name;    // a client's display name; empty for state 0
+    uint32_t state = 0;  // 0 none, 1 connected, 2 working, 3 stopped
+    bool working = false;
+  };
+  AiLabel aiLabel(const ProjectWindow& project) const;
+  // One pass of the window's timer: the label, the panes' actions, and a new
+  // activity state when anything moved. An empty report drops messages (the
+  // window is gone). True when the window should be drawn again.
+  bool updateActivity(ProjectWindow& project, const Report& report);
+  // {"sessions":[ended entries, then the live sessions least recently active first]}.
+  std::string activityState(const ProjectWindow& project) const;
+  // Marks the session (every session when all) stopped in the project.
+  void stopWork(const ProjectWindow& project, int64_t session, bool all);
+  void reject(const ProjectWindow& project, int64_t session, uint32_t proposal);
+
+  // Undo and review of the assistant's changes.
+  struct Undoable {
+    std::shared_ptr<McpLiveSession> session;
+    uint32_t change = 0;
+    std::vector<std::string> files;
+  };
+  // The most recent session's change that Undo may take back while the files
+  // still equal the snapshot taken after it.
+  std::optional<Undoable> lastUndoable(ProjectWindow& project);
+  // "Undo W’s Change"; none when Undo has no assistant change to take back.
+  std::optional<std::string> undoTitle(ProjectWindow& project);
+  // False when there is nothing to undo; true when this handled the command,
+  // also when the person cancelled the question.
+  bool undoLastChange(ProjectWindow& project, const Confirm& confirm, const Report& report);
+  // None on success, else what to tell the person.
+  std::optional<std::string> revert(ProjectWindow& project, int64_t session, uint32_t change);
+  std::optional<std::string> accept(ProjectWindow& project, int64_t session, uint32_t proposal);
 
   // The windows the application registered, front first: what `openProjects`
   // gives until the application's own window list replaces it.
@@ -185,6 +225,9 @@ class McpLiveHost {
   double stopQuiet = 10.0;
   std::map<const ProjectWindow*, std::vector<JsonValue>> ended;
   std::map<const ProjectWindow*, ProjectFiles> afterAI;
+  // Per project, what its Assistant panes were last handed: the serial, the
+  // label and the panes. Kept by the host, so that hosts never share it.
+  std::map<const ProjectWindow*, std::string> activitySignatures;
   std::shared_ptr<McpTokenStore> tokens;
   bool interactive = false;
   double askTimeout = kAskTimeout;

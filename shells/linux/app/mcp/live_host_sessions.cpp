@@ -19,7 +19,14 @@ namespace {
 // An ended project keeps the activity of this many ended sessions.
 constexpr size_t kEndedKept = 3;
 
-std::optional<JsonValue> readActivity(TVUMcp* server) {
+bool emptyList(const JsonValue& activity, std::string_view key) {
+  const JsonValue* list = activity.get(key);
+  return list == nullptr || list->type != tvu::JsonType::Array || list->elements.empty();
+}
+
+}  // namespace
+
+std::optional<JsonValue> McpLiveHost::readActivity(TVUMcp* server) {
   uint32_t length = 0;
   const char* text = tvu_mcp_activity(server, &length);
   if (text == nullptr || length == 0) return std::nullopt;
@@ -27,13 +34,6 @@ std::optional<JsonValue> readActivity(TVUMcp* server) {
   if (!tvu::sound::parseJson(text, length, activity) || activity.type != tvu::JsonType::Object) return std::nullopt;
   return activity;
 }
-
-bool emptyList(const JsonValue& activity, std::string_view key) {
-  const JsonValue* list = activity.get(key);
-  return list == nullptr || list->type != tvu::JsonType::Array || list->elements.empty();
-}
-
-}  // namespace
 
 McpLiveHost& McpLiveHost::shared(tavlo_host::MainLoop& loop) {
   // Made once, by whichever thread comes first, on the loop of that first call.
@@ -127,6 +127,7 @@ void McpLiveHost::projectClosed(const ProjectWindow& project) {
   work.erase(&project);
   ended.erase(&project);
   afterAI.erase(&project);
+  activitySignatures.erase(&project);
   changed();
 }
 

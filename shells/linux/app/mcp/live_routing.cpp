@@ -90,14 +90,7 @@ std::string McpLiveSession::projectPath(JsonValue message, JsonValue params, Jso
   bool changedAny = false;
   if (tvu_mcp_changes(mcp) != changesBefore) {
     const ProjectFiles after = project->ownFiles();
-    ChangedFiles changed;
-    for (const auto& [file, bytes] : after) {
-      const auto old = before.find(file);
-      if (old == before.end() || old->second != bytes) changed[file] = bytes;
-    }
-    for (const auto& [file, bytes] : before) {
-      if (!after.count(file)) changed[file] = std::nullopt;
-    }
+    const ChangedFiles changed = fileChanges(before, after);
     project->takeInFromAI(changed, who);
     changedAny = !changed.empty();
     host.afterAI[project.get()] = project->ownFiles();

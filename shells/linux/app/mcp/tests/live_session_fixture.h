@@ -121,7 +121,7 @@ class LiveSessions : public LiveScratch {
     return client;
   }
   std::shared_ptr<tavlo_mcp::StandInWindow> makeWindow(const std::string& title, const std::string& id) {
-    auto window = tavlo_mcp::StandInWindow::fromArchive(projectArchive(id), title, "/projects/" + title + ".tavlo");
+    auto window = tavlo_mcp::StandInWindow::fromArchive(projectArchive(id), title, "/projects/" + title + ".tavlo", loop);
     EXPECT_TRUE(window);
     // As a closing window does, before its game goes.
     if (window) window->onClose = [this](tavlo_mcp::StandInWindow& closing) { host->projectClosed(closing); };
