@@ -170,6 +170,12 @@ def _declared(code, i):
     return before.text in ("*", "&", ">") and i >= 2 and (code[i - 2].kind == "ident" or code[i - 2].text == ">")
 
 
+def _declares(code, name):
+    """Whether the tokens declare a function of that name."""
+    return any(t.kind == "ident" and t.text == name and i + 1 < len(code) and code[i + 1].text == "("
+               and _declared(code, i) for i, t in enumerate(code))
+
+
 def _calls(code):
     """Each call in a token list: (name, index of the name, argument runs)."""
     for i in range(len(code) - 1):
@@ -266,8 +272,12 @@ class Scanner:
                         if english not in params:
                             continue
                         plural = _param_of(found[1]) if found[1] else None
-                        self.wrappers[path][name] = Wrapper(
-                            params.index(english), params.index(plural) if plural in params else None)
+                        wrapper = Wrapper(params.index(english), params.index(plural) if plural in params else None)
+                        self.wrappers[path][name] = wrapper
+                        # Defined here, declared in a header: the files that include the header call it too.
+                        for header in self._scope(path)[1:]:
+                            if name not in self.wrappers[header] and _declares(self.files[header].code, name):
+                                self.wrappers[header][name] = wrapper
                         self._in_scope = {}
                         changed = True
                         break

@@ -47,7 +47,7 @@ constexpr const char* kUsage =
     "usage: tavlo-view picture KIND OUT.png [--size WxH] [--full] [--dark] [--touch] [--scale N] [--boxes] [--locale CODE]\n"
     "                         [--script FILE [--sibling FILE]... [--at LINE:COLUMN] [--type TEXT] [--edit N]... [--hover]]\n"
     "                         [--platform mac|windows|ipad|web] [--show TARGET] [--info KEY=VALUE]...  (kind 80)\n"
-    "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21 and 22)\n"
+    "                         [--project PATH [--ticks N]] [--open FILE[#TARGET]]  (--open: kinds 20, 21, 22 and 192)\n"
     "                         [--open TARGET]...  (kind 70: help targets opened in order; \"readme:\" shows the\n"
     "                         --project's read-me)\n"
     "                         [--layout FILE] [--perform COMMAND]...  (kind 192 only)\n"
@@ -438,7 +438,8 @@ bool parse(const std::vector<std::string>& args, Options* o) {
   const bool windowed = !o->layout.empty() || performs || o->dragPane != 0;
   if (windowed && o->kind != kWindowKind) return false;
   if (o->ticks > 0 && o->project.empty()) return false;
-  const bool opens = o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX;
+  const bool opens =
+      o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX || o->kind == kWindowKind;
   if (o->opens.size() > 1 && o->kind != TVU_VIEW_HELP) return false;
   if (!o->open.empty() && o->kind != TVU_VIEW_HELP && (o->project.empty() || !opens)) return false;
   const bool fileKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
@@ -888,6 +889,7 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     w.convertedName = o.convertedName;
     w.convertedFrom = o.convertedFrom;
     w.whatsNew = o.whatsNew;
+    w.open = o.open;
     w.dragPane = o.dragPane;
     w.dragX = static_cast<float>(o.dragX);
     w.dragY = static_cast<float>(o.dragY);

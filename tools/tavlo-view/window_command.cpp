@@ -311,6 +311,12 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
       return 1;
     }
   }
+  uint32_t openLength = 0;
+  if (!o.open.empty() && (!game || !tvu_game_file(game, o.open.c_str(), &openLength) ||
+                         !tvu_chrome_open_file(c, o.open.c_str()))) {
+    *err += "tavlo-view: cannot open " + o.open + "\n";
+    return 1;
+  }
   if (o.keyboard > 0) tvu_chrome_set_keyboard(c, 1, static_cast<float>(o.keyboard));
   if (o.hint > 0) tvu_chrome_show_hint(c, o.hint);
   if (o.converted) tvu_chrome_show_converted(c, o.convertedKind, o.convertedName.c_str(), o.convertedFrom.c_str());

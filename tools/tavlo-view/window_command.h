@@ -51,6 +51,7 @@ struct WindowOptions {
   uint32_t dragPane = 0;
   float dragX = 0;
   float dragY = 0;
+  std::string open{};  // a project file opened in its pane after the steps, as a host opens it
 };
 
 int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::shared_ptr<tavlo_render::FontSet>& fonts,

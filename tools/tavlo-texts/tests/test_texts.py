@@ -136,6 +136,23 @@ class ExtractorTest(unittest.TestCase):
         line = int(self.texts.variable_sites[0].rsplit(":", 1)[1])
         self.assertIn("word(fromAVariable)", SOURCE.splitlines()[line - 1])
 
+    def test_a_wrapper_defined_apart_from_its_header_is_known_where_the_header_is_included(self):
+        root = scratch()
+        self.addCleanup(shutil.rmtree, root)
+        write(root, "editor/demo/sentences.h", "#pragma once\nstd::string sentence(int capacity, const char* english);\n")
+        write(root, "editor/demo/sentences.cpp", '''
+            #include "editor/demo/sentences.h"
+            std::string sentence(int capacity, const char* english) { return l10nLookup(l10nHash(english), english); }
+            ''')
+        write(root, "editor/demo/panel.cpp", '''
+            #include "editor/demo/sentences.h"
+            void draw() { sentence(64, "System ({language})"); }
+            ''')
+        # A file that does not include the header has its own, unrelated function of that name.
+        write(root, "editor/other/log.cpp", 'void sentence(int n, const char* s) {}\nvoid f() { sentence(1, "log line"); }\n')
+        texts = scan(root)
+        self.assertEqual(sorted(texts.by_key), ["System ({language})"])
+
     def test_runtime_tables_mark_texts_of_other_platforms(self):
         texts = Texts()
         add_runtime_strings(texts, ["cmd.app.quit\tQuit", "cmd.app.quit.mac\tQuit Tavlo",

@@ -675,6 +675,39 @@ TEST_F(ViewToolTest, AWindowWithAProjectShowsItsSpriteAsTheEditorLoadsIt) {
   EXPECT_LE(differing, p.rgb.size() / 500) << differing << " pixels differ from the approved picture " << png;
 }
 
+// `--open` opens a project file as the file list does: after the workspace
+// switch, the sprite pane shows the picture; a name the project lacks is refused.
+TEST_F(ViewToolTest, AWindowOpensAProjectFileInItsPane) {
+  const fs::path project = dir / "Opened";
+  fs::create_directories(project);
+  std::ofstream(project / "settings.tavloproj") << "{}";
+  std::ofstream(project / "main.py") << "x = 1\n";
+  const std::vector<std::uint8_t> red = tavlo_test::solidPng(16, 16, 0xFF0000FFu);
+  std::ofstream(project / "hero.png", std::ios::binary).write(reinterpret_cast<const char*>(red.data()),
+                                                               static_cast<std::streamsize>(red.size()));
+  const auto redPixels = [](const fs::path& png) {
+    std::size_t n = 0;
+    for (const uint32_t rgb : load(png).rgb) n += rgb == 0xFF0000u;
+    return n;
+  };
+  const fs::path shut = dir / "workspace.png";
+  const fs::path open = dir / "opened.png";
+  const std::vector<std::string> base = {"--size", "1280x800", "--boxes", "--project", project.string(),
+                                         "--perform", "workspace.pixel-art"};
+  std::vector<std::string> args = {"picture", "192", shut.string()};
+  args.insert(args.end(), base.begin(), base.end());
+  ASSERT_EQ(run(args), 0) << err;
+  args[2] = open.string();
+  args.insert(args.end(), {"--open", "hero.png"});
+  ASSERT_EQ(run(args), 0) << err;
+  EXPECT_EQ(redPixels(shut), 0u);
+  EXPECT_GT(redPixels(open), 16u * 16u * 4u);
+
+  EXPECT_EQ(run({"access", "192", "--boxes", "--project", project.string(), "--open", "villain.png"}), 1);
+  EXPECT_EQ(err, "tavlo-view: cannot open villain.png\n");
+  EXPECT_EQ(run({"access", "192", "--boxes", "--open", "hero.png"}), 2);  // needs a project
+}
+
 TEST_F(ViewToolTest, TheWindowsCommandsAndTheirFailures) {
   EXPECT_EQ(run({"access", "192", "--boxes", "--perform", "workspace.reset"}), 1);
   EXPECT_EQ(err, "tavlo-view: workspace.reset refused: The layout is the workspace's own\n");
