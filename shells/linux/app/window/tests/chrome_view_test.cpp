@@ -28,11 +28,16 @@ TEST_F(ChromeViewTick, TheFirstTickComposesAndIdleTicksOnlyPump) {
   const int presented = port.drawn.presented;
   const std::size_t passes = device.count("beginPass");
   ASSERT_GT(passes, 0u);
-  const int synced = session->syncEditsCalls;
   previewFrames = 0;
 
-  for (int tick = 0; tick < 60; ++tick) view->step(1.0);
-  EXPECT_EQ(session->syncEditsCalls - synced, 60);
+  // Edit sync takes the typed flag on every tick, whether or not a frame is drawn.
+  int synced = 0;
+  for (int tick = 0; tick < 60; ++tick) {
+    session->typed = true;
+    view->step(1.0);
+    if (!session->typed) ++synced;
+  }
+  EXPECT_EQ(synced, 60);
   EXPECT_EQ(previewFrames, 60);
   EXPECT_EQ(port.drawn.presented, presented) << "nothing asked for a frame";
   EXPECT_EQ(device.count("beginPass"), passes) << "nothing was composed";
@@ -54,10 +59,12 @@ TEST_F(ChromeViewTick, AZeroSizedWindowPumpsButNeverDraws) {
   port.width = 0;
   port.height = 0;
   view->updateScale();
-  const int synced = session->syncEditsCalls;
+  session->typed = true;
   view->step(1.0);
+  EXPECT_FALSE(session->typed) << "edit sync runs without a size";
+  session->typed = true;
   view->step(2.0);
-  EXPECT_EQ(session->syncEditsCalls - synced, 2);
+  EXPECT_FALSE(session->typed);
   EXPECT_EQ(port.drawn.tries, 0);
   EXPECT_TRUE(view->forceFrame) << "the frame stays owed until the window has a size";
 }

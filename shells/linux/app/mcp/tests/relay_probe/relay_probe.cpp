@@ -1,6 +1,6 @@
-// The relay as `tavlo --mcp` runs it, for the end-to-end tests until the
-// application's own program carries the branch: exactly "--mcp" runs the
-// relay over the application folder; anything else is refused.
+// The relay as `tavlo --mcp` runs it, with a line printed to standard output
+// after the relay took it over, which the test expects on standard error:
+// exactly "--mcp" runs the relay over the application folder; anything else is refused.
 #include <cstdio>
 
 #include "shells/linux/app/mcp/mcp_bridge.h"
