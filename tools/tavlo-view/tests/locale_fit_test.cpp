@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -236,25 +237,30 @@ bool cut(const std::string& text, const WholeTexts& whole) {
          !whole.translated.contains(text);
 }
 
-// Texts cut in a locale that English shows whole, as "locale place: text (width)".
+// A cut allowed for now: a locale and the text as it is drawn there.
+using KnownCuts = std::set<std::pair<std::string, std::string>>;
+
+// Texts cut in a locale that English shows whole and that are not known, as
+// "locale place: text (width)".
 std::vector<std::string> newCuts(const std::string& locale, const std::vector<Drawn>& english,
-                                 const std::vector<Drawn>& translated, const WholeTexts& whole) {
+                                 const std::vector<Drawn>& translated, const WholeTexts& whole,
+                                 const KnownCuts& known = {}) {
   std::set<std::string> cutInEnglish;
   for (const Drawn& d : english) {
     if (cut(d.text, whole)) cutInEnglish.insert(d.place);
   }
   std::vector<std::string> found;
   for (const Drawn& d : translated) {
-    if (!cut(d.text, whole) || cutInEnglish.contains(d.place)) continue;
+    if (!cut(d.text, whole) || cutInEnglish.contains(d.place) || known.contains({locale, d.text})) continue;
     found.push_back(locale + " " + d.place + ": \"" + d.text + "\" (" + std::to_string(static_cast<int>(d.width)) +
                     ")");
   }
   return found;
 }
 
-// Cuts known while their translations are being shortened: each is a locale and
-// the text as drawn; any other cut fails the test.
-const std::set<std::string> kKnownCuts = {};
+// Cuts known while their translations are being shortened; any other cut
+// fails the test. None is known now.
+const KnownCuts kKnownCuts = {};
 
 class LocaleFit : public ::testing::Test {
  protected:
@@ -282,14 +288,11 @@ TEST_F(LocaleFit, NoTranslationIsCutWhereEnglishFits) {
     ASSERT_EQ(std::string(tvu_set_locale(locale)), locale);
     const std::vector<Drawn> translated = layOutAll(platform);
     const WholeTexts whole = wholeTexts(static_cast<uint32_t>(tvu::l10nLocaleFind(locale)));
-    for (std::string& c : newCuts(locale, english, translated, whole)) cuts.push_back(std::move(c));
+    for (std::string& c : newCuts(locale, english, translated, whole, kKnownCuts)) cuts.push_back(std::move(c));
   }
-  std::string unexpected;
-  for (const std::string& c : cuts) {
-    const std::string known = c.substr(0, c.find(' ')) + " " + c.substr(c.find(": ") + 2, c.rfind(" (") - c.find(": ") - 2);
-    if (!kKnownCuts.contains(known)) unexpected += c + "\n";
-  }
-  EXPECT_TRUE(unexpected.empty()) << "texts cut where English fits:\n" << unexpected;
+  std::string listed;
+  for (const std::string& c : cuts) listed += c + "\n";
+  EXPECT_TRUE(cuts.empty()) << "texts cut where English fits:\n" << listed;
 }
 
 // The check itself: a text cut at a control English shows whole is found; one
@@ -312,6 +315,10 @@ TEST(LocaleFitCheck, OnlyCutsEnglishDoesNotShareAreReported) {
   // A whole English text ending in "…" does not hide a cut at its control.
   const std::vector<Drawn> cutMenu = {{"menu 2:row.0#0", "\u00D6ff\u2026", 200}};
   EXPECT_EQ(newCuts("de", english, cutMenu, whole).size(), 1u);
+  // A known cut is allowed only in its own locale.
+  const KnownCuts known = {{"de", "Ausf\u00FC\u2026"}};
+  EXPECT_TRUE(newCuts("de", english, german, whole, known).empty());
+  EXPECT_EQ(newCuts("fr", english, german, whole, known).size(), 1u);
 }
 
 // The whole way from a laid-out view to a report: the sprite editor squeezed
