@@ -1598,7 +1598,7 @@ constexpr L10nSource kSource[] = {
     {"Select All “{name}”", "Alle „{name}“ auswählen", nullptr},
     {"Send a New Code", "Neuen Code senden", nullptr},
     {"Send a new code in {s} s", "Neuer Code in {s} s", nullptr},
-    {"Send me news about Tavlo now and then", "Schickt mir ab und zu Neues über Tavlo", nullptr},
+    {"Send me news about Tavlo now and then", "Ab und zu Neuigkeiten über Tavlo erhalten", nullptr},
     {"Share", "Teilen", nullptr},
     {"Share Link…", "Link teilen…", nullptr},
     {"Share instead?", "Lieber teilen?", nullptr},
