@@ -170,10 +170,12 @@ def _declared(code, i):
     return before.text in ("*", "&", ">") and i >= 2 and (code[i - 2].kind == "ident" or code[i - 2].text == ">")
 
 
-def _declares(code, name):
-    """Whether the tokens declare a function of that name."""
+def _declares(code, name, arity):
+    """Whether the tokens declare a function of that name taking that many parameters: a method of the
+    same name but another shape in the header (a list's `add`, say) is another function."""
     return any(t.kind == "ident" and t.text == name and i + 1 < len(code) and code[i + 1].text == "("
-               and _declared(code, i) for i, t in enumerate(code))
+               and _declared(code, i) and len(split_arguments(code, i + 1, matching(code, i + 1))) == arity
+               for i, t in enumerate(code))
 
 
 def _calls(code):
@@ -276,7 +278,7 @@ class Scanner:
                         self.wrappers[path][name] = wrapper
                         # Defined here, declared in a header: the files that include the header call it too.
                         for header in self._scope(path)[1:]:
-                            if name not in self.wrappers[header] and _declares(self.files[header].code, name):
+                            if name not in self.wrappers[header] and _declares(self.files[header].code, name, len(params)):
                                 self.wrappers[header][name] = wrapper
                         self._in_scope = {}
                         changed = True

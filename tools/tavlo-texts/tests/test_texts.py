@@ -153,6 +153,24 @@ class ExtractorTest(unittest.TestCase):
         texts = scan(root)
         self.assertEqual(sorted(texts.by_key), ["System ({language})"])
 
+    def test_a_header_method_of_the_same_name_but_another_shape_is_not_the_wrapper(self):
+        root = scratch()
+        self.addCleanup(shutil.rmtree, root)
+        # The list's `add` takes an id and a label; the wrapper `add` elsewhere takes the English text second.
+        write(root, "editor/kit/targets.h",
+              "#pragma once\nstruct Targets { int add(int parent, const char* id, const char* label); };\n")
+        write(root, "editor/demo/rows.cpp", '''
+            #include "editor/kit/targets.h"
+            int add(int at, const char* english) { return l10nLookup(l10nHash(english), english) != nullptr; }
+            void rows() { add(1, "Open Recent"); }
+            ''')
+        write(root, "editor/demo/toolbar.cpp", '''
+            #include "editor/kit/targets.h"
+            void bar(Targets& t) { t.add(-1, "toolbar.back", l10nLiteral("Back").text()); }
+            ''')
+        texts = scan(root)
+        self.assertEqual(sorted(texts.by_key), ["Back", "Open Recent"])
+
     def test_runtime_tables_mark_texts_of_other_platforms(self):
         texts = Texts()
         add_runtime_strings(texts, ["cmd.app.quit\tQuit", "cmd.app.quit.mac\tQuit Tavlo",
