@@ -31,6 +31,9 @@ namespace {
 constexpr std::string_view kEllipsis = "\u2026";
 constexpr float kWindowWidth = 1280;
 constexpr float kWindowHeight = 800;
+// A small laptop's window too, where the toolbar and the pane bars are tightest.
+constexpr float kSmallWindowWidth = 960;
+constexpr float kSmallWindowHeight = 600;
 constexpr float kViewWidth = 900;
 constexpr float kViewHeight = 640;
 constexpr uint32_t kWorkspaces = 4;  // code, pixel art, sound, debug
@@ -128,7 +131,7 @@ struct Window {
   TVUChrome* chrome = nullptr;
 };
 
-std::unique_ptr<Window> window(uint32_t workspace, const std::string& title = "Fit") {
+std::unique_ptr<Window> window(uint32_t workspace, float width = kWindowWidth, float height = kWindowHeight) {
   tavlo_host::FileMap files;
   const std::string settings = "{}";
   const std::string script = "x = 1\n";
@@ -138,10 +141,10 @@ std::unique_ptr<Window> window(uint32_t workspace, const std::string& title = "F
   const auto archive = tavlo_host::HostProjectFolder::archive(files);
   auto w = std::make_unique<Window>();
   if (!archive) return w;
-  w->session = tavlo_host::HostSession::create(*archive, std::nullopt, title, nullptr, w->loop);
+  w->session = tavlo_host::HostSession::create(*archive, std::nullopt, "Fit", nullptr, w->loop);
   if (w->session == nullptr) return w;
   w->chrome = w->session->chrome();
-  tvu_chrome_set_size(w->chrome, kWindowWidth, kWindowHeight);
+  tvu_chrome_set_size(w->chrome, width, height);
   tvu_chrome_set_workspace(w->chrome, workspace);
   w->session->drain();
   w->session->reconcile(true);
@@ -169,6 +172,8 @@ std::vector<Drawn> layOutAll(const TVUPlatform& platform) {
     auto c = window(w);
     if (c->chrome == nullptr) return {};
     collectWindow(c->chrome, "window workspace " + std::to_string(w), &drawn);
+    auto small = window(w, kSmallWindowWidth, kSmallWindowHeight);
+    collectWindow(small->chrome, "small window workspace " + std::to_string(w), &drawn);
   }
   // Each of the window's own menus, opened from its menu bar as a pointer opens it.
   std::vector<std::string> menus;
