@@ -4,14 +4,13 @@
 // named with its locale, control and width.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/base/l10n.h"
@@ -170,9 +169,9 @@ std::vector<Drawn> layOutAll(const TVUPlatform& platform) {
   std::vector<Drawn> drawn;
   for (uint32_t w = 0; w < kWorkspaces; ++w) {
     auto c = window(w);
-    if (c->chrome == nullptr) return {};
-    collectWindow(c->chrome, "window workspace " + std::to_string(w), &drawn);
     auto small = window(w, kSmallWindowWidth, kSmallWindowHeight);
+    if (c->chrome == nullptr || small->chrome == nullptr) return {};
+    collectWindow(c->chrome, "window workspace " + std::to_string(w), &drawn);
     collectWindow(small->chrome, "small window workspace " + std::to_string(w), &drawn);
   }
   // Each of the window's own menus, opened from its menu bar as a pointer opens it.
