@@ -291,6 +291,7 @@ TEST_F(LocaleFit, NoTranslationIsCutWhereEnglishFits) {
   for (const char* locale : {"fr", "de", "es", "ja", "ko", "zh-Hans"}) {
     ASSERT_EQ(std::string(tvu_set_locale(locale)), locale);
     const std::vector<Drawn> translated = layOutAll(platform);
+    ASSERT_GT(translated.size(), 100u) << "the views drew their texts in " << locale;
     const WholeTexts whole = wholeTexts(static_cast<uint32_t>(tvu::l10nLocaleFind(locale)));
     for (std::string& c : newCuts(locale, english, translated, whole, kKnownCuts)) cuts.push_back(std::move(c));
   }
