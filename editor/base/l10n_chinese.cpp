@@ -1666,6 +1666,11 @@ constexpr L10nSource kSource[] = {
     {"… and line {line}, the same change", "… 以及第 {line} 行，相同的更改", nullptr},
     {"… and {count} more place", "… 以及另外 {count} 处", nullptr},
     {"… and {count} more places", "… 以及另外 {count} 处", nullptr},
+    // The pixel panes' empty states.
+    {"No Image", "没有图像", nullptr},
+    {"Draw a sprite, a tileset or a background.", "画一个精灵、图块集或背景。", nullptr},
+    {"No Tilemap", "没有图块地图", nullptr},
+    {"A level is a grid of tiles from one of your images.", "关卡是由你的某张图像中的图块组成的网格。", nullptr},
 };
 
 }  // namespace

@@ -1665,6 +1665,11 @@ constexpr L10nSource kSource[] = {
     {"… and line {line}, the same change", "… et la ligne {line}, même modification", nullptr},
     {"… and {count} more place", "… et {count} autre endroit", nullptr},
     {"… and {count} more places", "… et {count} autres endroits", nullptr},
+    // The pixel panes' empty states.
+    {"No Image", "Aucune image", nullptr},
+    {"Draw a sprite, a tileset or a background.", "Dessinez un sprite, un jeu de tuiles ou un arrière-plan.", nullptr},
+    {"No Tilemap", "Aucune carte de tuiles", nullptr},
+    {"A level is a grid of tiles from one of your images.", "Un niveau est une grille de tuiles tirées de l’une de vos images.", nullptr},
 };
 
 }  // namespace

@@ -1665,6 +1665,11 @@ constexpr L10nSource kSource[] = {
     {"… and line {line}, the same change", "… und Zeile {line}, dieselbe Änderung", nullptr},
     {"… and {count} more place", "… und {count} weitere Stelle", nullptr},
     {"… and {count} more places", "… und {count} weitere Stellen", nullptr},
+    // The pixel panes' empty states.
+    {"No Image", "Kein Bild", nullptr},
+    {"Draw a sprite, a tileset or a background.", "Zeichne ein Sprite, einen Kachelsatz oder einen Hintergrund.", nullptr},
+    {"No Tilemap", "Keine Kachelkarte", nullptr},
+    {"A level is a grid of tiles from one of your images.", "Ein Level ist ein Raster aus Kacheln eines deiner Bilder.", nullptr},
 };
 
 }  // namespace

@@ -1666,6 +1666,11 @@ constexpr L10nSource kSource[] = {
     {"… and line {line}, the same change", "… と {line} 行目、同じ変更", nullptr},
     {"… and {count} more place", "… ほか {count} か所", nullptr},
     {"… and {count} more places", "… ほか {count} か所", nullptr},
+    // The pixel panes' empty states.
+    {"No Image", "画像がありません", nullptr},
+    {"Draw a sprite, a tileset or a background.", "スプライト、タイルセット、背景を描きましょう。", nullptr},
+    {"No Tilemap", "タイルマップがありません", nullptr},
+    {"A level is a grid of tiles from one of your images.", "レベルは、画像から切り出したタイルを並べたグリッドです。", nullptr},
 };
 
 }  // namespace

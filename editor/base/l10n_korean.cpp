@@ -1666,6 +1666,11 @@ constexpr L10nSource kSource[] = {
     {"… and line {line}, the same change", "… 및 {line}번째 줄, 같은 변경", nullptr},
     {"… and {count} more place", "… 외 {count}곳", nullptr},
     {"… and {count} more places", "… 외 {count}곳", nullptr},
+    // The pixel panes' empty states.
+    {"No Image", "이미지 없음", nullptr},
+    {"Draw a sprite, a tileset or a background.", "스프라이트, 타일셋 또는 배경을 그려 보세요.", nullptr},
+    {"No Tilemap", "타일맵 없음", nullptr},
+    {"A level is a grid of tiles from one of your images.", "레벨은 이미지 하나에서 가져온 타일로 이루어진 격자입니다.", nullptr},
 };
 
 }  // namespace

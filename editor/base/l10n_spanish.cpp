@@ -1665,6 +1665,11 @@ constexpr L10nSource kSource[] = {
     {"… and line {line}, the same change", "… y la línea {line}, el mismo cambio", nullptr},
     {"… and {count} more place", "… y {count} lugar más", nullptr},
     {"… and {count} more places", "… y {count} lugares más", nullptr},
+    // The pixel panes' empty states.
+    {"No Image", "Ninguna imagen", nullptr},
+    {"Draw a sprite, a tileset or a background.", "Dibuja un sprite, un conjunto de teselas o un fondo.", nullptr},
+    {"No Tilemap", "Ningún mapa de teselas", nullptr},
+    {"A level is a grid of tiles from one of your images.", "Un nivel es una cuadrícula de teselas de una de tus imágenes.", nullptr},
 };
 
 }  // namespace

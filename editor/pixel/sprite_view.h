@@ -136,6 +136,7 @@ enum SpriteTag : uint32_t {
 };
 
 // The pane with no picture open.
+// tavlo-texts: texts at 2, 3, 4 (the empty state shows them, through a variable)
 inline constexpr EmptyState kEmptySprite{kit::Icon::Pencil, "No Image", "Draw a sprite, a tileset or a background.",
                                         "New Image\u2026", "sprite.new", kTagNewImage, kLayerSide};
 

@@ -87,6 +87,7 @@ enum Tag : uint32_t {
 };
 
 // The pane with no map open.
+// tavlo-texts: texts at 2, 3, 4 (the empty state shows them, through a variable)
 inline constexpr EmptyState kEmptyTilemap{kit::Icon::Grid, "No Tilemap",
                                          "A level is a grid of tiles from one of your images.", "New Tilemap\u2026",
                                          "tilemap.new", kTagNew, kLayerSide};
