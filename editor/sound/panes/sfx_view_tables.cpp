@@ -13,17 +13,20 @@ const char* const kPresetLabels[kSfxPresetCount] = {"Coin", "Laser", "Explosion"
                                                      "Hit",  "Jump",  "Blip",      "Surprise"};
 const char* const kToneTechnical[4] = {"Square", "Sawtooth", "Triangle", "Noise"};
 
+// tavlo-texts: texts at 2, 3, 4 (the quick sliders' names and ends, through a variable)
 const SfxQuickRow kQuick[kSfxQuickCount] = {
     {4, "Pitch", "low", "high", false},     {6, "Slide", "down", "up", true},
     {100, "Length", "short", "long", false}, {2, "Punch", "soft", "punchy", false},
     {8, "Wobble", "none", "lots", false},
 };
 
+// tavlo-texts: texts at 1 (the advanced groups' headings, through a variable)
 const SfxGroup kGroups[kSfxGroupCount] = {
     {"Shape over time", 0, 3}, {"Pitch", 3, 2}, {"Wobble", 5, 1},          {"Pitch jump", 6, 2},
     {"Pulse (Retro only)", 8, 2}, {"Muffle and thin", 10, 5}, {"Echo", 15, 2},
 };
 
+// tavlo-texts: texts at 2 (the advanced sliders' names, through a variable)
 const SfxItem kItems[kSfxItemCount] = {
     {0, "Fade in", "Attack", false},        {1, "Hold", "Sustain", false},
     {3, "Fade out", "Decay", false},        {5, "Lowest pitch", "Min", false},
