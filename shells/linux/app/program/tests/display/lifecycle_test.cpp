@@ -1,7 +1,10 @@
 // The tavlo program's life on the group's Xvfb: Ctrl+S typed into its window
 // saves the archive, and SIGTERM ends it in order, leaving no temporary file.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +14,6 @@
 #include <functional>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "shells/linux/host/project_folder.h"
 #include "test-support/display/xvfb_display.h"
@@ -75,20 +77,46 @@ class Lifecycle : public ::testing::Test {
       ::_exit(127);
     }
   }
-  // Polls `done` until it holds or the deadline passes.
-  static bool waitFor(const std::function<bool()>& done) {
+  // Waits until `done` holds, looking again each time a file in the test's
+  // folder is written, moved or made; the deadline only bounds the wait.
+  bool waitFor(const std::function<bool()>& done) const {
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0) return false;
+    ::inotify_add_watch(watch, folder_.c_str(), IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_CREATE | IN_ATTRIB);
+    const bool met = waitOn(watch, done);
+    ::close(watch);
+    return met;
+  }
+  // Waits until `done` holds, looking again whenever `fd` becomes readable (its bytes are drained).
+  static bool waitOn(int fd, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!done()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd ready{fd, POLLIN, 0};
+      if (::poll(&ready, 1, static_cast<int>(left.count())) > 0) {
+        char drained[4096];
+        while (::read(fd, drained, sizeof drained) > 0) {
+        }
+      }
     }
-    return false;
+    return true;
   }
   static bool quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+  // xdotool waits for the window itself, until it stands or the deadline passes.
+  bool windowAppears(const std::string& title) const {
+    return quiet("DISPLAY=" + display_ + " timeout " + std::to_string(static_cast<int>(kDeadlineSeconds)) +
+                 " xdotool search --sync --name '^" + title + "$'");
+  }
   std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
+  // The program's exit status, waited for through a descriptor that becomes readable when it ends.
   int exitStatus() {
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, child_, 0));
+    if (process < 0) return -1;
     int raw = 0;
-    if (!waitFor([&] { return ::waitpid(child_, &raw, WNOHANG) == child_; })) return -1;
+    const bool ended = waitOn(process, [&] { return ::waitpid(child_, &raw, WNOHANG) == child_; });
+    ::close(process);
+    if (!ended) return -1;
     child_ = 0;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -102,9 +130,10 @@ class Lifecycle : public ::testing::Test {
 
 TEST_F(Lifecycle, CtrlSSavesAndSigtermEndsInOrder) {
   start();
-  ASSERT_TRUE(waitFor([this] { return quiet(search()); })) << "no window named Game";
-  const auto written = std::filesystem::last_write_time(game_);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later write gets a later time stamp
+  ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  // Dated an hour back, so the save's own time stamp is a later one whatever the clock's grain.
+  const auto written = std::filesystem::last_write_time(game_) - std::chrono::hours(1);
+  std::filesystem::last_write_time(game_, written);
   ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+s"));
   ASSERT_TRUE(waitFor([&] { return std::filesystem::last_write_time(game_) != written; })) << "not saved";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
@@ -120,7 +149,7 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
   std::filesystem::create_directories(game_ + ".saving");
   std::ofstream(folder_ / "answers") << "1\n";
   start();
-  ASSERT_TRUE(waitFor([this] { return quiet(search()); })) << "no window named Game";
+  ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
   ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+s"));
   const auto said = [this] {
     std::ifstream in(folder_ / "err");
@@ -136,7 +165,7 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
 // a project it has open already (here through a link) gets no second window.
 TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   start();
-  ASSERT_TRUE(waitFor([this] { return quiet(search()); })) << "no window named Game";
+  ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
   const std::string later = "env DISPLAY=" + display_ + " XDG_RUNTIME_DIR=" + runtime_ +
                             " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TAVLO_PROGRAM + " ";
   const std::string out = (folder_ / "out").string();
@@ -144,7 +173,7 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   std::ifstream said(out);
   const std::string line((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
   EXPECT_EQ(line, "tavlo: handed " + (folder_ / "Other.tavlo").string() + " to the running Tavlo\n");
-  EXPECT_TRUE(waitFor([this] { return quiet("DISPLAY=" + display_ + " xdotool search --name '^Other$'"); }))
+  EXPECT_TRUE(windowAppears("Other"))
       << "the first process opened no window for it";
 
   std::filesystem::create_symlink(folder_ / "Game.tavlo", folder_ / "Linked.tavlo");
@@ -152,7 +181,7 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   // Hand-overs are taken in order: once the third project's window stands, the
   // link's hand-over was taken too, and it made no second window of the game.
   ASSERT_EQ(std::system((later + (folder_ / "Third.tavlo").string() + " >/dev/null").c_str()), 0);
-  ASSERT_TRUE(waitFor([this] { return quiet("DISPLAY=" + display_ + " xdotool search --name '^Third$'"); }));
+  ASSERT_TRUE(windowAppears("Third"));
   const std::string count = (folder_ / "count").string();
   ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search --name '^(Game|Linked)$' >" + count).c_str()), 0);
   std::ifstream in(count);

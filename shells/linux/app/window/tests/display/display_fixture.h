@@ -67,7 +67,8 @@ class DisplayTest : public tavlo_host_test::ResourceScratch {
       while (SDL_PollEvent(&event) != 0) windows->route(event);
       windows->tick();
       if (done()) return true;
-      SDL_Delay(5);
+      // As the application's loop does: on with the next event, or the next tick when none comes.
+      SDL_WaitEventTimeout(nullptr, 5);
     }
     return false;
   }
