@@ -183,7 +183,7 @@ void AppDelegate::resignActive() {
 bool AppDelegate::quitCheck() {
   for (std::size_t at = 0; at < projects_.size(); ++at) {
     AppWindowController& controller = *projects_[at];
-    if (controller.closed() || controller.discardOnClose || controller.flush()) continue;
+    if (controller.closed() || controller.discardOnClose || controller.flushBeforeAsking()) continue;
     const AlertText text = quitFailureAlert();
     // "Quit Without Saving" leaves this project's changes behind and goes on with the next.
     if (services_.alert(controller.window().port().window(), text.message, text.info, text.buttons) != 2) {

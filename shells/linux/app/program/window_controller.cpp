@@ -81,6 +81,14 @@ bool AppWindowController::flush() {
   return flushSession(session());
 }
 
+bool AppWindowController::flushBeforeAsking() {
+  const bool shown = failureShown_;
+  failureShown_ = true;
+  const bool written = flush();
+  failureShown_ = shown;
+  return written;
+}
+
 void AppWindowController::tick() {
   autosaveStep(session(), app_.loop().now());
   if (app_.updateActivity && app_.updateActivity(*this)) window_->view().forceFrame = true;
@@ -118,7 +126,7 @@ void AppWindowController::outsideConflict(const std::vector<std::string>& names)
 }
 
 bool AppWindowController::shouldClose() {
-  if (discardOnClose || flush()) return true;
+  if (discardOnClose || flushBeforeAsking()) return true;
   const AlertText alert = closeFailureAlert();
   return app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons) == 2;
 }

@@ -39,6 +39,9 @@ class AppWindowController {
   // Writes what is pending now; false (the failure said through the
   // save-failure alert) when something stays unwritten.
   bool flush();
+  // The same for a question that says the failure itself (closing, quitting):
+  // the save-failure alert stays away, so the person is not told twice.
+  bool flushBeforeAsking();
   // The person or a command asks to close: closes unless the project cannot be
   // written and the person keeps the window.
   void performClose();
