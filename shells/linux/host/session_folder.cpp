@@ -33,7 +33,8 @@ std::shared_ptr<HostSession> HostSession::open(const std::string& folder, UserDe
   // Packing stamps the settings; the game keeps the folder's own bytes, so
   // that the first write changes nothing a person did not change.
   const std::string settings(kSettingsFile);
-  if (const Bytes* agreed = project->knownData(settings); agreed != nullptr && session->fileBytes(settings) != *agreed) {
+  if (const Bytes* agreed = project->knownData(settings);
+      agreed != nullptr && session->fileBytes(settings) != *agreed) {
     CoreBytes::with(*agreed, [&](const std::uint8_t* pointer, std::uint32_t count) {
       tvu_game_set_file(session->game(), settings.c_str(), pointer, count);
       return true;

@@ -6,9 +6,8 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
-
 #include <functional>
+#include <iterator>
 
 #include "editor/pixel/tilemap_view.h"
 #include "shells/linux/host/folder_project.h"
@@ -253,7 +252,8 @@ TEST_F(OutsideChanges, SavingAsAnArchiveEndsTheFolderOnlyOnceWritten) {
   session->setFile("notes.md", bytes("pending"));
   // A folder of mode 0500 refuses everyone but the superuser; the other two refuse everyone.
   std::filesystem::create_directories(path("ReadOnly"));
-  std::filesystem::permissions(path("ReadOnly"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(path("ReadOnly"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::vector<std::string> targets{maze("settings.tavloproj") + "/Maze.tavlo", path("Maze")};
   if (::geteuid() != 0) targets.push_back(path("ReadOnly/Maze.tavlo"));
   for (const std::string& target : targets) {
