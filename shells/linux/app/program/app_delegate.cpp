@@ -5,7 +5,6 @@
 
 #include "editor/capi/tvu.h"
 #include "platform/files/bounded_read.h"
-#include "shells/linux/app/program/folder_session.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/project_folder.h"
 
@@ -115,7 +114,9 @@ void AppDelegate::openFolder(const std::string& path) {
     }
   }
   std::shared_ptr<tavlo_host::HostSession> session;
-  if (tavlo_host::HostProjectFolder::isProject(folder)) session = openFolderSession(folder, dataHome_, &defaults_, loop_);
+  if (tavlo_host::HostProjectFolder::isProject(folder)) {
+    session = tavlo_host::HostSession::open(folder, &defaults_, loop_, true, dataHome_);
+  }
   if (session == nullptr) {
     alert(notAProjectAlert());
     return;

@@ -90,8 +90,6 @@ class AppDelegate {
   std::function<bool(AppWindowController&, const std::string&)> performMore;
   // The assistant's activity for a window's tick; true when it should draw again.
   std::function<bool(AppWindowController&)> updateActivity;
-  // Settles a folder project's held outside changes.
-  std::function<void(AppWindowController&, bool keepMine)> resolveHeld;
   // Every window added, after it is shown (the --screenshot picture, the assistant).
   std::function<void(AppWindowController&)> onAdded;
   // A controller goes: before its window and session are freed.

@@ -4,7 +4,6 @@
 
 #include "editor/capi/tvu.h"
 #include "shells/linux/app/program/app_delegate.h"
-#include "shells/linux/app/program/pending_writes.h"
 #include "shells/linux/app/program/window_alerts.h"
 #include "shells/linux/host/folder_project.h"
 
@@ -39,6 +38,8 @@ AppWindowController::~AppWindowController() {
   held.onWriteFailed = nullptr;
   held.onUpdateTavlo = nullptr;
   held.onOpenURL = nullptr;
+  held.onOutsideConflict = nullptr;
+  held.onOutsideChange = nullptr;
   window_->onClose = nullptr;
   window_->view().onPreviewFrame = nullptr;
 }
@@ -51,6 +52,8 @@ void AppWindowController::connect() {
   // This build has no update channel to open.
   held.onUpdateTavlo = [] {};
   held.onOpenURL = [this](const std::string& link) { app_.services().openLink(link); };
+  held.onOutsideConflict = [this](const std::vector<std::string>& names) { outsideConflict(names); };
+  held.onOutsideChange = [this] { window_->view().forceFrame = true; };
   window_->onClose = [this] { performClose(); };
   window_->view().onPreviewFrame = [this] {
     if (onPreviewFrame) onPreviewFrame();
@@ -62,12 +65,6 @@ void AppWindowController::connect() {
 bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
   if (discardOnClose) return true;
   tavlo_host::HostSession& held = session();
-  if (held.folder != nullptr) {
-    // A folder project writes its files, not an archive over its folder.
-    tavlo_host::FileMap files;
-    for (const std::string& name : held.fileNames()) files[name] = held.fileBytes(name).value_or(tavlo_host::Bytes{});
-    return held.folder->write(files);
-  }
   if (held.url.has_value()) return tavlo_host::HostSession::write(bytes, *held.url);
   // A project that has no place yet is kept among the unsaved projects.
   const tavlo_host::Bytes archive(bytes.begin(), bytes.end());
@@ -78,7 +75,7 @@ bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
 
 bool AppWindowController::flush() {
   if (discardOnClose) return true;
-  return flushSession(session());
+  return session().flush();
 }
 
 bool AppWindowController::flushBeforeAsking() {
@@ -90,7 +87,7 @@ bool AppWindowController::flushBeforeAsking() {
 }
 
 void AppWindowController::tick() {
-  autosaveStep(session(), app_.loop().now());
+  session().autosaveTick(app_.loop().now());
   if (app_.updateActivity && app_.updateActivity(*this)) window_->view().forceFrame = true;
 }
 
@@ -116,7 +113,7 @@ void AppWindowController::outsideConflict(const std::vector<std::string>& names)
   const AlertText alert = outsideChangeAlert(shown);
   const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
   askingOutside_ = false;
-  if (app_.resolveHeld) app_.resolveHeld(*this, chosen == 1);
+  held.resolveHeld(chosen == 1);
   window_->view().forceFrame = true;
   if (held.folder != nullptr && !held.folder->held().empty()) {
     std::vector<std::string> still;

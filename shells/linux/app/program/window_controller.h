@@ -20,7 +20,7 @@ namespace tavlo_program {
 class AppDelegate;
 
 // How often a window ticks autosave and the assistant's activity.
-inline constexpr double kWindowTickInterval = 0.25;
+inline constexpr double kWindowTickInterval = tavlo_host::kAutosaveTick;
 
 class AppWindowController {
  public:

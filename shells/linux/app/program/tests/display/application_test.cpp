@@ -82,6 +82,16 @@ class Application : public tavlo_host_test::HostScratch {
     }
     return lines;
   }
+  // The demo game as a project folder called `name`.
+  void folderProject(const std::string& name) {
+    const auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+    ASSERT_TRUE(files.has_value());
+    for (const auto& [file, data] : *files) {
+      std::filesystem::create_directories(std::filesystem::path(path(name + "/" + file)).parent_path());
+      std::ofstream(path(name + "/" + file), std::ios::binary)
+          .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+  }
   // An edit waiting to be written, whose write cannot happen: the atomic
   // write's temporary name is taken by a folder.
   void editUnwritable(AppWindowController& controller, const std::string& archive) {
@@ -129,13 +139,7 @@ TEST_F(Application, OneWindowAFileAndClearAlertsForWhatCannotOpen) {
 TEST_F(Application, AFolderProjectOpensBesideTheArchiveOfItsName) {
   AppDelegate& app = start();
   app.openProject(path("Game.tavlo"));
-  const auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
-  ASSERT_TRUE(files.has_value());
-  for (const auto& [name, data] : *files) {
-    std::filesystem::create_directories(std::filesystem::path(path("Game/" + name)).parent_path());
-    std::ofstream(path("Game/" + name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  }
+  folderProject("Game");
   app.openProject(path("Game") + "/");
   app.openFolder(path("Game"));
   ASSERT_EQ(app.projects().size(), 2u) << said_.str();
@@ -199,21 +203,27 @@ TEST_F(Application, AutosaveWritesOnTheWindowsTick) {
 
 TEST_F(Application, OutsideChangesAreAskedAboutByName) {
   AppDelegate& app = start("2\n1\n");
-  app.openProject(path("Game.tavlo"));
+  folderProject("Game");
+  app.openFolder(path("Game"));
   ASSERT_EQ(app.projects().size(), 1u);
-  std::vector<bool> settled;
-  app.resolveHeld = [&settled](AppWindowController&, bool keepMine) { settled.push_back(keepMine); };
-  AppWindowController& window = *app.projects()[0];
-  window.outsideConflict({"main.py"});
-  window.outsideConflict({"a.py", "b.py", "main.py"});
+  AppWindowController& folder = *app.projects()[0];
+  // main.py changes here and on disk: the person takes the other version.
+  folder.session().setFile("main.py", bytes("# mine\n"));
+  put(path("Game/main.py"), "# theirs, which is longer\n");
+  folder.session().takeOutsideChanges();
+  EXPECT_EQ(folder.session().fileText("main.py"), "# theirs, which is longer\n");
+  EXPECT_FALSE(folder.askingOutside());
+
+  // Several names are listed.
+  app.openProject(path("Other.tavlo"));
+  ASSERT_EQ(app.projects().size(), 2u);
+  app.projects()[1]->outsideConflict({"a.py", "b.py", "main.py"});
   EXPECT_EQ(said_.str(),
             "tavlo scripted: alert \"“main.py” changed outside Tavlo\" \"Tavlo has changes to it that aren't written "
             "yet. If you keep yours, the other version goes to the Trash.\" [Keep Mine|Use the Other Version] -> 2\n"
             "tavlo scripted: alert \"Files changed outside Tavlo\" \"a.py, b.py, main.py\n\nTavlo has changes to them "
             "that aren't written yet. If you keep yours, the other versions go to the Trash.\" "
             "[Keep Mine|Use the Other Versions] -> 1\n");
-  EXPECT_EQ(settled, (std::vector<bool>{false, true}));
-  EXPECT_FALSE(window.askingOutside());
 }
 
 TEST_F(Application, QuittingAsksForEachProjectThatCannotBeWritten) {
