@@ -102,6 +102,7 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   HostSession& operator=(const HostSession&) = delete;
 
   TVUGame* game() const { return host_->game(); }
+  HostGame& host() const { return *host_; }
   TVUChrome* chrome() const { return chrome_; }
   TVUAutosave* autosave() const { return autosave_; }
   std::uint32_t platform() const { return platform_; }

@@ -58,6 +58,7 @@ void AppWindowController::connect() {
   window_->view().onPreviewFrame = [this] {
     if (onPreviewFrame) onPreviewFrame();
   };
+  held.host().startAudio();
   applyAppearance(app_.dark());
   timer_ = app_.loop().every(kWindowTickInterval, [this] { tick(); });
 }
@@ -141,6 +142,7 @@ void AppWindowController::close() {
   timer_ = 0;
   if (closeGameWindow) closeGameWindow();
   held.media.recorder.stop();
+  held.host().stopAudio();
   window_->close();
   app_.windowClosed(*this);
 }

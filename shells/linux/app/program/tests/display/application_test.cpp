@@ -37,6 +37,7 @@ class Application : public tavlo_host_test::HostScratch {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     setenv("LP_NUM_THREADS", "0", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     system_ = tavlo_gpu::WindowSystem::create(error);
     ASSERT_NE(system_, nullptr) << error;
@@ -62,6 +63,7 @@ class Application : public tavlo_host_test::HostScratch {
     shellPlaces_.reset();
     defaults_.reset();
     system_.reset();
+    unsetenv("SDL_AUDIODRIVER");
     HostScratch::TearDown();
   }
 

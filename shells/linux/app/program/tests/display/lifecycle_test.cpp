@@ -80,6 +80,7 @@ class Lifecycle : public ::testing::Test {
       ::unsetenv("WAYLAND_DISPLAY");
       ::setenv("SDL_VIDEODRIVER", "x11", 1);
       ::setenv("LP_NUM_THREADS", "0", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
       ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
       ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
@@ -210,11 +211,10 @@ TEST_F(Lifecycle, TypedRunSavedAndEndedInOrder) {
   ASSERT_TRUE(onGame("type --delay 30 '# typed'"));
   ASSERT_TRUE(onGame("key ctrl+r"));
   EXPECT_TRUE(waitForRed(kPreviewX, kPreviewY)) << "the game never drew its red screen in the preview";
-  const auto written = std::filesystem::last_write_time(game_);
+  // Ctrl+S writes it now, if autosave has not already.
   ASSERT_TRUE(onGame("key ctrl+s"));
   ASSERT_TRUE(waitFor([&] { return savedMain().find("# typed") != std::string::npos; }))
       << "main.py on disk: " << savedMain();
-  EXPECT_NE(std::filesystem::last_write_time(game_), written);
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
   EXPECT_EQ(savedMain(), std::string(kRedGame) + "# typed");

@@ -77,7 +77,8 @@ class Screenshot : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   int run(const std::string& arguments) {
-    const std::string command = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 " +
+    const std::string command = "env DISPLAY=" + display_ +
+                                " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 " +
                                 "MESA_SHADER_CACHE_DISABLE=true" + sanitizerSettings(folder_) +
                                 " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
                                 " XDG_DATA_HOME=" + (folder_ / "data").string() + " " + TAVLO_PROGRAM + " " +
