@@ -141,7 +141,7 @@ AppWindowController* AppDelegate::addWindow(std::shared_ptr<tavlo_host::HostSess
     added->showInFront();
   }
   opened = true;
-  if (onAdded) onAdded(*added);
+  for (const auto& tell : onAdded) tell(*added);
   return added;
 }
 
@@ -200,11 +200,15 @@ void AppDelegate::terminate() {
 
 void AppDelegate::windowClosed(AppWindowController& controller) {
   windows_.remove(&controller.window());
-  if (onClosed) onClosed(controller);
+  for (const auto& closed : onClosed) closed(controller);
   // Freed once the call that closed it has returned.
   loop_.post([this, gone = &controller] {
     std::erase_if(projects_, [gone](const auto& kept) { return kept.get() == gone; });
   });
+  windowHidden();
+}
+
+void AppDelegate::windowHidden() {
   // The application ends with its last shown window.
   if (!anyWindowShown() && quitLoop) quitLoop();
 }

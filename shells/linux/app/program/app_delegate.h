@@ -59,6 +59,8 @@ class AppDelegate {
   void terminate();
   // A controller's window closed: it is forgotten, and the application ends with its last shown window.
   void windowClosed(AppWindowController& controller);
+  // Another window of the application was hidden or closed: the application ends when none shows.
+  void windowHidden();
 
   // Whether the windows draw dark: "automatic" follows no desktop here, so it is light.
   bool dark() const { return dark_; }
@@ -91,9 +93,9 @@ class AppDelegate {
   // The assistant's activity for a window's tick; true when it should draw again.
   std::function<bool(AppWindowController&)> updateActivity;
   // Every window added, after it is shown (the --screenshot picture, the assistant).
-  std::function<void(AppWindowController&)> onAdded;
+  std::vector<std::function<void(AppWindowController&)>> onAdded;
   // A controller goes: before its window and session are freed.
-  std::function<void(AppWindowController&)> onClosed;
+  std::vector<std::function<void(AppWindowController&)>> onClosed;
   // The launch opened nothing and there is no home window to show.
   std::function<void()> onNothingOpened;
 

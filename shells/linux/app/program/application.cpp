@@ -18,7 +18,9 @@
 #include "editor/compose/register_editor.h"
 #include "platform/gpu/window_system.h"
 #include "platform/http/http_session.h"
+#include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/app_delegate.h"
+#include "shells/linux/app/program/assistant_link.h"
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/screenshot_run.h"
@@ -134,6 +136,8 @@ int runEditor(const Arguments& arguments) {
     tavlo_host::ShellPlaces places(xdg, tavlo_host::HostPlaces::sandboxed(environment), defaults);
     AppDelegate app(loop, *system, services, defaults, places, xdg.dataHome);
     app.quitLoop = [&loop] { loop.quit(); };
+    tavlo_mcp::McpLiveHost& live = tavlo_mcp::McpLiveHost::shared(loop);
+    AssistantLink assistant(app, live);
     std::unique_ptr<ScreenshotRun> picture;
     if (arguments.screenshot.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
     loop.onEvent = [&app, &environment](const SDL_Event& event) {
@@ -176,11 +180,16 @@ int runEditor(const Arguments& arguments) {
 
     // Launching has finished.
     app.preferencesChanged(tavlo_host::HostPrefs::appearance(), false);
-    prefs.onChange = [&app](int appearance, bool localeChanged) { app.preferencesChanged(appearance, localeChanged); };
+    prefs.onChange = [&app, &assistant](int appearance, bool localeChanged) {
+      app.preferencesChanged(appearance, localeChanged);
+      assistant.followPreference();
+    };
     prefs.start();
     bool nothing = false;
     app.onNothingOpened = [&nothing] { nothing = true; };
     app.launch(arguments.path);
+    // Last of the launch: the assistant's server, as the preference says.
+    assistant.followPreference();
     // The project named could not be opened (the alert said why), or there is no home window to show.
     if (nothing) {
       prefs.onChange = nullptr;
@@ -188,6 +197,7 @@ int runEditor(const Arguments& arguments) {
     }
     loop.run();
     prefs.onChange = nullptr;
+    live.stop();
   }
   // The last changes of the preferences and the windows' layout reach the disk.
   prefs.poll();

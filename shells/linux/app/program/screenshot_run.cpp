@@ -14,9 +14,9 @@ constexpr int kGameRunning = 1;
 
 ScreenshotRun::ScreenshotRun(AppDelegate& app, const Arguments& arguments, int& status)
     : app_(app), arguments_(arguments), status_(status) {
-  app_.onAdded = [this](AppWindowController& controller) {
+  app_.onAdded.push_back([this](AppWindowController& controller) {
     if (!prepared_) prepare(controller);
-  };
+  });
 }
 
 void ScreenshotRun::prepare(AppWindowController& controller) {
