@@ -256,6 +256,11 @@ TEST_F(SessionPacks, ADownloadedPackIsUnpackedIntoTheGameAndShown) {
   const std::size_t callbacks = tavlo_host::HostPacks::onInstalled().size();
   session->downloadPack("forest");
   EXPECT_EQ(tavlo_host::HostPacks::onInstalled().size(), callbacks);
+  // The callback holds the session weakly: once the window is gone it does nothing.
+  std::weak_ptr<HostSession> gone = session;
+  session.reset();
+  EXPECT_TRUE(gone.expired());
+  for (const auto& installed : tavlo_host::HostPacks::onInstalled()) installed("forest");
 }
 
 }  // namespace
