@@ -16,6 +16,7 @@
 #include "shells/linux/app/program/window_alerts.h"
 #include "shells/linux/app/program/window_controller.h"
 #include "shells/linux/app/window/app_windows.h"
+#include "shells/linux/host/host_pasteboard.h"
 #include "shells/linux/host/main_loop.h"
 #include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/user_defaults.h"
@@ -88,6 +89,10 @@ class AppDelegate {
   std::function<void()> reloadHome;
   // Puts the home window's handler in front of a new window's commands.
   std::function<void(AppWindowController&)> wrapCommands;
+  // The pasteboard the panes' edit commands use; the process's own until the desktop's replaces it.
+  tavlo_host::HostPasteboard* pasteboard = &ownPasteboard_;
+  // Offers "edit.undo" to the assistant before the panes; true when it handled it.
+  std::function<bool(AppWindowController&)> assistantUndo;
   // Commands of the window switch beyond saving, closing and quitting; true when handled.
   std::function<bool(AppWindowController&, const std::string&)> performMore;
   // The assistant's activity for a window's tick; true when it should draw again.
@@ -111,6 +116,7 @@ class AppDelegate {
   std::string dataHome_;
   tavlo_app::AppWindows windows_;
   std::vector<std::unique_ptr<AppWindowController>> projects_;  // in the order they were added
+  tavlo_host::ProcessPasteboard ownPasteboard_;
   bool dark_ = false;
   bool active_ = true;
 };

@@ -17,7 +17,6 @@
 #include "editor/capi/tvu.h"
 #include "editor/compose/register_editor.h"
 #include "platform/gpu/window_system.h"
-#include "platform/http/http_session.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/assistant_link.h"
@@ -30,6 +29,7 @@
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
 #include "shells/linux/host/sdl_main_loop.h"
+#include "shells/linux/host/shared_http.h"
 #include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/user_defaults.h"
 #include "shells/linux/host/xdg_places.h"
@@ -116,10 +116,9 @@ int runEditor(const Arguments& arguments) {
   prefs.load();
   prefs.sayLaunch(tavlo_host::HostPlaces::recentsFile(xdg));
   // The pack catalogue: fetched when a pack server is named, never more often than its interval.
-  tavlo_http::CurlSession web([&loop](std::function<void()> task) { loop.post(std::move(task)); });
   tavlo_host::HostPacks::attach(&loop, &defaults);
   tavlo_host::HostPacks::fetches() = true;
-  tavlo_host::HostPacks::refresh(false, web);
+  tavlo_host::HostPacks::refresh(false, tavlo_host::sharedHttpSession(loop));
   tavlo_host::HostMicrophone::announce();
   applyLocale(environment);
 

@@ -14,6 +14,7 @@ AssistantLink::AssistantLink(AppDelegate& app, tavlo_mcp::McpLiveHost& live) : a
   app_.performMore = [this, earlier = app_.performMore](AppWindowController& controller, const std::string& command) {
     return perform(controller, command) || (earlier && earlier(controller, command));
   };
+  app_.assistantUndo = [this](AppWindowController& controller) { return undo(controller); };
   live_.openProjects = [this] { return openProjects(); };
   live_.recents = &app_.places().sharedRecents();
   live_.opener = [this](const tavlo_mcp::McpHomeProject& project) -> std::shared_ptr<tavlo_mcp::ProjectWindow> {
@@ -89,6 +90,21 @@ bool AssistantLink::perform(AppWindowController& controller, const std::string& 
   }
   if (update(controller)) controller.window().view().forceFrame = true;
   return true;
+}
+
+bool AssistantLink::undo(AppWindowController& controller) {
+  const auto window = windowFor(controller);
+  if (window == nullptr) return false;
+  const auto confirm = [this, &controller](const std::string& title, const std::string& detail) {
+    return app_.services().alert(controller.window().port().window(), title, detail,
+                                 {tvu_words("Undo Change"), tvu_words("Cancel")}) == 1;
+  };
+  const bool handled =
+      live_.undoLastChange(*window, confirm, [this, &controller](const std::string& message) {
+        report(&controller, message);
+      });
+  if (handled && update(controller)) controller.window().view().forceFrame = true;
+  return handled;
 }
 
 tavlo_mcp::McpLiveHost::WindowList AssistantLink::openProjects() const {

@@ -31,6 +31,8 @@ class AssistantLink {
   void closed(AppWindowController& controller);
   bool update(AppWindowController& controller);
   bool perform(AppWindowController& controller, const std::string& command);
+  // The assistant's last change taken back as a whole, asking first when it spans several files.
+  bool undo(AppWindowController& controller);
   tavlo_mcp::McpLiveHost::WindowList openProjects() const;
   void report(AppWindowController* controller, const std::string& message);
 

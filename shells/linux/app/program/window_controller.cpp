@@ -46,7 +46,9 @@ AppWindowController::~AppWindowController() {
 
 void AppWindowController::connect() {
   tavlo_host::HostSession& held = session();
-  held.onCommand = [this](const std::string& command, const auto&) { perform(command); };
+  held.onCommand = [this](const std::string& command, const std::optional<tavlo_host::HostSession::Pane>& pane) {
+    perform(command, pane);
+  };
   held.writer = [this](std::span<const std::uint8_t> bytes) { return write(bytes); };
   held.onWriteFailed = [this] { writeFailed(); };
   // This build has no update channel to open.
@@ -167,7 +169,16 @@ void AppWindowController::applyAppearance(bool dark) {
   window_->view().forceFrame = true;
 }
 
-void AppWindowController::perform(const std::string& command) {
+void AppWindowController::perform(const std::string& command,
+                                  const std::optional<tavlo_host::HostSession::Pane>& pane) {
+  if (command == "edit.undo" && app_.assistantUndo && app_.assistantUndo(*this)) {
+    window_->view().forceFrame = true;
+    return;
+  }
+  if (app_.pasteboard != nullptr && session().paneCommand(command, pane, *app_.pasteboard)) {
+    window_->view().forceFrame = true;
+    return;
+  }
   if (command == "file.save") {
     // A failed write says so itself, through the save-failure alert.
     flush();

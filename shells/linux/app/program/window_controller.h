@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,8 +56,9 @@ class AppWindowController {
   // Shows the window under the front one, without the keyboard.
   void showBehind();
 
-  // The shell's own commands that the window root hands back.
-  void perform(const std::string& command);
+  // A command the window root hands back: the assistant's undo first, then the
+  // pane that sent it, then the shell's own switch.
+  void perform(const std::string& command, const std::optional<tavlo_host::HostSession::Pane>& pane = std::nullopt);
   // Writing the project failed: the alert, once until it is answered, and only while the window shows.
   void writeFailed();
   // Files changed both on disk and here: the person picks a side.

@@ -1,7 +1,8 @@
 // The assistant connection over the application's real project windows: a
 // client's write reaches the front window's project, the window's tick shows
-// the client on the toolbar, "ai.stop" stops it there, and a closed window is
-// forgotten by every session.
+// the client on the toolbar, "ai.stop" stops it there, Undo takes its change
+// back before the panes' own undo, and a closed window is forgotten by every
+// session.
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,8 +79,13 @@ TEST_F(Assistant, AClientWorksInTheFrontWindowAndIsShownThere) {
   window.perform("ai.stop");
   EXPECT_EQ(live_->aiLabel(*shown).state, 3u);
   EXPECT_EQ(said_.str().find("beep"), std::string::npos) << "the command is the connection's";
+
+  // Undo takes the client's one-file change back first, without a question.
+  window.perform("edit.undo");
+  EXPECT_EQ(window.session().fileText("enemy.py"), std::nullopt);
+  EXPECT_EQ(said_.str(), "") << "neither a question nor a beep";
   window.perform("ai.nonsense");
-  EXPECT_NE(said_.str().find("tavlo scripted: beep"), std::string::npos);
+  EXPECT_NE(said_.str().find("tavlo scripted: beep"), std::string::npos) << "a command nobody has";
 
   // Once the window closes no session keeps it, and the object stands for nothing.
   window.perform("window.close");
