@@ -98,6 +98,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   HostSession& operator=(const HostSession&) = delete;
 
   TVUGame* game() const { return host_->game(); }
+  // The loop the session's timers and posted work run on.
+  MainLoop& loop() const { return *loop_; }
   TVUChrome* chrome() const { return chrome_; }
   TVUAutosave* autosave() const { return autosave_; }
   std::uint32_t platform() const { return platform_; }
@@ -267,6 +269,7 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   TVUChrome* chrome_ = nullptr;
   std::unique_ptr<HostGame> host_;
   std::uint32_t platform_ = kDesktopPlatform;
+  MainLoop* loop_;
   std::string projectId_;
   std::string mainScript_ = "main.py";
   std::string sceneSize_ = "320 \u00D7 180";
