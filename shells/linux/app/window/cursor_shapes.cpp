@@ -75,20 +75,20 @@ SDL_Cursor* handCursor(const std::array<const char*, kHandSide>& rows) {
 
 }  // namespace
 
-CursorShape cursorFor(std::int32_t cursor) {
-  return cursor >= 1 && cursor < kCursorShapes ? static_cast<CursorShape>(cursor) : CursorShape::Arrow;
+PointerShape cursorFor(std::int32_t cursor) {
+  return cursor >= 1 && cursor < kPointerShapes ? static_cast<PointerShape>(cursor) : PointerShape::Arrow;
 }
 
-SDL_Cursor* makeCursor(CursorShape shape) {
+SDL_Cursor* makeCursor(PointerShape shape) {
   switch (shape) {
-    case CursorShape::PointingHand: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    case CursorShape::IBeam: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
-    case CursorShape::ResizeLeftRight: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
-    case CursorShape::ResizeUpDown: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENS);
-    case CursorShape::OpenHand: return handCursor(kOpenHand);
-    case CursorShape::ClosedHand: return handCursor(kClosedHand);
-    case CursorShape::Crosshair: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
-    case CursorShape::Arrow: break;
+    case PointerShape::PointingHand: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    case PointerShape::IBeam: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+    case PointerShape::ResizeLeftRight: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
+    case PointerShape::ResizeUpDown: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENS);
+    case PointerShape::OpenHand: return handCursor(kOpenHand);
+    case PointerShape::ClosedHand: return handCursor(kClosedHand);
+    case PointerShape::Crosshair: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+    case PointerShape::Arrow: break;
   }
   return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
 }

@@ -8,7 +8,7 @@
 
 namespace tavlo_app {
 
-enum class CursorShape : std::uint8_t {
+enum class PointerShape : std::uint8_t {
   Arrow = 0,
   PointingHand,
   IBeam,
@@ -18,13 +18,13 @@ enum class CursorShape : std::uint8_t {
   ClosedHand,
   Crosshair,
 };
-inline constexpr int kCursorShapes = 8;
+inline constexpr int kPointerShapes = 8;
 
 // 1 pointing hand, 2 I-beam, 3 and 4 resizing, 5 and 6 the open and closed hand,
 // 7 crosshair; any other number the arrow.
-CursorShape cursorFor(std::int32_t cursor);
+PointerShape cursorFor(std::int32_t cursor);
 
 // The SDL cursor of a shape, or null when SDL cannot make it. The caller frees it.
-SDL_Cursor* makeCursor(CursorShape shape);
+SDL_Cursor* makeCursor(PointerShape shape);
 
 }  // namespace tavlo_app

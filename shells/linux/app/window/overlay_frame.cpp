@@ -1,6 +1,7 @@
 #include "shells/linux/app/window/overlay_frame.h"
 
 #include "editor/capi/tvu_prefs.h"
+#include "shells/linux/app/window/overlay_painting.h"
 
 namespace tavlo_app {
 OverlayFrame::OverlayFrame(std::uint32_t layerId) : layerId_(layerId) { commands_.init(nullptr); }
@@ -42,10 +43,10 @@ void OverlayFrame::clipTo(float x, float y, float width, float height) {
   clip_[3] = height;
 }
 
-tvu::kit::Painter OverlayFrame::painter(const TVUPlatform& platform) {
-  return tvu::kit::painter(commands_, personTheme(), platform, tvu::kit::Density::Regular);
+tvu::kit::Painter overlayPainter(OverlayFrame& overlay, const TVUPlatform& platform) {
+  return tvu::kit::painter(overlay.commands(), personTheme(), platform, tvu::kit::Density::Regular);
 }
 
-const tvu::Theme& personTheme() { return *tvu::themeFor(tvu_prefs_dark(0)); }
+const tvu::Theme& personTheme() { return *tvu::themeFor(tvu_prefs_dark(1)); }
 
 }  // namespace tavlo_app

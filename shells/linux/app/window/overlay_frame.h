@@ -7,8 +7,6 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/kit/command_buffer.h"
-#include "editor/kit/kit_painter.h"
-#include "editor/kit/theme.h"
 
 namespace tavlo_app {
 
@@ -27,8 +25,7 @@ class OverlayFrame {
 
   // Nothing of the frame is drawn outside this rectangle (the whole window when unset).
   void clipTo(float x, float y, float width, float height);
-  // The kit's painter over this frame's commands, with the person's theme.
-  tvu::kit::Painter painter(const TVUPlatform& platform);
+  tvu::CommandBuffer& commands() { return commands_; }
 
  private:
   tvu::CommandBuffer commands_{};
@@ -37,8 +34,5 @@ class OverlayFrame {
   std::uint32_t layerId_;
   float clip_[4] = {0, 0, -1, -1};  // x, y, width, height; a negative width: the whole frame
 };
-
-// The theme the person chose (the desktop's darkness is not known: light).
-const tvu::Theme& personTheme();
 
 }  // namespace tavlo_app

@@ -8,6 +8,7 @@
 
 #include "editor/kit/glyph_icons.h"
 #include "editor/kit/kit_buttons.h"
+#include "shells/linux/app/window/overlay_painting.h"
 #include "script/values/utf8_form.h"
 
 namespace tavlo_app {
@@ -28,6 +29,10 @@ constexpr float kCheckSize = 12;
 constexpr float kChevronSize = 10;
 // A submenu overlaps its parent's edge by this much.
 constexpr float kSubmenuOverlap = 4;
+
+// A row opens its submenu when enabled, and so does a label over a group (the
+// views mark such labels without the enabled bit, and their rows would be out of reach).
+bool opens(const MenuEntry& entry) { return entry.submenu >= 0 && (entry.enabled || !entry.acts); }
 
 bool pointIn(const PopupMenu::Box& box, float x, float y) {
   return x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
@@ -154,7 +159,7 @@ void PopupMenu::openSubmenu(int box, int row) {
   closeAfter(box);
   const Box& parent = open_[static_cast<std::size_t>(box)];
   const MenuEntry& entry = tree_.menus[static_cast<std::size_t>(parent.menu)][static_cast<std::size_t>(row)];
-  if (entry.submenu < 0 || !entry.enabled) return;
+  if (!opens(entry)) return;
   Box sub = boxFor(entry.submenu);
   sub.x = placeAlong(parent.x + parent.width - kSubmenuOverlap, parent.x + kSubmenuOverlap, sub.width, windowWidth_);
   const float rowY = parent.y + rowTop(parent.menu, row);
@@ -169,7 +174,7 @@ int PopupMenu::step(const Box& box, int from, int direction) const {
   for (int tries = 0; tries < count; ++tries) {
     at = at < 0 ? (direction > 0 ? 0 : count - 1) : (at + direction + count) % count;
     const MenuEntry& entry = rows[static_cast<std::size_t>(at)];
-    if (!entry.separator && entry.enabled) return at;
+    if (!entry.separator && (entry.enabled || opens(entry))) return at;
   }
   return from;
 }
@@ -177,14 +182,13 @@ int PopupMenu::step(const Box& box, int from, int direction) const {
 PopupMenu::Outcome PopupMenu::activate(int box, int row) {
   const Box& shown = open_[static_cast<std::size_t>(box)];
   const MenuEntry& entry = tree_.menus[static_cast<std::size_t>(shown.menu)][static_cast<std::size_t>(row)];
-  // Disabled rows, labels and separators are there to be seen only.
-  if (entry.separator || !entry.enabled) return {};
-  if (entry.submenu >= 0) {
+  if (opens(entry)) {
     openSubmenu(box, row);
     open_[static_cast<std::size_t>(box)].highlighted = row;
     return {Outcome::Changed, 0};
   }
-  if (!entry.acts) return {};
+  // Disabled rows, labels and separators are there to be seen only.
+  if (entry.separator || !entry.enabled || !entry.acts) return {};
   return {Outcome::Chosen, entry.id};
 }
 
@@ -195,11 +199,11 @@ PopupMenu::Outcome PopupMenu::hover(float x, float y) {
   Box& shown = open_[static_cast<std::size_t>(box)];
   const MenuEntry& entry = tree_.menus[static_cast<std::size_t>(shown.menu)][static_cast<std::size_t>(row)];
   if (shown.highlighted == row && static_cast<std::size_t>(box) + 1 == open_.size()) return {};
-  const bool opensSubmenu = entry.submenu >= 0 && entry.enabled;
+  const bool opensSubmenu = opens(entry);
   // Resting on the row that opened the submenu keeps it open.
   if (opensSubmenu && shown.highlighted == row && static_cast<std::size_t>(box) + 1 < open_.size()) return {};
   closeAfter(box);
-  open_[static_cast<std::size_t>(box)].highlighted = entry.separator || !entry.enabled ? -1 : row;
+  open_[static_cast<std::size_t>(box)].highlighted = entry.separator || !(entry.enabled || opensSubmenu) ? -1 : row;
   if (opensSubmenu) openSubmenu(box, row);
   return {Outcome::Changed, 0};
 }
@@ -222,7 +226,7 @@ PopupMenu::Outcome PopupMenu::key(SDL_Keycode key) {
     case SDLK_RIGHT: {
       if (box.highlighted < 0) return {};
       const MenuEntry& entry = tree_.menus[static_cast<std::size_t>(box.menu)][static_cast<std::size_t>(box.highlighted)];
-      if (entry.submenu < 0 || !entry.enabled) return {};
+      if (!opens(entry)) return {};
       openSubmenu(last, box.highlighted);
       Box& sub = open_.back();
       sub.highlighted = step(sub, -1, 1);
@@ -258,7 +262,7 @@ PopupMenu::Outcome PopupMenu::handle(const SDL_Event& event) {
 
 void PopupMenu::draw(OverlayFrame& overlay, float width, float height) {
   tvu::CommandBuffer& cb = overlay.begin(width, height);
-  const tvu::kit::Painter p = overlay.painter(platform_);
+  const tvu::kit::Painter p = overlayPainter(overlay, platform_);
   const tvu::Theme& th = *p.theme;
   const tvu::kit::Type titleType = tvu::kit::type(tvu::kit::TypeRole::Body, p.density);
   const tvu::kit::Type keysType = tvu::kit::type(tvu::kit::TypeRole::Label, p.density);
@@ -284,8 +288,9 @@ void PopupMenu::draw(OverlayFrame& overlay, float width, float height) {
       const float rx1 = x1 - kRowInset;
       const bool lit = static_cast<int>(r) == box.highlighted;
       if (lit) cb.rect(rx0, top, rx1, bottom, kRowRadius, th.accentTint);
-      const std::uint32_t titleColour = entry.enabled ? (entry.acts ? th.text : th.textSecondary)
-                                                      : tvu::kit::faded(th.text, tvu::kit::State{0, 0, 0, 1, 0});
+      const std::uint32_t titleColour = !entry.acts    ? th.textSecondary
+                                        : entry.enabled ? th.text
+                                                        : tvu::kit::faded(th.text, tvu::kit::State{0, 0, 0, 1, 0});
       const float cy = (top + bottom) / 2;
       if (entry.checked) {
         tvu::drawGlyph(cb, tvu::Glyph::Check, rx0 + kTitleInset / 2, cy, kCheckSize,

@@ -41,7 +41,7 @@ void SdlWindowPort::setCursor(std::uint32_t cursor) {
   const auto kind = static_cast<std::size_t>(cursorFor(static_cast<std::int32_t>(cursor)));
   cursor_ = static_cast<std::uint32_t>(kind);
   if (!focused()) return;
-  if (cursors_[kind] == nullptr) cursors_[kind] = makeCursor(static_cast<CursorShape>(kind));
+  if (cursors_[kind] == nullptr) cursors_[kind] = makeCursor(static_cast<PointerShape>(kind));
   if (cursors_[kind] != nullptr) SDL_SetCursor(cursors_[kind]);
 }
 

@@ -56,7 +56,7 @@ class SdlWindowPort final : public WindowPort {
 
   std::unique_ptr<tavlo_gpu::GpuWindow> window_;
   Shown shown_{*this};
-  std::array<SDL_Cursor*, kCursorShapes> cursors_{};  // by CursorShape, made on first use
+  std::array<SDL_Cursor*, kPointerShapes> cursors_{};  // by PointerShape, made on first use
   std::uint32_t cursor_ = 0;
 };
 

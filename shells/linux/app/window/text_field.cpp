@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/kit/kit_buttons.h"
+#include "shells/linux/app/window/overlay_painting.h"
 #include "script/values/utf8_form.h"
 
 namespace tavlo_app {
@@ -235,7 +236,7 @@ SDL_Rect TextField::caretRect() const {
 
 void TextField::draw(OverlayFrame& overlay, float width, float height, bool caretShown) const {
   tvu::CommandBuffer& cb = overlay.begin(width, height);
-  const tvu::kit::Painter p = overlay.painter(platform_);
+  const tvu::kit::Painter p = overlayPainter(overlay, platform_);
   const tvu::Theme& th = *p.theme;
   const tvu::kit::Type type = fieldType();
   const float x0 = rect_.x;

@@ -16,14 +16,14 @@
 
 namespace {
 
-using tavlo_app::CursorShape;
+using tavlo_app::PointerShape;
 
-TEST(CursorShapes, CoreNumbersSelectTheirShapesAndAnyOtherTheArrow) {
-  const std::pair<std::int32_t, CursorShape> table[] = {
-      {1, CursorShape::PointingHand},    {2, CursorShape::IBeam},     {3, CursorShape::ResizeLeftRight},
-      {4, CursorShape::ResizeUpDown},    {5, CursorShape::OpenHand},  {6, CursorShape::ClosedHand},
-      {7, CursorShape::Crosshair},       {0, CursorShape::Arrow},     {8, CursorShape::Arrow},
-      {-1, CursorShape::Arrow},          {1000, CursorShape::Arrow},
+TEST(PointerShapes, CoreNumbersSelectTheirShapesAndAnyOtherTheArrow) {
+  const std::pair<std::int32_t, PointerShape> table[] = {
+      {1, PointerShape::PointingHand},    {2, PointerShape::IBeam},     {3, PointerShape::ResizeLeftRight},
+      {4, PointerShape::ResizeUpDown},    {5, PointerShape::OpenHand},  {6, PointerShape::ClosedHand},
+      {7, PointerShape::Crosshair},       {0, PointerShape::Arrow},     {8, PointerShape::Arrow},
+      {-1, PointerShape::Arrow},          {1000, PointerShape::Arrow},
   };
   for (const auto& [number, shape] : table) EXPECT_EQ(tavlo_app::cursorFor(number), shape) << number;
 }

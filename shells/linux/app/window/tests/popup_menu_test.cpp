@@ -147,6 +147,20 @@ TEST_F(PopupMenuChoosing, KeysMoveOverUsableRowsOpenAndCloseSubmenusAndChoose) {
   EXPECT_EQ(popup.key(SDLK_ESCAPE).kind, PopupMenu::Outcome::Dismissed);
 }
 
+TEST_F(PopupMenuChoosing, ALabelOverAGroupOpensItsSubmenuButADisabledRowDoesNot) {
+  rows = {row(1, 0, TVU_MENU_HEADER, "Opacity"), row(2, 1, kEnabled, "50 %"), row(3, 0, 0, "Grid"),
+          row(4, 1, kEnabled, "8 px")};
+  PopupMenu popup(buildMenu(rows.data(), 4, MenuOwner::PaneView), MenuOwner::PaneView, 10, 10, 800, 600, {});
+  auto [gx, gy] = centre(popup, 0, 1);
+  EXPECT_EQ(popup.press(gx, gy).kind, PopupMenu::Outcome::Nothing);
+  EXPECT_EQ(popup.boxes().size(), 1u);
+  auto [ox, oy] = centre(popup, 0, 0);
+  EXPECT_EQ(popup.press(ox, oy).kind, PopupMenu::Outcome::Changed);
+  ASSERT_EQ(popup.boxes().size(), 2u);
+  auto [ix, iy] = centre(popup, 1, 0);
+  EXPECT_EQ(popup.press(ix, iy).id, 2u);
+}
+
 TEST_F(PopupMenuChoosing, AKeyEquivalentChoosesInAPaneMenuButNotOnADisabledRowOrTheWindowRoot) {
   PopupMenu pane = make(MenuOwner::PaneView);
   EXPECT_EQ(pane.key(SDLK_d).kind, PopupMenu::Outcome::Nothing);
