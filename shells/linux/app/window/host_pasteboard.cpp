@@ -49,7 +49,7 @@ void SdlPasteboard::modifyText(const std::function<void(std::optional<std::strin
   setText(text);
 }
 
-std::optional<std::vector<std::uint8_t>> SdlPasteboard::png() const { return png_; }
+std::optional<std::vector<std::uint8_t>> SdlPasteboard::png() { return png_; }
 
 void SdlPasteboard::setPNG(std::span<const std::uint8_t> bytes) {
   seen_.clear();

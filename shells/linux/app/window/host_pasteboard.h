@@ -33,12 +33,12 @@ class SdlPasteboard {
   void setText(const std::optional<std::string>& text);
   // Reads, lets the caller change the text, and writes the result.
   void modifyText(const std::function<void(std::optional<std::string>&)>& change);
-  std::optional<std::vector<std::uint8_t>> png() const;
+  std::optional<std::vector<std::uint8_t>> png();
   // Replaces the clipboard with the picture (its text is cleared).
   void setPNG(std::span<const std::uint8_t> bytes);
-  std::int64_t changeCount() const { return changes_; }
+  std::int64_t changeCount() { return changes_; }
   // Whether a picture can be read: the process's PNG is current.
-  bool hasImage() const { return png_.has_value(); }
+  bool hasImage() { return png_.has_value(); }
 
   // SDL reports a change of the clipboard; one this process made itself is known by its text.
   void clipboardUpdated();
