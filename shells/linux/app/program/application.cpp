@@ -23,6 +23,7 @@
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/window/app_windows.h"
+#include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
@@ -297,6 +298,10 @@ int runEditor(const Arguments& arguments) {
   {
     const char* answers = std::getenv("TAVLO_SCRIPTED_ANSWERS");
     DesktopServices services(answers != nullptr ? std::optional<std::string>(answers) : std::nullopt, std::cerr);
+    if (services.scripted()) {
+      tavlo_app::ColourPanel::shared().setAsker(tavlo_app::scriptedColourAsker(
+          [&services] { return services.nextAnswer(); }, [&services](const std::string& line) { services.note(line); }));
+    }
     Editor editor(arguments, loop, *system, defaults, services);
     if (!editor.open(*arguments.path)) return 1;
     loop.onEvent = [&editor](const SDL_Event& event) { editor.route(event); };
@@ -321,6 +326,8 @@ int runEditor(const Arguments& arguments) {
     }
     loop.run();
     status = editor.status();
+    // The script's answers end with the run.
+    tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
   }
   // The last changes of the preferences and the window's layout reach the disk.
   prefs.poll();
