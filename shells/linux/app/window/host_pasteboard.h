@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "shells/linux/host/host_pasteboard.h"
+
 namespace tavlo_app {
 
-class SdlPasteboard {
+class SdlPasteboard final : public tavlo_host::HostPasteboard {
  public:
   // How the clipboard's text is read and written: SDL's by default.
   struct TextAccess {
@@ -28,17 +30,17 @@ class SdlPasteboard {
   explicit SdlPasteboard(TextAccess access);
 
   // None while a picture of the process is current or the clipboard holds no text.
-  std::optional<std::string> text();
+  std::optional<std::string> text() override;
   // Replaces the clipboard with the text; none only clears it.
-  void setText(const std::optional<std::string>& text);
+  void setText(const std::optional<std::string>& text) override;
   // Reads, lets the caller change the text, and writes the result.
   void modifyText(const std::function<void(std::optional<std::string>&)>& change);
-  std::optional<std::vector<std::uint8_t>> png();
+  std::optional<std::vector<std::uint8_t>> png() override;
   // Replaces the clipboard with the picture (its text is cleared).
-  void setPNG(std::span<const std::uint8_t> bytes);
-  std::int64_t changeCount() { return changes_; }
+  void setPNG(std::span<const std::uint8_t> bytes) override;
+  std::int64_t changeCount() override { return changes_; }
   // Whether a picture can be read: the process's PNG is current.
-  bool hasImage() { return png_.has_value(); }
+  bool hasImage() override { return png_.has_value(); }
 
   // SDL reports a change of the clipboard; one this process made itself is known by its text.
   void clipboardUpdated();

@@ -175,7 +175,7 @@ void ChromeRequests::answerOpen(const TVUFrame& frame, const tavlo_host::HostSes
       });
       return;
     case kOpenPack:
-      if (hooks.downloadPack) hooks.downloadPack(name);
+      session_.downloadPack(name);
       view_.forceFrame = true;
       return;
     case kOpenSpriteExportSave:
@@ -208,7 +208,7 @@ void ChromeRequests::answerOpen(const TVUFrame& frame, const tavlo_host::HostSes
 void ChromeRequests::answerGoTo(const TVUFrame& frame, TVUViewHandle* view) {
   if (!serials_.isNew(paneRequestKey(view, ".goto"), frame.goto_serial)) return;
   later([this, module = textOr(frame.goto_module, "main"), line = frame.goto_line, column = frame.goto_column] {
-    if (hooks.goTo) hooks.goTo(module, line, column);
+    session_.goTo(module, line, column);
     view_.forceFrame = true;
   });
 }

@@ -60,10 +60,6 @@ struct WindowRequestHooks {
   std::function<void(TVUViewHandle* view)> onChooseSound;
   std::function<void(bool save)> onScreenshot;
   std::function<void(TVUViewHandle* view, bool save)> onSpriteExport;
-  // The module ("main" when the request names none), line and column: the session's go-to.
-  std::function<void(const std::string& module, std::uint32_t line, std::uint32_t column)> goTo;
-  // A pack the project needs: the session's download.
-  std::function<void(const std::string& pack)> downloadPack;
 };
 
 class ChromeView;

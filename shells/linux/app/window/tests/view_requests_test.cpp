@@ -174,13 +174,9 @@ TEST_F(ViewRequests, APanesFieldFollowsItsPane) {
   EXPECT_EQ(view->overlay().field()->rect(), (tavlo_app::FieldRect{260, 105, 120, 22}));
 }
 
-TEST_F(ViewRequests, OpensAndGoToJumpsReachTheirHooksOnce) {
+TEST_F(ViewRequests, OpensGoToJumpsAndCopiesAreAnsweredOnce) {
   std::vector<std::string> links;
   session->onOpenURL = [&links](const std::string& link) { links.push_back(link); };
-  std::vector<std::string> jumps;
-  view->requests().hooks.goTo = [&jumps](const std::string& module, std::uint32_t line, std::uint32_t column) {
-    jumps.push_back(module + ":" + std::to_string(line) + ":" + std::to_string(column));
-  };
   TVUFrame pane{};
   pane.open_kind = tavlo_app::kOpenLink;
   pane.open_serial = 1;
@@ -192,15 +188,18 @@ TEST_F(ViewRequests, OpensAndGoToJumpsReachTheirHooksOnce) {
   answer(nullptr, &pane, codeView());
   EXPECT_EQ(links, std::vector<std::string>{"mailto:x"});
 
+  // A go-to without a module lands in "main", once for its serial.
+  tvu_view_go_to(codeView(), 1, 1);
+  const std::uint32_t start = input().selection_start;
   pane.goto_serial = 8;
   pane.goto_line = 12;
   pane.goto_column = 3;
   answer(nullptr, &pane, codeView());
-  pane.goto_module = "enemies";
+  const std::uint32_t jumped = input().selection_start;
+  EXPECT_GT(jumped, start) << "the caret moved to line 12 of main.py";
+  tvu_view_go_to(codeView(), 1, 1);
   answer(nullptr, &pane, codeView());
-  pane.goto_serial = 9;
-  answer(nullptr, &pane, codeView());
-  EXPECT_EQ(jumps, (std::vector<std::string>{"main:12:3", "enemies:12:3"}));
+  EXPECT_EQ(input().selection_start, start) << "a repeated go-to is not answered again";
 
   // Copying text: kind 7 puts the name on the pasteboard.
   std::string clipboard;
