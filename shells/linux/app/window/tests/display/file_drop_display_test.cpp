@@ -7,12 +7,16 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/app/window/tests/display/display_fixture.h"
+#include "shells/linux/host/host_import.h"
+#include "test-support/png_writer.h"
+#include "test-support/wav_writer.h"
 
 namespace {
 
@@ -154,6 +158,42 @@ TEST_F(FileDropTest, ThreeFilesDroppedFromAnotherProgramReachOnDropFilesOnceInOr
   })) << "the drop did not finish";
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], (std::vector<std::string>{"/tmp/drop/one.png", "/tmp/drop/two words.wav", "/tmp/drop/three.txt"}));
+}
+
+TEST_F(FileDropTest, DroppedFilesAreImportedAndTheRefusedOneReported) {
+  // As the program imports a drop.
+  tavlo_host::HostImport::Result result;
+  bool imported = false;
+  window->view().onDropFiles = [&](const std::vector<std::string>& paths) {
+    result = window->session().importFiles(tavlo_host::HostImport::read(paths));
+    imported = true;
+  };
+  file("drop/coin.png", tavlo_test::solidPng(8, 8, 0xFF8000FFu));
+  file("drop/jump.wav", tavlo_test::writeWav(std::vector<double>(441, 0.25)));
+  file("drop/notes.xyz", std::string("not a kind of file a project takes"));
+  DragSource source;
+  ASSERT_TRUE(source.open());
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window->port().window(), &x, &y);
+  std::string uris;
+  for (const char* name : {"coin.png", "notes.xyz", "jump.wav"}) uris += "file://" + path("drop/" + std::string(name)) + "\r\n";
+  source.enter(xWindow(), x + 400, y + 300, uris);
+  ASSERT_TRUE(pumpUntil([&source] {
+    source.serve();
+    return source.accepted;
+  }));
+  source.drop();
+  ASSERT_TRUE(pumpUntil([&] {
+    source.serve();
+    return imported;
+  })) << "the drop was not imported";
+  EXPECT_EQ(result.added, (std::vector<std::string>{"coin.png", "jump.wav"}));
+  const auto names = window->session().fileNames();
+  for (const char* name : {"coin.png", "jump.wav"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  }
+  EXPECT_NE(result.report.find("notes.xyz"), std::string::npos) << result.report;
 }
 
 }  // namespace
