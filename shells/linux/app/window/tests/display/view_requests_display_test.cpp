@@ -183,20 +183,29 @@ std::string clipboardOfAnotherProgram(const std::function<bool(const std::functi
 
 TEST_F(RequestWindowTest, TextCopiedFromTheCodePaneIsReadByAnotherProgram) {
   tavlo_host::HostSession& session = window->session();
+  // As the program routes a pane's commands: the pane first, with the process's pasteboard.
+  session.onCommand = [&session](const std::string& command, const std::optional<tavlo_host::HostSession::Pane>& pane) {
+    session.paneCommand(command, pane, tavlo_app::SdlPasteboard::shared());
+  };
   const tavlo_host::HostSession::Pane* code = nullptr;
   for (const auto& pane : session.readPanes()) {
     if (pane.isCode() && pane.view != nullptr) code = &pane;
   }
   ASSERT_NE(code, nullptr);
-  // The code pane's selection goes on the clipboard as the copy command does.
-  ASSERT_EQ(tvu_view_edit(code->view, TVU_EDIT_SELECT_ALL), 1);
-  std::string selected(tvu_view_selected_text(code->view, nullptr, 0), '\0');
-  tvu_view_selected_text(code->view, selected.data(), static_cast<std::uint32_t>(selected.size()));
-  ASSERT_FALSE(selected.empty());
-  const std::string line = selected.substr(0, selected.find('\n'));
-  window->view().pasteboard().setText(line);
-  const std::string read = clipboardOfAnotherProgram([this](const std::function<bool()>& done) { return pumpUntil(done); });
-  EXPECT_EQ(read, line);
+  TVUViewHandle* view = code->view;
+  ASSERT_TRUE(clickAt(code->info.x + code->info.width / 2, code->info.y + code->info.height / 2, 1));
+  ASSERT_TRUE(pumpUntil([this, view] { return window->view().focusedView() == view; })) << "the code pane took no focus";
+  ASSERT_TRUE(xdotool("key ctrl+a"));
+  ASSERT_TRUE(pumpUntil([view] { return tvu_view_selected_text(view, nullptr, 0) > 0; })) << "nothing selected";
+  std::string selected(tvu_view_selected_text(view, nullptr, 0), '\0');
+  tvu_view_selected_text(view, selected.data(), static_cast<std::uint32_t>(selected.size()));
+  const auto before = window->view().pasteboard().changeCount();
+  ASSERT_TRUE(xdotool("key ctrl+c"));
+  ASSERT_TRUE(pumpUntil([this, before] { return window->view().pasteboard().changeCount() != before; }))
+      << "the copy never reached the pasteboard";
+  const std::string read =
+      clipboardOfAnotherProgram([this](const std::function<bool()>& done) { return pumpUntil(done); });
+  EXPECT_EQ(read, selected);
 }
 
 }  // namespace
