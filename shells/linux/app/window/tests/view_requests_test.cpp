@@ -217,6 +217,68 @@ TEST_F(ViewRequests, OpensGoToJumpsAndCopiesAreAnsweredOnce) {
   EXPECT_EQ(clipboard, "hero.png");
 }
 
+TEST_F(ViewRequests, ChoosersScreenshotsAndSpriteExportsReachTheWindowAfterTheFrame) {
+  std::vector<std::string> heard;
+  auto& hooks = view->requests().hooks;
+  hooks.onChooseFont = [&heard](TVUViewHandle*) { heard.push_back("font"); };
+  hooks.onChoosePicture = [&heard](TVUViewHandle*) { heard.push_back("picture"); };
+  hooks.onChooseSound = [&heard](TVUViewHandle*) { heard.push_back("sound"); };
+  hooks.onScreenshot = [&heard](bool save) { heard.push_back(save ? "screenshot save" : "screenshot copy"); };
+  hooks.onSpriteExport = [&heard](TVUViewHandle*, bool save) { heard.push_back(save ? "export save" : "export copy"); };
+  session->onCommand = [&heard](const std::string& command, const auto& pane) {
+    heard.push_back(command + (pane.has_value() ? " from a pane" : ""));
+  };
+  struct Case {
+    std::uint32_t kind;
+    const char* name;
+    const char* heard;  // null: nothing
+  };
+  const Case cases[] = {
+      {1, "font", "font"},
+      {1, "image", "picture"},
+      {1, "sound", "sound"},
+      {1, "files", "file.import"},
+      {1, "folder", nullptr},
+      {9, "", "screenshot save"},
+      {10, "", "screenshot copy"},
+      {15, "", "export save"},
+      {16, "", "export copy"},
+      {42, "x", nullptr},
+  };
+  std::uint32_t serial = 0;
+  for (const Case& c : cases) {
+    heard.clear();
+    TVUFrame pane{};
+    pane.open_kind = c.kind;
+    pane.open_serial = ++serial;
+    pane.open_name = c.name;
+    std::vector<tavlo_host::HostSession::PaneFrame> panes(1);
+    panes[0].pane.view = codeView();
+    panes[0].frame = &pane;
+    view->requests().answer(nullptr, panes);
+    EXPECT_TRUE(heard.empty()) << c.kind << " " << c.name << ": answered outside the frame that asked";
+    loop.advance(0);
+    if (c.heard == nullptr) {
+      EXPECT_TRUE(heard.empty()) << c.kind << " " << c.name;
+    } else {
+      EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << c.kind << " " << c.name;
+    }
+  }
+  // Work posted for a window that closed meanwhile does nothing.
+  heard.clear();
+  TVUFrame late{};
+  late.open_kind = 9;
+  late.open_serial = ++serial;
+  late.open_name = "";
+  std::vector<tavlo_host::HostSession::PaneFrame> panes(1);
+  panes[0].pane.view = codeView();
+  panes[0].frame = &late;
+  view->requests().answer(nullptr, panes);
+  view.reset();
+  loop.advance(0);
+  EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(ViewRequests, AColourRequestWhileServingAnotherPaneRetargetsTheChooser) {
   std::vector<std::string> asked;
   tavlo_app::ColourPanel colours([&asked](const std::string& initial) -> std::unique_ptr<tavlo_app::ColourQuestion> {
