@@ -1880,7 +1880,7 @@ constexpr L10nSource kSource[] = {
     {"Single Quotes", "一重引用符", nullptr},
     {"Start of Line", "行頭", nullptr},
     {"Triple Quotes", "三重引用符", nullptr},
-    {"⇥ Tab", "⇥ タブ", nullptr},
+    {"⇥ Tab", "⇥ Tab", nullptr},
     // The sound bank's effects and their sliders.
     {"Bitcrush", "ビットクラッシュ", nullptr},
     {"Bits", "ビット数", nullptr},

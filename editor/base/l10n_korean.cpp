@@ -1880,7 +1880,7 @@ constexpr L10nSource kSource[] = {
     {"Single Quotes", "작은따옴표", nullptr},
     {"Start of Line", "줄 시작", nullptr},
     {"Triple Quotes", "세 겹 따옴표", nullptr},
-    {"⇥ Tab", "⇥ 탭", nullptr},
+    {"⇥ Tab", "⇥ Tab", nullptr},
     // The sound bank's effects and their sliders.
     {"Bitcrush", "비트크러시", nullptr},
     {"Bits", "비트", nullptr},
