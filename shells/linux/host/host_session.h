@@ -108,6 +108,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
 
   TVUGame* game() const { return host_->game(); }
   HostGame& host() const { return *host_; }
+  // The loop the session's timers and posted work run on.
+  MainLoop& loop() const { return loop_; }
   TVUChrome* chrome() const { return chrome_; }
   TVUAutosave* autosave() const { return autosave_; }
   std::uint32_t platform() const { return platform_; }

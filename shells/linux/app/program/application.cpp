@@ -24,6 +24,8 @@
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/screenshot_run.h"
 #include "shells/linux/app/program/services.h"
+#include "shells/linux/app/window/colour_panel.h"
+#include "shells/linux/app/window/host_pasteboard.h"
 #include "shells/linux/host/host_microphone.h"
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/host_places.h"
@@ -132,9 +134,14 @@ int runEditor(const Arguments& arguments) {
   {
     const char* answers = std::getenv("TAVLO_SCRIPTED_ANSWERS");
     DesktopServices services(answers != nullptr ? std::optional<std::string>(answers) : std::nullopt, std::cerr);
+    if (services.scripted()) {
+      tavlo_app::ColourPanel::shared().setAsker(tavlo_app::scriptedColourAsker(
+          [&services] { return services.nextAnswer(); }, [&services](const std::string& line) { services.note(line); }));
+    }
     tavlo_host::ShellPlaces places(xdg, tavlo_host::HostPlaces::sandboxed(environment), defaults);
     AppDelegate app(loop, *system, services, defaults, places, xdg.dataHome);
     app.quitLoop = [&loop] { loop.quit(); };
+    app.pasteboard = &tavlo_app::SdlPasteboard::shared();
     tavlo_mcp::McpLiveHost& live = tavlo_mcp::McpLiveHost::shared(loop);
     AssistantLink assistant(app, live);
     std::unique_ptr<ScreenshotRun> picture;
@@ -192,11 +199,14 @@ int runEditor(const Arguments& arguments) {
     // The project named could not be opened (the alert said why), or there is no home window to show.
     if (nothing) {
       prefs.onChange = nullptr;
+      tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
       return 1;
     }
     loop.run();
     prefs.onChange = nullptr;
     live.stop();
+    // The script's answers end with the run.
+    tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
   }
   // The last changes of the preferences and the windows' layout reach the disk.
   prefs.poll();

@@ -6,6 +6,7 @@
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/window_alerts.h"
 #include "shells/linux/host/folder_project.h"
+#include "shells/linux/host/host_import.h"
 
 namespace tavlo_program {
 namespace {
@@ -42,6 +43,7 @@ AppWindowController::~AppWindowController() {
   held.onOutsideChange = nullptr;
   window_->onClose = nullptr;
   window_->view().onPreviewFrame = nullptr;
+  window_->view().onDropFiles = nullptr;
 }
 
 void AppWindowController::connect() {
@@ -57,6 +59,7 @@ void AppWindowController::connect() {
   held.onOutsideConflict = [this](const std::vector<std::string>& names) { outsideConflict(names); };
   held.onOutsideChange = [this] { window_->view().forceFrame = true; };
   window_->onClose = [this] { performClose(); };
+  window_->view().onDropFiles = [this](const std::vector<std::string>& paths) { importDropped(paths); };
   window_->view().onPreviewFrame = [this] {
     if (onPreviewFrame) onPreviewFrame();
   };
@@ -147,6 +150,15 @@ void AppWindowController::close() {
   held.host().stopAudio();
   window_->close();
   app_.windowClosed(*this);
+}
+
+void AppWindowController::importDropped(const std::vector<std::string>& paths) {
+  const auto result = session().importFiles(tavlo_host::HostImport::read(paths));
+  window_->view().forceFrame = true;
+  // What was refused is told in one alert.
+  if (result.report.empty()) return;
+  app_.services().alert(window_->port().window(), tavlo_host::HostImport::Result::title(), result.report,
+                        {tvu_words("OK")});
 }
 
 void AppWindowController::showInFront() {

@@ -63,6 +63,8 @@ class AppWindowController {
   void writeFailed();
   // Files changed both on disk and here: the person picks a side.
   void outsideConflict(const std::vector<std::string>& names);
+  // Files dropped on the window go into its project.
+  void importDropped(const std::vector<std::string>& paths);
   // One quarter-second tick: autosave, then the assistant's activity.
   void tick();
 
