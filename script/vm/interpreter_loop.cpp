@@ -658,6 +658,20 @@ op_store_global : {
     byte = static_cast<std::uint8_t>(op);                             \
     goto arithmetic;                                                  \
   } while (0)
+// L a; K k; modulo; K m; CMP; JF: `if n % 2 == 0`, the remainder never pushed.
+#define TAVLO_MODULO_JUMP(op)                                                             \
+  do {                                                                                    \
+    TAVLO_QUICK_ONLY();                                                                   \
+    Value rest;                                                                           \
+    Value truth;                                                                          \
+    if (quick_arithmetic<Opcode::modulo>(locals[ip[1]], Value::integer(static_cast<std::int8_t>(ip[3])), &rest) && \
+        quick_arithmetic<op>(rest, Value::integer(static_cast<std::int8_t>(ip[6])), &truth)) { \
+      ip += truth.b ? 11 : 11 + s16_at(ip + 9);                                           \
+      TAVLO_NEXT();                                                                       \
+    }                                                                                     \
+    TAVLO_PUSH(locals[ip[1]]);                                                            \
+    TAVLO_CONTINUE_WITH(2, load_small_int);                                               \
+  } while (0)
 // L a; L b; op; store_local c.
 #define TAVLO_LOCALS_STORE(op, name)                                  \
   do {                                                                \
@@ -845,6 +859,10 @@ q_local_const_gt_jump:
   TAVLO_COMPARE_JUMP(Opcode::compare_gt, constants_[u16_at(ip + 3)], 5);
 q_local_const_ge_jump:
   TAVLO_COMPARE_JUMP(Opcode::compare_ge, constants_[u16_at(ip + 3)], 5);
+q_local_modulo_eq_jump:
+  TAVLO_MODULO_JUMP(Opcode::compare_eq);
+q_local_modulo_ne_jump:
+  TAVLO_MODULO_JUMP(Opcode::compare_ne);
 q_local_const_index : {
   TAVLO_QUICK_ONLY();
   // A record's field: local[constant] of a dict holding the key, or of a list
