@@ -79,5 +79,7 @@ int main() {
   std::printf("\n# service sentences\n");
   text(tvu::services::webBuildReady().english().c_str());
   text(tvu::services::webBuildDescription().english().c_str());
+  text(tvu::services::pageLead().english().c_str());
+  text(tvu::services::youngerFooter().english().c_str());
   return 0;
 }
