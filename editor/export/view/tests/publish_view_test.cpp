@@ -555,4 +555,50 @@ TEST_F(PublishSheet, TheFormTakesTwoColumnsOnAWideView) {
   EXPECT_FLOAT_EQ(target("publish.sheet")->x1 - target("publish.sheet")->x0, 520);
 }
 
+// Every row of every signed-in layout lies inside the sheet and clear of the others.
+TEST_F(PublishSheet, SignedInRowsStayApart) {
+  publish::Project changed = published(publish::kChanged);
+  for (int i = 0; i < 8; ++i) changed.changes.push_back({"level" + std::to_string(i) + ".tmj", 0, true, 4, 1});
+  changed.error = "publication_storage_limit";
+  changed.drawing = true;
+  publish::Project taken = published(publish::kTakenDown);
+  taken.page.review = 3;
+  taken.page.reviewError = "rate_limited";
+  publish::Project form = noPage();
+  form.error = "author_required";
+  const struct {
+    const char* what;
+    publish::Project record;
+    float width;
+    float height;
+    bool confirm;
+  } cases[] = {
+      {"form", form, 560, 720, false},         {"wide form", form, 1100, 600, false},
+      {"narrow form", form, 300, 700, false},  {"page card", changed, 560, 720, false},
+      {"confirmation", changed, 300, 500, true}, {"taken down", taken, 560, 720, false},
+  };
+  for (const auto& c : cases) {
+    tvu_view_set_size(handle, c.width, c.height);
+    inject(c.record);
+    if (c.confirm) {
+      ASSERT_TRUE(press("publish.unpublish")) << c.what;
+      frame();
+      ASSERT_EQ(tvu_view_publish_mode(handle), 4u) << c.what;
+    }
+    const tvu::Targets& all = sheet().targets;
+    const tvu::Target& whole = *target("publish.sheet");
+    for (uint32_t i = 1; i < all.count; ++i) {
+      const tvu::Target& a = all.targets[i];
+      const std::string an = all.text(a.name);
+      EXPECT_TRUE(a.x0 >= whole.x0 && a.x1 <= whole.x1 && a.y0 >= whole.y0 && a.y1 <= whole.y1)
+          << c.what << ": " << an << " leaves the sheet";
+      for (uint32_t j = i + 1; j < all.count; ++j) {
+        const tvu::Target& b = all.targets[j];
+        const bool overlap = a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+        EXPECT_FALSE(overlap) << c.what << ": " << an << " and " << all.text(b.name);
+      }
+    }
+  }
+}
+
 }  // namespace
