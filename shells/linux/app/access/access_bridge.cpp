@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "shells/linux/host/host_session.h"
 
@@ -203,6 +204,17 @@ std::string dumpAccessElements(const AccessBridge& bridge) {
   };
   for (const AccessElement* root : bridge.roots()) line(*root, 0);
   return out;
+}
+
+bool writeAccessTree(tavlo_host::HostSession& session, const std::string& file) {
+  AccessBridge bridge(session, [] { return 0.0; }, nullptr);
+  bridge.rebuild(true);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << dumpAccessElements(bridge);
+  out.close();
+  if (out) return true;
+  std::fprintf(stderr, "tavlo: cannot write the accessibility tree %s\n", file.c_str());
+  return false;
 }
 
 }  // namespace tavlo_app

@@ -104,4 +104,7 @@ class AccessBridge {
 // ROLE[/SUBROLE] "LABEL" [value=V] frame=X,Y,W,H id=KEY [disabled] [focused]
 std::string dumpAccessElements(const AccessBridge& bridge);
 
+// A session's window tree, dumped into a file (`tavlo --access`); false, with a line on stderr, when it cannot be written.
+bool writeAccessTree(tavlo_host::HostSession& session, const std::string& file);
+
 }  // namespace tavlo_app

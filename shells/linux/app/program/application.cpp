@@ -19,6 +19,8 @@
 #include "editor/compose/register_editor.h"
 #include "platform/files/bounded_read.h"
 #include "platform/gpu/window_system.h"
+#include "shells/linux/app/access/access_bridge.h"
+#include "shells/linux/app/access/menu_model.h"
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/services.h"
@@ -109,7 +111,9 @@ class Editor {
     session->onCommand = [this, shown](const std::string& command, const auto&) { perform(*shown, command); };
     shown->onClose = [this, shown] { closeWindow(*shown); };
     session->onOpenURL = [this](const std::string& link) { services_.openLink(link); };
-    if (arguments_.screenshot.has_value() && open_.size() == 1) prepareScreenshot(*shown);
+    if ((arguments_.screenshot.has_value() || arguments_.access.has_value()) && open_.size() == 1) {
+      prepareScreenshot(*shown);
+    }
     return true;
   }
 
@@ -202,6 +206,13 @@ class Editor {
     window.port().beforePresent = [this, &window](int width, int height) {
       if (pictureTaken_ || !pictureReady(window)) return;
       pictureTaken_ = true;
+      if (arguments_.access.has_value() && !tavlo_app::writeAccessTree(window.session(), *arguments_.access)) status_ = 1;
+      if (!arguments_.screenshot.has_value()) {
+        loop_.post([this] {
+          if (quitCheck()) loop_.quit();
+        });
+        return;
+      }
       const auto pixels = system_.device().readPixels(tavlo_gpu::kNoHandle, width, height);
       if (pixels.empty() || !tavlo_render::png::write(pixels, width, height, *arguments_.screenshot)) {
         std::fprintf(stderr, "tavlo: cannot write the picture %s\n", arguments_.screenshot->c_str());
@@ -259,7 +270,7 @@ int runEditor(const Arguments& arguments) {
   // A running editor takes the project instead; a picture is always this process's own.
   const auto socketPath = instanceSocketPath([](const char* name) { return std::getenv(name); });
   std::string handed;
-  if (!arguments.screenshot.has_value() && socketPath.has_value()) {
+  if (!arguments.screenshot.has_value() && !arguments.access.has_value() && socketPath.has_value()) {
     std::error_code error;
     handed = std::filesystem::absolute(*arguments.path, error).string();
     if (handOver(*socketPath, handed)) {
@@ -280,6 +291,8 @@ int runEditor(const Arguments& arguments) {
   const tavlo_host::Environment environment = [](const char* name) { return std::getenv(name); };
   const tavlo_host::XdgPlaces places = tavlo_host::xdgPlaces(environment);
   tvu::registerEditor();
+  // The menu bar the window root draws must match the table it is drawn from.
+  if (const std::string differs = tavlo_app::menuLaunchCheck(1); !differs.empty()) std::fprintf(stderr, "%s\n", differs.c_str());
   tavlo_host::UserDefaults defaults(tavlo_host::defaultsPath(places), loop);
   tavlo_host::HostPrefs prefs(defaults, loop);
   tavlo_host::HostPrefs::sayDevice(physicalMemory());

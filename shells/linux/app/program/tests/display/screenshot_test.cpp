@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "shells/linux/host/project_folder.h"
 #include "shells/linux/render/png_file.h"
@@ -125,6 +127,25 @@ TEST_F(Screenshot, WithRunThePictureShowsTheGameAfterItsTicks) {
 TEST_F(Screenshot, AnUnwritablePictureIsStatusOne) {
   EXPECT_EQ(run("--screenshot " + (folder_ / "no/such/folder/x.png").string() + " " + game_), 1);
   EXPECT_NE(errors().find("tavlo: cannot write the picture"), std::string::npos) << errors();
+}
+
+TEST_F(Screenshot, AccessWritesTheWindowsTreeBesideThePicture) {
+  const std::string tree = (folder_ / "access.txt").string();
+  const std::string picture = (folder_ / "window.png").string();
+  ASSERT_EQ(run("--access " + tree + " --screenshot " + picture + " " + game_), 0) << errors();
+  std::ifstream in(tree);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto has = [&](const std::string& start, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      const std::string trimmed = line.substr(line.find_first_not_of(' '));
+      return trimmed.starts_with(start) && line.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(has("toolbar ", "frame=")) << "no toolbar in\n" << tree;
+  EXPECT_TRUE(has("button \"Run\"", "id=run.run")) << "no Run button";
+  EXPECT_TRUE(has("group \"Code\"", "id=code.text")) << "no code pane's document";
+  EXPECT_EQ(errors().find("the menu bar differs"), std::string::npos) << errors();
 }
 
 }  // namespace
