@@ -26,6 +26,7 @@
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/window/app_windows.h"
 #include "shells/linux/app/window/project_window.h"
+#include "shells/linux/host/host_age.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
 #include "shells/linux/host/host_session.h"
@@ -299,6 +300,9 @@ int runEditor(const Arguments& arguments) {
   prefs.load();
   prefs.sayLaunch(tavlo_host::HostPlaces::recentsFile(places));
   tvu_set_locale(localeList(environment).c_str());
+  // Dormant: the core does not want the age check in this build, so this stores nothing.
+  tavlo_host::HostAge age;
+  age.start(defaults, loop, environment);
   prefs.start();
   std::string reason;
   auto system = tavlo_gpu::WindowSystem::create(reason);
