@@ -1802,7 +1802,6 @@ constexpr L10nSource kSource[] = {
     {"Source ↗", "来源 ↗", nullptr},
     {"Test Scene", "测试场景", nullptr},
     {"Thank someone in your own words", "用你自己的话感谢某人", nullptr},
-    {"Try Again", "重试", nullptr},
     {"Version, licence and provider", "版本、许可和提供者", nullptr},
     {"What it offers", "提供的功能", nullptr},
     {"What your exported game carries beside it, and at the end of its licenses.txt. In English, as the notices are.", "导出的游戏随附的内容，也会写在其 licenses.txt 末尾。与声明一样使用英文。", nullptr},

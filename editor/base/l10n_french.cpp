@@ -1801,7 +1801,6 @@ constexpr L10nSource kSource[] = {
     {"Source ↗", "Source ↗", nullptr},
     {"Test Scene", "Scène de test", nullptr},
     {"Thank someone in your own words", "Remerciez quelqu’un avec vos propres mots", nullptr},
-    {"Try Again", "Réessayer", nullptr},
     {"Version, licence and provider", "Version, licence et fournisseur", nullptr},
     {"What it offers", "Ce qu’elle propose", nullptr},
     {"What your exported game carries beside it, and at the end of its licenses.txt. In English, as the notices are.", "Ce que votre jeu exporté emporte avec lui, et à la fin de son licenses.txt. En anglais, comme les mentions.", nullptr},

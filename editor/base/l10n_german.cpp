@@ -1801,7 +1801,6 @@ constexpr L10nSource kSource[] = {
     {"Source ↗", "Quelle ↗", nullptr},
     {"Test Scene", "Testszene", nullptr},
     {"Thank someone in your own words", "Bedanke dich bei jemandem in eigenen Worten", nullptr},
-    {"Try Again", "Erneut versuchen", nullptr},
     {"Version, licence and provider", "Version, Lizenz und Anbieter", nullptr},
     {"What it offers", "Was sie bietet", nullptr},
     {"What your exported game carries beside it, and at the end of its licenses.txt. In English, as the notices are.", "Was dein exportiertes Spiel neben sich mitführt, und am Ende seiner licenses.txt. Auf Englisch, wie die Hinweise.", nullptr},

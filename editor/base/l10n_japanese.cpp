@@ -1802,7 +1802,6 @@ constexpr L10nSource kSource[] = {
     {"Source ↗", "出典 ↗", nullptr},
     {"Test Scene", "テストシーン", nullptr},
     {"Thank someone in your own words", "自分の言葉で感謝を伝えましょう", nullptr},
-    {"Try Again", "再試行", nullptr},
     {"Version, licence and provider", "バージョン、ライセンス、提供元", nullptr},
     {"What it offers", "できること", nullptr},
     {"What your exported game carries beside it, and at the end of its licenses.txt. In English, as the notices are.", "書き出したゲームに添えられ、licenses.txt の末尾にも入る内容です。表記にならい英語で書きます。", nullptr},

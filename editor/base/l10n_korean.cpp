@@ -1802,7 +1802,6 @@ constexpr L10nSource kSource[] = {
     {"Source ↗", "출처 ↗", nullptr},
     {"Test Scene", "테스트 장면", nullptr},
     {"Thank someone in your own words", "직접 쓴 말로 감사를 전하세요", nullptr},
-    {"Try Again", "다시 시도", nullptr},
     {"Version, licence and provider", "버전, 라이선스, 제공자", nullptr},
     {"What it offers", "제공하는 기능", nullptr},
     {"What your exported game carries beside it, and at the end of its licenses.txt. In English, as the notices are.", "내보낸 게임과 함께, 그리고 licenses.txt 끝에 들어가는 내용입니다. 고지문처럼 영어로 씁니다.", nullptr},

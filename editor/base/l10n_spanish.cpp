@@ -1801,7 +1801,6 @@ constexpr L10nSource kSource[] = {
     {"Source ↗", "Fuente ↗", nullptr},
     {"Test Scene", "Escena de prueba", nullptr},
     {"Thank someone in your own words", "Da las gracias a alguien con tus palabras", nullptr},
-    {"Try Again", "Reintentar", nullptr},
     {"Version, licence and provider", "Versión, licencia y proveedor", nullptr},
     {"What it offers", "Qué ofrece", nullptr},
     {"What your exported game carries beside it, and at the end of its licenses.txt. In English, as the notices are.", "Lo que tu juego exportado lleva consigo, y al final de su licenses.txt. En inglés, como los avisos.", nullptr},
