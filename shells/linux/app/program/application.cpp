@@ -17,6 +17,7 @@
 #include "editor/capi/tvu.h"
 #include "editor/compose/register_editor.h"
 #include "platform/gpu/window_system.h"
+#include "shells/linux/app/access/menu_model.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/assistant_link.h"
@@ -26,6 +27,7 @@
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/host_pasteboard.h"
+#include "shells/linux/host/host_age.h"
 #include "shells/linux/host/host_microphone.h"
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/host_places.h"
@@ -85,7 +87,7 @@ int runEditor(const Arguments& arguments) {
   // picture is always this process's own.
   const tavlo_host::Environment environment = [](const char* name) { return std::getenv(name); };
   const auto socketPath = instanceSocketPath(environment);
-  if (!arguments.screenshot.has_value() && socketPath.has_value()) {
+  if (!arguments.screenshot.has_value() && !arguments.access.has_value() && socketPath.has_value()) {
     std::error_code error;
     const std::string handed =
         arguments.path.has_value() ? std::filesystem::absolute(*arguments.path, error).string() : std::string();
@@ -112,6 +114,8 @@ int runEditor(const Arguments& arguments) {
 
   const tavlo_host::XdgPlaces xdg = tavlo_host::xdgPlaces(environment);
   tvu::registerEditor();
+  // The menu bar the window root draws must match the table it is drawn from.
+  if (const std::string differs = tavlo_app::menuLaunchCheck(1); !differs.empty()) std::fprintf(stderr, "%s\n", differs.c_str());
   tavlo_host::UserDefaults defaults(tavlo_host::defaultsPath(xdg), loop);
   tavlo_host::HostPrefs prefs(defaults, loop);
   tavlo_host::HostPrefs::sayDevice(physicalMemory());
@@ -123,6 +127,9 @@ int runEditor(const Arguments& arguments) {
   tavlo_host::HostPacks::refresh(false, tavlo_host::sharedHttpSession(loop));
   tavlo_host::HostMicrophone::announce();
   applyLocale(environment);
+  // Dormant: the core does not want the age check in this build, so this stores nothing.
+  tavlo_host::HostAge age;
+  age.start(defaults, loop, environment);
 
   std::string reason;
   auto system = tavlo_gpu::WindowSystem::create(reason);
@@ -145,7 +152,7 @@ int runEditor(const Arguments& arguments) {
     tavlo_mcp::McpLiveHost& live = tavlo_mcp::McpLiveHost::shared(loop);
     AssistantLink assistant(app, live);
     std::unique_ptr<ScreenshotRun> picture;
-    if (arguments.screenshot.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
+    if (arguments.screenshot.has_value() || arguments.access.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
     loop.onEvent = [&app, &environment](const SDL_Event& event) {
       if (event.type == SDL_LOCALECHANGED) {
         // X11 never sends it; a desktop that does has its new languages read again.
@@ -172,7 +179,7 @@ int runEditor(const Arguments& arguments) {
     });
     // Hand-overs are taken from now on and wait in `given` until the launch opens them.
     InstanceListener listener;
-    if (!arguments.screenshot.has_value() && socketPath.has_value() && listener.listen(*socketPath)) {
+    if (!arguments.screenshot.has_value() && !arguments.access.has_value() && socketPath.has_value() && listener.listen(*socketPath)) {
       loop.every(kHandOverPoll, [&listener, &app] {
         listener.poll([&app](const std::string& line) {
           if (!line.empty()) {

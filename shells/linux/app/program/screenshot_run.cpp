@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editor/capi/tvu.h"
+#include "shells/linux/app/access/access_bridge.h"
 #include "shells/linux/render/png_file.h"
 
 namespace tavlo_program {
@@ -30,6 +31,11 @@ void ScreenshotRun::prepare(AppWindowController& controller) {
   window.port().beforePresent = [this, &controller](int width, int height) {
     if (taken_ || !ready(controller)) return;
     taken_ = true;
+    if (arguments_.access.has_value() && !tavlo_app::writeAccessTree(controller.session(), *arguments_.access)) status_ = 1;
+    if (!arguments_.screenshot.has_value()) {
+      app_.loop().post([this] { app_.terminate(); });
+      return;
+    }
     const auto pixels = app_.system().device().readPixels(tavlo_gpu::kNoHandle, width, height);
     if (pixels.empty() || !tavlo_render::png::write(pixels, width, height, *arguments_.screenshot)) {
       std::fprintf(stderr, "tavlo: cannot write the picture %s\n", arguments_.screenshot->c_str());

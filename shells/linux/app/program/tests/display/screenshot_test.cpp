@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "shells/linux/host/project_folder.h"
 #include "shells/linux/render/png_file.h"
@@ -146,6 +148,25 @@ TEST_F(Screenshot, TheStoredAppearanceReachesTheWindow) {
   };
   EXPECT_LT(codeGround("dark"), 0x60);
   EXPECT_GT(codeGround("automatic"), 0xC0);
+}
+
+TEST_F(Screenshot, AccessWritesTheWindowsTreeBesideThePicture) {
+  const std::string tree = (folder_ / "access.txt").string();
+  const std::string picture = (folder_ / "window.png").string();
+  ASSERT_EQ(run("--access " + tree + " --screenshot " + picture + " " + game_), 0) << errors();
+  std::ifstream in(tree);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto has = [&](const std::string& start, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      const std::string trimmed = line.substr(line.find_first_not_of(' '));
+      return trimmed.starts_with(start) && line.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(has("toolbar ", "frame=")) << "no toolbar in\n" << tree;
+  EXPECT_TRUE(has("button \"Run\"", "id=run.run")) << "no Run button";
+  EXPECT_TRUE(has("group \"Code\"", "id=code.text")) << "no code pane's document";
+  EXPECT_EQ(errors().find("the menu bar differs"), std::string::npos) << errors();
 }
 
 }  // namespace
