@@ -24,6 +24,8 @@
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/window/app_windows.h"
 #include "shells/linux/app/window/colour_panel.h"
+#include "shells/linux/app/window/open_panels.h"
+#include "shells/linux/app/window/panels.h"
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/host/host_import.h"
 #include "shells/linux/host/host_places.h"
@@ -156,6 +158,14 @@ class Editor {
     } else if (command == "window.close") {
       closeWindow(window);
       return;
+    } else if (command == "file.open" || command == "file.open-folder") {
+      const tavlo_app::ProjectOpeners openers{[this](const std::string& file) { open(file); },
+                                              [this](const std::string& folder) { open(folder); }};
+      if (command == "file.open") {
+        tavlo_app::showOpenPanel(tavlo_app::Panels::shared(), openers);
+      } else {
+        tavlo_app::showOpenFolderPanel(tavlo_app::Panels::shared(), openers);
+      }
     } else if (command == "app.quit") {
       if (quitCheck()) loop_.quit();
     } else {
@@ -319,6 +329,11 @@ int runEditor(const Arguments& arguments) {
       tavlo_app::ColourPanel::shared().setAsker(tavlo_app::scriptedColourAsker(
           [&services] { return services.nextAnswer(); }, [&services](const std::string& line) { services.note(line); }));
     }
+    // File choosers: the script's answers, or zenity with the bell when it is missing.
+    tavlo_app::Panels::shared().setAsker(
+        services.scripted() ? tavlo_app::scriptedPanelAsker([&services] { return services.nextAnswer(); },
+                                                            [&services](const std::string& line) { services.note(line); })
+                            : tavlo_app::zenityPanelAsker([&services](std::uint32_t window) { services.beep(SDL_GetWindowFromID(window)); }));
     Editor editor(arguments, loop, *system, defaults, services);
     if (!editor.open(*arguments.path)) return 1;
     loop.onEvent = [&editor](const SDL_Event& event) { editor.route(event); };
@@ -345,6 +360,7 @@ int runEditor(const Arguments& arguments) {
     status = editor.status();
     // The script's answers end with the run.
     tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
+    tavlo_app::Panels::shared().setAsker(tavlo_app::zenityPanelAsker(nullptr));
   }
   // The last changes of the preferences and the window's layout reach the disk.
   prefs.poll();

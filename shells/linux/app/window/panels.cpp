@@ -108,12 +108,12 @@ std::vector<std::string> zenityPanelArguments(const PanelRequest& request) {
   return arguments;
 }
 
-PanelAsker zenityPanelAsker(std::function<void()> beep) {
+PanelAsker zenityPanelAsker(std::function<void(std::uint32_t window)> beep) {
   return [beep = std::move(beep)](const PanelRequest& request) -> std::unique_ptr<PanelQuestion> {
     auto panel = std::make_unique<ZenityPanel>(request);
     if (panel->started()) return panel;
     std::fprintf(stderr, "Tavlo shell: file choosers need zenity (apt install zenity)\n");
-    if (beep) beep();
+    if (beep) beep(request.window);
     return std::make_unique<AnsweredPanel>(std::vector<std::string>{});
   };
 }

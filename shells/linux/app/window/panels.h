@@ -47,8 +47,8 @@ using PanelAsker = std::function<std::unique_ptr<PanelQuestion>(const PanelReque
 
 // zenity --file-selection. When zenity cannot start, the line "Tavlo shell: file
 // choosers need zenity (apt install zenity)" goes to standard error, `beep` rings
-// and the panel answers cancel.
-PanelAsker zenityPanelAsker(std::function<void()> beep);
+// (for the request's window) and the panel answers cancel.
+PanelAsker zenityPanelAsker(std::function<void(std::uint32_t window)> beep);
 // Answers from a script, one line per panel from `next` (none counts as cancel);
 // each panel is written to `log` as
 // tavlo scripted: panel open|save|folder "MESSAGE" [filters] DIR NAME -> ANSWER

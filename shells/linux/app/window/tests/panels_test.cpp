@@ -204,9 +204,9 @@ TEST_F(ZenityPanelTest, ClosingWithCancelAnswersNoPaths) {
 
 TEST_F(ZenityPanelTest, MissingZenityBeepsAndCancels) {
   int beeps = 0;
-  Panels panels(zenityPanelAsker([&beeps] { ++beeps; }));
+  Panels panels(zenityPanelAsker([&beeps](std::uint32_t window) { beeps += window == 5 ? 1 : 100; }));
   std::optional<std::vector<std::string>> paths;
-  PanelRequest request{PanelKind::folder, "Choose", FileTypes::any, "", "", false, 0, 0, false};
+  PanelRequest request{PanelKind::folder, "Choose", FileTypes::any, "", "", false, 5, 0, false};
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(panels.ask(request, [&paths](const std::vector<std::string>& chosen) { paths = chosen; }));
   const std::string err = ::testing::internal::GetCapturedStderr();
