@@ -22,9 +22,9 @@
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/services.h"
+#include "shells/linux/app/program/window_commands.h"
 #include "shells/linux/app/window/app_windows.h"
 #include "shells/linux/app/window/colour_panel.h"
-#include "shells/linux/app/window/open_panels.h"
 #include "shells/linux/app/window/panels.h"
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/host/host_import.h"
@@ -158,21 +158,26 @@ class Editor {
     } else if (command == "window.close") {
       closeWindow(window);
       return;
-    } else if (command == "file.open" || command == "file.open-folder") {
-      const tavlo_app::ProjectOpeners openers{[this](const std::string& file) { open(file); },
-                                              [this](const std::string& folder) { open(folder); }};
-      if (command == "file.open") {
-        tavlo_app::showOpenPanel(tavlo_app::Panels::shared(), openers);
-      } else {
-        tavlo_app::showOpenFolderPanel(tavlo_app::Panels::shared(), openers);
-      }
     } else if (command == "app.quit") {
       if (quitCheck()) loop_.quit();
-    } else {
-      std::fprintf(stderr, "Tavlo shell: the command %s has no handler in this window yet\n", command.c_str());
+    } else if (!performWindowCommand(command, commandPlace(window), tavlo_app::Panels::shared())) {
+      std::fprintf(stderr, "Tavlo shell: %s is not in this shell yet\n", command.c_str());
       services_.beep(window.port().window());
     }
     window.view().forceFrame = true;
+  }
+
+  WindowCommandPlace commandPlace(tavlo_app::ProjectWindow& window) {
+    WindowCommandPlace place;
+    place.window = window.port().window();
+    place.url = window.session().url;
+    for (const auto& open : open_) {
+      if (!open->closed()) place.windows.push_back(open->port().window());
+    }
+    place.beep = [this, &window] { services_.beep(window.port().window()); };
+    place.openLink = [this](const std::string& target) { services_.openLink(target); };
+    place.openers = {[this](const std::string& file) { open(file); }, [this](const std::string& folder) { open(folder); }};
+    return place;
   }
 
   // Files dropped on a window go into its project; what was refused is told in one alert.
