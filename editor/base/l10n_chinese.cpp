@@ -1994,6 +1994,8 @@ constexpr L10nSource kSource[] = {
     {"short", "短", nullptr},
     {"soft", "柔和", nullptr},
     {"up", "上", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "选择一个项目文件夹：其中包含 settings.tavloproj 的文件夹。", nullptr},
 };
 
 }  // namespace

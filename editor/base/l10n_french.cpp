@@ -1993,6 +1993,8 @@ constexpr L10nSource kSource[] = {
     {"short", "court", nullptr},
     {"soft", "doux", nullptr},
     {"up", "haut", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "Choisissez un dossier de projet : un dossier contenant un fichier settings.tavloproj.", nullptr},
 };
 
 }  // namespace

@@ -1993,6 +1993,8 @@ constexpr L10nSource kSource[] = {
     {"short", "kurz", nullptr},
     {"soft", "weich", nullptr},
     {"up", "rauf", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "Wähle einen Projektordner: einen Ordner, in dem eine settings.tavloproj liegt.", nullptr},
 };
 
 }  // namespace

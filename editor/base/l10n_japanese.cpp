@@ -1994,6 +1994,8 @@ constexpr L10nSource kSource[] = {
     {"short", "短", nullptr},
     {"soft", "弱", nullptr},
     {"up", "上", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "プロジェクトフォルダを選んでください（settings.tavloproj が入ったフォルダ）。", nullptr},
 };
 
 }  // namespace

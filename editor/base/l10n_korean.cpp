@@ -1994,6 +1994,8 @@ constexpr L10nSource kSource[] = {
     {"short", "짧게", nullptr},
     {"soft", "부드럽게", nullptr},
     {"up", "위", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "프로젝트 폴더를 선택하세요. settings.tavloproj가 들어 있는 폴더입니다.", nullptr},
 };
 
 }  // namespace

@@ -1993,6 +1993,8 @@ constexpr L10nSource kSource[] = {
     {"short", "corto", nullptr},
     {"soft", "suave", nullptr},
     {"up", "arriba", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "Elige una carpeta de proyecto: una carpeta que contenga un settings.tavloproj.", nullptr},
 };
 
 }  // namespace
