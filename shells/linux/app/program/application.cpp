@@ -19,6 +19,7 @@
 #include "editor/compose/register_editor.h"
 #include "platform/files/bounded_read.h"
 #include "platform/gpu/window_system.h"
+#include "shells/linux/app/program/file_flows.h"
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/services.h"
@@ -119,6 +120,7 @@ class Editor {
       perform(*shown, command);
     };
     shown->view().onDropFiles = [this, shown](const std::vector<std::string>& paths) { importDropped(*shown, paths); };
+    connectFileFlows(*shown, session);
     shown->onClose = [this, shown] { closeWindow(*shown); };
     session->onOpenURL = [this](const std::string& link) { services_.openLink(link); };
     if (arguments_.screenshot.has_value() && open_.size() == 1) prepareScreenshot(*shown);
@@ -165,6 +167,27 @@ class Editor {
       services_.beep(window.port().window());
     }
     window.view().forceFrame = true;
+  }
+
+  // The panes' font, picture and sound choosers; their answers find the window again by its number.
+  void connectFileFlows(tavlo_app::ProjectWindow& window, const std::shared_ptr<tavlo_host::HostSession>& session) {
+    FlowPlace place;
+    place.session = session;
+    place.window = SDL_GetWindowID(window.port().window());
+    place.alert = [this, id = place.window](const std::string& message, const std::string& info) {
+      services_.alert(SDL_GetWindowFromID(id), message, info, {tvu_words("OK")});
+    };
+    place.redraw = [this, id = place.window] {
+      for (const auto& open : open_) {
+        if (!open->closed() && SDL_GetWindowID(open->port().window()) == id) open->view().forceFrame = true;
+      }
+    };
+    tavlo_app::WindowRequestHooks& hooks = window.view().requests().hooks;
+    for (const auto& [what, hook] : {std::make_pair(ChooseFor::font, &hooks.onChooseFont),
+                                     std::make_pair(ChooseFor::picture, &hooks.onChoosePicture),
+                                     std::make_pair(ChooseFor::sound, &hooks.onChooseSound)}) {
+      *hook = [what, place](TVUViewHandle* view) { chooseFile(what, view, place, tavlo_app::Panels::shared()); };
+    }
   }
 
   WindowCommandPlace commandPlace(tavlo_app::ProjectWindow& window) {
