@@ -188,6 +188,12 @@ class Editor {
                                      std::make_pair(ChooseFor::sound, &hooks.onChooseSound)}) {
       *hook = [what, place](TVUViewHandle* view) { chooseFile(what, view, place, tavlo_app::Panels::shared()); };
     }
+    hooks.onScreenshot = [place](bool save) {
+      screenshotFlow(save, place, tavlo_app::SdlPasteboard::shared(), tavlo_app::Panels::shared());
+    };
+    hooks.onSpriteExport = [place](TVUViewHandle* view, bool save) {
+      spriteExportFlow(view, save, place, tavlo_app::SdlPasteboard::shared(), tavlo_app::Panels::shared());
+    };
   }
 
   WindowCommandPlace commandPlace(tavlo_app::ProjectWindow& window) {

@@ -1,10 +1,14 @@
 #include "shells/linux/app/program/file_flows.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "editor/capi/tvu_files.h"
 #include "platform/files/whole_file.h"
+#include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_import.h"
+#include "shells/linux/host/host_sprite_export.h"
 
 namespace tavlo_program {
 namespace {
@@ -16,7 +20,55 @@ bool paneAlive(tavlo_host::HostSession& session, TVUViewHandle* view) {
   return false;
 }
 
+// A save panel for picture bytes; the chosen place gets them atomically.
+void savePicture(std::vector<std::uint8_t> bytes, const std::string& name, tavlo_app::FileTypes types,
+                 const FlowPlace& place, tavlo_app::Panels& panels) {
+  tavlo_app::PanelRequest request;
+  request.kind = tavlo_app::PanelKind::save;
+  request.name = name;
+  request.types = types;
+  request.window = place.window;
+  panels.ask(request, [bytes = std::move(bytes), place](const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    errno = 0;
+    if (tavlo_host::HostSession::write(bytes, paths.front())) return;
+    const std::string reason = errno != 0 ? std::strerror(errno) : "";
+    if (place.alert) place.alert(tvu_words("The file couldn't be saved."), reason);
+  });
+}
+
 }  // namespace
+
+std::string screenshotFileName(const tavlo_host::HostSession& session, std::time_t when) {
+  const std::string base = session.url.has_value() ? std::filesystem::path(*session.url).stem().string() : session.title;
+  return tavlo_host::HostGame::screenshotName(base, when);
+}
+
+void screenshotFlow(bool save, const FlowPlace& place, tavlo_host::HostPasteboard& board, tavlo_app::Panels& panels) {
+  const std::shared_ptr<tavlo_host::HostSession> session = place.session.lock();
+  if (session == nullptr || session->media.game == nullptr) return;
+  std::optional<std::vector<std::uint8_t>> png = session->media.game->screenshotPNG();
+  if (!png.has_value()) return;
+  if (!save) {
+    board.setPNG(*png);
+    return;
+  }
+  savePicture(std::move(*png), screenshotFileName(*session, std::time(nullptr)), tavlo_app::FileTypes::screenshot,
+              place, panels);
+}
+
+void spriteExportFlow(TVUViewHandle* view, bool save, const FlowPlace& place, tavlo_host::HostPasteboard& board,
+                      tavlo_app::Panels& panels) {
+  std::optional<tavlo_host::SpriteExportFile> file = tavlo_host::HostSpriteExport::chosen(view);
+  if (!file.has_value()) return;
+  if (!save) {
+    board.setPNG(file->bytes);
+    return;
+  }
+  const bool gif = file->name.ends_with(".gif");
+  savePicture(std::move(file->bytes), file->name, gif ? tavlo_app::FileTypes::spriteGif : tavlo_app::FileTypes::spritePng,
+              place, panels);
+}
 
 bool chooseFile(ChooseFor what, TVUViewHandle* view, const FlowPlace& place, tavlo_app::Panels& panels) {
   tavlo_app::PanelRequest request;

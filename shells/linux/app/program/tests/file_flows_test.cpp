@@ -83,5 +83,13 @@ TEST_F(FileFlows, TheFontPanelOffersFontsAndItsAnswerWaitsForTheLoop) {
   EXPECT_EQ(alerts.size(), 1u);
 }
 
+TEST_F(FileFlows, AScreenshotIsOfferedUnderTheProjectsNameAndTheDate) {
+  const std::time_t when = 1718000000;  // a June 2024 day in every time zone
+  EXPECT_TRUE(screenshotFileName(*session, when).starts_with("Arena 2024-06-")) << screenshotFileName(*session, when);
+  session->url = path("Saved Game.tavlo");
+  EXPECT_TRUE(screenshotFileName(*session, when).starts_with("Saved Game 2024-06-")) << screenshotFileName(*session, when);
+  EXPECT_TRUE(screenshotFileName(*session, when).ends_with(".png"));
+}
+
 }  // namespace
 }  // namespace tavlo_program
