@@ -205,6 +205,11 @@ class Editor {
     }
     place.beep = [this, &window] { services_.beep(window.port().window()); };
     place.openLink = [this](const std::string& target) { services_.openLink(target); };
+    place.importFiles = [this, id = place.window](const std::vector<std::string>& paths) {
+      for (const auto& open : open_) {
+        if (!open->closed() && open->port().window() == id) importDropped(*open, paths);
+      }
+    };
     place.openers = {[this](const std::string& file) { open(file); }, [this](const std::string& folder) { open(folder); }};
     return place;
   }

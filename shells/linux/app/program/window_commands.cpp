@@ -18,6 +18,14 @@ bool performWindowCommand(const std::string& command, const WindowCommandPlace& 
     tavlo_app::showOpenPanel(panels, place.openers);
   } else if (command == "file.open-folder") {
     tavlo_app::showOpenFolderPanel(panels, place.openers);
+  } else if (command == "file.import") {
+    tavlo_app::PanelRequest request;
+    request.kind = tavlo_app::PanelKind::open;
+    request.multiple = true;
+    request.window = place.window != nullptr ? SDL_GetWindowID(place.window) : 0;
+    panels.ask(request, [importFiles = place.importFiles](const std::vector<std::string>& paths) {
+      if (!paths.empty() && importFiles) importFiles(paths);
+    });
   } else if (command == "file.show-in-finder") {
     // The file manager cannot select an item: it opens the folder that holds it.
     if (!place.url.has_value()) {

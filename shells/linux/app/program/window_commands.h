@@ -1,5 +1,5 @@
 // The project window commands that the shell carries out on its own: the Open
-// panels, showing the project in the file manager, hiding the editor and full
+// panels, the import panel, showing the project in the file manager, hiding the editor and full
 // screen. The window's controller tries these after the session and its pane.
 #pragma once
 
@@ -25,6 +25,8 @@ struct WindowCommandPlace {
   std::function<void()> beep;
   std::function<void(const std::string& target)> openLink;
   tavlo_app::ProjectOpeners openers;
+  // Imports chosen files into the project, as dropped files are.
+  std::function<void(const std::vector<std::string>& paths)> importFiles;
 };
 
 // The folder that holds a project's file or folder.

@@ -62,6 +62,21 @@ TEST(WindowCommands, TheOpenCommandsAskAPanelAndOpenWhatWasChosen) {
   EXPECT_EQ(desk.opened, (std::vector<std::string>{"/p/Other.tavlo", "folder /p/Folder"}));
 }
 
+TEST(WindowCommands, TheImportPanelTakesSeveralFilesOfAnyTypeAndACancelImportsNothing) {
+  Desk desk;
+  std::vector<std::vector<std::string>> imported;
+  desk.answers = {"path /p/a.png|/p/b.wav", "cancel"};
+  WindowCommandPlace place = desk.place("/p/Game.tavlo");
+  place.importFiles = [&imported](const std::vector<std::string>& paths) { imported.push_back(paths); };
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(performWindowCommand("file.import", place, desk.panels));
+    ASSERT_TRUE(desk.panels.poll());
+  }
+  EXPECT_EQ(imported, (std::vector<std::vector<std::string>>{{"/p/a.png", "/p/b.wav"}}));
+  ASSERT_EQ(desk.log.size(), 2u);
+  EXPECT_NE(desk.log[0].find("panel open \"\" [] "), std::string::npos) << desk.log[0];
+}
+
 TEST(WindowCommands, OtherCommandsAreLeftToTheCaller) {
   Desk desk;
   for (const char* command : {"file.save", "file.nonsense", ""}) {
