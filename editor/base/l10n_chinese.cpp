@@ -1996,6 +1996,20 @@ constexpr L10nSource kSource[] = {
     {"up", "上", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "选择一个项目文件夹：其中包含 settings.tavloproj 的文件夹。", nullptr},
+    // The application's project windows: saving, outside changes, opening
+    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "项目文件夹里有一个 settings.tavloproj。“转换为文件夹”可以从 .tavlo 生成一个。", nullptr},
+    {"Close Without Saving", "不保存并关闭", nullptr},
+    {"Files changed outside Tavlo", "有文件在 Tavlo 之外被更改", nullptr},
+    {"Its changes are still open here. Tavlo tries again in a moment.", "它的更改仍在这里打开着。Tavlo 稍后会再试一次。", nullptr},
+    {"Keep Mine", "保留我的", nullptr},
+    {"Quit Without Saving", "不保存并退出", nullptr},
+    {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo 里有它尚未写入的更改。如果你保留自己的，另一个版本会移到回收站。", nullptr},
+    {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo 里有它们尚未写入的更改。如果你保留自己的，其他版本会移到回收站。", nullptr},
+    {"This folder isn't a Tavlo project", "这个文件夹不是 Tavlo 项目", nullptr},
+    {"This project couldn't be saved", "无法保存这个项目", nullptr},
+    {"Use the Other Version", "使用另一个版本", nullptr},
+    {"Use the Other Versions", "使用其他版本", nullptr},
+    {"“{name}” changed outside Tavlo", "“{name}”在 Tavlo 之外被更改", nullptr},
 };
 
 }  // namespace

@@ -1995,6 +1995,20 @@ constexpr L10nSource kSource[] = {
     {"up", "rauf", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "Wähle einen Projektordner: einen Ordner, in dem eine settings.tavloproj liegt.", nullptr},
+    // The application's project windows: saving, outside changes, opening
+    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "Ein Projektordner enthält eine settings.tavloproj. „In Ordner umwandeln“ macht aus einer .tavlo einen.", nullptr},
+    {"Close Without Saving", "Schließen ohne Speichern", nullptr},
+    {"Files changed outside Tavlo", "Dateien wurden außerhalb von Tavlo geändert", nullptr},
+    {"Its changes are still open here. Tavlo tries again in a moment.", "Seine Änderungen sind hier noch offen. Tavlo versucht es gleich noch einmal.", nullptr},
+    {"Keep Mine", "Meine behalten", nullptr},
+    {"Quit Without Saving", "Beenden ohne Speichern", nullptr},
+    {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo hat Änderungen daran, die noch nicht geschrieben sind. Behältst du deine, kommt die andere Version in den Papierkorb.", nullptr},
+    {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo hat Änderungen daran, die noch nicht geschrieben sind. Behältst du deine, kommen die anderen Versionen in den Papierkorb.", nullptr},
+    {"This folder isn't a Tavlo project", "Dieser Ordner ist kein Tavlo-Projekt", nullptr},
+    {"This project couldn't be saved", "Dieses Projekt konnte nicht gespeichert werden", nullptr},
+    {"Use the Other Version", "Andere Version verwenden", nullptr},
+    {"Use the Other Versions", "Andere Versionen verwenden", nullptr},
+    {"“{name}” changed outside Tavlo", "„{name}“ wurde außerhalb von Tavlo geändert", nullptr},
 };
 
 }  // namespace

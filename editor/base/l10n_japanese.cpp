@@ -1996,6 +1996,20 @@ constexpr L10nSource kSource[] = {
     {"up", "上", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "プロジェクトフォルダを選んでください（settings.tavloproj が入ったフォルダ）。", nullptr},
+    // The application's project windows: saving, outside changes, opening
+    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "プロジェクトフォルダには settings.tavloproj が入っています。「フォルダに変換」で .tavlo から作れます。", nullptr},
+    {"Close Without Saving", "保存せずに閉じる", nullptr},
+    {"Files changed outside Tavlo", "Tavlo の外でファイルが変更されました", nullptr},
+    {"Its changes are still open here. Tavlo tries again in a moment.", "変更はここで開いたままです。Tavlo はまもなくもう一度試します。", nullptr},
+    {"Keep Mine", "自分の版を残す", nullptr},
+    {"Quit Without Saving", "保存せずに終了", nullptr},
+    {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo にはまだ書き込まれていない変更があります。自分の版を残すと、もう一方の版はゴミ箱に移ります。", nullptr},
+    {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo にはまだ書き込まれていない変更があります。自分の版を残すと、もう一方の版はすべてゴミ箱に移ります。", nullptr},
+    {"This folder isn't a Tavlo project", "このフォルダは Tavlo のプロジェクトではありません", nullptr},
+    {"This project couldn't be saved", "このプロジェクトを保存できませんでした", nullptr},
+    {"Use the Other Version", "もう一方の版を使う", nullptr},
+    {"Use the Other Versions", "もう一方の版を使う（すべて）", nullptr},
+    {"“{name}” changed outside Tavlo", "「{name}」が Tavlo の外で変更されました", nullptr},
 };
 
 }  // namespace

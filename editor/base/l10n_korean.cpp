@@ -1996,6 +1996,20 @@ constexpr L10nSource kSource[] = {
     {"up", "위", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "프로젝트 폴더를 선택하세요. settings.tavloproj가 들어 있는 폴더입니다.", nullptr},
+    // The application's project windows: saving, outside changes, opening
+    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "프로젝트 폴더에는 settings.tavloproj가 들어 있어요. ‘폴더로 변환’으로 .tavlo에서 만들 수 있어요.", nullptr},
+    {"Close Without Saving", "저장하지 않고 닫기", nullptr},
+    {"Files changed outside Tavlo", "Tavlo 밖에서 파일이 바뀌었어요", nullptr},
+    {"Its changes are still open here. Tavlo tries again in a moment.", "변경 사항은 여기에 그대로 열려 있어요. Tavlo가 잠시 후 다시 시도해요.", nullptr},
+    {"Keep Mine", "내 버전 유지", nullptr},
+    {"Quit Without Saving", "저장하지 않고 종료", nullptr},
+    {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo에 아직 쓰지 않은 변경 사항이 있어요. 내 버전을 유지하면 다른 버전은 휴지통으로 가요.", nullptr},
+    {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo에 아직 쓰지 않은 변경 사항이 있어요. 내 버전을 유지하면 다른 버전들은 휴지통으로 가요.", nullptr},
+    {"This folder isn't a Tavlo project", "이 폴더는 Tavlo 프로젝트가 아니에요", nullptr},
+    {"This project couldn't be saved", "이 프로젝트를 저장할 수 없어요", nullptr},
+    {"Use the Other Version", "다른 버전 사용", nullptr},
+    {"Use the Other Versions", "다른 버전들 사용", nullptr},
+    {"“{name}” changed outside Tavlo", "“{name}”이(가) Tavlo 밖에서 바뀌었어요", nullptr},
 };
 
 }  // namespace

@@ -1995,6 +1995,20 @@ constexpr L10nSource kSource[] = {
     {"up", "arriba", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "Elige una carpeta de proyecto: una carpeta que contenga un settings.tavloproj.", nullptr},
+    // The application's project windows: saving, outside changes, opening
+    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "Una carpeta de proyecto contiene un settings.tavloproj. «Convertir en carpeta» crea una a partir de un .tavlo.", nullptr},
+    {"Close Without Saving", "Cerrar sin guardar", nullptr},
+    {"Files changed outside Tavlo", "Hay archivos que cambiaron fuera de Tavlo", nullptr},
+    {"Its changes are still open here. Tavlo tries again in a moment.", "Sus cambios siguen abiertos aquí. Tavlo lo volverá a intentar en un momento.", nullptr},
+    {"Keep Mine", "Conservar los míos", nullptr},
+    {"Quit Without Saving", "Salir sin guardar", nullptr},
+    {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo tiene cambios en él que aún no se han escrito. Si conservas los tuyos, la otra versión irá a la Papelera.", nullptr},
+    {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo tiene cambios en ellos que aún no se han escrito. Si conservas los tuyos, las otras versiones irán a la Papelera.", nullptr},
+    {"This folder isn't a Tavlo project", "Esta carpeta no es un proyecto de Tavlo", nullptr},
+    {"This project couldn't be saved", "No se pudo guardar este proyecto", nullptr},
+    {"Use the Other Version", "Usar la otra versión", nullptr},
+    {"Use the Other Versions", "Usar las otras versiones", nullptr},
+    {"“{name}” changed outside Tavlo", "«{name}» cambió fuera de Tavlo", nullptr},
 };
 
 }  // namespace

@@ -77,7 +77,8 @@ class Screenshot : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   int run(const std::string& arguments) {
-    const std::string command = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 " +
+    const std::string command = "env DISPLAY=" + display_ +
+                                " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 " +
                                 "MESA_SHADER_CACHE_DISABLE=true" + sanitizerSettings(folder_) +
                                 " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
                                 " XDG_DATA_HOME=" + (folder_ / "data").string() + " " + TAVLO_PROGRAM + " " +
@@ -125,6 +126,26 @@ TEST_F(Screenshot, WithRunThePictureShowsTheGameAfterItsTicks) {
 TEST_F(Screenshot, AnUnwritablePictureIsStatusOne) {
   EXPECT_EQ(run("--screenshot " + (folder_ / "no/such/folder/x.png").string() + " " + game_), 1);
   EXPECT_NE(errors().find("tavlo: cannot write the picture"), std::string::npos) << errors();
+}
+
+// The stored appearance reaches the window's views: dark draws the code pane
+// dark, and "automatic" follows no desktop here, so it draws light.
+TEST_F(Screenshot, TheStoredAppearanceReachesTheWindow) {
+  const auto codeGround = [this](const std::string& appearance) {
+    std::filesystem::remove_all(folder_ / "config");
+    std::filesystem::create_directories(folder_ / "config" / "tavlo");
+    std::ofstream(folder_ / "config" / "tavlo" / "defaults.json")
+        << "{\"tavlo.appearance\":\"" << appearance << "\"}";
+    const std::string picture = (folder_ / (appearance + ".png")).string();
+    EXPECT_EQ(run("--screenshot " + picture + " " + game_), 0) << errors();
+    const auto shown = tavlo_render::png::read(picture);
+    if (!shown.has_value()) return -1;
+    // An empty stretch of the code pane, right of a short line of the script.
+    const std::size_t at = (static_cast<std::size_t>(552) * shown->width + 700) * 4;
+    return (shown->bytes[at] + shown->bytes[at + 1] + shown->bytes[at + 2]) / 3;
+  };
+  EXPECT_LT(codeGround("dark"), 0x60);
+  EXPECT_GT(codeGround("automatic"), 0xC0);
 }
 
 }  // namespace
