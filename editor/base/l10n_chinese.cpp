@@ -1993,6 +1993,8 @@ constexpr L10nSource kSource[] = {
     {"short", "短", nullptr},
     {"soft", "柔和", nullptr},
     {"up", "上", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "选择一个项目文件夹：其中包含 settings.tavloproj 的文件夹。", nullptr},
     // The application's project windows: saving, outside changes, opening
     {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "项目文件夹里有一个 settings.tavloproj。“转换为文件夹”可以从 .tavlo 生成一个。", nullptr},
     {"Close Without Saving", "不保存并关闭", nullptr},

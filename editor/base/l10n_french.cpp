@@ -1992,6 +1992,8 @@ constexpr L10nSource kSource[] = {
     {"short", "court", nullptr},
     {"soft", "doux", nullptr},
     {"up", "haut", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "Choisissez un dossier de projet : un dossier contenant un fichier settings.tavloproj.", nullptr},
     // The application's project windows: saving, outside changes, opening
     {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "Un dossier de projet contient un fichier settings.tavloproj. « Convertir en dossier » en crée un à partir d’un .tavlo.", nullptr},
     {"Close Without Saving", "Fermer sans enregistrer", nullptr},

@@ -1992,6 +1992,8 @@ constexpr L10nSource kSource[] = {
     {"short", "kurz", nullptr},
     {"soft", "weich", nullptr},
     {"up", "rauf", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "Wähle einen Projektordner: einen Ordner, in dem eine settings.tavloproj liegt.", nullptr},
     // The application's project windows: saving, outside changes, opening
     {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "Ein Projektordner enthält eine settings.tavloproj. „In Ordner umwandeln“ macht aus einer .tavlo einen.", nullptr},
     {"Close Without Saving", "Schließen ohne Speichern", nullptr},

@@ -1993,6 +1993,8 @@ constexpr L10nSource kSource[] = {
     {"short", "短", nullptr},
     {"soft", "弱", nullptr},
     {"up", "上", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "プロジェクトフォルダを選んでください（settings.tavloproj が入ったフォルダ）。", nullptr},
     // The application's project windows: saving, outside changes, opening
     {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "プロジェクトフォルダには settings.tavloproj が入っています。「フォルダに変換」で .tavlo から作れます。", nullptr},
     {"Close Without Saving", "保存せずに閉じる", nullptr},

@@ -1993,6 +1993,8 @@ constexpr L10nSource kSource[] = {
     {"short", "짧게", nullptr},
     {"soft", "부드럽게", nullptr},
     {"up", "위", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "프로젝트 폴더를 선택하세요. settings.tavloproj가 들어 있는 폴더입니다.", nullptr},
     // The application's project windows: saving, outside changes, opening
     {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "프로젝트 폴더에는 settings.tavloproj가 들어 있어요. ‘폴더로 변환’으로 .tavlo에서 만들 수 있어요.", nullptr},
     {"Close Without Saving", "저장하지 않고 닫기", nullptr},

@@ -1992,6 +1992,8 @@ constexpr L10nSource kSource[] = {
     {"short", "corto", nullptr},
     {"soft", "suave", nullptr},
     {"up", "arriba", nullptr},
+    // File choosers
+    {"Choose a project folder: a folder with a settings.tavloproj in it.", "Elige una carpeta de proyecto: una carpeta que contenga un settings.tavloproj.", nullptr},
     // The application's project windows: saving, outside changes, opening
     {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "Una carpeta de proyecto contiene un settings.tavloproj. «Convertir en carpeta» crea una a partir de un .tavlo.", nullptr},
     {"Close Without Saving", "Cerrar sin guardar", nullptr},

@@ -25,8 +25,10 @@
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/screenshot_run.h"
 #include "shells/linux/app/program/services.h"
+#include "shells/linux/app/program/shell_flows.h"
 #include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/host_pasteboard.h"
+#include "shells/linux/app/window/panels.h"
 #include "shells/linux/host/host_age.h"
 #include "shells/linux/host/host_microphone.h"
 #include "shells/linux/host/host_packs.h"
@@ -146,11 +148,18 @@ int runEditor(const Arguments& arguments) {
           [&services] { return services.nextAnswer(); }, [&services](const std::string& line) { services.note(line); }));
     }
     tavlo_host::ShellPlaces places(xdg, tavlo_host::HostPlaces::sandboxed(environment), defaults);
+    // File choosers: the script's answers, or zenity with the bell when it is missing.
+    tavlo_app::Panels::shared().setAsker(
+        services.scripted()
+            ? tavlo_app::scriptedPanelAsker([&services] { return services.nextAnswer(); },
+                                            [&services](const std::string& line) { services.note(line); })
+            : tavlo_app::zenityPanelAsker([&services](std::uint32_t window) { services.beep(SDL_GetWindowFromID(window)); }));
     AppDelegate app(loop, *system, services, defaults, places, xdg.dataHome);
     app.quitLoop = [&loop] { loop.quit(); };
     app.pasteboard = &tavlo_app::SdlPasteboard::shared();
     tavlo_mcp::McpLiveHost& live = tavlo_mcp::McpLiveHost::shared(loop);
     AssistantLink assistant(app, live);
+    installShellFlows(app);
     std::unique_ptr<ScreenshotRun> picture;
     if (arguments.screenshot.has_value() || arguments.access.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
     loop.onEvent = [&app, &environment](const SDL_Event& event) {
@@ -207,6 +216,7 @@ int runEditor(const Arguments& arguments) {
     if (nothing) {
       prefs.onChange = nullptr;
       tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
+      tavlo_app::Panels::shared().setAsker(tavlo_app::zenityPanelAsker(nullptr));
       return 1;
     }
     loop.run();
@@ -214,6 +224,7 @@ int runEditor(const Arguments& arguments) {
     live.stop();
     // The script's answers end with the run.
     tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
+    tavlo_app::Panels::shared().setAsker(tavlo_app::zenityPanelAsker(nullptr));
   }
   // The last changes of the preferences and the windows' layout reach the disk.
   prefs.poll();

@@ -278,4 +278,21 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
+// Ctrl+O asks the Open panel, answered by the script, and the chosen project opens in a window of its own.
+TEST_F(Lifecycle, TheOpenPanelOpensTheChosenProject) {
+  std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
+  start();
+  ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+o"));
+  EXPECT_TRUE(windowAppears("Other")) << "the chosen project opened no window";
+  std::ifstream in(folder_ / "err");
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("tavlo scripted: panel open \"Open a Tavlo project (.tavlo)\" []   -> path " +
+                      (folder_ / "Other.tavlo").string()),
+            std::string::npos)
+      << said;
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+}
+
 }  // namespace
