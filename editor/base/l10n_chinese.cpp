@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "更新 Tavlo", nullptr},
     {"Open Guide", "打开指南", nullptr},
     {"Show in Files", "在“文件”中显示", nullptr},
-    {"Show in File Explorer", "在文件资源管理器中显示", nullptr},
     {"Show in Finder", "在访达中显示", nullptr},
     {"Close", "关闭", nullptr},
     {"Project", "项目", nullptr},

@@ -346,7 +346,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Mettre à jour Tavlo", nullptr},
     {"Open Guide", "Ouvrir le guide", nullptr},
     {"Show in Files", "Afficher dans Fichiers", nullptr},
-    {"Show in File Explorer", "Afficher dans l’Explorateur de fichiers", nullptr},
     {"Show in Finder", "Afficher dans le Finder", nullptr},
     {"Close", "Fermer", nullptr},
     {"Project", "Projet", nullptr},

@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Tavlo aktualisieren", nullptr},
     {"Open Guide", "Anleitung öffnen", nullptr},
     {"Show in Files", "In Dateien zeigen", nullptr},
-    {"Show in File Explorer", "Im Explorer zeigen", nullptr},
     {"Show in Finder", "Im Finder zeigen", nullptr},
     {"Close", "Schließen", nullptr},
     {"Project", "Projekt", nullptr},

@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Tavlo をアップデート", nullptr},
     {"Open Guide", "ガイドを開く", nullptr},
     {"Show in Files", "「ファイル」で表示", nullptr},
-    {"Show in File Explorer", "エクスプローラーで表示", nullptr},
     {"Show in Finder", "Finder で表示", nullptr},
     {"Close", "閉じる", nullptr},
     {"Project", "プロジェクト", nullptr},

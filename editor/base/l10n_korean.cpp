@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Tavlo 업데이트", nullptr},
     {"Open Guide", "가이드 열기", nullptr},
     {"Show in Files", "파일 앱에서 보기", nullptr},
-    {"Show in File Explorer", "파일 탐색기에서 보기", nullptr},
     {"Show in Finder", "Finder에서 보기", nullptr},
     {"Close", "닫기", nullptr},
     {"Project", "프로젝트", nullptr},

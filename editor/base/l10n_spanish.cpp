@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Actualizar Tavlo", nullptr},
     {"Open Guide", "Abrir la guía", nullptr},
     {"Show in Files", "Mostrar en Archivos", nullptr},
-    {"Show in File Explorer", "Mostrar en el Explorador de archivos", nullptr},
     {"Show in Finder", "Mostrar en el Finder", nullptr},
     {"Close", "Cerrar", nullptr},
     {"Project", "Proyecto", nullptr},
