@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/services.h"
+#include "shells/linux/app/sheets/project_sheets.h"
 #include "shells/linux/app/window/app_windows.h"
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/host/host_places.h"
@@ -65,6 +67,7 @@ class Editor {
       : arguments_(arguments), loop_(loop), system_(system), defaults_(defaults), services_(services),
         windows_(loop) {}
   ~Editor() {
+    sheets_.clear();
     for (const auto& window : open_) windows_.remove(window.get());
   }
 
@@ -148,6 +151,8 @@ class Editor {
       return;
     } else if (command == "app.quit") {
       if (quitCheck()) loop_.quit();
+    } else if (sheetsOf(window).perform(command)) {
+      // The window's sheets: project settings, new asset, exports.
     } else {
       std::fprintf(stderr, "Tavlo shell: the command %s has no handler in this window yet\n", command.c_str());
       services_.beep(window.port().window());
@@ -183,6 +188,7 @@ class Editor {
 
   void closeWindow(tavlo_app::ProjectWindow& window) {
     if (window.closed() || !save(window, false)) return;
+    sheets_.erase(&window);
     window.close();
     windows_.remove(&window);
     // Freed once the call that closed it has returned.
@@ -191,6 +197,24 @@ class Editor {
       // The last window closed: the program ends.
       if (open_.empty()) loop_.quit();
     });
+  }
+
+  // The window's sheets, over the program's windows, fonts and desktop services.
+  tavlo_sheets::ProjectSheets& sheetsOf(tavlo_app::ProjectWindow& window) {
+    if (sheetContext_ == nullptr) {
+      std::string reason;
+      auto desktop = tavlo_sheets::defaultDesktop();
+      desktop.beep = [this](SDL_Window* parent) { services_.beep(parent); };
+      desktop.openLink = [this](const std::string& link) { services_.openLink(link); };
+      desktop.alert = [this](SDL_Window* parent, const std::string& message) {
+        services_.alert(parent, message, "", {tvu_words("OK")});
+      };
+      sheetContext_ = std::make_unique<tavlo_sheets::SheetContext>(
+          system_, windows_, loop_, tavlo_render::FontSet::create(false, reason), std::move(desktop));
+    }
+    auto& sheets = sheets_[&window];
+    if (sheets == nullptr) sheets = std::make_unique<tavlo_sheets::ProjectSheets>(*sheetContext_, window);
+    return *sheets;
   }
 
   void prepareScreenshot(tavlo_app::ProjectWindow& window) {
@@ -227,6 +251,8 @@ class Editor {
   DesktopServices& services_;
   tavlo_app::AppWindows windows_;
   std::vector<std::unique_ptr<tavlo_app::ProjectWindow>> open_;  // in opening order
+  std::unique_ptr<tavlo_sheets::SheetContext> sheetContext_;
+  std::map<tavlo_app::ProjectWindow*, std::unique_ptr<tavlo_sheets::ProjectSheets>> sheets_;
   bool pictureTaken_ = false;
   bool active_ = true;
   int status_ = 0;

@@ -84,11 +84,21 @@ bool PaneView::step(double time) {
     port_.setCursor(currentCursor_);
   }
   checkInput();
+  answerOpen(*frame);
   if (fitsSheetWindow && onFitHeight) {
     const auto height = sheetFit(tvu_view_sheet_height(view_), static_cast<float>(height_));
     if (height.has_value()) onFitHeight(*height);
   }
   return drawn;
+}
+
+void PaneView::answerOpen(const TVUFrame& frame) {
+  if (frame.open_serial == 0 || frame.open_serial == openSerial_) return;
+  openSerial_ = frame.open_serial;
+  if (!onOpen) return;
+  openKind = frame.open_kind;
+  openTarget = frame.open_target != nullptr ? frame.open_target : "";
+  onOpen(frame.open_name != nullptr ? frame.open_name : "");
 }
 
 void PaneView::checkInput() {

@@ -52,6 +52,12 @@ class PaneView {
   // enabled now, and carrying it out.
   std::function<bool(const std::string& command)> validateCommand;
   std::function<void(const std::string& command)> performCommand;
+  // The view's open requests, each serial once: `openKind` and `openTarget`
+  // hold the request's kind and target while `onOpen` runs with its name. It
+  // runs inside the frame: an owner that closes its window posts that work.
+  std::function<void(const std::string& name)> onOpen;
+  std::uint32_t openKind = 0;
+  std::string openTarget;
 
  private:
   PaneView(std::uint32_t kind, TVUViewHandle* view, std::unique_ptr<tavlo_render::Renderer> renderer,
@@ -60,6 +66,7 @@ class PaneView {
   // A key the view did not use goes to the command its chord names.
   bool passOn(const TVUEvent& record);
   void checkInput();
+  void answerOpen(const TVUFrame& frame);
 
   std::uint32_t kind_;
   TVUViewHandle* view_;
@@ -74,6 +81,7 @@ class PaneView {
   float pointerX_ = 0;
   float pointerY_ = 0;
   bool dropText_ = false;
+  std::uint32_t openSerial_ = 0;
 };
 
 }  // namespace tavlo_app
