@@ -20,6 +20,11 @@ class NewAssetSheetTest : public tavlo_sheets_test::SheetTest {
     session = project("Hop");
     ASSERT_NE(session, nullptr);
   }
+  void TearDown() override {
+    // The session's renderers go before the window system's device.
+    session.reset();
+    SheetTest::TearDown();
+  }
   // A plain window of `height` points to begin the sheet on.
   std::unique_ptr<tavlo_app::PaneWindow> plainWindow(int height) {
     std::string error;
@@ -73,7 +78,8 @@ TEST_F(NewAssetSheetTest, TheFlowsEndClosesTheSheetAndStopsItsPolling) {
   ASSERT_TRUE(pumpUntil([&] { return !cancelled->window().pane().unshownFrame; }));
   const std::string target = xWindow(cancelled->window().sdlWindow());
   ASSERT_TRUE(xdotool("windowfocus --sync " + target));
-  ASSERT_TRUE(xdotool("key --window " + target + " Escape"));
+  ASSERT_TRUE(pumpUntil([&] { return cancelled->window().window().port().focused(); }));
+  ASSERT_TRUE(xdotool("key Escape"));
   ASSERT_TRUE(pollUntil([&] { return closes == 2; })) << "the cancel never closed the sheet";
   EXPECT_FALSE(cancelled->polling());
 }

@@ -55,16 +55,25 @@ TEST_F(ProjectSettingsSheetTest, ATitleEditReachesTheProjectWithinOnePollAndCtrl
   poll();
   EXPECT_NE(settingsFile(window).find("\"Leap\""), std::string::npos) << settingsFile(window);
 
-  // Ctrl+Z typed into the sheet goes through its chords to Undo, which the sheet copies at once.
+  // Ctrl+Z typed into the sheet: the view takes its own undo chord, and the
+  // next poll carries the undone title into the project.
   ASSERT_TRUE(xdotool("windowfocus --sync " + xWindow(sheet->window().sdlWindow())));
   ASSERT_TRUE(pumpUntil([&] { return sheet->window().window().port().focused(); }));
   ASSERT_TRUE(sheet->validateCommand("edit.undo"));
-  ASSERT_TRUE(xdotool("key --window " + xWindow(sheet->window().sdlWindow()) + " ctrl+z"));
-  ASSERT_TRUE(pumpUntil([&] { return settingsFile(window).find("\"Leap\"") == std::string::npos; }))
-      << "Undo never reached the project without a poll";
+  const std::uint32_t edited = tvu_view_document_generation(sheet->view());
+  ASSERT_TRUE(xdotool("key ctrl+z"));
+  ASSERT_TRUE(pumpUntil([&] { return tvu_view_document_generation(sheet->view()) != edited; }))
+      << "Ctrl+Z never reached the view";
+  poll();
+  EXPECT_EQ(settingsFile(window).find("\"Leap\""), std::string::npos) << settingsFile(window);
   EXPECT_NE(settingsFile(window).find("\"Hop\""), std::string::npos) << settingsFile(window);
-  EXPECT_TRUE(sheet->validateCommand("edit.redo"));
+  // Redo from the menu's command reaches the project at once, without a poll.
+  ASSERT_TRUE(sheet->validateCommand("edit.redo"));
+  sheet->performCommand("edit.redo");
+  EXPECT_NE(settingsFile(window).find("\"Leap\""), std::string::npos) << settingsFile(window);
   EXPECT_FALSE(sheet->validateCommand("edit.cut"));
+  sheet->performCommand("edit.cut");
+  EXPECT_EQ(beeps, 1);
   picture(*window, sheet->window(), pictureFile("project-settings-sheet.png"));
 }
 
