@@ -57,6 +57,8 @@ std::shared_ptr<ProjectSettingsSheet> ProjectSettingsSheet::make(SheetContext& c
   pane.performCommand = [weak](const std::string& command) {
     if (const auto alive = weak.lock()) alive->performCommand(command);
   };
+  // Undo and Redo are the sheet's commands, so the project follows at once.
+  pane.commandsFirst = true;
   SheetContext* shared = &context;
   sheet->downloadPack = [shared](const std::string& id) { tavlo_host::HostPacks::download(id, shared->http()); };
   return sheet;

@@ -52,6 +52,9 @@ class PaneView {
   // enabled now, and carrying it out.
   std::function<bool(const std::string& command)> validateCommand;
   std::function<void(const std::string& command)> performCommand;
+  // Chords whose command the owner enables go to the owner before the view,
+  // as a menu's key equivalents do (a sheet whose Undo is its window's).
+  bool commandsFirst = false;
   // The view's open requests, each serial once: `openKind` and `openTarget`
   // hold the request's kind and target while `onOpen` runs with its name. It
   // runs inside the frame: an owner that closes its window posts that work.

@@ -98,6 +98,18 @@ TEST_F(ExportSheetTest, ButtonsWithNothingToActOnChangeNothingAndDoneClosesOnce)
   EXPECT_EQ(std::make_tuple(shown().state, shown().message, suggested.size(), beeps), before);
   EXPECT_TRUE(sheet->window().shown());
 
+  // Linux configures no share service: a share ends in the core's words for that.
+  std::vector<tavlo_host::HostShareResult> shares;
+  sheet->onShared = [&](tavlo_host::HostShareResult result) { shares.push_back(result); };
+  tvu_view_export_setup(sheet->window().view(), 2);
+  sheet->act("share");
+  ASSERT_TRUE(pollUntil([&] { return !shares.empty(); }));
+  EXPECT_EQ(shares[0].code, tavlo_host::kShareUnavailable);
+  EXPECT_EQ(shown().state, tavlo_host::kExportFailed);
+  EXPECT_EQ(shown().message, shares[0].words());
+  sheet->act("share-link");
+  EXPECT_TRUE(copied.empty()) << "no link was shared";
+
   ASSERT_TRUE(click(sheet->window(), "export.done"));
   ASSERT_TRUE(pollUntil([&] { return closes > 0; }));
   EXPECT_FALSE(sheet->window().shown());

@@ -55,21 +55,19 @@ TEST_F(ProjectSettingsSheetTest, ATitleEditReachesTheProjectWithinOnePollAndCtrl
   poll();
   EXPECT_NE(settingsFile(window).find("\"Leap\""), std::string::npos) << settingsFile(window);
 
-  // Ctrl+Z typed into the sheet: the view takes its own undo chord, and the
-  // next poll carries the undone title into the project.
+  // Ctrl+Z typed into the sheet reaches its Undo through the chords, which
+  // carries the undone title into the project at once, without a poll.
   ASSERT_TRUE(xdotool("windowfocus --sync " + xWindow(sheet->window().sdlWindow())));
   ASSERT_TRUE(pumpUntil([&] { return sheet->window().window().port().focused(); }));
   ASSERT_TRUE(sheet->validateCommand("edit.undo"));
-  const std::uint32_t edited = tvu_view_document_generation(sheet->view());
   ASSERT_TRUE(xdotool("key ctrl+z"));
-  ASSERT_TRUE(pumpUntil([&] { return tvu_view_document_generation(sheet->view()) != edited; }))
-      << "Ctrl+Z never reached the view";
-  poll();
-  EXPECT_EQ(settingsFile(window).find("\"Leap\""), std::string::npos) << settingsFile(window);
+  ASSERT_TRUE(pumpUntil([&] { return settingsFile(window).find("\"Leap\"") == std::string::npos; }))
+      << "Undo never reached the project: " << settingsFile(window);
   EXPECT_NE(settingsFile(window).find("\"Hop\""), std::string::npos) << settingsFile(window);
-  // Redo from the menu's command reaches the project at once, without a poll.
   ASSERT_TRUE(sheet->validateCommand("edit.redo"));
-  sheet->performCommand("edit.redo");
+  ASSERT_TRUE(xdotool("key ctrl+y"));
+  ASSERT_TRUE(pumpUntil([&] { return settingsFile(window).find("\"Leap\"") != std::string::npos; }))
+      << "Redo never reached the project";
   EXPECT_NE(settingsFile(window).find("\"Leap\""), std::string::npos) << settingsFile(window);
   EXPECT_FALSE(sheet->validateCommand("edit.cut"));
   sheet->performCommand("edit.cut");

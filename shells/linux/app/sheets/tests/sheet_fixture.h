@@ -50,6 +50,8 @@ class SheetTest : public tavlo_app_test::DisplayTest {
     context = std::make_unique<tavlo_sheets::SheetContext>(*system, *windows, loop, fonts, std::move(desktop));
   }
   void TearDown() override {
+    // Sheets let go once the loop runs the task that frees them: before their surroundings go.
+    loop.advance(0);
     for (auto& window : projects) windows->remove(window.get());
     projects.clear();
     context.reset();
