@@ -1706,6 +1706,8 @@ constexpr L10nSource kSource[] = {
     {"short", "短", nullptr},
     {"soft", "柔和", nullptr},
     {"up", "上", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "“{name}”不是 Tavlo 能读取的字体。", nullptr},
 };
 
 }  // namespace

@@ -1705,6 +1705,8 @@ constexpr L10nSource kSource[] = {
     {"short", "court", nullptr},
     {"soft", "doux", nullptr},
     {"up", "haut", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "“{name}” n’est pas une police que Tavlo sait lire.", nullptr},
 };
 
 }  // namespace

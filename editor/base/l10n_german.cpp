@@ -1705,6 +1705,8 @@ constexpr L10nSource kSource[] = {
     {"short", "kurz", nullptr},
     {"soft", "weich", nullptr},
     {"up", "rauf", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "„{name}“ ist keine Schrift, die Tavlo lesen kann.", nullptr},
 };
 
 }  // namespace

@@ -1706,6 +1706,8 @@ constexpr L10nSource kSource[] = {
     {"short", "짧게", nullptr},
     {"soft", "부드럽게", nullptr},
     {"up", "위", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "“{name}”은(는) Tavlo가 읽을 수 있는 글꼴이 아닙니다.", nullptr},
 };
 
 }  // namespace

@@ -1705,6 +1705,8 @@ constexpr L10nSource kSource[] = {
     {"short", "corto", nullptr},
     {"soft", "suave", nullptr},
     {"up", "arriba", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "«{name}» no es una fuente que Tavlo pueda leer.", nullptr},
 };
 
 }  // namespace
