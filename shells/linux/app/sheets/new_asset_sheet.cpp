@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/files/whole_file.h"
-#include "shells/linux/app/sheets/session_bridges.h"
+#include "shells/linux/host/host_new_asset.h"
 
 namespace tavlo_sheets {
 
@@ -33,7 +33,7 @@ std::shared_ptr<NewAssetSheet> NewAssetSheet::make(SheetContext& context,
                                      newAssetHeight(parentHeight), parent,
                                      tavlo_app::SheetResize{kNewAssetMinimumWidth, kNewAssetMinimumHeight});
   if (sheet->window_ == nullptr) return nullptr;
-  beginNewAsset(sheet->window_->view(), *session, kind);
+  tavlo_host::HostNewAsset::begin(sheet->window_->view(), *session, kind);
   sheet->window_->fitNow();
   std::weak_ptr<NewAssetSheet> weak = sheet;
   sheet->window_->pane().onOpen = [weak](const std::string& name) {
@@ -64,7 +64,9 @@ void NewAssetSheet::present() {
 void NewAssetSheet::tick() {
   if (closed_) return;
   const auto session = session_.lock();
-  if (drainNewAsset(window_->view(), session.get()).kind != NewAssetOutcome::Kind::None) close();
+  if (tavlo_host::HostNewAsset::drain(window_->view(), session.get()).kind != tavlo_host::HostNewAsset::Result::Kind::none) {
+    close();
+  }
 }
 
 void NewAssetSheet::close() {
@@ -91,7 +93,7 @@ void NewAssetSheet::takeFont(const std::string& path) {
   const auto bytes = tavlo_files::readWholeFile(path, kLargestFontFile);
   if (!bytes.has_value()) return;
   const std::string name = std::filesystem::path(path).filename().string();
-  if (tvu_view_font_import(window_->view(), name.c_str(), bytes->data(), bytes->size())) return;
+  if (tavlo_host::HostNewAsset::importFont(window_->view(), name, *bytes)) return;
   context_.desktop.alert(window_->sdlWindow(), notAFontMessage(name));
 }
 

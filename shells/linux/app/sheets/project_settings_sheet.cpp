@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "shells/linux/app/sheets/session_bridges.h"
-#include "shells/linux/host/host_packs.h"
+#include "shells/linux/host/host_settings.h"
 
 namespace tavlo_sheets {
 namespace {
@@ -37,7 +36,7 @@ std::shared_ptr<ProjectSettingsSheet> ProjectSettingsSheet::make(SheetContext& c
   if (sheet->window_ == nullptr) return nullptr;
   TVUViewHandle* view = sheet->window_->view();
   tvu_view_set_game(view, session->game());
-  loadSettings(view, *session);
+  tavlo_host::HostSettings::load(view, *session);
   sheet->generation_ = tvu_view_document_generation(view);
   sheet->window_->fitNow();
   std::weak_ptr<ProjectSettingsSheet> weak = sheet;
@@ -59,8 +58,10 @@ std::shared_ptr<ProjectSettingsSheet> ProjectSettingsSheet::make(SheetContext& c
   };
   // Undo and Redo are the sheet's commands, so the project follows at once.
   pane.commandsFirst = true;
-  SheetContext* shared = &context;
-  sheet->downloadPack = [shared](const std::string& id) { tavlo_host::HostPacks::download(id, shared->http()); };
+  std::weak_ptr<tavlo_host::HostSession> owner = session;
+  sheet->downloadPack = [owner](const std::string& id) {
+    if (const auto alive = owner.lock()) alive->downloadPack(id);
+  };
   return sheet;
 }
 
@@ -81,7 +82,7 @@ void ProjectSettingsSheet::present() {
 void ProjectSettingsSheet::tick() {
   if (closed_) return;
   const auto session = session_.lock();
-  syncSettings(view(), session.get(), generation_);
+  tavlo_host::HostSettings::sync(view(), session.get(), generation_);
   for (int action; (action = tvu_view_settings_action(view())) != 0;) {
     if (action == kCloseAction) {
       close();
@@ -96,7 +97,7 @@ void ProjectSettingsSheet::close() {
   context_.loop.cancel(timer_);
   timer_ = 0;
   const auto session = session_.lock();
-  syncSettings(view(), session.get(), generation_);
+  tavlo_host::HostSettings::sync(view(), session.get(), generation_);
   window_->hide();
   if (auto closed = std::move(onClose)) closed();
 }

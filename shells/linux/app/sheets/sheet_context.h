@@ -36,7 +36,7 @@ struct SheetContext {
   tavlo_host::MainLoop& loop;
   std::shared_ptr<tavlo_render::FontSet> fonts;
   SheetDesktop desktop;
-  // The shared HTTP client, made on first use unless one was given.
+  // The process's HTTP client, unless one was given.
   tavlo_http::Session& http();
   std::shared_ptr<tavlo_http::Session> httpSession;
   // Runs a task on the main loop: where the HTTP client hands its answers.

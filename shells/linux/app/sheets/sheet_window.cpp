@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shells/linux/app/window/sheet_fit.h"
+#include "shells/linux/host/shared_http.h"
 
 namespace tavlo_sheets {
 
@@ -12,8 +13,7 @@ bool SheetContext::alive(const tavlo_app::ShellWindow* window) const {
 }
 
 tavlo_http::Session& SheetContext::http() {
-  if (httpSession == nullptr) httpSession = std::make_shared<tavlo_http::CurlSession>(post);
-  return *httpSession;
+  return httpSession != nullptr ? *httpSession : tavlo_host::sharedHttpSession(loop);
 }
 
 void SheetContext::windowClosing(const tavlo_app::ShellWindow* window) {
