@@ -105,6 +105,9 @@ void PaneWindow::handle(const SDL_Event& event, double time) {
       case SDL_WINDOWEVENT_FOCUS_GAINED: view_->setFocused(true); return;
       case SDL_WINDOWEVENT_FOCUS_LOST: view_->setFocused(false); return;
       case SDL_WINDOWEVENT_MOVED: moved(); return;
+      case SDL_WINDOWEVENT_CLOSE:
+        if (onClose) onClose();
+        return;
       case SDL_WINDOWEVENT_LEAVE: break;
       default: return;
     }

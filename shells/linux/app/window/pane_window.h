@@ -3,6 +3,7 @@
 // following it, taking the parent's input while it is open).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@ class PaneWindow final : public ShellWindow {
   PaneView& view() { return *view_; }
   SdlWindowPort& port() { return *port_; }
   ShellWindow* parent() const { return parent_; }
+  // The window's close button was pressed.
+  std::function<void()> onClose;
   // The sheet no longer belongs to its parent; a parent still there takes input again.
   void leaveParent(bool parentAlive);
 
