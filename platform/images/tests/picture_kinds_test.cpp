@@ -171,13 +171,15 @@ TEST(PictureKinds, TheLargestSideIsDecodedAndOneMoreRefused) {
 
   Bytes row(16384 * 3, 0);
   for (std::size_t at = 2; at < row.size(); at += 3) row[at] = 255;
-  const Bytes largest = tiff("largest.tif", 16384, 16384, row, false);
+  // Two rows are enough: the limit is on each side, and a square of the
+  // largest side would take a gigabyte of test memory.
+  const Bytes largest = tiff("largest.tif", 16384, 2, row, false);
   ASSERT_FALSE(largest.empty());
   const auto picture = tavlo_images::decodeRGBA(largest);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, 16384u);
-  EXPECT_EQ(picture->height, 16384u);
-  ASSERT_EQ(picture->rgba.size(), 16384ull * 16384 * 4);
+  EXPECT_EQ(picture->height, 2u);
+  ASSERT_EQ(picture->rgba.size(), 16384ull * 2 * 4);
   const std::size_t last = picture->rgba.size() - 4;
   EXPECT_EQ((Bytes{picture->rgba[last], picture->rgba[last + 1], picture->rgba[last + 2], picture->rgba[last + 3]}),
             (Bytes{0, 0, 255, 255}));
