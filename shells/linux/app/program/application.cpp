@@ -25,7 +25,9 @@
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/sheets/project_sheets.h"
 #include "shells/linux/app/window/app_windows.h"
+#include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/project_window.h"
+#include "shells/linux/host/host_import.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
 #include "shells/linux/host/host_session.h"
@@ -109,7 +111,15 @@ class Editor {
     tavlo_app::ProjectWindow* shown = window.get();
     windows_.add(shown);
     open_.push_back(std::move(window));
-    session->onCommand = [this, shown](const std::string& command, const auto&) { perform(*shown, command); };
+    session->onCommand = [this, shown](const std::string& command, const std::optional<tavlo_host::HostSession::Pane>& pane) {
+      // The pane the command came from takes its edit and clipboard commands first.
+      if (shown->session().paneCommand(command, pane, tavlo_app::SdlPasteboard::shared())) {
+        shown->view().forceFrame = true;
+        return;
+      }
+      perform(*shown, command);
+    };
+    shown->view().onDropFiles = [this, shown](const std::vector<std::string>& paths) { importDropped(*shown, paths); };
     shown->onClose = [this, shown] { closeWindow(*shown); };
     session->onOpenURL = [this](const std::string& link) { services_.openLink(link); };
     if (arguments_.screenshot.has_value() && open_.size() == 1) prepareScreenshot(*shown);
@@ -158,6 +168,14 @@ class Editor {
       services_.beep(window.port().window());
     }
     window.view().forceFrame = true;
+  }
+
+  // Files dropped on a window go into its project; what was refused is told in one alert.
+  void importDropped(tavlo_app::ProjectWindow& window, const std::vector<std::string>& paths) {
+    const auto result = window.session().importFiles(tavlo_host::HostImport::read(paths));
+    window.view().forceFrame = true;
+    if (result.report.empty()) return;
+    services_.alert(window.port().window(), tavlo_host::HostImport::Result::title(), result.report, {tvu_words("OK")});
   }
 
   // The editor is active while one of its windows has focus; leaving it saves.
@@ -323,6 +341,10 @@ int runEditor(const Arguments& arguments) {
   {
     const char* answers = std::getenv("TAVLO_SCRIPTED_ANSWERS");
     DesktopServices services(answers != nullptr ? std::optional<std::string>(answers) : std::nullopt, std::cerr);
+    if (services.scripted()) {
+      tavlo_app::ColourPanel::shared().setAsker(tavlo_app::scriptedColourAsker(
+          [&services] { return services.nextAnswer(); }, [&services](const std::string& line) { services.note(line); }));
+    }
     Editor editor(arguments, loop, *system, defaults, services);
     if (!editor.open(*arguments.path)) return 1;
     loop.onEvent = [&editor](const SDL_Event& event) { editor.route(event); };
@@ -347,6 +369,8 @@ int runEditor(const Arguments& arguments) {
     }
     loop.run();
     status = editor.status();
+    // The script's answers end with the run.
+    tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
   }
   // The last changes of the preferences and the window's layout reach the disk.
   prefs.poll();

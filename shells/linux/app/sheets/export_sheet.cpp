@@ -26,8 +26,8 @@ std::shared_ptr<ExportSheet> ExportSheet::make(SheetContext& context,
   sheet->window_->fitNow();
   std::weak_ptr<ExportSheet> weak = sheet;
   tavlo_app::PaneView& pane = sheet->window_->pane();
-  pane.onOpen = [weak, &pane](const std::string& name) {
-    if (pane.openKind != tavlo_host::kExportRequestKind) return;
+  pane.requests().onOpen = [weak, &pane](const std::string& name) {
+    if (pane.requests().openKind != tavlo_host::kExportRequestKind) return;
     // Out of the frame that asked: an action may close the sheet.
     if (const auto alive = weak.lock()) {
       alive->context_.loop.post([weak, name] {

@@ -36,7 +36,7 @@ std::shared_ptr<NewAssetSheet> NewAssetSheet::make(SheetContext& context,
   tavlo_host::HostNewAsset::begin(sheet->window_->view(), *session, kind);
   sheet->window_->fitNow();
   std::weak_ptr<NewAssetSheet> weak = sheet;
-  sheet->window_->pane().onOpen = [weak](const std::string& name) {
+  sheet->window_->pane().requests().onOpen = [weak](const std::string& name) {
     if (name != "font") return;
     if (const auto alive = weak.lock()) {
       alive->context_.loop.post([weak] {

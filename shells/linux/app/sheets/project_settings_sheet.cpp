@@ -41,8 +41,8 @@ std::shared_ptr<ProjectSettingsSheet> ProjectSettingsSheet::make(SheetContext& c
   sheet->window_->fitNow();
   std::weak_ptr<ProjectSettingsSheet> weak = sheet;
   tavlo_app::PaneView& pane = sheet->window_->pane();
-  pane.onOpen = [weak, &pane](const std::string& text) {
-    const std::uint32_t kind = pane.openKind;
+  pane.requests().onOpen = [weak, &pane](const std::string& text) {
+    const std::uint32_t kind = pane.requests().openKind;
     if (const auto alive = weak.lock()) {
       alive->context_.loop.post([weak, kind, text] {
         if (const auto still = weak.lock()) still->answerOpen(kind, text);

@@ -1,6 +1,5 @@
 #include "shells/linux/app/sheets/sheet_desktop.h"
 
-#include <SDL2/SDL_clipboard.h>
 #include <SDL2/SDL_messagebox.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +9,7 @@
 
 #include "editor/capi/tvu.h"
 #include "shells/linux/app/window/beep.h"
+#include "shells/linux/app/window/host_pasteboard.h"
 
 extern char** environ;
 
@@ -89,7 +89,8 @@ SheetDesktop defaultDesktop() {
     if (!extensions.empty()) arguments.push_back("--file-filter=" + filterLine(extensions));
     chosen(chosenPath(runForOutput(arguments)));
   };
-  desktop.copyText = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+  // Through the process's pasteboard, so its count of changes moves with the copy.
+  desktop.copyText = [](const std::string& text) { tavlo_app::SdlPasteboard::shared().setText(text); };
   desktop.openLink = [](const std::string& link) { spawnDetached({"xdg-open", link}); };
   desktop.beep = [](SDL_Window* window) { tavlo_app::beep(window); };
   desktop.alert = [](SDL_Window* parent, const std::string& message) {

@@ -35,7 +35,7 @@ struct SheetDesktop {
 };
 
 // The desktop's own: zenity's choosers (none chosen when zenity is missing),
-// SDL's clipboard, xdg-open, the X bell and SDL's message box.
+// the process's pasteboard, xdg-open, the X bell and SDL's message box.
 SheetDesktop defaultDesktop();
 
 // Runs a program with its arguments (never through a shell) and hands back

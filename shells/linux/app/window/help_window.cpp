@@ -76,8 +76,8 @@ bool HelpWindow::show(const std::string& target) {
       window_->view().updateScale();
     }
     PaneView& pane = window_->view();
-    pane.onOpen = [this, &pane](const std::string& name) {
-      if (pane.openKind == kOpenWebLink && actions_.openLink) actions_.openLink(name);
+    pane.requests().onOpen = [this, &pane](const std::string& name) {
+      if (pane.requests().openKind == kOpenWebLink && actions_.openLink) actions_.openLink(name);
     };
     pane.validateCommand = [this](const std::string& command) { return validateCommand(command); };
     pane.performCommand = [this](const std::string& command) {

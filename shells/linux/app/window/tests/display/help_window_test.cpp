@@ -79,10 +79,10 @@ TEST_F(HelpWindowTest, ShowingTwiceReusesTheWindowAndItsCommandsFollowTheSite) {
   EXPECT_EQ(beeps, 1);
 
   // A web link the view asks to open goes to the browser; other kinds are ignored.
-  first->view().openKind = tavlo_app::kOpenWebLink;
-  first->view().onOpen("https://example.com/page");
-  first->view().openKind = 4;
-  first->view().onOpen("main.py");
+  first->view().requests().openKind = tavlo_app::kOpenWebLink;
+  first->view().requests().onOpen("https://example.com/page");
+  first->view().requests().openKind = 4;
+  first->view().requests().onOpen("main.py");
   EXPECT_EQ(opened.back(), "https://example.com/page");
   EXPECT_EQ(opened.size(), 3u);
 }
