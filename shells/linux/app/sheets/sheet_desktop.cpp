@@ -1,6 +1,7 @@
 #include "shells/linux/app/sheets/sheet_desktop.h"
 
 #include <SDL2/SDL_messagebox.h>
+#include <SDL2/SDL_video.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "editor/capi/tvu.h"
 #include "shells/linux/app/window/beep.h"
 #include "shells/linux/app/window/host_pasteboard.h"
+#include "shells/linux/app/window/panels.h"
 
 extern char** environ;
 
@@ -19,18 +21,28 @@ namespace {
 // A chooser's answer is one path; anything longer is not one of ours.
 constexpr std::size_t kMaxChooserOutput = 64 * 1024;
 
-std::string filterLine(const std::vector<std::string>& extensions) {
-  std::string patterns;
-  for (const std::string& extension : extensions) patterns += (patterns.empty() ? "*." : " *.") + extension;
-  return patterns + " | " + patterns;
+// The panel's file types for a sheet's extensions; every file when no flow offers exactly those.
+tavlo_app::FileTypes typesOf(const std::vector<std::string>& extensions) {
+  using tavlo_app::FileTypes;
+  for (const FileTypes types : {FileTypes::exportArchive, FileTypes::fonts, FileTypes::pictures, FileTypes::sounds,
+                                FileTypes::project}) {
+    if (tavlo_app::extensionsOf(types) == extensions) return types;
+  }
+  return FileTypes::any;
 }
 
-std::optional<std::string> chosenPath(const std::optional<std::string>& output) {
-  if (!output.has_value()) return std::nullopt;
-  std::string path = *output;
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-  if (path.empty()) return std::nullopt;
-  return path;
+// Through the process's panels, answered from the main loop; a panel already open answers none at once.
+void askPanel(tavlo_app::PanelKind kind, SDL_Window* parent, const std::string& name,
+              const std::vector<std::string>& extensions, const Chosen& chosen) {
+  tavlo_app::PanelRequest request;
+  request.kind = kind;
+  request.types = typesOf(extensions);
+  request.name = name;
+  request.window = parent != nullptr ? SDL_GetWindowID(parent) : 0;
+  const bool asked = tavlo_app::Panels::shared().ask(request, [chosen](const std::vector<std::string>& paths) {
+    chosen(paths.empty() ? std::nullopt : std::optional<std::string>(paths.front()));
+  });
+  if (!asked) chosen(std::nullopt);
 }
 
 void spawnDetached(const std::vector<std::string>& arguments) {
@@ -77,17 +89,10 @@ std::optional<std::string> runForOutput(const std::vector<std::string>& argument
 
 SheetDesktop defaultDesktop() {
   SheetDesktop desktop;
-  desktop.savePanel = [](SDL_Window*, const std::string& name, const std::vector<std::string>& extensions,
-                         Chosen chosen) {
-    std::vector<std::string> arguments{"zenity", "--file-selection", "--save", "--confirm-overwrite",
-                                       "--filename=" + name};
-    if (!extensions.empty()) arguments.push_back("--file-filter=" + filterLine(extensions));
-    chosen(chosenPath(runForOutput(arguments)));
-  };
-  desktop.openPanel = [](SDL_Window*, const std::vector<std::string>& extensions, Chosen chosen) {
-    std::vector<std::string> arguments{"zenity", "--file-selection"};
-    if (!extensions.empty()) arguments.push_back("--file-filter=" + filterLine(extensions));
-    chosen(chosenPath(runForOutput(arguments)));
+  desktop.savePanel = [](SDL_Window* parent, const std::string& name, const std::vector<std::string>& extensions,
+                         Chosen chosen) { askPanel(tavlo_app::PanelKind::save, parent, name, extensions, chosen); };
+  desktop.openPanel = [](SDL_Window* parent, const std::vector<std::string>& extensions, Chosen chosen) {
+    askPanel(tavlo_app::PanelKind::open, parent, "", extensions, chosen);
   };
   // Through the process's pasteboard, so its count of changes moves with the copy.
   desktop.copyText = [](const std::string& text) { tavlo_app::SdlPasteboard::shared().setText(text); };

@@ -34,7 +34,7 @@ struct SheetDesktop {
   std::function<void(SDL_Window* parent, const std::string& message)> alert;
 };
 
-// The desktop's own: zenity's choosers (none chosen when zenity is missing),
+// The desktop's own: the process's file panels (answered from the main loop),
 // the process's pasteboard, xdg-open, the X bell and SDL's message box.
 SheetDesktop defaultDesktop();
 
