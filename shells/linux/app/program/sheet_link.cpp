@@ -32,18 +32,23 @@ tavlo_sheets::SheetDesktop sheetDesktop(AppDelegate& app) {
 }
 
 SheetLink::SheetLink(AppDelegate& app, tavlo_mcp::McpLiveHost& live)
-    : live_(live), context_(app.system(), app.windows(), app.loop(), interfaceFonts(), sheetDesktop(app)),
-      asks_(context_) {
+    : live_(live),
+      context_(std::make_shared<tavlo_sheets::SheetContext>(app.system(), app.windows(), app.loop(), interfaceFonts(),
+                                                            sheetDesktop(app))),
+      asks_(std::make_unique<tavlo_sheets::McpAskSheets>(*context_)) {
   app.performMore = [this, earlier = app.performMore](AppWindowController& controller, const std::string& command) {
     return perform(controller, command) || (earlier && earlier(controller, command));
   };
   // Before the window and its session go, so its sheets close on a live window.
   app.onClosed.push_back([this](AppWindowController& controller) { sheets_.erase(&controller); });
-  asks_.install(live_);
+  asks_->install(live_);
 }
 
 SheetLink::~SheetLink() {
   sheets_.clear();
+  asks_.reset();
+  // Freed after every sheet already waiting on the loop, whether the loop runs them or drops them.
+  context_->loop.post([context = context_] {});
   // The live host outlives the sheets: its questions go unanswered again, as before start-up.
   live_.asker = [](const std::string&, std::function<void(bool)>) {};
   live_.cancelAsk = [](const std::string&) {};
@@ -57,7 +62,7 @@ bool SheetLink::perform(AppWindowController& controller, const std::string& comm
 
 tavlo_sheets::ProjectSheets& SheetLink::sheetsOf(AppWindowController& controller) {
   auto& sheets = sheets_[&controller];
-  if (sheets == nullptr) sheets = std::make_unique<tavlo_sheets::ProjectSheets>(context_, controller.window());
+  if (sheets == nullptr) sheets = std::make_unique<tavlo_sheets::ProjectSheets>(*context_, controller.window());
   return *sheets;
 }
 

@@ -34,15 +34,22 @@ class SheetLink {
 
   // True when the command is a sheet's and was carried out.
   bool perform(AppWindowController& controller, const std::string& command);
-  tavlo_sheets::McpAskSheets& asks() { return asks_; }
+  tavlo_sheets::McpAskSheets& asks() { return *asks_; }
+  // The window's sheets once a sheet command reached them, until the window closes.
+  const tavlo_sheets::ProjectSheets* sheetsFor(const AppWindowController* controller) const {
+    const auto found = sheets_.find(controller);
+    return found != sheets_.end() ? found->second.get() : nullptr;
+  }
 
  private:
   tavlo_sheets::ProjectSheets& sheetsOf(AppWindowController& controller);
 
   tavlo_mcp::McpLiveHost& live_;
-  tavlo_sheets::SheetContext context_;
+  // Shared with the last task the link posts: sheets that ended wait on the loop
+  // to be freed, and the context must outlive them.
+  std::shared_ptr<tavlo_sheets::SheetContext> context_;
   std::map<const AppWindowController*, std::unique_ptr<tavlo_sheets::ProjectSheets>> sheets_;
-  tavlo_sheets::McpAskSheets asks_;
+  std::unique_ptr<tavlo_sheets::McpAskSheets> asks_;
 };
 
 }  // namespace tavlo_program

@@ -35,7 +35,8 @@ std::string askKey(const std::string& client, const std::optional<std::string>& 
 McpAskSheet::~McpAskSheet() = default;
 
 McpAskSheets::~McpAskSheets() {
-  while (!open_.empty()) finish(*open_.begin()->second);
+  // Freed now: the context, windows and device they draw with may go before the loop's waiting tasks do.
+  while (!open_.empty()) finish(*open_.begin()->second, false);
 }
 
 McpAskSheet* McpAskSheets::find(const std::string& key) const {
@@ -121,7 +122,7 @@ void McpAskSheets::cancel(const std::string& client, const std::optional<std::st
   finish(*sheet);
 }
 
-void McpAskSheets::finish(McpAskSheet& sheet) {
+void McpAskSheets::finish(McpAskSheet& sheet, bool later) {
   context_.loop.cancel(sheet.timer_);
   sheet.timer_ = 0;
   if (sheet.flashing_ != nullptr) {
@@ -135,7 +136,7 @@ void McpAskSheets::finish(McpAskSheet& sheet) {
   // Freed once the frame or timer that ended it has returned.
   std::shared_ptr<McpAskSheet> ended(found->second.release());
   open_.erase(found);
-  context_.loop.post([ended] {});
+  if (later) context_.loop.post([ended] {});
 }
 
 void McpAskSheets::install(tavlo_mcp::McpLiveHost& host) {

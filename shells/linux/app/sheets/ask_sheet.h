@@ -82,7 +82,8 @@ class McpAskSheets {
   std::unique_ptr<McpAskSheet> make(const std::string& key, const std::string& client,
                                     const std::optional<std::string>& detail, SheetParent parent);
   SheetParent chooseParent(bool& free) const;
-  void finish(McpAskSheet& sheet);
+  // Ends the sheet; `later` frees it on the loop, after the call that ended it.
+  void finish(McpAskSheet& sheet, bool later = true);
 
   SheetContext& context_;
   std::map<std::string, std::unique_ptr<McpAskSheet>> open_;
