@@ -1992,6 +1992,8 @@ constexpr L10nSource kSource[] = {
     {"short", "短", nullptr},
     {"soft", "弱", nullptr},
     {"up", "上", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "「{name}」は Tavlo が読めるフォントではありません。", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "プロジェクトフォルダを選んでください（settings.tavloproj が入ったフォルダ）。", nullptr},
     // The application's project windows: saving, outside changes, opening

@@ -26,6 +26,7 @@
 #include "shells/linux/app/program/screenshot_run.h"
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/program/shell_flows.h"
+#include "shells/linux/app/program/sheet_link.h"
 #include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/host_pasteboard.h"
 #include "shells/linux/app/window/panels.h"
@@ -160,6 +161,8 @@ int runEditor(const Arguments& arguments) {
     tavlo_mcp::McpLiveHost& live = tavlo_mcp::McpLiveHost::shared(loop);
     AssistantLink assistant(app, live);
     installShellFlows(app);
+    // The sheets: their commands ahead of the others, and the assistant's questions.
+    SheetLink sheets(app, live);
     std::unique_ptr<ScreenshotRun> picture;
     if (arguments.screenshot.has_value() || arguments.access.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
     loop.onEvent = [&app, &environment](const SDL_Event& event) {
