@@ -54,6 +54,14 @@ void MainLoop::setFrameTick(Task tick) {
   frameTimer_ = tick ? every(kFrameInterval, std::move(tick)) : 0;
 }
 
+void MainLoop::discardPosted() {
+  std::vector<Task> tasks;
+  {
+    std::lock_guard<std::mutex> hold(postedLock_);
+    tasks.swap(posted_);
+  }
+}
+
 bool MainLoop::runPosted() {
   std::vector<Task> tasks;
   {

@@ -51,6 +51,9 @@ class MainLoop {
   void runDue();
   // The moment the next timer is due; infinity when none is scheduled.
   double nextDue() const;
+  // Lets go of the tasks still queued, unrun, so what they hold is freed while
+  // the things it points at (windows, the GPU device) still stand.
+  void discardPosted();
 
  protected:
   // Called by post, on the posting thread, after the task is queued.

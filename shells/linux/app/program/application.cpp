@@ -220,9 +220,12 @@ int runEditor(const Arguments& arguments) {
       prefs.onChange = nullptr;
       tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
       tavlo_app::Panels::shared().setAsker(tavlo_app::zenityPanelAsker(nullptr));
+      loop.discardPosted();
       return 1;
     }
     loop.run();
+    // A sheet or window freed by a task queued in the last turn must go before the window system does.
+    loop.discardPosted();
     prefs.onChange = nullptr;
     live.stop();
     // The script's answers end with the run.

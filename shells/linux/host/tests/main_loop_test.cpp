@@ -1,5 +1,6 @@
 // The main loop: timers and posted tasks in time order on manual time, and
 // the SDL-driven loop woken by a post from another thread.
+#include <memory>
 #include <thread>
 
 #include "shells/linux/host/manual_loop.h"
@@ -44,6 +45,19 @@ TEST(ManualLoop, ATimerMayCancelItselfAndTheFrameTickRepeats) {
   loop.setFrameTick(nullptr);
   loop.advance(1);
   EXPECT_EQ(frames, 60);
+}
+
+TEST(ManualLoop, DiscardedTasksAreFreedUnrun) {
+  ManualLoop loop;
+  auto held = std::make_shared<int>(7);
+  const std::weak_ptr<int> watch = held;
+  bool ran = false;
+  loop.post([held = std::move(held), &ran] { ran = *held == 7; });
+  ASSERT_FALSE(watch.expired());
+  loop.discardPosted();
+  EXPECT_TRUE(watch.expired()) << "what the task held outlives the discard";
+  loop.advance(1);
+  EXPECT_FALSE(ran);
 }
 
 TEST(ManualLoop, PostsFromOtherThreadsAreWaitedFor) {
