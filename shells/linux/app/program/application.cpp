@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "editor/compose/register_editor.h"
 #include "platform/files/bounded_read.h"
 #include "platform/gpu/window_system.h"
+#include "shells/linux/app/home/home_window.h"
+#include "shells/linux/app/program/home_launch.h"
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/services.h"
@@ -28,6 +31,7 @@
 #include "shells/linux/host/host_prefs.h"
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/sdl_main_loop.h"
+#include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/user_defaults.h"
 #include "shells/linux/host/xdg_places.h"
 #include "shells/linux/render/png_file.h"
@@ -66,6 +70,16 @@ class Editor {
         windows_(loop) {}
   ~Editor() {
     for (const auto& window : open_) windows_.remove(window.get());
+    if (home_ != nullptr) windows_.remove(home_);
+  }
+
+  // The home window: shown when no project is open, routed like the others.
+  void setHome(tavlo_app::HomeWindow* home) {
+    home_ = home;
+    windows_.add(home);
+  }
+  bool anyProjectOpen() const {
+    return std::any_of(open_.begin(), open_.end(), [](const auto& window) { return !window->closed(); });
   }
 
   // Opens the project at `path` in a window, or raises the window that has it
@@ -188,8 +202,12 @@ class Editor {
     // Freed once the call that closed it has returned.
     loop_.post([this, gone = &window] {
       std::erase_if(open_, [gone](const auto& kept) { return kept.get() == gone; });
-      // The last window closed: the program ends.
-      if (open_.empty()) loop_.quit();
+      // The last project closed: back to the home window, or the end without one.
+      if (open_.empty() && home_ != nullptr) {
+        home_->show();
+      } else if (open_.empty()) {
+        loop_.quit();
+      }
     });
   }
 
@@ -227,6 +245,7 @@ class Editor {
   DesktopServices& services_;
   tavlo_app::AppWindows windows_;
   std::vector<std::unique_ptr<tavlo_app::ProjectWindow>> open_;  // in opening order
+  tavlo_app::HomeWindow* home_ = nullptr;
   bool pictureTaken_ = false;
   bool active_ = true;
   int status_ = 0;
@@ -250,10 +269,6 @@ int runEditor(const Arguments& arguments) {
       std::fprintf(stderr, "tavlo: no such file or folder: %s\n", arguments.path->c_str());
       return 1;
     }
-  } else {
-    // Nothing to open, and no home window to show instead.
-    std::fputs(kUsage, stderr);
-    return 2;
   }
 
   // A running editor takes the project instead; a picture is always this process's own.
@@ -261,9 +276,10 @@ int runEditor(const Arguments& arguments) {
   std::string handed;
   if (!arguments.screenshot.has_value() && socketPath.has_value()) {
     std::error_code error;
-    handed = std::filesystem::absolute(*arguments.path, error).string();
+    // Without a project the running editor is asked for its home window (an empty line).
+    if (arguments.path.has_value()) handed = std::filesystem::absolute(*arguments.path, error).string();
     if (handOver(*socketPath, handed)) {
-      std::printf("tavlo: handed %s to the running Tavlo\n", handed.c_str());
+      std::printf("tavlo: handed %s to the running Tavlo\n", handed.empty() ? "the home window" : handed.c_str());
       return 0;
     }
   }
@@ -298,7 +314,27 @@ int runEditor(const Arguments& arguments) {
     const char* answers = std::getenv("TAVLO_SCRIPTED_ANSWERS");
     DesktopServices services(answers != nullptr ? std::optional<std::string>(answers) : std::nullopt, std::cerr);
     Editor editor(arguments, loop, *system, defaults, services);
-    if (!editor.open(*arguments.path)) return 1;
+    // The home window and the places every home flow shares.
+    tavlo_host::ShellPlaces shellPlaces(places, tavlo_host::HostPlaces::sandboxed(environment), defaults);
+    tavlo_app::HomeServices homeServices = homeServicesOf(services, [&editor, &loop] {
+      if (editor.quitCheck()) loop.quit();
+    });
+    std::unique_ptr<tavlo_app::HomeWindow> home =
+        openHomeWindow(*system, loop, shellPlaces, defaults, homeServices);
+    if (home == nullptr) return 1;
+    editor.setHome(home.get());
+    int homeStatus = 0;  // 1 when the home window's picture could not be written
+    // Closing the home window with no project open ends the program, as closing the last window does.
+    home->onClosed = [&editor, &loop] {
+      if (!editor.anyProjectOpen() && editor.quitCheck()) loop.quit();
+    };
+    if (arguments.path.has_value() && !editor.open(*arguments.path)) return 1;
+    if (!arguments.path.has_value()) {
+      if (arguments.screenshot.has_value()) {
+        prepareHomeScreenshot(*home, *system, loop, *arguments.screenshot, homeStatus);
+      }
+      home->show();
+    }
     loop.onEvent = [&editor](const SDL_Event& event) { editor.route(event); };
     struct sigaction action{};
     action.sa_handler = &noteQuitSignal;
@@ -312,15 +348,18 @@ int runEditor(const Arguments& arguments) {
     });
     InstanceListener listener;
     if (!arguments.screenshot.has_value() && socketPath.has_value() && listener.listen(*socketPath)) {
-      loop.every(kHandOverPoll, [&listener, &editor] {
-        listener.poll([&editor](const std::string& line) {
-          // An empty line asks for the home window, which the editor does not have yet.
-          if (!line.empty()) editor.open(line);
+      loop.every(kHandOverPoll, [&listener, &editor, &home] {
+        listener.poll([&editor, &home](const std::string& line) {
+          if (!line.empty()) {
+            editor.open(line);
+          } else {
+            home->show();
+          }
         });
       });
     }
     loop.run();
-    status = editor.status();
+    status = std::max(editor.status(), homeStatus);
   }
   // The last changes of the preferences and the window's layout reach the disk.
   prefs.poll();

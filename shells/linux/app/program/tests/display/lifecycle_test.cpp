@@ -56,9 +56,9 @@ class Lifecycle : public ::testing::Test {
     if (!runtime_.empty()) std::filesystem::remove_all(runtime_);
   }
 
-  // Starts the program on the game; the leak checker is not run in it (the
-  // screenshot tests run the program under it).
-  void start() {
+  // Starts the program on the game, or on nothing; the leak checker is not run
+  // in it (the screenshot tests run the program under it).
+  void start(bool withGame = true) {
     child_ = ::fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
@@ -73,7 +73,11 @@ class Lifecycle : public ::testing::Test {
       ::setenv("TAVLO_SCRIPTED_ANSWERS", (folder_ / "answers").c_str(), 1);
       const std::string err = (folder_ / "err").string();
       if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(127);
-      ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, game_.c_str(), static_cast<char*>(nullptr));
+      if (withGame) {
+        ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, game_.c_str(), static_cast<char*>(nullptr));
+      } else {
+        ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
   }
@@ -107,6 +111,11 @@ class Lifecycle : public ::testing::Test {
   bool windowAppears(const std::string& title) const {
     return quiet("DISPLAY=" + display_ + " timeout " + std::to_string(static_cast<int>(kDeadlineSeconds)) +
                  " xdotool search --sync --name '^" + title + "$'");
+  }
+  // The same for a window that is shown: the home window stands hidden from the start.
+  bool windowShows(const std::string& title) const {
+    return quiet("DISPLAY=" + display_ + " timeout " + std::to_string(static_cast<int>(kDeadlineSeconds)) +
+                 " xdotool search --sync --onlyvisible --name '^" + title + "$'");
   }
   std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
   // The program's exit status, waited for through a descriptor that becomes readable when it ends.
@@ -188,6 +197,32 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   int windows = 0;
   for (std::string id; std::getline(in, id);) ++windows;
   EXPECT_EQ(windows, 1);
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+// Started without a project, the program shows its home window; closing it
+// with no project open ends the program in order.
+TEST_F(Lifecycle, WithoutAProjectTheHomeWindowShowsAndClosingItEnds) {
+  start(false);
+  ASSERT_TRUE(windowShows("Tavlo")) << "no home window shown";
+  ASSERT_TRUE(
+      quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w"));
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+// A later tavlo without a project asks the first for its home window and ends.
+TEST_F(Lifecycle, ALaterTavloWithoutAProjectHandsOverToTheFirst) {
+  start(false);
+  ASSERT_TRUE(windowShows("Tavlo")) << "no home window shown";
+  const std::string out = (folder_ / "out").string();
+  ASSERT_EQ(std::system(("env DISPLAY=" + display_ + " XDG_RUNTIME_DIR=" + runtime_ +
+                         " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TAVLO_PROGRAM + " >" + out)
+                            .c_str()),
+            0);
+  std::ifstream said(out);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>()),
+            "tavlo: handed the home window to the running Tavlo\n");
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
 }
