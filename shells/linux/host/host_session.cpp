@@ -45,7 +45,7 @@ const std::string* textAt(const tvu::sound::Json* value, std::string_view key) {
 }  // namespace
 
 HostSession::HostSession(UserDefaults* store, MainLoop& loop)
-    : now([&loop] { return loop.now(); }), media(loop), defaults(store) {
+    : now([&loop] { return loop.now(); }), media(loop), defaults(store), loop_(loop) {
   media.soundBank = [this](TVUViewHandle* view) { return soundBank(view); };
 }
 

@@ -40,6 +40,8 @@ inline constexpr std::uint32_t kTouchPlatform = 2;
 inline constexpr int kMaxDrainedActions = 256;
 // Project ids whose newer-version notice was seen, oldest first.
 inline constexpr std::size_t kMaxNewerSeen = 200;
+// How often the project window's timer ticks the autosave.
+inline constexpr double kAutosaveTick = 0.25;
 
 class HostSession : public std::enable_shared_from_this<HostSession> {
  public:
@@ -62,6 +64,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
     TVUSoundBank* bank = nullptr;
     std::uint32_t generation = 0;  // last stored in the game's files
   };
+  // File name to new bytes; none for a file that was removed.
+  using ChangeSet = std::map<std::string, std::optional<std::vector<std::uint8_t>>>;
   struct DeletedFile {
     std::string name;
     std::vector<std::uint8_t> data;
@@ -211,6 +215,36 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // The project now lives at `path` (written there some other way): nothing is pending.
   void saved(const std::string& path, const std::optional<std::string>& newTitle);
 
+  // Saving and autosave. The window's timer ticks every kAutosaveTick: edits
+  // reach the game's files unless a picture gesture is under way, and the
+  // project is written once the timer says so. `flush` writes at once what is
+  // pending; false when it could not. A failed write calls `onWriteFailed`.
+  void autosaveTick(double at);
+  bool flush();
+  bool writeNow(double at);
+
+  // Folder projects: a session on the folder's files; none when the folder is
+  // no project or its files cannot be made a game. `dataHome` holds the Trash.
+  static std::shared_ptr<HostSession> open(const std::string& folder, UserDefaults* defaults, MainLoop& loop,
+                                           bool watch, const std::string& dataHome,
+                                           std::uint32_t platform = kDesktopPlatform);
+  // Makes the session a folder project (watched or not), or an archive project again with none.
+  void attach(std::unique_ptr<HostFolderProject> project, bool watch);
+  // Takes in what other programs changed in the folder; the names held
+  // because they changed on both sides, in name order.
+  std::vector<std::string> takeOutsideChanges();
+  // The files a folder write stores: top-level, no leading ".", the settings stamped.
+  std::map<std::string, std::vector<std::uint8_t>> contentFiles() const;
+  std::optional<std::vector<std::uint8_t>> writtenBytes(const std::string& name) const;
+  // Brings the game (with `intoGame`), the open editors, banks and settings up
+  // to date with changed files, keeping each editor's undo where it can.
+  void takeIn(const ChangeSet& files, bool intoGame, const std::string& author);
+  // The person's answer for every held file: keep the editor's versions, or use the folder's.
+  void resolveHeld(bool keepMine);
+  // The assistant's changes, already in the game: one undoable replacement per
+  // pane, changed lines marked by `author` (none when empty), an unsaved edit.
+  void takeInFromAI(const ChangeSet& files, const std::string& author);
+
   // Answers a pane's microphone request; the frame work of the media part.
   void answerRecord(TVUViewHandle* view, const std::string& name) { media.answerRecord(view, name); }
   bool previewWork() { return media.previewWork(); }
@@ -227,6 +261,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::function<void(const std::string& link)> onOpenURL;
   std::function<void(bool edited)> onEdited;
   std::function<void(const std::vector<DeletedFile>&)> onDeleted;
+  std::function<void(const std::vector<std::string>& held)> onOutsideConflict;
+  std::function<void()> onOutsideChange;
   // The window controls the window root draws on Linux: 6 minimise, 7 zoom, 8 close.
   std::function<void(std::uint32_t kind)> onWindowAction;
   std::function<double()> now;  // the main loop's clock unless replaced
@@ -261,6 +297,7 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   void reconcileAudio(const Pane& pane, const std::string& tab);
   void reconcileGuide(const Pane& pane);
   std::vector<std::uint8_t> fileOrEmpty(const std::string& name) const;
+  bool writeFolder(double at);
   void storeDefault(const std::string& key, int (*read)(TVUChrome*, char*, std::uint32_t));
 
   std::shared_ptr<tavlo_render::FontSet> fonts_;
@@ -272,6 +309,7 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::string sceneSize_ = "320 \u00D7 180";
   bool edited_ = false;
   TVUAutosave* autosave_ = nullptr;
+  MainLoop& loop_;
 };
 
 // Whether a link is one to hand on: a scheme (a letter, then letters, digits,

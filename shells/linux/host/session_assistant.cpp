@@ -1,5 +1,6 @@
-// What the assistant's connection reads of a project window: the project's
-// own files, and the chips that say whose change marked a code pane's lines.
+// What the assistant's connection reads of and hands to a project window: the
+// project's own files, its changes taken into the open editors, and the chips
+// that say whose change marked a code pane's lines.
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/host_session.h"
 
@@ -38,6 +39,13 @@ std::map<std::string, std::vector<std::uint8_t>> HostSession::ownFiles() const {
     files[name] = fileOrEmpty(name);
   }
   return files;
+}
+
+void HostSession::takeInFromAI(const ChangeSet& files, const std::string& author) {
+  if (files.empty()) return;
+  // The assistant's tool server changed the game's files itself.
+  takeIn(files, false, author);
+  noteEdit();
 }
 
 }  // namespace tavlo_host

@@ -30,7 +30,7 @@ int HostSession::save(const std::string& path) {
   }
   tvu_autosave_written(autosave_, generation);
   // Only now does a folder project stop being one: its watching ends with it.
-  folder.reset();
+  attach(nullptr, false);
   saved(path, std::nullopt);
   return 0;
 }

@@ -50,6 +50,53 @@ TEST_F(AssistantEdits, AChipNamesTheAuthorOnlyWhileItsLinesStayMarked) {
   EXPECT_EQ(chipOf(1), "");
 }
 
+TEST_F(AssistantEdits, TheAssistantsChangesReachThePanesAsOneUndoableEditEach) {
+  add("enemy.py", "speed = 1\n");
+  open();
+  show({{"code", "main"}, {"code", "enemy"}});
+  const std::string old = text(0);
+  std::vector<bool> told;
+  session->onEdited = [&told](bool edited) { told.push_back(edited); };
+  session->takeInFromAI({}, "X");
+  EXPECT_TRUE(told.empty());
+  EXPECT_FALSE(tvu_autosave_pending(session->autosave()));
+
+  // The tool server changed the game's files; one request, two panes.
+  const std::string rewritten = "a = 1\nb = 2\nc = 3\n" + old;
+  change("main.py", rewritten);
+  change("enemy.py", "speed = 2\n");
+  session->takeInFromAI({{"main.py", bytes(rewritten)}, {"enemy.py", bytes("speed = 2\n")}}, "X");
+  EXPECT_EQ(text(0), rewritten);
+  EXPECT_EQ(text(1), "speed = 2\n");
+  EXPECT_EQ(told, std::vector<bool>{true});
+  EXPECT_TRUE(tvu_autosave_pending(session->autosave()));
+  session->followChangedLines();
+  EXPECT_EQ(chipOf(1), "Changed by X \u00B7 3 lines");
+  EXPECT_EQ(chipOf(2), "Changed by X \u00B7 1 line");
+  // Nothing to load back: what the panes show is what they were loaded from.
+  session->reconcile(true);
+  tvu_view_edit(view(0), TVU_EDIT_UNDO);
+  EXPECT_EQ(text(0), old);
+
+  // Once no line is marked the author is forgotten; a revert carries no name.
+  tvu_view_clear_changed_lines(view(0));
+  session->followChangedLines();
+  EXPECT_EQ(chipOf(1), "");
+  EXPECT_FALSE(session->markedBy.contains(view(0)));
+  change("main.py", "a = 1\n" + old);
+  session->takeInFromAI({{"main.py", bytes("a = 1\n" + old)}}, "");
+  session->followChangedLines();
+  EXPECT_EQ(chipOf(1), "");
+  EXPECT_FALSE(session->markedBy.contains(view(0)));
+
+  // A replacement that marks no line leaves no author behind.
+  tvu_view_clear_changed_lines(view(0));
+  session->takeInFromAI({{"main.py", bytes(text(0))}}, "Y");
+  EXPECT_FALSE(session->markedBy.contains(view(0)));
+  session->followChangedLines();
+  EXPECT_EQ(chipOf(1), "");
+}
+
 TEST_F(AssistantEdits, OwnFilesAreTheTopLevelFilesAsTheGameHoldsThem) {
   add("a/b.py", "x = 1\n");
   add(".credits.json", "{}");

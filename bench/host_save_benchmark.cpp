@@ -1,0 +1,128 @@
+// A project reaching the disk through a window's host session, one script
+// edited before each save: the autosave of a 20 MB archive project (edit
+// sync, the archive, the atomic write; reported) and the save of a folder
+// project of 500 files of which one changed (edit sync, the scan for outside
+// changes, the comparison of every file and one file written; targeted under
+// 20 ms). The counter written_bytes is what one save wrote through write calls
+// (/proc/self/io).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "bench/host_window_scene.h"
+#include "shells/linux/host/folder_project.h"
+
+namespace {
+
+constexpr std::size_t kArchiveBytes = 20u * 1024 * 1024;
+constexpr int kFolderFiles = 500;
+constexpr std::size_t kFileBytes = 4 * 1024;
+
+long long writtenSoFar() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (in >> key >> value) {
+    if (key == "wchar:") return value;
+  }
+  return 0;
+}
+
+// A scratch folder of this process under the build's scratch folder (or /tmp), removed again.
+struct Scratch {
+  std::filesystem::path path;
+  explicit Scratch(const std::string& name) {
+    const char* base = std::getenv("TEST_TMPDIR");
+    path = std::filesystem::path(base ? base : "/tmp") / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~Scratch() { std::filesystem::remove_all(path); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+};
+
+std::string noise(std::size_t size) {
+  std::mt19937_64 random(7);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() >> 56);
+  return bytes;
+}
+
+void BM_AutosaveOfA20MBArchive(benchmark::State& state) {
+  // Noise does not compress: the archive is as large as the project.
+  const std::vector<std::uint8_t> archive = tavlo_bench::arenaArchive({{"music.bin", noise(kArchiveBytes)}});
+  tavlo_host::ManualLoop loop;
+  auto session =
+      archive.empty() ? nullptr : tavlo_host::HostSession::create(archive, std::nullopt, "Arena", nullptr, loop);
+  if (session == nullptr || !tavlo_bench::layOut(*session, {{"code", "main"}})) {
+    state.SkipWithError("the demo game is missing: build the target demo_game");
+    return;
+  }
+  const Scratch scratch("host-save-bench");
+  const std::string target = (scratch.path / "Arena.tavlo").string();
+  session->url = target;
+  session->writer = [&target](std::span<const std::uint8_t> bytes) {
+    return tavlo_host::HostSession::write(bytes, target);
+  };
+  long long written = 0;
+  int saves = 0;
+  for (auto _ : state) {
+    const std::string line = "# save " + std::to_string(saves++) + "\n";
+    tvu_view_paste(session->panes[0].view, line.c_str(), static_cast<std::uint32_t>(line.size()));
+    const long long before = writtenSoFar();
+    if (!session->writeNow(loop.now())) {
+      state.SkipWithError("the archive was not written");
+      return;
+    }
+    written = writtenSoFar() - before;
+  }
+  state.counters["archive_bytes"] = static_cast<double>(std::filesystem::file_size(target));
+  state.counters["written_bytes"] = static_cast<double>(written);
+}
+BENCHMARK(BM_AutosaveOfA20MBArchive)->Unit(benchmark::kMillisecond);
+
+void BM_FolderSaveOfOneChangedFileIn500(benchmark::State& state) {
+  tvu::registerEditor();
+  const Scratch scratch("host-save-folder-bench");
+  const std::filesystem::path folder = scratch.path / "Maze";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "settings.tavloproj") << "{\"player\":{\"main\":{\"name\":\"main.py\"}}}";
+  std::ofstream(folder / "main.py") << "def update():\n    pass\n";
+  for (int i = 2; i < kFolderFiles; ++i) {
+    std::ofstream file(folder / ("file" + std::to_string(i) + ".txt"), std::ios::binary);
+    file << std::string(kFileBytes - 1, static_cast<char>('a' + i % 26)) << "\n";
+  }
+  tavlo_host::ManualLoop loop;
+  auto session = tavlo_host::HostSession::open(folder.string(), nullptr, loop, false, (scratch.path / "data").string());
+  if (session == nullptr || !tavlo_bench::layOut(*session, {{"code", "main"}})) {
+    state.SkipWithError("the folder project could not be opened");
+    return;
+  }
+  // The first save stamps the settings; the timed ones write one script each.
+  session->flush();
+  long long written = 0;
+  int saves = 0;
+  for (auto _ : state) {
+    const std::string line = "# save " + std::to_string(saves++) + "\n";
+    tvu_view_paste(session->panes[0].view, line.c_str(), static_cast<std::uint32_t>(line.size()));
+    const long long before = writtenSoFar();
+    if (!session->writeNow(loop.now())) {
+      state.SkipWithError("the folder was not written");
+      return;
+    }
+    written = writtenSoFar() - before;
+  }
+  state.counters["files"] = static_cast<double>(session->folder->known().size());
+  state.counters["written_bytes"] = static_cast<double>(written);
+}
+BENCHMARK(BM_FolderSaveOfOneChangedFileIn500)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,72 @@
+// The project reaches the disk by itself: the window's timer ticks the
+// autosave, which writes an archive project whole through the window's
+// writer, or a folder project's changed files, once the core's timer says a
+// save is due. Flush writes whatever is pending at once.
+#include "shells/linux/host/folder_project.h"
+#include "shells/linux/host/host_session.h"
+
+namespace tavlo_host {
+namespace {
+
+constexpr std::int32_t kSpriteView = 7;
+constexpr std::int32_t kFontView = 9;
+
+}  // namespace
+
+void HostSession::autosaveTick(double at) {
+  bool busy = false;
+  for (const Pane& pane : panes) {
+    const std::int32_t kind = pane.info.view_kind;
+    if (kind >= kSpriteView && kind <= kFontView && tvu_view_pixel_busy(pane.view)) {
+      busy = true;
+      break;
+    }
+  }
+  tvu_autosave_set_busy(autosave_, busy ? 1 : 0);
+  // Half a stroke is no document: it is copied out once the gesture ends.
+  if (busy) return;
+  syncEdits();
+  if (tvu_autosave_due(autosave_, at)) writeNow(at);
+}
+
+bool HostSession::writeNow(double at) {
+  if (folder != nullptr) return writeFolder(at);
+  if (!writer) return false;
+  const std::uint32_t generation = tvu_autosave_begin(autosave_);
+  const auto bytes = archive();
+  if (bytes && writer(*bytes)) {
+    tvu_autosave_written(autosave_, generation);
+    // Edits made while the bytes were written stay pending, and the project edited.
+    if (!tvu_autosave_pending(autosave_)) setEdited(false);
+    return true;
+  }
+  tvu_autosave_failed(autosave_, generation, at);
+  if (onWriteFailed) onWriteFailed();
+  return false;
+}
+
+bool HostSession::writeFolder(double at) {
+  syncAllEdits();
+  // What other programs changed is settled before anything could overwrite it.
+  takeOutsideChanges();
+  // A callback of the take-in may have made the project an archive again.
+  if (folder == nullptr) return writeNow(at);
+  const std::uint32_t generation = tvu_autosave_begin(autosave_);
+  if (folder->write(contentFiles())) {
+    tvu_autosave_written(autosave_, generation);
+    if (!tvu_autosave_pending(autosave_)) setEdited(false);
+    return true;
+  }
+  tvu_autosave_failed(autosave_, generation, at);
+  if (onWriteFailed) onWriteFailed();
+  return false;
+}
+
+bool HostSession::flush() {
+  if (tvu_game_save_storage(game()) != 0) noteEdit();
+  syncAllEdits();
+  if (!tvu_autosave_pending(autosave_)) return true;
+  return writeNow(now());
+}
+
+}  // namespace tavlo_host

@@ -1,0 +1,290 @@
+// A folder project open in a window while other programs change its files:
+// each change reaches the game and the open editors when the editor had not
+// touched the file, and is held for the person when both sides changed it.
+// The folder is real and watched; its events come through the manual loop.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "editor/pixel/tilemap_view.h"
+#include "shells/linux/host/folder_project.h"
+#include "shells/linux/host/tests/project_session.h"
+
+namespace {
+
+using tavlo_host::HostSession;
+
+class OutsideChanges : public tavlo_host_test::ProjectSession {
+ protected:
+  // The arena project as the folder "Maze", opened and watched, `panes` shown.
+  void openFolder(const std::vector<tavlo_host_test::PaneSpec>& panes, bool watch = true) {
+    std::filesystem::create_directories(path("Maze"));
+    for (const auto& [name, text] : files) put(maze(name), text);
+    session = HostSession::open(path("Maze"), store.get(), loop, watch, path("data"));
+    ASSERT_NE(session, nullptr);
+    tvu_chrome_set_size(session->chrome(), 1280, 800);
+    session->onOutsideChange = [this] { events.push_back("change"); };
+    session->onOutsideConflict = [this](const std::vector<std::string>& names) {
+      events.push_back("conflict");
+      held.push_back(names);
+    };
+    if (!panes.empty()) show(panes);
+  }
+  std::string maze(const std::string& name) const { return path("Maze/" + name); }
+  // Waits until the watch posted what was just changed, then lets the loop deliver it.
+  void settle() {
+    ASSERT_TRUE(tavlo_host_test::waitFor([this] { return session->folder->caughtUp(); }));
+    loop.advance(tavlo_host::kWatchLatency);
+  }
+  void paste(std::size_t pane, const std::string& text) {
+    tvu_view_paste(view(pane), text.c_str(), static_cast<std::uint32_t>(text.size()));
+  }
+  void undo(std::size_t pane) { tvu_view_edit(view(pane), TVU_EDIT_UNDO); }
+  // main.py changed in the pane and, differently, outside; the scan holds it.
+  void holdMain() {
+    ASSERT_NO_FATAL_FAILURE(openFolder({{"code", "main"}}, false));
+    paste(0, "# mine\n");
+    mine = text(0);
+    put(maze("main.py"), "# theirs\n");
+    EXPECT_EQ(session->takeOutsideChanges(), std::vector<std::string>{"main.py"});
+    EXPECT_EQ(text(0), mine);
+    EXPECT_EQ(events, std::vector<std::string>{"conflict"});
+  }
+
+  std::vector<std::string> events;
+  std::vector<std::vector<std::string>> held;
+  std::string mine;
+};
+
+TEST_F(OutsideChanges, AnUntouchedScriptTakesTheOutsideTextAsOneEdit) {
+  ASSERT_NO_FATAL_FAILURE(openFolder({{"code", "main"}}));
+  const std::string before = text(0);
+  put(maze("main.py"), "print('from outside')\n");
+  settle();
+  EXPECT_EQ(text(0), "print('from outside')\n");
+  EXPECT_EQ(file("main.py"), "print('from outside')\n");
+  EXPECT_EQ(events, std::vector<std::string>{"change"});
+  EXPECT_FALSE(session->edited()) << "the folder holds it already";
+  undo(0);
+  EXPECT_EQ(text(0), before);
+}
+
+TEST_F(OutsideChanges, AFileChangedOnBothSidesIsHeldAndNotReportedAgain) {
+  ASSERT_NO_FATAL_FAILURE(holdMain());
+  EXPECT_TRUE(session->flush());
+  EXPECT_EQ(read(maze("main.py")), "# theirs\n") << "a held file is left alone";
+  put(maze("main.py"), "# theirs again\n");
+  EXPECT_TRUE(session->takeOutsideChanges().empty());
+  EXPECT_EQ(events, std::vector<std::string>{"conflict"});
+  ASSERT_TRUE(session->folder->held().contains("main.py"));
+  EXPECT_EQ(session->folder->held().at("main.py"), bytes("# theirs again\n"));
+}
+
+TEST_F(OutsideChanges, KeepingMineTrashesTheirVersionAndWritesMine) {
+  ASSERT_NO_FATAL_FAILURE(holdMain());
+  session->setEdited(false);
+  session->resolveHeld(true);
+  EXPECT_TRUE(session->edited());
+  EXPECT_TRUE(session->folder->held().empty());
+  EXPECT_EQ(read(path("data/Trash/files/main.py")), "# theirs\n");
+  EXPECT_NE(read(path("data/Trash/info/main.py.trashinfo")).find("/main.py\n"), std::string::npos);
+  EXPECT_TRUE(session->flush());
+  EXPECT_EQ(read(maze("main.py")), mine);
+}
+
+TEST_F(OutsideChanges, UsingTheirsShowsTheFolderTextAndWritesNothingForIt) {
+  ASSERT_NO_FATAL_FAILURE(holdMain());
+  const auto stamp = std::filesystem::last_write_time(maze("main.py"));
+  session->resolveHeld(false);
+  EXPECT_EQ(text(0), "# theirs\n");
+  EXPECT_EQ(file("main.py"), "# theirs\n");
+  session->setFile("notes.md", bytes("something else to write"));
+  EXPECT_TRUE(session->flush());
+  EXPECT_EQ(read(maze("notes.md")), "something else to write");
+  EXPECT_EQ(std::filesystem::last_write_time(maze("main.py")), stamp) << "main.py was written again";
+  undo(0);
+  EXPECT_EQ(text(0), mine) << "the editor's version is one undo away";
+}
+
+TEST_F(OutsideChanges, AddedAndRemovedFiles) {
+  add("notes.md", "notes\n");
+  ASSERT_NO_FATAL_FAILURE(openFolder({}));
+  session->setFile("notes.md", bytes("edited notes\n"));
+  put(maze("level.txt"), "1 2 3\n");
+  std::filesystem::remove(maze("spark.png"));
+  std::filesystem::remove(maze("notes.md"));
+  settle();
+  EXPECT_EQ(file("level.txt"), "1 2 3\n");
+  EXPECT_EQ(file("spark.png"), "<none>");
+  EXPECT_EQ(file("notes.md"), "edited notes\n");
+  // The take-in first, then the question about the rest.
+  EXPECT_EQ(events, (std::vector<std::string>{"change", "conflict"}));
+  EXPECT_EQ(held, std::vector<std::vector<std::string>>{{"notes.md"}});
+  ASSERT_TRUE(session->folder->held().contains("notes.md"));
+  EXPECT_FALSE(session->folder->held().at("notes.md").has_value());
+
+  session->resolveHeld(false);
+  EXPECT_EQ(file("notes.md"), "<none>");
+  EXPECT_TRUE(session->folder->held().empty());
+}
+
+TEST_F(OutsideChanges, HeldNamesComeInNameOrder) {
+  ASSERT_NO_FATAL_FAILURE(openFolder({}, false));
+  for (const char* name : {"alpha.py", "Zeta.py", "beta.py"}) {
+    session->setFile(name, bytes("# editor\n"));
+    put(maze(name), "# outside\n");
+  }
+  put(maze("beta.py"), "# editor\n");
+  EXPECT_EQ(session->takeOutsideChanges(), (std::vector<std::string>{"Zeta.py", "alpha.py"}));
+  EXPECT_EQ(held, (std::vector<std::vector<std::string>>{{"Zeta.py", "alpha.py"}}));
+  EXPECT_TRUE(events == std::vector<std::string>{"conflict"}) << "the same bytes on both sides are no change";
+}
+
+TEST_F(OutsideChanges, TheStampedSettingsWrittenBackAreNoChange) {
+  ASSERT_NO_FATAL_FAILURE(openFolder({}));
+  const auto stamped = session->writtenBytes("settings.tavloproj");
+  ASSERT_TRUE(stamped);
+  ASSERT_NE(read(maze("settings.tavloproj")), str(*stamped));
+  const std::string unstamped = file("settings.tavloproj");
+  put(maze("settings.tavloproj"), str(*stamped));
+  settle();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(file("settings.tavloproj"), unstamped);
+  EXPECT_EQ(str(*session->folder->knownData("settings.tavloproj")), str(*stamped));
+}
+
+TEST_F(OutsideChanges, ASideFileReloadsThePaneThatShowsIt) {
+  std::ifstream face("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  const std::string ttf((std::istreambuf_iterator<char>(face)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(ttf.empty());
+  std::string spark;
+  for (const auto& [name, text] : files) {
+    if (name == "spark.png") spark = text;
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      openFolder({{"sprite", "ball.png"}, {"tilemap", "arena.tilemap"}, {"font", "_default.font.json"}}));
+  const char* tileset = tvu_view_tileset_name(view(1));
+  ASSERT_NE(tileset, nullptr);
+  const std::string tilesetFile = std::string(tileset) + ".png";
+  ASSERT_NE(file(tilesetFile), "<none>");
+  const auto& tilemap = object<tvu::pixel::TilemapView>(1).document;
+
+  // What each pane shows of the side file: the sprite's metadata, the size of
+  // the map's tileset picture, the font's source file.
+  struct Case {
+    std::size_t pane;
+    std::string name;
+    std::string bytes;
+    std::function<std::string()> shown;
+  };
+  const std::vector<Case> cases = {
+      {0, "ball.meta.json", R"({"fps":12})",
+       [this] {
+         TVUViewHandle* sprite = view(0);
+         return tavlo_host::CoreBytes::string([sprite](std::uint8_t* buffer, std::uint32_t capacity) {
+           return tvu_view_image_meta(sprite, reinterpret_cast<char*>(buffer), capacity);
+         });
+       }},
+      {1, tilesetFile, spark,
+       [&tilemap] { return std::to_string(tilemap.tilesetWidth) + "x" + std::to_string(tilemap.tilesetHeight); }},
+      {2, "_default.ttf", ttf, [this] { return std::string(tvu_view_font_file_ext(view(2))); }},
+  };
+  for (const Case& change : cases) {
+    const std::string before = change.shown();
+    put(maze(change.name), change.bytes);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_EQ(file(change.name), change.bytes) << change.name;
+    EXPECT_NE(change.shown(), before) << change.name;
+    const auto& record = session->loaded.at(view(change.pane));
+    EXPECT_EQ(record.generation, tvu_view_document_generation(view(change.pane))) << change.name;
+  }
+  EXPECT_EQ(str(session->loaded.at(view(0)).source), file("ball.png") + R"({"fps":12})");
+  EXPECT_EQ(std::string(tvu_view_font_file_ext(view(2))), "ttf");
+  EXPECT_FALSE(session->edited());
+}
+
+TEST_F(OutsideChanges, AnOpenBankTakesTheNewFileKeepingItsHandle) {
+  ASSERT_NO_FATAL_FAILURE(openFolder({{"sound-bank", ""}}));
+  TVUSoundBank* bank = session->openBank("sounds.soundbank");
+  const std::uint32_t sounds = tvu_sound_bank_count(bank);
+  // The same bank with one more sound, as another program would write it.
+  TVUSoundBank* other = tvu_sound_bank_create();
+  ASSERT_EQ(file("sounds.soundbank"), "<none>");
+  tvu_sound_bank_set_data(other, "sounds.soundbank", nullptr, 0);
+  const std::string ping = file("ping.wav");
+  ASSERT_TRUE(tvu_sound_bank_import(other, "extra.wav", reinterpret_cast<const std::uint8_t*>(ping.data()),
+                                    static_cast<std::uint32_t>(ping.size())));
+  std::string grown(tvu_sound_bank_data(other, nullptr, 0), '\0');
+  tvu_sound_bank_data(other, reinterpret_cast<std::uint8_t*>(grown.data()), static_cast<std::uint32_t>(grown.size()));
+  tvu_sound_bank_destroy(other);
+
+  put(maze("sounds.soundbank"), grown);
+  settle();
+  EXPECT_EQ(session->openBank("sounds.soundbank"), bank);
+  EXPECT_EQ(tvu_sound_bank_count(bank), sounds + 1);
+  const std::uint32_t before = stores();
+  session->syncEdits();
+  EXPECT_EQ(stores(), before) << "the bank was copied back into the files";
+  EXPECT_FALSE(session->edited());
+}
+
+TEST_F(OutsideChanges, OpeningKeepsTheFoldersOwnSettingsBytes) {
+  for (auto& [name, text] : files) {
+    if (name == "settings.tavloproj") text = "{ \"meta\" : { \"projectID\" : \"maze-1\" } }\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(openFolder({}));
+  EXPECT_EQ(file("settings.tavloproj"), read(maze("settings.tavloproj")));
+  EXPECT_EQ(session->projectId(), "maze-1");
+  EXPECT_EQ(session->projectKind(), 2u);
+  EXPECT_EQ(session->title, "Maze");
+  EXPECT_TRUE(session->folder->isWatching());
+
+  std::filesystem::create_directories(path("Empty"));
+  put(path("Empty/main.py"), "x = 1\n");
+  EXPECT_EQ(HostSession::open(path("Empty"), store.get(), loop, false, path("data")), nullptr);
+}
+
+TEST_F(OutsideChanges, SavingAsAnArchiveEndsTheFolderOnlyOnceWritten) {
+  ASSERT_NO_FATAL_FAILURE(openFolder({}));
+  session->setFile("notes.md", bytes("pending"));
+  // A folder of mode 0500 refuses everyone but the superuser; the other two refuse everyone.
+  std::filesystem::create_directories(path("ReadOnly"));
+  std::filesystem::permissions(path("ReadOnly"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::vector<std::string> targets{maze("settings.tavloproj") + "/Maze.tavlo", path("Maze")};
+  if (::geteuid() != 0) targets.push_back(path("ReadOnly/Maze.tavlo"));
+  for (const std::string& target : targets) {
+    EXPECT_NE(session->save(target), 0) << target;
+    EXPECT_EQ(session->projectKind(), 2u);
+    ASSERT_NE(session->folder, nullptr);
+    EXPECT_TRUE(session->folder->isWatching());
+    EXPECT_TRUE(tvu_autosave_pending(session->autosave()));
+    EXPECT_EQ(session->url, path("Maze"));
+  }
+
+  ASSERT_EQ(session->save(path("Maze.tavlo")), 0);
+  EXPECT_EQ(session->projectKind(), 1u);
+  EXPECT_EQ(session->folder, nullptr);
+  EXPECT_FALSE(exists(path("Maze.tavlo.saving")));
+  put(maze("main.py"), "# after the folder was let go\n");
+  loop.advance(1);
+  EXPECT_TRUE(events.empty());
+  EXPECT_NE(file("main.py"), "# after the folder was let go\n");
+}
+
+TEST_F(OutsideChanges, ThePlaceLineNamesTheFoldersAround) {
+  std::filesystem::create_directories(path("Documents/Games/Maze"));
+  put(path("Documents/Games/Maze/settings.tavloproj"), "{}");
+  put(path("Documents/Games/Maze/main.py"), "x = 1\n");
+  session = HostSession::open(path("Documents/Games/Maze"), store.get(), loop, false, path("data"));
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->placeLine(), "Folder \u00B7 Documents \u203A Games \u203A Maze");
+  session->attach(nullptr, false);
+  session->url = path("Documents/Games/Game.tavlo");
+  EXPECT_EQ(session->placeLine(), "Game.tavlo \u00B7 Documents \u203A Games");
+}
+
+}  // namespace
