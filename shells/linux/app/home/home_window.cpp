@@ -26,8 +26,9 @@ bool homeCommandEnabled(const std::string& command) {
 std::unique_ptr<HomeWindow> HomeWindow::open(tavlo_gpu::WindowSystem& system,
                                              std::shared_ptr<tavlo_render::FontSet> fonts, tavlo_host::MainLoop& loop,
                                              tavlo_host::ShellPlaces& places, tavlo_host::UserDefaults& defaults,
-                                             HomeServices& services, std::string& error) {
-  std::unique_ptr<HomeWindow> made(new HomeWindow(loop, services));
+                                             HomeServices& services, HomeProjects& projects,
+                                             const std::string& dataHome, std::string& error) {
+  std::unique_ptr<HomeWindow> made(new HomeWindow(system, fonts, loop, services, projects));
   made->pane_ = PaneWindow::open(system, TVU_VIEW_HOME, std::move(fonts), kHomeTitle, kHomeWidth, kHomeHeight,
                                  nullptr, nullptr, error);
   if (made->pane_ == nullptr) return nullptr;
@@ -45,6 +46,11 @@ std::unique_ptr<HomeWindow> HomeWindow::open(tavlo_gpu::WindowSystem& system,
   places.installPlaceWordsHook();
   places.otherEditionPlaces().adoptRecents(places.sharedRecents(), defaults);
   made->actions_ = std::make_unique<HomeActions>(home, places, defaults, services);
+  made->flows_ = std::make_unique<HomeFlows>(*made->actions_, projects, services, loop, dataHome);
+  made->flows_->showHome = [self] { self->show(); };
+  made->flows_->beginSaveAs = [self](tavlo_host::HostSession& session, bool folderForced) {
+    self->beginSaveAs(session, folderForced);
+  };
   tavlo_host::HostHome::fillCatalog(home, loop, [home, alive = std::weak_ptr<bool>(made->alive_)] {
     return alive.expired() ? nullptr : home;
   });
@@ -59,6 +65,7 @@ std::unique_ptr<HomeWindow> HomeWindow::open(tavlo_gpu::WindowSystem& system,
 HomeWindow::~HomeWindow() {
   alive_.reset();
   loop_.cancel(timer_);
+  if (saving_.sheet != nullptr && projects_.removeSheet) projects_.removeSheet(saving_.sheet.get());
 }
 
 void HomeWindow::handle(const SDL_Event& event, double time) {
@@ -86,7 +93,13 @@ void HomeWindow::show() {
 
 void HomeWindow::hide() { SDL_HideWindow(pane_->port().window()); }
 
-void HomeWindow::drainActions() { actions_->drain(); }
+void HomeWindow::drainActions() {
+  actions_->drain();
+  TVUHomeAction next{};
+  while (saving_.sheet != nullptr && tvu_home_next_action(saving_.sheet->view().view(), &next) != 0) {
+    runSaveAction(next.kind, next.value, next.text != nullptr ? next.text : "");
+  }
+}
 
 void HomeWindow::performCommand(const std::string& command) {
   auto call = [](const std::function<void()>& service) {

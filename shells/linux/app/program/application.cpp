@@ -81,6 +81,9 @@ class Editor {
   bool anyProjectOpen() const {
     return std::any_of(open_.begin(), open_.end(), [](const auto& window) { return !window->closed(); });
   }
+  // What the home flows do with the project windows.
+  tavlo_app::HomeProjects homeProjects();
+  std::function<bool(tavlo_host::HostSession& session, const std::string& command)> homeCommand;
 
   // Opens the project at `path` in a window, or raises the window that has it
   // open already; false with the reason on standard error.
@@ -111,6 +114,11 @@ class Editor {
                    tvu_words("The file couldn't be opened because it isn't in the correct format."));
       return false;
     }
+    return show(session);
+  }
+
+  // Shows a session in a new project window; false with the reason on standard error.
+  bool show(const std::shared_ptr<tavlo_host::HostSession>& session) {
     std::string reason;
     auto window = tavlo_app::ProjectWindow::open(system_, session, reason);
     if (window == nullptr) {
@@ -120,7 +128,11 @@ class Editor {
     tavlo_app::ProjectWindow* shown = window.get();
     windows_.add(shown);
     open_.push_back(std::move(window));
-    session->onCommand = [this, shown](const std::string& command, const auto&) { perform(*shown, command); };
+    session->onCommand = [this, shown](const std::string& command, const auto&) {
+      // The home window's part comes first (the save sheet of a project without a place).
+      if (homeCommand && homeCommand(shown->session(), command)) return;
+      perform(*shown, command);
+    };
     shown->onClose = [this, shown] { closeWindow(*shown); };
     session->onOpenURL = [this](const std::string& link) { services_.openLink(link); };
     if (arguments_.screenshot.has_value() && open_.size() == 1) prepareScreenshot(*shown);
@@ -183,7 +195,9 @@ class Editor {
   // changes not yet written (leaving the editor, closing, quitting).
   bool save(tavlo_app::ProjectWindow& window, bool asked) {
     tavlo_host::HostSession& session = window.session();
-    if (!session.url.has_value() || (!asked && !session.edited())) return true;
+    // A project without a place goes to its unsaved copy.
+    if (!session.url.has_value()) return !session.writer || session.flush();
+    if (!asked && !session.edited()) return true;
     const auto archive = session.archive();
     errno = 0;
     if (archive.has_value() && tavlo_host::HostSession::write(*archive, *session.url)) {
@@ -252,6 +266,48 @@ class Editor {
   std::string lastFailure_;  // why the last save failed, for its alert
 };
 
+tavlo_app::HomeProjects Editor::homeProjects() {
+  tavlo_app::HomeProjects projects;
+  auto windowOf = [this](tavlo_host::HostSession& session) -> tavlo_app::ProjectWindow* {
+    for (const auto& window : open_) {
+      if (!window->closed() && &window->session() == &session) return window.get();
+    }
+    return nullptr;
+  };
+  projects.openProject = [this](const std::string& path) { return open(path); };
+  projects.addWindow = [this](std::shared_ptr<tavlo_host::HostSession> session) { return show(session); };
+  projects.sessions = [this] {
+    std::vector<std::shared_ptr<tavlo_host::HostSession>> sessions;
+    for (const auto& window : open_) {
+      if (!window->closed()) sessions.push_back(window->session().shared_from_this());
+    }
+    return sessions;
+  };
+  projects.raise = [windowOf](tavlo_host::HostSession& session) {
+    if (auto* window = windowOf(session)) window->raise();
+  };
+  projects.discard = [this, windowOf](tavlo_host::HostSession& session) {
+    auto* window = windowOf(session);
+    if (window == nullptr) return;
+    // Discarded: nothing of it is written again.
+    session.writer = nullptr;
+    session.setEdited(false);
+    closeWindow(*window);
+  };
+  projects.placeChanged = [windowOf](tavlo_host::HostSession& session) {
+    if (auto* window = windowOf(session)) window->view().forceFrame = true;
+  };
+  projects.windowOf = [windowOf](tavlo_host::HostSession& session) -> std::pair<tavlo_app::ShellWindow*,
+                                                                                 tavlo_app::SdlWindowPort*> {
+    auto* window = windowOf(session);
+    if (window == nullptr) return {nullptr, nullptr};
+    return {window, &window->port()};
+  };
+  projects.addSheet = [this](tavlo_app::ShellWindow* sheet) { windows_.add(sheet); };
+  projects.removeSheet = [this](tavlo_app::ShellWindow* sheet) { windows_.remove(sheet); };
+  return projects;
+}
+
 }  // namespace
 
 bool hasDisplay() { return !environmentText("DISPLAY").empty() || !environmentText("WAYLAND_DISPLAY").empty(); }
@@ -319,17 +375,23 @@ int runEditor(const Arguments& arguments) {
     tavlo_app::HomeServices homeServices = homeServicesOf(services, [&editor, &loop] {
       if (editor.quitCheck()) loop.quit();
     });
+    tavlo_app::HomeProjects homeProjects = editor.homeProjects();
+    keepUnsavedCopies(homeProjects, shellPlaces);
     std::unique_ptr<tavlo_app::HomeWindow> home =
-        openHomeWindow(*system, loop, shellPlaces, defaults, homeServices);
+        openHomeWindow(*system, loop, shellPlaces, defaults, homeServices, homeProjects, places.dataHome);
     if (home == nullptr) return 1;
     editor.setHome(home.get());
+    editor.homeCommand = [&home](tavlo_host::HostSession& session, const std::string& command) {
+      return home->flows().wrappedCommand(session, command);
+    };
     int homeStatus = 0;  // 1 when the home window's picture could not be written
     // Closing the home window with no project open ends the program, as closing the last window does.
     home->onClosed = [&editor, &loop] {
       if (!editor.anyProjectOpen() && editor.quitCheck()) loop.quit();
     };
     if (arguments.path.has_value() && !editor.open(*arguments.path)) return 1;
-    if (!arguments.path.has_value()) {
+    // Nothing opened: the very first launch makes a new game, any other shows the home window.
+    if (!arguments.path.has_value() && (arguments.screenshot.has_value() || !home->flows().firstRun())) {
       if (arguments.screenshot.has_value()) {
         prepareHomeScreenshot(*home, *system, loop, *arguments.screenshot, homeStatus);
       }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "editor/capi/tvu_global.h"
 #include "shells/linux/render/png_file.h"
 
 namespace tavlo_program {
@@ -13,6 +14,9 @@ tavlo_app::HomeServices homeServicesOf(DesktopServices& desktop, std::function<v
   services.quit = std::move(quit);
   services.openLink = [&desktop](const std::string& url) { desktop.openLink(url); };
   services.beep = [&desktop] { desktop.beep(nullptr); };
+  services.alert = [&desktop](const std::string& message, const std::string& detail) {
+    desktop.alert(nullptr, message, detail, {tvu_words("OK")});
+  };
   // The Open panels and the settings window are not in this shell yet: the bell says so.
   auto missing = [&desktop](const char* what) {
     return [&desktop, what] {
@@ -29,16 +33,35 @@ tavlo_app::HomeServices homeServicesOf(DesktopServices& desktop, std::function<v
 std::unique_ptr<tavlo_app::HomeWindow> openHomeWindow(tavlo_gpu::WindowSystem& system, tavlo_host::MainLoop& loop,
                                                       tavlo_host::ShellPlaces& places,
                                                       tavlo_host::UserDefaults& defaults,
-                                                      tavlo_app::HomeServices& services) {
+                                                      tavlo_app::HomeServices& services,
+                                                      tavlo_app::HomeProjects& projects, const std::string& dataHome) {
   std::string error;
   auto fonts = tavlo_render::FontSet::create(false, error);
   if (fonts == nullptr) {
     std::fprintf(stderr, "tavlo: cannot open the home window: %s\n", error.c_str());
     return nullptr;
   }
-  auto home = tavlo_app::HomeWindow::open(system, std::move(fonts), loop, places, defaults, services, error);
+  auto home = tavlo_app::HomeWindow::open(system, std::move(fonts), loop, places, defaults, services, projects,
+                                          dataHome, error);
   if (home == nullptr) std::fprintf(stderr, "tavlo: cannot open the home window: %s\n", error.c_str());
   return home;
+}
+
+void keepUnsavedCopies(tavlo_app::HomeProjects& projects, tavlo_host::ShellPlaces& places) {
+  projects.addWindow = [show = std::move(projects.addWindow), store = places.unsaved()](
+                           std::shared_ptr<tavlo_host::HostSession> session) {
+    if (!session->url.has_value()) {
+      std::weak_ptr<tavlo_host::HostSession> weak = session;
+      session->writer = [weak, store](std::span<const std::uint8_t> bytes) {
+        const auto kept = weak.lock();
+        return kept != nullptr && store.write(tavlo_host::Bytes(bytes.begin(), bytes.end()), kept->projectId(),
+                                               kept->title);
+      };
+      // Kept at once, so the home list shows it even if the program ends before the first autosave.
+      if (const auto archive = session->archive()) session->writer(*archive);
+    }
+    return show && show(session);
+  };
 }
 
 void prepareHomeScreenshot(tavlo_app::HomeWindow& home, tavlo_gpu::WindowSystem& system, tavlo_host::MainLoop& loop,

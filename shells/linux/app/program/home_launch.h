@@ -23,7 +23,11 @@ tavlo_app::HomeServices homeServicesOf(DesktopServices& desktop, std::function<v
 std::unique_ptr<tavlo_app::HomeWindow> openHomeWindow(tavlo_gpu::WindowSystem& system, tavlo_host::MainLoop& loop,
                                                       tavlo_host::ShellPlaces& places,
                                                       tavlo_host::UserDefaults& defaults,
-                                                      tavlo_app::HomeServices& services);
+                                                      tavlo_app::HomeServices& services,
+                                                      tavlo_app::HomeProjects& projects, const std::string& dataHome);
+
+// Windows of projects without a place keep their autosaved copy in the unsaved store.
+void keepUnsavedCopies(tavlo_app::HomeProjects& projects, tavlo_host::ShellPlaces& places);
 
 // Writes the home window's first frame that shows its projects list to `file`, then
 // quits; `status` becomes 1 when the picture cannot be written.

@@ -45,7 +45,7 @@ class HomeWindowTest : public tavlo_app_test::DisplayTest {
   }
   void open() {
     std::string error;
-    home_ = HomeWindow::open(*system, fonts_, loop, *places_, *defaults_, services_, error);
+    home_ = HomeWindow::open(*system, fonts_, loop, *places_, *defaults_, services_, projects_, path("data"), error);
     ASSERT_NE(home_, nullptr) << error;
     windows->add(home_.get());
   }
@@ -69,6 +69,7 @@ class HomeWindowTest : public tavlo_app_test::DisplayTest {
   std::unique_ptr<tavlo_host::ShellPlaces> places_;
   std::shared_ptr<tavlo_render::FontSet> fonts_;
   tavlo_app::HomeServices services_;
+  tavlo_app::HomeProjects projects_;
   std::unique_ptr<HomeWindow> home_;
 };
 
