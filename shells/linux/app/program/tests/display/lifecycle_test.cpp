@@ -201,11 +201,28 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
-// Started without a project, the program shows its home window; closing it
-// with no project open ends the program in order.
-TEST_F(Lifecycle, WithoutAProjectTheHomeWindowShowsAndClosingItEnds) {
+// The very first launch without a project opens a new game, kept in the
+// unsaved store; every later one shows the home window, and closing that with
+// no project open ends the program in order.
+TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
   start(false);
-  ASSERT_TRUE(windowShows("Tavlo")) << "no home window shown";
+  ASSERT_TRUE(windowShows("My Game")) << "no new game on the first launch";
+  EXPECT_FALSE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$'"))
+      << "the home window stays hidden";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+  std::size_t unsaved = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
+    unsaved += entry.path().extension() == ".tavlo" ? 1 : 0;
+  }
+  EXPECT_EQ(unsaved, 1u) << "the new game is kept until it is saved";
+  std::ifstream defaults(folder_ / "config" / "tavlo" / "defaults.json");
+  const std::string kept((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept.find("\"TavloShell.firstRunDone\":true"), std::string::npos) << kept;
+
+  start(false);
+  ASSERT_TRUE(windowShows("Tavlo")) << "no home window on the second launch";
   ASSERT_TRUE(
       quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w"));
   EXPECT_EQ(exitStatus(), 0);
@@ -214,7 +231,7 @@ TEST_F(Lifecycle, WithoutAProjectTheHomeWindowShowsAndClosingItEnds) {
 // A later tavlo without a project asks the first for its home window and ends.
 TEST_F(Lifecycle, ALaterTavloWithoutAProjectHandsOverToTheFirst) {
   start(false);
-  ASSERT_TRUE(windowShows("Tavlo")) << "no home window shown";
+  ASSERT_TRUE(windowShows("My Game"));
   const std::string out = (folder_ / "out").string();
   ASSERT_EQ(std::system(("env DISPLAY=" + display_ + " XDG_RUNTIME_DIR=" + runtime_ +
                          " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TAVLO_PROGRAM + " >" + out)
@@ -223,6 +240,7 @@ TEST_F(Lifecycle, ALaterTavloWithoutAProjectHandsOverToTheFirst) {
   std::ifstream said(out);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>()),
             "tavlo: handed the home window to the running Tavlo\n");
+  EXPECT_TRUE(windowShows("Tavlo")) << "the first process showed no home window";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
 }
