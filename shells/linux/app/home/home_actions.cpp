@@ -3,8 +3,6 @@
 // web pages), and the reload after each action.
 #include "shells/linux/app/home/home_actions.h"
 
-#include <cstdio>
-
 #include "editor/capi/tvu_home.h"
 #include "shells/linux/app/home/home_projects_list.h"
 #include "shells/linux/host/unsaved_places.h"
@@ -40,10 +38,6 @@ bool homeFlowExists(std::uint32_t kind, HomeColumn column) {
   return false;
 }
 
-std::string missingFlowLine(std::uint32_t kind) {
-  return "Tavlo shell: home action " + std::to_string(kind) + " is not in this shell yet";
-}
-
 HomeActions::HomeActions(TVUViewHandle* view, tavlo_host::ShellPlaces& places, tavlo_host::UserDefaults& defaults,
                          HomeServices& services)
     : view_(view), places_(places), defaults_(defaults), services_(services) {
@@ -75,8 +69,6 @@ void HomeActions::run(const HomeAction& action) {
       // A copy: a flow may replace the table's entries while it runs.
       const Flow run = flow->second;
       run(action);
-    } else if (reported_.insert(action.kind).second) {
-      std::fprintf(stderr, "%s\n", missingFlowLine(action.kind).c_str());
     }
   }
   reload();

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -34,9 +33,6 @@ enum class HomeColumn : std::uint8_t { Unsaved, Path };
 // Action kinds that have a flow in a column at all.
 bool homeFlowExists(std::uint32_t kind, HomeColumn column);
 
-// The line logged the first time an action of a kind without its flow arrives.
-std::string missingFlowLine(std::uint32_t kind);
-
 class HomeActions {
  public:
   using Flow = std::function<void(const HomeAction&)>;
@@ -45,7 +41,8 @@ class HomeActions {
   HomeActions(TVUViewHandle* view, tavlo_host::ShellPlaces& places, tavlo_host::UserDefaults& defaults,
               HomeServices& services);
 
-  // Installs the flow of a kind for one column; kinds the table has no flow for ignore it.
+  // Installs the flow of a kind for one column (HomeFlows installs them all);
+  // kinds the table has no flow for ignore it.
   void setFlow(std::uint32_t kind, HomeColumn column, Flow flow);
   // Every action the home view queued, in order, each followed by a reload.
   void drain();
@@ -63,7 +60,6 @@ class HomeActions {
   tavlo_host::UserDefaults& defaults_;
   HomeServices& services_;
   std::map<std::pair<std::uint32_t, HomeColumn>, Flow> flows_;
-  std::set<std::uint32_t> reported_;  // kinds whose missing flow was logged
 };
 
 }  // namespace tavlo_app

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "editor/capi/tvu_home.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/folder_listing.h"
 #include "platform/files/folder_moves.h"
 #include "shells/linux/app/home/home_flows.h"
 #include "shells/linux/host/project_folder.h"
@@ -25,7 +27,15 @@ std::string standardized(const std::string& path) {
 
 // Writes the other form of the project at `target`; false when nothing was made.
 bool convertTo(const std::string& source, bool fromFolder, const std::string& target) {
-  if (fromFolder) return !tavlo_host::HostProjectFolder::packageFolder(source, target).failure.has_value();
+  if (fromFolder) {
+    // The project archive of the folder's files, as a saved project is written
+    // (a game package is the exporter's and would not open as a project).
+    if (tavlo_files::pathExists(target)) return false;
+    const auto files = tavlo_host::HostProjectFolder::content(source);
+    if (!files.has_value()) return false;
+    const auto packed = tavlo_host::HostProjectFolder::archive(*files);
+    return packed.has_value() && tavlo_files::replaceFileAtomically(target.c_str(), *packed);
+  }
   tavlo_host::Bytes bytes;
   if (tavlo_files::readFileBounded(source, kLargestProject, bytes) != tavlo_files::ReadOutcome::Read) return false;
   const auto content = tavlo_host::HostProjectFolder::contentOfArchive(bytes);

@@ -1,7 +1,7 @@
 // The home actions' dispatch without a window: every queued action runs in
 // order within one drain, each followed by a reload of the projects list;
-// a name's column decides whether a flow applies; kinds whose flow is not in
-// this shell say so once; and the commands the home window enables.
+// a name's column decides whether a flow applies; and the commands the home
+// window enables.
 #include "shells/linux/app/home/home_actions.h"
 
 #include <gtest/gtest.h>
@@ -86,16 +86,10 @@ TEST_F(HomeActionsTest, AFlowAppliesOnlyToItsColumnButTheListIsReloadedAnyway) {
   EXPECT_EQ(ran, (std::vector<std::string>{"create StarterBlank", "save unsaved:U1"}));
 }
 
-TEST_F(HomeActionsTest, AKindWithoutItsFlowYetSaysSoOnceAndStillReloads) {
+TEST_F(HomeActionsTest, AnActionWithoutAFlowStillReloads) {
   writeUnsaved("U1", "Waiting");
-  ::testing::internal::CaptureStderr();
   queue(14, "/a.tavlo");
-  queue(14, "/b.tavlo");
-  queue(7, "unsaved:U1");
   actions_->drain();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Tavlo shell: home action 14 is not in this shell yet\n"
-            "Tavlo shell: home action 7 is not in this shell yet\n");
   EXPECT_EQ(titles(), std::vector<std::string>{"Waiting"});
 }
 
