@@ -1,7 +1,8 @@
 // The home window's projects list rebuilt as after every home action: 20
 // unsaved projects of 2 MB each (each archive read and opened for its cover),
 // 60 recent projects and a projects folder of 200 projects, most with covers.
-// Target: under 300 ms a reload, since every home action waits for one.
+// Target: under 300 ms a reload, since every home action waits for one; the
+// first fill of a new home view, which decodes every cover, is reported beside it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -66,8 +67,30 @@ std::vector<std::uint8_t> project(const std::string& name, std::size_t extra) {
 
 std::string gameName(int i) { return "Game number " + std::to_string(i) + " of the long winter"; }
 
+tavlo_host::XdgPlaces fill();
+
+// The person's folders, written once per process: the benchmark's function
+// runs several times while the iteration count is found.
+const tavlo_host::XdgPlaces& person() {
+  static const tavlo_host::XdgPlaces* made = [] {
+    auto* places = new tavlo_host::XdgPlaces(fill());
+    return places;
+  }();
+  return *made;
+}
+
 void BM_ReloadHome(benchmark::State& state) {
   tvu::registerEditor();
+  const tavlo_host::XdgPlaces& xdg = person();
+  tavlo_host::ManualLoop loop;
+  tavlo_host::UserDefaults defaults((scratch() / "defaults.json").string(), loop);
+  tavlo_host::ShellPlaces places(xdg, false, defaults);
+  TVUViewHandle* view = tvu_view_create(TVU_VIEW_HOME, nullptr);
+  for (auto _ : state) tavlo_app::reloadHome(view, places, defaults);
+  tvu_view_destroy(view);
+}
+
+tavlo_host::XdgPlaces fill() {
   tavlo_host::XdgPlaces xdg;
   xdg.home = (scratch() / "home").string();
   xdg.dataHome = (scratch() / "data").string();
@@ -100,12 +123,27 @@ void BM_ReloadHome(benchmark::State& state) {
     const std::string json = tavlo_host::recentsJson(recents);
     write(places.appFolder() + "/recents.json", std::vector<std::uint8_t>(json.begin(), json.end()));
   }
-  tavlo_host::ShellPlaces places(xdg, false, defaults);
-  TVUViewHandle* view = tvu_view_create(TVU_VIEW_HOME, nullptr);
-  for (auto _ : state) tavlo_app::reloadHome(view, places, defaults);
-  tvu_view_destroy(view);
+  return xdg;
 }
 BENCHMARK(BM_ReloadHome)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The first fill of a new home view, which decodes every cover.
+void BM_FirstFillOfTheHome(benchmark::State& state) {
+  tvu::registerEditor();
+  tavlo_host::ManualLoop loop;
+  tavlo_host::UserDefaults defaults((scratch() / "defaults.json").string(), loop);
+  tavlo_host::ShellPlaces places(person(), false, defaults);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TVUViewHandle* view = tvu_view_create(TVU_VIEW_HOME, nullptr);
+    state.ResumeTiming();
+    tavlo_app::reloadHome(view, places, defaults);
+    state.PauseTiming();
+    tvu_view_destroy(view);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstFillOfTheHome)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/files/bounded_read.h"
+#include "shells/linux/host/archive_entry.h"
 #include "shells/linux/host/file_names.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_home.h"
@@ -10,8 +11,6 @@
 namespace tavlo_host {
 namespace {
 
-// Project archives larger than this are not read for their covers.
-constexpr std::uint64_t kLargestArchive = std::uint64_t{1} << 31;
 // A cover is a small picture; a larger "cover.png" is not read.
 constexpr std::uint64_t kLargestCover = std::uint64_t{64} << 20;
 
@@ -31,9 +30,10 @@ std::optional<Bytes> HostHome::coverOfArchive(const Bytes& archive) {
 
 std::optional<Bytes> HostHome::coverOf(const std::string& path) {
   if (HostProjectFolder::isDirectory(path)) return readFile(path + "/cover.png", kLargestCover);
-  const std::optional<Bytes> archive = readFile(path, kLargestArchive);
-  if (!archive.has_value()) return std::nullopt;
-  return coverOfArchive(*archive);
+  // The one entry, read from the file's directory: the home list reads every
+  // project's cover on each reload, and a whole archive opened as a game for
+  // one picture costs more than the reload may take.
+  return ArchiveEntry::read("cover.png", path);
 }
 
 std::optional<HostProjectFolder::Failure> HostHome::duplicateFolder(const std::string& source, const std::string& to) {

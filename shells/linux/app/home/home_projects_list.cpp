@@ -9,20 +9,15 @@
 #include "editor/capi/tvu_global.h"
 #include "editor/capi/tvu_home.h"
 #include "shells/linux/host/host_folder_memory.h"
-#include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_home.h"
 #include "shells/linux/host/project_folder.h"
 #include "shells/linux/host/unsaved_places.h"
-#include "platform/files/bounded_read.h"
 
 namespace tavlo_app {
 namespace {
 
 using tavlo_host::HostFolder;
 using tavlo_host::HostHome;
-
-// Unsaved archives larger than this are listed without a cover.
-constexpr std::uint64_t kLargestUnsaved = std::uint64_t{1} << 31;
 
 std::string standardized(const std::string& path) {
   std::string normal = std::filesystem::path(path).lexically_normal().string();
@@ -43,12 +38,7 @@ void addItem(TVUViewHandle* view, const std::string& id, const std::string& titl
 void addUnsaved(TVUViewHandle* view, const tavlo_host::UnsavedPlaces& store) {
   for (const tavlo_host::UnsavedPlaces::Entry& entry : store.entries()) {
     const std::string id = std::string(tavlo_host::UnsavedPlaces::referencePrefix) + entry.id;
-    std::optional<tavlo_host::Bytes> cover;
-    tavlo_host::Bytes archive;
-    if (tavlo_files::readFileBounded(entry.file, kLargestUnsaved, archive) == tavlo_files::ReadOutcome::Read) {
-      cover = HostHome::coverOfArchive(archive);
-    }
-    addItem(view, id, entry.name, "", kUnsaved, cover);
+    addItem(view, id, entry.name, "", kUnsaved, HostHome::coverOf(entry.file));
   }
 }
 
