@@ -1,6 +1,8 @@
 // A project reaching the disk through a window's host session, one script
 // edited before each save: the autosave of a 20 MB archive project (edit
-// sync, the archive, the atomic write; reported) and the save of a folder
+// sync, the archive, the atomic write; reported, the first save of a session,
+// which compresses every file, as first_ms, and the part before the disk on
+// its own) and the save of a folder
 // project of 500 files of which one changed (edit sync, the scan for outside
 // changes, the comparison of every file and one file written; targeted under
 // 20 ms). The counter written_bytes is what one save wrote through write calls
@@ -8,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +50,13 @@ struct Scratch {
   Scratch& operator=(const Scratch&) = delete;
 };
 
+template <typename Step>
+double millisecondsOf(Step step) {
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 std::string noise(std::size_t size) {
   std::mt19937_64 random(7);
   std::string bytes(size, '\0');
@@ -54,13 +64,38 @@ std::string noise(std::size_t size) {
   return bytes;
 }
 
-void BM_AutosaveOfA20MBArchive(benchmark::State& state) {
-  // Noise does not compress: the archive is as large as the project.
+// The arena game with 20 MB of noise, which does not compress: the archive is as large as the project.
+std::shared_ptr<tavlo_host::HostSession> largeProject(tavlo_host::MainLoop& loop) {
   const std::vector<std::uint8_t> archive = tavlo_bench::arenaArchive({{"music.bin", noise(kArchiveBytes)}});
-  tavlo_host::ManualLoop loop;
   auto session =
       archive.empty() ? nullptr : tavlo_host::HostSession::create(archive, std::nullopt, "Arena", nullptr, loop);
-  if (session == nullptr || !tavlo_bench::layOut(*session, {{"code", "main"}})) {
+  if (session == nullptr || !tavlo_bench::layOut(*session, {{"code", "main"}})) return nullptr;
+  return session;
+}
+
+// The part of the autosave before the disk: edit sync and the archive bytes.
+void BM_ArchiveOfA20MBProject(benchmark::State& state) {
+  tavlo_host::ManualLoop loop;
+  const auto session = largeProject(loop);
+  if (session == nullptr) {
+    state.SkipWithError("the demo game is missing: build the target demo_game");
+    return;
+  }
+  // The first archive compresses every file; later ones only what changed.
+  state.counters["first_ms"] = millisecondsOf([&] { benchmark::DoNotOptimize(session->archive()); });
+  int edits = 0;
+  for (auto _ : state) {
+    const std::string line = "# edit " + std::to_string(edits++) + "\n";
+    tvu_view_paste(session->panes[0].view, line.c_str(), static_cast<std::uint32_t>(line.size()));
+    benchmark::DoNotOptimize(session->archive());
+  }
+}
+BENCHMARK(BM_ArchiveOfA20MBProject)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveOfA20MBArchive(benchmark::State& state) {
+  tavlo_host::ManualLoop loop;
+  const auto session = largeProject(loop);
+  if (session == nullptr) {
     state.SkipWithError("the demo game is missing: build the target demo_game");
     return;
   }
@@ -72,11 +107,20 @@ void BM_AutosaveOfA20MBArchive(benchmark::State& state) {
   };
   long long written = 0;
   int saves = 0;
-  for (auto _ : state) {
+  const auto save = [&] {
     const std::string line = "# save " + std::to_string(saves++) + "\n";
     tvu_view_paste(session->panes[0].view, line.c_str(), static_cast<std::uint32_t>(line.size()));
+    return session->writeNow(loop.now());
+  };
+  bool first = false;
+  state.counters["first_ms"] = millisecondsOf([&] { first = save(); });
+  if (!first) {
+    state.SkipWithError("the archive was not written");
+    return;
+  }
+  for (auto _ : state) {
     const long long before = writtenSoFar();
-    if (!session->writeNow(loop.now())) {
+    if (!save()) {
       state.SkipWithError("the archive was not written");
       return;
     }

@@ -4,6 +4,8 @@
 
 #include <stb/stb_image.h>
 
+#include "platform/images/picture_decoders.h"
+
 #include <climits>
 #include <cstring>
 
@@ -12,9 +14,15 @@ namespace {
 
 constexpr int kChannels = 4;
 
+enum class Kind { unknown, stb, tiff, webp, heif };
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char* magic, std::size_t length) {
+  return bytes.size() >= at + length && std::memcmp(bytes.data() + at, magic, length) == 0;
+}
+
 // Only the kinds this decoder promises; stb_image reads more (TGA, PSD, HDR)
 // with results a person would not expect from a picture file.
-bool knownKind(std::span<const std::uint8_t> bytes) {
+bool stbKind(std::span<const std::uint8_t> bytes) {
   const auto starts = [bytes](const char* magic, std::size_t length) {
     return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
   };
@@ -22,10 +30,16 @@ bool knownKind(std::span<const std::uint8_t> bytes) {
          starts("GIF89a", 6) || starts("BM", 2);
 }
 
-}  // namespace
+Kind kindOf(std::span<const std::uint8_t> bytes) {
+  if (stbKind(bytes)) return Kind::stb;
+  if (startsWith(bytes, 0, "II*\0", 4) || startsWith(bytes, 0, "MM\0*", 4)) return Kind::tiff;
+  if (startsWith(bytes, 0, "RIFF", 4) && startsWith(bytes, 8, "WEBP", 4)) return Kind::webp;
+  if (startsWith(bytes, 4, "ftyp", 4)) return Kind::heif;
+  return Kind::unknown;
+}
 
-std::optional<RGBAPicture> decodeRGBA(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !knownKind(bytes)) return std::nullopt;
+std::optional<RGBAPicture> decodeWithStb(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   const int length = static_cast<int>(bytes.size());
   int width = 0;
   int height = 0;
@@ -43,6 +57,29 @@ std::optional<RGBAPicture> decodeRGBA(std::span<const std::uint8_t> bytes) {
   picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels);
   stbi_image_free(pixels);
   return picture;
+}
+
+}  // namespace
+
+bool fitsDecodedSize(std::uint64_t width, std::uint64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxDecodedSide && height <= kMaxDecodedSide;
+}
+
+std::optional<RGBAPicture> decodeRGBA(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return std::nullopt;
+  switch (kindOf(bytes)) {
+    case Kind::stb:
+      return decodeWithStb(bytes);
+    case Kind::tiff:
+      return decodeTIFF(bytes);
+    case Kind::webp:
+      return decodeWebP(bytes);
+    case Kind::heif:
+      return decodeHEIF(bytes);
+    case Kind::unknown:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavlo_images

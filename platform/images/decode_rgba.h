@@ -16,8 +16,9 @@ struct RGBAPicture {
   std::uint32_t height = 0;
 };
 
-// The first image of PNG, JPEG, GIF or BMP bytes, 1 to 16384 pixels a side;
-// a stored orientation is not applied. Nothing for other bytes, a picture
+// The first image of PNG, JPEG, GIF, BMP, TIFF or WebP bytes, or the primary
+// image of HEIC/HEIF bytes, 1 to 16384 pixels a side; a stored orientation is
+// not applied. Nothing for other bytes, a picture
 // past that size or one that does not decode.
 std::optional<RGBAPicture> decodeRGBA(std::span<const std::uint8_t> bytes);
 

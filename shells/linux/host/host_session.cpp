@@ -230,13 +230,14 @@ bool HostSession::write(std::span<const std::uint8_t> bytes, const std::string& 
 }
 
 bool HostSession::newerSeen() const {
-  if (defaults == nullptr) return false;
+  // Without a store the notice could never be marked seen, so it is not shown at all.
+  if (defaults == nullptr) return true;
   const auto seen = defaults->texts(kNewerSeenKey);
   return seen && std::find(seen->begin(), seen->end(), projectId_) != seen->end();
 }
 
 void HostSession::markNewerSeen() {
-  if (defaults == nullptr || newerSeen()) return;
+  if (defaults == nullptr || projectId_.empty() || newerSeen()) return;
   std::vector<std::string> seen = defaults->texts(kNewerSeenKey).value_or(std::vector<std::string>{});
   seen.push_back(projectId_);
   if (seen.size() > kMaxNewerSeen) seen.erase(seen.begin(), seen.end() - static_cast<std::ptrdiff_t>(kMaxNewerSeen));

@@ -20,11 +20,16 @@
 #include "editor/capi/tvu.h"
 #include "shells/linux/host/access_node.h"
 #include "shells/linux/host/host_game.h"
+#include "shells/linux/host/host_import.h"
+#include "shells/linux/host/host_pasteboard.h"
 #include "shells/linux/host/session_media.h"
 #include "shells/linux/render/renderer.h"
 
 namespace tavlo_render {
 class FontSet;
+}
+namespace tavlo_http {
+class Session;
 }
 
 namespace tavlo_host {
@@ -244,6 +249,35 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // The assistant's changes, already in the game: one undoable replacement per
   // pane, changed lines marked by `author` (none when empty), an unsaved edit.
   void takeInFromAI(const ChangeSet& files, const std::string& author);
+
+  // --- Edit commands for panes, imports, settings and notices.
+  struct CommandState {
+    bool enabled = false;
+    bool checked = false;
+  };
+  // Carries out an edit command in the pane it is aimed at; false when the caller is to handle it.
+  bool paneCommand(const std::string& id, const std::optional<Pane>& pane, HostPasteboard& board);
+  CommandState commandState(const std::string& id, HostPasteboard& board);
+  // Syncs, imports the files into the game as one undoable step, then drains.
+  HostImport::Result importFiles(const std::vector<HostImport::File>& files);
+  bool importFont(TVUViewHandle* view, const std::string& name, std::span<const std::uint8_t> data);
+  // A sound file added to the bank of a sound pane; false for a view without a bank or a file it cannot read.
+  bool importSound(TVUViewHandle* view, const std::string& name, std::span<const std::uint8_t> data);
+  // Top-level scripts, sorted by code point.
+  std::vector<std::string> scriptNames() const;
+  // Stores changed settings bytes, adds the packs they link and follows them in the panes.
+  void setSettings(std::span<const std::uint8_t> bytes);
+  void downloadPack(const std::string& id);
+  void packsInstalled();
+  std::optional<std::string> newerTavlo() const;
+  // Shows the newer-version hint unless it was seen for this project; whether it was shown.
+  bool showNewerNotice();
+  void goTo(const std::string& module, std::uint32_t line, std::uint32_t column);
+  void open(const std::string& asset);
+  // Moves the focus on, at most 16 times, until it reaches the pane.
+  void focus(const Pane& pane);
+  // Pack downloads run on this session; the process's shared one when none.
+  tavlo_http::Session* packSession = nullptr;
 
   // Answers a pane's microphone request; the frame work of the media part.
   void answerRecord(TVUViewHandle* view, const std::string& name) { media.answerRecord(view, name); }

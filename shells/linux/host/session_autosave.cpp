@@ -14,6 +14,8 @@ constexpr std::int32_t kFontView = 9;
 }  // namespace
 
 void HostSession::autosaveTick(double at) {
+  // The timer is no frame: panes closed since the last frame would leave their views dangling.
+  readPanes();
   bool busy = false;
   for (const Pane& pane : panes) {
     const std::int32_t kind = pane.info.view_kind;

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "editor/pixel/tilemap_view.h"
+#include "editor/sound/sound_bank.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/tests/project_session.h"
 
@@ -206,29 +207,42 @@ TEST_F(OutsideChanges, ASideFileReloadsThePaneThatShowsIt) {
   EXPECT_FALSE(session->edited());
 }
 
-TEST_F(OutsideChanges, AnOpenBankTakesTheNewFileKeepingItsHandle) {
+TEST_F(OutsideChanges, AnOpenBankTakesTheNewFileKeepingItsUndo) {
   ASSERT_NO_FATAL_FAILURE(openFolder({{"sound-bank", ""}}));
   TVUSoundBank* bank = session->openBank("sounds.soundbank");
-  const std::uint32_t sounds = tvu_sound_bank_count(bank);
+  const std::string ping = file("ping.wav");
+  const auto* wav = reinterpret_cast<const std::uint8_t*>(ping.data());
+  const auto wavLength = static_cast<std::uint32_t>(ping.size());
+  ASSERT_TRUE(tvu_sound_bank_import(bank, "ping.wav", wav, wavLength));
+  // An edit of the sound that can be undone.
+  auto& sounds = *reinterpret_cast<tvu::sound::SoundBank*>(bank);
+  std::vector<std::uint8_t> changed(ping.begin(), ping.end());
+  changed.back() ^= 1;
+  ASSERT_TRUE(sounds.applyFx(sounds.sounds.at(0).id, changed));
+  ASSERT_TRUE(session->flush());
+  const std::string saved = read(maze("sounds.soundbank"));
+  ASSERT_FALSE(saved.empty());
+  const auto& undo = sounds.undoList;
+  ASSERT_FALSE(undo.empty());
+
   // The same bank with one more sound, as another program would write it.
   TVUSoundBank* other = tvu_sound_bank_create();
-  ASSERT_EQ(file("sounds.soundbank"), "<none>");
-  tvu_sound_bank_set_data(other, "sounds.soundbank", nullptr, 0);
-  const std::string ping = file("ping.wav");
-  ASSERT_TRUE(tvu_sound_bank_import(other, "extra.wav", reinterpret_cast<const std::uint8_t*>(ping.data()),
-                                    static_cast<std::uint32_t>(ping.size())));
+  ASSERT_TRUE(tvu_sound_bank_set_data(other, "sounds.soundbank", reinterpret_cast<const std::uint8_t*>(saved.data()),
+                                      static_cast<std::uint32_t>(saved.size())));
+  ASSERT_TRUE(tvu_sound_bank_import(other, "extra.wav", wav, wavLength));
   std::string grown(tvu_sound_bank_data(other, nullptr, 0), '\0');
   tvu_sound_bank_data(other, reinterpret_cast<std::uint8_t*>(grown.data()), static_cast<std::uint32_t>(grown.size()));
   tvu_sound_bank_destroy(other);
 
   put(maze("sounds.soundbank"), grown);
-  settle();
+  ASSERT_NO_FATAL_FAILURE(settle());
+  EXPECT_EQ(events, std::vector<std::string>{"change"});
   EXPECT_EQ(session->openBank("sounds.soundbank"), bank);
-  EXPECT_EQ(tvu_sound_bank_count(bank), sounds + 1);
+  EXPECT_EQ(tvu_sound_bank_count(bank), 2u);
+  EXPECT_FALSE(undo.empty()) << "the bank was loaded afresh";
   const std::uint32_t before = stores();
   session->syncEdits();
   EXPECT_EQ(stores(), before) << "the bank was copied back into the files";
-  EXPECT_FALSE(session->edited());
 }
 
 TEST_F(OutsideChanges, OpeningKeepsTheFoldersOwnSettingsBytes) {
