@@ -26,8 +26,8 @@ void HomeWindow::beginSaveAs(tavlo_host::HostSession& session, bool folderForced
   const auto [window, port] = projects_.windowOf(session);
   if (window == nullptr || port == nullptr) return;
   std::string error;
-  auto sheet = PaneWindow::open(system_, TVU_VIEW_HOME_PLACES, fonts_, kHomeTitle, kSaveSheetWidth, kSaveSheetHeight,
-                                window, port, error);
+  auto sheet = PaneWindow::open(system_, TVU_VIEW_HOME_PLACES, fonts_, tvu_words("Save Project"), kSaveSheetWidth,
+                                kSaveSheetHeight, window, port, error);
   if (sheet == nullptr) {
     if (services_.beep) services_.beep();
     return;

@@ -11,8 +11,8 @@ tvu::home::HomeView& home(TVUViewHandle* view) { return *dynamic_cast<tvu::home:
 
 std::size_t homeListSize(TVUViewHandle* view, std::uint32_t list) { return home(view).model.lists.at(list).size(); }
 
-void queueHomeAction(TVUViewHandle* view, std::uint32_t kind, const std::string& name) {
-  home(view).queue(kind, 0, name, "");
+void queueHomeAction(TVUViewHandle* view, std::uint32_t kind, const std::string& name, const std::string& text) {
+  home(view).queue(kind, 0, name, text);
 }
 
 }  // namespace tavlo_app_test

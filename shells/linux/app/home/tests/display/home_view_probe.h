@@ -13,6 +13,6 @@ namespace tavlo_app_test {
 
 std::size_t homeListSize(TVUViewHandle* view, std::uint32_t list);
 // Queues an action as the person's click would.
-void queueHomeAction(TVUViewHandle* view, std::uint32_t kind, const std::string& name);
+void queueHomeAction(TVUViewHandle* view, std::uint32_t kind, const std::string& name, const std::string& text = "");
 
 }  // namespace tavlo_app_test

@@ -4,6 +4,9 @@
 // catalogue and a filled projects list.
 #include "shells/linux/app/home/home_window.h"
 
+#include "shells/linux/app/window/project_window.h"
+#include "shells/linux/host/host_home.h"
+
 #include <SDL2/SDL_syswm.h>
 #include <gtest/gtest.h>
 
@@ -186,6 +189,86 @@ TEST_F(HomeWindowTest, TheFirstFrameShowsTheProjectsAndTheCatalogue) {
   EXPECT_GT(tavlo_app_test::homeListSize(home_->view(), TVU_HOME_STARTERS), 0u);
   EXPECT_NE(tvu_home_has_cover(home_->view(), TVU_HOME_PROJECTS, (projects + "/Rocket.tavlo").c_str()), 0);
   ASSERT_TRUE(tavlo_render::png::write(shown.bytes, shown.width, shown.height, path("../home-window.png")));
+}
+
+// The save sheet over a never-saved project's window: one at a time, Cancel
+// writes nothing and keeps the folder choice, Save writes under a free name.
+class SaveSheetTest : public HomeWindowTest {
+ protected:
+  void SetUp() override {
+    HomeWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, ""});
+    services_.beep = [this] { ++beeps_; };
+    projects_.windowOf = [this](tavlo_host::HostSession&) -> std::pair<tavlo_app::ShellWindow*,
+                                                                        tavlo_app::SdlWindowPort*> {
+      return {project_.get(), &project_->port()};
+    };
+    projects_.addSheet = [this](tavlo_app::ShellWindow* sheet) { windows->add(sheet); };
+    projects_.removeSheet = [this](tavlo_app::ShellWindow* sheet) { windows->remove(sheet); };
+    open();
+    const auto starter = tavlo_host::HostHome::source(0, "StarterBlank");
+    ASSERT_TRUE(starter.has_value());
+    session_ = tavlo_host::HostSession::create(*starter, std::nullopt, "Rocket", defaults_.get(), loop);
+    ASSERT_NE(session_, nullptr);
+    std::string error;
+    project_ = tavlo_app::ProjectWindow::open(*system, session_, error);
+    ASSERT_NE(project_, nullptr) << error;
+    windows->add(project_.get());
+  }
+  void TearDown() override {
+    if (home_ != nullptr) home_->endSaving();
+    if (project_ != nullptr) windows->remove(project_.get());
+    project_.reset();
+    session_.reset();
+    HomeWindowTest::TearDown();
+  }
+  std::size_t projectsFolderEntries() { return namesIn(places_->projectsFolder().url).size(); }
+
+  std::shared_ptr<tavlo_host::HostSession> session_;
+  std::unique_ptr<tavlo_app::ProjectWindow> project_;
+  int beeps_ = 0;
+};
+
+TEST_F(SaveSheetTest, OneSheetAtATimeAndCancelWritesNothing) {
+  defaults_->set(tavlo_app::kSaveAsFolderKey, true);
+  home_->beginSaveAs(*session_, false);
+  tavlo_app::PaneWindow* sheet = home_->saveSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(project_->sheet, sheet) << "a sheet on the project's window";
+  EXPECT_EQ(tvu_home_sheet(sheet->view().view()), 5u) << "the save pane";
+  home_->beginSaveAs(*session_, true);
+  EXPECT_EQ(home_->saveSheet(), sheet) << "the open sheet stays";
+  EXPECT_EQ(beeps_, 1);
+
+  tavlo_render::Picture shown;
+  sheet->port().beforePresent = [&](int width, int height) {
+    shown.bytes = system->device().readPixels(tavlo_gpu::kNoHandle, width, height);
+    shown.width = width;
+    shown.height = height;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return !shown.bytes.empty(); }));
+  ASSERT_TRUE(tavlo_render::png::write(shown.bytes, shown.width, shown.height, path("../save-sheet.png")));
+
+  tavlo_app_test::queueHomeAction(sheet->view().view(), 12, "");
+  home_->drainActions();
+  EXPECT_EQ(home_->saveSheet(), nullptr);
+  EXPECT_EQ(project_->sheet, nullptr);
+  EXPECT_EQ(projectsFolderEntries(), 0u);
+  EXPECT_EQ(defaults_->boolean(tavlo_app::kSaveAsFolderKey), true) << "the choice is kept";
+  EXPECT_FALSE(session_->url.has_value());
+}
+
+TEST_F(SaveSheetTest, SaveWritesTheProjectUnderAFreeName) {
+  put(places_->projectsFolder().url + "/Rocket.tavlo", "taken");
+  home_->beginSaveAs(*session_, false);
+  ASSERT_NE(home_->saveSheet(), nullptr);
+  tavlo_app_test::queueHomeAction(home_->saveSheet()->view().view(), 10, "", "Rocket");
+  home_->drainActions();
+  EXPECT_EQ(home_->saveSheet(), nullptr);
+  EXPECT_EQ(session_->url, places_->projectsFolder().url + "/Rocket 2.tavlo");
+  EXPECT_TRUE(exists(places_->projectsFolder().url + "/Rocket 2.tavlo"));
+  EXPECT_EQ(tavlo_app_test::homeListSize(home_->view(), TVU_HOME_PROJECTS), 2u) << "the list was reloaded";
 }
 
 }  // namespace
