@@ -245,4 +245,57 @@ TEST_F(Lifecycle, ALaterTavloWithoutAProjectHandsOverToTheFirst) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
+// The first launch's new game saved from its save sheet lands in the projects
+// folder and leaves the unsaved store; the next launch lists it first among
+// the recents (its picture is kept for a person to look at).
+TEST_F(Lifecycle, ANewGameSavedFromItsSheetIsTheFirstRecentNextTime) {
+  start(false);
+  ASSERT_TRUE(windowShows("My Game"));
+  ASSERT_TRUE(
+      quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^My Game$' windowfocus --sync key ctrl+s"));
+  ASSERT_TRUE(windowShows("Save Project")) << "no save sheet";
+  const std::filesystem::path projects = folder_ / "data" / "Tavlo" / "Projects";
+  const std::filesystem::path saved = projects / "My Game.tavlo";
+  // The sheet's Save button stands at its bottom right corner, whatever height the sheet took.
+  const std::string geometry = (folder_ / "geometry").string();
+  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' " +
+                         "getwindowgeometry --shell %1 >" + geometry + " 2>/dev/null")
+                            .c_str()),
+            0);
+  std::ifstream sizes(geometry);
+  int width = 0;
+  int height = 0;
+  for (std::string line; std::getline(sizes, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+  }
+  ASSERT_GT(height, 60);
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' mousemove --window %1 " +
+                    std::to_string(width - 48) + " " + std::to_string(height - 34) + " click 1"));
+  const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ::inotify_add_watch(watch, projects.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
+  const bool written = waitOn(watch, [&] { return std::filesystem::exists(saved); });
+  ::close(watch);
+  ASSERT_TRUE(written) << "nothing saved in the projects folder";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
+    EXPECT_NE(entry.path().extension(), ".tavlo") << "the unsaved copy stays: " << entry.path();
+  }
+  std::ifstream recents(folder_ / "data" / "Tavlo" / "recents.json");
+  const std::string listed((std::istreambuf_iterator<char>(recents)), std::istreambuf_iterator<char>());
+  EXPECT_NE(listed.find("My Game.tavlo"), std::string::npos) << listed;
+
+  const std::string picture = (folder_ / "home.png").string();
+  const std::string run = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=0" +
+                          " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
+                          " XDG_DATA_HOME=" + (folder_ / "data").string() + " timeout 60 " + TAVLO_PROGRAM +
+                          " --screenshot " + picture + " 2>/dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  std::filesystem::copy_file(picture, folder_.parent_path() / "tavlo-home-after-save.png",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace
