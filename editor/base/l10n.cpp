@@ -102,6 +102,7 @@ bool l10nPluralOf(uint32_t locale, int64_t count) {
 
 const char* L10nLiteral::text() {
   if (generation != localeGeneration) {
+    // tavlo-texts: from each l10nLiteral call, listed where it is made
     cached = l10nLookup(hash, english);
     generation = localeGeneration;
   }

@@ -127,6 +127,7 @@ void Chrome::layoutCompact(const kit::Painter& p, int32_t parent) {
     const float more = touch ? kTouchTrayMoreSize : kTrayMoreSize;
     const char* names[kPaneTrayTabsMax];
     const uint32_t count = std::min<uint32_t>(tools->trayCount, kPaneTrayTabsMax);
+    // tavlo-texts: from the pane kinds' tray tabs, listed at run time
     for (uint32_t i = 0; i < count; ++i) names[i] = l10nLookup(l10nHash(tools->trayTabs[i]), tools->trayTabs[i]);
     float toolRects[kPaneTrayTabsMax * 4];
     const float rowTop = trayRect[1] + kTrayToolsTop;

@@ -57,6 +57,7 @@ const char* tvu_locale(void) { return tvu::l10nLocaleCode(); }
 
 const char* tvu_words(const char* text) {
   if (!text) return "";
+  // tavlo-texts: from the host's tvu_words calls, listed where they are made
   const char* translated = tvu::l10nLookup(tvu::l10nHash(text), text);
   if (translated != text) return translated;
   InternedWords& words = internedWords();

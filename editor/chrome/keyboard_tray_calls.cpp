@@ -38,6 +38,7 @@ int tvu_chrome_tray(TVUChrome* chrome, TVUChromeTray* out) {
   out->width = c.trayRect[2] - c.trayRect[0];
   out->height = std::max(0.0f, c.trayRect[3] - out->y);
   const char* english = tools->trayTabs[c.trayTool < tools->trayCount ? c.trayTool : 0];
+  // tavlo-texts: from the pane kinds' tray tabs, listed at run time
   out->title = tvu::l10nLookup(tvu::l10nHash(english), english);
   return 1;
 }

@@ -263,6 +263,7 @@ void Chrome::layoutToolbar(const kit::Painter& p) {
     uint32_t index = 0;
     for (uint32_t i = 0; i < menuCount; ++i) {
       if (menuRows[i].kind != kMenuTop) continue;
+      // tavlo-texts: from the menus, listed at run time
       const char* english = menuRows[i].text;
       const float itemWidth = measure(body, l10nLookup(l10nHash(english), english)) + kMenuItemExtra;
       char full[kControlIdBytes * 2];

@@ -73,6 +73,7 @@ const std::vector<ApiEntry>& init_api_table() {
 std::string localised_doc(std::string_view english) {
   if (english.empty()) return {};
   const std::string text(english);
+  // tavlo-texts: from the engine interface's docs, which tavlo-texts-runtime lists
   return l10nLookup(l10nHash(text), text.c_str());
 }
 

@@ -30,11 +30,19 @@ constexpr uint32_t kLabelL = 1;
 constexpr uint32_t kTitleL = 2;
 
 constexpr KeyDef insert(const char* text) { return {kKeyInsert, text, text, "", nullptr, "", 0, nullptr, 0}; }
+// tavlo-texts: texts at 4 in calls (the title; the label is the brackets themselves)
 constexpr KeyDef wrap(const char* label, const char* open, const char* close, const char* title) {
   return {kKeyWrap, label, open, close, title, "", kTitleL, nullptr, 0};
 }
-constexpr KeyDef action(uint32_t type, const char* label, const char* title, const char* symbol, uint32_t localised) {
-  return {type, label, "", "", title, symbol, localised, nullptr, 0};
+// A key labelled with a symbol: only its title is a text.
+// tavlo-texts: texts at 3 in calls
+constexpr KeyDef action(uint32_t type, const char* label, const char* title, const char* symbol) {
+  return {type, label, "", "", title, symbol, kTitleL, nullptr, 0};
+}
+// A key labelled with its own title.
+// tavlo-texts: texts at 2 in calls
+constexpr KeyDef worded(uint32_t type, const char* word, const char* symbol) {
+  return {type, word, "", "", word, symbol, kLabelL | kTitleL, nullptr, 0};
 }
 template <size_t N>
 constexpr KeyDef with(KeyDef key, const KeyDef (&variants)[N]) {
@@ -47,12 +55,14 @@ constexpr const char* kLeft = "\u25C0\uFE0E";
 constexpr const char* kQuote = "\"";
 constexpr const char* kTripleQuote = "\"\"\"";
 
-constexpr KeyDef kOutdent = action(kKeyOutdent, "\u21E4", "Outdent", "arrow.left.to.line", kTitleL);
-constexpr KeyDef kCaret = action(kKeyCaretPad, "Caret", "Caret", "", kLabelL | kTitleL);
-constexpr KeyDef kSelect = action(kKeySelect, "Select", "Select", "", kLabelL | kTitleL);
-constexpr KeyDef kUndo = action(kKeyUndo, "\u21B6", "Undo", "arrow.uturn.backward", kTitleL);
-constexpr KeyDef kRedo = action(kKeyRedo, "\u21B7", "Redo", "arrow.uturn.forward", kTitleL);
-constexpr KeyDef kIndent = action(kKeyIndent, "\u21E5 Tab", "Indent", "arrow.right.to.line", kLabelL | kTitleL);
+constexpr KeyDef kOutdent = action(kKeyOutdent, "\u21E4", "Outdent", "arrow.left.to.line");
+constexpr KeyDef kCaret = worded(kKeyCaretPad, "Caret", "");
+constexpr KeyDef kSelect = worded(kKeySelect, "Select", "");
+constexpr KeyDef kUndo = action(kKeyUndo, "\u21B6", "Undo", "arrow.uturn.backward");
+constexpr KeyDef kRedo = action(kKeyRedo, "\u21B7", "Redo", "arrow.uturn.forward");
+// tavlo-texts: texts at 2, 5
+constexpr KeyDef kIndent = {kKeyIndent, "\u21E5 Tab", "", "",     "Indent",
+                            "arrow.right.to.line", kLabelL | kTitleL, nullptr, 0};
 constexpr KeyDef kParens = wrap("( )", "(", ")", "Parentheses");
 constexpr KeyDef kBrackets = wrap("[ ]", "[", "]", "Brackets");
 constexpr KeyDef kBraces = wrap("{ }", "{", "}", "Braces");
@@ -81,13 +91,13 @@ constexpr KeyDef kBar[] = {
     with(insert("."), kBarDot),
     insert("_"),
     with(insert("+"), kBarPlus),
-    action(kKeyCharLeft, kLeft, "Previous Character", "chevron.left", kTitleL),
+    action(kKeyCharLeft, kLeft, "Previous Character", "chevron.left"),
     kCaret,
-    action(kKeyCharRight, "\u25B6\uFE0E", "Next Character", "chevron.right", kTitleL),
+    action(kKeyCharRight, "\u25B6\uFE0E", "Next Character", "chevron.right"),
     kSelect,
     kUndo,
     kRedo,
-    action(kKeyHideKeyboard, "\u2304", "Hide Keyboard", "keyboard.chevron.compact.down", kTitleL),
+    action(kKeyHideKeyboard, "\u2304", "Hide Keyboard", "keyboard.chevron.compact.down"),
 };
 
 // Layout 1: the tray's keys.
@@ -105,10 +115,10 @@ constexpr KeyDef kTrayQuotes[] = {kTripleQuotes};
 
 constexpr KeyDef kTray[] = {
     kCaret,
-    action(kKeyLineStart, "|\u25C0\uFE0E", "Start of Line", "arrow.left.to.line", kTitleL),
-    action(kKeyWordLeft, "\u25C0\uFE0E\u25C0\uFE0E", "Previous Word", "chevron.backward.2", kTitleL),
-    action(kKeyWordRight, "\u25B6\uFE0E\u25B6\uFE0E", "Next Word", "chevron.forward.2", kTitleL),
-    action(kKeyLineEnd, "\u25B6\uFE0E|", "End of Line", "arrow.right.to.line", kTitleL),
+    action(kKeyLineStart, "|\u25C0\uFE0E", "Start of Line", "arrow.left.to.line"),
+    action(kKeyWordLeft, "\u25C0\uFE0E\u25C0\uFE0E", "Previous Word", "chevron.backward.2"),
+    action(kKeyWordRight, "\u25B6\uFE0E\u25B6\uFE0E", "Next Word", "chevron.forward.2"),
+    action(kKeyLineEnd, "\u25B6\uFE0E|", "End of Line", "arrow.right.to.line"),
     kSelect,
     with(kIndent, kTrayIndent),
     kParens,
@@ -136,14 +146,14 @@ constexpr KeyDef kTray[] = {
     insert("@"),
     kUndo,
     kRedo,
-    action(kKeyCut, "Cut", "Cut", "scissors", kLabelL | kTitleL),
-    action(kKeyCopy, "Copy", "Copy", "doc.on.doc", kLabelL | kTitleL),
-    action(kKeyPaste, "Paste", "Paste", "doc.on.clipboard", kLabelL | kTitleL),
+    worded(kKeyCut, "Cut", "scissors"),
+    worded(kKeyCopy, "Copy", "doc.on.doc"),
+    worded(kKeyPaste, "Paste", "doc.on.clipboard"),
 };
 
 static_assert(std::size(kBar) == 18 && std::size(kTray) == 35);
 
-constexpr KeyDef kKeyboard = action(kKeyKeyboard, "Keyboard", "Keyboard", "keyboard", kLabelL | kTitleL);
+constexpr KeyDef kKeyboard = worded(kKeyKeyboard, "Keyboard", "keyboard");
 
 // One build: both tables with the variant lists their keys point into.
 struct KeySet {
@@ -157,9 +167,11 @@ const char* lookup(const char* english) { return l10nLookup(l10nHash(english), e
 TVUTypingKey record(const KeyDef& def) {
   TVUTypingKey key{};
   key.type = def.type;
+  // tavlo-texts: from the key lists above, whose makers mark the texts
   key.label = def.localised & kLabelL ? lookup(def.label) : def.label;
   key.text = def.text;
   key.second = def.second;
+  // tavlo-texts: from the key lists above
   const char* title = def.title ? (def.localised & kTitleL ? lookup(def.title) : def.title) : nullptr;
   key.title = title && *title ? title : key.label;
   key.symbol = def.symbol;

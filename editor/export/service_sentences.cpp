@@ -9,6 +9,7 @@ namespace tvu::services {
 
 Sentence::Sentence(std::string english) : english_(std::move(english)), hash_(l10nHash(english_.c_str())) {}
 
+// tavlo-texts: from the service sentences, listed at run time
 const char* Sentence::text() const { return l10nLookup(hash_, english_.c_str()); }
 
 const Sentence& webBuildReady() {

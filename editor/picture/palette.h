@@ -14,8 +14,10 @@ struct Palette {
 };
 
 // The table (13 rows) and its row count, through `count` when not null.
+// tavlo-texts: listed at run time
 const Palette* palettes(uint32_t* count);
 // The row whose id equals `id` byte for byte; the "pico8" row for null or an unknown id.
+// tavlo-texts: listed at run time
 const Palette& paletteNamed(const char* id);
 
 }  // namespace tvu::pixel

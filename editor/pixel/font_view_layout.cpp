@@ -236,11 +236,13 @@ void FontView::layoutLeft(float m) {
   const float b = sizes.toolCellSize;
   const float tx = m + pad;
   const float ty = canvasArea[1] + m + pad;
-  const struct {
+  struct ToolButton {
     const char* name;
     const char* label;
     uint32_t tag;
-  } tools[] = {{"font.tool.pencil", "Pencil (B)", 0}, {"font.tool.eraser", "Eraser (E)", 1}};
+  };
+  // tavlo-texts: texts at 2
+  const ToolButton tools[] = {{"font.tool.pencil", "Pencil (B)", 0}, {"font.tool.eraser", "Eraser (E)", 1}};
   for (const auto& tool : tools) {
     const float top = ty + static_cast<float>(tool.tag) * (b + spacing);
     const int32_t index = addTarget(-1, kRoleRadio, tool.name, pixel::localised(tool.label), tx, top, tx + b, top + b,

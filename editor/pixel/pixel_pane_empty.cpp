@@ -27,9 +27,11 @@ void PixelPane::layoutEmpty(const char* paneTitle, const EmptyState& empty) {
   scratch.init(allocator);
   float button[4] = {};
   kit::emptyState(painterFor(scratch), canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], empty.icon,
+                  // tavlo-texts: from kEmptySprite and kEmptyTilemap, each marked
                   localised(empty.title), localised(empty.message), localised(empty.button), kit::State{}, button, 0);
   scratch.destroy();
   if (button[2] > button[0]) {
+    // tavlo-texts: from kEmptySprite and kEmptyTilemap
     addTarget(-1, kRoleButton, empty.buttonName, localised(empty.button), button[0], button[1], button[2], button[3],
               kActionPress, empty.layer, empty.buttonTag, 0);
   }
@@ -45,6 +47,7 @@ void PixelPane::drawEmpty(const EmptyState& empty) {
   const Target* button = findTag(empty.buttonTag, 0);
   float rect[4] = {};
   kit::emptyState(painterFor(cb), canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], empty.icon,
+                  // tavlo-texts: from kEmptySprite and kEmptyTilemap, each marked
                   localised(empty.title), localised(empty.message), localised(empty.button),
                   button ? stateOf(*button) : kit::State{}, rect, 0);
 }

@@ -71,6 +71,7 @@ std::string joined(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+// tavlo-texts: every text
 const char* exportSaveLabel(uint32_t platform) {
   if (platform == kPlatformIpad) return "Share\u2026";
   if (platform == kPlatformWeb) return "Download";
@@ -293,6 +294,7 @@ void SpriteView::layoutExport() {
   // Buttons, right-aligned: Cancel, Copy, then the primary save.
   const float by0 = e.sheet[3] - m - ctl;
   const bool noBytes = exportBytes().empty();
+  // tavlo-texts: from exportSaveLabel, marked
   const char* saveLabel = localised(exportSaveLabel(hostPlatform));
   const float saveWidth = kit::buttonWidth(p, kit::ButtonKind::Primary, saveLabel, kit::Icon::None, false);
   const float copyWidth = kit::buttonWidth(p, kit::ButtonKind::Secondary, localised("Copy"), kit::Icon::None, false);

@@ -158,6 +158,7 @@ void SpriteView::openLayerMenu(int32_t layer, float x, float y) {
   rows.header("Opacity");
   const auto percent = static_cast<int32_t>(std::lround(doc.image.layers[static_cast<size_t>(layer)].opacity * 100));
   for (const int32_t n : {100, 75, 50, 25}) {
+    // tavlo-texts: no text: a number and its unit
     rows.add(static_cast<uint32_t>(410 + n / 25), std::to_string(n) + " %", true, percent == n, 1);
   }
   rows.separator();
@@ -216,6 +217,7 @@ void SpriteView::openSettings(const Target& target) {
   const int32_t larger = std::max(doc.image.width, doc.image.height);
   for (const int32_t n : kGridSizes) {
     if (n > larger) continue;
+    // tavlo-texts: no text: a number and its unit
     rows.add(static_cast<uint32_t>(140 + n), std::to_string(n) + " px", true, doc.gridSize == n, 1);
   }
   rows.header("Major Lines");

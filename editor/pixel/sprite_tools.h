@@ -35,6 +35,7 @@ enum class Tool : uint8_t {
 enum class SelectMode : uint8_t { kReplace = 0, kAdd = 1, kSubtract = 2 };
 
 // The empty text past the last tool.
+// tavlo-texts: listed at run time
 const char* toolName(Tool tool);
 // 0 past the last tool.
 char toolKey(Tool tool);

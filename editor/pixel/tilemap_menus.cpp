@@ -43,6 +43,7 @@ void addTilesetRows(MenuRows& rows, const std::vector<std::string>& choices, con
   rows.add(kMenuNoTileset, "None", true, current.empty(), depth);
   const size_t shown = std::min<size_t>(choices.size(), kMaxTilesetRows);
   for (size_t i = 0; i < shown; ++i) {
+    // tavlo-texts: no text: the project's own picture names
     rows.add(kMenuTilesetBase + static_cast<uint32_t>(i), choices[i], true, choices[i] == current, depth);
   }
 }
@@ -61,6 +62,7 @@ void TilemapView::openSettings(const Target& target) {
   for (int32_t s : kCellSizes) {
     char title[32];
     std::snprintf(title, sizeof title, localised("%d px"), s);
+    // tavlo-texts: no text: filled in from "%d px", looked up above
     rows.add(kMenuCellSizeBase + static_cast<uint32_t>(s), std::string(title), true,
              d.cellWidth == s && d.cellHeight == s, 1);
   }

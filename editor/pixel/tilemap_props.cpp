@@ -235,6 +235,7 @@ void TilemapView::startAddProp() {
   }
   MenuRows rows;
   for (size_t j = 0; j < suggestions.size(); ++j) {
+    // tavlo-texts: no text: filled in from a pattern looked up above
     rows.add(kMenuPropSuggestionBase + static_cast<uint32_t>(j), titles[j], true);
   }
   rows.separator();

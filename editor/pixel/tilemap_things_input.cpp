@@ -29,6 +29,7 @@ struct StepTitles {
 };
 
 // By step kind; a kind without a count has its one form twice.
+// tavlo-texts: every text
 constexpr StepTitles kStepTitles[] = {
     {"Undo", "Undo", "Redo", "Redo"},
     {"Undo Place Thing", "Undo Place {count} Things", "Redo Place Thing", "Redo Place {count} Things"},

@@ -63,6 +63,7 @@ constexpr uint32_t kOpensMenu = 8;
 
 // The hint the host platform shows: the Mac's and the iPad's glyphs, Windows' and the web's chord words.
 std::string hinted(const EditRow& row, uint32_t platform) {
+  // tavlo-texts: from kCutRow and the other edit rows, each marked
   std::string title = std::string(localised(row.title)) + "\t";
   if (platform != kPlatformWindows && platform != kPlatformWeb) return title + row.mac;
   Array<char> keys{};
@@ -184,6 +185,7 @@ bool TilemapView::thingsActivate(const Target& target) {
       MenuRows rows;
       const size_t shown = std::min<size_t>(kindCardSprites.size(), kMaxKindSpriteRows);
       for (size_t i = 0; i < shown; ++i) {
+        // tavlo-texts: no text: the project's own sprite names
         rows.add(kMenuKindSpriteBase + static_cast<uint32_t>(i), kindCardSprites[i], true,
                  static_cast<int32_t>(i) == kindCardSprite);
       }

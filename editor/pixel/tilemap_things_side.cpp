@@ -278,6 +278,7 @@ void TilemapView::drawThingsSide(CommandBuffer& cb) {
   } else {
     const char* format =
         l10nLookupPlural(l10nHash("{count} thing"), "{count} thing", "{count} things", static_cast<int64_t>(total));
+    // tavlo-texts: no text: the count's words, looked up above
     howMany = fitted(filled(format, {numberArg("count", total)}), kCountBytes);
   }
   p.words(right, p.baseline(caption, countsTop, countsTop + kCountsTitle[t]), caption, TVU_TEXT_END, howMany.c_str(),

@@ -21,6 +21,7 @@ void mix(uint64_t* h, const T& value) {
   hashBytes(h, &value, sizeof value);
 }
 
+// tavlo-texts: texts at 4, 6 (the tool buttons' labels and the things layer's names for them)
 constexpr ToolRow kToolRows[kToolRowCount] = {
     {kTagTool, kToolPencil, "tilemap.tool.Pencil", "Pencil", 'B', "Place"},
     {kTagTool, kToolEraser, "tilemap.tool.Eraser", "Eraser", 'E', "Remove"},

@@ -55,6 +55,7 @@ struct RowDef {
 
 uint32_t sectionCount();
 // An index of 9 or more gives section 0.
+// tavlo-texts: listed at run time
 const SectionDef& sectionAt(uint32_t index);
 // Exact key match; kNotFound for null or no match.
 uint32_t sectionFind(const char* key);
@@ -63,6 +64,7 @@ bool sectionOn(uint32_t index, uint32_t platform);
 
 uint32_t rowCount();
 // An index of 58 or more gives row 0.
+// tavlo-texts: listed at run time
 const RowDef& rowAt(uint32_t index);
 // The first row, headings excepted, whose id equals the text with its first "#"
 // read as "."; kNotFound for null, empty or no match.

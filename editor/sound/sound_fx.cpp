@@ -15,12 +15,14 @@ struct FxInfo {
   const char* name;
 };
 
+// tavlo-texts: texts at 2
 const FxInfo kEffects[kFxCount] = {
     {"trim", "Trim"},       {"normalize", "Normalize"}, {"fade-in", "Fade In"},
     {"fade-out", "Fade Out"}, {"pitch", "Pitch"},        {"reverb", "Reverb"},
     {"distortion", "Distortion"}, {"bitcrush", "Bitcrush"},
 };
 
+// tavlo-texts: texts at 3
 const FxParamInfo kParams[kFxParamCount] = {
     {kFxTrim, "trim.start", "Start", 0.0f, 1.0f},
     {kFxTrim, "trim.end", "End", 0.0f, 1.0f},

@@ -253,6 +253,7 @@ const char* commandTitle(uint32_t index) {
   if (index >= kRowCount) return "";
   char key[kCommandKeyBytes];
   std::snprintf(key, sizeof key, "cmd.%s", kRows[index].name);
+  // tavlo-texts: from the command table, listed at run time
   return l10nLookup(l10nHash(key), kRows[index].title);
 }
 
@@ -262,6 +263,7 @@ const char* commandLabel(uint32_t index, uint32_t platform) {
   if (!override) return commandTitle(index);
   char key[kCommandKeyBytes];
   std::snprintf(key, sizeof key, "cmd.%s.%s", kRows[index].name, kPlatformKeys[platform]);
+  // tavlo-texts: from the command table, listed at run time
   return l10nLookup(l10nHash(key), override);
 }
 

@@ -97,6 +97,7 @@ void describeMenuRow(const MenuTable& t, const MenuResolution& r, uint32_t platf
   } else {
     info->command = -1;
     info->id = "";
+    // tavlo-texts: from the menus, listed at run time
     info->title = source.text[0] ? localisedTitle(source.text) : "";
     info->keys = "";
   }

@@ -41,7 +41,9 @@ struct MenuInfo {
 };
 
 // Null and 0 above 3.
+// tavlo-texts: listed at run time
 const MenuRow* menuEntries(uint32_t platform, uint32_t* count);
+// tavlo-texts: listed at run time
 const MenuRow* popupEntries(uint32_t popup, uint32_t* count);
 // "⋯", "pane ⋯", "workspace menu", "title menu"; "" above 3.
 const char* popupPlace(uint32_t popup);

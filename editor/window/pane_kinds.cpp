@@ -53,6 +53,7 @@ const char* paneKindName(uint32_t kind) {
   if (kind >= kPaneKindCount) return "";
   char key[kPaneKeyBytes];
   std::snprintf(key, sizeof key, "pane.%s", kPaneKinds[kind].key);
+  // tavlo-texts: from the pane kinds, listed at run time
   return l10nLookup(l10nHash(key), kPaneKinds[kind].title);
 }
 

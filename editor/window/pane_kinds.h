@@ -60,6 +60,7 @@ struct PaneKindRow {
 };
 
 // The kind's row; the empty row (empty texts, every number 0) for a kind above 16. Never null.
+// tavlo-texts: listed at run time
 const PaneKindRow* paneKindInfo(uint32_t kind);
 // The localised title; "" above 16.
 const char* paneKindName(uint32_t kind);

@@ -1,13 +1,16 @@
 // tavlo-texts-runtime: prints the localisable texts of the tables that the
 // interface reads through variables (the command table, the menus, the pane
 // kinds, the settings view's sections and rows, screen sizes, snippet groups,
-// palettes, sprite tools and the sentences built around a service's address)
+// palettes, sprite tools, the sentences built around a service's address and the
+// engine interface's one-line docs shown by completion)
 // as the libraries hold them, for the texts extractor. Each table is a section
 // headed "# <table>"; each text a line `key<TAB>English`, with a third column
 // naming the one platform it is shown on when Linux never shows it.
 #include <cstdio>
+#include <string>
 
 #include "editor/base/l10n.h"
+#include "editor/code/api_table.h"
 #include "editor/export/service_sentences.h"
 #include "editor/home/basics/home_tables.h"
 #include "editor/picture/palette.h"
@@ -79,5 +82,10 @@ int main() {
   std::printf("\n# service sentences\n");
   text(tvu::services::webBuildReady().english().c_str());
   text(tvu::services::webBuildDescription().english().c_str());
+  std::printf("\n# engine interface docs\n");
+  for (const tvu::code::ApiType& type : tvu::code::api_types()) {
+    for (const tvu::code::ApiMember& member : type.members) text(std::string(member.doc).c_str());
+  }
+  for (const tvu::code::CompletionGlobal& row : tvu::code::completion_globals()) text(std::string(row.doc).c_str());
   return 0;
 }

@@ -5,6 +5,7 @@ import os
 import re
 from dataclasses import dataclass, field
 
+from texts_data import data_texts
 from texts_lexer import code_tokens, matching, split_arguments, tokenize
 
 # Calls that take an English text at a fixed argument: name -> argument index.
@@ -19,7 +20,11 @@ SCANNED_EXTENSIONS = (".cpp", ".h", ".c", ".hpp", ".cc")
 SKIPPED_FOLDERS = {"tests", "fixtures", "build", "node_modules", ".git"}
 
 _KEYWORDS = {"if", "for", "while", "switch", "return", "sizeof", "catch", "decltype", "alignof", "static_assert"}
-_MARKER = re.compile(r"//\s*tavlo-texts:\s*(every text|texts at|counts at)\s*([\d,\s]*)")
+_MARKER = re.compile(r"//\s*tavlo-texts:\s*(every text|texts at|counts at)\s*([\d,\s]*)(in calls)?")
+# A lookup whose text is listed some other way says where on its line or the line above.
+_FROM = re.compile(r"//\s*tavlo-texts:\s*(from\s+\S|no text\b)")
+# Above the declaration of an accessor whose texts tavlo-texts-runtime prints.
+_RUNTIME = re.compile(r"//\s*tavlo-texts:\s*listed at run time")
 
 
 @dataclass
@@ -103,7 +108,8 @@ def _constants(code):
 
 
 def _choices(code):
-    """Names bound to a choice of two literals: `name = condition ? "a" : "b";`."""
+    """Names bound to a choice of literals: `name = condition ? "a" : "b";`, choices nested in the second branch
+    too (`a ? "x" : b ? "y" : "z"`). Each name gives its choice's token run."""
     found = {}
     for i, t in enumerate(code):
         if t.text != "=" or i == 0 or code[i - 1].kind != "ident":
@@ -112,13 +118,46 @@ def _choices(code):
         while end < len(code) and code[end].text != ";" and end - i < 64:
             end += 1
         run = code[i + 1:end]
-        marks = [k for k, x in enumerate(run) if x.text in ("?", ":")]
-        if len(marks) != 2 or run[marks[0]].text != "?" or run[marks[1]].text != ":":
+        if not any(x.text == "?" for x in run):
             continue
-        first, second = run[marks[0] + 1:marks[1]], run[marks[1] + 1:]
-        if len(first) == 1 and len(second) == 1 and first[0].kind == second[0].kind == "string":
-            found[code[i - 1].text] = [first[0], second[0]]
+        branches = _choice_texts(run)
+        if branches:
+            found[code[i - 1].text] = branches
     return found
+
+
+def _choice_split(run):
+    """The `?` of a choice at the run's top level and the `:` that answers it, past choices nested in its first
+    branch: (None, None) when the run is no choice."""
+    depth, question, pending = 0, None, 0
+    for i, t in enumerate(run):
+        if t.kind != "punct":
+            continue
+        if t.text in "([{":
+            depth += 1
+        elif t.text in ")]}":
+            depth -= 1
+        elif depth == 0 and t.text == "?":
+            if question is None:
+                question = i
+            else:
+                pending += 1
+        elif depth == 0 and t.text == ":" and question is not None:
+            if pending == 0:
+                return question, i
+            pending -= 1
+    return None, None
+
+
+def _choice_texts(run):
+    """The literals of `c ? "a" : "b"` and of a choice nested in either branch; [] when a branch is no literal."""
+    if len(run) == 1 and run[0].kind == "string":
+        return [run[0]]
+    question, colon = _choice_split(run)
+    if question is None or colon is None:
+        return []
+    first, second = _choice_texts(run[question + 1:colon]), _choice_texts(run[colon + 1:])
+    return first + second if first and second else []
 
 
 def read_file(root, relative, path):
@@ -202,13 +241,35 @@ def _functions(code):
             k += 1
         if k >= len(code) or code[k].text != "{":
             continue
-        params = []
-        for run in split_arguments(code, i + 1, close):
-            if any(x.text == "=" for x in run):
-                run = run[:[x.text for x in run].index("=")]
-            names = [x.text for x in run if x.kind == "ident"]
-            params.append(names[-1] if len(names) >= 2 else None)
+        params = _parameter_names(code, i + 1, close)
         yield t.text, params, k, matching(code, k)
+    yield from _lambdas(code)
+
+
+def _parameter_names(code, open_index, close):
+    params = []
+    for run in split_arguments(code, open_index, close):
+        if any(x.text == "=" for x in run):
+            run = run[:[x.text for x in run].index("=")]
+        names = [x.text for x in run if x.kind == "ident"]
+        params.append(names[-1] if len(names) >= 2 else None)
+    return params
+
+
+def _lambdas(code):
+    """Lambdas bound to a name (`const auto answer = [&](bool can, const char* why) {...}`), as functions of it."""
+    for i in range(2, len(code) - 1):
+        if code[i].text != "[" or code[i - 1].text != "=" or code[i - 2].kind != "ident":
+            continue
+        capture_end = matching(code, i)
+        if capture_end + 1 >= len(code) or code[capture_end + 1].text != "(":
+            continue
+        close = matching(code, capture_end + 1)
+        k = close + 1
+        while k < len(code) and k < close + 12 and code[k].text != "{" and code[k].text != ";":
+            k += 1
+        if k < len(code) and code[k].text == "{":
+            yield code[i - 2].text, _parameter_names(code, capture_end + 1, close), k, matching(code, k)
 
 
 class Scanner:
@@ -220,16 +281,17 @@ class Scanner:
         self.wrappers = {path: {} for path in self.files}
         self._in_scope = {}
 
-    def _scope(self, path, seen=None):
-        """The file and every project header it includes, transitively."""
+    def _scope(self, path):
+        """The file and every project header it includes, transitively. Each file's closure is walked on
+        its own: a closure cut short by a header seen earlier on another file's walk would be cached short."""
         if path in self._in_scope:
             return self._in_scope[path]
-        seen = seen if seen is not None else set()
-        seen.add(path)
-        files = [path]
-        for include in self.files[path].includes:
-            if include in self.files and include not in seen:
-                files += [f for f in self._scope(include, seen) if f not in files]
+        files, queue = [path], [path]
+        while queue:
+            for include in self.files[queue.pop(0)].includes:
+                if include in self.files and include not in files:
+                    files.append(include)
+                    queue.append(include)
         self._in_scope[path] = files
         return files
 
@@ -271,16 +333,17 @@ class Scanner:
                         if not found:
                             continue
                         english = _param_of(found[0])
-                        if english not in params:
+                        # An unnamed parameter is None in `params`: a text that is no name at all must not match it.
+                        if english is None or english not in params:
                             continue
                         plural = _param_of(found[1]) if found[1] else None
-                        wrapper = Wrapper(params.index(english), params.index(plural) if plural in params else None)
+                        wrapper = Wrapper(params.index(english),
+                                          params.index(plural) if plural is not None and plural in params else None)
                         self.wrappers[path][name] = wrapper
                         # Defined here, declared in a header: the files that include the header call it too.
                         for header in self._scope(path)[1:]:
                             if name not in self.wrappers[header] and _declares(self.files[header].code, name, len(params)):
                                 self.wrappers[header][name] = wrapper
-                        self._in_scope = {}
                         changed = True
                         break
 
@@ -303,16 +366,7 @@ class Scanner:
         name = _name(run)
         if name and name in self.files[path].choices:
             return self.files[path].choices[name]
-        depth, question, colon = 0, None, None
-        for i, t in enumerate(run):
-            if t.text in "([{":
-                depth += 1
-            elif t.text in ")]}":
-                depth -= 1
-            elif depth == 0 and t.text == "?" and question is None:
-                question = i
-            elif depth == 0 and t.text == ":" and question is not None:
-                colon = i
+        question, colon = _choice_split(run)
         if question is None or colon is None:
             return []
         found = []
@@ -323,8 +377,112 @@ class Scanner:
             found += branch
         return found
 
+    def _table_names(self):
+        """The names of the marked tables, file by file; with the names bound to one of them in the same file
+        (`for (const Row& row : kRows)`, `const Row& row = kRows[i];`), and, across files, the accessors
+        whose whole body returns from one (`const Row& row(int i) { return kRows[i]; }`)."""
+        local = {}
+        for path, source in self.files.items():
+            names = set()
+            code = source.code
+            for comment in (t for t in source.tokens if t.kind == "comment"):
+                m = _MARKER.match(comment.text)
+                if not m or m.group(3):
+                    continue
+                start = next((i for i, t in enumerate(code) if t.line > comment.line and t.text == "{"), None)
+                if start is None:
+                    continue
+                first = next((i for i, t in enumerate(code) if t.line > comment.line), start)
+                for i in range(first, start):
+                    if code[i].kind == "ident" and code[i + 1].text in ("[", "=", "{"):
+                        names.add(code[i].text)
+                        break
+            local[path] = names
+        accessors = set()
+        for path, source in self.files.items():
+            marks = (t for t in source.tokens if t.kind == "comment" and (_RUNTIME.match(t.text) or (
+                _MARKER.match(t.text) and _MARKER.match(t.text).group(3))))
+            for comment in marks:
+                code = source.code
+                at = next((i for i, t in enumerate(code) if t.line > comment.line and t.kind == "ident"
+                           and i + 1 < len(code) and code[i + 1].text == "("), None)
+                if at is not None:
+                    accessors.add(code[at].text)
+        for path, source in self.files.items():
+            marked = set().union(*(local[f] for f in self._scope(path)))
+            for name, _, start, end in _functions(source.code) if marked else ():
+                body = source.code[start + 1:end]
+                if body and body[0].text == "return" and sum(1 for t in body if t.text == ";") == 1 and \
+                        any(t.kind == "ident" and t.text in marked for t in body):
+                    accessors.add(name)
+        for path, source in self.files.items():
+            code = source.code
+            marked = set().union(*(local[f] for f in self._scope(path))) | accessors
+            bindings = []
+            for i, t in enumerate(code):
+                if t.kind != "ident" or i + 1 >= len(code) or code[i + 1].text not in ("=", ":"):
+                    continue
+                if code[i + 1].text == "=" and i + 2 < len(code) and code[i + 2].text == "=":
+                    continue
+                stop = ";" if code[i + 1].text == "=" else ")"
+                end = i + 2
+                while end < len(code) and code[end].text != stop and end - i < 32:
+                    end += 1
+                bindings.append((t.text, {x.text for x in code[i + 2:end] if x.kind == "ident"}))
+            # A name bound to one bound to a table reads that table too.
+            bound, grown = set(), True
+            while grown:
+                grown = False
+                for name, uses in bindings:
+                    if name not in bound and uses & (marked | bound):
+                        bound.add(name)
+                        grown = True
+            local[path] = local[path] | bound
+        return local, accessors
+
+    def _assigned(self, source, path, run, index):
+        """For a name, the texts of every assignment to it earlier in the function around the call, when each is a
+        literal, a named constant or a choice of them (`format = kUnreadable; if (x) format = kConvert;`)."""
+        name = _name(run)
+        if name is None or len(run) != 1:
+            return []
+        code = source.code
+        around = [(s, e) for _, _, s, e in _functions(code) if s <= index <= e]
+        if not around:
+            return []
+        start = max(s for s, _ in around)
+        found = []
+        for i in range(start, index):
+            if code[i].text != name or code[i + 1].text != "=" or code[i + 2].text == "=":
+                continue
+            end = i + 2
+            while end < index and code[end].text != ";":
+                end += 1
+            value = code[i + 2:end]
+            if len(value) == 1 and value[0].text == "nullptr":
+                continue
+            texts = self._branches(value, path)
+            if not texts:
+                return []
+            found += texts
+        return found
+
+    @staticmethod
+    def _looked_up(run, known):
+        return any(t.kind == "ident" and (t.text in known or t.text in BASE_CALLS or t.text in (LOOKUP, LOOKUP_PLURAL))
+                   and i + 1 < len(run) and run[i + 1].text == "(" for i, t in enumerate(run))
+
+    def _listed_elsewhere(self, source, path, run, line, tables):
+        """Whether a lookup of a variable reads a marked table, or says where its texts are listed."""
+        local, accessors = tables
+        marked = set().union(*(local[f] for f in self._scope(path))) | accessors
+        if any(t.kind == "ident" and t.text in marked for t in run):
+            return True
+        return any(t.kind == "comment" and t.line in (line, line - 1) and _FROM.match(t.text) for t in source.tokens)
+
     def collect(self, texts):
         self.find_wrappers()
+        tables = self._table_names()
         for path, source in self.files.items():
             known = self.wrappers_for(path)
             bodies = [(s, e, params) for name, params, s, e in _functions(source.code) if name in self.wrappers[path]]
@@ -337,10 +495,14 @@ class Scanner:
                 key_run = None
                 if name == LOOKUP or name == LOOKUP_PLURAL:
                     key_run = _hashed(args[0])
-                english = self._branches(english_run, path)
+                english = self._branches(english_run, path) or self._assigned(source, path, english_run, index)
+                if not english and self._looked_up(english_run, known):
+                    continue  # the text inside was looked up by its own call, listed where it stands
                 if not english:
-                    inside = any(s <= index <= e and _param_of(english_run) in params for s, e, params in bodies)
-                    if not inside:
+                    param = _param_of(english_run)
+                    inside = param is not None and any(s <= index <= e and param in params for s, e, params in bodies)
+                    line = source.code[index].line
+                    if not inside and not self._listed_elsewhere(source, path, english_run, line, tables):
                         texts.variable_sites.append(place)
                     continue
                 plural = self._literal(plural_run, path) if plural_run else None
@@ -357,6 +519,11 @@ class Scanner:
             if not m:
                 continue
             fields = [int(n) for n in re.findall(r"\d+", m.group(2))]
+            if m.group(3):
+                self._marked_calls(source, comment, fields, texts)
+                continue
+            if self._marked_macro(source, comment, fields, texts):
+                continue
             # The table is the first brace list below the marker.
             start = next((i for i, t in enumerate(code) if t.line > comment.line and t.text == "{"), None)
             if start is None:
@@ -382,9 +549,54 @@ class Scanner:
                             texts.add(t.text, t.text, place)
 
 
+    def _marked_macro(self, source, comment, fields, texts):
+        """A marker above `#define WORDS(X)`: each `X(...)` row of the list gives the cells the marker names."""
+        code = source.code
+        first = next((i for i, t in enumerate(code) if t.line > comment.line), None)
+        if first is None or first + 5 >= len(code) or [t.text for t in code[first:first + 4]] != \
+                ["#", "define", code[first + 2].text, "("] or code[first + 5].text != ")":
+            return False
+        row, end = code[first + 4].text, first + 6
+        last_line = code[first].line
+        while end < len(code):
+            on_line = [t for t in code[end:] if t.line == last_line]
+            if not on_line or on_line[-1].text != "\\":
+                break
+            last_line += 1
+        while end < len(code) and code[end].line <= last_line:
+            end += 1
+        for name, index, args in _calls(code[first + 6:end]):
+            if name != row:
+                continue
+            for n in fields:
+                literal = self._literal(args[n - 1], source.path) if 0 < n <= len(args) else None
+                if literal is not None:
+                    texts.add(literal.text, literal.text, f"{source.path}:{code[first].line}")
+        return True
+
+    def _marked_calls(self, source, comment, fields, texts):
+        """`texts at N in calls` above a function: the Nth argument of each of its calls in the file."""
+        code = source.code
+        at = next((i for i, t in enumerate(code) if t.line > comment.line and t.kind == "ident"
+                   and i + 1 < len(code) and code[i + 1].text == "("), None)
+        if at is None:
+            return
+        for name, index, args in _calls(code):
+            if name != code[at].text:
+                continue
+            for n in fields:
+                literal = self._literal(args[n - 1], source.path) if 0 < n <= len(args) else None
+                if literal is not None:
+                    texts.add(literal.text, literal.text, f"{source.path}:{code[index].line}")
+
+
 def scan(root, folders=("editor", "shells", "platform")):
     texts = Texts()
     Scanner(root, folders).collect(texts)
+    found, errors = data_texts(root)
+    for text, place in found:
+        texts.add(text, text, place)
+    texts.conflicts += errors
     return texts
 
 

@@ -237,6 +237,7 @@ void NewAssetView::layout() {
   const kit::Type labelType = kit::type(TypeRole::Label, density());
   float widest = 0;
   for (const char* word : {"Name", "Size", "Background", "Palette", "Tileset", "Cell Size", "Grid", "Made From"}) {
+    // tavlo-texts: from the list this loop walks, each text also a row's own label
     widest = std::max(widest, std::ceil(p.measure(labelType, localised(word)).width));
   }
   const float labelColumn =
@@ -297,6 +298,7 @@ float NewAssetView::layoutSegmented(const kit::Painter& p, float y, const char* 
   const char* rowLabel = localised(label);
   putItem(kItemLabel, left, p.baseline(labelType, y, y + rowH), controlX, rowLabel);
   std::vector<const char*> shown(count);
+  // tavlo-texts: from the callers' kTexts lists, each marked (the cell sizes are numbers)
   for (uint32_t i = 0; i < count; ++i) shown[i] = localised(texts[i]);
   std::vector<float> rects(4 * count);
   float x = controlX;
@@ -338,6 +340,7 @@ float NewAssetView::layoutPair(const kit::Painter& p, float y, const char* label
 
 float NewAssetView::layoutFontRows(const kit::Painter& p, float y) {
   static const char* const kKeys[] = {"builtin", "file"};
+  // tavlo-texts: every text
   static const char* const kTexts[] = {"Tavlo\u2019s Font", "A Font File"};
   y = layoutSegmented(p, y, "Made From", "newAsset.font", kCodeFont, kKeys, kTexts, 2, fontFromFile ? 1 : 0);
   const kit::Sizes& s = kit::sizes(density());
@@ -385,6 +388,7 @@ float NewAssetView::layoutImageRows(const kit::Painter& p, float y) {
   }
   y += m.presetHeight + gap + kPresetsBelow;
   static const char* const kKeys[] = {"transparent", "black", "white"};
+  // tavlo-texts: every text
   static const char* const kTexts[] = {"Transparent", "Black", "White"};
   y = layoutSegmented(p, y, "Background", "newAsset.background", kCodeBackground, kKeys, kTexts, 3, options.fill);
   const kit::Type labelType = kit::type(TypeRole::Label, density());

@@ -47,6 +47,7 @@ struct Mode {
 };
 
 // By mode number: web, Windows, share, project.
+// tavlo-texts: texts at 2, 4, 5
 constexpr Mode kModes[] = {
     {"export.mode.web", "Export Web", "export.row.web", "Web Build (.zip)", nullptr},
     {"export.mode.windows", "Export Windows", "export.row.windows", "Windows Build (.zip)",

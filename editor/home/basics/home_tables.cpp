@@ -49,6 +49,7 @@ constexpr const char* kIncludeCandidates[] = {"screens", "score", "health", "fol
 template <size_t N>
 std::string wordsFor(const Words (&table)[N], const std::string& key) {
   for (const Words& w : table) {
+    // tavlo-texts: from the word tables above, each marked
     if (key == w.key) return l10nLookup(l10nHash(w.english), w.english);
   }
   return {};

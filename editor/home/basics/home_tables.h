@@ -17,6 +17,7 @@ struct SizePreset {
 inline constexpr int32_t kCustomPreset = 13;
 
 // The 14 presets, "custom" (0 x 0) last.
+// tavlo-texts: listed at run time
 const SizePreset* sizePresets(uint32_t* count);
 // The first of the first 13 presets of that size, else the custom one.
 int32_t sizePresetFor(int32_t width, int32_t height);
@@ -29,6 +30,7 @@ struct SnippetGroup {
   const char* categories[kMaxGroupCategories];  // null after the last
 };
 
+// tavlo-texts: listed at run time
 const SnippetGroup* snippetGroups(uint32_t* count);
 // The group whose categories hold the text exactly; -1 for none or null.
 int32_t snippetGroupOf(const char* category);

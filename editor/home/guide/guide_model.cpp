@@ -48,6 +48,7 @@ std::string translated(const JsonValue* object, const char* key, const char* fal
   if (member == nullptr || member->type != JsonType::String) return fallback;
   const std::string_view text(member->text, member->length);
   const std::string bytes(text);
+  // tavlo-texts: from the starters' guide.json files, listed with the data files
   return l10nLookup(l10nHash(text), bytes.c_str());
 }
 

@@ -32,6 +32,7 @@ std::string sectionTitle(std::string_view title, const std::string& locale) {
   for (const std::string_view known : kKnownSections) {
     if (title == known) {
       const std::string english(title);
+      // tavlo-texts: from kKnownSections, marked above
       return l10nTextIn(locale.c_str(), english.c_str());
     }
   }

@@ -23,6 +23,7 @@ uint32_t HomeView::layoutBrowserItems(const kit::Painter& p, const char* heading
   for (size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
     if (group >= 0 && snippetGroupOf(item.group.c_str()) != group) continue;
+    // tavlo-texts: from the catalogue's descriptions, listed with the data files
     std::string caption = browserList == TVU_HOME_PROJECTS ? item.caption : tr(item.caption.c_str());
     if (!matches(item.title, query) && !matches(caption, query) &&
         !matches(item.caption, query)) {

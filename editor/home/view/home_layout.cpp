@@ -560,7 +560,7 @@ void HomeView::layoutPage(const kit::Painter& p) {
       if (count % 2 == 1) {
         const Item& item = games[0];
         const float h = layoutCard(p, 1, 1, 0, kPageLayer, true, m.margin, rowY, available, item.title,
-                                   tr(item.caption.c_str()), item.cover, item.flags, "home.game." + item.id, band,
+                                   tr(item.caption.c_str()), item.cover, item.flags, "home.game." + item.id, band,  // tavlo-texts: from the data files
                                    std::floor(available / 2));
         rowY += h + m.gap;
         i = 1;
@@ -571,7 +571,7 @@ void HomeView::layoutPage(const kit::Painter& p) {
           const Item& item = games[k];
           rowH = std::max(rowH, layoutCard(p, 1, 1, static_cast<uint32_t>(k), kPageLayer, true,
                                            m.margin + static_cast<float>(k - i) * (colW + m.gap), rowY, colW,
-                                           item.title, tr(item.caption.c_str()), item.cover, item.flags,
+                                           item.title, tr(item.caption.c_str()), item.cover, item.flags,  // tavlo-texts: from the data files
                                            "home.game." + item.id, band, 0));
         }
         rowY += rowH + m.gap;
@@ -582,7 +582,7 @@ void HomeView::layoutPage(const kit::Painter& p) {
         const Item& item = games[i];
         const float h = layoutCard(p, 1, 1, static_cast<uint32_t>(i), kPageLayer, true,
                                    m.margin + static_cast<float>(i) * pitch, rowTop, m.cardWidth, item.title,
-                                   tr(item.caption.c_str()), item.cover, item.flags, "home.game." + item.id, band, 0);
+                                   tr(item.caption.c_str()), item.cover, item.flags, "home.game." + item.id, band, 0);  // tavlo-texts: from the data files
         bottom = std::max(bottom, rowTop + h);
       }
     }

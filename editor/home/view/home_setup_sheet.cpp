@@ -179,6 +179,7 @@ float HomeView::layoutSetupDetail(const kit::Painter& p, int32_t container, floa
     words(kSheetLayer, gx0 + size + 6, p.baseline(bold, iy, iy + size + 4), bold, 0, tr("Guide"), &Theme::text, 0, 1);
     float sy = iy + size + 10;
     for (size_t i = 0; i < parsed->guideSteps.size(); ++i) {
+      // tavlo-texts: from the starters' guide steps, listed with the data files
       const std::string step = std::to_string(i + 1) + ". " + tr(parsed->guideSteps[i].c_str());
       sy += para(p, kSheetLayer, gx0, sy, ix1 - gx0, kit::type(kit::TypeRole::Caption, p.density), step, &Theme::text,
                  nullptr) +
@@ -186,8 +187,9 @@ float HomeView::layoutSetupDetail(const kit::Painter& p, int32_t container, floa
     }
     guideBottom = sy - 4;
   }
+  // tavlo-texts: from the starters' descriptions, listed with the data files
   const std::string about = parsed && !parsed->description.empty() ? tr(parsed->description.c_str())
-                                                                    : tr(item->caption.c_str());
+                                                                    : tr(item->caption.c_str());  // tavlo-texts: from the data files
   float y = iy + para(p, kSheetLayer, ix0, iy, leftRight - ix0, kit::type(kit::TypeRole::Body, p.density), about,
                       &Theme::text, nullptr) +
             8;

@@ -181,6 +181,7 @@ void HomeView::showWhatsNew(bool atLaunch) {
 
 std::string HomeView::starterTitle(const Item& item) const {
   if (item.id == kBlankStarter) return l10nLookup(l10nHash("Simple"), "Simple");
+  // tavlo-texts: from the starters' titles, listed with the data files
   return l10nLookup(l10nHash(item.title.c_str()), item.title.c_str());
 }
 

@@ -34,6 +34,7 @@ constexpr double kJustNow = 900;
 constexpr double kDay = 86400;
 constexpr int64_t kDaysAsDays = 30;
 
+// tavlo-texts: texts at 2, 3, 4, 5 in calls
 const char* platformWords(uint32_t platform, const char* mac, const char* pc, const char* ipad, const char* web) {
   if (platform == kPlatformWindows) return pc;
   if (platform == kPlatformIPad) return ipad;

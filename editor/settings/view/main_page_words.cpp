@@ -65,8 +65,10 @@ const char* addPacksWords() { return addPacks.text(); }
 const char* unreadableWords() { return unreadable.text(); }
 const char* untitledWords() { return untitled.text(); }
 
+// tavlo-texts: from the screen sizes, listed at run time
 const char* presetTitle(const home::SizePreset& preset) { return l10nLookup(l10nHash(preset.title), preset.title); }
 
+// tavlo-texts: from the palettes, listed at run time
 const char* paletteTitle(const pixel::Palette& palette) { return l10nLookup(l10nHash(palette.name), palette.name); }
 
 }  // namespace tvu::settings

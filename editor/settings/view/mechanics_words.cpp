@@ -6,6 +6,7 @@
 #include "editor/settings/view/pack_page_words.h"
 
 // The plain words, each written once: a literal and the function that looks it up.
+// tavlo-texts: texts at 2
 #define TVU_MECHANICS_WORDS(X)                                                                                        \
   X(mechanicsIntroWords,                                                                                              \
     "Ready-made game pieces in Tavlo Script. Each one is copied into your project as code you can read and change.") \
@@ -45,6 +46,7 @@
 namespace tvu::settings {
 namespace {
 
+// tavlo-texts: from the word list above, marked
 #define TVU_WORDS_LITERAL(name, english) L10nLiteral name##Literal = l10nLiteral(english);
 TVU_MECHANICS_WORDS(TVU_WORDS_LITERAL)
 #undef TVU_WORDS_LITERAL

@@ -5,6 +5,7 @@
 #include <vector>
 
 // The plain words, each written once: a literal and the function that looks it up.
+// tavlo-texts: texts at 2
 #define TVU_PAGE_WORDS(X) \
   X(packsIntroWords, "Ready-made assets for your games. A pack you add is listed in Files, under its title.") \
   X(noAssetPacksWords, "No asset packs are here yet.") \
@@ -47,6 +48,7 @@
 namespace tvu::settings {
 namespace {
 
+// tavlo-texts: from the word list above, marked
 #define TVU_WORDS_LITERAL(name, english) L10nLiteral name##Literal = l10nLiteral(english);
 TVU_PAGE_WORDS(TVU_WORDS_LITERAL)
 #undef TVU_WORDS_LITERAL

@@ -51,9 +51,9 @@ constexpr EditRow kCutRow = {7, "Cut", "ctrl+X"};
 
 L10nLiteral runLabel = l10nLiteral("Run");
 
-void draw(bool on, int n) {
+void draw(bool on, int n, const char* const* names) {
   std::fprintf(stderr, "draw: %d rows\n", n);
-  const char* fromAVariable = kTabs[n];
+  const char* fromAVariable = names[n];
   const char* hint = on ? "Esc Close" : "Escape closes";
   word(hint);
   json.key("title");
@@ -170,6 +170,101 @@ class ExtractorTest(unittest.TestCase):
             ''')
         texts = scan(root)
         self.assertEqual(sorted(texts.by_key), ["Back", "Open Recent"])
+
+    def test_a_lookup_of_a_marked_table_or_one_that_says_where_is_not_reported(self):
+        root = scratch()
+        self.addCleanup(shutil.rmtree, root)
+        write(root, "editor/demo/rows.h", "#pragma once\nstruct Row { const char* title; };\nconst Row& rowAt(int i);\n")
+        write(root, "editor/demo/rows.cpp", '''
+            #include "editor/demo/rows.h"
+            // tavlo-texts: texts at 1
+            constexpr Row kRows[] = {{"Open"}, {"Close"}};
+            const Row& rowAt(int i) { return kRows[i]; }
+            const char* word(const char* english) { return l10nLookup(l10nHash(english), english); }
+            void direct(int i) { word(kRows[i].title); }
+            void looped() { for (const Row& row : kRows) word(row.title); }
+            ''')
+        write(root, "editor/demo/panel.cpp", '''
+            #include "editor/demo/rows.h"
+            const char* word(const char* english) { return l10nLookup(l10nHash(english), english); }
+            void accessed(int i) { word(rowAt(i).title); }
+            void said(const char* name) {
+              // tavlo-texts: from the host, which lists its own texts
+              word(name);
+            }
+            void unknown(int i) { word(names[i]); }
+            void twice() { word(word("Run")); }
+            ''')
+        texts = scan(root)
+        self.assertEqual(sorted(texts.by_key), ["Close", "Open", "Run"])
+        self.assertEqual(texts.variable_sites, ["editor/demo/panel.cpp:9"])
+
+    def test_choices_lambdas_and_marked_calls_give_their_texts(self):
+        root = scratch()
+        self.addCleanup(shutil.rmtree, root)
+        write(root, "editor/demo/menu.cpp", '''
+            const char* word(const char* english) { return l10nLookup(l10nHash(english), english); }
+            // tavlo-texts: texts at 3 in calls
+            constexpr Key key(int type, const char* label, const char* title) { return {type, label, title}; }
+            constexpr Key kUndo = key(1, "\u21B6", "Undo");
+            void rows(int kind, bool can, const std::string& state) {
+              const char* title = kind == 1 ? "Convert to Folder" : kind == 2 ? "Convert to File" : "Save as Folder";
+              word(title);
+              const char* shown = state == "private" ? "Only Me" : "Anyone";
+              word(shown);
+              const auto answer = [&](bool ok, const char* why) { return ok ? "" : word(why); };
+              answer(can, "Nothing to undo");
+              key(2, "\u21B7", "Redo");
+            }
+            // tavlo-texts: texts at 2
+            #define WORDS(X) \\
+              X(intro, "Ready-made pieces.") \\
+              X(none, "None here yet.")
+            #define LITERAL(name, english) L10nLiteral name = l10nLiteral(english);
+            WORDS(LITERAL)
+            X(outside, "Not in the list");
+            ''')
+        texts = scan(root)
+        self.assertEqual(sorted(texts.by_key), ["Anyone", "Convert to File", "Convert to Folder", "None here yet.",
+                                                "Nothing to undo", "Only Me", "Ready-made pieces.", "Redo",
+                                                "Save as Folder", "Undo"])
+        self.assertEqual(len(texts.variable_sites), 1)  # the macro's own l10nLiteral(english)
+
+    def test_a_wrapper_is_known_through_headers_that_include_each_other(self):
+        # first.cpp reads the two headers first; second.cpp, read after it, must still see words.h through both.
+        root = scratch()
+        self.addCleanup(shutil.rmtree, root)
+        write(root, "editor/demo/a.h", '#pragma once\n#include "editor/demo/b.h"\n#include "editor/demo/words.h"\n')
+        write(root, "editor/demo/b.h", '#pragma once\n#include "editor/demo/a.h"\n')
+        write(root, "editor/demo/words.h", HEADER)
+        write(root, "editor/demo/first.cpp", '#include "editor/demo/a.h"\n')
+        write(root, "editor/demo/second.cpp", '#include "editor/demo/b.h"\nvoid f() { localised("Start Over"); }\n')
+        self.assertEqual(sorted(scan(root).by_key), ["Start Over"])
+
+    def test_an_unnamed_parameter_makes_no_wrapper(self):
+        root = scratch()
+        self.addCleanup(shutil.rmtree, root)
+        write(root, "editor/demo/view.cpp", '''
+            const char* word(const char* english) { return l10nLookup(l10nHash(english), english); }
+            bool activate(const Target& target, uint32_t) { word(rows[target.index].name); return true; }
+            void press(const Target& t) { activate(t, 1); }
+            ''')
+        self.assertEqual(scan(root).variable_sites, ["editor/demo/view.cpp:3"])
+
+    def test_texts_of_the_shipped_data_files_are_listed(self):
+        root = scratch()
+        self.addCleanup(shutil.rmtree, root)
+        write(root, "resources/Starters.json",
+              '[{"id": "StarterRunner", "title": "Runner", "description": "One button jumps.", "lines": 3,'
+              ' "guideSteps": ["Run your game", 4]}]')
+        write(root, "resources/starters/StarterRunner/guide.json",
+              '{"title": "Runner", "steps": [{"title": "Jump higher", "done": "run", "text": "Press **Run**."}]}')
+        write(root, "resources/Snippets.json", '[{"id": "SnippetRow", "title": "Spawn a row"')
+        texts = scan(root)
+        self.assertEqual(sorted(texts.by_key),
+                         ["Jump higher", "One button jumps.", "Press **Run**.", "Run your game", "Runner"])
+        self.assertEqual(len(texts.conflicts), 1)
+        self.assertIn("resources/Snippets.json", texts.conflicts[0])
 
     def test_runtime_tables_mark_texts_of_other_platforms(self):
         texts = Texts()
