@@ -85,8 +85,9 @@ void HomeWindow::show() {
   actions_->reload();
   SDL_Window* window = pane_->port().window();
   if (!visible()) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  // Restoring a window that is not minimised would map it again under the person's pointer.
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window);
   SDL_ShowWindow(window);
-  SDL_RestoreWindow(window);
   SDL_RaiseWindow(window);
   pane_->view().shown();
 }
