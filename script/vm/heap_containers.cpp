@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "script/vm/dict_int_keys.h"
 #include "script/vm/heap.h"
 
 namespace tavlo_script {
@@ -51,6 +52,7 @@ bool Heap::list_push(ListObj* list, Value value) {
 
 std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::uint64_t hash) {
   if (const StringObj* text = as_string(key)) return dict_find_text_slot(dict, text, hash);
+  if (key.tag == Tag::integer) return tavlo_script::dict_find_int_slot(dict, key, hash);
   if (!dict || !dict->entries || !dict->table) return kDictNoSlot;
   std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;

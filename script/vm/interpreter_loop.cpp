@@ -18,6 +18,7 @@
 #include "script/vm/ascii_classes.h"
 #include "script/vm/builtins.h"
 #include "script/vm/debug_views.h"
+#include "script/vm/dict_int_keys.h"
 #include "script/vm/library.h"
 #include "script/vm/method_ids.h"
 #include "script/vm/quickening.h"
@@ -232,6 +233,16 @@ inline void copy_value(Value* to, const Value& from) {
 // field names are what game code indexes most.
 inline bool find_text_key(const DictObj* dict, const StringObj* key, Value* out) {
   const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, string_hash(key));
+  if (slot == kDictNoSlot) return false;
+  *out = dict_entry_at(dict, slot).value;
+  return true;
+}
+
+// A dict lookup of any other key; an int key (a memo's, a cell id's) is probed
+// here without a call too.
+inline bool find_other_key(const DictObj* dict, const Value& key, Value* out) {
+  if (key.tag != Tag::integer) return Heap::dict_get(dict, key, out);
+  const std::uint32_t slot = dict_find_int_slot(dict, key, int_key_hash(key.i));
   if (slot == kDictNoSlot) return false;
   *out = dict_entry_at(dict, slot).value;
   return true;
@@ -647,6 +658,20 @@ op_store_global : {
     byte = static_cast<std::uint8_t>(op);                             \
     goto arithmetic;                                                  \
   } while (0)
+// L a; K k; modulo; K m; CMP; JF: `if n % 2 == 0`, the remainder never pushed.
+#define TAVLO_MODULO_JUMP(op)                                                             \
+  do {                                                                                    \
+    TAVLO_QUICK_ONLY();                                                                   \
+    Value rest;                                                                           \
+    Value truth;                                                                          \
+    if (quick_arithmetic<Opcode::modulo>(locals[ip[1]], Value::integer(static_cast<std::int8_t>(ip[3])), &rest) && \
+        quick_arithmetic<op>(rest, Value::integer(static_cast<std::int8_t>(ip[6])), &truth)) { \
+      ip += truth.b ? 11 : 11 + s16_at(ip + 9);                                           \
+      TAVLO_NEXT();                                                                       \
+    }                                                                                     \
+    TAVLO_PUSH(locals[ip[1]]);                                                            \
+    TAVLO_CONTINUE_WITH(2, load_small_int);                                               \
+  } while (0)
 // L a; L b; op; store_local c.
 #define TAVLO_LOCALS_STORE(op, name)                                  \
   do {                                                                \
@@ -730,7 +755,7 @@ q_local_local_index : {
     } else if (o->kind == ObjectKind::dict && !o->is_set()) {
       const StringObj* text = as_string(index);
       found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
-                   : Heap::dict_get(static_cast<DictObj*>(o), index, &item);
+                   : find_other_key(static_cast<const DictObj*>(o), index, &item);
     }
     if (found) {
       TAVLO_PUSH(item);
@@ -834,6 +859,10 @@ q_local_const_gt_jump:
   TAVLO_COMPARE_JUMP(Opcode::compare_gt, constants_[u16_at(ip + 3)], 5);
 q_local_const_ge_jump:
   TAVLO_COMPARE_JUMP(Opcode::compare_ge, constants_[u16_at(ip + 3)], 5);
+q_local_modulo_eq_jump:
+  TAVLO_MODULO_JUMP(Opcode::compare_eq);
+q_local_modulo_ne_jump:
+  TAVLO_MODULO_JUMP(Opcode::compare_ne);
 q_local_const_index : {
   TAVLO_QUICK_ONLY();
   // A record's field: local[constant] of a dict holding the key, or of a list
@@ -846,7 +875,7 @@ q_local_const_index : {
     if (o->kind == ObjectKind::dict && !o->is_set()) {
       const StringObj* text = as_string(index);
       found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
-                   : Heap::dict_get(static_cast<DictObj*>(o), index, &item);
+                   : find_other_key(static_cast<const DictObj*>(o), index, &item);
     } else if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
       const bool list = o->kind == ObjectKind::list;
       const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
@@ -1297,7 +1326,7 @@ op_load_index : {
   } else if (o->kind == ObjectKind::dict && !o->is_set()) {
     const StringObj* text = as_string(index);
     const bool found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
-                            : Heap::dict_get(static_cast<DictObj*>(o), index, &item);
+                            : find_other_key(static_cast<const DictObj*>(o), index, &item);
     if (!found) goto containers;
   } else if (o->kind == ObjectKind::string) {
     // One character of a text that is all ASCII: the shared string of that character.
@@ -1398,8 +1427,13 @@ op_compare_in:
 op_compare_not_in : {
   Object* o = object_of(sp[-1]);
   if (!o || o->kind != ObjectKind::dict) goto arithmetic;
-  Value ignored;
-  const bool found = Heap::dict_get(static_cast<DictObj*>(o), sp[-2], &ignored);
+  bool found;
+  if (sp[-2].tag == Tag::integer) {
+    found = dict_find_int_slot(static_cast<DictObj*>(o), sp[-2], int_key_hash(sp[-2].i)) != kDictNoSlot;
+  } else {
+    Value ignored;
+    found = Heap::dict_get(static_cast<DictObj*>(o), sp[-2], &ignored);
+  }
   const bool truth = *ip == static_cast<std::uint8_t>(Opcode::compare_in) ? found : !found;
   sp -= 2;
   ++ip;

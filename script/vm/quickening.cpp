@@ -60,6 +60,11 @@ std::uint8_t local_run(const Runs& runs, std::size_t at) {
       return static_cast<std::uint8_t>(quick(QuickOp::local_small_eq_jump) +
                                        (runs.at(third) - static_cast<std::uint8_t>(Opcode::compare_eq)));
     }
+    if (runs.follows(third, {Opcode::modulo, Opcode::load_small_int}) && runs.ordering_then_jump(third + 3)) {
+      const std::uint8_t comparison = runs.at(third + 3);
+      if (comparison == static_cast<std::uint8_t>(Opcode::compare_eq)) return quick(QuickOp::local_modulo_eq_jump);
+      if (comparison == static_cast<std::uint8_t>(Opcode::compare_ne)) return quick(QuickOp::local_modulo_ne_jump);
+    }
     if (runs.follows(third, {Opcode::add, Opcode::store_local}) && runs.at(third + 2) == runs.at(at + 1)) {
       return quick(QuickOp::local_add_small_store);
     }

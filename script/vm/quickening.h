@@ -61,7 +61,9 @@ namespace tavlo_script {
   X(local_const_gt_jump,    191)                                                                   \
   X(local_const_ge_jump,    192)                                                                   \
   X(local_small_index,      193) /* L c; K k; load_index        (an item by its place)           */ \
-  X(local_small_store_index, 194) /* L c; K k; store_index      (the value already pushed)       */
+  X(local_small_store_index, 194) /* L c; K k; store_index      (the value already pushed)       */ \
+  X(local_modulo_eq_jump,   195) /* L a; K k; modulo; K m; compare_eq; JF  (a parity or a turn)   */ \
+  X(local_modulo_ne_jump,   196) /* L a; K k; modulo; K m; compare_ne; JF                        */
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "script/front/symbol_table.h"
+#include "script/vm/dict_int_keys.h"
 #include "script/vm/heap.h"
 #include "script/vm/library.h"
 #include "script/vm/walk_stack.h"
@@ -237,6 +238,8 @@ Equality values_equal_checked(const Value& a, const Value& b) {
 }
 
 std::uint64_t hash_value(const Value& v) {
+  // An int, the usual key, without the calls of the general path.
+  if (v.tag == Tag::integer) return int_key_hash(v.i);
   const TupleObj* root = as_tuple(v);
   if (!root) return hash_leaf(v);
   // A flat tuple, the usual key (a grid cell, a pair of ids), without the walk.

@@ -22,7 +22,7 @@ constexpr Command kCommands[] = {
     {"interface", tavlo_tool::interface_command, "interface FILE"},
     {"check", tavlo_tool::check_command, "check FILE... [--target VERSION] [--mechanic MODULE]..."},
     {"language", tavlo_tool::language_command, "language"},
-    {"run", tavlo_tool::run_command, "run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames] [--no-quicken]"},
+    {"run", tavlo_tool::run_command, "run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames] [--no-quicken] [--count-bytecodes]"},
 };
 
 int usage() {

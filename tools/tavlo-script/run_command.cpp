@@ -20,7 +20,7 @@ using namespace tavlo_script;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tavlo-script run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames] [--no-quicken]\n";
+    "usage: tavlo-script run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames] [--no-quicken] [--count-bytecodes]\n";
 // The frame region grows in chunks of this size, as in the game runtime.
 constexpr std::uint64_t kFrameChunk = 1 << 20;
 
@@ -35,6 +35,7 @@ struct RunOptions {
   bool verify_heap = false;
   bool poison_frames = false;
   bool quicken = true;
+  bool count_bytecodes = false;
 };
 
 std::optional<CallSpec> read_call(const std::string& text) {
@@ -62,6 +63,8 @@ std::optional<RunOptions> read_options(const Arguments& args) {
       options.poison_frames = true;
     } else if (arg == "--no-quicken") {
       options.quicken = false;
+    } else if (arg == "--count-bytecodes") {
+      options.count_bytecodes = true;
     } else if (arg == "--call") {
       if (i + 1 == args.size()) return std::nullopt;
       std::optional<CallSpec> call = read_call(args[++i]);
@@ -135,6 +138,9 @@ int run_command(const Arguments& args) {
   VM vm(module, kFrameChunk);
   vm.heap().set_poison_frames(options->poison_frames);
   vm.quickening = options->quicken;
+  // Counting runs the plain code one instruction at a time, as the profiler does:
+  // the count is of the program's own instructions, whatever quickening would do.
+  vm.profiling = options->count_bytecodes;
   std::uint64_t tick = 1;
   // The first tick runs every module body in package order, each a call of its own.
   for (std::uint32_t body : module.module_bodies) {
@@ -147,6 +153,9 @@ int run_command(const Arguments& args) {
       if (!finish_run(vm, vm.call(call.name, {}))) return 1;
       if (!end_tick(vm, *options, tick)) return 1;
     }
+  }
+  if (options->count_bytecodes) {
+    std::fprintf(stderr, "bytecodes: %llu\n", static_cast<unsigned long long>(vm.profile.instructions));
   }
   return 0;
 }

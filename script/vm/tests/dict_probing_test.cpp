@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "script/vm/dict_int_keys.h"
 #include "script/vm/heap.h"
 #include "script/vm/heap_check.h"
 
@@ -193,6 +194,17 @@ TEST_F(DictProbingTest, CrowdedKeySetsBehaveAsThePlainModel) {
       }
     }
   }
+}
+
+// The in-line int hash must agree with the value hash that bools and floats use,
+// or 1, True and 1.0 would be three keys.
+TEST(DictIntKeys, IntHashAgreesWithTheValueHash) {
+  for (std::int64_t n : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{1} << 40, INT64_MIN, INT64_MAX}) {
+    EXPECT_EQ(int_key_hash(n), Value::integer(n).hash()) << n;
+    EXPECT_EQ(hash_value(Value::integer(n)), Value::integer(n).hash()) << n;
+  }
+  EXPECT_EQ(int_key_hash(1), Value::boolean(true).hash());
+  EXPECT_EQ(int_key_hash(-3), Value::number(-3.0).hash());
 }
 
 }  // namespace

@@ -261,6 +261,24 @@ const Case kCases[] = {
     {"appends to a lasting list", "keep = []\ndef f():\n    row = [1, 2]\n    keep.append(row)\n"
      "    keep.append({'k': [3]})\n    row.append(9)\n    return keep, row, keep.append(0)\n",
      "([[1, 2], {'k': [3]}, 0], [1, 2, 9], None)"},
+    // Floor remainders of negative ints, a float, a divisor of zero or a negative
+    // one, and both branches of == and != each way.
+    {"remainders compared and jumped on",
+     "def f():\n    out = []\n    for n in (-7, -6, 0, 5, 6, 2.5, True):\n        if n % 2 == 0:\n            out.append('e')\n"
+     "        if n % 3 != 1:\n            out.append('n')\n        else:\n            out.append('o')\n"
+     "        if n % -4 == -3:\n            out.append('m')\n    return ''.join(out)\n",
+     "'nmenennmennom'"},
+    {"a remainder by zero before a jump", "def f():\n    n = 4\n    if n % 0 == 0:\n        return 1\n    return 2\n",
+     "ZeroDivisionError: division by zero"},
+    // An int key finds a bool or a float stored under an equal value, and tells
+    // apart ints whose hashes agree in their low bits.
+    {"int keys against bools, floats and crowded ints",
+     "memo = {True: 't', 2.0: 'f', -1: 'm'}\ndef f():\n    d = {0: 'z', 1 << 40: 'big', 3.5: 'h'}\n"
+     "    for k in range(0, 1 << 14, 1 << 10):\n        memo[k] = k\n    out = []\n    for k in (1, 2, -1, 3, 1 << 40, 0, 1024):\n"
+     "        out.append((k in memo, k not in d, memo.get(k), d.get(k)))\n"
+     "    return out, memo[1], memo[2], d[1 << 40], len(memo)\n",
+     "([(True, True, 't', None), (True, True, 'f', None), (True, True, 'm', None), (False, True, None, None), "
+     "(False, False, None, 'big'), (True, False, 0, 'z'), (True, True, 1024, None)], 't', 'f', 'big', 19)"},
 };
 
 TEST(FastPaths, GiveWhatTheInstructionByInstructionRunGives) {

@@ -99,6 +99,28 @@ TEST(Quickening, MarksItemsReadAndWrittenBySmallInts) {
   EXPECT_EQ(marks, expected);
 }
 
+TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
+  Compiled c;
+  compile(c, "def f(n):\n    if n % 2 == 0:\n        n = 1\n    if n % 3 != 1:\n        n = 2\n    if n % 3 < 1:\n        n = 3\n"
+             "    return n\n");
+  const std::uint32_t f = function_named(c.module, "f");
+  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
+  const std::vector<std::uint8_t> quick = quicken(c.module, f);
+  ASSERT_EQ(quick.size(), plain.size());
+  std::vector<std::uint8_t> marks;
+  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
+    if (quick[at] != plain[at]) marks.push_back(quick[at]);
+  }
+  // Only == and != take the remainder's run; an ordering leaves the plain load.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::local_modulo_eq_jump),
+      byte_of(QuickOp::local_modulo_ne_jump),
+      byte_of(QuickOp::local),
+      byte_of(QuickOp::local),
+  };
+  EXPECT_EQ(marks, expected);
+}
+
 TEST(Quickening, LeavesCodeTheVerifierRefusesAsItIs) {
   Compiled c;
   compile(c, "def f(a, b):\n    if a < b:\n        return a\n    return b\n");

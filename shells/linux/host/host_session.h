@@ -107,6 +107,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   HostSession& operator=(const HostSession&) = delete;
 
   TVUGame* game() const { return host_->game(); }
+  // The loop the session's timers and posted work run on.
+  MainLoop& loop() const { return loop_; }
   TVUChrome* chrome() const { return chrome_; }
   TVUAutosave* autosave() const { return autosave_; }
   std::uint32_t platform() const { return platform_; }

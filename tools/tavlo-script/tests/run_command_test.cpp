@@ -119,5 +119,33 @@ TEST(RunCommand, ManyTicksKeepTheHeapSound) {
   EXPECT_EQ(run.err, "");
 }
 
+// Each tick of the same work adds the same count, quickened code or not, and the
+// program prints what it prints without counting.
+TEST(RunCommand, CountedBytecodesGrowByTheSameAmountEachTick) {
+  std::string game = write_temp("counted.py",
+                                "total = 0\n"
+                                "def tick():\n"
+                                "    global total\n"
+                                "    for i in range(10):\n"
+                                "        if i % 3 == 0:\n"
+                                "            total += i\n"
+                                "    print(total, end=' ')\n");
+  auto count = [&](int ticks, const char* extra) -> long long {
+    ToolRun run = run_tool_apart("run " + game + " --call counted.tick:" + std::to_string(ticks) +
+                                     " --count-bytecodes" + extra,
+                                 "counted");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 3), "18 ");
+    const std::string prefix = "bytecodes: ";
+    EXPECT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+    return run.err.rfind(prefix, 0) == 0 ? std::stoll(run.err.substr(prefix.size())) : -1;
+  };
+  const long long one = count(1, "");
+  const long long two = count(2, "");
+  const long long three = count(3, " --no-quicken");
+  EXPECT_GT(two, one);
+  EXPECT_EQ(three - two, two - one);
+}
+
 }  // namespace
 }  // namespace tavlo_tool_test

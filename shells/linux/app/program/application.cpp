@@ -26,7 +26,9 @@
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/window/app_windows.h"
+#include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/project_window.h"
+#include "shells/linux/host/host_import.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
 #include "shells/linux/host/host_session.h"
@@ -128,11 +130,17 @@ class Editor {
     tavlo_app::ProjectWindow* shown = window.get();
     windows_.add(shown);
     open_.push_back(std::move(window));
-    session->onCommand = [this, shown](const std::string& command, const auto&) {
+    session->onCommand = [this, shown](const std::string& command, const std::optional<tavlo_host::HostSession::Pane>& pane) {
       // The home window's part comes first (the save sheet of a project without a place).
       if (homeCommand && homeCommand(shown->session(), command)) return;
+      // The pane the command came from takes its edit and clipboard commands next.
+      if (shown->session().paneCommand(command, pane, tavlo_app::SdlPasteboard::shared())) {
+        shown->view().forceFrame = true;
+        return;
+      }
       perform(*shown, command);
     };
+    shown->view().onDropFiles = [this, shown](const std::vector<std::string>& paths) { importDropped(*shown, paths); };
     shown->onClose = [this, shown] { closeWindow(*shown); };
     session->onOpenURL = [this](const std::string& link) { services_.openLink(link); };
     if (arguments_.screenshot.has_value() && open_.size() == 1) prepareScreenshot(*shown);
@@ -179,6 +187,14 @@ class Editor {
       services_.beep(window.port().window());
     }
     window.view().forceFrame = true;
+  }
+
+  // Files dropped on a window go into its project; what was refused is told in one alert.
+  void importDropped(tavlo_app::ProjectWindow& window, const std::vector<std::string>& paths) {
+    const auto result = window.session().importFiles(tavlo_host::HostImport::read(paths));
+    window.view().forceFrame = true;
+    if (result.report.empty()) return;
+    services_.alert(window.port().window(), tavlo_host::HostImport::Result::title(), result.report, {tvu_words("OK")});
   }
 
   // The editor is active while one of its windows has focus; leaving it saves.
@@ -369,6 +385,10 @@ int runEditor(const Arguments& arguments) {
   {
     const char* answers = std::getenv("TAVLO_SCRIPTED_ANSWERS");
     DesktopServices services(answers != nullptr ? std::optional<std::string>(answers) : std::nullopt, std::cerr);
+    if (services.scripted()) {
+      tavlo_app::ColourPanel::shared().setAsker(tavlo_app::scriptedColourAsker(
+          [&services] { return services.nextAnswer(); }, [&services](const std::string& line) { services.note(line); }));
+    }
     Editor editor(arguments, loop, *system, defaults, services);
     // The home window and the places every home flow shares.
     tavlo_host::ShellPlaces shellPlaces(places, tavlo_host::HostPlaces::sandboxed(environment), defaults);
@@ -422,6 +442,8 @@ int runEditor(const Arguments& arguments) {
     }
     loop.run();
     status = std::max(editor.status(), homeStatus);
+    // The script's answers end with the run.
+    tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
   }
   // The last changes of the preferences and the window's layout reach the disk.
   prefs.poll();

@@ -17,17 +17,24 @@ DesktopServices::DesktopServices(std::optional<std::string> answersFile, std::os
   if (!answersFile.has_value()) return;
   scripted_ = true;
   std::ifstream in(*answersFile);
-  for (std::string line; std::getline(in, line);) {
-    int number = 1;
-    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
-    answers_.push_back(error == std::errc() && end == line.data() + line.size() && number >= 1 ? number : 1);
-  }
+  for (std::string line; std::getline(in, line);) answers_.push_back(line);
 }
+
+std::optional<std::string> DesktopServices::nextAnswer() {
+  if (next_ >= answers_.size()) return std::nullopt;
+  return answers_[next_++];
+}
+
+void DesktopServices::note(const std::string& line) { log_ << line << '\n' << std::flush; }
 
 int DesktopServices::alert(SDL_Window* parent, const std::string& message, const std::string& info,
                            const std::vector<std::string>& buttons) {
   if (scripted_) {
-    int chosen = next_ < answers_.size() ? answers_[next_++] : 1;
+    int chosen = 1;
+    if (const auto line = nextAnswer()) {
+      const auto [end, error] = std::from_chars(line->data(), line->data() + line->size(), chosen);
+      if (error != std::errc() || end != line->data() + line->size() || chosen < 1) chosen = 1;
+    }
     if (chosen > static_cast<int>(buttons.size())) chosen = 1;
     std::string titles;
     for (const std::string& title : buttons) titles += (titles.empty() ? "" : "|") + title;

@@ -2,7 +2,8 @@
 // window), the bell and opening links (xdg-open). With TAVLO_SCRIPTED_ANSWERS
 // naming a file, tests answer the alerts instead: each takes its button number
 // from the file's next line (the first button when none is left), and alerts,
-// bells and links are written to standard error, none of them shown.
+// bells and links are written to standard error, none of them shown. Other
+// questions (the colour chooser's) take their answer lines in the same turn.
 #pragma once
 
 #include <SDL2/SDL_video.h>
@@ -27,10 +28,14 @@ class DesktopServices {
   void openLink(const std::string& url);
 
   bool scripted() const { return scripted_; }
+  // The script's next line, for a question other than an alert; none when none is left.
+  std::optional<std::string> nextAnswer();
+  // Writes a line of the script's log.
+  void note(const std::string& line);
 
  private:
   bool scripted_ = false;
-  std::vector<int> answers_;
+  std::vector<std::string> answers_;
   std::size_t next_ = 0;
   std::ostream& log_;
 };

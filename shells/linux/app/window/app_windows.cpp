@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "shells/linux/app/window/host_pasteboard.h"
+
 namespace tavlo_app {
 
 int displayRefreshRate() {
@@ -23,6 +25,10 @@ std::uint32_t eventWindow(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return event.button.windowID;
     case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE: return event.drop.windowID;
     default: return 0;
   }
 }
@@ -56,11 +62,18 @@ void AppWindows::tick() {
 }
 
 bool AppWindows::route(const SDL_Event& event) {
+  if (event.type == SDL_CLIPBOARDUPDATE) {
+    SdlPasteboard::shared().clipboardUpdated();
+    return true;
+  }
   const std::uint32_t id = eventWindow(event);
   ShellWindow* window = id != 0 ? find(id) : nullptr;
-  if (window == nullptr) return false;
-  window->handle(event, clock_.at(event.common.timestamp));
-  return true;
+  if (window != nullptr) window->handle(event, clock_.at(event.common.timestamp));
+  // A dropped file's or text's name is the receiver's to free.
+  if ((event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) && event.drop.file != nullptr) {
+    SDL_free(event.drop.file);
+  }
+  return window != nullptr;
 }
 
 }  // namespace tavlo_app

@@ -18,9 +18,27 @@ constexpr int kHitWindow = 1;
 
 }  // namespace
 
-ChromeView::ChromeView(std::shared_ptr<tavlo_host::HostSession> session, WindowPort& port)
-    : session_(std::move(session)), port_(port) {
+namespace {
+
+TVUPlatform measurerOf(const tavlo_host::HostSession& session) {
+  return session.fonts() != nullptr ? session.fonts()->measurer() : TVUPlatform{};
+}
+
+}  // namespace
+
+ChromeView::ChromeView(std::shared_ptr<tavlo_host::HostSession> session, WindowPort& port, SdlPasteboard* board,
+                       ColourPanel* colours)
+    : session_(std::move(session)), port_(port), board_(board != nullptr ? *board : SdlPasteboard::shared()),
+      colours_(colours != nullptr ? *colours : ColourPanel::shared()), overlay_(port, measurerOf(*session_), board_) {
+  requests_ = std::make_unique<ChromeRequests>(*this, *session_, overlay_, board_, colours_);
   updateScale();
+}
+
+ChromeView::~ChromeView() {
+  alive_.reset();
+  // The views' answers must not outlive the window they belong to.
+  requests_.reset();
+  overlay_.dropField();
 }
 
 TVUViewHandle* ChromeView::focusedView() const {
@@ -37,6 +55,7 @@ void ChromeView::updateScale() {
   port_.drawableSize(pixelsWide, pixelsHigh);
   scale_ = width > 0 && pixelsWide > 0 ? static_cast<double>(pixelsWide) / width : 1.0;
   session_->setScale(scale_);
+  if (overlayRenderer_ != nullptr) overlayRenderer_->setScale(scale_);
   if (width != width_ || height != height_) {
     width_ = width;
     height_ = height;
@@ -61,13 +80,21 @@ void ChromeView::step(double time) {
   TVUGame* game = session.game();
   if (tvu_game_state(game) == kGameRunning) gamepads.poll(game, port_.focused());
   if (session.previewWork()) forceFrame = true;
+  colours_.poll();
   if (onPreviewFrame) onPreviewFrame();
+  if (overlay_.needsFrame()) forceFrame = true;
   if (width_ <= 0 || height_ <= 0) return;
   if (!forceFrame && !session.needsFrame(time)) return;
   forceFrame = false;
   const auto composite = session.compose(time, 0);
   if (!composite.has_value()) return;
-  if (!tavlo_render::Renderer::drawParts(composite->parts, port_.surface(), scale_)) forceFrame = true;
+  requests_->answer(composite->chromeFrame, composite->paneFrames);
+  std::vector<tavlo_render::Renderer::Part> parts = composite->parts;
+  if (overlayRenderer_ == nullptr && (overlay_.popupOpen() || overlay_.field() != nullptr)) {
+    overlayRenderer_ = session.newRenderer();
+  }
+  overlay_.addParts(parts, overlayRenderer_.get(), static_cast<float>(width_), static_cast<float>(height_));
+  if (!tavlo_render::Renderer::drawParts(parts, port_.surface(), scale_)) forceFrame = true;
   if (composite->chromeFrame != nullptr && composite->chromeFrame->cursor != currentCursor_) {
     currentCursor_ = composite->chromeFrame->cursor;
     port_.setCursor(currentCursor_);
@@ -87,6 +114,19 @@ bool ChromeView::sendRecord(const TVUEvent& record) {
 }
 
 bool ChromeView::handleEvent(const SDL_Event& event, double time) {
+  if (isDropEvent(event)) {
+    auto paths = drops_.take(event);
+    if (paths.has_value()) {
+      requests_->post([alive = std::weak_ptr<bool>(alive_), this, paths = std::move(*paths)] {
+        if (alive.lock() != nullptr && onDropFiles) onDropFiles(paths);
+      });
+    }
+    return true;
+  }
+  const RequestOverlay::Took took = overlay_.handle(event);
+  if (overlay_.needsFrame()) forceFrame = true;
+  if (took != RequestOverlay::Took::No) updateInputKey();
+  if (took == RequestOverlay::Took::Yes) return true;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: return key(event.key, time);
@@ -156,6 +196,11 @@ void ChromeView::marked(const SDL_TextEditingEvent& editing) {
 }
 
 void ChromeView::updateInputKey() {
+  // The shell's own field takes the typing while it is open.
+  if (overlay_.holdsTextInput()) {
+    port_.setTextInput(true);
+    return;
+  }
   const auto pane = session_->focusedPane();
   TVUViewHandle* view = pane.has_value() ? pane->view : nullptr;
   port_.setTextInput(takesText(view));

@@ -14,6 +14,10 @@
 #include <string>
 
 #include "editor/capi/tvu.h"
+#include "shells/linux/app/window/file_drops.h"
+#include "shells/linux/app/window/host_pasteboard.h"
+#include "shells/linux/app/window/request_overlay.h"
+#include "shells/linux/app/window/view_requests.h"
 #include "shells/linux/app/window/window_port.h"
 #include "shells/linux/host/host_gamepads.h"
 #include "shells/linux/host/host_session.h"
@@ -22,7 +26,10 @@ namespace tavlo_app {
 
 class ChromeView {
  public:
-  ChromeView(std::shared_ptr<tavlo_host::HostSession> session, WindowPort& port);
+  // `board` is the process's pasteboard unless given; `colours` the process's colour panel.
+  ChromeView(std::shared_ptr<tavlo_host::HostSession> session, WindowPort& port, SdlPasteboard* board = nullptr,
+             ColourPanel* colours = nullptr);
+  ~ChromeView();
   ChromeView(const ChromeView&) = delete;
   ChromeView& operator=(const ChromeView&) = delete;
 
@@ -45,6 +52,12 @@ class ChromeView {
   // The next tick composes and draws even when the core asks for no frame.
   bool forceFrame = true;
   tavlo_host::HostGamepads gamepads;
+  // The popup menu and text field the views asked for, and where the other requests go.
+  RequestOverlay& overlay() { return overlay_; }
+  SdlPasteboard& pasteboard() { return board_; }
+  ChromeRequests& requests() { return *requests_; }
+  // Files dropped on the window, in order; called once per drop, after the event.
+  std::function<void(const std::vector<std::string>& paths)> onDropFiles;
   // Called once a tick, after the preview's work.
   std::function<void()> onPreviewFrame;
 
@@ -59,6 +72,13 @@ class ChromeView {
 
   std::shared_ptr<tavlo_host::HostSession> session_;
   WindowPort& port_;
+  SdlPasteboard& board_;
+  ColourPanel& colours_;
+  RequestOverlay overlay_;
+  FileDrops drops_;
+  std::unique_ptr<ChromeRequests> requests_;
+  std::unique_ptr<tavlo_render::Renderer> overlayRenderer_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // held weakly by posted work
   double scale_ = 1.0;
   int width_ = 0;  // the size the window root last took, in points
   int height_ = 0;

@@ -17,7 +17,7 @@ constexpr std::uint32_t kScopeOther = 2;
 }  // namespace
 
 std::unique_ptr<PaneView> PaneView::create(std::uint32_t kind, std::shared_ptr<tavlo_render::FontSet> fonts,
-                                           tavlo_gpu::Device& device, WindowPort& port) {
+                                           tavlo_gpu::Device& device, WindowPort& port, SdlPasteboard* board) {
   std::string error;
   auto renderer = tavlo_render::Renderer::create(device, 1.0, fonts, error);
   if (renderer == nullptr) return nullptr;
@@ -38,16 +38,22 @@ std::unique_ptr<PaneView> PaneView::create(std::uint32_t kind, std::shared_ptr<t
     if (texture == nullptr) return std::nullopt;
     return *texture;
   });
-  return std::unique_ptr<PaneView>(new PaneView(kind, view, std::move(renderer), std::move(fonts), port));
+  return std::unique_ptr<PaneView>(new PaneView(kind, view, std::move(renderer), std::move(fonts), device, port,
+                                                board != nullptr ? *board : SdlPasteboard::shared()));
 }
 
 PaneView::PaneView(std::uint32_t kind, TVUViewHandle* view, std::unique_ptr<tavlo_render::Renderer> renderer,
-                   std::shared_ptr<tavlo_render::FontSet> fonts, WindowPort& port)
-    : kind_(kind), view_(view), fonts_(std::move(fonts)), renderer_(std::move(renderer)), port_(port) {
+                   std::shared_ptr<tavlo_render::FontSet> fonts, tavlo_gpu::Device& device, WindowPort& port,
+                   SdlPasteboard& board)
+    : kind_(kind), view_(view), fonts_(std::move(fonts)), renderer_(std::move(renderer)), device_(device),
+      port_(port), overlay_(port, fonts_ != nullptr ? fonts_->measurer() : TVUPlatform{}, board),
+      requests_(view, kind, overlay_) {
   updateScale();
 }
 
 PaneView::~PaneView() {
+  overlay_.dropField();
+  overlayRenderer_.reset();
   renderer_.reset();
   tvu_view_destroy(view_);
 }
@@ -60,7 +66,10 @@ void PaneView::updateScale() {
   int pixelsHigh = 0;
   port_.drawableSize(pixelsWide, pixelsHigh);
   const double scale = width > 0 && pixelsWide > 0 ? static_cast<double>(pixelsWide) / width : 1.0;
-  if (scale != scale_) renderer_->setScale(scale);
+  if (scale != scale_) {
+    renderer_->setScale(scale);
+    if (overlayRenderer_ != nullptr) overlayRenderer_->setScale(scale);
+  }
   scale_ = scale;
   width_ = width;
   height_ = height;
@@ -70,19 +79,25 @@ void PaneView::updateScale() {
 void PaneView::setFocused(bool focused) { tvu_view_set_focused(view_, focused ? 1 : 0); }
 
 bool PaneView::step(double time) {
+  if (!deferred_.empty()) {
+    const auto work = std::move(deferred_);
+    deferred_.clear();
+    for (const auto& task : work) task();
+  }
   const bool visible = port_.shown();
   const double wake = kind_ == TVU_VIEW_CODE ? tvu_view_wake_time(view_) : 0.0;
   const bool woken = wake > 0 && wake <= time;
-  if (!tvu_view_needs_frame(view_) && !woken && !(unshownFrame && visible)) return false;
+  if (!tvu_view_needs_frame(view_) && !woken && !(unshownFrame && visible) && !overlay_.needsFrame()) return false;
   if (width_ <= 0 || height_ <= 0) return false;
   const TVUFrame* frame = tvu_view_frame(view_, time);
   if (frame == nullptr) return false;
-  const bool drawn = renderer_->draw(*frame, port_.surface(), scale_);
-  unshownFrame = !(visible && drawn);
   if (frame->cursor != currentCursor_) {
     currentCursor_ = frame->cursor;
     port_.setCursor(currentCursor_);
   }
+  requests_.answer(*frame, post ? post : [this](std::function<void()> work) { deferred_.push_back(std::move(work)); });
+  const bool drawn = draw(*frame);
+  unshownFrame = !(visible && drawn);
   checkInput();
   if (fitsSheetWindow && onFitHeight) {
     const auto height = sheetFit(tvu_view_sheet_height(view_), static_cast<float>(height_));
@@ -91,7 +106,26 @@ bool PaneView::step(double time) {
   return drawn;
 }
 
+bool PaneView::draw(const TVUFrame& frame) {
+  if (!overlay_.popupOpen() && overlay_.field() == nullptr) {
+    std::vector<tavlo_render::Renderer::Part> none;
+    overlay_.addParts(none, nullptr, 0, 0);
+    return renderer_->draw(frame, port_.surface(), scale_);
+  }
+  if (overlayRenderer_ == nullptr) {
+    std::string error;
+    overlayRenderer_ = tavlo_render::Renderer::create(device_, scale_, fonts_, error);
+  }
+  std::vector<tavlo_render::Renderer::Part> parts{{renderer_.get(), &frame, 0, 0, false}};
+  overlay_.addParts(parts, overlayRenderer_.get(), static_cast<float>(width_), static_cast<float>(height_));
+  return tavlo_render::Renderer::drawParts(parts, port_.surface(), scale_);
+}
+
 void PaneView::checkInput() {
+  if (overlay_.holdsTextInput()) {
+    port_.setTextInput(true);
+    return;
+  }
   port_.setTextInput(takesText(view_));
   const TVUTextInput* input = tvu_view_text_input(view_);
   if (input->generation == inputGeneration_) return;
@@ -100,6 +134,9 @@ void PaneView::checkInput() {
 }
 
 bool PaneView::handleEvent(const SDL_Event& event, double time) {
+  const RequestOverlay::Took took = overlay_.handle(event);
+  if (took != RequestOverlay::Took::No) checkInput();
+  if (took == RequestOverlay::Took::Yes) return true;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: return key(event.key, time);

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "editor/capi/tvu.h"
+#include "shells/linux/app/window/request_overlay.h"
+#include "shells/linux/app/window/view_requests.h"
 #include "shells/linux/app/window/window_port.h"
 #include "shells/linux/render/font_set.h"
 #include "shells/linux/render/renderer.h"
@@ -23,7 +25,8 @@ class PaneView {
   // A pane view of a core view kind, measuring and drawing with the process's
   // fonts; null when its renderer cannot be made or the core has no such view.
   static std::unique_ptr<PaneView> create(std::uint32_t kind, std::shared_ptr<tavlo_render::FontSet> fonts,
-                                          tavlo_gpu::Device& device, WindowPort& port);
+                                          tavlo_gpu::Device& device, WindowPort& port,
+                                          SdlPasteboard* board = nullptr);
   ~PaneView();
   PaneView(const PaneView&) = delete;
   PaneView& operator=(const PaneView&) = delete;
@@ -52,10 +55,17 @@ class PaneView {
   // enabled now, and carrying it out.
   std::function<bool(const std::string& command)> validateCommand;
   std::function<void(const std::string& command)> performCommand;
+  // The view's go-to and open requests (`onGoTo`, `onOpen`, and the open request's kind and target).
+  PaneRequests& requests() { return requests_; }
+  RequestOverlay& overlay() { return overlay_; }
+  // Runs work after the frame that asked for it; without it, at the start of the next tick.
+  std::function<void(std::function<void()>)> post;
 
  private:
   PaneView(std::uint32_t kind, TVUViewHandle* view, std::unique_ptr<tavlo_render::Renderer> renderer,
-           std::shared_ptr<tavlo_render::FontSet> fonts, WindowPort& port);
+           std::shared_ptr<tavlo_render::FontSet> fonts, tavlo_gpu::Device& device, WindowPort& port,
+           SdlPasteboard& board);
+  bool draw(const TVUFrame& frame);
   bool key(const SDL_KeyboardEvent& key, double time);
   // A key the view did not use goes to the command its chord names.
   bool passOn(const TVUEvent& record);
@@ -65,7 +75,12 @@ class PaneView {
   TVUViewHandle* view_;
   std::shared_ptr<tavlo_render::FontSet> fonts_;
   std::unique_ptr<tavlo_render::Renderer> renderer_;
+  tavlo_gpu::Device& device_;
   WindowPort& port_;
+  RequestOverlay overlay_;
+  PaneRequests requests_;
+  std::unique_ptr<tavlo_render::Renderer> overlayRenderer_;
+  std::vector<std::function<void()>> deferred_;  // work for the next tick when nothing else posts it
   double scale_ = 1.0;
   int width_ = 0;
   int height_ = 0;

@@ -138,9 +138,13 @@ void ProjectWindow::handle(const SDL_Event& event, double time) {
   if (closed_) return;
   if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // Another program may have changed the clipboard meanwhile.
+        view_->pasteboard().focusGained();
+        view_->forceFrame = true;
+        return;
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
       case SDL_WINDOWEVENT_FOCUS_LOST: view_->forceFrame = true; return;
       case SDL_WINDOWEVENT_MINIMIZED:
       case SDL_WINDOWEVENT_MAXIMIZED:

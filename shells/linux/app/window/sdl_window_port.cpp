@@ -1,24 +1,8 @@
 #include "shells/linux/app/window/sdl_window_port.h"
 
-#include "editor/capi/tvu_view.h"
+#include "shells/linux/app/window/cursor_shapes.h"
 
 namespace tavlo_app {
-namespace {
-
-SDL_SystemCursor systemCursor(std::uint32_t cursor) {
-  switch (cursor) {
-    case TVU_CURSOR_POINTING_HAND:
-    case TVU_CURSOR_OPEN_HAND:
-    case TVU_CURSOR_CLOSED_HAND: return SDL_SYSTEM_CURSOR_HAND;
-    case TVU_CURSOR_TEXT: return SDL_SYSTEM_CURSOR_IBEAM;
-    case TVU_CURSOR_RESIZE_LEFT_RIGHT: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case TVU_CURSOR_RESIZE_UP_DOWN: return SDL_SYSTEM_CURSOR_SIZENS;
-    case TVU_CURSOR_CROSSHAIR: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    default: return SDL_SYSTEM_CURSOR_ARROW;
-  }
-}
-
-}  // namespace
 
 bool SdlWindowPort::Shown::makeCurrent(int& width, int& height) {
   const bool made = port_.window_->makeCurrent(width, height);
@@ -54,10 +38,10 @@ bool SdlWindowPort::shown() const {
 }
 
 void SdlWindowPort::setCursor(std::uint32_t cursor) {
-  const std::uint32_t kind = cursor < kCursorKinds ? cursor : 0;
-  cursor_ = kind;
+  const auto kind = static_cast<std::size_t>(cursorFor(static_cast<std::int32_t>(cursor)));
+  cursor_ = static_cast<std::uint32_t>(kind);
   if (!focused()) return;
-  if (cursors_[kind] == nullptr) cursors_[kind] = SDL_CreateSystemCursor(systemCursor(kind));
+  if (cursors_[kind] == nullptr) cursors_[kind] = makeCursor(static_cast<PointerShape>(kind));
   if (cursors_[kind] != nullptr) SDL_SetCursor(cursors_[kind]);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/gpu/window_system.h"
+#include "shells/linux/app/window/cursor_shapes.h"
 #include "shells/linux/app/window/window_port.h"
 
 namespace tavlo_app {
@@ -53,10 +54,9 @@ class SdlWindowPort final : public WindowPort {
     int height_ = 0;
   };
 
-  static constexpr int kCursorKinds = 8;
   std::unique_ptr<tavlo_gpu::GpuWindow> window_;
   Shown shown_{*this};
-  std::array<SDL_Cursor*, kCursorKinds> cursors_{};
+  std::array<SDL_Cursor*, kPointerShapes> cursors_{};  // by PointerShape, made on first use
   std::uint32_t cursor_ = 0;
 };
 

@@ -11,6 +11,21 @@
 
 namespace {
 
+TEST(ScriptedServices, OtherQuestionsTakeTheirLinesInTheSameTurn) {
+  const char* base = std::getenv("TEST_TMPDIR");
+  const std::filesystem::path answers =
+      std::filesystem::path(base ? base : "/tmp") / ("turns-" + std::to_string(::getpid()));
+  std::ofstream(answers) << "2\ncolour #11223344\n2\n";
+  std::ostringstream log;
+  tavlo_program::DesktopServices services(answers.string(), log);
+  const std::vector<std::string> two = {"A", "B"};
+  EXPECT_EQ(services.alert(nullptr, "m", "i", two), 2);
+  EXPECT_EQ(services.nextAnswer(), "colour #11223344");
+  EXPECT_EQ(services.alert(nullptr, "m", "i", two), 2);
+  EXPECT_FALSE(services.nextAnswer().has_value());
+  std::filesystem::remove(answers);
+}
+
 TEST(ScriptedServices, AnswersInTurnThenTheFirstButtonAndLogsEachAsking) {
   const char* base = std::getenv("TEST_TMPDIR");
   const std::filesystem::path answers =

@@ -65,6 +65,8 @@ class DisplayTest : public tavlo_host_test::ResourceScratch {
     while (std::chrono::steady_clock::now() < end) {
       SDL_Event event;
       while (SDL_PollEvent(&event) != 0) windows->route(event);
+      // What the windows posted to the main loop runs as the application's loop runs it.
+      loop.advance(0);
       windows->tick();
       if (done()) return true;
       // As the application's loop does: on with the next event, or the next tick when none comes.
