@@ -223,8 +223,8 @@ TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
 
   start(false);
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window on the second launch";
-  ASSERT_TRUE(
-      quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w"));
+  // xdotool may report the window gone before its last key is up: the program's end is what counts.
+  quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w");
   EXPECT_EQ(exitStatus(), 0);
 }
 
