@@ -13,6 +13,8 @@
 extern "C" {
 #endif
 
+struct TVUGame;
+
 /* What an export makes. A share is built exactly as a web export. */
 typedef enum TVUExportKind { TVU_EXPORT_WEB = 0, TVU_EXPORT_WINDOWS = 1, TVU_EXPORT_SHARE = 2 } TVUExportKind;
 
@@ -90,6 +92,20 @@ void tvu_view_export_set_game(TVUViewHandle* view, const char* name);
  * handle whose view is not the sheet; null counts as "". */
 void tvu_view_sign_in_set_game(TVUViewHandle* view, const char* name);
 void tvu_view_sign_in_set_email(TVUViewHandle* view, const char* email);
+
+/* The publish sheet (view kind 83), which this build never offers: its requests
+ * reach the host as open requests of kind 17 ("sign-in", "export-web",
+ * "export-project", "copy-link" and "open-page" with the address as the
+ * request's text, "cover", "done"). The host sets the game's name and the
+ * project when it opens the sheet; the game handle must outlive the sheet or be
+ * set again. Each call does nothing, or answers 0, for a handle whose view is
+ * not the sheet; a null name counts as "". Modes: 0 signed out, 1 younger,
+ * 2 the publish form, 3 the page card, 4 the unpublish confirmation, 5 the
+ * taken-down card. */
+void tvu_view_publish_set_game(TVUViewHandle* view, const char* name);
+void tvu_view_publish_set_project(TVUViewHandle* view, struct TVUGame* game);
+uint32_t tvu_view_publish_younger(TVUViewHandle* view);
+uint32_t tvu_view_publish_mode(TVUViewHandle* view);
 
 #ifdef __cplusplus
 }

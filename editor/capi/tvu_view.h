@@ -192,6 +192,11 @@ typedef struct TVUFrame {
   const char* field_label;
   uint32_t field_flags; /* TVU_FIELD_* */
   uint32_t open_serial;
+  /* What the open request asks (the view's family names its words), among them:
+   * 2 the export sheet's requests, 4 open the project file named, 5 open the
+   * address in the browser, 7 put the text on the pasteboard, 12 download the
+   * pack whose id is the name, 17 the publish sheet's requests, 18 the sign-in
+   * sheet's outcome ("done", "signed-in", "younger"). */
   uint32_t open_kind;
   uint32_t _pad1;
   const char* open_name;

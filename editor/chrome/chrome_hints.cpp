@@ -255,7 +255,7 @@ const char* Chrome::hintActionLabel() const {
     case 3: return local("Open Guide");
     case 4:
       if (platformKind == kPlatformIpad) return local("Show in Files");
-      return local(platformKind == kPlatformWindows ? "Show in File Explorer" : "Show in Finder");
+      return local(platformKind == kPlatformWindows ? "Show in File Manager" : "Show in Finder");
     default: return nullptr;
   }
 }

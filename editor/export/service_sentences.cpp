@@ -35,4 +35,15 @@ const Sentence& shareInsteadWords() {
   return sentence;
 }
 
+const Sentence& pageLead() {
+  static const Sentence sentence("A page on " + std::string(kPageSite) + " where anyone can play it.");
+  return sentence;
+}
+
+const Sentence& youngerFooter() {
+  static const Sentence sentence("A web build plays on any website: your own, a game jam's, " +
+                                 std::string(kGameHostingSite) + ".");
+  return sentence;
+}
+
 }  // namespace tvu::services

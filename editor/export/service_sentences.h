@@ -28,5 +28,9 @@ const Sentence& webBuildDescription();
 const Sentence& shareDescription();
 // The download sheet's words beside "Share instead?": name the share service.
 const Sentence& shareInsteadWords();
+// The publish sheet's lead: names the public page site.
+const Sentence& pageLead();
+// The publish sheet's footer for a younger person: names the game-hosting site.
+const Sentence& youngerFooter();
 
 }  // namespace tvu::services

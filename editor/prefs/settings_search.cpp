@@ -27,12 +27,12 @@ constexpr uint32_t kMaxSections = 16;
 constexpr const char* kProjectsShowId = "general.projects-show";
 // The button that shows the projects folder is named for each platform's file manager.
 L10nLiteral showInFiles = l10nLiteral("Show in Files");
-L10nLiteral showInFileExplorer = l10nLiteral("Show in File Explorer");
+L10nLiteral showInFileManager = l10nLiteral("Show in File Manager");
 L10nLiteral showInFinder = l10nLiteral("Show in Finder");
 
 L10nLiteral& projectsShowLabel(uint32_t platform) {
   if (platform == kPlatformIPad) return showInFiles;
-  if (platform == kPlatformWindows) return showInFileExplorer;
+  if (platform == kPlatformWindows) return showInFileManager;
   return showInFinder;
 }
 

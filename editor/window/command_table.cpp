@@ -74,7 +74,7 @@ constexpr Exception kExceptions[] = {
     {"file.save-as", kPlatformWeb, absent()},
     {"file.convert", kPlatformIpad, absent()},
     {"file.convert", kPlatformWeb, absent()},
-    {"file.show-in-finder", kPlatformWindows, shown("ctrl+alt+R", "File; title menu", "Show in File Explorer")},
+    {"file.show-in-finder", kPlatformWindows, shown("ctrl+alt+R", "File; title menu", "Show in File Manager")},
     {"file.show-in-finder", kPlatformIpad, shown("opt+cmd+R", "File; title menu", "Show in Files")},
     {"file.show-in-finder", kPlatformWeb, absent()},
     {"file.download", kPlatformWeb, shown("", "File")},

@@ -82,6 +82,8 @@ int main() {
   std::printf("\n# service sentences\n");
   text(tvu::services::webBuildReady().english().c_str());
   text(tvu::services::webBuildDescription().english().c_str());
+  text(tvu::services::pageLead().english().c_str());
+  text(tvu::services::youngerFooter().english().c_str());
   std::printf("\n# engine interface docs\n");
   for (const tvu::code::ApiType& type : tvu::code::api_types()) {
     for (const tvu::code::ApiMember& member : type.members) text(std::string(member.doc).c_str());

@@ -984,6 +984,11 @@ int runViewTool(const std::vector<std::string>& args, std::string* out, std::str
     if (game) tvu_view_sign_in_set_game(view.get(), projectName(o.project).c_str());
     if (o.hasEmail) tvu_view_sign_in_set_email(view.get(), o.email.c_str());
   }
+  if (o.kind == TVU_VIEW_PUBLISH) {
+    // Named as the host names the project, and given the game as the host gives it.
+    if (game) tvu_view_publish_set_game(view.get(), projectName(o.project).c_str());
+    tvu_view_publish_set_project(view.get(), game.get());
+  }
   if (o.kind == TVU_VIEW_GUIDE && o.hasProgress) {
     // The first frame reads the project's guide; progress of another guide would be refused.
     tvu_view_frame(view.get(), now);

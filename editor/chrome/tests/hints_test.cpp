@@ -229,7 +229,7 @@ TEST_F(ChromeHints, TheCardButtonsQueueTheirActionsWithTheKind) {
 
 TEST_F(ChromeHints, TheActionButtonIsNamedForThePlatform) {
   const std::pair<uint32_t, const char*> names[] = {
-      {kPlatformMac, "Show in Finder"}, {kPlatformWindows, "Show in File Explorer"}, {kPlatformIpad, "Show in Files"}};
+      {kPlatformMac, "Show in Finder"}, {kPlatformWindows, "Show in File Manager"}, {kPlatformIpad, "Show in Files"}};
   for (const auto& [platformKind, label] : names) {
     Chrome& c = newChrome();
     tvu_chrome_set_platform(handle(c), platformKind);

@@ -127,7 +127,7 @@ class ExportView : public View {
   int32_t sheetTarget = -1;
 };
 
-// Hands the export sheet (kind 60) and the sign-in sheet (kind 84) to the view
+// Hands the export sheet (kind 60), the publish sheet (kind 83) and the sign-in sheet (kind 84) to the view
 // factory. Calling it again changes nothing.
 void registerExportViews();
 

@@ -1,8 +1,9 @@
-// The export and sign-in sheets' registration with the view factory and their
+// The export, publish and sign-in sheets' registration with the view factory and their
 // C calls: each does nothing, or answers 0, unless the handle holds its sheet.
 #include "editor/capi/tvu_export.h"
 #include "editor/capi/view_handle.h"
 #include "editor/export/view/export_view.h"
+#include "editor/export/view/publish_view.h"
 #include "editor/export/view/sign_in_view.h"
 #include "editor/kit/chrome_services.h"
 
@@ -12,6 +13,7 @@ namespace {
 View* makeExportView(uint32_t kind) {
   if (kind == TVU_VIEW_EXPORT) return new ExportView();
   if (kind == TVU_VIEW_SIGN_IN) return new SignInView();
+  if (kind == TVU_VIEW_PUBLISH) return new PublishView();
   return nullptr;
 }
 
@@ -23,6 +25,11 @@ ExportView* sheetOf(TVUViewHandle* handle) {
 SignInView* signInOf(TVUViewHandle* handle) {
   View* view = viewOf(handle);
   return view != nullptr && view->kind == TVU_VIEW_SIGN_IN ? dynamic_cast<SignInView*>(view) : nullptr;
+}
+
+PublishView* publishOf(TVUViewHandle* handle) {
+  View* view = viewOf(handle);
+  return view != nullptr && view->kind == TVU_VIEW_PUBLISH ? dynamic_cast<PublishView*>(view) : nullptr;
 }
 
 }  // namespace
@@ -64,6 +71,24 @@ void tvu_view_sign_in_set_game(TVUViewHandle* view, const char* name) {
 
 void tvu_view_sign_in_set_email(TVUViewHandle* view, const char* email) {
   if (tvu::SignInView* sheet = tvu::signInOf(view)) sheet->setEmail(email);
+}
+
+void tvu_view_publish_set_game(TVUViewHandle* view, const char* name) {
+  if (tvu::PublishView* sheet = tvu::publishOf(view)) sheet->setGame(name);
+}
+
+void tvu_view_publish_set_project(TVUViewHandle* view, TVUGame* game) {
+  if (tvu::PublishView* sheet = tvu::publishOf(view)) sheet->setProject(game);
+}
+
+uint32_t tvu_view_publish_younger(TVUViewHandle* view) {
+  const tvu::PublishView* sheet = tvu::publishOf(view);
+  return sheet != nullptr && sheet->younger ? 1u : 0u;
+}
+
+uint32_t tvu_view_publish_mode(TVUViewHandle* view) {
+  const tvu::PublishView* sheet = tvu::publishOf(view);
+  return sheet != nullptr ? sheet->mode : 0u;
 }
 
 }  // extern "C"

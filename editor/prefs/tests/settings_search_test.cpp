@@ -62,8 +62,8 @@ TEST_F(SettingsSearch, OnlyRowsShownOnThePlatformAreFound) {
   EXPECT_TRUE(contains(found("pencil", kPlatformIPad), "pixel-art.pencil-only 0"));
   EXPECT_FALSE(contains(found("pencil", kPlatformMac), "pixel-art.pencil-only 0"));
   // The projects-folder button is found by the platform's own name.
-  EXPECT_TRUE(contains(found("explorer", kPlatformWindows), "general.projects-show 0"));
-  EXPECT_TRUE(found("explorer", kPlatformMac).empty());
+  EXPECT_TRUE(contains(found("file manager", kPlatformWindows), "general.projects-show 0"));
+  EXPECT_TRUE(found("file manager", kPlatformMac).empty());
   EXPECT_TRUE(contains(found("finder", kPlatformMac), "general.projects-show 0"));
 }
 

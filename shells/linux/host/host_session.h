@@ -107,6 +107,7 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   HostSession& operator=(const HostSession&) = delete;
 
   TVUGame* game() const { return host_->game(); }
+  HostGame& host() const { return *host_; }
   // The loop the session's timers and posted work run on.
   MainLoop& loop() const { return loop_; }
   TVUChrome* chrome() const { return chrome_; }

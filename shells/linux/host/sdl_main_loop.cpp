@@ -52,7 +52,13 @@ void SdlMainLoop::run() {
     SDL_Event event;
     int got = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000.0)));
     while (got != 0) {
-      if (event.type == SDL_QUIT) quitting_.store(true);
+      if (event.type == SDL_QUIT) {
+        if (onQuitEvent) {
+          onQuitEvent();
+        } else {
+          quitting_.store(true);
+        }
+      }
       if (event.type != wakeEvent_ && onEvent) onEvent(event);
       got = SDL_PollEvent(&event);
     }

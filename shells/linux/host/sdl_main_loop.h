@@ -26,6 +26,8 @@ class SdlMainLoop : public MainLoop {
   void quit();
 
   std::function<void(const SDL_Event&)> onEvent;
+  // SDL's quit event asks this instead of ending the loop, when it is set.
+  std::function<void()> onQuitEvent;
 
  protected:
   void wake() override;

@@ -398,7 +398,90 @@ async function relay([relayProgram, serve, project, scratch, projectTool]) {
   }
 }
 
-const modes = { stdio, http, relay };
+// Waits until `ready` answers a value, looking again whenever the folder changes; the deadline only bounds the wait.
+function waitInFolder(folder, ready, seconds = 120) {
+  fs.mkdirSync(folder, { recursive: true });
+  return new Promise((resolve, reject) => {
+    const look = () => {
+      let value;
+      try { value = ready(); } catch { value = undefined; }
+      if (value === undefined) return false;
+      watcher.close();
+      clearTimeout(timer);
+      resolve(value);
+      return true;
+    };
+    const watcher = fs.watch(folder, { recursive: true }, () => look());
+    const timer = setTimeout(() => { watcher.close(); reject(new Error(`nothing came in ${folder}`)); }, seconds * 1000);
+    look();
+  });
+}
+
+// The editor itself, `tavlo` on an Xvfb with its assistant server on: a client lists the open project and writes
+// main.py into its window, and the archive on disk holds the text once the editor has quit.
+async function app([tavlo, project, scratch, projectTool, display]) {
+  assert.ok(tavlo && project && scratch && projectTool && display,
+    "usage: node mcp-e2e.mjs app TAVLO PROJECT SCRATCH PROJECT_TOOL DISPLAY");
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const archive = path.join(scratch, "Arena.tavlo");
+  execFileSync(projectTool, ["archive", project, archive]);
+  const appFolder = path.join(scratch, "data", "Tavlo");
+  fs.mkdirSync(appFolder, { recursive: true });
+  fs.mkdirSync(path.join(scratch, "config", "tavlo"), { recursive: true });
+  // The person turned the assistant on and allowed this client before.
+  fs.writeFileSync(path.join(scratch, "config", "tavlo", "defaults.json"), JSON.stringify({ "tavlo.ai.enabled": true }));
+  fs.writeFileSync(path.join(appFolder, "mcp-allowed.json"),
+    JSON.stringify([{ client: "tavlo-e2e", at: Math.floor(Date.now() / 1000) }]));
+  const runtime = fs.mkdtempSync("/tmp/tavlo-e2e-");
+  const env = {
+    ...process.env, HOME: path.join(scratch, "home"), XDG_DATA_HOME: path.join(scratch, "data"),
+    XDG_CONFIG_HOME: path.join(scratch, "config"), XDG_RUNTIME_DIR: runtime, DISPLAY: display,
+    SDL_VIDEODRIVER: "x11", SDL_AUDIODRIVER: "dummy", LP_NUM_THREADS: "0", ASAN_OPTIONS: "detect_leaks=0",
+  };
+  delete env.WAYLAND_DISPLAY;
+  const editor = spawn(tavlo, [archive], { env, stdio: ["ignore", "inherit", "inherit"] });
+  const exited = new Promise((resolve) => editor.on("exit", (code) => resolve(code)));
+  try {
+    const endpoint = await waitInFolder(appFolder, () => {
+      const file = JSON.parse(fs.readFileSync(path.join(appFolder, "mcp-endpoint.json"), "utf8"));
+      return file.port ? file : undefined;
+    });
+    const token = await waitInFolder(appFolder, () =>
+      JSON.parse(fs.readFileSync(path.join(appFolder, "Secrets", "store.json"), "utf8"))[
+        "TavloShell.direct.mcp-token"][fs.realpathSync(appFolder)]);
+    const url = `http://127.0.0.1:${endpoint.port}/mcp`;
+    const transport = new sdk.StreamableHTTPClientTransport(new URL(url),
+      { requestInit: { headers: { Authorization: `Bearer ${token}` } } });
+    const client = new sdk.Client({ name: "tavlo-e2e", version: "1.0.0" });
+    await client.connect(transport);
+
+    const listed = (await client.callTool({ name: "list_projects", arguments: {} })).structuredContent;
+    assert.equal(listed.projects[0].name, "Arena");
+    assert.equal(listed.projects[0].front, true);
+    const read = JSON.parse((await client.callTool({ name: "read_file", arguments: { file: "main.py" } })).content[1].text);
+    const original = read.text.split("\n").slice(0, -1).map((line) => line.slice(7)).join("\n");
+    const text = original.replace(/\n?$/, "\n") + "# written by a client\n";
+    const written = await client.callTool({ name: "write_file", arguments: { file: "main.py", version: read.version, text } });
+    assert.equal(written.isError, false, written.content.map((item) => item.text).join(" "));
+    const again = JSON.parse((await client.callTool({ name: "read_file", arguments: { file: "main.py" } })).content[1].text);
+    assert.match(again.text, /\| # written by a client\n/);
+    await client.close();
+
+    // Quitting writes the window's project; its archive holds the client's text.
+    editor.kill("SIGTERM");
+    assert.equal(await exited, 0);
+    const files = execFileSync(projectTool, ["files", archive], { encoding: "utf8" });
+    const expected = Buffer.byteLength(text);
+    assert.ok(files.split("\n").includes(`${expected} main.py`), files);
+    console.log(`app: the editor's window took the client's main.py, and its archive holds it (${expected} bytes)`);
+  } finally {
+    if (editor.exitCode === null) editor.kill("SIGKILL");
+    fs.rmSync(runtime, { recursive: true, force: true });
+  }
+}
+
+const modes = { stdio, http, relay, app };
 const [mode, ...rest] = process.argv.slice(2);
 if (!modes[mode]) {
   console.error(`usage: node mcp-e2e.mjs ${Object.keys(modes).join("|")} ...`);

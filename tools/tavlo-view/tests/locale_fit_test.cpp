@@ -207,7 +207,8 @@ std::vector<Drawn> layOutAll(const TVUPlatform& platform) {
   // The sheets, in the window they open in.
   for (const auto& [kind, name] : std::vector<std::pair<uint32_t, std::string>>{
            {TVU_VIEW_NEW_ASSET, "new asset sheet"}, {TVU_VIEW_EXPORT, "export sheet"},
-           {TVU_VIEW_SIGN_IN, "sign-in sheet"}, {TVU_VIEW_HOME_PLACES, "places sheet"}}) {
+           {TVU_VIEW_SIGN_IN, "sign-in sheet"}, {TVU_VIEW_PUBLISH, "publish sheet"},
+           {TVU_VIEW_HOME_PLACES, "places sheet"}}) {
     single(kind, name, [](TVUViewHandle* v) { tvu_view_set_sheet_window(v, 1); });
   }
   return drawn;

@@ -76,7 +76,7 @@ std::optional<std::string> HomeFlows::convertFromHome(const std::string& path) {
     made = target;
   } else if (services_.savePanel) {
     // A second place, which the person picks, starting from the one that failed.
-    PanelRequest request;
+    HomePanelRequest request;
     request.folder = tavlo_files::parentOf(target);
     request.name = tavlo_files::lastComponentOf(target);
     const std::optional<std::string> chosen = services_.savePanel(request);

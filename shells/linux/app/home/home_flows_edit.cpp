@@ -118,7 +118,7 @@ void HomeFlows::saveUnsaved(const HomeAction& action) {
 
 void HomeFlows::locate(const HomeAction& action) {
   if (!services_.openPanel) return;
-  PanelRequest request;
+  HomePanelRequest request;
   request.folder = tavlo_files::parentOf(action.name);
   request.chooseFolders = !action.name.ends_with(".tavlo");
   const std::optional<std::string> chosen = services_.openPanel(request);

@@ -12,7 +12,7 @@ namespace tavlo_app {
 
 // What an open or save panel is asked to show: where it starts and, for a
 // save panel, the name it proposes.
-struct PanelRequest {
+struct HomePanelRequest {
   std::string folder;
   std::string name;
   bool chooseFolders = false;  // an open panel that takes folders, not files
@@ -30,8 +30,8 @@ struct HomeServices {
   // A modal alert with one OK button.
   std::function<void(const std::string& message, const std::string& detail)> alert;
   // The chosen path; none when the person cancelled.
-  std::function<std::optional<std::string>(const PanelRequest&)> openPanel;
-  std::function<std::optional<std::string>(const PanelRequest&)> savePanel;
+  std::function<std::optional<std::string>(const HomePanelRequest&)> openPanel;
+  std::function<std::optional<std::string>(const HomePanelRequest&)> savePanel;
 };
 
 }  // namespace tavlo_app

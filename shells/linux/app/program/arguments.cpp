@@ -37,9 +37,13 @@ Arguments parseArguments(const std::vector<std::string>& list) {
       parsed.keepTitles = true;
     } else if (word == "--run") {
       parsed.run = true;
-    } else if (word == "--screenshot" || word == "--ticks") {
+    } else if (word == "--screenshot" || word == "--ticks" || word == "--access") {
       if (at + 1 >= list.size() || list[at + 1].empty()) return bad(word + " needs a value");
       const std::string& value = list[++at];
+      if (word == "--access") {
+        parsed.access = value;
+        continue;
+      }
       if (word == "--screenshot") {
         parsed.screenshot = value;
         continue;

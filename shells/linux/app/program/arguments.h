@@ -13,6 +13,7 @@ inline constexpr const char* kUsage =
     "usage: tavlo [PATH]\n"
     "       tavlo --mcp\n"
     "       tavlo [--run] [--ticks N] --screenshot FILE [PATH]\n"
+    "       tavlo [--access FILE] [--screenshot FILE] [PATH]\n"
     "       tavlo --version | --help\n";
 
 struct Arguments {
@@ -20,6 +21,7 @@ struct Arguments {
   Mode mode = Mode::editor;
   std::optional<std::string> path;
   std::optional<std::string> screenshot;  // the front window's picture, then quit
+  std::optional<std::string> access;      // the front window's accessibility tree as text, with the picture
   bool run = false;                       // start the game before the picture
   int ticks = kDefaultRunTicks;           // game ticks to wait for with --run
   // "--mcp" anywhere but alone: kept, like any option the desktop passes, as the

@@ -17,15 +17,13 @@ tavlo_app::HomeServices homeServicesOf(DesktopServices& desktop, std::function<v
   services.alert = [&desktop](const std::string& message, const std::string& detail) {
     desktop.alert(nullptr, message, detail, {tvu_words("OK")});
   };
-  // The Open panels and the settings window are not in this shell yet: the bell says so.
+  // The settings window is not in this shell yet: the bell says so.
   auto missing = [&desktop](const char* what) {
     return [&desktop, what] {
       std::fprintf(stderr, "Tavlo shell: %s is not in this shell yet\n", what);
       desktop.beep(nullptr);
     };
   };
-  services.showOpenPanel = missing("the Open panel");
-  services.showOpenFolderPanel = missing("the Open Folder panel");
   services.showSettings = [missing](const std::string&) { missing("the settings window")(); };
   return services;
 }
@@ -47,33 +45,22 @@ std::unique_ptr<tavlo_app::HomeWindow> openHomeWindow(tavlo_gpu::WindowSystem& s
   return home;
 }
 
-void keepUnsavedCopies(tavlo_app::HomeProjects& projects, tavlo_host::ShellPlaces& places) {
-  projects.addWindow = [show = std::move(projects.addWindow), store = places.unsaved()](
-                           std::shared_ptr<tavlo_host::HostSession> session) {
-    if (!session->url.has_value()) {
-      std::weak_ptr<tavlo_host::HostSession> weak = session;
-      session->writer = [weak, store](std::span<const std::uint8_t> bytes) {
-        const auto kept = weak.lock();
-        return kept != nullptr && store.write(tavlo_host::Bytes(bytes.begin(), bytes.end()), kept->projectId(),
-                                               kept->title);
-      };
-      // Kept at once, so the home list shows it even if the program ends before the first autosave.
-      if (const auto archive = session->archive()) session->writer(*archive);
-    }
-    return show && show(session);
-  };
-}
-
 void prepareHomeScreenshot(tavlo_app::HomeWindow& home, tavlo_gpu::WindowSystem& system, tavlo_host::MainLoop& loop,
-                           const std::string& file, int& status) {
+                           const std::optional<std::string>& file, bool access, int& status) {
   auto taken = std::make_shared<bool>(false);
-  home.pane().port().beforePresent = [&home, &system, &loop, file, &status, taken](int width, int height) {
+  home.pane().port().beforePresent = [&home, &system, &loop, file, access, &status, taken](int width, int height) {
     if (*taken) return;
     *taken = true;
-    const auto pixels = system.device().readPixels(tavlo_gpu::kNoHandle, width, height);
-    if (pixels.empty() || !tavlo_render::png::write(pixels, width, height, file)) {
-      std::fprintf(stderr, "tavlo: cannot write the picture %s\n", file.c_str());
+    if (access) {
+      std::fputs("tavlo: the home window has no accessibility tree to write; name a project\n", stderr);
       status = 1;
+    }
+    if (file.has_value()) {
+      const auto pixels = system.device().readPixels(tavlo_gpu::kNoHandle, width, height);
+      if (pixels.empty() || !tavlo_render::png::write(pixels, width, height, *file)) {
+        std::fprintf(stderr, "tavlo: cannot write the picture %s\n", file->c_str());
+        status = 1;
+      }
     }
     loop.post([&home] {
       if (home.services().quit) home.services().quit();

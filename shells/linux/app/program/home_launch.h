@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gpu/window_system.h"
@@ -26,12 +27,10 @@ std::unique_ptr<tavlo_app::HomeWindow> openHomeWindow(tavlo_gpu::WindowSystem& s
                                                       tavlo_app::HomeServices& services,
                                                       tavlo_app::HomeProjects& projects, const std::string& dataHome);
 
-// Windows of projects without a place keep their autosaved copy in the unsaved store.
-void keepUnsavedCopies(tavlo_app::HomeProjects& projects, tavlo_host::ShellPlaces& places);
-
-// Writes the home window's first frame that shows its projects list to `file`, then
-// quits; `status` becomes 1 when the picture cannot be written.
+// Writes the home window's first drawn frame to `file` when one is given, then
+// quits; `status` becomes 1 when the picture cannot be written, or when an
+// accessibility tree was asked for (the home window has none to write).
 void prepareHomeScreenshot(tavlo_app::HomeWindow& home, tavlo_gpu::WindowSystem& system, tavlo_host::MainLoop& loop,
-                           const std::string& file, int& status);
+                           const std::optional<std::string>& file, bool access, int& status);
 
 }  // namespace tavlo_program

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "shells/linux/app/window/host_pasteboard.h"
+#include "shells/linux/app/window/panels.h"
 
 namespace tavlo_app {
 
@@ -53,6 +54,8 @@ ShellWindow* AppWindows::find(std::uint32_t id) const {
 
 void AppWindows::tick() {
   const double time = loop_.now();
+  // A file chooser is a child process: its answer is picked up here, never waited for.
+  Panels::shared().poll();
   // A window's frame may open or close windows: walk a copy.
   const std::vector<ShellWindow*> now = windows_;
   for (ShellWindow* window : now) {
@@ -68,7 +71,9 @@ bool AppWindows::route(const SDL_Event& event) {
   }
   const std::uint32_t id = eventWindow(event);
   ShellWindow* window = id != 0 ? find(id) : nullptr;
-  if (window != nullptr) window->handle(event, clock_.at(event.common.timestamp));
+  // Input for a window under an open file chooser is held back; its window events still draw it.
+  const bool held = event.type != SDL_WINDOWEVENT && Panels::shared().holds(id);
+  if (window != nullptr && !held) window->handle(event, clock_.at(event.common.timestamp));
   // A dropped file's or text's name is the receiver's to free.
   if ((event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) && event.drop.file != nullptr) {
     SDL_free(event.drop.file);

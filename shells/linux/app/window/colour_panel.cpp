@@ -1,12 +1,6 @@
 // The colour texts, the chooser child and the bridge that sends its answer.
 #include "shells/linux/app/window/colour_panel.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -15,8 +9,7 @@
 #include <vector>
 
 #include "editor/capi/tvu.h"
-
-extern char** environ;
+#include "shells/linux/app/window/zenity_child.h"
 
 namespace tavlo_app {
 namespace {
@@ -47,64 +40,22 @@ std::optional<double> number(std::string_view text) {
   return value;
 }
 
-// The desktop chooser as a child process whose standard output is read without waiting.
+// The desktop chooser, its answer read from its standard output.
 class ZenityQuestion final : public ColourQuestion {
  public:
-  explicit ZenityQuestion(const std::string& initial) {
-    int pipeEnds[2] = {-1, -1};
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    const std::string colour = "--color=" + initial;
-    const char* arguments[] = {"zenity", "--color-selection", colour.c_str(), nullptr};
-    const int spawned = posix_spawnp(&child_, "zenity", &actions, nullptr, const_cast<char* const*>(arguments), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    if (spawned != 0) {
-      ::close(pipeEnds[0]);
-      child_ = 0;
-      return;
-    }
-    output_ = pipeEnds[0];
-    ::fcntl(output_, F_SETFL, ::fcntl(output_, F_GETFL) | O_NONBLOCK);
-  }
-  ~ZenityQuestion() override {
-    if (output_ >= 0) ::close(output_);
-    if (child_ > 0) {
-      // A chooser left open when its request is dropped is closed with it.
-      ::kill(child_, SIGTERM);
-      ::waitpid(child_, nullptr, 0);
-    }
-  }
+  explicit ZenityQuestion(const std::string& initial)
+      : child_({"--color-selection", "--color=" + initial}, kLongestAnswer) {}
 
-  bool started() const { return child_ > 0; }
+  bool started() const { return child_.started(); }
 
   std::optional<std::string> poll() override {
-    drain();
-    int status = 0;
-    const pid_t ended = ::waitpid(child_, &status, WNOHANG);
-    if (ended == 0) return std::nullopt;
-    child_ = 0;
-    drain();
-    const bool chosen = ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return chosen ? std::string(trimmed(answer_)) : std::string();
+    const std::optional<std::string> answer = child_.poll();
+    if (!answer.has_value()) return std::nullopt;
+    return std::string(trimmed(*answer));
   }
 
  private:
-  void drain() {
-    if (output_ < 0) return;
-    char buffer[kLongestAnswer];
-    for (;;) {
-      const ssize_t got = ::read(output_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      if (answer_.size() < kLongestAnswer) answer_.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
-
-  pid_t child_ = 0;
-  int output_ = -1;
-  std::string answer_;
+  ZenityChild child_;
 };
 
 class ScriptedQuestion final : public ColourQuestion {

@@ -83,4 +83,29 @@ TEST(SdlMainLoop, TimersRunUntilQuit) {
   EXPECT_EQ(ticks, 5);
 }
 
+// SDL's quit event asks the owner, who may say no: the application's quit check.
+TEST(SdlMainLoop, TheQuitEventAsksTheOwnerWhenOneIsSet) {
+  SdlMainLoop loop;
+  ASSERT_TRUE(loop.isStarted());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  int asked = 0;
+  bool wentOn = false;
+  loop.onQuitEvent = [&] {
+    if (++asked == 2) {
+      loop.quit();
+      return;
+    }
+    // The first request is refused: the loop goes on to this task, which asks again.
+    loop.post([&] {
+      wentOn = true;
+      SDL_PushEvent(&quit);
+    });
+  };
+  SDL_PushEvent(&quit);
+  loop.run();
+  EXPECT_TRUE(wentOn);
+  EXPECT_EQ(asked, 2);
+}
+
 }  // namespace

@@ -26,7 +26,7 @@ class HomeFlowsTest : public tavlo_app_test::HomeScratch {
     savedRoots_ = tavlo_host::HostResources::roots();
     tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, ""});
     services_.beep = [this] { ++beeps_; };
-    services_.savePanel = [this](const tavlo_app::PanelRequest& request) {
+    services_.savePanel = [this](const tavlo_app::HomePanelRequest& request) {
       panels_.push_back(request);
       return panelAnswer_;
     };
@@ -84,7 +84,7 @@ class HomeFlowsTest : public tavlo_app_test::HomeScratch {
   std::unique_ptr<tavlo_app::HomeActions> actions_;
   std::unique_ptr<tavlo_app::HomeFlows> flows_;
   int beeps_ = 0;
-  std::vector<tavlo_app::PanelRequest> panels_;
+  std::vector<tavlo_app::HomePanelRequest> panels_;
   std::optional<std::string> panelAnswer_;
 };
 

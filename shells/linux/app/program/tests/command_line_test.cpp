@@ -35,6 +35,8 @@ TEST(CommandLine, ModesPathsAndOptions) {
       {{"--ticks", "0", "--screenshot", "p.png"}, Arguments::Mode::bad, ""},
       {{"--ticks", "12x", "--screenshot", "p.png"}, Arguments::Mode::bad, ""},
       {{"--run", "--screenshot", "p.png", "Game.tavlo"}, Arguments::Mode::editor, "Game.tavlo"},
+      {{"--access"}, Arguments::Mode::bad, ""},
+      {{"--access", "t.txt", "Game.tavlo"}, Arguments::Mode::editor, "Game.tavlo"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -52,6 +54,7 @@ TEST(CommandLine, ModesPathsAndOptions) {
   EXPECT_EQ(picture.ticks, 90);
   EXPECT_EQ(picture.screenshot.value_or(""), "out.png");
   EXPECT_EQ(parseArguments({"--screenshot", "p.png"}).ticks, 60);
+  EXPECT_EQ(parseArguments({"--access", "t.txt", "--screenshot", "p.png"}).access.value_or(""), "t.txt");
 }
 
 TEST(InterfaceLanguages, TavloLocaleElseTheEnvironmentInGettextsOrder) {

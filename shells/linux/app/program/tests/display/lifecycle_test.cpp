@@ -1,5 +1,8 @@
-// The tavlo program's life on the group's Xvfb: Ctrl+S typed into its window
-// saves the archive, and SIGTERM ends it in order, leaving no temporary file.
+// The tavlo program's life on the group's Xvfb: a person types into main.py,
+// runs the game and saves; SIGTERM ends it in order, leaving no temporary file;
+// failed writes are said; a later tavlo hands its project over.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,12 +18,21 @@
 #include <fstream>
 #include <string>
 
+#include "platform/zip/zip_archive.h"
 #include "shells/linux/host/project_folder.h"
 #include "test-support/display/xvfb_display.h"
 
 namespace {
 
 constexpr double kDeadlineSeconds = 60;
+// Where the code pane's empty lines and the preview's picture lie in the 1280 × 800 window.
+constexpr int kCodeX = 540;
+constexpr int kCodeY = 400;
+constexpr int kPreviewX = 1068;
+constexpr int kPreviewY = 246;
+// The fixture's game: the whole screen red.
+constexpr const char* kRedGame =
+    "def update():\n    draw.rect(0, 0, screen.width, screen.height, fill=Color(1, 0, 0))\n";
 
 class Lifecycle : public ::testing::Test {
  protected:
@@ -37,8 +49,10 @@ class Lifecycle : public ::testing::Test {
     char runtime[] = "/tmp/tavlo-run-XXXXXX";
     ASSERT_NE(::mkdtemp(runtime), nullptr);
     runtime_ = runtime;
-    const auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+    auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
     ASSERT_TRUE(files.has_value());
+    const std::string red = kRedGame;
+    (*files)["main.py"] = tavlo_host::Bytes(red.begin(), red.end());
     const auto archive = tavlo_host::HostProjectFolder::archive(*files);
     ASSERT_TRUE(archive.has_value());
     game_ = (folder_ / "Game.tavlo").string();
@@ -66,6 +80,7 @@ class Lifecycle : public ::testing::Test {
       ::unsetenv("WAYLAND_DISPLAY");
       ::setenv("SDL_VIDEODRIVER", "x11", 1);
       ::setenv("LP_NUM_THREADS", "0", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
       ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
       ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
@@ -118,6 +133,63 @@ class Lifecycle : public ::testing::Test {
                  " xdotool search --sync --onlyvisible --name '^" + title + "$'");
   }
   std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
+  // An xdotool command on the game's window, focused first.
+  bool onGame(const std::string& command) const {
+    return quiet(search() + " windowfocus --sync " + command);
+  }
+  // The X window called Game; 0 when there is none.
+  Window gameWindow() const {
+    const std::string ids = (folder_ / "ids").string();
+    if (std::system((search() + " >" + ids + " 2>/dev/null").c_str()) != 0) return 0;
+    std::ifstream in(ids);
+    unsigned long id = 0;
+    in >> id;
+    return static_cast<Window>(id);
+  }
+  // Whether the window shows pure red at a point, read back from the X server.
+  static bool red(Display* x, Window window, int left, int top) {
+    if (window == 0) return false;
+    XImage* image = XGetImage(x, window, left, top, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return ((pixel >> 16) & 0xFF) > 0xF0 && ((pixel >> 8) & 0xFF) < 0x10 && (pixel & 0xFF) < 0x10;
+  }
+  bool redNow(int left, int top) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) return false;
+    const bool shown = red(x, gameWindow(), left, top);
+    XCloseDisplay(x);
+    return shown;
+  }
+  // Waits until the point shows red, looking again whenever the X connection
+  // has something to read and at least every tenth of a second, as the game draws.
+  bool waitForRed(int left, int top) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) return false;
+    const Window window = gameWindow();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+    bool shown = false;
+    while (window != 0 && !(shown = red(x, window, left, top)) && std::chrono::steady_clock::now() < end) {
+      pollfd ready{ConnectionNumber(x), POLLIN, 0};
+      ::poll(&ready, 1, 100);
+      while (XPending(x) > 0) {
+        XEvent event;
+        XNextEvent(x, &event);
+      }
+    }
+    XCloseDisplay(x);
+    return shown;
+  }
+  // main.py as the archive on disk holds it.
+  std::string savedMain() const {
+    std::ifstream in(game_, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto archive = tavlo_zip::ZipArchive::open(bytes);
+    if (!archive.has_value()) return "";
+    const auto main = archive->read("main.py");
+    return main.has_value() ? std::string(main->begin(), main->end()) : "";
+  }
   // The program's exit status, waited for through a descriptor that becomes readable when it ends.
   int exitStatus() {
     const int process = static_cast<int>(::syscall(SYS_pidfd_open, child_, 0));
@@ -137,16 +209,24 @@ class Lifecycle : public ::testing::Test {
   pid_t child_ = 0;
 };
 
-TEST_F(Lifecycle, CtrlSSavesAndSigtermEndsInOrder) {
+TEST_F(Lifecycle, TypedRunSavedAndEndedInOrder) {
   start();
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
-  // Dated an hour back, so the save's own time stamp is a later one whatever the clock's grain.
-  const auto written = std::filesystem::last_write_time(game_) - std::chrono::hours(1);
-  std::filesystem::last_write_time(game_, written);
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+s"));
-  ASSERT_TRUE(waitFor([&] { return std::filesystem::last_write_time(game_) != written; })) << "not saved";
+  EXPECT_FALSE(redNow(kPreviewX, kPreviewY)) << "the preview is red before the game runs";
+  ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
+                     " click 1"));
+  // Wherever the click put the caret, the text goes after the script's last line.
+  ASSERT_TRUE(onGame("key ctrl+End"));
+  ASSERT_TRUE(onGame("type --delay 30 '# typed'"));
+  ASSERT_TRUE(onGame("key ctrl+r"));
+  EXPECT_TRUE(waitForRed(kPreviewX, kPreviewY)) << "the game never drew its red screen in the preview";
+  // Ctrl+S writes it now, if autosave has not already.
+  ASSERT_TRUE(onGame("key ctrl+s"));
+  ASSERT_TRUE(waitFor([&] { return savedMain().find("# typed") != std::string::npos; }))
+      << "main.py on disk: " << savedMain();
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(savedMain(), std::string(kRedGame) + "# typed");
   EXPECT_FALSE(std::filesystem::exists(game_ + ".saving"));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "config" / "tavlo" / "defaults.json"))
       << "the window's layout is kept for the next run";
@@ -159,14 +239,20 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
   std::ofstream(folder_ / "answers") << "1\n";
   start();
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+s"));
+  // Saving writes only what changed: one character is typed first.
+  ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
+                     " click 1"));
+  ASSERT_TRUE(onGame("type x"));
+  ASSERT_TRUE(onGame("key ctrl+s"));
   const auto said = [this] {
     std::ifstream in(folder_ / "err");
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
   ASSERT_TRUE(waitFor([&] { return said().find("tavlo scripted: alert") != std::string::npos; })) << said();
-  EXPECT_NE(said().find("tavlo scripted: alert \"The file couldn't be saved.\" \""), std::string::npos) << said();
-  EXPECT_NE(said().find("[OK] -> 1"), std::string::npos) << said();
+  EXPECT_NE(said().find("tavlo scripted: alert \"This project couldn't be saved\" \"Its changes are still open here. "
+                        "Tavlo tries again in a moment.\" [OK] -> 1"),
+            std::string::npos)
+      << said();
   EXPECT_TRUE(quiet(search())) << "the window stays open";
 }
 
@@ -241,6 +327,23 @@ TEST_F(Lifecycle, ALaterTavloWithoutAProjectHandsOverToTheFirst) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>()),
             "tavlo: handed the home window to the running Tavlo\n");
   EXPECT_TRUE(windowShows("Tavlo")) << "the first process showed no home window";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+// Ctrl+O asks the Open panel, answered by the script, and the chosen project opens in a window of its own.
+TEST_F(Lifecycle, TheOpenPanelOpensTheChosenProject) {
+  std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
+  start();
+  ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+o"));
+  EXPECT_TRUE(windowAppears("Other")) << "the chosen project opened no window";
+  std::ifstream in(folder_ / "err");
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("tavlo scripted: panel open \"Open a Tavlo project (.tavlo)\" []   -> path " +
+                      (folder_ / "Other.tavlo").string()),
+            std::string::npos)
+      << said;
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
 }

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "shells/linux/host/project_folder.h"
 #include "shells/linux/render/png_file.h"
@@ -77,7 +79,8 @@ class Screenshot : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   int run(const std::string& arguments) {
-    const std::string command = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 " +
+    const std::string command = "env DISPLAY=" + display_ +
+                                " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 " +
                                 "MESA_SHADER_CACHE_DISABLE=true" + sanitizerSettings(folder_) +
                                 " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
                                 " XDG_DATA_HOME=" + (folder_ / "data").string() + " " + TAVLO_PROGRAM + " " +
@@ -141,6 +144,45 @@ TEST_F(Screenshot, WithoutAProjectThePictureIsTheHomeWindow) {
   EXPECT_EQ(shown->height, 780);
   std::filesystem::copy_file(picture, folder_.parent_path() / "tavlo-home.png",
                              std::filesystem::copy_options::overwrite_existing);
+}
+
+// The stored appearance reaches the window's views: dark draws the code pane
+// dark, and "automatic" follows no desktop here, so it draws light.
+TEST_F(Screenshot, TheStoredAppearanceReachesTheWindow) {
+  const auto codeGround = [this](const std::string& appearance) {
+    std::filesystem::remove_all(folder_ / "config");
+    std::filesystem::create_directories(folder_ / "config" / "tavlo");
+    std::ofstream(folder_ / "config" / "tavlo" / "defaults.json")
+        << "{\"tavlo.appearance\":\"" << appearance << "\"}";
+    const std::string picture = (folder_ / (appearance + ".png")).string();
+    EXPECT_EQ(run("--screenshot " + picture + " " + game_), 0) << errors();
+    const auto shown = tavlo_render::png::read(picture);
+    if (!shown.has_value()) return -1;
+    // An empty stretch of the code pane, right of a short line of the script.
+    const std::size_t at = (static_cast<std::size_t>(552) * shown->width + 700) * 4;
+    return (shown->bytes[at] + shown->bytes[at + 1] + shown->bytes[at + 2]) / 3;
+  };
+  EXPECT_LT(codeGround("dark"), 0x60);
+  EXPECT_GT(codeGround("automatic"), 0xC0);
+}
+
+TEST_F(Screenshot, AccessWritesTheWindowsTreeBesideThePicture) {
+  const std::string tree = (folder_ / "access.txt").string();
+  const std::string picture = (folder_ / "window.png").string();
+  ASSERT_EQ(run("--access " + tree + " --screenshot " + picture + " " + game_), 0) << errors();
+  std::ifstream in(tree);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto has = [&](const std::string& start, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      const std::string trimmed = line.substr(line.find_first_not_of(' '));
+      return trimmed.starts_with(start) && line.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(has("toolbar ", "frame=")) << "no toolbar in\n" << tree;
+  EXPECT_TRUE(has("button \"Run\"", "id=run.run")) << "no Run button";
+  EXPECT_TRUE(has("group \"Code\"", "id=code.text")) << "no code pane's document";
+  EXPECT_EQ(errors().find("the menu bar differs"), std::string::npos) << errors();
 }
 
 }  // namespace

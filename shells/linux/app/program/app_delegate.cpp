@@ -1,0 +1,227 @@
+#include "shells/linux/app/program/app_delegate.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "editor/capi/tvu.h"
+#include "platform/files/bounded_read.h"
+#include "shells/linux/host/folder_project.h"
+#include "shells/linux/host/project_folder.h"
+
+namespace tavlo_program {
+namespace {
+
+// Project archives larger than this are not opened.
+constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
+
+AppDelegate* gCurrent = nullptr;
+
+// The path as one absolute name, without "." or ".." steps or a trailing "/".
+std::string standardised(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path made = std::filesystem::absolute(path, error).lexically_normal();
+  if (!made.has_filename() && made.has_parent_path() && made != made.root_path()) made = made.parent_path();
+  return made.string();
+}
+
+// The file a path names once links are followed; the path itself when it cannot be resolved.
+std::string resolved(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(path, error);
+  return error ? standardised(path) : file.string();
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(tavlo_host::MainLoop& loop, tavlo_gpu::WindowSystem& system, DesktopServices& services,
+                         tavlo_host::UserDefaults& defaults, tavlo_host::ShellPlaces& places, std::string dataHome)
+    : loop_(loop), system_(system), services_(services), defaults_(defaults), places_(places),
+      dataHome_(std::move(dataHome)), windows_(loop) {}
+
+AppDelegate::~AppDelegate() {
+  if (gCurrent == this) gCurrent = nullptr;
+  for (const auto& controller : projects_) windows_.remove(&controller->window());
+}
+
+AppDelegate* AppDelegate::current() { return gCurrent; }
+
+void AppDelegate::launch(const std::optional<std::string>& path) {
+  gCurrent = this;
+  launched = true;
+  std::vector<std::string> queued = std::move(given);
+  given.clear();
+  // The command line's project opens first, then what was handed over meanwhile.
+  if (path.has_value()) queued.insert(queued.begin(), *path);
+  for (const std::string& file : queued) openProject(file);
+  if (opened || (firstRun && firstRun())) return;
+  if (showHome) {
+    showHome();
+  } else if (onNothingOpened) {
+    onNothingOpened();
+  }
+}
+
+void AppDelegate::openFile(const std::string& path) {
+  if (launched) {
+    openProject(path);
+  } else {
+    given.push_back(path);
+  }
+}
+
+void AppDelegate::openProject(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    openFolder(path);
+    return;
+  }
+  // One window per archive, however it is named: links and relative paths resolve to one file.
+  const std::string file = resolved(path);
+  for (const auto& controller : projects_) {
+    tavlo_host::HostSession& session = controller->session();
+    if (!controller->closed() && session.folder == nullptr && session.url.has_value() &&
+        resolved(*session.url) == file) {
+      controller->showInFront();
+      return;
+    }
+  }
+  const std::string place = standardised(path);
+  std::vector<std::uint8_t> bytes;
+  const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(place, kLargestProject, bytes);
+  std::shared_ptr<tavlo_host::HostSession> session;
+  if (read == tavlo_files::ReadOutcome::Read) {
+    session = tavlo_host::HostSession::create(bytes, place, std::filesystem::path(place).stem().string(), &defaults_,
+                                              loop_);
+  }
+  if (session == nullptr) {
+    std::fprintf(stderr, "tavlo: %s\n",
+                 read == tavlo_files::ReadOutcome::Read
+                     ? (place + ": not a project archive").c_str()
+                     : tavlo_files::readFailureText(place, read, kLargestProject).c_str());
+    alert(unreadableProjectAlert());
+    return;
+  }
+  if (addWindow(std::move(session)) != nullptr) places_.sharedRecents().record(place);
+}
+
+void AppDelegate::openFolder(const std::string& path) {
+  const std::string folder = standardised(path);
+  for (const auto& controller : projects_) {
+    tavlo_host::HostSession& session = controller->session();
+    if (!controller->closed() && session.folder != nullptr && standardised(session.folder->url()) == folder) {
+      controller->showInFront();
+      return;
+    }
+  }
+  std::shared_ptr<tavlo_host::HostSession> session;
+  if (tavlo_host::HostProjectFolder::isProject(folder)) {
+    session = tavlo_host::HostSession::open(folder, &defaults_, loop_, true, dataHome_);
+  }
+  if (session == nullptr) {
+    alert(notAProjectAlert());
+    return;
+  }
+  if (addWindow(std::move(session)) != nullptr) places_.sharedRecents().record(folder);
+}
+
+AppWindowController* AppDelegate::addWindow(std::shared_ptr<tavlo_host::HostSession> session) {
+  std::string reason;
+  auto controller = AppWindowController::create(*this, std::move(session), reason);
+  if (controller == nullptr) {
+    std::fprintf(stderr, "tavlo: cannot open a window: %s\n", reason.c_str());
+    return nullptr;
+  }
+  AppWindowController* added = controller.get();
+  windows_.add(&added->window());
+  if (wrapCommands) wrapCommands(*added);
+  projects_.push_back(std::move(controller));
+  if (opensBehind) {
+    added->showBehind();
+  } else {
+    added->showInFront();
+  }
+  opened = true;
+  for (const auto& tell : onAdded) tell(*added);
+  return added;
+}
+
+AppWindowController* AppDelegate::frontmostProject() {
+  AppWindowController* last = nullptr;
+  for (const auto& controller : projects_) {
+    if (controller->closed()) continue;
+    if (controller->window().port().focused()) return controller.get();
+    last = controller.get();
+  }
+  return last;
+}
+
+void AppDelegate::preferencesChanged(int appearance, bool /*localeChanged*/) {
+  const bool dark = appearance == 1;
+  if (dark == dark_) return;
+  dark_ = dark;
+  for (const auto& controller : projects_) {
+    if (!controller->closed()) controller->applyAppearance(dark_);
+  }
+}
+
+void AppDelegate::focusChanged() {
+  bool active = false;
+  for (const auto& controller : projects_) {
+    active = active || (!controller->closed() && controller->window().port().focused());
+  }
+  if (active == active_) return;
+  active_ = active;
+  tvu_set_app_active(active ? 1 : 0);
+  if (!active) resignActive();
+}
+
+void AppDelegate::resignActive() {
+  for (std::size_t at = 0; at < projects_.size(); ++at) {
+    if (!projects_[at]->closed()) projects_[at]->flush();
+  }
+}
+
+bool AppDelegate::quitCheck() {
+  for (std::size_t at = 0; at < projects_.size(); ++at) {
+    AppWindowController& controller = *projects_[at];
+    if (controller.closed() || controller.discardOnClose || controller.flushBeforeAsking()) continue;
+    const AlertText text = quitFailureAlert();
+    // "Quit Without Saving" leaves this project's changes behind and goes on with the next.
+    if (services_.alert(controller.window().port().window(), text.message, text.info, text.buttons) != 2) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void AppDelegate::terminate() {
+  if (quitCheck() && quitLoop) quitLoop();
+}
+
+void AppDelegate::windowClosed(AppWindowController& controller) {
+  windows_.remove(&controller.window());
+  for (const auto& closed : onClosed) closed(controller);
+  // Freed once the call that closed it has returned.
+  loop_.post([this, gone = &controller] {
+    std::erase_if(projects_, [gone](const auto& kept) { return kept.get() == gone; });
+  });
+  windowHidden();
+}
+
+void AppDelegate::windowHidden() {
+  // The application ends with its last shown window.
+  if (!anyWindowShown() && quitLoop) quitLoop();
+}
+
+bool AppDelegate::anyWindowShown() const {
+  for (tavlo_app::ShellWindow* window : windows_.windows()) {
+    if (window->ticking()) return true;
+  }
+  return false;
+}
+
+void AppDelegate::alert(const AlertText& text) {
+  services_.alert(nullptr, text.message, text.info, text.buttons);
+}
+
+}  // namespace tavlo_program

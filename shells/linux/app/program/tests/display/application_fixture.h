@@ -1,0 +1,117 @@
+// The application in this process on the group's Xvfb, its alerts scripted
+// and written to a text: the demo game as "Game.tavlo" and "Other.tavlo" in a
+// scratch folder, the application's places there too, and a manual clock.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gpu/driver_pin.h"
+#include "platform/gpu/window_system.h"
+#include "shells/linux/app/program/app_delegate.h"
+#include "shells/linux/host/manual_loop.h"
+#include "shells/linux/host/project_folder.h"
+#include "shells/linux/host/shell_places.h"
+#include "shells/linux/host/tests/host_scratch.h"
+#include "shells/linux/host/user_defaults.h"
+#include "test-support/display/xvfb_display.h"
+
+namespace tavlo_program_test {
+
+using tavlo_program::AppDelegate;
+using tavlo_program::AppWindowController;
+
+class Application : public tavlo_host_test::HostScratch {
+ protected:
+  void SetUp() override {
+    HostScratch::SetUp();
+    const std::string display = xvfbDisplay(TAVLO_XVFB_STATE);
+    ASSERT_FALSE(display.empty()) << "no Xvfb display in " << TAVLO_XVFB_STATE;
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    system_ = tavlo_gpu::WindowSystem::create(error);
+    ASSERT_NE(system_, nullptr) << error;
+    tavlo_gpu::pinDriverLibraries();
+    auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+    ASSERT_TRUE(files.has_value());
+    const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+    ASSERT_TRUE(archive.has_value());
+    for (const char* name : {"Game.tavlo", "Other.tavlo"}) {
+      std::ofstream(path(name), std::ios::binary)
+          .write(reinterpret_cast<const char*>(archive->data()), static_cast<std::streamsize>(archive->size()));
+    }
+    places_.home = path("home");
+    places_.configHome = path("config");
+    places_.dataHome = path("data");
+    places_.documents = path("home/Documents");
+    defaults_ = std::make_unique<tavlo_host::UserDefaults>(path("defaults.json"), loop_);
+    shellPlaces_ = std::make_unique<tavlo_host::ShellPlaces>(places_, false, *defaults_);
+  }
+  void TearDown() override {
+    app_.reset();
+    services_.reset();
+    shellPlaces_.reset();
+    defaults_.reset();
+    system_.reset();
+    unsetenv("SDL_AUDIODRIVER");
+    HostScratch::TearDown();
+  }
+
+  // The application, its alerts answered from `answers` in turn and written to `said_`.
+  AppDelegate& start(const std::string& answers = "") {
+    put(path("answers"), answers);
+    services_ = std::make_unique<tavlo_program::DesktopServices>(path("answers"), said_);
+    app_ = std::make_unique<AppDelegate>(loop_, *system_, *services_, *defaults_, *shellPlaces_, places_.dataHome);
+    app_->quitLoop = [this] { ++quits_; };
+    return *app_;
+  }
+  // The lines of alerts said so far.
+  std::vector<std::string> alerts() const {
+    std::vector<std::string> lines;
+    std::istringstream in(said_.str());
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("tavlo scripted: alert", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+  // The demo game as a project folder called `name`.
+  void folderProject(const std::string& name) {
+    const auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+    ASSERT_TRUE(files.has_value());
+    for (const auto& [file, data] : *files) {
+      std::filesystem::create_directories(std::filesystem::path(path(name + "/" + file)).parent_path());
+      std::ofstream(path(name + "/" + file), std::ios::binary)
+          .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+  }
+  // An edit waiting to be written, whose write cannot happen: the atomic
+  // write's temporary name is taken by a folder.
+  void editUnwritable(AppWindowController& controller, const std::string& archive) {
+    const std::string text = "# edited\n";
+    controller.session().setFile("main.py", bytes(text));
+    std::filesystem::create_directories(archive + ".saving");
+  }
+
+  tavlo_host::ManualLoop loop_;
+  std::unique_ptr<tavlo_gpu::WindowSystem> system_;
+  tavlo_host::XdgPlaces places_;
+  std::unique_ptr<tavlo_host::UserDefaults> defaults_;
+  std::unique_ptr<tavlo_host::ShellPlaces> shellPlaces_;
+  std::ostringstream said_;
+  std::unique_ptr<tavlo_program::DesktopServices> services_;
+  std::unique_ptr<AppDelegate> app_;
+  int quits_ = 0;
+};
+
+}  // namespace tavlo_program_test

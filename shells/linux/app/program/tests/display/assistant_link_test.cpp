@@ -1,0 +1,117 @@
+// The assistant connection over the application's real project windows: a
+// client's write reaches the front window's project, the window's tick shows
+// the client on the toolbar, "ai.stop" stops it there, Undo takes its change
+// back before the panes' own undo, and a closed window is forgotten by every
+// session.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shells/linux/app/mcp/endpoint_file.h"
+#include "shells/linux/app/mcp/live_host.h"
+#include "shells/linux/app/program/assistant_link.h"
+#include "shells/linux/app/program/tests/display/application_fixture.h"
+
+namespace {
+
+using tavlo_mcp::McpLiveHost;
+using tavlo_program::AppDelegate;
+using tavlo_program::AppWindowController;
+
+class Assistant : public tavlo_program_test::Application {
+ protected:
+  void SetUp() override {
+    Application::SetUp();
+    if (HasFatalFailure()) return;
+    live_ = std::make_unique<McpLiveHost>(
+        loop_, path("mcp"),
+        std::make_shared<tavlo_mcp::McpTokenSecretStore>(tavlo_secrets::SecretStore(path("secrets.json"))));
+    live_->systemLog = [](const std::string&) {};
+  }
+  void TearDown() override {
+    link_.reset();
+    live_.reset();
+    Application::TearDown();
+  }
+  // A message from the client and the live host's answer to it.
+  std::string send(const std::string& message) {
+    std::optional<std::string> reply;
+    live_->receive(message, box_, [&reply](std::string text) { reply = std::move(text); });
+    return reply.value_or("(no answer)");
+  }
+  static std::string call(int id, const std::string& tool, const std::string& arguments) {
+    return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"tools/call","params":{"name":")" + tool +
+           R"(","arguments":)" + arguments + "}}";
+  }
+  void connect(const std::string& client) {
+    live_->allow(client);
+    send(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-06-18",)"
+         R"("capabilities":{},"clientInfo":{"name":")" +
+         client + R"(","version":"1"}}})");
+  }
+
+  std::unique_ptr<McpLiveHost> live_;
+  std::unique_ptr<tavlo_program::AssistantLink> link_;
+  std::shared_ptr<McpLiveHost::SessionBox> box_ = std::make_shared<McpLiveHost::SessionBox>();
+};
+
+TEST_F(Assistant, AClientWorksInTheFrontWindowAndIsShownThere) {
+  AppDelegate& app = start();
+  link_ = std::make_unique<tavlo_program::AssistantLink>(app, *live_);
+  app.openProject(path("Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  AppWindowController& window = *app.projects()[0];
+  const auto listed = live_->openProjects();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]->title(), "Game");
+
+  connect("claude-code");
+  const std::string wrote = send(call(1, "write_file", R"({"file":"enemy.py","text":"x = 1\n"})"));
+  EXPECT_EQ(wrote.find("\"isError\":true"), std::string::npos) << wrote;
+  EXPECT_EQ(window.session().fileText("enemy.py"), "x = 1\n");
+  EXPECT_TRUE(window.session().edited()) << "the client's change is written like the person's";
+
+  // The window's tick shows the client working on the toolbar.
+  loop_.advance(tavlo_program::kWindowTickInterval);
+  const auto shown = link_->windowFor(window);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(live_->aiLabel(*shown).state, 2u);
+  window.perform("ai.stop");
+  EXPECT_EQ(live_->aiLabel(*shown).state, 3u);
+  EXPECT_EQ(said_.str().find("beep"), std::string::npos) << "the command is the connection's";
+
+  // Undo takes the client's one-file change back first, without a question.
+  window.perform("edit.undo");
+  EXPECT_EQ(window.session().fileText("enemy.py"), std::nullopt);
+  EXPECT_EQ(said_.str(), "") << "neither a question nor a beep";
+  window.perform("ai.nonsense");
+  EXPECT_NE(said_.str().find("tavlo scripted: beep"), std::string::npos) << "a command nobody has";
+
+  // Once the window closes no session keeps it, and the object stands for nothing.
+  window.perform("window.close");
+  EXPECT_TRUE(live_->sessionsIn(*shown).empty());
+  EXPECT_EQ(shown->title(), "");
+  EXPECT_TRUE(live_->openProjects().empty());
+}
+
+TEST_F(Assistant, AProjectAClientOpensGoesBehindThePersonsWindow) {
+  AppDelegate& app = start();
+  link_ = std::make_unique<tavlo_program::AssistantLink>(app, *live_);
+  app.openProject(path("Game.tavlo"));
+  tavlo_mcp::McpHomeProject other;
+  other.name = "Other";
+  other.source = path("Other.tavlo");
+  const auto opened = live_->opener(other);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->title(), "Other");
+  EXPECT_FALSE(app.opensBehind);
+  ASSERT_EQ(app.projects().size(), 2u);
+  // Opening it again opens nothing new.
+  EXPECT_EQ(live_->opener(other), nullptr);
+  tavlo_mcp::McpHomeProject unsaved;
+  unsaved.sourceKind = tavlo_mcp::McpHomeProject::SourceKind::Unsaved;
+  unsaved.source = "unsaved:1234";
+  EXPECT_EQ(live_->opener(unsaved), nullptr);
+}
+
+}  // namespace

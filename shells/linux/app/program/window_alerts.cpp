@@ -1,0 +1,54 @@
+#include "shells/linux/app/program/window_alerts.h"
+
+#include "editor/capi/tvu.h"
+
+namespace tavlo_program {
+
+AlertText saveFailureAlert() {
+  return {tvu_words("This project couldn't be saved"),
+          tvu_words("Its changes are still open here. Tavlo tries again in a moment."), {tvu_words("OK")}};
+}
+
+AlertText outsideChangeAlert(const std::vector<std::string>& names) {
+  if (names.size() == 1) {
+    // The name goes in after the lookup, so one translation serves every file.
+    std::string message = tvu_words("“{name}” changed outside Tavlo");
+    if (const auto at = message.find("{name}"); at != std::string::npos) message.replace(at, 6, names.front());
+    return {message,
+            tvu_words("Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to "
+                      "the Trash."),
+            {tvu_words("Keep Mine"), tvu_words("Use the Other Version")}};
+  }
+  std::string info;
+  for (const std::string& name : names) info += (info.empty() ? "" : ", ") + name;
+  info += "\n\n";
+  info += tvu_words(
+      "Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.");
+  return {tvu_words("Files changed outside Tavlo"), info,
+          {tvu_words("Keep Mine"), tvu_words("Use the Other Versions")}};
+}
+
+AlertText closeFailureAlert() {
+  return {tvu_words("This project couldn't be saved"), "",
+          {tvu_words("Cancel"), tvu_words("Close Without Saving")}};
+}
+
+AlertText quitFailureAlert() {
+  return {tvu_words("This project couldn't be saved"), "", {tvu_words("Cancel"), tvu_words("Quit Without Saving")}};
+}
+
+AlertText notAProjectAlert() {
+  return {tvu_words("This folder isn't a Tavlo project"),
+          tvu_words("A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo."),
+          {tvu_words("OK")}};
+}
+
+AlertText saveErrorAlert(const std::string& reason) {
+  return {tvu_words("The file couldn't be saved."), reason, {tvu_words("OK")}};
+}
+
+AlertText unreadableProjectAlert() {
+  return {tvu_words("The file couldn't be opened because it isn't in the correct format."), "", {tvu_words("OK")}};
+}
+
+}  // namespace tavlo_program

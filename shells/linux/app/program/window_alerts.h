@@ -1,0 +1,32 @@
+// The alerts a project window and the application ask with: their texts in the
+// interface language and their buttons, the first button being the default.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavlo_program {
+
+struct AlertText {
+  std::string message;
+  std::string info;
+  std::vector<std::string> buttons;
+};
+
+// A write of the project failed; the session tries again by itself.
+AlertText saveFailureAlert();
+// Files the person changed that other programs changed too: one name is asked
+// about by name, several are listed. Button 1 keeps the editor's versions.
+AlertText outsideChangeAlert(const std::vector<std::string>& names);
+// The project could not be written while its window closes: 1 cancels, 2 closes anyway.
+AlertText closeFailureAlert();
+// The project could not be written while the application quits: 1 cancels, 2 quits anyway.
+AlertText quitFailureAlert();
+// A folder without the project's settings file.
+AlertText notAProjectAlert();
+// Writing the project to a place the person chose failed; `reason` is the system's own.
+AlertText saveErrorAlert(const std::string& reason);
+// A file that is not a project archive, or could not be read.
+AlertText unreadableProjectAlert();
+
+}  // namespace tavlo_program

@@ -1,0 +1,210 @@
+#include "shells/linux/app/program/window_controller.h"
+
+#include <cstdio>
+
+#include "editor/capi/tvu.h"
+#include "shells/linux/app/program/app_delegate.h"
+#include "shells/linux/app/program/window_alerts.h"
+#include "shells/linux/host/folder_project.h"
+#include "shells/linux/host/host_import.h"
+
+namespace tavlo_program {
+namespace {
+
+// The game's state while it is stopped.
+constexpr int kGameStopped = 0;
+
+}  // namespace
+
+std::unique_ptr<AppWindowController> AppWindowController::create(AppDelegate& app,
+                                                                  std::shared_ptr<tavlo_host::HostSession> session,
+                                                                  std::string& error) {
+  auto window = tavlo_app::ProjectWindow::open(app.system(), std::move(session), error);
+  if (window == nullptr) return nullptr;
+  std::unique_ptr<AppWindowController> made(new AppWindowController(app, std::move(window)));
+  made->connect();
+  return made;
+}
+
+AppWindowController::AppWindowController(AppDelegate& app, std::unique_ptr<tavlo_app::ProjectWindow> window)
+    : app_(app), window_(std::move(window)) {}
+
+AppWindowController::~AppWindowController() {
+  *alive_ = false;
+  if (timer_ != 0) app_.loop().cancel(timer_);
+  // Something else may keep the session: none of its callbacks may reach this controller.
+  tavlo_host::HostSession& held = session();
+  held.onCommand = nullptr;
+  held.writer = nullptr;
+  held.onWriteFailed = nullptr;
+  held.onUpdateTavlo = nullptr;
+  held.onOpenURL = nullptr;
+  held.onOutsideConflict = nullptr;
+  held.onOutsideChange = nullptr;
+  window_->onClose = nullptr;
+  window_->view().onPreviewFrame = nullptr;
+  window_->view().onDropFiles = nullptr;
+}
+
+void AppWindowController::connect() {
+  tavlo_host::HostSession& held = session();
+  held.onCommand = [this](const std::string& command, const std::optional<tavlo_host::HostSession::Pane>& pane) {
+    perform(command, pane);
+  };
+  held.writer = [this](std::span<const std::uint8_t> bytes) { return write(bytes); };
+  held.onWriteFailed = [this] { writeFailed(); };
+  // This build has no update channel to open.
+  held.onUpdateTavlo = [] {};
+  held.onOpenURL = [this](const std::string& link) { app_.services().openLink(link); };
+  held.onOutsideConflict = [this](const std::vector<std::string>& names) { outsideConflict(names); };
+  held.onOutsideChange = [this] { window_->view().forceFrame = true; };
+  window_->onClose = [this] { performClose(); };
+  window_->view().onDropFiles = [this](const std::vector<std::string>& paths) { importDropped(paths); };
+  window_->view().onPreviewFrame = [this] {
+    if (onPreviewFrame) onPreviewFrame();
+  };
+  held.host().startAudio();
+  applyAppearance(app_.dark());
+  timer_ = app_.loop().every(kWindowTickInterval, [this] { tick(); });
+}
+
+bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
+  if (discardOnClose) return true;
+  tavlo_host::HostSession& held = session();
+  if (held.url.has_value()) return tavlo_host::HostSession::write(bytes, *held.url);
+  // A project that has no place yet is kept among the unsaved projects.
+  const tavlo_host::Bytes archive(bytes.begin(), bytes.end());
+  if (!app_.places().unsaved().write(archive, held.projectId(), held.title)) return false;
+  if (app_.reloadHome) app_.reloadHome();
+  return true;
+}
+
+bool AppWindowController::flush() {
+  if (discardOnClose) return true;
+  return session().flush();
+}
+
+bool AppWindowController::flushBeforeAsking() {
+  const bool shown = failureShown_;
+  failureShown_ = true;
+  const bool written = flush();
+  failureShown_ = shown;
+  return written;
+}
+
+void AppWindowController::tick() {
+  session().autosaveTick(app_.loop().now());
+  if (app_.updateActivity && app_.updateActivity(*this)) window_->view().forceFrame = true;
+}
+
+void AppWindowController::writeFailed() {
+  if (failureShown_ || closed() || !window_->port().shown()) return;
+  failureShown_ = true;
+  const AlertText alert = saveFailureAlert();
+  app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
+  // The session tries again on its own schedule.
+  failureShown_ = false;
+}
+
+void AppWindowController::outsideConflict(const std::vector<std::string>& names) {
+  if (askingOutside_ || closed()) return;
+  askingOutside_ = true;
+  tavlo_host::HostSession& held = session();
+  // A folder project asks about everything it holds, which includes what arrived since.
+  std::vector<std::string> shown = names;
+  if (held.folder != nullptr) {
+    shown.clear();
+    for (const auto& [name, version] : held.folder->held()) shown.push_back(name);
+  }
+  const AlertText alert = outsideChangeAlert(shown);
+  const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
+  askingOutside_ = false;
+  held.resolveHeld(chosen == 1);
+  window_->view().forceFrame = true;
+  if (held.folder != nullptr && !held.folder->held().empty()) {
+    std::vector<std::string> still;
+    for (const auto& [name, version] : held.folder->held()) still.push_back(name);
+    outsideConflict(still);
+  }
+}
+
+bool AppWindowController::shouldClose() {
+  if (discardOnClose || flushBeforeAsking()) return true;
+  const AlertText alert = closeFailureAlert();
+  return app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons) == 2;
+}
+
+void AppWindowController::performClose() {
+  if (closed() || !shouldClose()) return;
+  close();
+}
+
+void AppWindowController::close() {
+  if (closed()) return;
+  tavlo_host::HostSession& held = session();
+  if (held.folder != nullptr) held.folder->stopWatching();
+  if (timer_ != 0) app_.loop().cancel(timer_);
+  timer_ = 0;
+  if (closeGameWindow) closeGameWindow();
+  held.media.recorder.stop();
+  held.host().stopAudio();
+  window_->close();
+  app_.windowClosed(*this);
+}
+
+void AppWindowController::importDropped(const std::vector<std::string>& paths) {
+  const auto result = session().importFiles(tavlo_host::HostImport::read(paths));
+  window_->view().forceFrame = true;
+  // What was refused is told in one alert.
+  if (result.report.empty()) return;
+  app_.services().alert(window_->port().window(), tavlo_host::HostImport::Result::title(), result.report,
+                        {tvu_words("OK")});
+}
+
+void AppWindowController::showInFront() {
+  SDL_Window* shown = window_->port().window();
+  SDL_SetWindowPosition(shown, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_ShowWindow(shown);
+  window_->raise();
+}
+
+void AppWindowController::showBehind() {
+  // X11 has no way to ask for a place under another window: the window shows
+  // without being raised or given the keyboard.
+  SDL_Window* shown = window_->port().window();
+  SDL_SetWindowPosition(shown, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_ShowWindow(shown);
+}
+
+void AppWindowController::applyAppearance(bool dark) {
+  tvu_chrome_set_dark(session().chrome(), dark ? 1 : 0);
+  window_->view().forceFrame = true;
+}
+
+void AppWindowController::perform(const std::string& command,
+                                  const std::optional<tavlo_host::HostSession::Pane>& pane) {
+  if (command == "edit.undo" && app_.assistantUndo && app_.assistantUndo(*this)) {
+    window_->view().forceFrame = true;
+    return;
+  }
+  if (app_.pasteboard != nullptr && session().paneCommand(command, pane, *app_.pasteboard)) {
+    window_->view().forceFrame = true;
+    return;
+  }
+  if (command == "file.save") {
+    // A failed write says so itself, through the save-failure alert.
+    flush();
+  } else if (command == "window.close") {
+    performClose();
+    return;
+  } else if (command == "app.quit") {
+    app_.terminate();
+    return;
+  } else if (!app_.performMore || !app_.performMore(*this, command)) {
+    std::fprintf(stderr, "Tavlo shell: %s is not in this shell yet\n", command.c_str());
+    app_.services().beep(window_->port().window());
+  }
+  if (!closed()) window_->view().forceFrame = true;
+}
+
+}  // namespace tavlo_program

@@ -1,0 +1,97 @@
+// One project window's controller: it owns the window and, through it, the
+// project's host session; it writes the project through the session's writer,
+// ticks autosave and the assistant's activity a quarter-second apart, says when
+// a write failed or files changed outside the editor, decides whether the
+// window may close, and carries out the commands the window hands the shell.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shells/linux/app/window/project_window.h"
+#include "shells/linux/host/host_session.h"
+#include "shells/linux/host/main_loop.h"
+
+namespace tavlo_program {
+
+class AppDelegate;
+
+// How often a window ticks autosave and the assistant's activity.
+inline constexpr double kWindowTickInterval = tavlo_host::kAutosaveTick;
+
+class AppWindowController {
+ public:
+  // The window for the session, not yet shown; null with the reason.
+  static std::unique_ptr<AppWindowController> create(AppDelegate& app,
+                                                     std::shared_ptr<tavlo_host::HostSession> session,
+                                                     std::string& error);
+  ~AppWindowController();
+  AppWindowController(const AppWindowController&) = delete;
+  AppWindowController& operator=(const AppWindowController&) = delete;
+
+  tavlo_app::ProjectWindow& window() { return *window_; }
+  tavlo_host::HostSession& session() { return window_->session(); }
+  bool closed() const { return window_->closed(); }
+
+  // Writes what is pending now; false (the failure said through the
+  // save-failure alert) when something stays unwritten.
+  bool flush();
+  // The same for a question that says the failure itself (closing, quitting):
+  // the save-failure alert stays away, so the person is not told twice.
+  bool flushBeforeAsking();
+  // The person or a command asks to close: closes unless the project cannot be
+  // written and the person keeps the window.
+  void performClose();
+  // Whether the window may close: written, thrown away, or the person agrees to lose the changes.
+  bool shouldClose();
+  // Tears the window's services down and hides it; the delegate frees it later.
+  void close();
+
+  // Centres, shows and raises the window and gives it the keyboard.
+  void showInFront();
+  // Shows the window under the front one, without the keyboard.
+  void showBehind();
+
+  // A command the window root hands back: the assistant's undo first, then the
+  // pane that sent it, then the shell's own switch.
+  void perform(const std::string& command, const std::optional<tavlo_host::HostSession::Pane>& pane = std::nullopt);
+  // Writing the project failed: the alert, once until it is answered, and only while the window shows.
+  void writeFailed();
+  // Files changed both on disk and here: the person picks a side.
+  void outsideConflict(const std::vector<std::string>& names);
+  // Files dropped on the window go into its project.
+  void importDropped(const std::vector<std::string>& paths);
+  // One quarter-second tick: autosave, then the assistant's activity.
+  void tick();
+
+  // The appearance from the preferences: every view of the window follows it.
+  void applyAppearance(bool dark);
+
+  // A deleted project's windows close without writing anything.
+  bool discardOnClose = false;
+  // After the preview pane drew a frame (the game window and the picture of --screenshot follow the game).
+  std::function<void()> onPreviewFrame;
+  // Closes the window's game window, when one is open.
+  std::function<void()> closeGameWindow;
+  bool failureShown() const { return failureShown_; }
+  bool askingOutside() const { return askingOutside_; }
+
+ private:
+  AppWindowController(AppDelegate& app, std::unique_ptr<tavlo_app::ProjectWindow> window);
+  void connect();
+  bool write(std::span<const std::uint8_t> bytes);
+
+  AppDelegate& app_;
+  std::unique_ptr<tavlo_app::ProjectWindow> window_;
+  tavlo_host::MainLoop::TimerId timer_ = 0;
+  bool failureShown_ = false;
+  bool askingOutside_ = false;
+  // Cleared when the controller goes: callbacks queued on the loop hold it weakly.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace tavlo_program
