@@ -79,7 +79,9 @@ tavlo_app::HomeProjects HomeAttachment::projectsOf() {
     AppWindowController* added = app_.addWindow(session);
     if (added == nullptr) return false;
     // Kept at once, so the home list shows it even if the program ends before the first autosave.
-    if (!session->url.has_value()) added->flush();
+    if (!session->url.has_value() && session->writer) {
+      if (const auto archive = session->archive()) session->writer(*archive);
+    }
     return true;
   };
   projects.sessions = [this] {
