@@ -348,6 +348,30 @@ TEST_F(Lifecycle, TheOpenPanelOpensTheChosenProject) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
+// The home window's Open… asks the application's Open panel, and the chosen
+// project opens in a window of its own; with the home window hidden, closing
+// that project brings the home window back instead of ending the program.
+TEST_F(Lifecycle, TheHomeWindowsOpenPanelOpensTheChosenProject) {
+  std::filesystem::create_directories(folder_ / "config" / "tavlo");
+  std::ofstream(folder_ / "config" / "tavlo" / "defaults.json") << "{\"TavloShell.firstRunDone\":true}";
+  std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
+  start(false);
+  ASSERT_TRUE(windowShows("Tavlo")) << "no home window";
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+o"));
+  ASSERT_TRUE(windowShows("Other")) << "the chosen project opened no window";
+  // The home window hidden with a project open leaves the program running.
+  quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w");
+  const std::string visible = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$'";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+  bool hidden = false;
+  while (!(hidden = !quiet(visible)) && std::chrono::steady_clock::now() < end) ::poll(nullptr, 0, 100);
+  ASSERT_TRUE(hidden) << "Ctrl+W left the home window shown";
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Other$' windowfocus --sync key ctrl+w"));
+  EXPECT_TRUE(windowShows("Tavlo")) << "the home window did not come back";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+}
+
 // The first launch's new game saved from its save sheet lands in the projects
 // folder and leaves the unsaved store; the next launch lists it first among
 // the recents (its picture is kept for a person to look at).
