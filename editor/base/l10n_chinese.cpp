@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "更新 Tavlo", nullptr},
     {"Open Guide", "打开指南", nullptr},
     {"Show in Files", "在“文件”中显示", nullptr},
-    {"Show in File Explorer", "在文件资源管理器中显示", nullptr},
     {"Show in Finder", "在访达中显示", nullptr},
     {"Close", "关闭", nullptr},
     {"Project", "项目", nullptr},
@@ -1993,6 +1992,8 @@ constexpr L10nSource kSource[] = {
     {"short", "短", nullptr},
     {"soft", "柔和", nullptr},
     {"up", "上", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "“{name}”不是 Tavlo 能读取的字体。", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "选择一个项目文件夹：其中包含 settings.tavloproj 的文件夹。", nullptr},
     // The application's project windows: saving, outside changes, opening

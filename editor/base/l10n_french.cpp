@@ -346,7 +346,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Mettre à jour Tavlo", nullptr},
     {"Open Guide", "Ouvrir le guide", nullptr},
     {"Show in Files", "Afficher dans Fichiers", nullptr},
-    {"Show in File Explorer", "Afficher dans l’Explorateur de fichiers", nullptr},
     {"Show in Finder", "Afficher dans le Finder", nullptr},
     {"Close", "Fermer", nullptr},
     {"Project", "Projet", nullptr},
@@ -1992,6 +1991,8 @@ constexpr L10nSource kSource[] = {
     {"short", "court", nullptr},
     {"soft", "doux", nullptr},
     {"up", "haut", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "“{name}” n’est pas une police que Tavlo sait lire.", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "Choisissez un dossier de projet : un dossier contenant un fichier settings.tavloproj.", nullptr},
     // The application's project windows: saving, outside changes, opening

@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Tavlo aktualisieren", nullptr},
     {"Open Guide", "Anleitung öffnen", nullptr},
     {"Show in Files", "In Dateien zeigen", nullptr},
-    {"Show in File Explorer", "Im Explorer zeigen", nullptr},
     {"Show in Finder", "Im Finder zeigen", nullptr},
     {"Close", "Schließen", nullptr},
     {"Project", "Projekt", nullptr},
@@ -1992,6 +1991,8 @@ constexpr L10nSource kSource[] = {
     {"short", "kurz", nullptr},
     {"soft", "weich", nullptr},
     {"up", "rauf", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "„{name}“ ist keine Schrift, die Tavlo lesen kann.", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "Wähle einen Projektordner: einen Ordner, in dem eine settings.tavloproj liegt.", nullptr},
     // The application's project windows: saving, outside changes, opening

@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Tavlo をアップデート", nullptr},
     {"Open Guide", "ガイドを開く", nullptr},
     {"Show in Files", "「ファイル」で表示", nullptr},
-    {"Show in File Explorer", "エクスプローラーで表示", nullptr},
     {"Show in Finder", "Finder で表示", nullptr},
     {"Close", "閉じる", nullptr},
     {"Project", "プロジェクト", nullptr},
@@ -1993,6 +1992,8 @@ constexpr L10nSource kSource[] = {
     {"short", "短", nullptr},
     {"soft", "弱", nullptr},
     {"up", "上", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "「{name}」は Tavlo が読めるフォントではありません。", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "プロジェクトフォルダを選んでください（settings.tavloproj が入ったフォルダ）。", nullptr},
     // The application's project windows: saving, outside changes, opening

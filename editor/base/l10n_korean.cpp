@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Tavlo 업데이트", nullptr},
     {"Open Guide", "가이드 열기", nullptr},
     {"Show in Files", "파일 앱에서 보기", nullptr},
-    {"Show in File Explorer", "파일 탐색기에서 보기", nullptr},
     {"Show in Finder", "Finder에서 보기", nullptr},
     {"Close", "닫기", nullptr},
     {"Project", "프로젝트", nullptr},
@@ -1993,6 +1992,8 @@ constexpr L10nSource kSource[] = {
     {"short", "짧게", nullptr},
     {"soft", "부드럽게", nullptr},
     {"up", "위", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "“{name}”은(는) Tavlo가 읽을 수 있는 글꼴이 아닙니다.", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "프로젝트 폴더를 선택하세요. settings.tavloproj가 들어 있는 폴더입니다.", nullptr},
     // The application's project windows: saving, outside changes, opening

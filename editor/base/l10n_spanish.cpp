@@ -344,7 +344,6 @@ constexpr L10nSource kSource[] = {
     {"Update Tavlo", "Actualizar Tavlo", nullptr},
     {"Open Guide", "Abrir la guía", nullptr},
     {"Show in Files", "Mostrar en Archivos", nullptr},
-    {"Show in File Explorer", "Mostrar en el Explorador de archivos", nullptr},
     {"Show in Finder", "Mostrar en el Finder", nullptr},
     {"Close", "Cerrar", nullptr},
     {"Project", "Proyecto", nullptr},
@@ -1992,6 +1991,8 @@ constexpr L10nSource kSource[] = {
     {"short", "corto", nullptr},
     {"soft", "suave", nullptr},
     {"up", "arriba", nullptr},
+    // App shell sheets: the new-asset sheet's font chooser
+    {"“{name}” is not a font Tavlo can read.", "«{name}» no es una fuente que Tavlo pueda leer.", nullptr},
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "Elige una carpeta de proyecto: una carpeta que contenga un settings.tavloproj.", nullptr},
     // The application's project windows: saving, outside changes, opening

@@ -7,13 +7,8 @@
 #include "shells/linux/app/program/application.h"
 #include "shells/linux/app/program/arguments.h"
 #include "shells/linux/app/mcp/mcp_bridge.h"
+#include "shells/linux/host/host_build.h"
 #include "shells/linux/host/shell_places.h"
-
-namespace {
-
-constexpr const char* kVersion = "tavlo 0.1";
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> words;
@@ -21,7 +16,9 @@ int main(int argc, char** argv) {
   const tavlo_program::Arguments arguments = tavlo_program::parseArguments(words);
   switch (arguments.mode) {
     case tavlo_program::Arguments::Mode::relay: return tavlo_mcp::McpBridge::run(tavlo_host::appFolder());
-    case tavlo_program::Arguments::Mode::version: std::printf("%s\n", kVersion); return 0;
+    case tavlo_program::Arguments::Mode::version:
+      std::printf("tavlo %s\n", tavlo_host::HostBuild::version().c_str());
+      return 0;
     case tavlo_program::Arguments::Mode::help: std::fputs(tavlo_program::kUsage, stdout); return 0;
     case tavlo_program::Arguments::Mode::bad:
       std::fprintf(stderr, "tavlo: %s\n%s", arguments.problem.c_str(), tavlo_program::kUsage);

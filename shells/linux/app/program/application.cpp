@@ -27,6 +27,7 @@
 #include "shells/linux/app/program/screenshot_run.h"
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/program/shell_flows.h"
+#include "shells/linux/app/program/sheet_link.h"
 #include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/host_pasteboard.h"
 #include "shells/linux/app/window/panels.h"
@@ -153,6 +154,8 @@ int runEditor(const Arguments& arguments) {
     tavlo_mcp::McpLiveHost& live = tavlo_mcp::McpLiveHost::shared(loop);
     AssistantLink assistant(app, live);
     installShellFlows(app);
+    // The sheets: their commands ahead of the others, and the assistant's questions.
+    SheetLink sheets(app, live);
     // The home window: shown when the launch opens nothing, and when the last project closes.
     const std::unique_ptr<HomeAttachment> home = HomeAttachment::attach(app, arguments, xdg.dataHome, status);
     if (home == nullptr) {

@@ -41,8 +41,15 @@ AppWindows::AppWindows(tavlo_host::MainLoop& loop)
 
 AppWindows::~AppWindows() { loop_.cancel(timer_); }
 
+void AppWindows::add(ShellWindow* window) {
+  windows_.push_back(window);
+  front_.push_back(window);
+}
+
 void AppWindows::remove(ShellWindow* window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+  front_.erase(std::remove(front_.begin(), front_.end(), window), front_.end());
+  if (lastFocused_ == window) lastFocused_ = nullptr;
 }
 
 ShellWindow* AppWindows::find(std::uint32_t id) const {
@@ -71,6 +78,11 @@ bool AppWindows::route(const SDL_Event& event) {
   }
   const std::uint32_t id = eventWindow(event);
   ShellWindow* window = id != 0 ? find(id) : nullptr;
+  if (window != nullptr && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    front_.erase(std::remove(front_.begin(), front_.end(), window), front_.end());
+    front_.insert(front_.begin(), window);
+    lastFocused_ = window;
+  }
   // Input for a window under an open file chooser is held back; its window events still draw it.
   const bool held = event.type != SDL_WINDOWEVENT && Panels::shared().holds(id);
   if (window != nullptr && !held) window->handle(event, clock_.at(event.common.timestamp));

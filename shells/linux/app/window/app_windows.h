@@ -26,9 +26,14 @@ class AppWindows {
   AppWindows(const AppWindows&) = delete;
   AppWindows& operator=(const AppWindows&) = delete;
 
-  // Windows are not owned; remove one before freeing it.
-  void add(ShellWindow* window) { windows_.push_back(window); }
+  // Windows are not owned; remove one before freeing it. A new window stands
+  // behind the others until it gains focus.
+  void add(ShellWindow* window);
   void remove(ShellWindow* window);
+  // Focus order: the window that last gained focus first, and the one itself
+  // (null before any did, or once it is removed).
+  const std::vector<ShellWindow*>& frontToBack() const { return front_; }
+  ShellWindow* lastFocused() const { return lastFocused_; }
   const std::vector<ShellWindow*>& windows() const { return windows_; }
   ShellWindow* find(std::uint32_t id) const;
 
@@ -42,6 +47,8 @@ class AppWindows {
  private:
   tavlo_host::MainLoop& loop_;
   std::vector<ShellWindow*> windows_;
+  std::vector<ShellWindow*> front_;
+  ShellWindow* lastFocused_ = nullptr;
   EventClock clock_;
   double interval_;
   tavlo_host::MainLoop::TimerId timer_ = 0;

@@ -180,11 +180,13 @@ bool PaneView::key(const SDL_KeyboardEvent& event, double time) {
     dropText_ = chord && (record->key == TVU_KEY_CHARACTER || record->key == TVU_KEY_SPACE);
     if (typesText(*record) && takesText(view_)) return true;
   }
+  const bool down = record->kind == TVU_EVENT_KEY_DOWN;
+  if (down && commandsFirst && passOn(*record)) return true;
   if (tvu_view_handle_event(view_, &*record)) {
     checkInput();
     return true;
   }
-  return record->kind == TVU_EVENT_KEY_DOWN && passOn(*record);
+  return down && !commandsFirst && passOn(*record);
 }
 
 bool PaneView::passOn(const TVUEvent& record) {

@@ -55,6 +55,9 @@ class PaneView {
   // enabled now, and carrying it out.
   std::function<bool(const std::string& command)> validateCommand;
   std::function<void(const std::string& command)> performCommand;
+  // Chords whose command the owner enables go to the owner before the view,
+  // as a menu's key equivalents do (a sheet whose Undo is its window's).
+  bool commandsFirst = false;
   // The view's go-to and open requests (`onGoTo`, `onOpen`, and the open request's kind and target).
   PaneRequests& requests() { return requests_; }
   RequestOverlay& overlay() { return overlay_; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "shells/linux/app/window/beep.h"
+#include "shells/linux/app/window/project_window.h"
 
 namespace tavlo_app {
 
@@ -13,14 +14,18 @@ std::string missingViewLine(std::uint32_t kind) {
 std::unique_ptr<PaneWindow> PaneWindow::open(tavlo_gpu::WindowSystem& system, std::uint32_t kind,
                                              std::shared_ptr<tavlo_render::FontSet> fonts, const std::string& title,
                                              int width, int height, ShellWindow* parent, SdlWindowPort* parentPort,
-                                             std::string& error) {
+                                             std::string& error, std::optional<SheetResize> resize) {
   tavlo_gpu::WindowOptions options;
   // Placed first, shown once it stands where it belongs.
   options.hidden = true;
   if (parent != nullptr && parentPort != nullptr) {
     options.borderless = true;
-    options.resizable = false;
+    options.resizable = resize.has_value();
     options.modalFor = &parentPort->gpuWindow();
+  }
+  if (resize.has_value()) {
+    options.minimumWidth = resize->minimumWidth;
+    options.minimumHeight = resize->minimumHeight;
   }
   auto window = system.openWindow(title, width, height, options, error);
   if (window == nullptr) return nullptr;
@@ -40,6 +45,8 @@ std::unique_ptr<PaneWindow> PaneWindow::open(tavlo_gpu::WindowSystem& system, st
     tvu_view_set_sheet_window(made->view_->view(), 1);
     parent->sheet = made.get();
     made->placeOnParent();
+    // Borderless, so the edges resize it as they do a project window.
+    if (resize.has_value()) SDL_SetWindowHitTest(made->port_->window(), &PaneWindow::resizeHit, nullptr);
   }
   PaneWindow* self = made.get();
   made->view_->onFitHeight = [self](int fitted) {
@@ -54,9 +61,24 @@ std::unique_ptr<PaneWindow> PaneWindow::open(tavlo_gpu::WindowSystem& system, st
   return made;
 }
 
+SDL_HitTestResult PaneWindow::resizeHit(SDL_Window* window, const SDL_Point* area, void*) {
+  if (area == nullptr) return SDL_HITTEST_NORMAL;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  return windowHit(area->x, area->y, width, height, 0, true);
+}
+
 PaneWindow::~PaneWindow() {
+  SDL_SetWindowHitTest(port_->window(), nullptr, nullptr);
   if (parent_ != nullptr && parent_->sheet == this) parent_->sheet = nullptr;
   view_.reset();
+}
+
+void PaneWindow::leaveParent(bool parentAlive) {
+  if (parentAlive && parent_ != nullptr && parent_->sheet == this) parent_->sheet = nullptr;
+  parent_ = nullptr;
+  parentPort_ = nullptr;
 }
 
 void PaneWindow::placeOnParent() {
@@ -83,6 +105,9 @@ void PaneWindow::handle(const SDL_Event& event, double time) {
       case SDL_WINDOWEVENT_FOCUS_GAINED: view_->setFocused(true); return;
       case SDL_WINDOWEVENT_FOCUS_LOST: view_->setFocused(false); return;
       case SDL_WINDOWEVENT_MOVED: moved(); return;
+      case SDL_WINDOWEVENT_CLOSE:
+        if (onClose) onClose();
+        return;
       case SDL_WINDOWEVENT_LEAVE: break;
       default: return;
     }

@@ -3,7 +3,9 @@
 // following it, taking the parent's input while it is open).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gpu/window_system.h"
@@ -16,6 +18,12 @@ namespace tavlo_app {
 // The sheet's top edge this far below its parent's, clear of the title bar.
 inline constexpr int kSheetTop = 40;
 
+// A sheet the person may resize: the project window's band at its edges, down to a minimum.
+struct SheetResize {
+  int minimumWidth = 0;
+  int minimumHeight = 0;
+};
+
 class PaneWindow final : public ShellWindow {
  public:
   // A window of a view kind; for a sheet, `parent` is the window it belongs to.
@@ -24,7 +32,7 @@ class PaneWindow final : public ShellWindow {
   static std::unique_ptr<PaneWindow> open(tavlo_gpu::WindowSystem& system, std::uint32_t kind,
                                           std::shared_ptr<tavlo_render::FontSet> fonts, const std::string& title,
                                           int width, int height, ShellWindow* parent, SdlWindowPort* parentPort,
-                                          std::string& error);
+                                          std::string& error, std::optional<SheetResize> resize = std::nullopt);
   ~PaneWindow() override;
 
   std::uint32_t id() const override { return port_->id(); }
@@ -36,9 +44,15 @@ class PaneWindow final : public ShellWindow {
 
   PaneView& view() { return *view_; }
   SdlWindowPort& port() { return *port_; }
+  ShellWindow* parent() const { return parent_; }
+  // The window's close button was pressed.
+  std::function<void()> onClose;
+  // The sheet no longer belongs to its parent; a parent still there takes input again.
+  void leaveParent(bool parentAlive);
 
  private:
   PaneWindow() = default;
+  static SDL_HitTestResult resizeHit(SDL_Window* window, const SDL_Point* area, void* data);
   std::unique_ptr<SdlWindowPort> port_;
   std::unique_ptr<PaneView> view_;
   ShellWindow* parent_ = nullptr;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "shells/linux/host/host_build.h"
+
 namespace {
 
 struct Outcome {
@@ -91,7 +93,9 @@ TEST_F(Program, StatusesAndMessagesBeforeAnyWindow) {
   const Outcome help = run("--help", "");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind(usage, 0), 0u);
-  EXPECT_EQ(run("--version", "").status, 0);
+  const Outcome version = run("--version", "");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tavlo " + tavlo_host::HostBuild::version() + "\n");
 }
 
 TEST_F(Program, TheDesktopEntryValidates) {

@@ -1,0 +1,98 @@
+#include "shells/linux/app/sheets/project_sheets.h"
+
+#include "shells/linux/host/host_packs.h"
+
+namespace tavlo_sheets {
+namespace {
+
+constexpr std::uint32_t kWebExport = 0;
+constexpr std::uint32_t kWindowsExport = 1;
+constexpr std::uint32_t kShareExport = 2;
+
+}  // namespace
+
+ProjectSheets::~ProjectSheets() {
+  if (settings != nullptr) settings->onClose = nullptr;
+  if (newAsset != nullptr) newAsset->onClose = nullptr;
+  if (exporting != nullptr) exporting->onClose = nullptr;
+  context_.windowClosing(&window_);
+}
+
+bool ProjectSheets::perform(const std::string& command) {
+  if (command == "file.project-settings") {
+    openSettings(TVU_VIEW_SETTINGS);
+  } else if (command == "file.asset-packs") {
+    openSettings(TVU_VIEW_PACKS);
+  } else if (command == "file.mechanics") {
+    const bool wasOpen = settings != nullptr;
+    openSettings(TVU_VIEW_MECHANICS);
+    const std::string& name = window_.session().commandText;
+    if (settings != nullptr && (wasOpen || !name.empty())) tvu_view_show_mechanic(settings->view(), name.c_str());
+  } else if (command == "file.new-asset") {
+    openNewAsset();
+  } else if (command == "file.export" || command == "file.export-web") {
+    openExport(kWebExport);
+  } else if (command == "file.export-windows") {
+    openExport(kWindowsExport);
+  } else if (command == "file.share") {
+    openExport(kShareExport);
+  } else if (command != "file.publish") {
+    // Publishing waits for the account, which this build leaves out.
+    return false;
+  }
+  window_.view().forceFrame = true;
+  return true;
+}
+
+void ProjectSheets::openSettings(std::uint32_t page) {
+  if (settings != nullptr) return;
+  window_.session().syncEdits();
+  tavlo_host::HostPacks::refresh(false, context_.http());
+  auto sheet = ProjectSettingsSheet::make(context_, session(), parent(), page);
+  if (sheet == nullptr) return;
+  sheet->onClose = [this] {
+    release(settings);
+    backToWindow();
+  };
+  sheet->onOpenFile = [this](const std::string& name) {
+    tvu_chrome_open_file(window_.session().chrome(), name.c_str());
+    window_.session().drain();
+    window_.view().forceFrame = true;
+  };
+  settings = std::move(sheet);
+  settings->present();
+}
+
+void ProjectSheets::openNewAsset() {
+  if (newAsset != nullptr || settings != nullptr) return;
+  auto sheet = NewAssetSheet::make(context_, session(), parent(), window_.session().commandText);
+  if (sheet == nullptr) return;
+  sheet->onClose = [this] {
+    release(newAsset);
+    backToWindow();
+  };
+  newAsset = std::move(sheet);
+  newAsset->present();
+}
+
+void ProjectSheets::openExport(std::uint32_t kind) {
+  if (exporting != nullptr) return;
+  window_.session().syncEdits();
+  auto sheet = ExportSheet::make(context_, session(), parent(), kind);
+  if (sheet == nullptr) return;
+  sheet->onClose = [this] {
+    release(exporting);
+    backToWindow();
+  };
+  exporting = std::move(sheet);
+  exporting->present();
+}
+
+void ProjectSheets::backToWindow() {
+  window_.view().forceFrame = true;
+  if (window_.closed()) return;
+  window_.raise();
+  SDL_SetWindowInputFocus(window_.port().window());
+}
+
+}  // namespace tavlo_sheets
