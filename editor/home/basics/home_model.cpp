@@ -24,8 +24,22 @@ constexpr int kMaxNameSuffix = 9999;
 
 bool starterShown(const char*) { return true; }
 
+namespace {
+
+// FNV-1a over the bytes and their count: tells a picture set again from a changed one.
+uint64_t pictureKey(const uint8_t* bytes, uint64_t length) {
+  uint64_t hash = 14695981039346656037ull;
+  for (uint64_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  return (hash ^ length) * 1099511628211ull | 1;
+}
+
+}  // namespace
+
 void Model::clear(uint32_t list) {
   if (list >= kListCount) return;
+  for (const Item& item : lists[list]) {
+    if (item.cover != 0) cleared[list][item.id] = Kept{item.cover, item.coverKey};
+  }
   lists[list].clear();
   ++generation;
 }
@@ -42,7 +56,10 @@ void Model::add(uint32_t list, const TVUHomeItem& item) {
   std::vector<Item>& items = lists[list];
   const auto same = [&](const Item& i) { return i.id == made.id; };
   const auto last = std::find_if(items.rbegin(), items.rend(), same);
-  if (last != items.rend()) made.cover = last->cover;
+  if (last != items.rend()) {
+    made.cover = last->cover;
+    made.coverKey = last->coverKey;
+  }
   const auto first = std::find_if(items.begin(), items.end(), same);
   if (first != items.end()) {
     *first = std::move(made);
@@ -79,9 +96,23 @@ void Model::setCover(uint32_t list, const char* id, const uint8_t* png, uint64_t
   std::vector<Item>& items = lists[list];
   const auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.id == id; });
   if (it == items.end()) return;
+  const uint64_t key = png != nullptr ? pictureKey(png, length) : 0;
+  const auto kept = cleared[list].find(it->id);
+  if (key != 0 && kept != cleared[list].end() && kept->second.key == key && coverAt(kept->second.cover) != nullptr) {
+    it->cover = kept->second.cover;
+    it->coverKey = key;
+    cleared[list].erase(kept);
+    ++generation;
+    return;
+  }
   Cover decoded;
   it->cover = decodeCover(png, length, &decoded) ? putCover(it->cover, std::move(decoded)) : 0;
+  it->coverKey = it->cover != 0 ? key : 0;
   ++generation;
+}
+
+void Model::forgetCleared() {
+  for (auto& kept : cleared) kept.clear();
 }
 
 void Model::setAppIcon(const uint8_t* png, uint64_t length) {

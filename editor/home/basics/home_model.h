@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct Item {
   std::string caption;
   std::string group;
   uint32_t flags = 0;
-  uint32_t cover = 0;  // cover id, 0 none
+  uint32_t cover = 0;     // cover id, 0 none
+  uint64_t coverKey = 0;  // fingerprint of the picture the cover was decoded from
 };
 
 struct Cover {
@@ -50,11 +52,22 @@ struct Model {
   uint32_t generation = 1;
   uint32_t appIcon = 0;  // cover id of the application icon, 0 none
   std::vector<Starter> starters;
+  // The covers of the items a clear took away, by list and id, until the next
+  // layout: the host refills a list whole after every change, and the same
+  // picture set again under the same id takes its decoded cover back instead
+  // of decoding it anew.
+  struct Kept {
+    uint32_t cover = 0;
+    uint64_t key = 0;
+  };
+  std::array<std::map<std::string, Kept>, kListCount> cleared;
 
   void clear(uint32_t list);
   void add(uint32_t list, const TVUHomeItem& item);
   void setCover(uint32_t list, const char* id, const uint8_t* png, uint64_t length);
   void setAppIcon(const uint8_t* png, uint64_t length);
+  // Forgets what the clears kept (their covers are then released like any unused one).
+  void forgetCleared();
   void dropCovers(const std::vector<uint32_t>& ids);
   // A cover the home draws itself; does not raise the generation.
   uint32_t addCover(int32_t width, int32_t height, std::vector<uint32_t> pixels);

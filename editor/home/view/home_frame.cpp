@@ -13,6 +13,7 @@ void HomeView::takeLaunchOffer() {
 }
 
 void HomeView::releaseUnusedCovers() {
+  model.forgetCleared();
   std::vector<uint32_t> used;
   for (const std::vector<Item>& list : model.lists) {
     for (const Item& item : list) {

@@ -80,6 +80,40 @@ TEST(HomeModel, CoversAreReplacedUnderTheirIdWithANewRevision) {
   EXPECT_EQ(m.cover(drawn), nullptr);
 }
 
+TEST(HomeModel, ARefilledListTakesBackTheCoversOfUnchangedPictures) {
+  Model m;
+  const std::vector<uint8_t> red = png(16, 9, kRed), blue = png(16, 9, kBlue);
+  m.add(TVU_HOME_PROJECTS, item("a"));
+  m.add(TVU_HOME_PROJECTS, item("b"));
+  m.setCover(TVU_HOME_PROJECTS, "a", red.data(), red.size());
+  m.setCover(TVU_HOME_PROJECTS, "b", red.data(), red.size());
+  const uint32_t a = m.find(TVU_HOME_PROJECTS, "a")->cover;
+  const uint32_t b = m.find(TVU_HOME_PROJECTS, "b")->cover;
+  const int revision = m.cover(b)->revision;
+
+  m.clear(TVU_HOME_PROJECTS);
+  m.add(TVU_HOME_PROJECTS, item("b"));
+  m.add(TVU_HOME_PROJECTS, item("a"));
+  m.setCover(TVU_HOME_PROJECTS, "a", red.data(), red.size());
+  m.setCover(TVU_HOME_PROJECTS, "b", blue.data(), blue.size());
+  EXPECT_EQ(m.find(TVU_HOME_PROJECTS, "a")->cover, a) << "the same picture keeps its decoded cover";
+  const uint32_t changed = m.find(TVU_HOME_PROJECTS, "b")->cover;
+  ASSERT_NE(changed, 0u);
+  EXPECT_NE(changed, b);
+  EXPECT_EQ(m.cover(changed)->pixels[0], kBlue);
+  EXPECT_EQ(m.cover(b)->revision, revision) << "the old picture is left for the next release";
+
+  // Once forgotten, a clear keeps nothing back: the picture is decoded again.
+  m.forgetCleared();
+  m.dropCovers({a});
+  m.clear(TVU_HOME_PROJECTS);
+  m.forgetCleared();
+  m.add(TVU_HOME_PROJECTS, item("a"));
+  m.setCover(TVU_HOME_PROJECTS, "a", red.data(), red.size());
+  ASSERT_NE(m.find(TVU_HOME_PROJECTS, "a")->cover, 0u);
+  EXPECT_EQ(m.cover(m.find(TVU_HOME_PROJECTS, "a")->cover)->pixels[0], kRed);
+}
+
 TEST(HomeModel, TheAppIconIsReplacedOrDropped) {
   Model m;
   const std::vector<uint8_t> icon = png(100, 10, kRed);

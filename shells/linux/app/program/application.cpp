@@ -21,6 +21,7 @@
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/assistant_link.h"
+#include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
 #include "shells/linux/app/program/screenshot_run.h"
@@ -47,8 +48,6 @@ namespace {
 // How often a signal to quit, and a project handed over, are looked for.
 constexpr double kSignalPoll = 0.1;
 constexpr double kHandOverPoll = 0.1;
-// Whether this build has the home window that a start without a project shows.
-constexpr bool kHomeWindow = false;
 
 volatile std::sig_atomic_t gQuitSignal = 0;
 
@@ -95,15 +94,9 @@ int runEditor(const Arguments& arguments) {
     const std::string handed =
         arguments.path.has_value() ? std::filesystem::absolute(*arguments.path, error).string() : std::string();
     if (handOver(*socketPath, handed)) {
-      if (!handed.empty()) std::printf("tavlo: handed %s to the running Tavlo\n", handed.c_str());
+      std::printf("tavlo: handed %s to the running Tavlo\n", handed.empty() ? "the home window" : handed.c_str());
       return 0;
     }
-  }
-
-  // Nothing to open and no home window to show instead.
-  if (!arguments.path.has_value() && !kHomeWindow) {
-    std::fputs(kUsage, stderr);
-    return 2;
   }
 
   // Signals, SDL's quit event and the last window are the program's to act on, after saving.
@@ -163,6 +156,13 @@ int runEditor(const Arguments& arguments) {
     installShellFlows(app);
     // The sheets: their commands ahead of the others, and the assistant's questions.
     SheetLink sheets(app, live);
+    // The home window: shown when the launch opens nothing, and when the last project closes.
+    const std::unique_ptr<HomeAttachment> home = HomeAttachment::attach(app, arguments, xdg.dataHome, status);
+    if (home == nullptr) {
+      tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
+      tavlo_app::Panels::shared().setAsker(tavlo_app::zenityPanelAsker(nullptr));
+      return 1;
+    }
     std::unique_ptr<ScreenshotRun> picture;
     if (arguments.screenshot.has_value() || arguments.access.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
     loop.onEvent = [&app, &environment](const SDL_Event& event) {

@@ -10,8 +10,8 @@
 namespace tavlo_program {
 
 // The program's exit status: 0 after an orderly quit; 1 without a display,
-// without a window, for a missing PATH or an unwritten picture; 2 when nothing
-// was opened (there is no home window yet).
+// without a window, for a missing PATH or an unwritten picture. Without a
+// PATH the home window is shown.
 int runEditor(const Arguments& arguments);
 
 // Whether the environment names a display SDL can reach.

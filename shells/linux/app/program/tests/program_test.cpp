@@ -87,9 +87,8 @@ TEST_F(Program, StatusesAndMessagesBeforeAnyWindow) {
   EXPECT_EQ(gone.status, 1);
   EXPECT_EQ(gone.err, "tavlo: no such file or folder: " + missing + "\n");
 
-  const Outcome nothing = run("", ":99");
-  EXPECT_EQ(nothing.status, 2) << "nothing to open and no home window yet";
-  EXPECT_NE(nothing.err.find(usage), std::string::npos);
+  const Outcome nothing = run("", "");
+  EXPECT_EQ(nothing.status, 1) << "the home window needs a display too";
 
   const Outcome help = run("--help", "");
   EXPECT_EQ(help.status, 0);

@@ -70,9 +70,9 @@ class Lifecycle : public ::testing::Test {
     if (!runtime_.empty()) std::filesystem::remove_all(runtime_);
   }
 
-  // Starts the program on the game; the leak checker is not run in it (the
-  // screenshot tests run the program under it).
-  void start() {
+  // Starts the program on the game, or on nothing; the leak checker is not run
+  // in it (the screenshot tests run the program under it).
+  void start(bool withGame = true) {
     child_ = ::fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
@@ -88,7 +88,11 @@ class Lifecycle : public ::testing::Test {
       ::setenv("TAVLO_SCRIPTED_ANSWERS", (folder_ / "answers").c_str(), 1);
       const std::string err = (folder_ / "err").string();
       if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(127);
-      ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, game_.c_str(), static_cast<char*>(nullptr));
+      if (withGame) {
+        ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, game_.c_str(), static_cast<char*>(nullptr));
+      } else {
+        ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
   }
@@ -122,6 +126,11 @@ class Lifecycle : public ::testing::Test {
   bool windowAppears(const std::string& title) const {
     return quiet("DISPLAY=" + display_ + " timeout " + std::to_string(static_cast<int>(kDeadlineSeconds)) +
                  " xdotool search --sync --name '^" + title + "$'");
+  }
+  // The same for a window that is shown: the home window stands hidden from the start.
+  bool windowShows(const std::string& title) const {
+    return quiet("DISPLAY=" + display_ + " timeout " + std::to_string(static_cast<int>(kDeadlineSeconds)) +
+                 " xdotool search --sync --onlyvisible --name '^" + title + "$'");
   }
   std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
   // An xdotool command on the game's window, focused first.
@@ -278,6 +287,50 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
+// The very first launch without a project opens a new game, kept in the
+// unsaved store; every later one shows the home window, and closing that with
+// no project open ends the program in order.
+TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
+  start(false);
+  ASSERT_TRUE(windowShows("My Game")) << "no new game on the first launch";
+  EXPECT_FALSE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$'"))
+      << "the home window stays hidden";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+  std::size_t unsaved = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
+    unsaved += entry.path().extension() == ".tavlo" ? 1 : 0;
+  }
+  EXPECT_EQ(unsaved, 1u) << "the new game is kept until it is saved";
+  std::ifstream defaults(folder_ / "config" / "tavlo" / "defaults.json");
+  const std::string kept((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept.find("\"TavloShell.firstRunDone\":true"), std::string::npos) << kept;
+
+  start(false);
+  ASSERT_TRUE(windowShows("Tavlo")) << "no home window on the second launch";
+  // xdotool may report the window gone before its last key is up: the program's end is what counts.
+  quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w");
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+// A later tavlo without a project asks the first for its home window and ends.
+TEST_F(Lifecycle, ALaterTavloWithoutAProjectHandsOverToTheFirst) {
+  start(false);
+  ASSERT_TRUE(windowShows("My Game"));
+  const std::string out = (folder_ / "out").string();
+  ASSERT_EQ(std::system(("env DISPLAY=" + display_ + " XDG_RUNTIME_DIR=" + runtime_ +
+                         " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TAVLO_PROGRAM + " >" + out)
+                            .c_str()),
+            0);
+  std::ifstream said(out);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>()),
+            "tavlo: handed the home window to the running Tavlo\n");
+  EXPECT_TRUE(windowShows("Tavlo")) << "the first process showed no home window";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+}
+
 // Ctrl+O asks the Open panel, answered by the script, and the chosen project opens in a window of its own.
 TEST_F(Lifecycle, TheOpenPanelOpensTheChosenProject) {
   std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
@@ -293,6 +346,83 @@ TEST_F(Lifecycle, TheOpenPanelOpensTheChosenProject) {
       << said;
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
+}
+
+// The home window's Open… asks the application's Open panel, and the chosen
+// project opens in a window of its own; with the home window hidden, closing
+// that project brings the home window back instead of ending the program.
+TEST_F(Lifecycle, TheHomeWindowsOpenPanelOpensTheChosenProject) {
+  std::filesystem::create_directories(folder_ / "config" / "tavlo");
+  std::ofstream(folder_ / "config" / "tavlo" / "defaults.json") << "{\"TavloShell.firstRunDone\":true}";
+  std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
+  start(false);
+  ASSERT_TRUE(windowShows("Tavlo")) << "no home window";
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+o"));
+  ASSERT_TRUE(windowShows("Other")) << "the chosen project opened no window";
+  // The home window hidden with a project open leaves the program running.
+  quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w");
+  const std::string visible = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$'";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+  bool hidden = false;
+  while (!(hidden = !quiet(visible)) && std::chrono::steady_clock::now() < end) ::poll(nullptr, 0, 100);
+  ASSERT_TRUE(hidden) << "Ctrl+W left the home window shown";
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Other$' windowfocus --sync key ctrl+w"));
+  EXPECT_TRUE(windowShows("Tavlo")) << "the home window did not come back";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+// The first launch's new game saved from its save sheet lands in the projects
+// folder and leaves the unsaved store; the next launch lists it first among
+// the recents (its picture is kept for a person to look at).
+TEST_F(Lifecycle, ANewGameSavedFromItsSheetIsTheFirstRecentNextTime) {
+  start(false);
+  ASSERT_TRUE(windowShows("My Game"));
+  ASSERT_TRUE(
+      quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^My Game$' windowfocus --sync key ctrl+s"));
+  ASSERT_TRUE(windowShows("Save Project")) << "no save sheet";
+  const std::filesystem::path projects = folder_ / "data" / "Tavlo" / "Projects";
+  const std::filesystem::path saved = projects / "My Game.tavlo";
+  // The sheet's Save button stands at its bottom right corner, whatever height the sheet took.
+  const std::string geometry = (folder_ / "geometry").string();
+  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' " +
+                         "getwindowgeometry --shell %1 >" + geometry + " 2>/dev/null")
+                            .c_str()),
+            0);
+  std::ifstream sizes(geometry);
+  int width = 0;
+  int height = 0;
+  for (std::string line; std::getline(sizes, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+  }
+  ASSERT_GT(height, 60);
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' mousemove --window %1 " +
+                    std::to_string(width - 48) + " " + std::to_string(height - 34) + " click 1"));
+  const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ::inotify_add_watch(watch, projects.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
+  const bool written = waitOn(watch, [&] { return std::filesystem::exists(saved); });
+  ::close(watch);
+  ASSERT_TRUE(written) << "nothing saved in the projects folder";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
+    EXPECT_NE(entry.path().extension(), ".tavlo") << "the unsaved copy stays: " << entry.path();
+  }
+  std::ifstream recents(folder_ / "data" / "Tavlo" / "recents.json");
+  const std::string listed((std::istreambuf_iterator<char>(recents)), std::istreambuf_iterator<char>());
+  EXPECT_NE(listed.find("My Game.tavlo"), std::string::npos) << listed;
+
+  const std::string picture = (folder_ / "home.png").string();
+  const std::string run = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=0" +
+                          " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
+                          " XDG_DATA_HOME=" + (folder_ / "data").string() + " timeout 60 " + TAVLO_PROGRAM +
+                          " --screenshot " + picture + " 2>/dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  std::filesystem::copy_file(picture, folder_.parent_path() / "tavlo-home-after-save.png",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -130,6 +130,22 @@ TEST_F(Screenshot, AnUnwritablePictureIsStatusOne) {
   EXPECT_NE(errors().find("tavlo: cannot write the picture"), std::string::npos) << errors();
 }
 
+// Started without a project in a home that has one, the program pictures its
+// home window: the project, the starters and the sample games.
+TEST_F(Screenshot, WithoutAProjectThePictureIsTheHomeWindow) {
+  const std::filesystem::path projects = folder_ / "data" / "Tavlo" / "Projects";
+  std::filesystem::create_directories(projects);
+  std::filesystem::copy_file(game_, projects / "Arena.tavlo");
+  const std::string picture = (folder_ / "home.png").string();
+  ASSERT_EQ(run("--screenshot " + picture), 0) << errors();
+  const auto shown = tavlo_render::png::read(picture);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->width, 1080);
+  EXPECT_EQ(shown->height, 780);
+  std::filesystem::copy_file(picture, folder_.parent_path() / "tavlo-home.png",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
 // The stored appearance reaches the window's views: dark draws the code pane
 // dark, and "automatic" follows no desktop here, so it draws light.
 TEST_F(Screenshot, TheStoredAppearanceReachesTheWindow) {

@@ -1,0 +1,95 @@
+// The flows behind the home screen's actions: opening, creating, renaming,
+// duplicating, deleting, converting and locating projects, removing recents,
+// discarding unsaved projects, showing them in the file browser and opening
+// web pages; the first-run flow; the home window's part of every project
+// window's commands; and saving a project that has no place yet into the
+// projects folder. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shells/linux/app/home/home_actions.h"
+#include "shells/linux/app/home/home_projects.h"
+#include "shells/linux/app/home/home_services.h"
+#include "shells/linux/host/download_wait.h"
+#include "shells/linux/host/host_session.h"
+#include "shells/linux/host/main_loop.h"
+#include "shells/linux/host/trash_copy.h"
+
+namespace tavlo_app {
+
+inline constexpr const char* kFirstRunDoneKey = "TavloShell.firstRunDone";
+inline constexpr const char* kSaveAsFolderKey = "TavloShell.saveAsFolder";
+inline constexpr const char* kWriteFailedText = "The file couldn't be saved.";
+
+// How a save of a never-saved project ended: empty `failure` when it was
+// written (`place` is then where), else the alert's words.
+struct SaveOutcome {
+  std::string place;
+  std::string failure;
+};
+
+class HomeFlows {
+ public:
+  // Installs every flow into `actions`. `dataHome` holds the home Trash and
+  // the Trash folder of folder projects' kept conflicts.
+  HomeFlows(HomeActions& actions, HomeProjects& projects, HomeServices& services, tavlo_host::MainLoop& loop,
+            std::string dataHome);
+  ~HomeFlows();
+
+  // A new project from a catalogue entry, shown unsaved in a new window.
+  bool createProject(std::uint32_t route, const std::string& id, const std::optional<std::string>& setup);
+  // The first launch's new game; true when it opened one.
+  bool firstRun();
+  // The session of an "unsaved:" reference in a window; null (after a beep) when none.
+  std::shared_ptr<tavlo_host::HostSession> openUnsavedProject(const std::string& reference);
+  std::optional<std::string> convertFromHome(const std::string& path);
+  // Where a conversion of the project at `path` goes by default.
+  static std::string convertTarget(const std::string& path);
+
+  // The home window's part of a project window's commands: true when it took
+  // the command ("app.home", "file.new-project", and "file.save" and
+  // "file.convert" of a project without a place, which open the save sheet).
+  bool wrappedCommand(tavlo_host::HostSession& session, const std::string& command);
+  // Shows the home window (set by the home window).
+  std::function<void()> showHome;
+  // Opens the save sheet over the session's window (set by the home window).
+  std::function<void(tavlo_host::HostSession& session, bool folderForced)> beginSaveAs;
+
+  // Writes a never-saved (or any) project into the projects folder as NAME.tavlo
+  // or as the folder NAME, under the first free name; the session then lives
+  // there, its unsaved copy is gone and it is a recent project.
+  SaveOutcome saveNewProject(tavlo_host::HostSession& session, const std::string& name, bool asFolder);
+
+ private:
+  void open(const HomeAction& action);
+  void create(const HomeAction& action);
+  void locate(const HomeAction& action);
+  void rename(const HomeAction& action);
+  void duplicate(const HomeAction& action);
+  void duplicateUnsaved(const HomeAction& action);
+  void trash(const HomeAction& action);
+  void removeRecent(const HomeAction& action);
+  void discard(const HomeAction& action);
+  void saveUnsaved(const HomeAction& action);
+  void convert(const HomeAction& action);
+  void reveal(const HomeAction& action);
+  void beep();
+  void copyArchive(const tavlo_host::Bytes& bytes, const std::string& name);
+  // Opens what a download wait found, then reloads the list.
+  void openWhenDownloaded(const std::string& path);
+
+  HomeActions& actions_;
+  HomeProjects& projects_;
+  HomeServices& services_;
+  tavlo_host::MainLoop& loop_;
+  std::string dataHome_;
+  tavlo_host::Trasher trash_;
+  tavlo_host::HostDownloadWait waits_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // loop tasks hold this weakly
+};
+
+}  // namespace tavlo_app

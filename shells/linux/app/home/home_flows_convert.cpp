@@ -1,0 +1,98 @@
+// Converting a project between one ".tavlo" file and a project folder from
+// the home screen: beside the source first, then wherever the person picks.
+#include <cstdio>
+#include <filesystem>
+
+#include "editor/capi/tvu_home.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
+#include "platform/files/folder_listing.h"
+#include "platform/files/folder_moves.h"
+#include "shells/linux/app/home/home_flows.h"
+#include "shells/linux/host/project_folder.h"
+
+namespace tavlo_app {
+namespace {
+
+constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
+// tvu_home_show_converted's kinds.
+constexpr std::uint32_t kBecameFile = 1;
+constexpr std::uint32_t kBecameFolder = 2;
+
+std::string standardized(const std::string& path) {
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+// Writes the other form of the project at `target`; false when nothing was made.
+bool convertTo(const std::string& source, bool fromFolder, const std::string& target) {
+  if (fromFolder) {
+    // The project archive of the folder's files, as a saved project is written
+    // (a game package is the exporter's and would not open as a project).
+    if (tavlo_files::pathExists(target)) return false;
+    const auto files = tavlo_host::HostProjectFolder::content(source);
+    if (!files.has_value()) return false;
+    const auto packed = tavlo_host::HostProjectFolder::archive(*files);
+    return packed.has_value() && tavlo_files::replaceFileAtomically(target.c_str(), *packed);
+  }
+  tavlo_host::Bytes bytes;
+  if (tavlo_files::readFileBounded(source, kLargestProject, bytes) != tavlo_files::ReadOutcome::Read) return false;
+  const auto content = tavlo_host::HostProjectFolder::contentOfArchive(bytes);
+  if (!content.has_value()) return false;
+  return !tavlo_host::HostProjectFolder::write(content->files, target).has_value();
+}
+
+}  // namespace
+
+std::string HomeFlows::convertTarget(const std::string& path) {
+  const std::string parent = tavlo_files::parentOf(path);
+  const std::filesystem::path name = tavlo_files::lastComponentOf(path);
+  if (tavlo_host::HostProjectFolder::isDirectory(path)) {
+    return tavlo_host::HostProjectFolder::freeSibling(parent, name.string(), ".tavlo");
+  }
+  return tavlo_host::HostProjectFolder::freeSibling(parent, name.stem().string(), "");
+}
+
+void HomeFlows::convert(const HomeAction& action) { convertFromHome(action.name); }
+
+std::optional<std::string> HomeFlows::convertFromHome(const std::string& path) {
+  const std::string url = standardized(path);
+  if (projects_.sessions && projects_.convertProject) {
+    for (const auto& session : projects_.sessions()) {
+      if (session->url.has_value() && standardized(*session->url) == url) return projects_.convertProject(*session);
+    }
+  }
+  std::string source = url;
+  tavlo_host::HostRecents& recents = actions_.places().sharedRecents();
+  if (recents.contains(url)) {
+    const auto place = recents.resolve(url);
+    if (place.kind == tavlo_host::HostRecents::Place::Kind::Here) source = place.url;
+  }
+  const bool fromFolder = tavlo_host::HostProjectFolder::isDirectory(source);
+  std::optional<std::string> made;
+  const std::string target = convertTarget(source);
+  if (convertTo(source, fromFolder, target)) {
+    made = target;
+  } else if (services_.savePanel) {
+    // A second place, which the person picks, starting from the one that failed.
+    HomePanelRequest request;
+    request.folder = tavlo_files::parentOf(target);
+    request.name = tavlo_files::lastComponentOf(target);
+    const std::optional<std::string> chosen = services_.savePanel(request);
+    if (chosen.has_value() && convertTo(source, fromFolder, *chosen)) made = *chosen;
+  }
+  if (source != url) recents.stopAccessing(source);
+  if (!made.has_value()) {
+    std::fprintf(stderr, "Tavlo shell: convert %s failed\n", path.c_str());
+    beep();
+    return std::nullopt;
+  }
+  recents.record(*made);
+  const std::string shown = standardized(*made);
+  tvu_home_show_converted(actions_.view(), fromFolder ? kBecameFile : kBecameFolder, shown.c_str(),
+                          tavlo_files::lastComponentOf(shown).c_str(), tavlo_files::lastComponentOf(source).c_str());
+  return made;
+}
+
+}  // namespace tavlo_app

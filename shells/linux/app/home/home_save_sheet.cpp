@@ -1,0 +1,70 @@
+// The save sheet: the core's save pane (view kind 51) as a sheet on the
+// project window of a never-saved project, drained by the home window's timer.
+#include <SDL2/SDL.h>
+
+#include "editor/capi/tvu.h"
+#include "shells/linux/app/home/home_projects_list.h"
+#include "shells/linux/app/home/home_window.h"
+
+namespace tavlo_app {
+namespace {
+
+constexpr std::uint32_t kSaveKind = 10;
+constexpr std::uint32_t kCancelKind = 12;
+constexpr std::uint32_t kAsFolderValue = 4;
+
+}  // namespace
+
+void HomeWindow::beginSaveAs(tavlo_host::HostSession& session, bool folderForced) {
+  if (saving_.sheet != nullptr) {
+    // One sheet at a time: replacing it would leave the first unanswerable.
+    saving_.sheet->raise();
+    if (services_.beep) services_.beep();
+    return;
+  }
+  if (!projects_.windowOf) return;
+  const auto [window, port] = projects_.windowOf(session);
+  if (window == nullptr || port == nullptr) return;
+  std::string error;
+  auto sheet = PaneWindow::open(system_, TVU_VIEW_HOME_PLACES, fonts_, tvu_words("Save Project"), kSaveSheetWidth,
+                                kSaveSheetHeight, window, port, error);
+  if (sheet == nullptr) {
+    if (services_.beep) services_.beep();
+    return;
+  }
+  TVUViewHandle* view = sheet->view().view();
+  tvu_home_set_platform(view, 1);
+  reloadHome(view, actions_->places(), actions_->defaults());
+  const bool asFolder = folderForced || actions_->defaults().boolean(kSaveAsFolderKey).value_or(false);
+  tvu_save_set_folder_choice(view, 1, asFolder ? 1 : 0);
+  tvu_save_begin(view, session.title.c_str(), actions_->places().placeText().c_str());
+  saving_.session = session.weak_from_this();
+  saving_.sheet = std::move(sheet);
+  if (projects_.addSheet) projects_.addSheet(saving_.sheet.get());
+  SDL_RaiseWindow(saving_.sheet->port().window());
+}
+
+void HomeWindow::runSaveAction(std::uint32_t kind, std::uint32_t value, const std::string& text) {
+  if (saving_.sheet == nullptr) return;
+  if (kind == kCancelKind) {
+    endSaving();
+    return;
+  }
+  if (kind != kSaveKind) return;
+  const std::shared_ptr<tavlo_host::HostSession> session = saving_.session.lock();
+  if (session != nullptr) {
+    const SaveOutcome outcome = flows_->saveNewProject(*session, text, value == kAsFolderValue);
+    if (!outcome.failure.empty() && services_.alert) services_.alert(outcome.failure, "");
+  }
+  endSaving();
+}
+
+void HomeWindow::endSaving() {
+  if (saving_.sheet == nullptr) return;
+  if (projects_.removeSheet) projects_.removeSheet(saving_.sheet.get());
+  saving_.sheet.reset();
+  saving_.session.reset();
+  actions_->reload();
+}
+
+}  // namespace tavlo_app

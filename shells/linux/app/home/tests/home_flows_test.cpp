@@ -1,0 +1,310 @@
+// The home flows over a person's temporary XDG folders and a manual loop,
+// with the project windows, panels and bell recorded: the first launch,
+// duplicates with new identities, renames that never move a project away or
+// over another, discarding, deleting into the Trash, converting (with the
+// second place a panel offers), the commands the home window takes from
+// project windows, and saving a never-saved project into the projects folder.
+#include "shells/linux/app/home/home_flows.h"
+
+#include <gtest/gtest.h>
+
+#include "shells/linux/app/home/home_projects_list.h"
+#include "shells/linux/app/home/tests/home_scratch.h"
+#include "shells/linux/host/folder_project.h"
+#include "shells/linux/host/host_resources.h"
+
+namespace {
+
+using tavlo_app::HomeAction;
+using tavlo_host::HostSession;
+
+class HomeFlowsTest : public tavlo_app_test::HomeScratch {
+ protected:
+  void SetUp() override {
+    HomeScratch::SetUp();
+    if (HasFatalFailure()) return;
+    savedRoots_ = tavlo_host::HostResources::roots();
+    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, ""});
+    services_.beep = [this] { ++beeps_; };
+    services_.savePanel = [this](const tavlo_app::HomePanelRequest& request) {
+      panels_.push_back(request);
+      return panelAnswer_;
+    };
+    projects_.addWindow = [this](std::shared_ptr<HostSession> session) {
+      sessions_.push_back(std::move(session));
+      return true;
+    };
+    projects_.sessions = [this] { return sessions_; };
+    projects_.discard = [this](HostSession& session) {
+      std::erase_if(sessions_, [&session](const auto& open) { return open.get() == &session; });
+    };
+    actions_ = std::make_unique<tavlo_app::HomeActions>(view_, *places_, defaults(), services_);
+    flows_ = std::make_unique<tavlo_app::HomeFlows>(*actions_, projects_, services_, loop_, path("data"));
+  }
+  void TearDown() override {
+    flows_.reset();
+    actions_.reset();
+    sessions_.clear();
+    tavlo_host::HostResources::setRoots(savedRoots_);
+    HomeScratch::TearDown();
+  }
+
+  void run(std::uint32_t kind, const std::string& name, const std::string& text = "", std::uint32_t value = 0) {
+    actions_->run(HomeAction{kind, value, name, text});
+  }
+  std::shared_ptr<HostSession> openArchive(const std::string& file) {
+    const std::string bytes = read(file);
+    auto session = HostSession::create(tavlo_host::Bytes(bytes.begin(), bytes.end()), file, "Game", &defaults(), loop_);
+    if (session != nullptr) sessions_.push_back(session);
+    return session;
+  }
+  std::shared_ptr<HostSession> unsavedSession(const std::string& name) {
+    auto session = HostSession::create(archive(name), std::nullopt, name, &defaults(), loop_);
+    if (session != nullptr) sessions_.push_back(session);
+    return session;
+  }
+  static std::string projectIdIn(const tavlo_host::Bytes& archive) {
+    const auto content = tavlo_host::HostProjectFolder::contentOfArchive(archive);
+    if (!content.has_value() || content->files.count("settings.tavloproj") == 0) return {};
+    const auto& settings = content->files.at("settings.tavloproj");
+    tvu::sound::Json parsed;
+    tvu::sound::parseJson(reinterpret_cast<const char*>(settings.data()), settings.size(), parsed);
+    const tvu::sound::Json* meta = parsed.get("meta");
+    return meta != nullptr ? meta->str("projectID", "") : "";
+  }
+  static std::string projectIdOf(const std::string& file) {
+    const std::string bytes = read(file);
+    return projectIdIn(tavlo_host::Bytes(bytes.begin(), bytes.end()));
+  }
+
+  tavlo_host::ResourceRoots savedRoots_;
+  tavlo_app::HomeServices services_;
+  tavlo_app::HomeProjects projects_;
+  std::vector<std::shared_ptr<HostSession>> sessions_;
+  std::unique_ptr<tavlo_app::HomeActions> actions_;
+  std::unique_ptr<tavlo_app::HomeFlows> flows_;
+  int beeps_ = 0;
+  std::vector<tavlo_app::HomePanelRequest> panels_;
+  std::optional<std::string> panelAnswer_;
+};
+
+TEST_F(HomeFlowsTest, TheFirstLaunchOpensANewGameOnce) {
+  ASSERT_TRUE(flows_->firstRun());
+  ASSERT_EQ(sessions_.size(), 1u);
+  EXPECT_EQ(sessions_[0]->title, "My Game");
+  EXPECT_FALSE(sessions_[0]->url.has_value()) << "a project without a place";
+  EXPECT_EQ(defaults().boolean(tavlo_app::kFirstRunDoneKey), true);
+  EXPECT_FALSE(flows_->firstRun()) << "only the very first launch";
+  EXPECT_EQ(sessions_.size(), 1u);
+}
+
+TEST_F(HomeFlowsTest, ANewProjectFromTheCatalogueOpensUnsavedUnderItsName) {
+  run(2, "StarterBlank", R"({"name":"Rocket"})", 0);
+  ASSERT_EQ(sessions_.size(), 1u);
+  EXPECT_EQ(sessions_[0]->title, "Rocket");
+  run(2, "NoSuchStarter", "", 1);
+  EXPECT_EQ(sessions_.size(), 1u);
+  EXPECT_EQ(beeps_, 1);
+}
+
+TEST_F(HomeFlowsTest, DuplicatesTakeTheNextFreeNameAndANewIdentity) {
+  const std::string folder = projectsFolder();
+  writeArchive(folder + "/Space Game.tavlo", "Space Game");
+  writeArchive(folder + "/Space Game copy.tavlo", "Other");
+  const std::string original = projectIdOf(folder + "/Space Game.tavlo");
+  run(6, folder + "/Space Game.tavlo", "Space Game copy");
+  ASSERT_TRUE(exists(folder + "/Space Game copy 2.tavlo"));
+  const std::string copy = projectIdOf(folder + "/Space Game copy 2.tavlo");
+  EXPECT_FALSE(copy.empty());
+  EXPECT_NE(copy, original);
+
+  writeUnsaved("U1", "Draft");
+  run(6, "unsaved:U1", "Draft copy");
+  EXPECT_TRUE(exists(folder + "/Draft copy.tavlo")) << "a saved file, not a second unsaved project";
+  EXPECT_EQ(places_->unsaved().entries().size(), 1u);
+
+  std::filesystem::create_directories(folder + "/Garden");
+  put(folder + "/Garden/settings.tavloproj", R"({"name":"Garden"})");
+  run(6, folder + "/Garden", "Garden copy");
+  EXPECT_TRUE(exists(folder + "/Garden copy/settings.tavloproj"));
+  EXPECT_TRUE(sessions_.empty()) << "a copy is not opened";
+}
+
+TEST_F(HomeFlowsTest, RenamesMoveOnlyBesideAndNeverOverAnotherProject) {
+  const std::string folder = projectsFolder();
+  std::filesystem::create_directories(folder + "/Garden");
+  put(folder + "/Garden/settings.tavloproj", R"({"name":"Garden"})");
+  auto gardenSession = HostSession::open(folder + "/Garden", &defaults(), loop_, true, path("data"));
+  ASSERT_NE(gardenSession, nullptr);
+  sessions_.push_back(gardenSession);
+  writeArchive(folder + "/A.tavlo", "A");
+  auto archiveSession = openArchive(folder + "/A.tavlo");
+  ASSERT_NE(archiveSession, nullptr);
+  writeArchive(folder + "/B.tavlo", "B");
+  const std::string bBefore = read(folder + "/B.tavlo");
+
+  run(5, folder + "/Garden", "Orchard");
+  EXPECT_TRUE(exists(folder + "/Orchard/settings.tavloproj"));
+  ASSERT_NE(gardenSession->folder, nullptr);
+  EXPECT_EQ(gardenSession->url, folder + "/Orchard");
+  EXPECT_EQ(gardenSession->folder->url(), folder + "/Orchard");
+  EXPECT_TRUE(gardenSession->folder->isWatching());
+
+  run(5, folder + "/A.tavlo", "C");
+  EXPECT_TRUE(exists(folder + "/C.tavlo"));
+  EXPECT_EQ(archiveSession->url, folder + "/A.tavlo") << "an archive's window keeps its path";
+
+  run(5, folder + "/C.tavlo", "B");
+  EXPECT_TRUE(exists(folder + "/C.tavlo"));
+  EXPECT_EQ(read(folder + "/B.tavlo"), bBefore);
+
+  const int before = beeps_;
+  for (const char* refused : {"a/b", "../x", ".hidden", "", ".."}) run(5, folder + "/C.tavlo", refused);
+  EXPECT_EQ(beeps_, before + 5);
+  EXPECT_TRUE(exists(folder + "/C.tavlo"));
+  EXPECT_FALSE(exists(path("x.tavlo")));
+}
+
+TEST_F(HomeFlowsTest, DiscardingAnOpenUnsavedProjectClosesItAndRemovesItsFiles) {
+  auto session = unsavedSession("Draft");
+  ASSERT_NE(session, nullptr);
+  writeUnsaved(session->projectId(), "Draft");
+  const std::string id = session->projectId();
+  ASSERT_TRUE(exists(places_->unsaved().file(id, ".tavlo")));
+  run(11, "unsaved:" + id);
+  EXPECT_TRUE(sessions_.empty()) << "its window closed";
+  EXPECT_FALSE(exists(places_->unsaved().file(id, ".tavlo")));
+  EXPECT_FALSE(exists(places_->unsaved().file(id, ".json")));
+}
+
+TEST_F(HomeFlowsTest, OpeningWhatIsNeitherARecentNorOnDiskBeeps) {
+  std::vector<std::string> opened;
+  projects_.openProject = [&opened](const std::string& file) {
+    opened.push_back(file);
+    return true;
+  };
+  run(1, path("nowhere.tavlo"));
+  EXPECT_EQ(beeps_, 1);
+  writeArchive(path("here.tavlo"), "Here");
+  run(1, path("here.tavlo"));
+  EXPECT_EQ(opened, std::vector<std::string>{path("here.tavlo")});
+  run(1, "unsaved:NONE");
+  EXPECT_EQ(beeps_, 2);
+}
+
+TEST_F(HomeFlowsTest, DeletingMovesTheProjectToTheTrash) {
+  const std::string folder = projectsFolder();
+  writeArchive(folder + "/Old.tavlo", "Old");
+  actions_->reload();
+  ASSERT_EQ(projects().size(), 1u);
+  run(7, folder + "/Old.tavlo");
+  loop_.runDue();
+  EXPECT_FALSE(exists(folder + "/Old.tavlo"));
+  EXPECT_TRUE(exists(path("data/Trash/files/Old.tavlo")));
+  EXPECT_NE(read(path("data/Trash/info/Old.tavlo.trashinfo")).find("[Trash Info]"), std::string::npos);
+  EXPECT_TRUE(projects().empty());
+}
+
+TEST_F(HomeFlowsTest, ConvertingShowsTheNewFolderOrOffersASecondPlace) {
+  const std::string folder = projectsFolder();
+  writeArchive(folder + "/Game.tavlo", "Game");
+  run(14, folder + "/Game.tavlo");
+  EXPECT_TRUE(exists(folder + "/Game/settings.tavloproj"));
+  EXPECT_TRUE(exists(folder + "/Game.tavlo")) << "the source stays";
+  EXPECT_EQ(home().convertedKind, 2u);
+  EXPECT_EQ(home().convertedPath, folder + "/Game");
+  EXPECT_TRUE(panels_.empty());
+
+  // A folder where the new file is first written: nothing can be written beside the source.
+  std::filesystem::create_directories(path("elsewhere/Blocked"));
+  put(path("elsewhere/Blocked/settings.tavloproj"), R"({"name":"Blocked"})");
+  std::filesystem::create_directories(path("elsewhere/Blocked.tavlo.saving"));
+  put(path("elsewhere/Blocked.tavlo.saving/in the way"), "x");
+  ::testing::internal::CaptureStderr();
+  run(14, path("elsewhere/Blocked"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Tavlo shell: convert " + path("elsewhere/Blocked") + " failed\n");
+  ASSERT_EQ(panels_.size(), 1u);
+  EXPECT_EQ(panels_[0].folder, path("elsewhere"));
+  EXPECT_EQ(panels_[0].name, "Blocked.tavlo");
+  EXPECT_EQ(beeps_, 1);
+
+  panelAnswer_ = path("chosen/Blocked.tavlo");
+  std::filesystem::create_directories(path("chosen"));
+  EXPECT_EQ(flows_->convertFromHome(path("elsewhere/Blocked")), path("chosen/Blocked.tavlo"));
+  EXPECT_TRUE(exists(path("chosen/Blocked.tavlo")));
+  EXPECT_EQ(home().convertedKind, 1u);
+  EXPECT_EQ(home().convertedPath, path("chosen/Blocked.tavlo"));
+}
+
+TEST_F(HomeFlowsTest, ProjectWindowsSendTheSaveSheetCommandsHere) {
+  std::vector<std::string> sheets;
+  flows_->beginSaveAs = [&sheets](HostSession& session, bool forced) {
+    sheets.push_back(session.title + (forced ? " folder" : " any"));
+  };
+  auto unsaved = unsavedSession("Draft");
+  ASSERT_NE(unsaved, nullptr);
+  writeArchive(path("Saved.tavlo"), "Saved");
+  auto saved = openArchive(path("Saved.tavlo"));
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(flows_->wrappedCommand(*unsaved, "file.convert"));
+  EXPECT_TRUE(flows_->wrappedCommand(*unsaved, "file.save"));
+  EXPECT_FALSE(flows_->wrappedCommand(*saved, "file.save")) << "the window's own save";
+  EXPECT_FALSE(flows_->wrappedCommand(*saved, "file.convert"));
+  EXPECT_FALSE(flows_->wrappedCommand(*unsaved, "edit.copy"));
+  EXPECT_EQ(sheets, (std::vector<std::string>{"Draft folder", "Draft any"}));
+  int shown = 0;
+  flows_->showHome = [&shown] { ++shown; };
+  EXPECT_TRUE(flows_->wrappedCommand(*saved, "app.home"));
+  EXPECT_TRUE(flows_->wrappedCommand(*saved, "file.new-project"));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(tvu_home_sheet(view_), 1u) << "the new-project setup sheet is open";
+}
+
+TEST_F(HomeFlowsTest, SavingAsAFileTakesTheNextFreeNameAndLeavesTheUnsavedStore) {
+  const std::string folder = projectsFolder();
+  writeArchive(folder + "/Rocket.tavlo", "One");
+  writeArchive(folder + "/Rocket 2.tavlo", "Two");
+  auto session = unsavedSession("Rocket");
+  ASSERT_NE(session, nullptr);
+  writeUnsaved(session->projectId(), "Rocket");
+  actions_->reload();
+  ASSERT_EQ(projects().front().id, "unsaved:" + session->projectId());
+
+  const tavlo_app::SaveOutcome outcome = flows_->saveNewProject(*session, "Rocket", false);
+  EXPECT_EQ(outcome.failure, "");
+  EXPECT_EQ(outcome.place, folder + "/Rocket 3.tavlo");
+  EXPECT_EQ(session->url, folder + "/Rocket 3.tavlo");
+  EXPECT_EQ(defaults().boolean(tavlo_app::kSaveAsFolderKey), false);
+  actions_->reload();
+  const auto listed = projects();
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.front().id, folder + "/Rocket 3.tavlo") << "listed first, as a recent";
+  EXPECT_EQ(listed.front().flags, 3u);
+  for (const auto& item : listed) EXPECT_FALSE(item.id.starts_with("unsaved:")) << item.id;
+}
+
+TEST_F(HomeFlowsTest, SavingAsAFolderTakesTheNextFreeNameAndIsWatched) {
+  const std::string folder = projectsFolder();
+  std::filesystem::create_directories(folder + "/rocket");
+  auto session = unsavedSession("Rocket");
+  ASSERT_NE(session, nullptr);
+  const tavlo_app::SaveOutcome outcome = flows_->saveNewProject(*session, "Rocket", true);
+  EXPECT_EQ(outcome.failure, "");
+  EXPECT_EQ(outcome.place, folder + "/Rocket 2");
+  EXPECT_TRUE(exists(folder + "/Rocket 2/settings.tavloproj"));
+  ASSERT_NE(session->folder, nullptr);
+  EXPECT_TRUE(session->folder->isWatching());
+  EXPECT_EQ(session->title, "Rocket 2");
+  EXPECT_EQ(defaults().boolean(tavlo_app::kSaveAsFolderKey), true);
+
+  // An outside edit of the new folder reaches the session.
+  put(folder + "/Rocket 2/main.py", "print('from outside')\n");
+  ASSERT_TRUE(tavlo_host_test::waitFor([&] {
+    loop_.advance(0.25);
+    const auto bytes = session->fileBytes("main.py");
+    return bytes.has_value() && std::string(bytes->begin(), bytes->end()) == "print('from outside')\n";
+  })) << "the outside edit was not taken in";
+}
+
+}  // namespace
