@@ -1,27 +1,21 @@
 // The export sheet's drawing: the whole sheet is one retained layer, drawn
 // again only when something it shows changes.
 #include "editor/base/text_hash.h"
+#include "editor/export/view/sheet_drawing.h"
 #include "editor/export/view/export_view.h"
 #include "editor/kit/kit_buttons.h"
 
 namespace tvu {
 namespace {
 
+using sheet_drawing::mix;
+using sheet_drawing::mixText;
+
 using kit::TypeRole;
 
 constexpr uint32_t kLayer = 1;
-constexpr float kCardRadius = 16;
 constexpr float kBoxRadius = 10;
-constexpr uint32_t kScrimLight = 0x00000059;
-constexpr uint32_t kScrimDark = 0x00000080;
 constexpr uint32_t kMostSegments = 4;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
-void mixText(uint64_t* h, const std::string& text) { hashBytes(h, text.data(), text.size() + 1); }
 
 }  // namespace
 
@@ -46,14 +40,7 @@ void ExportView::build(double) {
   CommandBuffer& buffer = retained(kLayer, key, 0, nullptr, &fresh);
   if (!fresh) return;
   const kit::Painter p = kit::painter(buffer, t, platform, density());
-  if (sheetWindow) {
-    buffer.rect(0, 0, width, height, 0, t.overlay);
-  } else {
-    buffer.rect(0, 0, width, height, 0, dark ? kScrimDark : kScrimLight);
-    kit::floatingShadow(p, sheet[0], sheet[1], sheet[2], sheet[3], kCardRadius);
-    buffer.rect(sheet[0], sheet[1], sheet[2], sheet[3], kCardRadius, t.overlay);
-    buffer.stroke(sheet[0], sheet[1], sheet[2], sheet[3], kCardRadius, t.hairline);
-  }
+  sheet_drawing::backdrop(p, buffer, t, width, height, sheet, sheetWindow, dark);
   for (const Item& item : items) {
     switch (item.kind) {
       case kItemText: {

@@ -2,6 +2,7 @@
 // account, the publish state or the age gate moves, and drawn again after
 // every layout or a change of hover and press.
 #include "editor/base/text_hash.h"
+#include "editor/export/view/sheet_drawing.h"
 #include "editor/export/view/publish_view.h"
 #include "editor/kit/form_widgets.h"
 #include "editor/kit/kit_buttons.h"
@@ -10,23 +11,16 @@
 namespace tvu {
 namespace {
 
+using sheet_drawing::mix;
+using sheet_drawing::mixText;
+
 using kit::ButtonKind;
 using kit::TypeRole;
 
 constexpr uint32_t kLayer = 1;
-constexpr float kSheetRadius = 16;
 constexpr float kBoxRadius = 8;
 constexpr float kBoxPad = 10;
 constexpr float kBadgeRadius = 6;
-constexpr uint32_t kScrimLight = 0x00000059;
-constexpr uint32_t kScrimDark = 0x00000080;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
-void mixText(uint64_t* h, const std::string& text) { hashBytes(h, text.data(), text.size() + 1); }
 
 }  // namespace
 
@@ -51,14 +45,7 @@ void PublishView::build(double) {
   CommandBuffer& buffer = retained(kLayer, key, 0, nullptr, &fresh);
   if (!fresh) return;
   const kit::Painter p = kit::painter(buffer, t, platform, density());
-  if (sheetWindow) {
-    buffer.rect(0, 0, width, height, 0, t.overlay);
-  } else {
-    buffer.rect(0, 0, width, height, 0, dark ? kScrimDark : kScrimLight);
-    kit::floatingShadow(p, sheet[0], sheet[1], sheet[2], sheet[3], kSheetRadius);
-    buffer.rect(sheet[0], sheet[1], sheet[2], sheet[3], kSheetRadius, t.overlay);
-    buffer.stroke(sheet[0], sheet[1], sheet[2], sheet[3], kSheetRadius, t.hairline);
-  }
+  sheet_drawing::backdrop(p, buffer, t, width, height, sheet, sheetWindow, dark);
   const uint32_t inks[] = {t.text, t.textSecondary, t.danger, t.warning};
   for (const Item& item : items) {
     const bool hasTarget = item.target >= 0 && static_cast<uint32_t>(item.target) < targets.count;

@@ -10,6 +10,7 @@
 #include "editor/base/text_hash.h"
 #include "editor/export/account_state.h"
 #include "editor/export/age.h"
+#include "editor/export/view/sheet_drawing.h"
 #include "editor/export/view/sign_in_view.h"
 #include "editor/kit/form_widgets.h"
 #include "editor/kit/kit_buttons.h"
@@ -19,6 +20,9 @@
 namespace tvu {
 namespace {
 
+using sheet_drawing::mix;
+using sheet_drawing::mixText;
+
 using kit::ButtonKind;
 using kit::TypeRole;
 
@@ -27,15 +31,12 @@ constexpr float kCardMargin = 32;
 constexpr float kCardWidest = 440;
 constexpr float kCardNarrowest = 200;
 constexpr float kCardPad = 24;
-constexpr float kCardRadius = 16;
 constexpr float kLeastTop = 16;
 constexpr float kGap = 12;
 constexpr float kLineLeading = 4;
 constexpr uint32_t kMostLines = 16;
 constexpr float kBoxGap = 10;
 constexpr uint32_t kWordsBytes = 400;
-constexpr uint32_t kScrimLight = 0x00000059;
-constexpr uint32_t kScrimDark = 0x00000080;
 // The age line marks its link with brackets, which are not shown.
 constexpr std::string_view kLinkOpen = "[";
 constexpr std::string_view kLinkClose = "]";
@@ -54,11 +55,6 @@ std::string withNumber(const char* english, const char* name, int64_t value) {
   char out[kWordsBytes];
   l10nFormat(out, sizeof out, localised(english), &arg, 1);
   return out;
-}
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
 }
 
 // Which place an account error shows in: 1 the e-mail field, 2 the code field, 0 the sheet.
@@ -364,14 +360,7 @@ void SignInView::build(double) {
   CommandBuffer& buffer = retained(kLayer, key, 0, nullptr, &fresh2);
   if (!fresh2) return;
   const kit::Painter p = kit::painter(buffer, t, platform, density());
-  if (sheetWindow) {
-    buffer.rect(0, 0, width, height, 0, t.overlay);
-  } else {
-    buffer.rect(0, 0, width, height, 0, dark ? kScrimDark : kScrimLight);
-    kit::floatingShadow(p, sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kCardRadius);
-    buffer.rect(sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kCardRadius, t.overlay);
-    buffer.stroke(sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kCardRadius, t.hairline);
-  }
+  sheet_drawing::backdrop(p, buffer, t, width, height, sheetRect, sheetWindow, dark);
   for (const Item& item : items) {
     const bool hasTarget = item.target >= 0 && static_cast<uint32_t>(item.target) < targets.count;
     switch (item.kind) {
