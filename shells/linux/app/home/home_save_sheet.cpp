@@ -2,6 +2,8 @@
 // project window of a never-saved project, drained by the home window's timer.
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 #include "editor/capi/tvu.h"
 #include "shells/linux/app/home/home_projects_list.h"
 #include "shells/linux/app/home/home_window.h"
@@ -12,6 +14,22 @@ namespace {
 constexpr std::uint32_t kSaveKind = 10;
 constexpr std::uint32_t kCancelKind = 12;
 constexpr std::uint32_t kAsFolderValue = 4;
+constexpr const char* kNameFieldKey = "home.save.name";
+constexpr std::uint32_t kPressAction = 1;
+
+// The name field takes typing at once, its text selected to be replaced: the
+// core opens a field only when its control is pressed, and a person expects
+// to type the name straight away.
+void startNaming(TVUViewHandle* view) {
+  const std::uint32_t count = tvu_view_access_build(view);
+  for (std::uint32_t index = 0; index < count; ++index) {
+    TVUAccessNode node{};
+    if (tvu_view_access_node(view, index, &node) && node.key != nullptr && std::strcmp(node.key, kNameFieldKey) == 0) {
+      tvu_view_access_do(view, node.id, kPressAction);
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -38,6 +56,7 @@ void HomeWindow::beginSaveAs(tavlo_host::HostSession& session, bool folderForced
   const bool asFolder = folderForced || actions_->defaults().boolean(kSaveAsFolderKey).value_or(false);
   tvu_save_set_folder_choice(view, 1, asFolder ? 1 : 0);
   tvu_save_begin(view, session.title.c_str(), actions_->places().placeText().c_str());
+  startNaming(view);
   saving_.session = session.weak_from_this();
   saving_.sheet = std::move(sheet);
   if (projects_.addSheet) projects_.addSheet(saving_.sheet.get());

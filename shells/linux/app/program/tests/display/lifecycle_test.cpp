@@ -17,14 +17,18 @@
 #include <functional>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/zip/zip_archive.h"
 #include "shells/linux/host/project_folder.h"
+#include "shells/linux/render/png_file.h"
 #include "test-support/display/xvfb_display.h"
 
 namespace {
 
 constexpr double kDeadlineSeconds = 60;
+// The save sheet's height before its first frame fits it to its content.
+constexpr int kSaveSheetHeight = 460;
 // Where the code pane's empty lines and the preview's picture lie in the 1280 × 800 window.
 constexpr int kCodeX = 540;
 constexpr int kCodeY = 400;
@@ -202,6 +206,71 @@ class Lifecycle : public ::testing::Test {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
+  // Waits until the save sheet's height differs from the one it opened with.
+  bool sheetFitted() const {
+    const std::string geometry = (folder_ / "geometry").string();
+    const std::string ask = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' " +
+                            "getwindowgeometry --shell %1 >" + geometry + " 2>/dev/null";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (std::system(ask.c_str()) == 0) {
+        std::ifstream sizes(geometry);
+        for (std::string line; std::getline(sizes, line);) {
+          if (line.rfind("HEIGHT=", 0) == 0 && std::stoi(line.substr(7)) != kSaveSheetHeight) return true;
+        }
+      }
+      ::poll(nullptr, 0, 100);
+    }
+    return false;
+  }
+  // The path of the first recent project in the recents file; empty when there is none.
+  std::string firstRecent() const {
+    std::ifstream in(folder_ / "data" / "Tavlo" / "recents.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"path\":\"";
+    const std::size_t from = text.find(key);
+    if (from == std::string::npos) return "";
+    std::string path;
+    for (std::size_t at = from + key.size(); at < text.size() && text[at] != '"'; ++at) {
+      if (text[at] == '\\' && at + 1 < text.size()) ++at;
+      path += text[at];
+    }
+    return path;
+  }
+  // The picture of the window with that title, beside the test's folder for a person to look at.
+  void keepPicture(const std::string& title, const std::string& name) const {
+    const std::string ids = (folder_ / "ids").string();
+    const std::string find = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^" + title + "$' >" + ids;
+    if (std::system((find + " 2>/dev/null").c_str()) != 0) return;
+    std::ifstream in(ids);
+    unsigned long id = 0;
+    in >> id;
+    if (id == 0) return;
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) return;
+    // A window gone meanwhile costs only the picture, not the test process.
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes{};
+    XImage* image = XGetWindowAttributes(x, id, &attributes) != 0
+                        ? XGetImage(x, id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)
+                        : nullptr;
+    if (image != nullptr) {
+      std::vector<std::uint8_t> pixels;
+      pixels.reserve(static_cast<std::size_t>(image->width) * image->height * 4);
+      for (int row = 0; row < image->height; ++row) {
+        for (int column = 0; column < image->width; ++column) {
+          const unsigned long pixel = XGetPixel(image, column, row);
+          pixels.insert(pixels.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                       static_cast<std::uint8_t>(pixel), 255});
+        }
+      }
+      tavlo_render::png::write(pixels, image->width, image->height, (folder_.parent_path() / name).string());
+      XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    XSetErrorHandler(previous);
+  }
+
   std::string display_;
   std::filesystem::path folder_;
   std::string game_;
@@ -372,55 +441,52 @@ TEST_F(Lifecycle, TheHomeWindowsOpenPanelOpensTheChosenProject) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
-// The first launch's new game saved from its save sheet lands in the projects
-// folder and leaves the unsaved store; the next launch lists it first among
-// the recents (its picture is kept for a person to look at).
-TEST_F(Lifecycle, ANewGameSavedFromItsSheetIsTheFirstRecentNextTime) {
+// The first launch's new game, named "Rocket" in its save sheet with the
+// keyboard alone, lands in the projects folder as "Rocket.tavlo", leaves the
+// unsaved store and is the first recent project of the next launch's home
+// window (the pictures of the sheet and of that home window are kept for a
+// person to look at).
+TEST_F(Lifecycle, ANewGameNamedInItsSaveSheetIsTheFirstRecentNextTime) {
+  // A project opened before, which the saved one goes ahead of.
+  std::filesystem::create_directories(folder_ / "data" / "Tavlo");
+  std::ofstream(folder_ / "data" / "Tavlo" / "recents.json")
+      << R"([{"bookmark":"","name":"Game","lastOpened":1000,"path":")" << game_ << R"("}])";
   start(false);
   ASSERT_TRUE(windowShows("My Game"));
   ASSERT_TRUE(
       quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^My Game$' windowfocus --sync key ctrl+s"));
   ASSERT_TRUE(windowShows("Save Project")) << "no save sheet";
+  // The sheet takes its height from its first frame, the frame that also opens
+  // its name field for typing: until then keys would be lost.
+  ASSERT_TRUE(sheetFitted()) << "the save sheet never drew its first frame";
+  const std::string sheet = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' ";
+  ASSERT_TRUE(quiet(sheet + "windowfocus --sync type --delay 30 'Rocket'"));
+  keepPicture("Save Project", "tavlo-save-sheet.png");
   const std::filesystem::path projects = folder_ / "data" / "Tavlo" / "Projects";
-  const std::filesystem::path saved = projects / "My Game.tavlo";
-  // The sheet's Save button stands at its bottom right corner, whatever height the sheet took.
-  const std::string geometry = (folder_ / "geometry").string();
-  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' " +
-                         "getwindowgeometry --shell %1 >" + geometry + " 2>/dev/null")
-                            .c_str()),
-            0);
-  std::ifstream sizes(geometry);
-  int width = 0;
-  int height = 0;
-  for (std::string line; std::getline(sizes, line);) {
-    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
-    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
-  }
-  ASSERT_GT(height, 60);
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' mousemove --window %1 " +
-                    std::to_string(width - 48) + " " + std::to_string(height - 34) + " click 1"));
+  const std::filesystem::path saved = projects / "Rocket.tavlo";
   const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   ASSERT_GE(watch, 0);
   ::inotify_add_watch(watch, projects.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
+  ASSERT_TRUE(quiet(sheet + "windowfocus --sync key Return"));
   const bool written = waitOn(watch, [&] { return std::filesystem::exists(saved); });
   ::close(watch);
   ASSERT_TRUE(written) << "nothing saved in the projects folder";
+  EXPECT_TRUE(windowShows("Rocket")) << "the window is not called by its new name";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
     EXPECT_NE(entry.path().extension(), ".tavlo") << "the unsaved copy stays: " << entry.path();
   }
-  std::ifstream recents(folder_ / "data" / "Tavlo" / "recents.json");
-  const std::string listed((std::istreambuf_iterator<char>(recents)), std::istreambuf_iterator<char>());
-  EXPECT_NE(listed.find("My Game.tavlo"), std::string::npos) << listed;
 
+  // The next launch opens nothing, so it shows the home window, Rocket first among its recents.
   const std::string picture = (folder_ / "home.png").string();
   const std::string run = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=0" +
                           " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
                           " XDG_DATA_HOME=" + (folder_ / "data").string() + " timeout 60 " + TAVLO_PROGRAM +
                           " --screenshot " + picture + " 2>/dev/null";
   ASSERT_EQ(std::system(run.c_str()), 0);
+  EXPECT_EQ(firstRecent(), saved.string()) << "recents: " << firstRecent();
   std::filesystem::copy_file(picture, folder_.parent_path() / "tavlo-home-after-save.png",
                              std::filesystem::copy_options::overwrite_existing);
 }
