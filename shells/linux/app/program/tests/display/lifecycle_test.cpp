@@ -21,14 +21,12 @@
 
 #include "platform/zip/zip_archive.h"
 #include "shells/linux/host/project_folder.h"
-#include "shells/linux/render/png_file.h"
+#include "test-support/display/x_focus.h"
 #include "test-support/display/xvfb_display.h"
 
 namespace {
 
 constexpr double kDeadlineSeconds = 60;
-// The save sheet's height before its first frame fits it to its content.
-constexpr int kSaveSheetHeight = 460;
 // Where the code pane's empty lines and the preview's picture lie in the 1280 × 800 window.
 constexpr int kCodeX = 540;
 constexpr int kCodeY = 400;
@@ -139,7 +137,7 @@ class Lifecycle : public ::testing::Test {
   std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
   // An xdotool command on the game's window, focused first.
   bool onGame(const std::string& command) const {
-    return quiet(search() + " windowfocus --sync " + command);
+    return focusWindow(display_, "--name '^Game$'") && quiet(search() + " " + command);
   }
   // The X window called Game; 0 when there is none.
   Window gameWindow() const {
@@ -206,23 +204,6 @@ class Lifecycle : public ::testing::Test {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
-  // Waits until the save sheet's height differs from the one it opened with.
-  bool sheetFitted() const {
-    const std::string geometry = (folder_ / "geometry").string();
-    const std::string ask = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' " +
-                            "getwindowgeometry --shell %1 >" + geometry + " 2>/dev/null";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (std::system(ask.c_str()) == 0) {
-        std::ifstream sizes(geometry);
-        for (std::string line; std::getline(sizes, line);) {
-          if (line.rfind("HEIGHT=", 0) == 0 && std::stoi(line.substr(7)) != kSaveSheetHeight) return true;
-        }
-      }
-      ::poll(nullptr, 0, 100);
-    }
-    return false;
-  }
   // The path of the first recent project in the recents file; empty when there is none.
   std::string firstRecent() const {
     std::ifstream in(folder_ / "data" / "Tavlo" / "recents.json");
@@ -237,40 +218,6 @@ class Lifecycle : public ::testing::Test {
     }
     return path;
   }
-  // The picture of the window with that title, beside the test's folder for a person to look at.
-  void keepPicture(const std::string& title, const std::string& name) const {
-    const std::string ids = (folder_ / "ids").string();
-    const std::string find = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^" + title + "$' >" + ids;
-    if (std::system((find + " 2>/dev/null").c_str()) != 0) return;
-    std::ifstream in(ids);
-    unsigned long id = 0;
-    in >> id;
-    if (id == 0) return;
-    Display* x = XOpenDisplay(display_.c_str());
-    if (x == nullptr) return;
-    // A window gone meanwhile costs only the picture, not the test process.
-    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    XWindowAttributes attributes{};
-    XImage* image = XGetWindowAttributes(x, id, &attributes) != 0
-                        ? XGetImage(x, id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)
-                        : nullptr;
-    if (image != nullptr) {
-      std::vector<std::uint8_t> pixels;
-      pixels.reserve(static_cast<std::size_t>(image->width) * image->height * 4);
-      for (int row = 0; row < image->height; ++row) {
-        for (int column = 0; column < image->width; ++column) {
-          const unsigned long pixel = XGetPixel(image, column, row);
-          pixels.insert(pixels.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                                       static_cast<std::uint8_t>(pixel), 255});
-        }
-      }
-      tavlo_render::png::write(pixels, image->width, image->height, (folder_.parent_path() / name).string());
-      XDestroyImage(image);
-    }
-    XCloseDisplay(x);
-    XSetErrorHandler(previous);
-  }
-
   std::string display_;
   std::filesystem::path folder_;
   std::string game_;
@@ -378,8 +325,8 @@ TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
 
   start(false);
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window on the second launch";
-  // xdotool may report the window gone before its last key is up: the program's end is what counts.
-  quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w");
+  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'"));
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   EXPECT_EQ(exitStatus(), 0);
 }
 
@@ -405,7 +352,7 @@ TEST_F(Lifecycle, TheOpenPanelOpensTheChosenProject) {
   std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
   start();
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+o"));
+  ASSERT_TRUE(focusWindow(display_, "--name '^Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+o"));
   EXPECT_TRUE(windowAppears("Other")) << "the chosen project opened no window";
   std::ifstream in(folder_ / "err");
   const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -426,16 +373,17 @@ TEST_F(Lifecycle, TheHomeWindowsOpenPanelOpensTheChosenProject) {
   std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
   start(false);
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window";
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+o"));
+  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+o"));
   ASSERT_TRUE(windowShows("Other")) << "the chosen project opened no window";
   // The home window hidden with a project open leaves the program running.
-  quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w");
+  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'"));
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   const std::string visible = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$'";
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
   bool hidden = false;
   while (!(hidden = !quiet(visible)) && std::chrono::steady_clock::now() < end) ::poll(nullptr, 0, 100);
   ASSERT_TRUE(hidden) << "Ctrl+W left the home window shown";
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Other$' windowfocus --sync key ctrl+w"));
+  ASSERT_TRUE(focusWindow(display_, "--name '^Other$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   EXPECT_TRUE(windowShows("Tavlo")) << "the home window did not come back";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
@@ -444,8 +392,7 @@ TEST_F(Lifecycle, TheHomeWindowsOpenPanelOpensTheChosenProject) {
 // The first launch's new game, named "Rocket" in its save sheet with the
 // keyboard alone, lands in the projects folder as "Rocket.tavlo", leaves the
 // unsaved store and is the first recent project of the next launch's home
-// window (the pictures of the sheet and of that home window are kept for a
-// person to look at).
+// window (whose picture is kept for a person to look at).
 TEST_F(Lifecycle, ANewGameNamedInItsSaveSheetIsTheFirstRecentNextTime) {
   // A project opened before, which the saved one goes ahead of.
   std::filesystem::create_directories(folder_ / "data" / "Tavlo");
@@ -454,20 +401,18 @@ TEST_F(Lifecycle, ANewGameNamedInItsSaveSheetIsTheFirstRecentNextTime) {
   start(false);
   ASSERT_TRUE(windowShows("My Game"));
   ASSERT_TRUE(
-      quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^My Game$' windowfocus --sync key ctrl+s"));
+      focusWindow(display_, "--name '^My Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+s"));
   ASSERT_TRUE(windowShows("Save Project")) << "no save sheet";
-  // The sheet takes its height from its first frame, the frame that also opens
-  // its name field for typing: until then keys would be lost.
-  ASSERT_TRUE(sheetFitted()) << "the save sheet never drew its first frame";
-  const std::string sheet = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' ";
-  ASSERT_TRUE(quiet(sheet + "windowfocus --sync type --delay 30 'Rocket'"));
-  keepPicture("Save Project", "tavlo-save-sheet.png");
+  // The sheet's name field is open for typing from its first frame, before the sheet is shown.
+  ASSERT_TRUE(focusWindow(display_, "--name '^Save Project$'"));
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool type --delay 30 'Rocket'"));
   const std::filesystem::path projects = folder_ / "data" / "Tavlo" / "Projects";
   const std::filesystem::path saved = projects / "Rocket.tavlo";
   const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   ASSERT_GE(watch, 0);
   ::inotify_add_watch(watch, projects.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
-  ASSERT_TRUE(quiet(sheet + "windowfocus --sync key Return"));
+  ASSERT_TRUE(focusWindow(display_, "--name '^Save Project$'") &&
+              quiet("DISPLAY=" + display_ + " xdotool key Return"));
   const bool written = waitOn(watch, [&] { return std::filesystem::exists(saved); });
   ::close(watch);
   ASSERT_TRUE(written) << "nothing saved in the projects folder";
