@@ -159,10 +159,14 @@ int runEditor(const Arguments& arguments) {
     SheetLink sheets(app, live);
     // Dormant: the core has no account service in this build, so this starts no driver and reads no secret.
     tavlo_host::HostAccount account(loop, &defaults);
-    account.store = std::make_unique<tavlo_host::AccountKeychain>(tavlo_secrets::SecretStore(tavlo_secrets::defaultStoreFile()));
-    tavlo_sheets::startAccount(account, tvu_locale(), [desktop = sheetDesktop(app)](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-      tavlo_sheets::saveAccountData(desktop, nullptr, name, bytes, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-    });
+    account.store =
+        std::make_unique<tavlo_host::AccountKeychain>(tavlo_secrets::SecretStore(tavlo_secrets::defaultStoreFile()));
+    tavlo_sheets::startAccount(
+        account, tvu_locale(),
+        [desktop = sheetDesktop(app)](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+          tavlo_sheets::saveAccountData(desktop, nullptr, name, bytes,
+                                        [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        });
     // The home window: shown when the launch opens nothing, and when the last project closes.
     const std::unique_ptr<HomeAttachment> home = HomeAttachment::attach(app, arguments, xdg.dataHome, status);
     if (home == nullptr) {
