@@ -23,6 +23,8 @@ std::unique_ptr<HelpAttachment> HelpAttachment::attach(AppDelegate& app, tavlo_m
   std::unique_ptr<HelpAttachment> made(new HelpAttachment(app, live));
   HelpAttachment& it = *made;
   it.home_ = home;
+  // Never configured on Linux: nothing starts, and the settings show updates as unavailable.
+  tavlo_host::Updates::shared().start();
   it.updater_ = std::make_unique<tavlo_app::HostSettingsUpdater>(tavlo_host::Updates::shared());
 
   tavlo_app::HelpWindow::Actions helpActions;

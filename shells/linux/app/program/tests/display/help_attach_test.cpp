@@ -6,6 +6,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -122,7 +123,20 @@ TEST_F(HelpWindows, CtrlCommaInAProjectWindowOpensSettings) {
   tavlo_app::SettingsWindow& settings = attached_->settings();
   ASSERT_TRUE(pumpUntil([&] { return settings.window() != nullptr && settings.window()->port().shown(); }))
       << "Ctrl+, never opened the settings window";
-  EXPECT_STREQ(SDL_GetWindowTitle(settings.window()->port().window()), tvu_words("Settings"));
+  EXPECT_STREQ(SDL_GetWindowTitle(settings.window()->port().window()), "Settings");
+  // This program is never set up for updates: the view shows them as unavailable.
+  EXPECT_EQ(settings.lastUpdateValues(), (std::array<std::string, 3>{"", "0", "0"}));
+
+  // The language changes through the preferences: the open windows take their titles in it.
+  ASSERT_TRUE(attached_->help().show("search:spawn"));
+  tvu_set_locale("fr");
+  app.preferencesChanged(0, true);
+  EXPECT_STREQ(SDL_GetWindowTitle(settings.window()->port().window()), "R\u00e9glages");
+  EXPECT_STREQ(SDL_GetWindowTitle(attached_->help().window()->port().window()), "Aide");
+  tvu_set_locale("en");
+  app.preferencesChanged(0, true);
+  EXPECT_STREQ(SDL_GetWindowTitle(settings.window()->port().window()), "Settings");
+  attached_->help().close();
 
   // From the project window's menu, About opens the same window at its section.
   game.perform("app.about");
