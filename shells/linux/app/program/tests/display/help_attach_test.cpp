@@ -70,13 +70,19 @@ class HelpWindows : public tavlo_program_test::Application {
     }
     return false;
   }
-  // Gives a window the keyboard once it is drawn, as a person's click would.
+  // Gives a window the keyboard, as a person's click would, asking again until
+  // the focus takes: on a loaded machine xdotool's own wait can give up first.
   bool focus(SDL_Window* window, const std::function<bool()>& focused) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return false;
-    const std::string id = std::to_string(info.info.x11.window);
-    return std::system(("xdotool windowfocus --sync " + id).c_str()) == 0 && pumpUntil(focused);
+    const std::string command =
+        "timeout 10 xdotool windowfocus --sync " + std::to_string(info.info.x11.window) + " >/dev/null 2>&1";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (std::system(command.c_str()) == 0 && pumpUntil(focused)) return true;
+    }
+    return false;
   }
   // The window's position in the X server's stacking order, counted from the bottom; -1 when it is not found.
   static int stackPlace(SDL_Window* window) {

@@ -212,8 +212,13 @@ TEST_F(SettingsWindowTest, CtrlWClosesTheWindowThroughItsView) {
   SDL_VERSION(&info.version);
   ASSERT_EQ(SDL_GetWindowWMInfo(window, &info), SDL_TRUE);
   ASSERT_TRUE(pumpUntil([&] { return settings->window()->port().shown(); }));
-  ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(info.info.x11.window)));
-  ASSERT_TRUE(pumpUntil([&] { return settings->window()->port().focused(); }));
+  // Asked again until the focus takes: on a loaded machine xdotool's own wait can give up first.
+  const std::string focus = "windowfocus --sync " + std::to_string(info.info.x11.window) + " >/dev/null 2>&1";
+  bool focused = false;
+  for (int attempt = 0; attempt < 5 && !focused; ++attempt) {
+    focused = xdotool(focus) && pumpUntil([&] { return settings->window()->port().focused(); });
+  }
+  ASSERT_TRUE(focused);
   ASSERT_TRUE(xdotool("key ctrl+w"));
   ASSERT_TRUE(pumpUntil([&] {
     loop.advance(tavlo_app::kSettingsActionInterval);
