@@ -146,6 +146,9 @@ AppWindowController* AppDelegate::addWindow(std::shared_ptr<tavlo_host::HostSess
 }
 
 AppWindowController* AppDelegate::frontmostProject() {
+  for (const auto& controller : projects_) {
+    if (!controller->closed() && controller->window().port().focused()) return controller.get();
+  }
   for (const AppWindowController* front : frontToBack_) {
     for (const auto& controller : projects_) {
       if (controller.get() == front && !controller->closed()) return controller.get();

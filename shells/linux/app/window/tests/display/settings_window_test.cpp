@@ -161,6 +161,16 @@ TEST_F(SettingsWindowTest, QueuedCommandsReachTheProgramByTheirTable) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the projects folder is made before it is shown";
   EXPECT_EQ(updater.checks, 0);
+
+  // The keys the view leaves: the help window's few commands and the site's pages (F1 is "help.tavlo-help").
+  EXPECT_TRUE(settings->validateCommand("window.close"));
+  EXPECT_TRUE(settings->validateCommand("help.tavlo-help"));
+  EXPECT_FALSE(settings->validateCommand("help.read-me"));
+  EXPECT_FALSE(settings->validateCommand("file.save"));
+  said.clear();
+  settings->performCommand("help.tavlo-help");
+  settings->performCommand("file.save");
+  EXPECT_EQ(said, (std::vector<std::string>{"open https://example.com/docs/", "beep"}));
 }
 
 TEST_F(SettingsWindowTest, UpdateValuesFollowTheUpdaterWhenItIsAvailable) {
