@@ -18,15 +18,19 @@ AssistantLink::AssistantLink(AppDelegate& app, tavlo_mcp::McpLiveHost& live) : a
   live_.openProjects = [this] { return openProjects(); };
   live_.recents = &app_.places().sharedRecents();
   live_.opener = [this](const tavlo_mcp::McpHomeProject& project) -> std::shared_ptr<tavlo_mcp::ProjectWindow> {
-    // A project that has no place yet opens through the home window's flows.
-    if (project.sourceKind != tavlo_mcp::McpHomeProject::SourceKind::Path) return nullptr;
-    const std::size_t before = app_.projects().size();
     // The client's project opens behind the person's window, which keeps the keyboard.
     app_.opensBehind = true;
-    app_.openProject(project.source);
+    const std::size_t before = app_.projects().size();
+    AppWindowController* opened = nullptr;
+    if (project.sourceKind != tavlo_mcp::McpHomeProject::SourceKind::Path) {
+      // A project that has no place yet opens through the home window's flows.
+      if (app_.openUnsaved) opened = app_.openUnsaved(project.source);
+    } else {
+      app_.openProject(project.source);
+      if (app_.projects().size() != before) opened = app_.projects().back().get();
+    }
     app_.opensBehind = false;
-    if (app_.projects().size() == before) return nullptr;
-    return windowFor(*app_.projects().back());
+    return opened != nullptr ? windowFor(*opened) : nullptr;
   };
 }
 

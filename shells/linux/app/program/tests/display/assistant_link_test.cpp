@@ -10,6 +10,7 @@
 #include "shells/linux/app/mcp/endpoint_file.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/assistant_link.h"
+#include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 
 namespace {
@@ -111,6 +112,39 @@ TEST_F(Assistant, AProjectAClientOpensGoesBehindThePersonsWindow) {
   tavlo_mcp::McpHomeProject unsaved;
   unsaved.sourceKind = tavlo_mcp::McpHomeProject::SourceKind::Unsaved;
   unsaved.source = "unsaved:1234";
+  EXPECT_EQ(live_->opener(unsaved), nullptr);
+}
+
+// A project that has no place yet opens through the home window's flows, from
+// the unsaved store; asked again, the client gets the same window.
+TEST_F(Assistant, AClientOpensAnUnsavedProjectFromTheUnsavedStore) {
+  AppDelegate& app = start();
+  link_ = std::make_unique<tavlo_program::AssistantLink>(app, *live_);
+  int status = 0;
+  const auto home = tavlo_program::HomeAttachment::attach(app, tavlo_program::Arguments{}, places_.dataHome, status);
+  ASSERT_NE(home, nullptr);
+  app.openProject(path("Game.tavlo"));
+  const tavlo_host::Bytes archive = bytes(read(path("Other.tavlo")));
+  std::string id;
+  {
+    const auto draft = tavlo_host::HostSession::create(archive, std::nullopt, "Draft", defaults_.get(), loop_);
+    ASSERT_NE(draft, nullptr);
+    id = draft->projectId();
+  }
+  ASSERT_TRUE(shellPlaces_->unsaved().write(archive, id, "Draft"));
+
+  tavlo_mcp::McpHomeProject unsaved;
+  unsaved.name = "Draft";
+  unsaved.sourceKind = tavlo_mcp::McpHomeProject::SourceKind::Unsaved;
+  unsaved.source = "unsaved:" + id;
+  const auto opened = live_->opener(unsaved);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->title(), "Draft");
+  EXPECT_FALSE(app.projects().back()->session().url.has_value()) << "still a project without a place";
+  EXPECT_FALSE(app.opensBehind);
+  EXPECT_EQ(live_->opener(unsaved), opened);
+  EXPECT_EQ(app.projects().size(), 2u);
+  unsaved.source = "unsaved:NONE";
   EXPECT_EQ(live_->opener(unsaved), nullptr);
 }
 
