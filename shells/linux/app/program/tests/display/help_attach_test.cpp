@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editor/capi/tvu.h"
+#include "platform/files/file_url.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/help_attach.h"
 #include "shells/linux/app/program/shell_flows.h"
@@ -208,7 +209,7 @@ TEST_F(HelpWindows, AssistantAndFolderCommandsActOnTheProgramsOwn) {
   std::filesystem::remove_all(folder);
   settings.performAction("app.show-projects-folder");
   EXPECT_TRUE(std::filesystem::is_directory(folder));
-  EXPECT_NE(said_.str().find("tavlo scripted: open file://" + folder + "\n"), std::string::npos) << said_.str();
+  EXPECT_NE(said_.str().find("tavlo scripted: open file://" + tavlo_files::percentEncodedPath(folder) + "\n"), std::string::npos) << said_.str();
 }
 
 }  // namespace

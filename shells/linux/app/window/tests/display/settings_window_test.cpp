@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "editor/capi/tvu.h"
+#include "platform/files/file_url.h"
 #include "shells/linux/app/window/help_window.h"
 #include "shells/linux/app/window/settings_window.h"
 #include "shells/linux/app/window/tests/display/display_fixture.h"
@@ -153,7 +154,7 @@ TEST_F(SettingsWindowTest, QueuedCommandsReachTheProgramByTheirTable) {
       {"run.run", true, {"project run.run"}},
       {"help.search:spawn", false, {"help search:spawn"}},
       {"help.search:spawn", true, {"project search spawn"}},
-      {"app.show-projects-folder", false, {"open file://" + path("my%20data/Tavlo/Projects")}},
+      {"app.show-projects-folder", false, {"open file://" + tavlo_files::percentEncodedPath(path("")) + "my%20data/Tavlo/Projects"}},
   };
   for (const Case& c : cases) {
     projectOpen = c.projectOpen;
