@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "editor/capi/tvu.h"
 
@@ -17,6 +18,9 @@ AssistantLink::AssistantLink(AppDelegate& app, tavlo_mcp::McpLiveHost& live) : a
   app_.assistantUndo = [this](AppWindowController& controller) { return undo(controller); };
   live_.openProjects = [this] { return openProjects(); };
   live_.recents = &app_.places().sharedRecents();
+  live_.projectsFolder = &app_.places().projectsFolder();
+  changeListener_ = live_.onChange.size();
+  live_.onChange.push_back([this] { showUndoTitlesSoon(); });
   live_.opener = [this](const tavlo_mcp::McpHomeProject& project) -> std::shared_ptr<tavlo_mcp::ProjectWindow> {
     // The client's project opens behind the person's window, which keeps the keyboard.
     app_.opensBehind = true;
@@ -38,6 +42,8 @@ AssistantLink::~AssistantLink() {
   live_.openProjects = nullptr;
   live_.opener = nullptr;
   live_.recents = nullptr;
+  live_.projectsFolder = nullptr;
+  live_.onChange[changeListener_] = [] {};
   for (const auto& [controller, window] : windows_) {
     live_.projectClosed(*window);
     window->detach();
@@ -76,8 +82,30 @@ void AssistantLink::closed(AppWindowController& controller) {
 bool AssistantLink::update(AppWindowController& controller) {
   const auto window = windowFor(controller);
   if (window == nullptr) return false;
-  return live_.updateActivity(*window, [this, &controller](const std::string& message) {
+  const bool moved = live_.updateActivity(*window, [this, &controller](const std::string& message) {
     report(&controller, message);
+  });
+  showUndoTitle(controller, *window);
+  return moved;
+}
+
+void AssistantLink::showUndoTitle(AppWindowController& controller, LiveProjectWindow& window) {
+  if (controller.closed()) return;
+  const std::optional<std::string> title = live_.undoTitle(window);
+  tvu_chrome_set_undo_title(controller.session().chrome(), title ? title->c_str() : nullptr);
+}
+
+void AssistantLink::showUndoTitlesSoon() {
+  // A change may come in the middle of a tool call: the titles are asked for
+  // once it is over, before the person's next key.
+  if (titlesPending_) return;
+  titlesPending_ = true;
+  app_.loop().post([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    titlesPending_ = false;
+    for (const auto& [controller, window] : windows_) {
+      if (window->controller() != nullptr) showUndoTitle(*window->controller(), *window);
+    }
   });
 }
 
