@@ -44,8 +44,11 @@ class AppDelegate {
   void openFolder(const std::string& path);
   // A window for the session, shown; null when it cannot open (said on standard error).
   AppWindowController* addWindow(std::shared_ptr<tavlo_host::HostSession> session);
-  // The project window with the keyboard, else the last one added; null without windows.
+  // The project window nearest the front (the one that had the keyboard last),
+  // else the last one added; null without windows.
   AppWindowController* frontmostProject();
+  // A project window gained the keyboard or was raised: it is now in front of the others.
+  void broughtToFront(AppWindowController& controller);
   const std::vector<std::unique_ptr<AppWindowController>>& projects() const { return projects_; }
 
   // A preference changed: the appearance (0 light, 1 dark, 2 automatic) and whether the language did.
@@ -105,6 +108,8 @@ class AppDelegate {
   std::vector<std::function<void(AppWindowController&)>> onClosed;
   // The launch opened nothing and there is no home window to show.
   std::function<void()> onNothingOpened;
+  // The interface language changed through the preferences.
+  std::vector<std::function<void()>> onLocaleChanged;
 
  private:
   void alert(const AlertText& text);
@@ -118,6 +123,7 @@ class AppDelegate {
   std::string dataHome_;
   tavlo_app::AppWindows windows_;
   std::vector<std::unique_ptr<AppWindowController>> projects_;  // in the order they were added
+  std::vector<const AppWindowController*> frontToBack_;  // project windows in the order they last came to the front
   tavlo_host::ProcessPasteboard ownPasteboard_;
   bool dark_ = false;
   bool active_ = true;

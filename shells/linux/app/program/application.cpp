@@ -21,6 +21,7 @@
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/assistant_link.h"
+#include "shells/linux/app/program/help_attach.h"
 #include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
@@ -174,6 +175,9 @@ int runEditor(const Arguments& arguments) {
       tavlo_app::Panels::shared().setAsker(tavlo_app::zenityPanelAsker(nullptr));
       return 1;
     }
+    // The help and settings windows, opened by the project and home windows' commands.
+    const std::unique_ptr<HelpAttachment> helpWindows =
+        HelpAttachment::attach(app, live, &home->window().services(), arguments.keepTitles);
     std::unique_ptr<ScreenshotRun> picture;
     if (arguments.screenshot.has_value() || arguments.access.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
     loop.onEvent = [&app, &environment, &account](const SDL_Event& event) {
