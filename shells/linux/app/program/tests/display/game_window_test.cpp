@@ -114,14 +114,16 @@ TEST_F(GameWindows, CtrlWTypedOnTheWindowClosesIt) {
   project.perform("run.open-game-window");
   GameWindow* shown = link_->gameWindowOf(project);
   ASSERT_NE(shown, nullptr) << said_.str();
+  // xdotool finds no window by a title beyond ASCII: the window is named by its X id. Keys
+  // go to it only once it has the focus, which on a loaded machine may take a while.
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   ASSERT_TRUE(SDL_GetWindowWMInfo(shown->window(), &info));
-  // The window is mapped before it can take the keyboard.
-  ASSERT_TRUE(pumpUntil(app, [&] { return (SDL_GetWindowFlags(shown->window()) & SDL_WINDOW_SHOWN) != 0; }));
-  const std::string command = "DISPLAY=" + std::string(std::getenv("DISPLAY")) + " timeout 60 xdotool windowfocus --sync " +
-                              std::to_string(info.info.x11.window) + " key ctrl+w >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string display = "DISPLAY=" + std::string(std::getenv("DISPLAY"));
+  const std::string focus = display + " timeout 60 xdotool windowfocus --sync " + std::to_string(info.info.x11.window) +
+                            " >/dev/null 2>&1";
+  ASSERT_TRUE(pumpUntil(app, [&] { return std::system(focus.c_str()) == 0; }));
+  ASSERT_EQ(std::system((display + " xdotool key ctrl+w >/dev/null 2>&1").c_str()), 0);
   ASSERT_TRUE(pumpUntil(app, [&] { return link_->gameWindowOf(project) == nullptr; })) << "Ctrl+W closed it";
   EXPECT_EQ(tvu_game_windowed(project.session().game()), 0);
   EXPECT_FALSE(project.closed()) << "the project window stays";
