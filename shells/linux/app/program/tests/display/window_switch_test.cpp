@@ -4,13 +4,17 @@
 // converting between a ".tavlo" file and a folder, beside the source or, when
 // that write fails, where the panel then says.
 #include <SDL2/SDL.h>
+#include <poll.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "shells/linux/app/program/shell_flows.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 #include "shells/linux/app/window/panels.h"
 #include "shells/linux/host/folder_project.h"
+#include "test-support/display/x_focus.h"
 
 namespace {
 
@@ -177,6 +181,35 @@ TEST_F(WindowSwitch, ConvertingANewGameOnlyBeeps) {
   EXPECT_EQ(said_.str(), "tavlo scripted: beep\n");
   EXPECT_FALSE(session->url.has_value());
   EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(root()), {})), entries);
+}
+
+// zenity itself, on the group's Xvfb: its chooser shows while the project window
+// takes no input, and Escape leaves everything as it was.
+TEST_F(WindowSwitch, TheDesktopsChooserHoldsTheWindowAndEscapeChangesNothing) {
+  AppDelegate& app = start();
+  int beeps = 0;
+  tavlo_app::Panels::shared().setAsker(tavlo_app::zenityPanelAsker([&beeps](std::uint32_t) { ++beeps; }));
+  tavlo_program::installShellFlows(app);
+  AppWindowController& window = opened(app, "Game.tavlo");
+  const std::vector<std::string> before = namesIn(root());
+  const std::string archive = read(path("Game.tavlo"));
+  window.perform("file.save-as");
+  ASSERT_TRUE(tavlo_app::Panels::shared().open()) << said_.str();
+  EXPECT_TRUE(tavlo_app::Panels::shared().holds(SDL_GetWindowID(window.window().port().window())));
+
+  const std::string display = std::getenv("DISPLAY");
+  ASSERT_TRUE(focusWindow(display, "--classname '^zenity$'")) << "no zenity chooser showed";
+
+  ASSERT_EQ(std::system(("DISPLAY=" + display + " xdotool key Escape >/dev/null 2>&1").c_str()), 0);
+  // The chooser's end is picked up by the loop's poll; the deadline only bounds the wait.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!tavlo_app::Panels::shared().poll() && std::chrono::steady_clock::now() < end) ::poll(nullptr, 0, 50);
+  EXPECT_FALSE(tavlo_app::Panels::shared().open()) << "Escape closed the chooser";
+  EXPECT_EQ(window.session().url, path("Game.tavlo"));
+  EXPECT_EQ(read(path("Game.tavlo")), archive);
+  EXPECT_EQ(namesIn(root()), before);
+  EXPECT_EQ(beeps, 0);
+  EXPECT_TRUE(alerts().empty()) << said_.str();
 }
 
 // The first place of each conversion cannot be written: the packed file's
