@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shells/linux/app/program/home_launch.h"
+#include "shells/linux/app/program/shell_flows.h"
 #include "shells/linux/app/window/open_panels.h"
 
 namespace tavlo_program {
@@ -104,6 +105,10 @@ tavlo_app::HomeProjects HomeAttachment::projectsOf() {
   };
   projects.placeChanged = [this](tavlo_host::HostSession& session) {
     if (auto* controller = controllerOf(session)) controller->window().view().forceFrame = true;
+  };
+  projects.convertProject = [this](tavlo_host::HostSession& session) -> std::optional<std::string> {
+    auto* controller = controllerOf(session);
+    return controller != nullptr ? convertWindowProject(app_, *controller) : std::nullopt;
   };
   projects.windowOf = [this](tavlo_host::HostSession& session)
       -> std::pair<tavlo_app::ShellWindow*, tavlo_app::SdlWindowPort*> {

@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <memory>
+
 #include "editor/capi/tvu.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/deleted_files.h"
 #include "shells/linux/app/program/file_flows.h"
+#include "shells/linux/app/program/project_conversion.h"
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/program/window_commands.h"
 #include "shells/linux/app/program/window_controller.h"
@@ -101,6 +104,14 @@ void connectFileFlows(AppDelegate& app, AppWindowController& controller) {
 }
 
 }  // namespace
+
+std::optional<std::string> convertWindowProject(AppDelegate& app, AppWindowController& controller) {
+  // Held by the answer too, which may come after this returns.
+  const auto made = std::make_shared<std::optional<std::string>>();
+  convertProject(projectPlace(app, controller), tavlo_app::Panels::shared(),
+                 [made](const std::optional<std::string>& converted) { *made = converted; });
+  return *made;
+}
 
 void installShellFlows(AppDelegate& app) {
   app.performMore = [&app, earlier = app.performMore](AppWindowController& controller, const std::string& command) {

@@ -167,6 +167,21 @@ TEST_F(WindowSwitch, ConvertingUnpacksBesideTheFileUnderAFreeNameAndPacksBack) {
   EXPECT_TRUE(alerts().empty()) << said_.str();
 }
 
+TEST_F(WindowSwitch, ImportingTakesWhatItCanAndShowsTheCoresReport) {
+  put(path("a.py"), "x = 1\n");
+  put(path("c.md"), "# notes\n");
+  AppDelegate& app = startScripted("path " + path("a.py") + "|" + path("missing.png") + "|" + path("c.md") + "\n");
+  AppWindowController& window = opened(app, "Game.tavlo");
+  perform(window, "file.import");
+  EXPECT_NE(said_.str().find("panel open \"\" [] "), std::string::npos) << said_.str();
+  const std::vector<std::string> shown = alerts();
+  ASSERT_EQ(shown.size(), 1u) << said_.str();
+  EXPECT_EQ(shown[0].rfind("tavlo scripted: alert \"Couldn't Import\" \"", 0), 0u) << shown[0];
+  EXPECT_NE(shown[0].find("missing.png"), std::string::npos) << shown[0];
+  EXPECT_EQ(window.session().fileText("a.py"), "x = 1\n");
+  EXPECT_EQ(window.session().fileText("c.md"), "# notes\n");
+}
+
 TEST_F(WindowSwitch, ConvertingANewGameOnlyBeeps) {
   AppDelegate& app = startScripted();
   const auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
