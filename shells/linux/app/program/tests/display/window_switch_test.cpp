@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "editor/capi/tvu_files.h"
 #include "shells/linux/app/program/shell_flows.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 #include "shells/linux/app/window/panels.h"
@@ -180,6 +181,18 @@ TEST_F(WindowSwitch, ImportingTakesWhatItCanAndShowsTheCoresReport) {
   EXPECT_NE(shown[0].find("missing.png"), std::string::npos) << shown[0];
   EXPECT_EQ(window.session().fileText("a.py"), "x = 1\n");
   EXPECT_EQ(window.session().fileText("c.md"), "# notes\n");
+}
+
+TEST_F(WindowSwitch, AFileDeletedInTheEditorGoesToTheTrash) {
+  AppDelegate& app = startScripted();
+  AppWindowController& window = opened(app, "Game.tavlo");
+  const std::optional<std::vector<std::uint8_t>> ball = window.session().fileBytes("ball.png");
+  ASSERT_TRUE(ball.has_value());
+  ASSERT_NE(tvu_files_delete(window.session().game(), "ball.png"), 0);
+  window.session().drain();
+  EXPECT_EQ(bytes(read(path("data/Trash/files/ball.png"))), *ball);
+  EXPECT_TRUE(exists(path("data/Trash/info/ball.png.trashinfo")));
+  EXPECT_FALSE(window.session().fileBytes("ball.png").has_value());
 }
 
 TEST_F(WindowSwitch, ConvertingANewGameOnlyBeeps) {
