@@ -46,8 +46,6 @@ std::unique_ptr<GameWindow> GameWindow::open(tavlo_gpu::WindowSystem& system, TV
     error = "no game";
     return nullptr;
   }
-  auto painter = tavlo_render::GamePainter::create(system.device(), error);
-  if (painter == nullptr) return nullptr;
   const TVUGameFrame* frame = tvu_game_frame(game);
   const GameWindowSize size = frame != nullptr ? gameWindowSize(frame->width, frame->height) : gameWindowSize(0, 0);
   tavlo_gpu::WindowOptions options;
@@ -55,6 +53,13 @@ std::unique_ptr<GameWindow> GameWindow::open(tavlo_gpu::WindowSystem& system, TV
   options.minimumHeight = size.minimumHeight;
   auto window = system.openWindow(title, size.width, size.height, options, error);
   if (window == nullptr) return nullptr;
+  // The painter's programs and buffers are made on the windows' context, whatever another was current.
+  if (!system.makeCurrent()) {
+    error = "the windows' drawing context cannot be made current";
+    return nullptr;
+  }
+  auto painter = tavlo_render::GamePainter::create(system.device(), error);
+  if (painter == nullptr) return nullptr;
   std::unique_ptr<GameWindow> made(new GameWindow(game, std::move(window), std::move(painter)));
   tvu_game_set_windowed(game, 1);
   return made;

@@ -24,7 +24,8 @@ std::string projectName(const tavlo_host::HostSession& session) {
 
 }  // namespace
 
-GameWindowLink::GameWindowLink(AppDelegate& app) : app_(app) {
+GameWindowLink::GameWindowLink(AppDelegate& app)
+    : canDraw([] { return tavlo_host::HostGame::painter() != nullptr; }), app_(app) {
   app.performMore = [this, alive = std::weak_ptr<bool>(alive_), earlier = app.performMore](
                         AppWindowController& controller, const std::string& command) {
     if (earlier && earlier(controller, command)) return true;
@@ -68,7 +69,7 @@ bool GameWindowLink::open(AppWindowController& controller) {
   }
   tavlo_host::HostSession& session = controller.session();
   SDL_Window* projectWindow = controller.window().port().window();
-  if (tavlo_host::HostGame::painter() == nullptr) {
+  if (!canDraw || !canDraw()) {
     app_.services().beep(projectWindow);
     return false;
   }

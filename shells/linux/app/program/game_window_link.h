@@ -4,6 +4,7 @@
 // close button or Ctrl+W, after which the project window comes to the front.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -27,6 +28,9 @@ class GameWindowLink {
   bool open(AppWindowController& controller);
   // The project window's open game window, or null.
   GameWindow* gameWindowOf(const AppWindowController& controller) const;
+
+  // Whether games can be drawn here: the process's game painter could be made.
+  std::function<bool()> canDraw;
 
  private:
   void closed(const AppWindowController* controller);

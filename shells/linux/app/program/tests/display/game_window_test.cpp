@@ -12,7 +12,6 @@
 #include "shells/linux/app/program/game_window_link.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 #include "shells/linux/host/host_game.h"
-#include "shells/linux/render/host_capture.h"
 
 namespace {
 
@@ -28,9 +27,12 @@ class GameWindows : public tavlo_program_test::Application {
     link_.reset();
     Application::TearDown();
   }
+  // The link as the program makes it, but drawing wherever a window can: the process's
+  // own painter would want the windows' context, which only the program hands it.
   AppDelegate& startLinked() {
     AppDelegate& app = start();
     link_ = std::make_unique<tavlo_program::GameWindowLink>(app);
+    link_->canDraw = [] { return true; };
     return app;
   }
   // SDL's events routed to the application's windows until `done` holds; the deadline only bounds the wait.
@@ -44,20 +46,30 @@ class GameWindows : public tavlo_program_test::Application {
     return true;
   }
 
-  // The process's painter, made on its own context: the windows' context is let go
-  // first, as the program gives the painter that one and this process does not.
-  static testing::AssertionResult painterReady() {
-    SDL_GL_MakeCurrent(nullptr, nullptr);
-    std::string why;
-    if (tavlo_render::capturePainterReady(&why)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << why;
+  // The window's size, then its smallest.
+  static std::vector<int> windowSize(GameWindow* window) {
+    std::vector<int> size(4, 0);
+    SDL_GetWindowSize(window->window(), &size[0], &size[1]);
+    SDL_GetWindowMinimumSize(window->window(), &size[2], &size[3]);
+    return size;
+  }
+  // The demo game at another screen size, as "NAME.tavlo".
+  void gameOfSize(const std::string& name, int width, int height) {
+    auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+    ASSERT_TRUE(files.has_value());
+    const std::string settings = "{\"name\": \"" + name + "\", \"experimental\": {\"runtime\": \"tavlo-script\"}, "
+                                 "\"sceneSize\": {\"width\": " + std::to_string(width) + ", \"height\": " +
+                                 std::to_string(height) + "}}";
+    (*files)["settings.tavloproj"] = bytes(settings);
+    const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+    ASSERT_TRUE(archive.has_value());
+    put(path(name + ".tavlo"), std::string(archive->begin(), archive->end()));
   }
 
   std::unique_ptr<tavlo_program::GameWindowLink> link_;
 };
 
 TEST_F(GameWindows, AStoppedGameRunsAndItsWindowOpensSizedFromItsFrame) {
-  ASSERT_TRUE(painterReady());
   AppDelegate& app = startLinked();
   app.openProject(path("Game.tavlo"));
   ASSERT_EQ(app.projects().size(), 1u);
@@ -72,17 +84,9 @@ TEST_F(GameWindows, AStoppedGameRunsAndItsWindowOpensSizedFromItsFrame) {
   EXPECT_NE(tvu_game_windowed(game), 0);
   EXPECT_EQ(std::string(SDL_GetWindowTitle(shown->window())), "Game \u2014 Tavlo");
   const TVUGameFrame* frame = tvu_game_frame(game);
-  const tavlo_program::GameWindowSize expected =
-      frame != nullptr ? tavlo_program::gameWindowSize(frame->width, frame->height) : tavlo_program::gameWindowSize(0, 0);
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(shown->window(), &width, &height);
-  EXPECT_EQ(width, expected.width);
-  EXPECT_EQ(height, expected.height);
-  SDL_GetWindowMinimumSize(shown->window(), &width, &height);
-  EXPECT_EQ(width, expected.minimumWidth);
-  EXPECT_EQ(height, expected.minimumHeight);
-
+  ASSERT_NE(frame, nullptr) << "a running game has a frame";
+  ASSERT_EQ(frame->width, 320u);
+  EXPECT_EQ(windowSize(shown), (std::vector<int>{960, 540, 320, 180}));
   // The command again brings the same window forward.
   project.perform("run.open-game-window");
   EXPECT_EQ(link_->gameWindowOf(project), shown);
@@ -105,8 +109,32 @@ TEST_F(GameWindows, AStoppedGameRunsAndItsWindowOpensSizedFromItsFrame) {
   EXPECT_TRUE(alerts().empty()) << said_.str();
 }
 
+TEST_F(GameWindows, AWideGameOpensAtTwiceItsSize) {
+  gameOfSize("Wide", 640, 360);
+  AppDelegate& app = startLinked();
+  app.openProject(path("Wide.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u) << said_.str();
+  AppWindowController& project = *app.projects()[0];
+  project.perform("run.open-game-window");
+  GameWindow* shown = link_->gameWindowOf(project);
+  ASSERT_NE(shown, nullptr) << said_.str();
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(shown->window())), "Wide \u2014 Tavlo");
+  EXPECT_EQ(windowSize(shown), (std::vector<int>{1280, 720, 640, 360}));
+}
+
+TEST_F(GameWindows, WhereGamesCannotBeDrawnTheCommandBeepsAndRunsNothing) {
+  AppDelegate& app = startLinked();
+  link_->canDraw = [] { return false; };
+  app.openProject(path("Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  AppWindowController& project = *app.projects()[0];
+  project.perform("run.open-game-window");
+  EXPECT_EQ(link_->gameWindowOf(project), nullptr);
+  EXPECT_EQ(tvu_game_state(project.session().game()), 0);
+  EXPECT_EQ(said_.str(), "tavlo scripted: beep\n");
+}
+
 TEST_F(GameWindows, CtrlWTypedOnTheWindowClosesIt) {
-  ASSERT_TRUE(painterReady());
   AppDelegate& app = startLinked();
   app.openProject(path("Game.tavlo"));
   ASSERT_EQ(app.projects().size(), 1u);
@@ -130,7 +158,6 @@ TEST_F(GameWindows, CtrlWTypedOnTheWindowClosesIt) {
 }
 
 TEST_F(GameWindows, ItClosesWithItsProjectWindowAndWhenTheGameStops) {
-  ASSERT_TRUE(painterReady());
   AppDelegate& app = startLinked();
   app.openProject(path("Game.tavlo"));
   app.openProject(path("Other.tavlo"));
