@@ -91,6 +91,8 @@ class AppDelegate {
   std::function<void()> reloadHome;
   // Puts the home window's handler in front of a new window's commands.
   std::function<void(AppWindowController&)> wrapCommands;
+  // Opens an "unsaved:" project through the home flows, or finds its window; null when it cannot.
+  std::function<AppWindowController*(const std::string& reference)> openUnsaved;
   // The pasteboard the panes' edit commands use; the process's own until the desktop's replaces it.
   tavlo_host::HostPasteboard* pasteboard = &ownPasteboard_;
   // Offers "edit.undo" to the assistant before the panes; true when it handled it.
