@@ -29,6 +29,7 @@
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/program/shell_flows.h"
 #include "shells/linux/app/program/sheet_link.h"
+#include "shells/linux/app/sheets/account_start.h"
 #include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/host_pasteboard.h"
 #include "shells/linux/app/window/panels.h"
@@ -163,6 +164,16 @@ int runEditor(const Arguments& arguments) {
     GameWindowLink games(app);
     // The sheets: their commands ahead of the others, and the assistant's questions.
     SheetLink sheets(app, live);
+    // Dormant: the core has no account service in this build, so this starts no driver and reads no secret.
+    tavlo_host::HostAccount account(loop, &defaults);
+    account.store =
+        std::make_unique<tavlo_host::AccountKeychain>(tavlo_secrets::SecretStore(tavlo_secrets::defaultStoreFile()));
+    tavlo_sheets::startAccount(
+        account, tvu_locale(),
+        [desktop = sheetDesktop(app)](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+          tavlo_sheets::saveAccountData(desktop, nullptr, name, bytes,
+                                        [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        });
     // The home window: shown when the launch opens nothing, and when the last project closes.
     const std::unique_ptr<HomeAttachment> home = HomeAttachment::attach(app, arguments, xdg.dataHome, status);
     if (home == nullptr) {
@@ -172,10 +183,11 @@ int runEditor(const Arguments& arguments) {
     }
     std::unique_ptr<ScreenshotRun> picture;
     if (arguments.screenshot.has_value() || arguments.access.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
-    loop.onEvent = [&app, &environment](const SDL_Event& event) {
+    loop.onEvent = [&app, &environment, &account](const SDL_Event& event) {
       if (event.type == SDL_LOCALECHANGED) {
         // X11 never sends it; a desktop that does has its new languages read again.
         applyLocale(environment);
+        account.setLanguage(tvu_locale());
         for (const auto& controller : app.projects()) controller->window().view().forceFrame = true;
         return;
       }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,12 @@ TEST_F(Lifecycle, TypedRunSavedAndEndedInOrder) {
   EXPECT_FALSE(std::filesystem::exists(game_ + ".saving"));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "config" / "tavlo" / "defaults.json"))
       << "the window's layout is kept for the next run";
+  // The dormant age check and account keep nothing.
+  std::ifstream kept(folder_ / "config" / "tavlo" / "defaults.json");
+  const std::string defaults((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"tavlo.age\"", "\"tavlo.published\"", "\"tavlo.accountEmail\""}) {
+    EXPECT_EQ(defaults.find(key), std::string::npos) << key;
+  }
 }
 
 // A save that cannot be written is said to the person, and the project stays open.
