@@ -75,6 +75,8 @@ class AppDelegate {
   DesktopServices& services() { return services_; }
   tavlo_host::UserDefaults& defaults() { return defaults_; }
   tavlo_host::ShellPlaces& places() { return places_; }
+  // "$XDG_DATA_HOME": the Trash, and the staging folders of what goes there.
+  const std::string& dataHome() const { return dataHome_; }
 
   bool opened = false;       // a project window was added at least once
   bool opensBehind = false;  // new windows go under the front one (the assistant opens them)

@@ -21,6 +21,7 @@
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/assistant_link.h"
+#include "shells/linux/app/program/game_window_link.h"
 #include "shells/linux/app/program/help_attach.h"
 #include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/instance_channel.h"
@@ -43,6 +44,7 @@
 #include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/user_defaults.h"
 #include "shells/linux/host/xdg_places.h"
+#include "shells/linux/render/host_capture.h"
 
 namespace tavlo_program {
 namespace {
@@ -135,6 +137,9 @@ int runEditor(const Arguments& arguments) {
     std::fprintf(stderr, "tavlo: cannot open a window: %s\n", reason.c_str());
     return 1;
   }
+  // Pictures of the game (screenshots, the assistant's captures) draw on the windows' context:
+  // a second, windowless one cannot be made current beside it.
+  tavlo_render::registerCaptureContext(&system->device(), [&system] { return system->makeCurrent(); });
   int status = 0;
   {
     const char* answers = std::getenv("TAVLO_SCRIPTED_ANSWERS");
@@ -156,6 +161,8 @@ int runEditor(const Arguments& arguments) {
     tavlo_mcp::McpLiveHost& live = tavlo_mcp::McpLiveHost::shared(loop);
     AssistantLink assistant(app, live);
     installShellFlows(app);
+    // Each project window's game window.
+    GameWindowLink games(app);
     // The sheets: their commands ahead of the others, and the assistant's questions.
     SheetLink sheets(app, live);
     // Dormant: the core has no account service in this build, so this starts no driver and reads no secret.

@@ -6,6 +6,7 @@
 
 #include "shells/linux/app/home/home_panels.h"
 #include "shells/linux/app/program/home_launch.h"
+#include "shells/linux/app/program/shell_flows.h"
 #include "shells/linux/app/window/open_panels.h"
 
 namespace tavlo_program {
@@ -117,6 +118,10 @@ tavlo_app::HomeProjects HomeAttachment::projectsOf() {
     // The desktop's title too: the window switcher and the task bar name the project by it.
     SDL_SetWindowTitle(controller->window().port().window(), session.title.c_str());
     controller->window().view().forceFrame = true;
+  };
+  projects.convertProject = [this](tavlo_host::HostSession& session) -> std::optional<std::string> {
+    auto* controller = controllerOf(session);
+    return controller != nullptr ? convertWindowProject(app_, *controller) : std::nullopt;
   };
   projects.windowOf = [this](tavlo_host::HostSession& session)
       -> std::pair<tavlo_app::ShellWindow*, tavlo_app::SdlWindowPort*> {
