@@ -29,7 +29,8 @@ import sys
 SOURCE_TOPS = ['script', 'engine', 'formats', 'editor', 'platform', 'shells', 'webclient', 'tools', 'test-support']
 WINDOW_ROOT = 'editor/chrome/'
 ABOVE_THE_WINDOW = ('editor/chrome/', 'editor/compose/', 'editor/home/news/', 'editor/home/view/',
-                    'shells/linux/host/tests/', 'shells/linux/app/mcp/tests/', 'tools/', 'bench/')
+                    'shells/linux/host/tests/', 'shells/linux/app/mcp/tests/',
+                    'shells/linux/app/program/tests/', 'tools/', 'bench/')
 LIBRARY = re.compile(r'tavlo_library\(\s*(\w+)\b(.*?)\)\s*$', re.S | re.M)
 INTERFACE = re.compile(r'add_library\(\s*(\w+)\s+INTERFACE\s*\)')
 LINKS = re.compile(r'target_link_libraries\(\s*(\w+)\b(.*?)\)\s*$', re.S | re.M)
