@@ -64,12 +64,17 @@ struct AsciiStripSet {
   std::uint64_t bits[2] = {0, 0};
   bool contains(unsigned char c) const { return c < 128 && ((bits[c / 64] >> (c % 64)) & 1) != 0; }
 };
+// Every ASCII whitespace byte is below 64.
+inline constexpr std::uint64_t kAsciiWhitespaceBits = [] {
+  std::uint64_t bits = 0;
+  for (unsigned c = 0; c < 64; ++c) {
+    if (is_ascii_space(static_cast<unsigned char>(c))) bits |= std::uint64_t{1} << c;
+  }
+  return bits;
+}();
 inline bool ascii_strip_set(const StringObj* chars, AsciiStripSet* set) {
   if (!chars) {
-    // Every ASCII whitespace byte is below 64.
-    for (unsigned char c = 0; c < 64; ++c) {
-      if (is_ascii_space(c)) set->bits[0] |= std::uint64_t{1} << c;
-    }
+    set->bits[0] = kAsciiWhitespaceBits;
     return true;
   }
   if (chars->code_points != chars->length) return false;
@@ -93,5 +98,13 @@ inline std::string_view ascii_stripped(std::string_view text, const AsciiStripSe
   }
   return text.substr(begin, end - begin);
 }
+
+// The call instruction's answer to method `id` of an ASCII text with `count`
+// arguments where they lie: startswith or find of a string from an int start or
+// none, strip, lstrip or rstrip by ASCII chars or whitespace, lower or upper.
+// False, with nothing made, for anything else (a non-ASCII text, other
+// arguments, a spent frame region), which the method itself then answers.
+bool answer_ascii_text_call(Heap& heap, std::uint16_t id, const StringObj* text, const Value* args, std::uint32_t count,
+                            Value* out);
 
 }  // namespace tavlo_script::detail

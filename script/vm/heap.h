@@ -92,7 +92,7 @@ class Heap {
 
   // Short texts cut from others (split pieces, slices, stripped and case-folded
   // words) and the code's own short string constants share one immortal string
-  // per text, hashed once: the words a program counts and looks up then match
+  // per text, whose dict hash is worked out once: the words a program counts and looks up then match
   // their dict keys by identity, and a lasting dict keeps them without a copy.
   // The table is bounded, so a program that cuts many different texts only
   // stops sharing new ones.
@@ -234,6 +234,8 @@ class Heap {
   StringObj* characters_[kCharacterStrings] = {};
   // shared_text's open-addressed table, twice kSharedTextLimit slots once used.
   std::vector<StringObj*> shared_;
+  // The slot that holds the text's shared string, or the empty one where it would go.
+  StringObj** shared_slot(std::string_view text);
   std::uint32_t shared_count_ = 0;
   std::vector<EscapeTask> escape_tasks_;
   detail::PointerMap<Object*> escape_memo_;

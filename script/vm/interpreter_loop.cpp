@@ -252,7 +252,7 @@ inline bool find_other_key(const DictObj* dict, const Value& key, Value* out) {
 // container[index] of a list or tuple by an int in range, or of a dict holding
 // the key: what the runs that index answer at once; anything else (a missing
 // key, an index out of range, another kind) goes to load_index.
-inline bool quick_index(const Object* o, const Value& index, Value* out) {
+[[gnu::always_inline]] inline bool quick_index(const Object* o, const Value& index, Value* out) {
   if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
     const bool list = o->kind == ObjectKind::list;
     const std::int64_t count = list ? static_cast<const ListObj*>(o)->length : static_cast<const TupleObj*>(o)->count;
@@ -1083,50 +1083,6 @@ op_call_method : {
   // (counting and lookup tables), l.append, and d.items() at the head
   // of a loop that unpacks its pairs. Each answers exactly as the general method
   // does, and falls to it for anything else.
-  if (o->kind == ObjectKind::string && static_cast<const StringObj*>(o)->code_points ==
-                                                  static_cast<const StringObj*>(o)->length) {
-    // An ASCII text: `text.startswith(s, i)` and `text.find(s, i)` with an int
-    // start or none, `word.strip(chars)` by ASCII chars or whitespace, and
-    // `word.lower()` and `word.upper()`.
-    const auto* text = static_cast<const StringObj*>(o);
-    const StringObj* sub = count >= 1 ? as_string(receiver[1]) : nullptr;
-    const bool searched = sub && (count == 1 || (count == 2 && receiver[2].tag == Tag::integer));
-    if (searched && (id == detail::kStartswith || id == detail::kFind)) {
-      const std::int64_t from = count == 2 ? receiver[2].i : 0;
-      const std::string_view wanted(sub->data(), sub->length);
-      const Value answer = id == detail::kFind ? Value::integer(detail::ascii_find(text, wanted, from))
-                                               : Value::boolean(detail::ascii_starts_with(text, wanted, from));
-      ip += 4;
-      sp = receiver;
-      copy_value(sp++, answer);
-      TAVLO_NEXT();
-    }
-    if (count <= 1 && (id == detail::kStrip || id == detail::kLstrip || id == detail::kRstrip)) {
-      const StringObj* chars = count == 1 ? as_string(receiver[1]) : nullptr;
-      detail::AsciiStripSet set;
-      if ((count == 0 || chars || receiver[1].is_nil()) && detail::ascii_strip_set(chars, &set)) {
-        const std::string_view whole(text->data(), text->length);
-        const std::string_view kept = detail::ascii_stripped(whole, set, id != detail::kRstrip, id != detail::kLstrip);
-        // Nothing stripped answers the receiver itself, as the method does.
-        StringObj* piece = kept.size() == whole.size() ? nullptr : heap_.new_piece_text(kept);
-        if (piece || kept.size() == whole.size()) {
-          const Value answer = piece ? Value::object(piece) : *receiver;
-          ip += 4;
-          sp = receiver;
-          copy_value(sp++, answer);
-          TAVLO_NEXT();
-        }
-      }
-    }
-    if (count == 0 && (id == detail::kLower || id == detail::kUpper)) {
-      if (StringObj* folded = detail::ascii_case_string(heap_, text, id == detail::kUpper)) {
-        ip += 4;
-        sp = receiver;
-        copy_value(sp++, Value::object(folded));
-        TAVLO_NEXT();
-      }
-    }
-  }
   if (o->kind == ObjectKind::string && count == 0) {
     if (const std::uint8_t accepted = detail::ascii_classes_of(static_cast<std::uint16_t>(id))) {
       bool answered = false;
@@ -1137,6 +1093,17 @@ op_call_method : {
         copy_value(sp++, Value::boolean(all));
         TAVLO_NEXT();
       }
+    }
+  }
+  if (o->kind == ObjectKind::string) {
+    // Out of line, so that the loop's own code stays as small as it was.
+    Value answer;
+    if (detail::answer_ascii_text_call(heap_, static_cast<std::uint16_t>(id), static_cast<const StringObj*>(o),
+                                       receiver + 1, count, &answer)) {
+      ip += 4;
+      sp = receiver;
+      copy_value(sp++, answer);
+      TAVLO_NEXT();
     }
   } else if (id == detail::kGet && o->kind == ObjectKind::dict && (count == 1 || count == 2) && !o->is_set()) {
     if (const StringObj* key = as_string(receiver[1])) {

@@ -15,22 +15,13 @@ namespace tavlo_script::detail {
 
 namespace {
 
-// The ASCII whitespace as a bit set; every such code point is below 64.
-constexpr std::uint64_t kAsciiSpaces = [] {
-  std::uint64_t bits = 0;
-  for (unsigned c = 0; c < 64; ++c) {
-    if (is_ascii_space(static_cast<unsigned char>(c))) bits |= std::uint64_t{1} << c;
-  }
-  return bits;
-}();
-
 // The code points strip removes: those of the argument, or whitespace. ASCII
 // code points are answered from a bit set, whitespace's included.
 class StripSet {
  public:
   StripSet(std::string_view chars, bool whitespace) : whitespace_(whitespace) {
     if (whitespace) {
-      ascii_[0] = kAsciiSpaces;
+      ascii_[0] = kAsciiWhitespaceBits;
       return;
     }
     for (std::size_t i = 0; i < chars.size();) {

@@ -473,7 +473,8 @@ TEST_F(HeapTest, ShortTextsCutFromOthersShareOneStringUntilTheTableIsFull) {
   ASSERT_NE(word, nullptr);
   EXPECT_EQ(heap.new_piece_text("knight"), word);
   EXPECT_TRUE(word->is_immortal());
-  EXPECT_EQ(word->hash, SymbolTable::hash_bytes("knight"));
+  // Its dict hash is the one every string of that text has.
+  EXPECT_EQ(string_hash(word), string_hash(heap.new_string("knight", false)));
   EXPECT_EQ(word->code_points, 6u);
   EXPECT_NE(heap.new_piece_text("knights"), word);
   // A shared word stored in a lasting container stays itself: nothing is copied or counted.
