@@ -26,18 +26,19 @@ void HomeWindow::beginSaveAs(tavlo_host::HostSession& session, bool folderForced
   const auto [window, port] = projects_.windowOf(session);
   if (window == nullptr || port == nullptr) return;
   std::string error;
+  const bool asFolder = folderForced || actions_->defaults().boolean(kSaveAsFolderKey).value_or(false);
+  const auto prepare = [&](TVUViewHandle* view) {
+    tvu_home_set_platform(view, 1);
+    reloadHome(view, actions_->places(), actions_->defaults());
+    tvu_save_set_folder_choice(view, 1, asFolder ? 1 : 0);
+    tvu_save_begin(view, session.title.c_str(), actions_->places().placeText().c_str());
+  };
   auto sheet = PaneWindow::open(system_, TVU_VIEW_HOME_PLACES, fonts_, tvu_words("Save Project"), kSaveSheetWidth,
-                                kSaveSheetHeight, window, port, error);
+                                kSaveSheetHeight, window, port, error, std::nullopt, prepare);
   if (sheet == nullptr) {
     if (services_.beep) services_.beep();
     return;
   }
-  TVUViewHandle* view = sheet->view().view();
-  tvu_home_set_platform(view, 1);
-  reloadHome(view, actions_->places(), actions_->defaults());
-  const bool asFolder = folderForced || actions_->defaults().boolean(kSaveAsFolderKey).value_or(false);
-  tvu_save_set_folder_choice(view, 1, asFolder ? 1 : 0);
-  tvu_save_begin(view, session.title.c_str(), actions_->places().placeText().c_str());
   saving_.session = session.weak_from_this();
   saving_.sheet = std::move(sheet);
   if (projects_.addSheet) projects_.addSheet(saving_.sheet.get());

@@ -4,6 +4,7 @@
 
 #include "shells/linux/app/window/beep.h"
 #include "shells/linux/app/window/project_window.h"
+#include "shells/linux/app/window/sheet_fit.h"
 
 namespace tavlo_app {
 
@@ -14,7 +15,8 @@ std::string missingViewLine(std::uint32_t kind) {
 std::unique_ptr<PaneWindow> PaneWindow::open(tavlo_gpu::WindowSystem& system, std::uint32_t kind,
                                              std::shared_ptr<tavlo_render::FontSet> fonts, const std::string& title,
                                              int width, int height, ShellWindow* parent, SdlWindowPort* parentPort,
-                                             std::string& error, std::optional<SheetResize> resize) {
+                                             std::string& error, std::optional<SheetResize> resize,
+                                             const std::function<void(TVUViewHandle*)>& prepare) {
   tavlo_gpu::WindowOptions options;
   // Placed first, shown once it stands where it belongs.
   options.hidden = true;
@@ -56,6 +58,17 @@ std::unique_ptr<PaneWindow> PaneWindow::open(tavlo_gpu::WindowSystem& system, st
     SDL_SetWindowSize(self->port_->window(), width, fitted);
     self->placeOnParent();
   };
+  if (prepare) {
+    made->view_->updateScale();
+    prepare(made->view_->view());
+    if (made->view_->fitsSheetWindow && tvu_view_frame(made->view_->view(), 0.0) != nullptr) {
+      const auto fitted = sheetFit(tvu_view_sheet_height(made->view_->view()), static_cast<float>(height));
+      if (fitted.has_value()) {
+        SDL_SetWindowSize(made->port_->window(), width, *fitted);
+        made->placeOnParent();
+      }
+    }
+  }
   SDL_ShowWindow(made->port_->window());
   made->view_->updateScale();
   return made;

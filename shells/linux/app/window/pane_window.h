@@ -28,11 +28,15 @@ class PaneWindow final : public ShellWindow {
  public:
   // A window of a view kind; for a sheet, `parent` is the window it belongs to.
   // Null with the reason when the window cannot open; a kind the core has no view
-  // for is logged ("view kind K is not in this build") and beeps.
+  // for is logged ("view kind K is not in this build") and beeps. `prepare`
+  // gives the view its content while the window is still hidden; a sheet then
+  // lays out once and shows at its fitted height, so it never appears at one
+  // height and jumps to another.
   static std::unique_ptr<PaneWindow> open(tavlo_gpu::WindowSystem& system, std::uint32_t kind,
                                           std::shared_ptr<tavlo_render::FontSet> fonts, const std::string& title,
                                           int width, int height, ShellWindow* parent, SdlWindowPort* parentPort,
-                                          std::string& error, std::optional<SheetResize> resize = std::nullopt);
+                                          std::string& error, std::optional<SheetResize> resize = std::nullopt,
+                                          const std::function<void(TVUViewHandle*)>& prepare = {});
   ~PaneWindow() override;
 
   std::uint32_t id() const override { return port_->id(); }

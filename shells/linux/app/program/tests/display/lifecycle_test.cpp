@@ -20,6 +20,7 @@
 
 #include "platform/zip/zip_archive.h"
 #include "shells/linux/host/project_folder.h"
+#include "test-support/display/x_focus.h"
 #include "test-support/display/xvfb_display.h"
 
 namespace {
@@ -135,7 +136,7 @@ class Lifecycle : public ::testing::Test {
   std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
   // An xdotool command on the game's window, focused first.
   bool onGame(const std::string& command) const {
-    return quiet(search() + " windowfocus --sync " + command);
+    return focusWindow(display_, "--name '^Game$'") && quiet(search() + " " + command);
   }
   // The X window called Game; 0 when there is none.
   Window gameWindow() const {
@@ -309,8 +310,8 @@ TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
 
   start(false);
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window on the second launch";
-  // xdotool may report the window gone before its last key is up: the program's end is what counts.
-  quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w");
+  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'"));
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   EXPECT_EQ(exitStatus(), 0);
 }
 
@@ -336,7 +337,7 @@ TEST_F(Lifecycle, TheOpenPanelOpensTheChosenProject) {
   std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
   start();
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Game$' windowfocus --sync key ctrl+o"));
+  ASSERT_TRUE(focusWindow(display_, "--name '^Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+o"));
   EXPECT_TRUE(windowAppears("Other")) << "the chosen project opened no window";
   std::ifstream in(folder_ / "err");
   const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -357,16 +358,17 @@ TEST_F(Lifecycle, TheHomeWindowsOpenPanelOpensTheChosenProject) {
   std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
   start(false);
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window";
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+o"));
+  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+o"));
   ASSERT_TRUE(windowShows("Other")) << "the chosen project opened no window";
   // The home window hidden with a project open leaves the program running.
-  quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$' windowfocus --sync key ctrl+w");
+  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'"));
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   const std::string visible = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$'";
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
   bool hidden = false;
   while (!(hidden = !quiet(visible)) && std::chrono::steady_clock::now() < end) ::poll(nullptr, 0, 100);
   ASSERT_TRUE(hidden) << "Ctrl+W left the home window shown";
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --name '^Other$' windowfocus --sync key ctrl+w"));
+  ASSERT_TRUE(focusWindow(display_, "--name '^Other$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   EXPECT_TRUE(windowShows("Tavlo")) << "the home window did not come back";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
@@ -379,7 +381,7 @@ TEST_F(Lifecycle, ANewGameSavedFromItsSheetIsTheFirstRecentNextTime) {
   start(false);
   ASSERT_TRUE(windowShows("My Game"));
   ASSERT_TRUE(
-      quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^My Game$' windowfocus --sync key ctrl+s"));
+      focusWindow(display_, "--name '^My Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+s"));
   ASSERT_TRUE(windowShows("Save Project")) << "no save sheet";
   const std::filesystem::path projects = folder_ / "data" / "Tavlo" / "Projects";
   const std::filesystem::path saved = projects / "My Game.tavlo";
