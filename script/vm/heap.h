@@ -97,7 +97,7 @@ class Heap {
   // The table is bounded, so a program that cuts many different texts only
   // stops sharing new ones.
   static constexpr std::uint32_t kSharedTextLength = 24;  // bytes
-  static constexpr std::uint32_t kSharedTextLimit = 8192;  // texts
+  static constexpr std::uint32_t kSharedTextLimit = 1024;  // texts
   // The shared string of the text, made on first use; null when the text is too
   // long or the table is full.
   StringObj* shared_text(std::string_view text);
@@ -109,10 +109,22 @@ class Heap {
   // frame region is spent.
   StringObj* new_piece_text(std::string_view text) {
     if (text.size() > 1 && text.size() <= kSharedTextLength) {
-      if (StringObj* shared = shared_text(text)) return shared;
+      if (shared_pause_ == 0) {
+        if (StringObj* shared = shared_text(text)) return shared;
+      } else {
+        --shared_pause_;
+      }
     }
     return new_frame_text(text);
   }
+  // Texts that are rarely met again (numbered names, formatted lines) would only
+  // pay for the lookup: when fewer than one in kSharedHitShare of a window of
+  // lookups finds its text already there, the next kSharedPause pieces are made
+  // in the frame region without one.
+  static constexpr std::uint32_t kSharedWindow = 256;
+  static constexpr std::uint32_t kSharedHitShare = 4;
+  static constexpr std::uint32_t kSharedPause = 4096;
+  bool sharing_paused() const { return shared_pause_ != 0; }
 
   // Lists grow by doubling in their own region; false leaves the list unchanged.
   bool list_push(ListObj* list, Value value);
@@ -237,6 +249,9 @@ class Heap {
   // The slot that holds the text's shared string, or the empty one where it would go.
   StringObj** shared_slot(std::string_view text);
   std::uint32_t shared_count_ = 0;
+  std::uint32_t shared_lookups_ = 0;  // in the current window
+  std::uint32_t shared_hits_ = 0;     // lookups of the window that found their text
+  std::uint32_t shared_pause_ = 0;    // pieces still to make without a lookup
   std::vector<EscapeTask> escape_tasks_;
   detail::PointerMap<Object*> escape_memo_;
 };

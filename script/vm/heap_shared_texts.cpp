@@ -79,6 +79,12 @@ StringObj** Heap::shared_slot(std::string_view text) {
 StringObj* Heap::shared_text(std::string_view text) {
   if (text.size() > kSharedTextLength) return nullptr;
   StringObj** slot = shared_slot(text);
+  if (*slot) ++shared_hits_;
+  if (++shared_lookups_ == kSharedWindow) {
+    if (shared_hits_ * kSharedHitShare < shared_lookups_) shared_pause_ = kSharedPause;
+    shared_lookups_ = 0;
+    shared_hits_ = 0;
+  }
   if (*slot) return *slot;
   if (shared_count_ >= kSharedTextLimit) return nullptr;
   StringObj* s = new_immortal_string(text);

@@ -504,13 +504,30 @@ TEST_F(HeapTest, ShortTextsCutFromOthersShareOneStringUntilTheTableIsFull) {
     ASSERT_NE(heap.shared_text("w" + std::to_string(n)), nullptr);
   }
   EXPECT_EQ(heap.shared_text("unseen word"), nullptr);
-  StringObj* unseen = heap.new_piece_text("unseen word");
-  ASSERT_NE(unseen, nullptr);
-  EXPECT_TRUE(unseen->in_frame());
-  EXPECT_EQ(string_of(ref(unseen)), "unseen word");
-  EXPECT_EQ(heap.new_piece_text("knight"), word);
-  EXPECT_EQ(heap.new_piece_text("w17"), heap.shared_text("w17"));
+  EXPECT_EQ(heap.shared_text("knight"), word);
+  EXPECT_EQ(heap.shared_text("w17"), heap.shared_text("w17"));
   EXPECT_TRUE(check({ref(word)}).ok());
+}
+
+TEST_F(HeapTest, PiecesRarelyMetAgainPauseTheSharing) {
+  StringObj* word = heap.new_piece_text("knight");
+  // Words met again and again keep being shared.
+  for (std::uint32_t n = 0; n < 4 * Heap::kSharedWindow; ++n) ASSERT_EQ(heap.new_piece_text("knight"), word);
+  EXPECT_FALSE(heap.sharing_paused());
+  // A window of numbered names, each met once, pauses it: pieces are then the
+  // caller's own frame strings, the shared word's text included.
+  for (std::uint32_t n = 0; n < Heap::kSharedWindow && !heap.sharing_paused(); ++n) {
+    heap.new_piece_text("unit_" + std::to_string(n));
+  }
+  ASSERT_TRUE(heap.sharing_paused());
+  StringObj* own = heap.new_piece_text("knight");
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->in_frame());
+  EXPECT_EQ(string_of(ref(own)), "knight");
+  // After the pause the words are looked up again.
+  for (std::uint32_t n = 1; n < Heap::kSharedPause; ++n) heap.new_piece_text("pause " + std::to_string(n % 10));
+  EXPECT_FALSE(heap.sharing_paused());
+  EXPECT_EQ(heap.new_piece_text("knight"), word);
 }
 
 }  // namespace
