@@ -1378,7 +1378,7 @@ constexpr L10nSource kSource[] = {
     {"New Token", "新令牌", nullptr},
     {"One Dark", "One Dark", nullptr},
     {"One Light", "One Light", nullptr},
-    {"Paste it in PowerShell or Windows Terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "将它粘贴到 PowerShell 或 Windows 终端中。它会为你工作的每个文件夹把 Tavlo 添加到 Claude Code；之后 /mcp 会列出它。", nullptr},
+    {"Paste it in a terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "将它粘贴到终端中。它会为你工作的每个文件夹把 Tavlo 添加到 Claude Code；之后 /mcp 会列出它。", nullptr},
     {"Pause when Tavlo is in the background", "Tavlo 在后台时暂停", nullptr},
     {"Pinching and scrolling to zoom stop at each step, so every pixel stays the same size.", "双指缩放和滚动缩放会在每一档停下，让每个像素保持同样大小。", nullptr},
     {"Pixel grid", "像素网格", nullptr},
@@ -2100,6 +2100,9 @@ constexpr L10nSource kSource[] = {
     {"{file} changed", "已更改 {file}", nullptr},
     {"{file} removed", "已删除 {file}", nullptr},
     {"{game} is published", "{game} 已发布", nullptr},
+    // Project window: converting between a .tavlo file and a folder
+    {"This project couldn't be packaged", "无法将这个项目转换为 .tavlo 文件", nullptr},
+    {"This project couldn't be unpacked", "无法将这个项目转换为文件夹", nullptr},
 };
 
 }  // namespace

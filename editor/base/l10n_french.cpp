@@ -1378,7 +1378,7 @@ constexpr L10nSource kSource[] = {
     {"New Token", "Nouveau jeton", nullptr},
     {"One Dark", "One Dark", nullptr},
     {"One Light", "One Light", nullptr},
-    {"Paste it in PowerShell or Windows Terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "Collez-la dans PowerShell ou le Terminal Windows. Elle ajoute Tavlo à Claude Code pour chaque dossier où vous travaillez ; /mcp le liste ensuite.", nullptr},
+    {"Paste it in a terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "Collez-la dans un terminal. Elle ajoute Tavlo à Claude Code pour chaque dossier où vous travaillez ; /mcp le liste ensuite.", nullptr},
     {"Pause when Tavlo is in the background", "Mettre en pause quand Tavlo est en arrière-plan", nullptr},
     {"Pinching and scrolling to zoom stop at each step, so every pixel stays the same size.", "Le zoom au pincement et au défilement s’arrête à chaque palier, pour que chaque pixel garde la même taille.", nullptr},
     {"Pixel grid", "Grille des pixels", nullptr},
@@ -2099,6 +2099,9 @@ constexpr L10nSource kSource[] = {
     {"{file} changed", "{file} modifié", nullptr},
     {"{file} removed", "{file} supprimé", nullptr},
     {"{game} is published", "{game} est publié", nullptr},
+    // Project window: converting between a .tavlo file and a folder
+    {"This project couldn't be packaged", "Impossible de convertir ce projet en fichier .tavlo", nullptr},
+    {"This project couldn't be unpacked", "Impossible de convertir ce projet en dossier", nullptr},
 };
 
 }  // namespace

@@ -1377,7 +1377,7 @@ constexpr L10nSource kSource[] = {
     {"New Token", "Neues Token", nullptr},
     {"One Dark", "One Dark", nullptr},
     {"One Light", "One Light", nullptr},
-    {"Paste it in PowerShell or Windows Terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "Füge ihn in PowerShell oder Windows Terminal ein. Er fügt Tavlo für jeden Ordner, in dem du arbeitest, zu Claude Code hinzu; /mcp listet es dann auf.", nullptr},
+    {"Paste it in a terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "Füge ihn in ein Terminal ein. Er fügt Tavlo für jeden Ordner, in dem du arbeitest, zu Claude Code hinzu; /mcp listet es dann auf.", nullptr},
     {"Pause when Tavlo is in the background", "Pausieren, wenn Tavlo im Hintergrund ist", nullptr},
     {"Pinching and scrolling to zoom stop at each step, so every pixel stays the same size.", "Zoomen per Pinch und Scrollen hält bei jeder Stufe, damit jeder Pixel gleich groß bleibt.", nullptr},
     {"Pixel grid", "Pixelraster", nullptr},
@@ -2099,6 +2099,9 @@ constexpr L10nSource kSource[] = {
     {"{file} changed", "{file} geändert", nullptr},
     {"{file} removed", "{file} entfernt", nullptr},
     {"{game} is published", "{game} ist veröffentlicht", nullptr},
+    // Project window: converting between a .tavlo file and a folder
+    {"This project couldn't be packaged", "Dieses Projekt konnte nicht in eine .tavlo-Datei umgewandelt werden", nullptr},
+    {"This project couldn't be unpacked", "Dieses Projekt konnte nicht in einen Ordner umgewandelt werden", nullptr},
 };
 
 }  // namespace

@@ -1378,7 +1378,7 @@ constexpr L10nSource kSource[] = {
     {"New Token", "新しいトークン", nullptr},
     {"One Dark", "One Dark", nullptr},
     {"One Light", "One Light", nullptr},
-    {"Paste it in PowerShell or Windows Terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "PowerShell か Windows Terminal に貼り付けてください。作業するすべてのフォルダで Claude Code に Tavlo が追加され、/mcp で一覧に表示されます。", nullptr},
+    {"Paste it in a terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "ターミナルに貼り付けてください。作業するすべてのフォルダで Claude Code に Tavlo が追加され、/mcp で一覧に表示されます。", nullptr},
     {"Pause when Tavlo is in the background", "Tavlo がバックグラウンドのときは一時停止", nullptr},
     {"Pinching and scrolling to zoom stop at each step, so every pixel stays the same size.", "ピンチやスクロールでのズームを段階ごとに止め、すべてのピクセルを同じ大きさに保ちます。", nullptr},
     {"Pixel grid", "ピクセルグリッド", nullptr},
@@ -2100,6 +2100,9 @@ constexpr L10nSource kSource[] = {
     {"{file} changed", "{file} を変更", nullptr},
     {"{file} removed", "{file} を削除", nullptr},
     {"{game} is published", "{game} を公開しました", nullptr},
+    // Project window: converting between a .tavlo file and a folder
+    {"This project couldn't be packaged", "このプロジェクトを .tavlo ファイルに変換できませんでした", nullptr},
+    {"This project couldn't be unpacked", "このプロジェクトをフォルダに変換できませんでした", nullptr},
 };
 
 }  // namespace

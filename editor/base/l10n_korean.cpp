@@ -1378,7 +1378,7 @@ constexpr L10nSource kSource[] = {
     {"New Token", "새 토큰", nullptr},
     {"One Dark", "One Dark", nullptr},
     {"One Light", "One Light", nullptr},
-    {"Paste it in PowerShell or Windows Terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "PowerShell이나 Windows 터미널에 붙여 넣으세요. 작업하는 모든 폴더에서 Claude Code에 Tavlo가 추가되며, 이후 /mcp에 표시됩니다.", nullptr},
+    {"Paste it in a terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "터미널에 붙여 넣으세요. 작업하는 모든 폴더에서 Claude Code에 Tavlo가 추가되며, 이후 /mcp에 표시됩니다.", nullptr},
     {"Pause when Tavlo is in the background", "Tavlo가 백그라운드에 있으면 일시정지", nullptr},
     {"Pinching and scrolling to zoom stop at each step, so every pixel stays the same size.", "핀치나 스크롤로 확대/축소할 때 단계마다 멈춰, 모든 픽셀을 같은 크기로 유지합니다.", nullptr},
     {"Pixel grid", "픽셀 격자", nullptr},
@@ -2100,6 +2100,9 @@ constexpr L10nSource kSource[] = {
     {"{file} changed", "{file} 바뀜", nullptr},
     {"{file} removed", "{file} 삭제됨", nullptr},
     {"{game} is published", "{game}이(가) 게시되었어요", nullptr},
+    // Project window: converting between a .tavlo file and a folder
+    {"This project couldn't be packaged", "이 프로젝트를 .tavlo 파일로 변환할 수 없어요", nullptr},
+    {"This project couldn't be unpacked", "이 프로젝트를 폴더로 변환할 수 없어요", nullptr},
 };
 
 }  // namespace

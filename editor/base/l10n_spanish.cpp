@@ -1378,7 +1378,7 @@ constexpr L10nSource kSource[] = {
     {"New Token", "Nuevo token", nullptr},
     {"One Dark", "One Dark", nullptr},
     {"One Light", "One Light", nullptr},
-    {"Paste it in PowerShell or Windows Terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "Pégalo en PowerShell o Windows Terminal. Añade Tavlo a Claude Code para cada carpeta en la que trabajes; /mcp lo lista después.", nullptr},
+    {"Paste it in a terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.", "Pégalo en una terminal. Añade Tavlo a Claude Code para cada carpeta en la que trabajes; /mcp lo lista después.", nullptr},
     {"Pause when Tavlo is in the background", "Pausar cuando Tavlo está en segundo plano", nullptr},
     {"Pinching and scrolling to zoom stop at each step, so every pixel stays the same size.", "Al pellizcar o desplazar para hacer zoom se para en cada paso, para que todos los píxeles tengan el mismo tamaño.", nullptr},
     {"Pixel grid", "Cuadrícula de píxeles", nullptr},
@@ -2099,6 +2099,9 @@ constexpr L10nSource kSource[] = {
     {"{file} changed", "{file} cambiado", nullptr},
     {"{file} removed", "{file} eliminado", nullptr},
     {"{game} is published", "{game} está publicado", nullptr},
+    // Project window: converting between a .tavlo file and a folder
+    {"This project couldn't be packaged", "No se pudo convertir este proyecto en un archivo .tavlo", nullptr},
+    {"This project couldn't be unpacked", "No se pudo convertir este proyecto en una carpeta", nullptr},
 };
 
 }  // namespace

@@ -107,6 +107,10 @@ void tvu_chrome_show_help(TVUChrome* chrome, const char* slug);
  * 3 "stopped by you" (the name cut to 63 bytes); a state above 3, 0 or an empty name clears both. */
 void tvu_chrome_set_ai(TVUChrome* chrome, const char* name, uint32_t state);
 void tvu_chrome_show_assistant(TVUChrome* chrome);
+/* While the host has an undo of its own (an assistant's change), its title: the Undo
+ * menu row shows it and may run, and Undo's keys go to the host as the command
+ * "edit.undo" instead of the focused pane. Null or empty gives Undo back to the panes. */
+void tvu_chrome_set_undo_title(TVUChrome* chrome, const char* title);
 /* Bit 0: it may run now; bit 1: it is checked. */
 int tvu_chrome_command_state(TVUChrome* chrome, const char* id);
 /* Why it may not run; empty when it may (or is refused without words). */

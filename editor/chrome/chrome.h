@@ -321,6 +321,8 @@ class Chrome : public View {
   const char* refusal(int32_t row) const;
   bool canPerform(int32_t row) const { return refusal(row) == nullptr; }
   bool commandChecked(int32_t row) const;
+  // Whether the row is Undo while the host has an undo of its own.
+  bool hostUndoes(int32_t row) const;
   bool perform(const char* name);
   bool performRow(int32_t row);
   bool gameCommand(const char* name);
@@ -494,6 +496,9 @@ class Chrome : public View {
   uint8_t demo = 0;
   uint32_t aiState = 0;  // 0 none, 1 the name alone, kAssistantWorking, kAssistantStopped
   char aiName[kAssistantNameBytes] = {};
+  // The host's own Undo while it has something of its own to take back (an
+  // assistant's change): the Undo row shows it and Undo's keys reach the host.
+  char hostUndoTitle[kMenuTitleBytes] = {};
   uint8_t canCheckUpdates = 0;
   uint8_t canInstall = 0;
   char title[kTitleBytes] = {};

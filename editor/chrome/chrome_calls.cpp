@@ -251,6 +251,11 @@ void tvu_chrome_set_ai(TVUChrome* chrome, const char* name, uint32_t state) {
   c->markLayout();
 }
 
+void tvu_chrome_set_undo_title(TVUChrome* chrome, const char* title) {
+  if (!chrome) return;
+  tvCopyUtf8Cut(chromeOf(chrome)->hostUndoTitle, title ? title : "");
+}
+
 void tvu_chrome_show_assistant(TVUChrome* chrome) {
   if (chrome) chromeOf(chrome)->showAssistant();
 }

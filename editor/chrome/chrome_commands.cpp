@@ -61,6 +61,7 @@ const char* Chrome::refusal(int32_t row) const {
   if (row < 0 || static_cast<uint32_t>(row) >= commandCount() || !commandHere(static_cast<uint32_t>(row), platformKind)) {
     return "";
   }
+  if (hostUndoes(row)) return nullptr;
   const CommandRow& c = commandAt(static_cast<uint32_t>(row));
   const char* name = c.name;
   const uint32_t panes = layout_.paneCount();
@@ -120,6 +121,11 @@ const char* Chrome::refusal(int32_t row) const {
   if (console && (!game || !consoleHasLine(*sessionOf(game)))) return consoleEmpty.text();
   if (preview) return notHere.text();
   return nullptr;
+}
+
+bool Chrome::hostUndoes(int32_t row) const {
+  if (hostUndoTitle[0] == 0 || row < 0 || static_cast<uint32_t>(row) >= commandCount()) return false;
+  return is(commandAt(static_cast<uint32_t>(row)).name, "edit.undo");
 }
 
 bool Chrome::commandChecked(int32_t row) const {

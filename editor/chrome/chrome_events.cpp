@@ -302,7 +302,9 @@ bool Chrome::chromeKey(const TVUEvent& e) {
   const uint32_t scope = focused >= 0 && slots[static_cast<uint32_t>(focused)].kind == kPaneCode ? kScopeCode : kScopeOther;
   const int row = commandForChord(platformKind, scope, chordOfEvent(e));
   if (row < 0) return false;
-  if (commandAt(static_cast<uint32_t>(row)).handler == kHandlerPane && slotEvent(focused, e)) return true;
+  // The host's own undo comes before the pane's, which would take the keys for itself.
+  const bool toPane = commandAt(static_cast<uint32_t>(row)).handler == kHandlerPane && !hostUndoes(row);
+  if (toPane && slotEvent(focused, e)) return true;
   performRow(row);
   return true;
 }

@@ -89,6 +89,7 @@ void Chrome::openBarMenu(int32_t index, bool byKeys) {
           title = projectKind == 1 ? "Convert to Folder" : projectKind == 2 ? "Convert to .tavlo File" : "Save as Folder\u2026";
           title = l10nLookup(l10nHash(title), title);
         }
+        if (hostUndoes(info.command)) title = hostUndoTitle;
         commandRow(menuRowList, info.depth, info.command, title);
         break;
       }

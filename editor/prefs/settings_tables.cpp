@@ -138,8 +138,7 @@ constexpr RowDef kRows[] = {
      "Paste it in Terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.",
      "ai.copy-claude-code", nullptr, nullptr},
     {kAi, kRowKindButton, kOnWindows, kNoPref, "ai.claude-code", kClaudeCodeLabel,
-     "Paste it in PowerShell or Windows Terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp "
-     "then lists it.",
+     "Paste it in a terminal. It adds Tavlo to Claude Code for every folder you work in; /mcp then lists it.",
      "ai.copy-claude-code", nullptr, nullptr},
     {kAi, kRowKindButton, kMW, kNoPref, "ai.other", "Copy Address and Token",
      "For another AI app that connects to an address: send the token as Authorization: Bearer. Web pages can't "

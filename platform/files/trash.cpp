@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/files/file_url.h"
 #include "platform/files/folder_moves.h"
 
 namespace tavlo_files {
@@ -77,23 +78,6 @@ bool prepareTrash(const std::string& trash, bool makeParents) {
   return true;
 }
 
-std::string percentEncoded(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : path) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.' || c == '~' || c == '/';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
-
 std::string deletionDateNow() {
   const time_t now = ::time(nullptr);
   tm local{};
@@ -148,7 +132,7 @@ std::string moveToTrash(const std::string& path, const std::string& homeTrash) {
     recorded = absolute.substr(top == "/" ? 1 : top.size() + 1);
   }
 
-  const std::string info = "[Trash Info]\nPath=" + percentEncoded(recorded) + "\nDeletionDate=" + deletionDateNow() + "\n";
+  const std::string info = "[Trash Info]\nPath=" + percentEncodedPath(recorded) + "\nDeletionDate=" + deletionDateNow() + "\n";
   for (int n = 1; n <= kMaxNameTries; ++n) {
     const std::string slot = numberedName(name, n);
     const std::string infoPath = trash + "/info/" + slot + ".trashinfo";

@@ -61,6 +61,10 @@ WindowSystem::~WindowSystem() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool WindowSystem::makeCurrent() {
+  return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(holder_), static_cast<SDL_GLContext>(context_)) == 0;
+}
+
 std::unique_ptr<GpuWindow> WindowSystem::openWindow(const std::string& title, int width, int height,
                                                     std::string& error) {
   return openWindow(title, width, height, WindowOptions{}, error);

@@ -40,6 +40,9 @@ class WindowSystem {
   std::unique_ptr<GpuWindow> openWindow(const std::string& title, int width, int height, const WindowOptions& options,
                                         std::string& error);
   Device& device() { return *device_; }
+  // Makes the context current on the system's own hidden window, for drawing
+  // into render targets with no window of the caller's; false when it cannot.
+  bool makeCurrent();
 
  private:
   WindowSystem() = default;

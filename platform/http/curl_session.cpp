@@ -132,11 +132,14 @@ struct CurlSession::Worker {
     }
     for (const std::string& header : request.headers) t->headers = curl_slist_append(t->headers, header.c_str());
     if (t->headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
-    if (request.method == "POST") {
+    // A body goes with any method that has one (an account's PUT or PATCH), not only with POST.
+    const bool withBody = request.method == "POST" || !request.body.empty();
+    if (withBody) {
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-    } else if (request.method != "GET") {
+    }
+    if (request.method != "POST" && (withBody || request.method != "GET")) {
       curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
     curl_multi_add_handle(multi, easy);

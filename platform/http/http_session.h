@@ -38,7 +38,7 @@ struct Request {
   std::string method = "GET";  // "GET" or "POST"
   std::string url;
   std::vector<std::string> headers;  // each "Name: value"
-  std::vector<std::uint8_t> body;    // sent with POST
+  std::vector<std::uint8_t> body;    // sent with POST, and with any other method when not empty
   double timeout = kDefaultTimeout;
   std::uint64_t maxBody = kDefaultMaxBody;
 };

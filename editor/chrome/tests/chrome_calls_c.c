@@ -96,6 +96,7 @@ int tvuChromeCallsInC(void) {
   tvu_chrome_set_size(NULL, 0.0f, 0.0f);
   tvu_chrome_set_title(NULL, NULL, NULL);
   tvu_chrome_set_touch(NULL, 0);
+  tvu_chrome_set_undo_title(NULL, NULL);
   tvu_chrome_set_updates(NULL, 0);
   tvu_chrome_set_window_state(NULL, 0, 0);
   tvu_chrome_set_workspace(NULL, 0);

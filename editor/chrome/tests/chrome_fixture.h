@@ -33,6 +33,13 @@ class FakeView : public View {
   }
   void openAt(const char* name, const char* at) override { opened.push_back(std::string(name) + "@" + at); }
   void attachGame(game::Session* g) override { attached = g; }
+  bool event(const TVUEvent& e) override {
+    if (e.kind == TVU_EVENT_KEY_DOWN) {
+      keysDown.push_back(e.character);
+      if (takesKeys) return true;
+    }
+    return View::event(e);
+  }
   uint32_t commandState(const char* name, const char** reason) const override {
     if (refuse.empty() || refuse != name) return 1;
     *reason = "Refused by the view";
@@ -50,6 +57,8 @@ class FakeView : public View {
   std::string performed;
   std::string findQuery;
   std::string refuse;
+  std::vector<uint32_t> keysDown;  // the characters of the key presses that reached the view
+  bool takesKeys = false;          // key presses are used, as a text view uses its own chords
   game::Session* attached = nullptr;
   std::vector<std::array<float, 4>> controls;  // focusable controls, in view coordinates
   int32_t litLine = -2;                 // -2: never told

@@ -282,6 +282,16 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // Pack downloads run on this session; the process's shared one when none.
   tavlo_http::Session* packSession = nullptr;
 
+  // --- The publish sheet's cover: syncs, starts the game with "run.run" when it
+  // is stopped, then every kCoverTick (calling `tick` first) screenshots its
+  // first drawn frame and makes that the project's "cover.png". `done` runs
+  // once: true when the cover was stored, false when the game refused it, the
+  // session went or no new screenshot came within `seconds`. Pictures come from
+  // `painter`, by default the shared game painter, made once a capture waits.
+  static constexpr double kCoverTick = 0.03;
+  void publishCover(double seconds, std::function<void()> tick, std::function<void(bool made)> done,
+                    std::optional<const HostPainter*> painter = std::nullopt);
+
   // Answers a pane's microphone request; the frame work of the media part.
   void answerRecord(TVUViewHandle* view, const std::string& name) { media.answerRecord(view, name); }
   bool previewWork() { return media.previewWork(); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,10 @@ class HomeFlows {
   bool firstRun();
   // The session of an "unsaved:" reference in a window; null (after a beep) when none.
   std::shared_ptr<tavlo_host::HostSession> openUnsavedProject(const std::string& reference);
-  std::optional<std::string> convertFromHome(const std::string& path);
+  // The converted project's place, or none, goes to `done`: at once, or when
+  // the panel that offers a second place has answered.
+  using ConvertDone = std::function<void(const std::optional<std::string>& made)>;
+  void convertFromHome(const std::string& path, ConvertDone done = nullptr);
   // Where a conversion of the project at `path` goes by default.
   static std::string convertTarget(const std::string& path);
 
@@ -77,6 +81,8 @@ class HomeFlows {
   void saveUnsaved(const HomeAction& action);
   void convert(const HomeAction& action);
   void reveal(const HomeAction& action);
+  void convertEnded(const std::string& path, const std::string& source, const std::string& url, bool fromFolder,
+                    const std::optional<std::string>& made, const ConvertDone& done);
   void beep();
   void copyArchive(const tavlo_host::Bytes& bytes, const std::string& name);
   // Opens what a download wait found, then reloads the list.

@@ -56,11 +56,15 @@ std::string HomeFlows::convertTarget(const std::string& path) {
 
 void HomeFlows::convert(const HomeAction& action) { convertFromHome(action.name); }
 
-std::optional<std::string> HomeFlows::convertFromHome(const std::string& path) {
+void HomeFlows::convertFromHome(const std::string& path, ConvertDone done) {
   const std::string url = standardized(path);
   if (projects_.sessions && projects_.convertProject) {
     for (const auto& session : projects_.sessions()) {
-      if (session->url.has_value() && standardized(*session->url) == url) return projects_.convertProject(*session);
+      if (session->url.has_value() && standardized(*session->url) == url) {
+        const std::optional<std::string> made = projects_.convertProject(*session);
+        if (done) done(made);
+        return;
+      }
     }
   }
   std::string source = url;
@@ -70,29 +74,43 @@ std::optional<std::string> HomeFlows::convertFromHome(const std::string& path) {
     if (place.kind == tavlo_host::HostRecents::Place::Kind::Here) source = place.url;
   }
   const bool fromFolder = tavlo_host::HostProjectFolder::isDirectory(source);
-  std::optional<std::string> made;
   const std::string target = convertTarget(source);
   if (convertTo(source, fromFolder, target)) {
-    made = target;
-  } else if (services_.savePanel) {
-    // A second place, which the person picks, starting from the one that failed.
-    HomePanelRequest request;
-    request.folder = tavlo_files::parentOf(target);
-    request.name = tavlo_files::lastComponentOf(target);
-    const std::optional<std::string> chosen = services_.savePanel(request);
-    if (chosen.has_value() && convertTo(source, fromFolder, *chosen)) made = *chosen;
+    convertEnded(path, source, url, fromFolder, target, done);
+    return;
   }
+  if (!services_.savePanel) {
+    convertEnded(path, source, url, fromFolder, std::nullopt, done);
+    return;
+  }
+  // A second place, which the person picks, starting from the one that failed.
+  HomePanelRequest request;
+  request.folder = tavlo_files::parentOf(target);
+  request.name = tavlo_files::lastComponentOf(target);
+  services_.savePanel(request, [this, alive = std::weak_ptr<bool>(alive_), path, source, url, fromFolder,
+                                done](const std::optional<std::string>& chosen) {
+    if (alive.expired()) return;
+    const bool made = chosen.has_value() && convertTo(source, fromFolder, *chosen);
+    convertEnded(path, source, url, fromFolder, made ? chosen : std::nullopt, done);
+    // The answer comes after the action's own reload.
+    actions_.reload();
+  });
+}
+
+void HomeFlows::convertEnded(const std::string& path, const std::string& source, const std::string& url,
+                             bool fromFolder, const std::optional<std::string>& made, const ConvertDone& done) {
+  tavlo_host::HostRecents& recents = actions_.places().sharedRecents();
   if (source != url) recents.stopAccessing(source);
   if (!made.has_value()) {
     std::fprintf(stderr, "Tavlo shell: convert %s failed\n", path.c_str());
     beep();
-    return std::nullopt;
+  } else {
+    recents.record(*made);
+    const std::string shown = standardized(*made);
+    tvu_home_show_converted(actions_.view(), fromFolder ? kBecameFile : kBecameFolder, shown.c_str(),
+                            tavlo_files::lastComponentOf(shown).c_str(), tavlo_files::lastComponentOf(source).c_str());
   }
-  recents.record(*made);
-  const std::string shown = standardized(*made);
-  tvu_home_show_converted(actions_.view(), fromFolder ? kBecameFile : kBecameFolder, shown.c_str(),
-                          tavlo_files::lastComponentOf(shown).c_str(), tavlo_files::lastComponentOf(source).c_str());
-  return made;
+  if (done) done(made);
 }
 
 }  // namespace tavlo_app

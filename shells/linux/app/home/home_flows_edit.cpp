@@ -121,8 +121,13 @@ void HomeFlows::locate(const HomeAction& action) {
   HomePanelRequest request;
   request.folder = tavlo_files::parentOf(action.name);
   request.chooseFolders = !action.name.ends_with(".tavlo");
-  const std::optional<std::string> chosen = services_.openPanel(request);
-  if (chosen.has_value()) actions_.places().sharedRecents().relocate(action.name, *chosen);
+  services_.openPanel(request, [this, alive = std::weak_ptr<bool>(alive_),
+                                missing = action.name](const std::optional<std::string>& chosen) {
+    if (alive.expired() || !chosen.has_value()) return;
+    actions_.places().sharedRecents().relocate(missing, *chosen);
+    // The answer comes after the action's own reload.
+    actions_.reload();
+  });
 }
 
 void HomeFlows::reveal(const HomeAction& action) {

@@ -3,6 +3,7 @@
 // home window's part of a project window's commands, which leads there.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "editor/capi/tvu_global.h"
 #include "editor/capi/tvu_home.h"
@@ -37,6 +38,9 @@ SaveOutcome HomeFlows::saveNewProject(tavlo_host::HostSession& session, const st
     destination = tavlo_host::HostHome::freeURL(folder, name);
     const int failure = session.save(destination);
     if (failure != 0) return {{}, std::string(tvu_words(kWriteFailedText)) + " " + std::strerror(failure)};
+    // Called by its file's name from now on, as when it is opened from there.
+    session.title = std::filesystem::path(destination).stem().string();
+    session.updateTitle();
   }
   if (neverSaved) places.unsaved().remove(projectId);
   places.sharedRecents().record(destination);

@@ -18,6 +18,10 @@ struct HomePanelRequest {
   bool chooseFolders = false;  // an open panel that takes folders, not files
 };
 
+// A panel's answer: the chosen path, none when the person cancelled. Given
+// later, from the main loop, once the panel closes.
+using HomePanelAnswer = std::function<void(const std::optional<std::string>& chosen)>;
+
 struct HomeServices {
   std::function<void()> showOpenPanel;
   std::function<void()> showOpenFolderPanel;
@@ -29,9 +33,9 @@ struct HomeServices {
   std::function<void()> beep;
   // A modal alert with one OK button.
   std::function<void(const std::string& message, const std::string& detail)> alert;
-  // The chosen path; none when the person cancelled.
-  std::function<std::optional<std::string>(const HomePanelRequest&)> openPanel;
-  std::function<std::optional<std::string>(const HomePanelRequest&)> savePanel;
+  // Each panel answers exactly once, cancel included.
+  std::function<void(const HomePanelRequest&, HomePanelAnswer)> openPanel;
+  std::function<void(const HomePanelRequest&, HomePanelAnswer)> savePanel;
 };
 
 }  // namespace tavlo_app

@@ -5,7 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include "editor/capi/tvu.h"
-#include "shells/linux/app/home/help_site.h"
+#include "shells/linux/app/window/help_site.h"
 #include "shells/linux/host/host_home.h"
 
 namespace tavlo_app {

@@ -146,16 +146,30 @@ AppWindowController* AppDelegate::addWindow(std::shared_ptr<tavlo_host::HostSess
 }
 
 AppWindowController* AppDelegate::frontmostProject() {
+  for (const auto& controller : projects_) {
+    if (!controller->closed() && controller->window().port().focused()) return controller.get();
+  }
+  for (const AppWindowController* front : frontToBack_) {
+    for (const auto& controller : projects_) {
+      if (controller.get() == front && !controller->closed()) return controller.get();
+    }
+  }
   AppWindowController* last = nullptr;
   for (const auto& controller : projects_) {
-    if (controller->closed()) continue;
-    if (controller->window().port().focused()) return controller.get();
-    last = controller.get();
+    if (!controller->closed()) last = controller.get();
   }
   return last;
 }
 
-void AppDelegate::preferencesChanged(int appearance, bool /*localeChanged*/) {
+void AppDelegate::broughtToFront(AppWindowController& controller) {
+  std::erase(frontToBack_, &controller);
+  frontToBack_.insert(frontToBack_.begin(), &controller);
+}
+
+void AppDelegate::preferencesChanged(int appearance, bool localeChanged) {
+  if (localeChanged) {
+    for (const auto& retitle : onLocaleChanged) retitle();
+  }
   const bool dark = appearance == 1;
   if (dark == dark_) return;
   dark_ = dark;
@@ -167,7 +181,9 @@ void AppDelegate::preferencesChanged(int appearance, bool /*localeChanged*/) {
 void AppDelegate::focusChanged() {
   bool active = false;
   for (const auto& controller : projects_) {
-    active = active || (!controller->closed() && controller->window().port().focused());
+    if (controller->closed() || !controller->window().port().focused()) continue;
+    active = true;
+    broughtToFront(*controller);
   }
   if (active == active_) return;
   active_ = active;
@@ -200,6 +216,7 @@ void AppDelegate::terminate() {
 
 void AppDelegate::windowClosed(AppWindowController& controller) {
   windows_.remove(&controller.window());
+  std::erase(frontToBack_, &controller);
   for (const auto& closed : onClosed) closed(controller);
   // Freed once the call that closed it has returned.
   loop_.post([this, gone = &controller] {

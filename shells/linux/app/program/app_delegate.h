@@ -44,8 +44,11 @@ class AppDelegate {
   void openFolder(const std::string& path);
   // A window for the session, shown; null when it cannot open (said on standard error).
   AppWindowController* addWindow(std::shared_ptr<tavlo_host::HostSession> session);
-  // The project window with the keyboard, else the last one added; null without windows.
+  // The project window nearest the front (the one that had the keyboard last),
+  // else the last one added; null without windows.
   AppWindowController* frontmostProject();
+  // A project window gained the keyboard or was raised: it is now in front of the others.
+  void broughtToFront(AppWindowController& controller);
   const std::vector<std::unique_ptr<AppWindowController>>& projects() const { return projects_; }
 
   // A preference changed: the appearance (0 light, 1 dark, 2 automatic) and whether the language did.
@@ -72,6 +75,8 @@ class AppDelegate {
   DesktopServices& services() { return services_; }
   tavlo_host::UserDefaults& defaults() { return defaults_; }
   tavlo_host::ShellPlaces& places() { return places_; }
+  // "$XDG_DATA_HOME": the Trash, and the staging folders of what goes there.
+  const std::string& dataHome() const { return dataHome_; }
 
   bool opened = false;       // a project window was added at least once
   bool opensBehind = false;  // new windows go under the front one (the assistant opens them)
@@ -89,6 +94,8 @@ class AppDelegate {
   std::function<void()> reloadHome;
   // Puts the home window's handler in front of a new window's commands.
   std::function<void(AppWindowController&)> wrapCommands;
+  // Opens an "unsaved:" project through the home flows, or finds its window; null when it cannot.
+  std::function<AppWindowController*(const std::string& reference)> openUnsaved;
   // The pasteboard the panes' edit commands use; the process's own until the desktop's replaces it.
   tavlo_host::HostPasteboard* pasteboard = &ownPasteboard_;
   // Offers "edit.undo" to the assistant before the panes; true when it handled it.
@@ -103,6 +110,8 @@ class AppDelegate {
   std::vector<std::function<void(AppWindowController&)>> onClosed;
   // The launch opened nothing and there is no home window to show.
   std::function<void()> onNothingOpened;
+  // The interface language changed through the preferences.
+  std::vector<std::function<void()>> onLocaleChanged;
 
  private:
   void alert(const AlertText& text);
@@ -116,6 +125,7 @@ class AppDelegate {
   std::string dataHome_;
   tavlo_app::AppWindows windows_;
   std::vector<std::unique_ptr<AppWindowController>> projects_;  // in the order they were added
+  std::vector<const AppWindowController*> frontToBack_;  // project windows in the order they last came to the front
   tavlo_host::ProcessPasteboard ownPasteboard_;
   bool dark_ = false;
   bool active_ = true;

@@ -21,6 +21,8 @@
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/assistant_link.h"
+#include "shells/linux/app/program/game_window_link.h"
+#include "shells/linux/app/program/help_attach.h"
 #include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
@@ -28,6 +30,7 @@
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/program/shell_flows.h"
 #include "shells/linux/app/program/sheet_link.h"
+#include "shells/linux/app/sheets/account_start.h"
 #include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/host_pasteboard.h"
 #include "shells/linux/app/window/panels.h"
@@ -41,6 +44,7 @@
 #include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/user_defaults.h"
 #include "shells/linux/host/xdg_places.h"
+#include "shells/linux/render/host_capture.h"
 
 namespace tavlo_program {
 namespace {
@@ -133,6 +137,9 @@ int runEditor(const Arguments& arguments) {
     std::fprintf(stderr, "tavlo: cannot open a window: %s\n", reason.c_str());
     return 1;
   }
+  // Pictures of the game (screenshots, the assistant's captures) draw on the windows' context:
+  // a second, windowless one cannot be made current beside it.
+  tavlo_render::registerCaptureContext(&system->device(), [&system] { return system->makeCurrent(); });
   int status = 0;
   {
     const char* answers = std::getenv("TAVLO_SCRIPTED_ANSWERS");
@@ -154,8 +161,20 @@ int runEditor(const Arguments& arguments) {
     tavlo_mcp::McpLiveHost& live = tavlo_mcp::McpLiveHost::shared(loop);
     AssistantLink assistant(app, live);
     installShellFlows(app);
+    // Each project window's game window.
+    GameWindowLink games(app);
     // The sheets: their commands ahead of the others, and the assistant's questions.
     SheetLink sheets(app, live);
+    // Dormant: the core has no account service in this build, so this starts no driver and reads no secret.
+    tavlo_host::HostAccount account(loop, &defaults);
+    account.store =
+        std::make_unique<tavlo_host::AccountKeychain>(tavlo_secrets::SecretStore(tavlo_secrets::defaultStoreFile()));
+    tavlo_sheets::startAccount(
+        account, tvu_locale(),
+        [desktop = sheetDesktop(app)](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+          tavlo_sheets::saveAccountData(desktop, nullptr, name, bytes,
+                                        [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        });
     // The home window: shown when the launch opens nothing, and when the last project closes.
     const std::unique_ptr<HomeAttachment> home = HomeAttachment::attach(app, arguments, xdg.dataHome, status);
     if (home == nullptr) {
@@ -163,12 +182,16 @@ int runEditor(const Arguments& arguments) {
       tavlo_app::Panels::shared().setAsker(tavlo_app::zenityPanelAsker(nullptr));
       return 1;
     }
+    // The help and settings windows, opened by the project and home windows' commands.
+    const std::unique_ptr<HelpAttachment> helpWindows =
+        HelpAttachment::attach(app, live, &home->window().services(), arguments.keepTitles);
     std::unique_ptr<ScreenshotRun> picture;
     if (arguments.screenshot.has_value() || arguments.access.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
-    loop.onEvent = [&app, &environment](const SDL_Event& event) {
+    loop.onEvent = [&app, &environment, &account](const SDL_Event& event) {
       if (event.type == SDL_LOCALECHANGED) {
         // X11 never sends it; a desktop that does has its new languages read again.
         applyLocale(environment);
+        account.setLanguage(tvu_locale());
         for (const auto& controller : app.projects()) controller->window().view().forceFrame = true;
         return;
       }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "editor/capi/tvu.h"
 
@@ -17,16 +18,23 @@ AssistantLink::AssistantLink(AppDelegate& app, tavlo_mcp::McpLiveHost& live) : a
   app_.assistantUndo = [this](AppWindowController& controller) { return undo(controller); };
   live_.openProjects = [this] { return openProjects(); };
   live_.recents = &app_.places().sharedRecents();
+  live_.projectsFolder = &app_.places().projectsFolder();
+  changeListener_ = live_.onChange.size();
+  live_.onChange.push_back([this] { showUndoTitlesSoon(); });
   live_.opener = [this](const tavlo_mcp::McpHomeProject& project) -> std::shared_ptr<tavlo_mcp::ProjectWindow> {
-    // A project that has no place yet opens through the home window's flows.
-    if (project.sourceKind != tavlo_mcp::McpHomeProject::SourceKind::Path) return nullptr;
-    const std::size_t before = app_.projects().size();
     // The client's project opens behind the person's window, which keeps the keyboard.
     app_.opensBehind = true;
-    app_.openProject(project.source);
+    const std::size_t before = app_.projects().size();
+    AppWindowController* opened = nullptr;
+    if (project.sourceKind != tavlo_mcp::McpHomeProject::SourceKind::Path) {
+      // A project that has no place yet opens through the home window's flows.
+      if (app_.openUnsaved) opened = app_.openUnsaved(project.source);
+    } else {
+      app_.openProject(project.source);
+      if (app_.projects().size() != before) opened = app_.projects().back().get();
+    }
     app_.opensBehind = false;
-    if (app_.projects().size() == before) return nullptr;
-    return windowFor(*app_.projects().back());
+    return opened != nullptr ? windowFor(*opened) : nullptr;
   };
 }
 
@@ -34,6 +42,8 @@ AssistantLink::~AssistantLink() {
   live_.openProjects = nullptr;
   live_.opener = nullptr;
   live_.recents = nullptr;
+  live_.projectsFolder = nullptr;
+  live_.onChange[changeListener_] = [] {};
   for (const auto& [controller, window] : windows_) {
     live_.projectClosed(*window);
     window->detach();
@@ -72,8 +82,30 @@ void AssistantLink::closed(AppWindowController& controller) {
 bool AssistantLink::update(AppWindowController& controller) {
   const auto window = windowFor(controller);
   if (window == nullptr) return false;
-  return live_.updateActivity(*window, [this, &controller](const std::string& message) {
+  const bool moved = live_.updateActivity(*window, [this, &controller](const std::string& message) {
     report(&controller, message);
+  });
+  showUndoTitle(controller, *window);
+  return moved;
+}
+
+void AssistantLink::showUndoTitle(AppWindowController& controller, LiveProjectWindow& window) {
+  if (controller.closed()) return;
+  const std::optional<std::string> title = live_.undoTitle(window);
+  tvu_chrome_set_undo_title(controller.session().chrome(), title ? title->c_str() : nullptr);
+}
+
+void AssistantLink::showUndoTitlesSoon() {
+  // A change may come in the middle of a tool call: the titles are asked for
+  // once it is over, before the person's next key.
+  if (titlesPending_) return;
+  titlesPending_ = true;
+  app_.loop().post([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    titlesPending_ = false;
+    for (const auto& [controller, window] : windows_) {
+      if (window->controller() != nullptr) showUndoTitle(*window->controller(), *window);
+    }
   });
 }
 

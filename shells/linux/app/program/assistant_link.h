@@ -34,11 +34,18 @@ class AssistantLink {
   // The assistant's last change taken back as a whole, asking first when it spans several files.
   bool undo(AppWindowController& controller);
   tavlo_mcp::McpLiveHost::WindowList openProjects() const;
+  // The window root's Undo row and keys follow whether the assistant's last change can be taken back.
+  void showUndoTitle(AppWindowController& controller, LiveProjectWindow& window);
+  void showUndoTitlesSoon();
   void report(AppWindowController* controller, const std::string& message);
 
   AppDelegate& app_;
   tavlo_mcp::McpLiveHost& live_;
   std::map<const AppWindowController*, std::shared_ptr<LiveProjectWindow>> windows_;
+  std::size_t changeListener_ = 0;
+  bool titlesPending_ = false;
+  // Tasks queued on the loop hold it weakly: they do nothing once the link is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace tavlo_program

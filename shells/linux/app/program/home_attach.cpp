@@ -1,8 +1,12 @@
 #include "shells/linux/app/program/home_attach.h"
 
+#include <SDL2/SDL_video.h>
+
 #include <algorithm>
 
+#include "shells/linux/app/home/home_panels.h"
 #include "shells/linux/app/program/home_launch.h"
+#include "shells/linux/app/program/shell_flows.h"
 #include "shells/linux/app/window/open_panels.h"
 
 namespace tavlo_program {
@@ -20,6 +24,7 @@ std::unique_ptr<HomeAttachment> HomeAttachment::attach(AppDelegate& app, const A
   it.services_.showOpenFolderPanel = [openers] {
     tavlo_app::showOpenFolderPanel(tavlo_app::Panels::shared(), openers());
   };
+  tavlo_app::useHomePanels(it.services_, tavlo_app::Panels::shared());
   it.projects_ = it.projectsOf();
   it.home_ = openHomeWindow(app.system(), app.loop(), app.places(), app.defaults(), it.services_, it.projects_,
                             dataHome);
@@ -32,6 +37,10 @@ std::unique_ptr<HomeAttachment> HomeAttachment::attach(AppDelegate& app, const A
   app.firstRun = [&home, picture] { return !picture && home.flows().firstRun(); };
   app.showHome = [&home] { home.show(); };
   app.reloadHome = [&home] { home.actions().reload(); };
+  app.openUnsaved = [&it, &home](const std::string& reference) -> AppWindowController* {
+    const auto session = home.flows().openUnsavedProject(reference);
+    return session != nullptr ? it.controllerOf(*session) : nullptr;
+  };
   app.wrapCommands = [&home](AppWindowController& controller) {
     auto perform = std::move(controller.session().onCommand);
     controller.session().onCommand = [&home, &controller, perform](
@@ -59,6 +68,7 @@ HomeAttachment::~HomeAttachment() {
   app_.showHome = nullptr;
   app_.reloadHome = nullptr;
   app_.wrapCommands = nullptr;
+  app_.openUnsaved = nullptr;
 }
 
 AppWindowController* HomeAttachment::controllerOf(tavlo_host::HostSession& session) {
@@ -103,7 +113,15 @@ tavlo_app::HomeProjects HomeAttachment::projectsOf() {
     controller->close();
   };
   projects.placeChanged = [this](tavlo_host::HostSession& session) {
-    if (auto* controller = controllerOf(session)) controller->window().view().forceFrame = true;
+    auto* controller = controllerOf(session);
+    if (controller == nullptr) return;
+    // The desktop's title too: the window switcher and the task bar name the project by it.
+    SDL_SetWindowTitle(controller->window().port().window(), session.title.c_str());
+    controller->window().view().forceFrame = true;
+  };
+  projects.convertProject = [this](tavlo_host::HostSession& session) -> std::optional<std::string> {
+    auto* controller = controllerOf(session);
+    return controller != nullptr ? convertWindowProject(app_, *controller) : std::nullopt;
   };
   projects.windowOf = [this](tavlo_host::HostSession& session)
       -> std::pair<tavlo_app::ShellWindow*, tavlo_app::SdlWindowPort*> {

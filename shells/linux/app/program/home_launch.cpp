@@ -17,14 +17,7 @@ tavlo_app::HomeServices homeServicesOf(DesktopServices& desktop, std::function<v
   services.alert = [&desktop](const std::string& message, const std::string& detail) {
     desktop.alert(nullptr, message, detail, {tvu_words("OK")});
   };
-  // The settings window is not in this shell yet: the bell says so.
-  auto missing = [&desktop](const char* what) {
-    return [&desktop, what] {
-      std::fprintf(stderr, "Tavlo shell: %s is not in this shell yet\n", what);
-      desktop.beep(nullptr);
-    };
-  };
-  services.showSettings = [missing](const std::string&) { missing("the settings window")(); };
+  // Settings comes with the help and settings windows' attachment.
   return services;
 }
 

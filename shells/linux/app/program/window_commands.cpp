@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "shells/linux/app/program/project_conversion.h"
+#include "shells/linux/app/program/save_as_flow.h"
+
 namespace tavlo_program {
 
 std::string containingFolder(const std::string& url) {
@@ -26,6 +29,10 @@ bool performWindowCommand(const std::string& command, const WindowCommandPlace& 
     panels.ask(request, [importFiles = place.importFiles](const std::vector<std::string>& paths) {
       if (!paths.empty() && importFiles) importFiles(paths);
     });
+  } else if (command == "file.save-as") {
+    saveProjectAs(place.project, panels);
+  } else if (command == "file.convert") {
+    convertProject(place.project, panels);
   } else if (command == "file.show-in-finder") {
     // The file manager cannot select an item: it opens the folder that holds it.
     if (!place.url.has_value()) {

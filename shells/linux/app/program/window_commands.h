@@ -1,5 +1,6 @@
 // The project window commands that the shell carries out on its own: the Open
-// panels, the import panel, showing the project in the file manager, hiding the editor and full
+// panels, the import panel, saving under a new name, converting between a file
+// and a folder, showing the project in the file manager, hiding the editor and full
 // screen. The window's controller tries these after the session and its pane.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shells/linux/app/program/project_place.h"
 #include "shells/linux/app/window/open_panels.h"
 #include "shells/linux/app/window/panels.h"
 
@@ -27,6 +29,8 @@ struct WindowCommandPlace {
   tavlo_app::ProjectOpeners openers;
   // Imports chosen files into the project, as dropped files are.
   std::function<void(const std::vector<std::string>& paths)> importFiles;
+  // The project itself, for saving under a new name and converting.
+  ProjectPlace project;
 };
 
 // The folder that holds a project's file or folder.

@@ -1,5 +1,7 @@
 #include "shells/linux/app/sheets/project_sheets.h"
 
+#include "shells/linux/app/sheets/sign_in_sheet.h"
+#include "shells/linux/host/host_account.h"
 #include "shells/linux/host/host_packs.h"
 
 namespace tavlo_sheets {
@@ -15,6 +17,7 @@ ProjectSheets::~ProjectSheets() {
   if (settings != nullptr) settings->onClose = nullptr;
   if (newAsset != nullptr) newAsset->onClose = nullptr;
   if (exporting != nullptr) exporting->onClose = nullptr;
+  if (publishing != nullptr) publishing->onClose = nullptr;
   context_.windowClosing(&window_);
 }
 
@@ -36,8 +39,9 @@ bool ProjectSheets::perform(const std::string& command) {
     openExport(kWindowsExport);
   } else if (command == "file.share") {
     openExport(kShareExport);
-  } else if (command != "file.publish") {
-    // Publishing waits for the account, which this build leaves out.
+  } else if (command == "file.publish") {
+    openPublish();
+  } else {
     return false;
   }
   window_.view().forceFrame = true;
@@ -86,6 +90,27 @@ void ProjectSheets::openExport(std::uint32_t kind) {
   };
   exporting = std::move(sheet);
   exporting->present();
+}
+
+void ProjectSheets::openPublish() {
+  if (publishing != nullptr || exporting != nullptr || !tavlo_host::HostAccount::built()) return;
+  window_.session().syncEdits();
+  auto sheet = PublishSheet::make(context_, session(), parent());
+  if (sheet == nullptr) return;
+  sheet->onClose = [this] {
+    release(publishing);
+    backToWindow();
+  };
+  sheet->onSignIn = [this](const std::string& title) {
+    const std::weak_ptr<int> life = life_;
+    SignInSheet::show(context_, parent(), title, window_.session().defaults, [this, life](const std::string&) {
+      // Back to publishing once signed in (or not): the sheet shows where the account stands.
+      if (life.lock() != nullptr && !window_.closed()) perform("file.publish");
+    });
+  };
+  sheet->onExportWeb = [this] { openExport(kWebExport); };
+  publishing = std::move(sheet);
+  publishing->present();
 }
 
 void ProjectSheets::backToWindow() {

@@ -1,5 +1,6 @@
 // A project window's sheets and the commands that open them: project
-// settings, asset packs and mechanics, new asset, and the exports and share.
+// settings, asset packs and mechanics, new asset, the exports and share, and
+// publishing (which waits for the account this build leaves out).
 // One sheet of each at a time; while the project settings sheet is open no
 // new-asset sheet opens.
 #pragma once
@@ -10,6 +11,7 @@
 #include "shells/linux/app/sheets/export_sheet.h"
 #include "shells/linux/app/sheets/new_asset_sheet.h"
 #include "shells/linux/app/sheets/project_settings_sheet.h"
+#include "shells/linux/app/sheets/publish_sheet.h"
 #include "shells/linux/app/window/project_window.h"
 
 namespace tavlo_sheets {
@@ -30,11 +32,14 @@ class ProjectSheets {
   std::shared_ptr<ProjectSettingsSheet> settings;
   std::shared_ptr<NewAssetSheet> newAsset;
   std::shared_ptr<ExportSheet> exporting;
+  std::shared_ptr<PublishSheet> publishing;
 
  private:
   void openSettings(std::uint32_t page);
   void openNewAsset();
   void openExport(std::uint32_t kind);
+  // Only with the account built, and while neither an export nor a publish sheet is open.
+  void openPublish();
   // A sheet closed: the window draws and takes the keys again.
   void backToWindow();
   SheetParent parent() { return {&window_, &window_.port()}; }
@@ -48,6 +53,8 @@ class ProjectSheets {
 
   SheetContext& context_;
   tavlo_app::ProjectWindow& window_;
+  // The program's sign-in sheet may end after this window's sheets are gone.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace tavlo_sheets

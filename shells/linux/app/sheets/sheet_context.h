@@ -17,6 +17,7 @@
 namespace tavlo_sheets {
 
 class SheetWindow;
+class SignInSheet;
 
 // Sheets poll their views this often.
 inline constexpr double kSheetPoll = 1.0 / 30.0;
@@ -43,6 +44,8 @@ struct SheetContext {
   tavlo_http::Poster post = [this](std::function<void()> task) { loop.post(std::move(task)); };
   // The sheet windows open now, kept by SheetWindow itself.
   std::vector<SheetWindow*> open;
+  // The sign-in sheet while it is shown: one for the program.
+  std::shared_ptr<SignInSheet> signIn;
 };
 
 }  // namespace tavlo_sheets

@@ -4,28 +4,11 @@
 #include <sstream>
 
 #include "editor/capi/tvu.h"
-#include "editor/prefs/maker_links.h"
 #include "shells/linux/host/help_files.h"
 #include "shells/linux/host/main_loop.h"
 #include "shells/linux/host/user_defaults.h"
 
 namespace tavlo_app {
-std::optional<std::string> helpSiteURL(const std::string& command, const std::string& locale) {
-  std::string page;
-  if (command == "help.tavlo-help") {
-    page = "docs";
-  } else if (command == "help.reference") {
-    page = "reference";
-  } else if (command == "help.whats-new") {
-    page = "news";
-  } else {
-    return std::nullopt;
-  }
-  std::string address = std::string(tvu::prefs::maker::kWebSite) + "/";
-  if (!locale.empty() && locale != "en") address += locale + "/";
-  return address + page + "/";
-}
-
 bool helpWindowEnables(const std::string& command) {
   for (const char* enabled : {"window.close", "app.settings", "app.about", "app.quit", "app.hide"}) {
     if (command == enabled) return true;
@@ -56,6 +39,22 @@ bool onADisplay(const SDL_Rect& frame) {
   return false;
 }
 
+void restoreFrame(SDL_Window* window, tavlo_host::UserDefaults* defaults, const char* key) {
+  const auto saved = defaults != nullptr ? defaults->text(key) : std::nullopt;
+  const auto frame = saved.has_value() ? parseFrame(*saved) : std::nullopt;
+  if (!frame.has_value() || !onADisplay(*frame)) return;
+  SDL_SetWindowPosition(window, frame->x, frame->y);
+  SDL_SetWindowSize(window, frame->w, frame->h);
+}
+
+void keepFrame(SDL_Window* window, tavlo_host::UserDefaults* defaults, const char* key) {
+  if (defaults == nullptr) return;
+  SDL_Rect frame{};
+  SDL_GetWindowPosition(window, &frame.x, &frame.y);
+  SDL_GetWindowSize(window, &frame.w, &frame.h);
+  defaults->set(key, frameText(frame));
+}
+
 HelpWindow::~HelpWindow() {
   if (window_ != nullptr) windows_.remove(window_.get());
 }
@@ -67,14 +66,8 @@ bool HelpWindow::show(const std::string& target) {
     window_ = PaneWindow::open(system_, TVU_VIEW_HELP, fonts_, tvu_words("Help"), kHelpWidth, kHelpHeight, nullptr,
                                nullptr, error, SheetResize{kHelpMinimumWidth, kHelpMinimumHeight});
     if (window_ == nullptr) return false;
-    const auto saved = defaults_ != nullptr ? defaults_->text(kHelpFrameKey) : std::nullopt;
-    const auto frame = saved.has_value() ? parseFrame(*saved) : std::nullopt;
-    // A frame left on a display that is gone would open out of sight.
-    if (frame.has_value() && onADisplay(*frame)) {
-      SDL_SetWindowPosition(window_->port().window(), frame->x, frame->y);
-      SDL_SetWindowSize(window_->port().window(), frame->w, frame->h);
-      window_->view().updateScale();
-    }
+    restoreFrame(window_->port().window(), defaults_, kHelpFrameKey);
+    window_->view().updateScale();
     PaneView& pane = window_->view();
     pane.requests().onOpen = [this, &pane](const std::string& name) {
       if (pane.requests().openKind == kOpenWebLink && actions_.openLink) actions_.openLink(name);
@@ -96,12 +89,14 @@ bool HelpWindow::show(const std::string& target) {
 
 void HelpWindow::close() {
   if (window_ == nullptr) return;
-  SDL_Rect frame{};
-  SDL_GetWindowPosition(window_->port().window(), &frame.x, &frame.y);
-  SDL_GetWindowSize(window_->port().window(), &frame.w, &frame.h);
-  if (defaults_ != nullptr) defaults_->set(kHelpFrameKey, frameText(frame));
+  keepFrame(window_->port().window(), defaults_, kHelpFrameKey);
   windows_.remove(window_.get());
   window_.reset();
+  if (actions_.closed) actions_.closed();
+}
+
+void HelpWindow::retitle() {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_->port().window(), tvu_words("Help"));
 }
 
 bool HelpWindow::validateCommand(const std::string& command) const {
@@ -124,8 +119,7 @@ void HelpWindow::performCommand(const std::string& command) {
 }
 
 bool HelpWindow::openHelpSite(const std::string& command) {
-  const char* locale = tvu_locale();
-  const auto address = helpSiteURL(command, locale != nullptr ? locale : "");
+  const auto address = helpSiteURLNow(command);
   if (!address.has_value() || !actions_.openLink) return false;
   actions_.openLink(*address);
   return true;

@@ -11,6 +11,7 @@
 
 #include "platform/gpu/window_system.h"
 #include "shells/linux/app/window/app_windows.h"
+#include "shells/linux/app/window/help_site.h"
 #include "shells/linux/app/window/pane_window.h"
 
 namespace tavlo_host {
@@ -29,11 +30,6 @@ inline constexpr const char* kHelpFrameKey = "TavloHelp";
 // The open kind of a web link.
 inline constexpr std::uint32_t kOpenWebLink = 5;
 
-// The product site's page for a help command in a locale: the site's root,
-// the locale and "/" unless it is empty or "en", the page and "/". None for a
-// command without a page ("help.tavlo-help" docs, "help.reference" reference,
-// "help.whats-new" news).
-std::optional<std::string> helpSiteURL(const std::string& command, const std::string& locale);
 // Whether the help and settings windows enable a command.
 bool helpWindowEnables(const std::string& command);
 
@@ -42,6 +38,12 @@ std::optional<SDL_Rect> parseFrame(const std::string& text);
 std::string frameText(const SDL_Rect& frame);
 // Whether a frame meets one of the connected displays.
 bool onADisplay(const SDL_Rect& frame);
+// The frame kept under `key`, when there is one on a connected display (a
+// frame left on a display that is gone would open out of sight); the window
+// stays where it opened otherwise.
+void restoreFrame(SDL_Window* window, tavlo_host::UserDefaults* defaults, const char* key);
+// The window's frame kept under `key`.
+void keepFrame(SDL_Window* window, tavlo_host::UserDefaults* defaults, const char* key);
 
 class HelpWindow {
  public:
@@ -52,6 +54,8 @@ class HelpWindow {
     // Opens the settings window, at a section ("" for none).
     std::function<void(const std::string& section)> openSettings;
     std::function<void()> quit;
+    // The window closed (the application ends when no window of it shows).
+    std::function<void()> closed;
   };
 
   HelpWindow(tavlo_gpu::WindowSystem& system, AppWindows& windows, tavlo_host::MainLoop& loop,
@@ -71,6 +75,8 @@ class HelpWindow {
   bool validateCommand(const std::string& command) const;
   // Opens the site's page of a help command in the interface's locale; false when it has none.
   bool openHelpSite(const std::string& command);
+  // The title again, in the interface's language now.
+  void retitle();
 
   PaneWindow* window() { return window_.get(); }
 

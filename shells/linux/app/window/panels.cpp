@@ -5,6 +5,9 @@
 
 #include "shells/linux/app/window/zenity_child.h"
 
+// Last: the X11 headers it brings define short macro names.
+#include <SDL2/SDL_syswm.h>
+
 namespace tavlo_app {
 namespace {
 
@@ -56,6 +59,16 @@ class AnsweredPanel final : public PanelQuestion {
  private:
   std::vector<std::string> paths_;
 };
+
+// The X11 window of SDL's window numbered `id`, for zenity to sit over; 0 off X11 or without one.
+unsigned long nativeWindowOf(std::uint32_t id) {
+  SDL_Window* window = id != 0 ? SDL_GetWindowFromID(id) : nullptr;
+  if (window == nullptr) return 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 0;
+  return static_cast<unsigned long>(info.info.x11.window);
+}
 
 }  // namespace
 
@@ -110,7 +123,9 @@ std::vector<std::string> zenityPanelArguments(const PanelRequest& request) {
 
 PanelAsker zenityPanelAsker(std::function<void(std::uint32_t window)> beep) {
   return [beep = std::move(beep)](const PanelRequest& request) -> std::unique_ptr<PanelQuestion> {
-    auto panel = std::make_unique<ZenityPanel>(request);
+    PanelRequest attached = request;
+    if (attached.nativeWindow == 0) attached.nativeWindow = nativeWindowOf(request.window);
+    auto panel = std::make_unique<ZenityPanel>(attached);
     if (panel->started()) return panel;
     std::fprintf(stderr, "Tavlo shell: file choosers need zenity (apt install zenity)\n");
     if (beep) beep(request.window);

@@ -61,3 +61,43 @@ TEST_F(HostPublishSheet, TheSheetIsHandedTheGameAndItsTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tavlo_host;
+
+class HostPublishCover : public tavlo_host_test::ProjectSession {};
+
+TEST_F(HostPublishCover, AStoppedGameIsRunAndOneWhosePictureNeverComesFailsAtTheFirstTickPastTheDeadline) {
+  open();
+  ASSERT_EQ(tvu_game_state(session->game()), 0);
+  int ticks = 0;
+  std::vector<bool> outcomes;
+  // Without a painter no picture of the game ever comes.
+  const HostPainter* none = nullptr;
+  session->publishCover(5, [&ticks] { ++ticks; }, [&outcomes](bool made) { outcomes.push_back(made); }, none);
+  EXPECT_EQ(tvu_game_state(session->game()), 1) << "started with run.run";
+  loop.advance(4.99);
+  EXPECT_TRUE(outcomes.empty());
+  EXPECT_GT(ticks, 100);
+  loop.advance(HostSession::kCoverTick);
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
+  const int ended = ticks;
+  loop.advance(1);
+  EXPECT_EQ(outcomes.size(), 1u) << "done runs once";
+  EXPECT_EQ(ticks, ended) << "the timer stopped";
+  EXPECT_FALSE(session->fileBytes("cover.png").has_value());
+}
+
+TEST_F(HostPublishCover, ARunWhoseSessionGoesEndsUnmade) {
+  open();
+  std::vector<bool> outcomes;
+  session->publishCover(5, nullptr, [&outcomes](bool made) { outcomes.push_back(made); });
+  session.reset();
+  loop.advance(HostSession::kCoverTick);
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
+  loop.advance(10);
+  EXPECT_EQ(outcomes.size(), 1u);
+}
+
+}  // namespace

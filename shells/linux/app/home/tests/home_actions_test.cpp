@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shells/linux/app/home/help_site.h"
 #include "shells/linux/app/home/home_window.h"
 #include "shells/linux/app/home/tests/home_scratch.h"
 
@@ -115,10 +114,6 @@ TEST(HomeCommands, TheHomeWindowEnablesItsCommandsAndTheWebPages) {
       {"help.read-me", false},    {"file.save", false},     {"edit.copy", false},
   };
   for (const Case& c : cases) EXPECT_EQ(tavlo_app::homeCommandEnabled(c.command), c.enabled) << c.command;
-  EXPECT_EQ(tavlo_app::helpSiteURL("help.reference", "en"), "https://tavlo.app/reference/");
-  EXPECT_EQ(tavlo_app::helpSiteURL("help.tavlo-help", "fr"), "https://tavlo.app/fr/docs/");
-  EXPECT_EQ(tavlo_app::helpSiteURL("help.whats-new", ""), "https://tavlo.app/news/");
-  EXPECT_EQ(tavlo_app::helpSiteURL("help.read-me", "en"), std::nullopt);
 }
 
 }  // namespace

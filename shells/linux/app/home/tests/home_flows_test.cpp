@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shells/linux/app/home/home_panels.h"
 #include "shells/linux/app/home/home_projects_list.h"
 #include "shells/linux/app/home/tests/home_scratch.h"
 #include "shells/linux/host/folder_project.h"
@@ -26,9 +27,10 @@ class HomeFlowsTest : public tavlo_app_test::HomeScratch {
     savedRoots_ = tavlo_host::HostResources::roots();
     tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, ""});
     services_.beep = [this] { ++beeps_; };
-    services_.savePanel = [this](const tavlo_app::HomePanelRequest& request) {
+    // Answered later by the test, as the program's panels answer from the main loop.
+    services_.savePanel = [this](const tavlo_app::HomePanelRequest& request, tavlo_app::HomePanelAnswer answer) {
       panels_.push_back(request);
-      return panelAnswer_;
+      panelAnswers_.push_back(std::move(answer));
     };
     projects_.addWindow = [this](std::shared_ptr<HostSession> session) {
       sessions_.push_back(std::move(session));
@@ -85,7 +87,7 @@ class HomeFlowsTest : public tavlo_app_test::HomeScratch {
   std::unique_ptr<tavlo_app::HomeFlows> flows_;
   int beeps_ = 0;
   std::vector<tavlo_app::HomePanelRequest> panels_;
-  std::optional<std::string> panelAnswer_;
+  std::vector<tavlo_app::HomePanelAnswer> panelAnswers_;
 };
 
 TEST_F(HomeFlowsTest, TheFirstLaunchOpensANewGameOnce) {
@@ -222,19 +224,26 @@ TEST_F(HomeFlowsTest, ConvertingShowsTheNewFolderOrOffersASecondPlace) {
   put(path("elsewhere/Blocked.tavlo.saving/in the way"), "x");
   ::testing::internal::CaptureStderr();
   run(14, path("elsewhere/Blocked"));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Tavlo shell: convert " + path("elsewhere/Blocked") + " failed\n");
   ASSERT_EQ(panels_.size(), 1u);
   EXPECT_EQ(panels_[0].folder, path("elsewhere"));
   EXPECT_EQ(panels_[0].name, "Blocked.tavlo");
+  EXPECT_EQ(beeps_, 0) << "nothing is said while the panel is open";
+  panelAnswers_[0](std::nullopt);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Tavlo shell: convert " + path("elsewhere/Blocked") + " failed\n");
   EXPECT_EQ(beeps_, 1);
 
-  panelAnswer_ = path("chosen/Blocked.tavlo");
+  std::vector<std::optional<std::string>> made;
+  flows_->convertFromHome(path("elsewhere/Blocked"), [&made](const auto& place) { made.push_back(place); });
+  ASSERT_EQ(panelAnswers_.size(), 2u);
+  EXPECT_TRUE(made.empty()) << "the conversion waits for the panel";
   std::filesystem::create_directories(path("chosen"));
-  EXPECT_EQ(flows_->convertFromHome(path("elsewhere/Blocked")), path("chosen/Blocked.tavlo"));
+  panelAnswers_[1](path("chosen/Blocked.tavlo"));
+  EXPECT_EQ(made, std::vector<std::optional<std::string>>{path("chosen/Blocked.tavlo")});
   EXPECT_TRUE(exists(path("chosen/Blocked.tavlo")));
   EXPECT_EQ(home().convertedKind, 1u);
   EXPECT_EQ(home().convertedPath, path("chosen/Blocked.tavlo"));
+  EXPECT_EQ(actions_->places().sharedRecents().recents().front().path, path("chosen/Blocked.tavlo"));
 }
 
 TEST_F(HomeFlowsTest, ProjectWindowsSendTheSaveSheetCommandsHere) {
@@ -275,6 +284,7 @@ TEST_F(HomeFlowsTest, SavingAsAFileTakesTheNextFreeNameAndLeavesTheUnsavedStore)
   EXPECT_EQ(outcome.failure, "");
   EXPECT_EQ(outcome.place, folder + "/Rocket 3.tavlo");
   EXPECT_EQ(session->url, folder + "/Rocket 3.tavlo");
+  EXPECT_EQ(session->title, "Rocket 3") << "named by its file";
   EXPECT_EQ(defaults().boolean(tavlo_app::kSaveAsFolderKey), false);
   actions_->reload();
   const auto listed = projects();
@@ -305,6 +315,81 @@ TEST_F(HomeFlowsTest, SavingAsAFolderTakesTheNextFreeNameAndIsWatched) {
     const auto bytes = session->fileBytes("main.py");
     return bytes.has_value() && std::string(bytes->begin(), bytes->end()) == "print('from outside')\n";
   })) << "the outside edit was not taken in";
+}
+
+// Locate and a conversion's second place over the program's panels: the
+// question goes out as an application-modal panel, and its answer, taken from
+// a later poll of the main loop, finishes the flow.
+TEST_F(HomeFlowsTest, LocateAndConvertFinishWhenTheProgramsPanelAnswers) {
+  std::vector<std::string> script;
+  std::vector<std::string> asked;
+  tavlo_app::Panels panels(tavlo_app::scriptedPanelAsker(
+      [&script]() -> std::optional<std::string> {
+        if (script.empty()) return std::nullopt;
+        std::string line = script.front();
+        script.erase(script.begin());
+        return line;
+      },
+      [&asked](const std::string& line) { asked.push_back(line); }));
+  tavlo_app::useHomePanels(services_, panels);
+  tavlo_host::HostRecents& recents = actions_->places().sharedRecents();
+
+  writeArchive(path("old/Game.tavlo"), "Game");
+  recents.record(path("old/Game.tavlo"));
+  std::filesystem::create_directories(path("moved"));
+  std::filesystem::rename(path("old/Game.tavlo"), path("moved/Game.tavlo"));
+  script = {"path " + path("moved/Game.tavlo")};
+  run(4, path("old/Game.tavlo"));
+  EXPECT_EQ(asked, std::vector<std::string>{"tavlo scripted: panel open \"\" [tavlo] " + path("old") + "  -> path " +
+                                            path("moved/Game.tavlo")});
+  EXPECT_TRUE(panels.holds(0)) << "application-modal";
+  EXPECT_EQ(recents.recents().front().path, path("old/Game.tavlo")) << "nothing before the answer";
+  ASSERT_TRUE(panels.poll());
+  EXPECT_EQ(recents.recents().front().path, path("moved/Game.tavlo"));
+  EXPECT_EQ(projects().front().id, path("moved/Game.tavlo")) << "the list shows the found project";
+
+  // A missing folder project is looked for among folders; a cancel changes nothing.
+  std::filesystem::create_directories(path("old/Garden"));
+  put(path("old/Garden/settings.tavloproj"), R"({"name":"Garden"})");
+  recents.record(path("old/Garden"));
+  std::filesystem::rename(path("old/Garden"), path("moved/Garden"));
+  script = {"cancel"};
+  run(4, path("old/Garden"));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[1].starts_with("tavlo scripted: panel folder \"\" [] " + path("old"))) << asked[1];
+  ASSERT_TRUE(panels.poll());
+  EXPECT_EQ(recents.recents().front().path, path("old/Garden"));
+
+  // Converting where nothing can be written asks a save panel with the same name and place.
+  std::filesystem::create_directories(path("elsewhere/Blocked"));
+  put(path("elsewhere/Blocked/settings.tavloproj"), R"({"name":"Blocked"})");
+  std::filesystem::create_directories(path("elsewhere/Blocked.tavlo.saving/in the way"));
+  std::filesystem::create_directories(path("chosen"));
+  script = {"path " + path("chosen/Kept.tavlo")};
+  run(14, path("elsewhere/Blocked"));
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[2], "tavlo scripted: panel save \"\" [tavlo] " + path("elsewhere") + " Blocked.tavlo -> path " +
+                          path("chosen/Kept.tavlo"));
+  EXPECT_FALSE(exists(path("chosen/Kept.tavlo")));
+  ASSERT_TRUE(panels.poll());
+  EXPECT_TRUE(exists(path("chosen/Kept.tavlo")));
+  EXPECT_EQ(home().convertedPath, path("chosen/Kept.tavlo"));
+
+  // While another panel is open a second question is not asked: it fails at once.
+  ASSERT_TRUE(panels.ask(tavlo_app::PanelRequest{}, [](const std::vector<std::string>&) {}));
+  ::testing::internal::CaptureStderr();
+  run(14, path("elsewhere/Blocked"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Tavlo shell: convert " + path("elsewhere/Blocked") + " failed\n");
+  EXPECT_EQ(beeps_, 1);
+  ASSERT_TRUE(panels.poll());
+
+  // A panel that answers after the home window is gone finishes nothing.
+  script = {"path " + path("chosen/Late.tavlo")};
+  run(14, path("elsewhere/Blocked"));
+  flows_.reset();
+  ASSERT_TRUE(panels.poll());
+  EXPECT_FALSE(exists(path("chosen/Late.tavlo")));
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 // The assistant connection over the application's real project windows: a
 // client's write reaches the front window's project, the window's tick shows
 // the client on the toolbar, "ai.stop" stops it there, Undo takes its change
-// back before the panes' own undo, and a closed window is forgotten by every
-// session.
+// back before the panes' own undo (from the menu and from Ctrl+Z in a code
+// pane), a closed window is forgotten by every session, and the projects
+// folder is among the projects a client can list.
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "editor/chrome/chrome.h"
 #include "shells/linux/app/mcp/endpoint_file.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/assistant_link.h"
+#include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 
 namespace {
@@ -48,6 +55,27 @@ class Assistant : public tavlo_program_test::Application {
     send(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-06-18",)"
          R"("capabilities":{},"clientInfo":{"name":")" +
          client + R"(","version":"1"}}})");
+  }
+
+  // A key pressed and let go on the window, as SDL delivers it.
+  static void tap(AppWindowController& window, SDL_Keycode sym, std::uint16_t mod) {
+    for (const std::uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.key.type = type;
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.sym = sym;
+      event.key.keysym.mod = mod;
+      window.window().view().handleEvent(event, 1.0);
+    }
+  }
+  static void type(AppWindowController& window, const char* text) {
+    SDL_Event event{};
+    event.text.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    window.window().view().handleEvent(event, 1.0);
+  }
+  static tvu::Chrome& chromeOf(AppWindowController& window) {
+    return *reinterpret_cast<tvu::Chrome*>(window.session().chrome());
   }
 
   std::unique_ptr<McpLiveHost> live_;
@@ -112,6 +140,105 @@ TEST_F(Assistant, AProjectAClientOpensGoesBehindThePersonsWindow) {
   unsaved.sourceKind = tavlo_mcp::McpHomeProject::SourceKind::Unsaved;
   unsaved.source = "unsaved:1234";
   EXPECT_EQ(live_->opener(unsaved), nullptr);
+}
+
+// A project that has no place yet opens through the home window's flows, from
+// the unsaved store; asked again, the client gets the same window.
+TEST_F(Assistant, AClientOpensAnUnsavedProjectFromTheUnsavedStore) {
+  AppDelegate& app = start();
+  link_ = std::make_unique<tavlo_program::AssistantLink>(app, *live_);
+  int status = 0;
+  const auto home = tavlo_program::HomeAttachment::attach(app, tavlo_program::Arguments{}, places_.dataHome, status);
+  ASSERT_NE(home, nullptr);
+  app.openProject(path("Game.tavlo"));
+  const tavlo_host::Bytes archive = bytes(read(path("Other.tavlo")));
+  std::string id;
+  {
+    const auto draft = tavlo_host::HostSession::create(archive, std::nullopt, "Draft", defaults_.get(), loop_);
+    ASSERT_NE(draft, nullptr);
+    id = draft->projectId();
+  }
+  ASSERT_TRUE(shellPlaces_->unsaved().write(archive, id, "Draft"));
+
+  tavlo_mcp::McpHomeProject unsaved;
+  unsaved.name = "Draft";
+  unsaved.sourceKind = tavlo_mcp::McpHomeProject::SourceKind::Unsaved;
+  unsaved.source = "unsaved:" + id;
+  const auto opened = live_->opener(unsaved);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->title(), "Draft");
+  EXPECT_FALSE(app.projects().back()->session().url.has_value()) << "still a project without a place";
+  EXPECT_FALSE(app.opensBehind);
+  EXPECT_EQ(live_->opener(unsaved), opened);
+  EXPECT_EQ(app.projects().size(), 2u);
+  unsaved.source = "unsaved:NONE";
+  EXPECT_EQ(live_->opener(unsaved), nullptr);
+}
+
+TEST_F(Assistant, ControlZInACodePaneTakesBackTheClientsChangeWhileNothingElseChanged) {
+  AppDelegate& app = start();
+  link_ = std::make_unique<tavlo_program::AssistantLink>(app, *live_);
+  app.openProject(path("Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  AppWindowController& window = *app.projects()[0];
+  tvu::Chrome& chrome = chromeOf(window);
+  chrome.ensureLayout();
+  std::optional<std::uint32_t> code;
+  for (const auto& pane : window.session().readPanes()) {
+    if (pane.info.view_kind == TVU_VIEW_CODE) code = pane.info.id;
+  }
+  ASSERT_TRUE(code.has_value()) << "the project opens with a code pane";
+  chrome.focusPane(*code);
+  window.session().readPanes();
+  const std::optional<std::string> main = window.session().fileText("main.py");
+  ASSERT_TRUE(main.has_value());
+
+  connect("claude-code");
+  const std::string wrote = send(call(1, "write_file", R"({"file":"enemy.py","text":"x = 1\n"})"));
+  ASSERT_EQ(wrote.find("\"isError\":true"), std::string::npos) << wrote;
+  // The change reaches the window root's Undo before the window's next tick.
+  loop_.advance(0);
+  const auto shown = link_->windowFor(window);
+  ASSERT_NE(shown, nullptr);
+  const std::optional<std::string> title = live_->undoTitle(*shown);
+  ASSERT_TRUE(title.has_value());
+  EXPECT_EQ(std::string(chrome.hostUndoTitle), *title);
+
+  // The person types in the code pane: Ctrl+Z takes back their typing, not the client's change.
+  type(window, "a");
+  window.session().syncEdits();
+  EXPECT_TRUE(window.session().fileText("main.py") != main) << "the typing reached main.py";
+  tap(window, SDLK_z, KMOD_LCTRL);
+  window.session().syncEdits();
+  EXPECT_TRUE(window.session().fileText("main.py") == main) << "the typing was taken back";
+  EXPECT_EQ(window.session().fileText("enemy.py"), "x = 1\n");
+
+  // With the files as the client left them, Ctrl+Z in the same pane takes its change back.
+  tap(window, SDLK_z, KMOD_LCTRL);
+  window.session().syncEdits();
+  EXPECT_EQ(window.session().fileText("enemy.py"), std::nullopt);
+  EXPECT_TRUE(window.session().fileText("main.py") == main);
+  EXPECT_EQ(alerts(), std::vector<std::string>{}) << "a change of one file is taken back without a question";
+  EXPECT_EQ(chrome.hostUndoTitle[0], 0) << "nothing of the client's is left to undo";
+}
+
+TEST_F(Assistant, AClientListsTheProjectsInTheApplicationsProjectsFolder) {
+  AppDelegate& app = start();
+  link_ = std::make_unique<tavlo_program::AssistantLink>(app, *live_);
+  const std::string folder = shellPlaces_->projectsFolder().url;
+  const std::string rocket = folder + "/Rocket.tavlo";
+  std::filesystem::copy_file(path("Game.tavlo"), rocket);
+  bool listed = false;
+  for (const auto& project : live_->listHomeProjects()) {
+    if (project.name != "Rocket") continue;
+    listed = true;
+    EXPECT_EQ(project.section, tavlo_mcp::McpHomeProject::Section::Folder);
+    EXPECT_EQ(project.source, rocket);
+    EXPECT_TRUE(project.reachable);
+  }
+  EXPECT_TRUE(listed) << "the projects folder " << folder << " is listed";
+  link_.reset();
+  EXPECT_EQ(live_->projectsFolder, nullptr) << "the link takes its places away when it goes";
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/zip/zip_archive.h"
 #include "shells/linux/host/project_folder.h"
@@ -203,6 +205,20 @@ class Lifecycle : public ::testing::Test {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
+  // The path of the first recent project in the recents file; empty when there is none.
+  std::string firstRecent() const {
+    std::ifstream in(folder_ / "data" / "Tavlo" / "recents.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"path\":\"";
+    const std::size_t from = text.find(key);
+    if (from == std::string::npos) return "";
+    std::string path;
+    for (std::size_t at = from + key.size(); at < text.size() && text[at] != '"'; ++at) {
+      if (text[at] == '\\' && at + 1 < text.size()) ++at;
+      path += text[at];
+    }
+    return path;
+  }
   std::string display_;
   std::filesystem::path folder_;
   std::string game_;
@@ -231,6 +247,12 @@ TEST_F(Lifecycle, TypedRunSavedAndEndedInOrder) {
   EXPECT_FALSE(std::filesystem::exists(game_ + ".saving"));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "config" / "tavlo" / "defaults.json"))
       << "the window's layout is kept for the next run";
+  // The dormant age check and account keep nothing.
+  std::ifstream kept(folder_ / "config" / "tavlo" / "defaults.json");
+  const std::string defaults((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"tavlo.age\"", "\"tavlo.published\"", "\"tavlo.accountEmail\""}) {
+    EXPECT_EQ(defaults.find(key), std::string::npos) << key;
+  }
 }
 
 // A save that cannot be written is said to the person, and the project stays open.
@@ -374,55 +396,49 @@ TEST_F(Lifecycle, TheHomeWindowsOpenPanelOpensTheChosenProject) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
-// The first launch's new game saved from its save sheet lands in the projects
-// folder and leaves the unsaved store; the next launch lists it first among
-// the recents (its picture is kept for a person to look at).
-TEST_F(Lifecycle, ANewGameSavedFromItsSheetIsTheFirstRecentNextTime) {
+// The first launch's new game, named "Rocket" in its save sheet with the
+// keyboard alone, lands in the projects folder as "Rocket.tavlo", leaves the
+// unsaved store and is the first recent project of the next launch's home
+// window (whose picture is kept for a person to look at).
+TEST_F(Lifecycle, ANewGameNamedInItsSaveSheetIsTheFirstRecentNextTime) {
+  // A project opened before, which the saved one goes ahead of.
+  std::filesystem::create_directories(folder_ / "data" / "Tavlo");
+  std::ofstream(folder_ / "data" / "Tavlo" / "recents.json")
+      << R"([{"bookmark":"","name":"Game","lastOpened":1000,"path":")" << game_ << R"("}])";
   start(false);
   ASSERT_TRUE(windowShows("My Game"));
   ASSERT_TRUE(
       focusWindow(display_, "--name '^My Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+s"));
   ASSERT_TRUE(windowShows("Save Project")) << "no save sheet";
+  // The sheet's name field is open for typing from its first frame, before the sheet is shown.
+  ASSERT_TRUE(focusWindow(display_, "--name '^Save Project$'"));
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool type --delay 30 'Rocket'"));
   const std::filesystem::path projects = folder_ / "data" / "Tavlo" / "Projects";
-  const std::filesystem::path saved = projects / "My Game.tavlo";
-  // The sheet's Save button stands at its bottom right corner, whatever height the sheet took.
-  const std::string geometry = (folder_ / "geometry").string();
-  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' " +
-                         "getwindowgeometry --shell %1 >" + geometry + " 2>/dev/null")
-                            .c_str()),
-            0);
-  std::ifstream sizes(geometry);
-  int width = 0;
-  int height = 0;
-  for (std::string line; std::getline(sizes, line);) {
-    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
-    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
-  }
-  ASSERT_GT(height, 60);
-  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Save Project$' mousemove --window %1 " +
-                    std::to_string(width - 48) + " " + std::to_string(height - 34) + " click 1"));
+  const std::filesystem::path saved = projects / "Rocket.tavlo";
   const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   ASSERT_GE(watch, 0);
   ::inotify_add_watch(watch, projects.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
+  ASSERT_TRUE(focusWindow(display_, "--name '^Save Project$'") &&
+              quiet("DISPLAY=" + display_ + " xdotool key Return"));
   const bool written = waitOn(watch, [&] { return std::filesystem::exists(saved); });
   ::close(watch);
   ASSERT_TRUE(written) << "nothing saved in the projects folder";
+  EXPECT_TRUE(windowShows("Rocket")) << "the window is not called by its new name";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
     EXPECT_NE(entry.path().extension(), ".tavlo") << "the unsaved copy stays: " << entry.path();
   }
-  std::ifstream recents(folder_ / "data" / "Tavlo" / "recents.json");
-  const std::string listed((std::istreambuf_iterator<char>(recents)), std::istreambuf_iterator<char>());
-  EXPECT_NE(listed.find("My Game.tavlo"), std::string::npos) << listed;
 
+  // The next launch opens nothing, so it shows the home window, Rocket first among its recents.
   const std::string picture = (folder_ / "home.png").string();
   const std::string run = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=0" +
                           " XDG_CONFIG_HOME=" + (folder_ / "config").string() +
                           " XDG_DATA_HOME=" + (folder_ / "data").string() + " timeout 60 " + TAVLO_PROGRAM +
                           " --screenshot " + picture + " 2>/dev/null";
   ASSERT_EQ(std::system(run.c_str()), 0);
+  EXPECT_EQ(firstRecent(), saved.string()) << "recents: " << firstRecent();
   std::filesystem::copy_file(picture, folder_.parent_path() / "tavlo-home-after-save.png",
                              std::filesystem::copy_options::overwrite_existing);
 }

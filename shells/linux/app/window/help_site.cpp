@@ -1,4 +1,7 @@
-#include "shells/linux/app/home/help_site.h"
+#include "shells/linux/app/window/help_site.h"
+
+#include "editor/capi/tvu.h"
+#include "editor/prefs/maker_links.h"
 
 namespace tavlo_app {
 
@@ -8,10 +11,15 @@ std::optional<std::string> helpSiteURL(const std::string& command, const std::st
                      : command == "help.whats-new" ? "news"
                                                    : nullptr;
   if (page == nullptr) return std::nullopt;
-  std::string address = kWebSiteRoot;
+  std::string address = std::string(tvu::prefs::maker::kWebSite) + "/";
   // English pages stand at the site's root.
   if (!locale.empty() && locale != "en") address += locale + "/";
   return address + page + "/";
+}
+
+std::optional<std::string> helpSiteURLNow(const std::string& command) {
+  const char* locale = tvu_locale();
+  return helpSiteURL(command, locale != nullptr ? locale : "");
 }
 
 }  // namespace tavlo_app
