@@ -90,6 +90,42 @@ class Heap {
     return s;
   }
 
+  // Short texts cut from others (split pieces, slices, stripped and case-folded
+  // words) and the code's own short string constants share one immortal string
+  // per text, whose dict hash is worked out once: the words a program counts and looks up then match
+  // their dict keys by identity, and a lasting dict keeps them without a copy.
+  // The table is bounded, so a program that cuts many different texts only
+  // stops sharing new ones.
+  static constexpr std::uint32_t kSharedTextLength = 24;  // bytes
+  static constexpr std::uint32_t kSharedTextLimit = 1024;  // texts
+  // The shared string of the text, made on first use; null when the text is too
+  // long or the table is full.
+  StringObj* shared_text(std::string_view text);
+  // An immortal string (a constant) becomes the shared one of its text, unless
+  // the text already has one or cannot have one.
+  void share_text(StringObj* s);
+  std::uint32_t shared_text_count() const { return shared_count_; }
+  // A frame string of text cut from another, or the shared one; null when the
+  // frame region is spent.
+  StringObj* new_piece_text(std::string_view text) {
+    if (text.size() > 1 && text.size() <= kSharedTextLength) {
+      if (shared_pause_ == 0) {
+        if (StringObj* shared = shared_text(text)) return shared;
+      } else {
+        --shared_pause_;
+      }
+    }
+    return new_frame_text(text);
+  }
+  // Texts that are rarely met again (numbered names, formatted lines) would only
+  // pay for the lookup: when fewer than one in kSharedHitShare of a window of
+  // lookups finds its text already there, the next kSharedPause pieces are made
+  // in the frame region without one.
+  static constexpr std::uint32_t kSharedWindow = 256;
+  static constexpr std::uint32_t kSharedHitShare = 4;
+  static constexpr std::uint32_t kSharedPause = 4096;
+  bool sharing_paused() const { return shared_pause_ != 0; }
+
   // Lists grow by doubling in their own region; false leaves the list unchanged.
   bool list_push(ListObj* list, Value value);
 
@@ -208,6 +244,14 @@ class Heap {
   std::vector<Object*> dying_;
   std::vector<Object*> immortals_;
   StringObj* characters_[kCharacterStrings] = {};
+  // shared_text's open-addressed table, twice kSharedTextLimit slots once used.
+  std::vector<StringObj*> shared_;
+  // The slot that holds the text's shared string, or the empty one where it would go.
+  StringObj** shared_slot(std::string_view text);
+  std::uint32_t shared_count_ = 0;
+  std::uint32_t shared_lookups_ = 0;  // in the current window
+  std::uint32_t shared_hits_ = 0;     // lookups of the window that found their text
+  std::uint32_t shared_pause_ = 0;    // pieces still to make without a lookup
   std::vector<EscapeTask> escape_tasks_;
   detail::PointerMap<Object*> escape_memo_;
 };
@@ -255,7 +299,12 @@ bool values_equal(const Value& a, const Value& b);
 enum class Equality : std::uint8_t { unequal, equal, recursed };
 Equality values_equal_checked(const Value& a, const Value& b);
 // Hash consistent with values_equal.
-std::uint64_t hash_value(const Value& v);
+std::uint64_t hash_value_of_other(const Value& v);
+inline std::uint64_t hash_value(const Value& v) {
+  // A string, the usual key, from its kept hash without the general path's calls.
+  if (const StringObj* s = as_string(v)) return string_hash(s);
+  return hash_value_of_other(v);
+}
 
 // The bytes of a str or bytes object; empty for anything else.
 std::string_view string_of(const Value& v);

@@ -174,6 +174,17 @@ bool VM::invoke(const Value& callee, const Value* args, std::uint32_t count, Val
   if (o) {
     switch (o->kind) {
       case ObjectKind::function: {
+        const auto* function = static_cast<const FunctionObj*>(o);
+        if (function->default_count == 0 && function->proto < module_.functions.size() &&
+            module_.functions[function->proto].param_count == count) {
+          // Arguments that fill the parameters exactly are the bound ones as they
+          // stand: a sort's key, a map's or a filter's function is entered without
+          // the binding's copy (call_value's path for every other call).
+          RunResult result = execute(function->proto, std::span<const Value>(args, count), static_cast<FunctionObj*>(o));
+          if (result.error.failed()) return fail(failure, result.error.kind, std::move(result.error.message));
+          if (out) *out = result.value;
+          return true;
+        }
         RuntimeError error;
         if (call_value(callee, std::span<const Value>(args, count), out, &error)) return true;
         return fail(failure, error.kind, std::move(error.message));

@@ -244,12 +244,20 @@ bool VM::exec_container(Opcode op, std::uint32_t operand, Failure* failure) {
 namespace {
 
 // A slice of a string, by code point.
+// A slice of one step is a piece of the text: a short one is the heap's shared string.
+bool make_piece(VM& vm, std::string_view text, Value* out, VM::Failure* failure) {
+  StringObj* s = vm.heap().new_piece_text(text);
+  if (!s) return detail::fail_frame_budget(failure);
+  *out = Value::object(s);
+  return true;
+}
+
 bool slice_string(VM& vm, const StringObj* s, const SliceObj& slice, Value* out, VM::Failure* failure) {
   SliceWalk walk;
   if (!resolve_slice(slice, s->code_points, &walk, failure)) return false;
   const std::string_view text(s->data(), s->length);
   if (s->code_points == s->length) {
-    if (walk.step == 1) return vm.make_string(text.substr(walk.count ? walk.start : 0, walk.count), out, failure);
+    if (walk.step == 1) return make_piece(vm, text.substr(walk.count ? walk.start : 0, walk.count), out, failure);
     std::string chosen(walk.count, '\0');
     for (std::uint64_t i = 0; i < walk.count; ++i) chosen[i] = text[walk.at(i)];
     return vm.make_string(chosen, out, failure);
@@ -257,7 +265,7 @@ bool slice_string(VM& vm, const StringObj* s, const SliceObj& slice, Value* out,
   if (walk.step == 1) {
     const std::uint64_t from = detail::utf8_offset(text, s->code_points, walk.start);
     const std::uint64_t to = detail::utf8_offset(text, s->code_points, walk.start + static_cast<std::int64_t>(walk.count));
-    return vm.make_string(text.substr(from, to - from), out, failure);
+    return make_piece(vm, text.substr(from, to - from), out, failure);
   }
   std::vector<std::uint32_t> offsets;
   offsets.reserve(s->code_points + 1);

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "script/vm/ascii_classes.h"
+#include "script/vm/ascii_text_answers.h"
 #include "script/vm/builtins.h"
 #include "script/vm/debug_views.h"
 #include "script/vm/dict_int_keys.h"
@@ -246,6 +247,24 @@ inline bool find_other_key(const DictObj* dict, const Value& key, Value* out) {
   if (slot == kDictNoSlot) return false;
   *out = dict_entry_at(dict, slot).value;
   return true;
+}
+
+// container[index] of a list or tuple by an int in range, or of a dict holding
+// the key: what the runs that index answer at once; anything else (a missing
+// key, an index out of range, another kind) goes to load_index.
+[[gnu::always_inline]] inline bool quick_index(const Object* o, const Value& index, Value* out) {
+  if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
+    const bool list = o->kind == ObjectKind::list;
+    const std::int64_t count = list ? static_cast<const ListObj*>(o)->length : static_cast<const TupleObj*>(o)->count;
+    const std::int64_t i = index.i < 0 ? index.i + count : index.i;
+    if (i < 0 || i >= count) return false;
+    *out = list ? static_cast<const ListObj*>(o)->items[i] : static_cast<const TupleObj*>(o)->items()[i];
+    return true;
+  }
+  if (o->kind != ObjectKind::dict || o->is_set()) return false;
+  const StringObj* text = as_string(index);
+  return text ? find_text_key(static_cast<const DictObj*>(o), text, out)
+              : find_other_key(static_cast<const DictObj*>(o), index, out);
 }
 
 // Truthiness without a call for the immediate values that conditions mostly test.
@@ -739,25 +758,9 @@ q_local_index : {
 q_local_local_index : {
   TAVLO_QUICK_ONLY();
   // local[local] of a list or tuple by an int in range, or of a dict holding the key.
-  Object* o = object_of(locals[ip[1]]);
-  const Value& index = locals[ip[3]];
-  if (o) {
+  if (const Object* o = object_of(locals[ip[1]])) {
     Value item;
-    bool found = false;
-    if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
-      const bool list = o->kind == ObjectKind::list;
-      const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
-      const std::int64_t i = index.i < 0 ? index.i + count : index.i;
-      if (i >= 0 && i < count) {
-        item = list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i];
-        found = true;
-      }
-    } else if (o->kind == ObjectKind::dict && !o->is_set()) {
-      const StringObj* text = as_string(index);
-      found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
-                   : find_other_key(static_cast<const DictObj*>(o), index, &item);
-    }
-    if (found) {
+    if (quick_index(o, locals[ip[3]], &item)) {
       TAVLO_PUSH(item);
       ip += 5;
       TAVLO_NEXT();
@@ -863,6 +866,50 @@ q_local_modulo_eq_jump:
   TAVLO_MODULO_JUMP(Opcode::compare_eq);
 q_local_modulo_ne_jump:
   TAVLO_MODULO_JUMP(Opcode::compare_ne);
+q_global_add_small_store : {
+  TAVLO_QUICK_ONLY();
+  // global = global + small int (`hits += 1` in a function that says `global
+  // hits`): an int held by the global's slot is counted on where it lies.
+  if (Value* slot = global_slots_[u16_at(ip + 1)]) {
+    std::int64_t sum;
+    if (slot->tag == Tag::integer && !__builtin_add_overflow(slot->i, static_cast<std::int8_t>(ip[4]), &sum)) {
+      slot->i = sum;
+      ip += 9;
+      TAVLO_NEXT();
+    }
+  }
+  goto global_plain;
+}
+q_global_local_index : {
+  TAVLO_QUICK_ONLY();
+  // table[key] of a global dict holding the key, or of a global list or tuple by
+  // an int in range.
+  const Value* slot = global_slots_[u16_at(ip + 1)];
+  if (const Object* o = slot ? object_of(*slot) : nullptr) {
+    Value item;
+    if (quick_index(o, locals[ip[4]], &item)) {
+      TAVLO_PUSH(item);
+      ip += 6;
+      TAVLO_NEXT();
+    }
+  }
+  goto global_plain;
+}
+  // The load_global that begins a run, done the plain way: its byte in the
+  // quickened code is the run's, so the family is handed the opcode itself.
+global_plain : {
+  if (Value* slot = global_slots_[u16_at(ip + 1)]) {
+    TAVLO_PUSH(*slot);
+    ip += 3;
+    TAVLO_NEXT();
+  }
+  start = ip;
+  const std::uint32_t operand = u16_at(ip + 1);
+  ip += 3;
+  TAVLO_SAVE();
+  ok = exec_load_store(Opcode::load_global, operand, &failure);
+  goto after_family;
+}
 q_local_const_index : {
   TAVLO_QUICK_ONLY();
   // A record's field: local[constant] of a dict holding the key, or of a list
@@ -1031,8 +1078,9 @@ op_call_method : {
   if (id == -2) id = static_cast<std::int16_t>(detail::method_number(name_text(name)));
   if (id < 0) goto calls;
   // Calls answered where they stand, without the method's own dispatch: a
-  // character-class test of an ASCII string (a lexer's inner loop), d.get of a
-  // string key (counting and lookup tables), l.append, and d.items() at the head
+  // character-class test, a search from an int start and a case fold of an
+  // ASCII string (a lexer's inner loop, a word count), d.get of a string key
+  // (counting and lookup tables), l.append, and d.items() at the head
   // of a loop that unpacks its pairs. Each answers exactly as the general method
   // does, and falls to it for anything else.
   if (o->kind == ObjectKind::string && count == 0) {
@@ -1045,6 +1093,17 @@ op_call_method : {
         copy_value(sp++, Value::boolean(all));
         TAVLO_NEXT();
       }
+    }
+  }
+  if (o->kind == ObjectKind::string) {
+    // Out of line, so that the loop's own code stays as small as it was.
+    Value answer;
+    if (detail::answer_ascii_text_call(heap_, static_cast<std::uint16_t>(id), static_cast<const StringObj*>(o),
+                                       receiver + 1, count, &answer)) {
+      ip += 4;
+      sp = receiver;
+      copy_value(sp++, answer);
+      TAVLO_NEXT();
     }
   } else if (id == detail::kGet && o->kind == ObjectKind::dict && (count == 1 || count == 2) && !o->is_set()) {
     if (const StringObj* key = as_string(receiver[1])) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "script/vm/argument_checks.h"
+#include "script/vm/ascii_text_answers.h"
 #include "script/vm/method_ids.h"
 #include "script/vm/string_methods.h"
 #include "script/vm/utf8.h"
@@ -74,12 +75,7 @@ bool has_case(const StringCall& call, bool upper) {
 
 // upper and lower of an ASCII text, byte by byte straight into the new string.
 bool ascii_case(const StringCall& call, bool upper) {
-  const std::string_view text = call.text;
-  const char from = upper ? 'a' : 'A';
-  const int shift = upper ? 'A' - 'a' : 'a' - 'A';
-  StringObj* s = call.vm.heap().new_frame_string(text.size(), call.string.code_points, [&](char* data) {
-    for (char c : text) *data++ = static_cast<unsigned char>(c - from) < 26 ? static_cast<char>(c + shift) : c;
-  });
+  StringObj* s = ascii_case_string(call.vm.heap(), &call.string, upper);
   if (!s) return fail_frame_budget(call.failure);
   *call.out = Value::object(s);
   return true;

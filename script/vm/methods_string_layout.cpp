@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "script/vm/argument_checks.h"
+#include "script/vm/ascii_text_answers.h"
 #include "script/vm/library.h"
 #include "script/vm/method_ids.h"
 #include "script/vm/string_methods.h"
@@ -14,26 +15,20 @@ namespace tavlo_script::detail {
 
 namespace {
 
-// The ASCII whitespace as a bit set; every such code point is below 64.
-constexpr std::uint64_t kAsciiSpaces = [] {
-  std::uint64_t bits = 0;
-  for (unsigned c = 0; c < 64; ++c) {
-    if (is_ascii_space(static_cast<unsigned char>(c))) bits |= std::uint64_t{1} << c;
-  }
-  return bits;
-}();
-
 // The code points strip removes: those of the argument, or whitespace. ASCII
 // code points are answered from a bit set, whitespace's included.
 class StripSet {
  public:
   StripSet(std::string_view chars, bool whitespace) : whitespace_(whitespace) {
     if (whitespace) {
-      ascii_[0] = kAsciiSpaces;
+      ascii_[0] = kAsciiWhitespaceBits;
       return;
     }
-    for (std::size_t i = 0; i < chars.size(); i += utf8_width(chars, i)) {
-      const std::uint32_t c = utf8_decode(chars, i);
+    for (std::size_t i = 0; i < chars.size();) {
+      // An ASCII byte is its own code point: the usual punctuation set is read without decoding.
+      const auto byte = static_cast<unsigned char>(chars[i]);
+      const std::uint32_t c = byte < 128 ? byte : utf8_decode(chars, i);
+      i += byte < 128 ? 1 : utf8_width(chars, i);
       if (c < 128) {
         ascii_[c / 64] |= std::uint64_t{1} << (c % 64);
       } else if (c != kUtf8Invalid) {
@@ -64,6 +59,11 @@ bool strip(const StringCall& call) {
   std::string_view chars;
   const bool whitespace = !chars_value || chars_value->is_nil();
   if (!whitespace && !string_argument(*chars_value, &chars, call.failure)) return false;
+  AsciiStripSet ascii_set;
+  if (call.ascii() && ascii_strip_set(whitespace ? nullptr : as_string(*chars_value), &ascii_set)) {
+    const std::string_view kept = ascii_stripped(call.text, ascii_set, call.id != kRstrip, call.id != kLstrip);
+    return kept.size() == call.text.size() ? call.same() : call.piece(kept);
+  }
   const StripSet set(chars, whitespace);
   const std::string_view text = call.text;
   std::size_t begin = 0;
@@ -97,7 +97,7 @@ bool strip(const StringCall& call) {
     }
   }
   if (begin == 0 && end == text.size()) return call.same();
-  return call.result(text.substr(begin, end - begin));
+  return call.piece(text.substr(begin, end - begin));
 }
 
 bool zfill(const StringCall& call) {

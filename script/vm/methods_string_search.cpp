@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/vm/argument_checks.h"
+#include "script/vm/ascii_text_answers.h"
 #include "script/vm/library.h"
 #include "script/vm/method_ids.h"
 #include "script/vm/string_methods.h"
@@ -37,8 +38,7 @@ bool bound_argument(const Value* value, std::int64_t length, std::int64_t fallba
     return fail(failure, RuntimeErrorKind::type_error,
                 "slice indices must be integers or None or have an __index__ method");
   }
-  if (x < 0) x = x < -length ? 0 : x + length;
-  *out = x;
+  *out = search_bound(x, length);
   return true;
 }
 

@@ -35,7 +35,8 @@ bool pieces_result(const StringCall& call, const std::vector<Piece>& pieces) {
   const bool ascii = call.ascii();
   for (const Piece& piece : pieces) {
     const std::string_view text = call.text.substr(piece.begin, piece.end - piece.begin);
-    StringObj* s = ascii ? heap.new_frame_string(text.size(), static_cast<std::uint32_t>(text.size()),
+    StringObj* s = text.size() <= Heap::kSharedTextLength ? heap.new_piece_text(text)
+                   : ascii ? heap.new_frame_string(text.size(), static_cast<std::uint32_t>(text.size()),
                                                  [&](char* data) { std::memcpy(data, text.data(), text.size()); })
                          : heap.new_frame_text(text);
     if (!s) return fail_frame_budget(call.failure);
@@ -57,9 +58,23 @@ bool space_at(std::string_view text, std::size_t i, std::uint64_t* width) {
 }
 
 // The runs of code points that are not whitespace.
-std::vector<Piece> words_of(std::string_view text) {
+std::vector<Piece> words_of(std::string_view text, bool ascii) {
   std::vector<Piece> words;
+  // Room for the words of a usual line, grown once rather than word by word.
+  words.reserve(kUsualPieces);
   std::size_t i = 0;
+  if (ascii) {
+    // Every byte is a whole code point: no widths to read.
+    const auto space = [&](std::size_t at) { return is_ascii_space(static_cast<unsigned char>(text[at])); };
+    while (i < text.size()) {
+      while (i < text.size() && space(i)) ++i;
+      if (i == text.size()) break;
+      const std::size_t begin = i;
+      while (i < text.size() && !space(i)) ++i;
+      words.push_back(Piece{begin, i});
+    }
+    return words;
+  }
   std::uint64_t width = 0;
   while (i < text.size()) {
     while (i < text.size() && space_at(text, i, &width)) i += width;
@@ -80,11 +95,9 @@ bool split(const StringCall& call) {
   if (limit_value && !limit_value->is_nil() && !integer_argument(*limit_value, &limit, call.failure)) return false;
   const std::string_view text = call.text;
   std::vector<Piece> pieces;
-  // Room for the few pieces most splits make, grown once rather than piece by piece.
-  pieces.reserve(kUsualPieces);
 
   if (!sep_value || sep_value->is_nil()) {
-    std::vector<Piece> words = words_of(text);
+    std::vector<Piece> words = words_of(text, call.ascii());
     if (limit < 0 || static_cast<std::uint64_t>(limit) >= words.size()) return pieces_result(call, words);
     // The words beyond the limit stay together as one piece, without the
     // whitespace around them.
@@ -100,6 +113,8 @@ bool split(const StringCall& call) {
     return pieces_result(call, pieces);
   }
 
+  // Room for the few pieces most splits make, grown once rather than piece by piece.
+  pieces.reserve(kUsualPieces);
   std::string_view sep;
   if (!string_argument(*sep_value, &sep, call.failure)) return false;
   if (sep.empty()) return fail(call.failure, RuntimeErrorKind::value_error, "empty separator");

@@ -89,6 +89,17 @@ std::uint8_t local_run(const Runs& runs, std::size_t at) {
   return 0;
 }
 
+// The internal opcode for the run starting with the load_global at `at`, or 0.
+std::uint8_t global_run(const Runs& runs, std::size_t at) {
+  const std::size_t next = at + 3;
+  if (runs.follows(next, {Opcode::load_small_int, Opcode::add, Opcode::store_global}) &&
+      runs.at(next + 4) == runs.at(at + 1) && runs.at(next + 5) == runs.at(at + 2)) {
+    return quick(QuickOp::global_add_small_store);
+  }
+  if (runs.follows(next, {Opcode::load_local, Opcode::load_index})) return quick(QuickOp::global_local_index);
+  return 0;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function) {
@@ -117,6 +128,10 @@ std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function) 
       continue;
     }
     previous_plain_local = plain.size();
+    if (op == Opcode::load_global) {
+      if (const std::uint8_t run = global_run(runs, at)) code[at] = run;
+      continue;
+    }
     if (op == Opcode::load_true && runs.follows(at + 1, {Opcode::jump_if_false})) {
       code[at] = quick(QuickOp::true_jump_if_false);
     }

@@ -24,7 +24,7 @@ namespace tavlo_script {
 
 // X(name, number): the internal opcodes, numbered above every bytecode opcode.
 // The run each one stands for is written out beside it; L is load_local, K
-// load_small_int, CMP one of compare_eq .. compare_ge, JF jump_if_false.
+// load_small_int, G load_global, CMP one of compare_eq .. compare_ge, JF jump_if_false.
 // clang-format off
 #define TAVLO_QUICK_OPS(X)                                                                         \
   X(local,                  160) /* L                       pushes the local, looks at nothing   */ \
@@ -63,7 +63,9 @@ namespace tavlo_script {
   X(local_small_index,      193) /* L c; K k; load_index        (an item by its place)           */ \
   X(local_small_store_index, 194) /* L c; K k; store_index      (the value already pushed)       */ \
   X(local_modulo_eq_jump,   195) /* L a; K k; modulo; K m; compare_eq; JF  (a parity or a turn)   */ \
-  X(local_modulo_ne_jump,   196) /* L a; K k; modulo; K m; compare_ne; JF                        */
+  X(local_modulo_ne_jump,   196) /* L a; K k; modulo; K m; compare_ne; JF                        */ \
+  X(global_add_small_store, 197) /* G g; K k; add; store_global g  (a counter kept in a global)  */ \
+  X(global_local_index,     198) /* G c; L i; load_index    (a global table read by a local key) */
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "script/vm/argument_checks.h"
 #include "script/vm/method_call.h"
 #include "script/vm/vm_library.h"
 
@@ -25,6 +26,14 @@ struct StringCall : MethodCall {
     return true;
   }
   bool result(std::string_view text) const { return vm.make_string(text, out, failure); }
+  // A result cut from the receiver's text (or from other strings): a short one is
+  // the heap's shared string of that text.
+  bool piece(std::string_view text) const {
+    StringObj* s = vm.heap().new_piece_text(text);
+    if (!s) return fail_frame_budget(failure);
+    *out = Value::object(s);
+    return true;
+  }
   bool result(bool value) const {
     *out = Value::boolean(value);
     return true;

@@ -237,7 +237,7 @@ Equality values_equal_checked(const Value& a, const Value& b) {
   return equal ? Equality::equal : Equality::unequal;
 }
 
-std::uint64_t hash_value(const Value& v) {
+std::uint64_t hash_value_of_other(const Value& v) {
   // An int, the usual key, without the calls of the general path.
   if (v.tag == Tag::integer) return int_key_hash(v.i);
   const TupleObj* root = as_tuple(v);

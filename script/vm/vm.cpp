@@ -65,6 +65,8 @@ void VM::make_constants() {
         if (constant.string_index < module_.names.size()) {
           StringObj* s = heap_.new_immortal_string(module_.names[constant.string_index]);
           if (s) value = Value::object(s);
+          // A word cut from a text at run time is then this very constant.
+          heap_.share_text(s);
         }
         break;
       case ConstantKind::tuple: {

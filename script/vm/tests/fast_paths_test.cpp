@@ -120,6 +120,57 @@ const Case kCases[] = {
      "        table.get('sw' + 'ord', 0), table.get('bow', [])\n",
      "(1, 2, None, 9, 'n', 3, 3, [])"},
     {"get of a set", "def f():\n    return {'a'}.get('a')\n", "AttributeError: {'a'} has no method 'get'"},
+    {"searches of ASCII text from a start",
+     "def f():\n    t = 'a+=b == c'\n"
+     "    return (t.startswith('+=', 1), t.startswith('+=', 2), t.startswith('', 9), t.startswith('', 10),\n"
+     "            t.startswith('c', -1), t.startswith('a', -99), t.startswith('\xc3\xa9'), t.find('=', 3),\n"
+     "            t.find('=', -4), t.find('', 9), t.find('', 10), t.find('z'), t.find('\xc3\xa9'))\n",
+     "(True, False, True, False, True, True, False, 5, 5, 9, -1, -1, -1)"},
+    {"searches the call leaves to the method",
+     "def f():\n    return 'h\xc3\xa9+=x'.find('+=', 1), 'abc'.startswith(('x', 'b'), 1), 'abc'.find('c', 0, 2),\\\n"
+     "        'abc'.find('c', None)\n",
+     "(2, True, -1, 2)"},
+    {"a search start that is no int", "def f():\n    return 'abc'.find('c', 'x')\n", nullptr},
+    {"a search for no string", "def f():\n    return 'abc'.startswith(1)\n", nullptr},
+    {"strips of ASCII text",
+     "def f():\n    w = '..Hi, you!!'\n"
+     "    return (w.strip('.!'), w.lstrip('.'), w.rstrip('!'), w.strip() is w, '  a b \\t\\n'.strip(),\n"
+     "            ' x '.lstrip(None), ' x '.rstrip(), 'aaa'.strip('a'), 'abc'.strip('\xc3\xa9" "c'),\n"
+     "            'h\xc3\xa9!'.strip('!'))\n",
+     "('Hi, you', 'Hi, you!!', '..Hi, you', True, 'a b', 'x ', ' x', '', 'ab', 'h\xc3\xa9')"},
+    {"a strip by no string", "def f():\n    return 'abc'.strip(1)\n", nullptr},
+    {"case folds short and long",
+     "def f():\n    long = 'The Quick Brown Fox Jumps Over'\n"
+     "    return 'The'.lower(), 'the'.upper(), long.lower(), long.upper(), ''.lower(), 'H\xc3\xa9'.upper()\n",
+     "('the', 'THE', 'the quick brown fox jumps over', 'THE QUICK BROWN FOX JUMPS OVER', '', 'H\xc3\x89')"},
+    {"words cut from text kept as lasting keys",
+     "counts = {}\n"
+     "def f():\n    for line in ['the knight, the Dragon', 'THE end']:\n"
+     "        for w in line.split():\n            w = w.strip(',').lower()\n"
+     "            counts[w] = counts.get(w, 0) + 1\n"
+     "    keys = sorted(counts)\n"
+     "    return counts['the'], keys, [k for k in keys if k[0:3] == 'the'], sorted(keys, key=lambda k: -counts[k])\n",
+     "(3, ['dragon', 'end', 'knight', 'the'], ['the'], ['the', 'dragon', 'end', 'knight'])"},
+    {"key functions entered directly and bound",
+     "def f():\n    d = {'a': 2, 'b': 1}\n"
+     "    return sorted('ab', key=lambda k: d[k]), sorted([3, 1], key=lambda x, y=10: y - x),\\\n"
+     "        list(map(lambda x: x * 2, [1, 2]))\n",
+     "(['b', 'a'], [3, 1], [2, 4])"},
+    {"a key function that fails", "def f():\n    return sorted('abc', key=lambda k: {'a': 1}[k])\n", nullptr},
+    {"a key function of the wrong arity", "def f():\n    return sorted('ab', key=lambda: 1)\n", nullptr},
+    {"globals counted on and tables read by a local",
+     "hits = 0\nbig = 9223372036854775806\nrate = 0.5\ntable = {'a': 1, 2: 'two'}\nrow = [5, 6]\n"
+     "def f():\n    global hits, big, rate\n    for k in ['a', 'a', 2]:\n        hits += 1\n"
+     "    big += 1\n    rate += 1\n    i = -1\n    j = 2\n    key = 'a'\n"
+     "    return hits, big, rate, table[key], table[j], row[i], (5, 6)[0]\n",
+     "(3, 9223372036854775807, 1.5, 1, 'two', 6, 5)"},
+    {"a global counter that overflows", "n = 9223372036854775807\ndef f():\n    global n\n    n += 1\n    return n\n",
+     nullptr},
+    {"a global counter not yet made", "def f():\n    global unmade\n    unmade += 1\n    return unmade\n", nullptr},
+    {"a global table without the key", "table = {'a': 1}\ndef f():\n    k = 'b'\n    return table[k]\n",
+     "KeyError: b"},
+    {"a global list past its end", "row = [1]\ndef f():\n    i = 3\n    return row[i]\n", nullptr},
+    {"a global set indexed", "s = {1}\ndef f():\n    i = 1\n    return s[i]\n", nullptr},
     {"a method that fails in place", "def f():\n    s = []\n    return s.pop()\n", "IndexError: pop from empty list"},
     {"a method of the wrong type", "def f():\n    return 'abc'.append(1)\n", nullptr},
     {"sort keeps the general path", "def f():\n    s = [3, 1, 2]\n    s.sort(reverse=True)\n    s.sort()\n    return s\n",

@@ -468,5 +468,67 @@ TEST_F(HeapTest, PoisonedFrameRegionExposesStaleReferences) {
   EXPECT_EQ(string_of(ref(fresh)), "new");
 }
 
+TEST_F(HeapTest, ShortTextsCutFromOthersShareOneStringUntilTheTableIsFull) {
+  StringObj* word = heap.new_piece_text("knight");
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(heap.new_piece_text("knight"), word);
+  EXPECT_TRUE(word->is_immortal());
+  // Its dict hash is the one every string of that text has.
+  EXPECT_EQ(string_hash(word), string_hash(heap.new_string("knight", false)));
+  EXPECT_EQ(word->code_points, 6u);
+  EXPECT_NE(heap.new_piece_text("knights"), word);
+  // A shared word stored in a lasting container stays itself: nothing is copied or counted.
+  EXPECT_EQ(heap.escape(ref(word)).o, word);
+  EXPECT_EQ(heap.persistent_count(), 0u);
+  // One character is the shared character; a long text is the caller's own frame string.
+  EXPECT_EQ(heap.new_piece_text("a"), heap.character_string('a'));
+  const std::string long_text(Heap::kSharedTextLength + 1, 'x');
+  StringObj* own = heap.new_piece_text(long_text);
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->in_frame());
+  EXPECT_EQ(heap.shared_text(long_text), nullptr);
+  EXPECT_EQ(heap.shared_text(std::string(Heap::kSharedTextLength, 'x'))->length, Heap::kSharedTextLength);
+  // Non-ASCII text counts its code points.
+  EXPECT_EQ(heap.new_piece_text("h\xc3\xa9")->code_points, 2u);
+
+  // A constant becomes the shared string of its text, unless the text has one.
+  StringObj* constant = heap.new_immortal_string("dragon");
+  heap.share_text(constant);
+  EXPECT_EQ(heap.new_piece_text("dragon"), constant);
+  StringObj* second = heap.new_immortal_string("dragon");
+  heap.share_text(second);
+  EXPECT_EQ(heap.new_piece_text("dragon"), constant);
+
+  // A full table still finds what it holds; new texts are frame strings.
+  for (std::uint32_t n = 0; heap.shared_text_count() < Heap::kSharedTextLimit; ++n) {
+    ASSERT_NE(heap.shared_text("w" + std::to_string(n)), nullptr);
+  }
+  EXPECT_EQ(heap.shared_text("unseen word"), nullptr);
+  EXPECT_EQ(heap.shared_text("knight"), word);
+  EXPECT_EQ(heap.shared_text("w17"), heap.shared_text("w17"));
+  EXPECT_TRUE(check({ref(word)}).ok());
+}
+
+TEST_F(HeapTest, PiecesRarelyMetAgainPauseTheSharing) {
+  StringObj* word = heap.new_piece_text("knight");
+  // Words met again and again keep being shared.
+  for (std::uint32_t n = 0; n < 4 * Heap::kSharedWindow; ++n) ASSERT_EQ(heap.new_piece_text("knight"), word);
+  EXPECT_FALSE(heap.sharing_paused());
+  // A window of numbered names, each met once, pauses it: pieces are then the
+  // caller's own frame strings, the shared word's text included.
+  for (std::uint32_t n = 0; n < Heap::kSharedWindow && !heap.sharing_paused(); ++n) {
+    heap.new_piece_text("unit_" + std::to_string(n));
+  }
+  ASSERT_TRUE(heap.sharing_paused());
+  StringObj* own = heap.new_piece_text("knight");
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->in_frame());
+  EXPECT_EQ(string_of(ref(own)), "knight");
+  // After the pause the words are looked up again.
+  for (std::uint32_t n = 1; n < Heap::kSharedPause; ++n) heap.new_piece_text("pause " + std::to_string(n % 10));
+  EXPECT_FALSE(heap.sharing_paused());
+  EXPECT_EQ(heap.new_piece_text("knight"), word);
+}
+
 }  // namespace
 }  // namespace tavlo_script

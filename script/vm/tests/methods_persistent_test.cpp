@@ -145,7 +145,9 @@ TEST(PersistentReceivers, WithTheFrameRegionSpentNewResultsFailAndReceiversKeepT
       {"{1, 2}.issubset([1])", exhausted, "{1, 2}"},
       {"{1, 2}.pop()", "1", "{2}"},
       {"'a b'.split()", exhausted, "'a b'"},
-      {"'abc'.upper()", exhausted, "'abc'"},
+      {"'a text longer than a shared word'.upper()", exhausted, "'a text longer than a shared word'"},
+      // A short word's result is the heap's shared string, made outside the frame region.
+      {"'abc'.upper()", "'ABC'", "'abc'"},
       {"'a.b'.partition('.')", exhausted, "'a.b'"},
       {"'abc'.find('c')", "2", "'abc'"},
   };

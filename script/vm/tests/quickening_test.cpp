@@ -121,6 +121,31 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
   EXPECT_EQ(marks, expected);
 }
 
+TEST(Quickening, MarksAGlobalCountedOnAndAGlobalTableReadByALocal) {
+  Compiled c;
+  compile(c,
+          "hits = 0\nmisses = 0\ntable = {}\n"
+          "def f(k):\n    global hits, misses\n    hits += 1\n    hits = hits + 2\n    misses = hits + 1\n"
+          "    hits += k\n    return table[k]\n");
+  const std::uint32_t f = function_named(c.module, "f");
+  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
+  const std::vector<std::uint8_t> quick = quicken(c.module, f);
+  ASSERT_EQ(quick.size(), plain.size());
+  std::vector<std::uint8_t> marks;
+  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
+    if (quick[at] != plain[at]) marks.push_back(quick[at]);
+  }
+  // Another global stored, or a local added, leaves the plain load of the global.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::global_add_small_store),  // hits += 1
+      byte_of(QuickOp::global_add_small_store),  // hits = hits + 2
+      byte_of(QuickOp::local),                   // k, added to hits
+      byte_of(QuickOp::global_local_index),      // table[k]
+      byte_of(QuickOp::local_index),             //   k, where a jump could land
+  };
+  EXPECT_EQ(marks, expected);
+}
+
 TEST(Quickening, LeavesCodeTheVerifierRefusesAsItIs) {
   Compiled c;
   compile(c, "def f(a, b):\n    if a < b:\n        return a\n    return b\n");

@@ -1,0 +1,50 @@
+# Words cut from text (split pieces, slices, stripped and case-folded words)
+# used as dict keys and compared with the code's own literals, searches from a
+# start index, and sorts and maps through key functions.
+
+t = "a+=b == c"
+print(t.startswith("+=", 1), t.startswith("+=", 2), t.startswith("", 9), t.startswith("", 10))
+print(t.startswith("c", -1), t.startswith("a", -99), t.startswith("é"), t.startswith(("x", "b"), 3))
+print(t.find("=", 3), t.find("=", -4), t.find("", 9), t.find("", 10), t.find("z"), t.find("é"), t.find("=", 2, 4))
+print("hé+=x".find("+=", 1), "hé+=x".startswith("+=", 2), "hé+=x".find("x", -1))
+
+w = "..Hi, you!!"
+print(repr(w.strip(".!")), repr(w.lstrip(".")), repr(w.rstrip("!")), repr(w.strip()), w.strip("xyz") is w)
+print(repr("  a b \t\n".strip()), repr(" x ".lstrip(None)), repr(" x ".rstrip()), repr("aaa".strip("a")))
+print(repr("hé!".strip("!")), repr("abé".strip("éb")), repr("abc".strip("éc")), repr("\x1c x\x1f".strip()))
+
+long = "The Quick Brown Fox Jumps Over The Lazy Dog"
+print("The".lower(), "the".upper(), long.lower(), long.upper(), repr("".lower()), "Hé".upper(), "A1_b".lower())
+
+counts = {}
+for line in ["the knight, the Dragon!", "THE end.", "  the   end  ", "knight-errant rides"]:
+    for word in line.split():
+        word = word.strip(".,!").lower()
+        counts[word] = counts.get(word, 0) + 1
+print(counts)
+print(counts["the"], "end" in counts, "End" in counts, counts.get("knight"))
+names = sorted(counts)
+print(names, sorted(names, key=lambda k: -counts[k]), sorted(names, key=lambda k: (counts[k], k), reverse=True))
+print([k for k in names if k[0:3] == "the"], [k[1:] for k in names], "knight-errant"[:6] in counts)
+
+source = "def update(player): return player.x + 1250"
+kinds = {"def": 0, "return": 0}
+i = 0
+found = []
+while i < len(source):
+    if source[i].isalpha():
+        j = i + 1
+        while j < len(source) and (source[j].isalnum() or source[j] == "_"):
+            j += 1
+        word = source[i:j]
+        if word in kinds:
+            kinds[word] += 1
+        else:
+            found.append(word)
+        i = j
+    else:
+        i += 1
+print(kinds, found)
+
+print(list(map(lambda x: x * 2, [1, 2, 3])), list(filter(lambda x: x % 2, range(7))))
+print(sorted([3, 1, 2], key=lambda x, y=10: y - x), sorted(["bb", "a", "ccc"], key=len))
