@@ -184,7 +184,7 @@ int runEditor(const Arguments& arguments) {
     }
     // The help and settings windows, opened by the project and home windows' commands.
     const std::unique_ptr<HelpAttachment> helpWindows =
-        HelpAttachment::attach(app, live, &home->window().services(), arguments.keepTitles);
+        HelpAttachment::attach(app, live, &home->window().services(), arguments.keepTitles, sheets.context());
     std::unique_ptr<ScreenshotRun> picture;
     if (arguments.screenshot.has_value() || arguments.access.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
     loop.onEvent = [&app, &environment, &account](const SDL_Event& event) {

@@ -7,13 +7,15 @@
 #include "shells/linux/app/home/home_services.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/window_controller.h"
+#include "shells/linux/app/sheets/sign_in_sheet.h"
 #include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/updates.h"
 
 namespace tavlo_program {
 
 std::unique_ptr<HelpAttachment> HelpAttachment::attach(AppDelegate& app, tavlo_mcp::McpLiveHost& live,
-                                                       tavlo_app::HomeServices* home, bool keepTitles) {
+                                                       tavlo_app::HomeServices* home, bool keepTitles,
+                                                       std::shared_ptr<tavlo_sheets::SheetContext> sheets) {
   std::string reason;
   auto fonts = tavlo_render::FontSet::create(false, reason);
   if (fonts == nullptr) {
@@ -23,6 +25,7 @@ std::unique_ptr<HelpAttachment> HelpAttachment::attach(AppDelegate& app, tavlo_m
   std::unique_ptr<HelpAttachment> made(new HelpAttachment(app, live));
   HelpAttachment& it = *made;
   it.home_ = home;
+  it.sheets_ = std::move(sheets);
   // Never configured on Linux: nothing starts, and the settings show updates as unavailable.
   tavlo_host::Updates::shared().start();
   it.updater_ = std::make_unique<tavlo_app::HostSettingsUpdater>(tavlo_host::Updates::shared());
@@ -111,6 +114,12 @@ tavlo_app::SettingsWindow::Actions HelpAttachment::settingsActions() {
     front->window().view().forceFrame = true;
     return true;
   };
+  if (sheets_ != nullptr) {
+    actions.signIn = [sheets = sheets_, &app](tavlo_app::PaneWindow& over) {
+      tavlo_sheets::SignInSheet::show(*sheets, tavlo_sheets::SheetParent{&over, &over.port()}, std::nullopt,
+                                      &app.defaults(), [](const std::string&) {});
+    };
+  }
   return actions;
 }
 

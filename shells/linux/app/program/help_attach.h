@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shells/linux/app/program/app_delegate.h"
+#include "shells/linux/app/sheets/sheet_context.h"
 #include "shells/linux/app/window/help_window.h"
 #include "shells/linux/app/window/settings_window.h"
 
@@ -27,10 +28,12 @@ class HelpAttachment {
  public:
   // `home` is the home window's services, whose settings request it takes
   // over (none without a home window). With `keepTitles` the windows keep
-  // their titles when the language changes. Null after logging why the
-  // windows' fonts cannot be made.
+  // their titles when the language changes. `sheets` puts the sign-in sheet
+  // over the settings window (without them it beeps). Null after logging why
+  // the windows' fonts cannot be made.
   static std::unique_ptr<HelpAttachment> attach(AppDelegate& app, tavlo_mcp::McpLiveHost& live,
-                                                tavlo_app::HomeServices* home, bool keepTitles);
+                                                tavlo_app::HomeServices* home, bool keepTitles,
+                                                std::shared_ptr<tavlo_sheets::SheetContext> sheets = nullptr);
   ~HelpAttachment();
   HelpAttachment(const HelpAttachment&) = delete;
   HelpAttachment& operator=(const HelpAttachment&) = delete;
@@ -47,6 +50,7 @@ class HelpAttachment {
   AppDelegate& app_;
   tavlo_mcp::McpLiveHost& live_;
   tavlo_app::HomeServices* home_ = nullptr;
+  std::shared_ptr<tavlo_sheets::SheetContext> sheets_;
   std::unique_ptr<tavlo_app::HostSettingsUpdater> updater_;
   std::unique_ptr<tavlo_app::HelpWindow> help_;
   std::unique_ptr<tavlo_app::SettingsWindow> settings_;

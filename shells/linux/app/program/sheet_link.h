@@ -35,6 +35,8 @@ class SheetLink {
   // True when the command is a sheet's and was carried out.
   bool perform(AppWindowController& controller, const std::string& command);
   tavlo_sheets::McpAskSheets& asks() { return *asks_; }
+  // What the sheets share, for a sheet over a window that is not a project's.
+  const std::shared_ptr<tavlo_sheets::SheetContext>& context() const { return context_; }
   // The window's sheets once a sheet command reached them, until the window closes.
   const tavlo_sheets::ProjectSheets* sheetsFor(const AppWindowController* controller) const {
     const auto found = sheets_.find(controller);

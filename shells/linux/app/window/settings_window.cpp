@@ -158,8 +158,11 @@ void SettingsWindow::performAction(const std::string& command) {
   } else if (command.starts_with(kSearchPrefix)) {
     searchHelp(command.substr(std::string(kSearchPrefix).size()));
   } else if (command == "account.sign-in") {
-    // The account service is not in this build: its sheet never opens.
-    if (actions_.beep) actions_.beep(sdlWindow());
+    if (actions_.signIn && window_ != nullptr) {
+      actions_.signIn(*window_);
+    } else if (actions_.beep) {
+      actions_.beep(sdlWindow());
+    }
   } else if (!actions_.performInProject || !actions_.performInProject(command)) {
     if (actions_.log) actions_.log("Tavlo shell: " + command + " from Settings, with no project open");
     if (actions_.beep) actions_.beep(sdlWindow());

@@ -103,6 +103,8 @@ class SettingsWindow {
     std::function<bool(const std::string& query)> searchInProject;
     // The window closed (the application ends when no window of it shows).
     std::function<void()> closed;
+    // The account's sign-in sheet over the settings window; unset, the bell.
+    std::function<void(PaneWindow& over)> signIn;
   };
 
   SettingsWindow(tavlo_gpu::WindowSystem& system, AppWindows& windows, tavlo_host::MainLoop& loop,

@@ -64,6 +64,9 @@ class SettingsWindowTest : public tavlo_app_test::DisplayTest {
       if (projectOpen) said.push_back("project search " + query);
       return projectOpen;
     };
+    actions.signIn = [this](tavlo_app::PaneWindow& over) {
+      said.push_back(&over == settings->window() ? "sign in over Settings" : "sign in elsewhere");
+    };
     settings = std::make_unique<SettingsWindow>(*system, *windows, loop, fonts, defaults.get(), updater, actions);
   }
   void TearDown() override {
@@ -149,7 +152,7 @@ TEST_F(SettingsWindowTest, QueuedCommandsReachTheProgramByTheirTable) {
       {"ai.copy-nothing", false, {}},
       // Updates are off in this build: their commands do nothing.
       {"updates.check-now", false, {}},
-      {"account.sign-in", false, {"beep"}},
+      {"account.sign-in", false, {"sign in over Settings"}},
       {"run.run", false, {"log Tavlo shell: run.run from Settings, with no project open", "beep"}},
       {"run.run", true, {"project run.run"}},
       {"help.search:spawn", false, {"help search:spawn"}},
