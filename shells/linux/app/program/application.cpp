@@ -165,14 +165,17 @@ int runEditor(const Arguments& arguments) {
     GameWindowLink games(app);
     // The sheets: their commands ahead of the others, and the assistant's questions.
     SheetLink sheets(app, live);
+    // The account's data is asked for from Settings: its chooser goes over that window while it shows.
+    HelpAttachment* settingsHost = nullptr;
     // Dormant: the core has no account service in this build, so this starts no driver and reads no secret.
     tavlo_host::HostAccount account(loop, &defaults);
     account.store =
         std::make_unique<tavlo_host::AccountKeychain>(tavlo_secrets::SecretStore(tavlo_secrets::defaultStoreFile()));
     tavlo_sheets::startAccount(
         account, tvu_locale(),
-        [desktop = sheetDesktop(app)](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-          tavlo_sheets::saveAccountData(desktop, nullptr, name, bytes,
+        [desktop = sheetDesktop(app), &settingsHost](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+          tavlo_app::PaneWindow* settings = settingsHost != nullptr ? settingsHost->settings().window() : nullptr;
+          tavlo_sheets::saveAccountData(desktop, settings != nullptr ? settings->port().window() : nullptr, name, bytes,
                                         [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         });
     // The home window: shown when the launch opens nothing, and when the last project closes.
@@ -185,6 +188,7 @@ int runEditor(const Arguments& arguments) {
     // The help and settings windows, opened by the project and home windows' commands.
     const std::unique_ptr<HelpAttachment> helpWindows =
         HelpAttachment::attach(app, live, &home->window().services(), arguments.keepTitles, sheets.context());
+    settingsHost = helpWindows.get();
     std::unique_ptr<ScreenshotRun> picture;
     if (arguments.screenshot.has_value() || arguments.access.has_value()) picture = std::make_unique<ScreenshotRun>(app, arguments, status);
     loop.onEvent = [&app, &environment, &account](const SDL_Event& event) {
