@@ -271,11 +271,11 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
     std::ifstream in(folder_ / "err");
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
-  ASSERT_TRUE(waitFor([&] { return said().find("tavlo scripted: alert") != std::string::npos; })) << said();
-  EXPECT_NE(said().find("tavlo scripted: alert \"This project couldn't be saved\" \"Its changes are still open here. "
-                        "Tavlo tries again in a moment.\" [OK] -> 1"),
-            std::string::npos)
-      << said();
+  // The line is written in two parts, the answer after the question: wait for the whole of it.
+  const std::string alert =
+      "tavlo scripted: alert \"This project couldn't be saved\" \"Its changes are still open here. "
+      "Tavlo tries again in a moment.\" [OK] -> 1";
+  EXPECT_TRUE(waitFor([&] { return said().find(alert) != std::string::npos; })) << said();
   EXPECT_TRUE(quiet(search())) << "the window stays open";
 }
 
