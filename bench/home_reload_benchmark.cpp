@@ -4,7 +4,6 @@
 // Target: under 300 ms a reload, since every home action waits for one; the
 // first fill of a new home view, which decodes every cover, is reported beside it.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/compose/register_editor.h"
+#include "bench/bench_scratch.h"
 #include "shells/linux/app/home/home_projects_list.h"
 #include "shells/linux/host/manual_loop.h"
 #include "shells/linux/host/recents_file.h"
@@ -29,18 +29,7 @@ constexpr std::size_t kUnsavedBytes = 2u << 20;
 constexpr int kRecents = 60;
 constexpr int kFolderProjects = 200;
 
-const std::filesystem::path& scratch() {
-  static const auto* folder = new std::filesystem::path([] {
-    const char* base = std::getenv("TEST_TMPDIR");
-    auto path = std::filesystem::path(base ? base : "/tmp") / ("home-reload-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }());
-  static const int removed = std::atexit([] { std::filesystem::remove_all(*folder); });
-  (void)removed;
-  return *folder;
-}
+const std::filesystem::path& scratch() { return tavlo_bench::scratchFolder("home-reload-bench"); }
 
 void write(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::create_directories(file.parent_path());

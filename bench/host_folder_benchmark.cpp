@@ -4,7 +4,6 @@
 // are what the process read and wrote through read and write calls during the
 // timed loop (/proc/self/io), which both must leave at 0.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_scratch.h"
 #include "shells/linux/host/folder_project.h"
 
 namespace {
@@ -36,15 +36,10 @@ Io processIo() {
   return io;
 }
 
-// The folder lives in the build's scratch folder (or /tmp), made once per process
-// and removed at its exit; the path is kept past the statics' destruction for that.
+// The project folder, filled once per process in the program's scratch folder.
 const std::string& projectFolder() {
   static const std::string* folder = new std::string([] {
-    const char* base = std::getenv("TEST_TMPDIR");
-    const std::filesystem::path path =
-        std::filesystem::path(base ? base : "/tmp") / ("host-folder-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
+    const std::filesystem::path& path = tavlo_bench::scratchFolder("host-folder-bench");
     std::ofstream(path / "settings.tavloproj") << "{\"title\":\"Benchmark\"}";
     for (int i = 1; i < kFiles; ++i) {
       std::ofstream file(path / ("file" + std::to_string(i) + ".py"), std::ios::binary);
@@ -52,8 +47,6 @@ const std::string& projectFolder() {
     }
     return path.string();
   }());
-  static const int removed = std::atexit([] { std::filesystem::remove_all(*folder); });
-  (void)removed;
   return *folder;
 }
 

@@ -5,13 +5,12 @@
 // (counter file_bytes) is targeted under 20 KB; path_bytes is the length of
 // the recorded paths, which the file's size follows.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/bench_scratch.h"
 #include "shells/linux/host/host_folder.h"
 #include "shells/linux/host/host_recents.h"
 #include "shells/linux/host/unsaved_places.h"
@@ -21,20 +20,7 @@ namespace {
 constexpr int kFolderEntries = 200;
 constexpr int kUnsaved = 20;
 
-// The scratch folder lives in the build's scratch folder (or /tmp), made once
-// per process and removed at its exit.
-const std::filesystem::path& scratch() {
-  static const auto* folder = new std::filesystem::path([] {
-    const char* base = std::getenv("TEST_TMPDIR");
-    auto path = std::filesystem::path(base ? base : "/tmp") / ("host-places-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }());
-  static const int removed = std::atexit([] { std::filesystem::remove_all(*folder); });
-  (void)removed;
-  return *folder;
-}
+const std::filesystem::path& scratch() { return tavlo_bench::scratchFolder("host-places-bench"); }
 
 void write(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;

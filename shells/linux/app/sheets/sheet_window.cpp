@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "shells/linux/app/window/sheet_fit.h"
 #include "shells/linux/host/shared_http.h"
 
 namespace tavlo_sheets {
@@ -50,18 +49,7 @@ SheetWindow::~SheetWindow() {
   std::erase(context_.open, this);
 }
 
-void SheetWindow::fitNow() {
-  TVUViewHandle* view = this->view();
-  if (tvu_view_frame(view, context_.loop.now()) == nullptr) return;
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(sdlWindow(), &width, &height);
-  const auto fitted = tavlo_app::sheetFit(tvu_view_sheet_height(view), static_cast<float>(height));
-  if (!fitted.has_value()) return;
-  SDL_SetWindowSize(sdlWindow(), width, *fitted);
-  window_->placeOnParent();
-  window_->view().updateScale();
-}
+void SheetWindow::fitNow() { window_->fitToView(context_.loop.now()); }
 
 void SheetWindow::focus() {
   SDL_RaiseWindow(sdlWindow());

@@ -61,13 +61,7 @@ std::unique_ptr<PaneWindow> PaneWindow::open(tavlo_gpu::WindowSystem& system, st
   if (prepare) {
     made->view_->updateScale();
     prepare(made->view_->view());
-    if (made->view_->fitsSheetWindow && tvu_view_frame(made->view_->view(), 0.0) != nullptr) {
-      const auto fitted = sheetFit(tvu_view_sheet_height(made->view_->view()), static_cast<float>(height));
-      if (fitted.has_value()) {
-        SDL_SetWindowSize(made->port_->window(), width, *fitted);
-        made->placeOnParent();
-      }
-    }
+    if (made->view_->fitsSheetWindow) made->fitToView(0.0);
   }
   SDL_ShowWindow(made->port_->window());
   made->view_->updateScale();
@@ -92,6 +86,18 @@ void PaneWindow::leaveParent(bool parentAlive) {
   if (parentAlive && parent_ != nullptr && parent_->sheet == this) parent_->sheet = nullptr;
   parent_ = nullptr;
   parentPort_ = nullptr;
+}
+
+void PaneWindow::fitToView(double time) {
+  if (tvu_view_frame(view_->view(), time) == nullptr) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(port_->window(), &width, &height);
+  const auto fitted = sheetFit(tvu_view_sheet_height(view_->view()), static_cast<float>(height));
+  if (!fitted.has_value()) return;
+  SDL_SetWindowSize(port_->window(), width, *fitted);
+  placeOnParent();
+  view_->updateScale();
 }
 
 void PaneWindow::placeOnParent() {

@@ -44,6 +44,9 @@ class PaneWindow final : public ShellWindow {
   void tick(double time) override { view_->step(time); }
   void handle(const SDL_Event& event, double time) override;
   void placeOnParent() override;
+  // Lays the view out at `time` and gives the window the height its sheet
+  // asks for, placed again on its parent.
+  void fitToView(double time);
   void raise() override { SDL_RaiseWindow(port_->window()); }
 
   PaneView& view() { return *view_; }
