@@ -99,11 +99,14 @@ bool builtin_tuple(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fa
 bool builtin_dict(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
   if (!check_arg_count("dict", args.positional_count, 0, 1, failure)) return false;
   Heap& heap = vm.heap();
-  DictObj* dict = heap.new_dict(4, false);
+  const DictObj* from = args.positional_count ? as_dict(args.positional[0]) : nullptr;
+  // A copy of a dict is made at its final size at once: grown from four entries,
+  // each step would leave its outgrown table in the frame region.
+  const std::uint32_t room = from && !from->is_set() ? from->live + args.keyword_count : 4;
+  DictObj* dict = heap.new_dict(room, false);
   if (!dict) return fail_frame_budget(failure);
   if (args.positional_count) {
     const Value& source = args.positional[0];
-    const DictObj* from = as_dict(source);
     if (from && !from->is_set()) {
       for (std::uint32_t i = 0; i < from->used; ++i) {
         const DictEntry& entry = from->entries[i];

@@ -314,6 +314,40 @@ IteratorObj* Heap::new_iterator(Value source, bool persistent) {
   return it;
 }
 
+void Heap::keep_loop_iterator(IteratorObj* iterator) {
+  // A handful covers the loops nested in one another; deeper nests make new ones.
+  constexpr std::size_t kSpares = 16;
+  if (!iterator->in_frame() || spare_iterators_.size() >= kSpares) return;
+  if (auto* range = static_cast<RangeObj*>(object_of(iterator->source, ObjectKind::range))) {
+    if ((range->flags & object_flag::loop_only) != 0 && range->in_frame() && spare_ranges_.size() < kSpares) {
+      spare_ranges_.push_back(range);
+    }
+  }
+  iterator->source = Value{};
+  spare_iterators_.push_back(iterator);
+}
+
+IteratorObj* Heap::loop_iterator(Value source) {
+  if (spare_iterators_.empty()) return new_iterator(source, false);
+  IteratorObj* it = spare_iterators_.back();
+  spare_iterators_.pop_back();
+  it->flags = 0;
+  it->source = source;
+  it->position = 0;
+  return it;
+}
+
+RangeObj* Heap::loop_range(std::int64_t start, std::int64_t stop, std::int64_t step) {
+  if (spare_ranges_.empty()) return new_range(start, stop, step, false);
+  RangeObj* r = spare_ranges_.back();
+  spare_ranges_.pop_back();
+  r->flags = 0;
+  r->start = start;
+  r->stop = stop;
+  r->step = step == 0 ? 1 : step;
+  return r;
+}
+
 StringObj* Heap::new_immortal_string(std::string_view text) {
   if (text.size() >= UINT32_MAX) return nullptr;
   void* block = immortal_block(sizeof(StringObj) + text.size() + 1);
@@ -435,6 +469,8 @@ void Heap::reset_frame() {
       ASAN_POISON_MEMORY_REGION(chunk.memory, chunk.capacity);
     }
   }
+  spare_iterators_.clear();
+  spare_ranges_.clear();
   // The chunks stay for the next frame: most frames need about as much as the last.
   arena_.rewind();
   frame_in_use_ = 0;

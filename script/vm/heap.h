@@ -174,6 +174,15 @@ class Heap {
   // was the newest allocation; otherwise it stays until the end of the tick.
   bool give_back_newest(Object* object, std::uint64_t size);
 
+  // A for loop's own iterator (object_flag::loop_only), and the range made for
+  // it, once the loop has run out: nothing else can see them, so the next loop
+  // of the tick takes them instead of new frame memory. They die with the frame.
+  void keep_loop_iterator(IteratorObj* iterator);
+  // A frame iterator over `source`, a kept one when there is one.
+  IteratorObj* loop_iterator(Value source);
+  // A frame range, a kept one when there is one.
+  RangeObj* loop_range(std::int64_t start, std::int64_t stop, std::int64_t step);
+
   // End of tick: every frame object dies here.
   void reset_frame();
   // Fill the frame region with a byte pattern at every reset (and, in builds with
@@ -186,7 +195,9 @@ class Heap {
   void set_frame_budget(std::uint64_t bytes) { frame_budget_ = bytes; }
   std::uint64_t frame_bytes_in_use() const { return frame_in_use_; }
   const Arena& frame_arena() const { return arena_; }
-  bool in_frame_region(const Object* object) const { return arena_.contains(object); }
+  // Told by the object's flags, as escape tells it: asking the arena walks every
+  // chunk, and a long tick has many.
+  bool in_frame_region(const Object* object) const { return object->in_frame(); }
 
   HeapCounters counters;
   // Profiled frames start from zero: the host clears them at each frame start.
@@ -253,6 +264,8 @@ class Heap {
   std::uint32_t shared_hits_ = 0;     // lookups of the window that found their text
   std::uint32_t shared_pause_ = 0;    // pieces still to make without a lookup
   std::vector<EscapeTask> escape_tasks_;
+  std::vector<IteratorObj*> spare_iterators_;
+  std::vector<RangeObj*> spare_ranges_;
   detail::PointerMap<Object*> escape_memo_;
 };
 
@@ -288,6 +301,17 @@ inline std::uint64_t string_hash(const StringObj* s) {
 // Two string records may hold the same text unless both hashes are known and differ.
 inline bool string_hashes_may_agree(const StringObj* a, const StringObj* b) {
   return a->hash == kStringHashUnknown || b->hash == kStringHashUnknown || a->hash == b->hash;
+}
+
+// Two texts alike: the same record, or the same bytes. The first byte and the
+// kept hashes tell most unlike pairs apart (a character against an operator, a
+// word against a keyword) without a library call.
+inline bool same_text(const StringObj* a, const StringObj* b) {
+  if (a == b) return true;
+  if (a->length != b->length) return false;
+  if (a->length == 0) return true;
+  if (a->data()[0] != b->data()[0] || !string_hashes_may_agree(a, b)) return false;
+  return a->length == 1 || std::memcmp(a->data() + 1, b->data() + 1, a->length - 1) == 0;
 }
 
 // Equality of any two values as scripts see it (== on containers compares

@@ -119,8 +119,7 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
       const StringObj* x = as_string(a);
       const StringObj* y = as_string(b);
       if (!x || !y) return false;
-      const bool same = x == y || (x->length == y->length && string_hashes_may_agree(x, y) &&
-                                   std::memcmp(x->data(), y->data(), x->length) == 0);
+      const bool same = same_text(x, y);
       *out = Value::boolean(op == Opcode::compare_eq ? same : !same);
       return true;
     }
@@ -168,6 +167,44 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
     if constexpr (op == Opcode::compare_ge) *out = Value::boolean(x >= y);
     return true;
   }
+}
+
+// `item in o` for a text item and a text, list or tuple o, decided as the
+// family decides it: a text holds the item's bytes (UTF-8 keeps code points
+// whole), and a sequence holds an equal text; nothing but a text equals a text.
+// False leaves any other container to the family.
+bool text_membership(const Object* o, const StringObj* item, bool* found) {
+  if (o->kind == ObjectKind::string) {
+    const auto* text = static_cast<const StringObj*>(o);
+    if (item->length == 1) {
+      *found = text->length != 0 && std::memchr(text->data(), item->data()[0], text->length) != nullptr;
+    } else {
+      *found = std::string_view(text->data(), text->length).find(std::string_view(item->data(), item->length)) !=
+               std::string_view::npos;
+    }
+    return true;
+  }
+  const Value* items;
+  std::uint32_t count;
+  if (o->kind == ObjectKind::list) {
+    items = static_cast<const ListObj*>(o)->items;
+    count = static_cast<const ListObj*>(o)->length;
+  } else if (o->kind == ObjectKind::tuple) {
+    items = static_cast<const TupleObj*>(o)->items();
+    count = static_cast<const TupleObj*>(o)->count;
+  } else {
+    return false;
+  }
+  *found = false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const StringObj* other = as_string(items[i]);
+    if (!other) continue;
+    if (same_text(other, item)) {
+      *found = true;
+      break;
+    }
+  }
+  return true;
 }
 
 // <, <=, > and >= of two tuples or two strings, ordered by the one rule the
@@ -252,13 +289,24 @@ inline bool find_other_key(const DictObj* dict, const Value& key, Value* out) {
 // container[index] of a list or tuple by an int in range, or of a dict holding
 // the key: what the runs that index answer at once; anything else (a missing
 // key, an index out of range, another kind) goes to load_index.
-[[gnu::always_inline]] inline bool quick_index(const Object* o, const Value& index, Value* out) {
+[[gnu::always_inline]] inline bool quick_index(const Heap& heap, const Object* o, const Value& index, Value* out) {
   if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
     const bool list = o->kind == ObjectKind::list;
     const std::int64_t count = list ? static_cast<const ListObj*>(o)->length : static_cast<const TupleObj*>(o)->count;
     const std::int64_t i = index.i < 0 ? index.i + count : index.i;
     if (i < 0 || i >= count) return false;
     *out = list ? static_cast<const ListObj*>(o)->items[i] : static_cast<const TupleObj*>(o)->items()[i];
+    return true;
+  }
+  if (index.tag == Tag::integer && o->kind == ObjectKind::string) {
+    // text[i] of an all-ASCII text, a scanner's step: the shared string of that character.
+    const auto* text = static_cast<const StringObj*>(o);
+    if (text->code_points != text->length) return false;
+    const std::int64_t i = index.i < 0 ? index.i + text->length : index.i;
+    if (i < 0 || i >= text->length) return false;
+    StringObj* character = heap.character_string(static_cast<unsigned char>(text->data()[i]));
+    if (!character) return false;
+    *out = Value::object(character);
     return true;
   }
   if (o->kind != ObjectKind::dict || o->is_set()) return false;
@@ -526,10 +574,18 @@ op_return_nil : {
   // instructions after its call): both are read field by field, as copy_value
   // reads, so that no wide load waits on the narrower stores that made them.
   Value value;
-  if (*ip == static_cast<std::uint8_t>(Opcode::return_)) copy_value(&value, sp[-1]);
+  const bool returns_value = *ip == static_cast<std::uint8_t>(Opcode::return_);
+  if (returns_value) copy_value(&value, sp[-1]);
   if (profiling && !profile_stack_.empty()) profile_stack_.pop_back();
   const std::uint32_t locals_base = frame->locals_base;
   const std::uint32_t stack_base = frame->stack_base;
+  // The iterators of the loops a return leaves (a search that returns what it
+  // found): nothing else sees them, so the next loops of the tick take them.
+  for (Value* v = stack_.data() + stack_base; v < sp - (returns_value ? 1 : 0); ++v) {
+    if (v->tag == Tag::ref && v->o->kind == ObjectKind::iterator && (v->o->flags & object_flag::loop_only) != 0) {
+      heap_.keep_loop_iterator(static_cast<IteratorObj*>(v->o));
+    }
+  }
   frames_.pop_back();
   locals_.resize(locals_base);
   stack_.set_top_pointer(sp);
@@ -760,7 +816,7 @@ q_local_local_index : {
   // local[local] of a list or tuple by an int in range, or of a dict holding the key.
   if (const Object* o = object_of(locals[ip[1]])) {
     Value item;
-    if (quick_index(o, locals[ip[3]], &item)) {
+    if (quick_index(heap_, o, locals[ip[3]], &item)) {
       TAVLO_PUSH(item);
       ip += 5;
       TAVLO_NEXT();
@@ -887,7 +943,7 @@ q_global_local_index : {
   const Value* slot = global_slots_[u16_at(ip + 1)];
   if (const Object* o = slot ? object_of(*slot) : nullptr) {
     Value item;
-    if (quick_index(o, locals[ip[4]], &item)) {
+    if (quick_index(heap_, o, locals[ip[4]], &item)) {
       TAVLO_PUSH(item);
       ip += 6;
       TAVLO_NEXT();
@@ -1010,6 +1066,7 @@ op_call : {
     const std::uint16_t number = static_cast<BuiltinObj*>(callee->o)->number;
     if (number == detail::builtin::range) goto call_range;
     if (number == detail::builtin::len && count == 1) goto call_len;
+    if (number == detail::builtin::ord && count == 1) goto call_ord;
     if (!runs_no_script(number, count)) goto calls;
     // Called in place: the arguments stay on the stack while the builtin reads them.
     start = ip;
@@ -1186,12 +1243,14 @@ call_range : {
     if (count == 3) bounds[2] = args[2].i;
   }
   if (bounds[2] == 0) goto calls;
-  RangeObj* range = heap_.new_range(bounds[0], bounds[1], bounds[2], false);
+  const bool loop_only = loops_own_iterators && fetch_limit - ip > 2 && ip[2] == static_cast<std::uint8_t>(Opcode::get_iter);
+  RangeObj* range = loop_only ? heap_.loop_range(bounds[0], bounds[1], bounds[2])
+                              : heap_.new_range(bounds[0], bounds[1], bounds[2], false);
   if (!range) goto calls;
   sp = args - 1;
   ip += 2;
-  if (loops_own_iterators && ip < fetch_limit && *ip == static_cast<std::uint8_t>(Opcode::get_iter)) {
-    IteratorObj* iterator = heap_.new_iterator(Value::object(range), false);
+  if (loop_only) {
+    IteratorObj* iterator = heap_.loop_iterator(Value::object(range));
     if (iterator) {
       range->flags |= object_flag::loop_only;
       iterator->flags |= object_flag::loop_only;
@@ -1218,6 +1277,18 @@ call_len : {
   }
   sp -= 2;
   *sp++ = Value::integer(length);
+  ip += 2;
+  TAVLO_NEXT();
+}
+
+  // ord() of one ASCII character, the text walked byte by byte; any other
+  // argument goes to the builtin, which owns the refusals.
+call_ord : {
+  const StringObj* text = as_string(sp[-1]);
+  if (!text || text->length != 1 || static_cast<unsigned char>(text->data()[0]) >= 0x80) goto calls;
+  const auto code = static_cast<unsigned char>(text->data()[0]);
+  sp -= 2;
+  *sp++ = Value::integer(code);
   ip += 2;
   TAVLO_NEXT();
 }
@@ -1292,7 +1363,7 @@ op_get_iter : {
     ++ip;
     TAVLO_NEXT();
   }
-  IteratorObj* iterator = heap_.new_iterator(sp[-1], false);
+  IteratorObj* iterator = loops_own_iterators ? heap_.loop_iterator(sp[-1]) : heap_.new_iterator(sp[-1], false);
   if (!iterator) goto iteration;
   if (loops_own_iterators) iterator->flags |= object_flag::loop_only;
   sp[-1] = Value::object(iterator);
@@ -1348,6 +1419,17 @@ op_for_iter_next : {
       item = tuple->items()[position++];
       break;
     }
+    case ObjectKind::string: {
+      // A text walked character by character (the position counts bytes): an
+      // ASCII character is the shared string of its byte; others go to the family.
+      const auto* text = static_cast<const StringObj*>(source);
+      if (position >= text->length) goto loop_done;
+      StringObj* character = heap_.character_string(static_cast<unsigned char>(text->data()[position]));
+      if (!character) goto iteration;
+      ++position;
+      item = Value::object(character);
+      break;
+    }
     default: goto iteration;
   }
   // The loop variable stored at once, where the loop body begins with that.
@@ -1361,10 +1443,14 @@ op_for_iter_next : {
   TAVLO_NEXT();
 loop_done:
   --sp;
-  // Nothing but this loop can see its own iterator, nor the range made for it.
-  if ((iterator->flags & object_flag::loop_only) && heap_.give_back_newest(iterator, sizeof(IteratorObj)) &&
-      (source->flags & object_flag::loop_only)) {
-    heap_.give_back_newest(source, sizeof(RangeObj));
+  // Nothing but this loop can see its own iterator, nor the range made for it:
+  // their memory goes back, or they serve the next loop.
+  if ((iterator->flags & object_flag::loop_only) != 0) {
+    if (!heap_.give_back_newest(iterator, sizeof(IteratorObj))) {
+      heap_.keep_loop_iterator(iterator);
+    } else if ((source->flags & object_flag::loop_only) != 0) {
+      heap_.give_back_newest(source, sizeof(RangeObj));
+    }
   }
   TAVLO_BRANCH_IF(true);
 }
@@ -1485,9 +1571,14 @@ op_compare_ge:
 op_compare_in:
 op_compare_not_in : {
   Object* o = object_of(sp[-1]);
-  if (!o || o->kind != ObjectKind::dict) goto arithmetic;
+  if (!o) goto arithmetic;
   bool found;
-  if (sp[-2].tag == Tag::integer) {
+  if (o->kind != ObjectKind::dict) {
+    // A text in a text or in a list or tuple of texts: a character among
+    // operators, a word among keywords.
+    const StringObj* item = as_string(sp[-2]);
+    if (!item || !text_membership(o, item, &found)) goto arithmetic;
+  } else if (sp[-2].tag == Tag::integer) {
     found = dict_find_int_slot(static_cast<DictObj*>(o), sp[-2], int_key_hash(sp[-2].i)) != kDictNoSlot;
   } else {
     Value ignored;
@@ -1552,7 +1643,33 @@ op_build_string : {
   ip += 3;
   TAVLO_NEXT();
 }
-op_build_slice:
+op_build_slice : {
+  // text[a:b] of an all-ASCII text by ints, a scanner's look-ahead: the piece is
+  // cut at once, without the slice record load_index would read. Anything else
+  // (a step, other bounds, other containers) builds the slice in the family.
+  if (watched || ip[1] != 3 || fetch_limit - ip < 3 || ip[2] != static_cast<std::uint8_t>(Opcode::load_index) ||
+      !sp[-1].is_nil()) {
+    goto containers;
+  }
+  const StringObj* text = as_string(sp[-4]);
+  if (!text || text->code_points != text->length) goto containers;
+  const std::int64_t length = text->length;
+  std::int64_t bounds[2] = {0, length};
+  for (int k = 0; k < 2; ++k) {
+    const Value& bound = sp[-3 + k];
+    if (bound.is_nil()) continue;
+    if (bound.tag != Tag::integer) goto containers;
+    const std::int64_t b = bound.i;
+    bounds[k] = b < 0 ? (b < -length ? 0 : b + length) : (b > length ? length : b);
+  }
+  const std::int64_t count = bounds[0] < bounds[1] ? bounds[1] - bounds[0] : 0;
+  StringObj* piece = heap_.new_piece_text(std::string_view(text->data() + (count ? bounds[0] : 0), count));
+  if (!piece) goto containers;
+  sp -= 3;
+  copy_value(&sp[-1], Value::object(piece));
+  ip += 3;
+  TAVLO_NEXT();
+}
 op_build_list:
 op_build_dict:
 op_build_set:

@@ -245,7 +245,10 @@ std::uint64_t hash_value_of_other(const Value& v) {
   // A flat tuple, the usual key (a grid cell, a pair of ids), without the walk.
   std::uint64_t flat = kTupleSeed;
   std::uint32_t i = 0;
-  for (; i < root->count && !as_tuple(root->items()[i]); ++i) flat = (flat ^ hash_leaf(root->items()[i])) * kFnvPrime;
+  for (; i < root->count && !as_tuple(root->items()[i]); ++i) {
+    const Value& item = root->items()[i];
+    flat = (flat ^ (item.tag == Tag::integer ? int_key_hash(item.i) : hash_leaf(item))) * kFnvPrime;
+  }
   if (i == root->count) return flat;
   struct Frame {
     const TupleObj* tuple;

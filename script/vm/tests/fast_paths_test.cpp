@@ -330,6 +330,49 @@ const Case kCases[] = {
      "    return out, memo[1], memo[2], d[1 << 40], len(memo)\n",
      "([(True, True, 't', None), (True, True, 'f', None), (True, True, 'm', None), (False, True, None, None), "
      "(False, False, None, 'big'), (True, False, 0, 'z'), (True, True, 1024, None)], 't', 'f', 'big', 19)"},
+    // `in` a text, and a text in a list or tuple: pieces, the empty text, a
+    // character beside a multi-byte one, texts built apart from the constants,
+    // and items that are not texts.
+    {"texts in texts, lists and tuples",
+     "KEYS = ['if', 'else', 'while']\ndef f():\n    w = ''\n    for c in 'el':\n        w += c\n    w += 'se'\n"
+     "    s = 'a\xc3\xa9" "b+c'\n    return ('+' in s, 'b+' in s, '' in s, '\xc3\xa9' in s, 'x' in s, '' in '', w in KEYS,\n"
+     "            'els' in KEYS, 'a' in [1, ['a'], 'a'], 'a' in ('b', 2), 1 in ['1'], 'ab' not in ('a', 'ab'), 'z' not in 'abc')\n",
+     "(True, True, True, True, False, True, True, False, True, False, False, False, True)"},
+    // What is not a container holds nothing, as the family has it.
+    {"a text in what is not a container", "def f():\n    return 'a' in 5, 'a' not in None\n", "(False, True)"},
+    {"ord of characters", "def f():\n    return [ord(c) for c in 'a\xc3\xa9\\n~'], ord(' ')\n", "([97, 233, 10, 126], 32)"},
+    {"ord of a longer text", "def f():\n    s = 'ab'\n    return ord(s)\n",
+     "TypeError: ord() expected a character, but string of length 2 found"},
+    {"ord of a number", "def f():\n    return ord(7)\n", "TypeError: ord() expected string of length 1, not 'int'"},
+    // A text cut by two bounds where the cut is looked at: in range, negative,
+    // past either end, crossed, open, a multi-byte text, and a list beside it.
+    {"texts cut by two bounds",
+     "def f():\n    s = 'abcdef'\n    u = 'h\xc3\xa9llo'\n    i = 4\n    out = []\n"
+     "    for a, b in ((1, 3), (-2, None), (None, -10), (5, 1), (i, i + 9), (-99, 2), (0, 0), (True, 2)):\n"
+     "        out.append(s[a:b])\n    return out, u[1:3], [1, 2, 3][1:2], s[i:i + 2], s[::2]\n",
+     "(['bc', 'ef', '', '', 'ef', 'ab', '', 'b'], '\xc3\xa9l', [2], 'ef', 'ace')"},
+    {"a text cut by a float", "def f():\n    s = 'abc'\n    return s[0.5:2]\n",
+     "TypeError: slice indices must be integers or None or have an __index__ method"},
+    // Loops whose iterators serve later loops: nested, left by return and by
+    // break, over an iterator made by iter() and over ranges, in one tick.
+    {"loops after loops left every way",
+     "def find(rows, x):\n    for i in range(len(rows)):\n        for v in rows[i]:\n            if v == x:\n"
+     "                return i\n    return -1\ndef f():\n    rows = [[1, 2], [3, 4], [5]]\n    out = []\n"
+     "    for x in (4, 1, 9, 5):\n        out.append(find(rows, x))\n    it = iter([7, 8, 9])\n    for v in it:\n"
+     "        break\n    for v in it:\n        out.append(v)\n    for c in 'ab':\n        for k in range(2):\n"
+     "            out.append(c * k)\n    return out\n",
+     "[1, 0, -1, 2, 8, 9, '', 'a', '', 'b']"},
+    {"a text walked with characters of every width",
+     "def f():\n    out = []\n    for c in 'a\xc3\xa9 \xe2\x82\xac!':\n        out.append(c)\n    return out, len(out)\n",
+     "(['a', '\xc3\xa9', ' ', '\xe2\x82\xac', '!'], 5)"},
+    {"dicts copied with dict()",
+     "base = {'b': 2, 'a': 1}\ndef f():\n    d = dict(base)\n    d['c'] = 3\n    e = dict(d, a=9, z=0)\n"
+     "    return d, e, base, dict({}), dict([(1, 2)], k=1)\n",
+     "({'b': 2, 'a': 1, 'c': 3}, {'b': 2, 'a': 9, 'c': 3, 'z': 0}, {'b': 2, 'a': 1}, {}, {1: 2, 'k': 1})"},
+    {"tuple keys of ints beside equal floats and texts",
+     "def f():\n    d = {(1, 2): 'a', (3, 'x'): 'b', (1.5, 2): 'c'}\n    x = 1\n"
+     "    return (x, 2) in d, d[(1.0, 2)], d.get((3, 'x')), (2, 1) in d, d[(1.5, 2)], True in d or (True, 2) in d\n",
+     "(True, 'a', 'b', False, 'c', True)"},
 };
 
 TEST(FastPaths, GiveWhatTheInstructionByInstructionRunGives) {
