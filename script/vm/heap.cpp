@@ -98,8 +98,41 @@ void* Heap::allocate(std::uint64_t size, bool persistent) {
   return link + 1;
 }
 
+namespace {
+// Outgrown blocks smaller than this are not worth keeping.
+constexpr unsigned kSmallestSpareClass = 6;
+constexpr std::size_t kSparesPerClass = 16;
+}  // namespace
+
+void Heap::keep_frame_buffer(void* buffer, std::uint64_t size) {
+  if (!buffer || size < (std::uint64_t{1} << kSmallestSpareClass)) return;
+  const auto k = static_cast<unsigned>(63 - __builtin_clzll(size));
+  if (k >= kBufferClasses || spare_buffers_[k].size() >= kSparesPerClass) return;
+  if (poison_frames_) {
+    std::memset(buffer, kPoisonByte, size);
+    ASAN_POISON_MEMORY_REGION(buffer, size);
+  }
+  spare_buffers_[k].push_back(buffer);
+}
+
+void* Heap::reuse_frame_buffer(std::uint64_t size) {
+  const unsigned k = size <= (std::uint64_t{1} << kSmallestSpareClass)
+                         ? kSmallestSpareClass
+                         : static_cast<unsigned>(64 - __builtin_clzll(size - 1));
+  if (k >= kBufferClasses || spare_buffers_[k].empty()) return nullptr;
+  void* buffer = spare_buffers_[k].back();
+  spare_buffers_[k].pop_back();
+  if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(buffer, size);
+  // Counted as asked for, as a new block would be: profiles read the requests.
+  counters.frame_bytes_requested += size;
+  return buffer;
+}
+
 void* Heap::allocate_buffer(std::uint64_t size, bool persistent) {
-  if (!persistent) return frame_allocate(size);
+  if (!persistent) {
+    if (void* spare = reuse_frame_buffer(size)) return spare;
+    return frame_allocate(size);
+  }
   if (size > SIZE_MAX) return nullptr;
   return std::malloc(size == 0 ? 1 : static_cast<std::size_t>(size));
 }
@@ -471,6 +504,7 @@ void Heap::reset_frame() {
   }
   spare_iterators_.clear();
   spare_ranges_.clear();
+  for (std::vector<void*>& spares : spare_buffers_) spares.clear();
   // The chunks stay for the next frame: most frames need about as much as the last.
   arena_.rewind();
   frame_in_use_ = 0;

@@ -265,6 +265,13 @@ class Heap {
   std::uint32_t shared_pause_ = 0;    // pieces still to make without a lookup
   std::vector<EscapeTask> escape_tasks_;
   std::vector<IteratorObj*> spare_iterators_;
+  // Blocks a frame list or dict has outgrown, by size class (class k holds
+  // blocks of 2^k to 2^(k+1) - 1 bytes): the tick's next buffers take them
+  // before new frame memory. Nothing else points into an outgrown block.
+  static constexpr unsigned kBufferClasses = 32;
+  std::vector<void*> spare_buffers_[kBufferClasses];
+  void keep_frame_buffer(void* buffer, std::uint64_t size);
+  void* reuse_frame_buffer(std::uint64_t size);
   std::vector<RangeObj*> spare_ranges_;
   detail::PointerMap<Object*> escape_memo_;
 };

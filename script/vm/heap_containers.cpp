@@ -38,10 +38,11 @@ bool Heap::list_push(ListObj* list, Value value) {
       // Nothing was made since the buffer: it grows where it is.
       items = list->items;
     } else {
-      // The old buffer stays behind in the arena until the frame ends.
+      // The old buffer serves the tick's next buffers.
       items = static_cast<Value*>(allocate_buffer(bytes, false));
       if (!items) return false;
       if (list->length > 0) std::memcpy(static_cast<void*>(items), list->items, list->length * sizeof(Value));
+      keep_frame_buffer(list->items, std::uint64_t{list->capacity} * sizeof(Value));
     }
     list->items = items;
     list->capacity = capacity;
@@ -109,6 +110,7 @@ bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
   std::memset(table, 0, std::uint64_t{table_size} * 4);
 
   DictEntry* old_entries = dict->entries;
+  const std::uint64_t old_bytes = std::uint64_t{dict->capacity} * sizeof(DictEntry) + std::uint64_t{dict->table_size} * 4;
   std::uint32_t old_used = dict->used;
   dict->entries = entries;
   dict->table = table;
@@ -120,7 +122,11 @@ bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {
     const DictEntry& e = old_entries[i];
     if (e.state == 1) dict_append(dict, e.key, e.value, e.hash);
   }
-  if (persistent) std::free(old_entries);
+  if (persistent) {
+    std::free(old_entries);
+  } else if (old_entries && dict->table_size != 0) {
+    keep_frame_buffer(old_entries, old_bytes);
+  }
   return true;
 }
 

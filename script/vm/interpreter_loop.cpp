@@ -169,6 +169,17 @@ inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
   }
 }
 
+// The loop iterators among the values a return leaves behind, kept for the
+// tick's next loops; out of line, so that the usual return (nothing left
+// behind) pays one comparison.
+[[gnu::noinline]] void keep_left_iterators(Heap& heap, Value* first, Value* last) {
+  for (Value* v = first; v < last; ++v) {
+    if (v->tag == Tag::ref && v->o->kind == ObjectKind::iterator && (v->o->flags & object_flag::loop_only) != 0) {
+      heap.keep_loop_iterator(static_cast<IteratorObj*>(v->o));
+    }
+  }
+}
+
 // `item in o` for a text item and a text, list or tuple o, decided as the
 // family decides it: a text holds the item's bytes (UTF-8 keeps code points
 // whole), and a sequence holds an equal text; nothing but a text equals a text.
@@ -581,10 +592,8 @@ op_return_nil : {
   const std::uint32_t stack_base = frame->stack_base;
   // The iterators of the loops a return leaves (a search that returns what it
   // found): nothing else sees them, so the next loops of the tick take them.
-  for (Value* v = stack_.data() + stack_base; v < sp - (returns_value ? 1 : 0); ++v) {
-    if (v->tag == Tag::ref && v->o->kind == ObjectKind::iterator && (v->o->flags & object_flag::loop_only) != 0) {
-      heap_.keep_loop_iterator(static_cast<IteratorObj*>(v->o));
-    }
+  if (Value* base = stack_.data() + stack_base; sp - returns_value != base) [[unlikely]] {
+    keep_left_iterators(heap_, base, sp - returns_value);
   }
   frames_.pop_back();
   locals_.resize(locals_base);

@@ -362,6 +362,14 @@ const Case kCases[] = {
      "        break\n    for v in it:\n        out.append(v)\n    for c in 'ab':\n        for k in range(2):\n"
      "            out.append(c * k)\n    return out\n",
      "[1, 0, -1, 2, 8, 9, '', 'a', '', 'b']"},
+    // What finished loops and outgrown lists and dicts leave for later ones
+    // dies with its tick: the body's spares are never handed to f.
+    {"spares of the body's tick never reach the next",
+     "def grow():\n    t = []\n    for i in range(40):\n        t.append(str(i))\n    d = {}\n    for i in range(40):\n"
+     "        d[i] = t[i]\n    return len(t) + len(d)\ntotal = grow()\n"
+     "def f():\n    out = []\n    for x in [1, 2]:\n        out.append(x + total)\n    d = {}\n    for k in range(30):\n"
+     "        d[k] = str(k)\n        out.append(k)\n    return out[:3], len(out), d[29], len(d)\n",
+     "([81, 82, 0], 32, '29', 30)"},
     {"a text walked with characters of every width",
      "def f():\n    out = []\n    for c in 'a\xc3\xa9 \xe2\x82\xac!':\n        out.append(c)\n    return out, len(out)\n",
      "(['a', '\xc3\xa9', ' ', '\xe2\x82\xac', '!'], 5)"},
