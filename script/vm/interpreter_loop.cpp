@@ -1194,6 +1194,46 @@ op_call_method : {
       TAVLO_NEXT();
     }
     if (lasting) heap_.release(kept);
+  } else if (id == detail::kPop && o->kind == ObjectKind::list && count <= 1 &&
+             (count == 0 || receiver[1].tag == Tag::integer)) {
+    // l.pop() and l.pop(i) in range, a stack's or a queue's step: a lasting
+    // list's count of the item goes, as the method lets it go (the item stays
+    // valid until the end of the tick). An empty list or a bad index goes the
+    // general way, which reports it.
+    auto* list = static_cast<ListObj*>(o);
+    std::int64_t index = count == 0 ? std::int64_t{list->length} - 1 : receiver[1].i;
+    if (index < 0) index += list->length;
+    if (index >= 0 && index < list->length) {
+      const Value item = list->items[index];
+      std::memmove(static_cast<void*>(list->items + index), list->items + index + 1,
+                   static_cast<std::size_t>(list->length - index - 1) * sizeof(Value));
+      --list->length;
+      if (!o->in_frame()) heap_.release(item);
+      ip += 4;
+      sp = receiver;
+      copy_value(sp++, item);
+      TAVLO_NEXT();
+    }
+  } else if (id == detail::kInsert && o->kind == ObjectKind::list && count == 2 && receiver[1].tag == Tag::integer) {
+    // l.insert(i, x), a sorted list's or a queue's step, stored as append
+    // stores and moved into place.
+    auto* list = static_cast<ListObj*>(o);
+    const bool lasting = !o->in_frame();
+    const Value kept = heap_.value_to_store(receiver[2], lasting);
+    const std::int64_t old_length = list->length;
+    if (heap_.list_push(list, kept)) {
+      std::int64_t index = receiver[1].i;
+      if (index < 0) index += old_length;
+      index = std::clamp<std::int64_t>(index, 0, old_length);
+      std::memmove(static_cast<void*>(list->items + index + 1), list->items + index,
+                   static_cast<std::size_t>(old_length - index) * sizeof(Value));
+      list->items[index] = kept;
+      ip += 4;
+      sp = receiver;
+      copy_value(sp++, Value{});
+      TAVLO_NEXT();
+    }
+    if (lasting) heap_.release(kept);
   } else if (id == detail::kItems && o->kind == ObjectKind::dict && count == 0 && !o->is_set() &&
              fetch_limit - ip >= 10 && ip[4] == static_cast<std::uint8_t>(Opcode::get_iter) &&
              ip[5] == static_cast<std::uint8_t>(Opcode::for_iter_next) &&
@@ -1336,6 +1376,19 @@ op_set_add : {
 }
 
   // ---- tuples made and taken apart ----
+  // A pair that is not two floats is the tuple it reads as (a grid cell, an id
+  // and a count); two floats may make a Vector2, which the family decides.
+op_build_vec2 : {
+  if (sp[-2].is_float() && sp[-1].is_float()) goto containers;
+  TupleObj* pair = heap_.new_tuple(2, false);
+  if (!pair) goto containers;
+  copy_value(&pair->items()[0], sp[-2]);
+  copy_value(&pair->items()[1], sp[-1]);
+  --sp;
+  copy_value(&sp[-1], Value::object(pair));
+  ++ip;
+  TAVLO_NEXT();
+}
 op_build_tuple : {
   const std::uint16_t count = u16_at(ip + 1);
   TupleObj* tuple = heap_.new_tuple(count, false);
@@ -1682,7 +1735,6 @@ op_build_slice : {
 op_build_list:
 op_build_dict:
 op_build_set:
-op_build_vec2:
 op_delete_index:
 containers:
   TAVLO_FAMILY(exec_container);

@@ -370,6 +370,17 @@ const Case kCases[] = {
      "def f():\n    out = []\n    for x in [1, 2]:\n        out.append(x + total)\n    d = {}\n    for k in range(30):\n"
      "        d[k] = str(k)\n        out.append(k)\n    return out[:3], len(out), d[29], len(d)\n",
      "([81, 82, 0], 32, '29', 30)"},
+    // pop and insert at every kind of index, on this tick's lists and on
+    // lasting ones whose items move to other lasting places.
+    {"lists popped and inserted into",
+     "queue = [['a'], ['b'], ['c']]\nkept = []\ndef f():\n    q = [1, 2, 3, 4, 5]\n    out = [q.pop(), q.pop(0), q.pop(-2), q.pop(True)]\n"
+     "    for i, v in ((0, 'x'), (-1, 'y'), (99, 'z'), (-99, 'w'), (2, [9])):\n        q.insert(i, v)\n"
+     "    kept.append(queue.pop(0))\n    queue.insert(1, [str(len(q))])\n    kept.insert(0, queue.pop())\n"
+     "    queue.insert(-5, 'front')\n    return out, q, queue, kept\n",
+     "([5, 1, 3, 4], ['w', 'x', [9], 'y', 2, 'z'], ['front', ['b'], ['6']], [['c'], ['a']])"},
+    {"a pop from an empty list", "def f():\n    q = [1]\n    q.pop()\n    return q.pop()\n",
+     "IndexError: pop from empty list"},
+    {"a pop past the end", "def f():\n    q = [1, 2]\n    return q.pop(2)\n", "IndexError: pop index out of range"},
     {"a text walked with characters of every width",
      "def f():\n    out = []\n    for c in 'a\xc3\xa9 \xe2\x82\xac!':\n        out.append(c)\n    return out, len(out)\n",
      "(['a', '\xc3\xa9', ' ', '\xe2\x82\xac', '!'], 5)"},
