@@ -42,7 +42,9 @@ bool untouchedSince(game::Session& session, const Server::Change& entry, const s
     const std::string& key = op.type == kFileRename ? op.newName : op.name;
     expected[key] = op.type == kFileRemove ? std::nullopt : FileState(op.bytes);
   }
-  for (const auto& [file, bytes] : expected) {
+  for (const auto& expectedFile : expected) {
+    const std::string& file = expectedFile.first;
+    const auto& bytes = expectedFile.second;
     const bool removedHere = std::any_of(entry.ops.begin(), entry.ops.end(), [&](const FileOp& op) {
       return op.type == kFileRemove && op.name == file;
     });

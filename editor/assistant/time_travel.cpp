@@ -225,7 +225,9 @@ std::string Server::debugger(std::string_view tool, game::Session* person, const
     } else {
       const auto was = fieldsOf(*session, *before, id, nullptr);
       std::vector<std::string> changes;
-      for (const auto& [name, value] : fieldsOf(*session, world, id, nullptr)) {
+      for (const auto& fieldNow : fieldsOf(*session, world, id, nullptr)) {
+        const auto& name = fieldNow.first;
+        const auto& value = fieldNow.second;
         const auto earlier = std::find_if(was.begin(), was.end(), [&](const auto& field) { return field.first == name; });
         if (earlier != was.end() && earlier->second == value) continue;
         std::string item = "{";

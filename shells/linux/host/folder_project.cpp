@@ -96,7 +96,9 @@ bool HostFolderProject::write(const FileMap& files) {
   }
 
   std::vector<std::string> gone;
-  for (const auto& [name, known] : known_) {
+  for (const auto& knownFile : known_) {
+    const std::string& name = knownFile.first;
+    const auto& known = knownFile.second;
     if (files.count(name) != 0 || held_.count(name) != 0) continue;
     const std::string path = pathOf(name);
     const auto now = tavlo_files::readWholeFile(path);

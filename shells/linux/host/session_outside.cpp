@@ -58,7 +58,9 @@ std::vector<std::string> HostSession::takeOutsideChanges() {
 
 void HostSession::takeIn(const ChangeSet& files, bool intoGame, const std::string& author) {
   if (intoGame) {
-    for (const auto& [name, bytes] : files) {
+    for (const auto& file : files) {
+      const std::string& name = file.first;
+      const auto& bytes = file.second;
       if (!bytes) {
         tvu_game_set_file(game(), name.c_str(), nullptr, 0);
         continue;
@@ -120,7 +122,9 @@ void HostSession::takeIn(const ChangeSet& files, bool intoGame, const std::strin
     }
   }
 
-  for (const auto& [name, bytes] : files) {
+  for (const auto& file : files) {
+    const std::string& name = file.first;
+    const auto& bytes = file.second;
     const auto bank = banks.find(name);
     if (bank == banks.end()) continue;
     TVUSoundBank* handle = bank->second.bank;
