@@ -770,6 +770,20 @@ op_store_global : {
     TAVLO_PUSH(locals[ip[3]]);                                        \
     TAVLO_CONTINUE_WITH(4, name);                                     \
   } while (0)
+// L a; L b; op, the result pushed.
+#define TAVLO_LOCALS(op, name)                                        \
+  do {                                                                \
+    TAVLO_QUICK_ONLY();                                               \
+    Value result;                                                     \
+    if (quick_arithmetic<op>(locals[ip[1]], locals[ip[3]], &result)) { \
+      TAVLO_PUSH(result);                                             \
+      ip += 5;                                                        \
+      TAVLO_NEXT();                                                   \
+    }                                                                 \
+    TAVLO_PUSH(locals[ip[1]]);                                        \
+    TAVLO_PUSH(locals[ip[3]]);                                        \
+    TAVLO_CONTINUE_WITH(4, name);                                     \
+  } while (0)
 // L a; K k; op.
 #define TAVLO_LOCAL_SMALL(op, name)                                            \
   do {                                                                         \
@@ -867,6 +881,16 @@ q_local_small_add:
   TAVLO_LOCAL_SMALL(Opcode::add, add);
 q_local_small_subtract:
   TAVLO_LOCAL_SMALL(Opcode::subtract, subtract);
+q_local_small_multiply:
+  TAVLO_LOCAL_SMALL(Opcode::multiply, multiply);
+q_local_small_floor_divide:
+  TAVLO_LOCAL_SMALL(Opcode::floor_divide, floor_divide);
+q_local_small_modulo:
+  TAVLO_LOCAL_SMALL(Opcode::modulo, modulo);
+q_locals_add:
+  TAVLO_LOCALS(Opcode::add, add);
+q_locals_subtract:
+  TAVLO_LOCALS(Opcode::subtract, subtract);
 q_local_add_small_store : {
   TAVLO_QUICK_ONLY();
   // local = local + small int, the counter of a while loop.
@@ -1065,6 +1089,7 @@ q_local_const_store_index:
 #undef TAVLO_COMPARE_JUMP
 #undef TAVLO_LOCALS_STORE
 #undef TAVLO_LOCAL_SMALL
+#undef TAVLO_LOCALS
 
   // ---- calls of script functions that take exactly their arguments ----
 op_call : {

@@ -52,6 +52,8 @@ std::uint8_t local_run(const Runs& runs, std::size_t at) {
     if (runs.follows(third, {Opcode::multiply, Opcode::store_local})) return quick(QuickOp::locals_multiply_store);
     if (runs.follows(third, {Opcode::load_index})) return quick(QuickOp::local_local_index);
     if (runs.follows(third, {Opcode::store_index})) return quick(QuickOp::local_local_store_index);
+    if (runs.follows(third, {Opcode::add})) return quick(QuickOp::locals_add);
+    if (runs.follows(third, {Opcode::subtract})) return quick(QuickOp::locals_subtract);
     return 0;
   }
   if (runs.follows(next, {Opcode::load_small_int})) {
@@ -72,6 +74,9 @@ std::uint8_t local_run(const Runs& runs, std::size_t at) {
     if (runs.follows(third, {Opcode::store_index})) return quick(QuickOp::local_small_store_index);
     if (runs.follows(third, {Opcode::add})) return quick(QuickOp::local_small_add);
     if (runs.follows(third, {Opcode::subtract})) return quick(QuickOp::local_small_subtract);
+    if (runs.follows(third, {Opcode::multiply})) return quick(QuickOp::local_small_multiply);
+    if (runs.follows(third, {Opcode::floor_divide})) return quick(QuickOp::local_small_floor_divide);
+    if (runs.follows(third, {Opcode::modulo})) return quick(QuickOp::local_small_modulo);
     return 0;
   }
   if (runs.follows(next, {Opcode::load_const})) {

@@ -65,7 +65,12 @@ namespace tavlo_script {
   X(local_modulo_eq_jump,   195) /* L a; K k; modulo; K m; compare_eq; JF  (a parity or a turn)   */ \
   X(local_modulo_ne_jump,   196) /* L a; K k; modulo; K m; compare_ne; JF                        */ \
   X(global_add_small_store, 197) /* G g; K k; add; store_global g  (a counter kept in a global)  */ \
-  X(global_local_index,     198) /* G c; L i; load_index    (a global table read by a local key) */
+  X(global_local_index,     198) /* G c; L i; load_index    (a global table read by a local key) */ \
+  X(locals_add,             199) /* L a; L b; add           (the sum pushed: an index, a bound)  */ \
+  X(locals_subtract,        200) /* L a; L b; subtract                                           */ \
+  X(local_small_multiply,   201) /* L a; K k; multiply                                           */ \
+  X(local_small_floor_divide, 202) /* L a; K k; floor_divide  (a midpoint, a cell)               */ \
+  X(local_small_modulo,     203) /* L a; K k; modulo                                             */
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

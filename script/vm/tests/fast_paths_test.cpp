@@ -381,6 +381,18 @@ const Case kCases[] = {
     {"a pop from an empty list", "def f():\n    q = [1]\n    q.pop()\n    return q.pop()\n",
      "IndexError: pop from empty list"},
     {"a pop past the end", "def f():\n    q = [1, 2]\n    return q.pop(2)\n", "IndexError: pop index out of range"},
+    // Arithmetic of two locals or a local and a small int, pushed: ints, and
+    // what the general operators answer (floats, texts, lists, overflow).
+    {"sums, differences and small-int steps of locals",
+     "def f():\n    out = []\n    for a, b in ((7, 2), (-7, 2), (2.5, 1), (-(1 << 61), 1 << 62)):\n"
+     "        out.append((a + b, a - b, a * 3, a // 2, a % 5))\n    for a, b in (('ab', 'c'), ([1], [2])):\n"
+     "        out.append((a + b, a * 3))\n    return out\n",
+     "[(9, 5, 21, 3, 2), (-5, -9, -21, -4, 3), (3.5, 1.5, 7.5, 1.0, 2.5), (2305843009213693952, "
+     "-6917529027641081856, -6917529027641081856, -1152921504606846976, 3), ('abc', 'ababab'), ([1, 2], [1, 1, 1])]"},
+    {"a sum of locals past the int range", "def f():\n    a = 1 << 62\n    b = a\n    return a + b\n",
+     "OverflowError: integer overflow"},
+    {"a small-int division by zero", "def f():\n    a = 3\n    return a // 0\n",
+     "ZeroDivisionError: division by zero"},
     {"a text walked with characters of every width",
      "def f():\n    out = []\n    for c in 'a\xc3\xa9 \xe2\x82\xac!':\n        out.append(c)\n    return out, len(out)\n",
      "(['a', '\xc3\xa9', ' ', '\xe2\x82\xac', '!'], 5)"},

@@ -111,12 +111,39 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
   for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
     if (quick[at] != plain[at]) marks.push_back(quick[at]);
   }
-  // Only == and != take the remainder's run; an ordering leaves the plain load.
+  // Only == and != take the jump into the remainder's run; an ordering takes
+  // the remainder alone.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::local_modulo_eq_jump),
       byte_of(QuickOp::local_modulo_ne_jump),
+      byte_of(QuickOp::local_small_modulo),
       byte_of(QuickOp::local),
+  };
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(Quickening, MarksArithmeticOfTwoLocalsOrALocalAndASmallInt) {
+  Compiled c;
+  compile(c, "def f(a, b):\n    return (a + b) // 2, a - b, a * 3, a // 4, a % 5, a / 2, 2 - a\n");
+  const std::uint32_t f = function_named(c.module, "f");
+  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
+  const std::vector<std::uint8_t> quick = quicken(c.module, f);
+  ASSERT_EQ(quick.size(), plain.size());
+  std::vector<std::uint8_t> marks;
+  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
+    if (quick[at] != plain[at]) marks.push_back(quick[at]);
+  }
+  // A true division and a small int on the left leave the plain loads.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::locals_add),      // a + b, halved the plain way
+      byte_of(QuickOp::local),           //   b, where a jump could land
+      byte_of(QuickOp::locals_subtract),  // a - b
       byte_of(QuickOp::local),
+      byte_of(QuickOp::local_small_multiply),
+      byte_of(QuickOp::local_small_floor_divide),
+      byte_of(QuickOp::local_small_modulo),
+      byte_of(QuickOp::local),  // a / 2
+      byte_of(QuickOp::local),  // 2 - a
   };
   EXPECT_EQ(marks, expected);
 }
