@@ -1,6 +1,7 @@
 // The review prompt's counts, their text form and the decision.
 #include "editor/export/review.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -70,7 +71,8 @@ std::string format(const State& s) {
   if (s.askedAt > 0) {
     text += ";asked=";
     text += s.asked.substr(0, kPieceBytes - 1);
-    text += piece(";askedAt=", s.askedAt);
+    // A positive time under half a second would print as 0, which reads back as never asked.
+    text += piece(";askedAt=", std::max(s.askedAt, 1.0));
   }
   return text;
 }

@@ -9,6 +9,7 @@
 
 #include "editor/base/uuids.h"
 #include "platform/zip/zip_archive.h"
+#include "platform/zip/zip_names.h"
 #include "platform/zip/zip_writer.h"
 
 namespace tvu::sound {
@@ -232,10 +233,12 @@ std::vector<uint8_t> SoundBank::save(std::vector<uint8_t> buffer) const {
   bool first = true;
   for (const BankSound& sound : sounds) {
     // Entry names that differ only in letter case would read each other's bytes.
-    // A name no archive reader would extract ("../x", a backslash) is written
-    // under a plain entry name; the manifest's "file" leads back to it.
-    const std::string base = tavlo_zip::isSafeEntryName(sound.name + std::string(kWavExtension)) ? sound.name
-                                                                                                 : std::string(kPlainEntry);
+    // A name no archive reader would extract ("../x", a backslash), or one that is
+    // not UTF-8 (read back in another encoding, it would no longer match the
+    // manifest's "file"), is written under a plain entry name; "file" leads back to it.
+    const bool plain = !tavlo_zip::isSafeEntryName(sound.name + std::string(kWavExtension)) ||
+                       !tavlo_zip::isValidUtf8(sound.name);
+    const std::string base = plain ? std::string(kPlainEntry) : sound.name;
     std::string entry = base + std::string(kWavExtension);
     auto clash = [&](const std::string& candidate) {
       const std::string lower = asciiLower(candidate);

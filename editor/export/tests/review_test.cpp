@@ -85,6 +85,11 @@ TEST_F(Review, AskedStateReadsBackAndAskedAtZeroStillCounts) {
   tvu_review_set_state(text.c_str());
   EXPECT_EQ(tvu_review_generation(), before + 1);
   EXPECT_EQ(review::version(), "2.0") << "setting the state keeps the current version";
+
+  // A time that prints as 0 would read back as never asked.
+  const std::string early = review::format(review::parse("sessions=1;runs=0;first=0;asked=2.0;askedAt=0.0001"));
+  EXPECT_EQ(early, "sessions=1;runs=0;first=0;asked=2.0;askedAt=1");
+  EXPECT_EQ(review::format(review::parse(early.c_str())), early);
 }
 
 TEST_F(Review, ParseTakesEachFieldOnItsOwn) {

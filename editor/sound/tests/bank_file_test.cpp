@@ -170,18 +170,22 @@ TEST(SoundBankFile, NamesDifferingOnlyInCaseKeepTheirOwnBytes) {
 }
 
 TEST(SoundBankFile, NamesNoArchiveReaderExtractsStillSaveTheirSounds) {
-  const auto bytes = bankArchive(R"({"sounds":[{"name":"../up","file":"a.wav"},{"name":"a\\b","file":"b.wav"}]})",
-                                 {{"a.wav", wavOf(0.1f)}, {"b.wav", wavOf(0.2f)}});
+  // The third name is not UTF-8: an entry named so would read back in another encoding.
+  const auto bytes = bankArchive(std::string(R"({"sounds":[{"name":"../up","file":"a.wav"},{"name":"a\\b","file":"b.wav"},)") +
+                                     "{\"name\":\"\x91" "coin\",\"file\":\"c.wav\"}]}",
+                                 {{"a.wav", wavOf(0.1f)}, {"b.wav", wavOf(0.2f)}, {"c.wav", wavOf(0.3f)}});
   SoundBank bank;
   ASSERT_TRUE(bank.load(bytes.data(), bytes.size(), nullptr));
-  ASSERT_EQ(bank.sounds.size(), 2u);
+  ASSERT_EQ(bank.sounds.size(), 3u);
   const auto saved = bank.save();
   SoundBank again;
   ASSERT_TRUE(again.load(saved.data(), saved.size(), nullptr));
-  ASSERT_EQ(again.sounds.size(), 2u);
+  ASSERT_EQ(again.sounds.size(), 3u);
   EXPECT_EQ(again.sounds[0].name, "../up");
   EXPECT_EQ(again.sounds[1].file, "sound 2.wav");
   EXPECT_EQ(again.sounds[1].bytes, wavOf(0.2f));
+  EXPECT_EQ(again.sounds[2].file, "sound 3.wav");
+  EXPECT_EQ(again.sounds[2].bytes, wavOf(0.3f));
 }
 
 TEST(SoundBankFile, DamagedManifestKeepsItsWavsThroughAnEditAndSave) {
