@@ -16,20 +16,24 @@ std::uintptr_t align_up(std::uintptr_t address, std::uint64_t align) {
 
 }  // namespace
 
-Arena::Arena(std::uint64_t chunk_size, ArenaGrowth growth)
-    : chunk_size_(chunk_size == 0 ? 1 : chunk_size), growth_(growth) {
+Arena::Arena(std::uint64_t chunk_size, ArenaGrowth growth, const ChunkSource* source)
+    : chunk_size_(chunk_size == 0 ? 1 : chunk_size), growth_(growth), source_(source) {
   add_chunk(chunk_size_);
 }
 
 Arena::~Arena() { free_all(); }
 
-Arena::Arena(Arena&& other) noexcept : chunk_size_(other.chunk_size_), growth_(other.growth_) { take(other); }
+Arena::Arena(Arena&& other) noexcept
+    : chunk_size_(other.chunk_size_), growth_(other.growth_), source_(other.source_) {
+  take(other);
+}
 
 Arena& Arena::operator=(Arena&& other) noexcept {
   if (this == &other) return *this;
   free_all();
   chunk_size_ = other.chunk_size_;
   growth_ = other.growth_;
+  source_ = other.source_;
   take(other);
   return *this;
 }
@@ -48,7 +52,7 @@ void Arena::take(Arena& other) {
 }
 
 void Arena::free_all() {
-  for (Chunk& chunk : chunks_) std::free(chunk.memory);
+  for (const Chunk& chunk : chunks_) free_chunk(chunk);
   chunks_.clear();
   free_spares();
   used_before_current_ = 0;
@@ -64,7 +68,18 @@ bool Arena::add_chunk(std::uint64_t request) {
     current_ = chunks_.size() - 1;
     return true;
   }
-  auto* memory = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
+  unsigned char* memory = nullptr;
+  if (source_ != nullptr) {
+    std::uint64_t granted = 0;
+    memory = static_cast<unsigned char*>(source_->take(source_->context, size, &granted));
+    if (memory != nullptr && granted < size) {
+      source_->give(source_->context, memory, granted);
+      return false;
+    }
+    if (memory != nullptr) size = granted;
+  } else {
+    memory = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
+  }
   if (!memory) return false;
   if (!chunks_.empty()) used_before_current_ += chunks_[current_].used;
   chunks_.push_back(Chunk{memory, size, 0});
@@ -149,8 +164,16 @@ void Arena::rewind() {
 }
 
 void Arena::free_spares() {
-  for (Chunk& chunk : spare_) std::free(chunk.memory);
+  for (const Chunk& chunk : spare_) free_chunk(chunk);
   spare_.clear();
+}
+
+void Arena::free_chunk(const Chunk& chunk) {
+  if (source_ != nullptr) {
+    source_->give(source_->context, chunk.memory, chunk.capacity);
+  } else {
+    std::free(chunk.memory);
+  }
 }
 
 void Arena::update_high_water() {
@@ -181,7 +204,7 @@ bool Arena::contains(const void* p) const {
 
 void Arena::free_chunks_from(std::uint64_t first) {
   if (first >= chunks_.size()) return;
-  for (std::uint64_t i = first; i < chunks_.size(); ++i) std::free(chunks_[i].memory);
+  for (std::uint64_t i = first; i < chunks_.size(); ++i) free_chunk(chunks_[i]);
   chunks_.resize(first);
   if (current_ >= chunks_.size()) current_ = chunks_.empty() ? 0 : chunks_.size() - 1;
   used_before_current_ = 0;

@@ -10,6 +10,17 @@ namespace tavlo_script {
 
 enum class ArenaGrowth : std::uint8_t { fixed = 0, growable = 1 };
 
+// Where an arena's chunks come from and go back to, for a program that has
+// cheaper memory to offer than malloc's (whole large pages, say). An arena
+// given none uses malloc and free.
+struct ChunkSource {
+  // At least `size` bytes, with the size granted in *granted; null when there is none.
+  void* (*take)(void* context, std::uint64_t size, std::uint64_t* granted);
+  // Memory `take` gave, with the size it granted.
+  void (*give)(void* context, void* memory, std::uint64_t size);
+  void* context = nullptr;
+};
+
 class Arena {
  public:
   struct Chunk {
@@ -23,7 +34,8 @@ class Arena {
     std::uint64_t used;
   };
 
-  Arena(std::uint64_t chunk_size, ArenaGrowth growth);
+  // The source, when given, must outlive the arena.
+  Arena(std::uint64_t chunk_size, ArenaGrowth growth, const ChunkSource* source = nullptr);
   ~Arena();
   Arena(Arena&& other) noexcept;
   Arena& operator=(Arena&& other) noexcept;
@@ -94,6 +106,7 @@ class Arena {
   void take(Arena& other);
   void free_all();
   void free_spares();
+  void free_chunk(const Chunk& chunk);
 
   std::vector<Chunk> chunks_;
   // Chunks kept by rewind(), the one to take next last; their used counts are 0.
@@ -105,6 +118,7 @@ class Arena {
   std::uint64_t used_before_current_ = 0;
   std::uint64_t high_water_ = 0;
   ArenaGrowth growth_;
+  const ChunkSource* source_ = nullptr;
 };
 
 }  // namespace tavlo_script

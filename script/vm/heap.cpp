@@ -32,8 +32,8 @@ const char* object_kind_name(unsigned kind) {
   return kind < kObjectKindCount ? kNames[kind] : "?";
 }
 
-Heap::Heap(std::uint64_t frame_chunk_size, std::uint64_t frame_budget)
-    : arena_(frame_chunk_size, ArenaGrowth::growable), frame_budget_(frame_budget) {
+Heap::Heap(std::uint64_t frame_chunk_size, std::uint64_t frame_budget, const ChunkSource* frame_chunks)
+    : arena_(frame_chunk_size, ArenaGrowth::growable, frame_chunks), frame_budget_(frame_budget) {
   for (unsigned byte = 0; byte < kCharacterStrings; ++byte) {
     const char text = static_cast<char>(byte);
     characters_[byte] = new_immortal_string(std::string_view(&text, 1));

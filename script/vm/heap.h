@@ -33,7 +33,9 @@ class Heap {
   // Frame-region bytes one tick may use before makers start returning null.
   static constexpr std::uint64_t kDefaultFrameBudget = std::uint64_t{256} << 20;
 
-  explicit Heap(std::uint64_t frame_chunk_size, std::uint64_t frame_budget = kDefaultFrameBudget);
+  // The frame region's chunks come from `frame_chunks` when given (see ChunkSource).
+  explicit Heap(std::uint64_t frame_chunk_size, std::uint64_t frame_budget = kDefaultFrameBudget,
+                const ChunkSource* frame_chunks = nullptr);
   ~Heap();
   Heap(const Heap&) = delete;
   Heap& operator=(const Heap&) = delete;

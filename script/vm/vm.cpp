@@ -17,8 +17,9 @@ const char* const kEngineTypeNames[VM::kEngineTypeCount] = {
 
 }  // namespace
 
-VM::VM(const Module& module, std::uint64_t frame_chunk_size, std::uint64_t frame_budget)
-    : module_(module), heap_(frame_chunk_size, frame_budget) {
+VM::VM(const Module& module, std::uint64_t frame_chunk_size, std::uint64_t frame_budget,
+       const ChunkSource* frame_chunks)
+    : module_(module), heap_(frame_chunk_size, frame_budget, frame_chunks) {
   for (unsigned i = 0; i < kEngineTypeCount; ++i) engine_types_[i] = registry_.find(kEngineTypeNames[i]);
   for (const FunctionProto& proto : module_.functions) function_names_.insert(name_text(proto.name));
   make_builtins();

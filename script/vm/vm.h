@@ -126,9 +126,10 @@ class VM {
     std::uint32_t line = 0;
   };
 
-  // The module must outlive the VM. The runtime passes 1 MiB chunks.
+  // The module must outlive the VM. The runtime passes 1 MiB chunks. The frame
+  // region's chunks come from `frame_chunks` when given; it must outlive the VM.
   VM(const Module& module, std::uint64_t frame_chunk_size,
-     std::uint64_t frame_budget = Heap::kDefaultFrameBudget);
+     std::uint64_t frame_budget = Heap::kDefaultFrameBudget, const ChunkSource* frame_chunks = nullptr);
   ~VM();
   VM(const VM&) = delete;
   VM& operator=(const VM&) = delete;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/large_pages.h"
 #include "script/front/compiler.h"
 #include "script/vm/vm.h"
 #include "tools/tavlo-script/commands.h"
@@ -23,6 +24,13 @@ constexpr const char* kUsage =
     "usage: tavlo-script run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames] [--no-quicken] [--count-bytecodes]\n";
 // The frame region grows in chunks of this size, as in the game runtime.
 constexpr std::uint64_t kFrameChunk = 1 << 20;
+
+// A program run once from start to end keeps all it makes until its one long
+// tick ends, so its frame region is mostly fresh memory: taken in whole large
+// pages, it costs one fault for each 2 MiB instead of one for each 4 KiB.
+const ChunkSource kLargePageChunks{
+    [](void*, std::uint64_t size, std::uint64_t* granted) { return tavlo_memory::takeLargePages(size, granted); },
+    [](void*, void* memory, std::uint64_t size) { tavlo_memory::giveLargePages(memory, size); }, nullptr};
 
 struct CallSpec {
   std::string name;
@@ -135,7 +143,7 @@ int run_command(const Arguments& args) {
     return 2;
   }
 
-  VM vm(module, kFrameChunk);
+  VM vm(module, kFrameChunk, Heap::kDefaultFrameBudget, &kLargePageChunks);
   vm.heap().set_poison_frames(options->poison_frames);
   vm.quickening = options->quicken;
   // Counting runs the plain code one instruction at a time, as the profiler does:

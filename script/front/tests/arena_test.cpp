@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "script/front/arena.h"
 
@@ -164,6 +165,64 @@ TEST(Arena, MoveLeavesTheSourceEmpty) {
   c = std::move(b);
   EXPECT_EQ(c.bytes_used(), 10u);
   EXPECT_EQ(c.growth(), ArenaGrowth::growable);
+}
+
+// A source that counts what it hands out and takes back, granting whole 64-byte
+// units (or less than asked, when told to).
+struct CountingSource {
+  int taken = 0;
+  int given = 0;
+  std::uint64_t outstanding = 0;
+  bool shortchange = false;
+
+  static void* take(void* context, std::uint64_t size, std::uint64_t* granted) {
+    auto* self = static_cast<CountingSource*>(context);
+    *granted = self->shortchange ? size - 1 : (size + 63) / 64 * 64;
+    ++self->taken;
+    self->outstanding += *granted;
+    return std::malloc(static_cast<std::size_t>(*granted));
+  }
+  static void give(void* context, void* memory, std::uint64_t size) {
+    auto* self = static_cast<CountingSource*>(context);
+    ++self->given;
+    self->outstanding -= size;
+    std::free(memory);
+  }
+  ChunkSource source() { return ChunkSource{&take, &give, this}; }
+};
+
+TEST(Arena, ChunksFromASourceGoBackToItOnceEachWithTheSizeItGranted) {
+  CountingSource counts;
+  const ChunkSource source = counts.source();
+  {
+    Arena arena(100, ArenaGrowth::growable, &source);
+    EXPECT_EQ(arena.chunks()[0].capacity, 128u) << "the granted size is the chunk's";
+    for (int i = 0; i < 10; ++i) ASSERT_NE(arena.allocate(90, 1), nullptr);
+    const Arena::Mark mark = arena.mark();
+    for (int i = 0; i < 3; ++i) ASSERT_NE(arena.allocate(90, 1), nullptr);
+    arena.release(mark);
+    arena.rewind();
+    ASSERT_NE(arena.allocate(500, 1), nullptr);
+    arena.rewind();
+    arena.rewind();  // spares left unused for a round go back
+    Arena moved(std::move(arena));
+    Arena assigned(16, ArenaGrowth::growable, &source);
+    assigned = std::move(moved);
+    EXPECT_GT(counts.given, 0);
+  }
+  EXPECT_GT(counts.taken, 10);
+  EXPECT_EQ(counts.given, counts.taken);
+  EXPECT_EQ(counts.outstanding, 0u);
+
+  // A source that grants less than asked gives nothing to allocate from, and loses nothing.
+  counts.shortchange = true;
+  {
+    Arena arena(32, ArenaGrowth::growable, &source);
+    EXPECT_TRUE(arena.chunks().empty());
+    EXPECT_EQ(arena.allocate(8, 1), nullptr);
+  }
+  EXPECT_EQ(counts.given, counts.taken);
+  EXPECT_EQ(counts.outstanding, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// Blocks in whole 2 MiB pages, aligned to them, which the kernel is asked to
+// back with huge pages: memory filled once from start to end (a long script
+// tick's frame region) then costs one fault for each 2 MiB instead of one for
+// each 4 KiB. Where the kernel keeps huge pages off, they are ordinary pages.
+#pragma once
+
+#include <cstdint>
+
+namespace tavlo_memory {
+
+inline constexpr std::uint64_t kLargePage = std::uint64_t{2} << 20;
+
+// At least `size` bytes, rounded up to whole large pages, with the size granted
+// in *granted; null (and *granted 0) when there is no such block.
+void* takeLargePages(std::uint64_t size, std::uint64_t* granted);
+
+// A block takeLargePages gave, with the size it granted; null does nothing.
+void giveLargePages(void* memory, std::uint64_t size);
+
+}  // namespace tavlo_memory
