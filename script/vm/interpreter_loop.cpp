@@ -1682,9 +1682,21 @@ op_compare_not_in : {
   TAVLO_NEXT();
 }
 
+op_load_upvalue: {
+  // A closure reads what it captured on every call (a counter's list, a
+  // factory's factor): the running closure's slot is pushed here, and the
+  // family is left to word a missing one.
+  const std::uint8_t size = kSizes.size[*ip];
+  const std::uint32_t slot = read_operand(ip + 1, size);
+  const FunctionObj* closure = frame->closure;
+  if (closure == nullptr || slot >= closure->capture_count) goto load_store;
+  TAVLO_PUSH(closure->captures()[slot]);
+  ip += 1 + size;
+  TAVLO_NEXT();
+}
+
   // ---- the instruction families ----
   // The opcodes the loop leaves to their family at once.
-op_load_upvalue:
 op_store_upvalue:
 op_load_attr:
 op_store_attr:

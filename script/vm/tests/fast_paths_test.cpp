@@ -404,6 +404,11 @@ const Case kCases[] = {
      "def f():\n    d = {(1, 2): 'a', (3, 'x'): 'b', (1.5, 2): 'c'}\n    x = 1\n"
      "    return (x, 2) in d, d[(1.0, 2)], d.get((3, 'x')), (2, 1) in d, d[(1.5, 2)], True in d or (True, 2) in d\n",
      "(True, 'a', 'b', False, 'c', True)"},
+    {"captured variables read by closures, nested two deep",
+     "def make(factor, state):\n    def outer(v):\n        def inner(w):\n            return w * factor + state[0]\n"
+     "        state[0] += 1\n        return inner(v) + factor\n    return outer\n"
+     "def f():\n    step = make(3, [10])\n    return [step(k) for k in range(3)], (lambda k=2: k * 5)()\n",
+     "([14, 18, 22], 10)"},
 };
 
 TEST(FastPaths, GiveWhatTheInstructionByInstructionRunGives) {
