@@ -187,8 +187,7 @@ bool clamp_range(const Value* start, const Value* end, std::int64_t length, std:
     }
     std::int64_t x = 0;
     if (!integer_argument(*v, &x, failure)) return false;
-    if (x < 0) x = x < -length ? 0 : x + length;
-    *out = x > length ? length : x;
+    *out = clamp_bound(x, length);
     return true;
   };
   return bound(start, 0, out_start) && bound(end, length, out_end);

@@ -91,6 +91,13 @@ bool make_set_value(Heap& heap, std::span<const Value> values, Value* out, VM::F
 bool make_pair_value(Heap& heap, const Value& first, const Value& second, Value* out, VM::Failure* failure);
 bool make_list_of_strings(Heap& heap, std::span<const std::string_view> texts, Value* out, VM::Failure* failure);
 
+// A slice or search bound on `length` items: a negative one counts from the
+// end, and the result is clamped to 0 .. length.
+inline std::int64_t clamp_bound(std::int64_t bound, std::int64_t length) {
+  if (bound < 0) return bound < -length ? 0 : bound + length;
+  return bound > length ? length : bound;
+}
+
 // start and end bounds of index(), count() and find() on `length` items: None or
 // absent take the defaults 0 and length, negatives count from the end, and both
 // are clamped to 0 .. length. A bound that is not an integer is refused rather

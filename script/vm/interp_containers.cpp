@@ -104,9 +104,7 @@ bool assignment_bounds(const SliceObj& slice, std::int64_t length, std::int64_t*
       return true;
     }
     if (!is_integer(v)) return bad_slice_index(failure);
-    std::int64_t b = integer_of(v);
-    if (b < 0) b = b < -length ? 0 : b + length;
-    *out = b > length ? length : b;
+    *out = detail::clamp_bound(integer_of(v), length);
     return true;
   };
   if (!bound(slice.start, 0, start) || !bound(slice.stop, length, stop)) return false;

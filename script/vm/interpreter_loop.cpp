@@ -15,12 +15,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "script/vm/argument_checks.h"
 #include "script/vm/ascii_classes.h"
 #include "script/vm/ascii_text_answers.h"
 #include "script/vm/builtins.h"
 #include "script/vm/debug_views.h"
 #include "script/vm/dict_int_keys.h"
 #include "script/vm/library.h"
+#include "script/vm/list_moves.h"
 #include "script/vm/method_ids.h"
 #include "script/vm/quickening.h"
 #include "script/vm/vm_library.h"
@@ -1229,10 +1231,7 @@ op_call_method : {
     std::int64_t index = count == 0 ? std::int64_t{list->length} - 1 : receiver[1].i;
     if (index < 0) index += list->length;
     if (index >= 0 && index < list->length) {
-      const Value item = list->items[index];
-      std::memmove(static_cast<void*>(list->items + index), list->items + index + 1,
-                   static_cast<std::size_t>(list->length - index - 1) * sizeof(Value));
-      --list->length;
+      const Value item = detail::take_list_item(list, static_cast<std::uint32_t>(index));
       if (!o->in_frame()) heap_.release(item);
       ip += 4;
       sp = receiver;
@@ -1247,12 +1246,7 @@ op_call_method : {
     const Value kept = heap_.value_to_store(receiver[2], lasting);
     const std::int64_t old_length = list->length;
     if (heap_.list_push(list, kept)) {
-      std::int64_t index = receiver[1].i;
-      if (index < 0) index += old_length;
-      index = std::clamp<std::int64_t>(index, 0, old_length);
-      std::memmove(static_cast<void*>(list->items + index + 1), list->items + index,
-                   static_cast<std::size_t>(old_length - index) * sizeof(Value));
-      list->items[index] = kept;
+      detail::move_pushed_item(list, old_length, receiver[1].i);
       ip += 4;
       sp = receiver;
       copy_value(sp++, Value{});
@@ -1758,8 +1752,7 @@ op_build_slice : {
     const Value& bound = sp[-3 + k];
     if (bound.is_nil()) continue;
     if (bound.tag != Tag::integer) goto containers;
-    const std::int64_t b = bound.i;
-    bounds[k] = b < 0 ? (b < -length ? 0 : b + length) : (b > length ? length : b);
+    bounds[k] = detail::clamp_bound(bound.i, length);
   }
   const std::int64_t count = bounds[0] < bounds[1] ? bounds[1] - bounds[0] : 0;
   StringObj* piece = heap_.new_piece_text(std::string_view(text->data() + (count ? bounds[0] : 0), count));

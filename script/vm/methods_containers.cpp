@@ -2,12 +2,12 @@
 // on to their own table, dicts and sets to theirs.
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/container_methods.h"
 #include "script/vm/library.h"
+#include "script/vm/list_moves.h"
 #include "script/vm/method_ids.h"
 #include "script/vm/name_tables.h"
 #include "script/vm/vm_library.h"
@@ -28,15 +28,6 @@ bool fail_no_case(const ContainerCall& call) {
 
 namespace {
 
-// Takes the item at index out of the list; the later items move down one place.
-Value take_item(ListObj* list, std::uint32_t index) {
-  const Value item = list->items[index];
-  std::memmove(static_cast<void*>(list->items + index), list->items + index + 1,
-               (list->length - index - 1) * sizeof(Value));
-  --list->length;
-  return item;
-}
-
 bool push(const ContainerCall& call, ListObj* list, const Value& value) {
   const Value kept = call.stored(value);
   if (call.vm.heap().list_push(list, kept)) return true;
@@ -55,7 +46,7 @@ bool pop(const ContainerCall& call, ListObj* list) {
       return fail(call.failure, RuntimeErrorKind::index_error, "pop index out of range");
     }
   }
-  *call.out = take_item(list, static_cast<std::uint32_t>(index));
+  *call.out = take_list_item(list, static_cast<std::uint32_t>(index));
   // The list's count goes; the value stays valid until the end of the tick, and
   // storing it anywhere lasting counts it again.
   call.dropped(*call.out);
@@ -68,12 +59,7 @@ bool insert(const ContainerCall& call, ListObj* list) {
   if (!integer_argument(call.args.positional[0], &index, call.failure)) return false;
   const std::int64_t old_length = list->length;
   if (!push(call, list, call.args.positional[1])) return false;
-  if (index < 0) index += old_length;
-  index = std::clamp<std::int64_t>(index, 0, old_length);
-  const Value value = list->items[old_length];
-  std::memmove(static_cast<void*>(list->items + index + 1), list->items + index,
-               static_cast<std::size_t>(old_length - index) * sizeof(Value));
-  list->items[index] = value;
+  move_pushed_item(list, old_length, index);
   return true;
 }
 
@@ -81,7 +67,7 @@ bool remove(const ContainerCall& call, ListObj* list) {
   if (!call.takes(1, 1)) return false;
   for (std::uint32_t i = 0; i < list->length; ++i) {
     if (values_equal(list->items[i], call.args.positional[0])) {
-      call.dropped(take_item(list, i));
+      call.dropped(take_list_item(list, i));
       return true;
     }
   }
