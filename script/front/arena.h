@@ -77,6 +77,8 @@ class Arena {
   // over (the script heap's frame region), so the same memory serves every round
   // instead of being given back and faulted in anew.
   void rewind();
+  // Gives back every chunk, spares too: the arena is empty and holds no memory.
+  void trim() { free_all(); current_ = 0; }
 
   void update_high_water();
   std::uint64_t bytes_used() const;
@@ -87,6 +89,7 @@ class Arena {
 
   std::uint64_t chunk_size() const { return chunk_size_; }
   ArenaGrowth growth() const { return growth_; }
+  const ChunkSource* source() const { return source_; }
   const std::vector<Chunk>& chunks() const { return chunks_; }
   const std::vector<Chunk>& spares() const { return spare_; }
 

@@ -5,17 +5,8 @@
 #include <new>
 
 #include "script/front/symbol_table.h"
+#include "script/vm/poison_regions.h"
 #include "script/vm/utf8.h"
-
-#if defined(__has_include)
-#if __has_include(<sanitizer/asan_interface.h>)
-#include <sanitizer/asan_interface.h>
-#endif
-#endif
-#ifndef ASAN_POISON_MEMORY_REGION
-#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
-#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
-#endif
 
 namespace tavlo_script {
 
@@ -489,25 +480,35 @@ void Heap::collect_persistent(std::vector<Object*>& out) const {
 
 // ---- the frame region ----
 
+// Memory given back unmapped keeps its marks, which a later mapping at the same
+// place would inherit: an arena is cleared of them before it lets go of chunks.
+void Heap::unpoison_arena(const Arena& arena) {
+  for (const Arena::Chunk& chunk : arena.chunks()) ASAN_UNPOISON_MEMORY_REGION(chunk.memory, chunk.capacity);
+  for (const Arena::Chunk& chunk : arena.spares()) ASAN_UNPOISON_MEMORY_REGION(chunk.memory, chunk.capacity);
+}
+
 void Heap::unpoison_frame_chunks() {
-  for (const Arena::Chunk& chunk : arena_.chunks()) ASAN_UNPOISON_MEMORY_REGION(chunk.memory, chunk.capacity);
-  for (const Arena::Chunk& chunk : arena_.spares()) ASAN_UNPOISON_MEMORY_REGION(chunk.memory, chunk.capacity);
+  unpoison_arena(arena_);
+  if (other_space_) unpoison_arena(*other_space_);
+}
+
+void Heap::poison_arena(const Arena& arena) {
+  for (const Arena::Chunk& chunk : arena.chunks()) {
+    ASAN_UNPOISON_MEMORY_REGION(chunk.memory, chunk.used);
+    std::memset(chunk.memory, kPoisonByte, chunk.used);
+    ASAN_POISON_MEMORY_REGION(chunk.memory, chunk.capacity);
+  }
 }
 
 void Heap::reset_frame() {
-  if (poison_frames_) {
-    unpoison_frame_chunks();
-    for (const Arena::Chunk& chunk : arena_.chunks()) {
-      std::memset(chunk.memory, kPoisonByte, chunk.used);
-      ASAN_POISON_MEMORY_REGION(chunk.memory, chunk.capacity);
-    }
-  }
+  if (poison_frames_) poison_arena(arena_);
   spare_iterators_.clear();
   spare_ranges_.clear();
   for (std::vector<void*>& spares : spare_buffers_) spares.clear();
   // The chunks stay for the next frame: most frames need about as much as the last.
   arena_.rewind();
   frame_in_use_ = 0;
+  collect_at_ = collect_step_ == 0 ? UINT64_MAX : collect_step_;
 }
 
 void Heap::set_poison_frames(bool on) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -187,6 +188,22 @@ class Heap {
 
   // End of tick: every frame object dies here.
   void reset_frame();
+
+  // ---- collecting the frame region of a long tick (heap_collect.cpp) ----
+  // A tick that runs long (a program run once from start to end) would keep all
+  // it makes until it ends. With a step set, its owner may, whenever the region
+  // has grown by the step since the last time, move the frame objects it still
+  // reaches into the other of two spaces and drop the rest: begin, move every
+  // root, finish. Only where nothing but those roots refers to frame objects.
+  // Identity, contents and the region of every object stay as they were.
+  void set_collection_step(std::uint64_t bytes);  // 0, the default, never collects
+  bool collection_due() const { return frame_in_use_ >= collect_at_; }
+  // False, changing nothing, when the room for the copies cannot be had.
+  bool begin_frame_collection();
+  void move_root(Value& slot);
+  void move_root(FunctionObj*& slot);
+  void finish_frame_collection();
+  std::uint64_t frame_collections() const { return collections_; }
   // Fill the frame region with a byte pattern at every reset (and, in builds with
   // AddressSanitizer, poison it) so that a stale frame reference fails loudly.
   void set_poison_frames(bool on);
@@ -238,6 +255,11 @@ class Heap {
   T* make(ObjectKind kind, std::uint64_t size, bool persistent);
   void* immortal_block(std::uint64_t size);
   void unpoison_frame_chunks();
+  void poison_arena(const Arena& arena);
+  void unpoison_arena(const Arena& arena);
+  // The copy of a frame object in the space being filled, made on first sight.
+  Object* moved_object(Object* object);
+  void* collect_allocate(std::uint64_t size);
   // Appends an entry whose key is known to be absent; the caller has made room.
   static void dict_append(DictObj* dict, Value key, Value value, std::uint64_t hash);
   // dict_rebuild of a persistent dict that has its block: resized in place.
@@ -276,6 +298,13 @@ class Heap {
   void* reuse_frame_buffer(std::uint64_t size);
   std::vector<RangeObj*> spare_ranges_;
   detail::PointerMap<Object*> escape_memo_;
+  // The two spaces of frame collection: the one not in use, made at the first
+  // collection, and the copies whose children are still to be moved.
+  std::optional<Arena> other_space_;
+  std::vector<Object*> moved_unscanned_;
+  std::uint64_t collect_step_ = 0;
+  std::uint64_t collect_at_ = UINT64_MAX;
+  std::uint64_t collections_ = 0;
 };
 
 inline std::uint32_t Heap::dict_find_text_slot(const DictObj* dict, const StringObj* key, std::uint64_t hash) {

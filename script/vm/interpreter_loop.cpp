@@ -1790,7 +1790,17 @@ op_assert_message:
   // or it runs as if nothing had looked.
 stop_check : {
   // The instruction below counts itself again when it runs.
-  stop_countdown_ = kStopCheckInterval + 1;
+  stop_countdown_ = check_interval_ + 1;
+  if (heap_.collection_due() && base_depth == 0 && debugger_hook_ == nullptr) {
+    start = ip;
+    TAVLO_SAVE();
+    collect_frame_region();
+    TAVLO_LOAD();
+  }
+  if (check_interval_ != kStopCheckInterval) {
+    if (--stop_check_passes_ != 0) goto* kHandlers.at[*ip];
+    stop_check_passes_ = kStopCheckInterval / check_interval_;
+  }
   if (stop_check_ != nullptr) {
     start = ip;
     TAVLO_SAVE();

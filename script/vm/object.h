@@ -47,6 +47,9 @@ inline constexpr std::uint8_t loop_only = 16;
 // of `k, v in d.items()` made in place of the list of pairs: each step is one
 // (key, value) pair, two items of the list.
 inline constexpr std::uint8_t pairs = 32;
+// A frame object that a collection of the frame region has moved: its new place
+// is written over the eight bytes behind the header (see heap_collect.cpp).
+inline constexpr std::uint8_t moved = 64;
 }  // namespace object_flag
 
 struct Object {

@@ -191,6 +191,22 @@ void VM::end_frame() {
   keyword_texts_.clear();
 }
 
+void VM::set_frame_collection(std::uint64_t step) {
+  heap_.set_collection_step(step);
+  check_interval_ = step == 0 ? kStopCheckInterval : kCollectionCheckInterval;
+  stop_check_passes_ = kStopCheckInterval / check_interval_;
+  stop_countdown_ = check_interval_;
+}
+
+void VM::collect_frame_region() {
+  if (!heap_.begin_frame_collection()) return;
+  for (Value* v = stack_.data(); v != stack_.end(); ++v) heap_.move_root(*v);
+  for (Value& v : locals_) heap_.move_root(v);
+  for (Frame& frame : frames_) heap_.move_root(frame.closure);
+  heap_.move_root(scratch_method_.receiver);
+  heap_.finish_frame_collection();
+}
+
 HeapReport VM::check_heap() const {
   std::vector<Value> roots;
   roots.reserve(globals_.size() + native_handles_.size());

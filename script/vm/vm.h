@@ -58,6 +58,8 @@ class VM {
   // Often enough that a stop comes within microseconds of being due, seldom
   // enough that a loop turn pays one decrement for it.
   static constexpr std::uint32_t kStopCheckInterval = 4096;
+  // How often a due collection of a long tick is looked for (set_frame_collection).
+  static constexpr std::uint32_t kCollectionCheckInterval = 256;
   static constexpr std::size_t kStackReserve = 1024;
 
   // One active call.
@@ -322,6 +324,15 @@ class VM {
   // The string method format: a new frame string in out, or false with the failure.
   bool str_format(std::string_view format, const CallArgs& args, Value* out, Failure* failure);
 
+  // ---- collecting a long tick ----
+  // A program run once from start to end is one long tick. With a step, the
+  // frame objects that the outermost run no longer reaches are dropped whenever
+  // the frame region has grown by the step since the last time (see
+  // Heap::begin_frame_collection); 0, the default, keeps all until end_frame.
+  // Only for an owner that holds no frame values of its own while code runs,
+  // as tavlo-script run: a host's own copies would not be moved.
+  void set_frame_collection(std::uint64_t step);
+
   // ---- end of tick and checks ----
   // Rewinds the frame region, frees what died and empties the keyword-name queue.
   void end_frame();
@@ -368,6 +379,10 @@ class VM {
 
   // The loop: runs until the frame count falls to base_depth (interpreter_loop.cpp).
   RunResult dispatch(std::uint32_t base_depth);
+  // Moves every frame value the VM holds (operand stack, locals, running
+  // closures) through a collection of the frame region. Only between
+  // instructions of the outermost run, where no library code holds any.
+  void collect_frame_region();
 
   // ---- loads, stores, globals and attributes (interp_loads_stores.cpp) ----
   // load_global, store_global, load_upvalue, store_upvalue, load_attr, store_attr.
@@ -443,6 +458,12 @@ class VM {
   StopCheck* stop_check_ = nullptr;        // not owned; null when nothing may stop a run
   // Loop turns and calls left before the stop check is asked again.
   std::uint32_t stop_countdown_ = kStopCheckInterval;
+  // Loop turns and calls between two passes through the stop check: shorter
+  // while collecting, so that a due collection comes soon after the region
+  // has grown by its step; the stop check itself is still asked once every
+  // kStopCheckInterval.
+  std::uint32_t check_interval_ = kStopCheckInterval;
+  std::uint32_t stop_check_passes_ = 1;
   std::vector<std::int16_t> method_ids_;  // per names entry: -2 not looked up, -1 none
   // Per function of the module, its quickened code; empty where it was not quickened.
   std::vector<std::vector<std::uint8_t>> quick_code_;

@@ -32,6 +32,11 @@ const ChunkSource kLargePageChunks{
     [](void*, std::uint64_t size, std::uint64_t* granted) { return tavlo_memory::takeLargePages(size, granted); },
     [](void*, void* memory, std::uint64_t size) { tavlo_memory::giveLargePages(memory, size); }, nullptr};
 
+// The program's first tick (its module bodies, a whole program when it runs
+// from a main()) can be long: what it no longer reaches is dropped each time
+// its frame region has grown by this much.
+constexpr std::uint64_t kCollectionStep = 1 << 20;
+
 struct CallSpec {
   std::string name;
   unsigned long count = 1;
@@ -144,6 +149,7 @@ int run_command(const Arguments& args) {
   }
 
   VM vm(module, kFrameChunk, Heap::kDefaultFrameBudget, &kLargePageChunks);
+  vm.set_frame_collection(kCollectionStep);
   vm.heap().set_poison_frames(options->poison_frames);
   vm.quickening = options->quicken;
   // Counting runs the plain code one instruction at a time, as the profiler does:

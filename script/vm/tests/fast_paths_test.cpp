@@ -26,15 +26,31 @@ namespace {
 struct Outcome {
   std::string value;  // repr of the result, or the formatted traceback
   bool heap_ok = false;
+  std::uint64_t collections = 0;  // of the frame region, while the code ran
 };
 
 // Compiles `source` as module main, runs its body, then main.f() in a tick, and
 // checks the heap after the tick has ended.
 // How a run is made: quickened (the default), plain code with the loop's short
 // cuts, or plain code instruction by instruction (profiled).
-enum class Way { quickened, plain, profiled };
+// `collected` is the quickened run with the frame region collected as often as
+// it may be: whenever it has doubled since the last collection.
+enum class Way { quickened, plain, profiled, collected };
 const char* way_name(Way way) {
-  return way == Way::quickened ? "quickened" : way == Way::plain ? "plain" : "profiled";
+  switch (way) {
+    case Way::quickened: return "quickened";
+    case Way::plain: return "plain";
+    case Way::profiled: return "profiled";
+    case Way::collected: return "collected";
+  }
+  return "?";
+}
+
+void set_up(VM& vm, Way way) {
+  vm.heap().set_poison_frames(true);
+  vm.profiling = way == Way::profiled;
+  vm.quickening = way == Way::quickened || way == Way::collected;
+  if (way == Way::collected) vm.set_frame_collection(1);
 }
 
 Outcome run_f(const std::string& source, Way way) {
@@ -45,9 +61,7 @@ Outcome run_f(const std::string& source, Way way) {
   Module module = compile_package({PackageModule{"main", parsed.module}}, symbols);
   EXPECT_TRUE(module.diagnostics.empty()) << source;
   VM vm(module, 1 << 16);
-  vm.heap().set_poison_frames(true);
-  vm.profiling = way == Way::profiled;
-  vm.quickening = way == Way::quickened;
+  set_up(vm, way);
   Outcome outcome;
   RunResult body = vm.run();
   if (!body.ok()) return Outcome{body.error.format(), false};
@@ -56,6 +70,7 @@ Outcome run_f(const std::string& source, Way way) {
   outcome.value = result.ok() ? vm.to_repr(result.value) : result.error.format();
   vm.end_frame();
   outcome.heap_ok = vm.check_heap().ok();
+  outcome.collections = vm.heap().frame_collections();
   return outcome;
 }
 
@@ -415,7 +430,7 @@ TEST(FastPaths, GiveWhatTheInstructionByInstructionRunGives) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const Outcome fast = run_f(c.source, Way::quickened);
-    for (Way way : {Way::plain, Way::profiled}) {
+    for (Way way : {Way::plain, Way::profiled, Way::collected}) {
       const Outcome other = run_f(c.source, way);
       EXPECT_EQ(fast.value, other.value) << way_name(way);
       EXPECT_TRUE(other.heap_ok) << way_name(way);
@@ -477,9 +492,7 @@ Outcome run_program(const std::string& source, Way way) {
   Module module = compile_package({PackageModule{"main", parsed.module}}, symbols);
   EXPECT_TRUE(module.diagnostics.empty());
   VM vm(module, 1 << 20);
-  vm.heap().set_poison_frames(true);
-  vm.profiling = way == Way::profiled;
-  vm.quickening = way == Way::quickened;
+  set_up(vm, way);
   Outcome outcome;
   for (std::uint32_t body : module.module_bodies) {
     RunResult result = vm.execute(body, {}, nullptr);
@@ -493,6 +506,7 @@ Outcome run_program(const std::string& source, Way way) {
   for (const std::string& line : vm.output_lines()) printed += line + "\n";
   outcome.value = printed + outcome.value;
   outcome.heap_ok = vm.check_heap().ok();
+  outcome.collections = vm.heap().frame_collections();
   return outcome;
 }
 
@@ -503,6 +517,7 @@ TEST(FastPaths, EveryDifferentialProgramPrintsTheSameBothWays) {
     if (entry.path().extension() == ".py") programs.push_back(entry.path());
   }
   ASSERT_FALSE(programs.empty());
+  std::uint64_t collections = 0;
   for (const std::filesystem::path& program : programs) {
     SCOPED_TRACE(program.filename().string());
     std::ifstream file(program, std::ios::binary);
@@ -511,12 +526,15 @@ TEST(FastPaths, EveryDifferentialProgramPrintsTheSameBothWays) {
     const Outcome fast = run_program(text.str(), Way::quickened);
     EXPECT_FALSE(fast.value.empty());
     EXPECT_TRUE(fast.heap_ok);
-    for (Way way : {Way::plain, Way::profiled}) {
+    for (Way way : {Way::plain, Way::profiled, Way::collected}) {
       const Outcome other = run_program(text.str(), way);
       EXPECT_EQ(fast.value, other.value) << way_name(way);
       EXPECT_TRUE(other.heap_ok) << way_name(way);
+      collections += other.collections;
     }
   }
+  // The collected runs moved live frame objects many times over, not never.
+  EXPECT_GT(collections, 100u);
 }
 
 }  // namespace

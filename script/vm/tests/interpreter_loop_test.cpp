@@ -228,19 +228,24 @@ TEST(InterpreterLoop, TheStopCheckIsAskedEveryFewThousandTurnsAndStopsWhereTheLo
   body.line(2).global("main.turns").small_int(1).op(O::add).store_global("main.turns");  // for ever
   body.line(3).jump_back(O::jump, head);
   ASSERT_TRUE(p.verified());
-  VM vm(p.module, kChunk);
+  // A collecting VM looks in more often, for a due collection, but asks the stop check as seldom.
+  for (std::uint64_t collection_step : {0, 1}) {
+    SCOPED_TRACE(collection_step);
+    VM vm(p.module, kChunk);
+    vm.set_frame_collection(collection_step);
 
-  StopAfter third(3);
-  vm.set_stop_check(&third);
-  const RunResult stopped = vm.run();
-  EXPECT_TRUE(stopped.stopped);
-  EXPECT_EQ(stopped.error.kind, RuntimeErrorKind::error);
-  EXPECT_EQ(stopped.error.message, "stopped here");
-  ASSERT_EQ(stopped.error.frames.size(), 1u);
-  EXPECT_EQ(stopped.error.frames[0].line, 3u);
-  EXPECT_EQ(third.asked, 3);
-  EXPECT_TRUE(vm.frames().empty());
-  EXPECT_EQ(vm.global("main.turns").i, 3 * static_cast<std::int64_t>(VM::kStopCheckInterval));
+    StopAfter third(3);
+    vm.set_stop_check(&third);
+    const RunResult stopped = vm.run();
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.error.kind, RuntimeErrorKind::error);
+    EXPECT_EQ(stopped.error.message, "stopped here");
+    ASSERT_EQ(stopped.error.frames.size(), 1u);
+    EXPECT_EQ(stopped.error.frames[0].line, 3u);
+    EXPECT_EQ(third.asked, 3);
+    EXPECT_TRUE(vm.frames().empty());
+    EXPECT_EQ(vm.global("main.turns").i, 3 * static_cast<std::int64_t>(VM::kStopCheckInterval));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+// Collecting the frame region of a long tick: the frame objects the owner still
+// reaches are copied, breadth first, into the space not in use, and the space
+// they leave is rewound whole, taking everything else with it.
+//
+// A moved object keeps its kind byte and gets the `moved` flag; its new place
+// is written over the eight bytes behind the header, which every frame record
+// has (frame blocks are at least sixteen bytes). A second sight of it reads
+// that instead of copying again, so shared objects stay shared and cycles close.
+// Persistent and immortal objects never point into the frame region, so only
+// the roots and the copies themselves need their references moved.
+
+#include <cstring>
+
+#include "script/vm/heap.h"
+#include "script/vm/poison_regions.h"
+
+namespace tavlo_script {
+
+namespace {
+
+constexpr std::uint64_t kFrameAlign = 16;
+constexpr std::size_t kForwardOffset = 8;
+
+Object* forwarded(const Object* object) {
+  Object* copy;
+  std::memcpy(&copy, reinterpret_cast<const unsigned char*>(object) + kForwardOffset, sizeof copy);
+  return copy;
+}
+
+void set_forwarded(Object* object, Object* copy) {
+  object->flags |= object_flag::moved;
+  std::memcpy(reinterpret_cast<unsigned char*>(object) + kForwardOffset, &copy, sizeof copy);
+}
+
+// The bytes of a frame object's own block, payload included (not its buffers).
+std::uint64_t block_size(const Object* object) {
+  switch (object->kind) {
+    case ObjectKind::string: return sizeof(StringObj) + static_cast<const StringObj*>(object)->length + 1;
+    case ObjectKind::bytes: return sizeof(BytesObj) + static_cast<const BytesObj*>(object)->length;
+    case ObjectKind::list: return sizeof(ListObj);
+    case ObjectKind::dict: return sizeof(DictObj);
+    case ObjectKind::tuple: return sizeof(TupleObj) + std::uint64_t{static_cast<const TupleObj*>(object)->count} * sizeof(Value);
+    case ObjectKind::function:
+      return sizeof(FunctionObj) + std::uint64_t{static_cast<const FunctionObj*>(object)->slot_count()} * sizeof(Value);
+    case ObjectKind::range: return sizeof(RangeObj);
+    case ObjectKind::iterator: return sizeof(IteratorObj);
+    case ObjectKind::builtin: return sizeof(BuiltinObj);
+    case ObjectKind::slice: return sizeof(SliceObj);
+    case ObjectKind::component: return sizeof(ComponentObj);
+    case ObjectKind::native: return sizeof(NativeObj);
+    case ObjectKind::method: return sizeof(MethodObj);
+    case ObjectKind::engine: return sizeof(EngineObj) + static_cast<const EngineObj*>(object)->length;
+  }
+  return sizeof(Object);
+}
+
+std::uint64_t dict_block_size(const DictObj* dict) {
+  return std::uint64_t{dict->capacity} * sizeof(DictEntry) + std::uint64_t{dict->table_size} * 4;
+}
+
+}  // namespace
+
+void Heap::set_collection_step(std::uint64_t bytes) {
+  collect_step_ = bytes;
+  collect_at_ = bytes == 0 ? UINT64_MAX : frame_in_use_ + bytes;
+}
+
+bool Heap::begin_frame_collection() {
+  if (!other_space_) {
+    other_space_.emplace(arena_.chunk_size(), ArenaGrowth::growable, arena_.source());
+    other_space_->trim();
+  }
+  // Every copy is at most as large as its original, which the region counts
+  // with its padding, but for the padding closing each chunk: with this much
+  // room in one chunk of the other space, no copy can fail half way.
+  const std::uint64_t room = arena_.bytes_used() + kFrameAlign * (arena_.chunks().size() + 1);
+  if (!other_space_->add_chunk(room)) return false;
+  std::swap(arena_, *other_space_);
+  spare_iterators_.clear();
+  spare_ranges_.clear();
+  for (std::vector<void*>& spares : spare_buffers_) spares.clear();
+  frame_in_use_ = 0;
+  return true;
+}
+
+void* Heap::collect_allocate(std::uint64_t size) {
+  void* p = arena_.allocate(size, kFrameAlign);
+  if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(p, size);
+  frame_in_use_ += size;
+  return p;
+}
+
+Object* Heap::moved_object(Object* object) {
+  if ((object->flags & object_flag::moved) != 0) return forwarded(object);
+  const std::uint64_t size = block_size(object);
+  auto* copy = static_cast<Object*>(collect_allocate(size));
+  std::memcpy(static_cast<void*>(copy), object, size);
+  switch (object->kind) {
+    case ObjectKind::list: {
+      // The buffer keeps its room: a list that grows by appends would otherwise
+      // outgrow it at its next append, and so make the next collection due.
+      auto* list = static_cast<ListObj*>(copy);
+      if (list->items) {
+        auto* items = static_cast<Value*>(collect_allocate(std::uint64_t{list->capacity} * sizeof(Value)));
+        std::memcpy(static_cast<void*>(items), list->items, std::uint64_t{list->length} * sizeof(Value));
+        list->items = items;
+      }
+      break;
+    }
+    case ObjectKind::dict: {
+      // Entry numbers stay as they are (an iterator over the dict counts in
+      // them), so the block is copied as it stands; removed entries lose what
+      // they held, which nothing reads and which may be gone.
+      auto* dict = static_cast<DictObj*>(copy);
+      if (dict->entries) {
+        const std::uint64_t entry_bytes = std::uint64_t{dict->capacity} * sizeof(DictEntry);
+        auto* entries = static_cast<DictEntry*>(collect_allocate(dict_block_size(dict)));
+        std::memcpy(static_cast<void*>(entries), dict->entries, std::uint64_t{dict->used} * sizeof(DictEntry));
+        for (std::uint32_t i = 0; i < dict->used; ++i) {
+          if (entries[i].state != 1) entries[i].key = entries[i].value = Value{};
+        }
+        auto* table = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(entries) + entry_bytes);
+        std::memcpy(table, dict->table, std::uint64_t{dict->table_size} * 4);
+        dict->entries = entries;
+        dict->table = table;
+      }
+      break;
+    }
+    case ObjectKind::tuple:
+    case ObjectKind::function:
+    case ObjectKind::slice:
+    case ObjectKind::iterator:
+    case ObjectKind::method: break;
+    default:
+      // Nothing inside to move.
+      set_forwarded(object, copy);
+      return copy;
+  }
+  set_forwarded(object, copy);
+  moved_unscanned_.push_back(copy);
+  return copy;
+}
+
+void Heap::move_root(Value& slot) {
+  if (slot.tag != Tag::ref || slot.o == nullptr || !slot.o->in_frame()) return;
+  slot.o = moved_object(slot.o);
+}
+
+void Heap::move_root(FunctionObj*& slot) {
+  if (slot == nullptr || !slot->in_frame()) return;
+  slot = static_cast<FunctionObj*>(moved_object(slot));
+}
+
+void Heap::finish_frame_collection() {
+  while (!moved_unscanned_.empty()) {
+    Object* copy = moved_unscanned_.back();
+    moved_unscanned_.pop_back();
+    switch (copy->kind) {
+      case ObjectKind::list: {
+        auto* list = static_cast<ListObj*>(copy);
+        for (std::uint32_t i = 0; i < list->length; ++i) move_root(list->items[i]);
+        break;
+      }
+      case ObjectKind::dict: {
+        auto* dict = static_cast<DictObj*>(copy);
+        for (std::uint32_t i = 0; i < dict->used; ++i) {
+          move_root(dict->entries[i].key);
+          move_root(dict->entries[i].value);
+        }
+        break;
+      }
+      case ObjectKind::tuple: {
+        auto* tuple = static_cast<TupleObj*>(copy);
+        for (std::uint32_t i = 0; i < tuple->count; ++i) move_root(tuple->items()[i]);
+        break;
+      }
+      case ObjectKind::function: {
+        auto* function = static_cast<FunctionObj*>(copy);
+        for (std::uint32_t i = 0; i < function->slot_count(); ++i) move_root(function->defaults()[i]);
+        break;
+      }
+      case ObjectKind::slice: {
+        auto* slice = static_cast<SliceObj*>(copy);
+        move_root(slice->start);
+        move_root(slice->stop);
+        move_root(slice->step);
+        break;
+      }
+      case ObjectKind::iterator: move_root(static_cast<IteratorObj*>(copy)->source); break;
+      case ObjectKind::method: move_root(static_cast<MethodObj*>(copy)->receiver); break;
+      default: break;
+    }
+  }
+  // The space left behind gives its memory back: what the next collection
+  // needs is taken afresh, so the two spaces are never both at their largest.
+  unpoison_arena(*other_space_);
+  other_space_->trim();
+  ++collections_;
+  // Growing by at least what survived keeps the copying to about one byte for
+  // every byte made, however much a program keeps.
+  collect_at_ = frame_in_use_ + (frame_in_use_ > collect_step_ ? frame_in_use_ : collect_step_);
+}
+
+}  // namespace tavlo_script

@@ -1,0 +1,178 @@
+// Collecting the frame region of a long tick: what the roots reach is moved with
+// its shape (sharing, cycles, dict order, iterator places) and stays usable; the
+// rest is gone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/vm/heap.h"
+
+namespace tavlo_script {
+namespace {
+
+constexpr bool kFrame = false;
+
+Value ref(Object* o) { return Value::object(o); }
+
+std::vector<std::string> dict_key_texts(const DictObj* d) {
+  std::vector<std::string> keys;
+  for (std::uint32_t i = 0; i < d->used; ++i) {
+    if (d->entries[i].state == 1) keys.emplace_back(string_of(d->entries[i].key));
+  }
+  return keys;
+}
+
+class FrameCollection : public ::testing::Test {
+ protected:
+  FrameCollection() { heap.set_poison_frames(true); }
+
+  Heap heap{1 << 16};
+
+  Value text(std::string_view t) { return ref(heap.new_string(t, kFrame)); }
+
+  void garbage(int count) {
+    for (int i = 0; i < count; ++i) ASSERT_NE(heap.new_string("nobody keeps this text " + std::to_string(i), kFrame), nullptr);
+  }
+
+  // One collection over the given root slots.
+  void collect(std::vector<Value*> roots, std::vector<FunctionObj**> closures = {}) {
+    ASSERT_TRUE(heap.begin_frame_collection());
+    for (Value* root : roots) heap.move_root(*root);
+    for (FunctionObj** closure : closures) heap.move_root(*closure);
+    heap.finish_frame_collection();
+  }
+};
+
+TEST_F(FrameCollection, MovesWhatTheRootsReachWithItsShape) {
+  garbage(200);
+  const Value shared = text("shared words");
+  StringObj* lasting = heap.new_string("lasting", true);
+
+  ListObj* list = heap.new_list(0, kFrame);
+  TupleObj* pair = heap.new_tuple(2, kFrame);
+  pair->items()[0] = shared;
+  pair->items()[1] = Value::integer(42);
+  DictObj* dict = heap.new_dict(4, kFrame);
+  ASSERT_TRUE(heap.dict_set(dict, text("a"), ref(pair)));
+  ASSERT_TRUE(heap.dict_set(dict, text("gone"), text("removed value")));
+  ASSERT_TRUE(heap.dict_set(dict, text("b"), ref(lasting)));
+  ASSERT_TRUE(heap.dict_remove(dict, text("gone"), nullptr, nullptr));
+  for (const Value& item : {shared, ref(pair), ref(dict), ref(list), shared}) ASSERT_TRUE(heap.list_push(list, item));
+  garbage(200);
+
+  FunctionObj* function = heap.new_function(0, 1, 1, kFrame);
+  function->defaults()[0] = ref(list);
+  function->captures()[0] = ref(dict);
+  IteratorObj* iterator = heap.new_iterator(ref(list), kFrame);
+  iterator->position = 2;
+  MethodObj* method = heap.new_method(ref(dict), 3, kFrame);
+  SliceObj* slice = heap.new_slice(Value::integer(1), shared, Value{}, kFrame);
+  RangeObj* range = heap.new_range(0, 10, 3, kFrame);
+
+  Value roots[] = {ref(list), ref(iterator), ref(method), ref(slice), ref(range), ref(function)};
+  FunctionObj* running = function;
+  const std::uint64_t before = heap.frame_bytes_in_use();
+  std::vector<Value*> slots;
+  for (Value& root : roots) slots.push_back(&root);
+  collect(slots, {&running});
+
+  EXPECT_EQ(heap.frame_collections(), 1u);
+  EXPECT_LT(heap.frame_bytes_in_use(), before / 4);
+  for (const Value& root : roots) {
+    EXPECT_TRUE(root.o->in_frame());
+    EXPECT_EQ(root.o->flags & object_flag::moved, 0);
+    EXPECT_TRUE(heap.frame_arena().contains(root.o));
+  }
+
+  auto* moved_list = static_cast<ListObj*>(roots[0].o);
+  ASSERT_EQ(moved_list->length, 5u);
+  EXPECT_NE(moved_list, list);
+  EXPECT_EQ(moved_list->items[3].o, moved_list);                 // the cycle closes on the copy
+  EXPECT_EQ(moved_list->items[0].o, moved_list->items[4].o);     // one string, reached twice
+  EXPECT_EQ(string_of(moved_list->items[0]), "shared words");
+  auto* moved_pair = static_cast<TupleObj*>(moved_list->items[1].o);
+  EXPECT_EQ(moved_pair->items()[0].o, moved_list->items[0].o);
+  EXPECT_EQ(moved_pair->items()[1].i, 42);
+
+  auto* moved_dict = static_cast<DictObj*>(moved_list->items[2].o);
+  EXPECT_EQ(dict_key_texts(moved_dict), (std::vector<std::string>{"a", "b"}));
+  Value found;
+  ASSERT_TRUE(Heap::dict_get(moved_dict, text("a"), &found));
+  EXPECT_EQ(found.o, moved_pair);
+  ASSERT_TRUE(Heap::dict_get(moved_dict, text("b"), &found));
+  EXPECT_EQ(found.o, lasting);  // a lasting object is not the region's to move
+  EXPECT_FALSE(Heap::dict_get(moved_dict, text("gone"), &found));
+
+  auto* moved_iterator = static_cast<IteratorObj*>(roots[1].o);
+  EXPECT_EQ(moved_iterator->source.o, moved_list);
+  EXPECT_EQ(moved_iterator->position, 2u);
+  EXPECT_EQ(static_cast<MethodObj*>(roots[2].o)->receiver.o, moved_dict);
+  EXPECT_EQ(static_cast<MethodObj*>(roots[2].o)->method, 3);
+  EXPECT_EQ(static_cast<SliceObj*>(roots[3].o)->stop.o, moved_list->items[0].o);
+  EXPECT_EQ(static_cast<RangeObj*>(roots[4].o)->step, 3);
+  auto* moved_function = static_cast<FunctionObj*>(roots[5].o);
+  EXPECT_EQ(running, moved_function);
+  EXPECT_EQ(moved_function->defaults()[0].o, moved_list);
+  EXPECT_EQ(moved_function->captures()[0].o, moved_dict);
+
+  // The copies go on as any frame objects: the list grows, the dict takes keys.
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(heap.list_push(moved_list, Value::integer(i)));
+  EXPECT_EQ(moved_list->items[104].i, 99);
+  ASSERT_TRUE(heap.dict_set(moved_dict, text("c"), Value::integer(7)));
+  EXPECT_EQ(dict_key_texts(moved_dict), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(FrameCollection, EachCollectionFillsTheOtherSpaceAndGivesTheOldOneBack) {
+  Value kept = text("kept across collections");
+  ListObj* list = heap.new_list(0, kFrame);
+  Value root = ref(list);
+  for (int round = 0; round < 4; ++round) {
+    garbage(300);
+    ASSERT_TRUE(heap.list_push(static_cast<ListObj*>(root.o), kept));
+    const Object* before = root.o;
+    collect({&root, &kept});
+    EXPECT_FALSE(heap.frame_arena().contains(before));
+    EXPECT_TRUE(heap.frame_arena().contains(root.o));
+    const auto* now = static_cast<const ListObj*>(root.o);
+    ASSERT_EQ(now->length, static_cast<std::uint32_t>(round + 1));
+    for (std::uint32_t i = 0; i < now->length; ++i) EXPECT_EQ(now->items[i].o, kept.o);
+  }
+  EXPECT_EQ(heap.frame_collections(), 4u);
+  EXPECT_EQ(string_of(kept), "kept across collections");
+  // The end of the tick still takes everything.
+  heap.reset_frame();
+  EXPECT_EQ(heap.frame_bytes_in_use(), 0u);
+}
+
+TEST_F(FrameCollection, IsDueAfterTheStepOrWhatSurvivedWhicheverIsMore) {
+  EXPECT_FALSE(heap.collection_due());  // no step, never due
+  garbage(10);
+  heap.set_collection_step(4096);
+  EXPECT_FALSE(heap.collection_due());
+  while (!heap.collection_due()) garbage(1);
+  collect({});
+  EXPECT_EQ(heap.frame_bytes_in_use(), 0u);
+  EXPECT_FALSE(heap.collection_due());
+
+  // 40 KiB survive: the next collection waits for as much again, not for the step.
+  ListObj* big = heap.new_list(2560, kFrame);
+  Value root = ref(big);
+  collect({&root});
+  const std::uint64_t live = heap.frame_bytes_in_use();
+  EXPECT_GE(live, 2560u * sizeof(Value));
+  std::uint64_t made = 0;
+  while (!heap.collection_due()) {
+    garbage(1);
+    made = heap.frame_bytes_in_use() - live;
+  }
+  EXPECT_GE(made, live);
+  EXPECT_LT(made, live + 4096);
+
+  heap.set_collection_step(0);
+  EXPECT_FALSE(heap.collection_due());
+}
+
+}  // namespace
+}  // namespace tavlo_script
