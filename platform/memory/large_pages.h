@@ -17,4 +17,12 @@ void* takeLargePages(std::uint64_t size, std::uint64_t* granted);
 // A block takeLargePages gave, with the size it granted; null does nothing.
 void giveLargePages(void* memory, std::uint64_t size);
 
+// Asks the C library to serve blocks below half a megabyte from memory it
+// keeps, and to keep what it is given back, rather than map and unmap each: a
+// program that sorts or copies the same large list over and over then faults
+// its pages in once, not on every pass. Larger blocks are still mapped apart,
+// so that growing one moves no bytes. For a short-lived program that runs
+// scripts; where the library offers no such choice, nothing changes.
+void keepFreedHeapMemory();
+
 }  // namespace tavlo_memory

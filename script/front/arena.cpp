@@ -68,6 +68,15 @@ bool Arena::add_chunk(std::uint64_t request) {
     current_ = chunks_.size() - 1;
     return true;
   }
+  Chunk chunk{};
+  if (!take_chunk(size, &chunk)) return false;
+  if (!chunks_.empty()) used_before_current_ += chunks_[current_].used;
+  chunks_.push_back(chunk);
+  current_ = chunks_.size() - 1;
+  return true;
+}
+
+bool Arena::take_chunk(std::uint64_t size, Chunk* out) {
   unsigned char* memory = nullptr;
   if (source_ != nullptr) {
     std::uint64_t granted = 0;
@@ -81,9 +90,7 @@ bool Arena::add_chunk(std::uint64_t request) {
     memory = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
   }
   if (!memory) return false;
-  if (!chunks_.empty()) used_before_current_ += chunks_[current_].used;
-  chunks_.push_back(Chunk{memory, size, 0});
-  current_ = chunks_.size() - 1;
+  *out = Chunk{memory, size, 0};
   return true;
 }
 

@@ -106,6 +106,8 @@ class Arena {
 
   // allocate() where the current chunk has no room, or the request is unusual.
   void* allocate_elsewhere(std::uint64_t size, std::uint64_t align);
+  // A new chunk of at least `size` bytes from the source or malloc.
+  bool take_chunk(std::uint64_t size, Chunk* out);
   void take(Arena& other);
   void free_all();
   void free_spares();

@@ -1,5 +1,6 @@
 #include "script/vm/heap.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -24,7 +25,9 @@ const char* object_kind_name(unsigned kind) {
 }
 
 Heap::Heap(std::uint64_t frame_chunk_size, std::uint64_t frame_budget, const ChunkSource* frame_chunks)
-    : arena_(frame_chunk_size, ArenaGrowth::growable, frame_chunks), frame_budget_(frame_budget) {
+    : arena_(frame_chunk_size, ArenaGrowth::growable, frame_chunks),
+      frame_budget_(frame_budget),
+      large_block_(std::min(kLargeBlock, std::max<std::uint64_t>(arena_.chunk_size() / 4, 64))) {
   for (unsigned byte = 0; byte < kCharacterStrings; ++byte) {
     const char text = static_cast<char>(byte);
     characters_[byte] = new_immortal_string(std::string_view(&text, 1));
@@ -41,6 +44,7 @@ Heap::~Heap() {
     free_object_block(object);
   }
   for (Object* object : immortals_) std::free(object);
+  free_large_blocks();
   unpoison_frame_chunks();
 }
 
@@ -49,6 +53,7 @@ Heap::~Heap() {
 void* Heap::frame_allocate(std::uint64_t size) {
   counters.frame_bytes_requested += size;
   if (size > frame_budget_ || frame_in_use_ > frame_budget_ - size) return nullptr;
+  if (is_large(size)) return large_allocate(size);
   void* p = arena_.allocate(size, kFrameAlign);
   if (!p) return nullptr;
   frame_in_use_ += size;
@@ -97,6 +102,7 @@ constexpr std::size_t kSparesPerClass = 16;
 
 void Heap::keep_frame_buffer(void* buffer, std::uint64_t size) {
   if (!buffer || size < (std::uint64_t{1} << kSmallestSpareClass)) return;
+  if (size >= large_block_ && large_free(buffer, size)) return;
   const auto k = static_cast<unsigned>(63 - __builtin_clzll(size));
   if (k >= kBufferClasses || spare_buffers_[k].size() >= kSparesPerClass) return;
   if (poison_frames_) {
@@ -121,7 +127,9 @@ void* Heap::reuse_frame_buffer(std::uint64_t size) {
 
 void* Heap::allocate_buffer(std::uint64_t size, bool persistent) {
   if (!persistent) {
-    if (void* spare = reuse_frame_buffer(size)) return spare;
+    if (!is_large(size)) {
+      if (void* spare = reuse_frame_buffer(size)) return spare;
+    }
     return frame_allocate(size);
   }
   if (size > SIZE_MAX) return nullptr;
@@ -502,6 +510,7 @@ void Heap::poison_arena(const Arena& arena) {
 
 void Heap::reset_frame() {
   if (poison_frames_) poison_arena(arena_);
+  free_large_blocks();
   spare_iterators_.clear();
   spare_ranges_.clear();
   for (std::vector<void*>& spares : spare_buffers_) spares.clear();

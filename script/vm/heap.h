@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "script/front/arena.h"
@@ -198,12 +199,20 @@ class Heap {
   // Identity, contents and the region of every object stay as they were.
   void set_collection_step(std::uint64_t bytes);  // 0, the default, never collects
   bool collection_due() const { return frame_in_use_ >= collect_at_; }
-  // False, changing nothing, when the room for the copies cannot be had.
-  bool begin_frame_collection();
+  void begin_frame_collection();
   void move_root(Value& slot);
   void move_root(FunctionObj*& slot);
   void finish_frame_collection();
   std::uint64_t frame_collections() const { return collections_; }
+  // While collecting, frame blocks (objects and the buffers of lists and dicts)
+  // of kLargeBlock bytes or a quarter of a chunk, whichever is less, are made
+  // apart from the spaces: a collection that reaches one leaves it where it is
+  // rather than copy it, one that does not frees it, and a list outgrowing its
+  // buffer grows it in place. The end of the tick frees them all. Every block
+  // in the spaces is then small next to a chunk, which bounds the room a
+  // collection must have ready before it begins.
+  static constexpr std::uint64_t kLargeBlock = std::uint64_t{256} << 10;
+  std::size_t large_block_count() const { return large_blocks_.size(); }
   // Fill the frame region with a byte pattern at every reset (and, in builds with
   // AddressSanitizer, poison it) so that a stale frame reference fails loudly.
   void set_poison_frames(bool on);
@@ -260,6 +269,21 @@ class Heap {
   // The copy of a frame object in the space being filled, made on first sight.
   Object* moved_object(Object* object);
   void* collect_allocate(std::uint64_t size);
+  bool is_large(std::uint64_t size) const { return collect_step_ != 0 && size >= large_block_; }
+  // Large blocks come from the region's chunk source, as its chunks do, or from malloc.
+  void* take_block(std::uint64_t size, std::uint64_t* granted);
+  void give_block(void* block, std::uint64_t granted);
+  void* large_allocate(std::uint64_t size);
+  // The large block grown to new_size, or null when `block` is not one or
+  // cannot grow (it is then unchanged).
+  void* large_grow(void* block, std::uint64_t old_size, std::uint64_t new_size);
+  // Frees the block when it is a large one; false when it is not.
+  bool large_free(void* block, std::uint64_t size);
+  // A collection's first sight of a large block keeps it (and counts it as
+  // live); `not_large` for a block in the spaces.
+  enum class LargeSight : std::uint8_t { not_large, first, again };
+  LargeSight large_reached(void* block, std::uint64_t size);
+  void free_large_blocks();
   // Appends an entry whose key is known to be absent; the caller has made room.
   static void dict_append(DictObj* dict, Value key, Value value, std::uint64_t hash);
   // dict_rebuild of a persistent dict that has its block: resized in place.
@@ -305,6 +329,12 @@ class Heap {
   std::uint64_t collect_step_ = 0;
   std::uint64_t collect_at_ = UINT64_MAX;
   std::uint64_t collections_ = 0;
+  struct LargeBlock {
+    std::uint64_t reached;  // the number of the collection that last reached it; 0 for one made since
+    std::uint64_t granted;  // the bytes its source gave
+  };
+  std::unordered_map<void*, LargeBlock> large_blocks_;
+  std::uint64_t large_block_;  // the least size of a large block
 };
 
 inline std::uint32_t Heap::dict_find_text_slot(const DictObj* dict, const StringObj* key, std::uint64_t hash) {

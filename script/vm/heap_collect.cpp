@@ -9,6 +9,7 @@
 // Persistent and immortal objects never point into the frame region, so only
 // the roots and the copies themselves need their references moved.
 
+#include <cstdlib>
 #include <cstring>
 
 #include "script/vm/heap.h"
@@ -65,34 +66,113 @@ void Heap::set_collection_step(std::uint64_t bytes) {
   collect_at_ = bytes == 0 ? UINT64_MAX : frame_in_use_ + bytes;
 }
 
-bool Heap::begin_frame_collection() {
+void Heap::begin_frame_collection() {
   if (!other_space_) {
     other_space_.emplace(arena_.chunk_size(), ArenaGrowth::growable, arena_.source());
     other_space_->trim();
   }
-  // Every copy is at most as large as its original, which the region counts
-  // with its padding, but for the padding closing each chunk: with this much
-  // room in one chunk of the other space, no copy can fail half way.
-  const std::uint64_t room = arena_.bytes_used() + kFrameAlign * (arena_.chunks().size() + 1);
-  if (!other_space_->add_chunk(room)) return false;
   std::swap(arena_, *other_space_);
   spare_iterators_.clear();
   spare_ranges_.clear();
   for (std::vector<void*>& spares : spare_buffers_) spares.clear();
   frame_in_use_ = 0;
-  return true;
 }
 
 void* Heap::collect_allocate(std::uint64_t size) {
+  // Every copy is smaller than a large block, so a chunk of the usual size
+  // holds it: this fails only when the process can have no more memory at all,
+  // and a collection half done cannot be taken back.
   void* p = arena_.allocate(size, kFrameAlign);
+  if (p == nullptr) std::abort();
   if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(p, size);
   frame_in_use_ += size;
   return p;
 }
 
+void* Heap::take_block(std::uint64_t size, std::uint64_t* granted) {
+  *granted = 0;
+  if (const ChunkSource* source = arena_.source()) return source->take(source->context, size, granted);
+  if (size > SIZE_MAX) return nullptr;
+  void* block = std::malloc(static_cast<std::size_t>(size));
+  if (block) *granted = size;
+  return block;
+}
+
+void Heap::give_block(void* block, std::uint64_t granted) {
+  if (const ChunkSource* source = arena_.source()) {
+    source->give(source->context, block, granted);
+  } else {
+    std::free(block);
+  }
+}
+
+// The caller has checked the budget.
+void* Heap::large_allocate(std::uint64_t size) {
+  std::uint64_t granted = 0;
+  void* block = take_block(size, &granted);
+  if (!block) return nullptr;
+  large_blocks_.emplace(block, LargeBlock{0, granted});
+  frame_in_use_ += size;
+  return block;
+}
+
+void* Heap::large_grow(void* block, std::uint64_t old_size, std::uint64_t new_size) {
+  if (old_size < large_block_ || new_size < old_size || large_blocks_.empty()) return nullptr;
+  const auto it = large_blocks_.find(block);
+  if (it == large_blocks_.end()) return nullptr;
+  const std::uint64_t more = new_size - old_size;
+  if (more > frame_budget_ || frame_in_use_ > frame_budget_ - more) return nullptr;
+  void* grown = block;
+  if (new_size > it->second.granted) {
+    std::uint64_t granted = 0;
+    grown = take_block(new_size, &granted);
+    if (!grown) return nullptr;
+    std::memcpy(grown, block, static_cast<std::size_t>(old_size));
+    const LargeBlock kept{it->second.reached, granted};
+    give_block(block, it->second.granted);
+    large_blocks_.erase(it);
+    large_blocks_.emplace(grown, kept);
+  }
+  counters.frame_bytes_requested += more;
+  frame_in_use_ += more;
+  return grown;
+}
+
+bool Heap::large_free(void* block, std::uint64_t size) {
+  const auto it = large_blocks_.find(block);
+  if (it == large_blocks_.end()) return false;
+  give_block(block, it->second.granted);
+  large_blocks_.erase(it);
+  frame_in_use_ -= size < frame_in_use_ ? size : frame_in_use_;
+  return true;
+}
+
+Heap::LargeSight Heap::large_reached(void* block, std::uint64_t size) {
+  if (size < large_block_ || large_blocks_.empty()) return LargeSight::not_large;
+  const auto it = large_blocks_.find(block);
+  if (it == large_blocks_.end()) return LargeSight::not_large;
+  if (it->second.reached == collections_ + 1) return LargeSight::again;
+  it->second.reached = collections_ + 1;
+  frame_in_use_ += size;
+  return LargeSight::first;
+}
+
+void Heap::free_large_blocks() {
+  for (const auto& entry : large_blocks_) give_block(entry.first, entry.second.granted);
+  large_blocks_.clear();
+}
+
 Object* Heap::moved_object(Object* object) {
   if ((object->flags & object_flag::moved) != 0) return forwarded(object);
   const std::uint64_t size = block_size(object);
+  switch (large_reached(object, size)) {
+    case LargeSight::again: return object;
+    case LargeSight::first:
+      // It stays where it is; what it holds is moved all the same.
+      moved_unscanned_.push_back(object);
+      return object;
+    case LargeSight::not_large: break;
+  }
   auto* copy = static_cast<Object*>(collect_allocate(size));
   std::memcpy(static_cast<void*>(copy), object, size);
   switch (object->kind) {
@@ -100,7 +180,8 @@ Object* Heap::moved_object(Object* object) {
       // The buffer keeps its room: a list that grows by appends would otherwise
       // outgrow it at its next append, and so make the next collection due.
       auto* list = static_cast<ListObj*>(copy);
-      if (list->items) {
+      if (list->items &&
+          large_reached(list->items, std::uint64_t{list->capacity} * sizeof(Value)) == LargeSight::not_large) {
         auto* items = static_cast<Value*>(collect_allocate(std::uint64_t{list->capacity} * sizeof(Value)));
         std::memcpy(static_cast<void*>(items), list->items, std::uint64_t{list->length} * sizeof(Value));
         list->items = items;
@@ -112,7 +193,11 @@ Object* Heap::moved_object(Object* object) {
       // them), so the block is copied as it stands; removed entries lose what
       // they held, which nothing reads and which may be gone.
       auto* dict = static_cast<DictObj*>(copy);
-      if (dict->entries) {
+      if (dict->entries && large_reached(dict->entries, dict_block_size(dict)) != LargeSight::not_large) {
+        for (std::uint32_t i = 0; i < dict->used; ++i) {
+          if (dict->entries[i].state != 1) dict->entries[i].key = dict->entries[i].value = Value{};
+        }
+      } else if (dict->entries) {
         const std::uint64_t entry_bytes = std::uint64_t{dict->capacity} * sizeof(DictEntry);
         auto* entries = static_cast<DictEntry*>(collect_allocate(dict_block_size(dict)));
         std::memcpy(static_cast<void*>(entries), dict->entries, std::uint64_t{dict->used} * sizeof(DictEntry));
@@ -196,6 +281,14 @@ void Heap::finish_frame_collection() {
   unpoison_arena(*other_space_);
   other_space_->trim();
   ++collections_;
+  for (auto it = large_blocks_.begin(); it != large_blocks_.end();) {
+    if (it->second.reached == collections_) {
+      ++it;
+      continue;
+    }
+    give_block(it->first, it->second.granted);
+    it = large_blocks_.erase(it);
+  }
   // Growing by at least what survived keeps the copying to about one byte for
   // every byte made, however much a program keeps.
   collect_at_ = frame_in_use_ + (frame_in_use_ > collect_step_ ? frame_in_use_ : collect_step_);

@@ -34,7 +34,10 @@ bool Heap::list_push(ListObj* list, Value value) {
     if (list->is_persistent()) {
       items = static_cast<Value*>(std::realloc(list->items, static_cast<std::size_t>(bytes)));
       if (!items) return false;
-    } else if (list->items && frame_grow(list->items, std::uint64_t{list->capacity} * sizeof(Value), bytes)) {
+    } else if (void* grown = large_grow(list->items, std::uint64_t{list->capacity} * sizeof(Value), bytes)) {
+      items = static_cast<Value*>(grown);
+    } else if (list->items && !is_large(bytes) &&
+               frame_grow(list->items, std::uint64_t{list->capacity} * sizeof(Value), bytes)) {
       // Nothing was made since the buffer: it grows where it is.
       items = list->items;
     } else {

@@ -199,7 +199,7 @@ void VM::set_frame_collection(std::uint64_t step) {
 }
 
 void VM::collect_frame_region() {
-  if (!heap_.begin_frame_collection()) return;
+  heap_.begin_frame_collection();
   for (Value* v = stack_.data(); v != stack_.end(); ++v) heap_.move_root(*v);
   for (Value& v : locals_) heap_.move_root(v);
   for (Frame& frame : frames_) heap_.move_root(frame.closure);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/large_pages.h"
+#include "platform/memory/large_page_pieces.h"
 #include "script/front/compiler.h"
 #include "script/vm/vm.h"
 #include "tools/tavlo-script/commands.h"
@@ -25,17 +25,27 @@ constexpr const char* kUsage =
 // The frame region grows in chunks of this size, as in the game runtime.
 constexpr std::uint64_t kFrameChunk = 1 << 20;
 
-// A program run once from start to end keeps all it makes until its one long
-// tick ends, so its frame region is mostly fresh memory: taken in whole large
-// pages, it costs one fault for each 2 MiB instead of one for each 4 KiB.
-const ChunkSource kLargePageChunks{
-    [](void*, std::uint64_t size, std::uint64_t* granted) { return tavlo_memory::takeLargePages(size, granted); },
-    [](void*, void* memory, std::uint64_t size) { tavlo_memory::giveLargePages(memory, size); }, nullptr};
+// A program run once from start to end makes memory all along, so its frame
+// region is taken in large pages: fresh memory then costs one fault for each
+// 2 MiB instead of one for each 4 KiB. Chunks of the usual size are halves of
+// one, kept when given back, so that the region's two spaces (see below)
+// share a page and take turns in it without a fault.
+ChunkSource large_page_chunks(tavlo_memory::LargePagePieces& pieces) {
+  return ChunkSource{
+      [](void* context, std::uint64_t size, std::uint64_t* granted) {
+        return static_cast<tavlo_memory::LargePagePieces*>(context)->take(size, granted);
+      },
+      [](void* context, void* memory, std::uint64_t size) {
+        static_cast<tavlo_memory::LargePagePieces*>(context)->give(memory, size);
+      },
+      &pieces};
+}
 
-// The program's first tick (its module bodies, a whole program when it runs
-// from a main()) can be long: what it no longer reaches is dropped each time
-// its frame region has grown by this much.
-constexpr std::uint64_t kCollectionStep = 1 << 20;
+// The first tick (the module bodies, the whole program when it runs from a
+// main()) can be long: what it no longer reaches is dropped each time its
+// frame region has grown by this much, which leaves room in the first chunk
+// for what a few hundred loop turns make before the collection comes.
+constexpr std::uint64_t kCollectionStep = 768 << 10;
 
 struct CallSpec {
   std::string name;
@@ -148,7 +158,11 @@ int run_command(const Arguments& args) {
     return 2;
   }
 
-  VM vm(module, kFrameChunk, Heap::kDefaultFrameBudget, &kLargePageChunks);
+  tavlo_memory::keepFreedHeapMemory();
+  // The pieces outlive the VM, whose region gives its chunks back to them.
+  tavlo_memory::LargePagePieces pieces;
+  const ChunkSource chunks = large_page_chunks(pieces);
+  VM vm(module, kFrameChunk, Heap::kDefaultFrameBudget, &chunks);
   vm.set_frame_collection(kCollectionStep);
   vm.heap().set_poison_frames(options->poison_frames);
   vm.quickening = options->quicken;
@@ -161,6 +175,8 @@ int run_command(const Arguments& args) {
     if (!finish_run(vm, vm.execute(body, {}, nullptr))) return 1;
   }
   if (!end_tick(vm, *options, tick)) return 1;
+  // Later ticks are a game's: short, and the region's chunks serve each in turn.
+  vm.set_frame_collection(0);
   for (const CallSpec& call : options->calls) {
     for (unsigned long i = 0; i < call.count; ++i) {
       ++tick;

@@ -38,7 +38,7 @@ class FrameCollection : public ::testing::Test {
 
   // One collection over the given root slots.
   void collect(std::vector<Value*> roots, std::vector<FunctionObj**> closures = {}) {
-    ASSERT_TRUE(heap.begin_frame_collection());
+    heap.begin_frame_collection();
     for (Value* root : roots) heap.move_root(*root);
     for (FunctionObj** closure : closures) heap.move_root(*closure);
     heap.finish_frame_collection();
@@ -172,6 +172,48 @@ TEST_F(FrameCollection, IsDueAfterTheStepOrWhatSurvivedWhicheverIsMore) {
 
   heap.set_collection_step(0);
   EXPECT_FALSE(heap.collection_due());
+}
+
+TEST_F(FrameCollection, LargeBlocksStayWhereTheyAreAndGoWhenNothingReachesThem) {
+  heap.set_collection_step(1 << 20);
+  // A quarter of this heap's 64 KiB chunks makes a block large.
+  ListObj* big = heap.new_list(0, kFrame);
+  for (int i = 0; i < 2000; ++i) ASSERT_TRUE(heap.list_push(big, Value::integer(i)));
+  ListObj* lost = heap.new_list(0, kFrame);
+  for (int i = 0; i < 2000; ++i) ASSERT_TRUE(heap.list_push(lost, Value::integer(-i)));
+  const std::string long_text(20000, 'x');
+  TupleObj* holder = heap.new_tuple(1, kFrame);
+  holder->items()[0] = text(long_text);
+  ASSERT_TRUE(heap.list_push(big, ref(holder)));
+  EXPECT_EQ(heap.large_block_count(), 3u);  // two item buffers and the text
+  EXPECT_FALSE(heap.frame_arena().contains(big->items));
+
+  Value root = ref(big);
+  const Value* items = big->items;
+  const Object* long_string = holder->items()[0].o;
+  collect({&root});
+  auto* moved = static_cast<ListObj*>(root.o);
+  EXPECT_EQ(moved->items, items);  // the buffer was not copied
+  EXPECT_EQ(heap.large_block_count(), 2u);  // the lost list's buffer is gone
+  EXPECT_GE(heap.frame_bytes_in_use(), 2048u * sizeof(Value) + long_text.size());
+  ASSERT_EQ(moved->length, 2001u);
+  EXPECT_EQ(moved->items[1999].i, 1999);
+  auto* moved_holder = static_cast<TupleObj*>(moved->items[2000].o);
+  EXPECT_NE(moved_holder, holder);
+  EXPECT_EQ(moved_holder->items()[0].o, long_string);  // the text stayed, its holder moved
+  EXPECT_EQ(string_of(moved_holder->items()[0]), long_text);
+
+  // Outgrowing a large buffer keeps the items; a second collection still finds it.
+  for (int i = 0; i < 3000; ++i) ASSERT_TRUE(heap.list_push(moved, Value::integer(i)));
+  collect({&root});
+  moved = static_cast<ListObj*>(root.o);
+  ASSERT_EQ(moved->length, 5001u);
+  EXPECT_EQ(moved->items[1500].i, 1500);
+  EXPECT_EQ(moved->items[5000].i, 2999);
+  EXPECT_EQ(heap.large_block_count(), 2u);
+
+  heap.reset_frame();
+  EXPECT_EQ(heap.large_block_count(), 0u);
 }
 
 }  // namespace

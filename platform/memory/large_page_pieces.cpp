@@ -1,0 +1,36 @@
+#include "platform/memory/large_page_pieces.h"
+
+
+namespace tavlo_memory {
+
+LargePagePieces::~LargePagePieces() {
+  for (void* page : pages_) giveLargePages(page, kLargePage);
+}
+
+void* LargePagePieces::take(std::uint64_t size, std::uint64_t* granted) {
+  if (size == 0 || size > kPiece) return takeLargePages(size, granted);
+  *granted = 0;
+  if (free_.empty()) {
+    std::uint64_t page_size = 0;
+    void* page = takeLargePages(kLargePage, &page_size);
+    if (page == nullptr) return nullptr;
+    pages_.push_back(page);
+    free_.push_back(static_cast<unsigned char*>(page) + kPiece);
+    free_.push_back(page);
+  }
+  void* piece = free_.back();
+  free_.pop_back();
+  *granted = kPiece;
+  return piece;
+}
+
+void LargePagePieces::give(void* memory, std::uint64_t size) {
+  if (memory == nullptr) return;
+  if (size == kPiece) {
+    free_.push_back(memory);
+  } else {
+    giveLargePages(memory, size);
+  }
+}
+
+}  // namespace tavlo_memory
