@@ -1,6 +1,6 @@
 #pragma once
 // Runs a compiled package the way the game runtime does, within bounds a fuzzer
-// can live with: the module bodies as the first tick, then main.tick() for a few
+// can live with, and again with its frame region collected: the module bodies as the first tick, then main.tick() for a few
 // more, each tick ended and the heap checked after it (abort on any fault). Every
 // tick has an instruction budget, enforced through the debugger hook, so that a
 // script that loops for ever ends its tick instead of hanging the fuzzer; the
@@ -29,6 +29,22 @@ class InstructionBudget final : public tavlo_script::DebuggerHook {
   std::uint64_t left_ = 0;
 };
 
+// The budget of a run whose frame region is collected, which a debugger hook
+// would keep from collecting: asked once every few thousand loop turns and calls.
+class CheckBudget final : public tavlo_script::StopCheck {
+ public:
+  static constexpr int kPerTick = 8;
+  void refill() { left_ = kPerTick; }
+  bool should_stop(std::string* message) override {
+    if (left_-- > 0) return false;
+    *message = "budget spent";
+    return true;
+  }
+
+ private:
+  int left_ = 0;
+};
+
 inline void end_checked_tick(tavlo_script::VM& vm) {
   vm.end_frame();
   const tavlo_script::HeapReport report = vm.check_heap();
@@ -37,15 +53,25 @@ inline void end_checked_tick(tavlo_script::VM& vm) {
   std::abort();
 }
 
-inline void run_bounded(const tavlo_script::Module& module) {
+inline void run_bounded(const tavlo_script::Module& module, bool collected) {
   constexpr int kTicks = 3;
   constexpr std::uint64_t kFrameChunk = 1 << 16;
   constexpr std::uint64_t kFrameBudget = 16 << 20;
   tavlo_script::VM vm(module, kFrameChunk, kFrameBudget);
   vm.heap().set_poison_frames(true);
-  InstructionBudget budget;
-  vm.set_debugger_hook(&budget);
-  budget.refill();
+  InstructionBudget instructions;
+  CheckBudget checks;
+  if (collected) {
+    vm.set_frame_collection(1);
+    vm.set_stop_check(&checks);
+  } else {
+    vm.set_debugger_hook(&instructions);
+  }
+  auto refill = [&] {
+    instructions.refill();
+    checks.refill();
+  };
+  refill();
   for (std::uint32_t body : module.module_bodies) {
     const tavlo_script::RunResult result = vm.execute(body, {}, nullptr);
     if (!result.ok() || result.stopped) break;
@@ -53,11 +79,18 @@ inline void run_bounded(const tavlo_script::Module& module) {
   end_checked_tick(vm);
   if (!vm.has_global("main.tick")) return;
   for (int tick = 0; tick < kTicks; ++tick) {
-    budget.refill();
+    refill();
     const tavlo_script::RunResult result = vm.call("main.tick", {});
     end_checked_tick(vm);
     if (!result.ok() || result.stopped) break;
   }
+}
+
+// Once with the instruction budget, once more with the frame region collected
+// as often as it may be (whenever it has doubled).
+inline void run_bounded(const tavlo_script::Module& module) {
+  run_bounded(module, false);
+  run_bounded(module, true);
 }
 
 }  // namespace tavlo_fuzz

@@ -270,9 +270,6 @@ class Heap {
   Object* moved_object(Object* object);
   void* collect_allocate(std::uint64_t size);
   bool is_large(std::uint64_t size) const { return collect_step_ != 0 && size >= large_block_; }
-  // Large blocks come from the region's chunk source, as its chunks do, or from malloc.
-  void* take_block(std::uint64_t size, std::uint64_t* granted);
-  void give_block(void* block, std::uint64_t granted);
   void* large_allocate(std::uint64_t size);
   // The large block grown to new_size, or null when `block` is not one or
   // cannot grow (it is then unchanged).
@@ -329,11 +326,10 @@ class Heap {
   std::uint64_t collect_step_ = 0;
   std::uint64_t collect_at_ = UINT64_MAX;
   std::uint64_t collections_ = 0;
-  struct LargeBlock {
-    std::uint64_t reached;  // the number of the collection that last reached it; 0 for one made since
-    std::uint64_t granted;  // the bytes its source gave
-  };
-  std::unordered_map<void*, LargeBlock> large_blocks_;
+  // Per large block, the number of the collection that last reached it; 0
+  // for one made since.
+  std::unordered_map<void*, std::uint64_t> large_blocks_;
+  std::uint64_t large_live_ = 0;  // bytes of the large blocks the running collection reached
   std::uint64_t large_block_;  // the least size of a large block
 };
 

@@ -76,6 +76,7 @@ void Heap::begin_frame_collection() {
   spare_ranges_.clear();
   for (std::vector<void*>& spares : spare_buffers_) spares.clear();
   frame_in_use_ = 0;
+  large_live_ = 0;
 }
 
 void* Heap::collect_allocate(std::uint64_t size) {
@@ -89,29 +90,14 @@ void* Heap::collect_allocate(std::uint64_t size) {
   return p;
 }
 
-void* Heap::take_block(std::uint64_t size, std::uint64_t* granted) {
-  *granted = 0;
-  if (const ChunkSource* source = arena_.source()) return source->take(source->context, size, granted);
-  if (size > SIZE_MAX) return nullptr;
-  void* block = std::malloc(static_cast<std::size_t>(size));
-  if (block) *granted = size;
-  return block;
-}
-
-void Heap::give_block(void* block, std::uint64_t granted) {
-  if (const ChunkSource* source = arena_.source()) {
-    source->give(source->context, block, granted);
-  } else {
-    std::free(block);
-  }
-}
-
+// Large blocks are the C library's: a list outgrowing one is grown where it
+// can be, and a large block given back is there for the next.
 // The caller has checked the budget.
 void* Heap::large_allocate(std::uint64_t size) {
-  std::uint64_t granted = 0;
-  void* block = take_block(size, &granted);
+  if (size > SIZE_MAX) return nullptr;
+  void* block = std::malloc(static_cast<std::size_t>(size));
   if (!block) return nullptr;
-  large_blocks_.emplace(block, LargeBlock{0, granted});
+  large_blocks_.emplace(block, 0);
   frame_in_use_ += size;
   return block;
 }
@@ -121,28 +107,20 @@ void* Heap::large_grow(void* block, std::uint64_t old_size, std::uint64_t new_si
   const auto it = large_blocks_.find(block);
   if (it == large_blocks_.end()) return nullptr;
   const std::uint64_t more = new_size - old_size;
-  if (more > frame_budget_ || frame_in_use_ > frame_budget_ - more) return nullptr;
-  void* grown = block;
-  if (new_size > it->second.granted) {
-    std::uint64_t granted = 0;
-    grown = take_block(new_size, &granted);
-    if (!grown) return nullptr;
-    std::memcpy(grown, block, static_cast<std::size_t>(old_size));
-    const LargeBlock kept{it->second.reached, granted};
-    give_block(block, it->second.granted);
-    large_blocks_.erase(it);
-    large_blocks_.emplace(grown, kept);
-  }
+  if (more > frame_budget_ || frame_in_use_ > frame_budget_ - more || new_size > SIZE_MAX) return nullptr;
+  void* grown = std::realloc(block, static_cast<std::size_t>(new_size));
+  if (!grown) return nullptr;
+  const std::uint64_t reached = it->second;
+  large_blocks_.erase(it);
+  large_blocks_.emplace(grown, reached);
   counters.frame_bytes_requested += more;
   frame_in_use_ += more;
   return grown;
 }
 
 bool Heap::large_free(void* block, std::uint64_t size) {
-  const auto it = large_blocks_.find(block);
-  if (it == large_blocks_.end()) return false;
-  give_block(block, it->second.granted);
-  large_blocks_.erase(it);
+  if (large_blocks_.erase(block) == 0) return false;
+  std::free(block);
   frame_in_use_ -= size < frame_in_use_ ? size : frame_in_use_;
   return true;
 }
@@ -151,14 +129,15 @@ Heap::LargeSight Heap::large_reached(void* block, std::uint64_t size) {
   if (size < large_block_ || large_blocks_.empty()) return LargeSight::not_large;
   const auto it = large_blocks_.find(block);
   if (it == large_blocks_.end()) return LargeSight::not_large;
-  if (it->second.reached == collections_ + 1) return LargeSight::again;
-  it->second.reached = collections_ + 1;
+  if (it->second == collections_ + 1) return LargeSight::again;
+  it->second = collections_ + 1;
   frame_in_use_ += size;
+  large_live_ += size;
   return LargeSight::first;
 }
 
 void Heap::free_large_blocks() {
-  for (const auto& entry : large_blocks_) give_block(entry.first, entry.second.granted);
+  for (const auto& entry : large_blocks_) std::free(entry.first);
   large_blocks_.clear();
 }
 
@@ -282,16 +261,18 @@ void Heap::finish_frame_collection() {
   other_space_->trim();
   ++collections_;
   for (auto it = large_blocks_.begin(); it != large_blocks_.end();) {
-    if (it->second.reached == collections_) {
+    if (it->second == collections_) {
       ++it;
       continue;
     }
-    give_block(it->first, it->second.granted);
+    std::free(it->first);
     it = large_blocks_.erase(it);
   }
-  // Growing by at least what survived keeps the copying to about one byte for
-  // every byte made, however much a program keeps.
-  collect_at_ = frame_in_use_ + (frame_in_use_ > collect_step_ ? frame_in_use_ : collect_step_);
+  // Growing by at least what was copied keeps the copying to about one byte
+  // for every byte made, however much a program keeps; large blocks cost the
+  // collection nothing, so they do not put the next one off.
+  const std::uint64_t copied = frame_in_use_ - large_live_;
+  collect_at_ = frame_in_use_ + (copied > collect_step_ ? copied : collect_step_);
 }
 
 }  // namespace tavlo_script

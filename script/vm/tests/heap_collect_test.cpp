@@ -156,12 +156,18 @@ TEST_F(FrameCollection, IsDueAfterTheStepOrWhatSurvivedWhicheverIsMore) {
   EXPECT_EQ(heap.frame_bytes_in_use(), 0u);
   EXPECT_FALSE(heap.collection_due());
 
-  // 40 KiB survive: the next collection waits for as much again, not for the step.
-  ListObj* big = heap.new_list(2560, kFrame);
-  Value root = ref(big);
+  // Some 24 KiB survive: the next collection waits for as much again, not for the step.
+  ListObj* kept = heap.new_list(500, kFrame);
+  for (int i = 0; i < 500; ++i) {
+    TupleObj* one = heap.new_tuple(1, kFrame);
+    one->items()[0] = Value::integer(i);
+    ASSERT_TRUE(heap.list_push(kept, ref(one)));
+  }
+  Value root = ref(kept);
   collect({&root});
   const std::uint64_t live = heap.frame_bytes_in_use();
-  EXPECT_GE(live, 2560u * sizeof(Value));
+  EXPECT_GE(live, 500u * (sizeof(TupleObj) + sizeof(Value)));
+  EXPECT_EQ(heap.large_block_count(), 0u);
   std::uint64_t made = 0;
   while (!heap.collection_due()) {
     garbage(1);
@@ -175,7 +181,7 @@ TEST_F(FrameCollection, IsDueAfterTheStepOrWhatSurvivedWhicheverIsMore) {
 }
 
 TEST_F(FrameCollection, LargeBlocksStayWhereTheyAreAndGoWhenNothingReachesThem) {
-  heap.set_collection_step(1 << 20);
+  heap.set_collection_step(4096);
   // A quarter of this heap's 64 KiB chunks makes a block large.
   ListObj* big = heap.new_list(0, kFrame);
   for (int i = 0; i < 2000; ++i) ASSERT_TRUE(heap.list_push(big, Value::integer(i)));
@@ -202,6 +208,10 @@ TEST_F(FrameCollection, LargeBlocksStayWhereTheyAreAndGoWhenNothingReachesThem) 
   EXPECT_NE(moved_holder, holder);
   EXPECT_EQ(moved_holder->items()[0].o, long_string);  // the text stayed, its holder moved
   EXPECT_EQ(string_of(moved_holder->items()[0]), long_text);
+  // What stayed in place cost the collection nothing: it does not put the next one off.
+  const std::uint64_t after = heap.frame_bytes_in_use();
+  while (!heap.collection_due()) garbage(1);
+  EXPECT_LT(heap.frame_bytes_in_use() - after, 4096u + 256u);
 
   // Outgrowing a large buffer keeps the items; a second collection still finds it.
   for (int i = 0; i < 3000; ++i) ASSERT_TRUE(heap.list_push(moved, Value::integer(i)));
