@@ -6,6 +6,7 @@
 #include <new>
 
 #include "script/front/symbol_table.h"
+#include "script/vm/held_values.h"
 #include "script/vm/poison_regions.h"
 #include "script/vm/utf8.h"
 
@@ -440,41 +441,7 @@ void Heap::free_dying() {
 
 void Heap::destroy(Object* object) {
   if (!object || !object->is_persistent()) return;
-  switch (object->kind) {
-    case ObjectKind::list: {
-      auto* list = static_cast<ListObj*>(object);
-      for (std::uint32_t i = 0; i < list->length; ++i) release(list->items[i]);
-      break;
-    }
-    case ObjectKind::dict: {
-      auto* dict = static_cast<DictObj*>(object);
-      for (std::uint32_t i = 0; i < dict->used; ++i) {
-        if (dict->entries[i].state != 1) continue;
-        release(dict->entries[i].key);
-        release(dict->entries[i].value);
-      }
-      break;
-    }
-    case ObjectKind::tuple: {
-      auto* tuple = static_cast<TupleObj*>(object);
-      for (std::uint32_t i = 0; i < tuple->count; ++i) release(tuple->items()[i]);
-      break;
-    }
-    case ObjectKind::function: {
-      auto* f = static_cast<FunctionObj*>(object);
-      for (std::uint32_t i = 0; i < f->slot_count(); ++i) release(f->defaults()[i]);
-      break;
-    }
-    case ObjectKind::iterator: release(static_cast<IteratorObj*>(object)->source); break;
-    case ObjectKind::slice: {
-      auto* s = static_cast<SliceObj*>(object);
-      release(s->start);
-      release(s->stop);
-      release(s->step);
-      break;
-    }
-    default: break;
-  }
+  for_each_held_value(object, [this](const Value& held) { release(held); });
   free_buffers(object);
   if (persistent_count_ > 0) --persistent_count_;
   free_object_block(object);

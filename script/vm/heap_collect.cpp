@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "script/vm/heap.h"
+#include "script/vm/held_values.h"
 #include "script/vm/poison_regions.h"
 
 namespace tavlo_script {
@@ -219,44 +220,11 @@ void Heap::finish_frame_collection() {
   while (!moved_unscanned_.empty()) {
     Object* copy = moved_unscanned_.back();
     moved_unscanned_.pop_back();
-    switch (copy->kind) {
-      case ObjectKind::list: {
-        auto* list = static_cast<ListObj*>(copy);
-        for (std::uint32_t i = 0; i < list->length; ++i) move_root(list->items[i]);
-        break;
-      }
-      case ObjectKind::dict: {
-        auto* dict = static_cast<DictObj*>(copy);
-        for (std::uint32_t i = 0; i < dict->used; ++i) {
-          move_root(dict->entries[i].key);
-          move_root(dict->entries[i].value);
-        }
-        break;
-      }
-      case ObjectKind::tuple: {
-        auto* tuple = static_cast<TupleObj*>(copy);
-        for (std::uint32_t i = 0; i < tuple->count; ++i) move_root(tuple->items()[i]);
-        break;
-      }
-      case ObjectKind::function: {
-        auto* function = static_cast<FunctionObj*>(copy);
-        for (std::uint32_t i = 0; i < function->slot_count(); ++i) move_root(function->defaults()[i]);
-        break;
-      }
-      case ObjectKind::slice: {
-        auto* slice = static_cast<SliceObj*>(copy);
-        move_root(slice->start);
-        move_root(slice->stop);
-        move_root(slice->step);
-        break;
-      }
-      case ObjectKind::iterator: move_root(static_cast<IteratorObj*>(copy)->source); break;
-      case ObjectKind::method: move_root(static_cast<MethodObj*>(copy)->receiver); break;
-      default: break;
-    }
+    for_each_held_value(copy, [this](Value& slot) { move_root(slot); });
+    if (copy->kind == ObjectKind::method) move_root(static_cast<MethodObj*>(copy)->receiver);
   }
-  // The space left behind gives its memory back: what the next collection
-  // needs is taken afresh, so the two spaces are never both at their largest.
+  // The space left behind gives its chunks back to where they came from, for
+  // the next collection to take: the two spaces are never both at their largest.
   unpoison_arena(*other_space_);
   other_space_->trim();
   ++collections_;
