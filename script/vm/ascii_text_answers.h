@@ -58,8 +58,9 @@ inline StringObj* ascii_case_string(Heap& heap, const StringObj* text, bool uppe
 }
 
 // The ASCII bytes strip removes, as a bit set: those of chars, or whitespace when
-// chars is null. False when chars holds a code point outside ASCII, which only
-// the general method's decoding strip answers.
+// chars is null. False when chars holds a byte outside ASCII (a code point, or a
+// byte that is not UTF-8 at all), which only the general method's decoding
+// strip answers.
 struct AsciiStripSet {
   std::uint64_t bits[2] = {0, 0};
   bool contains(unsigned char c) const { return c < 128 && ((bits[c / 64] >> (c % 64)) & 1) != 0; }
@@ -77,9 +78,9 @@ inline bool ascii_strip_set(const StringObj* chars, AsciiStripSet* set) {
     set->bits[0] = kAsciiWhitespaceBits;
     return true;
   }
-  if (chars->code_points != chars->length) return false;
   for (std::uint32_t i = 0; i < chars->length; ++i) {
     const auto c = static_cast<unsigned char>(chars->data()[i]);
+    if (c >= 128) return false;
     set->bits[c / 64] |= std::uint64_t{1} << (c % 64);
   }
   return true;

@@ -154,6 +154,10 @@ const Case kCases[] = {
      "            'h\xc3\xa9!'.strip('!'))\n",
      "('Hi, you', 'Hi, you!!', '..Hi, you', True, 'a b', 'x ', ' x', '', 'ab', 'h\xc3\xa9')"},
     {"a strip by no string", "def f():\n    return 'abc'.strip(1)\n", nullptr},
+    // A byte that is not UTF-8 counts as a code point of its own, so only the
+    // bytes themselves tell that these characters are not ASCII.
+    {"strips by characters that are not UTF-8",
+     "def f():\n    return 'abc'.strip('\xc3" "c'), 'ab\xff'.rstrip('\xff'), 'xa'.lstrip('\x80" "x')\n", nullptr},
     {"case folds short and long",
      "def f():\n    long = 'The Quick Brown Fox Jumps Over'\n"
      "    return 'The'.lower(), 'the'.upper(), long.lower(), long.upper(), ''.lower(), 'H\xc3\xa9'.upper()\n",
