@@ -236,11 +236,13 @@ void Heap::finish_frame_collection() {
     std::free(it->first);
     it = large_blocks_.erase(it);
   }
-  // Growing by at least what was copied keeps the copying to about one byte
-  // for every byte made, however much a program keeps; large blocks cost the
-  // collection nothing, so they do not put the next one off.
+  // Waiting for half as much again as was copied keeps the copying to about
+  // two bytes for every byte made, however much a program keeps, while the
+  // space being filled stays near what the last one kept; large blocks cost
+  // the collection nothing, so they do not put the next one off.
   const std::uint64_t copied = frame_in_use_ - large_live_;
-  collect_at_ = frame_in_use_ + (copied > collect_step_ ? copied : collect_step_);
+  const std::uint64_t grow = copied / 2;
+  collect_at_ = frame_in_use_ + (grow > collect_step_ ? grow : collect_step_);
 }
 
 }  // namespace tavlo_script

@@ -43,9 +43,10 @@ ChunkSource large_page_chunks(tavlo_memory::LargePagePieces& pieces) {
 
 // The first tick (the module bodies, the whole program when it runs from a
 // main()) can be long: what it no longer reaches is dropped each time its
-// frame region has grown by this much, which leaves room in the first chunk
-// for what a few hundred loop turns make before the collection comes.
-constexpr std::uint64_t kCollectionStep = 768 << 10;
+// frame region has grown by this much (or by half what the last collection
+// kept, when that is more), which leaves room in the first chunk for what a
+// few hundred loop turns make before the collection comes and what it keeps.
+constexpr std::uint64_t kCollectionStep = 512 << 10;
 
 struct CallSpec {
   std::string name;

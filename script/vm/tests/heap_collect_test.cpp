@@ -146,7 +146,7 @@ TEST_F(FrameCollection, EachCollectionFillsTheOtherSpaceAndGivesTheOldOneBack) {
   EXPECT_EQ(heap.frame_bytes_in_use(), 0u);
 }
 
-TEST_F(FrameCollection, IsDueAfterTheStepOrWhatSurvivedWhicheverIsMore) {
+TEST_F(FrameCollection, IsDueAfterTheStepOrHalfWhatSurvivedWhicheverIsMore) {
   EXPECT_FALSE(heap.collection_due());  // no step, never due
   garbage(10);
   heap.set_collection_step(4096);
@@ -156,7 +156,7 @@ TEST_F(FrameCollection, IsDueAfterTheStepOrWhatSurvivedWhicheverIsMore) {
   EXPECT_EQ(heap.frame_bytes_in_use(), 0u);
   EXPECT_FALSE(heap.collection_due());
 
-  // Some 24 KiB survive: the next collection waits for as much again, not for the step.
+  // Some 24 KiB survive: the next collection waits for half as much again, not for the step.
   ListObj* kept = heap.new_list(500, kFrame);
   for (int i = 0; i < 500; ++i) {
     TupleObj* one = heap.new_tuple(1, kFrame);
@@ -173,8 +173,8 @@ TEST_F(FrameCollection, IsDueAfterTheStepOrWhatSurvivedWhicheverIsMore) {
     garbage(1);
     made = heap.frame_bytes_in_use() - live;
   }
-  EXPECT_GE(made, live);
-  EXPECT_LT(made, live + 4096);
+  EXPECT_GE(made, live / 2);
+  EXPECT_LT(made, live / 2 + 4096);
 
   heap.set_collection_step(0);
   EXPECT_FALSE(heap.collection_due());
