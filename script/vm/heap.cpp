@@ -51,10 +51,12 @@ Heap::~Heap() {
 
 // ---- allocation ----
 
-void* Heap::frame_allocate(std::uint64_t size) {
+// Every object and buffer of the frame region passes here: kept in line in
+// the makers, whose own work is a few stores.
+[[gnu::always_inline]] inline void* Heap::frame_allocate(std::uint64_t size) {
   counters.frame_bytes_requested += size;
   if (size > frame_budget_ || frame_in_use_ > frame_budget_ - size) return nullptr;
-  if (is_large(size)) return large_allocate(size);
+  if (is_large(size)) [[unlikely]] return large_allocate(size);
   void* p = arena_.allocate(size, kFrameAlign);
   if (!p) return nullptr;
   frame_in_use_ += size;

@@ -269,7 +269,7 @@ class Heap {
   // The copy of a frame object in the space being filled, made on first sight.
   Object* moved_object(Object* object);
   void* collect_allocate(std::uint64_t size);
-  bool is_large(std::uint64_t size) const { return collect_step_ != 0 && size >= large_block_; }
+  bool is_large(std::uint64_t size) const { return size >= large_from_; }
   void* large_allocate(std::uint64_t size);
   // The large block grown to new_size, or null when `block` is not one or
   // cannot grow (it is then unchanged).
@@ -331,6 +331,7 @@ class Heap {
   std::unordered_map<void*, std::uint64_t> large_blocks_;
   std::uint64_t large_live_ = 0;  // bytes of the large blocks the running collection reached
   std::uint64_t large_block_;  // the least size of a large block
+  std::uint64_t large_from_ = UINT64_MAX;  // large_block_ while collecting, else never
 };
 
 inline std::uint32_t Heap::dict_find_text_slot(const DictObj* dict, const StringObj* key, std::uint64_t hash) {

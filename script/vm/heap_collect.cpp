@@ -64,6 +64,7 @@ std::uint64_t dict_block_size(const DictObj* dict) {
 
 void Heap::set_collection_step(std::uint64_t bytes) {
   collect_step_ = bytes;
+  large_from_ = bytes == 0 ? UINT64_MAX : large_block_;
   collect_at_ = bytes == 0 ? UINT64_MAX : frame_in_use_ + bytes;
 }
 

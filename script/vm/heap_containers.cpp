@@ -34,7 +34,9 @@ bool Heap::list_push(ListObj* list, Value value) {
     if (list->is_persistent()) {
       items = static_cast<Value*>(std::realloc(list->items, static_cast<std::size_t>(bytes)));
       if (!items) return false;
-    } else if (void* grown = large_grow(list->items, std::uint64_t{list->capacity} * sizeof(Value), bytes)) {
+    } else if (void* grown = is_large(std::uint64_t{list->capacity} * sizeof(Value))
+                                 ? large_grow(list->items, std::uint64_t{list->capacity} * sizeof(Value), bytes)
+                                 : nullptr) {
       items = static_cast<Value*>(grown);
     } else if (list->items && !is_large(bytes) &&
                frame_grow(list->items, std::uint64_t{list->capacity} * sizeof(Value), bytes)) {
