@@ -87,7 +87,7 @@ inline void run_bounded(const tavlo_script::Module& module, bool collected) {
 }
 
 // Once with the instruction budget, once more with the frame region collected
-// as often as it may be (whenever it has doubled).
+// as often as it may be (whenever it has grown by half what it last kept).
 inline void run_bounded(const tavlo_script::Module& module) {
   run_bounded(module, false);
   run_bounded(module, true);

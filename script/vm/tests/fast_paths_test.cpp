@@ -34,7 +34,7 @@ struct Outcome {
 // How a run is made: quickened (the default), plain code with the loop's short
 // cuts, or plain code instruction by instruction (profiled).
 // `collected` is the quickened run with the frame region collected as often as
-// it may be: whenever it has doubled since the last collection.
+// it may be: whenever it has grown by half what the last collection kept.
 enum class Way { quickened, plain, profiled, collected };
 const char* way_name(Way way) {
   switch (way) {
