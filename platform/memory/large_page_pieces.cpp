@@ -15,8 +15,10 @@ void* LargePagePieces::take(std::uint64_t size, std::uint64_t* granted) {
     void* page = takeLargePages(kLargePage, &page_size);
     if (page == nullptr) return nullptr;
     pages_.push_back(page);
-    free_.push_back(static_cast<unsigned char*>(page) + kPiece);
-    free_.push_back(page);
+    // The first piece of the page is taken first.
+    for (std::uint64_t at = kLargePage; at >= kPiece; at -= kPiece) {
+      free_.push_back(static_cast<unsigned char*>(page) + at - kPiece);
+    }
   }
   void* piece = free_.back();
   free_.pop_back();

@@ -1,8 +1,9 @@
-// Blocks of half a large page, cut from large pages and kept for the next
-// taker once given back: the two spaces of a collected frame region take turns
-// in the same pages, which fault once, however often a space is given back and
-// taken again. The pages stay until the pieces go; larger blocks are whole
-// large pages, given back as they come.
+// Blocks of a quarter of a large page, cut from large pages and kept for the
+// next taker once given back: the two spaces of a collected frame region take
+// turns in the same pages, which fault once, however often a space is given
+// back and taken again, and a space of a few pieces holds a page no more than
+// it needs. The pages stay until the pieces go; larger blocks are whole large
+// pages, given back as they come.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace tavlo_memory {
 
 class LargePagePieces {
  public:
-  static constexpr std::uint64_t kPiece = kLargePage / 2;
+  static constexpr std::uint64_t kPiece = kLargePage / 4;
 
   LargePagePieces() = default;
   // Every page goes back; what was taken must be given back first.

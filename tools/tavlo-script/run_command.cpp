@@ -22,14 +22,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-script run FILE... [--call MODULE.FUNC[:N]]... [--verify-heap] [--poison-frames] [--no-quicken] [--count-bytecodes]\n";
-// The frame region grows in chunks of this size, as in the game runtime.
-constexpr std::uint64_t kFrameChunk = 1 << 20;
+// The frame region grows in chunks of a quarter of a large page (the game
+// runtime's are 1 MiB; its ticks are short and rewind the region).
+constexpr std::uint64_t kFrameChunk = tavlo_memory::LargePagePieces::kPiece;
 
 // A program run once from start to end makes memory all along, so its frame
 // region is taken in large pages: fresh memory then costs one fault for each
-// 2 MiB instead of one for each 4 KiB. Chunks of the usual size are halves of
-// one, kept when given back, so that the region's two spaces (see below)
-// share a page and take turns in it without a fault.
+// 2 MiB instead of one for each 4 KiB. Chunks are quarters of one, kept when
+// given back, so that the region's two spaces (see below) share pages and
+// take turns in them without a fault.
 ChunkSource large_page_chunks(tavlo_memory::LargePagePieces& pieces) {
   return ChunkSource{
       [](void* context, std::uint64_t size, std::uint64_t* granted) {
@@ -43,9 +44,8 @@ ChunkSource large_page_chunks(tavlo_memory::LargePagePieces& pieces) {
 
 // The first tick (the module bodies, the whole program when it runs from a
 // main()) can be long: what it no longer reaches is dropped each time its
-// frame region has grown by this much (or by half what the last collection
-// kept, when that is more), which leaves room in the first chunk for what a
-// few hundred loop turns make before the collection comes and what it keeps.
+// frame region has grown by this much, or by half what the last collection
+// kept when that is more.
 constexpr std::uint64_t kCollectionStep = 512 << 10;
 
 struct CallSpec {

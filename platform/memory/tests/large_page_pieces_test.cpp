@@ -4,33 +4,40 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tavlo_memory {
 namespace {
 
 TEST(LargePagePieces, SmallBlocksShareAPageAndComeBackForTheNextTaker) {
   LargePagePieces pieces;
-  std::uint64_t granted = 0;
-  void* first = pieces.take(4096, &granted);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(granted, LargePagePieces::kPiece);
-  void* second = pieces.take(LargePagePieces::kPiece, &granted);
-  ASSERT_NE(second, nullptr);
+  constexpr std::uint64_t kPerPage = kLargePage / LargePagePieces::kPiece;
+  std::vector<void*> taken;
+  for (std::uint64_t i = 0; i < kPerPage; ++i) {
+    std::uint64_t granted = 0;
+    void* piece = pieces.take(i == 0 ? 1 : LargePagePieces::kPiece, &granted);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(granted, LargePagePieces::kPiece);
+    std::memset(piece, static_cast<int>(i + 1), LargePagePieces::kPiece);
+    taken.push_back(piece);
+  }
+  // One page, cut into pieces that lie side by side.
   EXPECT_EQ(pieces.pages(), 1u);
-  const auto a = reinterpret_cast<std::uintptr_t>(first);
-  const auto b = reinterpret_cast<std::uintptr_t>(second);
-  EXPECT_EQ(a / kLargePage, b / kLargePage);  // halves of one page
-  EXPECT_EQ(a > b ? a - b : b - a, LargePagePieces::kPiece);
-  std::memset(first, 1, LargePagePieces::kPiece);
-  std::memset(second, 2, LargePagePieces::kPiece);
+  for (std::uint64_t i = 0; i < kPerPage; ++i) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(taken[i]), reinterpret_cast<std::uintptr_t>(taken[0]) + i * LargePagePieces::kPiece);
+    EXPECT_EQ(static_cast<unsigned char*>(taken[i])[LargePagePieces::kPiece - 1], i + 1);
+  }
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(taken[0]) % kLargePage, 0u);
 
-  pieces.give(first, LargePagePieces::kPiece);
-  EXPECT_EQ(pieces.take(100, &granted), first);
-  void* third = pieces.take(1, &granted);
+  // A piece given back is the next one taken; past a full page a new one is cut.
+  std::uint64_t granted = 0;
+  pieces.give(taken[1], LargePagePieces::kPiece);
+  EXPECT_EQ(pieces.take(100, &granted), taken[1]);
+  void* more = pieces.take(1, &granted);
+  ASSERT_NE(more, nullptr);
   EXPECT_EQ(pieces.pages(), 2u);
-  pieces.give(first, LargePagePieces::kPiece);
-  pieces.give(second, LargePagePieces::kPiece);
-  pieces.give(third, LargePagePieces::kPiece);
+  pieces.give(more, LargePagePieces::kPiece);
+  for (void* piece : taken) pieces.give(piece, LargePagePieces::kPiece);
 }
 
 TEST(LargePagePieces, LargerBlocksAreWholePagesOfTheirOwn) {
