@@ -1,6 +1,7 @@
 // Collecting the frame region of a long tick: the frame objects the owner still
 // reaches are copied, breadth first, into the space not in use, and the space
-// they leave is rewound whole, taking everything else with it.
+// they leave is given back whole, taking everything else with it. Large blocks
+// live apart from both spaces and are kept or freed where they are.
 //
 // A moved object keeps its kind byte and gets the `moved` flag; its new place
 // is written over the eight bytes behind the header, which every frame record
