@@ -1,10 +1,11 @@
 #pragma once
 // Runs a compiled package the way the game runtime does, within bounds a fuzzer
-// can live with, and again with its frame region collected: the module bodies as the first tick, then main.tick() for a few
-// more, each tick ended and the heap checked after it (abort on any fault). Every
-// tick has an instruction budget, enforced through the debugger hook, so that a
-// script that loops for ever ends its tick instead of hanging the fuzzer; the
-// frame budget is kept small for the same reason.
+// can live with, and again with its frame region collected: the module bodies
+// as the first tick, then main.tick() for a few more, each tick ended and the
+// heap checked after it (abort on any fault). Every tick has a budget (of
+// instructions through the debugger hook, or of stop checks when collected), so
+// that a script that loops for ever ends its tick instead of hanging the fuzzer;
+// the frame budget is kept small for the same reason.
 
 #include <cstdint>
 #include <cstdio>

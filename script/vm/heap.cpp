@@ -477,12 +477,16 @@ void Heap::poison_arena(const Arena& arena) {
   }
 }
 
-void Heap::reset_frame() {
-  if (poison_frames_) poison_arena(arena_);
-  free_large_blocks();
+void Heap::forget_spares() {
   spare_iterators_.clear();
   spare_ranges_.clear();
   for (std::vector<void*>& spares : spare_buffers_) spares.clear();
+}
+
+void Heap::reset_frame() {
+  if (poison_frames_) poison_arena(arena_);
+  free_large_blocks();
+  forget_spares();
   // The chunks stay for the next frame: most frames need about as much as the last.
   arena_.rewind();
   frame_in_use_ = 0;

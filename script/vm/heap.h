@@ -192,11 +192,12 @@ class Heap {
 
   // ---- collecting the frame region of a long tick (heap_collect.cpp) ----
   // A tick that runs long (a program run once from start to end) would keep all
-  // it makes until it ends. With a step set, its owner may, whenever the region
-  // has grown by the step since the last time, move the frame objects it still
-  // reaches into the other of two spaces and drop the rest: begin, move every
-  // root, finish. Only where nothing but those roots refers to frame objects.
-  // Identity, contents and the region of every object stay as they were.
+  // it makes until it ends. With a step set, its owner may, once the region has
+  // grown by the step (or by half what the last collection copied, when that is
+  // more), move the frame objects it still reaches into the other of two spaces
+  // and drop the rest: begin, move every root, finish. Only where nothing but
+  // those roots refers to frame objects. Identity, contents and the region of
+  // every object stay as they were.
   void set_collection_step(std::uint64_t bytes);  // 0, the default, never collects
   bool collection_due() const { return frame_in_use_ >= collect_at_; }
   void begin_frame_collection();
@@ -209,8 +210,8 @@ class Heap {
   // apart from the spaces: a collection that reaches one leaves it where it is
   // rather than copy it, one that does not frees it, and a list outgrowing its
   // buffer grows it in place. The end of the tick frees them all. Every block
-  // in the spaces is then small next to a chunk, which bounds the room a
-  // collection must have ready before it begins.
+  // in the spaces is then small next to a chunk, so a copy always fits the
+  // chunk a collection is filling or a fresh one.
   static constexpr std::uint64_t kLargeBlock = std::uint64_t{256} << 10;
   std::size_t large_block_count() const { return large_blocks_.size(); }
   // Fill the frame region with a byte pattern at every reset (and, in builds with
@@ -316,6 +317,8 @@ class Heap {
   static constexpr unsigned kBufferClasses = 32;
   std::vector<void*> spare_buffers_[kBufferClasses];
   void keep_frame_buffer(void* buffer, std::uint64_t size);
+  // The kept iterators, ranges and buffers are of a region that goes away.
+  void forget_spares();
   void* reuse_frame_buffer(std::uint64_t size);
   std::vector<RangeObj*> spare_ranges_;
   detail::PointerMap<Object*> escape_memo_;

@@ -75,9 +75,7 @@ void Heap::begin_frame_collection() {
     other_space_->trim();
   }
   std::swap(arena_, *other_space_);
-  spare_iterators_.clear();
-  spare_ranges_.clear();
-  for (std::vector<void*>& spares : spare_buffers_) spares.clear();
+  forget_spares();
   frame_in_use_ = 0;
   large_live_ = 0;
 }

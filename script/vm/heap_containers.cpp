@@ -30,16 +30,14 @@ bool Heap::list_push(ListObj* list, Value value) {
     if (list->length >= kLargestCapacity) return false;
     std::uint32_t capacity = list->length == 0 ? 4 : list->length * 2;
     std::uint64_t bytes = std::uint64_t{capacity} * sizeof(Value);
+    const std::uint64_t old_bytes = std::uint64_t{list->capacity} * sizeof(Value);
     Value* items;
     if (list->is_persistent()) {
       items = static_cast<Value*>(std::realloc(list->items, static_cast<std::size_t>(bytes)));
       if (!items) return false;
-    } else if (void* grown = is_large(std::uint64_t{list->capacity} * sizeof(Value))
-                                 ? large_grow(list->items, std::uint64_t{list->capacity} * sizeof(Value), bytes)
-                                 : nullptr) {
+    } else if (void* grown = is_large(old_bytes) ? large_grow(list->items, old_bytes, bytes) : nullptr) {
       items = static_cast<Value*>(grown);
-    } else if (list->items && !is_large(bytes) &&
-               frame_grow(list->items, std::uint64_t{list->capacity} * sizeof(Value), bytes)) {
+    } else if (list->items && !is_large(bytes) && frame_grow(list->items, old_bytes, bytes)) {
       // Nothing was made since the buffer: it grows where it is.
       items = list->items;
     } else {
@@ -47,7 +45,7 @@ bool Heap::list_push(ListObj* list, Value value) {
       items = static_cast<Value*>(allocate_buffer(bytes, false));
       if (!items) return false;
       if (list->length > 0) std::memcpy(static_cast<void*>(items), list->items, list->length * sizeof(Value));
-      keep_frame_buffer(list->items, std::uint64_t{list->capacity} * sizeof(Value));
+      keep_frame_buffer(list->items, old_bytes);
     }
     list->items = items;
     list->capacity = capacity;

@@ -327,8 +327,8 @@ class VM {
   // ---- collecting a long tick ----
   // A program run once from start to end is one long tick. With a step, the
   // frame objects that the outermost run no longer reaches are dropped whenever
-  // the frame region has grown by the step since the last time (see
-  // Heap::begin_frame_collection); 0, the default, keeps all until end_frame.
+  // the frame region has grown by the step, or by half what the last collection
+  // kept (see Heap::set_collection_step); 0, the default, keeps all until end_frame.
   // Only for an owner that holds no frame values of its own while code runs,
   // as tavlo-script run: a host's own copies would not be moved.
   void set_frame_collection(std::uint64_t step);

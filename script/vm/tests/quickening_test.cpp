@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "script/front/compiler.h"
 #include "script/front/parser.h"
@@ -36,6 +37,22 @@ std::uint32_t function_named(const Module& module, const std::string& name) {
 }
 
 std::uint8_t byte_of(QuickOp op) { return static_cast<std::uint8_t>(op); }
+
+// The first bytes the pass changed in function f of the source, in code order.
+std::vector<std::uint8_t> marked_runs(const std::string& source) {
+  Compiled c;
+  compile(c, source);
+  const std::uint32_t f = function_named(c.module, "f");
+  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
+  const std::vector<std::uint8_t> quick = quicken(c.module, f);
+  std::vector<std::uint8_t> marks;
+  EXPECT_EQ(quick.size(), plain.size());
+  if (quick.size() != plain.size()) return marks;
+  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
+    if (quick[at] != plain[at]) marks.push_back(quick[at]);
+  }
+  return marks;
+}
 
 TEST(Quickening, MarksTheFirstByteOfEachRunAndNothingElse) {
   Compiled c;
@@ -80,16 +97,8 @@ TEST(Quickening, MarksTheFirstByteOfEachRunAndNothingElse) {
 }
 
 TEST(Quickening, MarksItemsReadAndWrittenBySmallInts) {
-  Compiled c;
-  compile(c, "def f(p, x):\n    p[1] = x\n    return p[2] + p[300 - 299]\n");
-  const std::uint32_t f = function_named(c.module, "f");
-  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
-  const std::vector<std::uint8_t> quick = quicken(c.module, f);
-  ASSERT_EQ(quick.size(), plain.size());
-  std::vector<std::uint8_t> marks;
-  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
-    if (quick[at] != plain[at]) marks.push_back(quick[at]);
-  }
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "def f(p, x):\n    p[1] = x\n    return p[2] + p[300 - 299]\n");
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::local),                    // x, the value stored
       byte_of(QuickOp::local_small_store_index),  // p[1] = x
@@ -100,17 +109,9 @@ TEST(Quickening, MarksItemsReadAndWrittenBySmallInts) {
 }
 
 TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
-  Compiled c;
-  compile(c, "def f(n):\n    if n % 2 == 0:\n        n = 1\n    if n % 3 != 1:\n        n = 2\n    if n % 3 < 1:\n        n = 3\n"
-             "    return n\n");
-  const std::uint32_t f = function_named(c.module, "f");
-  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
-  const std::vector<std::uint8_t> quick = quicken(c.module, f);
-  ASSERT_EQ(quick.size(), plain.size());
-  std::vector<std::uint8_t> marks;
-  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
-    if (quick[at] != plain[at]) marks.push_back(quick[at]);
-  }
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "def f(n):\n    if n % 2 == 0:\n        n = 1\n    if n % 3 != 1:\n        n = 2\n    if n % 3 < 1:\n        n = 3\n"
+      "    return n\n");
   // Only == and != take the jump into the remainder's run; an ordering takes
   // the remainder alone.
   const std::vector<std::uint8_t> expected = {
@@ -123,16 +124,8 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
 }
 
 TEST(Quickening, MarksArithmeticOfTwoLocalsOrALocalAndASmallInt) {
-  Compiled c;
-  compile(c, "def f(a, b):\n    return (a + b) // 2, a - b, a * 3, a // 4, a % 5, a / 2, 2 - a\n");
-  const std::uint32_t f = function_named(c.module, "f");
-  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
-  const std::vector<std::uint8_t> quick = quicken(c.module, f);
-  ASSERT_EQ(quick.size(), plain.size());
-  std::vector<std::uint8_t> marks;
-  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
-    if (quick[at] != plain[at]) marks.push_back(quick[at]);
-  }
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "def f(a, b):\n    return (a + b) // 2, a - b, a * 3, a // 4, a % 5, a / 2, 2 - a\n");
   // A true division and a small int on the left leave the plain loads.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::locals_add),      // a + b, halved the plain way
@@ -149,19 +142,10 @@ TEST(Quickening, MarksArithmeticOfTwoLocalsOrALocalAndASmallInt) {
 }
 
 TEST(Quickening, MarksAGlobalCountedOnAndAGlobalTableReadByALocal) {
-  Compiled c;
-  compile(c,
-          "hits = 0\nmisses = 0\ntable = {}\n"
-          "def f(k):\n    global hits, misses\n    hits += 1\n    hits = hits + 2\n    misses = hits + 1\n"
-          "    hits += k\n    return table[k]\n");
-  const std::uint32_t f = function_named(c.module, "f");
-  const std::vector<std::uint8_t>& plain = c.module.functions[f].code;
-  const std::vector<std::uint8_t> quick = quicken(c.module, f);
-  ASSERT_EQ(quick.size(), plain.size());
-  std::vector<std::uint8_t> marks;
-  for (std::size_t at = 0; at < plain.size(); at += 1 + operand_size(opcode_from_byte(plain[at]))) {
-    if (quick[at] != plain[at]) marks.push_back(quick[at]);
-  }
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "hits = 0\nmisses = 0\ntable = {}\n"
+      "def f(k):\n    global hits, misses\n    hits += 1\n    hits = hits + 2\n    misses = hits + 1\n"
+      "    hits += k\n    return table[k]\n");
   // Another global stored, or a local added, leaves the plain load of the global.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::global_add_small_store),  // hits += 1
