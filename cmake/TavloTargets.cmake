@@ -31,11 +31,23 @@ if(TAVLO_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A second build of the same tree is mostly cache hits, even from another checkout.
+# A second build of the same commit is mostly cache hits, also from a clone in
+# another folder (CI builds a fresh clone right after the developer built the same
+# commit): paths under the source root are hashed relative to it, the working folder
+# is left out of the hash, and the paths written into objects (__FILE__, debug
+# information) are made relative too. The precompiled GoogleTest header is cached
+# only when its time macros and definitions may be ignored.
 find_program(TAVLO_CCACHE ccache)
 if(TAVLO_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${TAVLO_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${TAVLO_CCACHE})
+  set(TAVLO_CCACHE_SLOPPINESS "$ENV{CCACHE_SLOPPINESS}")
+  if(NOT TAVLO_CCACHE_SLOPPINESS)
+    set(TAVLO_CCACHE_SLOPPINESS pch_defines,time_macros)
+  endif()
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
+      CCACHE_SLOPPINESS=${TAVLO_CCACHE_SLOPPINESS} ${TAVLO_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 endif()
 
 # mold links the large test programs several times faster than GNU ld.
@@ -91,6 +103,52 @@ function(tavlo_skip_pch_for_c target)
   endif()
 endfunction()
 
+# tavlo_source_definitions(TARGET NAME=VALUE...): each definition only on the target's
+# sources that name it. Such values are mostly paths of this checkout or build folder;
+# on the command line of every source they would keep a clone in another folder from
+# sharing any of the target's cached objects. A definition a header of the target's
+# folders names goes on the whole target.
+function(tavlo_source_definitions target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(files)
+  set(headers)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
+    if(EXISTS ${path})
+      list(APPEND files ${path})
+      cmake_path(GET path PARENT_PATH folder)
+      file(GLOB folder_headers ${folder}/*.h)
+      list(APPEND headers ${folder_headers})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  foreach(definition IN LISTS ARGN)
+    string(REGEX REPLACE "=.*" "" macro "${definition}")
+    set(users)
+    set(in_header OFF)
+    foreach(header IN LISTS headers)
+      file(STRINGS ${header} uses REGEX "${macro}" LIMIT_COUNT 1)
+      if(uses)
+        set(in_header ON)
+      endif()
+    endforeach()
+    if(in_header)
+      target_compile_definitions(${target} PRIVATE "${definition}")
+      continue()
+    endif()
+    foreach(file IN LISTS files)
+      file(STRINGS ${file} uses REGEX "${macro}" LIMIT_COUNT 1)
+      if(uses)
+        list(APPEND users ${file})
+      endif()
+    endforeach()
+    if(users)
+      set_property(SOURCE ${users} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+    endif()
+  endforeach()
+endfunction()
+
 # tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
 # registered with CTest as one entry per group of TAVLO_TEST_BATCH suites, named
 # "SuiteA+SuiteB+..." (one process runs the group's cases; `ctest -R Suite` runs the
@@ -124,7 +182,7 @@ function(tavlo_tests name dir)
   # added after this call, so they are marked once the folder is read.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tavlo_skip_pch_for_c ${name})")
   if(ARG_DEFINES)
-    target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+    tavlo_source_definitions(${name} ${ARG_DEFINES})
   endif()
   # Scratch files go to this build's own folder, so test runs of two checkouts never share a name.
   set(scratch ${CMAKE_BINARY_DIR}/test-scratch)
