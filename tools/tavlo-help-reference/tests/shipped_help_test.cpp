@@ -159,8 +159,8 @@ TEST_F(ShippedHelp, AFrenchSearchFindsFrenchPages) {
   EXPECT_EQ(hits[0].title, "Collisions et physique");
   EXPECT_NE(hits[0].snippet.find("gravité"), std::string::npos) << hits[0].snippet;
   EXPECT_EQ(library().page(hits[0].slug)->locale, "fr");
-  // The French page has no English words to find it by.
-  for (const tvu::help::SearchHit& hit : library().search("gravity", 60)) {
+  // The French page's prose has no English words to find it by.
+  for (const tvu::help::SearchHit& hit : library().search("landing", 60)) {
     EXPECT_NE(hit.slug, "docs/collisions-and-physics");
   }
   const std::vector<tvu::help::SearchHit> fallback = library().search("Outliner", 60);
@@ -187,7 +187,9 @@ TEST_F(ShippedHelp, TranslatedPagesLinkToPagesThatExist) {
         std::string target, anchor;
         const int kind = library().resolve(entry->slug, link, target, anchor);
         EXPECT_NE(kind, 0) << locale << " " << entry->slug << ": " << link;
-        if (kind == 1) EXPECT_TRUE(reaches(anchor.empty() ? target : target + "#" + anchor)) << locale << " " << link;
+        if (kind == 1) {
+          EXPECT_TRUE(reaches(anchor.empty() ? target : target + "#" + anchor)) << locale << " " << link;
+        }
       }
     }
     EXPECT_GT(own, 0) << locale;
