@@ -137,7 +137,8 @@ TEST_F(ShippedHelp, GermanFallsBackToEnglishPages) {
   const uint32_t before = library().generation();
   library().setLocale("de-DE");
   EXPECT_EQ(library().generation(), before + 1);
-  const tvu::help::Page* page = library().page("docs/panes");
+  // The reference is English in every language.
+  const tvu::help::Page* page = library().page("reference/tavlo/world/spawn");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->locale, "en");
   const tvu::help::Page* german = library().page("docs/getting-started");
@@ -149,8 +150,8 @@ TEST_F(ShippedHelp, GermanFallsBackToEnglishPages) {
 }
 
 // The help follows the interface language: a French search finds the French
-// pages and quotes their French text, while a page not yet translated is still
-// found, in English.
+// pages and quotes their French text, while the reference, which stays
+// English, is still found.
 TEST_F(ShippedHelp, AFrenchSearchFindsFrenchPages) {
   library().setLocale("fr");
   const std::vector<tvu::help::SearchHit> hits = library().search("gravité saut", 60);
@@ -163,12 +164,10 @@ TEST_F(ShippedHelp, AFrenchSearchFindsFrenchPages) {
   for (const tvu::help::SearchHit& hit : library().search("landing", 60)) {
     EXPECT_NE(hit.slug, "docs/collisions-and-physics");
   }
-  const std::vector<tvu::help::SearchHit> fallback = library().search("Outliner", 60);
-  bool panes = false;
-  for (const tvu::help::SearchHit& hit : fallback) {
-    if (hit.slug == "docs/panes") panes = library().page(hit.slug)->locale == "en";
-  }
-  EXPECT_TRUE(panes);
+  const std::vector<tvu::help::SearchHit> reference = library().search("spawn", 60);
+  ASSERT_FALSE(reference.empty());
+  EXPECT_EQ(reference[0].slug, "reference/tavlo/world/spawn");
+  EXPECT_EQ(library().page(reference[0].slug)->locale, "en");
   library().setLocale("en");
   EXPECT_EQ(library().search("gravité", 60).size(), 0u);
 }
