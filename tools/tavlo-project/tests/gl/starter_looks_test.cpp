@@ -159,12 +159,12 @@ TEST_F(StarterLooks, EveryStarterInEveryLookPlaysWithThePicturesItsCodeNames) {
       ASSERT_EQ(inspected.status, 0) << inspected.err;
       const std::smatch tile = [&] {
         std::smatch m;
-        std::regex_search(inspected.out, m, std::regex(R"(\n  tile = \((\d+), (\d+), (\d+), (\d+)\)\n)"));
+        std::regex_search(inspected.out, m, std::regex(R"(\n  tile = \(([\d.]+), ([\d.]+), ([\d.]+), ([\d.]+)\)\n)"));
         return m;
       }();
       ASSERT_FALSE(tile.empty()) << inspected.out;
-      EXPECT_EQ(tile[3], "16");
-      EXPECT_EQ(tile[4], "16");
+      EXPECT_EQ(tile[3], "16.0");
+      EXPECT_EQ(tile[4], "16.0");
       int32_t sheetWidth = 0, sheetHeight = 0;
       tvu::pixel::Pixels sheet;
       const std::string& heroBytes = files["hero.png"];

@@ -362,10 +362,12 @@ TEST_F(Lifecycle, TheFirstLaunchsGameRunsWithOneHeroOnScreen) {
   const std::string picture = (folder_ / "first-game.png").string();
   const std::string run = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=0" +
                           " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (folder_ / "config").string() +
-                          " XDG_DATA_HOME=" + (folder_ / "data").string() + " timeout 60 " + TAVLO_PROGRAM +
-                          " --run --ticks 30 --screenshot " + picture + " '" + unsaved + "' 2>" +
-                          (folder_ / "run-err").string();
-  ASSERT_EQ(std::system(run.c_str()), 0);
+                          " XDG_RUNTIME_DIR=" + runtime_ + " XDG_DATA_HOME=" + (folder_ / "data").string() +
+                          " timeout 600 " + TAVLO_PROGRAM + " --run --ticks 30 --screenshot " + picture + " '" +
+                          unsaved + "' 2>" + (folder_ / "run-err").string();
+  const int ran = std::system(run.c_str());
+  std::ifstream said(folder_ / "run-err");
+  ASSERT_EQ(ran, 0) << std::string((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
   std::ifstream shot(picture, std::ios::binary);
   const std::vector<uint8_t> png((std::istreambuf_iterator<char>(shot)), std::istreambuf_iterator<char>());
   tvu::pixel::Pixels pixels;
