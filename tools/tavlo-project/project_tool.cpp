@@ -5,6 +5,7 @@
 #include "tools/tavlo-project/inspect_command.h"
 #include "tools/tavlo-project/new_command.h"
 #include "tools/tavlo-project/run_command.h"
+#include "tools/tavlo-project/starter_command.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-project new FOLDER [--title TITLE]\n"
+    "       tavlo-project new FOLDER --starter ID [--art LOOK] [--title TITLE]\n"
+    "       tavlo-project new --list\n"
     "       tavlo-project files PROJECT\n"
     "       tavlo-project archive PROJECT OUT.tavlo\n"
     "       tavlo-project unpack ARCHIVE FOLDER\n"
@@ -211,6 +214,11 @@ bool openProject(TVUGame* game, const std::string& project, std::ostream& err, c
 
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   tvu::registerEditor();
+  if (arguments.size() >= 2 && arguments[0] == "new" && isStarterCommand(arguments.subspan(1))) {
+    bool handled = false;
+    const int status = newFromStarter(arguments.subspan(1), out, err, &handled);
+    if (handled) return status;
+  }
   if (arguments.size() >= 2 && arguments[0] == "new") {
     const int status = newProject(arguments.subspan(1), out, err);
     if (status != kExitUsage) return status;

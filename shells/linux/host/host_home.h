@@ -51,6 +51,16 @@ class HostHome {
   // The ids "Games.json" lists, in order.
   static std::vector<std::string> games();
 
+  // The ids of the starters "Starters.json" lists, in order.
+  static std::vector<std::string> starterIds();
+  // The art looks a starter's pictures can be drawn in, by key ("pixel" first).
+  static std::vector<std::string> artLooks();
+  // The request the New Project sheet sends for starter `id` with the look
+  // `look` (a key of `artLooks`) and the project name `name`, every other choice
+  // as the sheet opens; none for an unknown starter or look.
+  static std::optional<std::string> starterRequest(const std::string& id, const std::string& look,
+                                                   const std::string& name);
+
   static std::optional<Bytes> source(std::uint32_t route, const std::string& id);
   static std::optional<std::string> title(std::uint32_t route, const std::string& id);
   // The setup's non-empty "name", else "My Game" for a starter, else the title, else the id.

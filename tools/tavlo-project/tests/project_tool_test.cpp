@@ -241,7 +241,12 @@ TEST_F(ProjectTool, WrongArgumentsGiveTheUsage) {
            {}, {"files"}, {"archive", "a"}, {"files", "a", "b"}, {"pack", "a", "b"}}) {
     const Result result = run(arguments);
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("usage: tavlo-project new FOLDER [--title TITLE]\n       tavlo-project files PROJECT"), std::string::npos);
+    EXPECT_NE(result.err.find("usage: tavlo-project new FOLDER [--title TITLE]\n"
+                              "       tavlo-project new FOLDER --starter ID [--art LOOK] [--title TITLE]\n"
+                              "       tavlo-project new --list\n"
+                              "       tavlo-project files PROJECT"),
+              std::string::npos)
+        << result.err;
   }
 }
 

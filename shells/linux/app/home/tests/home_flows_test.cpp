@@ -95,6 +95,11 @@ TEST_F(HomeFlowsTest, TheFirstLaunchOpensANewGameOnce) {
   ASSERT_EQ(sessions_.size(), 1u);
   EXPECT_EQ(sessions_[0]->title, "My Game");
   EXPECT_FALSE(sessions_[0]->url.has_value()) << "a project without a place";
+  // Made as the New Project sheet makes it: with the pictures its code names.
+  for (const char* file : {"hero.png", "hero.meta.json"}) {
+    uint32_t length = 0;
+    EXPECT_NE(tvu_game_file(sessions_[0]->game(), file, &length), nullptr) << file;
+  }
   EXPECT_EQ(defaults().boolean(tavlo_app::kFirstRunDoneKey), true);
   EXPECT_FALSE(flows_->firstRun()) << "only the very first launch";
   EXPECT_EQ(sessions_.size(), 1u);
