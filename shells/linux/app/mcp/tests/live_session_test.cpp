@@ -90,7 +90,8 @@ TEST_F(LiveSessions, TheGateAsksOnceForWaitingCallsAndADenialHolds) {
 TEST_F(LiveSessions, ACallWithoutExactlyOnePlainNameIsRefusedBeforeTheGateAndChangesNoFile) {
   const auto window = openWindow("Game", "p1");
   const tavlo_mcp::ProjectFiles files = window->ownFiles();
-  const std::string write = R"("arguments":{"file":"main.py","text":"x = 2\n"})";
+  // A new file needs no version, so a call that ran would change the project.
+  const std::string write = R"("arguments":{"file":"enemy.py","text":"y = 2\n"})";
   const auto callWith = [&](const std::string& params) {
     return R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{)" + params + "," + write + "}}";
   };
