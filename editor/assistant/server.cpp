@@ -26,7 +26,8 @@ constexpr std::string_view kWaitingNote =
 const JsonValue* memberOf(const JsonValue* object, const char* name) { return object ? object->get(name) : nullptr; }
 
 std::string_view textOf(const JsonValue* value) {
-  return value && value->type == JsonType::String ? std::string_view(value->text) : std::string_view();
+  // The whole decoded text: a tool name with an escaped U+0000 in it names no tool.
+  return value && value->type == JsonType::String ? std::string_view(value->text, value->length) : std::string_view();
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ TEST_F(McpProtocol, ToolCallsTheServerCannotTakeAreProtocolErrors) {
        R"j({"jsonrpc":"2.0","id":3,"error":{"code":-32602,"message":"no such tool: save (tools/list says which there are)"}})j"},
       {R"({"jsonrpc":"2.0","id":4,"method":"tools/call"})",
        R"j({"jsonrpc":"2.0","id":4,"error":{"code":-32602,"message":"no such tool:  (tools/list says which there are)"}})j"},
+      // A name or key holding U+0000 is read whole, never as the tool before it.
+      {R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"read_project\u0000x"}})",
+       R"j({"jsonrpc":"2.0","id":5,"error":{"code":-32602,"message":"no such tool: read_project\u0000x (tools/list says which there are)"}})j"},
+      {R"({"jsonrpc":"2.0","id":6,"method":"tools/call","params":{"name\u0000":"read_project"}})",
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"parse error: one JSON-RPC message, a JSON object"}})"},
       // Without an id the call is carried out, and nothing answers.
       {R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"read_project"}})", ""},
   };

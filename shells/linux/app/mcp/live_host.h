@@ -116,7 +116,7 @@ class McpLiveHost {
   std::function<McpSession()> makeSession();
 
   // The protocol sessions' messages and ends, on the loop.
-  void receive(const std::string& message, const std::shared_ptr<SessionBox>& box,
+  void receive(const McpMessagePtr& message, const std::shared_ptr<SessionBox>& box,
                const std::function<void(std::string)>& reply);
   void sessionEnded(const std::shared_ptr<SessionBox>& box);
   void refreshStatus();

@@ -43,7 +43,7 @@ McpLiveHost& McpLiveHost::shared(tavlo_host::MainLoop& loop) {
   return *instance;
 }
 
-void McpLiveHost::receive(const std::string& message, const std::shared_ptr<SessionBox>& box,
+void McpLiveHost::receive(const McpMessagePtr& message, const std::shared_ptr<SessionBox>& box,
                           const std::function<void(std::string)>& reply) {
   if (!box->session) {
     box->session = std::make_shared<McpLiveSession>(*this);

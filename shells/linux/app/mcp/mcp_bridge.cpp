@@ -99,23 +99,21 @@ void relayLines(Relay& relay, McpLiveSession& local, std::istream& in,
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    JsonValue message;
-    const bool parsed = tvu::sound::parseJson(line.data(), line.size(), message) &&
-                        message.type == tvu::JsonType::Object;
-    const JsonValue* method = parsed ? message.get("method") : nullptr;
+    const McpMessage message = readMessage(line);
+    const JsonValue* method = message.value ? message.value->get("method") : nullptr;
     const std::string name = method && method->type == tvu::JsonType::String ? method->text : std::string();
     std::optional<std::string> answer = relay.forward(line, name == "initialize");
     if (!answer) {
       if (name == "tools/call") {
-        const JsonValue* id = parsed ? message.get("id") : nullptr;
+        const JsonValue* id = message.value ? message.value->get("id") : nullptr;
         JsonValue payload = tvu::jsonObject();
         tvu::jsonField(payload, "error") = tvu::jsonString(kNotReachable);
         answer = McpLiveSession::envelope(id ? *id : JsonValue{}, payload, true);
       } else {
-        answer = local.answer(line);
+        answer = local.answer(message);
       }
     }
-    McpLiveHost::log("bridge: in " + McpLiveSession::describe(line) + ", out " + std::to_string(answer->size()) +
+    McpLiveHost::log("bridge: in " + McpLiveSession::describe(message) + ", out " + std::to_string(answer->size()) +
                      " bytes");
     if (!answer->empty()) write(*answer);
   }

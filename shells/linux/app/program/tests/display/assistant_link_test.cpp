@@ -43,7 +43,7 @@ class Assistant : public tavlo_program_test::Application {
   // A message from the client and the live host's answer to it.
   std::string send(const std::string& message) {
     std::optional<std::string> reply;
-    live_->receive(message, box_, [&reply](std::string text) { reply = std::move(text); });
+    live_->receive(std::make_shared<const tavlo_mcp::McpMessage>(tavlo_mcp::readMessage(message)), box_, [&reply](std::string text) { reply = std::move(text); });
     return reply.value_or("(no answer)");
   }
   static std::string call(int id, const std::string& tool, const std::string& arguments) {
