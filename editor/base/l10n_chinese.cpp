@@ -2005,6 +2005,8 @@ constexpr L10nSource kSource[] = {
     {"Quit Without Saving", "不保存并退出", nullptr},
     {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo 里有它尚未写入的更改。如果你保留自己的，另一个版本会移到回收站。", nullptr},
     {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo 里有它们尚未写入的更改。如果你保留自己的，其他版本会移到回收站。", nullptr},
+    {"Tavlo left these files alone: {files}", "Tavlo 未改动这些文件：{files}", nullptr},
+    {"A project can't hold them, so Tavlo doesn't show, change or remove them. They stay in the folder as they are.", "项目无法包含它们，因此 Tavlo 不会显示、更改或删除它们。它们会原样留在文件夹中。", nullptr},
     {"This folder isn't a Tavlo project", "这个文件夹不是 Tavlo 项目", nullptr},
     {"This project couldn't be saved", "无法保存这个项目", nullptr},
     {"Use the Other Version", "使用另一个版本", nullptr},

@@ -2004,6 +2004,8 @@ constexpr L10nSource kSource[] = {
     {"Quit Without Saving", "Quitter sans enregistrer", nullptr},
     {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo contient des modifications de ce fichier qui ne sont pas encore écrites. Si vous gardez les vôtres, l’autre version va à la Corbeille.", nullptr},
     {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo contient des modifications de ces fichiers qui ne sont pas encore écrites. Si vous gardez les vôtres, les autres versions vont à la Corbeille.", nullptr},
+    {"Tavlo left these files alone: {files}", "Tavlo n’a pas touché à ces fichiers : {files}", nullptr},
+    {"A project can't hold them, so Tavlo doesn't show, change or remove them. They stay in the folder as they are.", "Un projet ne peut pas les contenir : Tavlo ne les affiche pas, ne les modifie pas et ne les supprime pas. Ils restent tels quels dans le dossier.", nullptr},
     {"This folder isn't a Tavlo project", "Ce dossier n’est pas un projet Tavlo", nullptr},
     {"This project couldn't be saved", "Impossible d’enregistrer ce projet", nullptr},
     {"Use the Other Version", "Utiliser l’autre version", nullptr},

@@ -2004,6 +2004,8 @@ constexpr L10nSource kSource[] = {
     {"Quit Without Saving", "Beenden ohne Speichern", nullptr},
     {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo hat Änderungen daran, die noch nicht geschrieben sind. Behältst du deine, kommt die andere Version in den Papierkorb.", nullptr},
     {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo hat Änderungen daran, die noch nicht geschrieben sind. Behältst du deine, kommen die anderen Versionen in den Papierkorb.", nullptr},
+    {"Tavlo left these files alone: {files}", "Tavlo hat diese Dateien in Ruhe gelassen: {files}", nullptr},
+    {"A project can't hold them, so Tavlo doesn't show, change or remove them. They stay in the folder as they are.", "Ein Projekt kann sie nicht enthalten, daher zeigt, ändert und entfernt Tavlo sie nicht. Sie bleiben, wie sie sind, im Ordner.", nullptr},
     {"This folder isn't a Tavlo project", "Dieser Ordner ist kein Tavlo-Projekt", nullptr},
     {"This project couldn't be saved", "Dieses Projekt konnte nicht gespeichert werden", nullptr},
     {"Use the Other Version", "Andere Version verwenden", nullptr},

@@ -2005,6 +2005,8 @@ constexpr L10nSource kSource[] = {
     {"Quit Without Saving", "保存せずに終了", nullptr},
     {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo にはまだ書き込まれていない変更があります。自分の版を残すと、もう一方の版はゴミ箱に移ります。", nullptr},
     {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo にはまだ書き込まれていない変更があります。自分の版を残すと、もう一方の版はすべてゴミ箱に移ります。", nullptr},
+    {"Tavlo left these files alone: {files}", "Tavlo は次のファイルには触れていません: {files}", nullptr},
+    {"A project can't hold them, so Tavlo doesn't show, change or remove them. They stay in the folder as they are.", "プロジェクトに含められないため、Tavlo はこれらを表示、変更、削除しません。フォルダ内にそのまま残ります。", nullptr},
     {"This folder isn't a Tavlo project", "このフォルダは Tavlo のプロジェクトではありません", nullptr},
     {"This project couldn't be saved", "このプロジェクトを保存できませんでした", nullptr},
     {"Use the Other Version", "もう一方の版を使う", nullptr},

@@ -2005,6 +2005,8 @@ constexpr L10nSource kSource[] = {
     {"Quit Without Saving", "저장하지 않고 종료", nullptr},
     {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo에 아직 쓰지 않은 변경 사항이 있어요. 내 버전을 유지하면 다른 버전은 휴지통으로 가요.", nullptr},
     {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo에 아직 쓰지 않은 변경 사항이 있어요. 내 버전을 유지하면 다른 버전들은 휴지통으로 가요.", nullptr},
+    {"Tavlo left these files alone: {files}", "Tavlo는 다음 파일을 건드리지 않았습니다: {files}", nullptr},
+    {"A project can't hold them, so Tavlo doesn't show, change or remove them. They stay in the folder as they are.", "프로젝트에 담을 수 없어 Tavlo가 표시하거나 바꾸거나 지우지 않습니다. 폴더에 그대로 남아 있습니다.", nullptr},
     {"This folder isn't a Tavlo project", "이 폴더는 Tavlo 프로젝트가 아니에요", nullptr},
     {"This project couldn't be saved", "이 프로젝트를 저장할 수 없어요", nullptr},
     {"Use the Other Version", "다른 버전 사용", nullptr},

@@ -2004,6 +2004,8 @@ constexpr L10nSource kSource[] = {
     {"Quit Without Saving", "Salir sin guardar", nullptr},
     {"Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to the Trash.", "Tavlo tiene cambios en él que aún no se han escrito. Si conservas los tuyos, la otra versión irá a la Papelera.", nullptr},
     {"Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.", "Tavlo tiene cambios en ellos que aún no se han escrito. Si conservas los tuyos, las otras versiones irán a la Papelera.", nullptr},
+    {"Tavlo left these files alone: {files}", "Tavlo no ha tocado estos archivos: {files}", nullptr},
+    {"A project can't hold them, so Tavlo doesn't show, change or remove them. They stay in the folder as they are.", "Un proyecto no puede contenerlos, así que Tavlo no los muestra, no los cambia ni los quita. Se quedan en la carpeta tal como están.", nullptr},
     {"This folder isn't a Tavlo project", "Esta carpeta no es un proyecto de Tavlo", nullptr},
     {"This project couldn't be saved", "No se pudo guardar este proyecto", nullptr},
     {"Use the Other Version", "Usar la otra versión", nullptr},

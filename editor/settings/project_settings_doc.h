@@ -112,6 +112,13 @@ struct ProjectSettingsDoc {
   bool redo();
 };
 
+// Puts onto `theirs` every setting that `mine` changed from `base`, each one
+// alone (a text, the size, a switch, an intensity, the pack list, the mechanic
+// list, a kept top-level value); the rest stays as `theirs` has it. So a writer
+// that rewrote the file since `base` keeps its changes, and where both changed
+// one setting, `mine` wins for that setting only.
+void keepOwnEdits(const ProjectSettingsDoc& base, const ProjectSettingsDoc& mine, ProjectSettingsDoc& theirs);
+
 // Limits a typed scene size: width to 64..1920, height to 64..1080, each
 // then rounded down to an even number.
 void clampSceneSize(int32_t* width, int32_t* height);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "editor/capi/tvu.h"
 #include "platform/files/bounded_read.h"
+#include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/project_folder.h"
 
@@ -121,7 +123,18 @@ void AppDelegate::openFolder(const std::string& path) {
     alert(notAProjectAlert());
     return;
   }
-  if (addWindow(std::move(session)) != nullptr) places_.sharedRecents().record(folder);
+  const std::set<std::string> leftAlone = session->folder->leftAlone();
+  AppWindowController* added = addWindow(std::move(session));
+  if (added == nullptr) return;
+  places_.sharedRecents().record(folder);
+  // Said once, as the folder opens: the files stay as they are whatever the editor does.
+  if (!leftAlone.empty()) {
+    // A name that is not UTF-8 is shown with its odd bytes as replacement characters.
+    std::vector<std::string> names;
+    for (const std::string& name : leftAlone) names.push_back(tavlo_host::CoreBytes::text(name));
+    const AlertText text = leftAloneAlert(names);
+    services_.alert(added->window().port().window(), text.message, text.info, text.buttons);
+  }
 }
 
 AppWindowController* AppDelegate::addWindow(std::shared_ptr<tavlo_host::HostSession> session) {
