@@ -21,6 +21,7 @@
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/assistant_link.h"
+#include "shells/linux/app/program/desktop_look.h"
 #include "shells/linux/app/program/game_window_link.h"
 #include "shells/linux/app/program/help_attach.h"
 #include "shells/linux/app/program/home_attach.h"
@@ -35,11 +36,13 @@
 #include "shells/linux/app/window/host_pasteboard.h"
 #include "shells/linux/app/window/panels.h"
 #include "shells/linux/host/host_age.h"
+#include "shells/linux/host/help_files.h"
 #include "shells/linux/host/host_microphone.h"
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
 #include "shells/linux/host/sdl_main_loop.h"
+#include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/shared_http.h"
 #include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/user_defaults.h"
@@ -128,6 +131,9 @@ int runEditor(const Arguments& arguments) {
   tavlo_host::HostMicrophone::announce();
   applyLocale(environment);
   // Dormant: the core does not want the age check in this build, so this stores nothing.
+  // The assistant's search and read_doc answer from the help before any window
+  // opens: with only the home window, nothing else would load it.
+  tavlo_host::HelpFiles::loadOnce(tavlo_host::HostResources::help());
   tavlo_host::HostAge age;
   age.start(defaults, loop, environment);
 
@@ -233,6 +239,8 @@ int runEditor(const Arguments& arguments) {
     // Launching has finished.
     app.preferencesChanged(tavlo_host::HostPrefs::appearance(), false);
     prefs.onChange = [&app, &assistant](int appearance, bool localeChanged) {
+    // "Automatic" appearance is the desktop's colour scheme, followed while the editor runs.
+    DesktopLook look(app, tavlo_host::DesktopSettings::connect());
       app.preferencesChanged(appearance, localeChanged);
       assistant.followPreference();
     };
