@@ -41,6 +41,13 @@ class HostHome {
   // With `alive`, only the first snippet of each category gets its cover now;
   // the others follow on `loop`, a few per turn, while `alive` still answers `home`.
   static void fillCatalog(TVUViewHandle* home, MainLoop& loop, Alive alive);
+  // The starters list as the new-project sheet reads it: each starter's
+  // "guideSteps" are the step titles of the "guide.json" that `archiveOf`
+  // gives for its id (the guide its project opens with), so the sheet never
+  // lists other steps; a starter without one lists none. The text as given
+  // when it is no JSON array.
+  static std::string startersWithGuideSteps(const std::string& list,
+                                            const std::function<std::optional<Bytes>(const std::string& id)>& archiveOf);
   static void add(TVUViewHandle* home, std::uint32_t section, const std::string& id, const std::string& title,
                   const std::string& caption, const std::string& group, std::uint32_t flags);
   // No bytes clears the item's cover.

@@ -6,6 +6,7 @@
 
 #include "editor/capi/tvu.h"
 #include "platform/files/bounded_read.h"
+#include "shells/linux/app/window/appearance.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/project_folder.h"
@@ -49,6 +50,8 @@ AppDelegate* AppDelegate::current() { return gCurrent; }
 
 void AppDelegate::launch(const std::optional<std::string>& path) {
   gCurrent = this;
+  // The code panes' colour cards offer the desktop's colour chooser ("Custom…").
+  tvu_set_colour_panel(1);
   launched = true;
   std::vector<std::string> queued = std::move(given);
   given.clear();
@@ -179,13 +182,16 @@ void AppDelegate::broughtToFront(AppWindowController& controller) {
   frontToBack_.insert(frontToBack_.begin(), &controller);
 }
 
-void AppDelegate::preferencesChanged(int appearance, bool localeChanged) {
+void AppDelegate::preferencesChanged(int /*appearance: the core's preference, which the windows read*/,
+                                     bool localeChanged) {
   if (localeChanged) {
     for (const auto& retitle : onLocaleChanged) retitle();
   }
-  const bool dark = appearance == 1;
-  if (dark == dark_) return;
-  dark_ = dark;
+  appearanceChanged();
+}
+
+void AppDelegate::appearanceChanged() {
+  dark_ = tavlo_app::windowsDark();
   for (const auto& controller : projects_) {
     if (!controller->closed()) controller->applyAppearance(dark_);
   }
