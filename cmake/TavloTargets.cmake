@@ -50,9 +50,10 @@ if(TAVLO_CCACHE)
   add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 endif()
 
-# mold links the large test programs several times faster than GNU ld.
+# mold links the large test programs several times faster than GNU ld (it writes no
+# Windows programs).
 find_program(TAVLO_MOLD mold)
-if(TAVLO_MOLD AND NOT TAVLO_FUZZ)
+if(TAVLO_MOLD AND NOT TAVLO_FUZZ AND NOT WIN32)
   add_link_options(-fuse-ld=mold)
 endif()
 

@@ -21,9 +21,8 @@ constexpr uint64_t kTimeMix = 0xBF58476D1CE4E5B9ull;
 constexpr uint32_t kPrograms = 256;
 constexpr uint32_t kDrumKit = 128;
 
-constexpr std::string_view kWindowsRuntime[] = {"Windows/TavloPlayer.exe", "Windows/SDL2.dll",
-                                                "Windows/vcruntime140.dll", "Windows/vcruntime140_1.dll",
-                                                "Windows/msvcp140.dll"};
+// The MinGW-w64 player needs no C++ runtime libraries beside it, only SDL2.
+constexpr std::string_view kWindowsRuntime[] = {"Windows/TavloPlayer.exe", "Windows/SDL2.dll"};
 constexpr std::string_view kWebRuntime[] = {"WebFull/tavlo.js", "WebFull/tavlo.wasm", "WebFull/index.html"};
 
 // Exporters made in this process; each one's seed differs by it.

@@ -8,6 +8,7 @@
 #include "editor/export/export_texts.h"
 #include "editor/export/exporter.h"
 #include "editor/settings/credits.h"
+#include "engine/settings_search.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {
@@ -20,13 +21,15 @@ constexpr uint32_t kWebErrorBytes = 160;
 constexpr std::string_view kWebFolder = "WebFull";
 constexpr std::string_view kWebFiles[] = {"tavlo.js", "tavlo.wasm", "index.html"};
 constexpr std::string_view kWindowsPlayer = "Windows/TavloPlayer.exe";
-constexpr std::string_view kWindowsLibraries[] = {"SDL2.dll", "vcruntime140.dll", "vcruntime140_1.dll",
-                                                  "msvcp140.dll"};
+// The player is cross-built with MinGW-w64 and its C and C++ runtimes linked in:
+// SDL2 is the one library beside it.
+constexpr std::string_view kWindowsLibraries[] = {"SDL2.dll"};
 constexpr std::string_view kWindowsFolder = "Windows/";
 constexpr std::string_view kBankExtension = ".soundbank";
 constexpr std::string_view kSidecarExtension = ".meta.json";
 constexpr std::string_view kGameInstruments = "instruments/";
 constexpr size_t kRuleWidth = 60;
+constexpr std::string_view kMainScript = "main.py";
 
 const char* localised(const char* english) { return tvu::l10nLookup(tvu::l10nHash(english), english); }
 
@@ -131,12 +134,28 @@ void TVUExport::creditsFiles(const std::string& text) {
   }
 }
 
+bool TVUExport::isPythonGame() const {
+  const std::vector<uint8_t>* settings = settingsBytes();
+  const std::string_view settingsText =
+      settings != nullptr ? std::string_view(reinterpret_cast<const char*>(settings->data()), settings->size())
+                          : std::string_view();
+  std::string_view mainSource;
+  for (const Entry& file : files) {
+    if (file.name != kMainScript) continue;
+    mainSource = std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    break;
+  }
+  return isPythonRuntimeGame(settingsText, mainSource);
+}
+
 bool TVUExport::runtimeEntries() {
   auto supplied = [this](std::string_view wanted) {
     const tvu::exporter::Need* found = need(wanted);
     return found != nullptr && found->supplied;
   };
   if (kind == TVU_EXPORT_WINDOWS) {
+    // The Windows player carries no Python runtime: a Python game's program would only fail there.
+    if (isPythonGame()) return fail(tvu::exporter::kPythonGameForWindows);
     if (!supplied(kWindowsPlayer)) return fail(tvu::exporter::kNoWindowsRuntime);
     for (std::string_view library : kWindowsLibraries) {
       if (!supplied(std::string(kWindowsFolder) + std::string(library))) return fail(tvu::exporter::kNoWindowsRuntime);

@@ -176,6 +176,26 @@ TEST_F(ProjectTool, RunSendsAPythonGameToThePlayer) {
   EXPECT_EQ(ran.out, "");
 }
 
+// A refused export exits 1 with the exporter's own words and leaves no file; a
+// folder that is no project is refused before the exporter is asked.
+TEST_F(ProjectTool, ARefusedExportSaysWhyAndWritesNothing) {
+  write("py/settings.tavloproj", R"({"title": "Py"})");
+  write("py/main.py", "from tavlo import *\n\ndef update(world):\n    pass\n");
+  const Result refused = run({"export", "windows", path("py"), path("py.zip")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "tavlo-project: Windows builds play Tavlo Script games only; this game runs on the Python runtime.\n");
+  EXPECT_FALSE(fs::exists(path("py.zip")));
+  EXPECT_FALSE(fs::exists(path("py.zip.saving")));
+
+  fs::create_directories(path("empty"));
+  const Result notAProject = run({"export", "web", path("empty"), path("empty.zip")});
+  EXPECT_EQ(notAProject.status, 3);
+  EXPECT_EQ(notAProject.err, "tavlo-project: " + path("empty") + " is not a project\n");
+  EXPECT_FALSE(fs::exists(path("empty.zip")));
+  EXPECT_EQ(run({"export", "mac", path("py"), path("py.zip")}).status, 2) << "an unknown target gives the usage";
+}
+
 // A new game runs as it stands, in Tavlo Script, with its ball in the middle;
 // a folder that is there already is never written into.
 TEST_F(ProjectTool, NewWritesAGameThatRuns) {

@@ -26,7 +26,7 @@ class HomeFlowsTest : public tavlo_app_test::HomeScratch {
     HomeScratch::SetUp();
     if (HasFatalFailure()) return;
     savedRoots_ = tavlo_host::HostResources::roots();
-    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, ""});
+    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, "", ""});
     services_.beep = [this] { ++beeps_; };
     // Answered later by the test, as the program's panels answer from the main loop.
     services_.savePanel = [this](const tavlo_app::HomePanelRequest& request, tavlo_app::HomePanelAnswer answer) {
