@@ -6,9 +6,10 @@
 #   shells/windows/build_runtime.sh [--jobs N] BUILD...
 #
 # The libraries come from Debian's source packages (cmake/debian_source_libs.sh),
-# built once into build/windows/libs; the player is a Release build of its own
-# libraries alone in build/windows/player. A second run with nothing changed
-# compiles nothing and needs no network.
+# built once into the user's cache folder, where every clone of the tree finds them
+# (TAVLO_WINDOWS_LIBS_CACHE names another); the player is a Release build of its own
+# libraries alone in build/windows/player, through the compiler cache. A second run
+# with nothing changed compiles nothing and needs no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -17,7 +18,7 @@ if [ "${1:-}" = --jobs ]; then jobs=${2:?}; shift 2; fi
 (($#)) || { echo "usage: shells/windows/build_runtime.sh [--jobs N] BUILD..." >&2; exit 2; }
 
 toolchain=cmake/MinGW64Toolchain.cmake
-libs=build/windows/libs
+libs=${TAVLO_WINDOWS_LIBS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tavlo/windows-libs}
 player=build/windows/player
 cmake/debian_source_libs.sh --toolchain "$toolchain" --out "$libs" --jobs "$jobs" zlib ogg vorbis samplerate xmp sdl2
 
@@ -25,7 +26,7 @@ log=build/windows/player.log
 mkdir -p "$(dirname "$log")"
 if [ ! -f "$player/build.ninja" ]; then
   if ! cmake -S . -B "$player" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DTAVLO_WINDOWS_LIBS="$PWD/$libs/prefix" -DTAVLO_WERROR=OFF >"$log" 2>&1; then
+    -DTAVLO_WINDOWS_LIBS="$libs/prefix" -DTAVLO_WERROR=OFF >"$log" 2>&1; then
     tail -n 25 "$log" >&2
     echo "Configuring the Windows player failed; the whole output is in $log" >&2
     exit 1
