@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · 工作中", nullptr},
     {"{name} · stopped by you", "{name} · 已被你停止", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "已更新到 Tavlo 26.7", nullptr},
     {"What's New", "新功能", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "网格 {size}", nullptr},

@@ -396,7 +396,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · au travail", nullptr},
     {"{name} · stopped by you", "{name} · arrêté par vous", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Mis à jour vers Tavlo 26.7", nullptr},
     {"What's New", "Nouveautés", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "grille {size}", nullptr},

@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · arbeitet", nullptr},
     {"{name} · stopped by you", "{name} · von dir gestoppt", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Auf Tavlo 26.7 aktualisiert", nullptr},
     {"What's New", "Neuigkeiten", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "Raster {size}", nullptr},

@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · 作業中", nullptr},
     {"{name} · stopped by you", "{name} · 停止済み", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Tavlo 26.7 にアップデートしました", nullptr},
     {"What's New", "新機能", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "グリッド {size}", nullptr},

@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · 작업 중", nullptr},
     {"{name} · stopped by you", "{name} · 사용자가 중지함", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Tavlo 26.7로 업데이트됨", nullptr},
     {"What's New", "새로운 기능", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "격자 {size}", nullptr},

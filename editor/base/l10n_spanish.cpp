@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · trabajando", nullptr},
     {"{name} · stopped by you", "{name} · detenido por ti", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Actualizado a Tavlo 26.7", nullptr},
     {"What's New", "Novedades", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "cuadrícula {size}", nullptr},
