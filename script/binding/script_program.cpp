@@ -82,8 +82,11 @@ std::unique_ptr<ScriptProgram> ScriptProgram::compile(const std::map<std::string
 
   std::string text;
   for (std::size_t index = 0; index < program->parsed_.size(); ++index) {
+    // A file's first syntax error alone: the ones after it follow from it.
     for (const Diagnostic& diagnostic : program->parsed_[index].diagnostics) {
-      if (severity(diagnostic.code) == Severity::error) format_error(diagnostic, index, ordered, text, error);
+      if (severity(diagnostic.code) != Severity::error) continue;
+      format_error(diagnostic, index, ordered, text, error);
+      break;
     }
   }
   if (!text.empty()) {
