@@ -7,6 +7,7 @@
 
 #include "editor/assistant/json_text.h"
 #include "editor/assistant/server.h"
+#include "editor/assistant/tool_catalogue.h"
 #include "editor/project/game_session.h"
 
 namespace tvu::mcp {
@@ -121,6 +122,48 @@ TEST_F(McpProtocol, ToolCallsTheServerCannotTakeAreProtocolErrors) {
       {R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"read_project"}})", ""},
   };
   for (const Exchange& e : exchanges) EXPECT_EQ(server.handle(e.message), e.reply) << e.message;
+}
+
+// Every tool refuses a call whose argument names do not fit its schema, saying
+// which arguments it takes; the values are still read leniently by the tool.
+TEST_F(McpProtocol, ArgumentsMissingOrUnknownAreRefusedNamingWhatTheToolTakes) {
+  server.saveHook = [](std::string*) { return true; };
+  const auto call = [this](std::string_view tool, const std::string& arguments) {
+    return server.handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")" + std::string(tool) +
+                         R"(","arguments":)" + arguments + "}}");
+  };
+  const auto refusal = [](const std::string& message) {
+    std::string reply = R"({"jsonrpc":"2.0","id":1,"error":{"code":-32602,"message":)";
+    jsonString(reply, message);
+    return reply + "}}";
+  };
+  EXPECT_EQ(call("read_file", R"({"path":"main.py"})"),
+            refusal(R"(no argument "path": read_file takes "file" and "lines"; "file" required)"));
+  EXPECT_EQ(call("read_file", R"({"lines":"1-2"})"),
+            refusal(R"(missing argument "file": read_file takes "file" and "lines"; "file" required)"));
+  EXPECT_EQ(call("edit_file", R"({"file":"a.py"})"),
+            refusal(R"(missing argument "version": edit_file takes "file", "version" and "edits"; "file", "version")"
+                    R"( and "edits" required)"));
+  EXPECT_EQ(call("read_project", R"({"file":"a.py"})"), refusal(R"(no argument "file": read_project takes no arguments)"));
+  // A fitting call reaches the tool, whose own answer follows.
+  EXPECT_NE(call("read_file", R"({"file":"main.py"})").find(R"("result":)"), std::string::npos);
+
+  for (const Tool& tool : toolCatalogue()) {
+    SCOPED_TRACE(std::string(tool.name));
+    const std::string unknown = call(tool.name, R"({"not_an_argument":1})");
+    EXPECT_NE(unknown.find(R"("code":-32602,"message":"no argument \"not_an_argument\": )" + std::string(tool.name) +
+                           " takes"),
+              std::string::npos)
+        << unknown;
+    const std::string schema(tool.inputSchema);
+    const size_t required = schema.find(R"("required":[")");
+    if (required == std::string::npos) continue;
+    const size_t nameStart = required + std::string(R"("required":[")").size();
+    const std::string first = schema.substr(nameStart, schema.find('"', nameStart) - nameStart);
+    const std::string missing = call(tool.name, "{}");
+    EXPECT_NE(missing.find(R"("code":-32602,"message":"missing argument \")" + first + R"(\": )"), std::string::npos)
+        << missing;
+  }
 }
 
 TEST(McpWithoutSession, ToolsAreRefusedWhileTheProtocolStillAnswers) {
