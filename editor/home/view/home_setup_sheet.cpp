@@ -276,8 +276,31 @@ float HomeView::layoutSetupArt(const kit::Painter& p, int32_t container, float x
   const Sizes s = setupSizes(touch);
   const Starter* parsed = model.starter(setup.starter);
   if (!parsed || parsed->art.empty()) return y;
-  y += labelBlock(p, tr("Art"), tr("The same game in five looks").c_str(), x0, y, x1 - x0);
   const uint32_t current = currentStyle();
+  const float labelTop = y;
+  float labelWidth = x1 - x0;
+  float besideLabel = 0;
+  if (current == kGeneratedStyle) {
+    // The seed and Another share the label's rows at the right, so the sheet is
+    // as tall with this look as with the others and Create stays in view.
+    const float controlHeight = kit::sizes(p.density).buttonHeight;
+    const kit::Type caption = kit::type(kit::TypeRole::Caption, p.density);
+    const L10nArg args[] = {{"style", 0, tvu_art_style_name(kGeneratedStyle), 0},
+                            {"seed", 1, nullptr, static_cast<int64_t>(setup.seed)}};
+    char line[160];
+    l10nFormat(line, sizeof line, tr("{style} \u00b7 seed {seed}").c_str(), args, 2);
+    const std::string another = tr("Another");
+    const float bw = kit::buttonWidth(p, kit::ButtonKind::Secondary, another.c_str(), kit::Icon::Restart, false);
+    const float bx = x1 - bw;
+    const float lineX = bx - 12 - p.measure(caption, line).width;
+    words(kSheetLayer, lineX, p.baseline(caption, labelTop, labelTop + controlHeight), caption, 0, line,
+          &Theme::textSecondary, 0, 1);
+    control(container, kSheetLayer, kRoleButton, kAnotherSeed, static_cast<uint32_t>(kit::ButtonKind::Secondary),
+            "home.setup.art.another", another, bx, labelTop, x1, labelTop + controlHeight, false, 0, kActionPress);
+    labelWidth = std::max(0.0f, lineX - 12 - x0);
+    besideLabel = controlHeight + 6;
+  }
+  y += std::max(labelBlock(p, tr("Art"), tr("The same game in five looks").c_str(), x0, y, labelWidth), besideLabel);
   const float tileW = std::floor((x1 - x0 - 4 * s.tileGap) / kStyleCount);
   const float coverH = std::round(9 * tileW / 16);
   uint32_t slot = 0;
@@ -299,21 +322,6 @@ float HomeView::layoutSetupArt(const kit::Painter& p, int32_t container, float x
     cards.push_back(std::move(card));
   }
   y += coverH + 6 + m.titleLine + 8;
-  if (current == kGeneratedStyle) {
-    const float controlHeight = kit::sizes(p.density).buttonHeight;
-    const kit::Type caption = kit::type(kit::TypeRole::Caption, p.density);
-    const L10nArg args[] = {{"style", 0, tvu_art_style_name(kGeneratedStyle), 0},
-                            {"seed", 1, nullptr, static_cast<int64_t>(setup.seed)}};
-    char line[160];
-    l10nFormat(line, sizeof line, tr("{style} \u00b7 seed {seed}").c_str(), args, 2);
-    words(kSheetLayer, x0, p.baseline(caption, y, y + controlHeight), caption, 0, line, &Theme::textSecondary, 0, 1);
-    const std::string another = tr("Another");
-    const float bx = x0 + p.measure(caption, line).width + 12;
-    const float bw = kit::buttonWidth(p, kit::ButtonKind::Secondary, another.c_str(), kit::Icon::Restart, false);
-    control(container, kSheetLayer, kRoleButton, kAnotherSeed, static_cast<uint32_t>(kit::ButtonKind::Secondary),
-            "home.setup.art.another", another, bx, y, bx + bw, y + controlHeight, false, 0, kActionPress);
-    y += controlHeight + 4;
-  }
   return y + s.sectionGap - 8;
 }
 
