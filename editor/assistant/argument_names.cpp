@@ -60,19 +60,21 @@ std::string argumentNamesFault(const Tool& tool, const JsonValue* arguments) {
         if (r->type == JsonType::String) names.required.emplace_back(r->text, r->length);
       }
     }
+    // A name the tool does not take where a required one is missing is a
+    // misnamed argument; either alone the tool answers itself, as it reads
+    // leniently (some read more than their schema lists, some do without a
+    // "required" one).
     const bool closed = !schema->flag("additionalProperties", true);
-    for (const JsonValue* a = arguments != nullptr ? arguments->first : nullptr; a != nullptr && fault.empty();
-         a = a->next) {
-      if (closed && !listed(names.taken, a->name)) {
-        fault = std::string("no argument \"").append(a->name).append("\": ") + takes(tool, names);
-      }
+    const char* unknown = nullptr;
+    for (const JsonValue* a = arguments != nullptr ? arguments->first : nullptr; a != nullptr && !unknown; a = a->next) {
+      if (closed && !listed(names.taken, a->name)) unknown = a->name;
     }
-    for (size_t i = 0; i < names.required.size() && fault.empty(); ++i) {
-      const std::string key(names.required[i]);
-      if (arguments == nullptr || arguments->get(key.c_str()) == nullptr) {
-        fault = std::string("missing argument \"").append(names.required[i]).append("\": ") + takes(tool, names);
-      }
+    bool missing = false;
+    for (std::string_view required : names.required) {
+      const std::string key(required);
+      missing = missing || arguments == nullptr || arguments->get(key.c_str()) == nullptr;
     }
+    if (unknown != nullptr && missing) fault = std::string("no argument \"").append(unknown).append("\": ") + takes(tool, names);
   }
   arena.destroy();
   return fault;

@@ -1,7 +1,8 @@
 // The names a tool's arguments may have, as its published input schema lists
-// them: a call that leaves out a required argument or names one the tool does
-// not take is refused as invalid params, saying which arguments the tool takes.
-// The values themselves are still read leniently by each tool.
+// them: a call that names an argument the tool does not take while one it
+// requires is missing (a misnamed argument) is refused as invalid params,
+// saying which arguments the tool takes. Otherwise each tool reads what it is
+// given leniently and answers for itself.
 #pragma once
 
 #include <string>
@@ -12,8 +13,8 @@
 
 namespace tvu::mcp {
 
-// Empty when the arguments (null when the call had none) name only arguments
-// of the tool and every one it requires; otherwise the refusal's message.
+// The refusal's message for a misnamed argument; empty when the arguments
+// (null when the call had none) are the tool's to answer.
 std::string argumentNamesFault(const Tool& tool, const JsonValue* arguments);
 
 }  // namespace tvu::mcp

@@ -124,9 +124,10 @@ TEST_F(McpProtocol, ToolCallsTheServerCannotTakeAreProtocolErrors) {
   for (const Exchange& e : exchanges) EXPECT_EQ(server.handle(e.message), e.reply) << e.message;
 }
 
-// Every tool refuses a call whose argument names do not fit its schema, saying
-// which arguments it takes; the values are still read leniently by the tool.
-TEST_F(McpProtocol, ArgumentsMissingOrUnknownAreRefusedNamingWhatTheToolTakes) {
+// A misnamed argument (one the tool does not take, where one it requires is
+// missing) is refused by every tool, saying which arguments it takes; otherwise
+// the tool reads its arguments leniently and answers itself.
+TEST_F(McpProtocol, AMisnamedArgumentIsRefusedNamingWhatTheToolTakes) {
   server.saveHook = [](std::string*) { return true; };
   const auto call = [this](std::string_view tool, const std::string& arguments) {
     return server.handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")" + std::string(tool) +
@@ -139,30 +140,25 @@ TEST_F(McpProtocol, ArgumentsMissingOrUnknownAreRefusedNamingWhatTheToolTakes) {
   };
   EXPECT_EQ(call("read_file", R"({"path":"main.py"})"),
             refusal(R"(no argument "path": read_file takes "file" and "lines"; "file" required)"));
-  EXPECT_EQ(call("read_file", R"({"lines":"1-2"})"),
-            refusal(R"(missing argument "file": read_file takes "file" and "lines"; "file" required)"));
-  EXPECT_EQ(call("edit_file", R"({"file":"a.py"})"),
-            refusal(R"(missing argument "version": edit_file takes "file", "version" and "edits"; "file", "version")"
+  EXPECT_EQ(call("edit_file", R"({"name":"a.py","edits":[]})"),
+            refusal(R"(no argument "name": edit_file takes "file", "version" and "edits"; "file", "version")"
                     R"( and "edits" required)"));
-  EXPECT_EQ(call("read_project", R"({"file":"a.py"})"), refusal(R"(no argument "file": read_project takes no arguments)"));
-  // A fitting call reaches the tool, whose own answer follows.
-  EXPECT_NE(call("read_file", R"({"file":"main.py"})").find(R"("result":)"), std::string::npos);
+  // The tool answers a missing argument alone, or an extra one beside what it needs.
+  for (const char* arguments : {R"({"lines":"1-2"})", R"({"file":"main.py"})", R"({"file":"main.py","x":1})"}) {
+    EXPECT_NE(call("read_file", arguments).find(R"("result":)"), std::string::npos) << arguments;
+  }
 
   for (const Tool& tool : toolCatalogue()) {
     SCOPED_TRACE(std::string(tool.name));
-    const std::string unknown = call(tool.name, R"({"not_an_argument":1})");
-    EXPECT_NE(unknown.find(R"("code":-32602,"message":"no argument \"not_an_argument\": )" + std::string(tool.name) +
-                           " takes"),
+    const std::string answer = call(tool.name, R"({"not_an_argument":1})");
+    if (tool.inputSchema.find(R"("required":[)") == std::string_view::npos) {
+      EXPECT_EQ(answer.find("-32602"), std::string::npos) << answer;
+      continue;
+    }
+    EXPECT_NE(answer.find(R"("code":-32602,"message":"no argument \"not_an_argument\": )" + std::string(tool.name) +
+                          " takes \""),
               std::string::npos)
-        << unknown;
-    const std::string schema(tool.inputSchema);
-    const size_t required = schema.find(R"("required":[")");
-    if (required == std::string::npos) continue;
-    const size_t nameStart = required + std::string(R"("required":[")").size();
-    const std::string first = schema.substr(nameStart, schema.find('"', nameStart) - nameStart);
-    const std::string missing = call(tool.name, "{}");
-    EXPECT_NE(missing.find(R"("code":-32602,"message":"missing argument \")" + first + R"(\": )"), std::string::npos)
-        << missing;
+        << answer;
   }
 }
 
