@@ -156,7 +156,7 @@ TEST_F(McpProtocol, AMisnamedArgumentIsRefusedNamingWhatTheToolTakes) {
       continue;
     }
     EXPECT_NE(answer.find(R"("code":-32602,"message":"no argument \"not_an_argument\": )" + std::string(tool.name) +
-                          " takes \""),
+                          R"( takes \")"),
               std::string::npos)
         << answer;
   }
