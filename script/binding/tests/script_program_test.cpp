@@ -75,8 +75,8 @@ TEST(ScriptProgramCompile, FailuresListTheFirstSyntaxErrorOfEachFileAndKeepTheFi
        {"a.py", 2, 5, "closing bracket with no opening bracket", "z = )"}},
       {"a missing colon and what follows it",
        {{"main", "def update()\n    x = 1\n"}},
-       "main.py line 1, column 13: expected ':' - newline\n",
-       {"main.py", 1, 13, "expected ':' - newline", "def update()"}},
+       "main.py line 1, column 13: expected ':' - :\n",
+       {"main.py", 1, 13, "expected ':' - :", "def update()"}},
   };
   for (const CompileCase& c : cases) {
     SCOPED_TRACE(c.label);
