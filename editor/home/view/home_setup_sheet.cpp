@@ -277,30 +277,34 @@ float HomeView::layoutSetupArt(const kit::Painter& p, int32_t container, float x
   const Starter* parsed = model.starter(setup.starter);
   if (!parsed || parsed->art.empty()) return y;
   const uint32_t current = currentStyle();
-  const float labelTop = y;
-  float labelWidth = x1 - x0;
-  float besideLabel = 0;
-  if (current == kGeneratedStyle) {
-    // The seed and Another share the label's rows at the right, so the sheet is
-    // as tall with this look as with the others and Create stays in view.
-    const float controlHeight = kit::sizes(p.density).buttonHeight;
-    const kit::Type caption = kit::type(kit::TypeRole::Caption, p.density);
+  // With the generated look the seed and Another stand at the right of the Art
+  // label, level with its last line, so the sheet is as tall as with the other
+  // looks and Create stays in view.
+  const bool seeded = current == kGeneratedStyle;
+  const float controlHeight = kit::sizes(p.density).buttonHeight;
+  const kit::Type caption = kit::type(kit::TypeRole::Caption, p.density);
+  char line[160] = {};
+  const std::string another = tr("Another");
+  float bx = x1;
+  float lineX = x1;
+  if (seeded) {
     const L10nArg args[] = {{"style", 0, tvu_art_style_name(kGeneratedStyle), 0},
                             {"seed", 1, nullptr, static_cast<int64_t>(setup.seed)}};
-    char line[160];
     l10nFormat(line, sizeof line, tr("{style} \u00b7 seed {seed}").c_str(), args, 2);
-    const std::string another = tr("Another");
-    const float bw = kit::buttonWidth(p, kit::ButtonKind::Secondary, another.c_str(), kit::Icon::Restart, false);
-    const float bx = x1 - bw;
-    const float lineX = bx - 12 - p.measure(caption, line).width;
-    words(kSheetLayer, lineX, p.baseline(caption, labelTop, labelTop + controlHeight), caption, 0, line,
-          &Theme::textSecondary, 0, 1);
-    control(container, kSheetLayer, kRoleButton, kAnotherSeed, static_cast<uint32_t>(kit::ButtonKind::Secondary),
-            "home.setup.art.another", another, bx, labelTop, x1, labelTop + controlHeight, false, 0, kActionPress);
-    labelWidth = std::max(0.0f, lineX - 12 - x0);
-    besideLabel = controlHeight + 6;
+    bx = x1 - kit::buttonWidth(p, kit::ButtonKind::Secondary, another.c_str(), kit::Icon::Restart, false);
+    lineX = bx - 12 - p.measure(caption, line).width;
   }
-  y += std::max(labelBlock(p, tr("Art"), tr("The same game in five looks").c_str(), x0, y, labelWidth), besideLabel);
+  const float labelTop = y;
+  const float block = labelBlock(p, tr("Art"), tr("The same game in five looks").c_str(), x0, y,
+                                 seeded ? std::max(0.0f, lineX - 12 - x0) : x1 - x0);
+  if (seeded) {
+    const float by = labelTop + block - (touch ? 8 : 6) - controlHeight;
+    words(kSheetLayer, lineX, p.baseline(caption, by, by + controlHeight), caption, 0, line, &Theme::textSecondary, 0,
+          1);
+    control(container, kSheetLayer, kRoleButton, kAnotherSeed, static_cast<uint32_t>(kit::ButtonKind::Secondary),
+            "home.setup.art.another", another, bx, by, x1, by + controlHeight, false, 0, kActionPress);
+  }
+  y += block;
   const float tileW = std::floor((x1 - x0 - 4 * s.tileGap) / kStyleCount);
   const float coverH = std::round(9 * tileW / 16);
   uint32_t slot = 0;
