@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · 工作中", nullptr},
     {"{name} · stopped by you", "{name} · 已被你停止", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "已更新到 Tavlo 26.7", nullptr},
     {"What's New", "新功能", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "网格 {size}", nullptr},
@@ -2000,7 +1999,7 @@ constexpr L10nSource kSource[] = {
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "选择一个项目文件夹：其中包含 settings.tavloproj 的文件夹。", nullptr},
     // The application's project windows: saving, outside changes, opening
-    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "项目文件夹里有一个 settings.tavloproj。“转换为文件夹”可以从 .tavlo 生成一个。", nullptr},
+    {"A project folder has a settings.tavloproj in it. File › Convert to Folder makes one from an open .tavlo project.", "项目文件夹里有一个 settings.tavloproj。打开一个 .tavlo 项目后，用“文件 › 转换为文件夹”可以生成一个。", nullptr},
     {"Close Without Saving", "不保存并关闭", nullptr},
     {"Files changed outside Tavlo", "有文件在 Tavlo 之外被更改", nullptr},
     {"Its changes are still open here. Tavlo tries again in a moment.", "它的更改仍在这里打开着。Tavlo 稍后会再试一次。", nullptr},

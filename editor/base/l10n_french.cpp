@@ -396,7 +396,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · au travail", nullptr},
     {"{name} · stopped by you", "{name} · arrêté par vous", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Mis à jour vers Tavlo 26.7", nullptr},
     {"What's New", "Nouveautés", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "grille {size}", nullptr},
@@ -1999,7 +1998,7 @@ constexpr L10nSource kSource[] = {
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "Choisissez un dossier de projet : un dossier contenant un fichier settings.tavloproj.", nullptr},
     // The application's project windows: saving, outside changes, opening
-    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "Un dossier de projet contient un fichier settings.tavloproj. « Convertir en dossier » en crée un à partir d’un .tavlo.", nullptr},
+    {"A project folder has a settings.tavloproj in it. File › Convert to Folder makes one from an open .tavlo project.", "Un dossier de projet contient un fichier settings.tavloproj. Fichier › Convertir en dossier en crée un à partir d’un projet .tavlo ouvert.", nullptr},
     {"Close Without Saving", "Fermer sans enregistrer", nullptr},
     {"Files changed outside Tavlo", "Des fichiers ont été modifiés hors de Tavlo", nullptr},
     {"Its changes are still open here. Tavlo tries again in a moment.", "Ses modifications restent ouvertes ici. Tavlo réessaiera dans un instant.", nullptr},

@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · arbeitet", nullptr},
     {"{name} · stopped by you", "{name} · von dir gestoppt", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Auf Tavlo 26.7 aktualisiert", nullptr},
     {"What's New", "Neuigkeiten", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "Raster {size}", nullptr},
@@ -1999,7 +1998,7 @@ constexpr L10nSource kSource[] = {
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "Wähle einen Projektordner: einen Ordner, in dem eine settings.tavloproj liegt.", nullptr},
     // The application's project windows: saving, outside changes, opening
-    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "Ein Projektordner enthält eine settings.tavloproj. „In Ordner umwandeln“ macht aus einer .tavlo einen.", nullptr},
+    {"A project folder has a settings.tavloproj in it. File › Convert to Folder makes one from an open .tavlo project.", "Ein Projektordner enthält eine settings.tavloproj. Datei › In Ordner umwandeln macht aus einem geöffneten .tavlo-Projekt einen.", nullptr},
     {"Close Without Saving", "Schließen ohne Speichern", nullptr},
     {"Files changed outside Tavlo", "Dateien wurden außerhalb von Tavlo geändert", nullptr},
     {"Its changes are still open here. Tavlo tries again in a moment.", "Seine Änderungen sind hier noch offen. Tavlo versucht es gleich noch einmal.", nullptr},

@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · 作業中", nullptr},
     {"{name} · stopped by you", "{name} · 停止済み", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Tavlo 26.7 にアップデートしました", nullptr},
     {"What's New", "新機能", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "グリッド {size}", nullptr},
@@ -2000,7 +1999,7 @@ constexpr L10nSource kSource[] = {
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "プロジェクトフォルダを選んでください（settings.tavloproj が入ったフォルダ）。", nullptr},
     // The application's project windows: saving, outside changes, opening
-    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "プロジェクトフォルダには settings.tavloproj が入っています。「フォルダに変換」で .tavlo から作れます。", nullptr},
+    {"A project folder has a settings.tavloproj in it. File › Convert to Folder makes one from an open .tavlo project.", "プロジェクトフォルダには settings.tavloproj が入っています。開いている .tavlo プロジェクトから「ファイル › フォルダに変換」で作れます。", nullptr},
     {"Close Without Saving", "保存せずに閉じる", nullptr},
     {"Files changed outside Tavlo", "Tavlo の外でファイルが変更されました", nullptr},
     {"Its changes are still open here. Tavlo tries again in a moment.", "変更はここで開いたままです。Tavlo はまもなくもう一度試します。", nullptr},

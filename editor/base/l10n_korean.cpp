@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · 작업 중", nullptr},
     {"{name} · stopped by you", "{name} · 사용자가 중지함", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Tavlo 26.7로 업데이트됨", nullptr},
     {"What's New", "새로운 기능", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "격자 {size}", nullptr},
@@ -2000,7 +1999,7 @@ constexpr L10nSource kSource[] = {
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "프로젝트 폴더를 선택하세요. settings.tavloproj가 들어 있는 폴더입니다.", nullptr},
     // The application's project windows: saving, outside changes, opening
-    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "프로젝트 폴더에는 settings.tavloproj가 들어 있어요. ‘폴더로 변환’으로 .tavlo에서 만들 수 있어요.", nullptr},
+    {"A project folder has a settings.tavloproj in it. File › Convert to Folder makes one from an open .tavlo project.", "프로젝트 폴더에는 settings.tavloproj가 들어 있어요. 열려 있는 .tavlo 프로젝트에서 ‘파일 › 폴더로 변환’으로 만들 수 있어요.", nullptr},
     {"Close Without Saving", "저장하지 않고 닫기", nullptr},
     {"Files changed outside Tavlo", "Tavlo 밖에서 파일이 바뀌었어요", nullptr},
     {"Its changes are still open here. Tavlo tries again in a moment.", "변경 사항은 여기에 그대로 열려 있어요. Tavlo가 잠시 후 다시 시도해요.", nullptr},

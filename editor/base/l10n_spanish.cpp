@@ -394,7 +394,6 @@ constexpr L10nSource kSource[] = {
     {"{name} · working", "{name} · trabajando", nullptr},
     {"{name} · stopped by you", "{name} · detenido por ti", nullptr},
     {"{name} •", "{name} •", nullptr},
-    {"Updated to Tavlo 26.7", "Actualizado a Tavlo 26.7", nullptr},
     {"What's New", "Novedades", nullptr},
     {"{width} × {height}", "{width} × {height}", nullptr},
     {"grid {size}", "cuadrícula {size}", nullptr},
@@ -1999,7 +1998,7 @@ constexpr L10nSource kSource[] = {
     // File choosers
     {"Choose a project folder: a folder with a settings.tavloproj in it.", "Elige una carpeta de proyecto: una carpeta que contenga un settings.tavloproj.", nullptr},
     // The application's project windows: saving, outside changes, opening
-    {"A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo.", "Una carpeta de proyecto contiene un settings.tavloproj. «Convertir en carpeta» crea una a partir de un .tavlo.", nullptr},
+    {"A project folder has a settings.tavloproj in it. File › Convert to Folder makes one from an open .tavlo project.", "Una carpeta de proyecto contiene un settings.tavloproj. Archivo › Convertir en carpeta crea una a partir de un proyecto .tavlo abierto.", nullptr},
     {"Close Without Saving", "Cerrar sin guardar", nullptr},
     {"Files changed outside Tavlo", "Hay archivos que cambiaron fuera de Tavlo", nullptr},
     {"Its changes are still open here. Tavlo tries again in a moment.", "Sus cambios siguen abiertos aquí. Tavlo lo volverá a intentar en un momento.", nullptr},

@@ -11,6 +11,7 @@
 #include "editor/export/export_forms.h"
 #include "editor/export/export_texts.h"
 #include "editor/settings/pack_names.h"
+#include "editor/settings/project_settings_doc.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ bool TVUExport::setProject(const uint8_t* bytes, uint64_t length) {
   if (settings != nullptr && !settings->empty() &&
       tvu::sound::parseJson(reinterpret_cast<const char*>(settings->data()), settings->size(), root) &&
       root.type == tvu::JsonType::Object) {
-    title = root.str("title", "");
+    title = tvu::settings::gameTitle(root);
     const tvu::sound::Json* list = root.get("packs");
     if (list != nullptr && list->type == tvu::JsonType::Array) {
       for (const tvu::sound::Json& each : list->elements) {

@@ -119,6 +119,11 @@ struct ProjectSettingsDoc {
 // one setting, `mine` wins for that setting only.
 void keepOwnEdits(const ProjectSettingsDoc& base, const ProjectSettingsDoc& mine, ProjectSettingsDoc& theirs);
 
+// The game's title in parsed settings: "title", or, in a project written when
+// the key was "name", that old key while there is no "title".
+inline constexpr std::string_view kOldTitleKey = "name";
+std::string gameTitle(const sound::Json& settings);
+
 // Limits a typed scene size: width to 64..1920, height to 64..1080, each
 // then rounded down to an even number.
 void clampSceneSize(int32_t* width, int32_t* height);

@@ -231,6 +231,8 @@ TEST(ExporterWeb, ArchiveNames) {
       {R"({})", "", "TavloGame (Web).zip"},
       {R"({"title": "Title"})", "Demo", "Title (Web).zip"},
       {"not json", "Demo", "Demo (Web).zip"},
+      {R"({"name": "Old"})", "Demo", "Old (Web).zip"},  // an older project's key for the title
+      {R"({"name": "Old", "title": ""})", "Demo", "Demo (Web).zip"},
   };
   for (const Case& c : cases) {
     Exporter e(tvu_export_create(TVU_EXPORT_WEB));

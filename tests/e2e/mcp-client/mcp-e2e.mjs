@@ -119,7 +119,7 @@ async function stdio([serve, project, saved, projectTool, snippets, help]) {
   assert.ok(serve && project && saved && projectTool && snippets && help,
     "usage: node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL SNIPPETS.json HELP_DIR");
   const client = await connect(serve, ["--stdio", project, "--snippets", snippets, "--help", help]);
-  assert.deepEqual(client.getServerVersion(), { name: "tavlo", version: "26.7" });
+  assert.deepEqual(client.getServerVersion(), { name: "tavlo", version: "26.8" });
   assert.match(client.getInstructions() ?? "", /^Tavlo makes games in Tavlo Script/);
   const { tools } = await client.listTools();
   assert.equal(tools.length, 32);

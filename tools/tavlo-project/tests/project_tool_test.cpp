@@ -205,7 +205,7 @@ TEST_F(ProjectTool, NewWritesAGameThatRuns) {
             (std::vector<std::string>{"ball.png", "main.py", "settings.tavloproj"}));
   std::ifstream settings(path("first game/settings.tavloproj"));
   const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find(R"("name": "first game")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("title": "first game")"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("experimental": {"runtime": "tavlo-script"})"), std::string::npos) << text;
 
   const Result ran = run({"run", path("first game"), "--ticks", "3"});
@@ -216,7 +216,7 @@ TEST_F(ProjectTool, NewWritesAGameThatRuns) {
   EXPECT_EQ(run({"new", path("titled"), "--title", "Say \"hi\""}).status, 0);
   std::ifstream titled(path("titled/settings.tavloproj"));
   const std::string titledText((std::istreambuf_iterator<char>(titled)), std::istreambuf_iterator<char>());
-  EXPECT_NE(titledText.find(R"("name": "Say \"hi\"")"), std::string::npos) << titledText;
+  EXPECT_NE(titledText.find(R"("title": "Say \"hi\"")"), std::string::npos) << titledText;
 
   write("taken/notes.txt", "mine");
   const Result taken = run({"new", path("taken")});

@@ -104,6 +104,9 @@ class McpLiveSession : public std::enable_shared_from_this<McpLiveSession> {
   bool opensAllowed = false;
   bool closed = false;
   std::map<const ProjectWindow*, double> lastCallIn;
+  // Messages received and not yet answered, and when the last one came.
+  int pending = 0;
+  double lastMessage = -1000.0;
   std::map<const ProjectWindow*, Stopped> stopped;
   std::shared_ptr<ProjectWindow> openedNow;
 

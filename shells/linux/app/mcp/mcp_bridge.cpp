@@ -16,6 +16,9 @@ namespace {
 
 // A client may wait long for an answer: a run of the game, or the person's answer to a sheet.
 constexpr double kPostTimeout = 300;
+// Ending the session is a courtesy the application answers at once; a relay
+// whose client has gone does not wait long for it.
+constexpr double kEndTimeout = 5;
 const char* const kInitialized = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -43,6 +46,13 @@ std::optional<Relay::Posted> Relay::post(const std::string& message, uint16_t po
       http_.post("http://127.0.0.1:" + std::to_string(port) + "/mcp", headers, message, kPostTimeout);
   if (!answer) return std::nullopt;
   return Posted{answer->status, answer->header("Mcp-Session-Id"), answer->body};
+}
+
+void Relay::endSession() {
+  if (!session || !endpoint) return;
+  http_.remove("http://127.0.0.1:" + std::to_string(endpoint->port) + "/mcp",
+               {"Authorization: Bearer " + endpoint->token, "Mcp-Session-Id: " + *session}, kEndTimeout);
+  session.reset();
 }
 
 std::optional<std::string> Relay::forward(const std::string& line, bool isInitialize) {
@@ -127,6 +137,7 @@ int run(const std::string& folder, std::shared_ptr<McpTokenStore> tokens, std::i
   host.openProjects = [] { return McpLiveHost::WindowList(); };
   auto local = std::make_shared<McpLiveSession>(host);
   relayLines(relay, *local, in, [outFd](const std::string& answer) { writeAll(outFd, answer + "\n"); });
+  relay.endSession();
   local->end();
   return 0;
 }

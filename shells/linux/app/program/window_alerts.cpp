@@ -38,8 +38,10 @@ AlertText quitFailureAlert() {
 }
 
 AlertText notAProjectAlert() {
+  // The explanation names the command by its title in the menus.
   return {tvu_words("This folder isn't a Tavlo project"),
-          tvu_words("A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo."),
+          tvu_words(
+              "A project folder has a settings.tavloproj in it. File › Convert to Folder makes one from an open .tavlo project."),
           {tvu_words("OK")}};
 }
 

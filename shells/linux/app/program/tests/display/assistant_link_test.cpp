@@ -99,11 +99,11 @@ TEST_F(Assistant, AClientWorksInTheFrontWindowAndIsShownThere) {
   EXPECT_EQ(window.session().fileText("enemy.py"), "x = 1\n");
   EXPECT_TRUE(window.session().edited()) << "the client's change is written like the person's";
 
-  // The window's tick shows the client working on the toolbar.
+  // The window's tick shows the client on the toolbar, connected: its call was answered.
   loop_.advance(tavlo_program::kWindowTickInterval);
   const auto shown = link_->windowFor(window);
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(live_->aiLabel(*shown).state, 2u);
+  EXPECT_EQ(live_->aiLabel(*shown).state, 1u);
   window.perform("ai.stop");
   EXPECT_EQ(live_->aiLabel(*shown).state, 3u);
   EXPECT_EQ(said_.str().find("beep"), std::string::npos) << "the command is the connection's";
