@@ -49,7 +49,7 @@ class StarterLooks : public tvu::home::testing::HomeViewTest {
   void SetUp() override {
     HomeViewTest::SetUp();
     saved_ = tavlo_host::HostResources::roots();
-    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, ""});
+    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, "", ""});
     HostHome::fillCatalog(handle, loop_, nullptr);
     const char* base = std::getenv("TEST_TMPDIR");
     scratch_ = fs::path(base ? base : "/tmp") / ("starter-looks-" + std::to_string(::getpid()));
