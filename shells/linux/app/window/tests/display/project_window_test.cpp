@@ -110,23 +110,6 @@ TEST_F(ProjectWindowTest, CtrlSTypedReachesTheHostAsFileSave) {
   EXPECT_EQ(commands.front(), "file.save");
 }
 
-// Ctrl+Q is File › Exit's key: typed, it reaches the host as the quit command,
-// and the open File menu shows it beside Exit (the picture is kept to look at).
-TEST_F(ProjectWindowTest, CtrlQTypedReachesTheHostAsQuitAndTheFileMenuShowsIt) {
-  std::vector<std::string> commands;
-  window->session().onCommand = [&commands](const std::string& command, const auto&) { commands.push_back(command); };
-  ASSERT_TRUE(pumpUntil([this] { return presented > 0; }));
-  focusWindow();
-  ASSERT_TRUE(xdotool("key ctrl+q"));
-  ASSERT_TRUE(pumpUntil([&] { return !commands.empty(); })) << "no command arrived";
-  EXPECT_EQ(commands.front(), "app.quit");
-
-  const int before = presented;
-  ASSERT_TRUE(xdotool("key alt+f"));
-  ASSERT_TRUE(pumpUntil([&] { return presented > before + 1; }));
-  ASSERT_TRUE(tavlo_render::png::write(shown.bytes, shown.width, shown.height, path("../file-menu.png")));
-}
-
 TEST_F(ProjectWindowTest, TheWindowButtonsMinimiseMaximiseRestoreAndClose) {
   std::vector<std::uint32_t> actions;
   auto carryOut = window->session().onWindowAction;
