@@ -13,6 +13,8 @@
 
 // After the fixture: X11's macros would clash with the test framework's names.
 #include <SDL2/SDL_syswm.h>
+#include <poll.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -77,7 +79,9 @@ class DropTarget {
     ::Window source = 0;
     while (!stop_) {
       if (XPending(display_) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Wakes on the next event from the server; the bound only lets the loop see stop_.
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        ::poll(&connection, 1, 100);
         continue;
       }
       XEvent event;
