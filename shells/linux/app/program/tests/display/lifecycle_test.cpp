@@ -256,6 +256,27 @@ TEST_F(Lifecycle, TypedRunSavedAndEndedInOrder) {
   }
 }
 
+// Ctrl+Q quits as SIGTERM does, from a project window (its change written
+// first) and from the home window.
+TEST_F(Lifecycle, CtrlQQuitsFromAProjectAndFromTheHomeWindow) {
+  start();
+  ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
+                     " click 1"));
+  ASSERT_TRUE(onGame("key ctrl+End"));
+  ASSERT_TRUE(onGame("type --delay 30 '# kept'"));
+  ASSERT_TRUE(onGame("key ctrl+q"));
+  EXPECT_EQ(exitStatus(), 0) << "Ctrl+Q left the program running";
+  EXPECT_EQ(savedMain(), std::string(kRedGame) + "# kept");
+
+  std::filesystem::create_directories(folder_ / "config" / "tavlo");
+  std::ofstream(folder_ / "config" / "tavlo" / "defaults.json") << "{\"TavloShell.firstRunDone\":true}";
+  start(false);
+  ASSERT_TRUE(windowShows("Tavlo")) << "no home window";
+  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+q"));
+  EXPECT_EQ(exitStatus(), 0) << "Ctrl+Q left the program running";
+}
+
 // A save that cannot be written is said to the person, and the project stays open.
 TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
   // The atomic write's temporary name is taken by a folder: the write cannot happen.

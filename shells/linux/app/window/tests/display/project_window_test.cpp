@@ -52,11 +52,12 @@ class ProjectWindowTest : public tavlo_app_test::DisplayTest {
     ASSERT_TRUE(xdotool("windowfocus --sync " + xWindow()));
     ASSERT_TRUE(pumpUntil([this] { return window->port().focused(); })) << "the window never took focus";
   }
-  std::uint32_t pixel(int x, int y) const {
-    const std::size_t at = (static_cast<std::size_t>(y) * shown.width + x) * 4;
-    return static_cast<std::uint32_t>(shown.bytes[at]) << 24 | static_cast<std::uint32_t>(shown.bytes[at + 1]) << 16 |
-           static_cast<std::uint32_t>(shown.bytes[at + 2]) << 8 | 0xFF;
+  static std::uint32_t pixelOf(const tavlo_render::Picture& picture, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+    return static_cast<std::uint32_t>(picture.bytes[at]) << 24 | static_cast<std::uint32_t>(picture.bytes[at + 1]) << 16 |
+           static_cast<std::uint32_t>(picture.bytes[at + 2]) << 8 | 0xFF;
   }
+  std::uint32_t pixel(int x, int y) const { return pixelOf(shown, x, y); }
 
   std::unique_ptr<ProjectWindow> window;
   tavlo_render::Picture shown;
@@ -108,6 +109,31 @@ TEST_F(ProjectWindowTest, CtrlSTypedReachesTheHostAsFileSave) {
   ASSERT_TRUE(xdotool("key ctrl+s"));
   ASSERT_TRUE(pumpUntil([&] { return !commands.empty(); })) << "no command arrived";
   EXPECT_EQ(commands.front(), "file.save");
+}
+
+// Ctrl+Q is File › Exit's key: typed, it reaches the host as the quit command,
+// and the open File menu shows it beside Exit (the picture is kept to look at).
+TEST_F(ProjectWindowTest, CtrlQTypedReachesTheHostAsQuitAndTheFileMenuShowsIt) {
+  std::vector<std::string> commands;
+  window->session().onCommand = [&commands](const std::string& command, const auto&) { commands.push_back(command); };
+  ASSERT_TRUE(pumpUntil([this] { return presented > 0; }));
+  focusWindow();
+  ASSERT_TRUE(xdotool("key ctrl+q"));
+  ASSERT_TRUE(pumpUntil([&] { return !commands.empty(); })) << "no command arrived";
+  EXPECT_EQ(commands.front(), "app.quit");
+
+  // A caret's blink also presents: wait for the frame where the menu's corner is drawn over the sidebar.
+  const tavlo_render::Picture before = shown;
+  const auto menuDrawn = [&] {
+    int changed = 0;
+    for (int y = 60; y < 480; y += 4) {
+      for (int x = 60; x < 280; x += 4) changed += pixel(x, y) != pixelOf(before, x, y) ? 1 : 0;
+    }
+    return changed > 1000;
+  };
+  ASSERT_TRUE(xdotool("key alt+f"));
+  ASSERT_TRUE(pumpUntil(menuDrawn)) << "the File menu never opened";
+  ASSERT_TRUE(tavlo_render::png::write(shown.bytes, shown.width, shown.height, path("../file-menu.png")));
 }
 
 TEST_F(ProjectWindowTest, TheWindowButtonsMinimiseMaximiseRestoreAndClose) {
