@@ -118,8 +118,9 @@ std::unique_ptr<XdndDrag> XdndDrag::start(SDL_Window* window, const std::string&
   x->source = XCreateWindow(d, x->root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0, &attributes);
   XSetSelectionOwner(d, x->selection, x->source, CurrentTime);
   // The press that began the drag holds the pointer for SDL's connection: it lets go, this one takes it.
+  // The server must have done the letting go before the grab below arrives on the other connection.
   XUngrabPointer(info.info.x11.display, CurrentTime);
-  XFlush(info.info.x11.display);
+  XSync(info.info.x11.display, False);
   if (XGrabPointer(d, x->root, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
                    CurrentTime) != GrabSuccess) {
     return nullptr;

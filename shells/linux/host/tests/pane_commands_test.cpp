@@ -144,16 +144,27 @@ TEST_F(PaneCommands, SoundPanesUndoAndRedoAsKeyPressesAndTheBankFollows) {
   changed.back() ^= 0x55;
   ASSERT_TRUE(bank->applyFx(id, changed));
   session->syncEdits();
-  const std::string withFx = file("sounds.soundbank");
+  // The sounds the bank's file holds; its archive also carries the time it was written.
+  const auto inFile = [this] {
+    const std::string bytes = file("sounds.soundbank");
+    std::vector<std::vector<std::uint8_t>> sounds;
+    for (const auto& sound : tvu::sound::flattenBank("sounds", reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                     bytes.size())) {
+      sounds.push_back(sound.bytes);
+    }
+    return sounds;
+  };
+  const auto withFx = inFile();
+  ASSERT_EQ(withFx.size(), 1u);
 
   EXPECT_TRUE(command("edit.undo", 0));
   EXPECT_TRUE(bank->find(id)->bytes == original);
   // The bank's file in the game followed at once.
-  EXPECT_TRUE(file("sounds.soundbank") != withFx);
+  EXPECT_TRUE(inFile() != withFx);
 
   EXPECT_TRUE(command("edit.redo", 0));
   EXPECT_TRUE(bank->find(id)->bytes == changed);
-  EXPECT_TRUE(file("sounds.soundbank") == withFx);
+  EXPECT_TRUE(inFile() == withFx);
 }
 
 TEST_F(PaneCommands, PixelCopiesCrossThePasteboardOnlyWhenSomeoneElseWroteIt) {
