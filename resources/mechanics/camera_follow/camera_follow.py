@@ -2,7 +2,7 @@
 
 ZONE_WIDTH: tune(0, 160, step=4) = 48  # Width of the dead zone
 ZONE_HEIGHT: tune(0, 120, step=4) = 32  # Height of the dead zone
-SMOOTH: tune(0, 0.95, step=0.05) = 0.8  # Smoothing of the camera's moves
+SMOOTH: tune(0, 0.95, step=0.05) = 0.8  # Camera smoothing
 KEEP_INSIDE: tune() = True  # Never show past the edges of the world
 
 followed = ""

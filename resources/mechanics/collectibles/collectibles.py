@@ -1,6 +1,6 @@
 """Collectibles: items that a collector picks up by touching them, each worth points on the score."""
 
-RADIUS: tune(2, 32) = 10  # Pickup distance in pixels
+RADIUS: tune(2, 32) = 10  # Pickup distance
 POINTS: tune(1, 100) = 1  # Points for an item
 BOB: tune() = True  # Items bob up and down
 

@@ -1,7 +1,7 @@
 """Grid movement: the arrow keys step one cell at a time, and walls stop the step."""
 
-CELL: tune(8, 32, step=4) = 16  # Cell size in pixels
-DELAY: tune(1, 20) = 6  # Frames between steps while a key is held
+CELL: tune(8, 32, step=4) = 16  # Cell size
+DELAY: tune(1, 20) = 6  # Frames per step
 SLIDE: tune() = True  # Glide between cells
 
 walls = set()

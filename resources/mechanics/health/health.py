@@ -1,6 +1,6 @@
 """Health and damage: hit points, a moment of safety after each hit, and blinking while it lasts."""
 
-SAFE_FRAMES: tune(0, 90, step=5) = 30  # Frames of safety after a hit
+SAFE_FRAMES: tune(0, 90, step=5) = 30  # Safety frames
 BLINK: tune() = True  # Blink while safe
 REMOVE: tune() = True  # Remove an entity when its health runs out
 

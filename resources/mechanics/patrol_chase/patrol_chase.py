@@ -2,8 +2,8 @@
 
 SPEED: tune(0.25, 4, step=0.25) = 1.0  # Patrol speed
 CHASE_SPEED: tune(0.25, 5, step=0.25) = 1.5  # Chase speed
-SIGHT: tune(0, 200, step=10) = 60  # How far a guard sees
-GIVE_UP: tune(0, 200, step=10) = 100  # How far the target must get to be let go
+SIGHT: tune(0, 200, step=10) = 60  # Sight distance
+GIVE_UP: tune(0, 200, step=10) = 100  # Give-up distance
 
 
 def guard(left, right, target="hero"):

@@ -3,8 +3,8 @@
 SPEED: tune(0.5, 6, step=0.5) = 2.0  # Run speed
 JUMP: tune(1, 12, step=0.5) = 6.0  # Jump strength
 GRAVITY: tune(0.05, 1, step=0.05) = 0.35  # Gravity
-COYOTE: tune(0, 12) = 5  # Frames to jump after leaving a ledge
-BUFFER: tune(0, 12) = 5  # Frames a jump press is remembered
+COYOTE: tune(0, 12) = 5  # Coyote frames
+BUFFER: tune(0, 12) = 5  # Jump buffer frames
 CUT: tune() = True  # Letting go early makes a lower jump
 
 ledges = []

@@ -2,9 +2,9 @@
 
 SPEED: tune(1, 12, step=0.5) = 5.0  # Shot speed
 LIFE: tune(10, 120, step=5) = 45  # Frames a shot lasts
-COOLDOWN: tune(0, 30) = 8  # Frames between two shots
+COOLDOWN: tune(0, 30) = 8  # Cooldown frames
 DAMAGE: tune(1, 5) = 1  # Damage of a hit
-HIT_RADIUS: tune(2, 24) = 8  # How close a shot must come to hit
+HIT_RADIUS: tune(2, 24) = 8  # Hit distance
 
 wait = 0
 

@@ -1,7 +1,7 @@
 """Screen shake: a jolt of the view for hits and explosions, with a flash if wanted."""
 
-STRENGTH: tune(1, 12) = 4  # How far the view jumps, in pixels
-FRAMES: tune(2, 30) = 10  # How many frames a shake lasts
+STRENGTH: tune(1, 12) = 4  # Shake strength
+FRAMES: tune(2, 30) = 10  # Shake frames
 FLASH: tune() = False  # Flash the screen white as well
 
 

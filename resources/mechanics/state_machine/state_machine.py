@@ -1,6 +1,6 @@
 """A simple state machine: each entity is in one named state, counts its frames there and changes on request."""
 
-MIN_FRAMES: tune(0, 30) = 0  # Least frames in a state before it may change
+MIN_FRAMES: tune(0, 30) = 0  # Least frames in a state
 
 
 def machine(state="idle"):

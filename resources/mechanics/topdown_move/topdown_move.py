@@ -1,7 +1,7 @@
 """Top-down movement: the arrow keys or W, A, S and D walk in eight directions, as fast on the diagonals."""
 
 SPEED: tune(0.5, 6, step=0.5) = 2.0  # Walk speed
-SMOOTH: tune(0, 0.9, step=0.1) = 0.5  # Smoothing of starts and stops
+SMOOTH: tune(0, 0.9, step=0.1) = 0.5  # Smoothing
 KEEP_ON_SCREEN: tune() = True  # Walkers stay on the screen
 
 
