@@ -64,6 +64,43 @@ class ShippedContentSheet : public tavlo_sheets_test::SheetTest {
     }
     return false;
   }
+  // The pane of the window showing a view of that kind; null when none does.
+  static TVUViewHandle* paneView(tavlo_app::ProjectWindow& window, int32_t kind, TVUChromePane* info) {
+    for (const tavlo_host::HostSession::Pane& pane : window.session().readPanes()) {
+      if (pane.info.view_kind != kind || pane.info.visible == 0 || pane.view == nullptr) continue;
+      *info = pane.info;
+      return pane.view;
+    }
+    return nullptr;
+  }
+  // Clicks the middle of the pane's target named `key` with xdotool.
+  bool clickPane(tavlo_app::ProjectWindow& window, int32_t kind, const std::string& key) {
+    TVUChromePane info{};
+    TVUViewHandle* view = paneView(window, kind, &info);
+    if (view == nullptr) return false;
+    tvu_view_access_build(view);
+    for (std::uint32_t index = 0; index < tvu_view_access_count(view); ++index) {
+      TVUAccessNode node{};
+      if (!tvu_view_access_node(view, index, &node) || node.key == nullptr || key != node.key) continue;
+      const int x = static_cast<int>(std::lround(info.x + node.x + node.w / 2));
+      const int y = static_cast<int>(std::lround(info.y + node.y + node.h / 2));
+      return xdotool("mousemove --sync --window " + xWindow(window.port().window()) + " " + std::to_string(x) + " " +
+                     std::to_string(y) + " click 1");
+    }
+    return false;
+  }
+  // Whether the pane's accessible texts name `text`.
+  static bool paneShows(tavlo_app::ProjectWindow& window, int32_t kind, const std::string& text) {
+    TVUChromePane info{};
+    TVUViewHandle* view = paneView(window, kind, &info);
+    if (view == nullptr) return false;
+    tvu_view_access_build(view);
+    for (std::uint32_t index = 0; index < tvu_view_access_count(view); ++index) {
+      TVUAccessNode node{};
+      if (tvu_view_access_node(view, index, &node) && node.label != nullptr && text == node.label) return true;
+    }
+    return false;
+  }
   // The window's next frame as a PNG.
   void windowPicture(tavlo_app::ProjectWindow& window, const std::string& file) {
     tavlo_render::Picture shot;
@@ -126,7 +163,19 @@ TEST_F(ShippedContentSheet, PacksAndMechanicsShowAndAMechanicAddedFromTheSheetRu
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0].id, "camera_follow");
   EXPECT_EQ(groups[0].tunes.size(), tvu::packs::findMechanic("camera_follow")->settings.size());
+  // The Debug workspace shows the inspector beside the running game; its
+  // Mechanics tab lists the added mechanic's tune rows.
+  EXPECT_NE(tvu_chrome_perform(session->chrome(), "workspace.debug"), 0);
   windowPicture(*window, pictureFile("running-with-mechanic.png"));
+  ASSERT_TRUE(pumpUntil([&] {
+    poll();
+    return clickPane(*window, TVU_VIEW_INSPECTOR, "inspector.tab.mechanics");
+  }));
+  ASSERT_TRUE(pumpUntil([&] {
+    poll();
+    return paneShows(*window, TVU_VIEW_INSPECTOR, "Width of the dead zone");
+  }));
+  windowPicture(*window, pictureFile("inspector-tunes.png"));
 }
 
 }  // namespace
