@@ -1,7 +1,7 @@
 """Camera follow: the view follows an entity, only once it leaves a box in the middle of the screen."""
 
-ZONE_WIDTH: tune(0, 160, step=4) = 48  # Width of the dead zone
-ZONE_HEIGHT: tune(0, 120, step=4) = 32  # Height of the dead zone
+ZONE_WIDTH: tune(0, 160, step=4) = 48  # Dead zone width
+ZONE_HEIGHT: tune(0, 120, step=4) = 32  # Dead zone height
 SMOOTH: tune(0, 0.95, step=0.05) = 0.8  # Camera smoothing
 KEEP_INSIDE: tune() = True  # Never show past the edges of the world
 

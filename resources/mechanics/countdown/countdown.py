@@ -1,6 +1,6 @@
 """Countdown timer: counts seconds down to zero and shows the time left."""
 
-SECONDS: tune(5, 300, step=5) = 60  # Seconds to count down
+SECONDS: tune(5, 300, step=5) = 60  # Seconds
 SHOW: tune() = True  # Show the time at the top right
 
 frames_left = 0

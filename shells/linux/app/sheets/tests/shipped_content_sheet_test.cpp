@@ -173,7 +173,7 @@ TEST_F(ShippedContentSheet, PacksAndMechanicsShowAndAMechanicAddedFromTheSheetRu
   }));
   ASSERT_TRUE(pumpUntil([&] {
     poll();
-    return paneShows(*window, TVU_VIEW_INSPECTOR, "Width of the dead zone");
+    return paneShows(*window, TVU_VIEW_INSPECTOR, "Dead zone width");
   }));
   windowPicture(*window, pictureFile("inspector-tunes.png"));
 }
