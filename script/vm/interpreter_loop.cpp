@@ -293,6 +293,22 @@ inline void copy_value(Value* to, const Value& from) {
   to->bits = from.bits;
 }
 
+// `operands` holds a container and a slice's three bounds. Reads its slice into
+// `piece`, or assigns `assigned` to it, through a slice record that lives here
+// for the one call; false where the general rule refuses, and nothing changed.
+bool slice_in_place(VM& vm, const Value* operands, const Value* assigned, Value* piece) {
+  SliceObj slice;
+  slice.kind = ObjectKind::slice;
+  slice.flags = object_flag::immortal;
+  slice.ref_count = 0;
+  slice.start = operands[1];
+  slice.stop = operands[2];
+  slice.step = operands[3];
+  VM::Failure refused;
+  if (assigned == nullptr) return vm.get_item(operands[0], Value::object(&slice), piece, &refused);
+  return vm.set_item(operands[0], Value::object(&slice), *assigned, &refused);
+}
+
 // A lasting slot's store: an immediate written over an immediate (a float
 // field of a lasting list, a counter) needs no count, so no call.
 inline void store_lasting_value(Heap& heap, Value& slot, const Value& value) {
@@ -1823,21 +1839,13 @@ op_build_slice : {
       const Object* source = object_of(sp[-5]);
       if (!source || (source->kind != ObjectKind::list && source->kind != ObjectKind::tuple)) goto containers;
     }
-    SliceObj slice;
-    slice.kind = ObjectKind::slice;
-    slice.flags = object_flag::immortal;
-    slice.ref_count = 0;
-    slice.start = sp[-3];
-    slice.stop = sp[-2];
-    slice.step = sp[-1];
-    Failure refused;
     if (read) {
       Value piece;
-      if (!get_item(sp[-4], Value::object(&slice), &piece, &refused)) goto containers;
+      if (!slice_in_place(*this, sp - 4, nullptr, &piece)) goto containers;
       sp -= 3;
       copy_value(&sp[-1], piece);
     } else {
-      if (!set_item(sp[-4], Value::object(&slice), sp[-5], &refused)) goto containers;
+      if (!slice_in_place(*this, sp - 4, &sp[-5], nullptr)) goto containers;
       sp -= 5;
     }
     ip += 3;
