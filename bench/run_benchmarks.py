@@ -2,9 +2,11 @@
 checks that each runtime prints the same checksum, and prints a table of median
 wall times, peak memory and the ratios to CPython and to Lua.
 
-The tree's own programs are in programs/, each with a Lua twin; the programs
-adapted from outside the tree are in outside/ (no Lua twins), marked "+" in
-the table and summed up apart as well as together with the tree's.
+The tree's own programs are in programs/, each with a Lua twin. Programs
+adapted from outside the tree are not kept in it: when the folder named by
+TAVLO_BENCH_OUTSIDE (by default build/bench-outside/) holds some, they run too
+(no Lua twins), marked "+" in the table and summed up apart as well as
+together with the tree's.
 
 A program whose first line reads "# ticks: FUNCTION:COUNT ..." is run as ticks:
 its module body first, then each function COUNT times, one call per tick
@@ -32,8 +34,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAMS = os.path.join(HERE, "programs")
-OUTSIDE = os.path.join(HERE, "outside")
 ROOT = os.path.dirname(HERE)
+OUTSIDE = os.environ.get("TAVLO_BENCH_OUTSIDE", os.path.join(ROOT, "build", "bench-outside"))
 TIME = "/usr/bin/time"  # GNU time, for the peak memory of each run
 
 
@@ -46,7 +48,7 @@ def tick_specs(path):
 
 
 def program_folder(name):
-    """The folder holding a program: the tree's own, or outside/ for the adapted ones."""
+    """The folder holding a program: the tree's own, or the outside folder for the adapted ones."""
     return OUTSIDE if os.path.exists(os.path.join(OUTSIDE, name + ".py")) else PROGRAMS
 
 
