@@ -2,6 +2,12 @@
 checks that each runtime prints the same checksum, and prints a table of median
 wall times, peak memory and the ratios to CPython and to Lua.
 
+The tree's own programs are in programs/, each with a Lua twin. Programs
+adapted from outside the tree are not kept in it: when the folder named by
+TAVLO_BENCH_OUTSIDE (by default build/bench-outside/) holds some, they run too
+(no Lua twins), marked "+" in the table and summed up apart as well as
+together with the tree's.
+
 A program whose first line reads "# ticks: FUNCTION:COUNT ..." is run as ticks:
 its module body first, then each function COUNT times, one call per tick
 (tavlo-script run --call, and tick_driver.py for the Python runtimes). The Lua
@@ -29,6 +35,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAMS = os.path.join(HERE, "programs")
 ROOT = os.path.dirname(HERE)
+OUTSIDE = os.environ.get("TAVLO_BENCH_OUTSIDE", os.path.join(ROOT, "build", "bench-outside"))
 TIME = "/usr/bin/time"  # GNU time, for the peak memory of each run
 
 
@@ -40,9 +47,15 @@ def tick_specs(path):
     return first[len("# ticks:"):].split()
 
 
+def program_folder(name):
+    """The folder holding a program: the tree's own, or the outside folder for the adapted ones."""
+    return OUTSIDE if os.path.exists(os.path.join(OUTSIDE, name + ".py")) else PROGRAMS
+
+
 def commands(name, runtimes):
     """The command line of each runtime for one program, by runtime name."""
-    script = os.path.join(PROGRAMS, name + ".py")
+    folder = program_folder(name)
+    script = os.path.join(folder, name + ".py")
     specs = tick_specs(script)
     driver = os.path.join(HERE, "tick_driver.py")
     result = {}
@@ -53,7 +66,9 @@ def commands(name, runtimes):
                 calls += ["--call", name + "." + spec]
             result[runtime] = [path, "run", script] + calls
         elif runtime == "lua":
-            result[runtime] = [path, os.path.join(PROGRAMS, name + ".lua")]
+            twin = os.path.join(folder, name + ".lua")
+            if os.path.exists(twin):
+                result[runtime] = [path, twin]
         elif specs:
             result[runtime] = [path, driver, script] + specs
         else:
@@ -149,7 +164,8 @@ def main():
     options = parser.parse_args()
 
     names = options.programs or sorted(
-        f[:-3] for f in os.listdir(PROGRAMS) if f.endswith(".py"))
+        f[:-3] for f in os.listdir(PROGRAMS) if f.endswith(".py")) + sorted(
+        f[:-3] for f in os.listdir(OUTSIDE) if f.endswith(".py"))
     if not os.path.exists(TIME):
         print(f"{TIME} is missing: install the Debian package time", file=sys.stderr)
         return 2
@@ -192,9 +208,11 @@ def main():
     print(header)
     print("-" * len(header))
     speedups, lua_ratios = [], []
-    targets = {"faster than CPython on every program": True, "peak memory within CPython's on every program": True}
+    set_speedups = {PROGRAMS: [], OUTSIDE: []}
+    targets = {"at least 1.3x CPython's speed on every program": True, "peak memory within CPython's on every program": True}
     for row in rows:
-        line = f"{row['name']:<15}"
+        outside = program_folder(row["name"]) == OUTSIDE
+        line = f"{('+' if outside else '') + row['name']:<15}"
         for runtime in order:
             if runtime in row:
                 seconds, peak = row[runtime]
@@ -206,8 +224,9 @@ def main():
         lua = row.get("lua")
         if tavlo and python:
             speedups.append(python[0] / tavlo[0])
+            set_speedups[OUTSIDE if outside else PROGRAMS].append(python[0] / tavlo[0])
             line += f"{python[0] / tavlo[0]:>11.2f}x"
-            targets["faster than CPython on every program"] &= tavlo[0] < python[0]
+            targets["at least 1.3x CPython's speed on every program"] &= python[0] >= 1.3 * tavlo[0]
             targets["peak memory within CPython's on every program"] &= tavlo[1] <= python[1]
         else:
             line += f"{'-':>12}"
@@ -225,6 +244,10 @@ def main():
     lua_ratio = geometric_mean(lua_ratios)
     print(f"median {options.clock} times of {options.repeat} runs")
     print(f"geometric mean: {speedup:.2f}x the speed of CPython; {lua_ratio:.2f}x Lua's time")
+    for folder, label in ((PROGRAMS, "the tree's programs"), (OUTSIDE, "the programs from outside (+)")):
+        if set_speedups[folder]:
+            print(f"  {label}: {geometric_mean(set_speedups[folder]):.2f}x the speed of CPython, "
+                  f"slowest {min(set_speedups[folder]):.2f}x")
     print("vs CPython: CPython's time over tavlo-script's (higher is faster)")
     print("vs Lua: tavlo-script's time over Lua's (lower is faster)")
     targets["geometric mean at least 2x CPython's speed"] = speedup >= 2.0

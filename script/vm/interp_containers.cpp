@@ -459,34 +459,37 @@ bool VM::get_item(const Value& container, const Value& index, Value* out, Failur
 
 namespace {
 
-// list[start:stop] = items, with start <= stop inside the list. The list is left
-// as it was when it cannot grow.
-bool replace_list_span(Heap& heap, ListObj* list, std::uint32_t start, std::uint32_t stop,
-                       const std::vector<Value>& items, VM::Failure* failure) {
+// list[start:stop] = the `count` values at `items`, with start <= stop inside the
+// list; `items` must not lie in the list itself. The list is left as it was
+// when it cannot grow.
+bool replace_list_span(Heap& heap, ListObj* list, std::uint32_t start, std::uint32_t stop, const Value* items,
+                       std::size_t count, VM::Failure* failure) {
   const bool persistent = !list->in_frame();
   const std::uint32_t old_length = list->length;
   const std::uint32_t removed = stop - start;
-  if (items.size() > UINT32_MAX - (old_length - removed)) return detail::fail_frame_budget(failure);
-  const auto added = static_cast<std::uint32_t>(items.size());
+  if (count > UINT32_MAX - (old_length - removed)) return detail::fail_frame_budget(failure);
+  const auto added = static_cast<std::uint32_t>(count);
   for (std::uint32_t grow = added > removed ? added - removed : 0; grow > 0; --grow) {
     if (!heap.list_push(list, Value{})) {
       list->length = old_length;
       return detail::fail_frame_budget(failure);
     }
   }
-  // Escaped before the old items are released, so an item that is stored again
-  // keeps its count.
+  // A lasting list's new items are escaped before its old ones are released,
+  // so an item that is stored again keeps its count; a list of the tick takes
+  // them as they are.
   std::vector<Value> kept;
-  kept.reserve(added);
-  for (const Value& item : items) kept.push_back(heap.value_to_store(item, persistent));
   if (persistent) {
+    kept.reserve(added);
+    for (std::uint32_t i = 0; i < added; ++i) kept.push_back(heap.value_to_store(items[i], true));
     for (std::uint32_t i = start; i < stop; ++i) heap.release(list->items[i]);
+    items = kept.data();
   }
   const std::uint32_t tail = old_length - stop;
   if (tail > 0) {
     std::memmove(static_cast<void*>(list->items + start + added), list->items + stop, tail * sizeof(Value));
   }
-  for (std::uint32_t i = 0; i < added; ++i) list->items[start + i] = kept[i];
+  for (std::uint32_t i = 0; i < added; ++i) list->items[start + i] = items[i];
   list->length = old_length - removed + added;
   return true;
 }
@@ -524,11 +527,24 @@ bool VM::set_item(const Value& container, const Value& index, const Value& value
       std::int64_t start = 0;
       std::int64_t stop = 0;
       if (!assignment_bounds(*slice, list->length, &start, &stop, failure)) return false;
+      // Another list's or a tuple's items are taken where they lie; anything else
+      // (the list itself among them) is first copied out by iterating it.
+      const Object* source = object_of(value);
+      if (source && source != o && source->kind == ObjectKind::list) {
+        const auto* from = static_cast<const ListObj*>(source);
+        return replace_list_span(heap_, list, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop),
+                                 from->items, from->length, failure);
+      }
+      if (source && source->kind == ObjectKind::tuple) {
+        const auto* from = static_cast<const TupleObj*>(source);
+        return replace_list_span(heap_, list, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop),
+                                 from->items(), from->count, failure);
+      }
       std::vector<Value> items;
       Failure refused;
       if (!iterate(value, items, &refused)) return fail(failure, refused.kind, "can only assign an iterable");
-      return replace_list_span(heap_, list, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop), items,
-                               failure);
+      return replace_list_span(heap_, list, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop),
+                               items.data(), items.size(), failure);
     }
 
     case ObjectKind::dict: {

@@ -13,6 +13,7 @@
 // far better than one shared jump.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "script/vm/argument_checks.h"
@@ -230,29 +231,41 @@ inline bool quick_order(const VM& vm, const Value& a, const Value& b, Value* out
   } else {
     const Object* x = object_of(a);
     const Object* y = object_of(b);
-    if (!x || !y || x->kind != y->kind || (x->kind != ObjectKind::tuple && x->kind != ObjectKind::string)) return false;
+    if (!x || !y || x->kind != y->kind ||
+        (x->kind != ObjectKind::tuple && x->kind != ObjectKind::list && x->kind != ObjectKind::string)) {
+      return false;
+    }
     int order = 0;
     bool decided = false;
-    if (x->kind == ObjectKind::tuple) {
-      // Tuples decided by their int items (times, priorities, sequence numbers)
-      // are ordered here; the first pair of anything else hands the whole pair
-      // to the general rule.
-      const auto* tx = static_cast<const TupleObj*>(x);
-      const auto* ty = static_cast<const TupleObj*>(y);
-      const std::uint32_t shorter = tx->count < ty->count ? tx->count : ty->count;
+    if (x->kind != ObjectKind::string) {
+      // Tuples and lists decided by their int or float items (times,
+      // priorities, sequence numbers: a heap's `[at, seq, kind] < other`) are
+      // ordered here; the first pair of anything else, a NaN or an int beside a
+      // float among them, hands the whole pair to the general rule.
+      const bool lists = x->kind == ObjectKind::list;
+      const Value* xs = lists ? static_cast<const ListObj*>(x)->items : static_cast<const TupleObj*>(x)->items();
+      const Value* ys = lists ? static_cast<const ListObj*>(y)->items : static_cast<const TupleObj*>(y)->items();
+      const std::uint32_t nx = lists ? static_cast<const ListObj*>(x)->length : static_cast<const TupleObj*>(x)->count;
+      const std::uint32_t ny = lists ? static_cast<const ListObj*>(y)->length : static_cast<const TupleObj*>(y)->count;
+      const std::uint32_t shorter = nx < ny ? nx : ny;
       std::uint32_t i = 0;
       for (; i < shorter; ++i) {
-        const Value& p = tx->items()[i];
-        const Value& q = ty->items()[i];
-        if (p.tag != Tag::integer || q.tag != Tag::integer) break;
-        if (p.i != q.i) {
+        const Value& p = xs[i];
+        const Value& q = ys[i];
+        if (p.tag == Tag::integer && q.tag == Tag::integer) {
+          if (p.i == q.i) continue;
           order = p.i < q.i ? -1 : 1;
-          decided = true;
+        } else if (p.tag == Tag::number && q.tag == Tag::number && p.f == p.f && q.f == q.f) {
+          if (p.f == q.f) continue;
+          order = p.f < q.f ? -1 : 1;
+        } else {
           break;
         }
+        decided = true;
+        break;
       }
       if (i == shorter) {
-        order = tx->count == ty->count ? 0 : (tx->count < ty->count ? -1 : 1);
+        order = nx == ny ? 0 : (nx < ny ? -1 : 1);
         decided = true;
       }
     }
@@ -278,6 +291,32 @@ inline bool quick_order(const VM& vm, const Value& a, const Value& b, Value* out
 inline void copy_value(Value* to, const Value& from) {
   to->tag = from.tag;
   to->bits = from.bits;
+}
+
+// `operands` holds a container and a slice's three bounds. Reads its slice into
+// `piece`, or assigns `assigned` to it, through a slice record that lives here
+// for the one call; false where the general rule refuses, and nothing changed.
+bool slice_in_place(VM& vm, const Value* operands, const Value* assigned, Value* piece) {
+  SliceObj slice;
+  slice.kind = ObjectKind::slice;
+  slice.flags = object_flag::immortal;
+  slice.ref_count = 0;
+  slice.start = operands[1];
+  slice.stop = operands[2];
+  slice.step = operands[3];
+  VM::Failure refused;
+  if (assigned == nullptr) return vm.get_item(operands[0], Value::object(&slice), piece, &refused);
+  return vm.set_item(operands[0], Value::object(&slice), *assigned, &refused);
+}
+
+// A lasting slot's store: an immediate written over an immediate (a float
+// field of a lasting list, a counter) needs no count, so no call.
+inline void store_lasting_value(Heap& heap, Value& slot, const Value& value) {
+  if (value.tag != Tag::ref && slot.tag != Tag::ref) {
+    copy_value(&slot, value);
+    return;
+  }
+  heap.store_lasting(slot, value);
 }
 
 // A dict lookup under a string key, probed here without a call: records keyed by
@@ -702,7 +741,7 @@ op_load_global:
 op_store_global : {
   Value* slot = global_slots_[u16_at(ip + 1)];
   if (!slot || sp[-1].tag == Tag::ref) goto load_store;
-  heap_.store_lasting(*slot, *--sp);
+  store_lasting_value(heap_, *slot, *--sp);
   ip += 3;
   TAVLO_NEXT();
 }
@@ -868,7 +907,7 @@ q_local_local_store_index : {
         TAVLO_NEXT();
       }
       if (value.tag != Tag::ref || !value.o->in_frame()) {
-        heap_.store_lasting(list->items[i], value);
+        store_lasting_value(heap_, list->items[i], value);
         --sp;
         ip += 5;
         TAVLO_NEXT();
@@ -893,6 +932,8 @@ q_locals_add:
   TAVLO_LOCALS(Opcode::add, add);
 q_locals_subtract:
   TAVLO_LOCALS(Opcode::subtract, subtract);
+q_locals_multiply:
+  TAVLO_LOCALS(Opcode::multiply, multiply);
 q_local_add_small_store : {
   TAVLO_QUICK_ONLY();
   // local = local + small int, the counter of a while loop.
@@ -1070,7 +1111,7 @@ q_local_small_store_index : {
         TAVLO_NEXT();
       }
       if (value.tag != Tag::ref || !value.o->in_frame()) {
-        heap_.store_lasting(list->items[i], value);
+        store_lasting_value(heap_, list->items[i], value);
         --sp;
         ip += 5;
         TAVLO_NEXT();
@@ -1433,6 +1474,19 @@ op_unpack_sequence : {
   }
   if (count == 0 || limit - sp < count - 1) goto iteration;
   --sp;
+  // Every name a local (`a, b = pair`, `for j, u in enumerate(us)`): the stores
+  // that follow are made here, first name first, as they would store.
+  if (const std::ptrdiff_t run = 2 + 2 * std::ptrdiff_t{count}; fetch_limit - ip >= run) {
+    bool stores = true;
+    for (std::uint8_t i = 0; i < count && stores; ++i) {
+      stores = ip[2 + 2 * i] == static_cast<std::uint8_t>(Opcode::store_local);
+    }
+    if (stores) {
+      for (std::uint8_t i = 0; i < count; ++i) copy_value(&locals[ip[3 + 2 * i]], items[i]);
+      ip += run;
+      TAVLO_NEXT();
+    }
+  }
   for (std::uint8_t i = count; i > 0; --i) copy_value(sp++, items[i - 1]);
   ip += 2;
   TAVLO_NEXT();
@@ -1587,7 +1641,7 @@ op_store_index : {
     const std::int64_t i = index.i < 0 ? index.i + list->length : index.i;
     if (i < 0 || i >= list->length) goto containers;
     if (lasting) {
-      heap_.store_lasting(list->items[i], value);
+      store_lasting_value(heap_, list->items[i], value);
     } else {
       copy_value(&list->items[i], value);
     }
@@ -1596,7 +1650,7 @@ op_store_index : {
     if (lasting) {
       const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
       if (slot != kDictNoSlot) {
-        heap_.store_lasting(dict_entry_at(dict, slot).value, value);
+        store_lasting_value(heap_, dict_entry_at(dict, slot).value, value);
       } else if (index.tag == Tag::ref || value.tag == Tag::ref || !heap_.dict_set(dict, index, value)) {
         // A new key that is a plain value, with a plain value, needs no escape.
         goto containers;
@@ -1703,8 +1757,36 @@ op_make_closure:
 op_rebind_upvalue:
 calls:
   TAVLO_FAMILY(exec_call);
-op_power:
 op_negate:
+  // A negative literal is its number and a negation (`perm[k::-1]`, `** -1.5`).
+  if (sp[-1].tag == Tag::integer && sp[-1].i != INT64_MIN) {
+    sp[-1].i = -sp[-1].i;
+    ++ip;
+    TAVLO_NEXT();
+  }
+  if (sp[-1].tag == Tag::number) {
+    sp[-1].f = -sp[-1].f;
+    ++ip;
+    TAVLO_NEXT();
+  }
+  goto arithmetic;
+op_power : {
+  // A float raised to a number, or a number to a float, as the family raises it.
+  const Value a = sp[-2];
+  const Value b = sp[-1];
+  if ((a.tag == Tag::number && (b.tag == Tag::number || b.tag == Tag::integer)) ||
+      (a.tag == Tag::integer && b.tag == Tag::number)) {
+    const double x = a.as_number();
+    const double y = b.as_number();
+    if (!(x == 0.0 && y < 0.0 && std::isfinite(y))) {
+      --sp;
+      sp[-1] = Value::number(std::pow(x, y));
+      ++ip;
+      TAVLO_NEXT();
+    }
+  }
+  goto arithmetic;
+}
 op_positive:
 op_invert:
 op_compare_is:
@@ -1737,15 +1819,41 @@ op_build_string : {
   TAVLO_NEXT();
 }
 op_build_slice : {
+  if (watched || ip[1] != 3 || fetch_limit - ip < 3) goto containers;
+  const bool read = ip[2] == static_cast<std::uint8_t>(Opcode::load_index);
+  if (!read && ip[2] != static_cast<std::uint8_t>(Opcode::store_index)) goto containers;
+  const StringObj* text = read && sp[-1].is_nil() ? as_string(sp[-4]) : nullptr;
+  if (!text || text->code_points != text->length) {
+    // A list's or tuple's slice read (`perm[k::-1]`, `items[:]`), or a list's
+    // slice assigned from a list or tuple (`perm[:k + 1] = ...`), by int or
+    // missing bounds: the slice record lives here for the one instruction that
+    // reads it, instead of in the frame region. What fails (a bad step, a value
+    // to assign that must be iterated) is done again by the family, which words
+    // the error; neither path has changed anything by then.
+    Object* o = object_of(sp[-4]);
+    if (!o || !(o->kind == ObjectKind::list || (read && o->kind == ObjectKind::tuple))) goto containers;
+    for (int k = 1; k <= 3; ++k) {
+      if (!sp[-k].is_nil() && sp[-k].tag != Tag::integer) goto containers;
+    }
+    if (!read) {
+      const Object* source = object_of(sp[-5]);
+      if (!source || (source->kind != ObjectKind::list && source->kind != ObjectKind::tuple)) goto containers;
+    }
+    if (read) {
+      Value piece;
+      if (!slice_in_place(*this, sp - 4, nullptr, &piece)) goto containers;
+      sp -= 3;
+      copy_value(&sp[-1], piece);
+    } else {
+      if (!slice_in_place(*this, sp - 4, &sp[-5], nullptr)) goto containers;
+      sp -= 5;
+    }
+    ip += 3;
+    TAVLO_NEXT();
+  }
   // text[a:b] of an all-ASCII text by ints, a scanner's look-ahead: the piece is
   // cut at once, without the slice record load_index would read. Anything else
   // (a step, other bounds, other containers) builds the slice in the family.
-  if (watched || ip[1] != 3 || fetch_limit - ip < 3 || ip[2] != static_cast<std::uint8_t>(Opcode::load_index) ||
-      !sp[-1].is_nil()) {
-    goto containers;
-  }
-  const StringObj* text = as_string(sp[-4]);
-  if (!text || text->code_points != text->length) goto containers;
   const std::int64_t length = text->length;
   std::int64_t bounds[2] = {0, length};
   for (int k = 0; k < 2; ++k) {

@@ -54,6 +54,7 @@ std::uint8_t local_run(const Runs& runs, std::size_t at) {
     if (runs.follows(third, {Opcode::store_index})) return quick(QuickOp::local_local_store_index);
     if (runs.follows(third, {Opcode::add})) return quick(QuickOp::locals_add);
     if (runs.follows(third, {Opcode::subtract})) return quick(QuickOp::locals_subtract);
+    if (runs.follows(third, {Opcode::multiply})) return quick(QuickOp::locals_multiply);
     return 0;
   }
   if (runs.follows(next, {Opcode::load_small_int})) {

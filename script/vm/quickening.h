@@ -70,7 +70,8 @@ namespace tavlo_script {
   X(locals_subtract,        200) /* L a; L b; subtract                                           */ \
   X(local_small_multiply,   201) /* L a; K k; multiply                                           */ \
   X(local_small_floor_divide, 202) /* L a; K k; floor_divide  (a midpoint, a cell)               */ \
-  X(local_small_modulo,     203) /* L a; K k; modulo                                             */
+  X(local_small_modulo,     203) /* L a; K k; modulo                                             */ \
+  X(locals_multiply,        204) /* L a; L b; multiply      (a product summed or scaled)         */
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

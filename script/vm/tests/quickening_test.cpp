@@ -125,7 +125,7 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
 
 TEST(Quickening, MarksArithmeticOfTwoLocalsOrALocalAndASmallInt) {
   const std::vector<std::uint8_t> marks = marked_runs(
-      "def f(a, b):\n    return (a + b) // 2, a - b, a * 3, a // 4, a % 5, a / 2, 2 - a\n");
+      "def f(a, b):\n    return (a + b) // 2, a - b, a * 3, a // 4, a % 5, a / 2, 2 - a, a * b\n");
   // A true division and a small int on the left leave the plain loads.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::locals_add),      // a + b, halved the plain way
@@ -137,6 +137,8 @@ TEST(Quickening, MarksArithmeticOfTwoLocalsOrALocalAndASmallInt) {
       byte_of(QuickOp::local_small_modulo),
       byte_of(QuickOp::local),  // a / 2
       byte_of(QuickOp::local),  // 2 - a
+      byte_of(QuickOp::locals_multiply),  // a * b
+      byte_of(QuickOp::local),
   };
   EXPECT_EQ(marks, expected);
 }

@@ -55,3 +55,35 @@ q = (0.1, 2.0)
 print(q, q[0], q[1])
 u = (0.1 + 0.2, 1.0)
 print(u, u[0])
+
+
+# The same inside a function, whose lists are the tick's own: pancake flips
+# that reverse a list's head in place, slices assigned from tuples, from
+# pieces of the list and from the list itself, and negative literals.
+def flips(perm):
+    count = 0
+    k = perm[0]
+    while k:
+        perm[:k + 1] = perm[k::-1]
+        count += 1
+        k = perm[0]
+    return count, perm
+
+
+def pieces(xs):
+    ys = xs[:]
+    ys[1:3] = (7, 8, 9)
+    ys[-1:] = xs[::-2]
+    ys[len(ys):] = ys
+    ys[:2] = ys[-2:]
+    ys[3:1] = [6]
+    zs = ys[::-1][1:-1:2]
+    t = tuple(xs)
+    return ys, zs, t[::-1], t[-2::-2], xs[1:-1][::-1]
+
+
+print(flips([1, 2, 3, 4, 0]), flips([3, 1, 4, 0, 2]), flips([1, 0]), flips([0, 1, 2]))
+print(pieces([0, 1, 2, 3, 4, 5]), pieces([]))
+x = 5
+print(-x, -(-x), -0.0, -(0.0), -True, -2.5, [1, 2, 3][-1:-3:-1])
+print(2.0 ** -1.5, 2 ** 0.5, 0.0 ** 2.5, (-2.0) ** 3, 1.5 ** x, x ** -1.0)

@@ -1,6 +1,6 @@
-# Tuples ordered item by item: equal leading ints and strs, the first differing
-# item deciding, ints beside floats and bools, nested tuples, and tuple keys in
-# sorting, min and max.
+# Tuples and lists ordered item by item: equal leading ints, floats and strs,
+# the first differing item deciding, NaNs, ints beside floats and bools, nested
+# tuples, and tuple keys in sorting, min and max.
 
 pairs = [
     ((1, 2, 3), (1, 2, 4)),
@@ -20,6 +20,15 @@ pairs = [
     (((1, "a"), 2), ((1, "a"), 3)),
     (([1, 2], 3), ([1, 2], 4)),
     ((1, "same"), (1, "same")),
+    ((1.5, 2.5), (1.5, 2.25)),
+    ((0.5, 3), (0.25, 9)),
+    ((float("nan"), 1), (float("nan"), 2)),
+    ((2.0, float("nan")), (1.0, 0)),
+    ([4, 1, 7], [4, 1, 8]),
+    ([4, 1.5], [4, 1.5, 0]),
+    ([], [0]),
+    ([2.5, "b"], [2.5, "a"]),
+    ([1, 2.0], [1, 2]),
 ]
 for a, b in pairs:
     print(a < b, a <= b, a > b, a >= b, a == b, a != b)
