@@ -54,6 +54,27 @@ TEST_F(Application, AFolderProjectOpensBesideTheArchiveOfItsName) {
   EXPECT_TRUE(alerts().empty()) << said_.str();
 }
 
+// Files a project cannot hold are named once, as the folder opens; saving, and
+// opening the folder again while its window stands, say nothing more.
+TEST_F(Application, FilesLeftAloneAreSaidOnceWhenTheFolderOpens) {
+  AppDelegate& app = start("1\n");
+  folderProject("Game");
+  put(path("Game/notes\\todo.txt"), "buy milk\n");
+  put(path("Game/caf\xE9.txt"), "Latin-1\n");
+  app.openFolder(path("Game"));
+  ASSERT_EQ(app.projects().size(), 1u) << said_.str();
+  AppWindowController& folder = *app.projects()[0];
+  folder.session().setFile("main.py", bytes("# edited\n"));
+  EXPECT_TRUE(folder.flush());
+  app.openFolder(path("Game"));
+  EXPECT_EQ(app.projects().size(), 1u);
+  const std::string said =
+      "tavlo scripted: alert \"Tavlo left these files alone: caf\uFFFD.txt, notes\\todo.txt\" \"A project can't hold "
+      "them, so Tavlo doesn't show, change or remove them. They stay in the folder as they are.\" [OK] -> 1";
+  EXPECT_EQ(alerts(), std::vector<std::string>{said});
+  EXPECT_EQ(read(path("Game/notes\\todo.txt")), "buy milk\n");
+}
+
 TEST_F(Application, AFailedWriteIsSaidWhileTheWindowShowsAndTheChangesStay) {
   AppDelegate& app = start();
   app.openProject(path("Game.tavlo"));
