@@ -80,9 +80,6 @@ function(tavlo_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
-  if(TAVLO_SHARED_LIBS)
-    install(TARGETS ${name} LIBRARY DESTINATION lib/tavlo)
-  endif()
 endfunction()
 
 # tavlo_glob_sources(VAR DIR): every .cpp directly in DIR.

@@ -43,6 +43,11 @@ std::optional<std::string> existing(const std::string& folder, const std::string
   return path;
 }
 
+std::filesystem::path withoutTrailingSlash(const std::filesystem::path& path) {
+  const std::filesystem::path normal = path.lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
+}
+
 bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -59,11 +64,8 @@ ResourceRoots resourceRootsFor(const std::string& program, const BuildPlaces& bu
   // An installed program (or a copy of the build's programs elsewhere) must never
   // reach back into the tree it was built from: that tree may be gone, or hold
   // other files than the ones installed beside the program.
-  if (build.buildRoot.empty()) return roots;
-  const std::filesystem::path here = std::filesystem::weakly_canonical(prefix, error);
-  if (error) return roots;
-  const std::filesystem::path built = std::filesystem::weakly_canonical(build.buildRoot, error);
-  if (error || here != built) return roots;
+  // Compared by name alone: an installed program never even looks at where its build folder was.
+  if (build.buildRoot.empty() || withoutTrailingSlash(prefix) != withoutTrailingSlash(build.buildRoot)) return roots;
   roots.repository = build.sourceRoot;
   roots.builtRuntimes = build.builtRuntimes;
   return roots;

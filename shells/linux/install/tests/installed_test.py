@@ -7,7 +7,7 @@ even where the look finds nothing. From the prefix alone the editor pictures its
 home and a running sample game, and the games export for Windows and the web with
 their licences and, for MIDI music, their instruments.
 
-Usage: installed_test.py BUILD_DIR SOURCE_DIR XVFB_FIXTURE LSAN_SUPPRESSIONS
+Usage: installed_test.py BUILD_DIR SOURCE_DIR XVFB_FIXTURE LSAN_SUPPRESSIONS DOCS_TESTS_DIR
 Exits 77 (skipped) where no mount namespace can be made (not root, or no
 CAP_SYS_ADMIN).
 """
@@ -27,13 +27,6 @@ INSIDE = "/mnt"
 # The libraries the players are made of: licenses.txt names each one.
 PLAYER_LIBRARIES = ["SDL2", "zlib", "libxmp", "libogg", "libvorbis", "libsamplerate", "stb", "FluidR3"]
 RUN_SECONDS = 600
-
-
-def read_png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    assert head[:8] == b"\x89PNG\r\n\x1a\n", path
-    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
 def sanitizer_preload(program):
@@ -97,6 +90,9 @@ class Installed(unittest.TestCase):
         env.pop("WAYLAND_DISPLAY", None)
         if self.preload:
             env["LD_PRELOAD"] = self.preload
+        if self.strace:
+            # The leak checker cannot run under a tracer; the programs' own tests check for leaks.
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
         ran = subprocess.run(["unshare", "-m", "sh", "-c", script, "sh"] + command, env=env, capture_output=True,
                              text=True, timeout=RUN_SECONDS)
         looked = []
@@ -156,17 +152,23 @@ class Installed(unittest.TestCase):
         self.assertEqual(default.stdout.strip(), "tavlo.desktop", default.stderr)
 
     def test_the_editor_pictures_its_home_and_a_running_game_from_the_prefix_alone(self):
+        # The home lists the starters, sample games (with their covers) and snippets the bundle holds.
         home = os.path.join(INSIDE, "work", "installed-home.png")
         ran, looked = self.run_installed("tavlo", "--screenshot", home)
         self.assertEqual(ran.returncode, 0, ran.stderr)
         self.assertEqual(looked, [])
-        self.assertEqual(read_png_size(self.outside(home)), (1280, 800))
         game = os.path.join(INSIDE, "work", "installed-arena.png")
         ran, looked = self.run_installed("tavlo", "--run", "--ticks", "30", "--screenshot", game,
                                          os.path.join(INSIDE, "prefix", "share", "tavlo", "GameArena.tavlo"))
         self.assertEqual(ran.returncode, 0, ran.stderr)
         self.assertEqual(looked, [])
-        self.assertEqual(read_png_size(self.outside(game)), (1280, 800))
+        for picture, size in ((home, (1080, 780)), (game, (1280, 800))):
+            width, height, rows = first_game_test.read_png(self.outside(picture))
+            self.assertEqual((width, height), size, picture)
+            # Covers and a running game: far more than a blank window's few colours.
+            self.assertGreater(len({pixel for row in rows for pixel in row}), 200, picture)
+            # A copy for the person reviewing the install, beside the test's scratch folder.
+            shutil.copy(self.outside(picture), os.path.dirname(self.root))
 
     def test_a_windows_export_from_the_prefix_alone(self):
         if not os.path.exists(os.path.join(self.prefix, "share/tavlo/Runtimes/Windows/TavloPlayer.exe")):
@@ -202,7 +204,9 @@ class Installed(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BUILD, SOURCE, XVFB_FIXTURE, LSAN = sys.argv[1:5]
+    BUILD, SOURCE, XVFB_FIXTURE, LSAN, docs_tests = sys.argv[1:6]
+    sys.path.insert(0, docs_tests)
+    import first_game_test  # its PNG reader
     if subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode != 0:
         print("skipped: no mount namespace can be made here (the test hides the source tree in one)")
         sys.exit(SKIPPED)
