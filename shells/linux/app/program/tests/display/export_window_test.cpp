@@ -14,6 +14,7 @@
 #include "shells/linux/app/program/sheet_link.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 #include "shells/linux/app/sheets/export_sheet.h"
+#include "shells/linux/app/window/panels.h"
 #include "shells/linux/host/host_resources.h"
 
 // After the fixture: X11's macros would clash with the test framework's names.
@@ -38,10 +39,16 @@ class ExportWindow : public tavlo_program_test::Application {
   void TearDown() override {
     link_.reset();
     live_.reset();
+    // The process's panels go back to the desktop's chooser.
+    tavlo_app::Panels::shared().setAsker(tavlo_app::zenityPanelAsker(nullptr));
     Application::TearDown();
   }
+  // The application as the program puts it together, its file choosers answered by the script.
   AppDelegate& startLinked(const std::string& answers) {
     AppDelegate& app = start(answers);
+    tavlo_program::DesktopServices& services = *services_;
+    tavlo_app::Panels::shared().setAsker(tavlo_app::scriptedPanelAsker(
+        [&services] { return services.nextAnswer(); }, [&services](const std::string& line) { services.note(line); }));
     tavlo_program::installShellFlows(app);
     link_ = std::make_unique<tavlo_program::SheetLink>(app, *live_);
     return app;
@@ -75,7 +82,7 @@ TEST_F(ExportWindow, AWindowsExportFromTheMenuWritesAPlayableZipAndShowsItsFolde
   }
   std::filesystem::create_directories(path("out"));
   const std::string written = path("out/Arena (Windows).zip");
-  AppDelegate& app = startLinked(written + "\n");
+  AppDelegate& app = startLinked("path " + written + "\n");
   app.openProject(path("Game.tavlo"));
   ASSERT_EQ(app.projects().size(), 1u);
   AppWindowController& window = *app.projects()[0];
