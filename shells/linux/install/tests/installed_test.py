@@ -8,6 +8,8 @@ home and a running sample game, and the games export for Windows and the web wit
 their licences and, for MIDI music, their instruments.
 
 Usage: installed_test.py BUILD_DIR SOURCE_DIR XVFB_FIXTURE LSAN_SUPPRESSIONS DOCS_TESTS_DIR
+With TAVLO_INSTALLED_PREFIX naming a prefix (the Debian package unpacked with
+`dpkg-deb -x PACKAGE ROOT`: ROOT/usr), that install is checked instead.
 Exits 77 (skipped) where no mount namespace can be made (not root, or no
 CAP_SYS_ADMIN).
 """
@@ -52,7 +54,12 @@ class Installed(unittest.TestCase):
         cls.prefix = os.path.join(cls.root, "prefix")
         cls.work = os.path.join(cls.root, "work")
         os.makedirs(cls.work)
-        subprocess.run(["cmake", "--install", BUILD, "--prefix", cls.prefix], check=True, capture_output=True)
+        given = os.environ.get("TAVLO_INSTALLED_PREFIX")
+        if given:
+            # An install made otherwise (the Debian package unpacked with dpkg-deb -x: ROOT/usr).
+            shutil.copytree(given, cls.prefix, symlinks=True)
+        else:
+            subprocess.run(["cmake", "--install", BUILD, "--prefix", cls.prefix], check=True, capture_output=True)
         shutil.copytree(os.path.join(BUILD, "samples", "arena"), os.path.join(cls.work, "arena"))
         shutil.copytree(os.path.join(BUILD, "resources", "GameShowcase"), os.path.join(cls.work, "showcase"))
         with open(LSAN) as shared, open(os.path.join(cls.work, "lsan.txt"), "w") as own:
