@@ -3,6 +3,9 @@
 # file in full, then the full text of every licence those files point to in
 # /usr/share/common-licenses (a player's user has no such folder).
 #   cmake -DLIST=export-licenses.list -DOUT=export-licenses.txt -P TavloExportLicences.cmake
+# With -DHEAD=FILE -DCOMMON=pointers it writes the Debian package's copyright
+# file instead: FILE's text first, and the common licences named, not copied,
+# as Debian's policy asks.
 file(STRINGS ${LIST} lines ENCODING UTF-8)
 set(rule "============================================================")
 set(summary "")
@@ -41,6 +44,11 @@ endforeach()
 list(REMOVE_DUPLICATES common)
 list(SORT common)
 set(texts "")
+if(COMMON STREQUAL "pointers")
+  list(JOIN common "\n  " named)
+  set(texts "\n\n${rule}\nThe licences named above\n${rule}\n\nOn Debian their full texts are in\n  ${named}\n")
+  set(common)
+endif()
 foreach(licence IN LISTS common)
   if(EXISTS ${licence})
     get_filename_component(short ${licence} NAME)
@@ -48,7 +56,11 @@ foreach(licence IN LISTS common)
     string(APPEND texts "\n\n${rule}\n${short} (${licence}, named above)\n${rule}\n\n${text}")
   endif()
 endforeach()
-file(WRITE ${OUT}.new "Licences of the software in this game's player
+set(head "")
+if(HEAD)
+  file(READ ${HEAD} head)
+endif()
+file(WRITE ${OUT}.new "${head}Licences of the software in this game's player
 
 The game's player is made with Tavlo. Beside the game's own files, an exported
 game carries the Tavlo player and these libraries and data, as Debian 12
