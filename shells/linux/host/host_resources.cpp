@@ -1,4 +1,4 @@
-// Looking the application's files up in the bundle, then in the source tree.
+// Looking the application's files up in the bundle, then (in a build folder) in the source tree.
 #include "shells/linux/host/host_resources.h"
 
 #include <unistd.h>
@@ -18,27 +18,20 @@ namespace {
 constexpr std::uint64_t kMaxManifestBytes = 16u << 20;
 constexpr std::uint64_t kManifestArenaBlock = 64u << 10;
 
-std::string bundleBesideProgram() {
+std::string programPath() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  const std::filesystem::path share = program.parent_path().parent_path() / "share" / "tavlo";
-  return std::filesystem::is_directory(share, error) ? share.string() : std::string();
+  return error ? std::string() : program.string();
 }
 
 ResourceRoots& currentRoots() {
-  static ResourceRoots roots{bundleBesideProgram(),
-#ifdef TAVLO_SOURCE_ROOT
-                             TAVLO_SOURCE_ROOT,
+  static ResourceRoots roots = resourceRootsFor(programPath(),
+#if defined(TAVLO_BUILD_ROOT) && defined(TAVLO_SOURCE_ROOT) && defined(TAVLO_BUILT_RUNTIMES)
+                                                {TAVLO_BUILD_ROOT, TAVLO_SOURCE_ROOT, TAVLO_BUILT_RUNTIMES}
 #else
-                             "",
+                                                {}
 #endif
-#ifdef TAVLO_BUILT_RUNTIMES
-                             TAVLO_BUILT_RUNTIMES
-#else
-                             ""
-#endif
-  };
+  );
   return roots;
 }
 
@@ -50,11 +43,33 @@ std::optional<std::string> existing(const std::string& folder, const std::string
   return path;
 }
 
+std::filesystem::path withoutTrailingSlash(const std::filesystem::path& path) {
+  const std::filesystem::path normal = path.lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
+}
+
 bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
+
+ResourceRoots resourceRootsFor(const std::string& program, const BuildPlaces& build) {
+  ResourceRoots roots;
+  if (program.empty()) return roots;
+  std::error_code error;
+  const std::filesystem::path prefix = std::filesystem::path(program).parent_path().parent_path();
+  const std::filesystem::path share = prefix / "share" / "tavlo";
+  if (std::filesystem::is_directory(share, error)) roots.bundle = share.string();
+  // An installed program (or a copy of the build's programs elsewhere) must never
+  // reach back into the tree it was built from: that tree may be gone, or hold
+  // other files than the ones installed beside the program.
+  // Compared by name alone: an installed program never even looks at where its build folder was.
+  if (build.buildRoot.empty() || withoutTrailingSlash(prefix) != withoutTrailingSlash(build.buildRoot)) return roots;
+  roots.repository = build.sourceRoot;
+  roots.builtRuntimes = build.builtRuntimes;
+  return roots;
+}
 
 bool isResourceName(const std::string& name) {
   if (name.empty() || name.front() == '/') return false;

@@ -1,8 +1,9 @@
 // The application's own files (help, catalogues and their manifests, covers,
 // runtimes for exports, shipped packs, the General MIDI font): first in the
 // installed share folder ("bundle": share/tavlo beside the program's bin
-// folder, which the build fills in a build tree), then in the source tree the
-// program was built from, so a development build finds the same files.
+// folder, which the build fills in a build tree), then, for a program run from
+// its build folder, in the source tree it was built from, so a development
+// build finds the same files.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,19 @@ struct ResourceRoots {
   std::string repository;  // the source tree's root; empty when unknown
   std::string builtRuntimes;  // the runtimes a development build made (the web runtime); empty when none
 };
+
+// Where the build that made the program lies; empty strings where unknown.
+struct BuildPlaces {
+  std::string buildRoot;      // the build folder, whose bin/ holds the programs
+  std::string sourceRoot;     // the source tree the build was made from
+  std::string builtRuntimes;  // the runtimes that build made
+};
+
+// The roots of a program at `program`: the share/tavlo folder beside its bin
+// folder, and the source tree and built runtimes only when the program runs
+// from `build`'s own build folder (an installed copy finds its files in its
+// bundle alone).
+ResourceRoots resourceRootsFor(const std::string& program, const BuildPlaces& build);
 
 class HostResources {
  public:

@@ -85,6 +85,36 @@ TEST_F(HostResourcesTest, ACoverInTheSourceTreeIsItsFirstPictureByName) {
   EXPECT_FALSE(HostResources::cover("../covers/hero"));
 }
 
+TEST_F(HostResourcesTest, OnlyAProgramInItsOwnBuildFolderLooksIntoTheSourceTree) {
+  for (const char* folder : {"build/bin", "build/share/tavlo", "prefix/bin", "prefix/share/tavlo", "bare/bin"}) {
+    std::filesystem::create_directories(path(folder));
+  }
+  const tavlo_host::BuildPlaces build{path("build"), path("tree"), path("build/runtimes")};
+  struct Case {
+    const char* what;
+    std::string program;
+    tavlo_host::BuildPlaces build;
+    std::string bundle, repository, builtRuntimes;
+  };
+  const Case cases[] = {
+      {"run from the build folder", path("build/bin/tavlo"), build, path("build/share/tavlo"), path("tree"),
+       path("build/runtimes")},
+      {"the build folder named with a detour", path("build/bin/tavlo"),
+       {path("prefix/../build/"), path("tree"), path("build/runtimes")}, path("build/share/tavlo"), path("tree"),
+       path("build/runtimes")},
+      {"installed elsewhere", path("prefix/bin/tavlo"), build, path("prefix/share/tavlo"), "", ""},
+      {"installed with no share folder", path("bare/bin/tavlo"), build, "", "", ""},
+      {"built with no build places", path("build/bin/tavlo"), {}, path("build/share/tavlo"), "", ""},
+      {"program unknown", "", build, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const tavlo_host::ResourceRoots roots = tavlo_host::resourceRootsFor(c.program, c.build);
+    EXPECT_EQ(roots.bundle, c.bundle) << c.what;
+    EXPECT_EQ(roots.repository, c.repository) << c.what;
+    EXPECT_EQ(roots.builtRuntimes, c.builtRuntimes) << c.what;
+  }
+}
+
 TEST(HostResourcesBuild, TheBuildsShareFolderServesTheDebianGeneralMidiFont) {
   const auto found = HostResources::url("GeneralUser_GS.sf2");
   ASSERT_TRUE(found.has_value());
