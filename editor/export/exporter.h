@@ -51,6 +51,8 @@ inline constexpr const char* kNoWindowsRuntime = "Windows runtime not found";
 inline constexpr const char* kNoWebRuntime = "Web runtime not found ({folder})";
 inline constexpr const char* kNoLicences = "licenses.txt not found in the app";
 inline constexpr const char* kTooLarge = "This game is too large to export.";
+inline constexpr const char* kPythonGameForWeb =
+    "Web builds play Tavlo Script games only; this game runs on the Python runtime.";
 
 }  // namespace tvu::exporter
 
@@ -92,5 +94,7 @@ struct TVUExport {
   std::vector<tvu::exporter::Entry> packageEntries(const std::string& settingsText) const;
   std::string creditsText() const;
   void creditsFiles(const std::string& text);
+  // The game is written for the player's Python runtime (the engine hosts' own rule).
+  bool isPythonGame() const;
   bool runtimeEntries();
 };

@@ -8,6 +8,7 @@
 #include "editor/export/export_texts.h"
 #include "editor/export/exporter.h"
 #include "editor/settings/credits.h"
+#include "engine/settings_search.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr std::string_view kBankExtension = ".soundbank";
 constexpr std::string_view kSidecarExtension = ".meta.json";
 constexpr std::string_view kGameInstruments = "instruments/";
 constexpr size_t kRuleWidth = 60;
+constexpr std::string_view kMainScript = "main.py";
 
 const char* localised(const char* english) { return tvu::l10nLookup(tvu::l10nHash(english), english); }
 
@@ -131,6 +133,20 @@ void TVUExport::creditsFiles(const std::string& text) {
   }
 }
 
+bool TVUExport::isPythonGame() const {
+  const std::vector<uint8_t>* settings = settingsBytes();
+  const std::string_view settingsText =
+      settings != nullptr ? std::string_view(reinterpret_cast<const char*>(settings->data()), settings->size())
+                          : std::string_view();
+  std::string_view mainSource;
+  for (const Entry& file : files) {
+    if (file.name != kMainScript) continue;
+    mainSource = std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    break;
+  }
+  return isPythonRuntimeGame(settingsText, mainSource);
+}
+
 bool TVUExport::runtimeEntries() {
   auto supplied = [this](std::string_view wanted) {
     const tvu::exporter::Need* found = need(wanted);
@@ -149,6 +165,8 @@ bool TVUExport::runtimeEntries() {
     }
     return true;
   }
+  // The browser runs Tavlo Script alone: a Python game's archive would only fail there.
+  if (isPythonGame()) return fail(tvu::exporter::kPythonGameForWeb);
   for (std::string_view file : kWebFiles) {
     if (supplied(std::string(kWebFolder) + "/" + std::string(file))) continue;
     const std::string folder(kWebFolder);
