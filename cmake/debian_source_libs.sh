@@ -200,7 +200,14 @@ build_library() {
   export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
   case "$library" in
     zlib)
-      # Only the static library: its build target, installed by hand.
+      # Only the static library: its build target, installed by hand. Outside MinGW zlib's
+      # CMakeLists names win32/zlib1.rc, which Debian's source leaves out; an empty one
+      # is never compiled (only the shared library lists it).
+      [ -f "$source/win32/zlib1.rc" ] || { mkdir -p "$source/win32" && : >"$source/win32/zlib1.rc"; }
+      # Where there are no shared libraries (emscripten) the shared target is a second
+      # libz.a, which ninja refuses: only the static one keeps the name.
+      sed -i 's/set_target_properties(zlib zlibstatic PROPERTIES OUTPUT_NAME z)/set_target_properties(zlibstatic PROPERTIES OUTPUT_NAME z)/' \
+        "$source/CMakeLists.txt"
       cmake_library zlib "$source"
       logged zlib-build cmake --build "$build" -j "$jobs" --target zlibstatic
       cp "$source/zlib.h" "$build/zconf.h" "$prefix/include/"
