@@ -29,7 +29,12 @@ std::string bundleBesideProgram() {
 ResourceRoots& currentRoots() {
   static ResourceRoots roots{bundleBesideProgram(),
 #ifdef TAVLO_SOURCE_ROOT
-                             TAVLO_SOURCE_ROOT
+                             TAVLO_SOURCE_ROOT,
+#else
+                             "",
+#endif
+#ifdef TAVLO_BUILT_RUNTIMES
+                             TAVLO_BUILT_RUNTIMES
 #else
                              ""
 #endif
@@ -81,6 +86,7 @@ std::optional<std::string> HostResources::url(const std::string& name) {
 
 std::optional<std::string> HostResources::runtime(const std::string& name) {
   if (auto found = inBundle("Runtimes/" + name)) return found;
+  if (auto found = existing(roots().builtRuntimes, name)) return found;
   if (roots().repository.empty()) return std::nullopt;
   return existing(roots().repository + "/runtimes", name);
 }

@@ -17,6 +17,7 @@ namespace tavlo_host {
 struct ResourceRoots {
   std::string bundle;      // share/tavlo; empty when the program has none
   std::string repository;  // the source tree's root; empty when unknown
+  std::string builtRuntimes;  // the runtimes a development build made (the web runtime); empty when none
 };
 
 class HostResources {

@@ -20,6 +20,10 @@ TEST_F(HostResourcesTest, LookupsTakeTheBundleFirstThenTheirSourceFolder) {
   file("tree/resources/Runtimes/stray.bin", "not a runtime");
   file("bundle/Runtimes/shipped.bin", "shipped");
   file("tree/runtimes/shipped.bin", "tree runtime");
+  file("built/runtimes/WebFull/tavlo.js", "built");
+  file("tree/runtimes/WebFull/tavlo.js", "tree runtime");
+  file("bundle/Runtimes/made.bin", "shipped");
+  file("built/runtimes/made.bin", "built");
   file("tree/resources/Help/index.md", "help");
   file("outside.txt", "outside");
   struct Case {
@@ -36,6 +40,9 @@ TEST_F(HostResourcesTest, LookupsTakeTheBundleFirstThenTheirSourceFolder) {
       {"runtime in the tree", HostResources::runtime("player.bin"), path("tree/runtimes/player.bin")},
       {"runtime never from resources", HostResources::runtime("stray.bin"), std::nullopt},
       {"runtime shipped", HostResources::runtime("shipped.bin"), path("bundle/Runtimes/shipped.bin")},
+      {"runtime the build made", HostResources::runtime("WebFull/tavlo.js"), path("built/runtimes/WebFull/tavlo.js")},
+      {"a shipped runtime before a built one", HostResources::runtime("made.bin"), path("bundle/Runtimes/made.bin")},
+      {"a built runtime's name leaves no folder", HostResources::runtime("../runtimes/made.bin"), std::nullopt},
       {"a step up", HostResources::url("../../outside.txt"), std::nullopt},
       {"an absolute name", HostResources::url(path("outside.txt")), std::nullopt},
   };

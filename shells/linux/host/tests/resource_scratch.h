@@ -18,7 +18,7 @@ class ResourceScratch : public HostScratch {
     HostScratch::SetUp();
     saved_ = tavlo_host::HostResources::roots();
     for (const char* folder : {"bundle", "tree/resources", "packs"}) std::filesystem::create_directories(path(folder));
-    tavlo_host::HostResources::setRoots({path("bundle"), path("tree")});
+    tavlo_host::HostResources::setRoots({path("bundle"), path("tree"), path("built/runtimes")});
     tavlo_host::HostPacks::setFolder(path("packs"));
     tavlo_host::HostGame::forgetProcessState();
     tavlo_host::setPackLibrary({});
