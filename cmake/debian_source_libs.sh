@@ -214,7 +214,16 @@ build_library() {
       cp "$(find "$build" -maxdepth 1 -name 'lib*.a' | head -n 1)" "$prefix/lib/libz.a"
       ;;
     ogg)
-      cmake_library ogg "$source" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+      # CMake's type-size check cannot read emscripten's objects; the fixed-width types'
+      # sizes are the same everywhere, so they are given.
+      local sizes=()
+      case "$toolchain" in
+        *Emscripten*)
+          for type in INT16:2 UINT16:2 INT32:4 UINT32:4 INT64:8; do
+            sizes+=("-DHAVE_${type%%:*}_SIZE=TRUE" "-D${type%%:*}_SIZE=${type##*:}")
+          done ;;
+      esac
+      cmake_library ogg "$source" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${sizes[@]}"
       logged ogg-build cmake --build "$build" -j "$jobs" --target install
       ;;
     vorbis)
