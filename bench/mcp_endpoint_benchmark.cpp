@@ -26,7 +26,7 @@ using tavlo_bench::mcpPost;
 void BM_PingRoundTrip(benchmark::State& state) {
   auto listener = tavlo_mcp::McpListener::make(kToken, [] {
     tavlo_mcp::McpSession session;
-    session.answer = [](std::string, std::function<void(std::string)> done) {
+    session.answer = [](tavlo_mcp::McpMessagePtr, std::function<void(std::string)> done) {
       done(R"({"id":2,"jsonrpc":"2.0","result":{}})");
     };
     return session;

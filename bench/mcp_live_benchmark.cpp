@@ -135,7 +135,8 @@ struct WindowBench {
     return box;
   }
   void send(const std::shared_ptr<tavlo_mcp::McpLiveHost::SessionBox>& box, const std::string& message) {
-    host->receive(message, box, [](std::string) {});
+    host->receive(std::make_shared<const tavlo_mcp::McpMessage>(tavlo_mcp::readMessage(message)), box,
+                  [](std::string) {});
   }
   void call(const std::shared_ptr<tavlo_mcp::McpLiveHost::SessionBox>& box, const std::string& tool,
             const std::string& arguments) {

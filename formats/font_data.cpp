@@ -1,13 +1,12 @@
 // Reading a bitmap font description in the font dialect.
 #include "formats/font_data.h"
 
-#include <stdlib.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "script/values/decimal.h"
 #include "formats/json_loops.h"
 #include "formats/number_conversions.h"
 
@@ -19,7 +18,8 @@ constexpr int kDecimal = 10;
 
 // A glyph key is a code point in decimal; leading digits count, none gives 0.
 std::uint32_t codePointOfKey(const std::string& key) {
-  return static_cast<std::uint32_t>(strtoul_l(key.c_str(), nullptr, kDecimal, tavlo_script::c_locale()));
+  // Decimal digits read the same under every locale.
+  return static_cast<std::uint32_t>(std::strtoul(key.c_str(), nullptr, kDecimal));
 }
 
 // True and false stand for 1 and 0 where a number is expected.

@@ -38,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   endpoint.makeSession = [&made] {
     tavlo_mcp::McpSession session;
     const int number = ++made;
-    session.answer = [number](std::string message, std::function<void(std::string)> done) {
-      done(number % 2 ? message : std::string());
+    session.answer = [number](tavlo_mcp::McpMessagePtr message, std::function<void(std::string)> done) {
+      // A message reaches a session only as one JSON object, read once.
+      if (!message || !message->value || message->value->type != tvu::JsonType::Object) std::abort();
+      done(number % 2 ? message->text : std::string());
     };
     return session;
   };

@@ -2,7 +2,7 @@
 """The first game of docs/making-games.md, done as the page says: its commands run
 as they stand (the build's programs on the PATH), its files written from its code
 blocks, and the ball found in the player's picture of tick 90 where the frames
-file says it was drawn. Also the other ways in the page promises: a new project
+file says it was drawn, and at rest on the floor once left long enough. Also the other ways in the page promises: a new project
 that every host runs, and a Python game that the headless tools send to the player.
 
 Usage: first_game_test.py BIN_DIR MAKING_GAMES_MD
@@ -192,6 +192,15 @@ class FirstGame(Workspace):
         left, top, right, bottom = box
         for got, want in ((left, x), (top, y), (right, x + 8), (bottom, y + 8)):
             self.assertLessEqual(abs(got - want), PLACE_SLACK, (box, (x, y)))
+
+        # Left long enough, the ball comes to rest on the floor instead of
+        # bouncing a little on every tick.
+        status, out, err = self.sh("tavlo-run mygame --ticks 600 --frames rest.jsonl")
+        self.assertEqual(status, 0, out + err)
+        with open(os.path.join(self.dir, "rest.jsonl")) as f:
+            last = [tuple(json.loads(line)["quads"][0][0][:2]) for line in f][-60:]
+        self.assertEqual(len(set(last)), 1, last)
+        self.assertEqual(last[0][1], SCENE[1] - 8, last[0])
 
 
 class NewProject(Workspace):

@@ -1,5 +1,6 @@
-// Applying a starter-art request: pictures, credits and the settings' records
-// committed together, so one undo takes the whole start back.
+// Applying a starter-art request: pictures with the sidecars that cut their
+// sheets, credits and the settings' records committed together, so one undo
+// takes the whole start back.
 #include <algorithm>
 
 #include "editor/assets/art_generate.h"
@@ -81,6 +82,20 @@ bool apply(game::Session& session, const Request& request, const char* at) {
     credit(allCredits, op.id, request.roles[i], image, request, hash, stamp);
     ops.push_back(std::move(op));
   }
+  // A sheet of several cells comes with the sidecar that cuts it, or a script
+  // naming the picture draws every character of the sheet as one. One the
+  // project already has is its own and stays. A template's origin tracks the
+  // sidecars made here with the pictures, so a new project shows no change.
+  std::vector<Written> sidecars;
+  for (const Role& role : request.roles) {
+    if (role.sprites * role.frames < 2) continue;
+    const std::string name = sidecarName(role.file);
+    const std::string text = sidecarOf(role);
+    if (name.empty() || text.empty() || files.byName(name) != nullptr || session.file(name) != nullptr) continue;
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    sidecars.push_back({name, hashOf(bytes)});
+    ops.push_back(FileOp{kFileAdd, nameUuid(name), name, {}, std::move(bytes), {}});
+  }
   FileOp creditsOp;
   if (credits::writeOp(session, files, allCredits, &creditsOp)) ops.push_back(std::move(creditsOp));
   std::stable_sort(written.begin(), written.end(), [](const Written& a, const Written& b) { return a.file < b.file; });
@@ -109,6 +124,7 @@ bool apply(game::Session& session, const Request& request, const char* at) {
     sound::Json originFiles = had != nullptr && had->type == JsonType::Object ? *had : jsonObject();
     originFiles.text.clear();
     for (const Written& w : written) jsonField(originFiles, w.file) = jsonString(w.hash);
+    for (const Written& w : sidecars) jsonField(originFiles, w.file) = jsonString(w.hash);
     std::stable_sort(originFiles.members.begin(), originFiles.members.end(),
                      [](const sound::JsonMember& a, const sound::JsonMember& b) { return a.key < b.key; });
     ops.push_back(settingsOp(settings::encodeOp(doc.setJson({"meta", "origin", "files"}, sound::jsonWrite(originFiles)))));

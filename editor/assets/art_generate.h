@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/assets/art_role.h"
@@ -29,6 +30,13 @@ std::vector<uint8_t> pngRgba(const std::vector<uint32_t>& rgba, int w, int h);
 std::vector<uint8_t> png(const Image& image);
 // "sha256:" and 64 lower-case hex digits.
 std::string hashOf(const std::vector<uint8_t>& bytes);
+
+// The ".meta.json" that cuts the role's sheet into its square frames and names
+// each sprite's frames as an animation (when it has several), so a script can
+// show one character of a sheet of several; empty for frames that are not square.
+std::string sidecarOf(const Role& role);
+// "NAME.meta.json" for "NAME.png"; empty for any other name.
+std::string sidecarName(std::string_view file);
 
 inline constexpr int32_t kCoverW = 320;
 inline constexpr int32_t kCoverH = 180;

@@ -35,7 +35,8 @@ struct Request {
 // False only when the request carries an "art" part that cannot be made; true
 // with `out` not valid when no art was asked for.
 bool readRequest(const char* text, Request* out);
-// Draws the request's pictures into the project with their credits, the "art"
+// Draws the request's pictures into the project with their credits, a
+// ".meta.json" beside each sheet of several cells that has none, the "art"
 // record and (for a template's project) the origin's hashes, as one undoable
 // step. `at` stamps the credits; null or empty stands for now. False, changing
 // nothing, for a request without art, a failed drawing, missing settings or a

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "editor/assistant/argument_names.h"
 #include "editor/assistant/json_text.h"
 #include "editor/assistant/request_id.h"
 #include "editor/assistant/tool_catalogue.h"
@@ -26,7 +27,8 @@ constexpr std::string_view kWaitingNote =
 const JsonValue* memberOf(const JsonValue* object, const char* name) { return object ? object->get(name) : nullptr; }
 
 std::string_view textOf(const JsonValue* value) {
-  return value && value->type == JsonType::String ? std::string_view(value->text) : std::string_view();
+  // The whole decoded text: a tool name with an escaped U+0000 in it names no tool.
+  return value && value->type == JsonType::String ? std::string_view(value->text, value->length) : std::string_view();
 }
 
 }  // namespace
@@ -115,6 +117,9 @@ std::string Server::callTool(std::string_view id, const JsonValue* params) {
                       std::string("no such tool: ").append(name).append(" (tools/list says which there are)"));
   }
   if (arguments && arguments->type != JsonType::Object) return errorReply(id, kBadParams, "arguments: an object");
+  if (const std::string fault = argumentNamesFault(*findTool(name), arguments); !fault.empty()) {
+    return errorReply(id, kBadParams, fault);
+  }
   images.clear();
   changedThisCall = false;
   proposedThisCall = false;

@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/capi/tvu_game.h"
+#include "editor/base/app_version.h"
 #include "editor/base/json_tree.h"
+#include "editor/capi/tvu_game.h"
 #include "editor/project/project_files.h"
 
 namespace tvu::game {
@@ -25,7 +26,7 @@ namespace tvu::mcp {
 // client that asks for another or none.
 inline constexpr std::string_view kProtocolVersions[] = {"2025-06-18", "2025-03-26", "2024-11-05"};
 inline constexpr std::string_view kServerName = "tavlo";
-inline constexpr std::string_view kServerVersion = "26.7";
+inline constexpr std::string_view kServerVersion = kAppVersion;
 
 // JSON-RPC error codes of messages the server cannot take.
 inline constexpr int kParseError = -32700;

@@ -148,8 +148,11 @@ struct TreeReader {
       if (isObject) {
         skipWhitespace();
         if (atEnd() || text[pos] != '"') return nullptr;
-        key = decodeString();
-        if (!key || !expect(':')) return nullptr;
+        uint32_t keyLength = 0;
+        key = decodeString(&keyLength);
+        // A key holding U+0000 is refused: every lookup and walk takes the key
+        // as a C text, which would make "a\u0000b" the key "a".
+        if (!key || std::strlen(key) != keyLength || !expect(':')) return nullptr;
       }
       JsonValue* item = value(depth + 1);
       if (!item) return nullptr;

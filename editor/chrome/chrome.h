@@ -47,6 +47,7 @@
 #include "editor/window/workspaces.h"
 #include "editor/window/pane_services.h"
 #include "editor/capi/tvu.h"
+#include "editor/capi/tvu_recents.h"
 #include "editor/chrome/whats_new.h"
 #include "editor/base/array.h"
 #include "editor/kit/view.h"
@@ -234,6 +235,8 @@ enum MenuRowAction : int32_t {
   kRowBarMenu = 3,
   kRowUsedEntry = 4,
   kRowUsedList = 5,
+  kRowRecent = 6,        // data: the recent project's number, newest first from 0
+  kRowClearRecents = 7,
 };
 struct ChromeMenuRow {
   uint8_t kind;
@@ -389,6 +392,9 @@ class Chrome : public View {
   // The bar menus and popups (chrome_menus.cpp, menu_layout.cpp).
   void closeMenu();
   void openBarMenu(int32_t index, bool byKeys);
+  // The Open Recent submenu's rows: the title, the host's recent projects, then "Clear Menu".
+  void recentRows(uint8_t depth, const char* title);
+  void addRecentRow(const char* title, bool enabled);
   // One of the toolbar's menus is open (the own menu, not the host's).
   bool barMenuOpen() const;
   // The menu titles underline their access letters.
@@ -501,6 +507,11 @@ class Chrome : public View {
   char hostUndoTitle[kMenuTitleBytes] = {};
   uint8_t canCheckUpdates = 0;
   uint8_t canInstall = 0;
+  // The host's filler of the Open Recent submenu, run each time its menu is built.
+  TVURecentsFiller recentsFiller = nullptr;
+  void* recentsContext = nullptr;
+  int32_t recentsDepth = -1;  // while the filler runs: the depth its rows go at; else -1
+  int32_t recentsAdded = 0;
   char title[kTitleBytes] = {};
   char secondTitle[kSecondTitleBytes] = {};
   uint32_t projectKind = 0;

@@ -126,6 +126,16 @@ void tvu_chrome_show_hint(TVUChrome* chrome, uint32_t hint) {
   if (chrome) chromeOf(chrome)->showHint(hint);
 }
 
+void tvu_chrome_set_recents_filler(TVUChrome* chrome, TVURecentsFiller filler, void* context) {
+  if (!chrome) return;
+  chromeOf(chrome)->recentsFiller = filler;
+  chromeOf(chrome)->recentsContext = context;
+}
+
+void tvu_chrome_add_recent(TVUChrome* chrome, const char* title, uint32_t enabled) {
+  if (chrome) chromeOf(chrome)->addRecentRow(title, enabled != 0);
+}
+
 void tvu_chrome_show_converted(TVUChrome* chrome, uint32_t kind, const char* name, const char* from) {
   if (chrome) chromeOf(chrome)->showConverted(kind, name, from);
 }

@@ -105,7 +105,7 @@ void Chrome::openBarMenu(int32_t index, bool byKeys) {
         break;
       }
       case kMenuRecent:
-        addMenuRow(menuRowList, kRowItem, info.depth, -1, kRowNothing, 0, info.title, nullptr, false, false);
+        recentRows(info.depth, info.title);
         break;
       default:
         break;
@@ -133,6 +133,31 @@ void Chrome::openBarMenu(int32_t index, bool byKeys) {
   menuBox[2] = menuBox[3] = 0;
   top->dirty = 1;
   markLayout();
+}
+
+void Chrome::recentRows(uint8_t depth, const char* title) {
+  if (recentsFiller == nullptr) {
+    addMenuRow(menuRowList, kRowItem, depth, -1, kRowNothing, 0, title, nullptr, false, false);
+    return;
+  }
+  addMenuRow(menuRowList, kRowHeader, depth, -1, kRowNothing, 0, title, nullptr, true, false);
+  const uint8_t inside = static_cast<uint8_t>(depth + 1);
+  recentsDepth = inside;
+  recentsAdded = 0;
+  recentsFiller(reinterpret_cast<TVUChrome*>(this), recentsContext);
+  recentsDepth = -1;
+  if (recentsAdded > 0) {
+    addMenuRow(menuRowList, kRowSeparator, inside, -1, kRowNothing, 0, nullptr, nullptr, false, false);
+  }
+  addMenuRow(menuRowList, kRowItem, inside, -1, kRowClearRecents, 0, l10nLookup(l10nHash("Clear Menu"), "Clear Menu"),
+             nullptr, recentsAdded > 0, false);
+}
+
+void Chrome::addRecentRow(const char* title, bool enabled) {
+  if (recentsDepth < 0) return;
+  addMenuRow(menuRowList, kRowItem, static_cast<uint8_t>(recentsDepth), -1, kRowRecent, recentsAdded, title, nullptr,
+             enabled, false);
+  recentsAdded += 1;
 }
 
 void Chrome::showRows(float x, float y, bool byKeys) {
@@ -217,6 +242,15 @@ void Chrome::chooseRow(int32_t row) {
       openFile((moduleNameOf(use.file.c_str()) + ".py").c_str(), at);
       return;
     }
+    case kRowRecent: {
+      char number[16];
+      std::snprintf(number, sizeof number, "%d", r.data);
+      queue(kActionCommand, static_cast<int32_t>(pane), 0, "file.open-recent", number);
+      return;
+    }
+    case kRowClearRecents:
+      queue(kActionCommand, static_cast<int32_t>(pane), 0, "file.clear-recents", nullptr);
+      return;
     case kRowMove:
       if (layout_.dock(pane, static_cast<uint32_t>(r.data) / 256, static_cast<uint32_t>(r.data) % 256)) layoutChanged(true);
       return;

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
-#include "editor/kit/kit_words.h"
+#include "editor/base/app_version.h"
 #include "editor/base/l10n.h"
+#include "editor/kit/kit_words.h"
 #include "editor/base/text_hash.h"
 
 namespace tvu::news {
@@ -17,7 +18,13 @@ Source defaults() {
   Source s{};
   s.take = [] { return false; };
   s.seenNow = [] {};
-  s.noteMessage = [] { return std::string(l10nLookup(l10nHash("Updated to Tavlo 26.7"), "Updated to Tavlo 26.7")); };
+  s.noteMessage = [] {
+    char out[128];
+    const L10nArg arg{"version", 0, kAppVersion, 0};
+    const char* english = "Updated to Tavlo {version}";
+    const uint32_t length = l10nFormat(out, sizeof out, l10nLookup(l10nHash(english), english), &arg, 1);
+    return std::string(out, std::min<uint32_t>(length, sizeof out - 1));
+  };
   s.noteAction = [] { return std::string(l10nLookup(l10nHash("What's New"), "What's New")); };
   s.releases = [](uint32_t) { return std::vector<Release>{}; };
   s.siteUrl = [](const std::string&) { return std::string(); };

@@ -10,14 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "editor/code/sentences/diagnostic_sentences.h"
 #include "editor/code/text_buffer.h"
 
 namespace tvu::code {
-
-// Asset diagnostics, found in the text beside the script diagnostics.
-inline constexpr uint16_t kAssetUnknownName = 0xFE01;
-inline constexpr uint16_t kAssetNoAnimation = 0xFE02;
-inline constexpr uint16_t kAssetTileAndAnimation = 0xFE03;
 
 struct Diagnostic {
   Range range;  // start before end, but for one at the end of an empty last line
@@ -39,10 +35,5 @@ struct Checker {
   // The buffer's diagnostics, sorted by start; siblings' own faults never show.
   std::vector<Diagnostic> run(const TextBuffer& buffer) const;
 };
-
-// The sentence of a code; English while this thread's English switch is on.
-std::string diagnostic_sentence(uint16_t code, std::string_view detail);
-// The same sentence in English, whatever the interface language.
-std::string diagnostic_english(uint16_t code, std::string_view detail);
 
 }  // namespace tvu::code

@@ -7,6 +7,7 @@
 #include "editor/export/export_texts.h"
 #include "editor/export/scoped_arena.h"
 #include "editor/picture/palette.h"
+#include "editor/settings/project_settings_doc.h"
 
 namespace tvu::exporter {
 namespace {
@@ -217,10 +218,10 @@ bool settingsForExport(const char* settings, uint64_t length, const std::vector<
     if (root == nullptr || root->type != JsonType::Object) return false;
   }
   SwiftJson result;
-  for (const char* key : {"title", "creator"}) {
-    const std::string value = stringAt(root, key);
-    if (!value.empty()) put(result, key, text(value));
-  }
+  const bool oldTitle = root != nullptr && root->get("title") == nullptr;
+  const std::string title = stringAt(root, oldTitle ? settings::kOldTitleKey.data() : "title");
+  if (!title.empty()) put(result, "title", text(title));
+  if (const std::string creator = stringAt(root, "creator"); !creator.empty()) put(result, "creator", text(creator));
   put(result, "meta", metaOf(root != nullptr ? root->get("meta") : nullptr, randomState));
   put(result, "player", playerOf(root != nullptr ? root->get("player") : nullptr));
   const JsonValue* packs = root != nullptr ? root->get("packs") : nullptr;

@@ -11,6 +11,7 @@
 #include "editor/export/export_forms.h"
 #include "editor/export/export_texts.h"
 #include "editor/settings/pack_names.h"
+#include "editor/settings/project_settings_doc.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ constexpr uint64_t kTimeMix = 0xBF58476D1CE4E5B9ull;
 constexpr uint32_t kPrograms = 256;
 constexpr uint32_t kDrumKit = 128;
 
-constexpr std::string_view kWindowsRuntime[] = {"Windows/TavloPlayer.exe", "Windows/SDL2.dll",
-                                                "Windows/vcruntime140.dll", "Windows/vcruntime140_1.dll",
-                                                "Windows/msvcp140.dll"};
+// The MinGW-w64 player needs no C++ runtime libraries beside it, only SDL2.
+constexpr std::string_view kWindowsRuntime[] = {"Windows/TavloPlayer.exe", "Windows/SDL2.dll"};
 constexpr std::string_view kWebRuntime[] = {"WebFull/tavlo.js", "WebFull/tavlo.wasm", "WebFull/index.html"};
 
 // Exporters made in this process; each one's seed differs by it.
@@ -97,7 +97,7 @@ bool TVUExport::setProject(const uint8_t* bytes, uint64_t length) {
   if (settings != nullptr && !settings->empty() &&
       tvu::sound::parseJson(reinterpret_cast<const char*>(settings->data()), settings->size(), root) &&
       root.type == tvu::JsonType::Object) {
-    title = root.str("title", "");
+    title = tvu::settings::gameTitle(root);
     const tvu::sound::Json* list = root.get("packs");
     if (list != nullptr && list->type == tvu::JsonType::Array) {
       for (const tvu::sound::Json& each : list->elements) {

@@ -48,6 +48,8 @@ inline constexpr std::string_view kInstrumentsFolder = "Instruments-standard/";
 inline constexpr const char* kNoProject = "No project to export";
 inline constexpr const char* kSettingsUnreadable = "settings.tavloproj is not readable";
 inline constexpr const char* kNoWindowsRuntime = "Windows runtime not found";
+inline constexpr const char* kPythonGameForWindows =
+    "Windows builds play Tavlo Script games only; this game runs on the Python runtime.";
 inline constexpr const char* kNoWebRuntime = "Web runtime not found ({folder})";
 inline constexpr const char* kNoLicences = "licenses.txt not found in the app";
 inline constexpr const char* kTooLarge = "This game is too large to export.";

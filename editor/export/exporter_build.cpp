@@ -21,8 +21,9 @@ constexpr uint32_t kWebErrorBytes = 160;
 constexpr std::string_view kWebFolder = "WebFull";
 constexpr std::string_view kWebFiles[] = {"tavlo.js", "tavlo.wasm", "index.html"};
 constexpr std::string_view kWindowsPlayer = "Windows/TavloPlayer.exe";
-constexpr std::string_view kWindowsLibraries[] = {"SDL2.dll", "vcruntime140.dll", "vcruntime140_1.dll",
-                                                  "msvcp140.dll"};
+// The player is cross-built with MinGW-w64 and its C and C++ runtimes linked in:
+// SDL2 is the one library beside it.
+constexpr std::string_view kWindowsLibraries[] = {"SDL2.dll"};
 constexpr std::string_view kWindowsFolder = "Windows/";
 constexpr std::string_view kBankExtension = ".soundbank";
 constexpr std::string_view kSidecarExtension = ".meta.json";
@@ -153,6 +154,8 @@ bool TVUExport::runtimeEntries() {
     return found != nullptr && found->supplied;
   };
   if (kind == TVU_EXPORT_WINDOWS) {
+    // The Windows player carries no Python runtime: a Python game's program would only fail there.
+    if (isPythonGame()) return fail(tvu::exporter::kPythonGameForWindows);
     if (!supplied(kWindowsPlayer)) return fail(tvu::exporter::kNoWindowsRuntime);
     for (std::string_view library : kWindowsLibraries) {
       if (!supplied(std::string(kWindowsFolder) + std::string(library))) return fail(tvu::exporter::kNoWindowsRuntime);

@@ -10,6 +10,7 @@ enum class WriteFault : uint8_t {
   None = 0,
   HalfWritten = 1,   // half of the bytes are written, then the write fails
   BeforeRename = 2,  // the write fails after the close, before the rename
+  FlushFails = 3,    // every byte is written, then flushing them to the disk fails
 };
 
 // Taken and reset by the next write that gets past its argument checks. Only

@@ -6,6 +6,7 @@
 
 #include "editor/base/host_clock.h"
 #include "editor/base/l10n.h"
+#include "editor/code/sentences/diagnostic_sentences.h"
 #include "editor/prefs/prefs.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_services.h"
@@ -54,7 +55,8 @@ bool Session::compileScripts(std::shared_ptr<tavlo_script::TavloScriptRuntime>* 
   *failure = GameError{};
   failure->set = 1;
   failure->type = kSyntaxErrorType;
-  failure->message = compiled.error.message;
+  // The person reads the code view's sentence for the error, not the front end's words.
+  failure->message = code::diagnostic_sentence_of_message(compiled.error.message, false);
   failure->module = scriptModuleName(compiled.error.file);
   failure->line = static_cast<uint32_t>(compiled.error.line);
   failure->column = static_cast<uint32_t>(compiled.error.column);

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/base/app_version.h"
 #include "editor/base/heap_json.h"
 
 namespace tvu::stamp {
 
 // The version this editor writes into "wrote".
-inline constexpr const char* kWrote = "26.7";
+inline constexpr const char* kWrote = kAppVersion;
 
 struct Stamp {
   bool found = false;  // the text is a JSON object with an object member "tavlo"

@@ -112,6 +112,18 @@ struct ProjectSettingsDoc {
   bool redo();
 };
 
+// Puts onto `theirs` every setting that `mine` changed from `base`, each one
+// alone (a text, the size, a switch, an intensity, the pack list, the mechanic
+// list, a kept top-level value); the rest stays as `theirs` has it. So a writer
+// that rewrote the file since `base` keeps its changes, and where both changed
+// one setting, `mine` wins for that setting only.
+void keepOwnEdits(const ProjectSettingsDoc& base, const ProjectSettingsDoc& mine, ProjectSettingsDoc& theirs);
+
+// The game's title in parsed settings: "title", or, in a project written when
+// the key was "name", that old key while there is no "title".
+inline constexpr std::string_view kOldTitleKey = "name";
+std::string gameTitle(const sound::Json& settings);
+
 // Limits a typed scene size: width to 64..1920, height to 64..1080, each
 // then rounded down to an even number.
 void clampSceneSize(int32_t* width, int32_t* height);

@@ -84,6 +84,10 @@ MechanicLink mechanicLink(sound::Json entry) {
   return link;
 }
 
+std::string gameTitle(const sound::Json& settings) {
+  return settings.get("title") != nullptr ? stringMember(settings, "title") : stringMember(settings, kOldTitleKey);
+}
+
 bool ProjectSettingsDoc::load(const char* text, uint64_t length) {
   const int32_t nextGeneration = generation;
   std::vector<std::string> keptScripts = std::move(scripts);
@@ -99,7 +103,12 @@ bool ProjectSettingsDoc::load(const char* text, uint64_t length) {
   keptJson = std::move(root);
   loaded = true;
 
-  title = stringMember(keptJson, "title");
+  title = gameTitle(keptJson);
+  // An old title is written back under "title" alone.
+  if (const sound::Json* old = keptJson.get(kOldTitleKey);
+      keptJson.get("title") == nullptr && old != nullptr && old->type == JsonType::String) {
+    std::erase_if(keptJson.members, [](const sound::JsonMember& m) { return m.key == kOldTitleKey; });
+  }
   creator = stringMember(keptJson, "creator");
   if (const sound::Json* size = keptJson.get("sceneSize"); size != nullptr && size->type == JsonType::Object) {
     width = saturatingInt32(finiteNumber(*size, "width", kDefaultSceneWidth));

@@ -56,7 +56,7 @@ constexpr MenuRow kMac[] = {
 };
 
 constexpr MenuRow kWindows[] = {
-    top("File", 'F'), item("file.new-project"), item("file.open"), item("app.home"), separator(),
+    top("File", 'F'), item("file.new-project"), item("file.open"), recent("Open Recent"), item("app.home"), separator(),
     item("window.close"), item("file.save"), item("file.save-as"), item("file.convert"), item("file.show-in-finder"),
     separator(), item("file.new-asset"), item("file.import"), separator(), submenu("Export"),
     item("file.export-web"), item("file.export-windows"), item("file.export-sprite"), end(), item("file.publish"),

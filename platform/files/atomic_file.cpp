@@ -42,16 +42,14 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Once the rename is made the new content is in place; a folder that cannot be
-// flushed only weakens how long that lasts, so it does not fail the write.
-void syncFolder(const std::string& path) {
-  const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  syncFile(fd);
-  ::close(fd);
-}
-
 }  // namespace
+
+bool flushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = syncFile(fd);
+  return ::close(fd) == 0 && flushed;
+}
 
 ReplacingFile::ReplacingFile(const char* path) {
   if (path == nullptr || path[0] == '\0') return;
@@ -132,7 +130,7 @@ bool ReplacingFile::commit(WriteFault fault) {
     fd_ = -1;
     return closed && !failed_ && fault == WriteFault::None;
   }
-  bool ok = !failed_ && fault != WriteFault::HalfWritten && syncFile(fd_);
+  bool ok = !failed_ && fault != WriteFault::HalfWritten && fault != WriteFault::FlushFails && syncFile(fd_);
   if (::close(fd_) != 0) ok = false;
   fd_ = -1;
   if (fault == WriteFault::BeforeRename) ok = false;
@@ -143,7 +141,9 @@ bool ReplacingFile::commit(WriteFault fault) {
     errno = reason;
     return false;
   }
-  syncFolder(target_);
+  // Once the rename is made the new content is in place; a folder that cannot be
+  // flushed only weakens how long that lasts, so it does not fail the write.
+  flushFolder(folderOf(target_));
   return true;
 }
 

@@ -21,6 +21,7 @@ enum class WriteFault : std::uint8_t {
   None = 0,
   HalfWritten = 1,   // only half of the bytes are written, then the write fails
   BeforeRename = 2,  // the write fails after the close, before the rename
+  FlushFails = 3,    // every byte is written, then flushing them to the disk fails
 };
 
 // True when `path` now holds exactly `bytes`. On false the target is as it was,
@@ -29,6 +30,10 @@ enum class WriteFault : std::uint8_t {
 // name is never followed.
 bool replaceFileAtomically(const char* path, std::span<const std::uint8_t> bytes,
                            WriteFault fault = WriteFault::None);
+
+// Flushes a folder's entries to the disk, so that files made, moved or removed
+// in it last through a power cut. False when it could not be.
+bool flushFolder(const std::string& folder);
 
 // The same replace for a file written in pieces, too large to hold whole (a
 // headless run's sound and frame lines): the pieces go to "PATH.saving", and

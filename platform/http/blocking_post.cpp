@@ -1,4 +1,4 @@
-// One POST at a time on the caller's thread, over libcurl's easy interface,
+// One request at a time on the caller's thread, over libcurl's easy interface,
 // whose handle keeps the connection for the next post.
 #include "platform/http/blocking_post.h"
 
@@ -66,6 +66,17 @@ BlockingPost::~BlockingPost() = default;
 
 std::optional<PostAnswer> BlockingPost::post(const std::string& url, const std::vector<std::string>& headers,
                                              std::string_view body, double timeoutSeconds) {
+  return perform("POST", url, headers, body, timeoutSeconds);
+}
+
+std::optional<PostAnswer> BlockingPost::remove(const std::string& url, const std::vector<std::string>& headers,
+                                               double timeoutSeconds) {
+  return perform("DELETE", url, headers, {}, timeoutSeconds);
+}
+
+std::optional<PostAnswer> BlockingPost::perform(const char* method, const std::string& url,
+                                                const std::vector<std::string>& headers, std::string_view body,
+                                                double timeoutSeconds) {
   CURL* easy = easy_->handle;
   if (easy == nullptr) return std::nullopt;
   // Options from an earlier post are set again; the connection cache stays.
@@ -81,9 +92,13 @@ std::optional<PostAnswer> BlockingPost::post(const std::string& url, const std::
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tavlo");
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
-  curl_easy_setopt(easy, CURLOPT_POST, 1L);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+  if (std::string_view(method) == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+  } else {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method);
+  }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lines);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receiveBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);

@@ -1,4 +1,4 @@
-// tavlo_http::BlockingPost: POSTs on the calling thread over one kept
+// tavlo_http::BlockingPost: POSTs (and a DELETE) on the calling thread over one kept
 // connection, for a client of a server on this computer: never through a
 // proxy (one would be handed the request's credentials), without
 // "Expect: 100-continue" (a server that never sends 100 would stall every
@@ -33,8 +33,14 @@ class BlockingPost {
   // One POST; none when no HTTP answer came (refused, broken, timed out).
   std::optional<PostAnswer> post(const std::string& url, const std::vector<std::string>& headers,
                                  std::string_view body, double timeoutSeconds);
+  // One DELETE without a body, on the same terms.
+  std::optional<PostAnswer> remove(const std::string& url, const std::vector<std::string>& headers,
+                                   double timeoutSeconds);
 
  private:
+  std::optional<PostAnswer> perform(const char* method, const std::string& url,
+                                    const std::vector<std::string>& headers, std::string_view body,
+                                    double timeoutSeconds);
   struct Easy;
   std::unique_ptr<Easy> easy_;
 };

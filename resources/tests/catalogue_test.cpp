@@ -1,6 +1,7 @@
 // The catalogue as the build assembles it in the resource folder: the lists
 // read as the home reads them, every listed archive a project whose scripts
-// compile, the starters' art drawable and every snippet group filled.
+// compile and need no newer editor than this one, the starters' art drawable and
+// every snippet group filled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "editor/base/heap_json.h"
 #include "editor/home/basics/home_tables.h"
 #include "editor/home/basics/starters.h"
+#include "editor/project/version_needs.h"
+#include "editor/project/version_stamp.h"
 #include "engine/compiled_scripts.h"
 #include "tools/tavlo-run/project_files.h"
 #include "tools/tavlo-run/run_project.h"
@@ -41,13 +44,20 @@ std::vector<sound::Json> manifest(const std::string& name) {
   return root.elements;
 }
 
-// The archive holds a project that opens, whose scripts compile and whose game
-// starts and runs a second without an error.
+// The archive holds a project that opens in this editor without asking for a
+// newer one, whose scripts compile and whose game starts and runs a second
+// without an error.
 void expectProject(const std::filesystem::path& archive) {
   SCOPED_TRACE(archive.string());
   ASSERT_TRUE(std::filesystem::exists(archive));
   const tavlo_run::ProjectLoad project = tavlo_run::loadProjectArchive(archive);
   ASSERT_TRUE(project.ok) << project.error;
+  const needs::Need need = needs::of(project.files);
+  EXPECT_LE(stamp::compareVersions(need.version.c_str(), stamp::kWrote), 0) << need.version << " for " << need.why;
+  const std::string settings = tavlo_run::settingsText(project.files);
+  EXPECT_EQ(stamp::newerNeeded(settings.data(), settings.size()), "");
+  const std::string written = stamp::stamped(settings.data(), settings.size(), need.version);
+  EXPECT_LE(stamp::compareVersions(stamp::read(written.data(), written.size()).needs.c_str(), stamp::kWrote), 0);
   ASSERT_TRUE(project.files.count("main.py"));
   const CompiledScripts compiled =
       tavlo_run::compileProjectScripts(scriptSourcesOf(project.files), tavlo_run::settingsText(project.files));

@@ -82,9 +82,14 @@ std::unique_ptr<ScriptProgram> ScriptProgram::compile(const std::map<std::string
 
   std::string text;
   for (std::size_t index = 0; index < program->parsed_.size(); ++index) {
+    // A file's first syntax error in the text alone: the ones after it follow from it.
+    // (The lexer's come before the parser's in the list, wherever they stand.)
+    const Diagnostic* first = nullptr;
     for (const Diagnostic& diagnostic : program->parsed_[index].diagnostics) {
-      if (severity(diagnostic.code) == Severity::error) format_error(diagnostic, index, ordered, text, error);
+      if (severity(diagnostic.code) != Severity::error) continue;
+      if (first == nullptr || diagnostic.span.offset < first->span.offset) first = &diagnostic;
     }
+    if (first != nullptr) format_error(*first, index, ordered, text, error);
   }
   if (!text.empty()) {
     if (error_text) *error_text = text;

@@ -1,21 +1,9 @@
-// Decimal text to double through strtod_l under one "C" locale.
+// Decimal text to double through the platform's "C"-locale strtod.
 #include "script/values/decimal.h"
 
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace tavlo_script {
-
-locale_t c_locale() {
-  // A function-local static is made once, even with threads racing to it, and
-  // the locale is never changed after.
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
-double strtod_c(const char* text, char** end) { return strtod_l(text, end, c_locale()); }
 
 double parse_decimal_double(std::string_view text) {
   std::string copy(text);

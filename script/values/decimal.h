@@ -2,18 +2,13 @@
 // Locale-independent decimal-to-double conversion: the process locale never
 // changes how a script's or a JSON text's number reads. Overflow gives infinity, as the C library does.
 
-#include <locale.h>
-
 #include <string_view>
 
 namespace tavlo_script {
 
-// The "C" locale every reader of numbers in files and scripts parses through, so
-// a process running under a locale with a decimal comma still reads "0.5" as one
-// half. Made once on first use; safe to call from any thread.
-locale_t c_locale();
-
-// strtod in the "C" locale.
+// strtod in the "C" locale, so a process running under a locale with a decimal
+// comma still reads "0.5" as one half; safe to call from any thread. Each platform
+// supplies it (platform/numbers/).
 double strtod_c(const char* text, char** end);
 
 // `text` must hold a complete decimal floating literal without underscores.

@@ -1,8 +1,8 @@
 #pragma once
 // Floating-point to_chars and from_chars written over the C library's correctly
 // rounded printf and strtod, giving the texts GCC's library gives, and std's own
-// names for them (with bit_cast and musl's missing strtoul_l) where the standard
-// library lacks them: libc++ before 14, as the web build's compiler ships it.
+// names for them (with bit_cast) where the standard library lacks them: libc++
+// before 14, as the web build's compiler ships it.
 // That build includes this header in every source; the native build compiles it
 // only for the test that holds it to std's results.
 
@@ -172,12 +172,4 @@ constexpr To bit_cast(const From& from) noexcept {
 }
 
 }  // namespace std
-#endif
-
-#if defined(__EMSCRIPTEN__)
-// musl reads numbers the same way in every locale it has.
-#include <locale.h>
-inline unsigned long strtoul_l(const char* text, char** end, int base, locale_t) {
-  return std::strtoul(text, end, base);
-}
 #endif

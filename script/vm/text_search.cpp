@@ -92,9 +92,10 @@ std::size_t rfind_text(std::string_view text, std::string_view needle, std::size
   std::size_t compared = 0;
   const std::size_t first_candidate = end - m;
   for (std::size_t i = first_candidate + 1; i > 0;) {
-    const void* hit = memrchr(base, needle[0], i);
-    if (!hit) return kTextNotFound;
-    i = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+    // string_view's rfind rather than GNU memrchr, which not every C library has.
+    const std::size_t hit = std::string_view(base, i).rfind(needle[0]);
+    if (hit == std::string_view::npos) return kTextNotFound;
+    i = hit;
     const std::size_t agreed = agreeing_tail(base + i, needle);
     if (agreed == m) return i;
     compared += agreed;

@@ -15,6 +15,9 @@
 #ifndef TAVLO_HELP_PARAMETERS
 #define TAVLO_HELP_PARAMETERS ""
 #endif
+#ifndef TAVLO_HELP_EXAMPLES
+#define TAVLO_HELP_EXAMPLES ""
+#endif
 
 namespace {
 
@@ -59,8 +62,8 @@ std::string docsSections(const std::string& contents) {
 }
 
 constexpr const char* kUsage =
-    "usage: tavlo-help-reference OUTDIR [--parameters FILE]\n"
-    "       tavlo-help-reference --docs DIR [--parameters FILE]\n";
+    "usage: tavlo-help-reference OUTDIR [--parameters FILE] [--examples FILE]\n"
+    "       tavlo-help-reference --docs DIR [--parameters FILE] [--examples FILE]\n";
 
 // Writes each file under `root`; false, naming the file, when one cannot be written.
 bool writeFiles(const std::filesystem::path& root, const std::map<std::string, std::string>& files) {
@@ -83,12 +86,15 @@ bool writeFiles(const std::filesystem::path& root, const std::map<std::string, s
 
 int main(int argc, char** argv) {
   std::string parametersPath = TAVLO_HELP_PARAMETERS;
+  std::string examplesPath = TAVLO_HELP_EXAMPLES;
   std::string outDir;
   bool docs = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--parameters" && i + 1 < argc) {
       parametersPath = argv[++i];
+    } else if (arg == "--examples" && i + 1 < argc) {
+      examplesPath = argv[++i];
     } else if (arg == "--docs" && i + 1 < argc && outDir.empty()) {
       docs = true;
       outDir = argv[++i];
@@ -114,12 +120,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", parametersPath.c_str(), error.c_str());
     return 1;
   }
-  const std::filesystem::path root(outDir);
-  if (docs) {
-    const auto help = tavlo_help_reference::referenceFiles(notes, "[]");
-    return writeFiles(root, tavlo_help_reference::docsReferenceFiles(help)) ? 0 : 1;
+  std::string examplesText;
+  std::map<std::string, std::string> examples;
+  if (!readFile(examplesPath, examplesText)) {
+    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", examplesPath.c_str());
+    return 1;
   }
+  if (!tavlo_help_reference::readExamples(examplesText, examples, error)) {
+    std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", examplesPath.c_str(), error.c_str());
+    return 1;
+  }
+  const std::filesystem::path root(outDir);
   std::string contents;
-  readFile(root / "help-toc.json", contents);
-  return writeFiles(root, tavlo_help_reference::referenceFiles(notes, docsSections(contents))) ? 0 : 1;
+  if (!docs) readFile(root / "help-toc.json", contents);
+  std::vector<std::string> unplaced;
+  const auto help = tavlo_help_reference::referenceFiles(notes, examples, docs ? "[]" : docsSections(contents), &unplaced);
+  if (!unplaced.empty()) {
+    std::fprintf(stderr, "tavlo-help-reference: %s: no call, constructor, method or page is named %s\n",
+                 examplesPath.c_str(), unplaced.front().c_str());
+    return 1;
+  }
+  return writeFiles(root, docs ? tavlo_help_reference::docsReferenceFiles(help) : help) ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "tools/tavlo-help-reference/reference_pages.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "editor/code/api_table.h"
@@ -177,6 +178,7 @@ struct RefPage {
   std::string symbol;
   std::string intro;
   std::string head;  // the constructor or call section, right after the intro
+  std::string example;  // the page's own example, after the head
   std::vector<std::pair<std::string, std::string>> sections;  // in first-use order
   std::string outro;
 
@@ -197,6 +199,7 @@ struct RefPage {
       if (note.name == title) out += std::string(note.text) + "\n\n";
     }
     out += head;
+    out += example;
     for (const auto& [name, body] : sections) out += "## " + name + "\n\n" + body;
     out += outro;
     return out;
@@ -205,7 +208,8 @@ struct RefPage {
 
 class Writer {
  public:
-  explicit Writer(const std::map<std::string, std::vector<ParameterNote>>& notes) : notes_(notes) {}
+  Writer(const std::map<std::string, std::vector<ParameterNote>>& notes, const std::map<std::string, std::string>& examples)
+      : notes_(notes), examples_(examples) {}
 
   void run() {
     int count = 0;
@@ -231,6 +235,21 @@ class Writer {
         globalProperty(row);
       }
     }
+    // What names a page rather than a call ("input.keyboard", "time") follows its intro.
+    for (const auto& [symbol, text] : examples_) {
+      if (placed_.contains(symbol)) continue;
+      const auto page = pages_.find("tavlo." + symbol);
+      if (page == pages_.end()) continue;
+      page->second.example = exampleText(symbol);
+    }
+  }
+
+  std::vector<std::string> unplaced() const {
+    std::vector<std::string> out;
+    for (const auto& [symbol, text] : examples_) {
+      if (!placed_.contains(symbol)) out.push_back(symbol);
+    }
+    return out;
   }
 
   std::map<std::string, std::string> files(std::string_view docsJson) const {
@@ -279,6 +298,14 @@ class Writer {
     return out;
   }
 
+  // The example of a symbol as page text, or nothing; the symbol counts as placed.
+  std::string exampleText(const std::string& symbol) {
+    const auto found = examples_.find(symbol);
+    if (found == examples_.end()) return {};
+    placed_.insert(symbol);
+    return "Example:\n\n" + found->second + "\n\n";
+  }
+
   RefPage& page(const std::string& symbol, std::string_view title) {
     RefPage& p = pages_[symbol];
     if (p.symbol.empty()) {
@@ -310,6 +337,7 @@ class Writer {
     RefPage& p = page("tavlo." + std::string(row.name), std::string(row.name) + "()");
     p.intro = std::string(row.doc);
     p.head = "## `" + callText(row.name, ps) + "`\n\n" + paramTable(ps) + returnsLine(row.return_type);
+    p.example = exampleText(std::string(row.name));
     if (!moduleName.empty()) {
       p.outro = "Part of the [" + std::string(moduleName) + "](/reference/tavlo/" + std::string(moduleName) +
                 ") module.\n";
@@ -329,6 +357,7 @@ class Writer {
     RefPage& p = type(row.name);
     if (p.intro.empty()) p.intro = std::string(row.doc);
     p.head = heading + paramTable(ps);
+    p.example = exampleText(std::string(row.name));
     if (std::find(std::begin(kShapes), std::end(kShapes), row.name) != std::end(kShapes)) {
       RefPage& shapes = type("Shapes");
       shapes.head += heading + std::string(row.doc) + "\n\n" + paramTable(ps);
@@ -393,7 +422,8 @@ class Writer {
                                            ? std::string_view("Methods")
                                            : target->section;
       p.add(section, "### `" + heading + "`\n\n" + std::string(row.doc) + "\n\n" + paramTable(ps) +
-                         returnsLine(row.return_type));
+                         returnsLine(row.return_type) +
+                         exampleText(std::string(target->owner) + "." + std::string(row.name)));
     } else {
       p.add(target->section, "### `" + std::string(target->prefix) + std::string(row.name) + "`\n\n" +
                                  std::string(row.doc) + accessLine(row) + "\n\n");
@@ -464,6 +494,8 @@ class Writer {
   }
 
   const std::map<std::string, std::vector<ParameterNote>>& notes_;
+  const std::map<std::string, std::string>& examples_;
+  std::set<std::string> placed_;  // the example symbols given a place
   std::map<std::string, RefPage> pages_;  // by symbol
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> children_;  // module: (slug, title)
   std::vector<std::pair<std::string, std::string>> looseFunctions_;
@@ -504,11 +536,59 @@ bool readParameterNotes(std::string_view text, std::map<std::string, std::vector
   return true;
 }
 
+bool readExamples(std::string_view text, std::map<std::string, std::string>& out, std::string& error) {
+  std::string symbol;
+  std::string body;
+  int lineNumber = 0;
+  int openedAt = 0;
+  const auto close = [&]() {
+    if (symbol.empty()) return true;
+    // Blank lines around an example are no part of it.
+    const size_t first = body.find_first_not_of(" \t\r\n");
+    const std::string trimmed =
+        first == std::string::npos ? std::string() : body.substr(first, body.find_last_not_of(" \t\r\n") + 1 - first);
+    if (trimmed.empty()) {
+      error = "line " + std::to_string(openedAt) + ": the example of " + symbol + " has no text";
+      return false;
+    }
+    if (!out.emplace(symbol, trimmed).second) {
+      error = "line " + std::to_string(openedAt) + ": a second example of " + symbol;
+      return false;
+    }
+    return true;
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.starts_with("## ")) {
+      if (!close()) return false;
+      symbol = std::string(trim(line.substr(3)));
+      body.clear();
+      openedAt = lineNumber;
+      continue;
+    }
+    if (!symbol.empty()) body += std::string(line) + "\n";
+  }
+  return close();
+}
+
+std::map<std::string, std::string> referenceFiles(const std::map<std::string, std::vector<ParameterNote>>& notes,
+                                                  const std::map<std::string, std::string>& examples,
+                                                  std::string_view docsJson, std::vector<std::string>* unplaced) {
+  Writer writer(notes, examples);
+  writer.run();
+  if (unplaced) *unplaced = writer.unplaced();
+  return writer.files(docsJson);
+}
+
 std::map<std::string, std::string> referenceFiles(const std::map<std::string, std::vector<ParameterNote>>& notes,
                                                   std::string_view docsJson) {
-  Writer writer(notes);
-  writer.run();
-  return writer.files(docsJson);
+  return referenceFiles(notes, {}, docsJson, nullptr);
 }
 
 }  // namespace tavlo_help_reference

@@ -24,9 +24,21 @@ struct ParameterNote {
 bool readParameterNotes(std::string_view text, std::map<std::string, std::vector<ParameterNote>>& out,
                         std::string& error);
 
+// Examples by symbol ("world.spawn", "Sprite", "Entity.tween", "input.keyboard"),
+// read from a Markdown text in which a line "## SYMBOL" opens each example and
+// everything up to the next such line (trimmed) is its text. Text before the
+// first such line is a note to the reader and is skipped. A symbol given twice
+// or an example without text is an error named in `error`.
+bool readExamples(std::string_view text, std::map<std::string, std::string>& out, std::string& error);
+
 // Every generated help file by its path below the help root ("en/reference/…"
 // and "help-toc.json"); `docsJson` is the hand-written contents' "docs" array
-// as JSON text, copied in front of the reference sections.
+// as JSON text, copied in front of the reference sections. Each example is
+// placed after the call, constructor or method it shows, or after the intro of
+// the page of its symbol; the symbols that name none of these go to `unplaced`.
+std::map<std::string, std::string> referenceFiles(const std::map<std::string, std::vector<ParameterNote>>& notes,
+                                                  const std::map<std::string, std::string>& examples,
+                                                  std::string_view docsJson, std::vector<std::string>* unplaced);
 std::map<std::string, std::string> referenceFiles(const std::map<std::string, std::vector<ParameterNote>>& notes,
                                                   std::string_view docsJson);
 

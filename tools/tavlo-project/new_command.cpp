@@ -61,7 +61,7 @@ std::vector<std::uint8_t> ballPicture() {
 
 std::map<std::string, std::vector<std::uint8_t>> newProjectFiles(const std::string& title) {
   return {
-      {"settings.tavloproj", bytesOf("{\n  \"name\": " + jsonString(title) + std::string(kSettingsTail))},
+      {"settings.tavloproj", bytesOf("{\n  \"title\": " + jsonString(title) + std::string(kSettingsTail))},
       {"main.py", bytesOf(kMainModule)},
       {"ball.png", ballPicture()},
   };

@@ -1,10 +1,12 @@
 // The commands of tavlo-project over the game family of the C interface.
 #include "tools/tavlo-project/project_tool.h"
 
+#include "tools/tavlo-project/export_command.h"
 #include "tools/tavlo-project/file_commands.h"
 #include "tools/tavlo-project/inspect_command.h"
 #include "tools/tavlo-project/new_command.h"
 #include "tools/tavlo-project/run_command.h"
+#include "tools/tavlo-project/starter_command.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavlo-project new FOLDER [--title TITLE]\n"
+    "       tavlo-project new FOLDER --starter ID [--art LOOK] [--title TITLE]\n"
+    "       tavlo-project new --list\n"
     "       tavlo-project files PROJECT\n"
     "       tavlo-project archive PROJECT OUT.tavlo\n"
     "       tavlo-project unpack ARCHIVE FOLDER\n"
@@ -38,6 +42,7 @@ constexpr const char* kUsage =
     "       tavlo-project import PROJECT FILE... [--save OUT.tavlo]\n"
     "       tavlo-project run PROJECT [--ticks N] [--save OUT.tavlo] [--picture OUT.png] [--scale N] [--show F]\n"
     "       tavlo-project inspect PROJECT ENTITY [--ticks N]\n"
+    "       tavlo-project export web|windows PROJECT OUT.zip\n"
     "PROJECT is a .tavlo project archive or a project folder.\n";
 
 // A game session owned for one command.
@@ -163,27 +168,14 @@ bool writeBytes(const std::string& target, const uint8_t* bytes, uint32_t length
   return true;
 }
 
-// A folder is read as the host reads a project folder: its top-level content
-// files only, so side files and sub-folders stay out of the archive.
-int archiveFolder(const std::string& folder, const std::string& target, std::ostream& err) {
-  const auto files = tavlo_host::HostProjectFolder::content(folder);
-  if (!files) return refused({tavlo_host::HostProjectFolder::Failure::Kind::NotAProject, {}}, err);
-  const auto archive = tavlo_host::HostProjectFolder::archive(*files);
-  if (!archive || archive->size() > UINT32_MAX) {
-    err << "tavlo-project: cannot write " << target << "\n";
-    return kExitFailed;
-  }
-  return writeBytes(target, archive->data(), static_cast<uint32_t>(archive->size()), err) ? kExitDone : kExitFailed;
-}
-
 int writeArchive(const std::string& project, const std::string& target, std::ostream& err) {
-  std::error_code error;
-  if (std::filesystem::is_directory(project, error)) return archiveFolder(project, target, err);
-  Game game;
-  if (!openProject(game.handle, project, err)) return kExitFailed;
-  uint32_t length = 0;
-  const uint8_t* archive = tvu_game_archive(game.handle, &length);
-  return writeBytes(target, archive, length, err) ? kExitDone : kExitFailed;
+  const ProjectArchive archive = projectArchive(project, err);
+  if (archive.outcome == ProjectArchive::Outcome::NotAProject) {
+    return refused({tavlo_host::HostProjectFolder::Failure::Kind::NotAProject, {}}, err);
+  }
+  if (archive.outcome == ProjectArchive::Outcome::Unopened) return kExitFailed;
+  return writeBytes(target, archive.bytes.data(), static_cast<uint32_t>(archive.bytes.size()), err) ? kExitDone
+                                                                                                    : kExitFailed;
 }
 
 int unpackArchive(const std::string& archive, const std::string& folder, std::ostream& out, std::ostream& err) {
@@ -200,6 +192,33 @@ int unpackArchive(const std::string& archive, const std::string& folder, std::os
 
 }  // namespace
 
+ProjectArchive projectArchive(const std::string& project, std::ostream& err) {
+  ProjectArchive result;
+  std::error_code error;
+  if (std::filesystem::is_directory(project, error)) {
+    // A folder is read as the host reads a project folder: its top-level content
+    // files only, so side files and sub-folders stay out of the archive.
+    const auto files = tavlo_host::HostProjectFolder::content(project);
+    if (!files) {
+      result.outcome = ProjectArchive::Outcome::NotAProject;
+      return result;
+    }
+    auto archive = tavlo_host::HostProjectFolder::archive(*files);
+    // Too large for a 32-bit count stays unwritten, as an empty archive does.
+    if (archive && archive->size() <= UINT32_MAX) result.bytes = std::move(*archive);
+    return result;
+  }
+  Game game;
+  if (!openProject(game.handle, project, err)) {
+    result.outcome = ProjectArchive::Outcome::Unopened;
+    return result;
+  }
+  uint32_t length = 0;
+  const uint8_t* archive = tvu_game_archive(game.handle, &length);
+  if (archive != nullptr) result.bytes.assign(archive, archive + length);
+  return result;
+}
+
 bool openProject(TVUGame* game, const std::string& project, std::ostream& err, const char* tool) {
   const std::filesystem::path path(project);
   std::error_code error;
@@ -211,6 +230,11 @@ bool openProject(TVUGame* game, const std::string& project, std::ostream& err, c
 
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   tvu::registerEditor();
+  if (arguments.size() >= 2 && arguments[0] == "new" && isStarterCommand(arguments.subspan(1))) {
+    bool handled = false;
+    const int status = newFromStarter(arguments.subspan(1), out, err, &handled);
+    if (handled) return status;
+  }
   if (arguments.size() >= 2 && arguments[0] == "new") {
     const int status = newProject(arguments.subspan(1), out, err);
     if (status != kExitUsage) return status;
@@ -231,6 +255,11 @@ int runProjectTool(std::span<const std::string> arguments, std::ostream& out, st
     if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     bool handled = false;
     const int status = inspectEntity(game.handle, arguments.subspan(2), out, err, &handled);
+    if (handled) return status;
+  }
+  if (arguments.size() >= 2 && arguments[0] == "export") {
+    bool handled = false;
+    const int status = exportProject(arguments.subspan(1), out, err, &handled);
     if (handled) return status;
   }
   if (arguments.size() >= 2 && isFileCommand(arguments[0])) {

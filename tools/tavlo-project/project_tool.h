@@ -4,8 +4,10 @@
 #pragma once
 
 #include <ostream>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "editor/capi/tvu.h"
 
@@ -22,6 +24,15 @@ inline constexpr int kExitFailed = 3;
 // Opens a project archive or folder into the game; false, with the reason
 // after the tool's name in `err`, when it cannot.
 bool openProject(TVUGame* game, const std::string& project, std::ostream& err, const char* tool = "tavlo-project");
+
+// The project archive of a project folder or archive, as `archive` writes it;
+// bytes empty when there is nothing to write. Unopened has said why in `err`.
+struct ProjectArchive {
+  enum class Outcome { Made, NotAProject, Unopened };
+  Outcome outcome = Outcome::Made;
+  std::vector<std::uint8_t> bytes;
+};
+ProjectArchive projectArchive(const std::string& project, std::ostream& err);
 
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
 

@@ -9,6 +9,8 @@
 #include "engine/audio_format.h"
 #include "engine/float_wav.h"
 #include "engine/settings_search.h"
+#include "engine/utf8_cut.h"
+#include "editor/code/sentences/diagnostic_sentences.h"
 #include "tools/tavlo-run/file_io.h"
 #include "tools/tavlo-run/input_script.h"
 #include "tools/tavlo-run/project_files.h"
@@ -75,9 +77,26 @@ bool openOutput(const std::string& path, std::optional<ReplacingFile>& out, std:
   return false;
 }
 
-void writeText(std::ostream& out, const std::string& text) {
-  out << text;
-  if (!text.empty() && text.back() != '\n') out << '\n';
+// The compile errors in the words the code view uses, one a line ("FILE line
+// L, column C: " and the sentence); the first tick reports the first error in
+// the same words.
+void reportCompileErrors(CompiledScripts& scripts, std::ostream& out) {
+  constexpr std::string_view kPlaceEnd = ": ";
+  std::string_view text = scripts.errorText;
+  while (!text.empty()) {
+    const size_t feed = text.find('\n');
+    const std::string_view line = text.substr(0, feed);
+    text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
+    const size_t column = line.find(", column ");
+    const size_t placeEnd = column == std::string_view::npos ? column : line.find(kPlaceEnd, column);
+    if (placeEnd == std::string_view::npos) {
+      out << tvu::code::diagnostic_sentence_of_message(line, true) << "\n";
+      continue;
+    }
+    out << line.substr(0, placeEnd + kPlaceEnd.size())
+        << tvu::code::diagnostic_sentence_of_message(line.substr(placeEnd + kPlaceEnd.size()), true) << "\n";
+  }
+  tvCopyUtf8Cut(scripts.error.message, tvu::code::diagnostic_sentence_of_message(scripts.error.message, true));
 }
 
 }  // namespace
@@ -117,7 +136,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
   }
 
   CompiledScripts scripts = hooks.compile(scriptSourcesOf(project.files), settings);
-  if (!scripts.runtime) writeText(diagnostics, scripts.errorText);
+  if (!scripts.runtime) reportCompileErrors(scripts, diagnostics);
   if (scripts.runtime && hooks.limitTicks) hooks.limitTicks(*scripts.runtime, arguments.tickLimit);
   for (const std::string& warning : scripts.warnings) diagnostics << "warning: " << warning << "\n";
 

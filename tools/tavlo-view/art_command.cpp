@@ -15,24 +15,13 @@
 #include "editor/assets/art_list.h"
 #include "editor/assets/house.h"
 #include "editor/capi/tvu.h"
-#include "script/values/json_string.h"
 
 namespace tavlo_view {
 namespace {
 
-std::string jsonString(std::string_view text) {
-  std::string out;
-  tavlo_script::append_json_string(out, text);
-  return out;
-}
-
 constexpr const char* kArtUsage = "usage: tavlo-view art LIST STYLE SEED OUTDIR [--palette NAME]\n";
 constexpr const char* kHouseList = "house";
 constexpr const char* kCoverFile = "cover.png";
-constexpr std::string_view kPngEnding = ".png";
-constexpr std::string_view kSidecarEnding = ".meta.json";
-// The frame rate a sheet's animations start at; the sprite editor changes it.
-constexpr int kAnimationFps = 8;
 // Far more than any art list of at most 64 roles needs.
 constexpr std::streamsize kMaxListBytes = 1 << 20;
 
@@ -67,40 +56,6 @@ std::string writeFile(const std::string& path, const std::vector<uint8_t>& bytes
   errno = 0;
   if (tvu_write_file_atomic(path.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()))) return {};
   return errno != 0 ? std::strerror(errno) : "the file could not be replaced";
-}
-
-// The sidecar a script needs to cut a sheet into its square frames and play each
-// sprite's frames as an animation: the grid size, and one animation per sprite
-// (named as the list names it) when it has several frames, its frames as grid
-// tile indices row by row over the sheet. Nothing for frames that are not square,
-// which the engine's one grid size cannot cut.
-std::string sidecarOf(const tvu::art::Role& role, int32_t sheetWidth) {
-  if (role.w <= 0 || role.w != role.h || sheetWidth < role.w) return {};
-  const int32_t grid = role.w;
-  const int32_t columns = sheetWidth / grid;
-  std::string json = "{\"gridSize\": " + std::to_string(grid) + ", \"gridEnabled\": true, \"animations\": [";
-  int32_t id = 0;
-  for (int sprite = 0; sprite < role.sprites && role.frames > 1; ++sprite) {
-    std::string name = sprite < static_cast<int>(role.spriteNames.size()) ? role.spriteNames[sprite] : role.role;
-    if (role.sprites > 1 && sprite >= static_cast<int>(role.spriteNames.size())) name += std::to_string(sprite + 1);
-    json += id == 0 ? "\n  " : ",\n  ";
-    json += "{\"id\": " + std::to_string(++id) + ", \"name\": " + jsonString(name) +
-            ", \"fps\": " + std::to_string(kAnimationFps) + ", \"tiles\": [";
-    for (int frame = 0; frame < role.frames; ++frame) {
-      int x = 0, y = 0;
-      role.cell(sprite, frame, &x, &y);
-      if (frame > 0) json += ", ";
-      json += std::to_string((y / grid) * columns + x / grid);
-    }
-    json += "]}";
-  }
-  json += id == 0 ? "]}\n" : "\n]}\n";
-  return json;
-}
-
-std::string sidecarName(const std::string& file) {
-  if (!file.ends_with(kPngEnding)) return {};
-  return file.substr(0, file.size() - kPngEnding.size()) + std::string(kSidecarEnding);
 }
 
 }  // namespace
@@ -152,8 +107,8 @@ int runArtCommand(const std::vector<std::string>& args, std::string* out, std::s
       return 1;
     }
     // The images come in the list's order, one a role.
-    const std::string sidecar = i < roles.size() ? sidecarOf(roles[i], image.w) : std::string();
-    const std::string sidecarPath = folder + "/" + sidecarName(image.file);
+    const std::string sidecar = i < roles.size() ? tvu::art::sidecarOf(roles[i]) : std::string();
+    const std::string sidecarPath = folder + "/" + tvu::art::sidecarName(image.file);
     if (!sidecar.empty() && sidecarPath != folder + "/") {
       if (const std::string why = writeFile(sidecarPath, std::vector<uint8_t>(sidecar.begin(), sidecar.end()));
           !why.empty()) {

@@ -2,6 +2,7 @@
 // pictures, their credits and the settings' records.
 #include <gtest/gtest.h>
 
+#include "editor/assets/art_generate.h"
 #include "editor/assets/art_record.h"
 #include "editor/assets/art_request.h"
 #include "editor/project/game_session.h"
@@ -48,15 +49,25 @@ TEST(ArtApply, OneStepOfPicturesCreditsAndRecordsInOrder) {
   ASSERT_TRUE(apply(session, request(R"({"art":{"style":"generated","seed":5,"roles":[{"role":"hero"},{"role":"coin"}]}})"),
                     "2026-01-02T03:04:05Z"));
   const std::vector<FileOp>& step = files.undoSteps.back();
-  ASSERT_EQ(step.size(), 5u);
+  ASSERT_EQ(step.size(), 7u);
   EXPECT_EQ(step[0].type, kFileReplace);
   EXPECT_EQ(step[0].id, "H");
   EXPECT_EQ(step[0].oldBytes, kOldHero);
   EXPECT_EQ(step[1].type, kFileAdd);
   EXPECT_EQ(step[1].id, nameUuid("coin.png"));
-  EXPECT_EQ(step[2].name, ".credits.json");
-  EXPECT_EQ(step[3].type, kFileSettings);
-  EXPECT_EQ(step[4].type, kFileSettings);
+  EXPECT_EQ(step[2].type, kFileAdd);
+  EXPECT_EQ(step[2].name, "hero.meta.json");
+  EXPECT_EQ(step[3].name, "coin.meta.json");
+  EXPECT_EQ(step[4].name, ".credits.json");
+  EXPECT_EQ(step[5].type, kFileSettings);
+  EXPECT_EQ(step[6].type, kFileSettings);
+  // The hero sheet holds nine characters of four frames, each in a column of the 144-pixel sheet.
+  const std::string heroSidecar = textOf(session.file("hero.meta.json"));
+  EXPECT_TRUE(heroSidecar.starts_with(R"({"gridSize": 16,)")) << heroSidecar;
+  EXPECT_NE(heroSidecar.find(R"({"id": 1, "name": "red-cap", "fps": 8, "tiles": [0, 9, 18, 27]})"), std::string::npos)
+      << heroSidecar;
+  EXPECT_NE(heroSidecar.find(R"({"id": 9, "name": "cat", "fps": 8, "tiles": [8, 17, 26, 35]})"), std::string::npos)
+      << heroSidecar;
 
   Record record;
   ASSERT_TRUE(readRecord(session, &record));
@@ -70,9 +81,12 @@ TEST(ArtApply, OneStepOfPicturesCreditsAndRecordsInOrder) {
   settings::ProjectSettingsDoc doc;
   const std::string settings = textOf(session.file("settings.tavloproj"));
   ASSERT_TRUE(doc.load(settings.data(), settings.size()));
+  // The sidecars are the template's too: a project just made shows no change against its origin.
   EXPECT_EQ(sound::jsonWrite(*doc.kept({"meta", "origin", "files"})),
-            R"({"coin.png":")" + *record.hash("coin.png") + R"(","hero.png":")" + *record.hash("hero.png") +
-                R"(","zz.png":"sha256:9"})");
+            R"({"coin.meta.json":")" + hashOf(*session.file("coin.meta.json")) + R"(","coin.png":")" +
+                *record.hash("coin.png") + R"(","hero.meta.json":")" + hashOf(*session.file("hero.meta.json")) +
+                R"(","hero.png":")" + *record.hash("hero.png") + R"(","zz.png":"sha256:9"})");
+  EXPECT_EQ(record.hash("hero.meta.json"), nullptr) << "the art record lists pictures only";
 
   const credits::Credits credits = credits::read(session);
   ASSERT_EQ(credits.files.size(), 2u);
@@ -93,6 +107,7 @@ TEST(ArtApply, OneStepOfPicturesCreditsAndRecordsInOrder) {
   ASSERT_TRUE(files.undo());
   EXPECT_EQ(*session.file("hero.png"), kOldHero);
   EXPECT_EQ(session.file("coin.png"), nullptr);
+  EXPECT_EQ(session.file("hero.meta.json"), nullptr);
   EXPECT_EQ(textOf(session.file(".credits.json")), creditsBefore);
   settings::ProjectSettingsDoc undone;
   const std::string back = textOf(session.file("settings.tavloproj"));
@@ -105,7 +120,7 @@ TEST(ArtApply, WithoutOriginOrStoredListAndNotGeneratedNoSeedIsCredited) {
   game::Session session;
   makeProject(session, false);
   ASSERT_TRUE(apply(session, request(R"({"art":{"style":"pixel","seed":5,"roles":{"roles":[{"role":"coin"}]}}})"), nullptr));
-  EXPECT_EQ(session.projectFiles().undoSteps.back().size(), 3u);  // picture, credits, "art"
+  EXPECT_EQ(session.projectFiles().undoSteps.back().size(), 4u);  // picture, its sidecar, credits, "art"
   Record record;
   ASSERT_TRUE(readRecord(session, &record));
   EXPECT_EQ(record.kept.get("roles"), nullptr);
@@ -117,6 +132,16 @@ TEST(ArtApply, WithoutOriginOrStoredListAndNotGeneratedNoSeedIsCredited) {
   EXPECT_EQ(coin->from.extra.str("style", ""), "pixel");
   EXPECT_EQ(coin->from.extra.get("seed"), nullptr);
   EXPECT_EQ(coin->at.size(), 20u);
+}
+
+TEST(ArtApply, ASidecarTheProjectHasStaysAndOneCellNeedsNone) {
+  game::Session session;
+  makeProject(session, false);
+  setText(session, "hero.meta.json", R"({"gridSize": 8})");
+  ASSERT_TRUE(apply(session, request(R"({"art":{"style":"flat","roles":[{"role":"hero"},{"role":"crate"}]}})"), nullptr));
+  EXPECT_EQ(textOf(session.file("hero.meta.json")), R"({"gridSize": 8})");
+  EXPECT_NE(session.file("crate.png"), nullptr);
+  EXPECT_EQ(session.file("crate.meta.json"), nullptr);
 }
 
 TEST(ArtApply, ChangesNothingWithoutArtOrSettings) {

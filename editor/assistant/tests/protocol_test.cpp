@@ -7,6 +7,7 @@
 
 #include "editor/assistant/json_text.h"
 #include "editor/assistant/server.h"
+#include "editor/assistant/tool_catalogue.h"
 #include "editor/project/game_session.h"
 
 namespace tvu::mcp {
@@ -117,10 +118,53 @@ TEST_F(McpProtocol, ToolCallsTheServerCannotTakeAreProtocolErrors) {
        R"j({"jsonrpc":"2.0","id":3,"error":{"code":-32602,"message":"no such tool: save (tools/list says which there are)"}})j"},
       {R"({"jsonrpc":"2.0","id":4,"method":"tools/call"})",
        R"j({"jsonrpc":"2.0","id":4,"error":{"code":-32602,"message":"no such tool:  (tools/list says which there are)"}})j"},
+      // A name or key holding U+0000 is read whole, never as the tool before it.
+      {R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"read_project\u0000x"}})",
+       R"j({"jsonrpc":"2.0","id":5,"error":{"code":-32602,"message":"no such tool: read_project\u0000x (tools/list says which there are)"}})j"},
+      {R"({"jsonrpc":"2.0","id":6,"method":"tools/call","params":{"name\u0000":"read_project"}})",
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"parse error: one JSON-RPC message, a JSON object"}})"},
       // Without an id the call is carried out, and nothing answers.
       {R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"read_project"}})", ""},
   };
   for (const Exchange& e : exchanges) EXPECT_EQ(server.handle(e.message), e.reply) << e.message;
+}
+
+// A misnamed argument (one the tool does not take, where one it requires is
+// missing) is refused by every tool, saying which arguments it takes; otherwise
+// the tool reads its arguments leniently and answers itself.
+TEST_F(McpProtocol, AMisnamedArgumentIsRefusedNamingWhatTheToolTakes) {
+  server.saveHook = [](std::string*) { return true; };
+  const auto call = [this](std::string_view tool, const std::string& arguments) {
+    return server.handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")" + std::string(tool) +
+                         R"(","arguments":)" + arguments + "}}");
+  };
+  const auto refusal = [](const std::string& message) {
+    std::string reply = R"({"jsonrpc":"2.0","id":1,"error":{"code":-32602,"message":)";
+    jsonString(reply, message);
+    return reply + "}}";
+  };
+  EXPECT_EQ(call("read_file", R"({"path":"main.py"})"),
+            refusal(R"(no argument "path": read_file takes "file" and "lines"; "file" required)"));
+  EXPECT_EQ(call("edit_file", R"({"name":"a.py","edits":[]})"),
+            refusal(R"(no argument "name": edit_file takes "file", "version" and "edits"; "file", "version")"
+                    R"( and "edits" required)"));
+  // The tool answers a missing argument alone, or an extra one beside what it needs.
+  for (const char* arguments : {R"({"lines":"1-2"})", R"({"file":"main.py"})", R"({"file":"main.py","x":1})"}) {
+    EXPECT_NE(call("read_file", arguments).find(R"("result":)"), std::string::npos) << arguments;
+  }
+
+  for (const Tool& tool : toolCatalogue()) {
+    SCOPED_TRACE(std::string(tool.name));
+    const std::string answer = call(tool.name, R"({"not_an_argument":1})");
+    if (tool.inputSchema.find(R"("required":[)") == std::string_view::npos) {
+      EXPECT_EQ(answer.find("-32602"), std::string::npos) << answer;
+      continue;
+    }
+    EXPECT_NE(answer.find(R"("code":-32602,"message":"no argument \"not_an_argument\": )" + std::string(tool.name) +
+                          R"( takes \")"),
+              std::string::npos)
+        << answer;
+  }
 }
 
 TEST(McpWithoutSession, ToolsAreRefusedWhileTheProtocolStillAnswers) {

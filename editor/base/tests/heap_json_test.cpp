@@ -82,6 +82,10 @@ TEST(HeapJson, AccessorsBuildersAndMemberEdits) {
   EXPECT_EQ(v.str("s", "d"), "t");
   EXPECT_EQ(v.str("n", "d"), "d");
   EXPECT_EQ(v.get("k")->number, 1);
+  Json nul;
+  ASSERT_TRUE(parse(R"({"k\u0000":1})", nul));
+  EXPECT_EQ(nul.get("k"), nullptr) << "keys compare in full";
+  EXPECT_EQ(nul.get(std::string_view("k\0", 2))->number, 1);
 
   jsonRemove(v, "k");
   EXPECT_EQ(v.get("k")->number, 2);

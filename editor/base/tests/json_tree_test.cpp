@@ -44,6 +44,9 @@ TEST_F(JsonTree, AcceptsOnlyOneCompleteDocument) {
       {"\"a\\xb\"", false},
       {"\"abc", false},
       {"\"\\u12\"", false},
+      {R"({"a\u0000":1})", false},  // a key holding NUL would read as "a" to a C comparison
+      {R"({"a\u0000b":1,"a":2})", false},
+      {R"({"a":"b\u0000c"})", true},
       {" [ 1 , 2 ,3 ] ", true},
       {"{ \"a\" : 1 , \"b\":[ ] }", true},
       {nested(65, ""), true},

@@ -201,6 +201,72 @@ TEST_F(MenuTest, ChoosingARowPerformsItsCommand) {
   EXPECT_EQ(c.layout_.paneCount(), before + 1);
 }
 
+// The host's recent projects, as the filler gives them: each title with whether it can open.
+struct RecentsGiven {
+  std::vector<std::pair<std::string, bool>> projects;
+  int fills = 0;
+};
+
+void fillRecents(TVUChrome* chrome, void* context) {
+  auto& given = *static_cast<RecentsGiven*>(context);
+  ++given.fills;
+  for (const auto& [title, here] : given.projects) tvu_chrome_add_recent(chrome, title.c_str(), here ? 1 : 0);
+}
+
+TEST_F(MenuTest, OpenRecentIsFilledByTheHostEachTimeAndChoosingARowTellsTheHost) {
+  Chrome& c = windowOn(kPlatformWindows);
+  ASSERT_TRUE(press(c, "menu.File"));
+  int32_t recent = rowTitled(c, "Open Recent");
+  ASSERT_GE(recent, 0);
+  EXPECT_FALSE(c.menuRowList[static_cast<uint32_t>(recent)].enabled) << "no host fills it";
+  c.closeMenu();
+
+  RecentsGiven given{{{"Game", true}, {"Gone", false}}, 0};
+  tvu_chrome_set_recents_filler(handle(c), &fillRecents, &given);
+  tvu_chrome_add_recent(handle(c), "Stray", 1);  // outside a filling: no row
+  ASSERT_TRUE(press(c, "menu.File"));
+  EXPECT_EQ(given.fills, 1);
+  recent = rowTitled(c, "Open Recent");
+  ASSERT_GE(recent, 0);
+  const auto at = [&c](int32_t row) { return c.menuRowList[static_cast<uint32_t>(row)]; };
+  EXPECT_EQ(at(recent).kind, kRowHeader);
+  std::vector<std::string> inside;
+  std::vector<bool> enabled;
+  for (int32_t row = recent + 1; row < static_cast<int32_t>(c.menuRowList.count) && at(row).depth > 0; ++row) {
+    inside.push_back(at(row).kind == kRowSeparator ? "-" : at(row).title);
+    enabled.push_back(at(row).enabled != 0);
+  }
+  EXPECT_EQ(inside, (std::vector<std::string>{"Game", "Gone", "-", "Clear Menu"}));
+  EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(rowTitled(c, "Stray"), -1);
+
+  c.chooseRow(recent);
+  c.chooseRow(recent + 2);
+  EXPECT_TRUE(c.menuOpen) << "a missing project cannot be chosen";
+  c.chooseRow(recent + 1);
+  EXPECT_FALSE(c.menuOpen);
+  TVUChromeAction action{};
+  ASSERT_NE(tvu_chrome_next_action(handle(c), &action), 0);
+  EXPECT_EQ(action.kind, 1u);
+  EXPECT_STREQ(action.name, "file.open-recent");
+  EXPECT_STREQ(action.text, "0");
+
+  // The next opening asks again: with nothing left, Clear Menu has nothing to clear.
+  ASSERT_TRUE(press(c, "menu.File"));
+  c.chooseRow(rowTitled(c, "Open Recent"));
+  c.chooseRow(rowTitled(c, "Clear Menu"));
+  ASSERT_NE(tvu_chrome_next_action(handle(c), &action), 0);
+  EXPECT_STREQ(action.name, "file.clear-recents");
+  given.projects.clear();
+  c.closeMenu();
+  ASSERT_TRUE(press(c, "menu.File"));
+  EXPECT_EQ(given.fills, 3);
+  const int32_t clear = rowTitled(c, "Clear Menu");
+  ASSERT_GE(clear, 0);
+  EXPECT_FALSE(at(clear).enabled);
+  EXPECT_EQ(at(clear - 1).kind, kRowHeader) << "no separator under an empty list";
+}
+
 TEST_F(MenuTest, OnTheMacRowsGoToTheHostAsOneFlatList) {
   Chrome& c = windowOn(kPlatformMac);
   ASSERT_TRUE(setLayout(c, stackedJson(kPaneCode, 1)));

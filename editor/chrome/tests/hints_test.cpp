@@ -123,7 +123,7 @@ TEST_F(ChromeHints, TheNewerTavloHintNamesBothVersionsAndSitsInTheBottomRight) {
     tvu_chrome_set_title(handle(c), "Game", nullptr);
     tvu_chrome_show_hint(handle(c), 2);
     EXPECT_EQ(c.hintMessage(),
-              "\u201cGame\u201d was made with Tavlo 27.1, and this is Tavlo 26.7. It opens and runs, but what\u2019s new "
+              "\u201cGame\u201d was made with Tavlo 27.1, and this is Tavlo 26.8. It opens and runs, but what\u2019s new "
               "in 27.1 may not show or work until you update.");
     ASSERT_NE(target(c, "chrome.hint.update"), nullptr);
     const float cardWidth = c.hintCard[2] - c.hintCard[0];

@@ -115,7 +115,7 @@ TEST(CommandCalls, InfoFindKeysAndChords) {
   EXPECT_STREQ(info.title, "Quit Tavlo");
   EXPECT_STREQ(info.label, "Exit");
   EXPECT_EQ(info.availability, 1u);
-  EXPECT_STREQ(info.keys, "");
+  EXPECT_STREQ(info.keys, "ctrl+Q");
   EXPECT_STREQ(info.placement, "File");
   EXPECT_NE(std::string(info.note), "");
   ASSERT_EQ(tvu_command_info(static_cast<uint32_t>(tvu_command_find("file.publish")), 0, &info), 1);

@@ -60,6 +60,8 @@ TEST(ExportedSettings, OnlyWhatThePlayerReadsIsWritten) {
       R"("packs":[{"id":"p","revision":2,"alias":"q"}],"lesson":{"a":null,"b":[1,null,2.5]}})",
       {"a.png", "b.png"}));
   EXPECT_EQ(root.str("title", ""), "T");
+  EXPECT_EQ(parsed(exported(R"({"name":"Old"})")).str("title", ""), "Old");
+  EXPECT_EQ(parsed(exported(R"({"name":"Old"})")).get("name"), nullptr);
   for (const char* gone : {"creator", "defaultPalette", "sceneSize", "render", "mechanics", "art"}) {
     EXPECT_EQ(root.get(gone), nullptr) << gone;
   }

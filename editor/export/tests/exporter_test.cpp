@@ -121,8 +121,7 @@ TEST(ExporterWindows, NamesEntriesAndMissingFiles) {
   EXPECT_STREQ(tvu_export_exe_name(e.get()), "My Game.exe");
   EXPECT_STREQ(tvu_export_file_name(e.get()), "My Game (Windows).zip");
   EXPECT_EQ(needNames(e.get()),
-            (std::vector<std::string>{"Windows/TavloPlayer.exe", "Windows/SDL2.dll", "Windows/vcruntime140.dll",
-                                      "Windows/vcruntime140_1.dll", "Windows/msvcp140.dll", "export-licenses.txt"}));
+            (std::vector<std::string>{"Windows/TavloPlayer.exe", "Windows/SDL2.dll", "export-licenses.txt"}));
 
   supplyAll(e.get(), {"Windows/SDL2.dll"});
   EXPECT_FALSE(tvu_export_build(e.get()));
@@ -138,13 +137,33 @@ TEST(ExporterWindows, NamesEntriesAndMissingFiles) {
   supplyAll(e.get());
   ASSERT_TRUE(tvu_export_build(e.get())) << tvu_export_error(e.get());
   EXPECT_STREQ(tvu_export_error(e.get()), "");
-  EXPECT_EQ(entryNames(e.get()), (std::vector<std::string>{"My Game.exe", "game.tavlo", "SDL2.dll", "vcruntime140.dll",
-                                                           "vcruntime140_1.dll", "msvcp140.dll", "licenses.txt"}));
+  EXPECT_EQ(entryNames(e.get()), (std::vector<std::string>{"My Game.exe", "game.tavlo", "SDL2.dll", "licenses.txt"}));
   EXPECT_EQ(entryText(e.get(), "My Game.exe"), "stand-in for Windows/TavloPlayer.exe\n");
-  EXPECT_EQ(entryText(e.get(), "msvcp140.dll"), "stand-in for Windows/msvcp140.dll\n");
+  EXPECT_EQ(entryText(e.get(), "SDL2.dll"), "stand-in for Windows/SDL2.dll\n");
   uint32_t gameLength = 0;
   const uint8_t* game = tvu_export_game(e.get(), &gameLength);
   EXPECT_EQ(entryText(e.get(), "game.tavlo"), textOf(game, gameLength));
+}
+
+TEST(ExporterWindows, APythonGameIsRefusedInWordsAndNothingIsMade) {
+  struct Case {
+    const char* what;
+    Files files;
+  };
+  const Case cases[] = {
+      {"settings naming the Python runtime",
+       Files{{"settings.tavloproj", R"({"experimental": {"runtime": "python"}})"}, {"main.py", "pass"}}},
+      {"a main.py importing the tavlo module", Files{{"main.py", "import tavlo\n\ndef start():\n    pass\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exporter e = loaded(TVU_EXPORT_WINDOWS, archiveOf(c.files));
+    supplyAll(e.get());
+    EXPECT_FALSE(tvu_export_build(e.get()));
+    EXPECT_STREQ(tvu_export_error(e.get()),
+                 "Windows builds play Tavlo Script games only; this game runs on the Python runtime.");
+    EXPECT_EQ(tvu_export_entry_count(e.get()), 0u);
+  }
 }
 
 TEST(ExporterWeb, NeedsStartWithTheRuntimeThenLicencesThenPacks) {
@@ -247,6 +266,8 @@ TEST(ExporterWeb, ArchiveNames) {
       {R"({})", "", "TavloGame (Web).zip"},
       {R"({"title": "Title"})", "Demo", "Title (Web).zip"},
       {"not json", "Demo", "Demo (Web).zip"},
+      {R"({"name": "Old"})", "Demo", "Old (Web).zip"},  // an older project's key for the title
+      {R"({"name": "Old", "title": ""})", "Demo", "Demo (Web).zip"},
   };
   for (const Case& c : cases) {
     Exporter e(tvu_export_create(TVU_EXPORT_WEB));

@@ -18,7 +18,10 @@ std::string Setup::json(const Starter* chosen) const {
   out += ",\"include\":[";
   for (size_t i = 0; i < include.size(); ++i) out += (i ? "," : "") + sound::jsonQuote(include[i]);
   out += "]";
-  if (chosen && !chosen->art.empty() && (!style.empty() || palette != "tavlo16")) {
+  // Always, for a starter with art roles: its code names those pictures, so
+  // the project needs them in the look left as it is ("pixel") as much as in
+  // one the person chose.
+  if (chosen && !chosen->art.empty()) {
     out += ",\"art\":{\"style\":" + sound::jsonQuote(style.empty() ? "pixel" : style);
     out += ",\"seed\":" + std::to_string(seed) + ",\"roles\":" + chosen->art + "}";
   }

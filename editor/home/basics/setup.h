@@ -22,7 +22,7 @@ struct Setup {
   uint32_t seed = 0;                 // art seed
 
   // The request as compact JSON; `starter` is the parsed record of the chosen
-  // starter, or null. Art is asked for only when the person chose a look.
+  // starter, or null. Art is asked for whenever that starter has art roles.
   std::string json(const Starter* starter) const;
 };
 

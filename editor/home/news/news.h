@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/base/app_version.h"
 #include "editor/chrome/whats_new.h"
 
 namespace tvu::news {
@@ -29,7 +30,7 @@ struct Entry {
 };
 
 // This build's version text.
-inline constexpr const char* kBuildVersion = "26.7";
+inline constexpr const char* kBuildVersion = kAppVersion;
 // The panel lists at most this many releases.
 inline constexpr size_t kMaxEntries = 3;
 
@@ -60,7 +61,7 @@ uint32_t seenBefore();
 // Forgets the launch.
 void reset();
 
-// "Updated to Tavlo 26.7" and "What's New", localised.
+// "Updated to Tavlo 26.8" and "What's New", localised.
 std::string updatedMessage();
 std::string updatedAction();
 

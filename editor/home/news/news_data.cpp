@@ -6,7 +6,7 @@
 namespace tvu::news {
 namespace {
 
-// The next release, announced ahead: this build never shows it, as its version is later.
+// This build's release.
 constexpr const char* kPiece0 = R"json({"format":"tavlo-news/1","entries":[
 {"version":"26.8","notice":true,"still":"new-project-platformer",
  "help":["getting-started#creating-a-project","projects-and-assets"],
@@ -62,7 +62,7 @@ constexpr const char* kPiece0 = R"json({"format":"tavlo-news/1","entries":[
   {"text":"让 AI 助手读取和修改你的项目；每个修改都可以撤回。","flags":["mcp"],"only":["mac","windows"]}]}}},
 )json";
 
-// This build's release.
+// The release before.
 constexpr const char* kPiece1 = R"json({"version":"26.7","notice":true,"still":"first-run",
  "help":["getting-started","tavlo-script","exporting#instant-share"],
  "locales":{

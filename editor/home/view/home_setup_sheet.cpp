@@ -276,8 +276,35 @@ float HomeView::layoutSetupArt(const kit::Painter& p, int32_t container, float x
   const Sizes s = setupSizes(touch);
   const Starter* parsed = model.starter(setup.starter);
   if (!parsed || parsed->art.empty()) return y;
-  y += labelBlock(p, tr("Art"), tr("The same game in five looks").c_str(), x0, y, x1 - x0);
   const uint32_t current = currentStyle();
+  // With the generated look the seed and Another stand at the right of the Art
+  // label, level with its last line, so the sheet is as tall as with the other
+  // looks and Create stays in view.
+  const bool seeded = current == kGeneratedStyle;
+  const float controlHeight = kit::sizes(p.density).buttonHeight;
+  const kit::Type caption = kit::type(kit::TypeRole::Caption, p.density);
+  char line[160] = {};
+  const std::string another = tr("Another");
+  float bx = x1;
+  float lineX = x1;
+  if (seeded) {
+    const L10nArg args[] = {{"style", 0, tvu_art_style_name(kGeneratedStyle), 0},
+                            {"seed", 1, nullptr, static_cast<int64_t>(setup.seed)}};
+    l10nFormat(line, sizeof line, tr("{style} \u00b7 seed {seed}").c_str(), args, 2);
+    bx = x1 - kit::buttonWidth(p, kit::ButtonKind::Secondary, another.c_str(), kit::Icon::Restart, false);
+    lineX = bx - 12 - p.measure(caption, line).width;
+  }
+  const float labelTop = y;
+  const float block = labelBlock(p, tr("Art"), tr("The same game in five looks").c_str(), x0, y,
+                                 seeded ? std::max(0.0f, lineX - 12 - x0) : x1 - x0);
+  if (seeded) {
+    const float by = labelTop + block - (touch ? 8 : 6) - controlHeight;
+    words(kSheetLayer, lineX, p.baseline(caption, by, by + controlHeight), caption, 0, line, &Theme::textSecondary, 0,
+          1);
+    control(container, kSheetLayer, kRoleButton, kAnotherSeed, static_cast<uint32_t>(kit::ButtonKind::Secondary),
+            "home.setup.art.another", another, bx, by, x1, by + controlHeight, false, 0, kActionPress);
+  }
+  y += block;
   const float tileW = std::floor((x1 - x0 - 4 * s.tileGap) / kStyleCount);
   const float coverH = std::round(9 * tileW / 16);
   uint32_t slot = 0;
@@ -299,21 +326,6 @@ float HomeView::layoutSetupArt(const kit::Painter& p, int32_t container, float x
     cards.push_back(std::move(card));
   }
   y += coverH + 6 + m.titleLine + 8;
-  if (current == kGeneratedStyle) {
-    const float controlHeight = kit::sizes(p.density).buttonHeight;
-    const kit::Type caption = kit::type(kit::TypeRole::Caption, p.density);
-    const L10nArg args[] = {{"style", 0, tvu_art_style_name(kGeneratedStyle), 0},
-                            {"seed", 1, nullptr, static_cast<int64_t>(setup.seed)}};
-    char line[160];
-    l10nFormat(line, sizeof line, tr("{style} \u00b7 seed {seed}").c_str(), args, 2);
-    words(kSheetLayer, x0, p.baseline(caption, y, y + controlHeight), caption, 0, line, &Theme::textSecondary, 0, 1);
-    const std::string another = tr("Another");
-    const float bx = x0 + p.measure(caption, line).width + 12;
-    const float bw = kit::buttonWidth(p, kit::ButtonKind::Secondary, another.c_str(), kit::Icon::Restart, false);
-    control(container, kSheetLayer, kRoleButton, kAnotherSeed, static_cast<uint32_t>(kit::ButtonKind::Secondary),
-            "home.setup.art.another", another, bx, y, bx + bw, y + controlHeight, false, 0, kActionPress);
-    y += controlHeight + 4;
-  }
   return y + s.sectionGap - 8;
 }
 

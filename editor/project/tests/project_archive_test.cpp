@@ -109,7 +109,7 @@ TEST(ProjectArchive, SettingsAreWrittenStampedAndAProjectWithoutThemStillArchive
   const std::optional<std::vector<uint8_t>> settings = zip->read("settings.tavloproj");
   ASSERT_TRUE(settings.has_value());
   EXPECT_EQ(std::string(settings->begin(), settings->end()),
-            "{\n  \"tavlo\" : {\n    \"needs\" : \"26.7\",\n    \"wrote\" : \"26.7\"\n  },\n  \"title\" : \"Gem\"\n}");
+            "{\n  \"tavlo\" : {\n    \"needs\" : \"26.7\",\n    \"wrote\" : \"26.8\"\n  },\n  \"title\" : \"Gem\"\n}");
 }
 
 TEST(ProjectArchive, TwoArchivesOfTheSameFilesDifferOnlyInEntryTimes) {

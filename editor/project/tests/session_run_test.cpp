@@ -48,6 +48,20 @@ TEST_F(SessionRun, ASyntaxErrorInMainFailsTheRunWithOneProblemAndNoProgram) {
   EXPECT_EQ(session.tick(kStart + 1), 0u);
 }
 
+// The failure and its console line say what the code view says, and the errors
+// that only follow from the first are not listed.
+TEST_F(SessionRun, ACompileErrorSpeaksAsTheCodeViewDoes) {
+  runMain("def update()\n    pass\nx = (\n");
+  ASSERT_TRUE(session.error.set);
+  EXPECT_EQ(session.error.message, "A colon is missing at the end of this line.");
+  EXPECT_EQ(session.error.line, 1u);
+  ASSERT_EQ(session.consoleRuns.size(), 1u);
+  const ConsoleRun& run = session.consoleRuns.back();
+  EXPECT_EQ(run.problems, 1u);
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_EQ(run.lines[0].text, "A colon is missing at the end of this line.");
+}
+
 TEST_F(SessionRun, TheClockCatchesUpAtMostFourStepsAndDropsTheRest) {
   const uint64_t runsBefore = tvu::recordedRuns();
   runMain("def update():\n  pass\n");

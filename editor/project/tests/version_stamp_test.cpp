@@ -19,11 +19,11 @@ TEST(VersionStamp, AMissingStampIsAddedAndAStampedTextComesBackByteForByte) {
   const std::string once = stampedText("{\"b\":1,\"a\":[true]}");
   EXPECT_EQ(once,
             "{\n  \"a\" : [\n    true\n  ],\n  \"b\" : 1,\n  \"tavlo\" : {\n    \"needs\" : \"26.7\",\n"
-            "    \"wrote\" : \"26.7\"\n  }\n}");
+            "    \"wrote\" : \"26.8\"\n  }\n}");
   EXPECT_EQ(stampedText(once), once);
   const tvu::stamp::Stamp read = tvu::stamp::read(once.data(), once.size());
   EXPECT_TRUE(read.found);
-  EXPECT_EQ(read.wrote, "26.7");
+  EXPECT_EQ(read.wrote, "26.8");
   EXPECT_EQ(read.needs, "26.7");
 }
 
@@ -45,7 +45,7 @@ TEST(VersionStamp, NeedsAreKeptRaisedOrLowered) {
     EXPECT_EQ(tvu::stamp::newerNeeded(settings.data(), settings.size()), c.newer);
     const std::string out = stampedText(settings, c.projectNeeds);
     EXPECT_EQ(tvu::stamp::read(out.data(), out.size()).needs, c.written);
-    EXPECT_EQ(tvu::stamp::read(out.data(), out.size()).wrote, "26.7");
+    EXPECT_EQ(tvu::stamp::read(out.data(), out.size()).wrote, "26.8");
   }
 }
 
@@ -116,9 +116,11 @@ TEST(VersionNeeds, ScriptsAreCheckedAsOnePackage) {
   EXPECT_EQ(need.why, "world.near");
 }
 
-TEST(VersionNeeds, ThisBuildReadsTheNewestVersionOfItsTables) {
+TEST(VersionNeeds, ThisBuildReadsTheNewestVersionOfItsTablesAndIsThatVersion) {
   EXPECT_STREQ(tvu::needs::floor(), "26.7");
   EXPECT_EQ(tvu::needs::reads(), "26.8");
+  // A project using anything this build offers must not say it needs a newer editor.
+  EXPECT_EQ(tvu::stamp::compareVersions(tvu::needs::reads().c_str(), tvu::stamp::kWrote), 0);
   uint32_t count = 0;
   const tvu::needs::Row* rows = tvu::needs::rows(&count);
   ASSERT_EQ(count, 2u);

@@ -46,7 +46,7 @@ TEST_F(PackLibrary, CataloguesAreCheckedWhole) {
       {"an app version starting with a letter", catalogueOf(remoteEntry("a", R"(, "requires": {"app": "x1"})")), false, 0},
       {"requires that is no object", catalogueOf(remoteEntry("a", R"(, "requires": 1)")), false, 0},
       {"a newer application", catalogueOf(remoteEntry("a", R"(, "requires": {"app": "27.0"})")), true, 0},
-      {"this application", catalogueOf(remoteEntry("a", R"(, "requires": {"app": "26.7"})")), true, 1},
+      {"this application", catalogueOf(remoteEntry("a", R"(, "requires": {"app": "26.8"})")), true, 1},
       {"an empty requires", catalogueOf(remoteEntry("a", R"(, "requires": {})")), true, 1},
       {"a bundled entry without download members", catalogueOf(R"({"id": "shipped", "bundled": true})"), true, 1},
       {"a zero size", catalogueOf(R"({"id": "a", "path": "p", "manifest": "m", "size": 0, "manifestSize": 1,

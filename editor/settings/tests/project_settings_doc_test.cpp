@@ -72,6 +72,10 @@ TEST(ProjectSettingsDoc, LoadCasesReadTheirValuesAndWriteTextThatReadsBackToItse
        {"\"width\" : 2147483647", "\"height\" : 180"}, {"null"}},
       {"an intensity not finite", R"({"render":{"bloom":{"enabled":true,"intensity":1e999}}})",
        {"\"intensity\" : 0.5"}, {"null"}},
+      {"an old name and no title", R"({"name":"Old Game"})", {"\"title\" : \"Old Game\""}, {"\"name\" : \"Old Game\""}},
+      {"an old name beside a title", R"({"name":"Old","title":"New"})", {"\"title\" : \"New\"", "\"name\" : \"Old\""},
+       {}},
+      {"an old name that is no text", R"({"name":3})", {"\"name\" : 3"}, {"\"title\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "editor/settings/project_settings_doc.h"
 
@@ -161,6 +162,37 @@ TEST(SettingsEdits, KeptValuesChangeOnlyOutsideTheModelledKeys) {
   EXPECT_EQ(sound::jsonWrite(*doc.kept({"art"})), R"({"o":7,"new":{"k":[1]}})");
   ASSERT_TRUE(doc.undo());
   EXPECT_EQ(sound::jsonWrite(*doc.kept({"art"})), R"({"o":7,"seed":5})");
+}
+
+// One writer's changes onto another's rewrite of the file: each setting the
+// one writer changed is its own, everything else is the other's.
+TEST(SettingsEdits, OwnEditsGoOntoAnotherWritersTextSettingBySetting) {
+  const ProjectSettingsDoc base = loaded(
+      R"({"title":"Old","creator":"Ada","sceneSize":{"width":320,"height":180},"packs":[{"id":"a"}],)"
+      R"("meta":{"n":1},"assets":[{"id":"1","name":"a.py"}]})");
+  ProjectSettingsDoc mine = base;
+  ASSERT_TRUE(mine.commit({mine.setText(Field::title, "Mine"), mine.setSize(400, 240),
+                           mine.setFlag(Field::effectOn, 1, true), mine.setJson({"meta"}, "")}));
+  ProjectSettingsDoc theirs = loaded(
+      R"({"title":"Theirs","creator":"Bo","sceneSize":{"width":256,"height":240},"packs":[{"id":"a"},{"id":"b"}],)"
+      R"("meta":{"n":2},"music":{"tempo":90},"assets":[{"id":"1","name":"a.py"},{"id":"2","name":"b.py"}]})");
+  keepOwnEdits(base, mine, theirs);
+  EXPECT_EQ(theirs.title, "Mine") << "both changed it: the own edit wins";
+  EXPECT_EQ(theirs.creator, "Bo");
+  EXPECT_EQ(std::make_pair(theirs.width, theirs.height), std::make_pair(400, 240)) << "the size is one setting";
+  EXPECT_TRUE(theirs.effects[1].on);
+  EXPECT_EQ(theirs.packs.size(), 2u) << "a list the own side left alone stays theirs";
+  EXPECT_EQ(theirs.kept({"meta"}), nullptr) << "a removal is an edit too";
+  ASSERT_NE(theirs.kept({"music", "tempo"}), nullptr);
+  const sound::Json* assets = theirs.kept({"assets"});
+  ASSERT_NE(assets, nullptr);
+  EXPECT_EQ(assets->elements.size(), 2u);
+
+  // Nothing changed on the own side: the other text comes through whole.
+  ProjectSettingsDoc untouched = loaded(theirs.json());
+  const std::string before = untouched.json();
+  keepOwnEdits(base, base, untouched);
+  EXPECT_EQ(untouched.json(), before);
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ void ProjectSettingsView::edited() {
 void ProjectSettingsView::attachGame(game::Session* attached) {
   session = attached;
   journalPosition = session != nullptr ? session->projectFiles().journalEnd() : 0;
+  followFile();
   edited();
 }
 
@@ -178,35 +179,87 @@ bool ProjectSettingsView::journalMoved() const {
   return session != nullptr && session->projectFiles().journalEnd() != journalPosition;
 }
 
+void ProjectSettingsView::followFile() {
+  if (session == nullptr) {
+    followedText.clear();
+    followed = ProjectSettingsDoc{};
+    return;
+  }
+  const std::vector<uint8_t>* stored = session->file(kSettingsFile);
+  followedText = stored != nullptr ? std::string(stored->begin(), stored->end()) : std::string();
+  followed.load(followedText.data(), followedText.size());
+}
+
 void ProjectSettingsView::followJournal() {
   if (session == nullptr) return;
   const ProjectFiles& files = session->projectFiles();
   const uint64_t end = files.journalEnd();
-  if (journalPosition == end) return;
-  // A position past the end belongs to another journal: nothing in it can be trusted.
-  bool missed = journalPosition < files.journalBase || journalPosition > end;
-  bool seen = false;
-  for (uint64_t at = files.journalResume(journalPosition); at < end && !missed; ++at) {
-    const FileOp& op = files.journal[at - files.journalBase];
-    if (op.type != kFileSettings) continue;
-    seen = true;
-    Op edit;
-    const std::string_view text(reinterpret_cast<const char*>(op.bytes.data()), op.bytes.size());
-    if (!decodeOp(text, &edit) || !doc.apply(edit)) missed = true;
+  if (journalPosition != end) {
+    // A position past the end belongs to another journal: nothing in it can be trusted.
+    bool missed = journalPosition < files.journalBase || journalPosition > end;
+    bool seen = false;
+    for (uint64_t at = files.journalResume(journalPosition); at < end && !missed; ++at) {
+      const FileOp& op = files.journal[at - files.journalBase];
+      if (op.type != kFileSettings) continue;
+      seen = true;
+      Op edit;
+      const std::string_view text(reinterpret_cast<const char*>(op.bytes.data()), op.bytes.size());
+      if (!decodeOp(text, &edit) || !doc.apply(edit)) {
+        missed = true;
+      } else {
+        followed.apply(edit);
+      }
+    }
+    journalPosition = end;
+    if (missed) {
+      const std::vector<uint8_t>* stored = session->file(kSettingsFile);
+      const char* text = stored != nullptr ? reinterpret_cast<const char*>(stored->data()) : nullptr;
+      const uint64_t length = stored != nullptr ? stored->size() : 0;
+      const bool loaded = doc.load(text, length);
+      unreadableText = !loaded && length > 0;
+      undoKinds.clear();
+      redoKinds.clear();
+      followFile();
+      edited();
+      return;
+    }
+    if (seen) edited();
   }
-  journalPosition = end;
-  if (missed) {
-    const std::vector<uint8_t>* stored = session->file(kSettingsFile);
-    const char* text = stored != nullptr ? reinterpret_cast<const char*>(stored->data()) : nullptr;
-    const uint64_t length = stored != nullptr ? stored->size() : 0;
-    const bool loaded = doc.load(text, length);
-    unreadableText = !loaded && length > 0;
-    undoKinds.clear();
-    redoKinds.clear();
+  takeOtherWrites();
+}
+
+void ProjectSettingsView::takeOtherWrites() {
+  // A drag holds a value that is no edit yet; the file is looked at once it ends.
+  if (session == nullptr || draggedEffect != -1) return;
+  const std::vector<uint8_t>* stored = session->file(kSettingsFile);
+  // A settings file that went away or was emptied takes nothing from the
+  // document; the next copy puts it back.
+  if (stored == nullptr || stored->empty()) return;
+  const std::string_view now(reinterpret_cast<const char*>(stored->data()), stored->size());
+  if (now == followedText) return;
+  ProjectSettingsDoc theirs;
+  if (!theirs.load(now.data(), now.size())) {
+    // Text that does not read must not be replaced: the view holds its edits until it reads again.
+    followedText = now;
+    unreadableText = true;
     edited();
-  } else if (seen) {
-    edited();
+    return;
   }
+  ProjectSettingsDoc merged = theirs;
+  keepOwnEdits(followed, doc, merged);
+  followedText = now;
+  followed = std::move(theirs);
+  unreadableText = false;
+  const std::string text = merged.json();
+  if (text == doc.json()) return;
+  // The history stays: its edits are compare-and-set, so a step the other
+  // writer has overtaken simply no longer applies.
+  std::vector<SettingsStep> undoSteps = std::move(doc.undoSteps);
+  std::vector<SettingsStep> redoSteps = std::move(doc.redoSteps);
+  doc.load(text.data(), text.size());
+  doc.undoSteps = std::move(undoSteps);
+  doc.redoSteps = std::move(redoSteps);
+  edited();
 }
 
 bool ProjectSettingsView::commit(const Op& op) {
@@ -267,6 +320,7 @@ bool ProjectSettingsView::load(const char* text, uint64_t length) {
   // The load emptied the document's history; steps of the file list stay undoable.
   std::erase(undoKinds, kStepDocument);
   std::erase(redoKinds, kStepDocument);
+  followFile();
   // A new text ends a drag without a commit: what it held is gone.
   draggedEffect = -1;
   dragTarget = 0;

@@ -229,6 +229,8 @@ class ProjectSettingsView : public View {
   std::string pageTitle() const;
   void edited();
   bool journalMoved() const;
+  // Brings the document up to the project's settings file: the journal's
+  // settings edits, then whatever other writers stored since (takeOtherWrites).
   void followJournal();
   bool commit(const Op& op);
   bool canUndoStep(bool redo) const;
@@ -238,6 +240,11 @@ class ProjectSettingsView : public View {
               float top, float right, float bottom, uint32_t flags, uint32_t layer);
   uint64_t layoutKey() const;
   bool playingHere() const;
+  // The stored settings text as the view's base from now on.
+  void followFile();
+  // A settings file rewritten by another writer (the file set's ids, another
+  // program in a folder project) is taken in, the view's own edits kept on it.
+  void takeOtherWrites();
   // The host's settings text; false when it is not a settings object.
   bool load(const char* text, uint64_t length);
   void showMechanic(std::string_view id);
@@ -285,6 +292,11 @@ class ProjectSettingsView : public View {
   bool noteUndoable = false;
   std::string noteUndo;  // the Undo button's spoken label
   bool unreadableText = false;
+  // The stored settings text the document last caught up with, and the
+  // document that text makes with the journal's settings edits since: what
+  // the view's own edits are told apart from.
+  std::string followedText;
+  ProjectSettingsDoc followed;
 
   // ---- state of the main page ----
   uint8_t openMenu = kMenuNone;

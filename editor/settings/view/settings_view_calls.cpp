@@ -45,7 +45,10 @@ bool load(View& view, std::string_view text) {
 
 std::string text(View& view) {
   ProjectSettingsView* settings = settingsViewOf(view);
-  return settings != nullptr ? settings->doc.json() : std::string();
+  if (settings == nullptr) return {};
+  // The text goes over the stored file: what other writers stored since is taken in first.
+  settings->followJournal();
+  return settings->doc.json();
 }
 
 bool canUndoStep(View& view, bool redo) {

@@ -114,6 +114,9 @@ TEST(CommandKeys, ChordsFindTheirCommands) {
   EXPECT_EQ(commandForChord(kPlatformMac, kAll, keyChord('3', TVU_MOD_COMMAND)), command("workspace.sound"));
   EXPECT_EQ(commandForChord(kPlatformWindows, kAll, keyChord('Y', TVU_MOD_COMMAND)), command("edit.redo"));
   EXPECT_EQ(commandForChord(kPlatformWindows, kAll, keyChord(282, 0)), command("view.full-screen"));
+  // The desktop's quit key, which the Linux shell reads from the Windows record.
+  EXPECT_EQ(commandForChord(kPlatformWindows, kAll, keyChord('Q', TVU_MOD_COMMAND)), command("app.quit"));
+  EXPECT_EQ(commandChordText("app.quit", kPlatformWindows), "Ctrl+Q");
   EXPECT_EQ(commandForChord(kPlatformWeb, kAll, keyChord('1', TVU_MOD_OPTION)), command("workspace.code"));
   // Scope: jumping to a definition works only in code; the time steps are flagged off anyway.
   EXPECT_EQ(commandForChord(kPlatformMac, kScopeOther, keyChord('J', TVU_MOD_COMMAND)), -1);

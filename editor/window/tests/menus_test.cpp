@@ -55,7 +55,7 @@ std::string check(uint32_t platform, const std::vector<TVUMenuBuilt>& rows, uint
 }
 
 TEST(Menus, TableSizes) {
-  const uint32_t expected[] = {90, 89, 78, 74};
+  const uint32_t expected[] = {90, 90, 78, 74};
   for (uint32_t platform = 0; platform < kPlatformCount; ++platform) {
     uint32_t count = 0;
     EXPECT_NE(menuEntries(platform, &count), nullptr);

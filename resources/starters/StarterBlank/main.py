@@ -4,7 +4,8 @@ SPEED = 2
 
 
 def start():
-    world.spawn(name="hero", sprite=Sprite("hero"), x=152, y=82)
+    # "hero.png" holds nine heroes; the animation picks one. Try "cat" or "robot".
+    world.spawn(name="hero", sprite=Sprite("hero", animation="red-cap"), x=152, y=82)
 
 
 def update():

@@ -20,9 +20,9 @@ def start():
     for x, y, width in LEDGES:
         world.spawn(shape=Rect(width, 6, fill=Color(0.35, 0.6, 0.3)), x=x, y=y)
     for x, y in COINS:
-        world.spawn(name="coin", sprite=Sprite("coin"), x=x, y=y)
-    world.spawn(name="slime", sprite=Sprite("slime"), x=180, y=FLOOR)
-    world.spawn(name="hero", sprite=Sprite("hero"), x=16, y=FLOOR)
+        world.spawn(name="coin", sprite=Sprite("coin", animation="coin"), x=x, y=y)
+    world.spawn(name="slime", sprite=Sprite("slime", animation="slime"), x=180, y=FLOOR)
+    world.spawn(name="hero", sprite=Sprite("hero", animation="red-cap"), x=16, y=FLOOR)
     world.spawn(name="score", text=Text("coins: 0"), x=8, y=8)
 
 

@@ -17,7 +17,7 @@ next_crate = 0
 
 def start():
     world.spawn(shape=Rect(screen.width, 24, fill=Color(0.45, 0.35, 0.25)), x=0, y=FLOOR + SIZE)
-    world.spawn(name="hero", sprite=Sprite("hero"), x=HERO_X, y=FLOOR)
+    world.spawn(name="hero", sprite=Sprite("hero", animation="red-cap"), x=HERO_X, y=FLOOR)
     world.spawn(name="distance", text=Text("0 m"), x=8, y=8)
 
 

@@ -60,20 +60,23 @@ struct CompileCase {
   CompileError first;    // the first error
 };
 
-TEST(ScriptProgramCompile, FailuresListEveryErrorAndKeepTheFirst) {
+// A file's first syntax error alone is listed: the ones after it follow from it.
+TEST(ScriptProgramCompile, FailuresListTheFirstSyntaxErrorOfEachFileAndKeepTheFirst) {
   const CompileCase cases[] = {
       {"no modules", {}, "the project has no script modules", {"", 0, 0, "the project has no script modules", ""}},
       {"one line without a final line feed",
        {{"main", "def update(:"}},
-       "main.py line 1, column 11: bracket is never closed\nmain.py line 1, column 12: expected a name - identifier\n",
+       "main.py line 1, column 11: bracket is never closed\n",
        {"main.py", 1, 11, "bracket is never closed", "def update(:"}},
       {"errors of two modules, earlier name first, carriage return dropped",
        {{"b", "x = 1\ndef f(:\n"}, {"a", "y = 2\r\nz = )\r\n"}},
        "a.py line 2, column 5: closing bracket with no opening bracket\n"
-       "a.py line 2, column 5: expected an expression - )\n"
-       "b.py line 2, column 6: bracket is never closed\n"
-       "b.py line 2, column 7: expected a name - identifier\n",
+       "b.py line 2, column 6: bracket is never closed\n",
        {"a.py", 2, 5, "closing bracket with no opening bracket", "z = )"}},
+      {"a missing colon and what follows it",
+       {{"main", "def update()\n    x = 1\n"}},
+       "main.py line 1, column 13: expected ':' - :\n",
+       {"main.py", 1, 13, "expected ':' - :", "def update()"}},
   };
   for (const CompileCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "formats/project_limits.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/whole_file.h"
+#include "platform/zip/zip_archive.h"
+#include "platform/zip/zip_names.h"
 
 namespace tavlo_host {
 namespace {
@@ -42,6 +45,10 @@ std::string standardized(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
+// A name the project archive carries as it is: text the editor can show, and
+// an entry name the archive's reader keeps.
+bool canHandOver(const std::string& name) { return tavlo_zip::isValidUtf8(name) && tavlo_zip::isSafeEntryName(name); }
+
 }  // namespace
 
 std::unique_ptr<HostFolderProject> HostFolderProject::open(const std::string& folder, const std::string& dataHome) {
@@ -49,13 +56,39 @@ std::unique_ptr<HostFolderProject> HostFolderProject::open(const std::string& fo
   if (!HostProjectFolder::isProject(project->url_)) return nullptr;
   const auto listed = HostProjectFolder::listing(project->url_);
   if (!listed) return nullptr;
-  for (const auto& [name, file] : *listed) {
+  // The settings file first, so that a folder past the project's limits still opens.
+  const std::string settings(HostProjectFolder::settingsName);
+  std::vector<std::string> names;
+  if (listed->count(settings) != 0) names.push_back(settings);
+  for (const auto& entry : *listed) {
+    if (entry.first != settings) names.push_back(entry.first);
+  }
+  std::size_t count = 0;
+  std::uint64_t total = 0;
+  for (const std::string& name : names) {
+    const HostProjectFolder::Listed& file = listed->at(name);
+    const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(file.size, 0));
+    if (!canHandOver(name) || count == tvu::kMaxProjectFiles || size > tvu::kMaxProjectBytes - total) {
+      project->leftAlone_.insert(name);
+      continue;
+    }
     auto bytes = tavlo_files::readWholeFile(project->pathOf(name));
-    if (!bytes) continue;
+    if (!bytes || bytes->size() > tvu::kMaxProjectBytes - total) {
+      if (bytes) project->leftAlone_.insert(name);
+      continue;
+    }
+    ++count;
+    total += bytes->size();
     project->known_[name] = Known{std::move(*bytes), file.modified, file.size};
   }
-  if (project->known_.count(std::string(HostProjectFolder::settingsName)) == 0) return nullptr;
+  if (project->known_.count(settings) == 0) return nullptr;
   return project;
+}
+
+void HostFolderProject::leaveAlone(const std::string& name) {
+  known_.erase(name);
+  held_.erase(name);
+  leftAlone_.insert(name);
 }
 
 FileMap HostFolderProject::files() const {
@@ -84,7 +117,8 @@ bool HostFolderProject::write(const FileMap& files) {
   bool ok = true;
   std::vector<const Bytes*> written;
   for (const auto& [name, bytes] : files) {
-    if (!HostProjectFolder::isContent(name) || held_.count(name) != 0) continue;
+    // A file the editor was never given is not the editor's to overwrite.
+    if (!HostProjectFolder::isContent(name) || held_.count(name) != 0 || leftAlone_.count(name) != 0) continue;
     const auto known = known_.find(name);
     if (known != known_.end() && known->second.data == bytes) continue;
     if (!tavlo_files::replaceFileAtomically(pathOf(name).c_str(), bytes)) {
@@ -126,6 +160,7 @@ HostFolderProject::Changes HostFolderProject::scan() {
   const auto listed = HostProjectFolder::listing(url_);
   if (!listed) return changes;
   for (const auto& [name, file] : *listed) {
+    if (leftAlone_.count(name) != 0) continue;
     const auto known = known_.find(name);
     const bool isHeld = held_.count(name) != 0;
     if (!isHeld && known != known_.end() && known->second.modified == file.modified && known->second.size == file.size) {

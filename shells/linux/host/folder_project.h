@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/files/file_time.h"
@@ -36,7 +37,9 @@ class HostFolderProject {
 
   // None unless the folder is a project whose files can be listed and whose
   // settings file can be read. `dataHome` is $XDG_DATA_HOME: the home Trash
-  // and the temporary folders of kept conflicts lie there.
+  // and the temporary folders of kept conflicts lie there. Files a project
+  // cannot hold (names it cannot carry, files past its count or size) are
+  // left alone: never read in, written, reported or disposed of.
   static std::unique_ptr<HostFolderProject> open(const std::string& folder, const std::string& dataHome);
   ~HostFolderProject();
   HostFolderProject(const HostFolderProject&) = delete;
@@ -45,6 +48,10 @@ class HostFolderProject {
   const std::string& url() const { return url_; }
   const std::map<std::string, Known>& known() const { return known_; }
   const std::map<std::string, Version>& held() const { return held_; }
+  // The files left alone, in name order: the person is told of them once.
+  const std::set<std::string>& leftAlone() const { return leftAlone_; }
+  // A file the editor did not receive after all is left alone from now on.
+  void leaveAlone(const std::string& name);
 
   FileMap files() const;
   const Bytes* knownData(const std::string& name) const;
@@ -52,7 +59,7 @@ class HostFolderProject {
 
   // Writes every content file whose bytes differ from what the folder is
   // known to hold and disposes of known files that left the map; held files
-  // are left alone. False when a write failed or a file that left is still there.
+  // and files left alone are neither written nor disposed of. False when a write failed or a file that left is still there.
   bool write(const FileMap& files);
   // What other programs changed since the last look: new bytes, or none for
   // a file deleted. Never reports a held file; refreshes the date of a file
@@ -87,6 +94,7 @@ class HostFolderProject {
   std::string dataHome_;
   std::map<std::string, Known> known_;
   std::map<std::string, Version> held_;
+  std::set<std::string> leftAlone_;
   std::unique_ptr<Watcher> watcher_;
 };
 

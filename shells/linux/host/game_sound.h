@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "editor/capi/tvu_game.h"
 
@@ -29,10 +30,29 @@ struct SoundFeed {
 // (SDL does not clear its buffer); an empty block pulls nothing.
 void gameSoundCallback(void* feed, Uint8* stream, int length);
 
-// One open sound output.
+// One game's part in the process's sound output.
 struct GameSound {
-  SDL_AudioDeviceID device = 0;
-  std::unique_ptr<SoundFeed> feed;  // the callback's; kept in place while the device is open
+  SDL_AudioDeviceID device = 0;     // the shared device while this game plays into it
+  std::unique_ptr<SoundFeed> feed;  // the callback's; kept in place while it is joined
+};
+
+// The one sound output of the process: every project window's game that plays
+// joins it, and SDL's callback mixes what they pull. Some drivers open only one
+// output device at a time, and one device is all any of them needs. Main thread.
+class SharedSound {
+ public:
+  static SharedSound& process();
+  // Adds the feed, opening the device (and SDL's audio) for the first; 0 when
+  // no device could be had, having said why when the reason is worth saying.
+  SDL_AudioDeviceID join(SoundFeed* feed);
+  // Takes the feed out once no callback reads it, closing the device for the last.
+  void leave(SoundFeed* feed);
+
+ private:
+  static void mix(void* self, Uint8* stream, int length);
+  SDL_AudioDeviceID device_ = 0;
+  std::vector<SoundFeed*> feeds_;  // changed under SDL's device lock
+  std::vector<float> scratch_;     // the audio thread's, for every feed after the first
 };
 
 }  // namespace tavlo_host

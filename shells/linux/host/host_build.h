@@ -16,7 +16,7 @@ inline constexpr const char* kUnknownVersion = "0.1";
 
 class HostBuild {
  public:
-  // "26.7 (412)", or the short version alone when the build number is empty;
+  // "26.8 (412)", or the short version alone when the build number is empty;
   // "0.1" stands for a missing short version or a missing map.
   static std::string version(const BuildInfo* info);
   // This build's: the project format's version and the build number it was configured with.

@@ -41,6 +41,13 @@ class HostHome {
   // With `alive`, only the first snippet of each category gets its cover now;
   // the others follow on `loop`, a few per turn, while `alive` still answers `home`.
   static void fillCatalog(TVUViewHandle* home, MainLoop& loop, Alive alive);
+  // The starters list as the new-project sheet reads it: each starter's
+  // "guideSteps" are the step titles of the "guide.json" that `archiveOf`
+  // gives for its id (the guide its project opens with), so the sheet never
+  // lists other steps; a starter without one lists none. The text as given
+  // when it is no JSON array.
+  static std::string startersWithGuideSteps(const std::string& list,
+                                            const std::function<std::optional<Bytes>(const std::string& id)>& archiveOf);
   static void add(TVUViewHandle* home, std::uint32_t section, const std::string& id, const std::string& title,
                   const std::string& caption, const std::string& group, std::uint32_t flags);
   // No bytes clears the item's cover.
@@ -50,6 +57,16 @@ class HostHome {
   static std::optional<Bytes> cover(const Entry& entry);
   // The ids "Games.json" lists, in order.
   static std::vector<std::string> games();
+
+  // The ids of the starters "Starters.json" lists, in order.
+  static std::vector<std::string> starterIds();
+  // The art looks a starter's pictures can be drawn in, by key ("pixel" first).
+  static std::vector<std::string> artLooks();
+  // The request the New Project sheet sends for starter `id` with the look
+  // `look` (a key of `artLooks`) and the project name `name`, every other choice
+  // as the sheet opens; none for an unknown starter or look.
+  static std::optional<std::string> starterRequest(const std::string& id, const std::string& look,
+                                                   const std::string& name);
 
   static std::optional<Bytes> source(std::uint32_t route, const std::string& id);
   static std::optional<std::string> title(std::uint32_t route, const std::string& id);

@@ -8,6 +8,7 @@
 #include "editor/capi/tvu_home.h"
 #include "shells/linux/host/host_home.h"
 #include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/project_folder.h"
 
 namespace tavlo_host {
 namespace {
@@ -57,13 +58,52 @@ void loadCovers(TVUViewHandle* home, MainLoop& loop, HostHome::Alive alive, std:
   });
 }
 
+// The step titles of the archive's "guide.json"; none without one that reads.
+std::optional<std::vector<std::string>> guideStepTitles(const Bytes& archive) {
+  const auto content = HostProjectFolder::contentOfArchive(archive);
+  if (!content.has_value()) return std::nullopt;
+  const auto guide = content->files.find("guide.json");
+  if (guide == content->files.end()) return std::nullopt;
+  Entry root;
+  if (!tvu::sound::parseJson(reinterpret_cast<const char*>(guide->second.data()), guide->second.size(), root) ||
+      root.type != tvu::JsonType::Object) {
+    return std::nullopt;
+  }
+  const Entry* steps = root.get("steps");
+  if (steps == nullptr || steps->type != tvu::JsonType::Array) return std::nullopt;
+  std::vector<std::string> titles;
+  for (const Entry& step : steps->elements) titles.push_back(textOf(step, "title", ""));
+  return titles;
+}
+
 }  // namespace
+
+std::string HostHome::startersWithGuideSteps(
+    const std::string& list, const std::function<std::optional<Bytes>(const std::string& id)>& archiveOf) {
+  Entry root;
+  if (!tvu::sound::parseJson(list.data(), list.size(), root) || root.type != tvu::JsonType::Array) return list;
+  for (Entry& starter : root.elements) {
+    if (starter.type != tvu::JsonType::Object) continue;
+    tvu::jsonRemove(starter, "guideSteps");
+    const std::string id = textOf(starter, "id", "");
+    const auto archive = id.empty() ? std::nullopt : archiveOf(id);
+    const auto titles = archive.has_value() ? guideStepTitles(*archive) : std::nullopt;
+    Entry& listed = tvu::jsonField(starter, "guideSteps");
+    listed.type = tvu::JsonType::Array;
+    if (titles.has_value()) {
+      for (const std::string& title : *titles) listed.elements.push_back(tvu::jsonString(title));
+    }
+  }
+  return tvu::sound::jsonWrite(root);
+}
 
 void HostHome::fillCatalog(TVUViewHandle* home, MainLoop& loop, Alive alive) {
   if (auto icon = HostResources::cover("AppIconArtwork")) tvu_home_set_app_icon(home, icon->data(), icon->size());
   fillList(home, TVU_HOME_STARTERS, HostResources::manifest("Starters"), nullptr);
   if (auto starters = HostResources::data("Starters.json")) {
-    tvu_home_set_starters(home, reinterpret_cast<const char*>(starters->data()), starters->size());
+    const std::string list = startersWithGuideSteps(std::string(starters->begin(), starters->end()),
+                                                    [](const std::string& id) { return source(kStarterRoute, id); });
+    tvu_home_set_starters(home, list.data(), list.size());
   }
   std::vector<Entry> sampleGames;
   for (const std::string& id : games()) {

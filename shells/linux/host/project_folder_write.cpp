@@ -1,8 +1,10 @@
 // New project folders and packed folders. A new folder is written into a
 // staging folder beside its destination and moved into place in one step,
-// never over anything that appeared there meanwhile.
+// never over anything that appeared there meanwhile; its files and the move
+// are flushed to the disk first, so a caller may let go of any other copy.
 #include "shells/linux/host/project_folder.h"
 
+#include "editor/capi/tvu_autosave.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_moves.h"
@@ -35,7 +37,9 @@ std::optional<Failure> write(const FileMap& files, const std::string& destinatio
   if (!tavlo_files::makeFolder(staging)) return failure(Failure::Kind::Write, destination);
   for (const auto& [name, bytes] : files) {
     const std::string path = staging + "/" + name;
-    if (!tavlo_files::writeNewFile(path, bytes)) {
+    // The editor's whole-file write, which flushes the file and the staging folder.
+    if (bytes.size() > tavlo_files::kMaxWholeFileBytes ||
+        !tvu_write_file_atomic(path.c_str(), bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
       tavlo_files::removeAll(staging);
       return failure(Failure::Kind::Write, path);
     }
@@ -44,6 +48,9 @@ std::optional<Failure> write(const FileMap& files, const std::string& destinatio
     tavlo_files::removeAll(staging);
     return failure(Failure::Kind::Write, destination);
   }
+  // As with a replaced file, the folder's new entry is in place once moved; a
+  // parent that cannot be flushed only weakens how long that lasts.
+  tavlo_files::flushFolder(tavlo_files::parentOf(destination));
   return std::nullopt;
 }
 

@@ -30,6 +30,13 @@ std::shared_ptr<HostSession> HostSession::open(const std::string& folder, UserDe
   if (!archive) return nullptr;
   auto session = create(*archive, project->url(), lastComponentOf(project->url()), defaults, loop, platform);
   if (session == nullptr) return nullptr;
+  // Only what the editor received is the editor's to remove: a file the
+  // archive did not carry would otherwise look deleted to the first write.
+  std::vector<std::string> missing;
+  for (const auto& [name, known] : project->known()) {
+    if (!session->fileBytes(name)) missing.push_back(name);
+  }
+  for (const std::string& name : missing) project->leaveAlone(name);
   // Packing stamps the settings; the game keeps the folder's own bytes, so
   // that the first write changes nothing a person did not change.
   const std::string settings(kSettingsFile);

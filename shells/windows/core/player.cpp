@@ -272,7 +272,9 @@ std::uint32_t Player::gpuTexture(std::uint32_t handle) const {
 
 TvTextureInfo Player::createWhiteTexture() { return {1, 1, TextureCache::kWhiteTextureId}; }
 
-std::string Player::storagePath() const { return baseDirectory_ + text(kGameStorageFile); }
+std::string Player::storagePath() const {
+  return (storageDirectory_.empty() ? baseDirectory_ : storageDirectory_) + text(kGameStorageFile);
+}
 
 std::string Player::loadStorage() {
   const std::vector<std::uint8_t> bytes = readArchiveFile(storagePath());

@@ -48,6 +48,10 @@ class Player final : public EngineDelegate {
   // One tick on `input` (raw state; the Engine adds the edges), then the picture.
   void updateFrame(const TvInputData& input);
 
+  // The folder (ending in "/") that holds "game.sav" instead of the base
+  // directory, where the platform keeps a program's saved data elsewhere.
+  void setStorageDirectory(std::string directory) { storageDirectory_ = std::move(directory); }
+
   // How many touch devices the platform reports; none when not set.
   void setTouchDeviceCount(std::function<int()> count) { touchDeviceCount_ = std::move(count); }
 
@@ -96,6 +100,7 @@ class Player final : public EngineDelegate {
 
   // Declared in the order they are made; the destructor ends the Engine first.
   std::string baseDirectory_;
+  std::string storageDirectory_;  // empty: the base directory
   TextureUploader& uploader_;
   ScriptCompiler compile_;
   PythonRuntimeMaker makePython_;

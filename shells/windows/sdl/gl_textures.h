@@ -3,6 +3,8 @@
 #pragma once
 
 #include <GL/gl.h>
+// Windows' own gl.h stops at OpenGL 1.1; later names come from glext.h.
+#include <GL/glext.h>
 
 #include <cstdint>
 

@@ -22,6 +22,7 @@
 #include "shells/windows/sdl/player_arguments.h"
 #include "shells/windows/sdl/renderer.h"
 #include "shells/windows/sdl/sdl_startup.h"
+#include "shells/windows/sdl/storage_folder.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compil
 
   GlTextureUploader uploader;
   auto player = std::make_unique<Player>(playerBaseDirectory(), uploader, compile, makePython);
+  player->setStorageDirectory(playerStorageDirectory());
   player->setTouchDeviceCount([] { return SDL_GetNumTouchDevices(); });
   GamepadSlots pads;
   pads.openPresent();

@@ -30,6 +30,11 @@
 //     reachable; then against `SERVE --live` it works in the project, and the
 //     next calls still succeed after the server restarted on another port and
 //     after a new token, the server's log showing the replayed initialize.
+//
+//   node mcp-e2e.mjs home TAVLO SCRATCH DISPLAY
+//     starts `TAVLO` alone on DISPLAY (a launch after the first, so only the
+//     home window opens) with its assistant server on, and through `TAVLO
+//     --mcp` searches the manual and the reference and reads a page of each.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
@@ -114,7 +119,7 @@ async function stdio([serve, project, saved, projectTool, snippets, help]) {
   assert.ok(serve && project && saved && projectTool && snippets && help,
     "usage: node mcp-e2e.mjs stdio SERVE PROJECT OUT.tavlo PROJECT_TOOL SNIPPETS.json HELP_DIR");
   const client = await connect(serve, ["--stdio", project, "--snippets", snippets, "--help", help]);
-  assert.deepEqual(client.getServerVersion(), { name: "tavlo", version: "26.7" });
+  assert.deepEqual(client.getServerVersion(), { name: "tavlo", version: "26.8" });
   assert.match(client.getInstructions() ?? "", /^Tavlo makes games in Tavlo Script/);
   const { tools } = await client.listTools();
   assert.equal(tools.length, 32);
@@ -481,7 +486,63 @@ async function app([tavlo, project, scratch, projectTool, display]) {
   }
 }
 
-const modes = { stdio, http, relay, app };
+// The editor with only its home window (a launch after the first), its assistant server on: through
+// `tavlo --mcp`, the client's search finds the manual and the reference, and read_doc reads a page of each.
+async function home([tavlo, scratch, display]) {
+  assert.ok(tavlo && scratch && display, "usage: node mcp-e2e.mjs home TAVLO SCRATCH DISPLAY");
+  fs.rmSync(scratch, { recursive: true, force: true });
+  const appFolder = path.join(scratch, "data", "Tavlo");
+  fs.mkdirSync(appFolder, { recursive: true });
+  fs.mkdirSync(path.join(scratch, "config", "tavlo"), { recursive: true });
+  fs.writeFileSync(path.join(scratch, "config", "tavlo", "defaults.json"),
+    JSON.stringify({ "tavlo.ai.enabled": true, "TavloShell.firstRunDone": true }));
+  fs.writeFileSync(path.join(appFolder, "mcp-allowed.json"),
+    JSON.stringify([{ client: "tavlo-e2e", at: Math.floor(Date.now() / 1000) }]));
+  const runtime = fs.mkdtempSync("/tmp/tavlo-e2e-");
+  const env = {
+    ...process.env, HOME: path.join(scratch, "home"), XDG_DATA_HOME: path.join(scratch, "data"),
+    XDG_CONFIG_HOME: path.join(scratch, "config"), XDG_RUNTIME_DIR: runtime, DISPLAY: display,
+    SDL_VIDEODRIVER: "x11", SDL_AUDIODRIVER: "dummy", LP_NUM_THREADS: "0", ASAN_OPTIONS: "detect_leaks=0",
+  };
+  delete env.WAYLAND_DISPLAY;
+  delete env.TAVLO_MCP_LOG;
+  const editor = spawn(tavlo, [], { env, stdio: ["ignore", "inherit", "inherit"] });
+  const exited = new Promise((resolve) => editor.on("exit", (code) => resolve(code)));
+  try {
+    await waitInFolder(appFolder, () => {
+      const file = JSON.parse(fs.readFileSync(path.join(appFolder, "mcp-endpoint.json"), "utf8"));
+      return file.port ? file : undefined;
+    });
+    const transport = new sdk.StdioClientTransport({ command: tavlo, args: ["--mcp"], env, stderr: "inherit" });
+    const client = new sdk.Client({ name: "tavlo-e2e", version: "1.0.0" });
+    await client.connect(transport);
+    const listed = (await client.callTool({ name: "list_projects", arguments: {} })).structuredContent;
+    assert.ok(!listed.projects.some((project) => project.open), JSON.stringify(listed));
+
+    const found = {};
+    for (const kind of ["manual", "reference"]) {
+      const searched = await client.callTool({ name: "search", arguments: { query: "sprite", kind } });
+      assert.equal(searched.isError, false, JSON.stringify(searched.structuredContent));
+      const { results } = searched.structuredContent;
+      assert.ok(results.length > 0, `no ${kind} page found`);
+      found[kind] = results[0].slug;
+      const page = await client.callTool({ name: "read_doc", arguments: { slug: found[kind] } });
+      assert.equal(page.isError, false, JSON.stringify(page.structuredContent));
+      const read = page.structuredContent;
+      assert.equal(read.slug, found[kind]);
+      assert.ok(read.text.length > 0, `${found[kind]} read as empty`);
+    }
+    await client.close();
+    editor.kill("SIGTERM");
+    assert.equal(await exited, 0);
+    console.log(`home: with only the home window, search found ${found.manual} and ${found.reference}, and read_doc read them`);
+  } finally {
+    if (editor.exitCode === null) editor.kill("SIGKILL");
+    fs.rmSync(runtime, { recursive: true, force: true });
+  }
+}
+
+const modes = { stdio, http, relay, app, home };
 const [mode, ...rest] = process.argv.slice(2);
 if (!modes[mode]) {
   console.error(`usage: node mcp-e2e.mjs ${Object.keys(modes).join("|")} ...`);

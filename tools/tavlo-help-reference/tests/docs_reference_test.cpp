@@ -35,7 +35,12 @@ std::map<std::string, std::string> generated() {
   std::map<std::string, std::vector<ParameterNote>> notes;
   std::string error;
   EXPECT_TRUE(readParameterNotes(readText(TAVLO_HELP_PARAMETERS_FILE), notes, error)) << error;
-  return docsReferenceFiles(referenceFiles(notes, "[]"));
+  std::map<std::string, std::string> examples;
+  EXPECT_TRUE(readExamples(readText(TAVLO_HELP_EXAMPLES_FILE), examples, error)) << error;
+  std::vector<std::string> unplaced;
+  const std::map<std::string, std::string> help = referenceFiles(notes, examples, "[]", &unplaced);
+  EXPECT_TRUE(unplaced.empty()) << "an example names no call, constructor, method or page: " << unplaced.front();
+  return docsReferenceFiles(help);
 }
 
 TEST(DocsReference, TheTreeHoldsExactlyWhatTheGeneratorWrites) {

@@ -137,10 +137,62 @@ TEST_F(ShippedHelp, GermanFallsBackToEnglishPages) {
   const uint32_t before = library().generation();
   library().setLocale("de-DE");
   EXPECT_EQ(library().generation(), before + 1);
-  const tvu::help::Page* page = library().page("docs/getting-started");
+  // The reference is English in every language.
+  const tvu::help::Page* page = library().page("reference/tavlo/world/spawn");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->locale, "en");
+  const tvu::help::Page* german = library().page("docs/getting-started");
+  ASSERT_NE(german, nullptr);
+  EXPECT_EQ(german->locale, "de");
+  EXPECT_EQ(german->title, "Erste Schritte");
   EXPECT_EQ(library().toc()[0].title, "Erste Schritte");
+  library().setLocale("en");
+}
+
+// The help follows the interface language: a French search finds the French
+// pages and quotes their French text, while the reference, which stays
+// English, is still found.
+TEST_F(ShippedHelp, AFrenchSearchFindsFrenchPages) {
+  library().setLocale("fr");
+  const std::vector<tvu::help::SearchHit> hits = library().search("gravité saut", 60);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits[0].slug, "docs/collisions-and-physics");
+  EXPECT_EQ(hits[0].title, "Collisions et physique");
+  EXPECT_NE(hits[0].snippet.find("gravité"), std::string::npos) << hits[0].snippet;
+  EXPECT_EQ(library().page(hits[0].slug)->locale, "fr");
+  // The French page's prose has no English words to find it by.
+  for (const tvu::help::SearchHit& hit : library().search("landing", 60)) {
+    EXPECT_NE(hit.slug, "docs/collisions-and-physics");
+  }
+  const std::vector<tvu::help::SearchHit> reference = library().search("spawn", 60);
+  ASSERT_FALSE(reference.empty());
+  EXPECT_EQ(reference[0].slug, "reference/tavlo/world/spawn");
+  EXPECT_EQ(library().page(reference[0].slug)->locale, "en");
+  library().setLocale("en");
+  EXPECT_EQ(library().search("gravité", 60).size(), 0u);
+}
+
+// Every link of every translated page reaches a page and heading, as the
+// English pages' links do.
+TEST_F(ShippedHelp, TranslatedPagesLinkToPagesThatExist) {
+  for (const char* locale : {"fr", "de", "es", "ja", "ko", "zh-Hans"}) {
+    library().setLocale(locale);
+    int own = 0;
+    for (const tvu::help::TocEntry* entry : library().pages()) {
+      const tvu::help::Page* page = library().page(entry->slug);
+      if (page == nullptr || page->locale != locale) continue;
+      ++own;
+      for (const std::string& link : page->doc.links) {
+        std::string target, anchor;
+        const int kind = library().resolve(entry->slug, link, target, anchor);
+        EXPECT_NE(kind, 0) << locale << " " << entry->slug << ": " << link;
+        if (kind == 1) {
+          EXPECT_TRUE(reaches(anchor.empty() ? target : target + "#" + anchor)) << locale << " " << link;
+        }
+      }
+    }
+    EXPECT_GT(own, 0) << locale;
+  }
   library().setLocale("en");
 }
 

@@ -176,6 +176,26 @@ TEST_F(ProjectTool, RunSendsAPythonGameToThePlayer) {
   EXPECT_EQ(ran.out, "");
 }
 
+// A refused export exits 1 with the exporter's own words and leaves no file; a
+// folder that is no project is refused before the exporter is asked.
+TEST_F(ProjectTool, ARefusedExportSaysWhyAndWritesNothing) {
+  write("py/settings.tavloproj", R"({"title": "Py"})");
+  write("py/main.py", "from tavlo import *\n\ndef update(world):\n    pass\n");
+  const Result refused = run({"export", "windows", path("py"), path("py.zip")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "tavlo-project: Windows builds play Tavlo Script games only; this game runs on the Python runtime.\n");
+  EXPECT_FALSE(fs::exists(path("py.zip")));
+  EXPECT_FALSE(fs::exists(path("py.zip.saving")));
+
+  fs::create_directories(path("empty"));
+  const Result notAProject = run({"export", "web", path("empty"), path("empty.zip")});
+  EXPECT_EQ(notAProject.status, 3);
+  EXPECT_EQ(notAProject.err, "tavlo-project: " + path("empty") + " is not a project\n");
+  EXPECT_FALSE(fs::exists(path("empty.zip")));
+  EXPECT_EQ(run({"export", "mac", path("py"), path("py.zip")}).status, 2) << "an unknown target gives the usage";
+}
+
 // A new game runs as it stands, in Tavlo Script, with its ball in the middle;
 // a folder that is there already is never written into.
 TEST_F(ProjectTool, NewWritesAGameThatRuns) {
@@ -185,7 +205,7 @@ TEST_F(ProjectTool, NewWritesAGameThatRuns) {
             (std::vector<std::string>{"ball.png", "main.py", "settings.tavloproj"}));
   std::ifstream settings(path("first game/settings.tavloproj"));
   const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find(R"("name": "first game")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("title": "first game")"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("experimental": {"runtime": "tavlo-script"})"), std::string::npos) << text;
 
   const Result ran = run({"run", path("first game"), "--ticks", "3"});
@@ -196,7 +216,7 @@ TEST_F(ProjectTool, NewWritesAGameThatRuns) {
   EXPECT_EQ(run({"new", path("titled"), "--title", "Say \"hi\""}).status, 0);
   std::ifstream titled(path("titled/settings.tavloproj"));
   const std::string titledText((std::istreambuf_iterator<char>(titled)), std::istreambuf_iterator<char>());
-  EXPECT_NE(titledText.find(R"("name": "Say \"hi\"")"), std::string::npos) << titledText;
+  EXPECT_NE(titledText.find(R"("title": "Say \"hi\"")"), std::string::npos) << titledText;
 
   write("taken/notes.txt", "mine");
   const Result taken = run({"new", path("taken")});
@@ -241,7 +261,12 @@ TEST_F(ProjectTool, WrongArgumentsGiveTheUsage) {
            {}, {"files"}, {"archive", "a"}, {"files", "a", "b"}, {"pack", "a", "b"}}) {
     const Result result = run(arguments);
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("usage: tavlo-project new FOLDER [--title TITLE]\n       tavlo-project files PROJECT"), std::string::npos);
+    EXPECT_NE(result.err.find("usage: tavlo-project new FOLDER [--title TITLE]\n"
+                              "       tavlo-project new FOLDER --starter ID [--art LOOK] [--title TITLE]\n"
+                              "       tavlo-project new --list\n"
+                              "       tavlo-project files PROJECT"),
+              std::string::npos)
+        << result.err;
   }
 }
 

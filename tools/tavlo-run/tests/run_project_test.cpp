@@ -176,6 +176,7 @@ TEST_F(RunProject, AScriptErrorEndsTheRunAfterItsTickAndTheEngineStillStops) {
   EXPECT_EQ(readText(out / "storage.json"), "{\"best\":{\"t\":\"i\",\"v\":5}}");
 }
 
+// Both in the code view's words, not the front end's.
 TEST_F(RunProject, ACompileErrorIsShownThenReportedByTheFirstTick) {
   compiled.runtime = nullptr;
   compiled.errorText = "main.py line 1, column 12: expected an expression\n";
@@ -191,8 +192,8 @@ TEST_F(RunProject, ACompileErrorIsShownThenReportedByTheFirstTick) {
   EXPECT_EQ(run({"--frames", frames}), kExitCompileError);
   EXPECT_EQ(printed, "Engine::start\n");
   EXPECT_EQ(diagnostics.str(),
-            "main.py line 1, column 12: expected an expression\n"
-            "error at tick 0: SyntaxError: expected an expression\n"
+            "main.py line 1, column 12: A value is missing here.\n"
+            "error at tick 0: SyntaxError: A value is missing here.\n"
             "  in <module> (main.py, line 1)\n"
             "  main.py line 1, column 12: def update(:\n");
   EXPECT_EQ(linesOf(readText(frames)).size(), 1u);
@@ -200,7 +201,13 @@ TEST_F(RunProject, ACompileErrorIsShownThenReportedByTheFirstTick) {
   // Without a tick to report it the run still ends as a compile error.
   diagnostics.str("");
   EXPECT_EQ(run({"--ticks", "0"}), kExitCompileError);
-  EXPECT_EQ(diagnostics.str(), "main.py line 1, column 12: expected an expression\n");
+  EXPECT_EQ(diagnostics.str(), "main.py line 1, column 12: A value is missing here.\n");
+
+  // An error without a diagnostic (no modules at all) keeps its own words.
+  diagnostics.str("");
+  compiled.errorText = "the project has no script modules";
+  EXPECT_EQ(run({"--ticks", "0"}), kExitCompileError);
+  EXPECT_EQ(diagnostics.str(), "the project has no script modules\n");
 }
 
 // A game for the player's Python runtime is refused by name before anything is

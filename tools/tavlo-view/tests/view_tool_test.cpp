@@ -779,7 +779,7 @@ TEST_F(ViewToolTest, TheWindowShowsAHintCardAConvertedProjectAndWhatsNew) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find("button \"Show in Finder\""), std::string::npos) << out;
-  EXPECT_NE(out.find("dialog \"Updated to Tavlo 26.7\""), std::string::npos) << out;
+  EXPECT_NE(out.find("dialog \"Updated to Tavlo 26.8\""), std::string::npos) << out;
   ASSERT_EQ(run({"access", "192", "--boxes", "--whats-new", "panel"}), 0) << err;
   EXPECT_NE(out.find("dialog \"What's New\""), std::string::npos) << out;
   // The built-in release notes, with their help links named by the help folder's pages.

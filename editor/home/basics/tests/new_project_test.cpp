@@ -78,7 +78,7 @@ TEST(Starters, EntriesAreReadLenientlyAndThoseWithoutAnIdDropped) {
   EXPECT_EQ(m.starter("Z"), nullptr);
 }
 
-TEST(NewProjectRequest, SaysTheScreenAndAsksForArtOnlyForAChosenLook) {
+TEST(NewProjectRequest, SaysTheScreenAndAsksForArtWheneverTheStarterHasRoles) {
   Starter withArt;
   withArt.id = kBlankStarter;
   withArt.art = R"([{"role":"hero"}])";
@@ -87,6 +87,9 @@ TEST(NewProjectRequest, SaysTheScreenAndAsksForArtOnlyForAChosenLook) {
 
   home::Setup s;
   EXPECT_EQ(s.json(&withArt),
+            R"({"name":"My Game","starter":"StarterBlank","screen":"default","sceneSize":{"width":320,"height":180},)"
+            R"("palette":"tavlo16","include":[],"art":{"style":"pixel","seed":0,"roles":[{"role":"hero"}]}})");
+  EXPECT_EQ(s.json(&plain),
             R"({"name":"My Game","starter":"StarterBlank","screen":"default","sceneSize":{"width":320,"height":180},)"
             R"("palette":"tavlo16","include":[]})");
   const struct {
@@ -97,8 +100,9 @@ TEST(NewProjectRequest, SaysTheScreenAndAsksForArtOnlyForAChosenLook) {
     const char* screen;
     const char* art;  // null: no "art" member
   } cases[] = {
-      {-1, "tavlo16", "", &withArt, "default", nullptr},
-      {13, "tavlo16", "", &withArt, "custom", nullptr},
+      // The look left as the sheet opens is the starter's own: "Pixel", drawn too.
+      {-1, "tavlo16", "", &withArt, "default", R"({"style":"pixel","seed":7,"roles":[{"role":"hero"}]})"},
+      {13, "tavlo16", "flat", &withArt, "custom", R"({"style":"flat","seed":7,"roles":[{"role":"hero"}]})"},
       {0, "pico8", "", &withArt, "pico8", R"({"style":"pixel","seed":7,"roles":[{"role":"hero"}]})"},
       {14, "tavlo16", "ink", &withArt, "default", R"({"style":"ink","seed":7,"roles":[{"role":"hero"}]})"},
       {6, "pico8", "ink", &plain, "default", nullptr},

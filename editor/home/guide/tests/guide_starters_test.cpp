@@ -156,20 +156,44 @@ TEST_F(StarterGuide, TheSimpleStarterWalksThroughFirstSteps) {
   EXPECT_EQ(progress(), R"({"current":3,"done":[0,1,2,3],"guide":"first-steps"})");
 }
 
-TEST_F(StarterGuide, ThePlatformerCarriesItsOwnGuideNamedAsItsStarterEntry) {
+// The new-project sheet lists a starter's steps from its "guide.json", never
+// from the starters list: every listed starter opens with that same guide.
+TEST_F(StarterGuide, EveryStarterOpensWithTheGuideItsArchiveCarries) {
   const std::string list = readFile(kShare / "Starters.json");
   std::vector<tvu::home::Starter> starters;
   ASSERT_TRUE(tvu::home::parseStarters(list.data(), list.size(), &starters));
-  std::vector<std::string> titles;
-  for (const tvu::home::Starter& s : starters) {
-    if (s.id == "StarterPlatformer") titles = s.guideSteps;
+  ASSERT_FALSE(starters.empty());
+  for (const tvu::home::Starter& starter : starters) {
+    EXPECT_TRUE(starter.guideSteps.empty()) << starter.id << ": steps listed apart from its guide";
+    SCOPED_TRACE(starter.id);
+    // A fresh game and window for each starter.
+    TearDown();
+    SetUp();
+    guide = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open(starter.id));
+    uint32_t length = 0;
+    const uint8_t* bytes = tvu_game_file(game, "guide.json", &length);
+    if (bytes == nullptr) {
+      EXPECT_EQ(starter.id, "StarterEmpty") << "a starter that teaches needs its own guide";
+      continue;
+    }
+    tvu::GuideView fromFile;
+    ASSERT_TRUE(fromFile.setGuide(reinterpret_cast<const char*>(bytes), length));
+    std::vector<std::string> expected;
+    std::vector<std::string> shown;
+    for (const tvu::GuideView::Step& step : fromFile.steps) expected.push_back(step.title);
+    for (const tvu::GuideView::Step& step : view().steps) shown.push_back(step.title);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(view().title, fromFile.title);
   }
+}
 
+TEST_F(StarterGuide, ThePlatformerCarriesItsOwnGuide) {
   open("StarterPlatformer");
   ASSERT_EQ(view().title, "Platformer");
   std::vector<std::string> shown;
   for (const tvu::GuideView::Step& step : view().steps) shown.push_back(step.title);
-  EXPECT_EQ(shown, titles);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Run your game", "Jump higher", "Add a ledge", "Count the coins"}));
 
   tvu_game_run(game);
   frames(2);

@@ -53,24 +53,28 @@ TEST_F(News, VersionTextsBecomeNumbersOnlyWhenWellFormed) {
   };
   for (const auto& c : cases) EXPECT_EQ(versionNumber(c.text), c.number) << c.text;
   EXPECT_EQ(versionNumber(nullptr), 0u);
-  EXPECT_EQ(buildNumber(), 260700u);
+  EXPECT_EQ(buildNumber(), 260800u);
 }
 
 TEST_F(News, TheBuiltInNotesShowThisReleaseAndItsFixesButNeverALaterOne) {
   const std::vector<Entry> list = entries(kWindows, "en");
-  ASSERT_EQ(versions(list), (std::vector<std::string>{"26.7", "26.6.1"}));
-  const Entry& release = list[0];
+  ASSERT_EQ(versions(list), (std::vector<std::string>{"26.8", "26.7", "26.6.1"}));
+  EXPECT_EQ(list[0].still, "new-project-platformer");
+  EXPECT_EQ(list[0].lines.size(), 6u);
+  const Entry& release = list[1];
   EXPECT_TRUE(release.notice);
   EXPECT_EQ(release.still, "first-run");
   EXPECT_EQ(release.help, (std::vector<std::string>{"getting-started", "tavlo-script", "exporting#instant-share"}));
   EXPECT_EQ(release.lines.size(), 6u);
   // Markdown marks are gone from the shown lines.
   EXPECT_EQ(release.lines[0], "Start from a starter: a small game that already runs.");
-  EXPECT_FALSE(list[1].notice);
-  EXPECT_TRUE(list[1].help.empty());
+  EXPECT_FALSE(list[2].notice);
+  EXPECT_TRUE(list[2].help.empty());
   // The fix lines meant only for the iPad and the Mac stay out on Windows.
-  EXPECT_EQ(list[1].lines.size(), 2u);
-  EXPECT_EQ(entries(kIPad, "en")[1].lines.size(), 3u);
+  EXPECT_EQ(list[2].lines.size(), 2u);
+  EXPECT_EQ(entries(kIPad, "en")[2].lines.size(), 3u);
+  // Lines meant only for the desktop stay out on the iPad.
+  EXPECT_EQ(entries(kIPad, "en")[0].lines.size(), 4u);
 }
 
 TEST_F(News, EveryReleaseSpeaksEachInterfaceLanguage) {
@@ -83,12 +87,12 @@ TEST_F(News, EveryReleaseSpeaksEachInterfaceLanguage) {
     }
   }
   const std::vector<Entry> korean = entries(kWindows, "ko");
-  EXPECT_EQ(korean[0].title, "몇 분 만에 게임 만들기");
+  EXPECT_EQ(korean[1].title, "몇 분 만에 게임 만들기");
   // A regional tag finds its language; a language the notes lack reads English and says so.
-  EXPECT_EQ(entries(kWindows, "zh-Hans-CN")[0].title, "几分钟做出一个游戏");
-  EXPECT_EQ(entries(kWindows, "fr_CA")[0].title, "Un jeu en quelques minutes");
+  EXPECT_EQ(entries(kWindows, "zh-Hans-CN")[1].title, "几分钟做出一个游戏");
+  EXPECT_EQ(entries(kWindows, "fr_CA")[1].title, "Un jeu en quelques minutes");
   const std::vector<Entry> portuguese = entries(kWindows, "pt");
-  EXPECT_EQ(portuguese[0].title, "Make a game in minutes");
+  EXPECT_EQ(portuguese[1].title, "Make a game in minutes");
   EXPECT_TRUE(portuguese[0].inEnglish);
   EXPECT_FALSE(entries(kWindows, "en-GB")[0].inEnglish);
   EXPECT_FALSE(entries(kWindows, nullptr)[0].inEnglish);
@@ -136,10 +140,10 @@ TEST_F(News, MalformedNotesGiveFewerReleasesNewestFirstAndAtMostThree) {
 
 TEST_F(News, AFreshInstallStoresThisVersionAndOffersNothing) {
   launch(false);
-  EXPECT_EQ(seenRow(), 260700);
+  EXPECT_EQ(seenRow(), 260800);
   EXPECT_FALSE(pending());
   EXPECT_FALSE(takeOffer());
-  // The only release shown by hand is new, as nothing was seen before.
+  // Only the newest release shown by hand is new, as nothing was seen before.
   const std::vector<Entry> list = entries(kWindows, "en");
   EXPECT_TRUE(list[0].isNew);
   EXPECT_FALSE(list[1].isNew);
@@ -149,15 +153,16 @@ TEST_F(News, AnUpdateOffersTheAnnouncedReleaseOnce) {
   prefs::set(prefs::kRowWhatsNewSeen, 260601);
   launch(true);
   EXPECT_TRUE(pending());
-  EXPECT_EQ(pendingVersion(), 260700u);
+  EXPECT_EQ(pendingVersion(), 260800u);
   EXPECT_EQ(seenRow(), 260601);  // stored only once the offer is taken
   EXPECT_TRUE(takeOffer());
   EXPECT_FALSE(takeOffer());
-  EXPECT_EQ(seenRow(), 260700);
+  EXPECT_EQ(seenRow(), 260800);
   EXPECT_EQ(seenBefore(), 260601u);
   const std::vector<Entry> list = entries(kWindows, "en");
   EXPECT_TRUE(list[0].isNew);
-  EXPECT_FALSE(list[1].isNew);
+  EXPECT_TRUE(list[1].isNew);
+  EXPECT_FALSE(list[2].isNew);
   // Later launches in the same process change nothing.
   prefs::set(prefs::kRowWhatsNewSeen, 1);
   launch(true);
@@ -166,7 +171,7 @@ TEST_F(News, AnUpdateOffersTheAnnouncedReleaseOnce) {
 
 TEST_F(News, LaunchesWithNothingToOffer) {
   // Already seen: nothing offered, nothing new when opened by hand.
-  prefs::set(prefs::kRowWhatsNewSeen, 260700);
+  prefs::set(prefs::kRowWhatsNewSeen, 260800);
   launch(true);
   EXPECT_FALSE(pending());
   EXPECT_FALSE(entries(kWindows, "en")[0].isNew);
@@ -175,10 +180,10 @@ TEST_F(News, LaunchesWithNothingToOffer) {
   reset();
   prefs::set(prefs::kRowWhatsNewSeen, 0);
   launch(true);
-  EXPECT_EQ(pendingVersion(), 260700u);
+  EXPECT_EQ(pendingVersion(), 260800u);
   markSeen();
   EXPECT_FALSE(pending());
-  EXPECT_EQ(seenRow(), 260700);
+  EXPECT_EQ(seenRow(), 260800);
 
   // Only fixes since what was seen: nothing offered, and the record moves up to this build.
   reset();
@@ -186,7 +191,7 @@ TEST_F(News, LaunchesWithNothingToOffer) {
   setJson(R"({"entries":[{"version":"26.6.9","locales":{"en":{"title":"fix"}}}]})");
   launch(true);
   EXPECT_FALSE(pending());
-  EXPECT_EQ(seenRow(), 260700);
+  EXPECT_EQ(seenRow(), 260800);
 
   // A newer record than this build is never moved back.
   reset();
@@ -205,7 +210,7 @@ TEST_F(News, TheCallsLaunchOnceAndSayWhetherAnOfferWaits) {
   EXPECT_TRUE(take());
   EXPECT_FALSE(take());
   EXPECT_EQ(tvu_whats_new_pending(), 0);
-  EXPECT_EQ(noteMessage(), "Updated to Tavlo 26.7");
+  EXPECT_EQ(noteMessage(), "Updated to Tavlo 26.8");
   EXPECT_EQ(noteAction(), "What's New");
 }
 
@@ -216,30 +221,31 @@ TEST_F(News, ThePanelOpensOnTheAnnouncedReleaseWithItsLinks) {
   WhatsNew w;
   w.open(kWindows, true);
   ASSERT_TRUE(w.shown);
-  ASSERT_EQ(w.panel.entries.size(), 2u);
+  ASSERT_EQ(w.panel.entries.size(), 3u);
   EXPECT_EQ(w.panel.open, 0u);
   EXPECT_TRUE(w.panel.gotIt);
   const kit::NewsEntry& release = w.panel.entries[0];
-  EXPECT_EQ(release.title, "Tavlo 26.7");
-  EXPECT_EQ(release.summary, "Make a game in minutes");
+  EXPECT_EQ(release.title, "Tavlo 26.8");
+  EXPECT_EQ(release.summary, "Starters for every kind of game");
   // A page the library holds gives its title; the others their slug's last part.
-  EXPECT_EQ(release.links, (std::vector<std::string>{"Getting Started", "tavlo-script", "exporting"}));
+  EXPECT_EQ(release.links, (std::vector<std::string>{"Getting Started", "projects-and-assets"}));
   EXPECT_FALSE(release.fixes);
-  EXPECT_TRUE(w.panel.entries[1].fixes);
+  EXPECT_FALSE(w.panel.entries[1].fixes);
+  EXPECT_TRUE(w.panel.entries[2].fixes);
 
   EXPECT_EQ(w.press(2, 0), kPressHelp);
-  EXPECT_EQ(w.helpLink, "docs/getting-started");
-  EXPECT_EQ(w.press(2, 2), kPressHelp);
-  EXPECT_EQ(w.helpLink, "docs/exporting#instant-share");
-  EXPECT_EQ(w.press(2, 3), kPressNothing);
+  EXPECT_EQ(w.helpLink, "docs/getting-started#creating-a-project");
+  EXPECT_EQ(w.press(2, 1), kPressHelp);
+  EXPECT_EQ(w.helpLink, "docs/projects-and-assets");
+  EXPECT_EQ(w.press(2, 2), kPressNothing);
   EXPECT_EQ(w.press(1, 5), kPressNothing);
   EXPECT_EQ(w.press(3, 0), kPressLink);
-  EXPECT_EQ(w.siteLink, "https://example.com/news#26.7");
+  EXPECT_EQ(w.siteLink, "https://example.com/news#26.8");
   useLocale("fr");
   EXPECT_EQ(w.press(3, 0), kPressLink);
-  EXPECT_EQ(w.siteLink, "https://example.com/fr/news#26.7");
+  EXPECT_EQ(w.siteLink, "https://example.com/fr/news#26.8");
   EXPECT_EQ(siteUrl(""), "https://example.com/fr/news");
-  EXPECT_EQ(w.press(1, 1), kPressRedraw);
+  EXPECT_EQ(w.press(1, 2), kPressRedraw);
   EXPECT_EQ(w.press(2, 0), kPressNothing);  // the fixes have no links
   EXPECT_EQ(w.press(4, 0), kPressClosed);
   EXPECT_FALSE(w.shown);

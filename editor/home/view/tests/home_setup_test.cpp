@@ -154,6 +154,29 @@ TEST_F(HomeSetup, EachArtStyleChangesWhatTheLookSectionsShow) {
   EXPECT_EQ(target("home.setup.art.another"), nullptr);
 }
 
+// Another shares the art label's rows, so no look makes the sheet taller than
+// the first one does: Create stays where it was, in view.
+TEST_F(HomeSetup, EveryArtLookKeepsCreateWhereTheFirstLookHasIt) {
+  starters({"StarterBlank"}, R"(,"art":)" + std::string(kArt));
+  open(1000, 2000);
+  const auto createBottom = [this] {
+    for (const std::string& name : namesOfType(kCreate)) return target(name)->y1;
+    return 0.0f;
+  };
+  const float pixelBottom = createBottom();
+  ASSERT_GT(pixelBottom, 0);
+  for (const char* look : {"generated", "1bit", "flat", "placeholders"}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(press(std::string("home.setup.art.") + look));
+    EXPECT_LE(createBottom(), pixelBottom);
+  }
+  ASSERT_TRUE(press("home.setup.art.generated"));
+  const Target* another = target("home.setup.art.another");
+  ASSERT_NE(another, nullptr);
+  EXPECT_LT(another->y1, target("home.setup.art.pixel")->y0) << "above the looks, beside their label";
+  EXPECT_LE(another->x1, view().sheetRect[2]);
+}
+
 TEST_F(HomeSetup, IncludeRowsAreTheMechanicsTheLibraryKnows) {
   const std::string score = R"({"kind":"mechanic","id":"score","title":"Score"})";
   ASSERT_TRUE(packs::add(score.c_str(), static_cast<uint32_t>(score.size()), nullptr, 0));

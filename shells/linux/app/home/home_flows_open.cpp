@@ -152,7 +152,12 @@ bool HomeFlows::firstRun() {
   if (defaults.boolean(kFirstRunDoneKey).value_or(false)) return false;
   // Set first: a first launch that fails half-way is not tried again.
   defaults.set(kFirstRunDoneKey, true);
-  createProject(tavlo_host::HostHome::kStarterRoute, "StarterBlank", std::nullopt);
+  // The request the New Project sheet would send for it, so the first game
+  // gets the pictures its code names.
+  const std::string starter = "StarterBlank";
+  createProject(tavlo_host::HostHome::kStarterRoute, starter,
+                tavlo_host::HostHome::starterRequest(starter, tavlo_host::HostHome::artLooks().front(),
+                                                     tvu_words("My Game")));
   if (!projects_.sessions) return false;
   const auto sessions = projects_.sessions();
   if (sessions.empty()) return false;

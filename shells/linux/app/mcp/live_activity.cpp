@@ -16,11 +16,6 @@ constexpr uint32_t kActionBuffer = 96;
 
 std::string displayName(const McpLiveSession& session) { return tvu_mcp_client_words(session.client.c_str(), 0); }
 
-double lastCallInto(const McpLiveSession& session, const ProjectWindow& project) {
-  const auto at = session.lastCallIn.find(&project);
-  return at == session.lastCallIn.end() ? -1000.0 : at->second;
-}
-
 std::vector<std::string_view> pieces(std::string_view text) {
   std::vector<std::string_view> found;
   while (!text.empty()) {
@@ -48,13 +43,15 @@ std::optional<Number> wholeNumber(std::string_view text) {
 }  // namespace
 
 McpLiveHost::AiLabel McpLiveHost::aiLabel(const ProjectWindow& project) const {
-  const auto list = sessionsIn(project);
+  auto list = sessionsIn(project);
+  // An idle session leaves the toolbar; a stopped one stays until it is quiet.
+  std::erase_if(list, [&](const auto& session) { return !listed(*session) && !session->stopped.contains(&project); });
   if (list.empty()) return {};
   for (const auto& session : list) {
     if (session->stopped.contains(&project)) return {displayName(*session), 3, false};
   }
   const McpLiveSession& first = *list.front();
-  const bool working = workingFor > clock() - lastCallInto(first, project);
+  const bool working = first.pending > 0;
   return {displayName(first), working ? 2u : 1u, working};
 }
 

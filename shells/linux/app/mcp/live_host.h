@@ -35,6 +35,8 @@ namespace tavlo_mcp {
 inline constexpr int kListenTries = 20;
 // Seconds a call waits for the person before it is answered `Unanswered`.
 inline constexpr double kAskTimeout = 120.0;
+// Seconds without a message after which a session is no longer listed.
+inline constexpr double kIdleAfter = 600.0;
 
 struct McpStatus {
   enum class Kind { Off, Waiting, Connected, Failed };
@@ -116,12 +118,14 @@ class McpLiveHost {
   std::function<McpSession()> makeSession();
 
   // The protocol sessions' messages and ends, on the loop.
-  void receive(const std::string& message, const std::shared_ptr<SessionBox>& box,
+  void receive(const McpMessagePtr& message, const std::shared_ptr<SessionBox>& box,
                const std::function<void(std::string)>& reply);
   void sessionEnded(const std::shared_ptr<SessionBox>& box);
   void refreshStatus();
-  // The display names of the sessions' clients, sorted; sessions without a name are left out.
+  // The display names of the listed sessions' clients, sorted; sessions without a name are left out.
   std::vector<std::string> clientNames() const;
+  // A session is listed while it has a request in progress or sent a message within `idleAfter`.
+  bool listed(const McpLiveSession& session) const;
   // Appends "HH:MM:SS.mmm " and the text to the file TAVLO_MCP_LOG names, when it names one.
   static void log(const std::string& text);
 
@@ -221,7 +225,9 @@ class McpLiveHost {
   std::map<const ProjectWindow*, Work> work;
   // The session clock: the loop's time.
   std::function<double()> clock;
-  double workingFor = 5.0;
+  // A session with no message for this long leaves the client list and the
+  // toolbar until it sends again.
+  double idleAfter = kIdleAfter;
   double stopQuiet = 10.0;
   std::map<const ProjectWindow*, std::vector<JsonValue>> ended;
   std::map<const ProjectWindow*, ProjectFiles> afterAI;
@@ -265,6 +271,9 @@ class McpLiveHost {
   struct Life {
     McpLiveHost* host;
   };
+  // Looks at the listed sessions again when the first of them goes idle.
+  void scheduleIdleLook();
+  std::uint64_t idleLook_ = 0;  // the loop timer, 0 when none
 
   tavlo_host::MainLoop& loop_;
   McpStatus status_;

@@ -159,11 +159,11 @@ std::function<McpSession()> McpLiveHost::makeSession() {
   tavlo_host::MainLoop* loop = &loop_;
   return [life, loop]() -> McpSession {
     if (life.expired()) {
-      return {[](std::string, std::function<void(std::string)> done) { done(std::string()); }, [] {}};
+      return {[](McpMessagePtr, std::function<void(std::string)> done) { done(std::string()); }, [] {}};
     }
     auto box = std::make_shared<SessionBox>();
     McpSession session;
-    session.answer = [life, loop, box](std::string message, std::function<void(std::string)> done) {
+    session.answer = [life, loop, box](McpMessagePtr message, std::function<void(std::string)> done) {
       loop->post([life, box, message = std::move(message), done = std::move(done)] {
         const auto held = life.lock();
         if (held && held->host != nullptr) {

@@ -43,14 +43,56 @@ McpLiveHost& McpLiveHost::shared(tavlo_host::MainLoop& loop) {
   return *instance;
 }
 
-void McpLiveHost::receive(const std::string& message, const std::shared_ptr<SessionBox>& box,
+void McpLiveHost::receive(const McpMessagePtr& message, const std::shared_ptr<SessionBox>& box,
                           const std::function<void(std::string)>& reply) {
   if (!box->session) {
     box->session = std::make_shared<McpLiveSession>(*this);
     sessions[box->session.get()] = box->session;
   }
-  box->session->receive(message, reply);
+  const std::shared_ptr<McpLiveSession> session = box->session;
+  session->lastMessage = clock();
+  ++session->pending;
+  changed();
+  // The client is working exactly while one of its messages waits for its answer.
+  std::weak_ptr<McpLiveSession> weak = session;
+  std::weak_ptr<Life> life = life_;
+  session->receive(message, [weak, life, reply](std::string answer) {
+    const auto alive = life.lock();
+    if (const auto answered = weak.lock(); answered && answered->pending > 0) {
+      --answered->pending;
+      if (alive && alive->host != nullptr) answered->lastMessage = alive->host->clock();
+    }
+    reply(std::move(answer));
+    if (alive && alive->host != nullptr) {
+      alive->host->changed();
+      alive->host->refreshStatus();
+    }
+  });
   refreshStatus();
+}
+
+bool McpLiveHost::listed(const McpLiveSession& session) const {
+  return session.pending > 0 || clock() - session.lastMessage < idleAfter;
+}
+
+void McpLiveHost::scheduleIdleLook() {
+  if (idleLook_ != 0) loop_.cancel(idleLook_);
+  idleLook_ = 0;
+  double soonest = -1;
+  for (const auto& [key, session] : sessions) {
+    if (session->pending > 0 || !listed(*session)) continue;
+    const double left = session->lastMessage + idleAfter - clock();
+    if (soonest < 0 || left < soonest) soonest = left;
+  }
+  if (soonest < 0) return;
+  std::weak_ptr<Life> life = life_;
+  idleLook_ = loop_.after(soonest, [life] {
+    const auto alive = life.lock();
+    if (alive == nullptr || alive->host == nullptr) return;
+    alive->host->idleLook_ = 0;
+    alive->host->refreshStatus();
+    alive->host->changed();
+  });
 }
 
 void McpLiveHost::sessionEnded(const std::shared_ptr<SessionBox>& box) {
@@ -65,7 +107,7 @@ void McpLiveHost::sessionEnded(const std::shared_ptr<SessionBox>& box) {
 std::vector<std::string> McpLiveHost::clientNames() const {
   std::vector<std::string> names;
   for (const auto& [key, session] : sessions) {
-    if (!session->client.empty()) names.push_back(tvu_mcp_client_words(session->client.c_str(), 0));
+    if (!session->client.empty() && listed(*session)) names.push_back(tvu_mcp_client_words(session->client.c_str(), 0));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -73,6 +115,7 @@ std::vector<std::string> McpLiveHost::clientNames() const {
 
 void McpLiveHost::refreshStatus() {
   if (!listener) return;
+  scheduleIdleLook();
   const std::vector<std::string> names = clientNames();
   if (names.empty()) return setStatus({McpStatus::Kind::Waiting, {}});
   std::string joined;

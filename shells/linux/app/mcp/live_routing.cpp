@@ -24,20 +24,21 @@ bool isCatalogueTool(std::string_view name) {
 }
 
 // The message with its arguments (never holding "project") put back in.
-std::string rebuilt(JsonValue message, JsonValue params, JsonValue arguments) {
+JsonValue rebuilt(JsonValue message, JsonValue params, JsonValue arguments) {
   tvu::jsonRemove(arguments, "project");
   tvu::jsonField(params, "arguments") = std::move(arguments);
   tvu::jsonField(message, "params") = std::move(params);
-  return jsonText(message);
+  return message;
 }
 
 }  // namespace
 
 std::string McpLiveSession::callTool(const JsonValue& message, const JsonValue& requestId) {
-  const JsonValue* foundParams = member(message, "params", tvu::JsonType::Object);
-  const JsonValue params = foundParams ? *foundParams : tvu::jsonObject();
-  const JsonValue* foundName = member(params, "name", tvu::JsonType::String);
-  const std::string name = foundName ? foundName->text : std::string();
+  // The gate let this call through on this name; without one it reaches no tool server.
+  const std::optional<std::string> named = toolName(message);
+  if (!named) return withoutToolName(message);
+  const std::string& name = *named;
+  const JsonValue params = *member(message, "params", tvu::JsonType::Object);
   const JsonValue* foundArguments = member(params, "arguments", tvu::JsonType::Object);
   const JsonValue arguments = foundArguments ? *foundArguments : tvu::jsonObject();
 
@@ -86,7 +87,8 @@ std::string McpLiveSession::projectPath(JsonValue message, JsonValue params, Jso
   const ProjectFiles before = project->ownFiles();
   const uint32_t changesBefore = tvu_mcp_changes(mcp);
   const std::string who = tvu_mcp_client_words(client.c_str(), 0);
-  const std::string answered = serverAnswer(mcp, rebuilt(std::move(message), std::move(params), std::move(arguments)));
+  const std::string answered =
+      serverAnswer(mcp, jsonText(rebuilt(std::move(message), std::move(params), std::move(arguments))));
   bool changedAny = false;
   if (tvu_mcp_changes(mcp) != changesBefore) {
     const ProjectFiles after = project->ownFiles();
@@ -198,7 +200,7 @@ std::string McpLiveSession::readProject(const JsonValue& requestId, const std::s
   tvu::jsonField(message, "method") = tvu::jsonString("tools/call");
   tvu::jsonField(message, "params") = std::move(params);
   openedNow = project;
-  std::string answered = handle(jsonText(message));
+  std::string answered = handle(messageOf(std::move(message)));
   openedNow.reset();
   return answered;
 }

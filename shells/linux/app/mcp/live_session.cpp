@@ -38,6 +38,7 @@ int captureHook(void*, const TVUGameFrame* frame, TVUMcpTextureLookup lookup, vo
   return 1;
 }
 
+// The lobby's own answers, read back to be rewritten.
 std::optional<JsonValue> parseObject(const std::string& text) {
   JsonValue value;
   if (!tvu::sound::parseJson(text.data(), text.size(), value) || value.type != tvu::JsonType::Object) {
@@ -139,20 +140,21 @@ int McpLiveSession::addSnippets(TVUMcp* server) {
   return added;
 }
 
-void McpLiveSession::receive(const std::string& message, Reply reply) {
-  if (closed) return dispatch(message, std::move(reply));
-  const auto parsed = parseObject(message);
-  const JsonValue* params = parsed ? member(*parsed, "params", tvu::JsonType::Object) : nullptr;
-  const JsonValue* name = params ? member(*params, "name", tvu::JsonType::String) : nullptr;
-  if (!parsed || textOf(*parsed, "method") != "tools/call" || name == nullptr || isDocumentationTool(name->text)) {
+void McpLiveSession::receive(const McpMessagePtr& message, Reply reply) {
+  if (closed || !message->value || textOf(*message->value, "method") != "tools/call") {
     return dispatch(message, std::move(reply));
   }
+  const JsonValue& parsed = *message->value;
+  // A call whose tool is not plain to every reader never runs, so it is not gated either.
+  const std::optional<std::string> name = toolName(parsed);
+  if (!name) return reply(withoutToolName(parsed));
+  if (isDocumentationTool(*name)) return dispatch(message, std::move(reply));
   for (const McpAllowedApp& app : host.readAllowed()) {
     if (app.client == client) return dispatch(message, std::move(reply));
   }
-  const JsonValue requestId = idOf(*parsed);
+  const JsonValue requestId = idOf(parsed);
   if (denied) return reply(errorEnvelope(requestId, refusal(McpAnswer::Denied)));
-  McpLiveHost::log("live: " + name->text + " held, asking the person");
+  McpLiveHost::log("live: " + *name + " held, asking the person");
   std::weak_ptr<McpLiveSession> self = weak_from_this();
   host.ask(client, [self, message, requestId, reply = std::move(reply)](McpAnswer answer) {
     if (const auto session = self.lock()) {
@@ -163,7 +165,7 @@ void McpLiveSession::receive(const std::string& message, Reply reply) {
   });
 }
 
-void McpLiveSession::asked(McpAnswer answer, const std::string& message, const JsonValue& requestId,
+void McpLiveSession::asked(McpAnswer answer, const McpMessagePtr& message, const JsonValue& requestId,
                            const Reply& reply) {
   switch (answer) {
     case McpAnswer::Allowed: return dispatch(message, reply);
@@ -186,17 +188,17 @@ std::string McpLiveSession::refusal(McpAnswer answer) const {
          "call again.";
 }
 
-void McpLiveSession::dispatch(const std::string& message, Reply reply) {
-  if (!closed) {
-    const auto parsed = parseObject(message);
-    const JsonValue* params = parsed ? member(*parsed, "params", tvu::JsonType::Object) : nullptr;
-    if (parsed && textOf(*parsed, "method") == "tools/call" && params && textOf(*params, "name") == "open_project") {
+void McpLiveSession::dispatch(const McpMessagePtr& message, Reply reply) {
+  if (!closed && message->value) {
+    const JsonValue& parsed = *message->value;
+    if (textOf(parsed, "method") == "tools/call" && toolName(parsed) == "open_project") {
+      const JsonValue* params = member(parsed, "params", tvu::JsonType::Object);
       const JsonValue* arguments = member(*params, "arguments", tvu::JsonType::Object);
       std::weak_ptr<McpLiveSession> self = weak_from_this();
-      openProject(idOf(*parsed), arguments ? *arguments : tvu::jsonObject(),
+      openProject(idOf(parsed), arguments ? *arguments : tvu::jsonObject(),
                   [self, message, reply = std::move(reply)](std::string answer) {
                     if (const auto session = self.lock()) {
-                      session->openProjectAnswered(answer, message, reply);
+                      session->openProjectAnswered(answer, *message, reply);
                     } else {
                       reply(std::move(answer));
                     }
@@ -204,36 +206,36 @@ void McpLiveSession::dispatch(const std::string& message, Reply reply) {
       return;
     }
   }
-  reply(answer(message));
+  reply(answer(*message));
 }
 
-std::string McpLiveSession::answer(const std::string& message) {
+std::string McpLiveSession::answer(const McpMessage& message) {
   std::string result = handle(message);
-  McpLiveHost::log("live: in " + describe(message) + " (" + std::to_string(message.size()) + " bytes), out " +
+  McpLiveHost::log("live: in " + describe(message) + " (" + std::to_string(message.text.size()) + " bytes), out " +
                    std::to_string(result.size()) + " bytes");
   return result;
 }
 
-void McpLiveSession::openProjectAnswered(const std::string& answer, const std::string& message, const Reply& reply) {
-  McpLiveHost::log("live: in tools/call open_project (" + std::to_string(message.size()) + " bytes), out " +
+void McpLiveSession::openProjectAnswered(const std::string& answer, const McpMessage& message, const Reply& reply) {
+  McpLiveHost::log("live: in tools/call open_project (" + std::to_string(message.text.size()) + " bytes), out " +
                    std::to_string(answer.size()) + " bytes");
   reply(answer);
 }
 
-std::string McpLiveSession::lobbyAnswer(const std::string& message) { return serverAnswer(lobby, message); }
+std::string McpLiveSession::lobbyAnswer(const JsonValue& message) { return serverAnswer(lobby, jsonText(message)); }
 
-std::string McpLiveSession::handle(const std::string& message) {
+std::string McpLiveSession::handle(const McpMessage& message) {
   if (closed) return jsonRpcError(nullptr, -32000, "This session has ended: initialize again.");
-  const auto parsed = parseObject(message);
-  if (!parsed) return jsonRpcError(nullptr, -32700, "parse error: one JSON-RPC message, a JSON object");
-  const std::string method = textOf(*parsed, "method");
-  const JsonValue requestId = idOf(*parsed);
+  if (!message.value) return jsonRpcError(nullptr, -32700, "parse error: one JSON-RPC message, a JSON object");
+  const JsonValue& parsed = *message.value;
+  const std::string method = textOf(parsed, "method");
+  const JsonValue requestId = idOf(parsed);
   if (method == "initialize") {
-    initialize = message;
-    const JsonValue* params = member(*parsed, "params", tvu::JsonType::Object);
+    initialize = jsonText(parsed);
+    const JsonValue* params = member(parsed, "params", tvu::JsonType::Object);
     const JsonValue* info = params ? member(*params, "clientInfo", tvu::JsonType::Object) : nullptr;
     client = info ? textOf(*info, "name") : std::string();
-    const std::string answered = lobbyAnswer(message);
+    const std::string answered = lobbyAnswer(parsed);
     auto answerObject = parseObject(answered);
     const JsonValue* result = answerObject ? member(*answerObject, "result", tvu::JsonType::Object) : nullptr;
     if (result == nullptr) return answered;
@@ -243,7 +245,7 @@ std::string McpLiveSession::handle(const std::string& message) {
     return jsonText(*answerObject);
   }
   if (method == "tools/list") {
-    const std::string answered = lobbyAnswer(message);
+    const std::string answered = lobbyAnswer(parsed);
     auto answerObject = parseObject(answered);
     const JsonValue* result = answerObject ? member(*answerObject, "result", tvu::JsonType::Object) : nullptr;
     const JsonValue* tools = result ? member(*result, "tools", tvu::JsonType::Array) : nullptr;
@@ -280,8 +282,8 @@ std::string McpLiveSession::handle(const std::string& message) {
     setMember(*answerObject, "result", std::move(rewritten));
     return jsonText(*answerObject);
   }
-  if (method == "tools/call") return callTool(*parsed, requestId);
-  return lobbyAnswer(message);
+  if (method == "tools/call") return callTool(parsed, requestId);
+  return lobbyAnswer(parsed);
 }
 
 std::string McpLiveSession::envelope(const JsonValue& requestId, const JsonValue& payload, bool isError) {
@@ -308,15 +310,12 @@ std::string McpLiveSession::errorEnvelope(const JsonValue& requestId, const std:
   return envelope(requestId, payload, true);
 }
 
-std::string McpLiveSession::describe(const std::string& message) {
-  const auto parsed = parseObject(message);
-  if (!parsed) return "(not JSON)";
-  const JsonValue* method = member(*parsed, "method", tvu::JsonType::String);
+std::string McpLiveSession::describe(const McpMessage& message) {
+  if (!message.value) return "(not JSON)";
+  const JsonValue* method = member(*message.value, "method", tvu::JsonType::String);
   if (method == nullptr) return "(a reply)";
   if (method->text == "tools/call") {
-    const JsonValue* params = member(*parsed, "params", tvu::JsonType::Object);
-    const JsonValue* name = params ? member(*params, "name", tvu::JsonType::String) : nullptr;
-    if (name) return "tools/call " + name->text;
+    if (const auto name = toolName(*message.value)) return "tools/call " + *name;
   }
   return method->text;
 }

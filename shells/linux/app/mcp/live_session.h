@@ -18,6 +18,7 @@
 #include "editor/capi/tvu_assistant.h"
 #include "shells/linux/app/mcp/home_project.h"
 #include "shells/linux/app/mcp/mcp_json.h"
+#include "shells/linux/app/mcp/mcp_message.h"
 #include "shells/linux/app/mcp/project_window.h"
 
 namespace tavlo_mcp {
@@ -50,14 +51,14 @@ class McpLiveSession : public std::enable_shared_from_this<McpLiveSession> {
   McpLiveSession& operator=(const McpLiveSession&) = delete;
 
   // The consent gate, then dispatch; the reply comes now or after the person answers.
-  void receive(const std::string& message, Reply reply);
-  void dispatch(const std::string& message, Reply reply);
+  void receive(const McpMessagePtr& message, Reply reply);
+  void dispatch(const McpMessagePtr& message, Reply reply);
   // The answer to one message, with its log line.
-  std::string answer(const std::string& message);
-  std::string handle(const std::string& message);
-  void asked(McpAnswer answer, const std::string& message, const JsonValue& id, const Reply& reply);
+  std::string answer(const McpMessage& message);
+  std::string handle(const McpMessage& message);
+  void asked(McpAnswer answer, const McpMessagePtr& message, const JsonValue& id, const Reply& reply);
   std::string refusal(McpAnswer answer) const;
-  void openProjectAnswered(const std::string& answer, const std::string& message, const Reply& reply);
+  void openProjectAnswered(const std::string& answer, const McpMessage& message, const Reply& reply);
   // Destroys every tool server and the lobby; later messages get the ended error.
   void end();
 
@@ -65,7 +66,7 @@ class McpLiveSession : public std::enable_shared_from_this<McpLiveSession> {
   static std::string envelope(const JsonValue& id, const JsonValue& payload, bool isError);
   static std::string errorEnvelope(const JsonValue& id, const std::string& sentence);
   // The label of a message in log lines; never its contents.
-  static std::string describe(const std::string& message);
+  static std::string describe(const McpMessage& message);
   int addSnippets(TVUMcp* server);
 
   // Routing into projects.
@@ -103,11 +104,15 @@ class McpLiveSession : public std::enable_shared_from_this<McpLiveSession> {
   bool opensAllowed = false;
   bool closed = false;
   std::map<const ProjectWindow*, double> lastCallIn;
+  // Messages received and not yet answered, and when the last one came.
+  int pending = 0;
+  double lastMessage = -1000.0;
   std::map<const ProjectWindow*, Stopped> stopped;
   std::shared_ptr<ProjectWindow> openedNow;
 
  private:
-  std::string lobbyAnswer(const std::string& message);
+  // The lobby reads the message as its value writes it, never the bytes as received.
+  std::string lobbyAnswer(const JsonValue& message);
   std::string projectPath(JsonValue message, JsonValue params, JsonValue arguments, const JsonValue& id);
 };
 

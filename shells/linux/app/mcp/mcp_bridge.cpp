@@ -16,6 +16,9 @@ namespace {
 
 // A client may wait long for an answer: a run of the game, or the person's answer to a sheet.
 constexpr double kPostTimeout = 300;
+// Ending the session is a courtesy the application answers at once; a relay
+// whose client has gone does not wait long for it.
+constexpr double kEndTimeout = 5;
 const char* const kInitialized = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -43,6 +46,13 @@ std::optional<Relay::Posted> Relay::post(const std::string& message, uint16_t po
       http_.post("http://127.0.0.1:" + std::to_string(port) + "/mcp", headers, message, kPostTimeout);
   if (!answer) return std::nullopt;
   return Posted{answer->status, answer->header("Mcp-Session-Id"), answer->body};
+}
+
+void Relay::endSession() {
+  if (!session || !endpoint) return;
+  http_.remove("http://127.0.0.1:" + std::to_string(endpoint->port) + "/mcp",
+               {"Authorization: Bearer " + endpoint->token, "Mcp-Session-Id: " + *session}, kEndTimeout);
+  session.reset();
 }
 
 std::optional<std::string> Relay::forward(const std::string& line, bool isInitialize) {
@@ -99,23 +109,21 @@ void relayLines(Relay& relay, McpLiveSession& local, std::istream& in,
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    JsonValue message;
-    const bool parsed = tvu::sound::parseJson(line.data(), line.size(), message) &&
-                        message.type == tvu::JsonType::Object;
-    const JsonValue* method = parsed ? message.get("method") : nullptr;
+    const McpMessage message = readMessage(line);
+    const JsonValue* method = message.value ? message.value->get("method") : nullptr;
     const std::string name = method && method->type == tvu::JsonType::String ? method->text : std::string();
     std::optional<std::string> answer = relay.forward(line, name == "initialize");
     if (!answer) {
       if (name == "tools/call") {
-        const JsonValue* id = parsed ? message.get("id") : nullptr;
+        const JsonValue* id = message.value ? message.value->get("id") : nullptr;
         JsonValue payload = tvu::jsonObject();
         tvu::jsonField(payload, "error") = tvu::jsonString(kNotReachable);
         answer = McpLiveSession::envelope(id ? *id : JsonValue{}, payload, true);
       } else {
-        answer = local.answer(line);
+        answer = local.answer(message);
       }
     }
-    McpLiveHost::log("bridge: in " + McpLiveSession::describe(line) + ", out " + std::to_string(answer->size()) +
+    McpLiveHost::log("bridge: in " + McpLiveSession::describe(message) + ", out " + std::to_string(answer->size()) +
                      " bytes");
     if (!answer->empty()) write(*answer);
   }
@@ -129,6 +137,7 @@ int run(const std::string& folder, std::shared_ptr<McpTokenStore> tokens, std::i
   host.openProjects = [] { return McpLiveHost::WindowList(); };
   auto local = std::make_shared<McpLiveSession>(host);
   relayLines(relay, *local, in, [outFd](const std::string& answer) { writeAll(outFd, answer + "\n"); });
+  relay.endSession();
   local->end();
   return 0;
 }

@@ -42,6 +42,9 @@ class Relay {
   // The application's answer (empty when it accepted the message without
   // one), or none when the application could not be reached.
   std::optional<std::string> forward(const std::string& line, bool isInitialize);
+  // Ends the protocol session with the application (a DELETE with its id),
+  // when there is one; the client has gone, so nothing more is asked in it.
+  void endSession();
   // One POST to 127.0.0.1 on the port; none when no HTTP answer came.
   std::optional<Posted> post(const std::string& message, uint16_t port, const std::string& token,
                              const std::optional<std::string>& sessionId);
@@ -58,7 +61,8 @@ class Relay {
 
 // Relays the lines of `in` until it ends, each answer handed to `write`
 // (without its line feed); answers locally through `local` while the
-// application cannot be reached.
+// application cannot be reached. Every line is answered before the next is
+// read, so when the input ends no answer is pending.
 void relayLines(Relay& relay, McpLiveSession& local, std::istream& in,
                 const std::function<void(const std::string&)>& write);
 
@@ -67,7 +71,7 @@ bool requested(int argc, const char* const* argv);
 
 // The whole relay on the process's standard streams, with the application
 // folder and the per-user secret store; returns the exit status, 0 when
-// standard input ends. Protocol lines go only to the standard output the
+// standard input ends, after ending the protocol session with the application. Protocol lines go only to the standard output the
 // process started with: anything else printed to it goes to standard error.
 int run(const std::string& folder);
 // The same over a given token store, for tests.

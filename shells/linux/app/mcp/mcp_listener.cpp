@@ -37,6 +37,9 @@ struct McpListener::Connection {
   bool answeredInline = false;
   bool paused = false;        // not read while a full buffer waits behind a pending answer
   std::optional<Clock::time_point> requestStarted;  // first byte of the request not yet whole
+  // Accepted, or last answered, with nothing received since: a connection that
+  // never sends would otherwise hold its slot for good.
+  std::optional<Clock::time_point> idleSince;
 };
 
 std::vector<uint16_t> listenPorts(uint16_t start, int tries) {
@@ -148,6 +151,7 @@ void McpListener::accept(std::shared_ptr<tavlo_net::TcpConnection> tcp) {
   auto conn = std::make_shared<Connection>();
   conn->id = nextConnection_++;
   conn->tcp = std::move(tcp);
+  conn->idleSince = now();
   connections_[conn->id] = conn;
   std::weak_ptr<McpListener> weak = weak_from_this();
   conn->tcp->setStateHandler([weak, conn](tavlo_net::TcpConnection::State) {
@@ -207,10 +211,16 @@ void McpListener::requestLoop(const std::shared_ptr<Connection>& conn) {
     conn->inCall = false;
     if (close || !conn->answeredInline) break;
   }
-  if (!conn->answering && !conn->closing && !conn->closed && !conn->buffer.empty()) {
-    if (!conn->requestStarted) conn->requestStarted = now();
-  } else {
+  if (conn->answering || conn->closing || conn->closed) {
     conn->requestStarted.reset();
+    conn->idleSince.reset();
+  } else if (!conn->buffer.empty()) {
+    if (!conn->requestStarted) conn->requestStarted = now();
+    conn->idleSince.reset();
+  } else {
+    // Waiting for the next request: after accepting, after an answer, or after bytes the parser took whole.
+    conn->requestStarted.reset();
+    if (!conn->idleSince) conn->idleSince = now();
   }
 }
 
@@ -268,8 +278,9 @@ int McpListener::sweepStalled() {
   std::optional<Clock::duration> soonest;
   std::vector<std::shared_ptr<Connection>> stalled;
   for (const auto& [id, conn] : connections_) {
-    if (!conn->requestStarted || conn->closed) continue;
-    const Clock::duration left = *conn->requestStarted + kRequestDeadline - at;
+    const std::optional<Clock::time_point> since = conn->requestStarted ? conn->requestStarted : conn->idleSince;
+    if (!since || conn->closed) continue;
+    const Clock::duration left = *since + kRequestDeadline - at;
     if (left <= Clock::duration::zero()) {
       stalled.push_back(conn);
     } else if (!soonest || left < *soonest) {
@@ -278,6 +289,7 @@ int McpListener::sweepStalled() {
   }
   for (auto& conn : stalled) {
     conn->requestStarted.reset();
+    conn->idleSince.reset();
     conn->tcp->cancel();
   }
   if (!soonest) return -1;

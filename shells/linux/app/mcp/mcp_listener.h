@@ -28,8 +28,10 @@ namespace tavlo_mcp {
 
 inline constexpr size_t kMaxConnections = 32;
 inline constexpr size_t kReceiveBytes = 65536;
-// A request not whole this long after its first byte closes its connection:
-// stalled connections would otherwise hold every slot until a restart.
+// A request not whole this long after its first byte closes its connection, and
+// so does a connection with no request under way this long after it was
+// accepted or last answered: stalled or silent connections would otherwise hold
+// every slot until a restart.
 inline constexpr std::chrono::seconds kRequestDeadline{30};
 
 // The ports tried from a start port: `tries` of them, wrapping past 65535 to 0,

@@ -2,9 +2,6 @@
 // the bearer check.
 #include "shells/linux/app/mcp/mcp_routing.h"
 
-#include "editor/base/arena.h"
-#include "editor/base/json_tree.h"
-#include "script/values/utf8_form.h"
 #include "shells/linux/app/mcp/mcp_json.h"
 
 namespace tavlo_mcp {
@@ -13,7 +10,6 @@ namespace {
 constexpr int64_t kParseError = -32700;
 constexpr int64_t kInvalidRequest = -32600;
 constexpr std::string_view kBearerPrefix = "bearer ";
-constexpr uint64_t kArenaBlockBytes = 64 * 1024;
 
 void refuse(const Reply& reply, int status, std::string_view message, HeaderList headers = {},
             const JsonValue* id = nullptr) {
@@ -42,25 +38,6 @@ std::string lowerAscii(std::string_view text) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The message's id as the heap value the error writer takes.
-JsonValue copyOf(const tvu::JsonValue& v) {
-  JsonValue out;
-  out.type = v.type;
-  switch (v.type) {
-    case tvu::JsonType::Boolean: out.boolean = v.boolean; break;
-    case tvu::JsonType::Number: out.number = v.number; break;
-    case tvu::JsonType::String: out.text = v.text; break;
-    case tvu::JsonType::Array:
-      for (const tvu::JsonValue* e = v.first; e; e = e->next) out.elements.push_back(copyOf(*e));
-      break;
-    case tvu::JsonType::Object:
-      for (const tvu::JsonValue* m = v.first; m; m = m->next) out.members.push_back({m->name, copyOf(*m)});
-      break;
-    case tvu::JsonType::Null: break;
-  }
-  return out;
-}
-
 void endSession(const McpRequest& request, Endpoint& endpoint, const Reply& reply) {
   const std::optional<std::string_view> id = request.header("mcp-session-id");
   auto& sessions = endpoint.sessions;
@@ -85,7 +62,7 @@ void endSession(const McpRequest& request, Endpoint& endpoint, const Reply& repl
 }
 
 // Hands the message to the session; its answer text decides 200 or 202.
-void ask(const McpSession& session, const std::string& message, const Reply& reply, HeaderList headers) {
+void ask(const McpSession& session, const McpMessagePtr& message, const Reply& reply, HeaderList headers) {
   session.answer(message, [reply, headers = std::move(headers)](std::string answer) {
     if (answer.empty()) {
       reply(202, std::nullopt, headers);
@@ -127,27 +104,20 @@ void route(const McpRequest& request, Endpoint& endpoint, const Reply& reply) {
 }
 
 void handlePost(const McpRequest& request, Endpoint& endpoint, const Reply& reply) {
-  const std::string& body = request.body;
-  tvu::Arena arena;
-  arena.init(kArenaBlockBytes);
-  struct ArenaRelease {
-    tvu::Arena& arena;
-    ~ArenaRelease() { arena.destroy(); }
-  } release{arena};
-  const tvu::JsonValue* message = nullptr;
-  if (tavlo_script::is_well_formed_utf8(body)) {
-    message = tvu::jsonParse(body.data(), static_cast<uint32_t>(body.size()), &arena);
-  }
-  if (!message || (message->type != tvu::JsonType::Object && message->type != tvu::JsonType::Array)) {
+  // The one reading of the message: the session is handed this value, never the bytes to read again.
+  std::optional<JsonValue> value = readJson(request.body);
+  if (!value || (value->type != tvu::JsonType::Object && value->type != tvu::JsonType::Array)) {
     reply(400, jsonRpcError(nullptr, kParseError, "Parse error."), {});
     return;
   }
-  if (message->type != tvu::JsonType::Object) return refuse(reply, 400, "One JSON-RPC message a request.");
-  const tvu::JsonValue* idMember = message->get("id");
-  const JsonValue id = idMember ? copyOf(*idMember) : JsonValue{};
+  if (value->type != tvu::JsonType::Object) return refuse(reply, 400, "One JSON-RPC message a request.");
+  const JsonValue* idMember = value->get("id");
+  const JsonValue id = idMember ? *idMember : JsonValue{};
+  const JsonValue* method = value->get("method");
+  const bool initializes = method && method->type == tvu::JsonType::String && method->text == "initialize";
+  const auto message = std::make_shared<const McpMessage>(McpMessage{request.body, std::move(value)});
 
-  const tvu::JsonValue* method = message->get("method");
-  if (method && method->type == tvu::JsonType::String && std::string_view(method->text) == "initialize") {
+  if (initializes) {
     std::optional<std::string> sessionId = randomHexToken(kSessionIdBytes, endpoint.random);
     if (!sessionId) return refuse(reply, 400, "Tavlo couldn't make a session id: try again.", {}, &id);
     McpSession session = endpoint.makeSession ? endpoint.makeSession() : McpSession{};
@@ -161,7 +131,7 @@ void handlePost(const McpRequest& request, Endpoint& endpoint, const Reply& repl
       reply(202, std::nullopt, {{"Mcp-Session-Id", *sessionId}});
       return;
     }
-    ask(session, body, reply, {{"Mcp-Session-Id", *sessionId}});
+    ask(session, message, reply, {{"Mcp-Session-Id", *sessionId}});
     return;
   }
 
@@ -174,7 +144,7 @@ void handlePost(const McpRequest& request, Endpoint& endpoint, const Reply& repl
       return;
     }
     const McpSession current = session;  // the answer may change the list
-    ask(current, body, reply, {});
+    ask(current, message, reply, {});
     return;
   }
   refuse(reply, 404, "This session has ended: initialize again.", {}, &id);

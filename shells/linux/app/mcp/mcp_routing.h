@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "shells/linux/app/mcp/mcp_message.h"
 #include "shells/linux/app/mcp/mcp_request.h"
 #include "shells/linux/app/mcp/mcp_response.h"
 #include "shells/linux/app/mcp/random_token.h"
@@ -21,9 +22,10 @@ namespace tavlo_mcp {
 
 // One protocol session, opaque to the endpoint: two callbacks of its owner.
 struct McpSession {
-  // Answers one JSON-RPC message. `done` may be called later, from any thread,
-  // once: a non-empty text is answered 200 with that body, an empty one 202.
-  std::function<void(std::string message, std::function<void(std::string answer)> done)> answer;
+  // Answers one JSON-RPC message, read once by the endpoint. `done` may be called
+  // later, from any thread, once: a non-empty text is answered 200 with that
+  // body, an empty one 202.
+  std::function<void(McpMessagePtr message, std::function<void(std::string answer)> done)> answer;
   // The session is over (DELETE, pushed out by a newer one, or the listener stopped).
   std::function<void()> end;
 };

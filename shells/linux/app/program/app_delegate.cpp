@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "editor/capi/tvu.h"
 #include "platform/files/bounded_read.h"
+#include "shells/linux/app/window/appearance.h"
+#include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/project_folder.h"
 
@@ -47,6 +50,8 @@ AppDelegate* AppDelegate::current() { return gCurrent; }
 
 void AppDelegate::launch(const std::optional<std::string>& path) {
   gCurrent = this;
+  // The code panes' colour cards offer the desktop's colour chooser ("Custom…").
+  tvu_set_colour_panel(1);
   launched = true;
   std::vector<std::string> queued = std::move(given);
   given.clear();
@@ -121,7 +126,18 @@ void AppDelegate::openFolder(const std::string& path) {
     alert(notAProjectAlert());
     return;
   }
-  if (addWindow(std::move(session)) != nullptr) places_.sharedRecents().record(folder);
+  const std::set<std::string> leftAlone = session->folder->leftAlone();
+  AppWindowController* added = addWindow(std::move(session));
+  if (added == nullptr) return;
+  places_.sharedRecents().record(folder);
+  // Said once, as the folder opens: the files stay as they are whatever the editor does.
+  if (!leftAlone.empty()) {
+    // A name that is not UTF-8 is shown with its odd bytes as replacement characters.
+    std::vector<std::string> names;
+    for (const std::string& name : leftAlone) names.push_back(tavlo_host::CoreBytes::text(name));
+    const AlertText text = leftAloneAlert(names);
+    services_.alert(added->window().port().window(), text.message, text.info, text.buttons);
+  }
 }
 
 AppWindowController* AppDelegate::addWindow(std::shared_ptr<tavlo_host::HostSession> session) {
@@ -166,13 +182,16 @@ void AppDelegate::broughtToFront(AppWindowController& controller) {
   frontToBack_.insert(frontToBack_.begin(), &controller);
 }
 
-void AppDelegate::preferencesChanged(int appearance, bool localeChanged) {
+void AppDelegate::preferencesChanged(int /*appearance: the core's preference, which the windows read*/,
+                                     bool localeChanged) {
   if (localeChanged) {
     for (const auto& retitle : onLocaleChanged) retitle();
   }
-  const bool dark = appearance == 1;
-  if (dark == dark_) return;
-  dark_ = dark;
+  appearanceChanged();
+}
+
+void AppDelegate::appearanceChanged() {
+  dark_ = tavlo_app::windowsDark();
   for (const auto& controller : projects_) {
     if (!controller->closed()) controller->applyAppearance(dark_);
   }

@@ -53,6 +53,9 @@ class AppDelegate {
 
   // A preference changed: the appearance (0 light, 1 dark, 2 automatic) and whether the language did.
   void preferencesChanged(int appearance, bool localeChanged);
+  // The appearance may have changed (a preference, or the desktop's colour scheme under "Automatic"):
+  // every project window takes it.
+  void appearanceChanged();
   // A window gained or lost the keyboard: the editor is active while one of its windows has it.
   void focusChanged();
   // Flushes every project; failures say so through their windows.
@@ -66,7 +69,7 @@ class AppDelegate {
   // Another window of the application was hidden or closed: the application ends when none shows.
   void windowHidden();
 
-  // Whether the windows draw dark: "automatic" follows no desktop here, so it is light.
+  // Whether the project windows draw dark, as last applied.
   bool dark() const { return dark_; }
 
   tavlo_host::MainLoop& loop() { return loop_; }

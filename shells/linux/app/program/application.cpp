@@ -21,11 +21,13 @@
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/assistant_link.h"
+#include "shells/linux/app/program/desktop_look.h"
 #include "shells/linux/app/program/game_window_link.h"
 #include "shells/linux/app/program/help_attach.h"
 #include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/instance_channel.h"
 #include "shells/linux/app/program/locale_list.h"
+#include "shells/linux/app/program/recents_link.h"
 #include "shells/linux/app/program/screenshot_run.h"
 #include "shells/linux/app/program/services.h"
 #include "shells/linux/app/program/shell_flows.h"
@@ -34,11 +36,13 @@
 #include "shells/linux/app/window/colour_panel.h"
 #include "shells/linux/app/window/host_pasteboard.h"
 #include "shells/linux/app/window/panels.h"
+#include "shells/linux/host/help_files.h"
 #include "shells/linux/host/host_age.h"
 #include "shells/linux/host/host_microphone.h"
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
+#include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/sdl_main_loop.h"
 #include "shells/linux/host/shared_http.h"
 #include "shells/linux/host/shell_places.h"
@@ -127,6 +131,9 @@ int runEditor(const Arguments& arguments) {
   tavlo_host::HostPacks::refresh(false, tavlo_host::sharedHttpSession(loop));
   tavlo_host::HostMicrophone::announce();
   applyLocale(environment);
+  // The assistant's search and read_doc answer from the help before any window
+  // opens: with only the home window, nothing else would load it.
+  tavlo_host::HelpFiles::loadOnce(tavlo_host::HostResources::help());
   // Dormant: the core does not want the age check in this build, so this stores nothing.
   tavlo_host::HostAge age;
   age.start(defaults, loop, environment);
@@ -163,6 +170,8 @@ int runEditor(const Arguments& arguments) {
     installShellFlows(app);
     // Each project window's game window.
     GameWindowLink games(app);
+    // File › Open Recent in each project window.
+    RecentsLink recents(app);
     // The sheets: their commands ahead of the others, and the assistant's questions.
     SheetLink sheets(app, live);
     // The account's data is asked for from Settings: its chooser goes over that window while it shows.
@@ -230,6 +239,8 @@ int runEditor(const Arguments& arguments) {
       });
     }
 
+    // "Automatic" appearance is the desktop's colour scheme, followed while the editor runs.
+    DesktopLook look(app, tavlo_host::DesktopSettings::connect());
     // Launching has finished.
     app.preferencesChanged(tavlo_host::HostPrefs::appearance(), false);
     prefs.onChange = [&app, &assistant](int appearance, bool localeChanged) {

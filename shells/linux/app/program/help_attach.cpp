@@ -8,6 +8,7 @@
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/program/window_controller.h"
 #include "shells/linux/app/sheets/sign_in_sheet.h"
+#include "shells/linux/app/window/help_site.h"
 #include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/updates.h"
 
@@ -41,6 +42,19 @@ std::unique_ptr<HelpAttachment> HelpAttachment::attach(AppDelegate& app, tavlo_m
   it.settings_ = std::make_unique<tavlo_app::SettingsWindow>(app.system(), app.windows(), app.loop(), fonts,
                                                              &app.defaults(), *it.updater_, it.settingsActions());
 
+  // The help ships with the application: its pages open in the help window, never on a web site.
+  app.services().openInside = [&it, alive = std::weak_ptr<bool>(it.alive_),
+                               folder = tavlo_host::HostResources::help()](const std::string& link) {
+    if (alive.expired() || !folder.has_value()) return false;
+    const auto target = tavlo_app::shippedHelpTarget(link, *folder);
+    if (!target.has_value()) return false;
+    // Out of the call that asked: the help view itself may be answering its own request.
+    it.app_.loop().post([&it, alive, page = *target] {
+      if (!alive.expired()) it.help_->show(page);
+    });
+    return true;
+  };
+
   // The project windows' way to Settings; the help and settings windows take their own.
   app.performMore = [&it, alive = std::weak_ptr<bool>(it.alive_), earlier = app.performMore](
                         AppWindowController& controller, const std::string& command) {
@@ -64,6 +78,7 @@ std::unique_ptr<HelpAttachment> HelpAttachment::attach(AppDelegate& app, tavlo_m
 }
 
 HelpAttachment::~HelpAttachment() {
+  app_.services().openInside = nullptr;
   app_.places().settingsInfo = nullptr;
   // The hooks above stay in the application's lists, finding nothing to do from now on.
   alive_.reset();

@@ -71,6 +71,7 @@ void DesktopServices::beep(SDL_Window* window) {
 }
 
 void DesktopServices::openLink(const std::string& url) {
+  if (openInside && openInside(url)) return;
   if (scripted_) {
     log_ << "tavlo scripted: open " << url << '\n' << std::flush;
     return;

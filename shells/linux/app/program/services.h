@@ -9,6 +9,7 @@
 #include <SDL2/SDL_video.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,7 +26,10 @@ class DesktopServices {
   int alert(SDL_Window* parent, const std::string& message, const std::string& info,
             const std::vector<std::string>& buttons);
   void beep(SDL_Window* window);
+  // A link the application shows itself (`openInside` answers true) stays in
+  // it; any other goes to the desktop.
   void openLink(const std::string& url);
+  std::function<bool(const std::string& url)> openInside;
 
   bool scripted() const { return scripted_; }
   // The script's next line, for a question other than an alert; none when none is left.

@@ -7,6 +7,7 @@
 #include "editor/capi/tvu.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/deleted_files.h"
+#include "shells/linux/app/program/export_drag.h"
 #include "shells/linux/app/program/file_flows.h"
 #include "shells/linux/app/program/project_conversion.h"
 #include "shells/linux/app/program/services.h"
@@ -97,6 +98,9 @@ void connectFileFlows(AppDelegate& app, AppWindowController& controller) {
   };
   hooks.onScreenshot = [&app, place](bool save) {
     if (app.pasteboard != nullptr) screenshotFlow(save, place, *app.pasteboard, tavlo_app::Panels::shared());
+  };
+  controller.window().view().onExportDrag = [&app, id = place.window](TVUViewHandle* view) {
+    dragExportOut(app.loop(), SDL_GetWindowFromID(id), view);
   };
   hooks.onSpriteExport = [&app, place](TVUViewHandle* view, bool save) {
     if (app.pasteboard != nullptr) spriteExportFlow(view, save, place, *app.pasteboard, tavlo_app::Panels::shared());

@@ -38,13 +38,27 @@ AlertText quitFailureAlert() {
 }
 
 AlertText notAProjectAlert() {
+  // The explanation names the command by its title in the menus.
   return {tvu_words("This folder isn't a Tavlo project"),
-          tvu_words("A project folder has a settings.tavloproj in it. Unpack to Folder makes one from a .tavlo."),
+          tvu_words(
+              "A project folder has a settings.tavloproj in it. File › Convert to Folder makes one from an open .tavlo project."),
           {tvu_words("OK")}};
 }
 
 AlertText saveErrorAlert(const std::string& reason) {
   return {tvu_words("The file couldn't be saved."), reason, {tvu_words("OK")}};
+}
+
+AlertText leftAloneAlert(const std::vector<std::string>& names) {
+  std::string listed;
+  for (std::size_t i = 0; i < names.size() && i < kLeftAloneNamesShown; ++i) listed += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > kLeftAloneNamesShown) listed += ", \u2026";
+  std::string message = tvu_words("Tavlo left these files alone: {files}");
+  if (const auto at = message.find("{files}"); at != std::string::npos) message.replace(at, 7, listed);
+  return {message,
+          tvu_words("A project can't hold them, so Tavlo doesn't show, change or remove them. They stay in the folder "
+                    "as they are."),
+          {tvu_words("OK")}};
 }
 
 AlertText unreadableProjectAlert() {

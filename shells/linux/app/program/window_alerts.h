@@ -2,6 +2,7 @@
 // interface language and their buttons, the first button being the default.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,9 @@ AlertText notAProjectAlert();
 AlertText saveErrorAlert(const std::string& reason);
 // A file that is not a project archive, or could not be read.
 AlertText unreadableProjectAlert();
+// Files of a project folder that a project cannot hold, which Tavlo neither
+// shows nor touches; the first kLeftAloneNamesShown are named.
+AlertText leftAloneAlert(const std::vector<std::string>& names);
+inline constexpr std::size_t kLeftAloneNamesShown = 10;
 
 }  // namespace tavlo_program

@@ -5,6 +5,7 @@
 #include "editor/capi/tvu.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/window_alerts.h"
+#include "shells/linux/app/window/appearance.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/host_import.h"
 
@@ -64,7 +65,9 @@ void AppWindowController::connect() {
     if (onPreviewFrame) onPreviewFrame();
   };
   held.host().startAudio();
-  applyAppearance(app_.dark());
+  applyAppearance(tavlo_app::windowsDark());
+  // A project that a newer Tavlo wrote says so once, until the person closes the notice.
+  held.showNewerNotice();
   timer_ = app_.loop().every(kWindowTickInterval, [this] { tick(); });
 }
 

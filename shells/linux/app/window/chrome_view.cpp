@@ -15,6 +15,9 @@ namespace {
 constexpr std::uint32_t kGameRunning = 1;
 // What tvu_chrome_hit answers for the empty part of the toolbar, which belongs to the window.
 constexpr int kHitWindow = 1;
+// A sprite pane's view kind, and how far (in points) a press on its export preview moves before it is dragged out.
+constexpr std::int32_t kSpriteViewKind = 7;
+constexpr float kExportDragThreshold = 4;
 
 }  // namespace
 
@@ -145,11 +148,60 @@ bool ChromeView::handleEvent(const SDL_Event& event, double time) {
   if (!record.has_value()) return false;
   pointerX_ = record->x;
   pointerY_ = record->y;
+  if (exportDrag(*record)) return true;
   if (record->kind == TVU_EVENT_PRESS && tvu_chrome_hit(session_->chrome(), record->x, record->y) == kHitWindow) {
     // The empty toolbar moves the window; its presses never reach the core.
     return false;
   }
   return sendRecord(*record);
+}
+
+TVUViewHandle* ChromeView::exportPreviewAt(float x, float y) const {
+  TVUViewHandle* found = nullptr;
+  for (const tavlo_host::HostSession::Pane& pane : session_->panes) {
+    const TVUChromePane& at = pane.info;
+    if (at.view_kind != kSpriteViewKind || pane.view == nullptr || x < at.x || y < at.y || x >= at.x + at.width ||
+        y >= at.y + at.height) {
+      continue;
+    }
+    if (tvu_view_sprite_export_drag_at(pane.view, x - at.x, y - at.y)) found = pane.view;
+  }
+  return found;
+}
+
+bool ChromeView::exportDrag(const TVUEvent& record) {
+  switch (record.kind) {
+    case TVU_EVENT_PRESS:
+      exportView_ = (record.modifiers & TVU_MOD_CONTROL) == 0 ? exportPreviewAt(record.x, record.y) : nullptr;
+      exportX_ = record.x;
+      exportY_ = record.y;
+      return false;
+    case TVU_EVENT_DRAG: {
+      if (exportView_ == nullptr) return false;
+      const float dx = record.x - exportX_;
+      const float dy = record.y - exportY_;
+      if (dx * dx + dy * dy <= kExportDragThreshold * kExportDragThreshold) return false;
+      TVUViewHandle* view = exportView_;
+      exportView_ = nullptr;
+      // The core lets go of the press before the export leaves the window.
+      TVUEvent out = record;
+      out.kind = TVU_EVENT_DRAG_OUT;
+      sendRecord(out);
+      requests_->post([alive = std::weak_ptr<bool>(alive_), this, view] {
+        if (alive.lock() == nullptr || !onExportDrag) return;
+        // The pane may have closed meanwhile.
+        for (const tavlo_host::HostSession::Pane& pane : session_->panes) {
+          if (pane.view == view) {
+            onExportDrag(view);
+            return;
+          }
+        }
+      });
+      return true;
+    }
+    case TVU_EVENT_RELEASE: exportView_ = nullptr; return false;
+    default: return false;
+  }
 }
 
 bool ChromeView::key(const SDL_KeyboardEvent& event, double time) {

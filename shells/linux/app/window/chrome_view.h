@@ -60,6 +60,9 @@ class ChromeView {
   std::function<void(const std::vector<std::string>& paths)> onDropFiles;
   // Called once a tick, after the preview's work.
   std::function<void()> onPreviewFrame;
+  // A press on a sprite pane's export preview moved beyond the drag threshold:
+  // that pane's chosen export is to be dragged out of the window (after the event).
+  std::function<void(TVUViewHandle* view)> onExportDrag;
 
  private:
   bool sendRecord(const TVUEvent& record);
@@ -69,6 +72,10 @@ class ChromeView {
   // Moves SDL's text input to the focused pane: on while it takes text, and the
   // candidate rectangle at its caret when its coordinates changed.
   void updateInputKey();
+  // The sprite pane whose export preview the press at (x, y) is on, or null.
+  TVUViewHandle* exportPreviewAt(float x, float y) const;
+  // Follows a press that may become an export drag; true when the record started one.
+  bool exportDrag(const TVUEvent& record);
 
   std::shared_ptr<tavlo_host::HostSession> session_;
   WindowPort& port_;
@@ -88,6 +95,10 @@ class ChromeView {
   float pointerY_ = 0;
   // SDL also types the text of a key just sent with Ctrl or Alt: that text is dropped.
   bool dropText_ = false;
+  // A press on a sprite pane's export preview, until it is released or becomes a drag.
+  TVUViewHandle* exportView_ = nullptr;
+  float exportX_ = 0;
+  float exportY_ = 0;
 };
 
 }  // namespace tavlo_app

@@ -1,6 +1,6 @@
 #include "shells/linux/app/window/overlay_frame.h"
 
-#include "editor/capi/tvu_prefs.h"
+#include "shells/linux/app/window/appearance.h"
 #include "shells/linux/app/window/overlay_painting.h"
 
 namespace tavlo_app {
@@ -47,6 +47,6 @@ tvu::kit::Painter overlayPainter(OverlayFrame& overlay, const TVUPlatform& platf
   return tvu::kit::painter(overlay.commands(), personTheme(), platform, tvu::kit::Density::Regular);
 }
 
-const tvu::Theme& personTheme() { return *tvu::themeFor(tvu_prefs_dark(1)); }
+const tvu::Theme& personTheme() { return *tvu::themeFor(windowsDark()); }
 
 }  // namespace tavlo_app

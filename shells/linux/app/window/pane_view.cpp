@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "shells/linux/app/window/appearance.h"
 #include "shells/linux/app/window/event_translation.h"
 #include "shells/linux/app/window/sheet_fit.h"
 #include "shells/linux/app/window/text_input.h"
@@ -83,6 +84,11 @@ bool PaneView::step(double time) {
     const auto work = std::move(deferred_);
     deferred_.clear();
     for (const auto& task : work) task();
+  }
+  // Every pane view takes the application's one appearance, and again whenever it changes.
+  if (const int dark = windowsDark() ? 1 : 0; dark != dark_) {
+    dark_ = dark;
+    tvu_view_set_dark(view_, static_cast<std::uint32_t>(dark));
   }
   const bool visible = port_.shown();
   const double wake = kind_ == TVU_VIEW_CODE ? tvu_view_wake_time(view_) : 0.0;

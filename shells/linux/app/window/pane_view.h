@@ -86,6 +86,7 @@ class PaneView {
   std::vector<std::function<void()>> deferred_;  // work for the next tick when nothing else posts it
   double scale_ = 1.0;
   int width_ = 0;
+  int dark_ = -1;  // the appearance the core view was last given; -1 before the first frame
   int height_ = 0;
   std::uint32_t currentCursor_ = 0xFFFFFFFFu;
   std::uint32_t inputGeneration_ = 0;

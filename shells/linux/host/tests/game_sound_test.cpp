@@ -1,5 +1,5 @@
 // The game's sound on SDL's disk driver: one device however often it is
-// started, a playing game heard in the file, a failed start that says why and
+// started, a playing game heard in the file, two games sharing one device, a failed start that says why and
 // is tried again, the callback's block limits, and the device closed before
 // the core game goes.
 #include <gtest/gtest.h>
@@ -80,6 +80,50 @@ TEST_F(GameSoundTest, StartingTwiceOpensOneDeviceAndAPlayingGameIsHeard) {
   game->stopAudio();
   game->stopAudio();
   EXPECT_FALSE(game->audioRunning());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio was left started";
+}
+
+// The disk driver, like some others, opens one output at a time: a second
+// window's game plays into the first one's device, mixed with it, and the
+// device stays until the last game stops.
+TEST_F(GameSoundTest, TwoGamesPlayThroughOneDeviceThatClosesAfterTheLast) {
+  const auto quiet = HostGame::fromProject(tavlo_test::ZipWriter().add("main.py", "x = 1\n").finish());
+  const auto loud = HostGame::fromProject(
+      tavlo_test::ZipWriter()
+          .add("main.py", "def start():\n    world.spawn(sound=Sound('tone', loop=True))\n")
+          .add(tavlo_test::ZipWriterEntry{"tone.wav", tavlo_test::writeWavInts(std::vector<std::int64_t>(4410, 16384))})
+          .finish());
+  ASSERT_NE(quiet, nullptr);
+  ASSERT_NE(loud, nullptr);
+  ::testing::internal::CaptureStderr();
+  quiet->startAudio();
+  loud->startAudio();
+  // SDL's disk driver announces itself; Tavlo says nothing of a missing sound.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("Tavlo: no sound"), std::string::npos);
+  ASSERT_TRUE(quiet->audioRunning());
+  ASSERT_TRUE(loud->audioRunning()) << "the second game got no sound";
+  EXPECT_EQ(loud->audioDevice(), quiet->audioDevice());
+
+  // The second game is heard through the shared device.
+  TVUGame* handle = loud->game();
+  tvu_game_run(handle);
+  tvu_game_tick(handle, 0);
+  const auto heard = [this] {
+    for (const float sample : samples()) {
+      if (sample != 0.0f) return true;
+    }
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int tick = 1; !heard(); ++tick) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nothing was heard";
+    tvu_game_tick(handle, tick / 30.0);
+    std::this_thread::yield();
+  }
+
+  quiet->stopAudio();
+  EXPECT_EQ(SDL_GetAudioDeviceStatus(loud->audioDevice()), SDL_AUDIO_PLAYING) << "closed under the other game";
+  loud->stopAudio();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio was left started";
 }
 

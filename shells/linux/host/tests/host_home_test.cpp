@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 #include "editor/capi/tvu.h"
+#include "editor/home/basics/starters.h"
 #include "shells/linux/host/manual_loop.h"
 #include "shells/linux/host/tests/resource_scratch.h"
 #include "test-support/png_writer.h"
@@ -181,6 +183,33 @@ TEST_F(HostHomeTest, NamesAndOriginsByRoute) {
             R"({"id":"StarterBlank","kind":"starter","licence":"CC0","title":"Blank","version":"2"})");
   EXPECT_EQ(HostHome::origin(2, "jump"), R"({"id":"jump","kind":"snippet","licence":"MIT","title":"Jump\/Fall"})");
   EXPECT_EQ(HostHome::origin(2, "gone"), R"({"id":"gone","kind":"snippet","title":"gone"})");
+}
+
+TEST(HostHomeStarters, ListedGuideStepsAreTheStepsOfTheGuideEachStarterOpensWith) {
+  const std::map<std::string, Bytes> archives = {
+      {"WithGuide", tavlo_test::ZipWriter()
+                        .add("settings.tavloproj", R"({"name":"A"})")
+                        .add("guide.json", R"({"title":"G","steps":[{"title":"Run it"},{"text":"untitled"},)"
+                                           R"({"title":"Change it"}]})")
+                        .finish()},
+      {"WithoutGuide", tavlo_test::ZipWriter().add("settings.tavloproj", R"({"name":"B"})").finish()},
+      {"BrokenGuide", tavlo_test::ZipWriter().add("guide.json", "{steps").finish()},
+  };
+  // Steps listed by hand are stale whatever they say: the guides decide.
+  const std::string list =
+      R"([{"id":"WithGuide","title":"A","guideSteps":["Old step"]},{"id":"WithoutGuide","guideSteps":["Old"]},)"
+      R"({"id":"BrokenGuide"},{"id":"Missing"},{"title":"no id"}])";
+  const std::string made = HostHome::startersWithGuideSteps(list, [&archives](const std::string& id) {
+    const auto found = archives.find(id);
+    return found == archives.end() ? std::nullopt : std::optional<Bytes>(found->second);
+  });
+  std::vector<tvu::home::Starter> starters;
+  ASSERT_TRUE(tvu::home::parseStarters(made.data(), made.size(), &starters)) << made;
+  ASSERT_EQ(starters.size(), 4u) << made;
+  EXPECT_EQ(starters[0].guideSteps, (std::vector<std::string>{"Run it", "", "Change it"}));
+  for (std::size_t at = 1; at < starters.size(); ++at) EXPECT_TRUE(starters[at].guideSteps.empty()) << starters[at].id;
+  EXPECT_NE(made.find(R"("title":"A")"), std::string::npos) << "the rest of the entry stays";
+  EXPECT_EQ(HostHome::startersWithGuideSteps("not json", {}), "not json");
 }
 
 TEST_F(HostHomeTest, SourcesComeFromTheirRoutesFolder) {

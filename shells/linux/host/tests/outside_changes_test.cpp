@@ -8,9 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "editor/pixel/tilemap_view.h"
 #include "editor/sound/sound_bank.h"
+#include "formats/project_limits.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/tests/project_session.h"
 
@@ -299,6 +301,54 @@ TEST_F(OutsideChanges, ThePlaceLineNamesTheFoldersAround) {
   session->attach(nullptr, false);
   session->url = path("Documents/Games/Game.tavlo");
   EXPECT_EQ(session->placeLine(), "Game.tavlo \u00B7 Documents \u203A Games");
+}
+
+// Names a project cannot carry: a backslash, a drive prefix, bytes that are not
+// UTF-8. The editor never gets them, and no save trashes, renames or rewrites them.
+TEST_F(OutsideChanges, FilesAProjectCannotHoldAreLeftAloneByEverySave) {
+  const std::vector<std::pair<std::string, std::string>> odd = {
+      {"notes\\todo.txt", "buy milk\n"}, {"C:plan.txt", "plan\n"}, {"caf\xE9.txt", "Latin-1\n"}};
+  std::filesystem::create_directories(path("Maze"));
+  for (const auto& [name, text] : odd) put(maze(name), text);
+  ASSERT_NO_FATAL_FAILURE(openFolder({{"code", "main"}}, false));
+  std::set<std::string> names;
+  for (const auto& [name, text] : odd) {
+    names.insert(name);
+    EXPECT_EQ(file(name), "<none>") << name;
+  }
+  EXPECT_EQ(session->folder->leftAlone(), names);
+  const std::vector<std::string> listed = namesIn(path("Maze"));
+
+  paste(0, "# edited\n");
+  EXPECT_TRUE(session->flush());
+  EXPECT_NE(read(maze("main.py")).find("# edited"), std::string::npos);
+  for (const auto& [name, text] : odd) EXPECT_EQ(read(maze(name)), text) << name;
+  EXPECT_EQ(namesIn(path("Maze")), listed) << "a file was added or removed";
+  EXPECT_TRUE(namesIn(path("data/Trash/files")).empty());
+
+  // Changed outside, they are still not the editor's.
+  put(maze("notes\\todo.txt"), "buy bread\n");
+  EXPECT_TRUE(session->takeOutsideChanges().empty());
+  EXPECT_EQ(file("notes\\todo.txt"), "<none>");
+  EXPECT_TRUE(events.empty());
+}
+
+// A folder past what a project may hold opens with what fits, the settings
+// first; the rest stays on the disk untouched.
+TEST_F(OutsideChanges, AFolderPastTheProjectsSizeOpensWithTheRestLeftAlone) {
+  std::filesystem::create_directories(path("Maze"));
+  const std::uint64_t huge = tvu::kMaxProjectBytes + 1;
+  put(maze("huge.bin"), "");
+  std::filesystem::resize_file(maze("huge.bin"), huge);  // sparse: nothing is stored
+  ASSERT_NO_FATAL_FAILURE(openFolder({}, false));
+  EXPECT_EQ(session->folder->leftAlone(), std::set<std::string>{"huge.bin"});
+  EXPECT_EQ(file("huge.bin"), "<none>");
+  ASSERT_NE(file("main.py"), "<none>");
+  session->setFile("main.py", bytes("# edited\n"));
+  EXPECT_TRUE(session->flush());
+  EXPECT_EQ(read(maze("main.py")), "# edited\n");
+  ASSERT_TRUE(exists(maze("huge.bin")));
+  EXPECT_EQ(std::filesystem::file_size(maze("huge.bin")), huge);
 }
 
 }  // namespace

@@ -275,13 +275,24 @@ class WebExport(unittest.TestCase):
                 self.assertIn(sentence, dom)
 
 
+SKIPPED = 77
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for option in ("tavlo-project", "tavlo-run", "player", "chromium", "arena", "showcase", "showcase-made",
+    for option in ("tavlo-project", "tavlo-run", "player", "runtime", "arena", "showcase", "showcase-made",
                    "scratch"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--chromium", default=shutil.which("chromium"))
     ARGS, rest = parser.parse_known_args()
+    # The runtime is built beside this build (shells/web/build_runtime.sh); a build
+    # without it, or a machine without Chromium, has nothing to play the games in.
+    missing = [name for name in ("tavlo.js", "tavlo.wasm", "index.html")
+               if not os.path.isfile(os.path.join(ARGS.runtime, name))]
+    if missing or not ARGS.chromium:
+        print("skipped: %s" % ("no web runtime in " + ARGS.runtime if missing else "no chromium"))
+        sys.exit(SKIPPED)
     os.makedirs(ARGS.scratch, exist_ok=True)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

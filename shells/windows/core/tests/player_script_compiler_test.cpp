@@ -45,7 +45,6 @@ TEST_F(PlayerTest, AfterTheScriptCompilersSyntaxErrorAPlayerWithoutPythonStops) 
   EXPECT_EQ(load(player),
             "Runtime: tavlo-script\n"
             "[Tavlo Script] main.py line 1, column 11: bracket is never closed\n"
-            "main.py line 1, column 12: expected a name - identifier\n"
             "Engine::start\n");
   EXPECT_EQ(player.engine()->scriptRuntime(), nullptr);
   EXPECT_EQ(tick(player).err, "[Tavlo] RuntimeError: this player was built without the Python runtime\n");

@@ -1,5 +1,6 @@
-// The game's storage in "game.sav" beside the player: read up to a NUL, written
-// when the Player ends, replaced atomically, and kept when a save fails.
+// The game's storage in "game.sav" beside the player (or in a storage folder the
+// platform names): read up to a NUL, written when the Player ends, replaced
+// atomically, and kept when a save fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +48,18 @@ TEST_F(PlayerStorageTest, EndingThePlayerSavesWhatTheGameStoredForTheNextRun) {
   std::unique_ptr<Player> next = makePlayer();
   load(*next);
   EXPECT_EQ(next->engine()->world.storage.at("best").intValue, 1200);
+}
+
+TEST_F(PlayerStorageTest, AStorageFolderOfItsOwnHoldsTheSaveInsteadOfTheBase) {
+  std::filesystem::create_directory(folder / "appdata");
+  writeFile("game.sav", tavlo_test::bytesOf(R"({"beside":{"t":"b","v":true}})"));
+  writeFile("appdata/game.sav", tavlo_test::bytesOf(R"({"kept":{"t":"b","v":true}})"));
+  std::unique_ptr<Player> player = makePlayer();
+  player->setStorageDirectory(base + "appdata/");
+  EXPECT_EQ(player->loadStorage(), R"({"kept":{"t":"b","v":true}})");
+  player->saveStorage(R"({"new":{"t":"b","v":true}})");
+  EXPECT_EQ(readFile("appdata/game.sav"), R"({"new":{"t":"b","v":true}})");
+  EXPECT_EQ(readFile("game.sav"), R"({"beside":{"t":"b","v":true}})");
 }
 
 TEST_F(PlayerStorageTest, AFailedSaveKeepsTheOldFile) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/project/atomic_write.h"
 #include "shells/linux/app/home/home_panels.h"
 #include "shells/linux/app/home/home_projects_list.h"
 #include "shells/linux/app/home/tests/home_scratch.h"
@@ -25,7 +26,7 @@ class HomeFlowsTest : public tavlo_app_test::HomeScratch {
     HomeScratch::SetUp();
     if (HasFatalFailure()) return;
     savedRoots_ = tavlo_host::HostResources::roots();
-    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, ""});
+    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, "", ""});
     services_.beep = [this] { ++beeps_; };
     // Answered later by the test, as the program's panels answer from the main loop.
     services_.savePanel = [this](const tavlo_app::HomePanelRequest& request, tavlo_app::HomePanelAnswer answer) {
@@ -95,6 +96,11 @@ TEST_F(HomeFlowsTest, TheFirstLaunchOpensANewGameOnce) {
   ASSERT_EQ(sessions_.size(), 1u);
   EXPECT_EQ(sessions_[0]->title, "My Game");
   EXPECT_FALSE(sessions_[0]->url.has_value()) << "a project without a place";
+  // Made as the New Project sheet makes it: with the pictures its code names.
+  for (const char* file : {"hero.png", "hero.meta.json"}) {
+    uint32_t length = 0;
+    EXPECT_NE(tvu_game_file(sessions_[0]->game(), file, &length), nullptr) << file;
+  }
   EXPECT_EQ(defaults().boolean(tavlo_app::kFirstRunDoneKey), true);
   EXPECT_FALSE(flows_->firstRun()) << "only the very first launch";
   EXPECT_EQ(sessions_.size(), 1u);
@@ -315,6 +321,33 @@ TEST_F(HomeFlowsTest, SavingAsAFolderTakesTheNextFreeNameAndIsWatched) {
     const auto bytes = session->fileBytes("main.py");
     return bytes.has_value() && std::string(bytes->begin(), bytes->end()) == "print('from outside')\n";
   })) << "the outside edit was not taken in";
+}
+
+// The unsaved copy goes only once the new folder is on the disk for good: a
+// flush that fails keeps it, and leaves no folder that looks saved.
+TEST_F(HomeFlowsTest, SavingAsAFolderKeepsTheUnsavedCopyWhenTheFlushFails) {
+  const std::string folder = projectsFolder();
+  auto session = unsavedSession("Rocket");
+  ASSERT_NE(session, nullptr);
+  writeUnsaved(session->projectId(), "Rocket");
+  const std::string unsaved = places_->unsaved().file(session->projectId(), ".tavlo");
+  ASSERT_TRUE(exists(unsaved));
+
+  tvu::files::setWriteFault(tvu::files::WriteFault::FlushFails);
+  const tavlo_app::SaveOutcome outcome = flows_->saveNewProject(*session, "Rocket", true);
+  // Whatever happened, no later write in this process may meet the fault.
+  tvu::files::setWriteFault(tvu::files::WriteFault::None);
+  EXPECT_NE(outcome.failure, "");
+  EXPECT_TRUE(exists(unsaved)) << "the only other copy was deleted";
+  EXPECT_FALSE(exists(folder + "/Rocket"));
+  EXPECT_EQ(session->url, std::nullopt);
+  EXPECT_EQ(session->folder, nullptr);
+
+  // With the disk well again the same save goes through and the copy goes.
+  const tavlo_app::SaveOutcome saved = flows_->saveNewProject(*session, "Rocket", true);
+  EXPECT_EQ(saved.failure, "");
+  EXPECT_TRUE(exists(folder + "/Rocket/settings.tavloproj"));
+  EXPECT_FALSE(exists(unsaved));
 }
 
 // Locate and a conversion's second place over the program's panels: the

@@ -66,6 +66,7 @@ TEST_F(Endpoint, RefusalsCarryTheirStatusMessageAndHeaders) {
   const std::string length = withLength(ping);
   const std::string listTools = R"({"id":7,"method":"tools/list"})";
   const std::string notUtf8 = "{\"a\xff\":1}";
+  const std::string nulKey = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"name\u0000":"x"}})";
   const std::string changed = std::string("1") + kToken.substr(1);
   const struct {
     const char* name;
@@ -115,6 +116,8 @@ TEST_F(Endpoint, RefusalsCarryTheirStatusMessageAndHeaders) {
        errorBody(-32700, "Parse error.")},
       {"body not UTF-8", head(host() + auth() + withLength(notUtf8)) + notUtf8,
        "HTTP/1.1 400 Bad Request", errorBody(-32700, "Parse error.")},
+      {"a key holding NUL", head(host() + auth() + withLength(nulKey)) + nulKey, "HTTP/1.1 400 Bad Request",
+       errorBody(-32700, "Parse error.")},
       {"no session id", head(host() + auth() + withLength(listTools)) + listTools,
        "HTTP/1.1 400 Bad Request", errorBody(-32600, "Mcp-Session-Id is required after initialize.", "7")},
       {"unknown session", head(host() + auth() + length + "Mcp-Session-Id: 00ff\r\n") + ping,

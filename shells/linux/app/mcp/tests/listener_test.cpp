@@ -313,17 +313,42 @@ TEST_F(Listener, ARequestNotWholeThirtySecondsAfterItsFirstByteIsClosed) {
   listener->checkDeadlines();
   EXPECT_EQ(early.readToEnd(), "");
 
-  // The later request has until 50 s; once whole, an idle connection has no deadline.
+  // The later request has until 50 s; once answered, the kept connection has 30 s from that answer.
   later.send(whole.substr(20));
   const auto r = later.read();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->statusLine, "HTTP/1.1 200 OK");
-  seconds = 100;
+  seconds = 59;
   listener->checkDeadlines();
   later.send(post(port, kToken, kPing, r->header("Mcp-Session-Id").value_or("")));
   const auto again = later.read();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->body, kPing);
+  seconds = 89;
+  listener->checkDeadlines();
+  EXPECT_EQ(later.readToEnd(), "") << "left idle after its answer at 59 s";
+}
+
+TEST_F(Listener, ConnectionsThatNeverSendAByteAreClosedThirtySecondsAfterTheirAccept) {
+  listener->stop();
+  std::atomic<int64_t> seconds{0};
+  start({.now = [&] { return McpListener::Clock::time_point(std::chrono::seconds(seconds.load())); },
+         .peerAllowed = {},
+         .random = {}});
+  std::vector<std::unique_ptr<RawClient>> silent;
+  for (size_t i = 0; i < kMaxConnections; ++i) silent.push_back(std::make_unique<RawClient>(port));
+  ASSERT_TRUE(waitFor([&] { return listener->counts().connections == kMaxConnections; }));
+  seconds = 29;
+  listener->checkDeadlines();
+  RawClient turnedAway(port);
+  EXPECT_EQ(turnedAway.readToEnd(), "") << "every slot is still held";
+
+  seconds = 30;
+  listener->checkDeadlines();
+  for (auto& client : silent) EXPECT_EQ(client->readToEnd(), "");
+  ASSERT_TRUE(waitFor([&] { return listener->counts().connections == 0; }));
+  RawClient real(port);
+  EXPECT_EQ(initialize(real).size(), 32u);
 }
 
 TEST_F(Listener, AFloodBehindAPendingAnswerIsNotReadUntilTheAnswerIsWritten) {

@@ -81,7 +81,10 @@ TEST_F(LiveActivity, WithoutASessionTheLabelClearsAndThePanesGetTheStateOnce) {
   EXPECT_TRUE(pass()) << "a new serial hands the state again";
 }
 
-TEST_F(LiveActivity, TheLabelFollowsTheMostRecentClientAndTheTime) {
+// The label names the most recent client and says it works only while one of
+// its requests waits for an answer; a client silent for ten minutes leaves the
+// label and the list of clients until it sends again.
+TEST_F(LiveActivity, TheLabelFollowsTheMostRecentClientAndItsRequestsInProgress) {
   Client older = allowedClient("claude-code");
   answer(older, call(1, "read_project"));
   now = 101;
@@ -89,30 +92,37 @@ TEST_F(LiveActivity, TheLabelFollowsTheMostRecentClientAndTheTime) {
   answer(newer, call(1, "read_project"));
   const std::string newerName = tvu_mcp_client_words("cursor", 0);
   const std::string olderName = tvu_mcp_client_words("claude-code", 0);
-
-  struct Case {
-    double at;
-    uint32_t state;
-    std::string name;
-  };
-  for (const Case& c : {Case{105.9, 2, newerName}, Case{106.0, 1, newerName}}) {
-    now = c.at;
-    pass();
-    EXPECT_EQ(chrome().aiState, c.state) << c.at;
-    EXPECT_EQ(shownName(), c.name) << c.at;
-  }
-  now = 103;
   pass();
+  EXPECT_EQ(chrome().aiState, 1u) << "answered: connected, not working";
+  EXPECT_EQ(shownName(), newerName);
+  EXPECT_EQ(states(), (std::vector<std::string>{"quiet", "quiet"}));
+
+  // The person takes the permission back: the next call waits for their answer, in progress.
+  host->forgetAllowed("cursor");
+  EXPECT_FALSE(send(newer, call(2, "read_project")).has_value());
+  pass();
+  EXPECT_EQ(chrome().aiState, 2u);
   EXPECT_EQ(states(), (std::vector<std::string>{"quiet", "working"})) << "the latest comes last and alone works";
+  answerAsk(true);
+  ASSERT_TRUE(newer.replies.back().has_value());
+  pass();
+  EXPECT_EQ(chrome().aiState, 1u) << "answered, so no longer working";
+
+  // Ten minutes without a message: the newer client leaves the label and the list; the older went first.
+  now = 101 + tavlo_mcp::kIdleAfter;
+  pass();
+  EXPECT_EQ(chrome().aiState, 0u);
+  EXPECT_EQ(shownName(), "");
+  EXPECT_TRUE(host->clientNames().empty());
+  answer(older, call(3, "read_project"));
+  pass();
+  EXPECT_EQ(shownName(), olderName) << "a message lists it again";
+  EXPECT_EQ(host->clientNames(), (std::vector<std::string>{olderName}));
 
   host->stopWork(*window, older.box->session->id, false);
   pass();
   EXPECT_EQ(chrome().aiState, 3u);
   EXPECT_EQ(shownName(), olderName) << "the stopped session names the label";
-  EXPECT_EQ(states(), (std::vector<std::string>{"stopped", "quiet"})) << "never working while another is stopped";
-  const JsonValue whole = state();
-  const JsonValue& shown = whole.get("sessions")->elements[1];
-  EXPECT_EQ(shown.num("session", 0), static_cast<double>(newer.box->session->id));
 }
 
 TEST_F(LiveActivity, EndedSessionsComeFirstAndTheFourthPushesOutTheOldest) {
@@ -140,7 +150,7 @@ TEST_F(LiveActivity, EndedSessionsComeFirstAndTheFourthPushesOutTheOldest) {
     EXPECT_EQ(sessions[i].str("state", ""), "gone");
     EXPECT_EQ(sessions[i].num("session", 0), static_cast<double>(endedIds[i + 1]));
   }
-  EXPECT_EQ(sessions[3].str("state", ""), "working");
+  EXPECT_EQ(sessions[3].str("state", ""), "quiet") << "its calls were answered";
   const std::string text = host->activityState(*window);
   EXPECT_EQ(text, tavlo_mcp::jsonText(parsed(text))) << "compact, keys in sorted order";
 

@@ -105,7 +105,7 @@ class LiveSessions : public LiveScratch {
   std::optional<std::string> send(Client& client, const std::string& message) {
     const size_t index = client.replies.size();
     client.replies.emplace_back();
-    host->receive(message, client.box, [&client, index](std::string reply) { client.replies[index] = reply; });
+    host->receive(std::make_shared<const tavlo_mcp::McpMessage>(tavlo_mcp::readMessage(message)), client.box, [&client, index](std::string reply) { client.replies[index] = reply; });
     return client.replies[index];
   }
   std::string answer(Client& client, const std::string& message) {

@@ -85,6 +85,51 @@ TEST_F(LiveSessions, TheGateAsksOnceForWaitingCallsAndADenialHolds) {
   EXPECT_FALSE(client.box->session->denied) << "forgetting lets the first session ask again";
 }
 
+// Tool names that one reader of the message could take for "name" and another
+// not, or for another tool: each is turned away before the gate decides anything.
+TEST_F(LiveSessions, ACallWithoutExactlyOnePlainNameIsRefusedBeforeTheGateAndChangesNoFile) {
+  const auto window = openWindow("Game", "p1");
+  const tavlo_mcp::ProjectFiles files = window->ownFiles();
+  // A new file needs no version, so a call that ran would change the project.
+  const std::string write = R"("arguments":{"file":"enemy.py","text":"y = 2\n"})";
+  const auto callWith = [&](const std::string& params) {
+    return R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{)" + params + "," + write + "}}";
+  };
+  const std::string variants[] = {
+      callWith(R"("name\u0000":"write_file")"),
+      callWith(R"("name\u0000x":"write_file")"),
+      callWith(R"("name":"search","name\u0000":"write_file")"),
+      callWith(R"("name":"search","name":"write_file")"),
+      callWith(R"("name":"write_file","name":"search")"),
+      callWith(R"("name":["write_file"])"),
+      callWith(R"("name":7)"),
+      callWith(R"("name":"write_file\u0000")"),
+      R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":[{"name":"write_file"}]})",
+  };
+
+  Client refused;
+  answer(refused, initializeAs("cursor"));
+  EXPECT_FALSE(send(refused, call(1, "read_project")));
+  answerAsk(false);
+  Client waiting;
+  answer(waiting, initializeAs("windsurf"));
+  EXPECT_FALSE(send(waiting, call(1, "read_project")));
+  ASSERT_EQ(asked.size(), 2u);
+
+  for (Client* client : {&refused, &waiting}) {
+    for (const std::string& message : variants) {
+      const auto reply = send(*client, message);
+      ASSERT_TRUE(reply) << message;
+      const JsonValue whole = parsed(*reply);
+      const double code = whole.get("error") ? whole.get("error")->num("code", 0) : 0;
+      EXPECT_TRUE(code == -32602 || code == -32700) << message << " got " << *reply;
+      EXPECT_EQ(whole.get("result"), nullptr) << message;
+      EXPECT_TRUE(window->ownFiles() == files) << message;
+    }
+  }
+  EXPECT_EQ(asked.size(), 2u) << "nobody asked about a call that cannot run";
+}
+
 TEST_F(LiveSessions, AnUnansweredAskRefusesTheCallWithoutDenyingTheClient) {
   Client client;
   answer(client, initializeAs("claude-desktop"));
@@ -149,7 +194,9 @@ TEST_F(LiveSessions, NonObjectsAreParseErrorsAndLabelsNeverHoldContents) {
       {R"({"method":"tools/call","params":[]})", "tools/call"},
       {R"({"method":"ping"})", "ping"},
   };
-  for (const auto& c : cases) EXPECT_EQ(tavlo_mcp::McpLiveSession::describe(c.message), c.label) << c.message;
+  for (const auto& c : cases) {
+    EXPECT_EQ(tavlo_mcp::McpLiveSession::describe(tavlo_mcp::readMessage(c.message)), c.label) << c.message;
+  }
 }
 
 TEST_F(LiveSessions, EachExchangeWritesOneLogLineOwnerOnly) {

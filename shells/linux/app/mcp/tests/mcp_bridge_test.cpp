@@ -97,6 +97,8 @@ TEST_F(Bridge, LinesGoToTheApplicationAndANotificationWritesNothing) {
                            call(2, "read_project") + "\n");
   EXPECT_EQ(lines, (std::vector<std::string>{kInitialize, call(2, "read_project")}));
   EXPECT_EQ(sessions.messages().size(), 3u);
+  // The input ended: the relay ended its session with the application.
+  EXPECT_EQ(sessions.ended(), (std::vector<int>{1}));
   listener->stop();
 }
 

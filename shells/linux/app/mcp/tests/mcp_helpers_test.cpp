@@ -1,11 +1,13 @@
 // The small helpers routing and the listener stand on: JSON text, the JSON-RPC
-// error, random hex tokens, the bearer check and the ports a listen tries.
+// error, the one reading of a message and the tool it names, random hex
+// tokens, the bearer check and the ports a listen tries.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "shells/linux/app/mcp/mcp_json.h"
 #include "shells/linux/app/mcp/mcp_listener.h"
+#include "shells/linux/app/mcp/mcp_message.h"
 #include "shells/linux/app/mcp/mcp_routing.h"
 #include "shells/linux/app/mcp/random_token.h"
 
@@ -36,6 +38,47 @@ TEST(McpJson, ErrorResponseHasItsKeysInOrder) {
   const JsonValue id = tvu::jsonString("a/b");
   EXPECT_EQ(jsonRpcError(&id, -32700, "Parse error."),
             R"({"error":{"code":-32700,"message":"Parse error."},"id":"a/b","jsonrpc":"2.0"})");
+}
+
+TEST(McpMessage, ACallNamesItsToolOnlyByOnePlainName) {
+  const struct {
+    const char* params;
+    const char* name;  // null: no tool
+  } cases[] = {
+      {R"({"name":"read_file","arguments":{}})", "read_file"},
+      {R"({"arguments":{},"name":"search"})", "search"},
+      {R"({"name":"read_file","name":"read_file"})", nullptr},
+      {R"({"name":"search","name":"write_file"})", nullptr},
+      {R"({"name":7})", nullptr},
+      {R"({"name":null})", nullptr},
+      {R"({"name":"write_file\u0000"})", nullptr},
+      {R"({"Name":"write_file"})", nullptr},
+      {R"([{"name":"write_file"}])", nullptr},
+      {R"("write_file")", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string(R"({"id":1,"method":"tools/call","params":)") + c.params + "}";
+    const McpMessage message = readMessage(text);
+    ASSERT_TRUE(message.value) << text;
+    const std::optional<std::string> name = toolName(*message.value);
+    EXPECT_EQ(name, c.name ? std::optional<std::string>(c.name) : std::nullopt) << text;
+    if (!c.name) {
+      EXPECT_EQ(withoutToolName(*message.value),
+                R"({"error":{"code":-32602,"message":"params: an object with one \"name\", the tool's name as a )"
+                R"(text"},"id":1,"jsonrpc":"2.0"})");
+    }
+  }
+  EXPECT_EQ(withoutToolName(*readMessage(R"({"method":"tools/call","params":{}})").value), "")
+      << "a call without an id gets no answer";
+
+  // Read strictly: a key holding U+0000, text after the object or bytes that are not UTF-8 hold no message.
+  for (const std::string& text : {std::string(R"({"id":1,"params":{"name\u0000":"write_file"}})"),
+                                 std::string(R"({"id":1} {})"), std::string("{\"id\":\"\xff\"}"),
+                                 std::string("[1]")}) {
+    const McpMessage message = readMessage(text);
+    EXPECT_FALSE(message.value) << text;
+    EXPECT_EQ(message.text, text);
+  }
 }
 
 TEST(McpRandomToken, HexOfTheKernelsBytesAndNothingWhenItFails) {

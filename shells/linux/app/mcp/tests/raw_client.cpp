@@ -148,7 +148,8 @@ std::function<tavlo_mcp::McpSession()> FakeSessions::maker() {
       number = ++made_;
     }
     tavlo_mcp::McpSession session;
-    session.answer = [this](std::string message, std::function<void(std::string)> done) {
+    session.answer = [this](tavlo_mcp::McpMessagePtr read, std::function<void(std::string)> done) {
+      const std::string& message = read->text;
       std::unique_lock<std::mutex> guard(lock_);
       messages_.push_back(message);
       if (message.find("\"hold\"") != std::string::npos) {

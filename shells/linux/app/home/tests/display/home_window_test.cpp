@@ -164,7 +164,7 @@ TEST_F(HomeWindowTest, TheTimerTakesTheViewsActions) {
 // The shipped catalogue and a person's projects, drawn; the picture is kept
 // beside the test's scratch folder for a person to look at.
 TEST_F(HomeWindowTest, TheFirstFrameShowsTheProjectsAndTheCatalogue) {
-  tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, ""});
+  tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, "", ""});
   const auto png = tavlo_test::solidPng(64, 48, 0x3A7BD5FFu);
   const auto archive = tavlo_test::ZipWriter()
                            .add("settings.tavloproj", R"({"name":"Rocket"})")
@@ -198,7 +198,7 @@ class SaveSheetTest : public HomeWindowTest {
   void SetUp() override {
     HomeWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, ""});
+    tavlo_host::HostResources::setRoots({TAVLO_SHARE_DIR, "", ""});
     services_.beep = [this] { ++beeps_; };
     projects_.windowOf = [this](tavlo_host::HostSession&) -> std::pair<tavlo_app::ShellWindow*,
                                                                         tavlo_app::SdlWindowPort*> {

@@ -6,8 +6,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,11 +19,13 @@
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/window_system.h"
 #include "shells/linux/app/program/app_delegate.h"
+#include "shells/linux/app/window/sdl_window_port.h"
 #include "shells/linux/host/manual_loop.h"
 #include "shells/linux/host/project_folder.h"
 #include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/tests/host_scratch.h"
 #include "shells/linux/host/user_defaults.h"
+#include "shells/linux/render/png_file.h"
 #include "test-support/display/xvfb_display.h"
 
 namespace tavlo_program_test {
@@ -95,6 +100,51 @@ class Application : public tavlo_host_test::HostScratch {
           .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     }
   }
+  // Pumps events into the application's windows, as its loop does, until
+  // `done` answers true; false when half a minute passes first.
+  bool pumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event) != 0) {
+        app_->windows().route(event);
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                              event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+          app_->focusChanged();
+        }
+      }
+      loop_.advance(0);
+      app_->windows().tick();
+      if (done()) return true;
+      SDL_WaitEventTimeout(nullptr, 5);
+    }
+    return false;
+  }
+  // The window's next drawn frame as a PNG at `file`, for a person to look at,
+  // its RGBA bytes in `shown` when given; `draw` asks for that frame. False when
+  // no frame came or it cannot be written.
+  bool picture(tavlo_app::SdlWindowPort& port, const std::function<void()>& draw, const std::string& file,
+               std::vector<std::uint8_t>* shown = nullptr) {
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    port.beforePresent = [&](int w, int h) {
+      pixels = system_->device().readPixels(tavlo_gpu::kNoHandle, w, h);
+      width = w;
+      height = h;
+    };
+    draw();
+    const bool drawn = pumpUntil([&] { return !pixels.empty(); });
+    port.beforePresent = nullptr;
+    if (shown != nullptr) *shown = pixels;
+    return drawn && tavlo_render::png::write(pixels, width, height, file);
+  }
+  // Where the tests' pictures go: beside the scratch folders, kept after the run.
+  static std::string pictureFile(const std::string& name) {
+    const char* base = std::getenv("TEST_TMPDIR");
+    return (std::filesystem::path(base != nullptr ? base : "/tmp") / name).string();
+  }
+
   // An edit waiting to be written, whose write cannot happen: the atomic
   // write's temporary name is taken by a folder.
   void editUnwritable(AppWindowController& controller, const std::string& archive) {

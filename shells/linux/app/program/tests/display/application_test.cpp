@@ -27,7 +27,7 @@ TEST_F(Application, OneWindowAFileAndClearAlertsForWhatCannotOpen) {
   EXPECT_EQ(app.projects().size(), 1u);
   const std::vector<std::string> expected = {
       "tavlo scripted: alert \"This folder isn't a Tavlo project\" \"A project folder has a settings.tavloproj in "
-      "it. Unpack to Folder makes one from a .tavlo.\" [OK] -> 1",
+      "it. File › Convert to Folder makes one from an open .tavlo project.\" [OK] -> 1",
       "tavlo scripted: alert \"The file couldn't be opened because it isn't in the correct format.\" \"\" [OK] -> 1"};
   EXPECT_EQ(alerts(), expected);
   EXPECT_TRUE(shellPlaces_->sharedRecents().contains(path("Game.tavlo")));

@@ -43,7 +43,7 @@ class Assistant : public tavlo_program_test::Application {
   // A message from the client and the live host's answer to it.
   std::string send(const std::string& message) {
     std::optional<std::string> reply;
-    live_->receive(message, box_, [&reply](std::string text) { reply = std::move(text); });
+    live_->receive(std::make_shared<const tavlo_mcp::McpMessage>(tavlo_mcp::readMessage(message)), box_, [&reply](std::string text) { reply = std::move(text); });
     return reply.value_or("(no answer)");
   }
   static std::string call(int id, const std::string& tool, const std::string& arguments) {
@@ -99,11 +99,11 @@ TEST_F(Assistant, AClientWorksInTheFrontWindowAndIsShownThere) {
   EXPECT_EQ(window.session().fileText("enemy.py"), "x = 1\n");
   EXPECT_TRUE(window.session().edited()) << "the client's change is written like the person's";
 
-  // The window's tick shows the client working on the toolbar.
+  // The window's tick shows the client on the toolbar, connected: its call was answered.
   loop_.advance(tavlo_program::kWindowTickInterval);
   const auto shown = link_->windowFor(window);
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(live_->aiLabel(*shown).state, 2u);
+  EXPECT_EQ(live_->aiLabel(*shown).state, 1u);
   window.perform("ai.stop");
   EXPECT_EQ(live_->aiLabel(*shown).state, 3u);
   EXPECT_EQ(said_.str().find("beep"), std::string::npos) << "the command is the connection's";

@@ -3,6 +3,10 @@
 // help searches reach the project window that had the keyboard last (or say
 // that none is open), and the assistant and projects-folder commands act on
 // the program's own server and folder.
+// Before X11's macros, which its drawing names would clash with.
+#include "editor/home/news/news.h"
+#include "editor/home/view/home_view.h"
+
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
@@ -20,6 +24,7 @@
 #include "shells/linux/app/program/help_attach.h"
 #include "shells/linux/app/program/shell_flows.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
+#include "shells/linux/app/window/help_site.h"
 
 namespace {
 
@@ -51,25 +56,6 @@ class HelpWindows : public tavlo_program_test::Application {
     tavlo_program::installShellFlows(app);
     attached_ = tavlo_program::HelpAttachment::attach(app, *live_, nullptr, false);
     return app;
-  }
-  // Pumps events into the application's windows, as its loop does, until `done` answers true.
-  bool pumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
-    while (std::chrono::steady_clock::now() < end) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event) != 0) {
-        app_->windows().route(event);
-        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                                              event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
-          app_->focusChanged();
-        }
-      }
-      loop_.advance(0);
-      app_->windows().tick();
-      if (done()) return true;
-      SDL_WaitEventTimeout(nullptr, 5);
-    }
-    return false;
   }
   // Gives a window the keyboard, as a person's click would, asking again until
   // the focus takes: on a loaded machine xdotool's own wait can give up first.
@@ -210,6 +196,34 @@ TEST_F(HelpWindows, AssistantAndFolderCommandsActOnTheProgramsOwn) {
   settings.performAction("app.show-projects-folder");
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_NE(said_.str().find("tavlo scripted: open file://" + tavlo_files::percentEncodedPath(folder) + "\n"), std::string::npos) << said_.str();
+}
+
+TEST_F(HelpWindows, ShippedHelpLinksOpenInTheHelpWindowAndOthersInTheBrowser) {
+  AppDelegate& app = startAttached();
+  tavlo_app::HelpWindow& help = attached_->help();
+  // What the home window's Help menu and What's New's help links ask to open.
+  std::vector<std::pair<std::string, std::string>> shipped = {
+      {*tavlo_app::helpSiteURL("help.tavlo-help", "en"), ""},  // the contents
+      {*tavlo_app::helpSiteURL("help.reference", "fr"), "reference/tavlo"}};
+  for (const tvu::news::Release& release : tvu::news::releases(1)) {
+    for (const std::string& page : release.help) {
+      shipped.emplace_back(tvu::home::HomeView::docsUrl("docs/" + page), "docs/" + page);
+    }
+  }
+  ASSERT_GT(shipped.size(), 2u) << "What's New names no help page";
+  for (const auto& [link, page] : shipped) {
+    app.services().openLink(link);
+    loop_.advance(0);
+    ASSERT_NE(help.window(), nullptr) << link;
+    EXPECT_EQ(std::string(tvu_help_page(help.window()->view().view())), page) << link;
+  }
+  EXPECT_EQ(said_.str().find("tavlo scripted: open"), std::string::npos) << "a shipped page went to the browser:\n"
+                                                                        << said_.str();
+
+  // Only a page that does not ship leaves for the browser.
+  app.services().openLink("https://example.com/docs/no-such-page/");
+  loop_.advance(0);
+  EXPECT_EQ(said_.str(), "tavlo scripted: open https://example.com/docs/no-such-page/\n");
 }
 
 }  // namespace

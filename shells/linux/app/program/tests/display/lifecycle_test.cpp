@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/picture/png_codec.h"
 #include "platform/zip/zip_archive.h"
 #include "shells/linux/host/project_folder.h"
 #include "test-support/display/x_focus.h"
@@ -335,6 +336,55 @@ TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
   ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'"));
   ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   EXPECT_EQ(exitStatus(), 0);
+}
+
+// The first launch's game plays as it comes: its archive holds the hero and the
+// sidecar that cuts the hero's sheet, and run in its window the preview shows
+// one hero, not the sheet of nine (whose second hero's gold would show too).
+// The picture is kept for a person to look at.
+TEST_F(Lifecycle, TheFirstLaunchsGameRunsWithOneHeroOnScreen) {
+  start(false);
+  ASSERT_TRUE(windowShows("My Game")) << "no new game on the first launch";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  ASSERT_EQ(exitStatus(), 0);
+  std::string unsaved;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
+    if (entry.path().extension() == ".tavlo") unsaved = entry.path().string();
+  }
+  ASSERT_FALSE(unsaved.empty()) << "the first game was not kept";
+  std::ifstream in(unsaved, std::ios::binary);
+  const tavlo_host::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto content = tavlo_host::HostProjectFolder::contentOfArchive(bytes);
+  ASSERT_TRUE(content.has_value());
+  for (const char* file : {"hero.png", "hero.meta.json"}) EXPECT_EQ(content->files.count(file), 1u) << file;
+
+  const std::string picture = (folder_ / "first-game.png").string();
+  const std::string run = "env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=0" +
+                          " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (folder_ / "config").string() +
+                          " XDG_RUNTIME_DIR=" + runtime_ + " XDG_DATA_HOME=" + (folder_ / "data").string() +
+                          " timeout 600 " + TAVLO_PROGRAM + " --run --ticks 30 --screenshot " + picture + " '" +
+                          unsaved + "' 2>" + (folder_ / "run-err").string();
+  const int ran = std::system(run.c_str());
+  std::ifstream said(folder_ / "run-err");
+  ASSERT_EQ(ran, 0) << std::string((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+  std::ifstream shot(picture, std::ios::binary);
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(shot)), std::istreambuf_iterator<char>());
+  tvu::pixel::Pixels pixels;
+  int32_t width = 0, height = 0;
+  ASSERT_TRUE(tvu::pixel::decodePng(png.data(), png.size(), &pixels, &width, &height));
+  // The first hero's cap and the second hero's hair, in the starter's palette.
+  constexpr uint32_t kRedCap = 0xE0562EFFu;
+  constexpr uint32_t kGoldHair = 0xF5C04AFFu;
+  std::size_t cap = 0, gold = 0;
+  for (const uint32_t pixel : *pixels) {
+    cap += pixel == kRedCap ? 1 : 0;
+    gold += pixel == kGoldHair ? 1 : 0;
+  }
+  EXPECT_GT(cap, 0u) << "no hero on screen";
+  EXPECT_EQ(gold, 0u) << "more heroes than one on screen";
+  std::filesystem::copy_file(picture, folder_.parent_path() / "tavlo-first-launch-game.png",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 // A later tavlo without a project asks the first for its home window and ends.

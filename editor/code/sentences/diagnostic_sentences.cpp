@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/code/diagnostics.h"
 #include "editor/base/l10n.h"
+#include "editor/code/sentences/diagnostic_sentences.h"
 #include "script/front/diagnostics.h"
 
 namespace tvu::code {
@@ -199,6 +199,20 @@ std::string diagnostic_sentence(uint16_t code, std::string_view detail) {
     default:
       return fallback(code);
   }
+}
+
+std::string diagnostic_sentence_of_message(std::string_view message, bool english) {
+  // The front end writes its fixed text, then " - " and the detail when there is one.
+  constexpr std::string_view kDetailMark = " - ";
+  for (uint16_t code = 1; code < tavlo_script::kDiagnosticCodeCount; ++code) {
+    const std::string_view text = tavlo_script::default_message(static_cast<tavlo_script::DiagnosticCode>(code));
+    if (!message.starts_with(text)) continue;
+    std::string_view rest = message.substr(text.size());
+    if (!rest.empty() && !rest.starts_with(kDetailMark)) continue;
+    if (!rest.empty()) rest.remove_prefix(kDetailMark.size());
+    return english ? diagnostic_english(code, rest) : diagnostic_sentence(code, rest);
+  }
+  return std::string(message);
 }
 
 std::string diagnostic_english(uint16_t code, std::string_view detail) {

@@ -1,0 +1,88 @@
+// Reading a message with the strict reader into the heap value every later
+// step reads, and the tool name a call must carry.
+#include "shells/linux/app/mcp/mcp_message.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "editor/base/arena.h"
+#include "editor/base/json_tree.h"
+#include "script/values/utf8_form.h"
+
+namespace tavlo_mcp {
+namespace {
+
+constexpr uint64_t kArenaBlockBytes = 64 * 1024;
+constexpr int64_t kInvalidParams = -32602;
+
+JsonValue copyOf(const tvu::JsonValue& v) {
+  JsonValue out;
+  out.type = v.type;
+  switch (v.type) {
+    case tvu::JsonType::Boolean: out.boolean = v.boolean; break;
+    case tvu::JsonType::Number: out.number = v.number; break;
+    case tvu::JsonType::String: out.text.assign(v.text, v.length); break;
+    case tvu::JsonType::Array:
+      for (const tvu::JsonValue* e = v.first; e; e = e->next) out.elements.push_back(copyOf(*e));
+      break;
+    case tvu::JsonType::Object:
+      // The reader refuses keys holding U+0000, so the C text is the whole key.
+      for (const tvu::JsonValue* m = v.first; m; m = m->next) out.members.push_back({m->name, copyOf(*m)});
+      break;
+    case tvu::JsonType::Null: break;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<JsonValue> readJson(std::string_view text) {
+  if (text.size() > std::numeric_limits<uint32_t>::max() || !tavlo_script::is_well_formed_utf8(text)) {
+    return std::nullopt;
+  }
+  tvu::Arena arena;
+  arena.init(kArenaBlockBytes);
+  struct ArenaRelease {
+    tvu::Arena& arena;
+    ~ArenaRelease() { arena.destroy(); }
+  } release{arena};
+  const tvu::JsonValue* root = tvu::jsonParse(text.data(), static_cast<uint32_t>(text.size()), &arena);
+  if (root == nullptr) return std::nullopt;
+  return copyOf(*root);
+}
+
+McpMessage readMessage(std::string text) {
+  McpMessage message{std::move(text), std::nullopt};
+  if (auto value = readJson(message.text); value && value->type == tvu::JsonType::Object) {
+    message.value = std::move(value);
+  }
+  return message;
+}
+
+McpMessage messageOf(JsonValue value) {
+  McpMessage message{jsonText(value), std::nullopt};
+  if (value.type == tvu::JsonType::Object) message.value = std::move(value);
+  return message;
+}
+
+std::optional<std::string> toolName(const JsonValue& message) {
+  const JsonValue* params = message.type == tvu::JsonType::Object ? message.get("params") : nullptr;
+  if (params == nullptr || params->type != tvu::JsonType::Object) return std::nullopt;
+  const JsonValue* name = nullptr;
+  for (const tvu::sound::JsonMember& member : params->members) {
+    if (member.key != "name") continue;
+    if (name != nullptr) return std::nullopt;  // two names: readers that take the last would run another tool
+    name = &member.value;
+  }
+  if (name == nullptr || name->type != tvu::JsonType::String) return std::nullopt;
+  if (name->text.find('\0') != std::string::npos) return std::nullopt;
+  return name->text;
+}
+
+std::string withoutToolName(const JsonValue& message) {
+  const JsonValue* id = message.get("id");
+  if (id == nullptr) return {};
+  return jsonRpcError(id, kInvalidParams, "params: an object with one \"name\", the tool's name as a text");
+}
+
+}  // namespace tavlo_mcp

@@ -1,0 +1,37 @@
+// One JSON-RPC message of an assistant client, read once where it comes in:
+// the consent gate, the routing into projects and the tool servers all read
+// the one value made here, so the call that is checked is the call that runs.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shells/linux/app/mcp/mcp_json.h"
+
+namespace tavlo_mcp {
+
+struct McpMessage {
+  std::string text;                // as received; log lines count its bytes
+  std::optional<JsonValue> value;  // the JSON object it holds; none when it holds no one JSON object
+};
+using McpMessagePtr = std::shared_ptr<const McpMessage>;
+
+// The strict reading of a whole text: well-formed UTF-8, one JSON document
+// and nothing after it, no key holding U+0000. None for anything else.
+std::optional<JsonValue> readJson(std::string_view text);
+
+McpMessage readMessage(std::string text);
+// A message the host itself writes, with its text.
+McpMessage messageOf(JsonValue value);
+
+// The tool a "tools/call" names: its params must be an object holding exactly
+// one member "name", a text without U+0000. None otherwise.
+std::optional<std::string> toolName(const JsonValue& message);
+
+// The JSON-RPC invalid-params error for a call without one plain name; the
+// empty text when the message had no id, as a notification gets no answer.
+std::string withoutToolName(const JsonValue& message);
+
+}  // namespace tavlo_mcp

@@ -1,0 +1,50 @@
+// The export command over the host's export build.
+#include "tools/tavlo-project/export_command.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "editor/capi/tvu.h"
+#include "shells/linux/host/host_export.h"
+#include "tools/tavlo-project/project_tool.h"
+
+namespace tavlo_project {
+namespace {
+
+constexpr std::uint32_t kWebExport = 0;
+constexpr std::uint32_t kWindowsExport = 1;
+
+}  // namespace
+
+int exportProject(std::span<const std::string> arguments, std::ostream& out, std::ostream& err, bool* handled) {
+  *handled = false;
+  if (arguments.size() != 3 || (arguments[0] != "web" && arguments[0] != "windows")) return kExitUsage;
+  *handled = true;
+  const std::string& project = arguments[1];
+  const std::string& target = arguments[2];
+  const ProjectArchive archive = projectArchive(project, err);
+  if (archive.outcome == ProjectArchive::Outcome::NotAProject) {
+    err << "tavlo-project: " << project << " is not a project\n";
+    return kExitFailed;
+  }
+  if (archive.outcome == ProjectArchive::Outcome::Unopened) return kExitFailed;
+  // The title the exporter falls back on: the project's name without its extension.
+  std::filesystem::path path = std::filesystem::path(project).lexically_normal();
+  if (!path.has_filename()) path = path.parent_path();
+  const std::string name = path.stem().string();
+  const tavlo_host::HostExportBuild build =
+      tavlo_host::HostExport::build(arguments[0] == "web" ? kWebExport : kWindowsExport, archive.bytes, name,
+                                    std::chrono::system_clock::now());
+  if (!build.zip) {
+    err << "tavlo-project: " << build.error << "\n";
+    return kExitExportRefused;
+  }
+  if (!tvu_write_file_atomic(target.c_str(), build.zip->data(), static_cast<uint32_t>(build.zip->size()))) {
+    err << "tavlo-project: cannot write " << target << "\n";
+    return kExitFailed;
+  }
+  out << "exported " << build.game << " (" << build.zip->size() << " bytes) to " << target << "\n";
+  return kExitDone;
+}
+
+}  // namespace tavlo_project
