@@ -42,9 +42,8 @@ endif()
 # is left out of the hash, and the paths written into objects (__FILE__, debug
 # information) are made relative too. The precompiled GoogleTest header is cached
 # only when its time macros and definitions may be ignored.
-if(NOT EMSCRIPTEN)
-  find_program(TAVLO_CCACHE ccache)
-endif()
+# emcc takes ccache as clang does: the web runtime's objects are cached too.
+find_program(TAVLO_CCACHE ccache)
 if(TAVLO_CCACHE)
   set(TAVLO_CCACHE_SLOPPINESS "$ENV{CCACHE_SLOPPINESS}")
   if(NOT TAVLO_CCACHE_SLOPPINESS)
