@@ -215,7 +215,11 @@ class WebExport(unittest.TestCase):
 
     def desktop_picture(self, name):
         picture = os.path.join(self.scratch, name + "-desktop.png")
-        environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+        # SDL's offscreen driver loads and unloads its GL library, whose lasting allocations
+        # then have no module name to suppress; the player's own leaks are its tests' to find.
+        options = os.environ.get("ASAN_OPTIONS", "")
+        environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                           ASAN_OPTIONS=(options + ":" if options else "") + "detect_leaks=0")
         run([ARGS.player, os.path.join(self.site_root, name, "game.tavlo"), "--ticks", str(TICKS),
              "--screenshot", picture], env=environment)
         with open(picture, "rb") as data:

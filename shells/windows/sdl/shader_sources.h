@@ -7,9 +7,11 @@
 inline constexpr const char* kShaderPrologue = "#define precision\n#define mediump\n#define highp\n#define lowp\n";
 inline constexpr const char* kEs3VertexPrologue =
     "#version 300 es\n#define attribute in\n#define varying out\n";
-// The shared effect functions come before a source's own precision line.
+// The shared effect functions come before a source's own precision line; that line
+// asks for full precision too, as desktop GL computes the effects.
 inline constexpr const char* kEs3FragmentPrologue =
-    "#version 300 es\nprecision highp float;\n#define varying in\n#define texture2D texture\n"
+    "#version 300 es\nprecision highp float;\n#define mediump highp\n#define lowp highp\n"
+    "#define varying in\n#define texture2D texture\n"
     "out vec4 tvFragColor;\n#define gl_FragColor tvFragColor\n";
 
 // The prologue of the fragment stage (true) or the vertex stage (false) for this build's GL.
