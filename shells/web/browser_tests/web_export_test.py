@@ -31,9 +31,11 @@ TICKS = 90
 # code and the scripts' name.
 PRESS_CODE, PRESS_NAME, PRESS_FIRST, PRESS_LAST = "ArrowRight", "right", 10, 40
 # Channel difference a pixel may have (rounding in two GL stacks), and the share
-# of pixels that may differ by more (edges of rotated sprites).
+# of pixels that may differ by more: edges of rotated sprites, and the bloom's glow
+# around thin strokes, whose half-size pass samples the scene exactly between two
+# texels, where each GL stack picks its own (about 1% of the showcase's picture).
 PIXEL_TOLERANCE = 12
-OUTLIER_SHARE = 0.01
+OUTLIER_SHARE = 0.02
 
 ARGS = None
 
@@ -249,10 +251,10 @@ class WebExport(unittest.TestCase):
                 summary, hashes, picture = self.play(name)
                 self.assertFalse(summary["gameError"])
                 self.assertEqual(hashes, self.native_hashes(name))
-                self.compare_pictures(name, picture)
                 if name == "showcase":
                     self.assertEqual(summary["audioBlocks"], TICKS)
                     self.assertGreater(summary["audibleBlocks"], 0, "the mixer made no sound")
+                self.compare_pictures(name, picture)
 
     def test_a_held_key_reaches_the_game(self):
         query = "&press=%s@%d-%d" % (PRESS_CODE, PRESS_FIRST, PRESS_LAST)

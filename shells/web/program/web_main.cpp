@@ -184,6 +184,9 @@ int main(int argc, char** argv) {
   web->input.listen(kCanvas);
   // The page starts the program on the first key or click, which is when browsers let sound play.
   web->audio.open();
+  // The transport reads the game's blocks from now on; the loop pumps it each tick.
+  HostAudio& sound = web->player->audio();
+  sound.transport() = AudioTransport(&sound.blocks(), &sound.queue());
   emscripten_set_main_loop_arg(iterate, web, 0, 0);
   if (web->arguments.ticks > 0) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
   return 0;
