@@ -7,7 +7,12 @@ set(TAVLO_WARNING_FLAGS -Wall -Wextra)
 # newcomer's first build reads the hundreds of lines as failure; the Debug build
 # keeps them on, so a real out-of-bounds access is still reported there.
 if(CMAKE_BUILD_TYPE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  list(APPEND TAVLO_WARNING_FLAGS -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND TAVLO_WARNING_FLAGS -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  else()
+    # Clang (the fuzzing and web builds) knows only this one of them.
+    list(APPEND TAVLO_WARNING_FLAGS -Wno-array-bounds)
+  endif()
 endif()
 if(TAVLO_WERROR)
   list(APPEND TAVLO_WARNING_FLAGS -Werror)
@@ -37,6 +42,7 @@ endif()
 # is left out of the hash, and the paths written into objects (__FILE__, debug
 # information) are made relative too. The precompiled GoogleTest header is cached
 # only when its time macros and definitions may be ignored.
+# emcc takes ccache as clang does: the web runtime's objects are cached too.
 find_program(TAVLO_CCACHE ccache)
 if(TAVLO_CCACHE)
   set(TAVLO_CCACHE_SLOPPINESS "$ENV{CCACHE_SLOPPINESS}")
@@ -53,7 +59,7 @@ endif()
 # mold links the large test programs several times faster than GNU ld (it writes no
 # Windows programs).
 find_program(TAVLO_MOLD mold)
-if(TAVLO_MOLD AND NOT TAVLO_FUZZ AND NOT WIN32)
+if(TAVLO_MOLD AND NOT TAVLO_FUZZ AND NOT WIN32 AND NOT EMSCRIPTEN)
   add_link_options(-fuse-ld=mold)
 endif()
 

@@ -200,14 +200,30 @@ build_library() {
   export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
   case "$library" in
     zlib)
-      # Only the static library: its build target, installed by hand.
+      # Only the static library: its build target, installed by hand. Outside MinGW zlib's
+      # CMakeLists names win32/zlib1.rc, which Debian's source leaves out; an empty one
+      # is never compiled (only the shared library lists it).
+      [ -f "$source/win32/zlib1.rc" ] || { mkdir -p "$source/win32" && : >"$source/win32/zlib1.rc"; }
+      # Where there are no shared libraries (emscripten) the shared target is a second
+      # libz.a, which ninja refuses: only the static one keeps the name.
+      sed -i 's/set_target_properties(zlib zlibstatic PROPERTIES OUTPUT_NAME z)/set_target_properties(zlibstatic PROPERTIES OUTPUT_NAME z)/' \
+        "$source/CMakeLists.txt"
       cmake_library zlib "$source"
       logged zlib-build cmake --build "$build" -j "$jobs" --target zlibstatic
       cp "$source/zlib.h" "$build/zconf.h" "$prefix/include/"
       cp "$(find "$build" -maxdepth 1 -name 'lib*.a' | head -n 1)" "$prefix/lib/libz.a"
       ;;
     ogg)
-      cmake_library ogg "$source" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+      # CMake's type-size check cannot read emscripten's objects; the fixed-width types'
+      # sizes are the same everywhere, so they are given.
+      local sizes=()
+      case "$toolchain" in
+        *Emscripten*)
+          for type in INT16:2 UINT16:2 INT32:4 UINT32:4 INT64:8; do
+            sizes+=("-DHAVE_${type%%:*}_SIZE=TRUE" "-D${type%%:*}_SIZE=${type##*:}")
+          done ;;
+      esac
+      cmake_library ogg "$source" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${sizes[@]}"
       logged ogg-build cmake --build "$build" -j "$jobs" --target install
       ;;
     vorbis)

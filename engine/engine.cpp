@@ -139,12 +139,16 @@ void Engine::stop() {
   if (stopped_) return;
   stopped_ = true;
   tvStopEngineNet(*this);
+  saveStorageIfChanged();
+  if (runtime_) runtime_->shutdown();
+}
+
+void Engine::saveStorageIfChanged() {
   // A storage the scripts emptied is written too, so a cleared save never comes back.
   if (world.storageDirty) {
     world.storageDirty = 0;
     delegate->saveStorage(write_storage_json(world.storage));
   }
-  if (runtime_) runtime_->shutdown();
 }
 
 void Engine::reload() {

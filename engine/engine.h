@@ -58,6 +58,9 @@ class Engine {
   // the runtime down. Runs once: later calls (the destructor's included) do nothing
   // until the next start.
   void stop();
+  // Writes the storage through the delegate when the scripts changed it since it was
+  // last written: hosts whose game may end without stop (a browser tab) call it as they go.
+  void saveStorageIfChanged();
   // After the host swapped in a recompiled runtime: the runtime reloads and the pending
   // error is cleared; frame, the World and the compile error stay.
   void reload();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/engine_records.h"
+#include "script/values/pointer_layout.h"
 
 // Column-major: m[0..3] the first column, m[12..15] the last (the translation).
 struct TvMatrix4 {
@@ -46,10 +47,10 @@ struct TvRenderFrame {
   TvRenderFX fx;
   float flash[4];  // r, g, b, a of the full-screen flash overlay
 };
-static_assert(sizeof(TvRenderFrame) == 216);
+static_assert(sizeof(TvRenderFrame) == tv_pointer_layout(216, 208));
 static_assert(offsetof(TvRenderFrame, batches) == 128);
-static_assert(offsetof(TvRenderFrame, batchCount) == 136);
-static_assert(offsetof(TvRenderFrame, quads) == 144);
-static_assert(offsetof(TvRenderFrame, quadCount) == 152);
-static_assert(offsetof(TvRenderFrame, fx) == 156);
-static_assert(offsetof(TvRenderFrame, flash) == 200);
+static_assert(offsetof(TvRenderFrame, batchCount) == tv_pointer_layout(136, 132));
+static_assert(offsetof(TvRenderFrame, quads) == tv_pointer_layout(144, 140));
+static_assert(offsetof(TvRenderFrame, quadCount) == tv_pointer_layout(152, 144));
+static_assert(offsetof(TvRenderFrame, fx) == tv_pointer_layout(156, 148));
+static_assert(offsetof(TvRenderFrame, flash) == tv_pointer_layout(200, 192));

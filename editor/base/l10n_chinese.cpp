@@ -1639,6 +1639,7 @@ constexpr L10nSource kSource[] = {
     {"Use the copy where the game names it ({count} places in {file})", "在游戏引用其名称之处改用副本（{file} 中 {count} 处）", nullptr},
     {"Use the copy where the game names it ({count} places)", "在游戏引用其名称之处改用副本（{count} 处）", nullptr},
     {"We can't reach Tavlo's server right now. Try again in a few minutes. Everything else in Tavlo works.", "目前无法连接 Tavlo 的服务器。请几分钟后再试。Tavlo 的其他功能均可正常使用。", nullptr},
+    {"Web builds play Tavlo Script games only; this game runs on the Python runtime.", "网页版只能运行 Tavlo Script 游戏；这个游戏使用 Python 运行时。", nullptr},
     {"Web runtime not found ({folder})", "找不到 Web 运行时（{folder}）", nullptr},
     {"Windows builds play Tavlo Script games only; this game runs on the Python runtime.", "Windows 版只能运行 Tavlo Script 游戏；这个游戏使用 Python 运行时。", nullptr},
     {"Windows runtime not found", "找不到 Windows 运行时", nullptr},

@@ -1639,6 +1639,7 @@ constexpr L10nSource kSource[] = {
     {"Use the copy where the game names it ({count} places in {file})", "Utiliser la copie là où le jeu la nomme ({count} endroits dans {file})", nullptr},
     {"Use the copy where the game names it ({count} places)", "Utiliser la copie là où le jeu la nomme ({count} endroits)", nullptr},
     {"We can't reach Tavlo's server right now. Try again in a few minutes. Everything else in Tavlo works.", "Impossible de joindre le serveur de Tavlo pour l’instant. Réessayez dans quelques minutes. Tout le reste de Tavlo fonctionne.", nullptr},
+    {"Web builds play Tavlo Script games only; this game runs on the Python runtime.", "Les versions web ne lancent que les jeux en Tavlo Script ; ce jeu utilise le moteur Python.", nullptr},
     {"Web runtime not found ({folder})", "Moteur web introuvable ({folder})", nullptr},
     {"Windows builds play Tavlo Script games only; this game runs on the Python runtime.", "Les versions Windows ne lancent que les jeux en Tavlo Script ; ce jeu utilise le moteur Python.", nullptr},
     {"Windows runtime not found", "Moteur Windows introuvable", nullptr},

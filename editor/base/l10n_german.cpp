@@ -1639,6 +1639,7 @@ constexpr L10nSource kSource[] = {
     {"Use the copy where the game names it ({count} places in {file})", "Die Kopie dort verwenden, wo das Spiel sie nennt ({count} Stellen in {file})", nullptr},
     {"Use the copy where the game names it ({count} places)", "Die Kopie dort verwenden, wo das Spiel sie nennt ({count} Stellen)", nullptr},
     {"We can't reach Tavlo's server right now. Try again in a few minutes. Everything else in Tavlo works.", "Tavlos Server ist gerade nicht erreichbar. Versuch es in ein paar Minuten noch einmal. Alles andere in Tavlo funktioniert.", nullptr},
+    {"Web builds play Tavlo Script games only; this game runs on the Python runtime.", "Web-Builds spielen nur Tavlo-Script-Spiele; dieses Spiel läuft mit der Python-Laufzeit.", nullptr},
     {"Web runtime not found ({folder})", "Web-Laufzeit nicht gefunden ({folder})", nullptr},
     {"Windows builds play Tavlo Script games only; this game runs on the Python runtime.", "Windows-Builds spielen nur Tavlo-Script-Spiele; dieses Spiel läuft mit der Python-Laufzeit.", nullptr},
     {"Windows runtime not found", "Windows-Laufzeit nicht gefunden", nullptr},

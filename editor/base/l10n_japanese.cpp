@@ -1639,6 +1639,7 @@ constexpr L10nSource kSource[] = {
     {"Use the copy where the game names it ({count} places in {file})", "ゲームが名前で参照している箇所でコピーを使う（{file} の {count} か所）", nullptr},
     {"Use the copy where the game names it ({count} places)", "ゲームが名前で参照している箇所でコピーを使う（{count} か所）", nullptr},
     {"We can't reach Tavlo's server right now. Try again in a few minutes. Everything else in Tavlo works.", "現在 Tavlo のサーバーに接続できません。数分後にもう一度お試しください。Tavlo のほかの機能はすべて使えます。", nullptr},
+    {"Web builds play Tavlo Script games only; this game runs on the Python runtime.", "Web 版で遊べるのは Tavlo Script のゲームだけです。このゲームは Python ランタイムで動きます。", nullptr},
     {"Web runtime not found ({folder})", "Web ランタイムが見つかりません（{folder}）", nullptr},
     {"Windows builds play Tavlo Script games only; this game runs on the Python runtime.", "Windows 版で遊べるのは Tavlo Script のゲームだけです。このゲームは Python ランタイムで動きます。", nullptr},
     {"Windows runtime not found", "Windows ランタイムが見つかりません", nullptr},

@@ -1639,6 +1639,7 @@ constexpr L10nSource kSource[] = {
     {"Use the copy where the game names it ({count} places in {file})", "게임이 이름을 부르는 곳에서 사본 사용({file}의 {count}곳)", nullptr},
     {"Use the copy where the game names it ({count} places)", "게임이 이름을 부르는 곳에서 사본 사용({count}곳)", nullptr},
     {"We can't reach Tavlo's server right now. Try again in a few minutes. Everything else in Tavlo works.", "지금은 Tavlo 서버에 연결할 수 없습니다. 몇 분 후에 다시 시도하세요. Tavlo의 다른 기능은 모두 작동합니다.", nullptr},
+    {"Web builds play Tavlo Script games only; this game runs on the Python runtime.", "웹 빌드는 Tavlo Script 게임만 실행합니다. 이 게임은 Python 런타임을 사용합니다.", nullptr},
     {"Web runtime not found ({folder})", "웹 런타임을 찾을 수 없습니다({folder})", nullptr},
     {"Windows builds play Tavlo Script games only; this game runs on the Python runtime.", "Windows 빌드는 Tavlo Script 게임만 실행합니다. 이 게임은 Python 런타임을 사용합니다.", nullptr},
     {"Windows runtime not found", "Windows 런타임을 찾을 수 없습니다", nullptr},

@@ -1639,6 +1639,7 @@ constexpr L10nSource kSource[] = {
     {"Use the copy where the game names it ({count} places in {file})", "Usar la copia donde el juego la nombra ({count} lugares en {file})", nullptr},
     {"Use the copy where the game names it ({count} places)", "Usar la copia donde el juego la nombra ({count} lugares)", nullptr},
     {"We can't reach Tavlo's server right now. Try again in a few minutes. Everything else in Tavlo works.", "Ahora mismo no podemos conectar con el servidor de Tavlo. Inténtalo de nuevo en unos minutos. Todo lo demás en Tavlo funciona.", nullptr},
+    {"Web builds play Tavlo Script games only; this game runs on the Python runtime.", "Las versiones web solo juegan juegos de Tavlo Script; este juego usa el motor de Python.", nullptr},
     {"Web runtime not found ({folder})", "No se encontró el motor web ({folder})", nullptr},
     {"Windows builds play Tavlo Script games only; this game runs on the Python runtime.", "Las versiones para Windows solo juegan juegos de Tavlo Script; este juego usa el motor de Python.", nullptr},
     {"Windows runtime not found", "No se encontró el motor de Windows", nullptr},

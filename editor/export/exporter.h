@@ -53,6 +53,8 @@ inline constexpr const char* kPythonGameForWindows =
 inline constexpr const char* kNoWebRuntime = "Web runtime not found ({folder})";
 inline constexpr const char* kNoLicences = "licenses.txt not found in the app";
 inline constexpr const char* kTooLarge = "This game is too large to export.";
+inline constexpr const char* kPythonGameForWeb =
+    "Web builds play Tavlo Script games only; this game runs on the Python runtime.";
 
 }  // namespace tvu::exporter
 

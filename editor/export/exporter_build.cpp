@@ -168,6 +168,8 @@ bool TVUExport::runtimeEntries() {
     }
     return true;
   }
+  // The browser runs Tavlo Script alone: a Python game's archive would only fail there.
+  if (isPythonGame()) return fail(tvu::exporter::kPythonGameForWeb);
   for (std::string_view file : kWebFiles) {
     if (supplied(std::string(kWebFolder) + "/" + std::string(file))) continue;
     const std::string folder(kWebFolder);

@@ -217,6 +217,23 @@ TEST_F(EngineTick, StopSavesOnlyChangedStorageAndRunsOnce) {
   EXPECT_EQ(shutdowns, 3);
 }
 
+TEST_F(EngineTick, AHostSavesChangedStorageAsItGoesAndStopDoesNotWriteItAgain) {
+  engine.setScriptRuntime(&runtime);
+  engine.start();
+  engine.saveStorageIfChanged();
+  EXPECT_EQ(host.storageSaves, 0) << "nothing changed yet";
+  std::string error;
+  TvStoredValue best;
+  best.intValue = 7;
+  ASSERT_TRUE(engine.world.storageSave("best", best, &error));
+  engine.saveStorageIfChanged();
+  EXPECT_EQ(host.storageSaves, 1);
+  EXPECT_EQ(host.storageText, R"({"best":{"t":"i","v":7}})");
+  engine.saveStorageIfChanged();
+  engine.stop();
+  EXPECT_EQ(host.storageSaves, 1) << "written once until the scripts change it again";
+}
+
 TEST(EngineStorage, TheSetterRefusesNumbersTheTextCannotCarry) {
   World world;
   std::string error;

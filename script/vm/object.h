@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "script/bridge/native_call.h"
+#include "script/values/pointer_layout.h"
 #include "script/values/value.h"
 
 namespace tavlo_script {
@@ -85,7 +86,7 @@ struct ListObj : Object {
   std::uint32_t length;
   std::uint32_t capacity;
 };
-static_assert(sizeof(ListObj) == 24);
+static_assert(sizeof(ListObj) == tv_pointer_layout(24, 20));
 
 struct DictEntry {
   Value key;
@@ -127,7 +128,7 @@ struct DictObj : Object {
   std::uint32_t table_size;  // a power of two
   std::uint32_t used;        // live plus removed entries
 };
-static_assert(sizeof(DictObj) == 40);
+static_assert(sizeof(DictObj) == tv_pointer_layout(40, 32));
 
 // The entry an occupied index-table slot names.
 inline DictEntry& dict_entry_at(DictObj* dict, std::uint32_t slot) {

@@ -11,6 +11,8 @@
 #include "engine/settings_search.h"
 #include "engine/utf8_cut.h"
 #include "editor/code/sentences/diagnostic_sentences.h"
+#include "shells/windows/core/player_settings.h"
+#include "shells/windows/synth/synth_music_kind.h"
 #include "tools/tavlo-run/file_io.h"
 #include "tools/tavlo-run/input_script.h"
 #include "tools/tavlo-run/project_files.h"
@@ -146,6 +148,8 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
   {
     Engine engine(&delegate);
     if (const std::optional<TvRenderFX> effects = readRenderEffects(settings)) engine.renderFX = *effects;
+    // The players' own music kind, so a game with a synthesised song runs here as it plays there.
+    engine.addMusicKind(synthMusicKind(readMusicVoices(settings)));
     if (scripts.runtime) {
       engine.setScriptRuntime(scripts.runtime.get());
     } else {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/base/heap_json.h"
+#include "editor/base/l10n.h"
 #include "editor/capi/tvu_export.h"
 #include "test-support/export_runtime.h"
 #include "test-support/smf_writer.h"
@@ -218,6 +219,40 @@ TEST(ExporterWeb, ShareBuildsExactlyTheWebExport) {
   const uint8_t* shareZip = tvu_export_zip(share.get(), &shareLength);
   ASSERT_NE(webZip, nullptr);
   EXPECT_EQ(textOf(webZip, webLength), textOf(shareZip, shareLength));
+}
+
+TEST(ExporterWeb, APythonGameIsRefusedInWordsWhereAWindowsBuildPlaysIt) {
+  struct Case {
+    const char* settings;
+    const char* main;
+    bool python;
+  };
+  const Case cases[] = {
+      {R"({"experimental": {"runtime": "python"}})", "pass", true},
+      {R"({})", "import tavlo\n", true},
+      {R"({"experimental": {"runtime": "tavlo-script"}})", "import tavlo\n", false},
+      {R"({})", "def update():\n    pass\n", false},
+  };
+  for (const Case& c : cases) {
+    const Bytes project = archiveOf(Files{{"settings.tavloproj", c.settings}, {"main.py", c.main}});
+    for (uint32_t kind : {TVU_EXPORT_WEB, TVU_EXPORT_SHARE, TVU_EXPORT_WINDOWS}) {
+      Exporter e = loaded(kind, project);
+      supplyAll(e.get());
+      const bool refused = c.python && kind != TVU_EXPORT_WINDOWS;
+      EXPECT_EQ(tvu_export_build(e.get()), !refused) << c.settings << " " << c.main << " kind " << kind;
+      EXPECT_STREQ(tvu_export_error(e.get()), refused ? kPythonGameForWeb : "") << c.settings << " kind " << kind;
+      uint32_t length = 0;
+      EXPECT_EQ(tvu_export_zip(e.get(), &length) == nullptr, refused) << "a refused game leaves no archive";
+    }
+  }
+  // The words come in the interface's language.
+  l10nSetLocale(static_cast<uint32_t>(l10nLocaleFind("de")));
+  Exporter e = loaded(TVU_EXPORT_WEB, archiveOf(Files{{"main.py", "import tavlo\n"}}));
+  supplyAll(e.get());
+  EXPECT_FALSE(tvu_export_build(e.get()));
+  EXPECT_STREQ(tvu_export_error(e.get()),
+               "Web-Builds spielen nur Tavlo-Script-Spiele; dieses Spiel läuft mit der Python-Laufzeit.");
+  l10nSetLocale(0);
 }
 
 TEST(ExporterWeb, ArchiveNames) {

@@ -2,12 +2,10 @@
 
 #include "shells/windows/sdl/input_pointer.h"
 
-#include <SDL2/SDL_mouse.h>
-
 namespace {
 
-constexpr std::uint32_t kButtonMasks[kTvMouseButtons] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK,
-                                                         SDL_BUTTON_X1MASK, SDL_BUTTON_X2MASK};
+constexpr std::uint32_t kButtonMasks[kTvMouseButtons] = {kMouseLeftMask, kMouseRightMask, kMouseMiddleMask,
+                                                         kMouseX1Mask, kMouseX2Mask};
 
 // The previous tick's touch with this id that is still down, or null. A touch that
 // ended last tick is gone: its id may come back as a new contact.

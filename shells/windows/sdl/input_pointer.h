@@ -7,6 +7,14 @@
 #include "engine/input_record.h"
 #include "shells/windows/sdl/letterbox.h"
 
+// The mouse buttons of a state mask, laid out as SDL's (left, middle, right, x1, x2
+// as bits 0 to 4), so a shell without SDL fills the same record the same way.
+inline constexpr std::uint32_t kMouseLeftMask = 1u << 0;
+inline constexpr std::uint32_t kMouseMiddleMask = 1u << 1;
+inline constexpr std::uint32_t kMouseRightMask = 1u << 2;
+inline constexpr std::uint32_t kMouseX1Mask = 1u << 3;
+inline constexpr std::uint32_t kMouseX2Mask = 1u << 4;
+
 // Touch ids keep their low 30 bits.
 inline constexpr std::int64_t kTouchIdMask = 0x3FFFFFFF;
 

@@ -8,6 +8,10 @@
 #include "shells/windows/sdl/input_pointer.h"
 #include "shells/windows/sdl/letterbox.h"
 
+static_assert(kMouseLeftMask == SDL_BUTTON_LMASK && kMouseMiddleMask == SDL_BUTTON_MMASK &&
+              kMouseRightMask == SDL_BUTTON_RMASK && kMouseX1Mask == SDL_BUTTON_X1MASK &&
+              kMouseX2Mask == SDL_BUTTON_X2MASK);
+
 namespace {
 
 std::vector<FingerSample> currentFingers() {

@@ -25,7 +25,7 @@ const void* byteOffset(std::size_t offset) { return reinterpret_cast<const void*
 
 GLuint compileShader(const GlFunctions& gl, GLenum stage, const char* source) {
   const GLuint shader = gl.createShader(stage);
-  const char* sources[] = {kShaderPrologue, tavlo_gpu::kPostEffectsGlsl, source};
+  const char* sources[] = {shaderPrologue(stage == GL_FRAGMENT_SHADER), tavlo_gpu::kPostEffectsGlsl, source};
   gl.shaderSource(shader, 3, sources, nullptr);
   gl.compileShader(shader);
   GLint compiled = 0;

@@ -195,6 +195,21 @@ TEST_F(AudioRun, AMidiNoteAtOneSecondSoundsThroughTheGeneralMidiFont) {
   EXPECT_EQ(first_silence(first_sound()), left.size());
 }
 
+// The players' synthesised song kind (".music.mid" and its instruments), with no
+// font: a game that plays one in the player runs here too, its note heard from its beat on.
+TEST_F(AudioRun, ASynthesisedSongPlaysAsInThePlayer) {
+  tavlo_test::SmfTrack track;
+  track.programChange(0, 0, 0).noteOn(480, 0, 60, 100).noteOff(480, 0, 60).endOfTrack();
+  write("theme.music.mid", tavlo_test::writeSmf(480, {track}));
+  write("theme.music.json",
+        R"({"programs": {"0": {"name": "lead", "patch": "pluck"}}, "grid": {"written_bpm": 120, "bars": 1}})");
+  write("main.py", "def start():\n    world.spawn(music=Music('theme'))\n");
+  ASSERT_EQ(run(30), 0) << messages;
+  EXPECT_THAT(messages, Not(HasSubstr("not found"))) << printed;
+  EXPECT_GE(first_sound(), kAudioSampleRate / 2);
+  EXPECT_LT(first_sound(), left.size()) << messages << printed;
+}
+
 // A standard file may choose no program: its channel plays General MIDI's program 0,
 // here from the game's own instrument font, and nothing is reported missing.
 TEST_F(AudioRun, AMidiChannelWithoutAProgramChangePlaysProgramZero) {

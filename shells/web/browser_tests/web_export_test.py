@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+"""Exported games play in a browser as they play on the desktop.
+
+Exports sample games for the web with the application's exporter, serves each
+export's folder on 127.0.0.1, plays index.html?ticks=90 in headless Chromium and
+checks: each tick's draw-list hash equals the one tavlo-run's frames give, the
+last picture matches the desktop player's within a small per-pixel tolerance,
+the mixer made sound, a held key reaches the game; a damaged and a missing
+game.tavlo each show their sentence. Pictures are kept in the scratch folder.
+"""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+import zipfile
+import zlib
+
+TICKS = 90
+# A key held from tick 10 to tick 40 (the showcase's gem moves right): the browser's
+# code and the scripts' name.
+PRESS_CODE, PRESS_NAME, PRESS_FIRST, PRESS_LAST = "ArrowRight", "right", 10, 40
+# Channel difference a pixel may have (rounding in two GL stacks), and the share
+# of pixels that may differ by more: edges of rotated sprites, and the bloom's glow
+# around thin strokes, whose half-size pass samples the scene exactly between two
+# texels, where each GL stack picks its own (about 1% of the showcase's picture).
+PIXEL_TOLERANCE = 12
+OUTLIER_SHARE = 0.02
+
+ARGS = None
+
+
+def run(command, **kwargs):
+    result = subprocess.run(command, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        raise AssertionError("%s failed (%d):\n%s\n%s" % (command[0], result.returncode, result.stdout, result.stderr))
+    return result.stdout
+
+
+# --- The draw-list hash, as the web shell makes it (shells/web/frame_hash.cpp) ---
+
+FNV_OFFSET, FNV_PRIME = 0xCBF29CE484222325, 0x100000001B3
+
+
+def frame_hash(frame):
+    words = []
+
+    def number(value):
+        words.append(struct.unpack("<I", struct.pack("<f", value))[0])
+
+    for value in frame["view"] + frame["projection"]:
+        number(value)
+    fx = frame["fx"]
+    words.append(fx["enabled"])
+    for name in ("bloom", "scanlines", "curvature", "vignette", "aberration"):
+        words.append(fx[name][0])
+        number(fx[name][1])
+    for value in frame["flash"]:
+        number(value)
+    words.append(len(frame["batches"]))
+    for _texture, first, count in frame["batches"]:
+        words += [first, count]
+    words.append(len(frame["quads"]))
+    for quad in frame["quads"]:
+        for vertex in quad:
+            for value in vertex:
+                number(value)
+    hash_ = FNV_OFFSET
+    for byte in struct.pack("<%dI" % len(words), *words):
+        hash_ = ((hash_ ^ byte) * FNV_PRIME) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % hash_
+
+
+# --- PNG, read and written without outside modules ---
+
+
+def read_png(data):
+    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    position, idat = 8, b""
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), "only 8-bit RGB or RGBA pictures"
+        elif kind == b"IDAT":
+            idat += body
+        position += 12 + length
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = row[x - channels] if x >= channels else 0
+            up = previous[x]
+            corner = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                row[x] = (row[x] + left) & 255
+            elif kind == 2:
+                row[x] = (row[x] + up) & 255
+            elif kind == 3:
+                row[x] = (row[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
+                row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        previous = row
+        rows.append(bytes(row) if channels == 3 else bytes(b for i, b in enumerate(row) if i % 4 != 3))
+    return width, height, rows
+
+
+def write_png(path, width, height, rows):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\x00" + row for row in rows)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+# --- Serving and playing ---
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+
+    def log_message(self, *args):
+        pass
+
+
+class Site:
+    def __init__(self, root):
+        handler = functools.partial(QuietHandler, directory=root)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path):
+        return "http://127.0.0.1:%d/%s" % (self.server.server_address[1], path)
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def page_dom(url, scratch):
+    profile = tempfile.mkdtemp(prefix="chromium-", dir=scratch)
+    return run([ARGS.chromium, "--headless", "--no-sandbox", "--disable-gpu", "--use-angle=swiftshader",
+                "--enable-unsafe-swiftshader", "--virtual-time-budget=60000", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--user-data-dir=" + profile, "--window-size=800,600", "--dump-dom", url], timeout=300)
+
+
+def element(dom, ident):
+    match = re.search(r'<pre id="%s"[^>]*>(.*?)</pre>' % ident, dom, re.S)
+    return match.group(1) if match else ""
+
+
+class WebExport(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="web-export-", dir=ARGS.scratch)
+        cls.site_root = os.path.join(cls.scratch, "site")
+        os.makedirs(cls.site_root)
+        cls.games = {}
+        for name, source, extra in (("arena", ARGS.arena, None), ("showcase", ARGS.showcase, ARGS.showcase_made)):
+            folder = os.path.join(cls.scratch, "projects", name)
+            shutil.copytree(source, folder)
+            if extra:
+                shutil.copytree(extra, folder, dirs_exist_ok=True)
+            archive = os.path.join(cls.scratch, name + ".tavlo")
+            run([ARGS.tavlo_project, "archive", folder, archive])
+            export = os.path.join(cls.scratch, name + " (Web).zip")
+            run([ARGS.tavlo_project, "export", "web", archive, export])
+            with zipfile.ZipFile(export) as zipped:
+                zipped.extractall(os.path.join(cls.site_root, name))
+            cls.games[name] = folder
+        cls.site = Site(cls.site_root)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.close()
+
+    def play(self, name, query=""):
+        dom = page_dom(self.site.url("%s/index.html?ticks=%d%s" % (name, TICKS, query)), self.scratch)
+        finished = element(dom, "tavlo-finished")
+        self.assertTrue(finished, "the page did not finish its %d ticks:\n%s" % (TICKS, dom[-2000:]))
+        ticks = [line.split() for line in element(dom, "tavlo-ticks").splitlines()]
+        picture = element(dom, "tavlo-picture")
+        return json.loads(finished), [hash_ for _tick, hash_ in ticks], picture
+
+    def native_hashes(self, name, input_script=None):
+        frames = os.path.join(self.scratch, name + ".frames.jsonl")
+        command = [ARGS.tavlo_run, self.games[name], "--ticks", str(TICKS), "--frames", frames]
+        if input_script:
+            script = os.path.join(self.scratch, name + ".input")
+            with open(script, "w") as out:
+                out.write(input_script)
+            command += ["--input", script]
+        run(command)
+        with open(frames) as lines:
+            return [frame_hash(json.loads(line)) for line in lines]
+
+    def desktop_picture(self, name):
+        picture = os.path.join(self.scratch, name + "-desktop.png")
+        # SDL's offscreen driver loads and unloads its GL library, whose lasting allocations
+        # then have no module name to suppress; the player's own leaks are its tests' to find.
+        options = os.environ.get("ASAN_OPTIONS", "")
+        environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                           ASAN_OPTIONS=(options + ":" if options else "") + "detect_leaks=0")
+        run([ARGS.player, os.path.join(self.site_root, name, "game.tavlo"), "--ticks", str(TICKS),
+             "--screenshot", picture], env=environment)
+        with open(picture, "rb") as data:
+            return read_png(data.read())
+
+    def compare_pictures(self, name, data_url):
+        self.assertTrue(data_url.startswith("data:image/png;base64,"), "no picture of the canvas")
+        web = read_png(base64.b64decode(data_url.split(",", 1)[1]))
+        write_png(os.path.join(self.scratch, name + "-web.png"), *web)
+        desktop = self.desktop_picture(name)
+        self.assertEqual(web[:2], desktop[:2], "the canvas and the desktop window differ in size")
+        width, height = web[:2]
+        outliers, largest = 0, 0
+        for web_row, desktop_row in zip(web[2], desktop[2]):
+            for x in range(0, width * 3, 3):
+                difference = max(abs(web_row[x + c] - desktop_row[x + c]) for c in range(3))
+                largest = max(largest, difference)
+                outliers += difference > PIXEL_TOLERANCE
+        self.assertLessEqual(outliers, OUTLIER_SHARE * width * height,
+                             "%s: %d pixels differ by more than %d (largest %d)" %
+                             (name, outliers, PIXEL_TOLERANCE, largest))
+        self.assertGreater(len(set(b for row in web[2] for b in row)), 4, "the canvas is a plain colour")
+
+    def test_games_play_as_on_the_desktop(self):
+        for name in self.games:
+            with self.subTest(game=name):
+                summary, hashes, picture = self.play(name)
+                self.assertFalse(summary["gameError"])
+                self.assertEqual(hashes, self.native_hashes(name))
+                if name == "showcase":
+                    self.assertEqual(summary["audioBlocks"], TICKS)
+                    self.assertGreater(summary["audibleBlocks"], 0, "the mixer made no sound")
+                self.compare_pictures(name, picture)
+
+    def test_a_held_key_reaches_the_game(self):
+        query = "&press=%s@%d-%d" % (PRESS_CODE, PRESS_FIRST, PRESS_LAST)
+        _summary, hashes, _picture = self.play("showcase", query)
+        held = self.native_hashes("showcase", "%d-%d key %s\n" % (PRESS_FIRST, PRESS_LAST, PRESS_NAME))
+        self.assertEqual(hashes, held)
+        self.assertNotEqual(held, self.native_hashes("showcase"), "the key changed nothing in the game")
+
+    def test_a_damaged_or_missing_game_is_said_plainly(self):
+        runtime = os.path.join(self.site_root, "arena")
+        cases = (("damaged", b"this is not a game package", "broken", "is damaged and cannot be played"),
+                 ("missing", None, "missing", "was not found beside this page"))
+        for folder, package, problem, sentence in cases:
+            with self.subTest(case=folder):
+                site = os.path.join(self.site_root, folder)
+                os.makedirs(site, exist_ok=True)
+                for name in ("index.html", "tavlo.js", "tavlo.wasm"):
+                    shutil.copy(os.path.join(runtime, name), site)
+                if package is not None:
+                    with open(os.path.join(site, "game.tavlo"), "wb") as out:
+                        out.write(package)
+                dom = page_dom(self.site.url(folder + "/index.html"), self.scratch)
+                self.assertIn('data-problem="%s"' % problem, dom)
+                self.assertIn(sentence, dom)
+
+
+SKIPPED = 77
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    for option in ("tavlo-project", "tavlo-run", "player", "runtime", "arena", "showcase", "showcase-made",
+                   "scratch"):
+        parser.add_argument("--" + option, required=True)
+    parser.add_argument("--chromium", default=shutil.which("chromium"))
+    ARGS, rest = parser.parse_known_args()
+    # The runtime is built beside this build (shells/web/build_runtime.sh); a build
+    # without it, or a machine without Chromium, has nothing to play the games in.
+    missing = [name for name in ("tavlo.js", "tavlo.wasm", "index.html")
+               if not os.path.isfile(os.path.join(ARGS.runtime, name))]
+    if missing or not ARGS.chromium:
+        print("skipped: %s" % ("no web runtime in " + ARGS.runtime if missing else "no chromium"))
+        sys.exit(SKIPPED)
+    os.makedirs(ARGS.scratch, exist_ok=True)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,17 @@
+// What the program tells the page (index.html) around it: a load failure in words
+// the page shows, each tick's hash and the end of a counted test run, and when the
+// saved data should be written to the browser's storage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The page's sentence for the problem named: "broken" (the package is not a game),
+// "webgl" (no WebGL 2 context), "failed" (the game stopped at start-up).
+void showPageProblem(const char* problem);
+// A counted run's tick: its number from 0 and its draw list's hash.
+void reportTick(std::uint32_t tick, std::uint64_t hash);
+// A counted run is over; `summary` is a JSON object the page keeps for the test.
+void reportFinished(const std::string& summary);
+// Writes the save folder's files to IndexedDB (the write finishes later).
+void persistSaves();
