@@ -221,7 +221,7 @@ TEST(ExporterWeb, ShareBuildsExactlyTheWebExport) {
   EXPECT_EQ(textOf(webZip, webLength), textOf(shareZip, shareLength));
 }
 
-TEST(ExporterWeb, APythonGameIsRefusedInWordsWhereAWindowsBuildPlaysIt) {
+TEST(ExporterWeb, APythonGameIsRefusedInWordsByEveryExport) {
   struct Case {
     const char* settings;
     const char* main;
@@ -238,9 +238,10 @@ TEST(ExporterWeb, APythonGameIsRefusedInWordsWhereAWindowsBuildPlaysIt) {
     for (uint32_t kind : {TVU_EXPORT_WEB, TVU_EXPORT_SHARE, TVU_EXPORT_WINDOWS}) {
       Exporter e = loaded(kind, project);
       supplyAll(e.get());
-      const bool refused = c.python && kind != TVU_EXPORT_WINDOWS;
+      const bool refused = c.python;
+      const char* words = kind == TVU_EXPORT_WINDOWS ? kPythonGameForWindows : kPythonGameForWeb;
       EXPECT_EQ(tvu_export_build(e.get()), !refused) << c.settings << " " << c.main << " kind " << kind;
-      EXPECT_STREQ(tvu_export_error(e.get()), refused ? kPythonGameForWeb : "") << c.settings << " kind " << kind;
+      EXPECT_STREQ(tvu_export_error(e.get()), refused ? words : "") << c.settings << " kind " << kind;
       uint32_t length = 0;
       EXPECT_EQ(tvu_export_zip(e.get(), &length) == nullptr, refused) << "a refused game leaves no archive";
     }
