@@ -175,11 +175,12 @@ function(tavlo_headers_seeing macro out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# tavlo_source_definitions(TARGET NAME=VALUE...): each definition only on the target's
-# sources that name it or include a header that does (a test fixture shared between
-# files). Such values are mostly paths of this checkout or build folder; on the command
-# line of every source they would keep a clone in another folder from sharing any of
-# the target's cached objects.
+# tavlo_source_definitions(TARGET NAME=VALUE...): path macros of a test program, on the
+# target's sources that name them or include a header that does (a test fixture shared
+# between files). The values are paths of this checkout or build folder; on a command
+# line they would keep a clone in another folder from sharing the cached objects, so
+# the macro reads its value when the program runs, from a file the build writes
+# beside the program.
 function(tavlo_source_definitions target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
@@ -212,9 +213,26 @@ function(tavlo_source_definitions target)
       endif()
     endforeach()
     if(users)
-      set_property(SOURCE ${users} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+      set_property(SOURCE ${users} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS
+        "${macro}=tavlo_test::testPath(\"${macro}\")")
     endif()
+    string(REGEX REPLACE "^[^=]*=\"?" "" value "${definition}")
+    string(REGEX REPLACE "\"$" "" value "${value}")
+    set_property(TARGET ${target} APPEND PROPERTY TAVLO_TEST_PATHS "${macro}=${value}")
   endforeach()
+  get_target_property(written ${target} TAVLO_TEST_PATHS_WRITTEN)
+  if(NOT written)
+    set_property(TARGET ${target} PROPERTY TAVLO_TEST_PATHS_WRITTEN ON)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tavlo_write_test_paths ${target})")
+  endif()
+endfunction()
+
+# The values behind a program's path macros, one NAME=value a line, beside the
+# program, where the macros read them when it runs (test-support/test_paths.h).
+function(tavlo_write_test_paths target)
+  get_target_property(paths ${target} TAVLO_TEST_PATHS)
+  list(JOIN paths "\n" content)
+  file(GENERATE OUTPUT "$<TARGET_FILE:${target}>.paths" CONTENT "${content}\n")
 endfunction()
 
 # tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,

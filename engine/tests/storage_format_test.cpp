@@ -1,6 +1,7 @@
 // The persistent storage text: exact writing, reading back, and reading texts that
 // are cut, malformed or written under another locale.
 #include "engine/storage_format.h"
+#include "test-support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST(StorageReading, NeverClearsAndOverwritesByKey) {
 TEST(StorageReading, NumbersIgnoreADecimalCommaLocale) {
   ASSERT_EQ(setenv("LOCPATH", TAVLO_TEST_LOCALE_DIR, 1), 0);
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-      << "the build makes this locale with localedef into " TAVLO_TEST_LOCALE_DIR;
+      << "the build makes this locale with localedef into " << TAVLO_TEST_LOCALE_DIR;
   // The locale really reads a decimal comma: the plain conversion stops at the point.
   EXPECT_EQ(std::strtod("0.5", nullptr), 0.0);
 

@@ -10,6 +10,7 @@
 #include "formats/font_data.h"
 #include "formats/sprite_metadata.h"
 #include "formats/tilemap_data.h"
+#include "test-support/test_paths.h"
 
 namespace tvu {
 namespace {

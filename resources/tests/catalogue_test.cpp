@@ -18,6 +18,7 @@
 #include "editor/project/version_needs.h"
 #include "editor/project/version_stamp.h"
 #include "engine/compiled_scripts.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-run/project_files.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"

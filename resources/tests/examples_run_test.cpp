@@ -18,6 +18,7 @@
 #include "editor/home/library/help_library.h"
 #include "test-support/ogg_writer.h"
 #include "test-support/png_writer.h"
+#include "test-support/test_paths.h"
 #include "test-support/wav_writer.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-run/run_project.h"

@@ -1,5 +1,6 @@
 // Loading recorded exchanges and comparing the client's requests with them.
 #include "recorded_exchanges.h"
+#include "test-support/test_paths.h"
 
 #include <gtest/gtest.h>
 

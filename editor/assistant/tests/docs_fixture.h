@@ -12,6 +12,7 @@
 
 #include "editor/assistant/tests/tool_session.h"
 #include "editor/home/library/help_library.h"
+#include "test-support/test_paths.h"
 #include "test-support/zip_writer.h"
 
 #ifndef TAVLO_MCP_DOCS

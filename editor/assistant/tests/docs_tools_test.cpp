@@ -7,6 +7,7 @@
 #include "editor/assistant/server_handle.h"
 #include "editor/assistant/tests/docs_fixture.h"
 #include "editor/capi/tvu_assistant.h"
+#include "test-support/test_paths.h"
 
 #ifndef TAVLO_MCP_GOLDEN
 #define TAVLO_MCP_GOLDEN ""

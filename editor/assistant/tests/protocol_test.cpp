@@ -9,6 +9,7 @@
 #include "editor/assistant/server.h"
 #include "editor/assistant/tool_catalogue.h"
 #include "editor/project/game_session.h"
+#include "test-support/test_paths.h"
 
 namespace tvu::mcp {
 namespace {

@@ -1,6 +1,7 @@
 // Asset names in scripts: literals, file names, links, uses, colour literals,
 // descriptions and warnings, against one small project.
 #include "editor/code/asset_refs.h"
+#include "test-support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST_F(AssetRefs, DecimalsFollowTheInterfaceLanguageOnly) {
   // The process's own number locale has no say.
   ASSERT_EQ(setenv("LOCPATH", TAVLO_TEST_LOCALE_DIR, 1), 0);
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-      << "the build makes this locale with localedef into " TAVLO_TEST_LOCALE_DIR;
+      << "the build makes this locale with localedef into " << TAVLO_TEST_LOCALE_DIR;
   const std::string under_comma = asset_detail(*index.find(Kind::Sound, "sfx/jump"));
   const std::string clip = clip_detail(index.find(Kind::Image, "hero")->clips[1]);
   std::setlocale(LC_ALL, "C");

@@ -13,6 +13,7 @@
 #include "editor/project/game_session.h"
 #include "editor/prefs/prefs.h"
 #include "editor/kit/testing/named_target.h"
+#include "test-support/test_paths.h"
 
 namespace tvu::code::test {
 namespace {

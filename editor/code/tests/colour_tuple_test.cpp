@@ -1,5 +1,6 @@
 // Colour literals read, written and counted, also under a decimal-comma locale.
 #include "editor/code/colour_tuple.h"
+#include "test-support/test_paths.h"
 
 #include <gtest/gtest.h>
 

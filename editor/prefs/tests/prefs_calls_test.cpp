@@ -7,6 +7,7 @@
 
 #include "editor/capi/tvu.h"
 #include "editor/prefs/tests/prefs_fixture.h"
+#include "test-support/test_paths.h"
 
 namespace tvu::prefs {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(PrefsCalls, HostFacts) {
 TEST_F(PrefsCalls, NumbersAreReadTheSameUnderADecimalComma) {
   ASSERT_EQ(setenv("LOCPATH", TAVLO_TEST_LOCALE_DIR, 1), 0);
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-      << "the build makes this locale with localedef into " TAVLO_TEST_LOCALE_DIR;
+      << "the build makes this locale with localedef into " << TAVLO_TEST_LOCALE_DIR;
   EXPECT_EQ(std::strtod("55.5", nullptr), 55.0);  // the locale really reads a decimal comma
   const bool stored = tvu_prefs_set("tavlo.gameVolume", "55.5");
   const std::string got = tvu_prefs_get("tavlo.gameVolume");

@@ -8,6 +8,7 @@
 
 #include "editor/sound/sound_bank.h"
 #include "editor/sound/tests/bank_fixture.h"
+#include "test-support/test_paths.h"
 
 namespace tvu::sound {
 namespace {

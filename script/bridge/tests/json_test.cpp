@@ -7,6 +7,7 @@
 #include <string>
 
 #include "script/bridge/json.h"
+#include "test-support/test_paths.h"
 
 namespace tavlo_script {
 namespace {
@@ -101,7 +102,7 @@ TEST(Json, NumbersIgnoreADecimalCommaLocale) {
   ASSERT_EQ(setenv("LOCPATH", TAVLO_TEST_LOCALE_DIR, 1), 0);
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
     unsetenv("LOCPATH");
-    GTEST_SKIP() << "no de_DE.UTF-8 locale in " TAVLO_TEST_LOCALE_DIR;
+    GTEST_SKIP() << "no de_DE.UTF-8 locale in " << TAVLO_TEST_LOCALE_DIR;
   }
   Json value;
   const bool parsed = Json::parse("[0.5]", &value);

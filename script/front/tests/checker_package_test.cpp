@@ -7,6 +7,7 @@
 #include "script/front/tests/check_text.h"
 #include "script/front/tests/read_text_file.h"
 #include "script/front/tests/small_stack.h"
+#include "test-support/test_paths.h"
 
 namespace tavlo_script {
 namespace {

@@ -8,6 +8,7 @@
 #include "script/front/tests/compile_text.h"
 #include "script/front/tests/read_text_file.h"
 #include "script/front/verifier.h"
+#include "test-support/test_paths.h"
 
 namespace tavlo_script {
 namespace {

@@ -10,6 +10,7 @@
 #include "script/front/inference_report_text.h"
 #include "script/front/tests/compile_text.h"
 #include "script/front/type_inference_state.h"
+#include "test-support/test_paths.h"
 
 namespace tavlo_script {
 namespace {

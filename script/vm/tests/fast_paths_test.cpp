@@ -19,6 +19,7 @@
 #include "script/front/compiler.h"
 #include "script/front/parser.h"
 #include "script/vm/vm.h"
+#include "test-support/test_paths.h"
 
 namespace tavlo_script {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "script/vm/tests/method_call_text.h"
 #include "script/vm/vm.h"
+#include "test-support/test_paths.h"
 
 namespace tavlo_script {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "script/bridge/native_entry.h"
 #include "script/bridge/python_module_names.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-help-reference/docs_pages.h"
 #include "tools/tavlo-help-reference/reference_owners.h"
 #include "tools/tavlo-help-reference/reference_pages.h"

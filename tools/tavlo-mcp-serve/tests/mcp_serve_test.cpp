@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/capi/tvu_help.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
 
 namespace {

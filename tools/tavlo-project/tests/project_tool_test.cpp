@@ -1,6 +1,7 @@
 // tavlo-project's commands: a folder archived and listed back, an archive
 // unpacked into a folder, what each failure prints, and that a refused archive
 // leaves its target untouched.
+#include "test-support/test_paths.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-project/tests/tool_run.h"
 #include "test-support/zip_writer.h"

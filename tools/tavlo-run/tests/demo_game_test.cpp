@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio_format.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
 #include "tools/tavlo-run/tests/command_run.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "test-support/png_writer.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-run/tests/script_run_fixture.h"
 
 namespace tavlo_run {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "test-support/test_paths.h"
+
 namespace tavlo_tool_test {
 
 struct ToolRun {

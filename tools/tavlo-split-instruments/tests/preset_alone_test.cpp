@@ -8,6 +8,7 @@
 
 #include "platform/soundfont/soundfont.h"
 #include "test-support/soundfont_writer.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-split-instruments/preset_alone.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test-support/smf_writer.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "editor/capi/view_handle.h"
 #include "editor/home/view/home_view.h"
 #include "test-support/png_writer.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-view/home_list.h"
 #include "tools/tavlo-view/view_tool.h"

@@ -13,6 +13,7 @@
 #include "editor/capi/view_handle.h"
 #include "editor/home/view/home_view.h"
 #include "editor/prefs/prefs.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-view/home_list.h"

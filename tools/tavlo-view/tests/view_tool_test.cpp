@@ -1,5 +1,6 @@
 // tavlo-view's commands end to end: the board's picture and accessibility
 // text, and every way a run can fail.
+#include "test-support/test_paths.h"
 #include "tools/tavlo-view/view_tool.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editor/assets/art_generate.h"
+#include "test-support/test_paths.h"
 
 namespace tvu::art {
 namespace {

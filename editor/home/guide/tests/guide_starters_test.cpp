@@ -16,6 +16,7 @@
 #include "editor/home/basics/starters.h"
 #include "editor/home/guide/guide_view.h"
 #include "editor/home/library/help_library.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

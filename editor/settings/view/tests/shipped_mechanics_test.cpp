@@ -18,6 +18,7 @@
 #include "editor/settings/tunes.h"
 #include "editor/settings/view/tests/settings_view_fixture.h"
 #include "test-support/pack_library_add.h"
+#include "test-support/test_paths.h"
 
 namespace tvu::settings {
 namespace {

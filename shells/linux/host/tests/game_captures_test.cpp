@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "shells/linux/host/host_game.h"
+#include "test-support/test_paths.h"
 #include "test-support/zip_writer.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(ScreenshotName, TitleAndLocalTimeInOneFormUnderEveryLocale) {
 
   ASSERT_EQ(::setenv("LOCPATH", TAVLO_TEST_LOCALE_DIR, 1), 0);
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-      << "the build makes this locale with localedef into " TAVLO_TEST_LOCALE_DIR;
+      << "the build makes this locale with localedef into " << TAVLO_TEST_LOCALE_DIR;
   const std::string german = HostGame::screenshotName("Level 1/2: Boss", moment);
   std::setlocale(LC_ALL, "C");
   ::unsetenv("LOCPATH");

@@ -5,6 +5,7 @@
 
 #include "shells/linux/host/tests/resource_scratch.h"
 #include "shells/linux/host/host_game.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "shells/linux/host/project_folder.h"
 #include "shells/linux/host/tests/resource_scratch.h"
 #include "shells/linux/host/user_defaults.h"
+#include "test-support/test_paths.h"
 #include "test-support/zip_writer.h"
 
 namespace tavlo_host_test {

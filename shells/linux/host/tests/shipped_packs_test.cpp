@@ -13,6 +13,7 @@
 #include "editor/settings/pack_library.h"
 #include "editor/settings/pack_words.h"
 #include "shells/linux/host/tests/packs_scratch.h"
+#include "test-support/test_paths.h"
 #include "test-support/zip_writer.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "shells/linux/host/manual_loop.h"
 #include "shells/linux/host/project_folder.h"
 #include "shells/linux/host/tests/resource_scratch.h"
+#include "test-support/test_paths.h"
 
 namespace tavlo_host_test {
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "shells/linux/thumbnail/tests/archive_fixtures.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "editor/picture/png_codec.h"
 #include "platform/zip/zip_archive.h"
 #include "test-support/png_writer.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-project/tests/tool_run.h"
 #include "tools/tavlo-project/run_command.h"

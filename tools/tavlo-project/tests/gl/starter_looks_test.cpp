@@ -18,6 +18,7 @@
 #include "shells/linux/host/host_home.h"
 #include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/manual_loop.h"
+#include "test-support/test_paths.h"
 #include "tools/tavlo-project/tests/tool_run.h"
 
 namespace {

@@ -5,6 +5,7 @@
 // second place a panel offers), the commands the home window takes from
 // project windows, and saving a never-saved project into the projects folder.
 #include "shells/linux/app/home/home_flows.h"
+#include "test-support/test_paths.h"
 
 #include <gtest/gtest.h>
 

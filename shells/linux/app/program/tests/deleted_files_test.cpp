@@ -2,6 +2,7 @@
 // the Trash under their own names, a folder project's are left to the folder,
 // and a file the Trash refuses stays staged where the log says.
 #include "shells/linux/app/program/deleted_files.h"
+#include "test-support/test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shells/linux/host/host_build.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

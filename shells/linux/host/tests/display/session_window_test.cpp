@@ -19,6 +19,7 @@
 #include "shells/linux/host/tests/resource_scratch.h"
 #include "shells/linux/render/png_file.h"
 #include "test-support/display/xvfb_display.h"
+#include "test-support/test_paths.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(SessionWindow, TheArenaWindowAsTheShellDrawsIt) {
   }
   EXPECT_GT(colours.size(), 20u);
 
-  const auto golden = tavlo_render::png::read(TAVLO_HOST_GOLDENS "/arena_window.png");
+  const auto golden = tavlo_render::png::read(std::string(TAVLO_HOST_GOLDENS) + "/arena_window.png");
   ASSERT_TRUE(golden) << "no approved picture: look at " << drawn << " and copy it to goldens/ when right";
   ASSERT_EQ(golden->width, shown.width);
   ASSERT_EQ(golden->height, shown.height);

@@ -7,6 +7,7 @@
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/manual_loop.h"
 #include "shells/linux/host/project_folder.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "shells/linux/render/tests/frame_fixture.h"
 #include "shells/linux/render/tests/game_frame_fixture.h"
 #include "test-support/display/xvfb_display.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "shells/windows/sdl/renderer.h"
 #include "shells/windows/sdl/sdl_startup.h"
 #include "test-support/display/xvfb_display.h"
+#include "test-support/test_paths.h"
 
 
 class PlayerDisplay : public ::testing::Test {

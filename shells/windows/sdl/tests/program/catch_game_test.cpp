@@ -15,6 +15,7 @@
 
 #include "shells/windows/sdl/tests/program/program_fixture.h"
 #include "shells/windows/sdl/tests/program/screenshot_picture.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shells/windows/sdl/tests/program/program_fixture.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Starting, watching and ending the player's process for the program tests.
 
 #include "shells/windows/sdl/tests/program/program_fixture.h"
+#include "test-support/test_paths.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -96,7 +97,7 @@ void PlayerProgram::SetUp() {
   environment("SDL_VIDEODRIVER", "x11");
   environment("SDL_AUDIODRIVER", "dummy");
   // Mesa, X and SDL keep allocations until the process ends.
-  environment("LSAN_OPTIONS", "suppressions=" TAVLO_LSAN_SUPPRESSIONS);
+  environment("LSAN_OPTIONS", std::string("suppressions=") + TAVLO_LSAN_SUPPRESSIONS);
   if (const std::string preload = sanitizerPreload(); !preload.empty()) environment("LD_PRELOAD", preload);
 }
 

@@ -3,6 +3,7 @@
 // with xdotool reaching the Open panel, and its first frame with the shipped
 // catalogue and a filled projects list.
 #include "shells/linux/app/home/home_window.h"
+#include "test-support/test_paths.h"
 
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/host/host_home.h"

@@ -27,6 +27,7 @@
 #include "shells/linux/host/user_defaults.h"
 #include "shells/linux/render/png_file.h"
 #include "test-support/display/xvfb_display.h"
+#include "test-support/test_paths.h"
 
 namespace tavlo_program_test {
 

@@ -12,6 +12,7 @@
 #include "shells/linux/app/program/game_window_link.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 #include "shells/linux/host/host_game.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

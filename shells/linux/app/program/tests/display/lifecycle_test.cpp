@@ -25,6 +25,7 @@
 #include "shells/linux/host/project_folder.h"
 #include "test-support/display/x_focus.h"
 #include "test-support/display/xvfb_display.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

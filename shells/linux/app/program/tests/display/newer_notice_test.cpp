@@ -5,6 +5,7 @@
 #include "editor/capi/tvu.h"
 #include "editor/kit/hit_targets.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "shells/linux/host/project_folder.h"
 #include "shells/linux/render/png_file.h"
 #include "test-support/display/xvfb_display.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

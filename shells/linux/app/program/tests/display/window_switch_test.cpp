@@ -16,6 +16,7 @@
 #include "shells/linux/app/window/panels.h"
 #include "shells/linux/host/folder_project.h"
 #include "test-support/display/x_focus.h"
+#include "test-support/test_paths.h"
 
 namespace {
 

@@ -22,11 +22,14 @@
 #include "shells/linux/host/tests/resource_scratch.h"
 #include "shells/linux/render/renderer.h"
 #include "test-support/display/xvfb_display.h"
+#include "test-support/test_paths.h"
 
 namespace tavlo_app_test {
 
-// Long enough for llvmpipe on a loaded machine; a wait ends as soon as it is met.
-constexpr double kDeadlineSeconds = 30;
+// Long enough for llvmpipe under the sanitizers on a loaded 2-core machine (a second
+// of a running game drawn in the editor took over 30 s there); a wait ends as soon as
+// it is met.
+constexpr double kDeadlineSeconds = 120;
 
 class DisplayTest : public tavlo_host_test::ResourceScratch {
  protected:

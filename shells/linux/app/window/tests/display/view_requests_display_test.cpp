@@ -16,6 +16,7 @@
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/app/window/tests/display/display_fixture.h"
 #include "shells/linux/render/png_file.h"
+#include "test-support/test_paths.h"
 
 extern char** environ;
 
