@@ -20,6 +20,12 @@ double framesOf(int timecents, double rate) {
   return std::exp2(std::clamp(timecents, kShortestTime, kLongestTime) / 1200.0) * rate;
 }
 
+// The shortest setting, a font's default, means no delay, attack or hold at all: a
+// note starts at once, and a short sample is not over before its attack ends.
+long stageFrames(int timecents, double rate) {
+  return timecents <= kShortestTime ? 0 : std::lround(framesOf(timecents, rate));
+}
+
 // The per-frame factor that falls kFallDecibels over `frames`.
 double fallFactor(double frames) { return std::pow(10.0, -kFallDecibels / 20.0 / std::max(frames, 1.0)); }
 
@@ -28,9 +34,9 @@ double fallFactor(double frames) { return std::pow(10.0, -kFallDecibels / 20.0 /
 void VolumeEnvelope::start(const VolumeEnvelopeTimes& times, int key, int keyToHold, int keyToDecay,
                            double outputRate) {
   const int keyOffset = kMiddleKey - key;
-  delayFrames_ = std::lround(framesOf(times.delay, outputRate));
-  attackFrames_ = std::lround(framesOf(times.attack, outputRate));
-  holdFrames_ = std::lround(framesOf(times.hold + keyToHold * keyOffset, outputRate));
+  delayFrames_ = stageFrames(times.delay, outputRate);
+  attackFrames_ = stageFrames(times.attack, outputRate);
+  holdFrames_ = stageFrames(times.hold + keyToHold * keyOffset, outputRate);
   decayFactor_ = fallFactor(framesOf(times.decay + keyToDecay * keyOffset, outputRate));
   releaseFactor_ = fallFactor(framesOf(times.release, outputRate));
   sustainLevel_ = std::pow(10.0, -times.sustain / 200.0);

@@ -46,6 +46,14 @@ std::function<void(Bytes&)> sampleField(SampleField field, std::uint32_t value) 
   };
 }
 
+// The same with the fixture's zone set to play its sample once, without a loop.
+std::function<void(Bytes&)> unlooped(std::function<void(Bytes&)> breakIt) {
+  return [=](Bytes& b) {
+    put16(b, body(b, "igen") + 2, 0);
+    breakIt(b);
+  };
+}
+
 enum class Outcome { kRefused, kSilent, kSounds };
 
 struct BrokenFont {
@@ -76,6 +84,8 @@ TEST(SamplerFontReader, BrokenFontsAreRefusedOrPlaySafely) {
       {"start past the end", sampleField(kStart, 5000), Outcome::kSilent},
       {"sample rate zero", sampleField(kRateField, 0), Outcome::kSilent},
       {"sample end past the data", sampleField(kEnd, 0x7FFFFFFF), Outcome::kSounds},
+      {"unlooped sample end past the data", unlooped(sampleField(kEnd, 0x7FFFFFFF)), Outcome::kSounds},
+      {"unlooped sample of one point", unlooped(sampleField(kEnd, 1)), Outcome::kSounds},
       {"loop end past the sample", sampleField(kLoopEnd, 100000), Outcome::kSounds},
       {"loop start past the loop end", sampleField(kLoopStart, 700), Outcome::kSounds},
       {"loop start past the sample", sampleField(kLoopStart, 0xFFFFFFFF), Outcome::kSounds},
