@@ -137,7 +137,7 @@ TEST(SamplerLoop, LoopHoldsWhileTheKeyIsDownAndTheReleaseEndsIt) {
 }
 
 // A drum hit on the drum bank plays its unlooped sample to its end without a note
-// off; the same program on bank 0 is another instrument.
+// off, and a hi-hat cuts another; the same program on bank 0 is another instrument.
 TEST_F(GeneralMidi, DrumsPlayFromTheDrumBankAndEndByThemselves) {
   ASSERT_TRUE(synth->channelSetPresetNumber(9, 0, true));
   synth->channelNoteOn(9, 38, 1.0f);  // acoustic snare
@@ -145,6 +145,16 @@ TEST_F(GeneralMidi, DrumsPlayFromTheDrumBankAndEndByThemselves) {
   EXPECT_GT(peak(hit), 0.05f);
   render(*synth, 4 * kRate);
   EXPECT_EQ(synth->activeVoiceCount(), 0);
+
+  // The open hi-hat holds its loop until the closed one, of its exclusive class, cuts it.
+  synth->channelNoteOn(9, 46, 1.0f);
+  render(*synth, kTenth);
+  EXPECT_EQ(synth->activeVoiceCount(), 1);
+  synth->channelNoteOn(9, 42, 1.0f);
+  render(*synth, 1024);
+  EXPECT_EQ(synth->activeVoiceCount(), 1);
+  synth->channelNoteOff(9, 42);
+  synth->channelNoteOff(9, 46);
 
   ASSERT_TRUE(synth->channelSetPresetNumber(0, 0, false));
   synth->channelNoteOn(0, 38, 1.0f);
