@@ -143,6 +143,7 @@ void Sampler::noteOn(int channel, int key, int velocity) {
     voice.keyDown = true;
     voice.pedalHeld = false;
     voice.envelope.start(region.envelope, voice.pitchKey, region.keyToHold, region.keyToDecay, sampleRate_);
+    voice.filter.set(region.filterCutoff, region.filterQ, sampleRate_);
   }
 }
 

@@ -28,8 +28,9 @@ void Voice::render(const std::int16_t* points, float* out, int frames, double st
     if (looping && following >= region.loopEnd) following = region.loopStart;
     const float first = points[index];
     const float second = following < region.end ? points[following] : 0.0f;
-    const float value = (first + (second - first) * static_cast<float>(fraction)) * kPointScale *
-                        envelope.next() * static_cast<float>(gain);
+    float value = (first + (second - first) * static_cast<float>(fraction)) * kPointScale;
+    if (filter.active()) value = filter.process(value);
+    value *= envelope.next() * static_cast<float>(gain);
     out[2 * frame] += value * left;
     out[2 * frame + 1] += value * right;
     if (envelope.finished()) return;

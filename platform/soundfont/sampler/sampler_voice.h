@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/soundfont/sampler/low_pass.h"
 #include "platform/soundfont/sampler/sf2_regions.h"
 #include "platform/soundfont/sampler/volume_envelope.h"
 
@@ -21,6 +22,7 @@ struct Voice {
   bool keyDown = false;   // the note is held: a note off has not come
   bool pedalHeld = false; // the note off came while the sustain pedal was down
   VolumeEnvelope envelope;
+  LowPass filter;
 
   bool active() const { return !envelope.finished(); }
   bool loops() const {

@@ -20,6 +20,8 @@ enum Generator : std::uint16_t {
   kLoopStartOffset = 2,
   kLoopEndOffset = 3,
   kStartCoarseOffset = 4,
+  kFilterCutoff = 8,
+  kFilterQ = 9,
   kEndCoarseOffset = 12,
   kPan = 17,
   kDelayVolEnv = 33,

@@ -25,6 +25,7 @@ constexpr int kMiddleC = 60;
 constexpr std::uint16_t kRomSample = 0x8000;
 constexpr std::uint16_t kCompressedSample = 0x10;
 constexpr std::int16_t kShortestTime = -12000;  // timecents: a millisecond
+constexpr std::int16_t kOpenFilter = 13500;      // absolute cents: about 20 kHz, no filtering
 
 // A list of fixed-size records; the last one of a header list is its terminal.
 struct Records {
@@ -99,6 +100,7 @@ GeneratorSet instrumentDefaults() {
   for (int op : {kDelayVolEnv, kAttackVolEnv, kHoldVolEnv, kDecayVolEnv, kReleaseVolEnv}) {
     defaults.value[static_cast<std::size_t>(op)] = kShortestTime;
   }
+  defaults.value[kFilterCutoff] = kOpenFilter;
   defaults.value[kScaleTuning] = 100;
   defaults.value[kOverridingRootKey] = -1;
   defaults.value[kKeynum] = -1;

@@ -12,6 +12,9 @@ constexpr int kCoarseOffsetPoints = 32768;
 constexpr int kMaxAttenuation = 1440;  // centibels
 constexpr int kMaxSustain = 1440;
 constexpr int kPanLimit = 500;
+constexpr int kLowestCutoff = 1500;  // absolute cents: about 20 Hz
+constexpr int kOpenCutoff = 13500;
+constexpr int kMaxFilterQ = 960;
 constexpr int kHighestKey = 127;
 constexpr int kLoopUntilRelease = 3;
 constexpr int kLoopContinuous = 1;
@@ -69,6 +72,8 @@ bool makeRegion(const Font& font, const InstrumentZone& zone, const GeneratorSet
   region.fixedVelocity = g.get(kVelocity) <= kHighestKey ? g.get(kVelocity) : -1;
   region.attenuation = std::clamp<int>(g.get(kInitialAttenuation), 0, kMaxAttenuation);
   region.pan = std::clamp<int>(g.get(kPan), -kPanLimit, kPanLimit);
+  region.filterCutoff = std::clamp<int>(g.get(kFilterCutoff), kLowestCutoff, kOpenCutoff);
+  region.filterQ = std::clamp<int>(g.get(kFilterQ), 0, kMaxFilterQ);
   region.envelope = {g.get(kDelayVolEnv), g.get(kAttackVolEnv), g.get(kHoldVolEnv), g.get(kDecayVolEnv),
                      std::clamp<int>(g.get(kSustainVolEnv), 0, kMaxSustain), g.get(kReleaseVolEnv)};
   region.keyToHold = g.get(kKeyToVolEnvHold);

@@ -30,6 +30,8 @@ struct Region {
   int fixedVelocity = -1;
   double attenuation = 0;  // centibels
   double pan = 0;          // -500 (left) to 500 (right)
+  int filterCutoff = 13500;  // low-pass cutoff in absolute cents (13500 and above: open)
+  int filterQ = 0;           // resonance in centibels above the level at DC
   VolumeEnvelopeTimes envelope{};
   int keyToHold = 0, keyToDecay = 0;  // timecents per key below 60
   int exclusiveClass = 0;

@@ -164,6 +164,25 @@ TEST_F(GeneralMidi, DrumsPlayFromTheDrumBankAndEndByThemselves) {
   EXPECT_GT(difference / static_cast<double>(hit.size()), 0.01);
 }
 
+// A zone's low-pass cutoff of about 1 kHz leaves the square wave's 441 Hz
+// fundamental and takes most of its ninth harmonic.
+TEST(SamplerFilter, CutoffTakesTheHighHarmonics) {
+  constexpr int kCutoffNear1kHz = 8323;  // absolute cents
+  const auto spectrum = [](int cutoff) {
+    tavlo_test::SoundFontFixture font;
+    font.filterCutoff = cutoff;
+    auto synth = load(tavlo_test::writeSf2(font));
+    EXPECT_NE(synth, nullptr);
+    synth->channelNoteOn(0, 60, 1.0f);
+    const std::vector<double> windowed = windowedLeft(render(*synth, kRate / 4));
+    return std::pair{std::sqrt(powerAt(windowed, 441)), std::sqrt(powerAt(windowed, 9 * 441))};
+  };
+  const auto [openFundamental, openNinth] = spectrum(0);
+  const auto [fundamental, ninth] = spectrum(kCutoffNear1kHz);
+  EXPECT_NEAR(fundamental / openFundamental, 1.0, 0.3);
+  EXPECT_LT(ninth / openNinth, 0.1);
+}
+
 TEST(SamplerPan, PanMovesTheSoundBetweenTheSides) {
   struct Case {
     int pan;

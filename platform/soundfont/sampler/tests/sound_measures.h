@@ -33,27 +33,35 @@ inline float peak(const std::vector<float>& stereo) {
   return level;
 }
 
-// The frequency between low and high (Hz) where the left channel's Hann-windowed
-// spectrum peaks, scanned in steps of a hundredth of a hertz around the coarse peak.
-inline double strongestFrequency(const std::vector<float>& stereo, double low, double high) {
+// The left channel with a Hann window over it.
+inline std::vector<double> windowedLeft(const std::vector<float>& stereo) {
   const std::size_t frames = stereo.size() / 2;
   std::vector<double> windowed(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     windowed[i] = stereo[2 * i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(frames - 1)));
   }
-  const auto power = [&](double hz) {
-    double re = 0, im = 0;
-    const double w = 2 * std::numbers::pi * hz / kRate;
-    for (std::size_t i = 0; i < frames; ++i) {
-      re += windowed[i] * std::cos(w * double(i));
-      im -= windowed[i] * std::sin(w * double(i));
-    }
-    return re * re + im * im;
-  };
+  return windowed;
+}
+
+// The power of windowed samples at one frequency (Hz).
+inline double powerAt(const std::vector<double>& windowed, double hz) {
+  double re = 0, im = 0;
+  const double w = 2 * std::numbers::pi * hz / kRate;
+  for (std::size_t i = 0; i < windowed.size(); ++i) {
+    re += windowed[i] * std::cos(w * double(i));
+    im -= windowed[i] * std::sin(w * double(i));
+  }
+  return re * re + im * im;
+}
+
+// The frequency between low and high (Hz) where the left channel's windowed
+// spectrum peaks, scanned in steps of a hundredth of a hertz around the coarse peak.
+inline double strongestFrequency(const std::vector<float>& stereo, double low, double high) {
+  const std::vector<double> windowed = windowedLeft(stereo);
   const auto scan = [&](double from, double to, double step) {
     double best = from, bestPower = -1;
     for (double hz = from; hz <= to; hz += step) {
-      const double p = power(hz);
+      const double p = powerAt(windowed, hz);
       if (p > bestPower) bestPower = p, best = hz;
     }
     return best;
