@@ -3,8 +3,8 @@
 # the engine links (zlib, libxmp, libogg and libvorbis, libsamplerate) have no
 # WebAssembly build in Debian: they are built from Debian's source packages with
 # this compiler into TAVLO_WEB_LIBRARIES (include/ and lib/); stb's image reader is
-# compiled here from the system's header. The SoundFont synthesizer is left out (see
-# platform/soundfont/absent/).
+# compiled here from the system's header. The SoundFont synthesizer is our own
+# sampler (platform/soundfont/sampler/), as fluidsynth needs GLib.
 set(TAVLO_TESTS OFF)
 set(TAVLO_SHARED_LIBS OFF)
 set(TAVLO_LIBRARY_KIND STATIC)

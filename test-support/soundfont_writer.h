@@ -14,6 +14,7 @@ struct SoundFontFixture {
   int program = 0;
   int periodFrames = 100;  // 441 Hz at 44100
   int rootKey = 60;        // the key that plays the wave at its own pitch
+  int filterCutoff = 0;    // a low-pass cutoff in absolute cents for the zone; 0 leaves it out
 };
 
 std::vector<std::uint8_t> writeSf2(const SoundFontFixture& fixture);

@@ -58,13 +58,13 @@ struct SoundFontSynth::SharedBytes {
   std::vector<std::uint8_t> bytes;
 };
 
-struct SoundFontSynth::Fluid {
+struct SoundFontSynth::Backend {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   int fontId = -1;
   int firstBank = 0;
   int firstProgram = 0;
-  ~Fluid() {
+  ~Backend() {
     if (synth) delete_fluid_synth(synth);  // also frees the loader and the font
     if (settings) delete_fluid_settings(settings);
   }
@@ -122,7 +122,7 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::loadFromMemory(const void* bytes
 
 std::unique_ptr<SoundFontSynth> SoundFontSynth::load(std::shared_ptr<const SharedBytes> bytes, int sampleRate) {
   silenceLibraryLog();
-  auto fluid = std::make_unique<Fluid>();
+  auto fluid = std::make_unique<Backend>();
   fluid->settings = new_fluid_settings();
   if (!fluid->settings) return nullptr;
   fluid_settings_setnum(fluid->settings, "synth.sample-rate", sampleRate);
@@ -172,7 +172,7 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(std::shared_ptr<const Share
 
   std::unique_ptr<SoundFontSynth> result(new SoundFontSynth());
   result->bytes_ = std::move(bytes);
-  result->fluid_ = std::move(fluid);
+  result->backend_ = std::move(fluid);
   result->sampleRate_ = sampleRate;
   result->selectFirstPresetEverywhere();
   return result;
@@ -182,7 +182,7 @@ SoundFontSynth::~SoundFontSynth() = default;
 
 void SoundFontSynth::selectFirstPresetEverywhere() {
   for (int channel = 0; channel < kChannels; ++channel) {
-    fluid_synth_program_select(fluid_->synth, channel, fluid_->fontId, fluid_->firstBank, fluid_->firstProgram);
+    fluid_synth_program_select(backend_->synth, channel, backend_->fontId, backend_->firstBank, backend_->firstProgram);
   }
 }
 
@@ -195,8 +195,8 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::copy() const {
 }
 
 void SoundFontSynth::reset() {
-  fluid_synth_system_reset(fluid_->synth);
-  useLinearInterpolation(fluid_->synth);
+  fluid_synth_system_reset(backend_->synth);
+  useLinearInterpolation(backend_->synth);
   selectFirstPresetEverywhere();
 }
 
@@ -205,27 +205,27 @@ bool SoundFontSynth::setOutput(int sampleRate, float gainDb) {
   if (sampleRate != sampleRate_) {
     std::unique_ptr<SoundFontSynth> reloaded = load(bytes_, sampleRate);
     if (!reloaded) return false;
-    fluid_ = std::move(reloaded->fluid_);
+    backend_ = std::move(reloaded->backend_);
     sampleRate_ = sampleRate;
     if (maxVoices_ > 0) setMaxVoices(maxVoices_);
   }
   gainDb_ = gainDb;
-  fluid_synth_set_gain(fluid_->synth, static_cast<float>(kUnityGain * std::pow(10.0, gainDb / 20.0)));
+  fluid_synth_set_gain(backend_->synth, static_cast<float>(kUnityGain * std::pow(10.0, gainDb / 20.0)));
   return true;
 }
 
 void SoundFontSynth::setMaxVoices(int voices) {
   if (voices <= 0) return;
   maxVoices_ = voices;
-  fluid_synth_set_polyphony(fluid_->synth, voices);
+  fluid_synth_set_polyphony(backend_->synth, voices);
 }
 
 void SoundFontSynth::channelSetPitchRange(int channel, float semitones) {
-  fluid_synth_pitch_wheel_sens(fluid_->synth, channel, static_cast<int>(std::lround(semitones)));
+  fluid_synth_pitch_wheel_sens(backend_->synth, channel, static_cast<int>(std::lround(semitones)));
 }
 
 bool SoundFontSynth::channelSetPresetNumber(int channel, int preset, bool isDrums) {
-  return fluid_synth_program_select(fluid_->synth, channel, fluid_->fontId, isDrums ? kDrumBank : 0, preset) ==
+  return fluid_synth_program_select(backend_->synth, channel, backend_->fontId, isDrums ? kDrumBank : 0, preset) ==
          FLUID_OK;
 }
 
@@ -236,34 +236,34 @@ void SoundFontSynth::channelNoteOn(int channel, int key, float velocity) {
   }
   const long scaled = std::lround(static_cast<double>(velocity) * kMaxMidiValue);
   const int midiVelocity = static_cast<int>(std::clamp<long>(scaled, 1, kMaxMidiValue));
-  fluid_synth_noteon(fluid_->synth, channel, key, midiVelocity);
+  fluid_synth_noteon(backend_->synth, channel, key, midiVelocity);
 }
 
-void SoundFontSynth::channelNoteOff(int channel, int key) { fluid_synth_noteoff(fluid_->synth, channel, key); }
+void SoundFontSynth::channelNoteOff(int channel, int key) { fluid_synth_noteoff(backend_->synth, channel, key); }
 
-void SoundFontSynth::channelNoteOffAll(int channel) { fluid_synth_all_notes_off(fluid_->synth, channel); }
+void SoundFontSynth::channelNoteOffAll(int channel) { fluid_synth_all_notes_off(backend_->synth, channel); }
 
 void SoundFontSynth::channelMidiControl(int channel, int controller, int value) {
-  fluid_synth_cc(fluid_->synth, channel, controller, std::clamp(value, 0, kMaxMidiValue));
+  fluid_synth_cc(backend_->synth, channel, controller, std::clamp(value, 0, kMaxMidiValue));
 }
 
 void SoundFontSynth::channelSetPitchWheel(int channel, int wheel) {
-  fluid_synth_pitch_bend(fluid_->synth, channel, std::clamp(wheel, 0, kMaxPitchWheel));
+  fluid_synth_pitch_bend(backend_->synth, channel, std::clamp(wheel, 0, kMaxPitchWheel));
 }
 
 void SoundFontSynth::renderFloat(float* out, int frames, bool mix) {
   if (frames <= 0) return;
   if (!mix) {
-    fluid_synth_write_float(fluid_->synth, frames, out, 0, 2, out, 1, 2);
+    fluid_synth_write_float(backend_->synth, frames, out, 0, 2, out, 1, 2);
     return;
   }
   const std::size_t samples = static_cast<std::size_t>(frames) * 2;
   if (mixScratch_.size() < samples) mixScratch_.resize(samples);
   float* scratch = mixScratch_.data();
-  fluid_synth_write_float(fluid_->synth, frames, scratch, 0, 2, scratch, 1, 2);
+  fluid_synth_write_float(backend_->synth, frames, scratch, 0, 2, scratch, 1, 2);
   for (std::size_t i = 0; i < samples; ++i) out[i] += scratch[i];
 }
 
-int SoundFontSynth::activeVoiceCount() const { return fluid_synth_get_active_voice_count(fluid_->synth); }
+int SoundFontSynth::activeVoiceCount() const { return fluid_synth_get_active_voice_count(backend_->synth); }
 
 }  // namespace tavlo_soundfont

@@ -52,14 +52,14 @@ class SoundFontSynth {
   int sampleRate() const { return sampleRate_; }
 
  private:
-  struct Fluid;
+  struct Backend;
   struct SharedBytes;
   SoundFontSynth() = default;
   static std::unique_ptr<SoundFontSynth> load(std::shared_ptr<const SharedBytes> bytes, int sampleRate);
   void selectFirstPresetEverywhere();
 
   std::shared_ptr<const SharedBytes> bytes_;
-  std::unique_ptr<Fluid> fluid_;
+  std::unique_ptr<Backend> backend_;
   int sampleRate_ = kDefaultSampleRate;
   int maxVoices_ = 0;  // 0 while the synthesizer's own default holds
   float gainDb_ = 0.0f;

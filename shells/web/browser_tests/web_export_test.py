@@ -5,7 +5,8 @@ Exports sample games for the web with the application's exporter, serves each
 export's folder on 127.0.0.1, plays index.html?ticks=90 in headless Chromium and
 checks: each tick's draw-list hash equals the one tavlo-run's frames give, the
 last picture matches the desktop player's within a small per-pixel tolerance,
-the mixer made sound, a held key reaches the game; a damaged and a missing
+the mixer made sound, a General MIDI song is heard through the instruments the
+export carries, a held key reaches the game; a damaged and a missing
 game.tavlo each show their sentence. Pictures are kept in the scratch folder.
 """
 
@@ -25,6 +26,9 @@ import threading
 import unittest
 import zipfile
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "test-support"))
+import midi_game  # noqa: E402  the General MIDI game written for the test
 
 TICKS = 90
 # A key held from tick 10 to tick 40 (the showcase's gem moves right): the browser's
@@ -255,6 +259,20 @@ class WebExport(unittest.TestCase):
                     self.assertEqual(summary["audioBlocks"], TICKS)
                     self.assertGreater(summary["audibleBlocks"], 0, "the mixer made no sound")
                 self.compare_pictures(name, picture)
+
+    def test_a_general_midi_song_is_heard(self):
+        # The song's instruments travel inside the package, and the player's sampler plays them.
+        project = midi_game.write_midi_game(os.path.join(self.scratch, "projects", "midi"))
+        export = os.path.join(self.scratch, "midi (Web).zip")
+        run([ARGS.tavlo_project, "export", "web", project, export])
+        with zipfile.ZipFile(export) as zipped:
+            zipped.extractall(os.path.join(self.site_root, "midi"))
+        with zipfile.ZipFile(os.path.join(self.site_root, "midi", "game.tavlo")) as package:
+            self.assertTrue({"instruments/019.sf2", "instruments/128.sf2"} <= set(package.namelist()))
+        summary, _hashes, _picture = self.play("midi")
+        self.assertFalse(summary["gameError"])
+        self.assertEqual(summary["audioBlocks"], TICKS)
+        self.assertGreater(summary["audibleBlocks"], TICKS // 2, "the song played silence")
 
     def test_a_held_key_reaches_the_game(self):
         query = "&press=%s@%d-%d" % (PRESS_CODE, PRESS_FIRST, PRESS_LAST)

@@ -3,7 +3,8 @@
 Windows through tavlo-project (the editor's exporter, the runtime the build made),
 unpacked, and its program run under Wine on an Xvfb of the test's own for 90 ticks.
 Its picture of tick 90 matches the Linux player's picture of the same game and
-tick; without "game.tavlo" beside it the program says so; and the program and
+tick; without "game.tavlo" beside it the program says so; a game whose music is a
+General MIDI song carries its instruments and is heard; and the program and
 SDL2.dll import nothing but Windows' own libraries (and SDL2.dll).
 
 Usage: windows_export_test.py BIN_DIR RUNTIME_DIR ARENA_DIR XVFB_FIXTURE DOCS_TESTS_DIR
@@ -12,6 +13,7 @@ Exits 77 (skipped) when the Windows runtime was not built or Wine is missing.
 
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import unittest
@@ -29,6 +31,8 @@ STRAY_PIXELS = 0.002
 # every other run is a few seconds.
 FIRST_START_SECONDS = 420
 RUN_SECONDS = 300
+# The player's mixer rate: frames a second, two channels each.
+AUDIO_RATE = 44100
 
 # Windows' own libraries, which any Windows 10 PC has; SDL2.dll ships beside the program.
 SYSTEM_DLLS = {
@@ -123,6 +127,31 @@ class WindowsExport(unittest.TestCase):
         self.assertNotEqual(ran.returncode, 0)
         self.assertRegex(ran.stderr, r"Cannot open: .*game\.tavlo")
 
+    def test_a_general_midi_song_is_heard(self):
+        # The song's instruments travel inside the package; SDL's disk driver writes
+        # what the mixer sends the device to a file of raw samples.
+        project = midi_game.write_midi_game(os.path.join(self.dir, "midi-project"))
+        zip_path = os.path.join(self.dir, "Organ Tune (Windows).zip")
+        exported = subprocess.run([os.path.join(BIN_DIR, "tavlo-project"), "export", "windows", project, zip_path],
+                                  capture_output=True, text=True, env=self.env)
+        self.assertEqual(exported.returncode, 0, exported.stdout + exported.stderr)
+        game = os.path.join(self.dir, "midi-game")
+        with zipfile.ZipFile(zip_path) as archive:
+            archive.extractall(game)
+            exe = next(name for name in archive.namelist() if name.endswith(".exe"))
+        with zipfile.ZipFile(os.path.join(game, "game.tavlo")) as package:
+            self.assertTrue({"instruments/019.sf2", "instruments/128.sf2"} <= set(package.namelist()))
+        env = dict(self.wine_env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="heard.raw")
+        ran = subprocess.run(["wine", os.path.join(game, exe), "--ticks", "60"], env=env, capture_output=True,
+                             text=True, timeout=RUN_SECONDS, cwd=game)
+        self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+        with open(os.path.join(game, "heard.raw"), "rb") as raw:
+            heard = raw.read()
+        # Whatever the device's sample format, silence is zero words; the song holds
+        # its chord from the first tick, so well over a quarter second of it is heard.
+        words = struct.unpack("<%dI" % (len(heard) // 4), heard[:len(heard) // 4 * 4])
+        self.assertGreater(sum(1 for word in words if word), AUDIO_RATE // 2, "the song played silence")
+
     def test_only_windows_libraries_and_sdl2_are_imported(self):
         program = imported_dlls(self.exe)
         self.assertIn("SDL2.dll", program)
@@ -138,6 +167,8 @@ if __name__ == "__main__":
         sys.exit(SKIPPED)
     sys.path.insert(0, docs_tests)
     import first_game_test  # its PNG reader and the sanitized player's preload
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "test-support"))
+    import midi_game  # the General MIDI game written for the test
 
     first_game_test.BIN_DIR = BIN_DIR
     unittest.main(argv=sys.argv[:1], verbosity=2)
