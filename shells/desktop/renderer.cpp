@@ -81,6 +81,8 @@ void Renderer::create(TvVector2i scene) {
 
   threshold_.program = compileProgram(gl_, kPostVertexShader, kThresholdFragmentShader);
   threshold_.uScene = gl_.getUniformLocation(threshold_.program, "uScene");
+  threshold_.uSceneSize = gl_.getUniformLocation(threshold_.program, "uSceneSize");
+  threshold_.uBloomSize = gl_.getUniformLocation(threshold_.program, "uBloomSize");
   for (BlurProgram* blur : {&horizontalBlur_, &verticalBlur_}) {
     blur->program = compileProgram(gl_, kPostVertexShader, kBlurFragmentShader);
     blur->uTex = gl_.getUniformLocation(blur->program, "uTex");
@@ -219,6 +221,8 @@ void Renderer::renderFrame(const TvRenderFrame* frame, TvVector2i drawable, cons
     gl_.activeTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture_);
     gl_.uniform1i(threshold_.uScene, 0);
+    gl_.uniform2f(threshold_.uSceneSize, static_cast<float>(scene_.x), static_cast<float>(scene_.y));
+    gl_.uniform2f(threshold_.uBloomSize, static_cast<float>(bloom_.x), static_cast<float>(bloom_.y));
     drawFullScreenQuad();
     blurInto(1, horizontalBlur_, bloomTextures_[0], 1.0f / static_cast<float>(bloom_.x), 0);
     blurInto(2, verticalBlur_, bloomTextures_[1], 0, 1.0f / static_cast<float>(bloom_.y));

@@ -57,7 +57,7 @@ class Renderer {
   };
   struct ThresholdProgram {
     GLuint program = 0;
-    GLint uScene = -1;
+    GLint uScene = -1, uSceneSize = -1, uBloomSize = -1;
   };
   struct BlurProgram {
     GLuint program = 0;

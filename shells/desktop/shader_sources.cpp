@@ -38,12 +38,17 @@ void main() {
 }
 )";
 
+// A half-size pixel's centre falls exactly between two scene texels, where each GL
+// stack rounds its own way; the scene texel under it is chosen from the pixel's own
+// exact coordinate and read at its centre, so every stack takes the same one.
 const char* const kThresholdFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uScene;
-varying vec2 vUV;
+uniform vec2 uSceneSize;
+uniform vec2 uBloomSize;
 void main() {
-  vec4 c = texture2D(uScene, vUV);
+  vec2 texel = floor(gl_FragCoord.xy * (uSceneSize / uBloomSize));
+  vec4 c = texture2D(uScene, (texel + 0.5) / uSceneSize);
   gl_FragColor = c * tvBrightRamp(c.rgb);
 }
 )";
