@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
-#include "shells/windows/sdl/batch_vertices.h"
+#include "shells/desktop/batch_vertices.h"
 #include "test-support/png_writer.h"
 
 namespace {

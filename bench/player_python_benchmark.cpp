@@ -16,8 +16,8 @@
 #include "engine/engine.h"
 #include "engine/testing/test_delegate.h"
 #include "platform/python/python_api.h"
-#include "shells/windows/core/script_compiler.h"
-#include "shells/windows/python/python_runtime.h"
+#include "shells/player/core/script_compiler.h"
+#include "shells/player/python/python_runtime.h"
 
 namespace {
 

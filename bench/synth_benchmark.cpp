@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "shells/windows/synth/synth_decoder.h"
-#include "shells/windows/synth/synth_voices.h"
+#include "shells/player/synth/synth_decoder.h"
+#include "shells/player/synth/synth_voices.h"
 #include "test-support/smf_writer.h"
 
 namespace {

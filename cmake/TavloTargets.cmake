@@ -49,7 +49,15 @@ if(TAVLO_CCACHE)
   if(NOT TAVLO_CCACHE_SLOPPINESS)
     set(TAVLO_CCACHE_SLOPPINESS pch_defines,time_macros)
   endif()
-  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
+  # The system's env sets the cache's variables: `cmake -E env` costs a fifth of a
+  # second a compilation, two thirds of a cache hit's time.
+  find_program(TAVLO_ENV env)
+  if(TAVLO_ENV)
+    set(env_command ${TAVLO_ENV})
+  else()
+    set(env_command ${CMAKE_COMMAND} -E env)
+  endif()
+  set(launcher ${env_command} CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
       CCACHE_SLOPPINESS=${TAVLO_CCACHE_SLOPPINESS} ${TAVLO_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})

@@ -45,6 +45,6 @@ set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
                       "${CMAKE_BINARY_DIR}/stb-include;/usr/include/stb" INTERFACE_LINK_LIBRARIES tavlo_stb_web)
 
 foreach(dir script/values script/bridge script/front script/vm formats platform/zip platform/files
-            platform/soundfont engine script/binding shells/windows/synth shells/windows/core shells/web)
+            platform/soundfont engine script/binding shells/player/synth shells/player/core shells/web)
   add_subdirectory(${dir})
 endforeach()

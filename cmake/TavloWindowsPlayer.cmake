@@ -35,9 +35,9 @@ set(TAVLO_OPTIONAL_DIRS
   formats
   engine
   script/binding
-  shells/windows/synth
-  shells/windows/core
-  shells/windows/sdl
+  shells/player/synth
+  shells/player/core
+  shells/desktop
 )
 
 # MinGW-w64's C library offers the POSIX re-entrant time calls (localtime_r) when asked.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "shells/windows/core/player_settings.h"
+#include "shells/player/core/player_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view settings(reinterpret_cast<const char*>(data), size);

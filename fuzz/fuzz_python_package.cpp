@@ -13,7 +13,7 @@
 #include "engine/testing/test_delegate.h"
 #include "platform/python/python_api.h"
 #include "script/values/utf8_form.h"
-#include "shells/windows/python/python_runtime.h"
+#include "shells/player/python/python_runtime.h"
 
 namespace {
 

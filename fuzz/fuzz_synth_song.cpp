@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shells/windows/synth/synth_decoder.h"
+#include "shells/player/synth/synth_decoder.h"
 
 namespace {
 

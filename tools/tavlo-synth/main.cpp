@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shells/windows/synth/synth_decoder.h"
-#include "shells/windows/synth/synth_json.h"
+#include "shells/player/synth/synth_decoder.h"
+#include "shells/player/synth/synth_json.h"
 #include "engine/float_wav.h"
 #include "platform/files/atomic_file.h"
 

@@ -15,7 +15,7 @@
 
 #include "editor/project/game_session.h"
 #include "editor/voice/tests/session_device.h"
-#include "shells/windows/sdl/tests/support/disk_audio.h"
+#include "shells/desktop/tests/support/disk_audio.h"
 
 namespace tvu::sound {
 namespace {

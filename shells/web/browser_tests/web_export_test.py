@@ -35,11 +35,12 @@ TICKS = 90
 # code and the scripts' name.
 PRESS_CODE, PRESS_NAME, PRESS_FIRST, PRESS_LAST = "ArrowRight", "right", 10, 40
 # Channel difference a pixel may have (rounding in two GL stacks), and the share
-# of pixels that may differ by more: edges of rotated sprites, and the bloom's glow
-# around thin strokes, whose half-size pass samples the scene exactly between two
-# texels, where each GL stack picks its own (about 1% of the showcase's picture).
+# of pixels that may differ by more: edges of sprites drawn at half-pixel places,
+# where each GL stack rounds its own way (about 0.1% of the arena's picture). A
+# bloom that reads the scene where the stacks round apart differs on 1% of the
+# showcase's.
 PIXEL_TOLERANCE = 12
-OUTLIER_SHARE = 0.02
+OUTLIER_SHARE = 0.005
 
 ARGS = None
 

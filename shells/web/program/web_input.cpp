@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shells/desktop/letterbox.h"
 #include "shells/web/dom_keys.h"
 #include "shells/web/web_gamepad.h"
-#include "shells/windows/sdl/letterbox.h"
 
 namespace {
 

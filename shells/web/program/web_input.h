@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/input_record.h"
-#include "shells/windows/sdl/input_pointer.h"
+#include "shells/desktop/input_pointer.h"
 
 class WebInput {
  public:

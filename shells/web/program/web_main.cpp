@@ -23,11 +23,11 @@
 #include "shells/web/program/web_audio.h"
 #include "shells/web/program/web_input.h"
 #include "shells/web/program/web_page.h"
-#include "shells/windows/core/player.h"
-#include "shells/windows/core/script_compiler.h"
-#include "shells/windows/sdl/gl_functions.h"
-#include "shells/windows/sdl/gl_textures.h"
-#include "shells/windows/sdl/renderer.h"
+#include "shells/player/core/player.h"
+#include "shells/player/core/script_compiler.h"
+#include "shells/desktop/gl_functions.h"
+#include "shells/desktop/gl_textures.h"
+#include "shells/desktop/renderer.h"
 
 namespace {
 

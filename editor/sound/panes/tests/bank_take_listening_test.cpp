@@ -16,7 +16,7 @@
 #include "editor/sound/panes/tests/sound_pane_fixture.h"
 #include "editor/sound/sound_bank.h"
 #include "editor/voice/tests/session_device.h"
-#include "shells/windows/sdl/tests/support/disk_audio.h"
+#include "shells/desktop/tests/support/disk_audio.h"
 
 namespace tvu::sound {
 namespace {

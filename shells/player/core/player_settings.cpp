@@ -1,0 +1,49 @@
+// Reading the player's settings by text search.
+#include "shells/player/core/player_settings.h"
+
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/zip/zip_archive.h"
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Texts this short cannot hold the searched key and a value.
+constexpr std::size_t kVoicesShortestSettings = 7;
+constexpr std::size_t kVoicesShortestBlock = 8;
+
+}  // namespace
+
+std::string readSettingsFile(const tavlo_zip::ZipArchive* archive) {
+  if (!archive) return {};
+  const std::optional<std::vector<std::uint8_t>> bytes = archive->read(kSettingsEntryName);
+  if (!bytes) return {};
+  return std::string(bytes->begin(), bytes->end());
+}
+
+TvVector2i bloomSizeFor(TvVector2i sceneSize) { return {sceneSize.x / 2, sceneSize.y / 2}; }
+
+ScriptRuntimeKind selectedRuntime(std::string_view settings) {
+  const std::optional<std::string_view> named = namedScriptRuntime(settings);
+  return named && *named == kTavloScriptRuntimeName ? ScriptRuntimeKind::tavloScript : ScriptRuntimeKind::python;
+}
+
+int readMusicVoices(std::string_view settings) {
+  if (settings.size() < kVoicesShortestSettings) return kDefaultMusicVoices;
+  const std::optional<std::string_view> block = findFlatBlock(settings, "music");
+  if (!block || block->size() < kVoicesShortestBlock) return kDefaultMusicVoices;
+  const std::size_t v = block->find(quotedSettingsKey("voices"));
+  if (v == npos) return kDefaultMusicVoices;
+  const std::size_t colon = block->find(':', v);
+  if (colon == npos) return kDefaultMusicVoices;
+  const std::optional<std::int32_t> voices = readLeadingInt(block->substr(colon + 1));
+  if (!voices) return kDefaultMusicVoices;
+  if (*voices < kMinMusicVoices) return kMinMusicVoices;
+  if (*voices > kMaxMusicVoices) return kMaxMusicVoices;
+  return *voices;
+}

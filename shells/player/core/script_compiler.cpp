@@ -1,0 +1,8 @@
+// Compiling a game's modules for the player.
+#include "shells/player/core/script_compiler.h"
+
+#include "script/binding/script_program.h"
+
+CompiledScripts compileGameScripts(const ScriptSources& sources, std::string_view) {
+  return tavlo_script::compile_hosted(sources, {});
+}

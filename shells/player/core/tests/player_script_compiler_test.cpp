@@ -1,0 +1,54 @@
+// The player with the real script compiler: a game's modules run, its mechanics do
+// not, and a syntax error reaches the first tick.
+#include "shells/player/core/script_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include "shells/player/core/tests/player_fixture.h"
+
+namespace player_test {
+namespace {
+
+using tavlo_test::ZipWriter;
+
+struct TickOutput {
+  std::string out;
+  std::string err;
+};
+
+TickOutput tick(Player& player) {
+  const TvInputData input{};
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  player.updateFrame(input);
+  const std::string err = testing::internal::GetCapturedStderr();
+  return {testing::internal::GetCapturedStdout(), err};
+}
+
+TEST_F(PlayerTest, TheScriptCompilerRunsTheGameWithoutItsMechanics) {
+  writePackage(ZipWriter()
+                   .add("settings.tavloproj", R"({"experimental": {"runtime": "tavlo-script"},
+                        "mechanics": [{"module": "jump", "hooks": {"start": true}}]})")
+                   .add("jump.py", "def start():\n    print('jumped')\n")
+                   .add("main.py", "def update():\n    print('frame', time.frame)\n"));
+  Player player(base, uploader, compileGameScripts);
+  load(player);
+  ASSERT_NE(player.engine()->scriptRuntime(), nullptr);
+  EXPECT_EQ(tick(player).out, "");
+  EXPECT_EQ(tick(player).out, "frame 1\n");
+}
+
+// The game falls back to the Python runtime, which this player lacks.
+TEST_F(PlayerTest, AfterTheScriptCompilersSyntaxErrorAPlayerWithoutPythonStops) {
+  writePackage(ZipWriter().add("settings.tavloproj", kTavloScriptSettings).add("main.py", "def update(:\n"));
+  Player player(base, uploader, compileGameScripts);
+  EXPECT_EQ(load(player),
+            "Runtime: tavlo-script\n"
+            "[Tavlo Script] main.py line 1, column 11: bracket is never closed\n"
+            "Engine::start\n");
+  EXPECT_EQ(player.engine()->scriptRuntime(), nullptr);
+  EXPECT_EQ(tick(player).err, "[Tavlo] RuntimeError: this player was built without the Python runtime\n");
+}
+
+}  // namespace
+}  // namespace player_test

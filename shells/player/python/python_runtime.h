@@ -1,0 +1,49 @@
+// The player's Python runtime as the Engine drives it. Its boot prints the runtime's
+// build lines, starts the process's one interpreter on first use and makes fresh game
+// state (module table, entry module); the first frame imports the entry module (its
+// body runs) and calls `start`, every later frame calls `update`. An exception prints
+// its traceback and becomes the error record.
+#pragma once
+
+#include <memory>
+
+#include "engine/script_runtime.h"
+#include "platform/python/python_api.h"
+#include "shells/player/python/intern_table.h"
+
+class PythonRuntime final : public ScriptRuntime {
+ public:
+  void boot(Engine& engine) override;
+  // The interpreter outlives every game: nothing to end.
+  void shutdown() override {}
+  void reload() override {}
+  bool runFrame(std::string_view mainModule, std::uint32_t frame) override;
+  // This runtime has no pause gate.
+  bool bodiesMove(bool* move) override;
+  bool runCollisions(GridMapCollisions& collisions) override;
+  void endFrame() override {}
+  bool hasError() const override { return hasError_; }
+  const TvException& exception() const override { return error_; }
+  void clearError() override;
+  TvStackFrame currentStackFrame() const override;
+  std::uint64_t internString(std::string_view text) override { return names_.intern(text); }
+  const char* resolveString(std::uint64_t id) override { return names_.resolve(id); }
+  std::uint64_t componentKey(std::string_view name) override;
+
+ private:
+  // Prints the exception's traceback and keeps it as the error; false, for returning.
+  bool fail(tavlo_python::PyRef exception);
+  // Calls the entry module's hook `name` when it has one.
+  bool callHook(const char* name);
+  // Calls a collision hook with two arguments.
+  bool callHookWith(PyObject* hook, PyObject* first, PyObject* second);
+
+  tavlo_python::PyRef modules_;  // this boot's module table; null when the boot failed
+  tavlo_python::PyRef entry_;    // the entry module once imported
+  bool hasError_ = false;
+  TvException error_{};
+  mutable InternTable names_;  // file and function names of stack frames
+};
+
+// A new Python runtime for a Player.
+std::shared_ptr<ScriptRuntime> makePythonRuntime();

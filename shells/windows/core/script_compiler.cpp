@@ -1,8 +1,0 @@
-// Compiling a game's modules for the player.
-#include "shells/windows/core/script_compiler.h"
-
-#include "script/binding/script_program.h"
-
-CompiledScripts compileGameScripts(const ScriptSources& sources, std::string_view) {
-  return tavlo_script::compile_hosted(sources, {});
-}

@@ -1,9 +1,0 @@
-// The player's compile seam filled with the script compiler. The player runs no
-// mechanics, so the settings are not read for them.
-#pragma once
-
-#include <string_view>
-
-#include "shells/windows/core/script_setup.h"
-
-CompiledScripts compileGameScripts(const ScriptSources& sources, std::string_view settings);

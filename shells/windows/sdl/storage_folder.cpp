@@ -1,4 +1,0 @@
-// The saved data on Linux: beside the program and its "game.tavlo".
-#include "shells/windows/sdl/storage_folder.h"
-
-std::string playerStorageDirectory() { return {}; }
