@@ -5,12 +5,13 @@ read back (each tick's draw-list hash, the mixer's blocks, the canvas's picture)
 
 Imported by the tests that play web exports; run as a program it plays one ZIP:
 
-  web_play.py ZIP PROJECT --tavlo-run P --ticks N --scratch DIR [--chromium P]
+  web_play.py ZIP PROJECT --tavlo-run P --ticks N --scratch DIR [--heard] [--chromium P]
 
 and exits 0 when the game ran its N ticks without an error, each tick's hash equal
 to the one tavlo-run gives for PROJECT (a folder or a .tavlo), the mixer filled a
-block a tick and the canvas shows more than a plain colour (kept as DIR/web.png);
-1 with the reason otherwise, 77 (skipped) without Chromium.
+block a tick (with --heard, and made sound in one at least) and the canvas shows
+more than a plain colour (kept as DIR/web.png); 1 with the reason otherwise, 77
+(skipped) without Chromium.
 """
 
 import argparse
@@ -198,7 +199,7 @@ def play(chromium, site, folder, ticks, scratch, query=""):
             element(dom, "tavlo-picture"), dom)
 
 
-def play_zip(zip_path, project, tavlo_run, ticks, scratch, chromium):
+def play_zip(zip_path, project, tavlo_run, ticks, scratch, chromium, heard=False):
     """Unpacks and plays a web export's ZIP; the reasons it does not play as
     `project` does, none when it does."""
     site_root = os.path.join(scratch, "site")
@@ -223,6 +224,8 @@ def play_zip(zip_path, project, tavlo_run, ticks, scratch, chromium):
                         (first + 1, len(hashes), len(expected)))
     if summary.get("audioBlocks") != ticks:
         problems.append("the mixer filled %s blocks in %d ticks" % (summary.get("audioBlocks"), ticks))
+    if heard and not summary.get("audibleBlocks"):
+        problems.append("the mixer made no sound")
     try:
         width, height, rows = canvas_picture(picture)
     except AssertionError as error:
@@ -240,13 +243,14 @@ def main():
     parser.add_argument("--tavlo-run", required=True)
     parser.add_argument("--ticks", type=int, default=30)
     parser.add_argument("--scratch", required=True)
+    parser.add_argument("--heard", action="store_true")
     parser.add_argument("--chromium", default=shutil.which("chromium"))
     args = parser.parse_args()
     if not args.chromium:
         print("skipped: no chromium")
         return SKIPPED
     os.makedirs(args.scratch, exist_ok=True)
-    problems = play_zip(args.zip, args.project, args.tavlo_run, args.ticks, args.scratch, args.chromium)
+    problems = play_zip(args.zip, args.project, args.tavlo_run, args.ticks, args.scratch, args.chromium, args.heard)
     for problem in problems:
         print(problem)
     if not problems:

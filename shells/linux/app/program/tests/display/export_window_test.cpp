@@ -117,8 +117,8 @@ class ExportWindow : public tavlo_program_test::Application {
     const std::string output = pictureFile(player + ".txt");
     // The Linux player the Wine player runs beside it keeps the GL and SDL
     // libraries' allocations for the life of its process, as this program does.
-    const std::string command = "LSAN_OPTIONS=suppressions='" TAVLO_LSAN_SUPPRESSIONS "' PYTHONDONTWRITEBYTECODE=1 '" TAVLO_PYTHON
-                                "' '" TAVLO_EXPORT_PLAYERS "/" +
+    const std::string command = "LSAN_OPTIONS=suppressions='" TAVLO_LSAN_SUPPRESSIONS
+                                "' PYTHONDONTWRITEBYTECODE=1 '" TAVLO_PYTHON "' '" TAVLO_EXPORT_PLAYERS "/" +
                                 player + "' " + arguments + " >'" + output + "' 2>&1";
     const int status = std::system(command.c_str());
     const auto printed = tavlo_files::readWholeFile(output);
@@ -162,9 +162,9 @@ TEST_F(ExportWindow, AWindowsExportFromTheMenuWritesAPlayableZipAndShowsItsFolde
 
   // A few ticks under Wine draw what the Linux player draws of the same game.
   std::string played;
-  const int status = playExport("wine_play.py", quoted(written) + " --player " + quoted(TAVLO_PLAYER) +
-                                                    " --ticks 30 --scratch " + quoted(pictureFile("export-window-wine")),
-                                played);
+  const std::string arguments = quoted(written) + " --player " + quoted(TAVLO_PLAYER) + " --ticks 30 --scratch " +
+                                quoted(pictureFile("export-window-wine"));
+  const int status = playExport("wine_play.py", arguments, played);
   if (status == 77) GTEST_SKIP() << played;
   EXPECT_EQ(status, 0) << played;
 }
@@ -190,11 +190,12 @@ TEST_F(ExportWindow, AWebExportFromTheMenuPlaysInChromiumAsOnTheDesktop) {
   EXPECT_NE(said_.str().find("tavlo scripted: open " + path("out")), std::string::npos) << said_.str();
 
   // Served and played for a few ticks, each tick draws what tavlo-run draws of the
-  // game the project was made from, and the mixer fills its blocks.
+  // game the project was made from, and the mixer is heard (the arena sounds from
+  // its first ticks).
   std::string played;
-  const int status = playExport("web_play.py", quoted(written) + " " + quoted(TAVLO_DEMO_GAME) + " --tavlo-run " +
-                                                   quoted(TAVLO_RUN) + " --ticks 30 --scratch " + quoted(pictureFile("export-window-web")),
-                                played);
+  const std::string arguments = quoted(written) + " " + quoted(TAVLO_DEMO_GAME) + " --tavlo-run " + quoted(TAVLO_RUN) +
+                                " --ticks 30 --heard --scratch " + quoted(pictureFile("export-window-web"));
+  const int status = playExport("web_play.py", arguments, played);
   if (status == 77) GTEST_SKIP() << played;
   EXPECT_EQ(status, 0) << played;
 }
