@@ -11,21 +11,15 @@ game.tavlo each show their sentence. Pictures are kept in the scratch folder.
 """
 
 import argparse
-import base64
-import functools
-import http.server
-import json
 import os
-import re
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 import zipfile
-import zlib
+
+# The serving, playing and hashing every test of web exports shares (test-support/export_players).
+from web_play import Site, canvas_picture, native_hashes, page_dom, play, read_png, run, write_png
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "test-support"))
 import midi_game  # noqa: E402  the General MIDI game written for the test
@@ -43,136 +37,6 @@ PIXEL_TOLERANCE = 12
 OUTLIER_SHARE = 0.005
 
 ARGS = None
-
-
-def run(command, **kwargs):
-    result = subprocess.run(command, capture_output=True, text=True, **kwargs)
-    if result.returncode != 0:
-        raise AssertionError("%s failed (%d):\n%s\n%s" % (command[0], result.returncode, result.stdout, result.stderr))
-    return result.stdout
-
-
-# --- The draw-list hash, as the web shell makes it (shells/web/frame_hash.cpp) ---
-
-FNV_OFFSET, FNV_PRIME = 0xCBF29CE484222325, 0x100000001B3
-
-
-def frame_hash(frame):
-    words = []
-
-    def number(value):
-        words.append(struct.unpack("<I", struct.pack("<f", value))[0])
-
-    for value in frame["view"] + frame["projection"]:
-        number(value)
-    fx = frame["fx"]
-    words.append(fx["enabled"])
-    for name in ("bloom", "scanlines", "curvature", "vignette", "aberration"):
-        words.append(fx[name][0])
-        number(fx[name][1])
-    for value in frame["flash"]:
-        number(value)
-    words.append(len(frame["batches"]))
-    for _texture, first, count in frame["batches"]:
-        words += [first, count]
-    words.append(len(frame["quads"]))
-    for quad in frame["quads"]:
-        for vertex in quad:
-            for value in vertex:
-                number(value)
-    hash_ = FNV_OFFSET
-    for byte in struct.pack("<%dI" % len(words), *words):
-        hash_ = ((hash_ ^ byte) * FNV_PRIME) & 0xFFFFFFFFFFFFFFFF
-    return "%016x" % hash_
-
-
-# --- PNG, read and written without outside modules ---
-
-
-def read_png(data):
-    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    position, idat = 8, b""
-    while position < len(data):
-        length, kind = struct.unpack(">I4s", data[position:position + 8])
-        body = data[position + 8:position + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), "only 8-bit RGB or RGBA pictures"
-        elif kind == b"IDAT":
-            idat += body
-        position += 12 + length
-    channels = 3 if colour == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = row[x - channels] if x >= channels else 0
-            up = previous[x]
-            corner = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                row[x] = (row[x] + left) & 255
-            elif kind == 2:
-                row[x] = (row[x] + up) & 255
-            elif kind == 3:
-                row[x] = (row[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                guess = left + up - corner
-                pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
-                row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        previous = row
-        rows.append(bytes(row) if channels == 3 else bytes(b for i, b in enumerate(row) if i % 4 != 3))
-    return width, height, rows
-
-
-def write_png(path, width, height, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    raw = b"".join(b"\x00" + row for row in rows)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                  chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-# --- Serving and playing ---
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
-
-    def log_message(self, *args):
-        pass
-
-
-class Site:
-    def __init__(self, root):
-        handler = functools.partial(QuietHandler, directory=root)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def url(self, path):
-        return "http://127.0.0.1:%d/%s" % (self.server.server_address[1], path)
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
-def page_dom(url, scratch):
-    profile = tempfile.mkdtemp(prefix="chromium-", dir=scratch)
-    return run([ARGS.chromium, "--headless", "--no-sandbox", "--disable-gpu", "--use-angle=swiftshader",
-                "--enable-unsafe-swiftshader", "--virtual-time-budget=60000", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--user-data-dir=" + profile, "--window-size=800,600", "--dump-dom", url], timeout=300)
-
-
-def element(dom, ident):
-    match = re.search(r'<pre id="%s"[^>]*>(.*?)</pre>' % ident, dom, re.S)
-    return match.group(1) if match else ""
 
 
 class WebExport(unittest.TestCase):
@@ -201,24 +65,12 @@ class WebExport(unittest.TestCase):
         cls.site.close()
 
     def play(self, name, query=""):
-        dom = page_dom(self.site.url("%s/index.html?ticks=%d%s" % (name, TICKS, query)), self.scratch)
-        finished = element(dom, "tavlo-finished")
-        self.assertTrue(finished, "the page did not finish its %d ticks:\n%s" % (TICKS, dom[-2000:]))
-        ticks = [line.split() for line in element(dom, "tavlo-ticks").splitlines()]
-        picture = element(dom, "tavlo-picture")
-        return json.loads(finished), [hash_ for _tick, hash_ in ticks], picture
+        summary, hashes, picture, dom = play(ARGS.chromium, self.site, name, TICKS, self.scratch, query)
+        self.assertTrue(summary, "the page did not finish its %d ticks:\n%s" % (TICKS, dom[-2000:]))
+        return summary, hashes, picture
 
     def native_hashes(self, name, input_script=None):
-        frames = os.path.join(self.scratch, name + ".frames.jsonl")
-        command = [ARGS.tavlo_run, self.games[name], "--ticks", str(TICKS), "--frames", frames]
-        if input_script:
-            script = os.path.join(self.scratch, name + ".input")
-            with open(script, "w") as out:
-                out.write(input_script)
-            command += ["--input", script]
-        run(command)
-        with open(frames) as lines:
-            return [frame_hash(json.loads(line)) for line in lines]
+        return native_hashes(ARGS.tavlo_run, self.games[name], TICKS, self.scratch, name, input_script)
 
     def desktop_picture(self, name):
         picture = os.path.join(self.scratch, name + "-desktop.png")
@@ -233,8 +85,7 @@ class WebExport(unittest.TestCase):
             return read_png(data.read())
 
     def compare_pictures(self, name, data_url):
-        self.assertTrue(data_url.startswith("data:image/png;base64,"), "no picture of the canvas")
-        web = read_png(base64.b64decode(data_url.split(",", 1)[1]))
+        web = canvas_picture(data_url)
         write_png(os.path.join(self.scratch, name + "-web.png"), *web)
         desktop = self.desktop_picture(name)
         self.assertEqual(web[:2], desktop[:2], "the canvas and the desktop window differ in size")
@@ -295,7 +146,7 @@ class WebExport(unittest.TestCase):
                 if package is not None:
                     with open(os.path.join(site, "game.tavlo"), "wb") as out:
                         out.write(package)
-                dom = page_dom(self.site.url(folder + "/index.html"), self.scratch)
+                dom = page_dom(ARGS.chromium, self.site.url(folder + "/index.html"), self.scratch)
                 self.assertIn('data-problem="%s"' % problem, dom)
                 self.assertIn(sentence, dom)
 

@@ -133,6 +133,9 @@ class Installed(unittest.TestCase):
                      "share/applications/tavlo.desktop", "share/mime/packages/tavlo.xml",
                      "share/thumbnailers/tavlo.thumbnailer", "share/icons/hicolor/scalable/apps/tavlo.svg"]:
             self.assertTrue(os.path.exists(os.path.join(self.prefix, name)), name)
+        # Every program a person runs has its manual page.
+        for program in os.listdir(os.path.join(self.prefix, "bin")):
+            self.assertTrue(os.path.exists(os.path.join(self.prefix, "share/man/man1", program + ".1.gz")), program)
         instruments = sorted(os.listdir(os.path.join(self.prefix, "share/tavlo/Instruments-standard")))
         self.assertEqual(instruments, ["%03d.sf2" % program for program in range(129)])
 

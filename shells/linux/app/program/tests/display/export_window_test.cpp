@@ -1,10 +1,14 @@
-// File › Export › Windows in the application's real project window: the sheet's
-// Build button is clicked on the display, the scripted save chooser names the
-// ZIP's place, the ZIP written holds the runtime the build made, the game and the
-// licences the build wrote, and "Show in Folder" opens the folder that holds it.
+// File › Export › Windows and › Web in the application's real project window: the
+// sheet's Build button is clicked on the display, the scripted save chooser names
+// the ZIP's place, the ZIP written holds the runtime the build made, the game and
+// the licences the build wrote, "Show in Folder" opens the folder that holds it,
+// and the ZIP plays: the Windows one under Wine, the web one in headless Chromium
+// (the players in test-support/export_players, which the runtimes' own tests use).
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 
 #include "editor/capi/tvu_view.h"
 #include "platform/files/whole_file.h"
@@ -72,6 +76,57 @@ class ExportWindow : public tavlo_program_test::Application {
     return false;
   }
 
+  // Exports the opened project through the sheet `command` opens, its Build button
+  // clicked and the chooser answering `written`; the sheet once the ZIP is written,
+  // null (with the failure said) otherwise.
+  tavlo_sheets::ExportSheet* exportFromTheMenu(const std::string& command, const std::string& written) {
+    std::filesystem::create_directories(std::filesystem::path(written).parent_path());
+    AppDelegate& app = startLinked("path " + written + "\n");
+    app.openProject(path("Game.tavlo"));
+    if (app.projects().size() != 1u) {
+      ADD_FAILURE() << "the project did not open";
+      return nullptr;
+    }
+    AppWindowController& window = *app.projects()[0];
+    window.perform(command);
+    const tavlo_sheets::ProjectSheets* sheets = link_->sheetsFor(&window);
+    if (sheets == nullptr || sheets->exporting == nullptr) {
+      ADD_FAILURE() << "the export sheet did not open";
+      return nullptr;
+    }
+    tavlo_sheets::ExportSheet& sheet = *sheets->exporting;
+    if (!click(sheet.window(), "export.build")) {
+      ADD_FAILURE() << "the Build button was not clicked";
+      return nullptr;
+    }
+    if (!pumpUntil([&] { return sheet.model().written.has_value(); })) {
+      // What the sheet shows instead, for the person reading the failure.
+      const std::string shown = pictureFile("export-sheet-unwritten.png");
+      picture(sheet.window().window().port(), [&] { sheet.window().pane().unshownFrame = true; }, shown);
+      ADD_FAILURE() << "no ZIP was written (the sheet is pictured in " << shown << "): " << said_.str();
+      return nullptr;
+    }
+    EXPECT_EQ(*sheet.model().written, written);
+    EXPECT_NE(said_.str().find("tavlo scripted: panel save"), std::string::npos) << said_.str();
+    return &sheet;
+  }
+  // Runs one of the export players on `arguments`: its exit status (77: it has
+  // nothing to play with) and what it printed, into `said`. Its pictures stay
+  // beside the scratch folders for a person to look at.
+  static int playExport(const std::string& player, const std::string& arguments, std::string& said) {
+    const std::string output = pictureFile(player + ".txt");
+    // The Linux player the Wine player runs beside it keeps the GL and SDL
+    // libraries' allocations for the life of its process, as this program does.
+    const std::string command = "LSAN_OPTIONS=suppressions='" TAVLO_LSAN_SUPPRESSIONS
+                                "' PYTHONDONTWRITEBYTECODE=1 '" TAVLO_PYTHON "' '" TAVLO_EXPORT_PLAYERS "/" +
+                                player + "' " + arguments + " >'" + output + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const auto printed = tavlo_files::readWholeFile(output);
+    said = printed.has_value() ? std::string(printed->begin(), printed->end()) : "";
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string quoted(const std::string& value) { return "'" + value + "'"; }
+
   std::unique_ptr<McpLiveHost> live_;
   std::unique_ptr<tavlo_program::SheetLink> link_;
 };
@@ -80,22 +135,9 @@ TEST_F(ExportWindow, AWindowsExportFromTheMenuWritesAPlayableZipAndShowsItsFolde
   if (!tavlo_host::HostResources::runtime("Windows/TavloPlayer.exe")) {
     GTEST_SKIP() << "the Windows runtime was not built (./dev test builds it)";
   }
-  std::filesystem::create_directories(path("out"));
   const std::string written = path("out/Arena (Windows).zip");
-  AppDelegate& app = startLinked("path " + written + "\n");
-  app.openProject(path("Game.tavlo"));
-  ASSERT_EQ(app.projects().size(), 1u);
-  AppWindowController& window = *app.projects()[0];
-  window.perform("file.export-windows");
-  const tavlo_sheets::ProjectSheets* sheets = link_->sheetsFor(&window);
-  ASSERT_NE(sheets, nullptr);
-  ASSERT_NE(sheets->exporting, nullptr) << "the export sheet opened";
-  tavlo_sheets::ExportSheet& sheet = *sheets->exporting;
-
-  ASSERT_TRUE(click(sheet.window(), "export.build"));
-  ASSERT_TRUE(pumpUntil([&] { return sheet.model().written.has_value(); })) << said_.str();
-  EXPECT_EQ(*sheet.model().written, written);
-  EXPECT_NE(said_.str().find("tavlo scripted: panel save"), std::string::npos) << said_.str();
+  tavlo_sheets::ExportSheet* sheet = exportFromTheMenu("file.export-windows", written);
+  ASSERT_NE(sheet, nullptr);
 
   const auto bytes = tavlo_files::readWholeFile(written, 256u << 20);
   ASSERT_TRUE(bytes.has_value());
@@ -115,8 +157,47 @@ TEST_F(ExportWindow, AWindowsExportFromTheMenuWritesAPlayableZipAndShowsItsFolde
   EXPECT_EQ(zip->read("licenses.txt"), licences);
   EXPECT_TRUE(tavlo_zip::ZipArchive::open(*zip->read("game.tavlo")).has_value());
 
-  sheet.act("reveal");
+  sheet->act("reveal");
   EXPECT_NE(said_.str().find("tavlo scripted: open " + path("out")), std::string::npos) << said_.str();
+
+  // A few ticks under Wine draw what the Linux player draws of the same game.
+  std::string played;
+  const std::string arguments = quoted(written) + " --player " + quoted(TAVLO_PLAYER) + " --ticks 30 --scratch " +
+                                quoted(pictureFile("export-window-wine"));
+  const int status = playExport("wine_play.py", arguments, played);
+  if (status == 77) GTEST_SKIP() << played;
+  EXPECT_EQ(status, 0) << played;
+}
+
+TEST_F(ExportWindow, AWebExportFromTheMenuPlaysInChromiumAsOnTheDesktop) {
+  if (!tavlo_host::HostResources::runtime("WebFull/tavlo.js")) {
+    GTEST_SKIP() << "the web runtime was not built (./dev test builds it)";
+  }
+  const std::string written = path("out/Arena (Web).zip");
+  tavlo_sheets::ExportSheet* sheet = exportFromTheMenu("file.export-web", written);
+  ASSERT_NE(sheet, nullptr);
+  const auto bytes = tavlo_files::readWholeFile(written, 256u << 20);
+  ASSERT_TRUE(bytes.has_value());
+  const auto zip = tavlo_zip::ZipArchive::open(*bytes);
+  ASSERT_TRUE(zip.has_value()) << "the written file is no ZIP";
+  std::vector<std::string> names;
+  for (const auto& entry : zip->entries()) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"tavlo.js", "tavlo.wasm", "index.html", "game.tavlo", "licenses.txt"}));
+  EXPECT_EQ(zip->read("tavlo.wasm"),
+            tavlo_files::readWholeFile(*tavlo_host::HostResources::runtime("WebFull/tavlo.wasm"), 256u << 20));
+
+  sheet->act("reveal");
+  EXPECT_NE(said_.str().find("tavlo scripted: open " + path("out")), std::string::npos) << said_.str();
+
+  // Served and played for a few ticks, each tick draws what tavlo-run draws of the
+  // game the project was made from, and the mixer is heard (the arena sounds from
+  // its first ticks).
+  std::string played;
+  const std::string arguments = quoted(written) + " " + quoted(TAVLO_DEMO_GAME) + " --tavlo-run " + quoted(TAVLO_RUN) +
+                                " --ticks 30 --heard --scratch " + quoted(pictureFile("export-window-web"));
+  const int status = playExport("web_play.py", arguments, played);
+  if (status == 77) GTEST_SKIP() << played;
+  EXPECT_EQ(status, 0) << played;
 }
 
 }  // namespace
