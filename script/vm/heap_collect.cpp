@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "script/vm/heap.h"
 #include "script/vm/held_values.h"
@@ -67,6 +68,7 @@ void Heap::set_collection_step(std::uint64_t bytes) {
   collect_step_ = bytes;
   large_from_ = bytes == 0 ? UINT64_MAX : large_block_;
   collect_at_ = bytes == 0 ? UINT64_MAX : frame_in_use_ + bytes;
+  full_at_ = bytes;
 }
 
 void Heap::begin_frame_collection() {
@@ -76,8 +78,12 @@ void Heap::begin_frame_collection() {
   }
   std::swap(arena_, *other_space_);
   forget_spares();
-  frame_in_use_ = 0;
+  // The tenured space stays as it is: only a full collection frees in it.
+  frame_in_use_ = tenured_.bytes_in_use();
   large_live_ = 0;
+  young_copied_ = 0;
+  full_collection_ = frame_in_use_ >= full_at_ && frame_in_use_ > 0;
+  if (full_collection_) ++full_collections_;
 }
 
 void* Heap::collect_allocate(std::uint64_t size) {
@@ -88,7 +94,38 @@ void* Heap::collect_allocate(std::uint64_t size) {
   if (p == nullptr) std::abort();
   if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(p, size);
   frame_in_use_ += size;
+  young_copied_ += size;
   return p;
+}
+
+// Only what cannot change may go: nothing writes into a tenured object, so it
+// never comes to hold a young one, and a collection need not look inside it.
+Object* Heap::tenure(Object* object, std::uint64_t size) {
+  if (object->ref_count == 0 || !TenuredSpace::fits(size)) return nullptr;
+  if (object->kind == ObjectKind::tuple) {
+    for (const Value& item : std::span<const Value>(static_cast<TupleObj*>(object)->items(), static_cast<TupleObj*>(object)->count)) {
+      if (item.tag != Tag::ref || item.o == nullptr || !item.o->in_frame()) continue;
+      const Object* there = (item.o->flags & object_flag::moved) != 0 ? forwarded(item.o) : item.o;
+      if ((there->flags & object_flag::tenured) == 0) return nullptr;
+    }
+  } else if (object->kind != ObjectKind::string && object->kind != ObjectKind::bytes) {
+    return nullptr;
+  }
+  auto* copy = static_cast<Object*>(tenured_.allocate(size));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(static_cast<void*>(copy), object, size);
+  copy->flags |= object_flag::tenured;
+  copy->ref_count = static_cast<std::uint32_t>(full_collections_);
+  frame_in_use_ += TenuredSpace::slot_size(size);
+  if (copy->kind == ObjectKind::tuple) {
+    auto* tuple = static_cast<TupleObj*>(copy);
+    for (Value& item : std::span<Value>(tuple->items(), tuple->count)) {
+      if (item.tag == Tag::ref && item.o != nullptr && (item.o->flags & object_flag::moved) != 0) item.o = forwarded(item.o);
+    }
+    // What it holds was reached through it: a full collection marks it too.
+    if (full_collection_) moved_unscanned_.push_back(copy);
+  }
+  return copy;
 }
 
 // Large blocks are the C library's: a list outgrowing one is grown where it
@@ -144,7 +181,19 @@ void Heap::free_large_blocks() {
 
 Object* Heap::moved_object(Object* object) {
   if ((object->flags & object_flag::moved) != 0) return forwarded(object);
+  if ((object->flags & object_flag::tenured) != 0) {
+    const auto mark = static_cast<std::uint32_t>(full_collections_);
+    if (full_collection_ && object->ref_count != mark) {
+      object->ref_count = mark;
+      if (object->kind == ObjectKind::tuple) moved_unscanned_.push_back(object);
+    }
+    return object;
+  }
   const std::uint64_t size = block_size(object);
+  if (Object* kept = tenure(object, size)) {
+    set_forwarded(object, kept);
+    return kept;
+  }
   switch (large_reached(object, size)) {
     case LargeSight::again: return object;
     case LargeSight::first:
@@ -155,6 +204,8 @@ Object* Heap::moved_object(Object* object) {
   }
   auto* copy = static_cast<Object*>(collect_allocate(size));
   std::memcpy(static_cast<void*>(copy), object, size);
+  // Lived through one collection: the next may tenure it.
+  copy->ref_count = 1;
   switch (object->kind) {
     case ObjectKind::list: {
       // The buffer keeps its room: a list that grows by appends would otherwise
@@ -227,6 +278,14 @@ void Heap::finish_frame_collection() {
   // the next collection to take: the two spaces are never both at their largest.
   unpoison_arena(*other_space_);
   other_space_->trim();
+  if (full_collection_) {
+    const auto mark = static_cast<std::uint32_t>(full_collections_);
+    frame_in_use_ -= tenured_.sweep([mark](const Object* o) { return o->ref_count == mark; }, poison_frames_, kPoisonByte);
+    // Marking what is there costs about what copying it would, once: waiting
+    // until the space has doubled keeps that to a step for each byte tenured.
+    const std::uint64_t kept = tenured_.bytes_in_use();
+    full_at_ = kept + (kept > collect_step_ ? kept : collect_step_);
+  }
   ++collections_;
   for (auto it = large_blocks_.begin(); it != large_blocks_.end();) {
     if (it->second == collections_) {
@@ -240,8 +299,7 @@ void Heap::finish_frame_collection() {
   // two bytes for every byte made, however much a program keeps, while the
   // space being filled stays near what the last one kept; large blocks cost
   // the collection nothing, so they do not put the next one off.
-  const std::uint64_t copied = frame_in_use_ - large_live_;
-  const std::uint64_t grow = copied / 2;
+  const std::uint64_t grow = young_copied_ / 2;
   collect_at_ = frame_in_use_ + (grow > collect_step_ ? grow : collect_step_);
 }
 
