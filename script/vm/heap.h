@@ -350,6 +350,7 @@ class Heap {
   std::uint64_t full_collections_ = 0;
   std::uint64_t full_at_ = 0;  // tenured bytes that make the next collection a full one
   std::uint64_t young_copied_ = 0;  // bytes the running collection copied into the space
+  std::uint64_t large_scanned_ = 0;  // bytes of values it looked through in large blocks
   std::uint64_t large_block_;  // the least size of a large block
   std::uint64_t large_from_ = UINT64_MAX;  // large_block_ while collecting, else never
 };

@@ -82,6 +82,7 @@ void Heap::begin_frame_collection() {
   frame_in_use_ = tenured_.bytes_in_use();
   large_live_ = 0;
   young_copied_ = 0;
+  large_scanned_ = 0;
   full_collection_ = frame_in_use_ >= full_at_ && frame_in_use_ > 0;
   if (full_collection_) ++full_collections_;
 }
@@ -198,6 +199,7 @@ Object* Heap::moved_object(Object* object) {
     case LargeSight::again: return object;
     case LargeSight::first:
       // It stays where it is; what it holds is moved all the same.
+      if (object->kind != ObjectKind::string && object->kind != ObjectKind::bytes) large_scanned_ += size;
       moved_unscanned_.push_back(object);
       return object;
     case LargeSight::not_large: break;
@@ -211,8 +213,10 @@ Object* Heap::moved_object(Object* object) {
       // The buffer keeps its room: a list that grows by appends would otherwise
       // outgrow it at its next append, and so make the next collection due.
       auto* list = static_cast<ListObj*>(copy);
-      if (list->items &&
-          large_reached(list->items, std::uint64_t{list->capacity} * sizeof(Value)) == LargeSight::not_large) {
+      const LargeSight items_sight =
+          list->items ? large_reached(list->items, std::uint64_t{list->capacity} * sizeof(Value)) : LargeSight::again;
+      if (items_sight == LargeSight::first) large_scanned_ += std::uint64_t{list->length} * sizeof(Value);
+      if (items_sight == LargeSight::not_large) {
         auto* items = static_cast<Value*>(collect_allocate(std::uint64_t{list->capacity} * sizeof(Value)));
         std::memcpy(static_cast<void*>(items), list->items, std::uint64_t{list->length} * sizeof(Value));
         list->items = items;
@@ -224,7 +228,10 @@ Object* Heap::moved_object(Object* object) {
       // them), so the block is copied as it stands; removed entries lose what
       // they held, which nothing reads and which may be gone.
       auto* dict = static_cast<DictObj*>(copy);
-      if (dict->entries && large_reached(dict->entries, dict_block_size(dict)) != LargeSight::not_large) {
+      const LargeSight entries_sight =
+          dict->entries ? large_reached(dict->entries, dict_block_size(dict)) : LargeSight::not_large;
+      if (entries_sight == LargeSight::first) large_scanned_ += std::uint64_t{dict->used} * sizeof(DictEntry);
+      if (dict->entries && entries_sight != LargeSight::not_large) {
         for (std::uint32_t i = 0; i < dict->used; ++i) {
           if (dict->entries[i].state != 1) dict->entries[i].key = dict->entries[i].value = Value{};
         }
@@ -295,11 +302,12 @@ void Heap::finish_frame_collection() {
     std::free(it->first);
     it = large_blocks_.erase(it);
   }
-  // Waiting for half as much again as was copied keeps the copying to about
-  // two bytes for every byte made, however much a program keeps, while the
-  // space being filled stays near what the last one kept; large blocks cost
-  // the collection nothing, so they do not put the next one off.
-  const std::uint64_t grow = young_copied_ / 2;
+  // Waiting for half as much again as was copied, or looked through in large
+  // blocks (a long list's items), keeps that work to about two bytes for every
+  // byte made, however much a program keeps, while the space being filled
+  // stays near what the last one kept. Tenured objects and large texts cost a
+  // collection nothing, so they do not put the next one off.
+  const std::uint64_t grow = (young_copied_ + large_scanned_) / 2;
   collect_at_ = frame_in_use_ + (grow > collect_step_ ? grow : collect_step_);
 }
 

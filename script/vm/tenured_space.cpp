@@ -37,9 +37,7 @@ void TenuredSpace::unpoison(void* memory, std::uint64_t size) {
 bool TenuredSpace::add_block(unsigned cls) {
   if (pool_.empty()) {
     Run run{nullptr, 0};
-    // The first run is of the usual size; later ones, for a program that
-    // keeps much, are four times that (whole large pages from such a source).
-    const std::uint64_t want = runs_.empty() ? run_size_ : 4 * run_size_;
+    const std::uint64_t want = run_size_;
     if (source_) {
       run.memory = source_->take(source_->context, want, &run.size);
     } else {

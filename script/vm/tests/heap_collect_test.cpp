@@ -208,10 +208,14 @@ TEST_F(FrameCollection, LargeBlocksStayWhereTheyAreAndGoWhenNothingReachesThem) 
   EXPECT_NE(moved_holder, holder);
   EXPECT_EQ(moved_holder->items()[0].o, long_string);  // the text stayed, its holder moved
   EXPECT_EQ(string_of(moved_holder->items()[0]), long_text);
-  // What stayed in place cost the collection nothing: it does not put the next one off.
+  // What stayed in place was not copied, but the list's items were looked
+  // through: the next collection waits for half of those (the text, looked
+  // through for nothing, adds nothing).
   const std::uint64_t after = heap.frame_bytes_in_use();
   while (!heap.collection_due()) garbage(1);
-  EXPECT_LT(heap.frame_bytes_in_use() - after, 4096u + 256u);
+  const std::uint64_t looked_through = 2001u * sizeof(Value) / 2;
+  EXPECT_GE(heap.frame_bytes_in_use() - after, looked_through);
+  EXPECT_LT(heap.frame_bytes_in_use() - after, looked_through + 4096u);
 
   // Outgrowing a large buffer keeps the items; a second collection still finds it.
   for (int i = 0; i < 3000; ++i) ASSERT_TRUE(heap.list_push(moved, Value::integer(i)));
