@@ -17,7 +17,10 @@ class LargePagePieces {
  public:
   static constexpr std::uint64_t kPiece = kLargePage / 4;
 
-  LargePagePieces() = default;
+  // The first `small_pieces` pieces are in ordinary pages, one mapping for
+  // them all: a program that never needs more than those touches only the
+  // bytes it uses instead of a whole large page.
+  explicit LargePagePieces(std::uint64_t small_pieces = 0) : small_pieces_(small_pieces) {}
   // Every page goes back; what was taken must be given back first.
   ~LargePagePieces();
   LargePagePieces(const LargePagePieces&) = delete;
@@ -34,6 +37,9 @@ class LargePagePieces {
  private:
   std::vector<void*> pages_;   // every page cut into pieces
   std::vector<void*> free_;    // pieces not taken
+  std::uint64_t small_pieces_;
+  void* small_block_ = nullptr;  // the small pieces' mapping, once taken
+  std::uint64_t small_size_ = 0;
 };
 
 }  // namespace tavlo_memory

@@ -43,6 +43,20 @@ void* takeLargePages(std::uint64_t size, std::uint64_t* granted) {
   return memory;
 }
 
+void* takeSmallPages(std::uint64_t size, std::uint64_t* granted) {
+  *granted = 0;
+  if (size == 0 || size > kLargestBlock) return nullptr;
+  constexpr std::uint64_t kSmallPage = 4096;
+  const std::uint64_t whole = (size + kSmallPage - 1) & ~(kSmallPage - 1);
+  void* memory = ::mmap(nullptr, static_cast<std::size_t>(whole), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                        -1, 0);
+  if (memory == MAP_FAILED) return nullptr;
+  // A kernel that backs every mapping with huge pages would fault 2 MiB for the first byte.
+  ::madvise(memory, static_cast<std::size_t>(whole), MADV_NOHUGEPAGE);
+  *granted = whole;
+  return memory;
+}
+
 void giveLargePages(void* memory, std::uint64_t size) {
   if (memory != nullptr && size > 0) ::munmap(memory, static_cast<std::size_t>(size));
 }

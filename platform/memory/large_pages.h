@@ -17,6 +17,11 @@ void* takeLargePages(std::uint64_t size, std::uint64_t* granted);
 // A block takeLargePages gave, with the size it granted; null does nothing.
 void giveLargePages(void* memory, std::uint64_t size);
 
+// At least `size` bytes in ordinary pages, rounded up to whole ones: memory a
+// program may touch only the start of, which then costs it only what it
+// touches. Given back with giveLargePages. Null (and *granted 0) when there is none.
+void* takeSmallPages(std::uint64_t size, std::uint64_t* granted);
+
 // Asks the C library to serve blocks below half a megabyte from memory it
 // keeps, and to keep what it is given back, rather than map and unmap each: a
 // program that sorts or copies the same large list over and over then faults

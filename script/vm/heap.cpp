@@ -28,6 +28,7 @@ const char* object_kind_name(unsigned kind) {
 Heap::Heap(std::uint64_t frame_chunk_size, std::uint64_t frame_budget, const ChunkSource* frame_chunks)
     : arena_(frame_chunk_size, ArenaGrowth::growable, frame_chunks),
       frame_budget_(frame_budget),
+      tenured_(frame_chunks, arena_.chunk_size()),
       large_block_(std::min(kLargeBlock, std::max<std::uint64_t>(arena_.chunk_size() / 4, 64))) {
   for (unsigned byte = 0; byte < kCharacterStrings; ++byte) {
     const char text = static_cast<char>(byte);
@@ -486,6 +487,8 @@ void Heap::forget_spares() {
 void Heap::reset_frame() {
   if (poison_frames_) poison_arena(arena_);
   free_large_blocks();
+  tenured_.release_all();
+  full_at_ = collect_step_;
   forget_spares();
   // The chunks stay for the next frame: most frames need about as much as the last.
   arena_.rewind();

@@ -19,6 +19,7 @@
 #include "script/values/value.h"
 #include "script/vm/object.h"
 #include "script/vm/pointer_map.h"
+#include "script/vm/tenured_space.h"
 
 namespace tavlo_script {
 
@@ -205,6 +206,14 @@ class Heap {
   void move_root(FunctionObj*& slot);
   void finish_frame_collection();
   std::uint64_t frame_collections() const { return collections_; }
+  // Strings, bytes and tuples that live through one collection go, at the
+  // next, where objects stay (those tuples once everything they hold is there
+  // or outside the region): later collections neither copy nor scan them. A
+  // full collection, due once that space has doubled since the last, marks
+  // what is reached there and frees the rest.
+  std::uint64_t tenured_bytes() const { return tenured_.bytes_in_use(); }
+  std::uint64_t tenured_blocks() const { return tenured_.blocks(); }
+  std::uint64_t full_collections() const { return full_collections_; }
   // While collecting, frame blocks (objects and the buffers of lists and dicts)
   // of kLargeBlock bytes or a quarter of a chunk, whichever is less, are made
   // apart from the spaces: a collection that reaches one leaves it where it is
@@ -333,6 +342,15 @@ class Heap {
   // for one made since.
   std::unordered_map<void*, std::uint64_t> large_blocks_;
   std::uint64_t large_live_ = 0;  // bytes of the large blocks the running collection reached
+  TenuredSpace tenured_;
+  // The copy of a young string, bytes or tuple in the tenured space, or null
+  // when it may not go there (yet).
+  Object* tenure(Object* object, std::uint64_t size);
+  bool full_collection_ = false;  // the running collection marks the tenured space
+  std::uint64_t full_collections_ = 0;
+  std::uint64_t full_at_ = 0;  // tenured bytes that make the next collection a full one
+  std::uint64_t young_copied_ = 0;  // bytes the running collection copied into the space
+  std::uint64_t large_scanned_ = 0;  // bytes of values it looked through in large blocks
   std::uint64_t large_block_;  // the least size of a large block
   std::uint64_t large_from_ = UINT64_MAX;  // large_block_ while collecting, else never
 };

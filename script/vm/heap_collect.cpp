@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "script/vm/heap.h"
 #include "script/vm/held_values.h"
@@ -67,6 +68,7 @@ void Heap::set_collection_step(std::uint64_t bytes) {
   collect_step_ = bytes;
   large_from_ = bytes == 0 ? UINT64_MAX : large_block_;
   collect_at_ = bytes == 0 ? UINT64_MAX : frame_in_use_ + bytes;
+  full_at_ = bytes;
 }
 
 void Heap::begin_frame_collection() {
@@ -76,8 +78,13 @@ void Heap::begin_frame_collection() {
   }
   std::swap(arena_, *other_space_);
   forget_spares();
-  frame_in_use_ = 0;
+  // The tenured space stays as it is: only a full collection frees in it.
+  frame_in_use_ = tenured_.bytes_in_use();
   large_live_ = 0;
+  young_copied_ = 0;
+  large_scanned_ = 0;
+  full_collection_ = frame_in_use_ >= full_at_ && frame_in_use_ > 0;
+  if (full_collection_) ++full_collections_;
 }
 
 void* Heap::collect_allocate(std::uint64_t size) {
@@ -88,7 +95,38 @@ void* Heap::collect_allocate(std::uint64_t size) {
   if (p == nullptr) std::abort();
   if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(p, size);
   frame_in_use_ += size;
+  young_copied_ += size;
   return p;
+}
+
+// Only what cannot change may go: nothing writes into a tenured object, so it
+// never comes to hold a young one, and a collection need not look inside it.
+Object* Heap::tenure(Object* object, std::uint64_t size) {
+  if (object->ref_count == 0 || !TenuredSpace::fits(size)) return nullptr;
+  if (object->kind == ObjectKind::tuple) {
+    for (const Value& item : std::span<const Value>(static_cast<TupleObj*>(object)->items(), static_cast<TupleObj*>(object)->count)) {
+      if (item.tag != Tag::ref || item.o == nullptr || !item.o->in_frame()) continue;
+      const Object* there = (item.o->flags & object_flag::moved) != 0 ? forwarded(item.o) : item.o;
+      if ((there->flags & object_flag::tenured) == 0) return nullptr;
+    }
+  } else if (object->kind != ObjectKind::string && object->kind != ObjectKind::bytes) {
+    return nullptr;
+  }
+  auto* copy = static_cast<Object*>(tenured_.allocate(size));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(static_cast<void*>(copy), object, size);
+  copy->flags |= object_flag::tenured;
+  copy->ref_count = static_cast<std::uint32_t>(full_collections_);
+  frame_in_use_ += TenuredSpace::slot_size(size);
+  if (copy->kind == ObjectKind::tuple) {
+    auto* tuple = static_cast<TupleObj*>(copy);
+    for (Value& item : std::span<Value>(tuple->items(), tuple->count)) {
+      if (item.tag == Tag::ref && item.o != nullptr && (item.o->flags & object_flag::moved) != 0) item.o = forwarded(item.o);
+    }
+    // What it holds was reached through it: a full collection marks it too.
+    if (full_collection_) moved_unscanned_.push_back(copy);
+  }
+  return copy;
 }
 
 // Large blocks are the C library's: a list outgrowing one is grown where it
@@ -144,24 +182,41 @@ void Heap::free_large_blocks() {
 
 Object* Heap::moved_object(Object* object) {
   if ((object->flags & object_flag::moved) != 0) return forwarded(object);
+  if ((object->flags & object_flag::tenured) != 0) {
+    const auto mark = static_cast<std::uint32_t>(full_collections_);
+    if (full_collection_ && object->ref_count != mark) {
+      object->ref_count = mark;
+      if (object->kind == ObjectKind::tuple) moved_unscanned_.push_back(object);
+    }
+    return object;
+  }
   const std::uint64_t size = block_size(object);
+  if (Object* kept = tenure(object, size)) {
+    set_forwarded(object, kept);
+    return kept;
+  }
   switch (large_reached(object, size)) {
     case LargeSight::again: return object;
     case LargeSight::first:
       // It stays where it is; what it holds is moved all the same.
+      if (object->kind != ObjectKind::string && object->kind != ObjectKind::bytes) large_scanned_ += size;
       moved_unscanned_.push_back(object);
       return object;
     case LargeSight::not_large: break;
   }
   auto* copy = static_cast<Object*>(collect_allocate(size));
   std::memcpy(static_cast<void*>(copy), object, size);
+  // Lived through one collection: the next may tenure it.
+  copy->ref_count = 1;
   switch (object->kind) {
     case ObjectKind::list: {
       // The buffer keeps its room: a list that grows by appends would otherwise
       // outgrow it at its next append, and so make the next collection due.
       auto* list = static_cast<ListObj*>(copy);
-      if (list->items &&
-          large_reached(list->items, std::uint64_t{list->capacity} * sizeof(Value)) == LargeSight::not_large) {
+      const LargeSight items_sight =
+          list->items ? large_reached(list->items, std::uint64_t{list->capacity} * sizeof(Value)) : LargeSight::again;
+      if (items_sight == LargeSight::first) large_scanned_ += std::uint64_t{list->length} * sizeof(Value);
+      if (items_sight == LargeSight::not_large) {
         auto* items = static_cast<Value*>(collect_allocate(std::uint64_t{list->capacity} * sizeof(Value)));
         std::memcpy(static_cast<void*>(items), list->items, std::uint64_t{list->length} * sizeof(Value));
         list->items = items;
@@ -173,7 +228,10 @@ Object* Heap::moved_object(Object* object) {
       // them), so the block is copied as it stands; removed entries lose what
       // they held, which nothing reads and which may be gone.
       auto* dict = static_cast<DictObj*>(copy);
-      if (dict->entries && large_reached(dict->entries, dict_block_size(dict)) != LargeSight::not_large) {
+      const LargeSight entries_sight =
+          dict->entries ? large_reached(dict->entries, dict_block_size(dict)) : LargeSight::not_large;
+      if (entries_sight == LargeSight::first) large_scanned_ += std::uint64_t{dict->used} * sizeof(DictEntry);
+      if (dict->entries && entries_sight != LargeSight::not_large) {
         for (std::uint32_t i = 0; i < dict->used; ++i) {
           if (dict->entries[i].state != 1) dict->entries[i].key = dict->entries[i].value = Value{};
         }
@@ -227,6 +285,14 @@ void Heap::finish_frame_collection() {
   // the next collection to take: the two spaces are never both at their largest.
   unpoison_arena(*other_space_);
   other_space_->trim();
+  if (full_collection_) {
+    const auto mark = static_cast<std::uint32_t>(full_collections_);
+    frame_in_use_ -= tenured_.sweep([mark](const Object* o) { return o->ref_count == mark; }, poison_frames_, kPoisonByte);
+    // Marking what is there costs about what copying it would, once: waiting
+    // until the space has doubled keeps that to a step for each byte tenured.
+    const std::uint64_t kept = tenured_.bytes_in_use();
+    full_at_ = kept + (kept > collect_step_ ? kept : collect_step_);
+  }
   ++collections_;
   for (auto it = large_blocks_.begin(); it != large_blocks_.end();) {
     if (it->second == collections_) {
@@ -236,12 +302,12 @@ void Heap::finish_frame_collection() {
     std::free(it->first);
     it = large_blocks_.erase(it);
   }
-  // Waiting for half as much again as was copied keeps the copying to about
-  // two bytes for every byte made, however much a program keeps, while the
-  // space being filled stays near what the last one kept; large blocks cost
-  // the collection nothing, so they do not put the next one off.
-  const std::uint64_t copied = frame_in_use_ - large_live_;
-  const std::uint64_t grow = copied / 2;
+  // Waiting for half as much again as was copied, or looked through in large
+  // blocks (a long list's items), keeps that work to about two bytes for every
+  // byte made, however much a program keeps, while the space being filled
+  // stays near what the last one kept. Tenured objects and large texts cost a
+  // collection nothing, so they do not put the next one off.
+  const std::uint64_t grow = (young_copied_ + large_scanned_) / 2;
   collect_at_ = frame_in_use_ + (grow > collect_step_ ? grow : collect_step_);
 }
 

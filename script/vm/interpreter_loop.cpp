@@ -1193,6 +1193,29 @@ op_call : {
       TAVLO_NEXT();
     }
   }
+  if (const auto* method = static_cast<const MethodObj*>(object_of(*callee, ObjectKind::method))) {
+    // A bound method kept in a local (`pop = queue.pop`) is called on its
+    // receiver with the arguments where they lie, as `queue.pop(0)` is below;
+    // what that leaves to the general way (a sort, a method the receiver lacks)
+    // goes the general way here too.
+    const Value receiver = method->receiver;
+    const std::uint16_t id = method->method;
+    Object* o = object_of(receiver);
+    if (method->engine == 0 && o &&
+        (o->kind == ObjectKind::string || o->kind == ObjectKind::list || o->kind == ObjectKind::dict ||
+         o->kind == ObjectKind::tuple) &&
+        id != detail::kSort && detail::method_applies(o, id)) {
+      start = ip;
+      ip += 2;
+      TAVLO_SAVE();
+      Value out;
+      ok = call_applicable_method(id, receiver, CallArgs{callee + 1, count, nullptr, nullptr, 0}, &out, &failure);
+      if (!ok) goto after_family;
+      sp = callee;
+      copy_value(sp++, out);
+      TAVLO_NEXT();
+    }
+  }
   goto calls;
 }
 

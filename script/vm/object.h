@@ -51,6 +51,10 @@ inline constexpr std::uint8_t pairs = 32;
 // A frame object that a collection of the frame region has moved: its new place
 // is written over the eight bytes behind the header (see heap_collect.cpp).
 inline constexpr std::uint8_t moved = 64;
+// A frame object that a collection has put where objects stay (see
+// tenured_space.h): it is not copied again, and its ref_count holds the
+// number of the last full collection that reached it.
+inline constexpr std::uint8_t tenured = 128;
 }  // namespace object_flag
 
 struct Object {

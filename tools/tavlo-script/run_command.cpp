@@ -25,12 +25,15 @@ constexpr const char* kUsage =
 // The frame region grows in chunks of a quarter of a large page (the game
 // runtime's are 1 MiB; its ticks are short and rewind the region).
 constexpr std::uint64_t kFrameChunk = tavlo_memory::LargePagePieces::kPiece;
+constexpr std::uint64_t kSmallPieces = 1;
 
 // A program run once from start to end makes memory all along, so its frame
 // region is taken in large pages: fresh memory then costs one fault for each
 // 2 MiB instead of one for each 4 KiB. Chunks are quarters of one, kept when
 // given back, so that the region's two spaces (see below) share pages and
-// take turns in them without a fault.
+// take turns in them without a fault. The first piece is in ordinary pages: a
+// program whose region stays within it (most run from ticks, and loops over
+// lasting lists) costs only the pages it touches, not a whole large page.
 ChunkSource large_page_chunks(tavlo_memory::LargePagePieces& pieces) {
   return ChunkSource{
       [](void* context, std::uint64_t size, std::uint64_t* granted) {
@@ -161,7 +164,7 @@ int run_command(const Arguments& args) {
 
   tavlo_memory::keepFreedHeapMemory();
   // The pieces outlive the VM, whose region gives its chunks back to them.
-  tavlo_memory::LargePagePieces pieces;
+  tavlo_memory::LargePagePieces pieces(kSmallPieces);
   const ChunkSource chunks = large_page_chunks(pieces);
   VM vm(module, kFrameChunk, Heap::kDefaultFrameBudget, &chunks);
   vm.set_frame_collection(kCollectionStep);

@@ -53,5 +53,28 @@ TEST(LargePagePieces, LargerBlocksAreWholePagesOfTheirOwn) {
   EXPECT_EQ(granted, 0u);
 }
 
+TEST(LargePagePieces, TheFirstPiecesAreSmallPagesThenLargePagesAreCut) {
+  LargePagePieces pieces(2);
+  std::uint64_t granted = 0;
+  void* first = pieces.take(1, &granted);
+  void* second = pieces.take(LargePagePieces::kPiece, &granted);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(granted, LargePagePieces::kPiece);
+  EXPECT_EQ(pieces.pages(), 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(second), reinterpret_cast<std::uintptr_t>(first) + LargePagePieces::kPiece);
+  std::memset(first, 1, LargePagePieces::kPiece);
+  std::memset(second, 2, LargePagePieces::kPiece);
+  // Past them a large page is cut; given back, a small piece is taken again.
+  void* third = pieces.take(1, &granted);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(pieces.pages(), 1u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(third) % kLargePage, 0u);
+  pieces.give(first, LargePagePieces::kPiece);
+  EXPECT_EQ(pieces.take(1, &granted), first);
+  EXPECT_EQ(static_cast<unsigned char*>(second)[LargePagePieces::kPiece - 1], 2);
+  for (void* piece : {first, second, third}) pieces.give(piece, LargePagePieces::kPiece);
+}
+
 }  // namespace
 }  // namespace tavlo_memory

@@ -424,6 +424,12 @@ const Case kCases[] = {
      "def f():\n    d = {(1, 2): 'a', (3, 'x'): 'b', (1.5, 2): 'c'}\n    x = 1\n"
      "    return (x, 2) in d, d[(1.0, 2)], d.get((3, 'x')), (2, 1) in d, d[(1.5, 2)], True in d or (True, 2) in d\n",
      "(True, 'a', 'b', False, 'c', True)"},
+    {"bound methods kept in locals and called",
+     "keep = [3, 1, 2]\ndef f():\n    q = [1, 2, 3]\n    ins = q.insert\n    pop = q.pop\n    ins(0, pop())\n"
+     "    push = keep.append\n    push([4])\n    srt = q.sort\n    srt()\n"
+     "    up = 'ab'.upper\n    get = {'k': 1}.get\n    return q, keep, up(), get('k'), get('x', 7), (5, 5).count(5)\n",
+     "([1, 2, 3], [3, 1, 2, [4]], 'AB', 1, 7, 2)"},
+    {"a bound method that fails", "def f():\n    pop = [].pop\n    return pop()\n", "IndexError: pop from empty list"},
     {"captured variables read by closures, nested two deep",
      "def make(factor, state):\n    def outer(v):\n        def inner(w):\n            return w * factor + state[0]\n"
      "        state[0] += 1\n        return inner(v) + factor\n    return outer\n"

@@ -208,10 +208,14 @@ TEST_F(FrameCollection, LargeBlocksStayWhereTheyAreAndGoWhenNothingReachesThem) 
   EXPECT_NE(moved_holder, holder);
   EXPECT_EQ(moved_holder->items()[0].o, long_string);  // the text stayed, its holder moved
   EXPECT_EQ(string_of(moved_holder->items()[0]), long_text);
-  // What stayed in place cost the collection nothing: it does not put the next one off.
+  // What stayed in place was not copied, but the list's items were looked
+  // through: the next collection waits for half of those (the text, looked
+  // through for nothing, adds nothing).
   const std::uint64_t after = heap.frame_bytes_in_use();
   while (!heap.collection_due()) garbage(1);
-  EXPECT_LT(heap.frame_bytes_in_use() - after, 4096u + 256u);
+  const std::uint64_t looked_through = 2001u * sizeof(Value) / 2;
+  EXPECT_GE(heap.frame_bytes_in_use() - after, looked_through);
+  EXPECT_LT(heap.frame_bytes_in_use() - after, looked_through + 4096u);
 
   // Outgrowing a large buffer keeps the items; a second collection still finds it.
   for (int i = 0; i < 3000; ++i) ASSERT_TRUE(heap.list_push(moved, Value::integer(i)));
@@ -224,6 +228,102 @@ TEST_F(FrameCollection, LargeBlocksStayWhereTheyAreAndGoWhenNothingReachesThem) 
 
   heap.reset_frame();
   EXPECT_EQ(heap.large_block_count(), 0u);
+}
+
+TEST_F(FrameCollection, TextsAndTuplesKeptTwiceAreTenuredAndNoLongerMoved) {
+  heap.set_collection_step(std::uint64_t{1} << 30);  // no collection here is a full one
+  TupleObj* pair = heap.new_tuple(2, kFrame);
+  pair->items()[0] = text("kept words");
+  pair->items()[1] = Value::integer(7);
+  ListObj* young = heap.new_list(0, kFrame);
+  ASSERT_TRUE(heap.list_push(young, Value::integer(1)));
+  TupleObj* holder = heap.new_tuple(1, kFrame);  // holds a list, which may change
+  holder->items()[0] = ref(young);
+  Value roots[] = {ref(pair), ref(holder)};
+  auto tenured = [](const Value& v) { return (v.o->flags & object_flag::tenured) != 0; };
+
+  // Lived through one collection: copied. Through a second: the text goes
+  // (the pair still held a text that had not); through a third, the pair.
+  collect({&roots[0], &roots[1]});
+  EXPECT_EQ(heap.tenured_bytes(), 0u);
+  collect({&roots[0], &roots[1]});
+  EXPECT_FALSE(tenured(roots[0]));
+  EXPECT_TRUE(tenured(static_cast<TupleObj*>(roots[0].o)->items()[0]));
+  garbage(100);
+  collect({&roots[0], &roots[1]});
+  ASSERT_TRUE(tenured(roots[0]));
+  const Object* place = roots[0].o;
+  for (int round = 0; round < 3; ++round) {
+    garbage(100);
+    collect({&roots[0], &roots[1]});
+  }
+  EXPECT_EQ(roots[0].o, place);
+  const auto* kept = static_cast<const TupleObj*>(roots[0].o);
+  EXPECT_EQ(string_of(kept->items()[0]), "kept words");
+  EXPECT_EQ(kept->items()[1].i, 7);
+  EXPECT_EQ(heap.tenured_bytes(), TenuredSpace::slot_size(sizeof(TupleObj) + 2 * sizeof(Value)) +
+                                      TenuredSpace::slot_size(sizeof(StringObj) + 11));
+  EXPECT_EQ(heap.full_collections(), 0u);
+  // The tuple that holds a list is still copied, and the list with it.
+  EXPECT_FALSE(tenured(roots[1]));
+  const auto* list = static_cast<const ListObj*>(static_cast<TupleObj*>(roots[1].o)->items()[0].o);
+  ASSERT_EQ(list->length, 1u);
+  EXPECT_EQ(list->items[0].i, 1);
+
+  heap.reset_frame();
+  EXPECT_EQ(heap.tenured_bytes(), 0u);
+}
+
+TEST_F(FrameCollection, AFullCollectionFreesTheTenuredObjectsNothingReaches) {
+  constexpr std::uint32_t kRows = 200;
+  auto make_rows = [&] {
+    ListObj* rows = heap.new_list(kRows, kFrame);
+    for (std::uint32_t i = 0; i < kRows; ++i) {
+      TupleObj* row = heap.new_tuple(2, kFrame);
+      row->items()[0] = text("row " + std::to_string(i));
+      row->items()[1] = Value::integer(i);
+      EXPECT_TRUE(heap.list_push(rows, ref(row)));
+    }
+    return ref(rows);
+  };
+  auto expect_rows = [](const Value& list, std::uint32_t count) {
+    const auto* rows = static_cast<const ListObj*>(list.o);
+    ASSERT_EQ(rows->length, count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const auto* row = static_cast<const TupleObj*>(rows->items[i].o);
+      EXPECT_EQ(string_of(row->items()[0]), "row " + std::to_string(i));
+      EXPECT_EQ(row->items()[1].i, static_cast<std::int64_t>(i));
+    }
+  };
+  Value first = make_rows();
+  for (int round = 0; round < 3; ++round) collect({&first});
+  const std::uint64_t all = heap.tenured_bytes();
+  EXPECT_EQ(all, kRows * (TenuredSpace::slot_size(sizeof(TupleObj) + 2 * sizeof(Value)) +
+                          TenuredSpace::slot_size(sizeof(StringObj) + 8)));
+  const std::uint64_t fulls = heap.full_collections();
+
+  // Half the rows dropped: nothing frees them until the space has doubled
+  // since the last full collection, which then frees (and poisons) them.
+  static_cast<ListObj*>(first.o)->length = kRows / 2;
+  Value second = make_rows();
+  for (int round = 0; round < 5 && heap.full_collections() == fulls; ++round) {
+    collect({&first, &second});
+    if (heap.full_collections() == fulls) {
+      EXPECT_GE(heap.tenured_bytes(), all);
+    }
+  }
+  EXPECT_EQ(heap.full_collections(), fulls + 1);
+  EXPECT_EQ(heap.tenured_bytes(), all / 2 + all);
+  expect_rows(first, kRows / 2);
+  expect_rows(second, kRows);
+
+  // Their slots serve the next tenured objects: the space takes no new block.
+  const std::uint64_t blocks = heap.tenured_blocks();
+  Value third = make_rows();
+  static_cast<ListObj*>(third.o)->length = kRows / 2;
+  for (int round = 0; round < 3; ++round) collect({&first, &second, &third});
+  expect_rows(third, kRows / 2);
+  EXPECT_EQ(heap.tenured_blocks(), blocks);
 }
 
 }  // namespace
