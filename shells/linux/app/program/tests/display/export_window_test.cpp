@@ -117,8 +117,8 @@ class ExportWindow : public tavlo_program_test::Application {
     const std::string output = pictureFile(player + ".txt");
     // The Linux player the Wine player runs beside it keeps the GL and SDL
     // libraries' allocations for the life of its process, as this program does.
-    const std::string command = "LSAN_OPTIONS=suppressions='" TAVLO_LSAN_SUPPRESSIONS
-                                "' PYTHONDONTWRITEBYTECODE=1 '" TAVLO_PYTHON "' '" TAVLO_EXPORT_PLAYERS "/" +
+    const std::string command = std::string("LSAN_OPTIONS=suppressions='") + TAVLO_LSAN_SUPPRESSIONS +
+                                "' PYTHONDONTWRITEBYTECODE=1 '" + TAVLO_PYTHON + "' '" + TAVLO_EXPORT_PLAYERS + "/" +
                                 player + "' " + arguments + " >'" + output + "' 2>&1";
     const int status = std::system(command.c_str());
     const auto printed = tavlo_files::readWholeFile(output);
