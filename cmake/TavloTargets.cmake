@@ -270,6 +270,10 @@ function(tavlo_tests name dir)
     target_compile_options(tavlo_gtest_pch PRIVATE ${TAVLO_WARNING_FLAGS})
     target_link_libraries(tavlo_gtest_pch PRIVATE GTest::gtest GTest::gmock)
     target_precompile_headers(tavlo_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+      set_property(TARGET tavlo_gtest_pch PROPERTY CXX_COMPILER_LAUNCHER
+        sh ${PROJECT_SOURCE_DIR}/cmake/fresh_output_launcher.sh ${CMAKE_CXX_COMPILER_LAUNCHER})
+    endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM tavlo_gtest_pch)
   # C sources (the C interface's layout checks) take no C++ header; they may be
