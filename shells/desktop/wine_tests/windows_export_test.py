@@ -89,13 +89,11 @@ class WindowsExport(unittest.TestCase):
                                   capture_output=True, text=True, env=self.env)
         self.assertEqual(exported.returncode, 0, exported.stdout + exported.stderr)
         game = os.path.join(self.dir, "midi-game")
-        with zipfile.ZipFile(zip_path) as archive:
-            archive.extractall(game)
-            exe = next(name for name in archive.namelist() if name.endswith(".exe"))
+        _names, exe = unpack(zip_path, game)
         with zipfile.ZipFile(os.path.join(game, "game.tavlo")) as package:
             self.assertTrue({"instruments/019.sf2", "instruments/128.sf2"} <= set(package.namelist()))
         env = dict(self.wine.env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="heard.raw")
-        ran = subprocess.run(["wine", os.path.join(game, exe), "--ticks", "60"], env=env, capture_output=True,
+        ran = subprocess.run(["wine", exe, "--ticks", "60"], env=env, capture_output=True,
                              text=True, timeout=RUN_SECONDS, cwd=game)
         self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
         with open(os.path.join(game, "heard.raw"), "rb") as raw:
