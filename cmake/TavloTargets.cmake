@@ -243,7 +243,7 @@ function(tavlo_write_test_paths target)
   file(GENERATE OUTPUT "$<TARGET_FILE:${target}>.paths" CONTENT "${content}\n")
 endfunction()
 
-# tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
+# tavlo_tests(NAME DIR [SOURCES_APART] DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
 # registered with CTest as one entry per group of TAVLO_TEST_BATCH suites, named
 # "SuiteA+SuiteB+..." (one process runs the group's cases; `ctest -R Suite` runs the
 # group holding Suite, `bin/NAME --gtest_filter='Suite.*'` the suite alone and
@@ -253,7 +253,7 @@ function(tavlo_tests name dir)
   if(NOT TAVLO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "CASE_PER_PROCESS" "" "DEPS;DEFINES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "CASE_PER_PROCESS;SOURCES_APART" "" "DEPS;DEFINES;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -276,6 +276,13 @@ function(tavlo_tests name dir)
     endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM tavlo_gtest_pch)
+  # A cold build spends most of its time on test files, each reading the same
+  # headers of the code it tests: up to TAVLO_UNITY_BATCH of them are compiled as
+  # one. SOURCES_APART: the program's files define helpers under the same names,
+  # so each is compiled alone.
+  if(TAVLO_UNITY_BATCH GREATER 1 AND NOT ARG_SOURCES_APART)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVLO_UNITY_BATCH})
+  endif()
   # C sources (the C interface's layout checks) take no C++ header; they may be
   # added after this call, so they are marked once the folder is read.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tavlo_skip_pch_for_c ${name})")

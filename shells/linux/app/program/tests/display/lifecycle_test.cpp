@@ -127,15 +127,12 @@ class Lifecycle : public ::testing::Test {
     return true;
   }
   static bool quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-  // xdotool waits for the window itself, until it stands or the deadline passes.
   bool windowAppears(const std::string& title) const {
-    return quiet("DISPLAY=" + display_ + " timeout " + std::to_string(static_cast<int>(kDeadlineSeconds)) +
-                 " xdotool search --sync --name '^" + title + "$'");
+    return windowStands(display_, "--name '^" + title + "$'", kDeadlineSeconds);
   }
   // The same for a window that is shown: the home window stands hidden from the start.
   bool windowShows(const std::string& title) const {
-    return quiet("DISPLAY=" + display_ + " timeout " + std::to_string(static_cast<int>(kDeadlineSeconds)) +
-                 " xdotool search --sync --onlyvisible --name '^" + title + "$'");
+    return windowStands(display_, "--onlyvisible --name '^" + title + "$'", kDeadlineSeconds);
   }
   std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
   // An xdotool command on the game's window, focused first.
