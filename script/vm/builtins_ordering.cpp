@@ -1,6 +1,7 @@
 // Builtins that order or total their items: min, max, sum and sorted.
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "script/vm/argument_checks.h"
@@ -91,7 +92,7 @@ bool min_or_max(VM& vm, const VM::CallArgs& args, const char* name, int wanted, 
 }
 
 // sum() from a list start: the start's items, then those of every item, which must be lists.
-bool sum_lists(VM& vm, const ListObj& start, const std::vector<Value>& items, Value* out, VM::Failure* failure) {
+bool sum_lists(VM& vm, const ListObj& start, std::span<const Value> items, Value* out, VM::Failure* failure) {
   std::uint64_t total = start.length;
   for (const Value& item : items) {
     const ListObj* list = as_list(item);
@@ -138,8 +139,17 @@ bool builtin_max(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fail
 bool builtin_sum(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
   if (!check_keywords("sum", args, {"start"}, failure)) return false;
   if (!check_arg_count("sum", args.positional_count, 1, 2, failure)) return false;
-  std::vector<Value> items;
-  if (!vm.iterate(args.positional[0], items, failure)) return false;
+  // A list or tuple is summed where its items lie: a long one copied first
+  // would hold its items twice at the end of a program, when it is longest.
+  std::vector<Value> copied;
+  const Value* sequence = nullptr;
+  std::uint32_t count = 0;
+  if (!as_sequence(args.positional[0], &sequence, &count)) {
+    if (!vm.iterate(args.positional[0], copied, failure)) return false;
+    sequence = copied.data();
+    count = static_cast<std::uint32_t>(copied.size());
+  }
+  const std::span<const Value> items(sequence, count);
   const Value* start_arg = positional_or_keyword(args, 1, "start");
   const Value start = start_arg ? *start_arg : Value::integer(0);
 

@@ -206,9 +206,9 @@ class Heap {
   void move_root(FunctionObj*& slot);
   void finish_frame_collection();
   std::uint64_t frame_collections() const { return collections_; }
-  // Strings, bytes and tuples that live through one collection go, at the
-  // next, where objects stay (those tuples once everything they hold is there
-  // or outside the region): later collections neither copy nor scan them. A
+  // Strings, bytes and tuples that a collection finds go where objects stay
+  // (a tuple with the strings and bytes it holds, once nothing else it holds
+  // is young): later collections neither copy nor scan them. A
   // full collection, due once that space has doubled since the last, marks
   // what is reached there and frees the rest.
   std::uint64_t tenured_bytes() const { return tenured_.bytes_in_use(); }
@@ -346,10 +346,15 @@ class Heap {
   // The copy of a young string, bytes or tuple in the tenured space, or null
   // when it may not go there (yet).
   Object* tenure(Object* object, std::uint64_t size);
+  // The object's copy in the tenured space, marked as reached by the running
+  // full collection; null when the space has no memory left.
+  Object* tenure_copy(Object* object, std::uint64_t size);
+  // A full collection's mark of what a tenured tuple it reached holds.
+  void mark_tenured_items(TupleObj* tuple);
   bool full_collection_ = false;  // the running collection marks the tenured space
   std::uint64_t full_collections_ = 0;
   std::uint64_t full_at_ = 0;  // tenured bytes that make the next collection a full one
-  std::uint64_t young_copied_ = 0;  // bytes the running collection copied into the space
+  std::uint64_t young_copied_ = 0;  // bytes the running collection copied, tenured ones included
   std::uint64_t large_scanned_ = 0;  // bytes of values it looked through in large blocks
   std::uint64_t large_block_;  // the least size of a large block
   std::uint64_t large_from_ = UINT64_MAX;  // large_block_ while collecting, else never

@@ -101,31 +101,64 @@ void* Heap::collect_allocate(std::uint64_t size) {
 
 // Only what cannot change may go: nothing writes into a tenured object, so it
 // never comes to hold a young one, and a collection need not look inside it.
+// It goes at its first collection: what a program keeps past one (tokens of a
+// pass, rows it collects) mostly lives on, and a young copy first would copy
+// it twice. A tuple takes the strings and bytes it holds along, so that it
+// need not wait a collection for them.
 Object* Heap::tenure(Object* object, std::uint64_t size) {
-  if (object->ref_count == 0 || !TenuredSpace::fits(size)) return nullptr;
+  if (!TenuredSpace::fits(size)) return nullptr;
   if (object->kind == ObjectKind::tuple) {
-    for (const Value& item : std::span<const Value>(static_cast<TupleObj*>(object)->items(), static_cast<TupleObj*>(object)->count)) {
+    auto* tuple = static_cast<TupleObj*>(object);
+    for (const Value& item : std::span<const Value>(tuple->items(), tuple->count)) {
       if (item.tag != Tag::ref || item.o == nullptr || !item.o->in_frame()) continue;
       const Object* there = (item.o->flags & object_flag::moved) != 0 ? forwarded(item.o) : item.o;
-      if ((there->flags & object_flag::tenured) == 0) return nullptr;
+      if ((there->flags & object_flag::tenured) != 0) continue;
+      if ((item.o->flags & object_flag::moved) != 0) return nullptr;
+      if (item.o->kind != ObjectKind::string && item.o->kind != ObjectKind::bytes) return nullptr;
+      if (!TenuredSpace::fits(block_size(item.o))) return nullptr;
+    }
+    for (const Value& item : std::span<const Value>(tuple->items(), tuple->count)) {
+      if (item.tag != Tag::ref || item.o == nullptr || !item.o->in_frame()) continue;
+      if ((item.o->flags & (object_flag::moved | object_flag::tenured)) != 0) continue;
+      Object* leaf = tenure_copy(item.o, block_size(item.o));
+      if (leaf == nullptr) return nullptr;
+      set_forwarded(item.o, leaf);
     }
   } else if (object->kind != ObjectKind::string && object->kind != ObjectKind::bytes) {
     return nullptr;
   }
+  Object* copy = tenure_copy(object, size);
+  if (copy == nullptr || copy->kind != ObjectKind::tuple) return copy;
+  auto* tuple = static_cast<TupleObj*>(copy);
+  for (Value& item : std::span<Value>(tuple->items(), tuple->count)) {
+    if (item.tag == Tag::ref && item.o != nullptr && (item.o->flags & object_flag::moved) != 0) item.o = forwarded(item.o);
+  }
+  // What it holds was reached through it: a full collection marks it too.
+  if (full_collection_) mark_tenured_items(tuple);
+  return copy;
+}
+
+// Everything a tenured tuple holds in the region is tenured too. Its strings
+// are marked here, and only tuples in it wait on the stack: a list of many
+// tuples of numbers (rows, permutations) then costs the marking no stack.
+void Heap::mark_tenured_items(TupleObj* tuple) {
+  const auto mark = static_cast<std::uint32_t>(full_collections_);
+  for (const Value& item : std::span<const Value>(tuple->items(), tuple->count)) {
+    if (item.tag != Tag::ref || item.o == nullptr || !item.o->in_frame() || item.o->ref_count == mark) continue;
+    item.o->ref_count = mark;
+    if (item.o->kind == ObjectKind::tuple) moved_unscanned_.push_back(item.o);
+  }
+}
+
+Object* Heap::tenure_copy(Object* object, std::uint64_t size) {
   auto* copy = static_cast<Object*>(tenured_.allocate(size));
   if (copy == nullptr) return nullptr;
   std::memcpy(static_cast<void*>(copy), object, size);
   copy->flags |= object_flag::tenured;
   copy->ref_count = static_cast<std::uint32_t>(full_collections_);
   frame_in_use_ += TenuredSpace::slot_size(size);
-  if (copy->kind == ObjectKind::tuple) {
-    auto* tuple = static_cast<TupleObj*>(copy);
-    for (Value& item : std::span<Value>(tuple->items(), tuple->count)) {
-      if (item.tag == Tag::ref && item.o != nullptr && (item.o->flags & object_flag::moved) != 0) item.o = forwarded(item.o);
-    }
-    // What it holds was reached through it: a full collection marks it too.
-    if (full_collection_) moved_unscanned_.push_back(copy);
-  }
+  // A copy all the same: it paces the next collection as a young one would.
+  young_copied_ += size;
   return copy;
 }
 
@@ -186,7 +219,7 @@ Object* Heap::moved_object(Object* object) {
     const auto mark = static_cast<std::uint32_t>(full_collections_);
     if (full_collection_ && object->ref_count != mark) {
       object->ref_count = mark;
-      if (object->kind == ObjectKind::tuple) moved_unscanned_.push_back(object);
+      if (object->kind == ObjectKind::tuple) mark_tenured_items(static_cast<TupleObj*>(object));
     }
     return object;
   }
@@ -206,8 +239,6 @@ Object* Heap::moved_object(Object* object) {
   }
   auto* copy = static_cast<Object*>(collect_allocate(size));
   std::memcpy(static_cast<void*>(copy), object, size);
-  // Lived through one collection: the next may tenure it.
-  copy->ref_count = 1;
   switch (object->kind) {
     case ObjectKind::list: {
       // The buffer keeps its room: a list that grows by appends would otherwise
@@ -305,8 +336,8 @@ void Heap::finish_frame_collection() {
   // Waiting for half as much again as was copied, or looked through in large
   // blocks (a long list's items), keeps that work to about two bytes for every
   // byte made, however much a program keeps, while the space being filled
-  // stays near what the last one kept. Tenured objects and large texts cost a
-  // collection nothing, so they do not put the next one off.
+  // stays near what the last one kept. Objects tenured by an earlier collection
+  // and large texts cost this one nothing, so they do not put the next one off.
   const std::uint64_t grow = (young_copied_ + large_scanned_) / 2;
   collect_at_ = frame_in_use_ + (grow > collect_step_ ? grow : collect_step_);
 }

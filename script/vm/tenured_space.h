@@ -1,9 +1,9 @@
 #pragma once
 // Where a long tick's collections put the small frame objects that cannot
-// change (strings, bytes, tuples) once they have lived through one collection:
-// a program that keeps many of them (a list of tuples it grows) then copies
-// each once or twice rather than at every collection, and the region holds
-// one copy of them rather than two spaces' worth.
+// change (strings, bytes, tuples) once a collection finds them alive: a program
+// that keeps many of them (a list of tuples it grows) then copies each once
+// rather than at every collection, and the region holds one copy of them
+// rather than two spaces' worth.
 //
 // Blocks of one slot size each, cut from runs the heap's chunk source gives
 // (malloc's memory without one). A slot is taken from its size's free list, or

@@ -25,15 +25,18 @@ constexpr const char* kUsage =
 // The frame region grows in chunks of a quarter of a large page (the game
 // runtime's are 1 MiB; its ticks are short and rewind the region).
 constexpr std::uint64_t kFrameChunk = tavlo_memory::LargePagePieces::kPiece;
-constexpr std::uint64_t kSmallPieces = 1;
+constexpr std::uint64_t kSmallPieces = 16;
 
-// A program run once from start to end makes memory all along, so its frame
-// region is taken in large pages: fresh memory then costs one fault for each
-// 2 MiB instead of one for each 4 KiB. Chunks are quarters of one, kept when
-// given back, so that the region's two spaces (see below) share pages and
-// take turns in them without a fault. The first piece is in ordinary pages: a
-// program whose region stays within it (most run from ticks, and loops over
-// lasting lists) costs only the pages it touches, not a whole large page.
+// A program run once from start to end makes memory all along, so a large
+// frame region is taken in large pages: fresh memory then costs one fault for
+// each 2 MiB instead of one for each 4 KiB. Chunks are quarters of one, kept
+// when given back, so that the region's two spaces (see below) share pages and
+// take turns in them without a fault. The first 8 MiB of pieces are in
+// ordinary pages: a large page is all there once any of it is touched, so a
+// region of a few MiB would hold up to one and a half MiB it never uses (its
+// last page's pieces), a large share of it; a program touches only what it
+// uses of these, at the price of a fault for each 4 KiB (some 10 ms of system
+// time for the whole 8 MiB here).
 ChunkSource large_page_chunks(tavlo_memory::LargePagePieces& pieces) {
   return ChunkSource{
       [](void* context, std::uint64_t size, std::uint64_t* granted) {

@@ -230,43 +230,48 @@ TEST_F(FrameCollection, LargeBlocksStayWhereTheyAreAndGoWhenNothingReachesThem) 
   EXPECT_EQ(heap.large_block_count(), 0u);
 }
 
-TEST_F(FrameCollection, TextsAndTuplesKeptTwiceAreTenuredAndNoLongerMoved) {
+TEST_F(FrameCollection, TextsAndTuplesACollectionFindsAreTenuredAndNoLongerMoved) {
   heap.set_collection_step(std::uint64_t{1} << 30);  // no collection here is a full one
+  Value shared = text("kept words");
   TupleObj* pair = heap.new_tuple(2, kFrame);
-  pair->items()[0] = text("kept words");
+  pair->items()[0] = shared;
   pair->items()[1] = Value::integer(7);
+  TupleObj* twin = heap.new_tuple(1, kFrame);  // the same text, reached second
+  twin->items()[0] = shared;
   ListObj* young = heap.new_list(0, kFrame);
   ASSERT_TRUE(heap.list_push(young, Value::integer(1)));
   TupleObj* holder = heap.new_tuple(1, kFrame);  // holds a list, which may change
   holder->items()[0] = ref(young);
-  Value roots[] = {ref(pair), ref(holder)};
+  Value roots[] = {ref(pair), ref(twin), ref(holder)};
   auto tenured = [](const Value& v) { return (v.o->flags & object_flag::tenured) != 0; };
 
-  // Lived through one collection: copied. Through a second: the text goes
-  // (the pair still held a text that had not); through a third, the pair.
-  collect({&roots[0], &roots[1]});
-  EXPECT_EQ(heap.tenured_bytes(), 0u);
-  collect({&roots[0], &roots[1]});
-  EXPECT_FALSE(tenured(roots[0]));
-  EXPECT_TRUE(tenured(static_cast<TupleObj*>(roots[0].o)->items()[0]));
-  garbage(100);
-  collect({&roots[0], &roots[1]});
+  // The first collection tenures both tuples and, with the first, the text
+  // they share: one copy of it, which both then hold.
+  collect({&roots[0], &roots[1], &roots[2]});
   ASSERT_TRUE(tenured(roots[0]));
+  ASSERT_TRUE(tenured(roots[1]));
+  const Value kept_text = static_cast<TupleObj*>(roots[0].o)->items()[0];
+  EXPECT_TRUE(tenured(kept_text));
+  EXPECT_EQ(static_cast<TupleObj*>(roots[1].o)->items()[0].o, kept_text.o);
+  const std::uint64_t expected = TenuredSpace::slot_size(sizeof(TupleObj) + 2 * sizeof(Value)) +
+                                 TenuredSpace::slot_size(sizeof(TupleObj) + sizeof(Value)) +
+                                 TenuredSpace::slot_size(sizeof(StringObj) + 11);
+  EXPECT_EQ(heap.tenured_bytes(), expected);
+
   const Object* place = roots[0].o;
   for (int round = 0; round < 3; ++round) {
     garbage(100);
-    collect({&roots[0], &roots[1]});
+    collect({&roots[0], &roots[1], &roots[2]});
   }
   EXPECT_EQ(roots[0].o, place);
   const auto* kept = static_cast<const TupleObj*>(roots[0].o);
   EXPECT_EQ(string_of(kept->items()[0]), "kept words");
   EXPECT_EQ(kept->items()[1].i, 7);
-  EXPECT_EQ(heap.tenured_bytes(), TenuredSpace::slot_size(sizeof(TupleObj) + 2 * sizeof(Value)) +
-                                      TenuredSpace::slot_size(sizeof(StringObj) + 11));
+  EXPECT_EQ(heap.tenured_bytes(), expected);
   EXPECT_EQ(heap.full_collections(), 0u);
   // The tuple that holds a list is still copied, and the list with it.
-  EXPECT_FALSE(tenured(roots[1]));
-  const auto* list = static_cast<const ListObj*>(static_cast<TupleObj*>(roots[1].o)->items()[0].o);
+  EXPECT_FALSE(tenured(roots[2]));
+  const auto* list = static_cast<const ListObj*>(static_cast<TupleObj*>(roots[2].o)->items()[0].o);
   ASSERT_EQ(list->length, 1u);
   EXPECT_EQ(list->items[0].i, 1);
 
@@ -324,6 +329,45 @@ TEST_F(FrameCollection, AFullCollectionFreesTheTenuredObjectsNothingReaches) {
   for (int round = 0; round < 3; ++round) collect({&first, &second, &third});
   expect_rows(third, kRows / 2);
   EXPECT_EQ(heap.tenured_blocks(), blocks);
+}
+
+TEST_F(FrameCollection, AFullCollectionKeepsWhatTenuredTuplesHoldAtAnyDepth) {
+  constexpr std::uint32_t kRows = 100;
+  auto make_rows = [&] {
+    ListObj* rows = heap.new_list(kRows, kFrame);
+    for (std::uint32_t i = 0; i < kRows; ++i) {
+      TupleObj* inner = heap.new_tuple(1, kFrame);
+      inner->items()[0] = text("deep " + std::to_string(i));
+      TupleObj* outer = heap.new_tuple(2, kFrame);
+      outer->items()[0] = ref(inner);
+      outer->items()[1] = Value::integer(i);
+      EXPECT_TRUE(heap.list_push(rows, ref(outer)));
+    }
+    return ref(rows);
+  };
+  Value kept = make_rows();
+  Value dropped = make_rows();
+  // The inner tuples go with their texts, the outer ones a collection later.
+  collect({&kept, &dropped});
+  collect({&kept, &dropped});
+  ASSERT_NE(static_cast<const ListObj*>(dropped.o)->items[0].o->flags & object_flag::tenured, 0);
+  const std::uint64_t both = heap.tenured_bytes();
+  const std::uint64_t fulls = heap.full_collections();
+
+  // A full collection now: what only the dropped rows held is freed (and
+  // poisoned), the texts two tuples down from the kept list stay.
+  heap.set_collection_step(1);
+  collect({&kept});
+  ASSERT_EQ(heap.full_collections(), fulls + 1);
+  EXPECT_EQ(heap.tenured_bytes(), both / 2);
+  const auto* rows = static_cast<const ListObj*>(kept.o);
+  ASSERT_EQ(rows->length, kRows);
+  for (std::uint32_t i = 0; i < kRows; ++i) {
+    const auto* outer = static_cast<const TupleObj*>(rows->items[i].o);
+    const auto* inner = static_cast<const TupleObj*>(outer->items()[0].o);
+    EXPECT_EQ(string_of(inner->items()[0]), "deep " + std::to_string(i));
+    EXPECT_EQ(outer->items()[1].i, static_cast<std::int64_t>(i));
+  }
 }
 
 }  // namespace
