@@ -61,6 +61,15 @@ void giveLargePages(void* memory, std::uint64_t size) {
   if (memory != nullptr && size > 0) ::munmap(memory, static_cast<std::size_t>(size));
 }
 
+void adviseRandomAccess(void* memory, std::uint64_t size) {
+  if (memory == nullptr || size < kLargePage) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(memory);
+  const std::uintptr_t first = (begin + kLargePage - 1) & ~static_cast<std::uintptr_t>(kLargePage - 1);
+  const std::uintptr_t last = (begin + size) & ~static_cast<std::uintptr_t>(kLargePage - 1);
+  if (last <= first) return;
+  ::madvise(reinterpret_cast<void*>(first), static_cast<std::size_t>(last - first), MADV_HUGEPAGE);
+}
+
 void keepFreedHeapMemory() {
 #if defined(__GLIBC__)
   // Fixed thresholds also stop the library from moving them as blocks come and go.

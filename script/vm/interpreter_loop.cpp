@@ -1272,6 +1272,16 @@ op_call_method : {
       copy_value(sp++, found);
       TAVLO_NEXT();
     }
+    if (receiver[1].tag == Tag::integer) {
+      // A memo's or a cell table's d.get(n), probed as `n in d` is.
+      const auto* dict = static_cast<const DictObj*>(o);
+      const std::uint32_t slot = dict_find_int_slot(dict, receiver[1], int_key_hash(receiver[1].i));
+      const Value found = slot != kDictNoSlot ? dict_entry_at(dict, slot).value : count == 2 ? receiver[2] : Value{};
+      ip += 4;
+      sp = receiver;
+      copy_value(sp++, found);
+      TAVLO_NEXT();
+    }
   } else if (id == detail::kAppend && o->kind == ObjectKind::list && count == 1) {
     // l.append(x), the list method's one step: a lasting list keeps an escaped
     // value, as the method stores it. A list that cannot grow goes the general
@@ -1810,10 +1820,23 @@ op_power : {
   }
   goto arithmetic;
 }
+  // `x is None` and `x is not None`, a lookup's answer tested: the rule is the
+  // value's own, and the jump that takes the answer is made here.
+op_compare_is:
+op_compare_is_not : {
+  const bool same = sp[-2].identical(sp[-1]);
+  const bool truth = *ip == static_cast<std::uint8_t>(Opcode::compare_is) ? same : !same;
+  sp -= 2;
+  ++ip;
+  if (!watched && fetch_limit - ip >= 3 && *ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {
+    start = ip;
+    TAVLO_BRANCH_IF(!truth);
+  }
+  *sp++ = Value::boolean(truth);
+  TAVLO_NEXT();
+}
 op_positive:
 op_invert:
-op_compare_is:
-op_compare_is_not:
 arithmetic : {
   // Entered with ip at the operator, whose byte is its plain opcode.
   start = ip;
@@ -1893,7 +1916,20 @@ op_build_slice : {
   ip += 3;
   TAVLO_NEXT();
 }
-op_build_list:
+  // A list display: a literal of items (a token's `[kind, text]`, a row) keeps
+  // exactly its items' room, as most are never appended to; an empty one keeps
+  // the first step's room, as most are.
+op_build_list : {
+  const std::uint16_t count = u16_at(ip + 1);
+  ListObj* list = heap_.new_list(count != 0 ? count : 4, false);
+  if (!list || list->capacity < count) goto containers;
+  sp -= count;
+  for (std::uint16_t i = 0; i < count; ++i) copy_value(&list->items[i], sp[i]);
+  list->length = count;
+  *sp++ = Value::object(list);
+  ip += 3;
+  TAVLO_NEXT();
+}
 op_build_dict:
 op_build_set:
 op_delete_index:
