@@ -1680,8 +1680,20 @@ op_store_index : {
     }
   } else if (o->kind == ObjectKind::dict && !o->is_set()) {
     auto* dict = static_cast<DictObj*>(o);
-    if (lasting) {
-      const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
+    const StringObj* text = as_string(index);
+    // A count kept under a word or a kind (`counts[k] = counts.get(k, 0) + 1`):
+    // a key the dict holds takes its new value where it lies.
+    const std::uint32_t held = text ? Heap::dict_find_text_slot(dict, text, string_hash(text)) : kDictNoSlot;
+    if (held != kDictNoSlot) {
+      if (lasting) {
+        store_lasting_value(heap_, dict_entry_at(dict, held).value, value);
+      } else {
+        copy_value(&dict_entry_at(dict, held).value, value);
+      }
+    } else if (lasting) {
+      const std::uint32_t slot = text                         ? kDictNoSlot
+                                 : index.tag == Tag::integer ? dict_find_int_slot(dict, index, int_key_hash(index.i))
+                                                             : Heap::dict_find_slot(dict, index, hash_value(index));
       if (slot != kDictNoSlot) {
         store_lasting_value(heap_, dict_entry_at(dict, slot).value, value);
       } else if (index.tag == Tag::ref || value.tag == Tag::ref || !heap_.dict_set(dict, index, value)) {
