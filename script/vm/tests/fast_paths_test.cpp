@@ -429,6 +429,49 @@ const Case kCases[] = {
      "    push = keep.append\n    push([4])\n    srt = q.sort\n    srt()\n"
      "    up = 'ab'.upper\n    get = {'k': 1}.get\n    return q, keep, up(), get('k'), get('x', 7), (5, 5).count(5)\n",
      "([1, 2, 3], [3, 1, 2, [4]], 'AB', 1, 7, 2)"},
+    {"`is` and `is not` answered, jumped on and pushed",
+     "def f():\n"
+     "    d = {1: 'a'}\n"
+     "    out = []\n"
+     "    for x in (None, 0, False, '', d.get(2), d.get(1), []):\n"
+     "        if x is None:\n"
+     "            out.append('n')\n"
+     "        if x is not None:\n"
+     "            out.append('v')\n"
+     "    y = None\n"
+     "    z = 0\n"
+     "    return out, d.get(5) is None, z is None, y is not None, y is y, d is d\n",
+     "(['n', 'v', 'v', 'v', 'n', 'v', 'v'], True, False, False, True, True)"},
+    {"int keys got and stored beside equal floats and bools, counts kept under words",
+     "table = {2.0: 'x', 'k': 1}\n"
+     "def f():\n"
+     "    d = {2.0: 'two', True: 'yes', 7: 'seven', 'w': 0}\n"
+     "    n = 2\n"
+     "    table[n] = 'y'\n"
+     "    table[3] = 'z'\n"
+     "    table['k'] = table['k'] + 1\n"
+     "    table[n + 2] = [n]\n"
+     "    for w in 'a b a c a'.split():\n"
+     "        d[w] = d.get(w, 0) + 1\n"
+     "        table[w] = table.get(w, 0) + 1\n"
+     "    return d.get(n), d.get(1), d.get(3), d.get(3, 'none'), d.get(7, 0), d.get(-1, []), d, table\n",
+     "('two', 'yes', None, 'none', 'seven', [], {2.0: 'two', True: 'yes', 7: 'seven', 'w': 0, 'a': 3, 'b': 1, 'c': 1}, {2.0: 'y', 'k': 2, 3: 'z', 4: [2], 'a': 3, 'b': 1, 'c': 1})"},
+    {"list displays appended past their room and kept",
+     "keep = []\n"
+     "def f():\n"
+     "    out = []\n"
+     "    for i in range(40):\n"
+     "        a = [i, str(i)]\n"
+     "        a.append(i * 2)\n"
+     "        b = []\n"
+     "        b.append(i)\n"
+     "        c = [i]\n"
+     "        c.append(i)\n"
+     "        c.append(i)\n"
+     "        out.append([a, b, c, [i, i, i, i, i, i]])\n"
+     "    keep.append(out[-1])\n"
+     "    return out[0], out[39], len(out), keep\n",
+     "([[0, '0', 0], [0], [0, 0, 0], [0, 0, 0, 0, 0, 0]], [[39, '39', 78], [39], [39, 39, 39], [39, 39, 39, 39, 39, 39]], 40, [[[39, '39', 78], [39], [39, 39, 39], [39, 39, 39, 39, 39, 39]]])"},
     {"a bound method that fails", "def f():\n    pop = [].pop\n    return pop()\n", "IndexError: pop from empty list"},
     {"captured variables read by closures, nested two deep",
      "def make(factor, state):\n    def outer(v):\n        def inner(w):\n            return w * factor + state[0]\n"
