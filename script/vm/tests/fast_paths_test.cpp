@@ -472,6 +472,22 @@ const Case kCases[] = {
      "    keep.append(out[-1])\n"
      "    return out[0], out[39], len(out), keep\n",
      "([[0, '0', 0], [0], [0, 0, 0], [0, 0, 0, 0, 0, 0]], [[39, '39', 78], [39], [39, 39, 39], [39, 39, 39, 39, 39, 39]], 40, [[[39, '39', 78], [39], [39, 39, 39], [39, 39, 39, 39, 39, 39]]])"},
+    {"`or` and `and` tested by the `if` or `while` they stand in, and kept as values",
+     "def f():\n"
+     "    out = []\n"
+     "    n = 0\n"
+     "    for c in ['a', ' ', '\\n', '', 0, None, 'b', [], [0]]:\n"
+     "        if c == ' ' or c == '\\n':\n"
+     "            out.append(1)\n"
+     "        if c and c != 'a':\n"
+     "            out.append(2)\n"
+     "        if not (c == 'b' or c == 0 and c is not None):\n"
+     "            n += 1\n"
+     "        while n < 12 and (c == 'a' or c):\n"
+     "            n += 3\n"
+     "        out.append((c or 'empty', c and 'full', c == 'b' or n))\n"
+     "    return out, n\n",
+     "([('a', 'full', 13), 1, 2, (' ', 'full', 14), 1, 2, ('\\n', 'full', 15), ('empty', '', 16), ('empty', 0, 16), ('empty', None, 17), 2, ('b', 'full', True), ('empty', [], 18), 2, ([0], 'full', 19)], 19)"},
     {"a bound method that fails", "def f():\n    pop = [].pop\n    return pop()\n", "IndexError: pop from empty list"},
     {"captured variables read by closures, nested two deep",
      "def make(factor, state):\n    def outer(v):\n        def inner(w):\n            return w * factor + state[0]\n"
