@@ -512,12 +512,6 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
           start = ip;                                                               \
           TAVLO_BRANCH_IF(sp->b);                                                   \
         }                                                                           \
-        if (*ip == static_cast<std::uint8_t>(Opcode::jump_if_true_or_pop) ||        \
-            *ip == static_cast<std::uint8_t>(Opcode::jump_if_false_or_pop)) {       \
-          --sp;                                                                     \
-          start = ip;                                                               \
-          goto or_pop_jump;                                                         \
-        }                                                                           \
       }                                                                             \
       --sp;                                                                         \
       TAVLO_NEXT();                                                                 \
@@ -619,30 +613,13 @@ op_jump_if_true:
   --sp;
   TAVLO_BRANCH_IF(quick_truthy(*this, *sp));
 op_jump_if_false_or_pop:
+  if (!quick_truthy(*this, sp[-1])) TAVLO_BRANCH_IF(true);
+  --sp;
+  TAVLO_BRANCH_IF(false);
 op_jump_if_true_or_pop:
-or_pop_jump : {
-  // `a or b` and `a and b`: when the jump keeps the value, it mostly lands on
-  // the conditional jump of the `if` or `while` that tests it (`if c == ' ' or
-  // c == '\n':`), which is then taken here with the truth already known.
-  const bool truth = quick_truthy(*this, sp[-1]);
-  if ((*ip == static_cast<std::uint8_t>(Opcode::jump_if_true_or_pop)) != truth) {
-    --sp;
-    ip += 3;
-    TAVLO_NEXT();
-  }
-  ip += 3 + s16_at(ip + 1);
-  if (!watched && fetch_limit - ip >= 3) {
-    if (*ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {
-      --sp;
-      TAVLO_BRANCH_IF(!truth);
-    }
-    if (*ip == static_cast<std::uint8_t>(Opcode::jump_if_true)) {
-      --sp;
-      TAVLO_BRANCH_IF(truth);
-    }
-  }
-  TAVLO_NEXT();
-}
+  if (quick_truthy(*this, sp[-1])) TAVLO_BRANCH_IF(true);
+  --sp;
+  TAVLO_BRANCH_IF(false);
 op_return_:
 op_return_nil : {
   // The value and the frame were written moments ago (a base case returns a few
