@@ -1712,8 +1712,29 @@ op_store_index : {
 }
 
   // ---- arithmetic that cannot fail ----
-op_add:
-  TAVLO_QUICK(Opcode::add);
+op_add : {
+  if (quick_arithmetic<Opcode::add>(sp[-2], sp[-1], &sp[-2])) {
+    --sp;
+    ++ip;
+    TAVLO_NEXT();
+  }
+  // A word built a character at a time (`word += text[i]`), joined as the
+  // family joins two texts; a region that is spent goes to the family, which
+  // reports it.
+  const StringObj* left = as_string(sp[-2]);
+  const StringObj* right = left ? as_string(sp[-1]) : nullptr;
+  if (!right) goto arithmetic;
+  StringObj* joined = heap_.new_frame_string(std::uint64_t{left->length} + right->length,
+                                             left->code_points + right->code_points, [&](char* data) {
+                                               std::memcpy(data, left->data(), left->length);
+                                               std::memcpy(data + left->length, right->data(), right->length);
+                                             });
+  if (!joined) goto arithmetic;
+  --sp;
+  copy_value(&sp[-1], Value::object(joined));
+  ++ip;
+  TAVLO_NEXT();
+}
 op_subtract:
   TAVLO_QUICK(Opcode::subtract);
 op_multiply:
