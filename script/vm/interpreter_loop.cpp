@@ -55,6 +55,11 @@ struct HandlerTable {
   }
 };
 
+// An unpacking, plain or quickened (its names all locals).
+bool unpacks(std::uint8_t byte) {
+  return byte == static_cast<std::uint8_t>(Opcode::unpack_sequence) || byte == static_cast<std::uint8_t>(QuickOp::unpack_locals);
+}
+
 std::uint16_t u16_at(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::int16_t s16_at(const std::uint8_t* p) { return static_cast<std::int16_t>(u16_at(p)); }
 
@@ -932,6 +937,27 @@ q_locals_add:
   TAVLO_LOCALS(Opcode::add, add);
 q_locals_subtract:
   TAVLO_LOCALS(Opcode::subtract, subtract);
+q_unpack_locals : {
+  TAVLO_QUICK_ONLY();
+  // The names' stores, which quickening found to be all local, made here first
+  // name first; anything but a tuple or list of the names' count is unpacked
+  // the plain way.
+  const std::uint8_t count = ip[1];
+  const Object* o = object_of(sp[-1]);
+  if (!o) goto op_unpack_sequence;
+  const Value* items;
+  if (o->kind == ObjectKind::tuple && static_cast<const TupleObj*>(o)->count == count) {
+    items = static_cast<const TupleObj*>(o)->items();
+  } else if (o->kind == ObjectKind::list && static_cast<const ListObj*>(o)->length == count) {
+    items = static_cast<const ListObj*>(o)->items;
+  } else {
+    goto op_unpack_sequence;
+  }
+  --sp;
+  for (std::uint8_t i = 0; i < count; ++i) copy_value(&locals[ip[3 + 2 * i]], items[i]);
+  ip += 2 + 2 * std::ptrdiff_t{count};
+  TAVLO_NEXT();
+}
 q_locals_multiply:
   TAVLO_LOCALS(Opcode::multiply, multiply);
 q_local_add_small_store : {
@@ -1330,7 +1356,7 @@ op_call_method : {
   } else if (id == detail::kItems && o->kind == ObjectKind::dict && count == 0 && !o->is_set() &&
              fetch_limit - ip >= 10 && ip[4] == static_cast<std::uint8_t>(Opcode::get_iter) &&
              ip[5] == static_cast<std::uint8_t>(Opcode::for_iter_next) &&
-             ip[8] == static_cast<std::uint8_t>(Opcode::unpack_sequence) && ip[9] == 2) {
+             unpacks(ip[8]) && ip[9] == 2) {
     // `for k, v in d.items()`: the same snapshot of the entries as the method's
     // list of pairs, kept as keys and values side by side, so that the loop takes
     // each pair apart without a tuple being made for it (object_flag::pairs).
@@ -1559,7 +1585,7 @@ op_for_iter_next : {
         // Made only where unpack_sequence 2 follows (see op_call_method); its two
         // stores, when the body begins with them, are made here too.
         if (position + 1 >= list->length) goto loop_done;
-        if (fetch_limit - ip < 10 || ip[3] != static_cast<std::uint8_t>(Opcode::unpack_sequence) || ip[4] != 2) {
+        if (fetch_limit - ip < 10 || !unpacks(ip[3]) || ip[4] != 2) {
           goto iteration;
         }
         const Value key = list->items[position];

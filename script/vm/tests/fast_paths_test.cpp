@@ -113,6 +113,21 @@ const Case kCases[] = {
      "def f():\n    n = float('nan')\n    a = (1, 'b', 2.5)\n    b = (1, 'b', 3)\n    s = 'abc'\n    t = 'abd'\n"
      "    return a < b, a >= b, (n,) < (1,), (n,) >= (1,), s < t, s > t, t <= t, 'b' > 'ab', () < (0,)\n",
      "(True, False, False, False, True, False, True, True, True)"},
+    {"names all locals unpacked from texts, ranges, dicts, pairs of items, tuples and lists",
+     "def f():\n"
+     "    a, b = 'xy'\n"
+     "    c, d = range(2)\n"
+     "    e, g = {'k': 1, 'j': 2}\n"
+     "    h, i = (1, 2)\n"
+     "    j, k = [3, 4]\n"
+     "    total = 0\n"
+     "    for key, value in {'p': 5, 'q': 6}.items():\n"
+     "        total += value\n"
+     "        a = a + key\n"
+     "    for m, n in [(7, 8), [9, 10]]:\n"
+     "        total += m * n\n"
+     "    return a, b, c, d, e, g, h, i, j, k, total\n",
+     "('xpq', 'y', 0, 1, 'k', 'j', 1, 2, 3, 4, 157)"},
     {"unpacking too many", "def f():\n    a, b = (1, 2, 3)\n    return a\n",
      "ValueError: too many values to unpack (expected 2)"},
     {"unpacking too few", "def f():\n    a, b, c = [1, 2]\n    return a\n",
