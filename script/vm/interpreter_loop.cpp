@@ -944,14 +944,14 @@ q_unpack_locals : {
   // the plain way.
   const std::uint8_t count = ip[1];
   const Object* o = object_of(sp[-1]);
-  if (!o) goto op_unpack_sequence;
+  if (!o) goto unpack_plainly;
   const Value* items;
   if (o->kind == ObjectKind::tuple && static_cast<const TupleObj*>(o)->count == count) {
     items = static_cast<const TupleObj*>(o)->items();
   } else if (o->kind == ObjectKind::list && static_cast<const ListObj*>(o)->length == count) {
     items = static_cast<const ListObj*>(o)->items;
   } else {
-    goto op_unpack_sequence;
+    goto unpack_plainly;
   }
   --sp;
   for (std::uint8_t i = 0; i < count; ++i) copy_value(&locals[ip[3 + 2 * i]], items[i]);
@@ -2001,6 +2001,17 @@ op_list_extend:
 op_dict_merge:
 iteration:
   TAVLO_FAMILY(exec_iteration);
+unpack_plainly : {
+  // A quickened unpacking of anything but a tuple or list of its count: the
+  // family unpacks it (or words why not) as the plain instruction would, and the
+  // stores that follow run as they stand.
+  start = ip;
+  const std::uint32_t count = ip[1];
+  ip += 2;
+  TAVLO_SAVE();
+  ok = exec_iteration(Opcode::unpack_sequence, count, &failure);
+  goto after_family;
+}
 op_load_component:
 op_load_field:
 op_store_field:
