@@ -61,6 +61,27 @@ void giveLargePages(void* memory, std::uint64_t size) {
   if (memory != nullptr && size > 0) ::munmap(memory, static_cast<std::size_t>(size));
 }
 
+void adviseRandomAccess(void* memory, std::uint64_t size) {
+  if (memory == nullptr || size < kLargePage) return;
+  constexpr std::uintptr_t kSmallPage = 4096;
+  auto begin = reinterpret_cast<std::uintptr_t>(memory);
+  std::uintptr_t end = begin + size;
+#if defined(__GLIBC__)
+  // The C library maps a block this large on its own, its header in the
+  // mapping's first page: the advice covers the whole mapping, so that the
+  // kernel keeps it one mapping, which the library can still grow in place
+  // (one that advice had cut in pieces would be copied whole, untouched pages
+  // and all, at its next growth).
+  end = begin + ::malloc_usable_size(memory);
+  begin &= ~(kSmallPage - 1);
+#else
+  begin = (begin + kSmallPage - 1) & ~(kSmallPage - 1);
+  end &= ~(kSmallPage - 1);
+#endif
+  if (end <= begin) return;
+  ::madvise(reinterpret_cast<void*>(begin), static_cast<std::size_t>(end - begin), MADV_HUGEPAGE);
+}
+
 void keepFreedHeapMemory() {
 #if defined(__GLIBC__)
   // Fixed thresholds also stop the library from moving them as blocks come and go.

@@ -22,6 +22,14 @@ void giveLargePages(void* memory, std::uint64_t size);
 // touches. Given back with giveLargePages. Null (and *granted 0) when there is none.
 void* takeSmallPages(std::uint64_t size, std::uint64_t* granted);
 
+// Asks the kernel to back the whole large pages inside a block the C library
+// gave (a large table read at random places) with huge pages: each probe then
+// needs one page translation of 2 MiB rather than one of 4 KiB, which misses
+// nearly every time in a table of tens of megabytes. The block's ends outside
+// whole large pages stay as they are; where the kernel keeps huge pages off,
+// nothing changes.
+void adviseRandomAccess(void* memory, std::uint64_t size);
+
 // Asks the C library to serve blocks below half a megabyte from memory it
 // keeps, and to keep what it is given back, rather than map and unmap each: a
 // program that sorts or copies the same large list over and over then faults

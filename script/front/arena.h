@@ -19,7 +19,14 @@ struct ChunkSource {
   // Memory `take` gave, with the size it granted.
   void (*give)(void* context, void* memory, std::uint64_t size);
   void* context = nullptr;
+  // Optional: told of a lasting block (not the arena's) of at least
+  // kRandomBlockAdvice bytes that the program reads at random places, a large
+  // dict's entries and index table, so that the source may back it with pages
+  // that cost the processor fewer translation misses.
+  void (*advise_random)(void* context, void* memory, std::uint64_t size) = nullptr;
 };
+
+inline constexpr std::uint64_t kRandomBlockAdvice = std::uint64_t{8} << 20;
 
 class Arena {
  public:

@@ -27,6 +27,7 @@ const char* object_kind_name(unsigned kind) {
 
 Heap::Heap(std::uint64_t frame_chunk_size, std::uint64_t frame_budget, const ChunkSource* frame_chunks)
     : arena_(frame_chunk_size, ArenaGrowth::growable, frame_chunks),
+      chunks_(frame_chunks),
       frame_budget_(frame_budget),
       tenured_(frame_chunks, arena_.chunk_size()),
       large_block_(std::min(kLargeBlock, std::max<std::uint64_t>(arena_.chunk_size() / 4, 64))) {

@@ -294,7 +294,7 @@ class Heap {
   // Appends an entry whose key is known to be absent; the caller has made room.
   static void dict_append(DictObj* dict, Value key, Value value, std::uint64_t hash);
   // dict_rebuild of a persistent dict that has its block: resized in place.
-  static bool dict_regrow(DictObj* dict, std::uint32_t capacity, std::uint32_t table_size);
+  bool dict_regrow(DictObj* dict, std::uint32_t capacity, std::uint32_t table_size);
 
   Value escape_child(const Value& v);
   Value copy_leaf(Object* source);
@@ -302,6 +302,7 @@ class Heap {
   void continue_copy(EscapeTask task);
 
   Arena arena_;
+  const ChunkSource* chunks_;  // the host's memory, told of large lasting dicts when it asks to be
   std::uint64_t frame_budget_;
   std::uint64_t frame_in_use_ = 0;
   bool poison_frames_ = false;

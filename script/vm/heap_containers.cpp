@@ -150,6 +150,11 @@ bool Heap::dict_regrow(DictObj* dict, std::uint32_t capacity, std::uint32_t tabl
   if (bytes > SIZE_MAX) return false;
   auto* entries = static_cast<DictEntry*>(std::realloc(dict->entries, static_cast<std::size_t>(bytes)));
   const bool resized = entries != nullptr;
+  // A memo of hundreds of thousands of keys is probed at random: in ordinary
+  // pages nearly every probe would also miss the processor's page translations.
+  if (resized && bytes >= kRandomBlockAdvice && chunks_ && chunks_->advise_random) {
+    chunks_->advise_random(chunks_->context, entries, bytes);
+  }
   if (!resized) {
     // The old block is still whole; its entries have only closed up, so its table is redone.
     entries = dict->entries;

@@ -55,6 +55,11 @@ struct HandlerTable {
   }
 };
 
+// An unpacking, plain or quickened (its names all locals).
+bool unpacks(std::uint8_t byte) {
+  return byte == static_cast<std::uint8_t>(Opcode::unpack_sequence) || byte == static_cast<std::uint8_t>(QuickOp::unpack_locals);
+}
+
 std::uint16_t u16_at(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::int16_t s16_at(const std::uint8_t* p) { return static_cast<std::int16_t>(u16_at(p)); }
 
@@ -932,6 +937,27 @@ q_locals_add:
   TAVLO_LOCALS(Opcode::add, add);
 q_locals_subtract:
   TAVLO_LOCALS(Opcode::subtract, subtract);
+q_unpack_locals : {
+  TAVLO_QUICK_ONLY();
+  // The names' stores, which quickening found to be all local, made here first
+  // name first; anything but a tuple or list of the names' count is unpacked
+  // the plain way.
+  const std::uint8_t count = ip[1];
+  const Object* o = object_of(sp[-1]);
+  if (!o) goto unpack_plainly;
+  const Value* items;
+  if (o->kind == ObjectKind::tuple && static_cast<const TupleObj*>(o)->count == count) {
+    items = static_cast<const TupleObj*>(o)->items();
+  } else if (o->kind == ObjectKind::list && static_cast<const ListObj*>(o)->length == count) {
+    items = static_cast<const ListObj*>(o)->items;
+  } else {
+    goto unpack_plainly;
+  }
+  --sp;
+  for (std::uint8_t i = 0; i < count; ++i) copy_value(&locals[ip[3 + 2 * i]], items[i]);
+  ip += 2 + 2 * std::ptrdiff_t{count};
+  TAVLO_NEXT();
+}
 q_locals_multiply:
   TAVLO_LOCALS(Opcode::multiply, multiply);
 q_local_add_small_store : {
@@ -1272,6 +1298,16 @@ op_call_method : {
       copy_value(sp++, found);
       TAVLO_NEXT();
     }
+    if (receiver[1].tag == Tag::integer) {
+      // A memo's or a cell table's d.get(n), probed as `n in d` is.
+      const auto* dict = static_cast<const DictObj*>(o);
+      const std::uint32_t slot = dict_find_int_slot(dict, receiver[1], int_key_hash(receiver[1].i));
+      const Value found = slot != kDictNoSlot ? dict_entry_at(dict, slot).value : count == 2 ? receiver[2] : Value{};
+      ip += 4;
+      sp = receiver;
+      copy_value(sp++, found);
+      TAVLO_NEXT();
+    }
   } else if (id == detail::kAppend && o->kind == ObjectKind::list && count == 1) {
     // l.append(x), the list method's one step: a lasting list keeps an escaped
     // value, as the method stores it. A list that cannot grow goes the general
@@ -1320,7 +1356,7 @@ op_call_method : {
   } else if (id == detail::kItems && o->kind == ObjectKind::dict && count == 0 && !o->is_set() &&
              fetch_limit - ip >= 10 && ip[4] == static_cast<std::uint8_t>(Opcode::get_iter) &&
              ip[5] == static_cast<std::uint8_t>(Opcode::for_iter_next) &&
-             ip[8] == static_cast<std::uint8_t>(Opcode::unpack_sequence) && ip[9] == 2) {
+             unpacks(ip[8]) && ip[9] == 2) {
     // `for k, v in d.items()`: the same snapshot of the entries as the method's
     // list of pairs, kept as keys and values side by side, so that the loop takes
     // each pair apart without a tuple being made for it (object_flag::pairs).
@@ -1549,7 +1585,7 @@ op_for_iter_next : {
         // Made only where unpack_sequence 2 follows (see op_call_method); its two
         // stores, when the body begins with them, are made here too.
         if (position + 1 >= list->length) goto loop_done;
-        if (fetch_limit - ip < 10 || ip[3] != static_cast<std::uint8_t>(Opcode::unpack_sequence) || ip[4] != 2) {
+        if (fetch_limit - ip < 10 || !unpacks(ip[3]) || ip[4] != 2) {
           goto iteration;
         }
         const Value key = list->items[position];
@@ -1670,8 +1706,20 @@ op_store_index : {
     }
   } else if (o->kind == ObjectKind::dict && !o->is_set()) {
     auto* dict = static_cast<DictObj*>(o);
-    if (lasting) {
-      const std::uint32_t slot = Heap::dict_find_slot(dict, index, hash_value(index));
+    const StringObj* text = as_string(index);
+    // A count kept under a word or a kind (`counts[k] = counts.get(k, 0) + 1`):
+    // a key the dict holds takes its new value where it lies.
+    const std::uint32_t held = text ? Heap::dict_find_text_slot(dict, text, string_hash(text)) : kDictNoSlot;
+    if (held != kDictNoSlot) {
+      if (lasting) {
+        store_lasting_value(heap_, dict_entry_at(dict, held).value, value);
+      } else {
+        copy_value(&dict_entry_at(dict, held).value, value);
+      }
+    } else if (lasting) {
+      const std::uint32_t slot = text                         ? kDictNoSlot
+                                 : index.tag == Tag::integer ? dict_find_int_slot(dict, index, int_key_hash(index.i))
+                                                             : Heap::dict_find_slot(dict, index, hash_value(index));
       if (slot != kDictNoSlot) {
         store_lasting_value(heap_, dict_entry_at(dict, slot).value, value);
       } else if (index.tag == Tag::ref || value.tag == Tag::ref || !heap_.dict_set(dict, index, value)) {
@@ -1690,8 +1738,29 @@ op_store_index : {
 }
 
   // ---- arithmetic that cannot fail ----
-op_add:
-  TAVLO_QUICK(Opcode::add);
+op_add : {
+  if (quick_arithmetic<Opcode::add>(sp[-2], sp[-1], &sp[-2])) {
+    --sp;
+    ++ip;
+    TAVLO_NEXT();
+  }
+  // A word built a character at a time (`word += text[i]`), joined as the
+  // family joins two texts; a region that is spent goes to the family, which
+  // reports it.
+  const StringObj* left = as_string(sp[-2]);
+  const StringObj* right = left ? as_string(sp[-1]) : nullptr;
+  if (!right) goto arithmetic;
+  StringObj* joined = heap_.new_frame_string(std::uint64_t{left->length} + right->length,
+                                             left->code_points + right->code_points, [&](char* data) {
+                                               std::memcpy(data, left->data(), left->length);
+                                               std::memcpy(data + left->length, right->data(), right->length);
+                                             });
+  if (!joined) goto arithmetic;
+  --sp;
+  copy_value(&sp[-1], Value::object(joined));
+  ++ip;
+  TAVLO_NEXT();
+}
 op_subtract:
   TAVLO_QUICK(Opcode::subtract);
 op_multiply:
@@ -1810,10 +1879,23 @@ op_power : {
   }
   goto arithmetic;
 }
+  // `x is None` and `x is not None`, a lookup's answer tested: the rule is the
+  // value's own, and the jump that takes the answer is made here.
+op_compare_is:
+op_compare_is_not : {
+  const bool same = sp[-2].identical(sp[-1]);
+  const bool truth = *ip == static_cast<std::uint8_t>(Opcode::compare_is) ? same : !same;
+  sp -= 2;
+  ++ip;
+  if (!watched && fetch_limit - ip >= 3 && *ip == static_cast<std::uint8_t>(Opcode::jump_if_false)) {
+    start = ip;
+    TAVLO_BRANCH_IF(!truth);
+  }
+  *sp++ = Value::boolean(truth);
+  TAVLO_NEXT();
+}
 op_positive:
 op_invert:
-op_compare_is:
-op_compare_is_not:
 arithmetic : {
   // Entered with ip at the operator, whose byte is its plain opcode.
   start = ip;
@@ -1893,7 +1975,20 @@ op_build_slice : {
   ip += 3;
   TAVLO_NEXT();
 }
-op_build_list:
+  // A list display: a literal of items (a token's `[kind, text]`, a row) keeps
+  // exactly its items' room, as most are never appended to; an empty one keeps
+  // the first step's room, as most are.
+op_build_list : {
+  const std::uint16_t count = u16_at(ip + 1);
+  ListObj* list = heap_.new_list(count != 0 ? count : 4, false);
+  if (!list || list->capacity < count) goto containers;
+  sp -= count;
+  for (std::uint16_t i = 0; i < count; ++i) copy_value(&list->items[i], sp[i]);
+  list->length = count;
+  *sp++ = Value::object(list);
+  ip += 3;
+  TAVLO_NEXT();
+}
 op_build_dict:
 op_build_set:
 op_delete_index:
@@ -1906,6 +2001,17 @@ op_list_extend:
 op_dict_merge:
 iteration:
   TAVLO_FAMILY(exec_iteration);
+unpack_plainly : {
+  // A quickened unpacking of anything but a tuple or list of its count: the
+  // family unpacks it (or words why not) as the plain instruction would, and the
+  // stores that follow run as they stand.
+  start = ip;
+  const std::uint32_t count = ip[1];
+  ip += 2;
+  TAVLO_SAVE();
+  ok = exec_iteration(Opcode::unpack_sequence, count, &failure);
+  goto after_family;
+}
 op_load_component:
 op_load_field:
 op_store_field:

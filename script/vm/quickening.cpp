@@ -141,6 +141,14 @@ std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function) 
     if (op == Opcode::load_true && runs.follows(at + 1, {Opcode::jump_if_false})) {
       code[at] = quick(QuickOp::true_jump_if_false);
     }
+    if (op == Opcode::unpack_sequence && plain[at + 1] != 0) {
+      // Every name of the unpacking a local: the stores need no look at run time.
+      bool stores = true;
+      for (std::size_t name = 0; stores && name < plain[at + 1]; ++name) {
+        stores = runs.follows(at + 2 + 2 * name, {Opcode::store_local});
+      }
+      if (stores) code[at] = quick(QuickOp::unpack_locals);
+    }
   }
   return code;
 }

@@ -71,7 +71,8 @@ namespace tavlo_script {
   X(local_small_multiply,   201) /* L a; K k; multiply                                           */ \
   X(local_small_floor_divide, 202) /* L a; K k; floor_divide  (a midpoint, a cell)               */ \
   X(local_small_modulo,     203) /* L a; K k; modulo                                             */ \
-  X(locals_multiply,        204) /* L a; L b; multiply      (a product summed or scaled)         */
+  X(locals_multiply,        204) /* L a; L b; multiply      (a product summed or scaled)         */ \
+  X(unpack_locals,          205) /* unpack_sequence n; store_local x n  (`a, b = pair`)          */
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

@@ -45,7 +45,8 @@ ChunkSource large_page_chunks(tavlo_memory::LargePagePieces& pieces) {
       [](void* context, void* memory, std::uint64_t size) {
         static_cast<tavlo_memory::LargePagePieces*>(context)->give(memory, size);
       },
-      &pieces};
+      &pieces,
+      [](void*, void* memory, std::uint64_t size) { tavlo_memory::adviseRandomAccess(memory, size); }};
 }
 
 // The first tick (the module bodies, the whole program when it runs from a

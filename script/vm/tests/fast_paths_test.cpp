@@ -113,6 +113,21 @@ const Case kCases[] = {
      "def f():\n    n = float('nan')\n    a = (1, 'b', 2.5)\n    b = (1, 'b', 3)\n    s = 'abc'\n    t = 'abd'\n"
      "    return a < b, a >= b, (n,) < (1,), (n,) >= (1,), s < t, s > t, t <= t, 'b' > 'ab', () < (0,)\n",
      "(True, False, False, False, True, False, True, True, True)"},
+    {"names all locals unpacked from texts, ranges, dicts, pairs of items, tuples and lists",
+     "def f():\n"
+     "    a, b = 'xy'\n"
+     "    c, d = range(2)\n"
+     "    e, g = {'k': 1, 'j': 2}\n"
+     "    h, i = (1, 2)\n"
+     "    j, k = [3, 4]\n"
+     "    total = 0\n"
+     "    for key, value in {'p': 5, 'q': 6}.items():\n"
+     "        total += value\n"
+     "        a = a + key\n"
+     "    for m, n in [(7, 8), [9, 10]]:\n"
+     "        total += m * n\n"
+     "    return a, b, c, d, e, g, h, i, j, k, total\n",
+     "('xpq', 'y', 0, 1, 'k', 'j', 1, 2, 3, 4, 157)"},
     {"unpacking too many", "def f():\n    a, b = (1, 2, 3)\n    return a\n",
      "ValueError: too many values to unpack (expected 2)"},
     {"unpacking too few", "def f():\n    a, b, c = [1, 2]\n    return a\n",
@@ -429,6 +444,65 @@ const Case kCases[] = {
      "    push = keep.append\n    push([4])\n    srt = q.sort\n    srt()\n"
      "    up = 'ab'.upper\n    get = {'k': 1}.get\n    return q, keep, up(), get('k'), get('x', 7), (5, 5).count(5)\n",
      "([1, 2, 3], [3, 1, 2, [4]], 'AB', 1, 7, 2)"},
+    {"`is` and `is not` answered, jumped on and pushed",
+     "def f():\n"
+     "    d = {1: 'a'}\n"
+     "    out = []\n"
+     "    for x in (None, 0, False, '', d.get(2), d.get(1), []):\n"
+     "        if x is None:\n"
+     "            out.append('n')\n"
+     "        if x is not None:\n"
+     "            out.append('v')\n"
+     "    y = None\n"
+     "    z = 0\n"
+     "    return out, d.get(5) is None, z is None, y is not None, y is y, d is d\n",
+     "(['n', 'v', 'v', 'v', 'n', 'v', 'v'], True, False, False, True, True)"},
+    {"int keys got and stored beside equal floats and bools, counts kept under words",
+     "table = {2.0: 'x', 'k': 1}\n"
+     "def f():\n"
+     "    d = {2.0: 'two', True: 'yes', 7: 'seven', 'w': 0}\n"
+     "    n = 2\n"
+     "    table[n] = 'y'\n"
+     "    table[3] = 'z'\n"
+     "    table['k'] = table['k'] + 1\n"
+     "    table[n + 2] = [n]\n"
+     "    for w in 'a b a c a'.split():\n"
+     "        d[w] = d.get(w, 0) + 1\n"
+     "        table[w] = table.get(w, 0) + 1\n"
+     "    return d.get(n), d.get(1), d.get(3), d.get(3, 'none'), d.get(7, 0), d.get(-1, []), d, table\n",
+     "('two', 'yes', None, 'none', 'seven', [], {2.0: 'two', True: 'yes', 7: 'seven', 'w': 0, 'a': 3, 'b': 1, 'c': 1}, {2.0: 'y', 'k': 2, 3: 'z', 4: [2], 'a': 3, 'b': 1, 'c': 1})"},
+    {"list displays appended past their room and kept",
+     "keep = []\n"
+     "def f():\n"
+     "    out = []\n"
+     "    for i in range(40):\n"
+     "        a = [i, str(i)]\n"
+     "        a.append(i * 2)\n"
+     "        b = []\n"
+     "        b.append(i)\n"
+     "        c = [i]\n"
+     "        c.append(i)\n"
+     "        c.append(i)\n"
+     "        out.append([a, b, c, [i, i, i, i, i, i]])\n"
+     "    keep.append(out[-1])\n"
+     "    return out[0], out[39], len(out), keep\n",
+     "([[0, '0', 0], [0], [0, 0, 0], [0, 0, 0, 0, 0, 0]], [[39, '39', 78], [39], [39, 39, 39], [39, 39, 39, 39, 39, 39]], 40, [[[39, '39', 78], [39], [39, 39, 39], [39, 39, 39, 39, 39, 39]]])"},
+    {"`or` and `and` tested by the `if` or `while` they stand in, and kept as values",
+     "def f():\n"
+     "    out = []\n"
+     "    n = 0\n"
+     "    for c in ['a', ' ', '\\n', '', 0, None, 'b', [], [0]]:\n"
+     "        if c == ' ' or c == '\\n':\n"
+     "            out.append(1)\n"
+     "        if c and c != 'a':\n"
+     "            out.append(2)\n"
+     "        if not (c == 'b' or c == 0 and c is not None):\n"
+     "            n += 1\n"
+     "        while n < 12 and (c == 'a' or c):\n"
+     "            n += 3\n"
+     "        out.append((c or 'empty', c and 'full', c == 'b' or n))\n"
+     "    return out, n\n",
+     "([('a', 'full', 13), 1, 2, (' ', 'full', 14), 1, 2, ('\\n', 'full', 15), ('empty', '', 16), ('empty', 0, 16), ('empty', None, 17), 2, ('b', 'full', True), ('empty', [], 18), 2, ([0], 'full', 19)], 19)"},
     {"a bound method that fails", "def f():\n    pop = [].pop\n    return pop()\n", "IndexError: pop from empty list"},
     {"captured variables read by closures, nested two deep",
      "def make(factor, state):\n    def outer(v):\n        def inner(w):\n            return w * factor + state[0]\n"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/vm/heap.h"
@@ -528,6 +530,60 @@ TEST_F(HeapTest, PiecesRarelyMetAgainPauseTheSharing) {
   for (std::uint32_t n = 1; n < Heap::kSharedPause; ++n) heap.new_piece_text("pause " + std::to_string(n % 10));
   EXPECT_FALSE(heap.sharing_paused());
   EXPECT_EQ(heap.new_piece_text("knight"), word);
+}
+
+}  // namespace
+}  // namespace tavlo_script
+
+namespace tavlo_script {
+namespace {
+
+// What the host was told of: the blocks a heap asked it to back for random reads.
+struct AdvisedBlocks {
+  std::vector<std::pair<const void*, std::uint64_t>> blocks;
+};
+
+ChunkSource advising_source(AdvisedBlocks& told) {
+  return ChunkSource{
+      [](void*, std::uint64_t size, std::uint64_t* granted) {
+        *granted = size;
+        return std::malloc(static_cast<std::size_t>(size));
+      },
+      [](void*, void* memory, std::uint64_t) { std::free(memory); },
+      &told,
+      [](void* context, void* memory, std::uint64_t size) {
+        static_cast<AdvisedBlocks*>(context)->blocks.emplace_back(memory, size);
+      }};
+}
+
+// A memo grown past the advice size is advised once its block is that large,
+// never before, and a frame dict never; the advice changes none of its entries.
+TEST(HeapAdvice, OnlyLargeLastingDictsAreAdvisedAndKeepTheirEntries) {
+  AdvisedBlocks told;
+  const ChunkSource source = advising_source(told);
+  Heap heap(1 << 16, Heap::kDefaultFrameBudget, &source);
+  DictObj* frame = heap.new_dict(0, false);
+  DictObj* memo = heap.new_dict(0, true);
+  for (std::int64_t i = 0; i < 2000; ++i) {
+    ASSERT_TRUE(heap.dict_set(frame, Value::integer(i), Value::integer(i)));
+    ASSERT_TRUE(heap.dict_set(memo, Value::integer(i), Value::integer(i)));
+  }
+  EXPECT_TRUE(told.blocks.empty());
+  constexpr std::int64_t kKeys = 300000;
+  for (std::int64_t i = 2000; i < kKeys; ++i) ASSERT_TRUE(heap.dict_set(memo, Value::integer(i), Value::integer(3 * i)));
+  ASSERT_FALSE(told.blocks.empty());
+  for (const auto& [memory, size] : told.blocks) EXPECT_GE(size, kRandomBlockAdvice);
+  // The last advice is of the block the memo holds now, entries and table both.
+  EXPECT_EQ(told.blocks.back().first, static_cast<const void*>(memo->entries));
+  EXPECT_GE(told.blocks.back().second, std::uint64_t{memo->capacity} * sizeof(DictEntry) + std::uint64_t{memo->table_size} * 4);
+  for (std::int64_t i = 0; i < kKeys; ++i) {
+    Value out;
+    ASSERT_TRUE(Heap::dict_get(memo, Value::integer(i), &out)) << i;
+    EXPECT_EQ(out.i, i < 2000 ? i : 3 * i);
+  }
+  EXPECT_FALSE(Heap::dict_get(memo, Value::integer(kKeys), nullptr));
+  heap.release(Value::object(memo));
+  heap.free_dying();
 }
 
 }  // namespace
