@@ -8,25 +8,25 @@ namespace {
 
 using test::Parsed;
 
-struct Case {
+struct StatementCase {
   const char* name;
   const char* source;
   const char* tree;
   const char* diagnostics;
 };
 
-class StatementCases : public testing::TestWithParam<Case> {};
+class StatementCases : public testing::TestWithParam<StatementCase> {};
 
 TEST_P(StatementCases, TreeAndDiagnostics) {
-  const Case& c = GetParam();
+  const StatementCase& c = GetParam();
   Parsed parsed(c.source);
   EXPECT_EQ(parsed.tree(), c.tree);
   EXPECT_EQ(parsed.diagnostics(), c.diagnostics);
 }
 
-std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+std::string case_name(const testing::TestParamInfo<StatementCase>& info) { return info.param.name; }
 
-const Case kShapes[] = {
+const StatementCase kStatementShapes[] = {
     {"empty", "", "(module)", ""},
     {"blank_lines_and_comments", "\n# note\n\nx\n\n", "(module (expression statement (name x)))", ""},
     {"semicolons", "x = 1; y = 2\n",
@@ -86,9 +86,9 @@ const Case kShapes[] = {
      "(module (component A) (assignment (targets (name x)) (literal 1)))", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Shapes, StatementCases, testing::ValuesIn(kShapes), case_name);
+INSTANTIATE_TEST_SUITE_P(Shapes, StatementCases, testing::ValuesIn(kStatementShapes), case_name);
 
-const Case kErrors[] = {
+const StatementCase kStatementErrors[] = {
     // The first error of a line is the only one reported; the line is skipped.
     {"expected_end_of_line", "x = 1 y\n", "(module (assignment (targets (name x)) (literal 1)))",
      "17@1:7[identifier]"},
@@ -160,7 +160,7 @@ const Case kErrors[] = {
     {"component_without_name", "component: pass\n", "(module)", "14@1:10[identifier]"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Errors, StatementCases, testing::ValuesIn(kErrors), case_name);
+INSTANTIATE_TEST_SUITE_P(Errors, StatementCases, testing::ValuesIn(kStatementErrors), case_name);
 
 TEST(ParserDocstrings, FirstPlainStringOnly) {
   Parsed module_doc("'''About.'''\nx = 1\n");

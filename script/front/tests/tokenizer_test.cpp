@@ -40,17 +40,17 @@ std::string render_diagnostics(const TokenizeResult& result) {
   return out;
 }
 
-struct Case {
+struct TokenizerCase {
   const char* name;
   std::string source;
   const char* tokens;
   const char* diagnostics;
 };
 
-class TokenizerCases : public testing::TestWithParam<Case> {};
+class TokenizerCases : public testing::TestWithParam<TokenizerCase> {};
 
 TEST_P(TokenizerCases, TokensAndDiagnostics) {
-  const Case& c = GetParam();
+  const TokenizerCase& c = GetParam();
   SymbolTable symbols(16384);
   TokenizeResult result = tokenize(c.source, symbols);
   EXPECT_EQ(render_tokens(result, symbols), c.tokens);
@@ -59,7 +59,7 @@ TEST_P(TokenizerCases, TokensAndDiagnostics) {
   EXPECT_EQ(result.tokens.back().kind, TokenKind::end_of_file);
 }
 
-const Case kCases[] = {
+const TokenizerCase kCases[] = {
     // Layout: indentation, blank lines, brackets and joined lines.
     {"empty", "", "$", ""},
     {"no_final_line_feed", "x", "id:x newline $", ""},
@@ -132,7 +132,7 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, TokenizerCases, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TokenizerCase>& info) { return std::string(info.param.name); });
 
 TEST(Tokenizer, SpansCarryOffsetsLinesAndColumns) {
   SymbolTable symbols(16384);

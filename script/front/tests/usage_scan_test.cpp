@@ -9,13 +9,13 @@ namespace {
 
 using test::Extracted;
 
-struct Case {
+struct ScanCase {
   const char* source;
   const char* expected;
 };
 
 TEST(UsageScan, UsesAreTheLongestKnownPrefixSortedByBytes) {
-  const Case cases[] = {
+  const ScanCase cases[] = {
       {"draw.rect(1, 2, 3, 4)\n", "draw.rect"},
       {"x = time.dt\ny = time.nope\n", "time|time.dt"},
       // A chain past the last table entry is listed under that entry.
@@ -30,11 +30,11 @@ TEST(UsageScan, UsesAreTheLongestKnownPrefixSortedByBytes) {
       {"f = lambda w=screen.height: w\n", "screen.height"},
       {"print(len([1]))\nhelper.value\n", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Extracted(c.source).uses(), c.expected) << c.source;
+  for (const ScanCase& c : cases) EXPECT_EQ(Extracted(c.source).uses(), c.expected) << c.source;
 }
 
 TEST(UsageScan, LocalsAndTopLevelDefinitionsHideEngineNames) {
-  const Case cases[] = {
+  const ScanCase cases[] = {
       // A parameter hides the namespace of its name.
       {"def f(screen):\n    return screen.width\n", ""},
       // A name assigned anywhere in the body is local to all of it, before and after.
@@ -56,11 +56,11 @@ TEST(UsageScan, LocalsAndTopLevelDefinitionsHideEngineNames) {
       // A parameter of one function does not reach the next one.
       {"def f(draw): pass\ndef g():\n    draw.rect(1, 2, 3, 4)\n", "draw.rect"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Extracted(c.source).uses(), c.expected) << c.source;
+  for (const ScanCase& c : cases) EXPECT_EQ(Extracted(c.source).uses(), c.expected) << c.source;
 }
 
 TEST(UsageScan, StorageKeysFromLiteralsAndTopLevelConstants) {
-  const Case cases[] = {
+  const ScanCase cases[] = {
       {"storage.save('best', 1)\n", "best"},
       // A later string replaces the earlier; assigning anything else removes nothing.
       {"KEY = 'first'\nKEY = 'second'\nstorage.load(KEY)\n", "second"},
@@ -74,14 +74,14 @@ TEST(UsageScan, StorageKeysFromLiteralsAndTopLevelConstants) {
       {"storage.save('b', 1)\nstorage.save('B', 1)\nstorage.save('b', 2)\nstorage.has('\xc3\xa9')\n",
        "B|b|\xc3\xa9"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Extracted(c.source).storage(), c.expected) << c.source;
+  for (const ScanCase& c : cases) EXPECT_EQ(Extracted(c.source).storage(), c.expected) << c.source;
 
   // The call is a use whether or not it gives a key.
   EXPECT_EQ(Extracted("storage.save(f'{1}', 1)\nstorage.load('x')\n").uses(), "storage.load|storage.save");
 }
 
 TEST(UsageScan, ComponentsImpliedByDictsAssignedToAttributes) {
-  const Case cases[] = {
+  const ScanCase cases[] = {
       {"e.Stats = {'hp': 1}\ne.Stats = {'hp': 2.5}\n", "Stats{hp:any}"},
       {"e.Stats = {'hp': 1}\ne.Stats = {'hp': None}\n", "Stats{hp:int}"},
       {"e.Stats = {'hp': None}\ne.Stats = {'hp': 1}\n", "Stats{hp:int}"},
@@ -98,7 +98,7 @@ TEST(UsageScan, ComponentsImpliedByDictsAssignedToAttributes) {
       // Declared components come first and are never inferred again.
       {"e.A = {'x': 1}\ne.B = {'y': 1}\ncomponent B:\n    z: int\n", "B{z:int} A{x:int}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Extracted(c.source).components(), c.expected) << c.source;
+  for (const ScanCase& c : cases) EXPECT_EQ(Extracted(c.source).components(), c.expected) << c.source;
 }
 
 TEST(UsageScan, FieldTypesGuessedFromValues) {

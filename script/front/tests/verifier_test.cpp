@@ -23,7 +23,7 @@ Module fixture(std::vector<std::uint8_t> code, std::uint8_t locals, std::uint16_
   return module;
 }
 
-struct Case {
+struct FunctionCase {
   const char* what;
   std::vector<std::uint8_t> code;
   VerifyError error;
@@ -35,7 +35,7 @@ struct Case {
 TEST(Verifier, Functions) {
   using enum Opcode;
   using E = VerifyError;
-  const Case cases[] = {
+  const FunctionCase cases[] = {
       {"return_nil alone", {op(return_nil)}, E::ok, 0},
       {"empty code", {}, E::no_code, 0},
       {"more parameters than locals", {op(return_nil)}, E::too_many_parameters, 0, 0},
@@ -120,7 +120,7 @@ TEST(Verifier, Functions) {
       {"format specification that is not a string", {op(load_nil), op(format_value), 0, 0, op(return_)},
        E::operand_out_of_range, 1},
   };
-  for (const Case& c : cases) {
+  for (const FunctionCase& c : cases) {
     Module module = fixture(c.code, c.locals, c.max_stack);
     if (c.error == VerifyError::too_many_parameters) module.functions[0].param_count = 1;
     VerifyResult expected{c.error, 0, c.offset};
