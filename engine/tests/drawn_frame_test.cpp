@@ -6,12 +6,6 @@
 
 namespace {
 
-std::vector<TvRenderBatch> batchesOf(const TvRenderFrame& frame) {
-  return {frame.batches, frame.batches + frame.batchCount};
-}
-
-std::vector<TvQuad> quadsOf(const TvRenderFrame& frame) { return {frame.quads, frame.quads + frame.quadCount}; }
-
 // A rectangle of one colour with texture coordinates 0, as a flat rectangle is drawn.
 TvQuad flatRect(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
   return {{{x0, y0, 0, 0, r, g, b, a}, {x1, y0, 0, 0, r, g, b, a}, {x1, y1, 0, 0, r, g, b, a},

@@ -24,24 +24,12 @@ using tavlo_test::SmfTrack;
 
 namespace {
 
-constexpr int kDivision = 480;
-constexpr int kDrumBank = 128;
-constexpr int kFadeFrames = 2048;
-
-std::vector<std::uint8_t> text(std::string_view words) { return {words.begin(), words.end()}; }
-
-std::vector<float> renderLeft(TvMusicDecoder& decoder, int frames) {
+std::vector<float> renderLeftOnce(TvMusicDecoder& decoder, int frames) {
   std::vector<float> stereo(2 * static_cast<std::size_t>(frames));
   const int got = decoder.render(stereo.data(), frames);
   std::vector<float> left(static_cast<std::size_t>(std::max(got, 0)));
   for (std::size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
   return left;
-}
-
-float peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
-  float level = 0.0f;
-  for (std::size_t i = from; i < std::min(to, samples.size()); ++i) level = std::max(level, std::fabs(samples[i]));
-  return level;
 }
 
 // A decoder that counts the instances alive.
@@ -161,7 +149,7 @@ TEST_F(EngineMusic, InstrumentFontsPlayTheProgramsTheyHold) {
   TvMusicDecoder* decoder = engine.getMusicDecoder(entity);
   ASSERT_NE(decoder, nullptr);
   EXPECT_EQ(EngineInternals::midiSoundFont(engine), nullptr);
-  const std::vector<float> left = renderLeft(*decoder, 3 * 22050);
+  const std::vector<float> left = renderLeftOnce(*decoder, 3 * 22050);
   EXPECT_GT(peak(left, 0, 22050), 0.05f);
   EXPECT_EQ(peak(left, 22050 + kFadeFrames, 44100), 0.0f);
   EXPECT_GT(peak(left, 44100 + 64, 66150), 0.05f);
@@ -184,7 +172,7 @@ TEST_F(EngineMusic, NotesBeforeAnyProgramChangePlayProgramZero) {
   EXPECT_EQ(printed, "");
   TvMusicDecoder* decoder = engine.getMusicDecoder(entity);
   ASSERT_NE(decoder, nullptr);
-  EXPECT_GT(peak(renderLeft(*decoder, 8192), 0, 8192), 0.05f);
+  EXPECT_GT(peak(renderLeftOnce(*decoder, 8192), 0, 8192), 0.05f);
 }
 
 // A General MIDI font plays every channel through one synthesizer: a copy per music.
@@ -205,7 +193,7 @@ TEST_F(EngineMusic, TheGeneralMidiFontIsLoadedOnceAndCopiedPerMusic) {
 
   // Silent for the first second, then the note within one synthesizer block.
   TvMusicDecoder* decoder = engine.getMusicDecoder(entity);
-  const std::vector<float> left = renderLeft(*decoder, 44100 + 128);
+  const std::vector<float> left = renderLeftOnce(*decoder, 44100 + 128);
   EXPECT_EQ(peak(left, 0, 44100), 0.0f);
   EXPECT_GT(peak(left, 44100, 44100 + 64), 0.0f);
 

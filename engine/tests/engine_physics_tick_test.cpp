@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::int32_t kOnePixel = 0x10000;
+constexpr std::int32_t kOnePixelFixed = 0x10000;
 
 class EnginePhysics : public ::testing::Test {
  protected:
@@ -26,7 +26,7 @@ class EnginePhysics : public ::testing::Test {
     world.maps[map].cells[2] = {1, 0, 0};  // row 0, column 2: x 32 to 48
     mover = world.spawn(0);
     ASSERT_EQ(world.setParent(mover, map), TvParentOutcome::Done);
-    world.bodies[mover.index] = {1, 0, {}, 1u, 21, 0, 8, 8, 2 * kOnePixel, 0, 0, 0};
+    world.bodies[mover.index] = {1, 0, {}, 1u, 21, 0, 8, 8, 2 * kOnePixelFixed, 0, 0, 0};
     engine.setScriptRuntime(&runtime);
     engine.start();
   }
@@ -40,8 +40,6 @@ class EnginePhysics : public ::testing::Test {
   Engine engine{&host};
   TvEntityId map, mover;
 };
-
-}  // namespace
 
 TEST_F(EnginePhysics, TheFirstScriptedTickMovesWithoutTheGateAndANoKeepsBodiesStill) {
   runtime.gate = false;
@@ -100,3 +98,5 @@ TEST_F(EnginePhysics, AFailingHookSetsTheErrorAndANearQueryInItFindsTheMovedBody
   EXPECT_TRUE(engine.hasError);
   EXPECT_STREQ(engine.error.message, "hook");
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ class EngineTick : public ::testing::Test {
   Engine engine{&host};
 };
 
-}  // namespace
-
 TEST_F(EngineTick, StartPrintsBootsAndLoadsStorage) {
   host.storageText = R"({"best":{"t":"i","v":1200}})";
   engine.setScriptRuntime(&runtime);
@@ -267,3 +265,5 @@ TEST(EngineCurrent, DestructionClearsTheCurrentEngine) {
   EXPECT_STREQ(Engine::resolvePythonString(1), "");
   EXPECT_EQ(Engine::currentStackFrame(), TvStackFrame{});
 }
+
+}  // namespace

@@ -19,8 +19,6 @@ namespace {
 constexpr std::uint8_t kSongKind = 4;
 constexpr int kRampFrames = 1000;
 
-std::vector<std::uint8_t> text(std::string_view words) { return {words.begin(), words.end()}; }
-
 // What the host's factory was handed, for each call.
 struct FactoryCall {
   std::string bytes;

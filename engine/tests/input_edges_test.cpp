@@ -39,8 +39,6 @@ TvTouch touch(std::int32_t id, float x, float y, bool started) {
   return t;
 }
 
-}  // namespace
-
 TEST_F(InputEdges, AKeyHeldThreeTicksThenReleased) {
   TvInputData raw{};
   raw.keys[32].down = 1;
@@ -138,3 +136,5 @@ TEST_F(InputEdges, PadButtonsHaveEdgesInEverySlot) {
   EXPECT_EQ(edge(tick(raw).gamepads[3].buttons[0]), (Edge{0, 1, 0}));
   EXPECT_EQ(edge(engine.input.gamepads[2].buttons[5]), (Edge{0, 0, 0}));
 }
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/tests/ramp_decoder.h"
 #include "test-support/smf_writer.h"
 #include "test-support/soundfont_writer.h"
 
@@ -17,11 +18,7 @@ using tavlo_test::writeSmf;
 
 namespace {
 
-constexpr int kRate = 44100;
 constexpr int kBlock = 64;          // the synthesizer acts on events at its next block of this many frames
-constexpr int kFadeFrames = 2048;   // released and killed notes are gone after this
-constexpr int kDivision = 480;
-constexpr int kDrumBank = 128;
 
 TvMidiFile parse(const std::vector<std::uint8_t>& bytes) {
   TvMidiFile midi;
@@ -45,12 +42,6 @@ std::vector<float> renderLeft(TvMusicDecoder& decoder, int frames, int block = 1
     if (got < wanted) break;
   }
   return left;
-}
-
-float peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
-  float level = 0.0f;
-  for (std::size_t i = from; i < std::min(to, samples.size()); ++i) level = std::max(level, std::fabs(samples[i]));
-  return level;
 }
 
 int renderToEnd(TvMusicDecoder& decoder) {

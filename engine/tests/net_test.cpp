@@ -53,8 +53,6 @@ class Net : public ::testing::Test {
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
-}  // namespace
-
 TEST_F(Net, TheAddressPrefixPicksTheTransport) {
   struct Case {
     const char* url;
@@ -281,3 +279,5 @@ TEST_F(Net, CallbacksFromAnotherThreadRaceTheGameThreadsReadsSafely) {
         << "message " << i;
   }
 }
+
+}  // namespace

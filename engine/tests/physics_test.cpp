@@ -11,8 +11,8 @@
 namespace {
 
 constexpr std::int32_t kOnePixel = 0x10000;
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 struct Physics : ::testing::Test {
   // A map of rows x columns 16-pixel cells, all empty; `solid` cells get kind 1.
@@ -201,12 +201,12 @@ TEST_F(Physics, HugeVelocitiesPositionsAndSizesSaturateInsteadOfOverflowing) {
     std::int32_t endX;
   };
   const Case cases[] = {
-      {kMax - 1000, 8, kMax, 0xFFFF, false, false, kMax},
-      {kMin + 1000, 8, kMin, 0, false, false, kMin},
-      {0, kMax, kOnePixel, 0, false, false, 1},
-      {0, kMax, kOnePixel, 0, false, true, 0},
-      {0, kMax, kMax, 0xFFFF, true, true, 0},
-      {kMax - 8, kMax, kMax, 0xFFFF, false, false, kMax},
+      {kInt32Max - 1000, 8, kInt32Max, 0xFFFF, false, false, kInt32Max},
+      {kInt32Min + 1000, 8, kInt32Min, 0, false, false, kInt32Min},
+      {0, kInt32Max, kOnePixel, 0, false, false, 1},
+      {0, kInt32Max, kOnePixel, 0, false, true, 0},
+      {0, kInt32Max, kInt32Max, 0xFFFF, true, true, 0},
+      {kInt32Max - 8, kInt32Max, kInt32Max, 0xFFFF, false, false, kInt32Max},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);

@@ -1,12 +1,37 @@
 // A music decoder for tests that plays a ramp in chunks of a chosen size and
-// records the Engine's loop flags and seeks.
+// records the Engine's loop flags and seeks, and what the music and decoder tests
+// share: their sample rate and MIDI constants, file text as bytes and the peak of
+// rendered samples.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio_format.h"
 #include "engine/music_decoder.h"
+
+inline constexpr int kRate = 44100;
+inline constexpr int kDivision = 480;
+inline constexpr int kDrumBank = 128;
+inline constexpr int kFadeFrames = 2048;  // released and killed notes are gone after this
+
+inline std::vector<std::uint8_t> text(std::string_view words) { return {words.begin(), words.end()}; }
+
+inline float peak(const std::vector<float>& samples) {
+  float level = 0.0f;
+  for (float sample : samples) level = std::max(level, std::fabs(sample));
+  return level;
+}
+
+inline float peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+  float level = 0.0f;
+  for (std::size_t i = from; i < std::min(to, samples.size()); ++i) level = std::max(level, std::fabs(samples[i]));
+  return level;
+}
 
 // Plays `length` frames whose left is frame / 1024 and right its negative,
 // handing out at most `chunk` frames a call.

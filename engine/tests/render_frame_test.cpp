@@ -10,12 +10,6 @@ namespace {
 
 using RenderFrame = RenderScene;
 
-std::vector<TvRenderBatch> batchesOf(const TvRenderFrame& frame) {
-  return {frame.batches, frame.batches + frame.batchCount};
-}
-
-std::vector<TvQuad> quadsOf(const TvRenderFrame& frame) { return {frame.quads, frame.quads + frame.quadCount}; }
-
 TvQuad whiteQuad(float x) {
   TvQuad quad{};
   for (TvVertex& v : quad.v) v = {x, 0, 0, 0, 1, 1, 1, 1};

@@ -1,16 +1,25 @@
 // A running Engine over the test host with helpers to place entities and pictures,
-// shared by the render, camera, picking and font tests.
+// shared by the render, camera, picking and font tests, and the frame's batches and
+// quads as vectors.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/testing/fake_script_runtime.h"
 #include "engine/testing/test_delegate.h"
 #include "test-support/png_writer.h"
+
+// A frame's batches and quads as vectors.
+inline std::vector<TvRenderBatch> batchesOf(const TvRenderFrame& frame) {
+  return {frame.batches, frame.batches + frame.batchCount};
+}
+
+inline std::vector<TvQuad> quadsOf(const TvRenderFrame& frame) { return {frame.quads, frame.quads + frame.quadCount}; }
 
 class RenderScene : public ::testing::Test {
  protected:

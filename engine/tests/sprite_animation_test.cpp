@@ -40,8 +40,6 @@ class SpriteAnimation : public ::testing::Test {
   TvEntityId entity;
 };
 
-}  // namespace
-
 TEST_F(SpriteAnimation, FrameChangesWriteTheSourceAndALoopWrapsItsTime) {
   TvSpriteAnim& anim = start(0, true);
   world.updateSpriteAnims(0.05f, metadata);
@@ -118,8 +116,6 @@ TEST_F(SpriteAnimation, FrameRatesThatAreZeroHugeOrNotFiniteStayInRange) {
   }
 }
 
-namespace {
-
 class SpriteMetadataCache : public ::testing::Test {
  protected:
   void addFile(const std::string& name, const std::string& text) {
@@ -133,8 +129,6 @@ class SpriteMetadataCache : public ::testing::Test {
   TestDelegate host;
   Engine engine{&host};
 };
-
-}  // namespace
 
 TEST_F(SpriteMetadataCache, ReadsTheSidecarOnceAndKeepsItUnderTheTexture) {
   addFile("hero.meta.json",
@@ -199,3 +193,5 @@ TEST_F(SpriteMetadataCache, TheTickAnimatesSpritesThroughTheCache) {
   EXPECT_EQ(engine.world.sprites[entity.index].sourceX, 8.0f);
   EXPECT_EQ(engine.world.sprites[entity.index].sourceWidth, 8.0f);
 }
+
+}  // namespace

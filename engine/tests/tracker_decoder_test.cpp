@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/tests/ramp_decoder.h"
 #include "test-support/tracker_writer.h"
 
 using tavlo_test::kModMiddleC;
@@ -39,12 +40,6 @@ std::vector<float> renderStereo(TvMusicDecoder& decoder, int frames) {
     if (got < wanted) break;
   }
   return stereo;
-}
-
-float peak(const std::vector<float>& samples) {
-  float level = 0.0f;
-  for (float sample : samples) level = std::max(level, std::fabs(sample));
-  return level;
 }
 
 std::int64_t framesToEnd(TvMusicDecoder& decoder) {

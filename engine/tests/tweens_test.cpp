@@ -33,8 +33,6 @@ class Tweens : public ::testing::Test {
   TvEntityId entity;
 };
 
-}  // namespace
-
 TEST_F(Tweens, ALinearTweenIsHalfwayAfterFifteenTicksAndEndsExactlyOnTheThirtieth) {
   world.addTween(linearX(0, 100, 1));
   tick(15);
@@ -221,3 +219,5 @@ TEST_F(Tweens, ReplacingStillFindsTheRunningOnesAfterCopiesMovesAndSlotReuse) {
   ASSERT_EQ(world.tweens().size(), 2u);  // other's, and reused's second
   EXPECT_TRUE(world.animations().empty());
 }
+
+}  // namespace

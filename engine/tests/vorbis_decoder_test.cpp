@@ -7,23 +7,16 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/tests/ramp_decoder.h"
 #include "test-support/ogg_writer.h"
 
 namespace {
-
-constexpr int kRate = 44100;
 
 std::vector<float> renderAll(TvVorbisDecoder& decoder, int block = 1470) {
   std::vector<float> all;
   std::vector<float> buffer(static_cast<std::size_t>(block) * 2);
   for (int got; (got = decoder.render(buffer.data(), block)) > 0;) all.insert(all.end(), buffer.begin(), buffer.begin() + 2 * got);
   return all;
-}
-
-float peak(const std::vector<float>& samples) {
-  float level = 0.0f;
-  for (float sample : samples) level = std::max(level, std::fabs(sample));
-  return level;
 }
 
 TEST(VorbisDecoder, WithoutAStreamItPlaysNothing) {
