@@ -20,10 +20,10 @@ namespace {
 using vm_test::Code;
 using vm_test::ProgramBuilder;
 using vm_test::ValueBuilder;
-constexpr auto I = vm_test::ValueBuilder::i;
+using vm_test::I;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 // Records the whole call stack at one instruction of one function, then lets the
 // run go on.

@@ -19,10 +19,10 @@ using vm_test::Code;
 using vm_test::FakeHost;
 using vm_test::ProgramBuilder;
 using vm_test::ValueBuilder;
-constexpr auto I = vm_test::ValueBuilder::i;
+using vm_test::I;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 std::string failed(const VM::Failure& failure) {
   return std::string(runtime_error_name(failure.kind)) + ": " + failure.message;
@@ -52,10 +52,7 @@ int bound_member(VM& vm, const Value& object, std::string_view name) {
   return bound->method;
 }
 
-std::string outcome(const VM& vm, const RunResult& result) {
-  if (!result.ok()) return std::string(runtime_error_name(result.error.kind)) + ": " + result.error.message;
-  return vm.to_repr(result.value);
-}
+using vm_test::outcome;
 
 // A VM over a module that knows the names scripts would use.
 class EngineAttributes : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/vm/tests/script_literal.h"
+#include "script/vm/tests/value_builder.h"
 
 namespace tavlo_script {
 namespace {
@@ -16,10 +17,10 @@ using vm_test::evaluate;
 using vm_test::python;
 using O = Opcode;
 
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vm_test::kInf;
+using vm_test::kNan;
 
-struct Case {
+struct PercentFormatCase {
   Lit format;
   Lit arguments;
   const char* expected;  // repr of the result, or "Kind: message"
@@ -30,7 +31,7 @@ struct Case {
 // limit, a Vector2 giving two arguments, lenient %c and %x) the comment gives
 // what python3 says.
 TEST(PercentFormatting, ResultsAgreeWithPython) {
-  const Case cases[] = {
+  const PercentFormatCase cases[] = {
       // conversions
       {s("%d%%"), i(5), "'5%'"},
       {s("%5.1f|"), f(2.25), "'  2.2|'"},
@@ -138,7 +139,7 @@ TEST(PercentFormatting, ResultsAgreeWithPython) {
       {s("%d"), f(1e+20), "OverflowError: this float is beyond a 64-bit integer"},  // python3: '100000000000000000000'
       {s("%d|%x"), tuple({i(INT64_MIN), i(INT64_MIN)}), "'-9223372036854775808|-8000000000000000'"},
   };
-  for (const Case& c : cases) {
+  for (const PercentFormatCase& c : cases) {
     std::string result = evaluate([&](Code& code) {
       push(code, c.format);
       push(code, c.arguments);

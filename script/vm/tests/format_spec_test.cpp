@@ -20,7 +20,7 @@ namespace {
 using vm_test::ProgramBuilder;
 using vm_test::ValueBuilder;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 class FormatTest : public ::testing::Test {
  protected:

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "script/vm/heap.h"
+#include "script/vm/tests/value_builder.h"
 
 namespace tavlo_script {
 namespace {
 
-constexpr bool kFrame = false;
-
-Value ref(Object* o) { return Value::object(o); }
+using vm_test::kFrame;
+using vm_test::ref;
 
 std::vector<std::string> dict_key_texts(const DictObj* d) {
   std::vector<std::string> keys;

@@ -8,14 +8,15 @@
 
 #include "script/vm/heap.h"
 #include "script/vm/heap_check.h"
+#include "script/vm/tests/value_builder.h"
 
 namespace tavlo_script {
 namespace {
 
-constexpr bool kFrame = false;
+using vm_test::kFrame;
 constexpr bool kPersistent = true;
 
-Value ref(Object* o) { return Value::object(o); }
+using vm_test::ref;
 
 class HeapTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script/vm/tests/script_literal.h"
+#include "script/vm/tests/value_builder.h"
 
 namespace tavlo_script {
 namespace {
@@ -21,10 +22,10 @@ using vm_test::python;
 using vm_test::take_output;
 using O = Opcode;
 
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vm_test::kInf;
+using vm_test::kNan;
 
-struct Case {
+struct ArithmeticCase {
   Lit left;
   Opcode op;
   std::optional<Lit> right;  // none for the unary operators
@@ -66,7 +67,7 @@ std::string spelled(Opcode op) {
 // language differs on purpose (64-bit integers, Vector2 arithmetic, its own error
 // texts, membership that never fails) the comment gives what python3 says.
 TEST(Operators, ResultsAgreeWithPython) {
-  const Case cases[] = {
+  const ArithmeticCase cases[] = {
       // floor division and modulo
       {i(7), O::floor_divide, i(-2), "-4"},
       {i(7), O::modulo, i(-2), "-1"},
@@ -270,7 +271,7 @@ TEST(Operators, ResultsAgreeWithPython) {
       {s("a"), O::compare_in, i(5), "False"},  // python3: TypeError: argument of type 'int' is not iterable
       {i(1), O::compare_in, none(), "False"},  // python3: TypeError: argument of type 'NoneType' is not iterable
   };
-  for (const Case& c : cases) {
+  for (const ArithmeticCase& c : cases) {
     std::string expression = c.right ? python(c.left) + " " + spelled(c.op) + " " + python(*c.right)
                                      : spelled(c.op) + python(c.left);
     std::string result = evaluate([&](Code& code) {

@@ -15,7 +15,7 @@ using vm_test::ProgramBuilder;
 using vm_test::take_output;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 // def pair(a, b=2): return [a, b]
 std::uint32_t add_pair(ProgramBuilder& p) {

@@ -23,7 +23,7 @@ using vm_test::ProgramBuilder;
 using vm_test::ValueBuilder;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 // Small functions that apply one instruction to their arguments.
 class ContainerTest : public ::testing::Test {

@@ -19,12 +19,9 @@ using vm_test::FakeHost;
 using vm_test::ProgramBuilder;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
-std::string outcome(const VM& vm, const RunResult& result) {
-  if (!result.ok()) return std::string(runtime_error_name(result.error.kind)) + ": " + result.error.message;
-  return vm.to_repr(result.value);
-}
+using vm_test::outcome;
 
 TEST(Deletion, NamesGlobalAndLocal) {
   ProgramBuilder p;

@@ -21,7 +21,7 @@ using vm_test::ProgramBuilder;
 using vm_test::ValueBuilder;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 std::uint8_t u8(std::uint32_t x) { return static_cast<std::uint8_t>(x); }
 

@@ -15,7 +15,7 @@ using vm_test::ProgramBuilder;
 using vm_test::take_output;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 // def count(n): total = 0; while n > 0: total = total + n; n = n - 1; return total
 std::uint32_t add_count(ProgramBuilder& p) {

@@ -19,7 +19,7 @@ using vm_test::Code;
 using vm_test::ProgramBuilder;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 void expect_heap_consistent(const VM& vm) {
   const HeapReport report = vm.check_heap();

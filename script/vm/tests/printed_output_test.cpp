@@ -13,7 +13,7 @@ using vm_test::ProgramBuilder;
 using vm_test::take_output;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 TEST(PrintedOutput, EveryKindOfValuePrintsAsPythonWritesIt) {
   ProgramBuilder p;

@@ -187,4 +187,13 @@ inline std::string take_output(VM& vm) {
   return text;
 }
 
+// The heap chunk size of the VMs tests run their programs in.
+inline constexpr std::uint64_t kChunk = 1 << 16;
+
+// What a run came to: the repr of its result, or "Kind: message" for a runtime error.
+inline std::string outcome(const VM& vm, const RunResult& result) {
+  if (!result.ok()) return std::string(runtime_error_name(result.error.kind)) + ": " + result.error.message;
+  return vm.to_repr(result.value);
+}
+
 }  // namespace tavlo_script::vm_test

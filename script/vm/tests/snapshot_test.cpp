@@ -20,11 +20,11 @@ namespace {
 using vm_test::ProgramBuilder;
 using vm_test::ValueBuilder;
 constexpr auto F = vm_test::ValueBuilder::f;
-constexpr auto I = vm_test::ValueBuilder::i;
+using vm_test::I;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
-Module game_module() {
+Module bare_main_module() {
   ProgramBuilder p;
   p.body("main").op(Opcode::return_nil);
   return std::move(p.module);
@@ -40,7 +40,7 @@ HeapReport check_with(const VM& vm, const Snapshot& snapshot) {
 
 class Snapshots : public ::testing::Test {
  protected:
-  Snapshots() : module_(game_module()), vm(module_, kChunk), make(vm) {}
+  Snapshots() : module_(bare_main_module()), vm(module_, kChunk), make(vm) {}
 
   Value grid() { return make.list({make.list({I(1), I(2)}), make.list({make.s("a"), make.s("b")})}); }
   Value table() { return make.dict({{make.s("k"), make.tuple({I(1), F(2.5)})}}); }
@@ -160,7 +160,7 @@ TEST_F(Snapshots, AListThatHoldsItselfIsHeldWhereItComesRound) {
 }
 
 TEST(SnapshotLifetime, ASnapshotMayOutliveItsVM) {
-  Module module = game_module();
+  Module module = bare_main_module();
   std::optional<Snapshot> kept;
   {
     VM vm(module, kChunk);

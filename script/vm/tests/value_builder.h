@@ -5,12 +5,22 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 #include <utility>
 
 #include "script/vm/vm.h"
 
 namespace tavlo_script::vm_test {
+
+inline constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The `persistent` argument of the heap's new_ calls for a frame-region object.
+inline constexpr bool kFrame = false;
+
+// The value that refers to a heap object.
+inline Value ref(Object* o) { return Value::object(o); }
 
 class ValueBuilder {
  public:
@@ -58,5 +68,8 @@ class ValueBuilder {
  private:
   Heap& heap_;
 };
+
+// An integer value, as I(3).
+inline constexpr auto I = ValueBuilder::i;
 
 }  // namespace tavlo_script::vm_test

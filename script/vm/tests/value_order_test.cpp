@@ -21,7 +21,7 @@ using vm_test::ValueBuilder;
 using V = ValueBuilder;
 using O = Opcode;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 Module empty_module() {
   Module m;

@@ -4,12 +4,13 @@
 #include <limits>
 
 #include "script/values/value.h"
+#include "script/vm/tests/value_builder.h"
 
 namespace tavlo_script {
 namespace {
 
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vm_test::kInf;
+using vm_test::kNan;
 
 TEST(Value, NumericCompareIsExact) {
   struct Case {

@@ -6,6 +6,8 @@
 
 #include "script/front/tests/bytecode_fixture.h"
 #include "script/vm/tests/fake_host.h"
+#include "script/vm/tests/program_builder.h"
+#include "script/vm/tests/value_builder.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_library.h"
 
@@ -16,7 +18,7 @@ using bytecode_test::add_constant;
 using bytecode_test::add_name;
 using vm_test::FakeHost;
 
-constexpr std::uint64_t kChunk = 1 << 16;
+using vm_test::kChunk;
 
 // Adds a function whose code is one invalid opcode byte, so running it fails at
 // once whatever the interpreter; each local is named, "<temp>" or left unnamed.
@@ -48,7 +50,7 @@ Module game_module() {
   return m;
 }
 
-Value ref(Object* o) { return Value::object(o); }
+using vm_test::ref;
 
 class VMTest : public ::testing::Test {
  protected:
