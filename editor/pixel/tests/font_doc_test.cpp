@@ -7,13 +7,14 @@
 
 #include <string>
 
+#include "editor/pixel/tests/font_view_fixture.h"
 #include "formats/font_data.h"
 #include "test-support/png_writer.h"
 
 namespace tvu::font {
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using testing::kWhite;
 
 bool loadJson(FontDoc& doc, const std::string& json, const std::vector<uint8_t>& png = {}) {
   return doc.load(json.data(), json.size(), png.empty() ? nullptr : png.data(), png.size(), nullptr, 0, nullptr);

@@ -12,7 +12,7 @@ using testing::atlasPng;
 using testing::atPixel;
 using testing::fontJson;
 
-const std::map<uint32_t, GlyphInfo> kGlyphs = {{65, {4, 4, 4, 5, 0, 1, 5}}, {66, {10, 4, 4, 5, 0, 1, 5}}};
+using testing::kGlyphs;
 
 TEST(FontViewCalls, SettingAFontAnswersTheLoadAndDropsAStrokeWithoutRestoring) {
   testing::ViewBox box = testing::fontView();

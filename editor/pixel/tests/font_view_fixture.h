@@ -24,6 +24,11 @@ namespace tvu::font::testing {
 
 inline const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// "A" and "B" in a 16 x 16 atlas.
+inline const std::map<uint32_t, GlyphInfo> kGlyphs = {{65, {4, 4, 4, 5, 0, 1, 5}}, {66, {10, 4, 4, 5, 0, 1, 5}}};
+
 inline std::vector<uint8_t> readFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

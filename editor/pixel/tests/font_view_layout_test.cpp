@@ -19,7 +19,7 @@ using testing::atPixel;
 using testing::fontJson;
 using testing::targetNamed;
 
-const std::map<uint32_t, GlyphInfo> kGlyphs = {{65, {4, 4, 4, 5, 0, 1, 5}}, {66, {10, 4, 4, 5, 0, 1, 5}}};
+using testing::kGlyphs;
 
 bool hasItem(const FontView& v, const std::string& text) {
   return std::any_of(v.textItems.begin(), v.textItems.end(), [&](const auto& item) { return item.text == text; });

@@ -16,7 +16,7 @@ using testing::atlasPng;
 using testing::key;
 using testing::press;
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using testing::kWhite;
 
 // Space, "A" and "B" in a 16 x 16 atlas.
 std::map<uint32_t, GlyphInfo> threeGlyphs(int32_t aXoff = 0, int32_t aAdvance = 5) {

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/pixel/tests/sprite_fixture.h"
+
 namespace tvu::pixel {
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000FFu;
+using testing::kRed;
 constexpr uint32_t kBlack = 0x000000FFu;
 
 TEST(PixelBlend, OverFollowsTheWorkedValues) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/pixel/tests/sprite_fixture.h"
+
 namespace tvu::pixel {
 namespace {
 
-constexpr int32_t kSide = 20;
-constexpr uint32_t kRed = 0xFF0000FFu;
+using testing::kRed;
+using testing::kSide;
 
 class PixelUndo : public ::testing::Test {
  protected:

@@ -7,16 +7,14 @@
 
 #include <string>
 
+#include "editor/pixel/tests/sprite_fixture.h"
+
 namespace tvu::pixel {
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000FFu;
-constexpr uint32_t kBlue = 0x0000FFFFu;
-
-std::vector<uint8_t> pngOf(int32_t width, int32_t height, uint32_t colour) {
-  const std::vector<uint32_t> words(static_cast<size_t>(width) * height, colour);
-  return encodePng(words.data(), width, height);
-}
+using testing::kBlue;
+using testing::kRed;
+using testing::pngOf;
 
 bool loadText(SpriteDoc& doc, const std::vector<uint8_t>& png, const std::string& meta) {
   return doc.load(png.data(), png.size(), meta.data(), meta.size());

@@ -19,6 +19,8 @@
 namespace tvu::pixel {
 namespace {
 
+using testing::click;
+using testing::keyDown;
 using testing::spriteView;
 using testing::targetNamed;
 
@@ -26,24 +28,6 @@ std::vector<uint8_t> picturePng(int32_t width, int32_t height, uint32_t colour) 
   std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height), colour);
   words[0] = 0xFFFFFFFFu;
   return encodePng(words.data(), width, height);
-}
-
-TVUEvent keyDown(uint32_t k) {
-  TVUEvent e{};
-  e.kind = TVU_EVENT_KEY_DOWN;
-  e.key = k;
-  return e;
-}
-
-void click(SpriteView& view, const Target& t) {
-  TVUEvent e{};
-  e.kind = TVU_EVENT_PRESS;
-  e.x = (t.x0 + t.x1) / 2;
-  e.y = (t.y0 + t.y1) / 2;
-  e.clicks = 1;
-  view.event(e);
-  e.kind = TVU_EVENT_RELEASE;
-  view.event(e);
 }
 
 class ExportSheet : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_doc.h"
 
 namespace tvu::pixel::testing {
@@ -16,6 +17,15 @@ using Points = std::set<std::pair<int32_t, int32_t>>;
 inline constexpr uint32_t kRed = 0xFF0000FFu;
 inline constexpr uint32_t kGreen = 0x00FF00FFu;
 inline constexpr uint32_t kBlue = 0x0000FFFFu;
+
+// The side of the square pictures the undo and operation tests draw on.
+inline constexpr int32_t kSide = 20;
+
+// A picture of the size in one colour, as PNG bytes.
+inline std::vector<uint8_t> pngOf(int32_t w, int32_t h, uint32_t colour = 0) {
+  std::vector<uint32_t> words(static_cast<size_t>(w) * static_cast<size_t>(h), colour);
+  return encodePng(words.data(), w, h);
+}
 
 inline SpriteDoc blankDoc(int32_t width, int32_t height) {
   SpriteDoc doc;

@@ -17,17 +17,8 @@ namespace {
 using testing::kBlue;
 using testing::kGreen;
 using testing::kRed;
+using testing::shown;
 using testing::spriteView;
-
-// A laid-out view showing a blank picture of the size, the canvas placed.
-std::unique_ptr<SpriteView> shown(int32_t width, int32_t height) {
-  auto view = spriteView(800, 600);
-  std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  const std::vector<uint8_t> png = encodePng(words.data(), width, height);
-  EXPECT_TRUE(view->setImage(png.data(), png.size(), nullptr, 0));
-  view->build(1);
-  return view;
-}
 
 TVUEvent pointer(const SpriteView& view, uint32_t kind, float px, float py, uint32_t modifiers = 0,
                  uint32_t kindOfPointer = TVU_POINTER_MOUSE) {

@@ -17,6 +17,7 @@ namespace tvu::pixel {
 namespace {
 
 using testing::kRed;
+using testing::shown;
 using testing::spriteView;
 using testing::targetsTagged;
 
@@ -25,15 +26,6 @@ struct Row {
   std::string title;
   uint16_t flags;
 };
-
-std::unique_ptr<SpriteView> shown(int32_t width, int32_t height) {
-  auto view = spriteView(800, 600);
-  std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  const std::vector<uint8_t> png = encodePng(words.data(), width, height);
-  EXPECT_TRUE(view->setImage(png.data(), png.size(), nullptr, 0));
-  view->build(1);
-  return view;
-}
 
 // The rows of the menu the view last asked for.
 std::vector<Row> menuOf(const SpriteView& view) {

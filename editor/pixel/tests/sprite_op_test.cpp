@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/pixel/tests/sprite_fixture.h"
+
 namespace tvu::pixel {
 namespace {
 
-constexpr int32_t kSide = 20;
+using testing::kSide;
 
 Layer layerOf(uint32_t uid, uint32_t colour, const char* name = "L") {
   Layer layer;

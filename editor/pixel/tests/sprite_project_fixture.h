@@ -10,17 +10,13 @@
 
 #include "editor/assets/art_record.h"
 #include "editor/picture/png_codec.h"
+#include "editor/pixel/tests/sprite_fixture.h"
 #include "editor/pixel/tests/sprite_view_fixture.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/credits.h"
 #include "editor/settings/pack_library.h"
 
 namespace tvu::pixel::testing {
-
-inline std::vector<uint8_t> pngOf(int32_t w, int32_t h, uint32_t colour = 0) {
-  std::vector<uint32_t> words(static_cast<size_t>(w) * static_cast<size_t>(h), colour);
-  return encodePng(words.data(), w, h);
-}
 
 inline void put(game::Session& session, const std::string& name, const std::vector<uint8_t>& bytes) {
   session.setFile(name, bytes.data(), bytes.size());
@@ -51,13 +47,6 @@ inline std::unique_ptr<SpriteView> openOn(game::Session& session, const std::str
 inline std::string labelOf(const View& view, const char* name) {
   const Target* t = targetNamed(view, name);
   return t ? std::string(view.targets.text(t->label)) : std::string("<none>");
-}
-
-inline Target tagged(uint32_t tagKind, uint32_t tag = 0) {
-  Target t{};
-  t.data[0] = tagKind;
-  t.data[1] = tag;
-  return t;
 }
 
 // The pack library and the links of one test, emptied again when it ends.

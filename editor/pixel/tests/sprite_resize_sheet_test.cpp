@@ -13,34 +13,15 @@
 namespace tvu::pixel {
 namespace {
 
+using testing::click;
 using testing::hasLayer;
+using testing::keyDown;
 using testing::layerTexts;
+using testing::shown;
 using testing::spriteView;
+using testing::tagged;
 using testing::targetNamed;
 using testing::targetsTagged;
-
-std::unique_ptr<SpriteView> shown(int32_t width, int32_t height, float viewWidth = 800, bool touch = false) {
-  auto view = spriteView(viewWidth, 600, touch);
-  std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  const std::vector<uint8_t> png = encodePng(words.data(), width, height);
-  EXPECT_TRUE(view->setImage(png.data(), png.size(), nullptr, 0));
-  view->build(1);
-  return view;
-}
-
-Target tagged(uint32_t kind, uint32_t tag = 0) {
-  Target t{};
-  t.data[0] = kind;
-  t.data[1] = tag;
-  return t;
-}
-
-TVUEvent keyDown(uint32_t key) {
-  TVUEvent e{};
-  e.kind = TVU_EVENT_KEY_DOWN;
-  e.key = key;
-  return e;
-}
 
 TEST(SpriteResizeSheet, OpensOnlyOutsideAStrokeAndCommitsAFloatingPaste) {
   auto view = shown(16, 16);
@@ -157,19 +138,6 @@ TEST(SpriteResizeSheet, TakesEveryPointerEventWhileOpenAndAnUnchangedSizeDoesNot
   EXPECT_FALSE(view->stroke.active);
   view->resizeActivate(tagged(kTagResizeApply));
   EXPECT_TRUE(view->resizeSheet.open);  // the same size cannot apply
-}
-
-// A click in the middle of a target, as a mouse makes it.
-void click(SpriteView& view, const Target& t) {
-  TVUEvent e{};
-  e.x = (t.x0 + t.x1) / 2;
-  e.y = (t.y0 + t.y1) / 2;
-  e.clicks = 1;
-  e.pointer = TVU_POINTER_MOUSE;
-  e.kind = TVU_EVENT_PRESS;
-  view.event(e);
-  e.kind = TVU_EVENT_RELEASE;
-  view.event(e);
 }
 
 TEST(SpriteResizeSheet, CardIsModalAndOnlyItsTargetsAct) {

@@ -2,11 +2,14 @@
 // targets and the commands of a layer of its last frame.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
 #include "editor/kit/testing/named_target.h"
@@ -19,6 +22,43 @@ inline std::unique_ptr<SpriteView> spriteView(float width, float height, bool to
   view->setSize(width, height);
   if (touchScreen) view->setTouch(true);
   return view;
+}
+
+// A laid-out view showing a blank picture of the size, the canvas placed.
+inline std::unique_ptr<SpriteView> shown(int32_t width, int32_t height, float viewWidth = 800, bool touch = false) {
+  auto view = spriteView(viewWidth, 600, touch);
+  std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  const std::vector<uint8_t> png = encodePng(words.data(), width, height);
+  EXPECT_TRUE(view->setImage(png.data(), png.size(), nullptr, 0));
+  view->build(1);
+  return view;
+}
+
+inline Target tagged(uint32_t tagKind, uint32_t tag = 0) {
+  Target t{};
+  t.data[0] = tagKind;
+  t.data[1] = tag;
+  return t;
+}
+
+inline TVUEvent keyDown(uint32_t key) {
+  TVUEvent e{};
+  e.kind = TVU_EVENT_KEY_DOWN;
+  e.key = key;
+  return e;
+}
+
+// A click in the middle of a target, as a mouse makes it.
+inline void click(SpriteView& view, const Target& t) {
+  TVUEvent e{};
+  e.x = (t.x0 + t.x1) / 2;
+  e.y = (t.y0 + t.y1) / 2;
+  e.clicks = 1;
+  e.pointer = TVU_POINTER_MOUSE;
+  e.kind = TVU_EVENT_PRESS;
+  view.event(e);
+  e.kind = TVU_EVENT_RELEASE;
+  view.event(e);
 }
 
 inline const Target* targetNamed(const View& view, const char* name) {

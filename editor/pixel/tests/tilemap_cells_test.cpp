@@ -3,12 +3,14 @@
 // gesture, the tile clipboard, and what a save sees while cells float.
 #include <gtest/gtest.h>
 
+#include "editor/pixel/tests/tilemap_test_support.h"
 #include "editor/pixel/tilemap_doc.h"
 
 namespace tvu::pixel {
 namespace {
 
-TileCell tile(int x, int y, int tag = 0) { return {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(tag), 1}; }
+using testing::tile;
+
 TileCell tagOnly(int tag) { return {-1, -1, static_cast<uint8_t>(tag), 1}; }
 
 // A 3 x 4 map split by a wall of tile (9, 9) in column 2, with a tag-only cell at (0, 0).

@@ -2,12 +2,13 @@
 // move the selection, anchored resizing with undo, and the undo budget.
 #include <gtest/gtest.h>
 
+#include "editor/pixel/tests/tilemap_test_support.h"
 #include "editor/pixel/tilemap_doc.h"
 
 namespace tvu::pixel {
 namespace {
 
-TileCell tile(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 1}; }
+using testing::tile;
 
 // A map whose every cell names its own place, with a thing on the given cells.
 TilemapDoc numbered(int rows, int columns, const std::vector<CellPair>& thingCells) {

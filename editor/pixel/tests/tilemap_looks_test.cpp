@@ -15,14 +15,10 @@ namespace {
 
 using namespace tilemap;
 
+using testing::addPicture;
 using testing::shownMap;
 using testing::tilesetPng;
 using testing::tilesetWord;
-
-void addPicture(game::Session& session, const std::string& name, int width, int height) {
-  const std::vector<uint8_t> png = tilesetPng(width, height);
-  session.setFile(name, png.data(), png.size());
-}
 
 void addText(game::Session& session, const std::string& name, const std::string& text) {
   session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());

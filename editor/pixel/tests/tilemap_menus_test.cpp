@@ -13,36 +13,32 @@
 namespace tvu::pixel {
 namespace {
 
+using testing::addPicture;
 using testing::mapText;
 using testing::shownMap;
 using testing::targetNamed;
 using testing::tilemapView;
 using testing::tilesetPng;
 
-struct Row {
+struct MenuRow {
   uint32_t id;
   uint16_t depth;
   uint16_t flags;
   std::string title;
-  bool operator==(const Row&) const = default;
+  bool operator==(const MenuRow&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Row& r) {
+std::ostream& operator<<(std::ostream& out, const MenuRow& r) {
   return out << "{" << r.id << ", " << r.depth << ", " << r.flags << ", \"" << r.title << "\"}";
 }
 
-std::vector<Row> menuOf(const View& view) {
-  std::vector<Row> rows;
+std::vector<MenuRow> menuOf(const View& view) {
+  std::vector<MenuRow> rows;
   for (uint32_t i = 0; i < view.menuRows.count; ++i) {
     const TVUMenuItem& item = view.menuRows[i];
     rows.push_back({item.id, item.depth, item.flags, item.title});
   }
   return rows;
-}
-
-void addPicture(game::Session& session, const std::string& name, int width, int height) {
-  const std::vector<uint8_t> png = tilesetPng(width, height);
-  session.setFile(name, png.data(), png.size());
 }
 
 constexpr uint16_t kOn = TVU_MENU_ENABLED;
@@ -60,7 +56,7 @@ TEST(TilemapMenus, TheSettingsMenuListsTilesetsCellSizesAndMapRows) {
   const Target* settings = targetNamed(*view, "tilemap.settings");
   ASSERT_NE(settings, nullptr);
   view->activate(*settings, 1);
-  const std::vector<Row> expected = {
+  const std::vector<MenuRow> expected = {
       {0, 0, kHeading, "Tileset"},
       {300, 1, kOn, "None"},
       {301, 1, kOnChecked, "tiles"},
@@ -94,7 +90,7 @@ TEST(TilemapMenus, RowsAnswerCellSizesAndMapSides) {
   ASSERT_TRUE(view->setTilemap(text.data(), static_cast<uint32_t>(text.size())));
   view->buildFrame(1);
   view->openSettings(*targetNamed(*view, "tilemap.settings"));
-  for (const Row& row : menuOf(*view)) {
+  for (const MenuRow& row : menuOf(*view)) {
     if (row.id == 200) {
       EXPECT_EQ(row.flags, 0) << "no column past 256";
     }

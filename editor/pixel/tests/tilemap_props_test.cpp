@@ -17,16 +17,13 @@ namespace tvu::pixel {
 namespace {
 
 using namespace tilemap;
+using testing::contains;
 using testing::keyEvent;
 using testing::layerCommands;
 using testing::layerTexts;
 using testing::shownMap;
 using testing::targetNamed;
 using testing::tilesetPng;
-
-bool contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
 
 // Two chests selected on the things layer, at (1, 1) with the given properties and at (2, 2) with others.
 class TilemapProps : public ::testing::Test {

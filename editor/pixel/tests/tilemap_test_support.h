@@ -17,6 +17,11 @@ struct Named {
   const char* name;
 };
 
+// A cell of the tileset at (x, y) with the tag, set.
+inline TileCell tile(int x, int y, int tag = 0) {
+  return {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(tag), 1};
+}
+
 // A blank map with a propertyless thing on each given cell.
 inline TilemapDoc mapWith(int rows, int columns, const std::vector<Named>& things) {
   TilemapDoc doc;

@@ -19,6 +19,7 @@ using namespace tilemap;
 
 using testing::atCell;
 using testing::charKey;
+using testing::contains;
 using testing::keyEvent;
 using testing::layerTexts;
 using testing::shownMap;
@@ -59,10 +60,6 @@ std::string nameAt(const TilemapDoc& doc, int row, int column) {
 TVUEvent shifted(TVUEvent e, uint32_t modifiers) {
   e.modifiers = modifiers;
   return e;
-}
-
-bool contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 TEST(TilemapThingsPlace, ADragPlacesAlongTheLineInOneStep) {

@@ -14,6 +14,7 @@ namespace tvu::pixel {
 namespace {
 
 using namespace tilemap;
+using testing::contains;
 using testing::layerTexts;
 using testing::mapText;
 using testing::shownMap;
@@ -24,13 +25,6 @@ using testing::tilesetPng;
 void addPicture(game::Session& session, const std::string& name) {
   const std::vector<uint8_t> png = tilesetPng(16, 16);
   session.setFile(name, png.data(), png.size());
-}
-
-bool contains(const std::vector<std::string>& texts, const std::string& text) {
-  for (const std::string& t : texts) {
-    if (t == text) return true;
-  }
-  return false;
 }
 
 TEST(TilemapThingsSide, WithoutSpritesThePanelOffersToMakeOneOrAddAPack) {

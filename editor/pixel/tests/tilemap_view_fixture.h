@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/tests/sprite_view_fixture.h"
 #include "editor/pixel/tilemap_view.h"
+#include "editor/project/game_session.h"
 
 namespace tvu::pixel::testing {
 
@@ -79,6 +81,16 @@ inline TVUEvent keyEvent(uint32_t k, uint32_t character = 0, uint32_t modifiers 
   e.character = character;
   e.modifiers = modifiers;
   return e;
+}
+
+// A tileset picture of the size put into the session under the name.
+inline void addPicture(game::Session& session, const std::string& name, int width, int height) {
+  const std::vector<uint8_t> png = tilesetPng(width, height);
+  session.setFile(name, png.data(), png.size());
+}
+
+inline bool contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 inline TVUEvent charKey(char c, uint32_t modifiers = 0) {
