@@ -27,7 +27,7 @@ bool parses(std::string_view source) {
   return parsed.module != nullptr && parsed.diagnostics.empty();
 }
 
-constexpr const char* kModule =
+constexpr const char* kJumpModule =
     "\"\"\"Makes the player jump.\"\"\"\n"
     "HEIGHT: tune(1, 9) = 4  # Jump height\n"
     "\n"
@@ -43,7 +43,7 @@ constexpr const char* kGerman = R"({
 })";
 
 TEST(MechanicRewrite, TranslatesCommentsAndDocstringsWhereTheyStand) {
-  const std::string german = localize(kModule, kGerman);
+  const std::string german = localize(kJumpModule, kGerman);
   EXPECT_EQ(german,
             "\"\"\"Lässt den Spieler springen.\"\"\"\n"
             "HEIGHT: tune(1, 9) = 4  # Sprunghöhe\n"
@@ -74,7 +74,7 @@ TEST(MechanicRewrite, LeavesAloneWhatIsNoCommentOrNoPlainDocstring) {
       {"a line ending in a carriage return keeps it", "# note\r\nY = 1\r\n", "# Notiz\r\nY = 1\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(rewrite(c.source, comments, docstrings, false), c.expected) << c.what;
-  EXPECT_EQ(rewrite(kModule, {}, {}, false), kModule);
+  EXPECT_EQ(rewrite(kJumpModule, {}, {}, false), kJumpModule);
 }
 
 TEST(MechanicRewrite, SkipsATranslationThatWouldBreakTheScript) {
@@ -102,8 +102,8 @@ TEST(MechanicRewrite, SkipsATranslationThatWouldBreakTheScript) {
 TEST(MechanicRewrite, FileForTranslatesOnlyForALanguageTheMechanicCarries) {
   packs::Mechanic m;
   m.module = "jump";
-  m.assets = {asset("jump.py", kModule), asset("l10n/de.json", kGerman), asset("notes.txt", "# Jump height")};
-  const std::string english(kModule);
+  m.assets = {asset("jump.py", kJumpModule), asset("l10n/de.json", kGerman), asset("notes.txt", "# Jump height")};
+  const std::string english(kJumpModule);
   const auto text = [&](std::string_view name, const char* code) {
     const std::vector<uint8_t> bytes = fileFor(m, name, code);
     return std::string(bytes.begin(), bytes.end());
@@ -113,7 +113,7 @@ TEST(MechanicRewrite, FileForTranslatesOnlyForALanguageTheMechanicCarries) {
   EXPECT_EQ(text("jump.py", nullptr), english);
   EXPECT_EQ(text("jump.py", "fr"), english);
   EXPECT_EQ(text("notes.txt", "de"), "# Jump height");
-  EXPECT_EQ(text("jump.py", "de"), localize(kModule, kGerman));
+  EXPECT_EQ(text("jump.py", "de"), localize(kJumpModule, kGerman));
   EXPECT_EQ(text("missing.py", "de"), "");
 }
 
@@ -121,7 +121,7 @@ TEST(MechanicRewrite, TheHashSeesThroughTranslationsAndTuneValues) {
   packs::Mechanic m;
   m.assets = {asset("l10n/de.json", kGerman), asset("l10n/fr.json", "not json")};
   // Translating drops a comment's trailing blanks, so the library's modules have none.
-  std::string module(kModule);
+  std::string module(kJumpModule);
   module.erase(module.find("tick   ") + 4, 3);
   const std::string english = normalisedHash(m, module);
   ASSERT_EQ(english.size(), 7u + 64u);
