@@ -13,14 +13,6 @@
 namespace python_test {
 namespace {
 
-std::string bytesOf(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-bool logged(const World& world, TVLogLevel level, const std::string& message) {
-  return std::any_of(world.logLines().begin(), world.logLines().end(), [&](const TvLogLine& line) {
-    return line.level == level && line.message == message;
-  });
-}
-
 // Pictures, sidecars, a tilemap, a 22,050 Hz sound and a song; "bad" does not decode.
 Files assets(const std::string& game) {
   const std::string picture = bytesOf(tavlo_test::solidPng(64, 32));

@@ -16,15 +16,8 @@
 namespace python_test {
 namespace {
 
-std::string bytesOf(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-bool logged(const World& world, TVLogLevel level, const std::string& message) {
-  return std::any_of(world.logLines().begin(), world.logLines().end(), [&](const TvLogLine& line) {
-    return line.level == level && line.message == message;
-  });
-}
-
-Files assets(const std::string& game) {
+// The game with the hero picture and its sidecar.
+Files heroAssets(const std::string& game) {
   return {
       {"main.py", game},
       {"hero.png", bytesOf(tavlo_test::solidPng(64, 32))},
@@ -154,7 +147,7 @@ class ComponentViewTest : public PythonPlayerTest {
  protected:
   void SetUp() override {
     PythonPlayerTest::SetUp();
-    player = startGame(assets(showGame(kViewSetup, kViewCases)));
+    player = startGame(heroAssets(showGame(kViewSetup, kViewCases)));
     expectShown(tick(*player).out, kViewCases);
     ASSERT_FALSE(player->engine()->hasError) << player->engine()->error.message;
   }

@@ -11,12 +11,6 @@
 namespace python_test {
 namespace {
 
-bool logged(const World& world, TVLogLevel level, const std::string& message) {
-  return std::any_of(world.logLines().begin(), world.logLines().end(), [&](const TvLogLine& line) {
-    return line.level == level && line.message == message;
-  });
-}
-
 const TvComponentRecord& component(const World& world, std::string_view name) {
   return world.components.at(tvComponentKey(name));
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,16 @@ inline const std::string kBuildLines =
     "MICROPY_FLOAT_IMPL = 1\n"
     "MP_SMALL_INT_BITS = 63\n"
     "tv_input_start\n";
+
+// The bytes as a string (a file's contents in a package).
+inline std::string bytesOf(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Whether the World logged `message` at `level`.
+inline bool logged(const World& world, TVLogLevel level, const std::string& message) {
+  return std::any_of(world.logLines().begin(), world.logLines().end(), [&](const TvLogLine& line) {
+    return line.level == level && line.message == message;
+  });
+}
 
 struct TickOutput {
   std::string out;

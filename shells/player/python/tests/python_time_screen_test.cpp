@@ -7,7 +7,8 @@
 namespace python_test {
 namespace {
 
-constexpr const char* kShow =
+// Imports `tavlo`; `show(f)` prints f() or the type and text of what it raised.
+constexpr const char* kTavloShow =
     "import tavlo\n"
     "def show(f):\n"
     "    try:\n"
@@ -17,7 +18,7 @@ constexpr const char* kShow =
 
 TEST_F(PythonPlayerTest, TimeFollowsTheEngineFrameInSinglePrecision) {
   std::unique_ptr<Player> player = startGame(
-      {{"main.py", std::string(kShow) +
+      {{"main.py", std::string(kTavloShow) +
                        "from tavlo import time\n"
                        "def start():\n    print(time.frame, time.fps, time.dt)\n"
                        "def update():\n    print(time.frame, time.t)\n"
@@ -39,7 +40,7 @@ TEST_F(PythonPlayerTest, TimeFollowsTheEngineFrameInSinglePrecision) {
 }
 
 TEST_F(PythonPlayerTest, ScreenIsTheSceneSizeOfTheSettings) {
-  const std::string game = std::string(kShow) +
+  const std::string game = std::string(kTavloShow) +
                            "print(tavlo.screen.width, tavlo.screen.height)\n"
                            "def write(): tavlo.screen.width = 1\n"
                            "show(write)\n";
