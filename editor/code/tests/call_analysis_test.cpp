@@ -15,12 +15,6 @@ std::string joined(const std::vector<std::string>& list) {
   return out;
 }
 
-std::string labels(const std::vector<CompletionItem>& rows) {
-  std::string out;
-  for (const CompletionItem& r : rows) out += (out.empty() ? "" : " ") + r.label;
-  return out;
-}
-
 TEST(CallContext, FindsTheCallArgumentAndTypedText) {
   struct Case {
     const char* text;

@@ -1,9 +1,12 @@
-// An editor holding a text written with a "|" where the caret stands.
+// An editor holding a text written with a "|" where the caret stands, and the
+// labels of completion rows in one line.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "editor/code/completion.h"
 #include "editor/code/editor.h"
 
 namespace tvu::code::test {
@@ -20,5 +23,12 @@ struct CaretText {
     caret = editor.buffer.pos_at_byte(bar == std::string::npos ? text.size() : bar);
   }
 };
+
+// The labels of `rows`, space-separated.
+inline std::string labels(const std::vector<CompletionItem>& rows) {
+  std::string out;
+  for (const CompletionItem& r : rows) out += (out.empty() ? "" : " ") + r.label;
+  return out;
+}
 
 }  // namespace tvu::code::test

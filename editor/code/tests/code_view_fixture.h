@@ -15,6 +15,11 @@ namespace tvu::code::test {
 inline constexpr float kViewWidth = 800;
 inline constexpr float kViewHeight = 600;
 
+// The modifiers of key chords.
+inline constexpr uint32_t kCommand = TVU_MOD_COMMAND;
+inline constexpr uint32_t kShift = TVU_MOD_SHIFT;
+inline constexpr uint32_t kOption = TVU_MOD_OPTION;
+
 class CodeViewTest : public ::testing::Test {
  protected:
   CodeView view;

@@ -4,10 +4,6 @@
 namespace tvu::code::test {
 namespace {
 
-constexpr uint32_t kCommand = TVU_MOD_COMMAND;
-constexpr uint32_t kShift = TVU_MOD_SHIFT;
-constexpr uint32_t kOption = TVU_MOD_OPTION;
-
 class CodeKeysTest : public CodeViewTest {
  protected:
   bool chord(char c, uint32_t modifiers = kCommand) { return key(TVU_KEY_CHARACTER, modifiers, static_cast<uint32_t>(c)); }

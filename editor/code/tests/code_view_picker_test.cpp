@@ -7,10 +7,6 @@
 namespace tvu::code::test {
 namespace {
 
-constexpr uint32_t kCommand = TVU_MOD_COMMAND;
-constexpr uint32_t kShift = TVU_MOD_SHIFT;
-constexpr uint32_t kOption = TVU_MOD_OPTION;
-
 // `count` functions named prefix0, prefix1...
 std::string functions(const char* prefix, int count) {
   std::string text;

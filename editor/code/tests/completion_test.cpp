@@ -9,12 +9,6 @@
 namespace tvu::code::test {
 namespace {
 
-std::string labels(const std::vector<CompletionItem>& rows) {
-  std::string out;
-  for (const CompletionItem& r : rows) out += (out.empty() ? "" : " ") + r.label;
-  return out;
-}
-
 CompletionContext context_of(std::string_view marked) {
   const CaretText t(marked);
   return completion_context(t.editor, t.caret);
