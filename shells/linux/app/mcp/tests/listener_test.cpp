@@ -23,7 +23,7 @@ using tavlo_mcp_test::post;
 using tavlo_mcp_test::RawClient;
 using tavlo_mcp_test::waitFor;
 
-const std::string kInitialize = R"({"jsonrpc":"2.0","id":1,"method":"initialize"})";
+const std::string kInitializeWithoutParams = R"({"jsonrpc":"2.0","id":1,"method":"initialize"})";
 const std::string kHold = R"({"jsonrpc":"2.0","id":2,"method":"hold"})";
 const std::string kPing = R"({"jsonrpc":"2.0","id":3,"method":"ping"})";
 
@@ -89,7 +89,7 @@ class Listener : public ::testing::Test {
     port = *bound;
   }
   std::string initialize(RawClient& client) {
-    EXPECT_TRUE(client.send(post(port, kToken, kInitialize)));
+    EXPECT_TRUE(client.send(post(port, kToken, kInitializeWithoutParams)));
     const auto r = client.read();
     return r ? r->header("Mcp-Session-Id").value_or("") : "";
   }
@@ -143,7 +143,7 @@ TEST(ListenerPorts, ARestartRightAfterServingTakesTheSamePort) {
   {
     RawClient client(*bound);
     // The listener closes first, so its side of the connection lingers in TIME_WAIT.
-    client.send(tavlo_mcp_test::request("POST", *bound, kToken, kInitialize, "Connection: close\r\n"));
+    client.send(tavlo_mcp_test::request("POST", *bound, kToken, kInitializeWithoutParams, "Connection: close\r\n"));
     ASSERT_TRUE(client.read());
     EXPECT_EQ(client.readToEnd(), "");
   }
@@ -171,7 +171,7 @@ TEST_F(Listener, APeerFromAnotherMachineIsClosedWithoutAByte) {
   std::atomic<int> asked{0};
   start({.now = {}, .peerAllowed = [&](const sockaddr*, socklen_t) { return ++asked, false; }, .random = {}});
   RawClient client(port);
-  client.send(post(port, kToken, kInitialize));
+  client.send(post(port, kToken, kInitializeWithoutParams));
   EXPECT_EQ(client.readToEnd(), "");
   EXPECT_EQ(asked.load(), 1);
   EXPECT_TRUE(sessions.messages().empty());
@@ -185,7 +185,8 @@ TEST_F(Listener, OnlyAnExactCloseValueClosesAfterTheAnswer) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     RawClient client(port);
-    client.send(tavlo_mcp_test::request("POST", port, kToken, kInitialize, std::string("Connection: ") + c.value + "\r\n"));
+    client.send(tavlo_mcp_test::request("POST", port, kToken, kInitializeWithoutParams,
+                                        std::string("Connection: ") + c.value + "\r\n"));
     const auto r = client.read();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->statusLine, "HTTP/1.1 200 OK");
@@ -299,7 +300,7 @@ TEST_F(Listener, ARequestNotWholeThirtySecondsAfterItsFirstByteIsClosed) {
   start({.now = [&] { return McpListener::Clock::time_point(std::chrono::seconds(seconds.load())); },
          .peerAllowed = {},
          .random = {}});
-  const std::string whole = post(port, kToken, kInitialize);
+  const std::string whole = post(port, kToken, kInitializeWithoutParams);
   const std::string part = whole.substr(0, 20);
   RawClient early(port);
   early.send(part);
