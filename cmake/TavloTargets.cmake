@@ -78,21 +78,26 @@ if(TAVLO_SANITIZE AND NOT TAVLO_FULL_DEBUG)
   set(CMAKE_CXX_FLAGS_DEBUG "-g1")
 endif()
 
-# tavlo_library(NAME SOURCES... DEPS ...): a library of our own code; shared in the
-# Debug build, so the many test programs link against one copy instead of each
-# carrying every library, and static elsewhere, so the programs stand alone.
+# tavlo_library(NAME SOURCES... DEPS ... [SOURCES_APART]): a library of our own code;
+# shared in the Debug build, so the many test programs link against one copy instead
+# of each carrying every library, and static elsewhere, so the programs stand alone.
+# Its files compile TAVLO_UNITY_BATCH at a time as one source, which roughly halves
+# what a cold build spends on them; SOURCES_APART compiles each alone.
 if(TAVLO_SHARED_LIBS)
   set(TAVLO_LIBRARY_KIND SHARED)
 else()
   set(TAVLO_LIBRARY_KIND STATIC)
 endif()
 function(tavlo_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SOURCES_APART" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} ${TAVLO_LIBRARY_KIND} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TAVLO_WARNING_FLAGS})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(TAVLO_UNITY_BATCH GREATER 1 AND NOT ARG_SOURCES_APART)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVLO_UNITY_BATCH})
   endif()
 endfunction()
 
