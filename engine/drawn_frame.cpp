@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kCorners = 4;
 
 // Exact comparisons: a quad is only compacted when expanding it gives it back bit for bit.
 bool isFlat(const TvQuad& quad) {
@@ -27,7 +26,7 @@ void tvRecordDrawnFrame(const std::vector<TvQuad>& quads, TvDrawnFrame& out) {
   out.compact.reserve(quads.size());
   for (const TvQuad& quad : quads) {
     TvDrawnQuad entry{};
-    for (int k = 0; k < kCorners; ++k) {
+    for (int k = 0; k < kQuadCorners; ++k) {
       entry.x[k] = quad.v[k].x;
       entry.y[k] = quad.v[k].y;
     }
@@ -44,7 +43,7 @@ void tvExpandCompactQuads(const std::vector<TvDrawnQuad>& compact, std::vector<T
   out.reserve(compact.size());
   for (const TvDrawnQuad& entry : compact) {
     TvQuad quad;
-    for (int k = 0; k < kCorners; ++k) quad.v[k] = {entry.x[k], entry.y[k], 0, 0, entry.r, entry.g, entry.b, entry.a};
+    for (int k = 0; k < kQuadCorners; ++k) quad.v[k] = {entry.x[k], entry.y[k], 0, 0, entry.r, entry.g, entry.b, entry.a};
     out.push_back(quad);
   }
 }

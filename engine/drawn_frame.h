@@ -8,6 +8,9 @@
 
 #include "engine/render_records.h"
 
+// The corners of a quad.
+inline constexpr int kQuadCorners = 4;
+
 // A quad with texture coordinates 0 and one colour on all four vertices.
 struct TvDrawnQuad {
   float x[4];

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPiFloat = 3.1415927f;
 // Overshoot of the back curves, and of each half of the in-out back curve.
 constexpr float kBackScale = 2.70158f;
 constexpr float kBackOvershoot = 1.70158f;
@@ -85,16 +85,16 @@ float tvEase(std::uint8_t type, float t) {
     case TvEaseType::InElastic:
       if (t == 0.0f) return 0.0f;
       if (t == 1.0f) return 1.0f;
-      return sinf(-kElasticHalfPeriods * kPi * (t - kElasticShift)) * exp2f(kExpoBits * (t - 1.0f));
+      return sinf(-kElasticHalfPeriods * kPiFloat * (t - kElasticShift)) * exp2f(kExpoBits * (t - 1.0f));
     case TvEaseType::OutElastic:
       if (t == 0.0f) return 0.0f;
       if (t == 1.0f) return 1.0f;
-      return sinf(kElasticHalfPeriods * kPi * (t - kOutElasticShift)) * exp2f(-kExpoBits * t) + 1.0f;
+      return sinf(kElasticHalfPeriods * kPiFloat * (t - kOutElasticShift)) * exp2f(-kExpoBits * t) + 1.0f;
     case TvEaseType::InOutElastic: {
       if (t == 0.0f) return 0.0f;
       if (t == 1.0f) return 1.0f;
       const float d = 2.0f * t;
-      const float s = sinf(kElasticHalfPeriods * kPi * (d - kElasticShift));
+      const float s = sinf(kElasticHalfPeriods * kPiFloat * (d - kElasticShift));
       if (d < 1.0f) return -0.5f * exp2f(kExpoBits * (d - 1.0f)) * s;
       return 0.5f * exp2f(-kExpoBits * (d - 1.0f)) * s + 1.0f;
     }

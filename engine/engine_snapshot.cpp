@@ -5,22 +5,22 @@
 #include <cstdint>
 
 #include "engine/camera_matrices.h"
+#include "engine/drawn_frame.h"
 #include "engine/engine.h"
 #include "engine/matrix4.h"
 #include "engine/pick_rect.h"
 
 namespace {
 
-constexpr int kCorners = 4;
 
 // Whether p lies inside or on the edge of the convex quad of these corners, wound
 // either way: the cross product of every edge with p has one sign (or is 0).
-bool quadHolds(const TvPoint (&corners)[kCorners], TvVector2 p) {
+bool quadHolds(const TvPoint (&corners)[kQuadCorners], TvVector2 p) {
   bool anyNegative = false;
   bool anyPositive = false;
-  for (int k = 0; k < kCorners; ++k) {
+  for (int k = 0; k < kQuadCorners; ++k) {
     const TvPoint& from = corners[k];
-    const TvPoint& to = corners[(k + 1) % kCorners];
+    const TvPoint& to = corners[(k + 1) % kQuadCorners];
     const float cross = (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
     anyNegative = anyNegative || cross < 0;
     anyPositive = anyPositive || cross > 0;
@@ -117,7 +117,7 @@ std::vector<TvEntityId> Engine::pick(const World& source, TvVector2 point, TvVec
         const float y0 = -sprite.pivotY;
         const float x1 = sprite.sourceWidth - sprite.pivotX;
         const float y1 = sprite.sourceHeight - sprite.pivotY;
-        const TvPoint corners[kCorners] = {tvTransformPoint(m, x0, y0), tvTransformPoint(m, x1, y0),
+        const TvPoint corners[kQuadCorners] = {tvTransformPoint(m, x0, y0), tvTransformPoint(m, x1, y0),
                                            tvTransformPoint(m, x1, y1), tvTransformPoint(m, x0, y1)};
         if (quadHolds(corners, point)) picked.push_back(id);
       }

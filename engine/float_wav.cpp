@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "engine/audio_format.h"
+#include "engine/wav_data.h"
 
 namespace {
 
-constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kBitsPerSample = 32;
 constexpr std::uint32_t kFmtChunkSize = 16;
 constexpr std::uint32_t kBytesPerFrame = kAudioChannels * sizeof(float);

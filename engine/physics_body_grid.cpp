@@ -24,14 +24,14 @@ constexpr std::size_t kWordsScannedPerBody = 4;
 constexpr std::size_t kTakenPerWord = 2;
 
 // The column (or row) of a coordinate, clamped into the grid.
-std::int64_t clampedCell(std::int64_t coordinate, std::int64_t origin, std::int64_t cellSize, std::int64_t count) {
+std::int64_t clampedBodyCell(std::int64_t coordinate, std::int64_t origin, std::int64_t cellSize, std::int64_t count) {
   if (coordinate < origin) return 0;
   return std::min((coordinate - origin) / cellSize, count - 1);
 }
 
 std::uint32_t cellOf(const TvBodyGrid& grid, std::int64_t x, std::int64_t y) {
-  return static_cast<std::uint32_t>(clampedCell(y, grid.originY, grid.cellSize, grid.rows) * grid.columns +
-                                    clampedCell(x, grid.originX, grid.cellSize, grid.columns));
+  return static_cast<std::uint32_t>(clampedBodyCell(y, grid.originY, grid.cellSize, grid.rows) * grid.columns +
+                                    clampedBodyCell(x, grid.originX, grid.cellSize, grid.columns));
 }
 
 std::int64_t ceilDivide(std::int64_t extent, std::int64_t cellSize) { return (extent + cellSize - 1) / cellSize; }
@@ -49,10 +49,10 @@ bool queryCells(const TvBodyGrid& grid, std::int64_t x0, std::int64_t y0, std::i
   const std::int64_t firstX = x0 - grid.reachX + 1, lastX = x1 - 1;
   const std::int64_t firstY = y0 - grid.reachY + 1, lastY = y1 - 1;
   if (firstX > lastX || firstY > lastY) return false;
-  *range = {clampedCell(firstX, grid.originX, grid.cellSize, grid.columns),
-            clampedCell(lastX, grid.originX, grid.cellSize, grid.columns),
-            clampedCell(firstY, grid.originY, grid.cellSize, grid.rows),
-            clampedCell(lastY, grid.originY, grid.cellSize, grid.rows)};
+  *range = {clampedBodyCell(firstX, grid.originX, grid.cellSize, grid.columns),
+            clampedBodyCell(lastX, grid.originX, grid.cellSize, grid.columns),
+            clampedBodyCell(firstY, grid.originY, grid.cellSize, grid.rows),
+            clampedBodyCell(lastY, grid.originY, grid.cellSize, grid.rows)};
   return true;
 }
 

@@ -14,7 +14,6 @@ namespace {
 constexpr std::uint64_t kMinWavSize = 44;  // a RIFF header, a "fmt " and a "data" chunk header
 constexpr std::uint32_t kMinFmtChunkSize = 16;
 constexpr std::uint16_t kFormatPcm = 1;
-constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kMaxChannels = 2;
 
 std::uint16_t read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+// The format tag of 32-bit float samples in a "fmt " chunk.
+inline constexpr std::uint16_t kFormatFloat = 3;
+
 struct WavData {
   std::vector<float> samples;  // interleaved by channel
   std::uint32_t sampleRate = 0;  // as found in the file

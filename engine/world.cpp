@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/matrix4.h"
 #include "engine/swap_remove.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegreesPerHalfTurn = 180.0;
 
 // Removes every entry whose entity index is in `sortedIndices`, swapping the last
 // entry into the gap, as every removal from the timed-change lists does.
@@ -267,7 +265,7 @@ void World::worldPosition(TvEntityId id, float* outX, float* outY) const {
     x *= t.sx;
     y *= t.sy;
     if (t.rotation != 0) {
-      const float a = static_cast<float>(static_cast<double>(t.rotation) * kPi / kDegreesPerHalfTurn);
+      const float a = tvRadians(t.rotation);
       const float c = std::cos(a);
       const float s = std::sin(a);
       const float rx = x * c - y * s;

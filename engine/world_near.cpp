@@ -20,7 +20,7 @@ constexpr std::size_t kMaxDirty = 256;
 // The cell holding a position given in cells from the origin: positions before the
 // first cell fall into it, positions past the last into the last. Clamping happens
 // in float64, so an infinite or huge reach never converts out of range.
-std::int32_t clampedCell(double cells, std::int32_t count) {
+std::int32_t clampedNearCell(double cells, std::int32_t count) {
   if (!(cells >= 0)) return 0;
   if (cells >= count) return count - 1;
   return static_cast<std::int32_t>(cells);
@@ -80,8 +80,8 @@ void World::_nearBuild() {
   grid.rawCells.resize(grid.rawEntries.size());
   for (std::size_t k = 0; k < grid.rawEntries.size(); ++k) {
     const TvNearEntry& entry = grid.rawEntries[k];
-    const std::int32_t column = clampedCell((entry.x - grid.originX) / grid.cellSize, grid.columns);
-    const std::int32_t row = clampedCell((entry.y - grid.originY) / grid.cellSize, grid.rows);
+    const std::int32_t column = clampedNearCell((entry.x - grid.originX) / grid.cellSize, grid.columns);
+    const std::int32_t row = clampedNearCell((entry.y - grid.originY) / grid.cellSize, grid.rows);
     const std::uint32_t cell = static_cast<std::uint32_t>(column + row * grid.columns);
     grid.rawCells[k] = cell;
     ++grid.cellStart[cell + 1];
@@ -139,10 +139,10 @@ void World::near(double x, double y, double radius, TvNearFilter filter, const v
   if (grid.columns > 0) {
     // One cell wider than the radius on every side.
     const double cell = grid.cellSize;
-    const std::int32_t firstColumn = clampedCell((x - radius - cell - grid.originX) / cell, grid.columns);
-    const std::int32_t lastColumn = clampedCell((x + radius + cell - grid.originX) / cell, grid.columns);
-    const std::int32_t firstRow = clampedCell((y - radius - cell - grid.originY) / cell, grid.rows);
-    const std::int32_t lastRow = clampedCell((y + radius + cell - grid.originY) / cell, grid.rows);
+    const std::int32_t firstColumn = clampedNearCell((x - radius - cell - grid.originX) / cell, grid.columns);
+    const std::int32_t lastColumn = clampedNearCell((x + radius + cell - grid.originX) / cell, grid.columns);
+    const std::int32_t firstRow = clampedNearCell((y - radius - cell - grid.originY) / cell, grid.rows);
+    const std::int32_t lastRow = clampedNearCell((y + radius + cell - grid.originY) / cell, grid.rows);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
       const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns);
       const std::uint32_t begin = grid.cellStart[rowStart + static_cast<std::size_t>(firstColumn)];

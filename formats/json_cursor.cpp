@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "formats/json_bytes.h"
 #include "script/values/utf8_form.h"
 
 namespace tvu {
@@ -27,11 +28,7 @@ constexpr std::ptrdiff_t kHexDigitsInEscape = 4;
 constexpr std::ptrdiff_t kEscapeLength = 2 + kHexDigitsInEscape;  // \u and four digits
 
 bool isSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isLetter(char c) { return isLower(c) || (c >= 'A' && c <= 'Z'); }
-// The bytes a loosely written number may hold.
-bool isNumberByte(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e'; }
 
 int hexValue(char c) {
   if (isDigit(c)) return c - '0';

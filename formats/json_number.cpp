@@ -8,6 +8,7 @@
 #include <string>
 
 #include "script/values/decimal.h"
+#include "formats/json_bytes.h"
 #include "formats/json_cursor.h"
 
 namespace tvu {
@@ -16,7 +17,6 @@ namespace {
 // Numbers up to this many bytes are converted from a buffer on the stack.
 constexpr std::size_t kShortNumberBytes = 64;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool isAlnum(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 

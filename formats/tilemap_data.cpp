@@ -7,17 +7,15 @@
 #include <utility>
 
 #include "script/values/decimal.h"
+#include "formats/json_bytes.h"
 #include "formats/json_loops.h"
 #include "formats/number_conversions.h"
 
 namespace tvu {
 namespace {
 
-constexpr JsonStringReader kReadString = &JsonCursor::readStringReplacing;
+constexpr JsonStringReader kReadStringReplacing = &JsonCursor::readStringReplacing;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNumberByte(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e'; }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 
 bool startsWith(JsonCursor& cursor, char c) {
   cursor.skipSpace();
@@ -44,7 +42,7 @@ void readPair(JsonCursor& cursor, std::int16_t& first, std::int16_t& second) {
 
 TilemapData::Cell readCell(JsonCursor& cursor) {
   TilemapData::Cell cell;
-  JsonObjectLoop loop(cursor, kReadString);
+  JsonObjectLoop loop(cursor, kReadStringReplacing);
   std::string key;
   while (loop.next(key)) {
     if (key == "r") {
@@ -101,7 +99,7 @@ void keepRaw(JsonCursor& cursor, const std::string& key, std::vector<RawMember>&
 
 TilemapData::Kind readKind(JsonCursor& cursor) {
   TilemapData::Kind kind;
-  JsonObjectLoop loop(cursor, kReadString);
+  JsonObjectLoop loop(cursor, kReadStringReplacing);
   std::string key;
   while (loop.next(key)) {
     if (key == "name") {
@@ -124,7 +122,7 @@ TilemapData::Kind readKind(JsonCursor& cursor) {
 bool readCellReference(JsonCursor& cursor, TilemapData::Prop& prop) {
   bool hasRow = false;
   bool hasColumn = false;
-  JsonObjectLoop loop(cursor, kReadString, JsonOpening::consumed);
+  JsonObjectLoop loop(cursor, kReadStringReplacing, JsonOpening::consumed);
   std::string key;
   while (loop.next(key)) {
     const bool wanted = key == "row" || key == "column";
@@ -188,7 +186,7 @@ void readProps(JsonCursor& cursor, std::vector<TilemapData::Prop>& props) {
   }
   ++cursor.current;
   std::unordered_set<std::string> names;
-  JsonObjectLoop loop(cursor, kReadString, JsonOpening::consumed);
+  JsonObjectLoop loop(cursor, kReadStringReplacing, JsonOpening::consumed);
   std::string key;
   while (loop.next(key)) {
     TilemapData::Prop prop;
@@ -200,7 +198,7 @@ void readProps(JsonCursor& cursor, std::vector<TilemapData::Prop>& props) {
 
 TilemapData::Thing readThing(JsonCursor& cursor) {
   TilemapData::Thing thing;
-  JsonObjectLoop loop(cursor, kReadString);
+  JsonObjectLoop loop(cursor, kReadStringReplacing);
   std::string key;
   while (loop.next(key)) {
     if (key == "name") {
@@ -329,7 +327,7 @@ bool readRawMembers(JsonCursor& cursor, std::vector<RawMember>* out) {
 
 TilemapData readTilemap(JsonCursor& cursor) {
   TilemapData map;
-  JsonObjectLoop loop(cursor, kReadString);
+  JsonObjectLoop loop(cursor, kReadStringReplacing);
   std::string key;
   while (loop.next(key)) {
     if (key == "version") {

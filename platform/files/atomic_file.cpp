@@ -10,30 +10,13 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/posix_writes.h"
+
 namespace tavlo_files {
 namespace {
 
-// Permission bits of a file the write creates; an existing target keeps its own.
-constexpr mode_t kNewFileMode = 0644;
+// An existing target keeps its own permission bits; a new one gets kNewFileMode.
 constexpr mode_t kPermissionBits = 07777;
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool syncFile(int fd) {
-  for (;;) {
-    if (::fsync(fd) == 0) return true;
-    if (errno != EINTR) return false;
-  }
-}
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/posix_writes.h"
 
 namespace tavlo_files {
 namespace {
@@ -25,24 +26,6 @@ int createExclusive(const std::string& path) {
     if (::unlink(path.c_str()) != 0) return -1;
   }
   return -1;
-}
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool syncFile(int fd) {
-  for (;;) {
-    if (::fsync(fd) == 0) return true;
-    if (errno != EINTR) return false;
-  }
 }
 
 void syncFolder(const std::string& path) {

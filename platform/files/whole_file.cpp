@@ -8,12 +8,9 @@
 
 #include <cerrno>
 
+#include "platform/files/posix_writes.h"
+
 namespace tavlo_files {
-namespace {
-
-constexpr mode_t kNewFileMode = 0644;
-
-}  // namespace
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::uint64_t limit) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

@@ -474,3 +474,6 @@ std::unique_ptr<Device> makeGlDevice(std::string& error) {
 }
 
 }  // namespace tavlo_gpu
+
+// The prototypes were wanted by this file alone.
+#undef GL_GLEXT_PROTOTYPES

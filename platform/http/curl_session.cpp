@@ -45,21 +45,21 @@ Failure failureOf(CURLcode code, bool tooLarge) {
   }
 }
 
-struct Transfer {
-  CURL* easy = nullptr;
-  curl_slist* headers = nullptr;
-  Request request;
-  std::shared_ptr<Progress> progress;  // shared with the posted reports
-  Completion done;
-  Response response;
-  bool tooLarge = false;
-  curl_off_t reported = 0;  // the received count last posted; none before the first byte
-  char error[CURL_ERROR_SIZE] = {};
-};
-
 }  // namespace
 
 struct CurlSession::Worker {
+  struct Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    Request request;
+    std::shared_ptr<Progress> progress;  // shared with the posted reports
+    Completion done;
+    Response response;
+    bool tooLarge = false;
+    curl_off_t reported = 0;  // the received count last posted; none before the first byte
+    char error[CURL_ERROR_SIZE] = {};
+  };
+
   Poster post;
   CURLM* multi = nullptr;
   std::thread thread;
@@ -212,7 +212,7 @@ CurlSession::~CurlSession() {
 }
 
 void CurlSession::send(Request request, Progress progress, Completion done) {
-  auto transfer = std::make_unique<Transfer>();
+  auto transfer = std::make_unique<Worker::Transfer>();
   transfer->request = std::move(request);
   if (progress) transfer->progress = std::make_shared<Progress>(std::move(progress));
   transfer->done = std::move(done);

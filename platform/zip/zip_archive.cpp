@@ -7,19 +7,14 @@
 #include <algorithm>
 
 #include "platform/zip/zip_names.h"
+#include "platform/zip/zip_records.h"
 
 namespace tavlo_zip {
 namespace {
 
-constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
 
-constexpr std::size_t kEndRecordSize = 22;
 constexpr std::size_t kZip64LocatorSize = 20;
-constexpr std::size_t kCentralHeaderSize = 46;
-constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kMaxCommentSize = 0xFFFF;
 
 // A 16- or 32-bit field holding all ones says the real value lives in a ZIP64 record.
@@ -29,9 +24,6 @@ constexpr std::uint32_t kZip64Marker32 = 0xFFFFFFFF;
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
 constexpr std::uint16_t kFlagEncrypted = 1;
-
-// zlib's window bits, negated for a raw deflate stream without header.
-constexpr int kRawDeflateWindowBits = -MAX_WBITS;
 
 std::uint16_t read16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));

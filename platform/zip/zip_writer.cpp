@@ -5,16 +5,10 @@
 #include <zlib.h>
 
 #include "platform/zip/zip_names.h"
+#include "platform/zip/zip_records.h"
 
 namespace tavlo_zip {
 namespace {
-
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
-constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
-constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::size_t kCentralHeaderSize = 46;
-constexpr std::size_t kEndRecordSize = 22;
 
 // Version 2.0 (deflate) is needed to extract; "made by" says Unix, 2.0.
 constexpr std::uint16_t kVersionNeeded = 20;
@@ -23,7 +17,6 @@ constexpr std::uint16_t kMaxNameLength = 0xFFFF;
 // A regular file with rw-r--r-- in the high half of the external attributes.
 constexpr std::uint32_t kUnixFileAttributes = 0100644u << 16;
 
-constexpr int kRawDeflateWindowBits = -MAX_WBITS;
 constexpr int kDeflateMemoryLevel = 8;
 // zlib counts lengths in uInt; the CRC of larger contents is taken in pieces of this size.
 constexpr std::size_t kZlibPiece = 1u << 30;

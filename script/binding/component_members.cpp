@@ -24,7 +24,6 @@ namespace {
 
 constexpr double kFixedOne = 65536.0;  // 16.16 fixed point
 constexpr std::uint32_t kMaskBits = 32;
-constexpr std::uint32_t kColorBytes = 4 * sizeof(float);
 constexpr std::size_t kVertexFloats = 8;  // x, y, u, v, r, g, b, a
 constexpr std::size_t kPointFloats = 2;
 
@@ -199,7 +198,7 @@ constexpr MemberRow<Map> kMapMembers[] = {
 // ---- mesh ----
 using Mesh = MemberAccess<TvMeshData>;
 
-bool read_mode(Mesh& m, Value* out) {
+bool read_mesh_mode(Mesh& m, Value* out) {
   *out = Value::integer(m.record.mode);
   return true;
 }
@@ -242,7 +241,7 @@ bool write_points(Mesh& m, const Value& value) {
 }
 
 constexpr MemberRow<Mesh> kMeshMembers[] = {
-    {"mode", read_mode, nullptr},          {"visible", read_flag_field<Mesh, &TvMeshData::visible>, write_visible},
+    {"mode", read_mesh_mode, nullptr},          {"visible", read_flag_field<Mesh, &TvMeshData::visible>, write_visible},
     {"vertices", nullptr, write_vertices}, {"indices", nullptr, write_indices},
     {"points", nullptr, write_points},
 };

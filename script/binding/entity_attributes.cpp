@@ -17,7 +17,6 @@ namespace {
 
 // An int layer keeps its low byte; any other value puts the entity in the middle layer.
 constexpr std::uint8_t kDefaultLayer = 128;
-constexpr std::uint32_t kColorBytes = 4 * sizeof(float);
 
 // Attributes that read as a component object, with the builtin bit whose absence is warned about.
 struct ComponentAttribute {

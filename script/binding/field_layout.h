@@ -16,6 +16,9 @@ namespace tavlo_script {
 
 inline std::uint32_t field_size(TvValueType type) { return tvFieldSize(type); }
 
+// Bytes of a Color value: four floats.
+inline constexpr std::uint32_t kColorBytes = 4 * sizeof(float);
+
 // The engine type of a declared field; false for the types a row cannot hold
 // (vectors, colours, lists, dicts).
 inline bool engine_field_type(FieldType type, TvValueType* out) {

@@ -24,11 +24,6 @@ constexpr double kDefaultRelativeTolerance = 1e-9;
 // Points of math.dist have at most this many components.
 constexpr unsigned kMostPointComponents = 4;
 
-bool fail(std::string* error, std::string_view message) {
-  *error = message;
-  return false;
-}
-
 // floor, ceil and trunc: ints pass unchanged, bools are 0 or 1, other values are
 // rounded as numbers and must land inside the int64 range.
 template <typename Round>

@@ -19,7 +19,7 @@ namespace tavlo_script {
 namespace {
 
 // The ticks a second that frames_to_beat counts in: the scripts' frame rate.
-constexpr int kScriptFramesPerSecond = 30;
+constexpr int kBeatTicksPerSecond = 30;
 
 // The int a beat or bar is sought at: an int clamped to the engine's range, 0 for anything else.
 int seek_target(const Value& value) {
@@ -31,11 +31,11 @@ int seek_target(const Value& value) {
 // The record's own members, with or without a decoder.
 using Music = MemberAccess<TvMusicData>;
 
-bool write_loop(Music& m, const Value& value) {
+bool write_music_loop(Music& m, const Value& value) {
   m.record.loop = m.host.vm().truthy(value) ? 1 : 0;
   return true;
 }
-bool read_time(Music& m, Value* out) {
+bool read_music_time(Music& m, Value* out) {
   TvMusicDecoder* decoder = m.host.services().music_decoder(m.id);
   const int rate = decoder ? decoder->sampleRate() : 0;
   *out = Value::number(static_cast<double>(m.record.position) / (rate != 0 ? rate : kAudioSampleRate));
@@ -47,9 +47,9 @@ bool read_time(Music& m, Value* out) {
 constexpr MemberRow<Music> kMusicMembers[] = {
     {"volume", read_float_field<Music, &TvMusicData::volume>, write_float_field<Music, &TvMusicData::volume>},
     {"pan", read_float_field<Music, &TvMusicData::pan>, write_float_field<Music, &TvMusicData::pan>},
-    {"loop", read_flag_field<Music, &TvMusicData::loop>, write_loop},
+    {"loop", read_flag_field<Music, &TvMusicData::loop>, write_music_loop},
     {"finished", read_flag_field<Music, &TvMusicData::finished>, nullptr},
-    {"time", read_time, nullptr},
+    {"time", read_music_time, nullptr},
 };
 
 // The members the entity's music decoder answers.
@@ -80,7 +80,7 @@ bool read_beats_per_bar(Decoder& d, Value* out) {
   return true;
 }
 bool read_frames_to_beat(Decoder& d, Value* out) {
-  *out = Value::integer(d.framesToBeat(kScriptFramesPerSecond));
+  *out = Value::integer(d.framesToBeat(kBeatTicksPerSecond));
   return true;
 }
 bool read_phase(Decoder& d, Value* out) {
@@ -95,7 +95,7 @@ bool write_tempo(Decoder& d, const Value& value) {
   d.setTempo(to_float32(value.as_number()));
   return true;
 }
-bool read_duration(Decoder& d, Value* out) {
+bool read_music_duration(Decoder& d, Value* out) {
   *out = Value::from_float32(d.duration());
   return true;
 }
@@ -108,7 +108,7 @@ constexpr MemberRow<Decoder> kDecoderMembers[] = {
     {"frames_to_beat", read_frames_to_beat, nullptr},
     {"phase", read_phase, nullptr},
     {"tempo", read_tempo, write_tempo},
-    {"duration", read_duration, nullptr},
+    {"duration", read_music_duration, nullptr},
 };
 
 }  // namespace

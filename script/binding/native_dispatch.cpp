@@ -16,7 +16,7 @@
 namespace tavlo_script {
 namespace {
 
-bool fail(std::string* error, std::string message) {
+bool dispatch_fail(std::string* error, std::string message) {
   *error = std::move(message);
   return false;
 }
@@ -82,7 +82,7 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
       }
       return entity_tuple(*this, found, out, error);
     }
-    return fail(error, std::string(name) + " is not an entity method yet");
+    return dispatch_fail(error, std::string(name) + " is not an entity method yet");
   }
   if (name == "log") return log_value(args, out);
   if (name == "Sprite") return construct_sprite(*this, args, out, error);
@@ -99,7 +99,7 @@ bool EngineHost::call_native(std::string_view name, NativeRef ref, int row, cons
   if (!name.starts_with("net.")) {
     if (const int op = math_op_for_name(name); op >= 0)
       return call_math(*this, static_cast<MathOp>(op), args, out, error);
-    return fail(error, std::string(name) + " is not part of the engine yet");
+    return dispatch_fail(error, std::string(name) + " is not part of the engine yet");
   }
   // An unknown net name fails there with " is not available".
   return call_net(*this, name, args, out, error);

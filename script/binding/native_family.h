@@ -22,6 +22,12 @@ class EngineHost;
 // message in `error`.
 using FamilyHandler = bool (*)(EngineHost& host, const NativeArgs& args, Value* out, std::string* error);
 
+// Puts the message in `error` and returns false, as a failing handler does.
+inline bool fail(std::string* error, std::string_view message) {
+  *error = message;
+  return false;
+}
+
 template <typename Handler>
 struct NamedNative {
   std::string_view name;

@@ -85,7 +85,7 @@ bool message_tuple(Heap& heap, const std::vector<TvNetMessage>& messages, bool h
 bool read_status(TvNet& net, Heap& heap, Value* out, std::string* error) {
   return frame_string(heap, status_text(net.status()), out, error);
 }
-bool read_mode(TvNet& net, Heap&, Value* out, std::string*) {
+bool read_net_mode(TvNet& net, Heap&, Value* out, std::string*) {
   *out = Value::integer(static_cast<std::uint8_t>(net.transport()));
   return true;
 }
@@ -115,7 +115,7 @@ bool read_transport(TvNet&, Heap&, Value* out, std::string*) {
 using NetRead = bool (*)(TvNet& net, Heap& heap, Value* out, std::string* error);
 constexpr NamedNative<NetRead> kNetProperties[] = {
     {"net.status", read_status},
-    {"net.mode", read_mode},
+    {"net.mode", read_net_mode},
     {"net.error", read_error},
     {"net.peers", read_peers},
     {"net.joined", read_joined},

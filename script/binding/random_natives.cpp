@@ -19,11 +19,6 @@ constexpr double kUnitPerDraw = 1.0 / 4294967296.0;
 // randint accepts at most 2^32 - 1 values, so b - a is at most this.
 constexpr std::uint64_t kWidestRandint = kTvRandomWidestCount - 1;
 
-bool fail(std::string* error, std::string_view message) {
-  *error = message;
-  return false;
-}
-
 bool random_random(EngineHost& host, const NativeArgs&, Value* out, std::string*) {
   *out = Value::number(tvRandomStep(host.random_state) * kUnitPerDraw);
   return true;

@@ -22,11 +22,11 @@ bool write_pitch(Sound& s, const Value& value) {
   s.record.pitch = clamp_pitch(value.as_number());
   return true;
 }
-bool write_loop(Sound& s, const Value& value) {
+bool write_sound_loop(Sound& s, const Value& value) {
   s.record.loop = s.host.vm().truthy(value) ? 1 : 0;
   return true;
 }
-bool read_time(Sound& s, Value* out) {
+bool read_sound_time(Sound& s, Value* out) {
   *out = Value::number(s.record.position / sound_rate(asset_of(s)));
   return true;
 }
@@ -48,7 +48,7 @@ bool write_delay(Sound& s, const Value& value) {
   s.record.delay = frames_for_seconds(value.as_number(), sound_rate(asset_of(s)));
   return true;
 }
-bool read_duration(Sound& s, Value* out) {
+bool read_sound_duration(Sound& s, Value* out) {
   const WavData* asset = asset_of(s);
   *out = Value::number(static_cast<double>(sound_frames(asset)) / sound_rate(asset));
   return true;
@@ -63,11 +63,11 @@ constexpr MemberRow<Sound> kSoundMembers[] = {
     {"volume", read_float_field<Sound, &TvSoundData::volume>, write_float_field<Sound, &TvSoundData::volume>},
     {"pan", read_float_field<Sound, &TvSoundData::pan>, write_float_field<Sound, &TvSoundData::pan>},
     {"pitch", read_float_field<Sound, &TvSoundData::pitch>, write_pitch},
-    {"loop", read_flag_field<Sound, &TvSoundData::loop>, write_loop},
+    {"loop", read_flag_field<Sound, &TvSoundData::loop>, write_sound_loop},
     {"finished", read_flag_field<Sound, &TvSoundData::finished>, nullptr},
-    {"time", read_time, write_time},
+    {"time", read_sound_time, write_time},
     {"delay", read_delay, write_delay},
-    {"duration", read_duration, write_duration},
+    {"duration", read_sound_duration, write_duration},
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr std::int64_t kDefaultBufferCapacity = 64;
 
 // A Mesh value's header (vertex count, index count, texture, mode), one vertex
 // (x, y, u, v, r, g, b, a) and one index.
-constexpr std::uint64_t kMeshHeaderBytes = 16;
+constexpr std::uint64_t kMeshValueHeaderBytes = 16;
 constexpr std::uint32_t kMeshVertexFloats = 8;
 constexpr std::uint32_t kMeshPointFloats = 2;
 constexpr std::uint64_t kMeshIndexBytes = 4;
@@ -274,7 +274,7 @@ bool make_mesh(EngineHost& host, const NativeArgs& args, Value* out, std::string
 
   const std::uint64_t vertex_bytes = std::uint64_t{vertices} * kMeshVertexFloats * sizeof(float);
   const std::uint64_t index_bytes = std::uint64_t{indices.size()} * kMeshIndexBytes;
-  EngineObj* value = new_value(host, "Mesh", kMeshHeaderBytes + vertex_bytes + index_bytes, error);
+  EngineObj* value = new_value(host, "Mesh", kMeshValueHeaderBytes + vertex_bytes + index_bytes, error);
   if (!value) return false;
   unsigned char* bytes = value->data();
   put(bytes, 0, vertices);
@@ -290,9 +290,9 @@ bool make_mesh(EngineHost& host, const NativeArgs& args, Value* out, std::string
       vertex[1] = floats[std::size_t{v} * kMeshPointFloats + 1];
       std::memcpy(vertex + 4, fill, sizeof fill);
     }
-    std::memcpy(bytes + kMeshHeaderBytes + std::uint64_t{v} * sizeof vertex, vertex, sizeof vertex);
+    std::memcpy(bytes + kMeshValueHeaderBytes + std::uint64_t{v} * sizeof vertex, vertex, sizeof vertex);
   }
-  if (!indices.empty()) std::memcpy(bytes + kMeshHeaderBytes + vertex_bytes, indices.data(), index_bytes);
+  if (!indices.empty()) std::memcpy(bytes + kMeshValueHeaderBytes + vertex_bytes, indices.data(), index_bytes);
   *out = Value::object(value);
   return true;
 }

@@ -8,9 +8,8 @@
 
 namespace tavlo_script {
 
+namespace detail {
 namespace {
-
-using namespace detail;
 
 // In builtin id order.
 #define TAVLO_BUILTIN_FUNCTION(id, name) builtin_##name,
@@ -29,8 +28,10 @@ bool reads_own_keywords(std::uint16_t id) {
 }
 
 }  // namespace
+}  // namespace detail
 
 bool VM::call_builtin(std::uint16_t id, const CallArgs& args, Value* out, Failure* failure) {
+  using namespace detail;
   const std::uint16_t named = kBuiltinFunctionCount + kExceptionNameCount;
   if (id >= named) return fail(failure, RuntimeErrorKind::not_callable, "no such builtin");
   const char* name = kBuiltinNames[id];

@@ -12,12 +12,6 @@
 
 namespace tavlo_script {
 
-namespace {
-
-constexpr std::uint64_t kFrameAlign = 16;
-
-}  // namespace
-
 const char* object_kind_name(unsigned kind) {
   static const char* const kNames[kObjectKindCount] = {"str",   "list",    "dict",      "tuple",  "function",
                                                        "range", "iterator", "builtin",  "slice",  "component",

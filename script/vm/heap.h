@@ -23,6 +23,9 @@
 
 namespace tavlo_script {
 
+// The alignment of every object made in the frame region.
+inline constexpr std::uint64_t kFrameAlign = 16;
+
 // What profiling reads and clears once per tick.
 struct HeapCounters {
   std::uint64_t escapes = 0;  // values visited by escape

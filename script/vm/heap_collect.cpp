@@ -22,7 +22,6 @@ namespace tavlo_script {
 
 namespace {
 
-constexpr std::uint64_t kFrameAlign = 16;
 constexpr std::size_t kForwardOffset = 8;
 
 Object* forwarded(const Object* object) {

@@ -1156,6 +1156,7 @@ q_local_const_store_index:
 #undef TAVLO_QUICK_ONLY
 #undef TAVLO_CONTINUE_WITH
 #undef TAVLO_COMPARE_JUMP
+#undef TAVLO_MODULO_JUMP
 #undef TAVLO_LOCALS_STORE
 #undef TAVLO_LOCAL_SMALL
 #undef TAVLO_LOCALS

@@ -35,7 +35,7 @@ bool push(const ContainerCall& call, ListObj* list, const Value& value) {
   return fail_result(call);
 }
 
-bool pop(const ContainerCall& call, ListObj* list) {
+bool list_pop(const ContainerCall& call, ListObj* list) {
   if (!call.takes(0, 1)) return false;
   if (list->length == 0) return fail(call.failure, RuntimeErrorKind::index_error, "pop from empty list");
   std::int64_t index = list->length - 1;
@@ -63,7 +63,7 @@ bool insert(const ContainerCall& call, ListObj* list) {
   return true;
 }
 
-bool remove(const ContainerCall& call, ListObj* list) {
+bool list_remove(const ContainerCall& call, ListObj* list) {
   if (!call.takes(1, 1)) return false;
   for (std::uint32_t i = 0; i < list->length; ++i) {
     if (values_equal(list->items[i], call.args.positional[0])) {
@@ -130,7 +130,7 @@ bool sequence_search(const ContainerCall& call, const Value* items, std::uint32_
 bool list_method(const ContainerCall& call, ListObj* list) {
   switch (call.id) {
     case kAppend: return call.takes(1, 1) && push(call, list, call.args.positional[0]);
-    case kPop: return pop(call, list);
+    case kPop: return list_pop(call, list);
     case kClear:
       if (!call.takes(0, 0)) return false;
       for (std::uint32_t i = 0; i < list->length; ++i) call.dropped(list->items[i]);
@@ -139,7 +139,7 @@ bool list_method(const ContainerCall& call, ListObj* list) {
     case kInsert: return insert(call, list);
     case kIndex:
     case kCount: return sequence_search(call, list->items, list->length, false);
-    case kRemove: return remove(call, list);
+    case kRemove: return list_remove(call, list);
     case kSort: return sort(call, list);
     case kExtend: return extend(call, list);
     case kReverse:

@@ -29,7 +29,7 @@ bool key_error(const ContainerCall& call, const Value& key) {
   return fail(call.failure, RuntimeErrorKind::key_error, call.vm.to_repr(key));
 }
 
-bool pop(const ContainerCall& call, DictObj* dict) {
+bool dict_pop(const ContainerCall& call, DictObj* dict) {
   if (!call.takes(1, 2)) return false;
   const Value& key = call.args.positional[0];
   Value removed_key;
@@ -122,7 +122,7 @@ bool update_from_pairs(const ContainerCall& call, DictObj* dict, const Value& so
   return true;
 }
 
-bool update(const ContainerCall& call, DictObj* dict) {
+bool dict_update(const ContainerCall& call, DictObj* dict) {
   if (!call.takes(0, 1)) return false;
   if (const Value* source = call.arg(0)) {
     const DictObj* other = as_dict(*source);
@@ -174,7 +174,7 @@ bool clear_entries(const ContainerCall& call, DictObj* dict) {
 
 bool dict_method(const ContainerCall& call, DictObj* dict) {
   switch (call.id) {
-    case kPop: return pop(call, dict);
+    case kPop: return dict_pop(call, dict);
     case kClear: return clear_entries(call, dict);
     case kGet:
       if (!call.takes(1, 2)) return false;
@@ -184,7 +184,7 @@ bool dict_method(const ContainerCall& call, DictObj* dict) {
     case kValues: return view(call, dict, View::values);
     case kItems: return view(call, dict, View::items);
     case kCopy: return copy(call, dict);
-    case kUpdate: return update(call, dict);
+    case kUpdate: return dict_update(call, dict);
     case kSetdefault: return setdefault(call, dict);
     case kPopitem: return popitem(call, dict);
     default: return fail_no_case(call);

@@ -42,7 +42,7 @@ bool temporary_set(const ContainerCall& call, const std::vector<Value>& values, 
 // Removes the first own key. Removed entries before it are skipped; once they
 // outnumber the live ones the entries are packed again, so that emptying a set
 // by pop does not keep walking the same removed entries.
-bool pop(const ContainerCall& call, DictObj* set) {
+bool set_pop(const ContainerCall& call, DictObj* set) {
   if (!call.takes(0, 0)) return false;
   if (set->live == 0) return fail(call.failure, RuntimeErrorKind::key_error, "'pop from an empty set'");
   std::uint32_t first = 0;
@@ -54,7 +54,7 @@ bool pop(const ContainerCall& call, DictObj* set) {
   return true;
 }
 
-bool remove(const ContainerCall& call, DictObj* set) {
+bool set_remove(const ContainerCall& call, DictObj* set) {
   if (!call.takes(1, 1)) return false;
   const Value& key = call.args.positional[0];
   Value removed;
@@ -66,7 +66,7 @@ bool remove(const ContainerCall& call, DictObj* set) {
   return fail(call.failure, RuntimeErrorKind::key_error, call.vm.to_repr(key));
 }
 
-bool update(const ContainerCall& call, DictObj* set) {
+bool set_update(const ContainerCall& call, DictObj* set) {
   std::vector<Value> items;
   for (std::uint32_t i = 0; i < call.args.positional_count; ++i) {
     items.clear();
@@ -138,12 +138,12 @@ bool subset(const ContainerCall& call, const DictObj* set) {
 
 bool set_method(const ContainerCall& call, DictObj* set) {
   switch (call.id) {
-    case kPop: return pop(call, set);
+    case kPop: return set_pop(call, set);
     case kClear: return clear_entries(call, set);
     case kRemove:
-    case kDiscard: return remove(call, set);
+    case kDiscard: return set_remove(call, set);
     case kCopy: return call.takes(0, 0) && make_set_value(call.vm.heap(), own_keys(set), call.out, call.failure);
-    case kUpdate: return update(call, set);
+    case kUpdate: return set_update(call, set);
     case kAdd: return call.takes(1, 1) && add(call, set, call.args.positional[0]);
     case kUnion:
     case kIntersection:

@@ -11,7 +11,6 @@ namespace tavlo_soundfont::sampler {
 
 namespace {
 constexpr double kCentsReference = 8.176;  // hertz at 0 absolute cents (MIDI key 0)
-constexpr int kOpenCutoff = 13500;
 constexpr double kHighestShare = 0.45;      // of the output rate: above it the filter is left out
 constexpr double kFlatQ = 0.70710678118654752;
 }  // namespace

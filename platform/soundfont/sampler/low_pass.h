@@ -5,6 +5,9 @@
 
 namespace tavlo_soundfont::sampler {
 
+// A cutoff (absolute cents) at or above this leaves the sound unfiltered.
+inline constexpr int kOpenCutoff = 13500;
+
 class LowPass {
  public:
   void set(int cutoffCents, int resonanceCentibels, double outputRate);

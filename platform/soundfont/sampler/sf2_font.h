@@ -13,6 +13,9 @@
 
 namespace tavlo_soundfont::sampler {
 
+// The highest MIDI key and velocity.
+inline constexpr int kHighestKey = 127;
+
 // The generator operators the sampler reads or must recognise.
 enum Generator : std::uint16_t {
   kStartOffset = 0,

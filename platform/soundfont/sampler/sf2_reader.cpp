@@ -19,12 +19,11 @@ constexpr std::size_t kBagRecord = 4;          // pbag, ibag
 constexpr std::size_t kGeneratorRecord = 4;    // pgen, igen
 constexpr std::size_t kSampleRecord = 46;      // shdr
 constexpr std::size_t kNameBytes = 20;
-constexpr int kHighestKey = 127;
 constexpr int kUnpitched = 255;
 constexpr int kMiddleC = 60;
 constexpr std::uint16_t kRomSample = 0x8000;
 constexpr std::uint16_t kCompressedSample = 0x10;
-constexpr std::int16_t kShortestTime = -12000;  // timecents: a millisecond
+constexpr std::int16_t kShortestDefaultTime = -12000;  // timecents: a millisecond
 constexpr std::int16_t kOpenFilter = 13500;      // absolute cents: about 20 kHz, no filtering
 
 // A list of fixed-size records; the last one of a header list is its terminal.
@@ -98,7 +97,7 @@ bool readZones(const Records& headers, std::size_t bagField, std::size_t index, 
 GeneratorSet instrumentDefaults() {
   GeneratorSet defaults;
   for (int op : {kDelayVolEnv, kAttackVolEnv, kHoldVolEnv, kDecayVolEnv, kReleaseVolEnv}) {
-    defaults.value[static_cast<std::size_t>(op)] = kShortestTime;
+    defaults.value[static_cast<std::size_t>(op)] = kShortestDefaultTime;
   }
   defaults.value[kFilterCutoff] = kOpenFilter;
   defaults.value[kScaleTuning] = 100;

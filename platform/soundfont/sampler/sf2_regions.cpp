@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/soundfont/sampler/low_pass.h"
+
 namespace tavlo_soundfont::sampler {
 
 namespace {
@@ -11,11 +13,9 @@ namespace {
 constexpr int kCoarseOffsetPoints = 32768;
 constexpr int kMaxAttenuation = 1440;  // centibels
 constexpr int kMaxSustain = 1440;
-constexpr int kPanLimit = 500;
+constexpr int kRegionPanLimit = 500;
 constexpr int kLowestCutoff = 1500;  // absolute cents: about 20 Hz
-constexpr int kOpenCutoff = 13500;
 constexpr int kMaxFilterQ = 960;
-constexpr int kHighestKey = 127;
 constexpr int kLoopUntilRelease = 3;
 constexpr int kLoopContinuous = 1;
 
@@ -71,7 +71,7 @@ bool makeRegion(const Font& font, const InstrumentZone& zone, const GeneratorSet
   region.fixedKey = g.get(kKeynum) <= kHighestKey ? g.get(kKeynum) : -1;
   region.fixedVelocity = g.get(kVelocity) <= kHighestKey ? g.get(kVelocity) : -1;
   region.attenuation = std::clamp<int>(g.get(kInitialAttenuation), 0, kMaxAttenuation);
-  region.pan = std::clamp<int>(g.get(kPan), -kPanLimit, kPanLimit);
+  region.pan = std::clamp<int>(g.get(kPan), -kRegionPanLimit, kRegionPanLimit);
   region.filterCutoff = std::clamp<int>(g.get(kFilterCutoff), kLowestCutoff, kOpenCutoff);
   region.filterQ = std::clamp<int>(g.get(kFilterQ), 0, kMaxFilterQ);
   region.envelope = {g.get(kDelayVolEnv), g.get(kAttackVolEnv), g.get(kHoldVolEnv), g.get(kDecayVolEnv),
