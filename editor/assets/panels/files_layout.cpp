@@ -41,7 +41,6 @@ constexpr uint8_t kIconPlaceholder = 10;
 constexpr uint8_t kIconEmpty = 25;
 constexpr uint8_t kIconAdd = 14;
 
-
 kit::Type sectionType(const View& v) {
   kit::Type t = kit::labelBold(densityOf(v));
   t.size = pick(v, 13, 11);

@@ -55,7 +55,6 @@ constexpr uint8_t kIconOpen = 31;
 constexpr uint8_t kIconShut = 32;
 constexpr std::string_view kEllipsis = "\u2026";
 
-
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 size_t characters(std::string_view text) {
