@@ -13,8 +13,6 @@
 namespace tvu::art {
 namespace {
 
-constexpr std::string_view kSettingsFile = "settings.tavloproj";
-
 struct Written {
   std::string file;
   std::string hash;

@@ -12,9 +12,7 @@
 namespace tvu::art {
 namespace {
 
-constexpr std::string_view kSettingsFile = "settings.tavloproj";
 constexpr std::string_view kRoleCharacters = "abcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr size_t kPngEndingLength = 4;
 
 void sortFiles(Record& record) {
   std::stable_sort(record.files.begin(), record.files.end(),

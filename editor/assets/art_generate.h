@@ -2,6 +2,7 @@
 // hashes, and the cover scene drawn from the same list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ std::string hashOf(const std::vector<uint8_t>& bytes);
 std::string sidecarOf(const Role& role);
 // "NAME.meta.json" for "NAME.png"; empty for any other name.
 std::string sidecarName(std::string_view file);
+
+// The project's settings file, and the endings of a picture and of its sidecar.
+inline constexpr std::string_view kSettingsFile = "settings.tavloproj";
+inline constexpr std::string_view kPngEnding = ".png";
+inline constexpr size_t kPngEndingLength = 4;
+inline constexpr std::string_view kSidecarEnding = ".meta.json";
 
 inline constexpr int32_t kCoverW = 320;
 inline constexpr int32_t kCoverH = 180;

@@ -15,8 +15,6 @@ namespace {
 
 constexpr size_t kPngHeaderBytes = 24;
 constexpr int32_t kMaxReplaceSide = 16384;  // the largest picture an import accepts
-constexpr std::string_view kPngEnding = ".png";
-constexpr std::string_view kSidecarEnding = ".meta.json";
 
 uint32_t bigEndian32(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};

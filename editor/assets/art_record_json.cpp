@@ -11,10 +11,6 @@
 namespace tvu::art {
 namespace {
 
-constexpr std::string_view kSettingsFile = "settings.tavloproj";
-constexpr double kMaxSeed = 4294967295.0;
-constexpr size_t kPngEndingLength = 4;
-
 uint32_t seedFrom(const sound::Json* value) {
   if (value == nullptr || value->type != JsonType::Number) return 0;
   const double n = value->number;

@@ -9,8 +9,6 @@
 namespace tvu::art {
 namespace {
 
-constexpr double kMaxSeed = 4294967295.0;
-
 std::string textOf(const sound::Json* value) {
   return value != nullptr && value->type == JsonType::String ? value->text : std::string();
 }

@@ -92,6 +92,12 @@ uint32_t luma(const RoleTable& table, uint8_t role);
 
 const uint32_t* firstSeeds(uint32_t* count);
 uint32_t nextSeed(uint32_t seed);
+// The largest seed, as a number read from JSON.
+inline constexpr double kMaxSeed = 4294967295.0;
+
+// The palette roles drawn as black and as white.
+inline constexpr uint8_t kBlack = 0;
+inline constexpr uint8_t kWhite = 5;
 
 }  // namespace art
 }  // namespace tvu

@@ -6,8 +6,6 @@
 namespace tvu::art {
 namespace {
 
-constexpr std::string_view kPngEnding = ".png";
-constexpr std::string_view kSidecarEnding = ".meta.json";
 // The frame rate a sheet's animations start at; the sprite editor changes it.
 constexpr int kAnimationFps = 8;
 

@@ -10,8 +10,6 @@ namespace art {
 
 namespace {
 
-constexpr uint8_t kWhite = 5;
-constexpr uint8_t kBlack = 0;
 constexpr uint8_t kPlaceholderGround = 1;
 constexpr uint8_t kSpace = 8;
 constexpr int kStarCount = 40;

@@ -85,7 +85,7 @@ void drawHead(const Canvas& c, const Figure& v, int f, int u) {
   }
 }
 
-void drawFigure(const Canvas& c, int sprite, int f) {
+void drawFlatFigure(const Canvas& c, int sprite, int f) {
   const Figure& v = kFigures[sprite % kFigureCount];
   const int u = f == kLiftedFrame ? kLift : 0;
   const bool up = f == kLiftedFrame;
@@ -108,7 +108,7 @@ void drawFlatCharacter(const FlatCell& cell) {
     drawShip(cell.canvas, cell.frame);
     return;
   }
-  drawFigure(cell.canvas, cell.sprite, cell.frame);
+  drawFlatFigure(cell.canvas, cell.sprite, cell.frame);
 }
 
 void drawFlatFoe(const FlatCell& cell) {

@@ -40,8 +40,6 @@ constexpr uint8_t kSkinRamps[4] = {8, 9, 7, 10};
 constexpr uint8_t kCharacterRamps[8] = {0, 1, 2, 3, 5, 6, 7, 4};
 constexpr uint8_t kFoeRamps[8] = {0, 1, 2, 5, 6, 4, 3, 9};
 
-constexpr uint8_t kEyeRole = 0;
-
 struct Cell {
   bool on = false;
   bool eye = false;

@@ -14,7 +14,6 @@ constexpr uint8_t kItemMaterials[7] = {0, 1, 2, 5, 6, 7, 11};
 constexpr uint8_t kBigMaterials[7] = {0, 1, 2, 5, 6, 3, 11};
 constexpr int kFullWidth = 16;  // sixteenths of the width a frame shows
 constexpr int kCoinWidths[4] = {16, 10, 4, 10};
-constexpr uint8_t kEyeRole = 0;
 constexpr uint8_t kGlintRole = 5;
 
 enum Highlight : uint32_t { kRing = 0, kGlints = 1, kHole = 2, kFree = 3 };

@@ -13,6 +13,8 @@ struct Ramp {
   uint8_t dark, mid, light;
 };
 inline constexpr int32_t kRampCount = 12;
+// The palette role of an eye.
+inline constexpr uint8_t kEyeRole = 0;
 const Ramp& ramp(uint8_t id);
 
 // The house entry's name when the role has one, else its own.

@@ -7,9 +7,6 @@ namespace art {
 
 namespace {
 
-constexpr uint8_t kBlack = 0;
-constexpr uint8_t kWhite = 5;
-
 enum OneBit : uint8_t { kDark = 0, kLight = 1, kDithered = 2 };
 constexpr OneBit kOneBitOfRole[kPaletteRoles] = {kDark,     kDark,  kDark,     kDithered, kLight,  kLight,
                                                  kDithered, kDark,  kDark,     kDithered, kDithered, kDark,

@@ -28,7 +28,7 @@ std::string_view bytesText(const std::vector<uint8_t>& bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-bool holdsZero(std::optional<std::string_view> bytes) {
+bool textHoldsZero(std::optional<std::string_view> bytes) {
   return bytes && bytes->find('\0') != std::string_view::npos;
 }
 
@@ -83,7 +83,7 @@ std::string Server::summary(const Change& entry) {
       char buffer[kTitleBytes];
       l10nFormat(buffer, sizeof buffer, deletedWords.text(), args, 1);
       item = buffer;
-    } else if (!holdsZero(record.before) && !holdsZero(record.after)) {
+    } else if (!textHoldsZero(record.before) && !textHoldsZero(record.after)) {
       int32_t added = 0;
       int32_t removed = 0;
       lineDelta(record.before.value_or(std::string_view()), record.after.value_or(std::string_view()), added, removed);

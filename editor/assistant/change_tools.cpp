@@ -15,7 +15,7 @@ namespace {
 // A file added and removed again within one entry: it is left out.
 constexpr uint8_t kGone = 0;
 
-bool holdsZero(const std::vector<uint8_t>& bytes) {
+bool bytesHoldZero(const std::vector<uint8_t>& bytes) {
   for (const uint8_t b : bytes) {
     if (b == 0) return true;
   }
@@ -61,7 +61,7 @@ std::string fileItem(const FileOp& item) {
                                                 : "changed";
   addText(out, "what", what);
   if (item.type == kFileAdd || item.type == kFileReplace) {
-    if (!holdsZero(item.bytes) && !holdsZero(item.oldBytes)) {
+    if (!bytesHoldZero(item.bytes) && !bytesHoldZero(item.oldBytes)) {
       int32_t added = 0;
       int32_t removed = 0;
       lineDelta(item.type == kFileAdd ? std::string_view() : textOf(item.oldBytes), textOf(item.bytes), added,

@@ -29,11 +29,6 @@ constexpr size_t kMaxSnippetHits = 10;
 constexpr int kHeadScore = 3;
 constexpr int kBodyScore = 1;
 
-std::string refused(bool& error, std::string_view message, std::string_view fix) {
-  error = true;
-  return refusal(message, fix);
-}
-
 std::string textArgument(const JsonValue* arguments, const char* name) {
   return std::string(textValue(arguments, name).value_or(std::string_view()));
 }

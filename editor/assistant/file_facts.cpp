@@ -17,8 +17,6 @@ namespace {
 // A version is this many hex digits of the file's SHA-256.
 constexpr size_t kVersionDigits = 16;
 
-constexpr std::string_view kScriptEnding = ".py";
-
 struct KindRule {
   std::string_view ending;
   const char* kind;

@@ -21,6 +21,8 @@ namespace tvu::mcp {
 
 // A name longer than this is no project file's.
 inline constexpr size_t kMaxFileName = 128;
+// The ending of a script's file name.
+inline constexpr std::string_view kScriptEnding = ".py";
 
 // The first 16 lower-case hex digits of the SHA-256 of the bytes.
 std::string versionOf(std::string_view bytes);

@@ -28,11 +28,6 @@ constexpr uint32_t kSymbolCapacity = 16384;
 constexpr size_t kScriptArenaBytes = 256 * 1024;
 constexpr std::string_view kListsThem = "read_project lists them";
 
-std::string refused(bool& error, std::string_view message, std::string_view fix) {
-  error = true;
-  return refusal(message, fix);
-}
-
 std::string_view fileText(game::Session& work, std::string_view name) {
   const std::vector<uint8_t>* bytes = work.file(name);
   return bytes ? textOf(*bytes) : std::string_view();

@@ -3,6 +3,7 @@
 // inspector shows them, and console lines and the game's error as JSON.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -46,6 +47,8 @@ std::vector<std::pair<std::string, std::string>> fieldsOf(game::Session& session
 std::string entityJson(const World& world, TvEntityId id, const std::vector<game::EntityField>& rows);
 std::string worldJson(game::Session& session, const World& world, uint32_t frame, const WorldQuery& query);
 std::string consoleLineJson(const game::ConsoleLine& line);
+// The most console lines one reply carries.
+inline constexpr size_t kMaxConsoleLines = 500;
 std::string errorJson(const game::GameError& error);
 
 }  // namespace tvu::mcp

@@ -41,5 +41,10 @@ void oneLine(std::string& reply);
 // The refusal object every tool answers when it cannot do what was asked; the
 // fix only when there is one.
 std::string refusal(std::string_view message, std::string_view fix);
+// The refusal, with the tool's error flag set.
+inline std::string refused(bool& error, std::string_view message, std::string_view fix = {}) {
+  error = true;
+  return refusal(message, fix);
+}
 
 }  // namespace tvu::mcp

@@ -19,11 +19,6 @@
 namespace tvu::mcp {
 namespace {
 
-std::string refused(bool& error, std::string_view message, std::string_view fix) {
-  error = true;
-  return refusal(message, fix);
-}
-
 // The module names of the project's mechanics, from its settings file.
 std::vector<std::string> projectModules(game::Session& work) {
   const std::vector<uint8_t>* file = work.file(game::kSettingsFile);

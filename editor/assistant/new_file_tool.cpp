@@ -27,11 +27,6 @@ constexpr KindWord kKinds[] = {{"script", newasset::kScript},       {"page", new
 
 constexpr std::string_view kAnotherName = "another name";
 
-std::string refused(bool& error, std::string_view message, std::string_view fix) {
-  error = true;
-  return refusal(message, fix);
-}
-
 }  // namespace
 
 std::string Server::createFile(game::Session& work, const JsonValue* arguments, bool& error) {

@@ -22,11 +22,6 @@ namespace {
 
 constexpr const char* kKindWords[] = {"image", "sound", "font", "tilemap"};
 
-std::string refused(bool& refusedFlag, std::string_view message, std::string_view fix) {
-  refusedFlag = true;
-  return refusal(message, fix);
-}
-
 std::string lowerAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

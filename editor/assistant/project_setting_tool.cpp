@@ -94,7 +94,7 @@ std::vector<settings::Op> editsFor(game::Session& work, const settings::ProjectS
   return {};
 }
 
-std::string refused(bool& error, std::string_view message) {
+std::string refusedWithoutFix(bool& error, std::string_view message) {
   error = true;
   return refusal(message, "");
 }
@@ -111,10 +111,10 @@ std::string Server::setProjectSetting(game::Session& work, const JsonValue* argu
 
   std::string why;
   const std::vector<settings::Op> edits = editsFor(work, loaded, key, value, why);
-  if (!why.empty()) return refused(error, why);
+  if (!why.empty()) return refusedWithoutFix(error, why);
   settings::ProjectSettingsDoc changed = loaded;
   for (const settings::Op& edit : edits) {
-    if (!changed.apply(edit)) return refused(error, "that value can't be set");
+    if (!changed.apply(edit)) return refusedWithoutFix(error, "that value can't be set");
   }
   std::string answer = "{";
   addText(answer, "key", key);
@@ -125,7 +125,7 @@ std::string Server::setProjectSetting(game::Session& work, const JsonValue* argu
   }
   std::vector<FileOp> ops;
   for (const settings::Op& edit : edits) ops.push_back(settingsOp(settings::encodeOp(edit)));
-  if (!commit(&work, std::move(ops), 0, false)) return refused(error, "the setting couldn't be written");
+  if (!commit(&work, std::move(ops), 0, false)) return refusedWithoutFix(error, "the setting couldn't be written");
   addFlag(answer, "changed", true);
   addRaw(answer, "was", settingJson(loaded, key));
   addRaw(answer, "value", settingJson(changed, key));

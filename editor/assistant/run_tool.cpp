@@ -23,7 +23,6 @@ constexpr int64_t kFramesAfterInput = 30;
 constexpr int64_t kDefaultFrames = 60;
 constexpr size_t kMaxCaptures = 6;
 constexpr uint32_t kRunWorldLimit = 200;
-constexpr size_t kMaxConsoleLines = 500;
 constexpr uint32_t kMaxTicksAFrame = 8;
 // The run's own time: from 1000 s, one frame and a microsecond a tick, so each
 // tick advances exactly one frame whatever the machine.

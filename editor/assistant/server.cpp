@@ -26,7 +26,7 @@ constexpr std::string_view kWaitingNote =
 
 const JsonValue* memberOf(const JsonValue* object, const char* name) { return object ? object->get(name) : nullptr; }
 
-std::string_view textOf(const JsonValue* value) {
+std::string_view jsonText(const JsonValue* value) {
   // The whole decoded text: a tool name with an escaped U+0000 in it names no tool.
   return value && value->type == JsonType::String ? std::string_view(value->text, value->length) : std::string_view();
 }
@@ -52,7 +52,7 @@ std::string Server::handle(std::string_view message) {
   const std::string id = requestId(message, *root);
   // Whether an id was written at all, null included: without one no answer is due.
   const bool hasId = root->get("id") != nullptr;
-  const std::string_view method = textOf(root->get("method"));
+  const std::string_view method = jsonText(root->get("method"));
   const JsonValue* params = root->get("params");
   if (method == "initialize") {
     answer = resultReply(id, initialize(params));
@@ -73,12 +73,12 @@ std::string Server::handle(std::string_view message) {
 }
 
 std::string Server::initialize(const JsonValue* params) {
-  const std::string_view requested = textOf(memberOf(params, "protocolVersion"));
+  const std::string_view requested = jsonText(memberOf(params, "protocolVersion"));
   protocolVersion = kProtocolVersions[0];
   for (std::string_view version : kProtocolVersions) {
     if (requested == version) protocolVersion = version;
   }
-  client = textOf(memberOf(memberOf(params, "clientInfo"), "name"));
+  client = jsonText(memberOf(memberOf(params, "clientInfo"), "name"));
   std::string tools = "{";
   addFlag(tools, "listChanged", false);
   std::string capabilities = "{";
@@ -110,7 +110,7 @@ std::string Server::listTools() const {
 }
 
 std::string Server::callTool(std::string_view id, const JsonValue* params) {
-  const std::string_view name = textOf(memberOf(params, "name"));
+  const std::string_view name = jsonText(memberOf(params, "name"));
   const JsonValue* arguments = memberOf(params, "arguments");
   if (!findTool(name) || (name == kSaveTool && !saveHook)) {
     return errorReply(id, kBadParams,

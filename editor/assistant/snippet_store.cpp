@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "editor/assistant/file_facts.h"
 #include "editor/assistant/server.h"
 #include "editor/assistant/snippet_views.h"
 #include "editor/home/library/help_library.h"
@@ -12,14 +13,9 @@ namespace tvu::mcp {
 namespace {
 
 constexpr std::string_view kMainScript = "main.py";
-constexpr std::string_view kScriptEnding = ".py";
 constexpr std::string_view kSourceDivider = "\n# ---- ";
 constexpr std::string_view kReadMe = "README";
 constexpr std::string_view kLinkOpening = "](/";
-
-std::string_view textOf(const std::vector<uint8_t>& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
 
 }  // namespace
 

@@ -24,7 +24,6 @@ constexpr int64_t kMaxWorldLimit = 200;
 constexpr size_t kMaxHistoryRuns = 300;
 constexpr size_t kMaxOnlyKeys = 50;
 constexpr size_t kMaxFieldItems = 100;
-constexpr size_t kMaxConsoleLines = 500;
 constexpr std::string_view kSourceChoice = "source: \"game\", \"run\" or \"previous_run\"";
 
 struct Kept {
@@ -77,11 +76,6 @@ std::optional<int64_t> looseNumber(const JsonValue* arguments, const char* name)
 std::string notKept(int64_t frame, const Kept& kept) {
   return "frame " + std::to_string(frame) + " isn't kept: frames " + std::to_string(kept.first) + " to " +
          std::to_string(kept.last) + " are";
-}
-
-std::string refused(bool& error, std::string_view message, std::string_view fix = {}) {
-  error = true;
-  return refusal(message, fix);
 }
 
 std::vector<std::string> textsOf(const JsonValue* list) {

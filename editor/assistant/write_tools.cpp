@@ -46,11 +46,6 @@ std::string applyEdits(const JsonValue* edits, std::string& text, std::string& f
   return {};
 }
 
-std::string refused(bool& error, std::string_view message, std::string_view fix) {
-  error = true;
-  return refusal(message, fix);
-}
-
 }  // namespace
 
 std::string Server::writeFile(game::Session& work, const JsonValue* arguments, bool edit, bool& error) {

@@ -19,7 +19,7 @@ constexpr uint64_t kTreeNodeLinks = 32;
 // What a hash node carries beside its value: the next link and the cached hash.
 constexpr uint64_t kHashNodeLinks = 16;
 // Characters a string holds inside its own object (one more byte ends them).
-constexpr uint64_t kInlineTextBytes = 15;
+constexpr uint64_t kInlineStringCapacity = 15;
 
 uint64_t block(uint64_t bytes) {
   return bytes == 0 ? 0 : (bytes + kBlockGranule - 1) / kBlockGranule * kBlockGranule;
@@ -30,8 +30,8 @@ uint64_t arrayBytes(const std::vector<T>& list) {
   return block(list.capacity() * sizeof(T));
 }
 
-uint64_t textBytes(const std::string& text) {
-  return text.capacity() > kInlineTextBytes ? block(text.capacity() + 1) : 0;
+uint64_t stringBlockBytes(const std::string& text) {
+  return text.capacity() > kInlineStringCapacity ? block(text.capacity() + 1) : 0;
 }
 
 template <typename Key, typename Value>
@@ -42,9 +42,9 @@ uint64_t treeNodes(const std::map<Key, Value>& map) {
 uint64_t thingBytes(const std::vector<TvGridMapThing>& things) {
   uint64_t bytes = arrayBytes(things);
   for (const TvGridMapThing& thing : things) {
-    bytes += textBytes(thing.name) + arrayBytes(thing.properties);
+    bytes += stringBlockBytes(thing.name) + arrayBytes(thing.properties);
     for (const TvThingProperty& property : thing.properties) {
-      bytes += textBytes(property.name) + textBytes(property.text);
+      bytes += stringBlockBytes(property.name) + stringBlockBytes(property.text);
     }
   }
   return bytes;
@@ -58,7 +58,7 @@ uint64_t worldBytes(const World& world) {
   bytes += block(sizeof(TvBodyGridScratch)) + block(sizeof(TvNearGridScratch));
 
   bytes += arrayBytes(world.logLines());
-  for (const TvLogLine& line : world.logLines()) bytes += textBytes(line.message);
+  for (const TvLogLine& line : world.logLines()) bytes += stringBlockBytes(line.message);
   bytes += arrayBytes(world.slots) + arrayBytes(world.transforms) + arrayBytes(world.sprites) +
            arrayBytes(world.shapes) + arrayBytes(world.bodies) + arrayBytes(world.layers) + arrayBytes(world.flags);
   bytes += block(world.timedMarksCapacity());
@@ -66,24 +66,24 @@ uint64_t worldBytes(const World& world) {
 
   bytes += treeNodes(world.components);
   for (const auto& [key, record] : world.components) {
-    bytes += textBytes(record.schema.name) + arrayBytes(record.schema.fields);
+    bytes += stringBlockBytes(record.schema.name) + arrayBytes(record.schema.fields);
     bytes += block(record.storage.entities.places().capacity() * sizeof(TvEntityRowMap::Entry));
     bytes += arrayBytes(record.storage.freeRows) + arrayBytes(record.storage.bytes);
   }
   bytes += treeNodes(world.names);
-  for (const auto& [id, name] : world.names) bytes += textBytes(name);
+  for (const auto& [id, name] : world.names) bytes += stringBlockBytes(name);
   bytes += treeNodes(world.maps);
   for (const auto& [id, map] : world.maps) bytes += arrayBytes(map.cells) + thingBytes(map.things);
   bytes += treeNodes(world.cameras) + treeNodes(world.sounds) + treeNodes(world.musics) + treeNodes(world.texts);
   bytes += treeNodes(world.meshes);
   for (const auto& [id, mesh] : world.meshes) bytes += arrayBytes(mesh.vertices) + arrayBytes(mesh.indices);
   bytes += treeNodes(world.textStrings);
-  for (const auto& [id, text] : world.textStrings) bytes += textBytes(text);
+  for (const auto& [id, text] : world.textStrings) bytes += stringBlockBytes(text);
 
   const TvStorageMap& storage = world.storage;
   bytes += block(storage.bucket_count() * sizeof(void*));
   bytes += storage.size() * block(kHashNodeLinks + sizeof(TvStorageMap::value_type));
-  for (const auto& [key, value] : storage) bytes += textBytes(key) + textBytes(value.text);
+  for (const auto& [key, value] : storage) bytes += stringBlockBytes(key) + stringBlockBytes(value.text);
   return bytes;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/base/l10n.h"
 #include "editor/project/project_files.h"
 
 namespace tvu {
@@ -23,6 +24,17 @@ namespace newasset {
 // Indices into the kinds table.
 enum Kind : uint32_t { kScript = 0, kPage = 1, kFont = 2, kImage = 3, kSoundBank = 4, kTilemap = 5 };
 inline constexpr uint32_t kKindCount = 6;
+
+// The text in the interface language.
+inline const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
+// The text with ASCII capitals made small.
+inline std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
 
 inline constexpr size_t kMaxNameBytes = 120;
 inline constexpr int32_t kMinPictureSide = 1;

@@ -22,6 +22,9 @@ using newasset::kCaptionAbove;
 using newasset::kCaptionBetween;
 using newasset::kNoteIcon;
 using newasset::kNotePad;
+using newasset::lineHeight;
+using newasset::localised;
+using newasset::mix;
 
 using kit::TypeRole;
 
@@ -53,18 +56,6 @@ constexpr float kTitleGap = 4;
 // The segmented control's track around its segments.
 constexpr float kSegmentMargin = 2;
 constexpr uint32_t kMostSegments = 8;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 uint32_t fillFor(const Theme& t, const kit::State& state) {
   return state.pressed ? t.fillPressed : state.hovered ? t.fillHover : t.fill;

@@ -24,6 +24,9 @@ using newasset::kCaptionBetween;
 using newasset::kNoteIcon;
 using newasset::kNotePad;
 using newasset::kSizePresets;
+using newasset::lineHeight;
+using newasset::localised;
+using newasset::mix;
 
 using kit::TypeRole;
 
@@ -76,14 +79,7 @@ constexpr float kNoteBelow = 14;
 constexpr float kFitTolerance = 0.5f;
 constexpr float kBottomRoom = 12;
 
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
-
 const Metrics& metricsOf(kit::Density density) { return density == kit::Density::Touch ? kTouch : kRegular; }
-
-float lineHeight(const kit::Painter& p, kit::Type type) {
-  const TVUTextMetrics m = p.measure(type, "Ag");
-  return std::ceil(m.ascent + m.descent + 2);
-}
 
 float ascentOf(const kit::Painter& p, kit::Type type) { return std::ceil(p.measure(type, "Ag").ascent); }
 
@@ -120,11 +116,6 @@ std::string houseWords(int32_t count, uint32_t style, const std::string& palette
                                {"style", 0, styleText.c_str(), 0},
                                {"palette", 0, paletteText.c_str(), 0}};
   return formatted(localised("{tiles} \u00B7 {style}, {palette}"), arguments, 3);
-}
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
 }
 
 void mixText(uint64_t* h, const std::string& text) {

@@ -3,8 +3,12 @@
 // picture-size presets and cell sizes its segments offer.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <iterator>
+
+#include "editor/base/text_hash.h"
+#include "editor/kit/kit_painter.h"
 
 namespace tvu::newasset {
 
@@ -21,5 +25,17 @@ inline constexpr int32_t kSizePresets[] = {8, 16, 32, 64, 128, 256};
 inline constexpr int32_t kCellSegments[] = {8, 12, 16, 18, 24, 32};
 inline constexpr const char* kCellSegmentLabels[] = {"8", "12", "16", "18", "24", "32"};
 static_assert(std::size(kCellSegments) == std::size(kCellSegmentLabels));
+
+// One line of text of that type: its ascent and descent and 2 points, rounded up.
+inline float lineHeight(const kit::Painter& p, kit::Type type) {
+  const TVUTextMetrics m = p.measure(type, "Ag");
+  return std::ceil(m.ascent + m.descent + 2);
+}
+
+// Mixes a value's bytes into a layer key.
+template <typename T>
+void mix(uint64_t* h, const T& value) {
+  hashBytes(h, &value, sizeof value);
+}
 
 }  // namespace tvu::newasset

@@ -42,16 +42,6 @@ constexpr std::string_view kSidecarEnding = ".meta.json";
 constexpr std::string_view kTrimmed = " \t\n\r";
 constexpr char kFirstPrintable = 0x20;
 
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }

@@ -20,14 +20,6 @@ constexpr std::string_view kTilemapEnding = ".tilemap";
 constexpr std::string_view kTileWord = "tile";
 constexpr const char* kTilesBase = "tiles";
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::vector<std::string> namesOf(game::Session* game) {
   return game != nullptr ? game->fileNames() : std::vector<std::string>();
 }

@@ -22,6 +22,7 @@ namespace {
 
 using newasset::kCellSegments;
 using newasset::kSizePresets;
+using newasset::localised;
 
 constexpr uint32_t kThumbPixelsBase = 100;
 // The trial rasterising of an imported font: 8 pixels over the printable ASCII letters.
@@ -31,8 +32,6 @@ constexpr uint32_t kTrialLast = 126;
 constexpr uint32_t kOpenImport = 1;
 constexpr const char* kOpenFont = "font";
 constexpr const char* kDefaultKey = "script";
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 // Pictures are decoded on a few threads when there are several: inflating a
 // project's worth of pictures one after another is what made the tilemap kind

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/assets/panels/files_view.h"
+#include "editor/assets/panels/panel_shared.h"
 #include "editor/window/project_session.h"
 #include "editor/kit/hint_cards.h"
 #include "editor/kit/kit_buttons.h"
@@ -26,12 +27,7 @@ L10nLiteral openAProject = l10nLiteral("Open a project to see its files.");
 L10nLiteral noFilesYet = l10nLiteral("This project has no files yet.");
 
 constexpr uint32_t kListLayer = 1;
-constexpr uint32_t kTagHeader = 1;
-constexpr uint32_t kTagRow = 2;
 constexpr uint32_t kTagList = 3;
-constexpr uint32_t kTagAddMechanic = 4;
-constexpr uint32_t kActionExpand = 8;
-constexpr uint32_t kActionCollapse = 16;
 constexpr uint32_t kMaxDownloadLines = 4;
 constexpr float kScrollBarWidth = 4;
 constexpr float kScrollBarInset = 2;
@@ -44,9 +40,6 @@ constexpr uint8_t kIconDisclosureShut = 32;
 constexpr uint8_t kIconPlaceholder = 10;
 constexpr uint8_t kIconEmpty = 25;
 constexpr uint8_t kIconAdd = 14;
-
-kit::Density densityOf(const View& v) { return v.touch ? kit::Density::Touch : kit::Density::Regular; }
-float pick(const View& v, float touchValue, float pointerValue) { return v.touch ? touchValue : pointerValue; }
 
 kit::Type sectionType(const View& v) {
   kit::Type t = kit::labelBold(densityOf(v));

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/assets/panels/files_view.h"
+#include "editor/assets/panels/panel_shared.h"
 #include "editor/window/project_session.h"
 #include "editor/base/l10n.h"
 #include "editor/project/asset_names.h"
@@ -36,23 +37,16 @@ L10nLiteral useOtherStyle = l10nLiteral("Use From Another Style\u2026");
 L10nLiteral renameTitle = l10nLiteral("Rename\u2026");
 L10nLiteral duplicateTitle = l10nLiteral("Duplicate");
 L10nLiteral deleteQuestion = l10nLiteral("Delete \u201C{name}\u201D?");
-L10nLiteral readMeTitle = l10nLiteral("Read Me");
 L10nLiteral renameThingsTitle = l10nLiteral("Rename Things");
 L10nLiteral keepNames = l10nLiteral("Keep Their Names");
 L10nLiteral nameLabel = l10nLiteral("Name");
 L10nLiteral nothingToUndo = l10nLiteral("Nothing to undo");
 L10nLiteral nothingToRedo = l10nLiteral("Nothing to redo");
 
-constexpr uint32_t kTagHeader = 1;
-constexpr uint32_t kTagRow = 2;
-constexpr uint32_t kTagAddMechanic = 4;
-constexpr uint32_t kActionExpand = 8;
-constexpr uint32_t kActionCollapse = 16;
 constexpr uint16_t kMenuSubmenu = TVU_MENU_SUBMENU;
 constexpr uint32_t kLanguageRowsLimit = 7;
 constexpr float kMenuInset = 12;
 constexpr float kTouchSlop = 6;
-constexpr std::string_view kDownloadKey = "download:";
 constexpr std::string_view kReadMeCommand = "help.read-me:";
 constexpr std::string_view kPicture = ".png";
 constexpr size_t kShortestPicture = 4;

@@ -6,6 +6,7 @@
 
 #include "editor/assets/art_record.h"
 #include "editor/assets/panels/files_view.h"
+#include "editor/assets/panels/panel_shared.h"
 #include "editor/window/project_session.h"
 #include "editor/base/heap_json.h"
 #include "editor/kit/kit_painter.h"
@@ -21,7 +22,6 @@
 namespace tvu {
 namespace {
 
-L10nLiteral readMeTitle = l10nLiteral("Read Me");
 L10nLiteral scriptsTitle = l10nLiteral("Scripts");
 L10nLiteral mechanicsTitle = l10nLiteral("Mechanics");
 L10nLiteral assetsTitle = l10nLiteral("Assets");
@@ -36,8 +36,6 @@ L10nLiteral offline = l10nLiteral("Offline \u00B7 Try Again");
 
 constexpr std::string_view kSeparator = " \u00B7 ";
 constexpr std::string_view kPackSection = "pack:";
-constexpr std::string_view kDownloadKey = "download:";
-constexpr std::string_view kScriptExtension = ".py";
 // A newly attached project's sheets are all hashed on its first list: a few
 // threads share them, more would take the cores the rest of the editor runs on.
 constexpr unsigned kMaxArtHashThreads = 4;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "editor/assets/panels/find_view.h"
+#include "editor/assets/panels/panel_shared.h"
 #include "editor/window/project_session.h"
 #include "editor/kit/hint_cards.h"
 #include "editor/kit/kit_buttons.h"
@@ -38,8 +39,6 @@ constexpr uint32_t kContentLayer = 2;
 constexpr uint32_t kFieldEditing = 32;
 constexpr uint32_t kDisclosure = 8;
 constexpr uint32_t kDisclosureOpen = 16;
-constexpr uint32_t kActionExpand = 8;
-constexpr uint32_t kActionCollapse = 16;
 constexpr uint32_t kActionsField = 5;
 constexpr uint32_t kActionsButton = 3;
 constexpr uint32_t kOpenFile = 4;
@@ -55,10 +54,6 @@ constexpr uint8_t kIconFile = 26;
 constexpr uint8_t kIconOpen = 31;
 constexpr uint8_t kIconShut = 32;
 constexpr std::string_view kEllipsis = "\u2026";
-constexpr std::string_view kScriptExtension = ".py";
-
-kit::Density densityOf(const View& v) { return v.touch ? kit::Density::Touch : kit::Density::Regular; }
-float pick(const View& v, float touchValue, float pointerValue) { return v.touch ? touchValue : pointerValue; }
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -66,7 +61,7 @@ size_t characters(std::string_view text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !continuation(c); }));
 }
 
-void tag(Target& t, uint32_t kind, uint32_t index, uint32_t layer, bool scrolls) {
+void tagInLayer(Target& t, uint32_t kind, uint32_t index, uint32_t layer, bool scrolls) {
   t.data[0] = kind;
   t.data[1] = index;
   t.layer = layer;
@@ -123,7 +118,7 @@ void FindView::layout() {
   int32_t at = targets.add(-1, kRoleTextField, "find.query", findLabel.text(), pad, y, queryRight, y + c, kActionsField);
   targets.setValue(at, query.c_str());
   targets.targets[at].flags |= editing == 0 ? kFieldEditing : 0;
-  tag(targets.targets[at], kTagQuery, 0, kHeaderLayer, false);
+  tagInLayer(targets.targets[at], kTagQuery, 0, kHeaderLayer, false);
   float toggleX = queryRight + kToggleGap;
   if (narrow) {
     y += c + kToggleGap;
@@ -131,12 +126,12 @@ void FindView::layout() {
   }
   at = targets.add(-1, kRoleCheckbox, "find.case", matchCaseLabel.text(), toggleX, y, toggleX + c, y + c, kActionsButton);
   targets.targets[at].flags |= matchCase ? uint32_t{kTargetChecked} : 0u;
-  tag(targets.targets[at], kTagCase, 0, kHeaderLayer, false);
+  tagInLayer(targets.targets[at], kTagCase, 0, kHeaderLayer, false);
   toggleX += c + kToggleGap;
   at = targets.add(-1, kRoleCheckbox, "find.word", wholeWordsLabel.text(), toggleX, y, toggleX + c, y + c,
                    kActionsButton);
   targets.targets[at].flags |= wholeWord ? uint32_t{kTargetChecked} : 0u;
-  tag(targets.targets[at], kTagWord, 0, kHeaderLayer, false);
+  tagInLayer(targets.targets[at], kTagWord, 0, kHeaderLayer, false);
   y += c + kToggleGap;
 
   const float replaceRight = narrow ? width - pad : width - pad - buttonWidth - kButtonGap;
@@ -144,7 +139,7 @@ void FindView::layout() {
                    kActionsField);
   targets.setValue(at, replacement.c_str());
   targets.targets[at].flags |= editing == 1 ? kFieldEditing : 0;
-  tag(targets.targets[at], kTagReplacement, 0, kHeaderLayer, false);
+  tagInLayer(targets.targets[at], kTagReplacement, 0, kHeaderLayer, false);
   float buttonX = replaceRight + kButtonGap;
   if (narrow) {
     y += c + kToggleGap;
@@ -153,7 +148,7 @@ void FindView::layout() {
   at = targets.add(-1, kRoleButton, "find.replace-all", replaceAllLabel.text(), buttonX, y, buttonX + buttonWidth, y + c,
                    kActionPress);
   if (!canReplace() || total == 0) targets.targets[at].flags |= kTargetDisabled;
-  tag(targets.targets[at], kTagReplaceAll, 0, kHeaderLayer, false);
+  tagInLayer(targets.targets[at], kTagReplaceAll, 0, kHeaderLayer, false);
   y += c;
 
   summaryLines = 1;
@@ -179,12 +174,12 @@ void FindView::layout() {
     at = targets.add(-1, kRoleButton, name, file.name.c_str(), pad, y, width - pad, y + fileHeight,
                      open ? kActionPress | kActionCollapse : kActionPress | kActionExpand);
     targets.targets[at].flags |= kDisclosure | (open ? kDisclosureOpen : 0);
-    tag(targets.targets[at], kTagFile, static_cast<uint32_t>(i), kContentLayer, true);
+    tagInLayer(targets.targets[at], kTagFile, static_cast<uint32_t>(i), kContentLayer, true);
     y += fileHeight;
     if (!open) continue;
     std::snprintf(name, sizeof name, "find.list.%s", file.name.c_str());
     const int32_t list = targets.add(-1, kRoleList, name, file.name.c_str(), pad, y, width - pad, y, 0);
-    tag(targets.targets[list], 0, 0, kContentLayer, true);
+    tagInLayer(targets.targets[list], 0, 0, kContentLayer, true);
     for (size_t j = 0; j < file.lines.size(); ++j) {
       const FindLineResult& line = file.lines[j];
       std::snprintf(name, sizeof name, "find.line.%s.%u", file.name.c_str(), line.line + 1);
@@ -194,7 +189,7 @@ void FindView::layout() {
       l10nFormat(label, sizeof label, lineLabel.text(), arguments, 1);
       at = targets.add(list, kRoleListItem, name, label, pad, y, width - pad, y + lineHeight, kActionPress);
       targets.setValue(at, line.text.c_str());
-      tag(targets.targets[at], kTagLine, static_cast<uint32_t>(i << kLineIndexShift | j), kContentLayer, true);
+      tagInLayer(targets.targets[at], kTagLine, static_cast<uint32_t>(i << kLineIndexShift | j), kContentLayer, true);
       y += lineHeight;
     }
     targets.targets[list].y1 = y;
@@ -202,12 +197,12 @@ void FindView::layout() {
   if (!names.empty()) {
     y += kNamesGap;
     at = targets.add(-1, kRoleHeading, "find.names", fileNamesTitle.text(), pad, y, width - pad, y + lineHeight, 0);
-    tag(targets.targets[at], 0, 0, kContentLayer, true);
+    tagInLayer(targets.targets[at], 0, 0, kContentLayer, true);
     y += lineHeight;
     for (size_t k = 0; k < names.size(); ++k) {
       std::snprintf(name, sizeof name, "find.name.%s", names[k].c_str());
       at = targets.add(-1, kRoleListItem, name, names[k].c_str(), pad, y, width - pad, y + lineHeight, kActionPress);
-      tag(targets.targets[at], kTagName, static_cast<uint32_t>(k), kContentLayer, true);
+      tagInLayer(targets.targets[at], kTagName, static_cast<uint32_t>(k), kContentLayer, true);
       y += lineHeight;
     }
   }

@@ -1,6 +1,7 @@
 // Drawing the Assistant pane's draw list into its one retained layer, which
 // is drawn again only when the list, the size, the look or a button's state changes.
 #include "editor/assistant/view/activity_view.h"
+#include "editor/assistant/view/text_block.h"
 #include "editor/base/text_hash.h"
 #include "editor/kit/kit_buttons.h"
 
@@ -9,11 +10,6 @@ namespace {
 
 constexpr uint32_t kLayer = 1;
 constexpr float kCardRadius = 8;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 uint32_t inkColour(const Theme& t, uint8_t ink) {
   switch (ink) {

@@ -43,8 +43,6 @@ constexpr uint32_t kBlockLines = 32;
 // The room kept below a revealed waiting change.
 constexpr float kRevealRoom = 8;
 
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
-
 // A localised text with {name} placeholders filled.
 std::string formatted(const char* english, const L10nArg* args, uint32_t count) {
   char out[512];

@@ -17,15 +17,15 @@ namespace {
 
 using kit::TypeRole;
 
-constexpr uint32_t kLayer = 1;
+constexpr uint32_t kAskLayer = 1;
 // Outside a sheet window the card keeps this much of the view around it, within these widths.
 constexpr float kCardMargin = 32;
 constexpr float kCardWidest = 460;
 constexpr float kCardNarrowest = 200;
-constexpr float kCardPad = 24;
-constexpr float kCardRadius = 16;
+constexpr float kAskCardPad = 24;
+constexpr float kAskCardRadius = 16;
 constexpr float kLeastTop = 16;
-constexpr uint32_t kBlockLines = 24;
+constexpr uint32_t kAskBlockLines = 24;
 constexpr uint32_t kSentenceBytes = 400;
 constexpr uint32_t kAppLineBytes = 240;
 constexpr float kIconSize = 16;
@@ -34,8 +34,6 @@ constexpr float kButtonGap = 8;
 constexpr float kSwitchLabelGap = 10;
 constexpr uint32_t kScrimLight = 0x00000059;
 constexpr uint32_t kScrimDark = 0x00000080;
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 std::string withApp(const char* english, const std::string& app, uint32_t mostBytes) {
   const L10nArg arg{"app", 0, app.c_str(), 0};
@@ -62,16 +60,11 @@ constexpr Row kRows[] = {
      "It asks you first before it deletes or renames a file. It can\u2019t reach files outside your projects."},
 };
 
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
 }  // namespace
 
 float AskView::block(const kit::Painter& p, TypeRole role, uint8_t ink, const std::string& text, float left,
                      float right, float top) {
-  const TextBlock b = textBlock(p, kit::type(role, density()), text, right - left, kBlockLines);
+  const TextBlock b = textBlock(p, kit::type(role, density()), text, right - left, kAskBlockLines);
   for (size_t i = 0; i < b.lines.size(); ++i) {
     Item item;
     item.role = static_cast<uint8_t>(role);
@@ -93,8 +86,8 @@ void AskView::layout() {
   const float c = sheetWindow ? width : std::clamp(width - kCardMargin, kCardNarrowest, kCardWidest);
   const float x0 = std::floor((width - c) / 2);
   const float x1 = x0 + c;
-  const float L = x0 + kCardPad;
-  const float R = x1 - kCardPad;
+  const float L = x0 + kAskCardPad;
+  const float R = x1 - kAskCardPad;
   const bool opening = !project.empty();
   const std::string heading = title();
 
@@ -105,7 +98,7 @@ void AskView::layout() {
     return index;
   };
 
-  float y = kCardPad;
+  float y = kAskCardPad;
   float h = block(p, TypeRole::Title, 0, heading, L, R, y);
   add(kRoleHeading, "mcp-ask.title", heading, y, y + h, 0);
   y += h + 2;
@@ -181,10 +174,10 @@ void AskView::layout() {
     items.push_back(std::move(item));
   }
 
-  const float F = b0 + Hb + kCardPad;
+  const float F = b0 + Hb + kAskCardPad;
   const float offset = sheetWindow ? 0 : std::max(std::floor((height - F) / 2), kLeastTop);
   for (uint32_t i = 0; i < targets.count; ++i) {
-    targets.targets[i].layer = kLayer;
+    targets.targets[i].layer = kAskLayer;
     targets.targets[i].y0 += offset;
     targets.targets[i].y1 += offset;
   }
@@ -211,21 +204,21 @@ void AskView::build(double) {
   hashBytes(&key, client.data(), client.size() + 1);
   hashBytes(&key, project.data(), project.size() + 1);
   mix(&key, forSession);
-  mix(&key, interactionKey(kLayer));
+  mix(&key, interactionKey(kAskLayer));
   mix(&key, items.size());
   mix(&key, sheetRect[1]);
   mix(&key, sheetRect[3]);
   bool fresh = false;
-  CommandBuffer& buffer = retained(kLayer, key, 0, nullptr, &fresh);
+  CommandBuffer& buffer = retained(kAskLayer, key, 0, nullptr, &fresh);
   if (!fresh) return;
   const kit::Painter p = kit::painter(buffer, t, platform, density());
   if (sheetWindow) {
     buffer.rect(0, 0, width, height, 0, t.overlay);
   } else {
     buffer.rect(0, 0, width, height, 0, dark ? kScrimDark : kScrimLight);
-    kit::floatingShadow(p, sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kCardRadius);
-    buffer.rect(sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kCardRadius, t.overlay);
-    buffer.stroke(sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kCardRadius, t.hairline);
+    kit::floatingShadow(p, sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kAskCardRadius);
+    buffer.rect(sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kAskCardRadius, t.overlay);
+    buffer.stroke(sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kAskCardRadius, t.hairline);
   }
   for (const Item& item : items) {
     if (item.kind == kItemText) {

@@ -3,6 +3,7 @@
 #include "editor/assistant/view/ask_view.h"
 
 #include "editor/assistant/client_names.h"
+#include "editor/assistant/view/text_block.h"
 #include "editor/base/l10n.h"
 
 namespace tvu::mcp {
@@ -10,8 +11,6 @@ namespace {
 
 // The title is formatted into at most this many bytes.
 constexpr uint32_t kTitleBytes = 240;
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 }  // namespace
 

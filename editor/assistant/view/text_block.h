@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/base/l10n.h"
+#include "editor/base/text_hash.h"
 #include "editor/kit/kit_painter.h"
 
 namespace tvu::mcp {
@@ -27,5 +29,14 @@ TextBlock textBlock(const kit::Painter& p, kit::Type type, const std::string& te
                     bool runOn = false);
 // Seconds since 1970 as "HH:MM": local time, or UTC while the host clock is fixed.
 std::string clockText(double at);
+
+// The text in the interface language.
+inline const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
+
+// Mixes a value's bytes into a layer key.
+template <typename T>
+void mix(uint64_t* h, const T& value) {
+  hashBytes(h, &value, sizeof value);
+}
 
 }  // namespace tvu::mcp

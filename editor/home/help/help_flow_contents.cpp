@@ -17,16 +17,12 @@ L10nLiteral helpTitle = l10nLiteral("Tavlo Help");
 L10nLiteral contactLabel = l10nLiteral("Contact");
 L10nLiteral blueskyLabel = l10nLiteral("Bluesky");
 
-constexpr uint32_t kRoleText = 16;
-constexpr uint32_t kRoleHeading = 17;
-constexpr uint32_t kRoleLink = 18;
 constexpr float kTwoColumnsFrom = 620;
 constexpr float kColumnGap = 24;
 constexpr size_t kMaxNameBytes = 95;
 constexpr uint32_t kTitleFont = 5;
 constexpr uint32_t kSectionFont = 1;
 constexpr uint32_t kChildFont = 10;
-constexpr uint32_t kSmallFont = 3;
 
 // A target name of the prefix and a text cut to 95 bytes.
 std::string targetName(const char* prefix, std::string_view text) {

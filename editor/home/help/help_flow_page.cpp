@@ -17,10 +17,7 @@ namespace {
 L10nLiteral pictureLabel = l10nLiteral("Picture");
 
 constexpr uint32_t kRoleListItem = 13;
-constexpr uint32_t kRoleText = 16;
-constexpr uint32_t kRoleHeading = 17;
 constexpr uint32_t kCodeFont = 7;
-constexpr uint32_t kSmallFont = 3;
 constexpr float kCodeIndent = 18;
 constexpr float kTableMaxNatural = 360;
 constexpr float kTableMaxWord = 200;

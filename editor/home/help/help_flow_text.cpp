@@ -17,10 +17,9 @@ constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 constexpr float kLineFactor = 1.55f;
 constexpr float kLargeLineFactor = 1.3f;
 constexpr float kLargeSize = 17;
-constexpr uint32_t kCodeFont = 10;
+constexpr uint32_t kCodeTextFont = 10;
 constexpr uint32_t kCodeHeadingFont = 9;
 constexpr uint32_t kBoldFont = 1;
-constexpr uint32_t kRoleLink = 18;
 
 // One character of a lenient UTF-8 reading that never fails: its code point and length.
 uint32_t decodeAt(std::string_view text, size_t at, uint32_t* length) {
@@ -63,7 +62,7 @@ struct RunFont {
 
 RunFont runFont(const HelpView::FlowStyle& style, const Run& run) {
   if ((run.style & Code) != 0) {
-    return {style.font == 4 || style.font == 5 ? kCodeHeadingFont : kCodeFont, style.size - 1};
+    return {style.font == 4 || style.font == 5 ? kCodeHeadingFont : kCodeTextFont, style.size - 1};
   }
   if ((run.style & Bold) != 0 && style.font <= 3) return {kBoldFont, style.size};
   return {style.font, style.size};

@@ -8,7 +8,6 @@ namespace tvu::help {
 namespace {
 
 L10nLiteral helpName = l10nLiteral("Help");
-L10nLiteral searchHelp = l10nLiteral("Search Help");
 
 constexpr std::string_view kReadMeTarget = "readme:";
 constexpr std::string_view kSearchPrefix = "search:";

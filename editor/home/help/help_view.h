@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/base/l10n.h"
 #include "editor/code/lexer.h"
 #include "editor/home/library/help_library.h"
 #include "editor/kit/view.h"
@@ -25,6 +26,11 @@ class Session;
 }  // namespace tvu
 
 namespace tvu::help {
+
+// The words of the top bar's controls.
+inline L10nLiteral contentsLabel = l10nLiteral("Contents");
+inline L10nLiteral searchHelp = l10nLiteral("Search Help");
+inline L10nLiteral cancelLabel = l10nLiteral("Cancel");
 
 // The colour role of a drawing operation, resolved against the view's theme and
 // the default code theme of its appearance when drawn.

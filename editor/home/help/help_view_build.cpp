@@ -19,9 +19,6 @@ L10nLiteral pageNotFound = l10nLiteral("Page Not Found");
 L10nLiteral noHelp = l10nLiteral("No Help");
 L10nLiteral helpMissing = l10nLiteral("The help isn't on this device.");
 L10nLiteral notInHelp = l10nLiteral("This page isn't in the help.");
-L10nLiteral contentsLabel = l10nLiteral("Contents");
-L10nLiteral searchHelp = l10nLiteral("Search Help");
-L10nLiteral cancelLabel = l10nLiteral("Cancel");
 
 template <typename T>
 void mix(uint64_t* key, const T& value) {

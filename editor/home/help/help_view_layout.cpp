@@ -12,10 +12,7 @@ namespace {
 
 L10nLiteral backLabel = l10nLiteral("Back");
 L10nLiteral forwardLabel = l10nLiteral("Forward");
-L10nLiteral contentsLabel = l10nLiteral("Contents");
-L10nLiteral searchHelp = l10nLiteral("Search Help");
 L10nLiteral clearSearch = l10nLiteral("Clear Search");
-L10nLiteral cancelLabel = l10nLiteral("Cancel");
 
 constexpr float kMaxColumn = 760;
 constexpr float kLabelledContentsFrom = 420;

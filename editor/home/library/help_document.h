@@ -74,5 +74,7 @@ std::string plainText(const Document& doc);
 std::string anchorOf(std::string_view text);
 // Without leading spaces and tabs, nor trailing spaces, tabs and carriage returns.
 std::string_view trimBlanks(std::string_view text);
+// Whether a byte is an ASCII digit.
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace tvu::help

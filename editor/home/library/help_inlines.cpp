@@ -10,7 +10,6 @@ namespace {
 constexpr int kMaxInlineDepth = 32;
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isWordByte(char c) { return isLetter(c) || isDigit(c) || static_cast<unsigned char>(c) >= 0x80; }
 bool isPunct(char c) { return c >= '!' && c <= '~' && !isLetter(c) && !isDigit(c); }
 

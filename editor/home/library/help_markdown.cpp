@@ -10,7 +10,6 @@ namespace {
 
 enum class Open : uint8_t { None, Paragraph, ListItem, Quote };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 size_t countLeading(std::string_view s, char c) {

@@ -35,7 +35,7 @@ constexpr ModuleRow kModules[] = {
     {"MusicChannel", "tavlo.Music"},
 };
 
-std::string lowerAscii(std::string_view text) {
+std::string lowerAsciiText(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -70,7 +70,7 @@ std::string Library::referenceFor(std::string_view module, std::string_view name
   if (m.empty() && !module.empty()) {
     const std::string dotted = "tavlo." + std::string(module);
     const std::string suffix = "." + std::string(module);
-    const std::string lowered = "tavlo." + lowerAscii(module);
+    const std::string lowered = "tavlo." + lowerAsciiText(module);
     for (const auto& [key, slug] : symbols_) {
       if (key == dotted || key.ends_with(suffix) || key == lowered) m = key;
     }

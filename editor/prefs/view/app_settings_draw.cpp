@@ -25,7 +25,6 @@ using kit::TypeRole;
 
 enum Layer : uint32_t { kLayerFrame = 1, kLayerList = 2, kLayerPage = 3, kLayerTopBar = 4, kLayerConfirm = 5 };
 
-constexpr double kLitEnd = 3.0;
 // The page layer keys on the light's strength in this many steps.
 constexpr float kLightSteps = 32;
 constexpr float kCardRadius = 16;

@@ -14,7 +14,6 @@ namespace {
 
 // The lit row stays at full strength this long, then fades out over the rest of the light.
 constexpr double kLitFull = 2.5;
-constexpr double kLitEnd = 3.0;
 // Rows of these sections and prefixes hang on a state.
 constexpr const char* kProjectsPrefix = "general.projects";
 constexpr size_t kProjectsPrefixLength = 16;

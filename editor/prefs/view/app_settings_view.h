@@ -28,6 +28,9 @@
 
 namespace tvu::prefs {
 
+// Seconds a revealed row stays lit, from when it is first drawn.
+inline constexpr double kLitEnd = 3.0;
+
 // The words of a stepper row: "{size} MB" of the history memory, else "{size} pt".
 std::string stepperWords(uint32_t row, bool touch);
 // Seconds since 1970 (UTC) of an ISO 8601 time; 0 when it does not read.
