@@ -123,112 +123,16 @@ function(tavlo_skip_pch_for_c target)
   endif()
 endfunction()
 
-# The root-relative path of what `#include "name"` in FILE brings in: beside FILE when
-# it is there, else NAME from the source root.
-function(tavlo_included_path file name out)
-  cmake_path(GET file PARENT_PATH folder)
-  if(EXISTS ${folder}/${name})
-    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder}/${name})
-    set(${out} ${relative} PARENT_SCOPE)
-  else()
-    set(${out} ${name} PARENT_SCOPE)
-  endif()
-endfunction()
-
-# Read once a configure: for each TAVLO_ name a header of ours holds, the headers that
-# name it, and for each header of ours, the headers that include it (paths from the
-# source root).
-function(tavlo_read_headers)
-  get_property(read GLOBAL PROPERTY TAVLO_HEADERS_READ)
-  if(read)
-    return()
-  endif()
-  foreach(top IN ITEMS script engine editor formats platform shells tools webclient test-support tests)
-    file(GLOB_RECURSE headers ${PROJECT_SOURCE_DIR}/${top}/*.h)
-    foreach(header IN LISTS headers)
-      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
-      file(STRINGS ${header} lines REGEX "TAVLO_[A-Z0-9_]+|^#include \"")
-      set(names)
-      foreach(line IN LISTS lines)
-        if(line MATCHES "^#include \"([^\"]+)\"")
-          tavlo_included_path(${header} "${CMAKE_MATCH_1}" included)
-          string(MAKE_C_IDENTIFIER "${included}" included)
-          set_property(GLOBAL APPEND PROPERTY TAVLO_INCLUDERS_${included} ${relative})
-        else()
-          string(REGEX MATCHALL "TAVLO_[A-Z0-9_]+" found "${line}")
-          list(APPEND names ${found})
-        endif()
-      endforeach()
-      list(REMOVE_DUPLICATES names)
-      foreach(name IN LISTS names)
-        set_property(GLOBAL APPEND PROPERTY TAVLO_NAMED_BY_${name} ${relative})
-      endforeach()
-    endforeach()
-  endforeach()
-  set_property(GLOBAL PROPERTY TAVLO_HEADERS_READ ON)
-endfunction()
-
-# The headers through which a source sees the macro: those that name it, and every
-# header that includes one of them, however deep.
-function(tavlo_headers_seeing macro out)
-  tavlo_read_headers()
-  get_property(found GLOBAL PROPERTY TAVLO_NAMED_BY_${macro})
-  set(queue ${found})
-  while(queue)
-    list(POP_FRONT queue header)
-    string(MAKE_C_IDENTIFIER "${header}" id)
-    get_property(includers GLOBAL PROPERTY TAVLO_INCLUDERS_${id})
-    foreach(includer IN LISTS includers)
-      if(NOT includer IN_LIST found)
-        list(APPEND found ${includer})
-        list(APPEND queue ${includer})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
-
-# tavlo_source_definitions(TARGET NAME=VALUE...): path macros of a test program, on the
-# target's sources that name them or include a header that does (a test fixture shared
-# between files). The values are paths of this checkout or build folder; on a command
-# line they would keep a clone in another folder from sharing the cached objects, so
-# the macro reads its value when the program runs, from a file the build writes
-# beside the program.
+# tavlo_source_definitions(TARGET NAME=VALUE...): path macros of a test program. The
+# values are paths of this checkout or build folder; on a command line they would
+# keep a clone in another folder from sharing the cached objects, so the macro reads
+# its value when the program runs, from a file the build writes beside the program
+# (test-support/test_paths.h). The macro is the same text in every clone, so every
+# file of the program gets it and the files still compile together.
 function(tavlo_source_definitions target)
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  set(files)
-  foreach(source IN LISTS sources)
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
-    if(EXISTS ${path})
-      list(APPEND files ${path})
-    endif()
-  endforeach()
   foreach(definition IN LISTS ARGN)
     string(REGEX REPLACE "=.*" "" macro "${definition}")
-    tavlo_headers_seeing(${macro} headers)
-    set(users)
-    foreach(file IN LISTS files)
-      file(STRINGS ${file} lines REGEX "${macro}|^#include \"")
-      set(uses OFF)
-      foreach(line IN LISTS lines)
-        if(line MATCHES "^#include \"([^\"]+)\"")
-          tavlo_included_path(${file} "${CMAKE_MATCH_1}" included)
-          if(included IN_LIST headers)
-            set(uses ON)
-          endif()
-        elseif(line MATCHES "${macro}")
-          set(uses ON)
-        endif()
-      endforeach()
-      if(uses)
-        list(APPEND users ${file})
-      endif()
-    endforeach()
-    if(users)
-      set_property(SOURCE ${users} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS
-        "${macro}=tavlo_test::testPath(\"${macro}\")")
-    endif()
+    target_compile_definitions(${target} PRIVATE "${macro}=tavlo_test::testPath(\"${macro}\")")
     string(REGEX REPLACE "^[^=]*=\"?" "" value "${definition}")
     string(REGEX REPLACE "\"$" "" value "${value}")
     set_property(TARGET ${target} APPEND PROPERTY TAVLO_TEST_PATHS "${macro}=${value}")

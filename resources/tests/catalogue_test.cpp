@@ -18,6 +18,7 @@
 #include "editor/project/version_needs.h"
 #include "editor/project/version_stamp.h"
 #include "engine/compiled_scripts.h"
+#include "resources/tests/shipped_files.h"
 #include "test-support/test_paths.h"
 #include "tools/tavlo-run/project_files.h"
 #include "tools/tavlo-run/run_project.h"
@@ -25,15 +26,6 @@
 
 namespace tvu::home {
 namespace {
-
-const std::filesystem::path kShare = TAVLO_SHARE_DIR;
-
-std::string readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The entries of a manifest: a JSON array of objects.
 std::vector<sound::Json> manifest(const std::string& name) {

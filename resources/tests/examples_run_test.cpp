@@ -16,6 +16,7 @@
 #include "editor/base/heap_json.h"
 #include "editor/home/library/help_document.h"
 #include "editor/home/library/help_library.h"
+#include "resources/tests/shipped_files.h"
 #include "test-support/ogg_writer.h"
 #include "test-support/png_writer.h"
 #include "test-support/test_paths.h"
@@ -29,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShare = TAVLO_SHARE_DIR;
 constexpr const char* kTicks = "120";
 
 // Something for every kind of input an example reads, spread over the run so
@@ -57,13 +57,6 @@ constexpr const char* kInput = R"(2-4 key space
 50-52 key space
 60 key enter
 )";
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);

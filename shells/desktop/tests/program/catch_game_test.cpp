@@ -44,11 +44,6 @@ int basketPixelsAt(const Picture& picture, int x) {
   return picture.countInScene(x, kBasketY, kBasketWidth, kBasketHeight, basketGreen);
 }
 
-bool hasLine(const std::string& text, const std::string& line) {
-  const std::vector<std::string> lines = linesOf(text);
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 void expectNoErrorReport(const PlayerRun& run) {
   EXPECT_EQ(run.out.find("Error occured"), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("[Tavlo]"), std::string::npos) << run.err;

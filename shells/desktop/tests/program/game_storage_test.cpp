@@ -25,11 +25,6 @@ const std::vector<std::pair<std::string, std::string>> kCountingGame = {
      "def update():\n"
      "    pass\n"}};
 
-bool hasLine(const std::string& text, const std::string& line) {
-  const std::vector<std::string> lines = linesOf(text);
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 TEST_F(PlayerProgram, AStoredValueIsSavedOnSigtermAndReadByTheNextRun) {
   writeGame(kCountingGame);
   const pid_t first = start({});

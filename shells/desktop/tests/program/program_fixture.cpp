@@ -80,6 +80,11 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+bool hasLine(const std::string& text, const std::string& line) {
+  const std::vector<std::string> lines = linesOf(text);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 void PlayerProgram::SetUp() {
   const char* scratch = std::getenv("TEST_TMPDIR");
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -23,6 +23,8 @@ struct PlayerRun {
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> linesOf(const std::string& text);
+// Whether one of the text's lines is exactly line.
+bool hasLine(const std::string& text, const std::string& line);
 
 class PlayerProgram : public ::testing::Test {
  protected:

@@ -103,10 +103,10 @@ TEST_F(RunCommand, PrintsMergeAFailureSaysWhereAndTheStorageIsSaved) {
   EXPECT_TRUE(failed.out.ends_with("state failed frame 1\n")) << failed.out;
 }
 
-constexpr uint32_t kRed = 0xFF0000FFu;
+constexpr uint32_t kRedPixel = 0xFF0000FFu;
 
 TEST_F(RunCommand, ThePictureShowsTheGameAndItsHistoryIsPrinted) {
-  writeBytes("hero.png", tavlo_test::solidPng(16, 16, kRed));
+  writeBytes("hero.png", tavlo_test::solidPng(16, 16, kRedPixel));
   write("main.py", "def start():\n  world.spawn(sprite=Sprite('hero'), x=100, y=50)\ndef update():\n  pass\n");
   const std::string path = (folder_ / "picture.png").string();
   const Result result = run({"run", game(), "--picture", path});
@@ -117,14 +117,14 @@ TEST_F(RunCommand, ThePictureShowsTheGameAndItsHistoryIsPrinted) {
   const Picture shot = picture("picture.png");
   ASSERT_EQ(shot.width, 320);
   ASSERT_EQ(shot.height, 180);
-  EXPECT_EQ(shot.at(100, 50), kRed);
-  EXPECT_EQ(shot.at(115, 65), kRed);
-  EXPECT_NE(shot.at(300, 170), kRed);
-  EXPECT_NE(shot.at(116, 50), kRed);
+  EXPECT_EQ(shot.at(100, 50), kRedPixel);
+  EXPECT_EQ(shot.at(115, 65), kRedPixel);
+  EXPECT_NE(shot.at(300, 170), kRedPixel);
+  EXPECT_NE(shot.at(116, 50), kRedPixel);
 }
 
 TEST_F(RunCommand, ShowingFrameZeroPicturesTheFirstFrameAtTheScale) {
-  writeBytes("hero.png", tavlo_test::solidPng(16, 16, kRed));
+  writeBytes("hero.png", tavlo_test::solidPng(16, 16, kRedPixel));
   // The sprite walks four pixels a tick.
   write("main.py",
         "hero = [None]\n"
@@ -136,8 +136,8 @@ TEST_F(RunCommand, ShowingFrameZeroPicturesTheFirstFrameAtTheScale) {
   const Picture shot = picture("first.png");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 360);
-  EXPECT_EQ(shot.at(2 * 12, 2 * 52), kRed);       // where it began
-  EXPECT_NE(shot.at(2 * (10 + 4 * 29 + 2), 2 * 52), kRed);  // where it is now
+  EXPECT_EQ(shot.at(2 * 12, 2 * 52), kRedPixel);       // where it began
+  EXPECT_NE(shot.at(2 * (10 + 4 * 29 + 2), 2 * 52), kRedPixel);  // where it is now
   EXPECT_EQ(shot.at(0, 0) & 0xFF, 0xFFu);
 
   const Result gone = run({"run", game(), "--ticks", "5", "--show", "9", "--picture", path});

@@ -16,7 +16,7 @@ namespace {
 using tavlo_app::keyRecord;
 using tavlo_app::pointerRecord;
 
-SDL_KeyboardEvent keyEvent(SDL_Keycode sym, std::uint16_t mod = KMOD_NONE, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN,
+SDL_KeyboardEvent keyboardEvent(SDL_Keycode sym, std::uint16_t mod = KMOD_NONE, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN,
                            std::uint32_t type = SDL_KEYDOWN) {
   SDL_KeyboardEvent key{};
   key.type = type;
@@ -43,7 +43,7 @@ TEST(KeyTranslation, EveryRowOfTheKeyTable) {
   for (const Row& row : rows) {
     SCOPED_TRACE(SDL_GetKeyName(row.sym));
     EXPECT_EQ(tavlo_app::tvuKey(row.sym), row.key);
-    const auto down = keyRecord(keyEvent(row.sym), 2.5, 10, 20);
+    const auto down = keyRecord(keyboardEvent(row.sym), 2.5, 10, 20);
     ASSERT_EQ(down.has_value(), row.key != 0) << "modifier keys other than Ctrl send no record";
     if (!down.has_value()) continue;
     EXPECT_EQ(down->kind, TVU_EVENT_KEY_DOWN);
@@ -53,7 +53,7 @@ TEST(KeyTranslation, EveryRowOfTheKeyTable) {
     EXPECT_EQ(down->y, 20);
     // Only a character key carries a character, and only a Unicode scalar (F13's code is none).
     EXPECT_EQ(down->character, row.sym == SDLK_a ? static_cast<std::uint32_t>('a') : 0u);
-    const auto up = keyRecord(keyEvent(row.sym, KMOD_NONE, SDL_SCANCODE_UNKNOWN, SDL_KEYUP), 3, 0, 0);
+    const auto up = keyRecord(keyboardEvent(row.sym, KMOD_NONE, SDL_SCANCODE_UNKNOWN, SDL_KEYUP), 3, 0, 0);
     ASSERT_TRUE(up.has_value());
     EXPECT_EQ(up->kind, TVU_EVENT_KEY_UP);
     EXPECT_EQ(up->key, row.key);
@@ -62,7 +62,7 @@ TEST(KeyTranslation, EveryRowOfTheKeyTable) {
 
 TEST(KeyTranslation, DigitRowIsPhysicalWhateverTheLayout) {
   // AZERTY: the key left of "2" types "&" unshifted.
-  const auto azerty = keyRecord(keyEvent(SDLK_AMPERSAND, KMOD_NONE, SDL_SCANCODE_1), 0, 0, 0);
+  const auto azerty = keyRecord(keyboardEvent(SDLK_AMPERSAND, KMOD_NONE, SDL_SCANCODE_1), 0, 0, 0);
   ASSERT_TRUE(azerty.has_value());
   EXPECT_EQ(azerty->key, 1u);
   EXPECT_EQ(azerty->character, static_cast<std::uint32_t>('&'));
@@ -96,19 +96,19 @@ TEST(KeyTranslation, CtrlIsTheCommandKeyExceptOnTheWordKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto record = keyRecord(keyEvent(c.sym, c.mod), 0, 0, 0);
+    const auto record = keyRecord(keyboardEvent(c.sym, c.mod), 0, 0, 0);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->kind, TVU_EVENT_KEY_DOWN);
     EXPECT_EQ(record->modifiers, c.modifiers);
   }
-  const auto ctrlA = keyRecord(keyEvent(SDLK_a, KMOD_LCTRL), 0, 0, 0);
+  const auto ctrlA = keyRecord(keyboardEvent(SDLK_a, KMOD_LCTRL), 0, 0, 0);
   EXPECT_EQ(ctrlA->key, 1u);
   EXPECT_EQ(ctrlA->character, static_cast<std::uint32_t>('a'));
 }
 
 TEST(KeyTranslation, OnlyPrintableKeysWithoutCtrlOrAltType) {
   const auto types = [](SDL_Keycode sym, std::uint16_t mod) {
-    return tavlo_app::typesText(*keyRecord(keyEvent(sym, mod), 0, 0, 0));
+    return tavlo_app::typesText(*keyRecord(keyboardEvent(sym, mod), 0, 0, 0));
   };
   EXPECT_TRUE(types(SDLK_a, KMOD_NONE));
   EXPECT_TRUE(types(SDLK_a, KMOD_LSHIFT));
@@ -123,7 +123,7 @@ TEST(KeyTranslation, OnlyPrintableKeysWithoutCtrlOrAltType) {
 }
 
 TEST(KeyTranslation, AHeldCtrlRepeatsNoTap) {
-  SDL_KeyboardEvent repeat = keyEvent(SDLK_LCTRL, KMOD_LCTRL);
+  SDL_KeyboardEvent repeat = keyboardEvent(SDLK_LCTRL, KMOD_LCTRL);
   repeat.repeat = 1;
   EXPECT_FALSE(keyRecord(repeat, 0, 0, 0).has_value());
 }

@@ -20,7 +20,7 @@ using tavlo_program::AppDelegate;
 using tavlo_program::AppWindowController;
 using tavlo_program::GameWindow;
 
-constexpr double kDeadlineSeconds = 60;
+constexpr double kGameWindowDeadlineSeconds = 60;
 
 class GameWindows : public tavlo_program_test::Application {
  protected:
@@ -38,7 +38,7 @@ class GameWindows : public tavlo_program_test::Application {
   }
   // SDL's events routed to the application's windows until `done` holds; the deadline only bounds the wait.
   bool pumpUntil(AppDelegate& app, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGameWindowDeadlineSeconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
       SDL_Event event;

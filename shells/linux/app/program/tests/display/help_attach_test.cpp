@@ -32,7 +32,7 @@ using tavlo_mcp::McpLiveHost;
 using tavlo_program::AppDelegate;
 using tavlo_program::AppWindowController;
 
-constexpr double kDeadlineSeconds = 30;
+constexpr double kHelpAttachDeadlineSeconds = 30;
 
 class HelpWindows : public tavlo_program_test::Application {
  protected:
@@ -65,7 +65,7 @@ class HelpWindows : public tavlo_program_test::Application {
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return false;
     const std::string command =
         "timeout 10 xdotool windowfocus --sync " + std::to_string(info.info.x11.window) + " >/dev/null 2>&1";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kHelpAttachDeadlineSeconds);
     while (std::chrono::steady_clock::now() < end) {
       if (std::system(command.c_str()) == 0 && pumpUntil(focused)) return true;
     }
