@@ -8,16 +8,12 @@
 #include "editor/chrome/chrome.h"
 #include "editor/window/pane_kinds.h"
 #include "editor/base/l10n.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
 
-L10nLiteral panesLabel = l10nLiteral("Panes");
 
-uint32_t firstPaneOf(const LayoutNode* node) {
-  while (!node->isLeaf()) node = node->a;
-  return node->pane.id;
-}
 
 }  // namespace
 
