@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "editor/code/editor.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
-constexpr std::string_view kOpeners = "([{";
-constexpr std::string_view kClosers = ")]}";
 
 }  // namespace
 

@@ -7,12 +7,11 @@
 namespace tvu::code {
 namespace {
 
-char fold(char c, bool match_case) {
+char fold_case(char c, bool match_case) {
   if (!match_case && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
   return c;
 }
 
-constexpr int kWordClass = 0;
 
 bool word_at(std::string_view line, size_t i) {
   if (i >= line.size()) return false;  // the line's end is no word
@@ -28,7 +27,7 @@ std::vector<Range> find_all(const TextBuffer& buffer, std::string_view query, Fi
   std::vector<Range> found;
   if (query.empty() || query.find('\n') != std::string_view::npos) return found;
   std::string folded(query);
-  for (char& c : folded) c = fold(c, options.match_case);
+  for (char& c : folded) c = fold_case(c, options.match_case);
   const size_t n = folded.size();
   for (int32_t row = 0; row < buffer.line_count(); ++row) {
     const std::string& line = buffer.lines[static_cast<size_t>(row)];
@@ -36,7 +35,7 @@ std::vector<Range> find_all(const TextBuffer& buffer, std::string_view query, Fi
     size_t o = 0;
     while (o + n <= line.size()) {
       size_t k = 0;
-      while (k < n && fold(line[o + k], options.match_case) == folded[k]) ++k;
+      while (k < n && fold_case(line[o + k], options.match_case) == folded[k]) ++k;
       if (k < n) {
         ++o;
         continue;
