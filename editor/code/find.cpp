@@ -13,7 +13,7 @@ char fold_case(char c, bool match_case) {
 }
 
 
-bool word_at(std::string_view line, size_t i) {
+bool is_word_at(std::string_view line, size_t i) {
   if (i >= line.size()) return false;  // the line's end is no word
   return char_class(decode(line, i)) == kWordClass;
 }
@@ -42,8 +42,8 @@ std::vector<Range> find_all(const TextBuffer& buffer, std::string_view query, Fi
       }
       bool accepted = !is_continuation(static_cast<unsigned char>(line[o]));
       if (accepted && options.whole_word) {
-        if (o > 0 && word_at(line, prev_cluster(line, o))) accepted = false;
-        if (word_at(line, o + n)) accepted = false;
+        if (o > 0 && is_word_at(line, prev_cluster(line, o))) accepted = false;
+        if (is_word_at(line, o + n)) accepted = false;
       }
       if (!accepted) {
         ++o;
