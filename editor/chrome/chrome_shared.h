@@ -24,7 +24,7 @@ inline constexpr float kEdge = 12;
 inline constexpr float kCorner = 16;
 inline constexpr float kBelowToolbar = 8;
 
-// Menu rows: where the title starts, and where a title ends before the chevron.
+// Menu titles: where a title starts, and the room kept after a title (also in the toolbar).
 inline constexpr float kTitleInset = 22;
 inline constexpr float kTouchTitleInset = 28;
 inline constexpr float kTitleEnd = 14;

@@ -18,7 +18,7 @@ inline L10nLiteral splitBelow = l10nLiteral("Split Below");
 inline L10nLiteral changeView = l10nLiteral("Change View");
 inline L10nLiteral closePane = l10nLiteral("Close Pane");
 
-// A control's state bit: pressing it opens a menu.
+// A control's flag: pressing it opens a menu.
 inline constexpr uint32_t kOpensMenu = 8;
 
 // The retained layers of the console, the outliner and the time line.
@@ -30,7 +30,8 @@ inline constexpr float kActionsLeft = 70;
 inline constexpr float kActionsGap = 8;
 inline constexpr float kLinkRight = 8;  // the source link ends this far from the right
 
-// The inspector's rows and labels.
+// The inspector's margins and labels, and the indents and marks of the
+// outliner, the values and the time line.
 inline constexpr float kMargin = 12;
 inline constexpr uint32_t kLabelCapacity = 80;
 inline constexpr const char* kEllipsis = "\u2026";
