@@ -11,12 +11,6 @@
 #include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
-namespace {
-
-
-
-}  // namespace
-
 float Chrome::minSize(const LayoutNode* node, uint8_t direction) const {
   if (node->isLeaf()) {
     if (direction == kSplitSideBySide) return touch ? kTouchPaneMinWidth : kPaneMinWidth;

@@ -49,7 +49,6 @@ void dropTrailingSeparators(Array<ChromeMenuRow>& rows) {
   while (rows.count > 0 && rows[rows.count - 1].kind == kRowSeparator) rows.count -= 1;
 }
 
-
 }  // namespace
 
 void Chrome::openPopup(uint32_t popup, uint32_t paneId, float x, float y, bool byKeys) {

@@ -63,7 +63,6 @@ L10nLiteral usedInCode = l10nLiteral("Used in Code \u00b7 {count}");
 constexpr const char* kMaximizedOne = "Maximized \u00b7 {count} more pane";
 constexpr const char* kMaximizedMany = "Maximized \u00b7 {count} more panes";
 
-
 template <uint32_t N>
 void formatArg(char (&out)[N], const char* pattern, const char* name, const char* text) {
   const L10nArg arg{name, 0, text, 0};

@@ -68,7 +68,6 @@ L10nLiteral working = l10nLiteral("{name} \u00b7 working");
 L10nLiteral stoppedByYou = l10nLiteral("{name} \u00b7 stopped by you");
 L10nLiteral changedMark = l10nLiteral("{name} \u2022");
 
-
 template <uint32_t N>
 void formatName(char (&out)[N], const char* pattern, const char* name) {
   const L10nArg arg{"name", 0, name, 0};

@@ -33,7 +33,6 @@ CompletionItem value_row(std::string label) {
   return item;
 }
 
-
 bool ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool ident_byte(char c) { return ident_start(c) || (c >= '0' && c <= '9'); }
 

@@ -53,7 +53,6 @@ int32_t swatch_rows(size_t count) {
   return static_cast<int32_t>((count + kColourSwatchesPerRow - 1) / kColourSwatchesPerRow);
 }
 
-
 std::string used_words(const UsedColour& used) {
   const std::string hex = colour_hex(used.colour);
   const char* format = l10nLookupPlural(l10nHash(kUsedOne), kUsedOne, kUsedMany, used.uses);

@@ -36,7 +36,6 @@ constexpr float kDoneRadius = 4;
 L10nLiteral custom_words = l10nLiteral("Custom\u2026");
 L10nLiteral done_words = l10nLiteral("Done");
 
-
 float rows_of(size_t count, int32_t columns) {
   return std::ceil(static_cast<float>(count) / static_cast<float>(std::max(columns, 1)));
 }

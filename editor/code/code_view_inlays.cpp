@@ -27,7 +27,6 @@ constexpr float kSwatchSideTouch = 12;
 constexpr float kInlayAdvances = 2;
 constexpr uint32_t kSwatchColumnLimit = 65536;
 
-
 // Skips blanks, then "=" that is no "==", then blanks; npos when the text has no plain "=" there.
 size_t after_assignment(std::string_view line, size_t at) {
   while (at < line.size() && blank(line[at])) ++at;

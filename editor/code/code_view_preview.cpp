@@ -13,7 +13,6 @@
 namespace tvu::code {
 namespace {
 
-
 constexpr uint32_t kOpenWordsBytes = 160;
 constexpr std::string_view kBankExtension = ".soundbank";
 

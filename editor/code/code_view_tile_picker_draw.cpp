@@ -48,7 +48,6 @@ constexpr const char* kWidestTileValue = "(000, 000, 00, 00)";
 
 const TileSizes& tile_sizes_of(bool touch) { return touch ? kTileTouch : kTilePointer; }
 
-
 std::string open_words() {
   const char* editor_name = paneKindName(kSpritePaneKind);
   const L10nArg arg{"editor", 0, editor_name != nullptr ? editor_name : "", 0};

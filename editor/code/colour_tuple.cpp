@@ -18,8 +18,6 @@ constexpr size_t kCallWordLength = 5;  // "Color"
 constexpr size_t kMostComponents = 4;
 constexpr size_t kLevelDigits = 3;
 
-
-
 // Digits with at most one point and at least one digit, read in the C locale.
 bool read_level(std::string_view piece, float* out) {
   if (piece.empty() || piece.size() > kMaxLevelText) return false;

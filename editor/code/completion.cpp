@@ -65,7 +65,6 @@ bool is_dot(std::string_view line, const Token& t) {
          line[static_cast<size_t>(t.start)] == '.';
 }
 
-
 // The dotted receiver whose last "." ends at `column`.
 std::string receiver_chain(std::string_view line, const std::vector<Token>& tokens, int32_t dot_start) {
   std::vector<std::string_view> words;

@@ -6,11 +6,6 @@
 #include "editor/code/code_shared.h"
 
 namespace tvu::code {
-namespace {
-
-
-}  // namespace
-
 void Editor::delete_selection() {
   end_composition();
   goal_x = -1;

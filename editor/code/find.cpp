@@ -12,7 +12,6 @@ char fold_case(char c, bool match_case) {
   return c;
 }
 
-
 bool is_word_at(std::string_view line, size_t i) {
   if (i >= line.size()) return false;  // the line's end is no word
   return char_class(decode(line, i)) == kWordClass;

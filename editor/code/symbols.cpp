@@ -14,7 +14,6 @@ bool starts_inside_string(const Lexer& lexer, int32_t row) {
   return row > 0 && lexer.lines[static_cast<size_t>(row - 1)].end_state != LexState::normal;
 }
 
-
 bool same_definitions(const std::vector<Symbol>& a, const std::vector<Symbol>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

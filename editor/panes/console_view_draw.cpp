@@ -35,7 +35,6 @@ constexpr float kSourceRight = 12;
 constexpr float kDangerBar = 3;
 constexpr float kTintShare = 0.6f;
 
-
 // The theme's danger tint at 0.6 of its alpha.
 uint32_t softTint(uint32_t colour) {
   const auto alpha = static_cast<uint32_t>(std::min(255.0f, std::round((colour & 0xFF) * kTintShare)));

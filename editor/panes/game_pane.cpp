@@ -12,7 +12,6 @@
 namespace tvu {
 namespace {
 
-
 constexpr const char* kDefaultModule = "main";
 
 }  // namespace

@@ -25,7 +25,6 @@ constexpr float kChangeRoom = 44;
 constexpr float kSeparatorAbove = 6;
 constexpr float kTabLift = 2;
 
-
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace

@@ -36,7 +36,6 @@ constexpr float kSliderLabelGap = 20;
 constexpr float kValueColumn = 40;
 constexpr uint32_t kNameCapacity = 160;
 
-
 float lineOf(const kit::Painter& p, kit::Type type) {
   const TVUTextMetrics m = p.measure(type, "Ag");
   return m.ascent + m.descent;

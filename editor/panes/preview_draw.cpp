@@ -42,7 +42,6 @@ constexpr float kMarkerWidth = 3;
 constexpr float kMarkerRegular = 6, kMarkerTouch = 9;
 constexpr uint32_t kTextCapacity = 256;
 
-
 float ascentOf(const kit::Painter& p, kit::Type type) { return p.measure(type, "Ag").ascent; }
 
 uint32_t scaledAlpha(uint32_t colour, float share) {

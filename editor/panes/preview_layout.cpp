@@ -54,7 +54,6 @@ constexpr uint32_t kChecked = 4;
 // The counter keeps room for five digits, written as frameWords writes them.
 constexpr const char* kCounterSample = "00\u2009" "000";
 
-
 }  // namespace
 
 float PreviewView::lineHeight(const kit::Painter& p, kit::Type type) {
