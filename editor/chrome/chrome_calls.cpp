@@ -12,12 +12,12 @@
 #include "editor/kit/view.h"
 #include "editor/base/l10n.h"
 #include "engine/utf8_cut.h"
+#include "editor/chrome/chrome_shared.h"
 
 using tvu::Chrome;
 
 namespace {
-
-Chrome* chromeOf(TVUChrome* c) { return reinterpret_cast<Chrome*>(c); }
+using tvu::chromeOf;
 
 // The host's answer to a menu that closed without a choice.
 constexpr uint32_t kMenuCancelled = UINT32_MAX;

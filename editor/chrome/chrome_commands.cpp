@@ -12,6 +12,7 @@
 #include "editor/window/pane_kinds.h"
 #include "editor/base/l10n.h"
 #include "editor/prefs/prefs.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
@@ -45,7 +46,6 @@ L10nLiteral openImage = l10nLiteral("Open an image to export it");
 L10nLiteral notHere = l10nLiteral("Not here");
 L10nLiteral consoleEmpty = l10nLiteral("The console is empty");
 
-bool is(const char* name, const char* other) { return std::strcmp(name, other) == 0; }
 bool startsWith(const char* name, const char* prefix) { return std::strncmp(name, prefix, std::strlen(prefix)) == 0; }
 bool isAny(const char* name, std::initializer_list<const char*> names) {
   return std::any_of(names.begin(), names.end(), [name](const char* n) { return is(name, n); });

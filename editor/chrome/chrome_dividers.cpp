@@ -10,13 +10,13 @@
 #include "editor/window/pane_kinds.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
 
 L10nLiteral dividerLabel = l10nLiteral("Divider Between {first} and {second}");
 
-constexpr uint32_t kGroupDividers = 3;
 constexpr double kRatioLow = 0.05;
 constexpr double kRatioHigh = 0.95;
 constexpr float kSnapPoints = 6;
@@ -30,10 +30,6 @@ bool inGrab(const float (&g)[4], float x, float y) { return x >= g[0] && y >= g[
 
 uint32_t lastPaneOf(const LayoutNode* node) {
   while (!node->isLeaf()) node = node->b;
-  return node->pane.id;
-}
-uint32_t firstPaneOf(const LayoutNode* node) {
-  while (!node->isLeaf()) node = node->a;
   return node->pane.id;
 }
 

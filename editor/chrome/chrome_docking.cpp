@@ -10,6 +10,7 @@
 #include "editor/kit/glyph_icons.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
@@ -18,12 +19,11 @@ constexpr float kDockBand = 24;
 constexpr float kTouchDockBand = 44;
 constexpr float kEdgeShare = 0.3f;
 constexpr float kStartDistanceSquared = 16;
-constexpr float kTouchSlop = 6;
 constexpr uint32_t kEventLongPress = TVU_EVENT_UNSENT_POINTER;
 constexpr float kDockButton = 28;
 constexpr float kTouchDockButton = 44;
-constexpr float kChipHeight = 28;
-constexpr float kTouchChipHeight = 36;
+constexpr float kDockChipHeight = 28;
+constexpr float kTouchDockChipHeight = 36;
 constexpr float kDragChipWidth = 220;
 constexpr float kDragChipZoneWidth = 150;
 constexpr float kDragChipHeight = 32;
@@ -228,7 +228,7 @@ void Chrome::drawDock(CommandBuffer& cb) {
     char text[kControlLabelBytes];
     dockChipText(text, sizeof text);
     const float cw = std::ceil(p.measure(bold, text).width) + 24;
-    const float ch = touch ? kTouchChipHeight : kChipHeight;
+    const float ch = touch ? kTouchDockChipHeight : kDockChipHeight;
     const float cx = (P[0] + P[2]) / 2, cy = (P[1] + P[3]) / 2;
     cb.rect(cx - cw / 2, cy - ch / 2, cx + cw / 2, cy + ch / 2, 8, th.accent);
     p.words(cx, p.baseline(bold, cy - ch / 2, cy + ch / 2), bold, TVU_TEXT_CENTER, text, th.onAccent);

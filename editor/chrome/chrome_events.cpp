@@ -7,6 +7,7 @@
 #include "editor/chrome/chrome.h"
 #include "editor/window/command_table.h"
 #include "editor/window/menus.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
@@ -15,12 +16,9 @@ namespace {
 uint32_t gLastModifiers = 0;
 
 // Slop of a hit test for touch input; the mouse hits exactly.
-constexpr float kTouchSlop = 6;
 constexpr uint32_t kKeyF6 = TVU_KEY_F1 + 5;
 constexpr uint32_t kKeyF10 = TVU_KEY_F1 + 9;
 // Keyboard-focus stops after the pane bars: the dividers and the compact tabs with the tray.
-constexpr uint32_t kGroupDividers = 3;
-constexpr uint32_t kGroupCompact = 4;
 
 bool isPointerEvent(uint32_t kind) {
   return kind <= TVU_EVENT_MAGNIFY || kind == TVU_EVENT_SECONDARY_PRESS || kind == TVU_EVENT_UNSENT_POINTER ||

@@ -25,7 +25,7 @@ constexpr uint32_t kHintTextBytes = 512;
 // The title may take at most this many lines less one.
 constexpr uint32_t kTitleLineLimit = 3;
 constexpr float kTitleMaxWidth = 360;
-constexpr float kTitleInset = 40;
+constexpr float kHintTitleInset = 40;
 constexpr size_t kPackageSuffixBytes = 6;  // ".tavlo"
 constexpr const char* kRunPlaceholder = "{run}";
 constexpr const char* kMainModule = "main";
@@ -192,7 +192,7 @@ std::string Chrome::hintTitle(const kit::Painter* painter) const {
   const std::vector<std::string> chars = characters(name);
   if (!painter || chars.size() < 2) return title;
   const float w = std::min(width - 24, kHintWidthMax);
-  const float limit = std::min(kTitleMaxWidth, w) - kTitleInset;
+  const float limit = std::min(kTitleMaxWidth, w) - kHintTitleInset;
   // The name loses characters from its middle, one more each round.
   for (size_t n = chars.size();; --n) {
     if (titleFits(*painter, title, limit)) return title;

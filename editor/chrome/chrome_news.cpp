@@ -11,17 +11,15 @@
 #include "editor/kit/kit_words.h"
 #include "editor/base/l10n.h"
 #include "editor/base/text_hash.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
 
-constexpr float kEdge = 12;
-constexpr float kCorner = 16;
 constexpr float kAboveHint = 8;
 constexpr float kNarrowBelow = 600;
 constexpr float kPanelWidthMax = 400;
 constexpr float kPanelMargin = 32;
-constexpr float kBelowToolbar = 8;
 constexpr uint32_t kHitKindShift = 16;
 constexpr uint32_t kHitIndexMask = 0xFFFF;
 constexpr uint32_t kNewerTavloHint = 2;

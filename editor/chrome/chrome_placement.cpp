@@ -8,19 +8,9 @@
 #include "editor/chrome/chrome.h"
 #include "editor/window/pane_kinds.h"
 #include "editor/base/l10n.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
-namespace {
-
-L10nLiteral panesLabel = l10nLiteral("Panes");
-
-uint32_t firstPaneOf(const LayoutNode* node) {
-  while (!node->isLeaf()) node = node->a;
-  return node->pane.id;
-}
-
-}  // namespace
-
 float Chrome::minSize(const LayoutNode* node, uint8_t direction) const {
   if (node->isLeaf()) {
     if (direction == kSplitSideBySide) return touch ? kTouchPaneMinWidth : kPaneMinWidth;

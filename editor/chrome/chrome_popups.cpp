@@ -13,6 +13,7 @@
 #include "editor/window/menus.h"
 #include "editor/base/l10n.h"
 #include "engine/utf8_cut.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
@@ -47,8 +48,6 @@ void separatorAfterRows(Array<ChromeMenuRow>& rows) {
 void dropTrailingSeparators(Array<ChromeMenuRow>& rows) {
   while (rows.count > 0 && rows[rows.count - 1].kind == kRowSeparator) rows.count -= 1;
 }
-
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 }  // namespace
 

@@ -10,23 +10,21 @@
 #include "editor/window/pane_kinds.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
 
-L10nLiteral panesLabel = l10nLiteral("Panes");
 L10nLiteral numberedPane = l10nLiteral("{pane} {number}");
 L10nLiteral toolsLabel = l10nLiteral("Tools");
 L10nLiteral fullTray = l10nLiteral("Full Tray");
 L10nLiteral compactTray = l10nLiteral("Compact Tray");
 L10nLiteral trayMenu = l10nLiteral("Tray Menu");
 
-constexpr uint32_t kGroupCompact = 4;
 constexpr uint32_t kTabsShown = 16;
 constexpr float kTabsHeight = 40;
 constexpr float kTouchTabsHeight = 52;
 constexpr float kTabsInset = 8;
-constexpr float kTrayHandleRow = 50;
 constexpr float kTrayHeights[3] = {50, 360, 560};
 constexpr float kTrayKeepsAbove = 160;
 constexpr float kTrayMin = 50;
@@ -36,8 +34,7 @@ constexpr float kTrayToolsRow = 40;
 constexpr float kTrayMoreSize = 28;
 constexpr float kTouchTrayMoreSize = 44;
 constexpr float kTrayMoreInset = 8;
-constexpr float kPreviewShare = 0.4f;
-constexpr float kTouchSlop = 6;
+constexpr float kCompactPreviewShare = 0.4f;
 constexpr float kTrayMoveThreshold = 6;
 constexpr float kClosedBelow = 312;
 constexpr float kTrayCompactBelow = 460;
@@ -158,7 +155,7 @@ void Chrome::layoutCompact(const kit::Painter& p, int32_t parent) {
   }
   if (session.runState != kRunStopped && cs.kind != kPanePreview && preview >= 0) {
     PaneSlot& ps = slots[static_cast<uint32_t>(preview)];
-    const float bottom = strip[3] + std::round(kPreviewShare * (freeBottom - strip[3]));
+    const float bottom = strip[3] + std::round(kCompactPreviewShare * (freeBottom - strip[3]));
     ps.placed = 1;
     const float bar[4] = {A[0], strip[3], A[2], std::min(bottom, strip[3] + barH)};
     const float body[4] = {A[0], bar[3], A[2], bottom};

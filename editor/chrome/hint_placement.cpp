@@ -9,14 +9,12 @@
 #include "editor/kit/hint_cards.h"
 #include "editor/kit/kit_words.h"
 #include "editor/base/text_hash.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
 
-constexpr float kEdge = 12;      // the card's least distance from the window's left
-constexpr float kCorner = 16;    // from a corner of the window or a pane
 constexpr float kBelowRun = 10;  // under the Run button
-constexpr float kBelowToolbar = 8;
 constexpr float kInsetGap = 8;     // between the compact pane's content and the card
 constexpr float kInsetRoom = 120;  // the compact pane keeps at least this much above the card
 

@@ -7,12 +7,12 @@
 #include "editor/window/pane_kinds.h"
 #include "editor/capi/tvu.h"
 #include "editor/base/l10n.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace {
 
 constexpr float kTrayHandleRow = 50;
-
-tvu::Chrome* chromeOf(TVUChrome* c) { return reinterpret_cast<tvu::Chrome*>(c); }
+using tvu::chromeOf;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "editor/chrome/chrome.h"
 #include "editor/kit/glyph_icons.h"
 #include "editor/kit/kit_buttons.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
@@ -13,9 +14,7 @@ namespace {
 constexpr float kBoxRadius = 8;
 constexpr float kRowRadius = 5;
 constexpr float kCheckSize = 12;
-constexpr float kChevronSize = 10;
-constexpr float kTitleInset = 22;
-constexpr float kTouchTitleInset = 28;
+constexpr float kMenuChevronSize = 10;
 
 // Colours are RGBA with the alpha in the low byte.
 uint32_t scaledAlpha(uint32_t colour, float share) {
@@ -66,7 +65,7 @@ void Chrome::drawMenu(CommandBuffer& cb) {
       p.words(t.x1 - 10, p.baseline(keysType, t.y0, t.y1), keysType, TVU_TEXT_END, r.keys,
               r.enabled ? th.textSecondary : scaledAlpha(th.textSecondary, 0.6f));
     }
-    if (rowOpensMenu(r)) drawGlyph(cb, Glyph::ChevronRight, t.x1 - 12, cy, kChevronSize, th.textSecondary);
+    if (rowOpensMenu(r)) drawGlyph(cb, Glyph::ChevronRight, t.x1 - 12, cy, kMenuChevronSize, th.textSecondary);
     if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kRowRadius);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "editor/chrome/chrome.h"
 #include "editor/window/command_table.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
@@ -16,9 +17,6 @@ constexpr float kMenuMinWidth = 180;
 constexpr float kRowHeight = 28;
 constexpr float kTouchRowHeight = 44;
 constexpr float kSeparatorHeight = 9;
-constexpr float kTitleInset = 22;
-constexpr float kTouchTitleInset = 28;
-constexpr float kTitleEnd = 14;
 constexpr float kKeysRoom = 28;
 constexpr float kChevronRoom = 16;
 constexpr float kSeparatorInset = 10;

@@ -10,6 +10,7 @@
 #include "editor/kit/glyph_icons.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/text_hash.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
@@ -23,13 +24,10 @@ constexpr float kSmallRadius = 4;
 constexpr float kKindIconOnly = 14;  // a kind button no wider than its icon and this shows the icon alone
 constexpr float kTouchIconOnly = 44;
 constexpr float kKindTitleEnd = 21;
-constexpr float kChevronSize = 9;
 constexpr float kChevronFromEnd = 11;
 constexpr float kChevronNoTitle = 16;
 constexpr float kTabCloseGlyph = 10;
 constexpr float kTouchTabCloseGlyph = 14;
-constexpr float kTabCloseSide = 16;
-constexpr float kTouchTabCloseSide = 32;
 constexpr float kTextInset = 8;
 constexpr float kChipInset = 6;
 constexpr float kUsesChevron = 8;

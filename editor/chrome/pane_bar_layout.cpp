@@ -12,11 +12,12 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
 #include "engine/utf8_cut.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
 
-constexpr float kNarrowBelow = 180;
+constexpr float kNarrowBarBelow = 180;
 constexpr float kPaneButtonsFrom = 280;
 constexpr float kTouchPaneButtonsFrom = 420;
 constexpr float kTouchMinHit = 44;
@@ -32,8 +33,6 @@ constexpr float kTouchSegmentHeight = 36;
 constexpr float kSegmentPadding = 16;
 constexpr float kTouchSegmentPadding = 24;
 constexpr float kSegmentGap = 2;
-constexpr float kTabCloseSide = 16;
-constexpr float kTouchTabCloseSide = 32;
 constexpr float kTabTextInset = 8;
 constexpr float kTabCloseGap = 4;
 constexpr float kTabLeast = 40;      // a squeezed tab keeps this beside its close
@@ -64,11 +63,8 @@ L10nLiteral usedInCode = l10nLiteral("Used in Code \u00b7 {count}");
 constexpr const char* kMaximizedOne = "Maximized \u00b7 {count} more pane";
 constexpr const char* kMaximizedMany = "Maximized \u00b7 {count} more panes";
 
-// Rounds to nearest, halves away from zero, as the bar's rounding of its rows does.
-float nearest(float v) { return std::trunc(v + std::copysign(0.49999997f, v)); }
-
 template <uint32_t N>
-void format(char (&out)[N], const char* pattern, const char* name, const char* text) {
+void formatArg(char (&out)[N], const char* pattern, const char* name, const char* text) {
   const L10nArg arg{name, 0, text, 0};
   l10nFormat(out, N, pattern, &arg, 1);
 }
@@ -108,7 +104,7 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
   const float top = nearest(cy - B / 2);
   const float bottom = top + B;
   const float chipTop = nearest(cy - chipHeight / 2);
-  const bool narrow = barWidth < kNarrowBelow;
+  const bool narrow = barWidth < kNarrowBarBelow;
   const bool paneButtons = barWidth >= (touch ? kTouchPaneButtonsFrom : kPaneButtonsFrom);
   const bool kindSwitch = (s.kind == kPaneSprite || s.kind == kPaneTilemap) && !narrow;
   const uint32_t panes = layout_.paneCount();
@@ -158,7 +154,7 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
   float R = x1 - kEdgeInset;
   const uint32_t closeState = panes < 2 ? uint32_t{kTargetDisabled} : 0u;
   makeId(id, "pane.%u.close", s.id);
-  format(label, closeNamed.text(), "name", kindTitle);
+  formatArg(label, closeNamed.text(), "name", kindTitle);
   const float closeRect[4] = {R - B, top, R, bottom};
   control(parent, group, kRoleButton, kPartClose, slot, id, label, closeRect, closeState, kActionPress);
   R -= B + kCloseGap;
@@ -177,7 +173,7 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
   float L = x0 + kEdgeInset;
   if (R - B >= L + Kmin + 4) {
     makeId(id, "pane.%u.more", s.id);
-    format(label, menuFor.text(), "pane", kindTitle);
+    formatArg(label, menuFor.text(), "pane", kindTitle);
     const float moreRect[4] = {R - B, top, R, bottom};
     const bool open = menuOpen && !menuHosted && menuSource == 1 && menuPane == s.id;
     control(parent, group, kRoleButton, kPartPaneMore, slot, id, label, moreRect,
@@ -280,7 +276,7 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
       control(parent, group, kRoleTab, kPartTab, barValue(slot, t), id, tabName, rect,
               t == shown ? uint32_t{kTargetSelected} : 0u, kActionPress);
       makeId(id, "pane.%u.tab.%u.close", s.id, t);
-      format(label, closeNamed.text(), "name", tabName);
+      formatArg(label, closeNamed.text(), "name", tabName);
       const float closeX1 = L + w - kTabCloseGap;
       const float closeBox[4] = {closeX1 - tabClose, cy - tabClose / 2, closeX1, cy + tabClose / 2};
       control(parent, group, kRoleButton, kPartTabClose, barValue(slot, t), id, label, closeBox, 0, kActionPress);
@@ -379,7 +375,7 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
                       keys);
     }
     char debug[kBarNoteBytes];
-    format(debug, debugKeys.text(), "keys", keys.count ? keys.data : "");
+    formatArg(debug, debugKeys.text(), "keys", keys.count ? keys.data : "");
     keys.destroy();
     const float w = width(tabType, debug) + kDebugPadding;
     if (L + w <= R) {

@@ -15,10 +15,10 @@
 namespace tvu {
 namespace {
 
-constexpr float kBoxRadius = 12;
+constexpr float kPickerBoxRadius = 12;
 constexpr float kTileRadius = 6;
 constexpr float kTileInset = 8;
-constexpr float kCheckSize = 11;
+constexpr float kPickerCheckSize = 11;
 constexpr float kCheckFromEnd = 12;
 constexpr float kHintFromBottom = 32;
 constexpr float kHintInset = 14;
@@ -46,9 +46,9 @@ void Chrome::drawPicker(CommandBuffer& cb) {
   const float y = picker.anchor[1];
   const float w = picker.size[0];
   const float h = picker.size[1];
-  kit::floatingShadow(p, x, y, x + w, y + h, kBoxRadius);
-  cb.rect(x, y, x + w, y + h, kBoxRadius, th.overlay);
-  cb.stroke(x, y, x + w, y + h, kBoxRadius, th.hairline);
+  kit::floatingShadow(p, x, y, x + w, y + h, kPickerBoxRadius);
+  cb.rect(x, y, x + w, y + h, kPickerBoxRadius, th.overlay);
+  cb.stroke(x, y, x + w, y + h, kPickerBoxRadius, th.hairline);
 
   const kit::Type heading{kit::labelBold(d).font, kit::type(kit::TypeRole::Caption, d).size};
   const kit::Type caption = kit::type(kit::TypeRole::Caption, d);
@@ -108,7 +108,7 @@ void Chrome::drawPicker(CommandBuffer& cb) {
       p.wordsTo(t.x0 + kTileInset + I + kTileInset, p.baseline(label, t.y0, t.y1), label, text, t.x1 - kTileInset,
                 titleColour);
       if (current) {
-        drawGlyph(cb, Glyph::Check, t.x1 - kCheckFromEnd, cy, kCheckSize, th.accentInk);
+        drawGlyph(cb, Glyph::Check, t.x1 - kCheckFromEnd, cy, kPickerCheckSize, th.accentInk);
       } else if (t.value != 0 && targets.text(t.value)[0]) {
         cb.rect(t.x1 - 13, cy - 3, t.x1 - 7, cy + 3, 3, th.textSecondary);
       }

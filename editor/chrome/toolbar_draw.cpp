@@ -11,11 +11,12 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
 #include "editor/base/text_hash.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
 
-constexpr float kRadius = 8;
+constexpr float kToolbarRadius = 8;
 constexpr float kMenuRadius = 6;
 constexpr float kAppMarkSize = 18;
 constexpr float kAppMarkX = 26;
@@ -24,11 +25,8 @@ constexpr float kWindowRing = 4;  // the window controls' focus ring inset and r
 constexpr uint32_t kCloseHover = 0xE81123FF;
 constexpr uint32_t kClosePressed = 0xC42B1CFF;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr float kChevronSize = 9;
 constexpr float kHomeTextGap = 14;
-constexpr float kTitleEnd = 14;
 constexpr float kTitleChevronEnd = 6;
-constexpr float kSubtitleGap = 8;
 constexpr float kCompactText = 10;
 constexpr float kCompactTextEnd = 18;
 constexpr float kCompactChevron = 12;
@@ -44,8 +42,6 @@ constexpr uint32_t kWorkingInk[2] = {0xA9C3FFFF, 0x1F4FB8FF};
 constexpr float kMnemonicGap = 2;  // from the baseline to the mnemonic's underline
 
 L10nLiteral projects = l10nLiteral("Projects");
-L10nLiteral runLabel = l10nLiteral("Run");
-L10nLiteral stopLabel = l10nLiteral("Stop");
 
 // The access letter of the n-th top-level menu, or 0.
 uint8_t menuLetter(uint32_t platform, uint32_t index) {
@@ -107,11 +103,11 @@ void Chrome::drawToolbar(CommandBuffer& cb) {
     const float tcy = (t.y0 + t.y1) / 2;
     switch (t.data[0]) {
       case kPartHome: {
-        if (st.hovered || st.pressed) cb.rect(t.x0, t.y0, t.x1, t.y1, kRadius, st.pressed ? th.fillHover : th.fill);
+        if (st.hovered || st.pressed) cb.rect(t.x0, t.y0, t.x1, t.y1, kToolbarRadius, st.pressed ? th.fillHover : th.fill);
         const bool labelled = toolbar.projectsLabel;
         drawGlyph(cb, Glyph::ChevronLeft, labelled ? t.x0 + 8 + I / 2 : (t.x0 + t.x1) / 2, tcy, I, th.text);
         if (labelled) p.words(t.x0 + I + kHomeTextGap, p.baseline(label, t.y0, t.y1), label, 0, projects.text(), th.text);
-        if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kRadius);
+        if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kToolbarRadius);
         upright(p, t.x1 + 8, cy);
         break;
       }
@@ -121,19 +117,19 @@ void Chrome::drawToolbar(CommandBuffer& cb) {
         if (st.focused) focusedSegment = static_cast<int>(t.data[1]);
         break;
       case kPartWorkspaceMenu: {
-        cb.rect(t.x0, t.y0, t.x1, t.y1, kRadius, st.hovered || st.pressed ? th.fillHover : th.fill);
+        cb.rect(t.x0, t.y0, t.x1, t.y1, kToolbarRadius, st.hovered || st.pressed ? th.fillHover : th.fill);
         char labels[kWorkspaceCount][kWorkspaceLabelBytes];
         workspaceLabels(workspaces.workspace, workspaces.changed(layout_), labels);
         const uint32_t active = workspaces.workspace < kWorkspaceCount ? workspaces.workspace : 0;
         p.wordsTo(t.x0 + kCompactText, p.baseline(label, t.y0, t.y1), label, labels[active], t.x1 - kCompactTextEnd,
                   th.text);
         drawGlyph(cb, Glyph::ChevronDown, t.x1 - kCompactChevron, tcy, kChevronSize, th.textSecondary);
-        if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kRadius);
+        if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kToolbarRadius);
         break;
       }
-      case kPartProjectSettings: glyphButton(p, t, st, Glyph::Gear, I, th.text, kRadius); break;
-      case kPartShare: glyphButton(p, t, st, Glyph::Share, I, th.text, kRadius); break;
-      case kPartMore: glyphButton(p, t, st, Glyph::More, I, th.text, kRadius); break;
+      case kPartProjectSettings: glyphButton(p, t, st, Glyph::Gear, I, th.text, kToolbarRadius); break;
+      case kPartShare: glyphButton(p, t, st, Glyph::Share, I, th.text, kToolbarRadius); break;
+      case kPartMore: glyphButton(p, t, st, Glyph::More, I, th.text, kToolbarRadius); break;
       case kPartRun: {
         const bool stopped = session.runState == kRunStopped;
         kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Primary, stopped ? runLabel.text() : stopLabel.text(),
@@ -195,7 +191,7 @@ void Chrome::drawToolbar(CommandBuffer& cb) {
         const bool menu = t.data[0] == kPartTitle;
         const float end = menu ? t.x1 - kTitleEnd : t.x1;
         if (menu && (st.hovered || st.pressed)) {
-          cb.rect(t.x0 - 6, t.y0, t.x1, t.y1, kRadius, st.pressed ? th.fillHover : th.fill);
+          cb.rect(t.x0 - 6, t.y0, t.x1, t.y1, kToolbarRadius, st.pressed ? th.fillHover : th.fill);
         }
         const float baseline = p.baseline(bold, t.y0, t.y1);
         p.wordsTo(t.x0, baseline, bold, title, end, th.text);
@@ -208,7 +204,7 @@ void Chrome::drawToolbar(CommandBuffer& cb) {
         if (menu) {
           const float chevron = std::min(after + kSubtitleGap, t.x1 - kTitleChevronEnd);
           drawGlyph(cb, Glyph::ChevronDown, chevron, tcy, kChevronSize, th.textSecondary);
-          if (st.focused) kit::focusRing(p, t.x0 - 6, t.y0, t.x1, t.y1, kRadius);
+          if (st.focused) kit::focusRing(p, t.x0 - 6, t.y0, t.x1, t.y1, kToolbarRadius);
         }
         break;
       }

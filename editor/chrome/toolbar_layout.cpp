@@ -13,6 +13,7 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
 #include "engine/utf8_cut.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
@@ -41,7 +42,6 @@ constexpr float kHomeLabelExtra = 24;
 constexpr float kHomeFitExtra = 10;
 constexpr float kHomeIconFitExtra = 4;
 constexpr float kTitleChevron = 14;
-constexpr float kSubtitleGap = 8;
 constexpr float kCompactExtra = 28;
 constexpr float kTitleGap = 9;
 constexpr float kTitleLeast = 24;
@@ -56,8 +56,6 @@ L10nLiteral workspacesLabel = l10nLiteral("Workspaces");
 L10nLiteral workspaceNamed = l10nLiteral("Workspace: {name}");
 L10nLiteral projectSettings = l10nLiteral("Project Settings");
 L10nLiteral moreLabel = l10nLiteral("More");
-L10nLiteral runLabel = l10nLiteral("Run");
-L10nLiteral stopLabel = l10nLiteral("Stop");
 L10nLiteral minimizeLabel = l10nLiteral("Minimize");
 L10nLiteral maximizeLabel = l10nLiteral("Maximize");
 L10nLiteral restoreLabel = l10nLiteral("Restore");
@@ -70,10 +68,8 @@ L10nLiteral working = l10nLiteral("{name} \u00b7 working");
 L10nLiteral stoppedByYou = l10nLiteral("{name} \u00b7 stopped by you");
 L10nLiteral changedMark = l10nLiteral("{name} \u2022");
 
-float nearest(float v) { return std::trunc(v + std::copysign(0.49999997f, v)); }
-
 template <uint32_t N>
-void format(char (&out)[N], const char* pattern, const char* name) {
+void formatName(char (&out)[N], const char* pattern, const char* name) {
   const L10nArg arg{"name", 0, name, 0};
   l10nFormat(out, N, pattern, &arg, 1);
 }
@@ -83,7 +79,7 @@ void format(char (&out)[N], const char* pattern, const char* name) {
 void workspaceLabels(uint32_t active, bool changed, char (&labels)[kWorkspaceCount][kWorkspaceLabelBytes]) {
   for (uint32_t w = 0; w < kWorkspaceCount; ++w) {
     if (w == active && changed) {
-      format(labels[w], changedMark.text(), workspaceName(w));
+      formatName(labels[w], changedMark.text(), workspaceName(w));
     } else {
       tvCopyUtf8Cut(labels[w], workspaceName(w));
     }
@@ -92,9 +88,9 @@ void workspaceLabels(uint32_t active, bool changed, char (&labels)[kWorkspaceCou
 
 void Chrome::aiLabel(char (&out)[kAiLabelBytes]) const {
   if (aiState == kAssistantWorking) {
-    format(out, working.text(), aiName);
+    formatName(out, working.text(), aiName);
   } else if (aiState == kAssistantStopped) {
-    format(out, stoppedByYou.text(), aiName);
+    formatName(out, stoppedByYou.text(), aiName);
   } else {
     tvCopyUtf8Cut(out, aiName);
   }
@@ -240,7 +236,7 @@ void Chrome::layoutToolbar(const kit::Painter& p) {
   }
   if (assistant) {
     if (aiState == kAssistantWorking) {
-      format(text, stopWork.text(), aiName);
+      formatName(text, stopWork.text(), aiName);
       const float rect[4] = {x - aiStopWidth, textTop, x, textTop + Bh};
       control(bar, kGroupToolbar, kRoleButton, kPartAiStop, 0, "ai.stop", text, rect, 0, kActionPress);
       x -= aiStopWidth + 2;
@@ -318,7 +314,7 @@ void Chrome::layoutToolbar(const kit::Painter& p) {
   if (toolbar.compactButton) {
     const float start = titleRect[2] + 8;
     const float width_ = std::max(0.0f, std::min(N, E - kMiddleMargin - start));
-    format(text, workspaceNamed.text(), workspaceName(active));
+    formatName(text, workspaceNamed.text(), workspaceName(active));
     const float rect[4] = {start, textTop, start + width_, textTop + Bh};
     control(bar, kGroupToolbar, kRoleButton, kPartWorkspaceMenu, 0, "chrome.workspace", text, rect, kTargetOpensMenu,
             kActionPress | kActionShowMenu);

@@ -9,12 +9,11 @@
 #include "editor/kit/glyph_icons.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
+#include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
 namespace {
 
-constexpr uint32_t kGroupCompact = 4;
-constexpr float kTrayHandleRow = 50;
 constexpr uint32_t kMoreGlyph = 25;
 
 struct Segments {

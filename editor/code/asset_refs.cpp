@@ -56,7 +56,7 @@ const std::string& line_text(const Editor& editor, int32_t line) {
 }
 
 // The token's text, cut at the line's end.
-std::string_view token_text(const std::string& line, const Token& token) {
+std::string_view clamped_token_text(const std::string& line, const Token& token) {
   const size_t start = std::min(static_cast<size_t>(std::max(token.start, 0)), line.size());
   const size_t end = std::min(static_cast<size_t>(std::max(token.end, token.start)), line.size());
   return std::string_view(line).substr(start, end - start);
@@ -203,7 +203,7 @@ bool asset_link(const Editor& editor, Pos pos, const CallContext& context, const
     }
   }
   std::string name;
-  if (literal == nullptr || !string_literal(token_text(line, *literal), &name) || name.empty()) return false;
+  if (literal == nullptr || !string_literal(clamped_token_text(line, *literal), &name) || name.empty()) return false;
   AssetLink link;
   link.range = {{pos.line, literal->start}, {pos.line, literal->end}};
   const std::vector<CallArgument> arguments = call_arguments(editor, context.paren);
@@ -294,7 +294,7 @@ std::vector<AssetUse> asset_uses(const game::Session& session, std::string_view 
       for (const Token& t : tokens_of(editor, l)) {
         if (t.kind != TokenKind::string) continue;
         std::string content;
-        if (!string_literal(token_text(line, t), &content)) continue;
+        if (!string_literal(clamped_token_text(line, t), &content)) continue;
         if (bank ? !(content.size() > name.size() && content.starts_with(name)) : content != name) continue;
         const CallContext context = call_context(editor, {l, t.start + 1});
         if (!context.found || !context.in_string || context.nested) continue;
@@ -448,7 +448,7 @@ std::vector<AssetWarning> asset_warnings(const Editor& editor, const AssetIndex&
   for (int32_t l = 0; l < editor.buffer.line_count(); ++l) {
     const std::string& line = line_text(editor, l);
     for (const Token& t : tokens_of(editor, l)) {
-      if (t.kind != TokenKind::punct || token_text(line, t).empty() || token_text(line, t)[0] != '(') continue;
+      if (t.kind != TokenKind::punct || clamped_token_text(line, t).empty() || clamped_token_text(line, t)[0] != '(') continue;
       const CallContext context = call_context(editor, {l, t.start + 1});
       if (!context.found || context.paren != Pos{l, t.start} || context.name.empty()) continue;
       Signature signature;

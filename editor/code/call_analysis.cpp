@@ -71,7 +71,7 @@ bool keyword_head_at(const Tokens& tk, const std::vector<Entry>& list, size_t i)
            list[i + 2].token.start == list[i + 1].token.end);
 }
 
-void add_once(std::vector<std::string>& list, std::string_view s) {
+void add_keyword_once(std::vector<std::string>& list, std::string_view s) {
   if (std::find(list.begin(), list.end(), s) == list.end()) list.emplace_back(s);
 }
 
@@ -171,7 +171,7 @@ CallContext call_context(const Editor& editor, Pos pos) {
       --depth;
     } else if (depth == 0 && m == ',') {
       if (keyword_head(tk, current)) {
-        add_once(ctx.used_keywords, tk.text(current[0]));
+        add_keyword_once(ctx.used_keywords, tk.text(current[0]));
       } else if (!current.empty()) {
         ++ctx.positional;
       }
@@ -183,7 +183,7 @@ CallContext call_context(const Editor& editor, Pos pos) {
   }
   if (keyword_head(tk, current)) {
     ctx.keyword = tk.text(current[0]);
-    add_once(ctx.used_keywords, ctx.keyword);
+    add_keyword_once(ctx.used_keywords, ctx.keyword);
   }
 
   if (str) {
@@ -230,7 +230,7 @@ CallContext call_context(const Editor& editor, Pos pos) {
     const char m = tk.mark(after[i]);
     if (opens(m)) ++depth;
     if (closes(m)) --depth;
-    if (m == ',' && depth == 0 && keyword_head_at(tk, after, i + 1)) add_once(ctx.used_keywords, tk.text(after[i + 1]));
+    if (m == ',' && depth == 0 && keyword_head_at(tk, after, i + 1)) add_keyword_once(ctx.used_keywords, tk.text(after[i + 1]));
   }
   return ctx;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "editor/code/api_table.h"
+#include "editor/code/asset_refs.h"
 #include "editor/code/call_analysis.h"
 #include "editor/code/navigation.h"
 #include "editor/base/l10n.h"
@@ -31,8 +32,6 @@ CompletionItem value_row(std::string label) {
   item.kind = CompletionKind::value;
   return item;
 }
-
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 bool ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool ident_byte(char c) { return ident_start(c) || (c >= '0' && c <= '9'); }

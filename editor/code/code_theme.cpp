@@ -4,18 +4,18 @@
 
 #include "editor/code/code_theme_table.h"
 #include "editor/kit/theme.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
 constexpr uint32_t kSystemThemeIdBase = 16;
-constexpr uint32_t kOpaque = 0xFF;
 constexpr uint32_t kAlphaMask = 0xFF;
 constexpr uint32_t kHalfAlpha = 0x80;
 constexpr uint32_t kCurrentMatchAlpha = 0x99;
 constexpr double kDarkLumaBelow = 127.5;
 
-uint32_t with_alpha(uint32_t colour, uint32_t alpha) { return (colour & ~kAlphaMask) | alpha; }
+uint32_t set_alpha(uint32_t colour, uint32_t alpha) { return (colour & ~kAlphaMask) | alpha; }
 
 bool luma_is_dark(uint32_t colour) {
   const double r = (colour >> 24) & 0xFF;
@@ -25,10 +25,10 @@ bool luma_is_dark(uint32_t colour) {
 }
 
 CodeTheme system_theme_from(const tvu::SystemColors& s, uint32_t generation) {
-  const uint32_t ground = with_alpha(s.background, kOpaque);
-  const uint32_t text = with_alpha(s.text, kOpaque);
-  const uint32_t emphasis = with_alpha(s.emphasis, kOpaque);
-  const uint32_t faint = with_alpha(s.faint, kOpaque);
+  const uint32_t ground = set_alpha(s.background, kOpaque);
+  const uint32_t text = set_alpha(s.text, kOpaque);
+  const uint32_t emphasis = set_alpha(s.emphasis, kOpaque);
+  const uint32_t faint = set_alpha(s.faint, kOpaque);
   CodeTheme t{};
   t.id = kSystemThemeIdBase + generation;
   t.background = ground;
@@ -36,10 +36,10 @@ CodeTheme system_theme_from(const tvu::SystemColors& s, uint32_t generation) {
   t.text = t.string = t.number = t.function = t.type = t.decorator = t.op = t.punct = text;
   t.keyword = t.builtin = emphasis;
   t.comment = t.line_number = faint;
-  t.caret = with_alpha(s.accent, kOpaque);
-  t.selection = with_alpha(s.accent, kHalfAlpha);
-  t.find_match = with_alpha(s.accent, kHalfAlpha);
-  t.current_match = with_alpha(s.emphasis, kCurrentMatchAlpha);
+  t.caret = set_alpha(s.accent, kOpaque);
+  t.selection = set_alpha(s.accent, kHalfAlpha);
+  t.find_match = set_alpha(s.accent, kHalfAlpha);
+  t.current_match = set_alpha(s.emphasis, kCurrentMatchAlpha);
   t.error_line = 0;
   t.italic_comments = 1;
   t.key = "system";

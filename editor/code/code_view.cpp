@@ -10,6 +10,7 @@
 #include "editor/base/l10n.h"
 #include "editor/base/text_metrics.h"
 #include "editor/prefs/prefs.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -20,7 +21,6 @@ constexpr float kLineHeightPerPoint = 1.54f;
 // Without a measuring callback the interface's text is this wide a byte.
 constexpr float kFixedUiAdvance = 7;
 // The colour picker's opacity slider moves by this much per assistive step.
-constexpr float kOpacityStep = 0.1f;
 
 L10nLiteral code_name = l10nLiteral("Code");
 

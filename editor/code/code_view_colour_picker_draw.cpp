@@ -12,6 +12,7 @@
 #include "editor/kit/kit_painter.h"
 #include "editor/base/l10n.h"
 #include "editor/picture/palette.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -29,36 +30,27 @@ constexpr ColourSizes kColourPointer{28, 8, 20, 26, 6, 30, 300};
 constexpr ColourSizes kColourTouch{44, 10, 24, 44, 8, 44, 440};
 
 constexpr uint32_t kUsedLabelBytes = 128;
-constexpr float kOpacityStep = 0.1f;
 constexpr float kKnobRadius = 7;
 constexpr float kKnobRadiusTouch = 11;
 constexpr uint32_t kBlack = 0x000000FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kLightLuma = 140;
 
-L10nLiteral colour_title = l10nLiteral("Colour");
 L10nLiteral palette_label = l10nLiteral("Palette");
 L10nLiteral used_label = l10nLiteral("In This Project");
 L10nLiteral opacity_label = l10nLiteral("Opacity");
 L10nLiteral hex_label = l10nLiteral("Hex");
 L10nLiteral custom_label = l10nLiteral("Custom\u2026");
-L10nLiteral done_label = l10nLiteral("Done");
 L10nLiteral pick_hint = l10nLiteral("Pick a colour");
 constexpr const char* kUsedOne = "{colour}, used {count} time";
 constexpr const char* kUsedMany = "{colour}, used {count} times";
-constexpr const char* kDot = " \u00B7 ";
 constexpr const char* kWidestValue = "(0.000, 0.000, 0.000, 0.000)";
 constexpr const char* kWidestLevel = "0.000";
 
 const ColourSizes& sizes_of(bool touch) { return touch ? kColourTouch : kColourPointer; }
 
-int32_t rows_of(size_t count) {
+int32_t swatch_rows(size_t count) {
   return static_cast<int32_t>((count + kColourSwatchesPerRow - 1) / kColourSwatchesPerRow);
-}
-
-uint32_t with_alpha(uint32_t colour, float factor) {
-  const auto a = static_cast<uint32_t>(std::min(static_cast<float>(colour & 0xFFu) * factor + 0.5f, 255.0f));
-  return (colour & 0xFFFFFF00u) | a;
 }
 
 std::string used_words(const UsedColour& used) {
@@ -97,8 +89,8 @@ static float rows_height(const ColourSizes& k, const ColourRows& rows) {
 
 static ColourRows colour_rows(const CodeView& view, const ColourSizes& k, float height) {
   ColourRows rows;
-  rows.palette_rows = rows_of(view.colour.palette.size());
-  rows.used_rows = rows_of(view.colour.used.size());
+  rows.palette_rows = swatch_rows(view.colour.palette.size());
+  rows.used_rows = swatch_rows(view.colour.used.size());
   rows.used = rows.used_rows > 0;
   if (rows_height(k, rows) > height) rows.used = false;
   if (rows_height(k, rows) > height) rows.hex = false;
@@ -113,8 +105,8 @@ static ColourRows colour_rows(const CodeView& view, const ColourSizes& k, float 
 
 static float full_height(const CodeView& view, const ColourSizes& k) {
   ColourRows all;
-  all.palette_rows = rows_of(view.colour.palette.size());
-  all.used_rows = rows_of(view.colour.used.size());
+  all.palette_rows = swatch_rows(view.colour.palette.size());
+  all.used_rows = swatch_rows(view.colour.used.size());
   all.used = all.used_rows > 0;
   return rows_height(k, all);
 }

@@ -10,11 +10,11 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
 #include "editor/base/text_hash.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
-constexpr float kMargin = 12;
 constexpr float kSideTop = 56;
 constexpr float kSideBelow = 68;  // header, gaps and the bottom margin
 constexpr float kWideDock = 640;
@@ -33,11 +33,8 @@ constexpr float kNoteBand = 24;
 constexpr float kDoneHeight = 44;
 constexpr float kDoneRadius = 4;
 
-L10nLiteral colour_title = l10nLiteral("Colour");
 L10nLiteral custom_words = l10nLiteral("Custom\u2026");
 L10nLiteral done_words = l10nLiteral("Done");
-
-constexpr const char* kDot = " \u00B7 ";
 
 float rows_of(size_t count, int32_t columns) {
   return std::ceil(static_cast<float>(count) / static_cast<float>(std::max(columns, 1)));

@@ -8,6 +8,7 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_rows.h"
 #include "editor/base/l10n.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -16,7 +17,7 @@ constexpr float kControl = 28;  // buttons and fields
 constexpr float kTouchControl = 44;
 constexpr float kRow = 36;
 constexpr float kTouchRow = 52;
-constexpr float kMargin = 8;
+constexpr float kFindMargin = 8;
 constexpr float kInset = 4;       // a control's top within its row
 constexpr float kCountsGap = 72;  // left for "3 of 12" between the query and the arrows
 constexpr float kNarrowBelow = 96;
@@ -31,7 +32,6 @@ constexpr float kReplaceAllWidth = 96;
 constexpr float kTouchReplaceAllWidth = 120;
 constexpr float kTrayBarGap = 6;
 constexpr uint32_t kTrayFindMode = 1;
-constexpr uint32_t kCountBytes = 64;
 constexpr uint32_t kFieldRole = kRoleTextField;
 
 L10nLiteral find_label = l10nLiteral("Find");
@@ -79,12 +79,12 @@ FindBarGeom CodeView::find_bar_geom_at_top() const {
   const float replace_all_w = touch ? kTouchReplaceAllWidth : kReplaceAllWidth;
   const float w = width;
   FindBarGeom g;
-  g.close = {w - kMargin - b, kInset, b, b};
+  g.close = {w - kFindMargin - b, kInset, b, b};
   g.row_height = h;
   float room = 0;
   if (!find_bar_narrow(&room)) {
     const float f = std::max(kMinQuery, std::min(room, std::clamp(kQueryShare * w, kQueryMin, kQueryMax)));
-    g.query = {kMargin, kInset, f, b};
+    g.query = {kFindMargin, kInset, f, b};
     g.count_x = f + 16;
     g.count_y = 0;
     g.previous = {f + 16 + kCountsGap, kInset, b, b};
@@ -92,23 +92,23 @@ FindBarGeom CodeView::find_bar_geom_at_top() const {
     g.match_case = {g.next.x + b + 10, kInset, b, b};
     g.whole_word = {g.match_case.x + b + 2, kInset, b, b};
     if (find.replace_row) {
-      g.replacement = {kMargin, h + kInset, f, b};
+      g.replacement = {kFindMargin, h + kInset, f, b};
       g.replace = {f + 16, h + kInset, replace_w, b};
       g.replace_all = {g.replace.x + replace_w + 6, h + kInset, replace_all_w, b};
     }
   } else {
     const float f = std::max(kMinNarrowQuery, w - 36 - 4 * b);
-    g.query = {kMargin, kInset, f, b};
+    g.query = {kFindMargin, kInset, f, b};
     g.match_case = {f + 18, kInset, b, b};
     g.whole_word = {g.match_case.x + b + 2, kInset, b, b};
-    g.count_x = kMargin;
+    g.count_x = kFindMargin;
     g.count_y = h;
     g.next = {w - 16 - 2 * b, h + kInset, b, b};
     g.previous = {g.next.x - 2 - b, h + kInset, b, b};
     if (find.replace_row) {
-      g.replacement = {kMargin, 2 * h + kInset, w - 16, b};
-      g.replace = {kMargin, 3 * h + kInset, replace_w, b};
-      g.replace_all = {kMargin + replace_w + 6, 3 * h + kInset, replace_all_w, b};
+      g.replacement = {kFindMargin, 2 * h + kInset, w - 16, b};
+      g.replace = {kFindMargin, 3 * h + kInset, replace_w, b};
+      g.replace_all = {kFindMargin + replace_w + 6, 3 * h + kInset, replace_all_w, b};
     }
   }
   return g;

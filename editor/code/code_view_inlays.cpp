@@ -12,6 +12,7 @@
 #include "editor/kit/kit_painter.h"
 #include "editor/base/text_hash.h"
 #include "editor/project/asset_index.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -25,11 +26,6 @@ constexpr float kSwatchSide = 11;
 constexpr float kSwatchSideTouch = 12;
 constexpr float kInlayAdvances = 2;
 constexpr uint32_t kSwatchColumnLimit = 65536;
-
-bool blank(char c) { return c == ' ' || c == '\t'; }
-bool word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // Skips blanks, then "=" that is no "==", then blanks; npos when the text has no plain "=" there.
 size_t after_assignment(std::string_view line, size_t at) {

@@ -6,6 +6,7 @@
 
 #include "editor/code/code_view.h"
 #include "editor/base/l10n.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -13,7 +14,6 @@ namespace {
 // Bytes of each formatted part of the value text, and of the whole.
 constexpr uint32_t kValuePartBytes = 64;
 constexpr uint32_t kValueBytes = 192;
-constexpr uint32_t kFlagFocused = 0x20;
 
 L10nLiteral code_label = l10nLiteral("Code");
 L10nLiteral hide_message = l10nLiteral("Hide Message");

@@ -11,6 +11,7 @@
 #include "editor/kit/kit_painter.h"
 #include "editor/base/l10n.h"
 #include "editor/project/asset_names.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -19,9 +20,7 @@ L10nLiteral command_click = l10nLiteral("\u2318-click opens it in {editor}");
 L10nLiteral control_click = l10nLiteral("Ctrl+click opens it in {editor}");
 
 constexpr uint32_t kDetailBytes = 96;
-constexpr uint32_t kCountBytes = 64;
 constexpr uint32_t kHintBytes = 160;
-constexpr uint32_t kOpenProjectFile = 4;
 // The thumbnail is enlarged by a whole factor to fill at most this box.
 constexpr float kPictureBoxWidth = 256;
 constexpr float kPictureBoxHeight = 96;

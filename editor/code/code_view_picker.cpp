@@ -9,12 +9,13 @@
 #include "editor/code/utf8_text.h"
 #include "editor/base/l10n.h"
 #include "engine/utf8_cut.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
-constexpr float kRow = 28;
-constexpr float kTouchRow = 44;
+constexpr float kPickerRow = 28;
+constexpr float kPickerTouchRow = 44;
 constexpr float kField = 30;
 constexpr float kTouchField = 44;
 constexpr float kWidth = 420;
@@ -28,12 +29,10 @@ constexpr float kChrome = 47;  // the field and the list's padding
 constexpr float kTouchChrome = 61;
 constexpr float kBelowList = 8;
 constexpr float kRoomBesideRows = 40;
-constexpr float kInset = 8;
+constexpr float kSymbolPickerInset = 8;
 constexpr float kListGap = 9;  // from the field's bottom to the first row
-constexpr float kRowInset = 4;
 constexpr size_t kMaxRows = 10;
 constexpr size_t kRowLabelBytes = 255;
-constexpr uint32_t kFlagFocused = 0x20;
 constexpr uint32_t kFlagSelected = 0x40;
 constexpr uint32_t kFlagModal = 0x80;
 
@@ -83,14 +82,14 @@ void CodeView::picker_refresh() {
 }
 
 size_t CodeView::picker_visible_rows() const {
-  const float r = touch ? kTouchRow : kRow;
+  const float r = touch ? kPickerTouchRow : kPickerRow;
   const float f = touch ? kTouchField : kField;
   const float m = std::clamp(kTopShare * height, kTopMin, kTopMax);
   const float rows = std::floor((height - m - f - kRoomBesideRows) / r);
   return static_cast<size_t>(std::clamp(rows, 1.0f, static_cast<float>(kMaxRows)));
 }
 
-float CodeView::picker_row_height() const { return touch ? kTouchRow : kRow; }
+float CodeView::picker_row_height() const { return touch ? kPickerTouchRow : kPickerRow; }
 
 float CodeView::picker_list_top() const {
   const Box f = picker_field_rect();
@@ -109,7 +108,7 @@ size_t CodeView::picker_shown_rows() const {
 
 Box CodeView::picker_rect() const {
   if (!picker_open) return {};
-  const float r = touch ? kTouchRow : kRow;
+  const float r = touch ? kPickerTouchRow : kPickerRow;
   const float w = std::max(std::min(width - kSideRoom, touch ? kTouchWidth : kWidth), kMinWidth);
   const float x = std::max((width - w) / 2, 0.0f);
   const float y = std::clamp(kTopShare * height, kTopMin, kTopMax);
@@ -120,7 +119,7 @@ Box CodeView::picker_rect() const {
 Box CodeView::picker_field_rect() const {
   if (!picker_open) return {};
   const Box p = picker_rect();
-  return {p.x + kInset, p.y + kInset, p.w - 2 * kInset, touch ? kTouchField : kField};
+  return {p.x + kSymbolPickerInset, p.y + kSymbolPickerInset, p.w - 2 * kSymbolPickerInset, touch ? kTouchField : kField};
 }
 
 void CodeView::picker_reveal() {
@@ -212,7 +211,7 @@ bool CodeView::picker_key(const TVUEvent& e) {
 }
 
 bool CodeView::picker_scroll_event(const TVUEvent& e) {
-  const float r = touch ? kTouchRow : kRow;
+  const float r = touch ? kPickerTouchRow : kPickerRow;
   const auto c = static_cast<uint32_t>(picker_matches.size());
   const auto v = static_cast<uint32_t>(picker_visible_rows());
   const uint32_t bottom = c > v ? c - v : 0;
@@ -233,7 +232,7 @@ bool CodeView::picker_scroll_event(const TVUEvent& e) {
 void CodeView::layout_picker() {
   const Box p = picker_rect();
   const Box f = picker_field_rect();
-  const float r = touch ? kTouchRow : kRow;
+  const float r = touch ? kPickerTouchRow : kPickerRow;
   const auto place = [&](int32_t t, uint32_t action, uint32_t flags) {
     Target& target = targets.targets[t];
     target.scrolls = 0;

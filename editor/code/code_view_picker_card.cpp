@@ -7,12 +7,13 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_painter.h"
 #include "editor/base/l10n.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
 constexpr float kCardRadius = 12;
-constexpr float kDoneHeight = 40;
+constexpr float kCardDoneHeight = 40;
 constexpr float kDoneFromBottom = 42;
 constexpr float kDoneFromRight = 6;
 constexpr float kDonePad = 24;
@@ -20,7 +21,6 @@ constexpr float kDoneLeast = 64;
 constexpr float kDoneGap = 8;
 constexpr float kValueGap = 10;
 
-L10nLiteral done_label = l10nLiteral("Done");
 L10nLiteral keys_hint = l10nLiteral("\u21A9 Use \u00B7 Esc Cancel");
 
 }  // namespace
@@ -41,7 +41,7 @@ float CodeView::picker_done_width() const {
 Box CodeView::picker_done_rect(const Box& card) const {
   if (!touch || card.h <= 0) return {};
   const float w = picker_done_width();
-  return {card.x + card.w - w - kDoneFromRight, card.y + card.h - kDoneFromBottom, w, kDoneHeight};
+  return {card.x + card.w - w - kDoneFromRight, card.y + card.h - kDoneFromBottom, w, kCardDoneHeight};
 }
 
 void CodeView::draw_picker_frame(CommandBuffer& out, const Box& r) const {

@@ -8,13 +8,14 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_rows.h"
 #include "editor/base/l10n.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
 constexpr uint32_t kDim = 0x0000004D;
 constexpr float kPanelRadius = 12;
-constexpr float kRowRadius = 6;
+constexpr float kPickerRowRadius = 6;
 constexpr float kBadge = 18;
 constexpr float kBadgeRadius = 4;
 constexpr float kBadgeLeft = 12;
@@ -26,11 +27,10 @@ constexpr float kDetailRight = 14;
 constexpr float kNameGap = 12;
 constexpr float kQueryLeft = 10;
 constexpr float kFieldRightPad = 10;
-constexpr float kCaretWidth = 1.5f;
+constexpr float kSymbolPickerCaretWidth = 1.5f;
 constexpr float kCaretInset = 6;
 constexpr float kThumbMin = 16;
 constexpr float kLegible = 4.5f;
-constexpr float kRowInset = 4;
 constexpr float kSeparatorGap = 8;
 constexpr float kEmptyLeft = 16;
 
@@ -87,7 +87,7 @@ void CodeView::draw_picker(CommandBuffer& out) const {
     out.rect(x, baseline + 2, x + marked_width, baseline + 3, 0, theme->accent);
     x += marked_width;
   }
-  if (focused) out.rect(x, f.y + kCaretInset, x + kCaretWidth, f.y + f.h - kCaretInset, 0, theme->accent);
+  if (focused) out.rect(x, f.y + kCaretInset, x + kSymbolPickerCaretWidth, f.y + f.h - kCaretInset, 0, theme->accent);
   if (blank) {
     const std::string keys = commandChordText("edit.jump-to-symbol", hostPlatform);
     p.words(f.x + f.w - kFieldRightPad, p.baseline(caption, f.y, f.y + f.h), caption, TVU_TEXT_END, keys.c_str(),
@@ -116,10 +116,10 @@ void CodeView::draw_picker(CommandBuffer& out) const {
     const int32_t t = targets.find(targetId(id));
     const kit::State state = t >= 0 ? stateOf(targets.targets[t]) : kit::State{};
     if (selected) {
-      out.rect(b.x + kRowInset, y, x1 - kRowInset, y + r, kRowRadius, theme->accentTint);
+      out.rect(b.x + kRowInset, y, x1 - kRowInset, y + r, kPickerRowRadius, theme->accentTint);
       ground = blend_colour(theme->accentTint, theme->overlay);
     } else if (state.hovered || state.pressed) {
-      out.rect(b.x + kRowInset, y, x1 - kRowInset, y + r, kRowRadius, theme->fill);
+      out.rect(b.x + kRowInset, y, x1 - kRowInset, y + r, kPickerRowRadius, theme->fill);
       ground = blend_colour(theme->fill, theme->overlay);
     }
     const float badge_top = y + (r - kBadge) / 2;

@@ -13,6 +13,7 @@
 #include "editor/project/game_session.h"
 #include "formats/json_cursor.h"
 #include "formats/tilemap_data.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -21,7 +22,6 @@ namespace {
 constexpr size_t kMaxPictures = 256;
 // A tilemap picture is sampled so that no side passes about this many pixels.
 constexpr int64_t kMapSide = 1024;
-constexpr uint32_t kOpaque = 0xFFu;
 // Checkerboard squares are this many points wide, however the board is stretched.
 constexpr float kCheckSquare = 4;
 // The font file's ".json" less this many bytes, followed by ".png", is its atlas.

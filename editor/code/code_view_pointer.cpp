@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "editor/code/code_view.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
-constexpr float kTouchSlop = 6;
 constexpr float kTapRadiusSquared = 100;  // a touch that stays within 10 points is a tap
 constexpr float kDragScrollStep = 16;     // the most a drag past the code area scrolls per event
 

@@ -8,14 +8,12 @@
 #include "editor/code/code_view.h"
 #include "editor/kit/kit_painter.h"
 #include "editor/base/l10n.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
-L10nLiteral open_in = l10nLiteral("Open in {editor} \u203A");
-
 constexpr uint32_t kOpenWordsBytes = 160;
-constexpr uint32_t kOpenProjectFile = 4;
 constexpr std::string_view kBankExtension = ".soundbank";
 
 // Pane kinds that open assets.

@@ -26,7 +26,7 @@ L10nLiteral parameter_value = l10nLiteral("Parameter {index} of {count}: {name}"
 // A function header is read over at most this many lines.
 constexpr int32_t kHeaderLines = 8;
 constexpr size_t kMostCardLines = 3;
-constexpr uint32_t kValueBytes = 256;
+constexpr uint32_t kSignatureValueBytes = 256;
 constexpr uint32_t kRoleFocusTouch = 1;
 
 struct CardSizes {
@@ -39,14 +39,14 @@ uint32_t role_font(int role, bool touch) {
   return kit::type(static_cast<kit::TypeRole>(role), touch ? kit::Density::Touch : kit::Density::Regular).font;
 }
 
-std::string trim(std::string_view text) {
+std::string trimmed_copy(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return std::string(text);
 }
 
 std::string formatted(const char *pattern, std::initializer_list<L10nArg> args) {
-  char out[kValueBytes];
+  char out[kSignatureValueBytes];
   l10nFormat(out, sizeof out, pattern, args.begin(), static_cast<uint32_t>(args.size()));
   return out;
 }
@@ -54,12 +54,12 @@ std::string formatted(const char *pattern, std::initializer_list<L10nArg> args) 
 // The first line of a docstring among the two lines after `line`, or empty.
 std::string docstring_line(const TextBuffer &buffer, int32_t line) {
   for (int32_t l = line + 1; l <= line + 2 && l < buffer.line_count(); ++l) {
-    const std::string text = trim(buffer.lines[static_cast<size_t>(l)]);
+    const std::string text = trimmed_copy(buffer.lines[static_cast<size_t>(l)]);
     if (text.empty()) continue;
     for (const std::string_view opener : {"\"\"\"", "'''", "\"", "'"}) {
       if (!text.starts_with(opener)) continue;
       const std::string_view rest = std::string_view(text).substr(opener.size());
-      return trim(rest.substr(0, rest.find(opener)));
+      return trimmed_copy(rest.substr(0, rest.find(opener)));
     }
     return {};
   }
@@ -141,10 +141,10 @@ bool CodeView::resolve_signature(const CallContext &call, Signature *out) const 
         }
         if (opened && depth <= 0) break;
       }
-      std::string trimmed = trim(header);
+      std::string trimmed = trimmed_copy(header);
       if (!trimmed.empty() && trimmed.back() == ':') trimmed.pop_back();
       Signature parsed;
-      if (!parse_signature(trim(trimmed), parsed)) continue;
+      if (!parse_signature(trimmed_copy(trimmed), parsed)) continue;
       parsed.line = s.line;
       parsed.module = checker.module_name;
       parsed.doc = docstring_line(buffer, last);

@@ -17,7 +17,7 @@ constexpr uint32_t kNotShift = TVU_MOD_CONTROL | TVU_MOD_OPTION | TVU_MOD_COMMAN
 
 L10nLiteral computed_note = l10nLiteral("{part} is worked out in code: {expr}. Picking writes numbers over it.");
 L10nLiteral together_note = l10nLiteral("{first} and {second} can\u2019t be used together.");
-L10nLiteral pick_hint = l10nLiteral("Pick a tile");
+L10nLiteral pick_tile_hint = l10nLiteral("Pick a tile");
 
 const char* part_name(TileUnit unit, int32_t index) {
   static const char* const pixel_parts[] = {"x", "y", "w", "h"};
@@ -187,7 +187,7 @@ std::string CodeView::tile_value() const {
 }
 
 std::string CodeView::tile_words_now() const {
-  return tile.has_rect ? tile_words(tile.rect, tile.grid) : std::string(pick_hint.text());
+  return tile.has_rect ? tile_words(tile.rect, tile.grid) : std::string(pick_tile_hint.text());
 }
 
 bool CodeView::tile_key(const TVUEvent& e) {

@@ -13,6 +13,7 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_painter.h"
 #include "editor/base/l10n.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -42,18 +43,10 @@ constexpr float kDash = 4;
 constexpr float kDashPitch = 8;
 
 L10nLiteral tiles_title = l10nLiteral("Tiles");
-L10nLiteral open_in = l10nLiteral("Open in {editor} \u203A");
-L10nLiteral done_label = l10nLiteral("Done");
 L10nLiteral grid_words = l10nLiteral("grid {size}");
-constexpr const char* kDot = " \u00B7 ";
-constexpr const char* kWidestValue = "(000, 000, 00, 00)";
+constexpr const char* kWidestTileValue = "(000, 000, 00, 00)";
 
-const TileSizes& sizes_of(bool touch) { return touch ? kTileTouch : kTilePointer; }
-
-uint32_t with_alpha(uint32_t colour, float factor) {
-  const auto a = static_cast<uint32_t>(std::min(static_cast<float>(colour & 0xFFu) * factor + 0.5f, 255.0f));
-  return (colour & 0xFFFFFF00u) | a;
-}
+const TileSizes& tile_sizes_of(bool touch) { return touch ? kTileTouch : kTilePointer; }
 
 std::string open_words() {
   const char* editor_name = paneKindName(kSpritePaneKind);
@@ -83,14 +76,14 @@ static size_t note_count(const CodeView& view) {
 
 Box CodeView::tile_picker_place(bool avoid_card) const {
   if (!tile.open || tile.sheet_width <= 0) return {};
-  const TileSizes& k = sizes_of(touch);
+  const TileSizes& k = tile_sizes_of(touch);
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p{nullptr, theme, platform, density};
   const auto sw = static_cast<float>(tile.sheet_width);
   const auto sh = static_cast<float>(tile.sheet_height);
   const float zoom = tile_zoom(sw, sh, std::min(std::max(width - 8, 0.0f), k.widest) - k.margin, k.tallest);
   const float hint = picker_footer_right_part();
-  const float value = editor.layout.measure(kWidestValue) + k.margin + 12;
+  const float value = editor.layout.measure(kWidestTileValue) + k.margin + 12;
   const std::string words = tile_words_now();
   const float label = p.measure(kit::type(kit::TypeRole::Caption, density), words.c_str()).width;
   const float w = std::max({std::ceil(hint + value + label + 12), k.min_width, k.margin + zoom * sw});
@@ -115,7 +108,7 @@ Box CodeView::tile_picker_rect() const {
 float CodeView::tile_zoom_in(const Box& rect) const {
   if (rect.w <= 0) return 0;
   if (picker_docked()) return dock_tile_zoom();
-  const TileSizes& k = sizes_of(touch);
+  const TileSizes& k = tile_sizes_of(touch);
   const float chrome = k.header + k.footer + k.margin + static_cast<float>(note_count(*this)) * k.note;
   return tile_zoom(static_cast<float>(tile.sheet_width), static_cast<float>(tile.sheet_height),
                    std::min(rect.w, k.widest) - k.margin, std::min(rect.h - chrome, k.tallest));
@@ -132,7 +125,7 @@ Box CodeView::tile_sheet_rect() const {
     return {room.x - dock_scroll_x, room.y - dock_scroll_y, zoom * static_cast<float>(tile.sheet_width),
             zoom * static_cast<float>(tile.sheet_height)};
   }
-  const TileSizes& k = sizes_of(touch);
+  const TileSizes& k = tile_sizes_of(touch);
   const float zoom = tile_zoom_in(r);
   const float w = zoom * static_cast<float>(tile.sheet_width);
   const float h = zoom * static_cast<float>(tile.sheet_height);
@@ -144,7 +137,7 @@ Box CodeView::tile_hit_rect() const { return picker_docked() ? dock_room() : til
 Box CodeView::tile_open_rect() const {
   const Box r = tile_picker_rect();
   if (r.h <= 0) return {};
-  const TileSizes& k = sizes_of(touch);
+  const TileSizes& k = tile_sizes_of(touch);
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p{nullptr, theme, platform, density};
   const std::string words = open_words();
@@ -206,7 +199,7 @@ void CodeView::layout_tile_picker_targets(Targets& into) {
 void CodeView::draw_tile_header(CommandBuffer& out, const Box& rect, float height) {
   const assets::Asset* sheet = tile_sheet();
   if (sheet == nullptr) return;
-  const TileSizes& k = sizes_of(touch);
+  const TileSizes& k = tile_sizes_of(touch);
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p = kit::painter(out, *theme, platform, density);
   const kit::Type label = kit::type(kit::TypeRole::Label, density);
@@ -275,7 +268,7 @@ void CodeView::draw_tile_sheet(CommandBuffer& out) {
 void CodeView::draw_tile_picker(CommandBuffer& out) {
   const Box r = tile_picker_rect();
   if (r.h <= 0 || tile_sheet() == nullptr) return;
-  const TileSizes& k = sizes_of(touch);
+  const TileSizes& k = tile_sizes_of(touch);
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p = kit::painter(out, *theme, platform, density);
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density);

@@ -10,11 +10,11 @@
 #include "editor/code/typing_keys.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/l10n.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
-constexpr float kMargin = 12;
 constexpr float kPadTop = 10;
 constexpr float kPadHeight = 60;
 constexpr float kPadRadius = 12;
@@ -33,13 +33,12 @@ constexpr float kLastRowGap = 4;
 constexpr float kUndoClearance = 8;
 constexpr float kJumpTop = 10;
 constexpr float kListBelowTray = 60;
-constexpr float kRow = 44;
-constexpr float kRowInset = 8;
-constexpr float kRowRadius = 8;
+constexpr float kTrayRow = 44;
+constexpr float kTrayRowInset = 8;
+constexpr float kTrayRowRadius = 8;
 constexpr float kHeaderBottom = 54;
-constexpr float kDot = 4;
+constexpr float kDotSize = 4;
 constexpr float kDotInset = 5;
-constexpr float kTouchSlop = 6;
 constexpr uint32_t kMostVariants = 16;
 constexpr uint32_t kOpenCommand = 14;
 constexpr uint32_t kPadActions = kActionIncrement | kActionDecrement;
@@ -122,13 +121,13 @@ void CodeView::layout_tray() {
     const std::vector<Symbol>& all = symbols.all();
     symbols_top = top + kListBelowTray;
     symbols_height = std::max(height - symbols_top, 0.0f);
-    const float most = std::max(0.0f, kRow * static_cast<float>(all.size()) - symbols_height);
+    const float most = std::max(0.0f, kTrayRow * static_cast<float>(all.size()) - symbols_height);
     symbols_scroll = std::clamp(symbols_scroll, 0.0f, most);
     for (size_t i = 0; i < all.size(); ++i) {
-      const float y = symbols_top + kRow * static_cast<float>(i) - symbols_scroll;
-      if (y < symbols_top - 1 || y + kRow > height + 1) continue;
+      const float y = symbols_top + kTrayRow * static_cast<float>(i) - symbols_scroll;
+      if (y < symbols_top - 1 || y + kTrayRow > height + 1) continue;
       std::snprintf(id, sizeof id, "code.tray.symbol.%zu", i);
-      const int32_t t = place(kRoleListItem, id, all[i].name.c_str(), kRowInset, y, width - 2 * kRowInset, kRow,
+      const int32_t t = place(kRoleListItem, id, all[i].name.c_str(), kTrayRowInset, y, width - 2 * kTrayRowInset, kTrayRow,
                               kActionTraySymbol, static_cast<uint32_t>(i), kActionPress | kActionFocus);
       const L10nArg arg{"line", 1, nullptr, all[i].line + 1};
       char value[48];
@@ -231,7 +230,7 @@ void CodeView::draw_tray(CommandBuffer& out) {
         if (key->type == kKeySelect) state.selected = select_extends();
         kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Secondary, key->label, kit::Icon::None, state, true);
         if (key->alternative_count > 0) {
-          out.rect(t.x1 - kDotInset - kDot, t.y0 + kDotInset, t.x1 - kDotInset, t.y0 + kDotInset + kDot, kDot / 2,
+          out.rect(t.x1 - kDotInset - kDotSize, t.y0 + kDotInset, t.x1 - kDotInset, t.y0 + kDotInset + kDotSize, kDotSize / 2,
                    theme->textTertiary);
         }
         break;
@@ -251,14 +250,14 @@ void CodeView::draw_tray(CommandBuffer& out) {
       }
       case kActionTraySymbol: {
         if (state.pressed || state.hovered) {
-          out.rect(t.x0, t.y0, t.x1, t.y1, kRowRadius, state.pressed ? theme->fillPressed : theme->fillHover);
+          out.rect(t.x0, t.y0, t.x1, t.y1, kTrayRowRadius, state.pressed ? theme->fillPressed : theme->fillHover);
         }
-        p.words(t.x0 + kRowInset, p.baseline(mono_small, t.y0, t.y1), mono_small, 0, targets.text(t.label),
+        p.words(t.x0 + kTrayRowInset, p.baseline(mono_small, t.y0, t.y1), mono_small, 0, targets.text(t.label),
                 theme->text);
-        p.words(t.x1 - kRowInset, p.baseline(caption, t.y0, t.y1), caption, TVU_TEXT_END, targets.text(t.value),
+        p.words(t.x1 - kTrayRowInset, p.baseline(caption, t.y0, t.y1), caption, TVU_TEXT_END, targets.text(t.value),
                 theme->textSecondary);
-        out.line(t.x0 + kRowInset, t.y1 - 0.5f, t.x1 - kRowInset, t.y1 - 0.5f, 1, theme->separator);
-        if (state.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kRowRadius);
+        out.line(t.x0 + kTrayRowInset, t.y1 - 0.5f, t.x1 - kTrayRowInset, t.y1 - 0.5f, 1, theme->separator);
+        if (state.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kTrayRowRadius);
         break;
       }
       case kActionTrayJump:
@@ -274,7 +273,7 @@ void CodeView::draw_tray(CommandBuffer& out) {
     p.words(kMargin, p.baseline(bold, top + kJumpTop, top + kHeaderBottom), bold, 0, in_this_file.text(),
             theme->textSecondary);
     if (symbols.all().empty()) {
-      p.words(kMargin, p.baseline(label_type, symbols_top, symbols_top + kRow), label_type, 0, no_symbols.text(),
+      p.words(kMargin, p.baseline(label_type, symbols_top, symbols_top + kTrayRow), label_type, 0, no_symbols.text(),
               theme->textTertiary);
     }
   }
@@ -316,7 +315,7 @@ bool CodeView::tray_event(const TVUEvent& ev) {
     case TVU_EVENT_SCROLL: {
       if (!in_tray) return false;
       if (tray_mode() != kTrayJump) return true;
-      const float most = std::max(0.0f, kRow * static_cast<float>(symbols.all().size()) - symbols_height);
+      const float most = std::max(0.0f, kTrayRow * static_cast<float>(symbols.all().size()) - symbols_height);
       const float moved = std::clamp(symbols_scroll - ev.dy, 0.0f, most);
       if (moved != symbols_scroll) {
         symbols_scroll = moved;

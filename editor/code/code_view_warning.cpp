@@ -20,9 +20,9 @@ L10nLiteral new_sound_bank = l10nLiteral("New Sound Bank\u2026");
 
 constexpr uint32_t kUseTextBytes = 256;
 constexpr uint32_t kNewAssetOpen = 6;
-constexpr float kMinCardWidth = 160;
+constexpr float kMinWarningWidth = 160;
 
-struct CardSizes {
+struct WarningCardSizes {
   float inset;     // P
   float row;       // R: the sentence's row
   float icon;      // I
@@ -30,8 +30,8 @@ struct CardSizes {
   float height;    // H0: the card without buttons
   float margin;    // M: added to the content width
 };
-constexpr CardSizes kPointer{12, 22, 14, 20, 34, 24};
-constexpr CardSizes kTouch{14, 26, 16, 22, 40, 28};
+constexpr WarningCardSizes kPointer{12, 22, 14, 20, 34, 24};
+constexpr WarningCardSizes kTouch{14, 26, 16, 22, 40, 28};
 
 bool asset_warning(const Diagnostic& d) {
   return !d.error && (d.code == kAssetUnknownName || d.code == kAssetNoAnimation || d.code == kAssetTileAndAnimation);
@@ -86,7 +86,7 @@ Box CodeView::warning_card_rect() const {
   const int32_t w = warning_at_caret();
   if (w < 0) return {};
   const Diagnostic& d = diagnostics[static_cast<size_t>(w)];
-  const CardSizes& k = touch ? kTouch : kPointer;
+  const WarningCardSizes& k = touch ? kTouch : kPointer;
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p{nullptr, theme, platform, density};
   const float sentence = std::ceil(k.side + p.measure(kit::labelBold(density), d.sentence.c_str()).width) + 4;
@@ -100,7 +100,7 @@ Box CodeView::warning_card_rect() const {
     content = std::max(buttons, sentence);
     h += kit::sizes(density).buttonHeight + 6;
   }
-  const float card_w = std::min(std::max(width - 16, kMinCardWidth), content + k.margin);
+  const float card_w = std::min(std::max(width - 16, kMinWarningWidth), content + k.margin);
   float x = editor.layout.x_of(editor.buffer, d.range.start) + kTextLeft - scroll_x - 10;
   x = x < 8 ? 8 : std::min(x, std::max(width - card_w - 8, 8.0f));
   const float line_top = line_top_in_view(d.range.start.line);
@@ -120,7 +120,7 @@ Box CodeView::warning_use_rect() const {
   const Box card = warning_card_rect();
   const std::string use = warning_use_words();
   if (card.h <= 0 || use.empty()) return {};
-  const CardSizes& k = touch ? kTouch : kPointer;
+  const WarningCardSizes& k = touch ? kTouch : kPointer;
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   float use_width = 0;
   float new_width = 0;
@@ -133,7 +133,7 @@ Box CodeView::warning_new_rect() const {
   const Box card = warning_card_rect();
   const std::string made = warning_new_words();
   if (card.h <= 0 || made.empty()) return {};
-  const CardSizes& k = touch ? kTouch : kPointer;
+  const WarningCardSizes& k = touch ? kTouch : kPointer;
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   float use_width = 0;
   float new_width = 0;
@@ -169,7 +169,7 @@ void CodeView::draw_warning(CommandBuffer& out) const {
   const Box card = warning_card_rect();
   if (card.h <= 0) return;
   const Diagnostic& d = diagnostics[static_cast<size_t>(warning_at_caret())];
-  const CardSizes& k = touch ? kTouch : kPointer;
+  const WarningCardSizes& k = touch ? kTouch : kPointer;
   const kit::Density density = touch ? kit::Density::Touch : kit::Density::Regular;
   const kit::Painter p = kit::painter(out, *theme, platform, density);
   const float right = card.x + card.w;

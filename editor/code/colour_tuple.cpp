@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "editor/base/l10n.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -16,17 +17,6 @@ constexpr float kByteScale = 255;
 constexpr size_t kCallWordLength = 5;  // "Color"
 constexpr size_t kMostComponents = 4;
 constexpr size_t kLevelDigits = 3;
-
-bool blank(char c) { return c == ' ' || c == '\t'; }
-bool word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // Digits with at most one point and at least one digit, read in the C locale.
 bool read_level(std::string_view piece, float* out) {

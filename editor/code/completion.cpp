@@ -11,6 +11,7 @@
 #include "script/front/module_interface.h"
 #include "script/front/name_tables.h"
 #include "script/front/parser.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -25,10 +26,10 @@ constexpr int32_t kSymbolPenalty = 50;
 constexpr int32_t kKeywordPenalty = 100;
 constexpr int32_t kBuiltinPenalty = 75;
 
-constexpr std::string_view kKeywords[] = {"def",    "if",     "elif", "else", "for",  "while",  "return",
+constexpr std::string_view kCompletionKeywords[] = {"def",    "if",     "elif", "else", "for",  "while",  "return",
                                           "break",  "continue", "pass", "import", "from", "as", "with",
                                           "lambda", "and",    "or",   "not",  "in",   "is",     "global"};
-constexpr std::string_view kBuiltins[] = {"print", "len",      "range",  "int",   "float",     "str",     "list",
+constexpr std::string_view kCompletionBuiltins[] = {"print", "len",      "range",  "int",   "float",     "str",     "list",
                                           "dict",  "abs",      "min",    "max",   "round",     "enumerate", "zip",
                                           "sorted", "reversed", "type",  "isinstance", "hasattr", "getattr"};
 
@@ -62,10 +63,6 @@ std::string_view lookup(const TypeKey (&table)[N], std::string_view key) {
 bool is_dot(std::string_view line, const Token& t) {
   return (t.kind == TokenKind::punct || t.kind == TokenKind::op) && t.end - t.start == 1 &&
          line[static_cast<size_t>(t.start)] == '.';
-}
-
-std::string_view token_text(std::string_view line, const Token& t) {
-  return line.substr(static_cast<size_t>(t.start), static_cast<size_t>(t.end - t.start));
 }
 
 // The dotted receiver whose last "." ends at `column`.
@@ -259,7 +256,7 @@ std::vector<CompletionItem> completions(const CompletionContext& ctx, const std:
   // Every source is scored first and only the rows that make the cut are built:
   // a module's symbols can run to thousands, and this runs on every keystroke.
   std::vector<Candidate> candidates;
-  LabelSet offered(completion_globals().size() + symbols.size() + std::size(kKeywords) + std::size(kBuiltins));
+  LabelSet offered(completion_globals().size() + symbols.size() + std::size(kCompletionKeywords) + std::size(kCompletionBuiltins));
   const auto consider = [&](Source source, uint32_t index, std::string_view label, int32_t score) {
     if (score <= 0 || !offered.insert(label)) return;
     candidates.push_back({score, static_cast<uint32_t>(candidates.size()), source, index});
@@ -273,12 +270,12 @@ std::vector<CompletionItem> completions(const CompletionContext& ctx, const std:
   for (uint32_t i = 0; i < symbols.size(); ++i) {
     consider(Source::symbol, i, symbols[i].name, fuzzy_score(ctx.prefix, symbols[i].name) - kSymbolPenalty);
   }
-  for (uint32_t i = 0; i < std::size(kKeywords); ++i) {
-    consider(Source::keyword, i, kKeywords[i], fuzzy_score(ctx.prefix, kKeywords[i]) - kKeywordPenalty);
+  for (uint32_t i = 0; i < std::size(kCompletionKeywords); ++i) {
+    consider(Source::keyword, i, kCompletionKeywords[i], fuzzy_score(ctx.prefix, kCompletionKeywords[i]) - kKeywordPenalty);
   }
-  for (uint32_t i = 0; i < std::size(kBuiltins); ++i) {
-    if (!contains(builtins, kBuiltins[i])) continue;
-    consider(Source::builtin, i, kBuiltins[i], fuzzy_score(ctx.prefix, kBuiltins[i]) - kBuiltinPenalty);
+  for (uint32_t i = 0; i < std::size(kCompletionBuiltins); ++i) {
+    if (!contains(builtins, kCompletionBuiltins[i])) continue;
+    consider(Source::builtin, i, kCompletionBuiltins[i], fuzzy_score(ctx.prefix, kCompletionBuiltins[i]) - kBuiltinPenalty);
   }
   const size_t kept = std::min(candidates.size(), kNameCompletionLimit);
   std::partial_sort(candidates.begin(), candidates.begin() + static_cast<ptrdiff_t>(kept), candidates.end(),
@@ -321,11 +318,11 @@ std::vector<CompletionItem> completions(const CompletionContext& ctx, const std:
         break;
       }
       case Source::keyword:
-        item.label = item.insert = kKeywords[c.index];
+        item.label = item.insert = kCompletionKeywords[c.index];
         item.kind = CompletionKind::keyword;
         break;
       case Source::builtin:
-        item.label = kBuiltins[c.index];
+        item.label = kCompletionBuiltins[c.index];
         item.insert = item.label + "(";
         item.kind = CompletionKind::function;
         break;

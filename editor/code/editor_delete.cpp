@@ -3,15 +3,9 @@
 #include <algorithm>
 
 #include "editor/code/editor.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
-namespace {
-
-constexpr std::string_view kOpeners = "([{";
-constexpr std::string_view kClosers = ")]}";
-
-}  // namespace
-
 void Editor::delete_selection() {
   end_composition();
   goal_x = -1;

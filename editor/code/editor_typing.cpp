@@ -9,12 +9,11 @@
 #include "editor/code/editor.h"
 #include "editor/code/unicode_classes.h"
 #include "editor/code/utf8_text.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
 
-constexpr std::string_view kOpeners = "([{";
-constexpr std::string_view kClosers = ")]}";
 // A pair opens before these (0: the line end), never before a word.
 constexpr std::string_view kPairFollowers = " ),:]}";
 // Statements after which the next line steps back one level.
@@ -23,7 +22,7 @@ constexpr std::string_view kCommentMark = "# ";
 
 char closer_of(char opener) { return kClosers[kOpeners.find(opener)]; }
 bool is_opener(char c) { return c != 0 && kOpeners.find(c) != std::string_view::npos; }
-bool is_word_byte(char c) { return char_class(decode(std::string_view(&c, 1), 0)) == kWordClass; }
+bool is_word_class_byte(char c) { return char_class(decode(std::string_view(&c, 1), 0)) == kWordClass; }
 
 char byte_at(const std::string& line, int32_t column) {
   return column >= 0 && static_cast<size_t>(column) < line.size() ? line[static_cast<size_t>(column)] : char{0};
@@ -38,7 +37,7 @@ std::string break_and_indent(int32_t depth) {
 
 bool starts_with_block_ender(std::string_view statement) {
   for (const std::string_view word : kBlockEnders) {
-    if (statement.starts_with(word) && (statement.size() == word.size() || !is_word_byte(statement[word.size()]))) {
+    if (statement.starts_with(word) && (statement.size() == word.size() || !is_word_class_byte(statement[word.size()]))) {
       return true;
     }
   }
@@ -76,7 +75,7 @@ void Editor::type(std::string_view text) {
         history.sealed = true;
         return;
       }
-      if (is_word_byte(c) && (before == ' ' || before == '\t')) history.sealed = true;
+      if (is_word_class_byte(c) && (before == ' ' || before == '\t')) history.sealed = true;
       if (auto_pairs && is_opener(c) && (next == 0 || kPairFollowers.find(next) != std::string_view::npos)) {
         begin(EditKind::typing, true);
         const Pos at = caret;

@@ -7,14 +7,12 @@
 namespace tvu::code {
 namespace {
 
-char fold(char c, bool match_case) {
+char fold_case(char c, bool match_case) {
   if (!match_case && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
   return c;
 }
 
-constexpr int kWordClass = 0;
-
-bool word_at(std::string_view line, size_t i) {
+bool is_word_at(std::string_view line, size_t i) {
   if (i >= line.size()) return false;  // the line's end is no word
   return char_class(decode(line, i)) == kWordClass;
 }
@@ -28,7 +26,7 @@ std::vector<Range> find_all(const TextBuffer& buffer, std::string_view query, Fi
   std::vector<Range> found;
   if (query.empty() || query.find('\n') != std::string_view::npos) return found;
   std::string folded(query);
-  for (char& c : folded) c = fold(c, options.match_case);
+  for (char& c : folded) c = fold_case(c, options.match_case);
   const size_t n = folded.size();
   for (int32_t row = 0; row < buffer.line_count(); ++row) {
     const std::string& line = buffer.lines[static_cast<size_t>(row)];
@@ -36,15 +34,15 @@ std::vector<Range> find_all(const TextBuffer& buffer, std::string_view query, Fi
     size_t o = 0;
     while (o + n <= line.size()) {
       size_t k = 0;
-      while (k < n && fold(line[o + k], options.match_case) == folded[k]) ++k;
+      while (k < n && fold_case(line[o + k], options.match_case) == folded[k]) ++k;
       if (k < n) {
         ++o;
         continue;
       }
       bool accepted = !is_continuation(static_cast<unsigned char>(line[o]));
       if (accepted && options.whole_word) {
-        if (o > 0 && word_at(line, prev_cluster(line, o))) accepted = false;
-        if (word_at(line, o + n)) accepted = false;
+        if (o > 0 && is_word_at(line, prev_cluster(line, o))) accepted = false;
+        if (is_word_at(line, o + n)) accepted = false;
       }
       if (!accepted) {
         ++o;

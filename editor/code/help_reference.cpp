@@ -12,7 +12,7 @@ using help::Block;
 using help::BlockKind;
 using help::Run;
 
-std::string_view trim(std::string_view s) {
+std::string_view trim_space(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
@@ -28,7 +28,7 @@ bool word_byte(char c) {
 // The identifier a code run documents: trimmed, leading stars dropped, nothing but word bytes.
 std::string run_identifier(const Run& run) {
   if (!is_code(run)) return {};
-  std::string_view t = trim(run.text);
+  std::string_view t = trim_space(run.text);
   while (t.starts_with('*')) t.remove_prefix(1);
   if (t.empty() || !std::all_of(t.begin(), t.end(), word_byte)) return {};
   return std::string(t);
@@ -147,8 +147,8 @@ bool reference_param_line(std::string_view reference, std::string_view param, st
         if (row.size() < 2) continue;
         const auto ids = cell_identifiers(row[0]);
         if (std::find(ids.begin(), ids.end(), param) == ids.end()) continue;
-        text = trim(help::plainText(row.back()));
-        if (row.size() >= 3) second = trim(help::plainText(row[1]));
+        text = trim_space(help::plainText(row.back()));
+        if (row.size() >= 3) second = trim_space(help::plainText(row[1]));
         return !text.empty();
       }
       continue;
@@ -157,7 +157,7 @@ bool reference_param_line(std::string_view reference, std::string_view param, st
     if (b.runs[0].text.find('(') != std::string::npos || run_identifier(b.runs[0]) != param) continue;
     for (size_t j = i + 1; j < s.end && blocks[j].kind != BlockKind::Heading; ++j) {
       if (blocks[j].kind != BlockKind::Paragraph) continue;
-      text = first_sentence(trim(help::plainText(blocks[j].runs)));
+      text = first_sentence(trim_space(help::plainText(blocks[j].runs)));
       return !text.empty();
     }
   }

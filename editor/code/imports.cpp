@@ -9,7 +9,7 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-bool is_word_byte(char c) {
+bool is_name_byte(char c) {
   const auto b = static_cast<unsigned char>(c);
   return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
 }
@@ -27,7 +27,7 @@ struct Cursor {
   }
   std::string raw_word() {
     const size_t start = at;
-    while (at < text.size() && is_word_byte(text[at])) ++at;
+    while (at < text.size() && is_name_byte(text[at])) ++at;
     return std::string(text.substr(start, at - start));
   }
   std::string word() {
@@ -48,7 +48,7 @@ struct Cursor {
       ++at;
     }
     out += raw_word();
-    while (peek() == '.' && at + 1 < text.size() && is_word_byte(text[at + 1])) {
+    while (peek() == '.' && at + 1 < text.size() && is_name_byte(text[at + 1])) {
       ++at;
       out.push_back('.');
       out += raw_word();

@@ -8,27 +8,27 @@ namespace {
 constexpr std::string_view kStringPrefixLetters = "fFrRbBuU";
 constexpr std::string_view kOperatorCharacters = "+-*/%=<>!&|^~";
 constexpr int kMaxPrefixLetters = 2;
-constexpr int kTripleQuote = 3;
+constexpr int kTripleQuoteLength = 3;
 
 bool is_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool is_word_byte(unsigned char c) { return is_letter(c) || is_digit(c) || c == '_' || c >= 0x80; }
 
-struct Cursor {
+struct LineCursor {
   std::string_view line;
   int32_t size() const { return static_cast<int32_t>(line.size()); }
   unsigned char at(int32_t j) const { return static_cast<unsigned char>(line[static_cast<size_t>(j)]); }
 };
 
 // The column after the three quotes that close the string, or -1.
-int32_t find_triple_close(const Cursor& s, int32_t from, char quote) {
+int32_t find_triple_close(const LineCursor& s, int32_t from, char quote) {
   for (int32_t j = from; j < s.size(); ++j) {
     if (s.at(j) == '\\') {
       ++j;
       continue;
     }
-    if (j + kTripleQuote <= s.size() && s.at(j) == quote && s.at(j + 1) == quote && s.at(j + 2) == quote) {
-      return j + kTripleQuote;
+    if (j + kTripleQuoteLength <= s.size() && s.at(j) == quote && s.at(j + 1) == quote && s.at(j + 2) == quote) {
+      return j + kTripleQuoteLength;
     }
   }
   return -1;
@@ -37,7 +37,7 @@ int32_t find_triple_close(const Cursor& s, int32_t from, char quote) {
 LexState triple_state(char quote) { return quote == '\'' ? LexState::in_triple_single : LexState::in_triple_double; }
 
 // Counts prefix letters at j that a quote follows; 0 with `is_string` false when none does.
-int32_t string_prefix(const Cursor& s, int32_t j, bool& is_string) {
+int32_t string_prefix(const LineCursor& s, int32_t j, bool& is_string) {
   int32_t k = j;
   while (k < s.size() && k - j < kMaxPrefixLetters && kStringPrefixLetters.find(static_cast<char>(s.at(k))) !=
                                                           std::string_view::npos) {
@@ -50,7 +50,7 @@ int32_t string_prefix(const Cursor& s, int32_t j, bool& is_string) {
 }  // namespace
 
 LexedLine lex_line(std::string_view line, LexState state) {
-  const Cursor s{line};
+  const LineCursor s{line};
   const int32_t n = s.size();
   LexedLine out;
   while (out.indent < n && s.at(out.indent) == ' ') ++out.indent;
@@ -89,7 +89,7 @@ LexedLine lex_line(std::string_view line, LexState state) {
       j += prefix;
       const char quote = static_cast<char>(s.at(j));
       if (j + 2 < n && s.at(j + 1) == quote && s.at(j + 2) == quote) {
-        const int32_t close = find_triple_close(s, j + kTripleQuote, quote);
+        const int32_t close = find_triple_close(s, j + kTripleQuoteLength, quote);
         if (close < 0) {
           push(TokenKind::string, start, n);
           out.end_state = triple_state(quote);

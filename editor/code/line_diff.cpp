@@ -7,7 +7,7 @@ namespace tvu::code {
 namespace {
 
 // A text ending with "\n" has an empty last line.
-std::vector<std::string_view> split_lines(std::string_view text) {
+std::vector<std::string_view> split_line_views(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t from = 0;
   while (true) {
@@ -24,8 +24,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }  // namespace
 
 std::vector<int32_t> changed_line_indices(std::string_view old_text, std::string_view new_text) {
-  const std::vector<std::string_view> a = split_lines(old_text);
-  const std::vector<std::string_view> b = split_lines(new_text);
+  const std::vector<std::string_view> a = split_line_views(old_text);
+  const std::vector<std::string_view> b = split_line_views(new_text);
   const size_t shortest = std::min(a.size(), b.size());
   size_t f = 0;
   while (f < shortest && a[f] == b[f]) ++f;

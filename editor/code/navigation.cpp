@@ -11,11 +11,11 @@
 namespace tvu::code {
 namespace {
 
-bool ident_byte(char c) {
+bool ident_or_wide_byte(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
-bool ident_start(char c) { return ident_byte(c) && !(c >= '0' && c <= '9'); }
+bool ident_or_wide_start(char c) { return ident_or_wide_byte(c) && !(c >= '0' && c <= '9'); }
 
 std::vector<NavEntry> build_api_entries() {
   std::vector<NavEntry> out;
@@ -31,7 +31,7 @@ std::vector<NavEntry> build_api_entries() {
         function = true;
       }
       if (const size_t dot = title.rfind('.'); dot != std::string_view::npos) title.remove_prefix(dot + 1);
-      if (title.empty() || !ident_start(title[0])) continue;
+      if (title.empty() || !ident_or_wide_start(title[0])) continue;
       NavEntry entry;
       entry.name = title;
       entry.api = true;
@@ -173,7 +173,7 @@ Word word_at(std::string_view line, int32_t column) {
   Word w;
   const auto size = static_cast<int32_t>(line.size());
   int32_t c = std::clamp(column, 0, size);
-  const auto ident_at = [&](int32_t i) { return i >= 0 && i < size && ident_byte(line[static_cast<size_t>(i)]); };
+  const auto ident_at = [&](int32_t i) { return i >= 0 && i < size && ident_or_wide_byte(line[static_cast<size_t>(i)]); };
   if (!ident_at(c) && c != 0 && ident_at(c - 1)) --c;
   if (!ident_at(c)) return w;
   int32_t start = c;
@@ -181,7 +181,7 @@ Word word_at(std::string_view line, int32_t column) {
   while (ident_at(start - 1)) --start;
   while (ident_at(end)) ++end;
   const std::string_view text = line.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-  if (!ident_start(text[0]) || is_keyword(text)) return w;
+  if (!ident_or_wide_start(text[0]) || is_keyword(text)) return w;
   w.text = text;
   w.start = start;
   w.end = end;
@@ -195,7 +195,7 @@ Word word_at(std::string_view line, int32_t column) {
     while (blank(i - 1)) --i;
     int32_t q = i;
     while (ident_at(q - 1)) --q;
-    if (q < i && ident_start(line[static_cast<size_t>(q)])) {
+    if (q < i && ident_or_wide_start(line[static_cast<size_t>(q)])) {
       w.qualifier = line.substr(static_cast<size_t>(q), static_cast<size_t>(i - q));
     }
   }

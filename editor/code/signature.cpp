@@ -6,7 +6,7 @@
 namespace tvu::code {
 namespace {
 
-std::string_view trim_blanks(std::string_view s) {
+std::string_view trim_blanks_and_newlines(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
@@ -56,7 +56,7 @@ size_t closing_paren(std::string_view s, size_t open) {
 // The pieces between top-level commas, each trimmed; none for a blank text.
 std::vector<std::string_view> split_params(std::string_view s) {
   std::vector<std::string_view> pieces;
-  if (trim_blanks(s).empty()) return pieces;
+  if (trim_blanks_and_newlines(s).empty()) return pieces;
   int depth = 0;
   char quote = 0;
   size_t start = 0;
@@ -68,11 +68,11 @@ std::vector<std::string_view> split_params(std::string_view s) {
     } else if (c == ')' || c == ']' || c == '}') {
       --depth;
     } else if (c == ',' && depth == 0) {
-      pieces.push_back(trim_blanks(s.substr(start, i - start)));
+      pieces.push_back(trim_blanks_and_newlines(s.substr(start, i - start)));
       start = i + 1;
     }
   }
-  pieces.push_back(trim_blanks(s.substr(std::min(start, s.size()))));
+  pieces.push_back(trim_blanks_and_newlines(s.substr(std::min(start, s.size()))));
   return pieces;
 }
 
@@ -85,13 +85,13 @@ constexpr std::array<std::string_view, 16> kSourceNames = {
 
 bool parse_signature(std::string_view text, Signature& out) {
   out = Signature{};
-  text = trim_blanks(text);
-  if (text.starts_with("def ")) text = trim_blanks(text.substr(4));
+  text = trim_blanks_and_newlines(text);
+  if (text.starts_with("def ")) text = trim_blanks_and_newlines(text.substr(4));
   const size_t open = text.find('(');
   if (open == std::string_view::npos || open == 0) return false;
   const size_t close = closing_paren(text, open);
   if (close == std::string_view::npos) return false;
-  const std::string_view name = trim_blanks(text.substr(0, open));
+  const std::string_view name = trim_blanks_and_newlines(text.substr(0, open));
   for (char c : name) {
     if (!name_byte(static_cast<unsigned char>(c))) return false;
   }
@@ -117,13 +117,13 @@ bool parse_signature(std::string_view text, Signature& out) {
     }
     std::string_view name_part = piece;
     if (const size_t eq = piece.find('='); eq != std::string_view::npos) {
-      param.default_text = trim_blanks(piece.substr(eq + 1));
+      param.default_text = trim_blanks_and_newlines(piece.substr(eq + 1));
       name_part = piece.substr(0, eq);
     }
     if (const size_t colon = name_part.find(':'); colon != std::string_view::npos) {
       name_part = name_part.substr(0, colon);
     }
-    name_part = trim_blanks(name_part);
+    name_part = trim_blanks_and_newlines(name_part);
     if (name_part.empty()) return false;
     param.name = name_part;
     out.params.push_back(std::move(param));

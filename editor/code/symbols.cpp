@@ -1,5 +1,6 @@
 // Reading definitions from lexed lines, over a whole text or kept per line.
 #include "editor/code/symbols.h"
+#include "editor/code/code_shared.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -11,10 +12,6 @@ constexpr size_t kTokensLookedAt = 3;
 
 bool starts_inside_string(const Lexer& lexer, int32_t row) {
   return row > 0 && lexer.lines[static_cast<size_t>(row - 1)].end_state != LexState::normal;
-}
-
-std::string_view token_text(std::string_view text, const Token& t) {
-  return text.substr(static_cast<size_t>(t.start), static_cast<size_t>(t.end - t.start));
 }
 
 bool same_definitions(const std::vector<Symbol>& a, const std::vector<Symbol>& b) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "editor/base/l10n.h"
+#include "editor/code/code_shared.h"
 
 namespace tvu::code {
 namespace {
@@ -19,16 +20,8 @@ constexpr float kPickerLead = 14;  // the box starts this far left of the tuple
 constexpr float kLineGap = 2;
 constexpr float kCardGap = 4;
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool word_char(char c) { return letter(c) || digit(c); }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 int32_t clamp32(int64_t v) {
   return static_cast<int32_t>(

@@ -9,6 +9,7 @@
 #include "editor/base/l10n.h"
 #include "editor/panes/console_words.h"
 #include "editor/panes/frame_words.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
@@ -18,8 +19,6 @@ constexpr float kLeastTextRoom = 40;
 constexpr float kCountGap = 8;            // between the title's last line and the line count
 constexpr float kWarningSideRoom = 150;   // frame, icon, and the source label on the right
 constexpr float kDetailSideRoom = 78;
-constexpr float kActionsLeft = 70;
-constexpr float kActionsGap = 8;
 constexpr float kTouchLinkRow = 44;       // a touch row with a source link is at least this high
 
 bool contains(const std::vector<uint32_t>& list, uint32_t value) {

@@ -14,6 +14,7 @@
 #include "editor/base/text_hash.h"
 #include "editor/panes/console_words.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
@@ -22,10 +23,6 @@ L10nLiteral consoleTitle = l10nLiteral("Console");
 L10nLiteral filterLabel = l10nLiteral("Filter");
 L10nLiteral goToLine = l10nLiteral("Go to Line");
 L10nLiteral clearConsole = l10nLiteral("Clear Console");
-L10nLiteral splitRight = l10nLiteral("Split Right");
-L10nLiteral splitBelow = l10nLiteral("Split Below");
-L10nLiteral changeView = l10nLiteral("Change View");
-L10nLiteral closePane = l10nLiteral("Close Pane");
 L10nLiteral consoleEmpty = l10nLiteral("The console is empty");
 
 constexpr float kFilterGap = 8;       // between the kind button and the filter
@@ -36,12 +33,8 @@ constexpr float kRowsGap = 4;         // between the bar and the first row
 constexpr float kContentEnd = 8;      // under the last row
 constexpr float kLeastVisible = 8;    // of a row, for it to get targets
 constexpr float kLinkInset = 8;
-constexpr float kLinkRight = 8;       // the source link ends this far from the right
-constexpr float kActionsLeft = 70;
 constexpr float kActionsPad = 4;
-constexpr float kActionsGap = 8;
 constexpr uint32_t kPartlyHidden = 1024;
-constexpr uint32_t kOpensMenu = 8;
 constexpr uint32_t kRunOpen = 16;
 constexpr uint32_t kActionExpand = 8;
 constexpr uint32_t kActionCollapse = 16;

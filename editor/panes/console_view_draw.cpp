@@ -11,6 +11,7 @@
 #include "editor/panes/console_view.h"
 #include "editor/panes/console_words.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 L10nLiteral emptyText = l10nLiteral("What the game prints shows here, by frame.");
 L10nLiteral goToLineLabel = l10nLiteral("Go to Line");
 
-constexpr uint32_t kBarLayer = 1;
-constexpr uint32_t kContentLayer = 2;
 constexpr uint32_t kEmptyLines = 6;
 constexpr float kEmptyTop = 40;
 constexpr float kChevronX = 14;
@@ -35,8 +34,6 @@ constexpr float kTextRoomRight = 80;
 constexpr float kSourceRight = 12;
 constexpr float kDangerBar = 3;
 constexpr float kTintShare = 0.6f;
-
-bool isTouch(kit::Density d) { return d == kit::Density::Touch; }
 
 // The theme's danger tint at 0.6 of its alpha.
 uint32_t softTint(uint32_t colour) {

@@ -7,14 +7,10 @@
 #include "editor/base/l10n.h"
 #include "editor/base/text_hash.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
-
-L10nLiteral splitRight = l10nLiteral("Split Right");
-L10nLiteral splitBelow = l10nLiteral("Split Below");
-L10nLiteral changeView = l10nLiteral("Change View");
-L10nLiteral closePane = l10nLiteral("Close Pane");
 
 constexpr const char* kDefaultModule = "main";
 

@@ -5,6 +5,7 @@
 
 #include "editor/base/l10n.h"
 #include "editor/panes/game_pane.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
@@ -15,11 +16,10 @@ L10nLiteral moreLabel = l10nLiteral("More");
 constexpr float kBarEdge = 6;
 constexpr float kKindInset = 8;
 constexpr float kKindGap = 6;
-constexpr float kChevronSize = 9;
+constexpr float kPaneBarChevronSize = 9;
 constexpr float kKindRadius = 8;
 // The "More" button keeps this far from the bar's right end, and other controls this far from it.
 constexpr float kMoreEdge = 4;
-constexpr uint32_t kOpensMenu = 8;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void GamePane::layoutBar(float* right) {
   if (!hosted()) {
     const kit::Painter p{nullptr, theme, platform, density()};
     const float w = p.measure(kit::labelBold(density()), title()).width;
-    const float kindRight = kBarEdge + kKindInset + i + kKindGap + w + kKindGap + kChevronSize + kBarEdge;
+    const float kindRight = kBarEdge + kKindInset + i + kKindGap + w + kKindGap + kPaneBarChevronSize + kBarEdge;
     barControl(kTagKind, "pane.kind", title(), kBarEdge, kindRight, kOpensMenu, kActionPress);
     const float moreRight = width - kMoreEdge;
     barControl(kTagMore, "pane.more", moreLabel.text(), moreRight - h, moreRight, kOpensMenu, kActionPress);
@@ -70,7 +70,7 @@ void GamePane::drawBar(CommandBuffer& commands) {
     kit::drawIcon(commands, icon(), kind->x0 + kKindInset + i / 2, middle, i, th.text);
     const kit::Type bold = kit::labelBold(density());
     p.words(kind->x0 + kKindInset + i + kKindGap, p.baseline(bold, kind->y0, kind->y1), bold, 0, title(), th.text);
-    kit::drawIcon(commands, kit::Icon::ShowMenu, kind->x1 - kBarEdge - kChevronSize / 2, middle, kChevronSize,
+    kit::drawIcon(commands, kit::Icon::ShowMenu, kind->x1 - kBarEdge - kPaneBarChevronSize / 2, middle, kPaneBarChevronSize,
                   th.textSecondary);
   }
   if (const Target* more = findTag(kTagMore, 0)) {

@@ -13,24 +13,17 @@
 #include "editor/panes/inspector_words.h"
 #include "editor/project/game_session.h"
 #include "editor/sound/sound_drawing.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
 
-constexpr float kMargin = 12;
 constexpr float kFieldIndent = 20;
 constexpr float kValueShare = 0.36f;
 constexpr float kValueLeast = 90;
 constexpr float kChangeRoom = 44;
 constexpr float kSeparatorAbove = 6;
 constexpr float kTabLift = 2;
-constexpr uint32_t kLabelCapacity = 80;
-constexpr const char* kEllipsis = "\u2026";
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

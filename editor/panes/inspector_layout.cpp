@@ -12,16 +12,14 @@
 #include "editor/panes/inspector_view.h"
 #include "editor/panes/inspector_words.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
 
-constexpr float kMargin = 12;
 constexpr float kTabGap = 6;
 constexpr float kBelowTabs = 8;
-constexpr uint32_t kLabelCapacity = 80;
 constexpr float kCaptionGap = 4;
-constexpr float kLineGap = 3;
 constexpr float kEntriesGap = 10;
 constexpr float kSectionGap = 12;
 constexpr float kRowRegular = 22, kRowTouch = 36;
@@ -37,11 +35,6 @@ constexpr float kSliderLabelMost = 110;
 constexpr float kSliderLabelGap = 20;
 constexpr float kValueColumn = 40;
 constexpr uint32_t kNameCapacity = 160;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 float lineOf(const kit::Painter& p, kit::Type type) {
   const TVUTextMetrics m = p.measure(type, "Ag");

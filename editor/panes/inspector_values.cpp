@@ -18,6 +18,7 @@
 #include "editor/settings/tunes.h"
 #include "script/bridge/mechanics.h"
 #include "script/values/value_text.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
@@ -31,10 +32,8 @@ constexpr uint32_t kSetItems = 8, kSetBytes = 120;
 constexpr uint32_t kValueItems = 8, kValueBytes = 160;
 constexpr uint32_t kFunctionItems = 200;
 constexpr size_t kSummaryFill = 27, kSummaryBytes = 30;
-constexpr const char* kEllipsis = "\u2026";
 constexpr const char* kMinus = "\u2212";
 constexpr const char* kBullet = "\u2022";
-constexpr const char* kMainModule = "main";
 // How far from the frame shown an entity's name is looked for, each way.
 constexpr uint32_t kNameSearch = game::ValueHistory::kFrames;
 

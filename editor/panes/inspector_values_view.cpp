@@ -12,18 +12,18 @@
 #include "editor/panes/inspector_view.h"
 #include "editor/panes/inspector_words.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
 
-constexpr float kRowRegular = 24, kRowTouch = 40;
+constexpr float kValueRowRegular = 24, kValueRowTouch = 40;
 constexpr float kHeadGap = 6;
 constexpr float kFieldSide = 8;
 constexpr float kCaptionSide = 12;
 constexpr float kCaptionLeast = 24;
 constexpr float kBelowRows = 12;
 constexpr float kRowSide = 4;
-constexpr float kIndent = 14;
 constexpr float kContentLeft = 8;
 constexpr float kNameShare = 0.36f;
 constexpr float kNameMost = 118;
@@ -33,22 +33,19 @@ constexpr float kChipPadding = 26;
 constexpr float kChipInset = 3;
 constexpr float kChipSide = 8;
 constexpr float kLinkLeft = 86;
-constexpr float kLinkRight = 8;
-constexpr float kRightEdge = 12;
+constexpr float kValuesRightEdge = 12;
 constexpr float kChangeGap = 8;
 constexpr float kTuneReserve = 82;
 constexpr float kDetailGap = 6;
 constexpr float kDetailLeast = 20;
 constexpr float kSelectedRadius = 8;
-constexpr float kMarkSize = 4;
 constexpr float kEmptyBelow = 40;
-constexpr uint32_t kNameCapacity = 512;
+constexpr uint32_t kValueNameCapacity = 512;
 constexpr uint32_t kCopyItems = 200;
 constexpr const char* kPreviousCommand = "time.previous-change";
 constexpr const char* kNextCommand = "time.next-change";
-constexpr const char* kMainModule = "main";
 
-float rowHeight(bool touch) { return touch ? kRowTouch : kRowRegular; }
+float rowHeight(bool touch) { return touch ? kValueRowTouch : kValueRowRegular; }
 
 std::string targetNameOf(const InspectorView::ValueRow& row, size_t index) {
   return "inspector.value." + (row.key.empty() ? std::to_string(index) : row.key);
@@ -175,7 +172,7 @@ void InspectorView::buildValues(const kit::Painter& p, CommandBuffer& b) {
   const kit::Type small = kit::type(kit::TypeRole::MonoSmall, density());
   const kit::Type bold = kit::labelBold(density());
   const float h = rowHeight(touch);
-  const float right = width - kRightEdge;
+  const float right = width - kValuesRightEdge;
   if (valueRows.empty()) {
     p.words(width / 2, valuesTop + kEmptyBelow, caption, TVU_TEXT_CENTER, inspector::noValue.text(), th.textTertiary);
     return;
@@ -226,7 +223,7 @@ void InspectorView::buildValues(const kit::Painter& p, CommandBuffer& b) {
     float reserve = row.changeText.empty() ? 0 : p.measure(caption, row.changeText.c_str()).width + kChangeGap;
     if (row.tune) reserve = std::max(reserve, kTuneReserve);
     const float column = x + kChipGap + w;
-    const float columnEnd = width - kRightEdge - reserve;
+    const float columnEnd = width - kValuesRightEdge - reserve;
     float textEnd = column;
     if (row.entity != 0) {
       const float cw = p.measure(caption, row.valueText.c_str()).width + kChipPadding;

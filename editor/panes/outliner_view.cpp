@@ -13,19 +13,17 @@
 #include "editor/base/l10n.h"
 #include "editor/base/text_hash.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
 
 L10nLiteral outlinerTitle = l10nLiteral("Outliner");
-L10nLiteral filterLabel = l10nLiteral("Filter entities");
+L10nLiteral filterEntitiesLabel = l10nLiteral("Filter entities");
 L10nLiteral noGame = l10nLiteral("No game running");
 
-constexpr uint32_t kBarLayer = 1;
-constexpr uint32_t kContentLayer = 2;
-constexpr float kMargin = 8;
+constexpr float kOutlinerMargin = 8;
 constexpr float kRowInset = 4;
-constexpr float kIndent = 14;
 constexpr float kHeaderX = 10;
 constexpr float kRowRadius = 8;
 constexpr float kLeastDetailRoom = 24;
@@ -63,15 +61,15 @@ uint64_t OutlinerView::layoutKey() const {
 
 void OutlinerView::layout() {
   layoutBar(nullptr);
-  const float fieldTop = barSize + kMargin;
-  const int32_t field = targets.add(-1, kRoleTextField, "outliner.filter", filterLabel.text(), kMargin, fieldTop,
-                                    width - kMargin, fieldTop + fieldHeight(), kActionsField);
+  const float fieldTop = barSize + kOutlinerMargin;
+  const int32_t field = targets.add(-1, kRoleTextField, "outliner.filter", filterEntitiesLabel.text(), kOutlinerMargin, fieldTop,
+                                    width - kOutlinerMargin, fieldTop + fieldHeight(), kActionsField);
   targets.setValue(field, filterText.c_str());
   setTag(targets.targets[field], kGroupContent, kTagFilter, 0);
 
   const float top = rowsTop();
   const float r = rowHeight();
-  contentHeight = static_cast<float>(rows.size()) * r + top + kMargin;
+  contentHeight = static_cast<float>(rows.size()) * r + top + kOutlinerMargin;
   const uint64_t picked = session ? session->pickedEntity : 0;
   // Only the rows that can be seen get targets.
   const auto from = static_cast<size_t>(std::max(0.0f, std::floor(scrollY / r)));
@@ -95,7 +93,7 @@ bool OutlinerView::activate(const Target& target, uint32_t action) {
   switch (tagOf(target)) {
     case kTagFilter: {
       const float rect[4] = {target.x0, target.y0, target.x1, target.y1};
-      requestField(rect, filterText.c_str(), filterLabel.text(), 0, false);
+      requestField(rect, filterText.c_str(), filterEntitiesLabel.text(), 0, false);
       return true;
     }
     case kTagRow:
@@ -141,12 +139,12 @@ void OutlinerView::build(double now) {
 void OutlinerView::drawContent(CommandBuffer& commands) {
   const kit::Painter p = kit::painter(commands, *theme, platform, density());
   if (const Target* field = findTag(kTagFilter, 0)) {
-    kit::textField(p, field->x0, field->y0, field->x1, filterText.c_str(), filterLabel.text(), nullptr,
+    kit::textField(p, field->x0, field->y0, field->x1, filterText.c_str(), filterEntitiesLabel.text(), nullptr,
                    stateOf(*field));
   }
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
   const TVUTextMetrics box = p.measure(caption, "Ag");
-  const float headerBaseline = barSize + kMargin + fieldHeight() + kMargin + box.ascent;
+  const float headerBaseline = barSize + kOutlinerMargin + fieldHeight() + kOutlinerMargin + box.ascent;
   const World* world = session ? session->shownWorld() : nullptr;
   if (world) {
     const std::string frame =

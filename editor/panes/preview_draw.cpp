@@ -12,6 +12,7 @@
 #include "editor/panes/preview_view.h"
 #include "editor/panes/preview_words.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
@@ -28,9 +29,6 @@ constexpr float kPillTextInset = 10;
 constexpr float kPillAccentPadding = 16;
 constexpr float kPillAccentInset = 3;
 constexpr float kCardRadius = 12;
-constexpr float kCardPadding = 16;
-constexpr float kCardIconGap = 8;
-constexpr float kScrimShare = 0.6f;
 constexpr float kBannerInset = 8;
 constexpr float kBannerPadding = 10;
 constexpr float kBannerNarrowest = 24;
@@ -42,13 +40,7 @@ constexpr float kStripLift = 2;
 constexpr float kTrackRegular = 2, kTrackTouch = 3;
 constexpr float kMarkerWidth = 3;
 constexpr float kMarkerRegular = 6, kMarkerTouch = 9;
-constexpr float kStripSpan = PreviewView::kStripFrames - 1;
 constexpr uint32_t kTextCapacity = 256;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 float ascentOf(const kit::Painter& p, kit::Type type) { return p.measure(type, "Ag").ascent; }
 

@@ -7,17 +7,16 @@
 #include "editor/panes/preview_view.h"
 #include "editor/panes/preview_words.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
 
-constexpr float kTouchSlop = 6;
 constexpr float kTrackGap = 8;
-constexpr float kStripSpan = PreviewView::kStripFrames - 1;
 constexpr uint32_t kPrintableFirst = 32;
 constexpr uint32_t kPrintableLast = 126;
 
-bool isTouch(const TVUEvent& e) { return e.pointer == TVU_POINTER_TOUCH; }
+bool isTouchEvent(const TVUEvent& e) { return e.pointer == TVU_POINTER_TOUCH; }
 
 }  // namespace
 
@@ -68,10 +67,10 @@ bool PreviewView::event(const TVUEvent& e) {
           return true;
         }
       }
-      const int32_t hit = targets.hitAt(e.x, e.y, scrollY, isTouch(e) ? kTouchSlop : 0);
+      const int32_t hit = targets.hitAt(e.x, e.y, scrollY, isTouchEvent(e) ? kTouchSlop : 0);
       if (inside && hit < 0) {
         if (running) {
-          if (isTouch(e)) {
+          if (isTouchEvent(e)) {
             session->touch(e.touch_id, game::kTouchBegan, gx, gy);
           } else {
             mouseButtons |= 1u;
@@ -95,7 +94,7 @@ bool PreviewView::event(const TVUEvent& e) {
       }
       if (!running) return View::event(e) || inside;
       if (inside || pointerInGame) {
-        if (isTouch(e)) {
+        if (isTouchEvent(e)) {
           session->touch(e.touch_id, game::kTouchMoved, gx, gy);
         } else {
           session->mouse(gx, gy, mouseButtons, inside);
@@ -115,7 +114,7 @@ bool PreviewView::event(const TVUEvent& e) {
       }
       if (pointerInGame) {
         pointerInGame = false;
-        if (isTouch(e)) {
+        if (isTouchEvent(e)) {
           session->touch(e.touch_id, game::kTouchEnded, gx, gy);
         } else {
           mouseButtons &= ~1u;

@@ -11,6 +11,7 @@
 #include "editor/panes/preview_words.h"
 #include "editor/prefs/prefs.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
@@ -24,7 +25,7 @@ constexpr float kSmallestScale = 0.01f;
 constexpr float kAfterKind = 6;
 constexpr float kNoKindRight = 120;
 constexpr float kPauseGap = 2;
-constexpr float kCounterGap = 8;
+constexpr float kCounterLayoutGap = 8;
 constexpr float kDebugGap = 6;
 constexpr float kPillGap = 8;
 constexpr float kPillPadding = 35;  // insets, gap and the accent part's padding together
@@ -39,8 +40,6 @@ constexpr float kStatsInset = 8;
 // The error card.
 constexpr float kCardMargin = 32;
 constexpr float kCardWidthMax = 360;
-constexpr float kCardPadding = 16;
-constexpr float kCardIconGap = 8;
 constexpr float kCardCloseInset = 8;
 constexpr float kCardMessageGap = 8;
 constexpr float kCardLocationGap = 6;
@@ -49,18 +48,11 @@ constexpr float kCardBelowBar = 8;
 constexpr uint32_t kHeadlineLines = 3;
 constexpr uint32_t kMessageLines = 8;
 constexpr uint32_t kLocationLines = 3;
-constexpr float kLineGap = 3;
 // Bar target flags.
 constexpr uint32_t kCheckable = 2;
 constexpr uint32_t kChecked = 4;
 // The counter keeps room for five digits, written as frameWords writes them.
 constexpr const char* kCounterSample = "00\u2009" "000";
-constexpr float kPercent = 100;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 }  // namespace
 
@@ -205,7 +197,7 @@ void PreviewView::layout() {
   // 2. Room for the frame counter at the bar's right end.
   if (showCounter()) {
     const std::string widest = preview::frameText(kCounterSample);
-    limit -= p.measure(kit::type(kit::TypeRole::Mono, density()), widest.c_str()).width + kCounterGap;
+    limit -= p.measure(kit::type(kit::TypeRole::Mono, density()), widest.c_str()).width + kCounterLayoutGap;
   }
   // 3. Debug, while paused.
   if (state == game::kPaused) {

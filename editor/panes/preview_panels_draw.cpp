@@ -12,6 +12,7 @@
 #include "editor/project/game_session.h"
 #include "editor/settings/render_effect_names.h"
 #include "editor/sound/sound_drawing.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
@@ -19,11 +20,9 @@ namespace {
 constexpr float kPanelRadius = 12;
 constexpr float kTitleLeft = 16;
 constexpr float kTitleTop = 8;
-constexpr float kScrimShare = 0.6f;
 constexpr float kShotRadius = 4;
 constexpr float kRowLabelLeft = 12;
 constexpr float kPercentGap = 10;
-constexpr float kPercent = 100;
 
 uint32_t scrimOf(uint32_t colour) {
   const auto alpha = static_cast<uint32_t>(std::min(255.0f, std::round(static_cast<float>(colour & 0xFF) * kScrimShare)));

@@ -8,14 +8,13 @@
 #include "editor/panes/preview_view.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/render_effect_names.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
 
 constexpr float kInsetRegular = 9, kInsetTouch = 14;
-constexpr float kTouchSlop = 6;
 constexpr float kStep = 0.05f;
-constexpr float kPercent = 100;
 
 float wholePercent(float value) { return std::round(std::clamp(value, 0.0f, 1.0f) * kPercent) / kPercent; }
 

@@ -12,12 +12,13 @@
 #include "editor/panes/preview_words.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/render_effect_names.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
 
 constexpr float kPadding = 12;
-constexpr float kRowRegular = 28, kRowTouch = 44;
+constexpr float kPanelRowRegular = 28, kPanelRowTouch = 44;
 constexpr float kSliderRegular = 22, kSliderTouch = 44;
 constexpr float kGapRegular = 2, kGapTouch = 4;
 constexpr float kWidestRegular = 300, kWidestTouch = 340;
@@ -35,8 +36,7 @@ constexpr float kPictureShare = 0.45f;
 constexpr float kPictureLeast = 80;
 constexpr float kButtonGap = 8;
 constexpr float kTitleGap = 12;
-constexpr uint32_t kNameCapacity = 64;
-constexpr float kPercent = 100;
+constexpr uint32_t kPanelNameCapacity = 64;
 
 L10nLiteral effectsTitle = l10nLiteral("Render Effects");
 L10nLiteral enableEffects = l10nLiteral("Enable Effects");
@@ -78,7 +78,7 @@ bool PreviewView::panelsShown() const { return settingsOpen || captureShown != 0
 void PreviewView::layoutEffects() {
   const kit::Painter p = measurer();
   const kit::Sizes& s = kit::sizes(density());
-  const float r = touch ? kRowTouch : kRowRegular;
+  const float r = touch ? kPanelRowTouch : kPanelRowRegular;
   const float q = touch ? kSliderTouch : kSliderRegular;
   const float g = touch ? kGapTouch : kGapRegular;
   float switchW = 0, switchH = 0;
@@ -126,7 +126,7 @@ void PreviewView::layoutEffects() {
             kGroupPanels, kTagEffectsClose);
 
   float y = panelTop + g - scrollY;
-  char name[kNameCapacity];
+  char name[kPanelNameCapacity];
   const auto row = [&](uint32_t kind, uint32_t index, float height, const char* targetName, const char* label,
                        uint32_t flags) {
     PanelRow pr;

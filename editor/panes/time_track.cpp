@@ -6,13 +6,13 @@
 
 #include "editor/base/l10n.h"
 #include "editor/panes/frame_words.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
 
-bool isTouch(kit::Density density) { return density == kit::Density::Touch; }
-
-std::string formatted(const char* pattern, const L10nArg* arguments, uint32_t count) {
+// Formats into a 256-byte buffer, where the console words grow theirs to fit.
+std::string formattedShort(const char* pattern, const L10nArg* arguments, uint32_t count) {
   char text[256];
   l10nFormat(text, sizeof text, pattern, arguments, count);
   return text;
@@ -72,12 +72,12 @@ std::string laneWords(const kit::Painter& p, const std::vector<uint32_t>& change
   const L10nArg full[] = {{"count", 1, nullptr, count},
                           {"kept", 1, nullptr, int64_t{last} - first + 1},
                           {"frame", 0, at.c_str(), 0}};
-  words = formatted(l10nLookup(l10nHash("changed on {count} of the {kept} frames kept · last at {frame}"),
+  words = formattedShort(l10nLookup(l10nHash("changed on {count} of the {kept} frames kept · last at {frame}"),
                                "changed on {count} of the {kept} frames kept · last at {frame}"),
                     full, 3);
   if (p.measure(caption, words.c_str()).width <= room) return words;
   const L10nArg shortArg{"count", 1, nullptr, count};
-  words = formatted(l10nLookupPlural(l10nHash("{count} change kept"), "{count} change kept", "{count} changes kept",
+  words = formattedShort(l10nLookupPlural(l10nHash("{count} change kept"), "{count} change kept", "{count} changes kept",
                                      count),
                     &shortArg, 1);
   return p.measure(caption, words.c_str()).width <= room ? words : std::string();

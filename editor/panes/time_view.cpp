@@ -11,6 +11,7 @@
 #include "editor/base/text_hash.h"
 #include "editor/panes/time_track.h"
 #include "editor/project/game_session.h"
+#include "editor/panes/pane_shared.h"
 
 namespace tvu {
 namespace {
@@ -24,8 +25,6 @@ L10nLiteral previousChange = l10nLiteral("Previous Change");
 L10nLiteral nextChange = l10nLiteral("Next Change");
 L10nLiteral nothingKept = l10nLiteral("Run the game: up to its last 300 frames can be scrubbed here.");
 
-constexpr uint32_t kBarLayer = 1;
-constexpr uint32_t kContentLayer = 2;
 constexpr float kControlGap = 6;
 constexpr float kStepGap = 2;
 constexpr float kTrackReach = 8;  // a press this far beside the track still scrubs
@@ -36,7 +35,6 @@ constexpr float kLaneWordsGap = 10;
 constexpr float kLaneWordsRoom = 20;
 constexpr float kTrackRadius = 6;
 constexpr float kTickLength = 6;
-constexpr float kMarkSize = 4;
 constexpr float kMarkDrop = 6;
 constexpr uint32_t kActionsSlider = kActionIncrement | kActionDecrement;
 constexpr uint32_t kEventCancel = 11;
