@@ -2,8 +2,9 @@
 #include "editor/capi/tvu_account.h"
 #include "editor/export/account_state.h"
 
-using namespace tvu::account;
-
+// The calls are defined inside the family's namespace, so they reach its
+// functions without its names showing in the files compiled after this one.
+namespace tvu::account {
 extern "C" {
 
 int tvu_account_built(void) { return built() ? 1 : 0; }
@@ -63,3 +64,4 @@ void tvu_account_dismiss_deleted(void) { dismissDeleted(); }
 void tvu_account_reset(void) { reset(); }
 
 }  // extern "C"
+}  // namespace tvu::account

@@ -8,8 +8,6 @@
 namespace tvu::exporter {
 namespace {
 
-bool isString(const JsonValue* v) { return v != nullptr && v->type == JsonType::String; }
-
 bool readSounds(const Entry& manifest, std::vector<BankSound>* out) {
   if (manifest.bytes.empty() || manifest.bytes.size() > std::numeric_limits<uint32_t>::max()) return false;
   ScopedArena scoped;

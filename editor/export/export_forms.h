@@ -13,6 +13,12 @@
 
 namespace tvu::exporter {
 
+// Numbers below this size hold whole values exactly (2^53).
+inline constexpr double kWholeLimit = 9007199254740992.0;
+
+// Whether the value is there and is a string.
+inline bool isString(const JsonValue* v) { return v != nullptr && v->type == JsonType::String; }
+
 struct BankSound {
   std::string name;
   std::string file;  // the entry name inside the bank

@@ -12,7 +12,6 @@
 namespace tvu::exporter {
 namespace {
 
-constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 constexpr int64_t kDefaultFormatVersion = 1;
 constexpr int64_t kDefaultSceneWidth = 320;
 constexpr int64_t kDefaultSceneHeight = 180;

@@ -38,7 +38,7 @@ bool leftOutOfAssets(std::string_view name) {
          name == tvu::exporter::kCreditsName;
 }
 
-std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> textBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // A bank's sounds under its name less ".soundbank", each as "{name}.wav".
 void addBankSounds(const Entry& bank, std::vector<Entry>* out) {
@@ -67,7 +67,7 @@ bool TVUExport::fail(const char* english) {
 
 std::vector<Entry> TVUExport::packageEntries(const std::string& settingsText) const {
   std::vector<Entry> entries;
-  entries.push_back({std::string(tvu::exporter::kSettingsName), bytesOf(settingsText)});
+  entries.push_back({std::string(tvu::exporter::kSettingsName), textBytes(settingsText)});
   for (const Entry& file : files) {
     const std::string& n = file.name;
     if (leftOutOfAssets(n) || endsWith(n, ".ttf") || endsWith(n, ".otf")) continue;
@@ -129,7 +129,7 @@ void TVUExport::creditsFiles(const std::string& text) {
   if (!text.empty()) {
     exportEntries.push_back(
         {"CREDITS.txt",
-         bytesOf("Credits\n\nArt and sound in this game, made by others and shared under the licences named:\n\n" +
+         textBytes("Credits\n\nArt and sound in this game, made by others and shared under the licences named:\n\n" +
                  text)});
   }
 }

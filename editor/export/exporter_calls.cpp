@@ -8,7 +8,7 @@ const char* textOf(TVUExport* exporter, const std::string TVUExport::*field) {
   return exporter != nullptr ? (exporter->*field).c_str() : "";
 }
 
-const uint8_t* bytesOf(const std::vector<uint8_t>& bytes, uint32_t* length) {
+const uint8_t* handedOut(const std::vector<uint8_t>& bytes, uint32_t* length) {
   if (length != nullptr) *length = static_cast<uint32_t>(bytes.size());
   return bytes.data();
 }
@@ -68,7 +68,7 @@ const char* tvu_export_file_name(TVUExport* exporter) { return textOf(exporter, 
 
 const uint8_t* tvu_export_zip(TVUExport* exporter, uint32_t* length) {
   if (exporter == nullptr || !exporter->built) return nothing(length);
-  return bytesOf(exporter->zip, length);
+  return handedOut(exporter->zip, length);
 }
 
 uint32_t tvu_export_entry_count(TVUExport* exporter) {
@@ -82,12 +82,12 @@ const char* tvu_export_entry_name(TVUExport* exporter, uint32_t index) {
 
 const uint8_t* tvu_export_entry(TVUExport* exporter, uint32_t index, uint32_t* length) {
   if (exporter == nullptr || !exporter->built || index >= exporter->exportEntries.size()) return nothing(length);
-  return bytesOf(exporter->exportEntries[index].bytes, length);
+  return handedOut(exporter->exportEntries[index].bytes, length);
 }
 
 const uint8_t* tvu_export_game(TVUExport* exporter, uint32_t* length) {
   if (exporter == nullptr || !exporter->built) return nothing(length);
-  return bytesOf(exporter->game, length);
+  return handedOut(exporter->game, length);
 }
 
 }  // extern "C"

@@ -59,9 +59,6 @@ Details detailsOf(const TVUPublishDetails* in) {
 }
 
 }  // namespace
-}  // namespace tvu::publish
-
-using namespace tvu::publish;
 
 extern "C" {
 
@@ -164,3 +161,4 @@ void tvu_publish_reset(void) {
 }
 
 }  // extern "C"
+}  // namespace tvu::publish

@@ -9,8 +9,6 @@
 namespace tvu::exporter {
 namespace {
 
-constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
-
 bool isWhole(const JsonValue* v) {
   return v != nullptr && v->type == JsonType::Number && v->number > -kWholeLimit && v->number < kWholeLimit &&
          v->number == std::trunc(v->number);
@@ -21,8 +19,6 @@ bool absentOr(const JsonValue* v, JsonType type) {
 }
 
 bool absentOrWhole(const JsonValue* v) { return v == nullptr || v->type == JsonType::Null || isWhole(v); }
-
-bool isString(const JsonValue* v) { return v != nullptr && v->type == JsonType::String; }
 
 bool validLayer(const JsonValue& layer) {
   if (layer.type != JsonType::Object || !isString(layer.get("name"))) return false;

@@ -27,10 +27,6 @@ std::array<Category, 6> categoryTable = {{
     {"world", l10nLiteral("World")},
 }};
 
-std::string_view textOf(const std::vector<uint8_t>& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 std::string_view trimmed(std::string_view s, std::string_view blanks) {
   const size_t first = s.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};

@@ -22,8 +22,6 @@
 namespace tvu::mechanics {
 namespace {
 
-constexpr uint64_t kSymbolCapacity = 16384;
-constexpr uint64_t kArenaChunk = 262144;
 constexpr uint32_t kMessageCapacity = 1024;
 
 L10nLiteral notInLibrary = l10nLiteral("This mechanic isn't in this version of Tavlo.");
@@ -67,7 +65,7 @@ AddPlan refused(uint8_t code, std::string message) {
   return plan;
 }
 
-std::string textOf(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string ownedText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
@@ -202,7 +200,7 @@ AddPlan planAdd(game::Session& session, std::string_view id) {
   std::map<std::string, std::string> scripts;
   for (const std::string& name : session.fileNames()) {
     if (name.find('/') != std::string::npos || !name.ends_with(".py") || name.starts_with(".")) continue;
-    if (const std::vector<uint8_t>* bytes = session.file(name)) scripts[name.substr(0, name.size() - 3)] = textOf(*bytes);
+    if (const std::vector<uint8_t>* bytes = session.file(name)) scripts[name.substr(0, name.size() - 3)] = ownedText(*bytes);
   }
   std::map<std::string, ScriptFacts> facts;
   std::map<std::string, Registered> components;
@@ -287,7 +285,7 @@ AddPlan planAdd(game::Session& session, std::string_view id) {
       op.name = name;
       op.bytes = fileFor(*m, name, l10nLocaleCode());
       written.insert(name);
-      if (name.ends_with(".py")) toCompile[name.substr(0, name.size() - 3)] = textOf(op.bytes);
+      if (name.ends_with(".py")) toCompile[name.substr(0, name.size() - 3)] = ownedText(op.bytes);
       plan.ops.push_back(std::move(op));
     }
     files.idState = uuids.state;

@@ -15,8 +15,6 @@
 namespace tvu::mechanics {
 namespace {
 
-constexpr uint64_t kSymbolCapacity = 16384;
-constexpr uint64_t kArenaChunk = 262144;
 constexpr std::string_view kHiddenTune = "\u2026";
 
 struct Replacement {
@@ -162,10 +160,6 @@ void readTable(const sound::Json& object, std::string_view key, bool reversed, T
 
 bool readObject(std::string_view text, sound::Json* out) {
   return sound::parseJson(text.data(), text.size(), *out) && out->type == JsonType::Object;
-}
-
-std::string_view textOf(const std::vector<uint8_t>& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace

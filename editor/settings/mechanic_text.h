@@ -4,6 +4,7 @@
 // search of the Mechanics list. Stateless; main thread only (the locale).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,6 +13,17 @@
 #include "editor/settings/pack_library.h"
 
 namespace tvu::mechanics {
+
+// The parser's symbol table and arena sizes for a mechanic's script.
+inline constexpr uint64_t kSymbolCapacity = 16384;
+inline constexpr uint64_t kArenaChunk = 262144;
+// The script a mechanic's module starts from.
+inline constexpr std::string_view kMainFile = "main.py";
+
+// A file's bytes as text, without a copy.
+inline std::string_view textOf(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // English text to the text that replaces it (or the reverse, for the hash).
 using TextTable = std::map<std::string, std::string, std::less<>>;

@@ -8,7 +8,6 @@
 namespace tvu::mechanics {
 namespace {
 
-constexpr std::string_view kMainFile = "main.py";
 constexpr std::string_view kWireHeading = "    # Added by New Project: ";
 constexpr std::string_view kIndent = "    ";
 

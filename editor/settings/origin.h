@@ -23,6 +23,11 @@
 
 namespace tvu::origin {
 
+// Whether the text ends with the suffix.
+inline bool endsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
 // ---- the record ----
 
 bool validKind(std::string_view kind);

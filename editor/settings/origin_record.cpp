@@ -14,11 +14,7 @@ constexpr std::array<std::string_view, 5> kKinds = {"starter", "sample", "snippe
 // Files of every project that say nothing about what the person made.
 constexpr std::array<std::string_view, 3> kUntracked = {"settings.tavloproj", "cover.png", "storage.json"};
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::string textOf(const sound::Json& object, std::string_view key) {
+std::string stringField(const sound::Json& object, std::string_view key) {
   const sound::Json* v = object.get(key);
   return v != nullptr && v->type == JsonType::String ? v->text : std::string();
 }
@@ -75,17 +71,17 @@ bool read(const sound::Json& settingsRoot, Origin* out) {
   if (meta == nullptr || meta->type != JsonType::Object) return false;
   const sound::Json* record = meta->get("origin");
   if (record == nullptr || record->type != JsonType::Object) return false;
-  std::string kind = textOf(*record, "kind");
+  std::string kind = stringField(*record, "kind");
   if (kind.empty()) return false;
   out->present = true;
   out->kind = std::move(kind);
-  out->id = textOf(*record, "id");
-  out->title = textOf(*record, "title");
-  out->version = textOf(*record, "version");
-  out->licence = textOf(*record, "licence");
-  out->at = textOf(*record, "at");
-  out->author = textOf(*record, "author");
-  out->page = textOf(*record, "page");
+  out->id = stringField(*record, "id");
+  out->title = stringField(*record, "title");
+  out->version = stringField(*record, "version");
+  out->licence = stringField(*record, "licence");
+  out->at = stringField(*record, "at");
+  out->author = stringField(*record, "author");
+  out->page = stringField(*record, "page");
   const sound::Json* files = record->get("files");
   if (files != nullptr && files->type == JsonType::Object)
     for (const sound::JsonMember& m : files->members)

@@ -15,11 +15,6 @@ constexpr std::string_view kSchemes[] = {"http://", "https://"};
 constexpr size_t kDigestLength = 64;
 constexpr std::string_view kContentKeys[kAssetKindCount] = {"images", "sounds", "fonts", "tilemaps", "files"};
 
-const sound::Json* member(const sound::Json& object, std::string_view key, JsonType type) {
-  const sound::Json* value = object.get(key);
-  return value != nullptr && value->type == type ? value : nullptr;
-}
-
 bool isTrue(const sound::Json& object, std::string_view key) {
   const sound::Json* value = member(object, key, JsonType::Boolean);
   return value != nullptr && value->boolean != 0;

@@ -49,7 +49,7 @@ bool cutPicture(const std::vector<uint8_t>& png, const CopyPlan& plan, std::vect
   return !out->empty();
 }
 
-Record recordOf(const CopyPlan& plan, const std::string& packId, const std::string& folder, const std::string& id,
+Record copiedRecord(const CopyPlan& plan, const std::string& packId, const std::string& folder, const std::string& id,
                 const std::string& name, const std::vector<uint8_t>& bytes) {
   Record r;
   r.id = id;
@@ -114,7 +114,7 @@ std::string editACopy(game::Session* session, const CopyPlan& plan, std::string*
   ops::Uuids uuids{files.idState};
   std::vector<FileOp> ops;
   const std::string id = uuids.take();
-  Record record = recordOf(plan, packId, folder, id, name, bytes);
+  Record record = copiedRecord(plan, packId, folder, id, name, bytes);
   ops.push_back({kFileAdd, id, name, {}, std::move(bytes), {}});
   if (!plan.cut && fileExt == kPictureExtension) {
     const std::string sidecar = fileBase + std::string(kSidecarExtension);

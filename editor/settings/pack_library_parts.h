@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/base/heap_json.h"
@@ -11,6 +12,12 @@
 #include "editor/settings/pack_library.h"
 
 namespace tvu::packs {
+
+// The object's member under `key` when it has that type, else null.
+inline const sound::Json* member(const sound::Json& object, std::string_view key, JsonType type) {
+  const sound::Json* value = object.get(key);
+  return value != nullptr && value->type == type ? value : nullptr;
+}
 
 // The manifest's object: the root, or the first element of a root array; null
 // for anything else (an empty array included).

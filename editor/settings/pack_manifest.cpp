@@ -17,11 +17,6 @@ constexpr std::string_view kModuleExtension = ".py";
 // Characters a module name cannot hold: it names a file and a script module.
 constexpr std::string_view kModuleRefused = "/\\.: ";
 
-const sound::Json* member(const sound::Json& object, std::string_view key, JsonType type) {
-  const sound::Json* value = object.get(key);
-  return value != nullptr && value->type == type ? value : nullptr;
-}
-
 std::string text(const sound::Json& object, std::string_view key, std::string_view fallback = {}) {
   return object.str(key, fallback);
 }

@@ -20,19 +20,12 @@
 namespace tvu::mechanics {
 namespace {
 
-constexpr uint64_t kSymbolCapacity = 16384;
-constexpr uint64_t kArenaChunk = 262144;
-constexpr std::string_view kMainFile = "main.py";
 constexpr double kDecimals = 1e9;
 constexpr double kLargestWhole = 1e15;
 constexpr double kTolerance = 1e-9;
 constexpr int kMostDigits = 17;
 // The running game gets at most one value in this time while a slider moves.
 constexpr double kSendInterval = 0.05;
-
-std::string_view textOf(const std::vector<uint8_t>& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
 
 double numberOf(const tavlo_script::Value& v) {
   if (v.is_bool()) return v.b ? 1 : 0;

@@ -16,7 +16,6 @@ constexpr int kReadBytes = 4096 * 2 * 2;  // 4096 stereo frames of 16 bits a rea
 constexpr int kLittleEndian = 0;
 constexpr int kWordBytes = 2;
 constexpr int kSigned = 1;
-constexpr float kSixteenBitScale = 1.0f / 32768.0f;
 // Many channels shorten the frame limit so that a file's samples never take
 // more memory than a stereo file of the longest length would.
 constexpr uint64_t kMaxDecodedSamples = uint64_t{kMaxDecodedFrames} * 2;

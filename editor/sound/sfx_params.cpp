@@ -5,7 +5,7 @@
 namespace tvu::sound {
 namespace {
 
-const SfxParamInfo kParams[kSfxParamCount] = {
+const SfxParamInfo kSfxParams[kSfxParamCount] = {
     {"attackTime", 0.0f, 1.0f, &SfxParams::attackTime},
     {"sustainTime", 0.0f, 1.0f, &SfxParams::sustainTime},
     {"sustainPunch", 0.0f, 1.0f, &SfxParams::sustainPunch},
@@ -33,6 +33,6 @@ const SfxParamInfo kParams[kSfxParamCount] = {
 
 }  // namespace
 
-const SfxParamInfo& paramInfo(unsigned int index) { return kParams[index < kSfxParamCount ? index : 0]; }
+const SfxParamInfo& paramInfo(unsigned int index) { return kSfxParams[index < kSfxParamCount ? index : 0]; }
 
 }  // namespace tvu::sound

@@ -80,6 +80,9 @@ SfxParams makePreset(unsigned int preset, Dice& dice);
 // Mono samples at 44100 Hz, each within -1..1, at most four seconds.
 std::vector<float> synthesize(const SfxParams& params, Dice& noise);
 
+// The format tag of plain PCM in a WAV file's "fmt " chunk.
+inline constexpr uint16_t kFormatPcm = 1;
+
 // A whole 16-bit PCM WAV file of `count` interleaved values; empty when the
 // file's 32-bit sizes cannot hold them.
 std::vector<uint8_t> buildWav16(const float* samples, unsigned int count, unsigned int sampleRate,

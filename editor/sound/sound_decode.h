@@ -22,6 +22,9 @@ struct Pcm {
 // grows beyond it (about 423 MB of stereo floats).
 inline constexpr uint32_t kMaxDecodedFrames = 52920000;
 
+// A 16-bit sample's value as a float sample.
+inline constexpr float kSixteenBitScale = 1.0f / 32768.0f;
+
 // Mono or stereo WAV at a rate the game could play; false with `out` untouched otherwise.
 bool readWav(const unsigned char* bytes, unsigned long length, Pcm* out);
 // Ogg Vorbis as 16-bit samples × 2^-15 at the file's own rate and channels,

@@ -5,6 +5,7 @@
 
 #include "formats/riff_chunks.h"
 #include "editor/sound/sfx_params.h"
+#include "editor/sound/sound_decode.h"
 #include "engine/saturating.h"
 
 namespace tvu::sound {
@@ -23,7 +24,7 @@ const FxInfo kEffects[kFxCount] = {
 };
 
 // tavlo-texts: texts at 3
-const FxParamInfo kParams[kFxParamCount] = {
+const FxParamInfo kFxParams[kFxParamCount] = {
     {kFxTrim, "trim.start", "Start", 0.0f, 1.0f},
     {kFxTrim, "trim.end", "End", 0.0f, 1.0f},
     {kFxFadeIn, "fade-in.duration", "Duration", 0.01f, 0.5f},
@@ -38,10 +39,8 @@ const FxParamInfo kParams[kFxParamCount] = {
 
 constexpr uint64_t kMinWavBytes = 45;  // a file of 44 bytes or fewer holds no sample
 constexpr uint64_t kFmtFieldBytes = 16;
-constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr uint16_t kSixteenBits = 16;
-constexpr float kSixteenBitScale = 1.0f / 32768.0f;
 
 uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t read32(const uint8_t* p) {
@@ -53,7 +52,7 @@ uint32_t read32(const uint8_t* p) {
 
 const char* fxKey(unsigned fx) { return fx < kFxCount ? kEffects[fx].key : ""; }
 const char* fxName(unsigned fx) { return fx < kFxCount ? kEffects[fx].name : ""; }
-const FxParamInfo& fxParamInfo(unsigned param) { return kParams[param < kFxParamCount ? param : 0]; }
+const FxParamInfo& fxParamInfo(unsigned param) { return kFxParams[param < kFxParamCount ? param : 0]; }
 float& fxParam(FxParams& params, unsigned param) { return params.values[std::min(param, kFxParamCount - 1)]; }
 float fxParam(const FxParams& params, unsigned param) { return params.values[std::min(param, kFxParamCount - 1)]; }
 

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kHeaderBytes = 44;
 constexpr uint32_t kRiffSizeBase = 36;  // the header after the RIFF size field, without the data
-constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kBitsPerSample = 16;
 constexpr uint32_t kFmtChunkBytes = 16;
 constexpr float kFullScale = 32767.0f;

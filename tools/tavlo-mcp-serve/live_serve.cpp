@@ -90,14 +90,6 @@ std::optional<LiveOptions> readLiveOptions(std::span<const std::string> argument
   return options;
 }
 
-std::string titleOf(const std::string& project) {
-  std::filesystem::path path(project);
-  if (!path.has_filename()) path = path.parent_path();
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return path.filename().string();
-  return path.stem().string();
-}
-
 // A stand-in window over the project at the path (an archive or a project folder).
 std::shared_ptr<tavlo_mcp::StandInWindow> openStandIn(const std::string& path, std::ostream& err,
                                                        tavlo_host::MainLoop& loop) {

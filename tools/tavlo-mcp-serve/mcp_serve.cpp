@@ -108,15 +108,6 @@ uint32_t waitingProposal(TVUMcp* mcp) {
   return static_cast<uint32_t>(last.num("proposal", 0));
 }
 
-// The project's title: its folder's name, or its archive's without ".tavlo".
-std::string titleOf(const std::string& project) {
-  std::filesystem::path path(project);
-  if (!path.has_filename()) path = path.parent_path();
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return path.filename().string();
-  return path.stem().string();
-}
-
 // Writes the game's project archive to the --save path through the atomic write.
 struct Saver {
   TVUGame* game = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <span>
@@ -15,6 +16,15 @@ namespace tavlo_mcp_serve {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+
+// The project's title: its folder's name, or its archive's without ".tavlo".
+inline std::string titleOf(const std::string& project) {
+  std::filesystem::path path(project);
+  if (!path.has_filename()) path = path.parent_path();
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return path.filename().string();
+  return path.stem().string();
+}
 
 // Runs one command line (without the program name) over the given streams until
 // the input ends. Returns the exit status.

@@ -8,12 +8,13 @@
 namespace tvu {
 namespace {
 
+using sheet_drawing::kLayer;
+
 using sheet_drawing::mix;
 using sheet_drawing::mixText;
 
 using kit::TypeRole;
 
-constexpr uint32_t kLayer = 1;
 constexpr float kBoxRadius = 10;
 constexpr uint32_t kMostSegments = 4;
 

@@ -10,33 +10,34 @@
 #include "editor/base/l10n.h"
 #include "editor/export/service_sentences.h"
 #include "editor/export/view/export_view.h"
+#include "editor/export/view/sheet_drawing.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_text_fit.h"
 
 namespace tvu {
 namespace {
 
+using sheet_drawing::localised;
+using sheet_drawing::kLayer;
+using sheet_drawing::kCardMargin;
+using sheet_drawing::kCardNarrowest;
+using sheet_drawing::kCardPad;
+using sheet_drawing::kLeastTop;
+using sheet_drawing::kLineLeading;
+using sheet_drawing::kMostLines;
+
 using kit::ButtonKind;
 using kit::TypeRole;
 
-constexpr uint32_t kLayer = 1;
-// Outside a sheet window the card keeps this much of the view around it, within these widths.
-constexpr float kCardMargin = 32;
-constexpr float kCardWidest = 460;
-constexpr float kCardNarrowest = 200;
-constexpr float kCardPad = 24;
+// Outside a sheet window the export card grows no wider than this.
+constexpr float kExportCardWidest = 460;
 constexpr float kBlockGap = 20;
-constexpr float kLeastTop = 16;
-constexpr float kLineLeading = 4;
-constexpr uint32_t kMostLines = 16;
 constexpr float kReadyRowLeast = 56;
 constexpr float kRowPad = 12;
 constexpr float kButtonGap = 8;
 constexpr float kLinkPad = 10;
 constexpr float kStatusIcon = 16;
 constexpr float kIconGap = 6;
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 struct Mode {
   const char* segment;  // the segment's target
@@ -349,7 +350,7 @@ void ExportView::layout() {
   targets.clear();
   CommandBuffer scratch;
   const kit::Painter p = kit::painter(scratch, *theme, platform, density());
-  const float c = sheetWindow ? width : std::clamp(width - kCardMargin, kCardNarrowest, kCardWidest);
+  const float c = sheetWindow ? width : std::clamp(width - kCardMargin, kCardNarrowest, kExportCardWidest);
   const float x0 = std::floor((width - c) / 2);
   const float x1 = x0 + c;
   const std::string heading = title();

@@ -4,15 +4,14 @@
 
 #include "editor/base/l10n.h"
 #include "editor/export/service_sentences.h"
+#include "editor/export/view/sheet_drawing.h"
 #include "editor/window/account.h"
 
 namespace tvu {
 namespace {
 
-// The download sheet's texts are formatted into at most this many bytes.
-constexpr uint32_t kWordsBytes = 512;
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
+using sheet_drawing::localised;
+using sheet_drawing::kWordsBytes;
 
 std::string formatted(const char* english, const char* name, const std::string& value) {
   const L10nArg arg{name, 0, value.c_str(), 0};

@@ -11,14 +11,15 @@
 namespace tvu {
 namespace {
 
+using sheet_drawing::kLayer;
+
 using sheet_drawing::mix;
 using sheet_drawing::mixText;
 
 using kit::ButtonKind;
 using kit::TypeRole;
 
-constexpr uint32_t kLayer = 1;
-constexpr float kBoxRadius = 8;
+constexpr float kFieldBoxRadius = 8;
 constexpr float kBoxPad = 10;
 constexpr float kBadgeRadius = 6;
 
@@ -56,8 +57,8 @@ void PublishView::build(double) {
         break;
       case kItemLine: buffer.rect(item.x, item.y, item.x1, item.y + 1, 0, t.hairline); break;
       case kItemBox: {
-        buffer.rect(item.x, item.y, item.x1, item.y1, kBoxRadius, t.fill);
-        buffer.stroke(item.x, item.y, item.x1, item.y1, kBoxRadius, t.hairline);
+        buffer.rect(item.x, item.y, item.x1, item.y1, kFieldBoxRadius, t.fill);
+        buffer.stroke(item.x, item.y, item.x1, item.y1, kFieldBoxRadius, t.hairline);
         const kit::Type mono = kit::type(TypeRole::Body, density());
         p.wordsTo(item.x + kBoxPad, p.baseline(mono, item.y, item.y1), mono, item.text.c_str(), item.x1 - kBoxPad,
                   t.text);

@@ -9,33 +9,34 @@
 
 #include "editor/base/l10n.h"
 #include "editor/export/view/publish_view.h"
+#include "editor/export/view/sheet_drawing.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_text_fit.h"
 
 namespace tvu {
 namespace {
 
+using sheet_drawing::localised;
+using sheet_drawing::kLayer;
+using sheet_drawing::kLeastTop;
+using sheet_drawing::kLineLeading;
+
 using kit::ButtonKind;
 using kit::TypeRole;
 
-constexpr uint32_t kLayer = 1;
 constexpr float kSheetMargin = 32;
 constexpr float kNarrowWidest = 460;  // signed out and younger
 constexpr float kFormWidest = 520;
-constexpr float kCardWidest = 480;  // page card, confirmation, taken down
+constexpr float kPageCardWidest = 480;  // page card, confirmation, taken down
 constexpr float kWideFormWidest = 820;
 constexpr float kWideFormLeast = 760;  // the view width from which the form may take two columns
 constexpr float kTouchWideLeast = 1000;
 constexpr float kPad = 24;
-constexpr float kLeastTop = 16;
-constexpr float kLineLeading = 4;
-constexpr uint32_t kMostLines = 24;
+constexpr uint32_t kMostPageLines = 24;
 constexpr uint32_t kButtonLines = 3;
 constexpr float kOrSides = 24;  // the "or" row draws its side lines when this much is left over
 constexpr float kOrLineGap = 8;
 constexpr uint32_t kDateWordsBytes = 256;
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 std::string withDate(const char* english, const std::string& date) {
   const L10nArg arg{"date", 0, date.c_str(), 0};
@@ -56,7 +57,7 @@ float PublishView::text(const kit::Painter& p, TypeRole role, uint8_t ink, const
   const kit::Type type = kit::type(role, density());
   const float ascent = p.measure(type, "Ag").ascent;
   const float step = lineHeight(p, role);
-  const std::vector<std::string> lines = kit::wrapLines(p, type, words.c_str(), right - left, kMostLines);
+  const std::vector<std::string> lines = kit::wrapLines(p, type, words.c_str(), right - left, kMostPageLines);
   for (size_t i = 0; i < lines.size(); ++i) {
     Item item;
     item.role = static_cast<uint8_t>(role);
@@ -261,7 +262,7 @@ void PublishView::layout() {
   CommandBuffer scratch;
   const kit::Painter p = kit::painter(scratch, *theme, platform, density());
   const bool compact = sheetWindow != 0;
-  const float widest = mode <= kModeYounger ? kNarrowWidest : mode == kModeForm ? kFormWidest : kCardWidest;
+  const float widest = mode <= kModeYounger ? kNarrowWidest : mode == kModeForm ? kFormWidest : kPageCardWidest;
   float bottom = layoutAt(p, compact ? width : std::min(width - kSheetMargin, widest), false);
   twoColumns = false;
   if (mode == kModeForm && !compact && width >= kWideFormLeast &&

@@ -8,11 +8,15 @@
 
 #include "editor/base/l10n.h"
 #include "editor/export/view/publish_view.h"
+#include "editor/export/view/sheet_drawing.h"
 #include "editor/kit/form_widgets.h"
 #include "editor/kit/kit_buttons.h"
 
 namespace tvu {
 namespace {
+
+using sheet_drawing::localised;
+using sheet_drawing::kWordsBytes;
 
 using kit::ButtonKind;
 using kit::TypeRole;
@@ -23,10 +27,7 @@ constexpr float kSwitchGap = 12;  // between a switch row's words and its switch
 constexpr float kBadgePad = 6;
 constexpr float kStackGap = 2;  // between the stacked "Who can play" rows
 constexpr float kErrorBesideLeast = 200;
-constexpr uint32_t kWordsBytes = 512;
 constexpr uint32_t kCounterBytes = 32;
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 std::string withText(const char* english, const char* name, const std::string& value) {
   const L10nArg arg{name, 0, value.c_str(), 0};

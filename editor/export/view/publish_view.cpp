@@ -10,15 +10,16 @@
 #include "editor/capi/tvu_game.h"
 #include "editor/export/account_state.h"
 #include "editor/export/age.h"
+#include "editor/export/view/sheet_drawing.h"
 
 namespace tvu {
 namespace {
 
+using sheet_drawing::localised;
+
 // The title is formatted into at most this many bytes.
 constexpr uint32_t kTitleBytes = 512;
 constexpr const char* kCoverFile = "cover.png";
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 std::string withGame(const char* english, const std::string& name) {
   const L10nArg arg{"game", 0, name.c_str(), 0};

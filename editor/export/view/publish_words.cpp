@@ -9,12 +9,13 @@
 #include "editor/export/service_addresses.h"
 #include "editor/export/service_sentences.h"
 #include "editor/export/view/publish_view.h"
+#include "editor/export/view/sheet_drawing.h"
 #include "editor/kit/kit_text_fit.h"
 
 namespace tvu {
 namespace {
 
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
+using sheet_drawing::localised;
 
 struct Words {
   const char* code;

@@ -5,10 +5,27 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/base/l10n.h"
 #include "editor/base/text_hash.h"
 #include "editor/kit/kit_buttons.h"
 
 namespace tvu::sheet_drawing {
+
+// The one retained layer a sheet draws in.
+inline constexpr uint32_t kLayer = 1;
+// Outside a sheet window the card keeps this much of the view around it, and
+// no less width than this.
+inline constexpr float kCardMargin = 32;
+inline constexpr float kCardNarrowest = 200;
+inline constexpr float kCardPad = 24;
+inline constexpr float kLeastTop = 16;
+inline constexpr float kLineLeading = 4;
+inline constexpr uint32_t kMostLines = 16;
+// Room for a sentence with its values filled in.
+inline constexpr uint32_t kWordsBytes = 512;
+
+// The English words in the interface language.
+inline const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 template <typename T>
 void mix(uint64_t* h, const T& value) {

@@ -20,39 +20,39 @@
 namespace tvu {
 namespace {
 
+using sheet_drawing::localised;
+using sheet_drawing::kLayer;
+using sheet_drawing::kCardMargin;
+using sheet_drawing::kCardNarrowest;
+using sheet_drawing::kCardPad;
+using sheet_drawing::kLeastTop;
+using sheet_drawing::kLineLeading;
+using sheet_drawing::kMostLines;
+
 using sheet_drawing::mix;
 using sheet_drawing::mixText;
 
 using kit::ButtonKind;
 using kit::TypeRole;
 
-constexpr uint32_t kLayer = 1;
-constexpr float kCardMargin = 32;
-constexpr float kCardWidest = 440;
-constexpr float kCardNarrowest = 200;
-constexpr float kCardPad = 24;
-constexpr float kLeastTop = 16;
+constexpr float kSignInCardWidest = 440;
 constexpr float kGap = 12;
-constexpr float kLineLeading = 4;
-constexpr uint32_t kMostLines = 16;
 constexpr float kBoxGap = 10;
-constexpr uint32_t kWordsBytes = 400;
+constexpr uint32_t kSignInWordsBytes = 400;
 // The age line marks its link with brackets, which are not shown.
 constexpr std::string_view kLinkOpen = "[";
 constexpr std::string_view kLinkClose = "]";
 
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
-
 std::string withArg(const char* english, const char* name, const std::string& value) {
   const L10nArg arg{name, 0, value.c_str(), 0};
-  char out[kWordsBytes];
+  char out[kSignInWordsBytes];
   l10nFormat(out, sizeof out, localised(english), &arg, 1);
   return out;
 }
 
 std::string withNumber(const char* english, const char* name, int64_t value) {
   L10nArg arg{name, 1, nullptr, value};
-  char out[kWordsBytes];
+  char out[kSignInWordsBytes];
   l10nFormat(out, sizeof out, localised(english), &arg, 1);
   return out;
 }
@@ -148,7 +148,7 @@ void SignInView::layout() {
   seenSpent = spent();
   CommandBuffer scratch;
   const kit::Painter p = kit::painter(scratch, *theme, platform, density());
-  const float c = sheetWindow ? width : std::clamp(width - kCardMargin, kCardNarrowest, kCardWidest);
+  const float c = sheetWindow ? width : std::clamp(width - kCardMargin, kCardNarrowest, kSignInCardWidest);
   const float x0 = std::floor((width - c) / 2);
   const float x1 = x0 + c;
   const float L = x0 + kCardPad;

@@ -10,14 +10,15 @@
 #include "editor/export/account_state.h"
 #include "editor/export/age.h"
 #include "editor/export/service_addresses.h"
+#include "editor/export/view/sheet_drawing.h"
 
 namespace tvu {
 namespace {
 
-// The title is formatted into at most this many bytes.
-constexpr uint32_t kTitleBytes = 240;
+using sheet_drawing::localised;
 
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
+// The title is formatted into at most this many bytes.
+constexpr uint32_t kSignInTitleBytes = 240;
 
 }  // namespace
 
@@ -56,7 +57,7 @@ std::string SignInView::title() const {
   if (step == kStepTerms) return localised("The Terms have changed");
   if (game.empty()) return localised("Sign in to Tavlo");
   const L10nArg arg{"game", 0, game.c_str(), 0};
-  char out[kTitleBytes];
+  char out[kSignInTitleBytes];
   l10nFormat(out, sizeof out, localised("Sign in to publish {game}"), &arg, 1);
   return out;
 }

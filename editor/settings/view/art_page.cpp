@@ -24,7 +24,6 @@ using kit::TypeRole;
 
 constexpr uint32_t kStyleCount = 5;
 constexpr uint32_t kPixelStyle = 0;
-constexpr uint32_t kGeneratedStyle = 1;
 constexpr uint32_t kOneBitStyle = 2;
 constexpr uint32_t kFlatStyle = 3;
 constexpr uint32_t kPlaceholderStyle = 4;
@@ -34,8 +33,6 @@ constexpr float kAnotherSide[2] = {22, 36};  // regular, touch
 constexpr float kAnotherInset = 4;
 constexpr float kThumb[2] = {32, 40};
 constexpr float kPlanRow[2] = {40, 52};
-constexpr uint32_t kHeadingLines = 4;
-constexpr float kBadgePad = 8;
 constexpr int32_t kNoRoleCell = 16;
 
 // Every picture the view hands out takes the next of these, across views.

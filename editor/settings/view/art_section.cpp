@@ -21,7 +21,6 @@ using kit::TypeRole;
 
 constexpr uint32_t kSummaryLines = 6;
 constexpr uint32_t kNoteLines = 4;
-constexpr uint32_t kGeneratedStyle = 1;
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;

@@ -22,12 +22,10 @@ namespace {
 
 using kit::TypeRole;
 
-constexpr std::string_view kSettingsFile = "settings.tavloproj";
 constexpr uint32_t kParagraphLines = 8;
 constexpr float kSubtitleGap = 8;
 constexpr float kSubtitleRoom = 40;  // a subtitle shows only when it starts this far before the badge
 constexpr float kBadgeRoom = 16;
-constexpr float kBadgePad = 8;
 constexpr float kBoxInset = 12;
 constexpr float kBoxTop = 10;
 constexpr float kHeadingGap = 10;

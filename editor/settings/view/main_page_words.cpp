@@ -30,7 +30,7 @@ L10nLiteral spriteEditor = l10nLiteral("Sprite Editor");
 L10nLiteral defaultPalette = l10nLiteral("Default Palette");
 L10nLiteral assetPacks = l10nLiteral("Asset Packs");
 L10nLiteral noPacks = l10nLiteral("No packs in this project.");
-L10nLiteral removeWord = l10nLiteral("Remove");
+L10nLiteral removeLiteral = l10nLiteral("Remove");
 L10nLiteral addPacks = l10nLiteral("Add More Packs\u2026");
 L10nLiteral unreadable = l10nLiteral("This project's settings file can't be read. Changes made here aren't saved.");
 L10nLiteral untitled = l10nLiteral("Untitled");
@@ -60,7 +60,7 @@ const char* spriteEditorWords() { return spriteEditor.text(); }
 const char* defaultPaletteWords() { return defaultPalette.text(); }
 const char* assetPacksWords() { return assetPacks.text(); }
 const char* noPacksWords() { return noPacks.text(); }
-const char* removeWords() { return removeWord.text(); }
+const char* removeWords() { return removeLiteral.text(); }
 const char* addPacksWords() { return addPacks.text(); }
 const char* unreadableWords() { return unreadable.text(); }
 const char* untitledWords() { return untitled.text(); }

@@ -26,14 +26,11 @@ using kit::TypeRole;
 constexpr float kLargestDemo[2] = {480, 640};  // regular, touch
 constexpr float kDemoLineGap = 8;
 constexpr float kAfterDemo = 16;
-constexpr uint32_t kLongLines = 64;
 constexpr float kSettingSliderLeft[2] = {100, 120};
 constexpr float kSettingSliderRight = 44;
 constexpr float kSettingRow[2] = {22, 44};
 constexpr float kSwitchRow[2] = {24, 44};
 constexpr float kSettingGap = 8;
-constexpr float kSectionAbove = 12;
-constexpr float kSectionBelow = 24;
 constexpr float kAfterSettings = 18;
 constexpr float kRingRadius = 12;
 

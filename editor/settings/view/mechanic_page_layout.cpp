@@ -21,15 +21,12 @@ namespace {
 
 using kit::TypeRole;
 
-constexpr uint32_t kLongLines = 64;
 constexpr uint32_t kExampleLines = 40;
 constexpr uint32_t kCodeLines = 2000;
 constexpr float kHeaderShare = 0.6f;  // an Add button wider than this share of the page gets its own row
 constexpr float kButtonGap = 8;
 constexpr float kCardInset = 14;
 constexpr float kSectionIndent = 4;
-constexpr float kSectionAbove = 12;
-constexpr float kSectionBelow = 24;
 constexpr float kDocIndent = 4;
 constexpr uint32_t kCardLines = 16;
 

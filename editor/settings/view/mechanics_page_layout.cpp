@@ -19,13 +19,10 @@ namespace {
 
 using kit::TypeRole;
 
-constexpr uint32_t kIntroLines = 8;
-constexpr uint32_t kSummaryLines = 3;
+constexpr uint32_t kMechanicSummaryLines = 3;
 constexpr float kChipGap = 6;
-constexpr float kCardGap = 12;
-constexpr float kCoverShare = 0.42f;
+constexpr float kMechanicCoverShare = 0.42f;
 constexpr float kCover[2] = {168, 208};  // regular, touch
-constexpr float kCoverToText = 14;
 constexpr float kTagPad = 8;
 
 // The categories some library mechanic has, in the category list's order, with their filter numbers.
@@ -75,7 +72,7 @@ float ProjectSettingsView::layoutMechanics(const kit::Painter& p, float left, fl
   y += s.fieldHeight + kCardGap;
 
   const std::vector<std::string>& categories = mechanics::categories();
-  const float coverWidth = std::min(std::floor(kCoverShare * (right - left)), kCover[large ? 1 : 0]);
+  const float coverWidth = std::min(std::floor(kMechanicCoverShare * (right - left)), kCover[large ? 1 : 0]);
   const float coverHeight = std::round(coverWidth * 9 / 16);
   bool shown = false;
   for (uint32_t i = 0; i < library.mechanics.size(); ++i) {
@@ -105,7 +102,7 @@ float ProjectSettingsView::layoutMechanics(const kit::Painter& p, float left, fl
     float ty = coverTop;
     putItem(kItemBold, textLeft, ty, textRight, ty + fonts.bodyLine, title);
     ty += fonts.bodyLine;
-    for (const std::string& line : kit::wrapLines(p, fonts.caption, summary.c_str(), textRight - textLeft, kSummaryLines)) {
+    for (const std::string& line : kit::wrapLines(p, fonts.caption, summary.c_str(), textRight - textLeft, kMechanicSummaryLines)) {
       putItem(kItemSmall, textLeft, ty, textRight, ty + fonts.smallLine, line);
       ty += fonts.smallLine;
     }

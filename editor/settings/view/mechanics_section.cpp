@@ -23,13 +23,13 @@ namespace {
 
 using kit::TypeRole;
 
-constexpr float kTitleRoom = 200;       // a group's title stops this far before the right edge
-constexpr float kVersionGap = 8;
+constexpr float kGroupTitleRoom = 200;       // a group's title stops this far before the right edge
+constexpr float kGroupVersionGap = 8;
 constexpr float kSliderLeft[2] = {110, 130};  // regular, touch
 constexpr float kSliderRight = 44;
 constexpr float kSliderHeight[2] = {22, 44};
 constexpr float kCallIndent = 8;
-constexpr float kButtonGap = 4;
+constexpr float kCallButtonGap = 4;
 constexpr float kGroupGap[2] = {8, 12};
 constexpr uint32_t kLabelLines = 3;
 
@@ -60,7 +60,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
   for (uint32_t i = 0; i < groups.size(); ++i) {
     const mechanics::TuneGroup& g = groups[i];
     const bool isMechanic = !g.id.empty();
-    const float titleWidth = std::min(std::ceil(p.measure(fonts.bold, g.title.c_str()).width), right - kTitleRoom - left);
+    const float titleWidth = std::min(std::ceil(p.measure(fonts.bold, g.title.c_str()).width), right - kGroupTitleRoom - left);
     putItem(kItemBold, left, y, left + titleWidth, y + rowH, g.title);
     if (isMechanic) {
       const uint32_t link = doc.mechanicIndex(g.id);
@@ -68,7 +68,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
         const sound::Json& json = doc.mechanics[link].json;
         const std::string version = json.str("version", "");
         if (!version.empty()) {
-          putItem(kItemSmall, left + titleWidth + kVersionGap, y, right - kTitleRoom, y + rowH, version);
+          putItem(kItemSmall, left + titleWidth + kGroupVersionGap, y, right - kGroupTitleRoom, y + rowH, version);
         }
       }
       const float switchTop = y + std::floor((rowH - switchHeight) / 2);
@@ -77,7 +77,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
           right - switchWidth, switchTop, right, switchTop + switchHeight,
           kTargetTogglePresses | (g.automatic ? uint32_t{kTargetChecked} : 0u), kLayerContent);
       const float wordsWidth = std::ceil(p.measure(fonts.caption, runAutomaticallyWords()).width);
-      const float wordsRight = right - switchWidth - kVersionGap;
+      const float wordsRight = right - switchWidth - kGroupVersionGap;
       putItem(kItemSmall, wordsRight - wordsWidth, y, wordsRight, y + rowH, runAutomaticallyWords());
     }
     y += rowH + kRowGap;
@@ -89,7 +89,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
       const double value = tuneValue(row);
       const std::string id = "settings.tune." + g.module + "." + t.name;
       const std::string label = t.label.empty() ? t.name : t.label;
-      putItem(kItemCodeColour, left, y, left + kSliderLeft[large ? 1 : 0] - kVersionGap, y + rowH, t.name);
+      putItem(kItemCodeColour, left, y, left + kSliderLeft[large ? 1 : 0] - kGroupVersionGap, y + rowH, t.name);
       if (t.kind == mechanics::kTuneSwitch) {
         const float switchTop = y + std::floor((rowH - switchHeight) / 2);
         add(kRoleCheckbox, kTypeTuneSwitch, row, id.c_str(), label.c_str(), right - switchWidth, switchTop, right,
@@ -142,7 +142,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
       const std::string label = resetNamedWords(g.title);
       add(kRoleButton, kTypeResetTunes, i, ("settings.mechanic." + g.id + ".reset").c_str(), label.c_str(), x, y,
           x + w, y + s.buttonHeight, 0, kLayerContent);
-      x += w + kButtonGap;
+      x += w + kCallButtonGap;
     }
     const std::string open = openFileWords(g.file);
     const float openWidth = kit::buttonWidth(p, kit::ButtonKind::Plain, open.c_str(), kit::Icon::None, false);
@@ -155,7 +155,7 @@ float ProjectSettingsView::layoutMechanicsSection(const kit::Painter& p, float l
     x += openWidth;
     if (isMechanic) {
       const float w = kit::buttonWidth(p, kit::ButtonKind::Plain, removeEllipsisWords(), kit::Icon::None, false);
-      if (right - w < x + kButtonGap) y += s.buttonHeight + kRowGap;
+      if (right - w < x + kCallButtonGap) y += s.buttonHeight + kRowGap;
       const uint32_t link = doc.mechanicIndex(g.id);
       add(kRoleButton, kTypeMechanicUnlink, link == kNoLink ? 0 : link, ("settings.mechanic." + g.id + ".remove").c_str(),
           removeMechanicWords(g.title).c_str(), right - w, y, right, y + s.buttonHeight, 0, kLayerContent);

@@ -70,14 +70,6 @@ L10nLiteral runNamedAutomatically = l10nLiteral("Run {mechanic} automatically");
 L10nLiteral runsWhenCalled = l10nLiteral("{mechanic} runs when you call it:");
 L10nLiteral resetNamed = l10nLiteral("Reset the settings of {mechanic}");
 
-std::string fill(L10nLiteral& pattern, std::initializer_list<L10nArg> arguments) {
-  return formatWords(pattern.text(), arguments);
-}
-
-std::string counted(const char* singular, const char* plural, int64_t count, std::initializer_list<L10nArg> arguments) {
-  return formatWords(l10nLookupPlural(l10nHash(singular), singular, plural, count), arguments);
-}
-
 }  // namespace
 
 #define TVU_WORDS_LOOKUP(name, english) \
@@ -138,3 +130,5 @@ std::string undoRemovingWords(const std::string& names) {
 }
 
 }  // namespace tvu::settings
+
+#undef TVU_MECHANICS_WORDS

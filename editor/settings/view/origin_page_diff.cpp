@@ -19,7 +19,7 @@ using kit::TypeRole;
 
 constexpr const char* kMinus = "\u2212";
 constexpr const char* kFoldMark = "\u22EF ";
-constexpr uint32_t kNoteLines = 16;
+constexpr uint32_t kDiffNoteLines = 16;
 
 std::string shownText(const std::string& text) {
   std::string out;
@@ -73,7 +73,7 @@ float ProjectSettingsView::layoutOriginDiff(const kit::Painter& p, const origin:
   const std::vector<uint8_t>* side = session != nullptr ? session->file(origin::baseName(shown.name)) : nullptr;
   if (side == nullptr && shown.state != origin::kNew)
     return wrapped(p, kItemLine, kit::type(TypeRole::Body, density()), originalNotKeptWords(),
-                   "settings.origin.notKept", left, y, right, kNoteLines);
+                   "settings.origin.notKept", left, y, right, kDiffNoteLines);
   const std::string oldText = shown.state == origin::kNew ? std::string() : textOf(side);
   const std::string newText =
       shown.state == origin::kRemoved || session == nullptr ? std::string() : textOf(session->file(shown.name));
@@ -154,7 +154,7 @@ float ProjectSettingsView::layoutOriginDiff(const kit::Painter& p, const origin:
   }
   y += kFootnoteGap;
   const std::string note = originFootnote();
-  return wrapped(p, kItemSmall, caption, note.c_str(), "settings.origin.footnote", left, y, right, kNoteLines);
+  return wrapped(p, kItemSmall, caption, note.c_str(), "settings.origin.footnote", left, y, right, kDiffNoteLines);
 }
 
 }  // namespace tvu::settings

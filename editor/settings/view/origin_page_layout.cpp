@@ -21,7 +21,7 @@ using kit::TypeRole;
 
 constexpr uint32_t kSectionLines = 6;
 constexpr uint32_t kPageLines = 16;
-constexpr float kHeadingGap = 18;      // above "What I changed"
+constexpr float kChangedHeadingGap = 18;      // above "What I changed"
 constexpr float kSummaryGap = 10;      // from the heading to the summary
 constexpr float kSummaryRoom = 40;     // the summary needs this much before the right edge
 constexpr float kTwoColumns = 760;     // the width from which the list takes a left column
@@ -141,7 +141,7 @@ float ProjectSettingsView::layoutOrigin(float left, float top, float right) {
     y = wrapped(p, kItemLine, body, noOriginWords(), "settings.origin.none", left, y, right, kPageLines);
     return y - top;
   }
-  y = originLines(p, left, y, right) + kHeadingGap;
+  y = originLines(p, left, y, right) + kChangedHeadingGap;
 
   const char* heading = whatIChangedHeadingWords();
   const float headingLine = lineHeight(p, bold);

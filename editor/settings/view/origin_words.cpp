@@ -45,7 +45,7 @@ std::string format(const char* pattern, const L10nArg* args, uint32_t count) {
 }
 
 // One English text for one and many; the lookup still lets a locale tell them apart.
-std::string counted(const char* english, int64_t count) {
+std::string countWords(const char* english, int64_t count) {
   const L10nArg arg{"count", 1, nullptr, count};
   return format(l10nLookupPlural(l10nHash(english), english, english, count), &arg, 1);
 }
@@ -82,12 +82,12 @@ std::string originDetail(const origin::Origin& o) {
 }
 
 std::string summaryWords(const origin::Changes& changes) {
-  // tavlo-texts: every text (counted parts of the summary, through a variable)
+  // tavlo-texts: every text (countWords parts of the summary, through a variable)
   static constexpr const char* kParts[origin::kStateCount] = {"{count} changed", "{count} new", "{count} removed",
                                                              "{count} unchanged"};
   std::string out;
   for (uint32_t s = 0; s < origin::kStateCount; ++s)
-    if (changes.counters[s] != 0) join(&out, counted(kParts[s], changes.counters[s]));
+    if (changes.counters[s] != 0) join(&out, countWords(kParts[s], changes.counters[s]));
   return out;
 }
 
@@ -98,8 +98,8 @@ const char* changedWord(const std::string& name) {
 
 std::string rowWords(const origin::Change& c) {
   if (c.script && c.added != -1) {
-    const std::string added = counted("{count} added", c.added);
-    const std::string removed = counted("{count} removed", c.removed);
+    const std::string added = countWords("{count} added", c.added);
+    const std::string removed = countWords("{count} removed", c.removed);
     const L10nArg args[2] = {{"added", 0, added.c_str(), 0}, {"removed", 0, removed.c_str(), 0}};
     return format(countsWords.text(), args, 2);
   }

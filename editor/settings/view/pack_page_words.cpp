@@ -53,15 +53,6 @@ namespace {
 TVU_PAGE_WORDS(TVU_WORDS_LITERAL)
 #undef TVU_WORDS_LITERAL
 
-std::string fill(L10nLiteral& pattern, std::initializer_list<L10nArg> arguments) {
-  return formatWords(pattern.text(), arguments);
-}
-
-// A count's text in the locale's singular or plural form, filled.
-std::string counted(const char* singular, const char* plural, int64_t count, std::initializer_list<L10nArg> arguments) {
-  return formatWords(l10nLookupPlural(l10nHash(singular), singular, plural, count), arguments);
-}
-
 }  // namespace
 
 std::string formatWords(const char* pattern, std::initializer_list<L10nArg> arguments) {
@@ -182,3 +173,5 @@ std::string artChangedWords(const char* style, int64_t count) {
 std::string undoArtWords(const char* style) { return fill(undoArt, {textArg("style", style)}); }
 
 }  // namespace tvu::settings
+
+#undef TVU_PAGE_WORDS

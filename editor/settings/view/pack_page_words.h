@@ -12,6 +12,16 @@ namespace tvu::settings {
 
 // A localised pattern filled with named arguments.
 std::string formatWords(const char* pattern, std::initializer_list<L10nArg> arguments);
+
+// The pattern's text in the interface language, filled.
+inline std::string fill(L10nLiteral& pattern, std::initializer_list<L10nArg> arguments) {
+  return formatWords(pattern.text(), arguments);
+}
+
+// A count's text in the locale's singular or plural form, filled.
+inline std::string counted(const char* singular, const char* plural, int64_t count, std::initializer_list<L10nArg> arguments) {
+  return formatWords(l10nLookupPlural(l10nHash(singular), singular, plural, count), arguments);
+}
 // A text argument and a number argument.
 inline L10nArg textArg(const char* name, const char* text) { return L10nArg{name, 0, text, 0}; }
 inline L10nArg numberArg(const char* name, int64_t value) { return L10nArg{name, 1, nullptr, value}; }

@@ -20,18 +20,14 @@ namespace {
 
 using kit::TypeRole;
 
-constexpr uint32_t kIntroLines = 8;
 constexpr uint32_t kDescriptionLines = 2;
-constexpr uint32_t kLongLines = 32;
-constexpr uint32_t kHeadingLines = 4;
-constexpr float kCardGap = 12;
-constexpr float kCoverShare = 0.32f;
+constexpr uint32_t kPackLongLines = 32;
+constexpr float kPackCoverShare = 0.32f;
 constexpr float kListCover[2] = {168, 208};  // regular, touch
-constexpr float kCoverToText = 14;
-constexpr float kVersionGap = 6;
+constexpr float kPackVersionGap = 6;
 constexpr float kVersionRoom = 32;  // the version shows only when it starts this far before the edge
 constexpr float kPageCover = 480;
-constexpr float kTitleRoom = 112;  // kept free before the heading's button
+constexpr float kHeadingTitleRoom = 112;  // kept free before the heading's button
 constexpr float kCreditGap = 18;
 constexpr float kCreditInset = 14;
 constexpr float kKindGap = 14;
@@ -137,7 +133,7 @@ float ProjectSettingsView::layoutPacks(const kit::Painter& p, float left, float 
     y = wrapped(p, kItemLine, fonts.body, noAssetPacksWords(), "packs.none", left, y, right, 1);
     return y;
   }
-  const float coverWidth = std::min(std::floor(kCoverShare * (right - left)), kListCover[large ? 1 : 0]);
+  const float coverWidth = std::min(std::floor(kPackCoverShare * (right - left)), kListCover[large ? 1 : 0]);
   const float coverHeight = std::round(coverWidth * 9 / 16);
   for (uint32_t i = 0; i < library.packs.size(); ++i) {
     const packs::Pack& pack = library.packs[i];
@@ -161,7 +157,7 @@ float ProjectSettingsView::layoutPacks(const kit::Painter& p, float left, float 
     const float titleRight = button.type != 0 ? textRight - button.width - kCardPad : textRight;
     const float titleWidth = std::min(std::ceil(p.measure(fonts.body, pack.title.c_str()).width), titleRight - textLeft);
     putItem(kItemLine, textLeft, ty, textLeft + titleWidth, ty + titleLine, pack.title);
-    const float versionLeft = textLeft + titleWidth + kVersionGap;
+    const float versionLeft = textLeft + titleWidth + kPackVersionGap;
     if (!pack.version.empty() && versionLeft < textRight - kVersionRoom) {
       putItem(kItemSmall, versionLeft, ty, titleRight, ty + titleLine, pack.version);
     }
@@ -213,7 +209,7 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
   // The heading row: the title in fonts.bold and the pack's button at the right.
   const PackButton button = packButton(p, pack, doc.packIndex(pack.id) != kNoLink);
   const float titleLine = std::max(lineHeight(p, fonts.bold), s.buttonHeight);
-  putItem(kItemBold, left, y, right - kTitleRoom - button.width, y + titleLine, pack.title);
+  putItem(kItemBold, left, y, right - kHeadingTitleRoom - button.width, y + titleLine, pack.title);
   addPackButton(*this, button, pack, index, right, y, titleLine);
   y += titleLine;
   std::string licence = packs::licenceLine(pack);
@@ -233,7 +229,7 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
     y += fonts.smallLine;
   }
   if (!pack.description.empty()) {
-    y = wrapped(p, kItemBody, fonts.body, pack.description.c_str(), "packs.description", left, y + 6, right, kLongLines);
+    y = wrapped(p, kItemBody, fonts.body, pack.description.c_str(), "packs.description", left, y + 6, right, kPackLongLines);
   }
   if (!pack.sourceURL.empty()) {
     y += kRowGap;
@@ -263,7 +259,7 @@ float ProjectSettingsView::layoutPack(const kit::Painter& p, float left, float r
     const bool needed = pack.creditRequired || (!pack.licence.empty() && pack.licence != "CC0-1.0");
     const std::string author = !pack.author.empty() ? pack.author : pack.provider;
     const std::string explanation = creditExplanation(author, needed);
-    cy = wrapped(p, kItemBody, fonts.body, explanation.c_str(), "packs.credit.words", inLeft, cy, inRight, kLongLines);
+    cy = wrapped(p, kItemBody, fonts.body, explanation.c_str(), "packs.credit.words", inLeft, cy, inRight, kPackLongLines);
     if (!pack.credit.empty()) {
       cy += kRowGap;
       putItem(kItemLine, inLeft, cy, inRight, cy + fonts.bodyLine, pack.credit);

@@ -2,6 +2,8 @@
 // (touch) one, shared by the frame's and the main page's layout and drawing.
 #pragma once
 
+#include <cstdint>
+
 #include "editor/kit/kit_painter.h"
 
 namespace tvu::settings {
@@ -36,6 +38,17 @@ inline constexpr float kSectionRadius = 12;
 inline constexpr float kContentTop = 18;
 inline constexpr float kContentBottom = 24;
 inline constexpr float kSectionGap = 22;
+
+// Sizes more than one page's layout uses.
+inline constexpr float kBadgePad = 8;
+inline constexpr float kCardGap = 12;
+inline constexpr float kCoverToText = 14;
+inline constexpr float kSectionAbove = 12;
+inline constexpr float kSectionBelow = 24;
+// The most lines a heading, an intro and a long text wrap to.
+inline constexpr uint32_t kHeadingLines = 4;
+inline constexpr uint32_t kIntroLines = 8;
+inline constexpr uint32_t kLongLines = 64;
 // A row's label takes 40 % of the row when the fixed column would leave the control less than this.
 inline constexpr float kLeastControl = 120;
 inline constexpr float kLabelShare = 0.4f;

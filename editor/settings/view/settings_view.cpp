@@ -15,7 +15,6 @@
 namespace tvu::settings {
 namespace {
 
-constexpr std::string_view kSettingsFile = "settings.tavloproj";
 constexpr std::string_view kCreditsRequest = "credits";
 constexpr std::string_view kPackRequest = "pack:";
 

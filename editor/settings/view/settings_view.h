@@ -48,6 +48,11 @@
 
 namespace tvu::settings {
 
+// The project's settings file.
+inline constexpr std::string_view kSettingsFile = "settings.tavloproj";
+// The art style "Generated", by its index.
+inline constexpr uint32_t kGeneratedStyle = 1;
+
 // Pages of the view.
 enum Page : uint8_t {
   kPageMain = 0,

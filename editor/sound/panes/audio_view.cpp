@@ -15,7 +15,6 @@ namespace {
 
 L10nLiteral audioTitle = l10nLiteral("Audio");
 L10nLiteral positionLabel = l10nLiteral("Position");
-L10nLiteral playLabel = l10nLiteral("Play");
 L10nLiteral pauseLabel = l10nLiteral("Pause");
 L10nLiteral monoNote = l10nLiteral("mono");
 L10nLiteral stereoNote = l10nLiteral("stereo");
@@ -28,11 +27,9 @@ constexpr float kEndSlack = 0.01f;
 constexpr float kKeyStep = 5;
 constexpr float kSliderStep = 0.1f;
 // The waveform: side margin, gaps above it, its height; the pills' row above it.
-constexpr float kSide = 20;
 constexpr float kGap = 16;
 constexpr float kPillRowRegular = 28;
 constexpr float kPillRowTouch = 36;
-constexpr float kWaveHeight = 120;
 // The play button: its side by density, its gap under the waveform, room under it.
 constexpr float kPlaySideRegular = 36;
 constexpr float kPlaySideTouch = 44;

@@ -16,6 +16,9 @@
 
 namespace tvu::sound {
 
+// The audio view's margin beside the waveform.
+inline constexpr float kSide = 20;
+
 class AudioView final : public SoundPane {
  public:
   static constexpr uint32_t kTagPlay = 43;

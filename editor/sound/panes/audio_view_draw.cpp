@@ -29,9 +29,8 @@ L10nLiteral oggNote = l10nLiteral(
 L10nLiteral musicNote = l10nLiteral(
     "Channel numbers, tempo and beats a bar are the ones music.channels, music.bpm and music.beats_per_bar read.");
 
-enum Layer : uint32_t { kLayerBar = 1, kLayerContent = 2, kLayerMoving = 5 };
+enum AudioLayer : uint32_t { kAudioLayerBar = 1, kAudioLayerContent = 2, kAudioLayerMoving = 5 };
 
-constexpr float kSide = 20;
 // Decoding: the words above the middle, the track under it.
 constexpr float kWordsAbove = 10;
 constexpr float kTrackTop = 2;
@@ -62,14 +61,14 @@ void AudioView::build(double now) {
   const kit::Density d = density();
 
   uint64_t barKey = kFnvOffsetBasis;
-  const uint64_t barInteraction = interactionKey(kLayerBar);
+  const uint64_t barInteraction = interactionKey(kAudioLayerBar);
   const uint8_t ok = decodeOk;
   hashBytes(&barKey, &barInteraction, sizeof barInteraction);
   hashBytes(&barKey, &done, sizeof done);
   hashBytes(&barKey, &ok, 1);
   hashBytes(&barKey, fileName.data(), fileName.size());
   bool fresh = false;
-  CommandBuffer& bar = retained(kLayerBar, barKey, 0, nullptr, &fresh);
+  CommandBuffer& bar = retained(kAudioLayerBar, barKey, 0, nullptr, &fresh);
   if (fresh) {
     drawBar(bar);
     const std::string note = decoded() ? meta() : std::string();
@@ -78,7 +77,7 @@ void AudioView::build(double now) {
 
   uint64_t contentKey = kFnvOffsetBasis;
   const uint64_t own = layoutKey();
-  const uint64_t contentInteraction = interactionKey(kLayerContent);
+  const uint64_t contentInteraction = interactionKey(kAudioLayerContent);
   hashBytes(&contentKey, &own, sizeof own);
   hashBytes(&contentKey, &contentInteraction, sizeof contentInteraction);
   hashBytes(&contentKey, &width, sizeof width);
@@ -89,18 +88,18 @@ void AudioView::build(double now) {
     hashBytes(&contentKey, &progress, sizeof progress);
   }
   const float clip[4] = {0, barSize, width, std::max(0.0f, height - barSize)};
-  CommandBuffer& body = retained(kLayerContent, contentKey, TVU_LAYER_SCROLL_Y, clip, &fresh);
+  CommandBuffer& body = retained(kAudioLayerContent, contentKey, TVU_LAYER_SCROLL_Y, clip, &fresh);
   if (fresh) drawContent(body);
 
   busy = false;
   if (decoded() && (playingHere() || dragging)) {
-    drawMoving(volatileLayer(kLayerMoving, TVU_LAYER_SCROLL_Y, clip));
+    drawMoving(volatileLayer(kAudioLayerMoving, TVU_LAYER_SCROLL_Y, clip));
     busy = true;
   } else if (decoded() && position > 0) {
     float wave[4];
     waveRect(wave);
     const float x = playHeadX(length() > 0 ? position / length() : 0);
-    volatileLayer(kLayerMoving, TVU_LAYER_SCROLL_Y, clip).rect(x - kHeadHalf, wave[1], x + kHeadHalf, wave[3], 0,
+    volatileLayer(kAudioLayerMoving, TVU_LAYER_SCROLL_Y, clip).rect(x - kHeadHalf, wave[1], x + kHeadHalf, wave[3], 0,
                                                                theme->text);
   }
 

@@ -19,15 +19,13 @@ namespace {
 
 L10nLiteral normalizeNote = l10nLiteral("Scales peak to maximum volume");
 L10nLiteral previewLabel = l10nLiteral("Preview");
-L10nLiteral stopLabel = l10nLiteral("Stop");
 L10nLiteral resetLabel = l10nLiteral("Reset");
 L10nLiteral applyLabel = l10nLiteral("Apply");
-L10nLiteral waveformLabel = l10nLiteral("Waveform");
 
 constexpr size_t kChipNameBytes = 40;
 constexpr size_t kParamNameBytes = 48;
 constexpr float kChipRadius = 10;
-constexpr float kChipGap = 8;
+constexpr float kFxChipGap = 8;
 
 // Trim start and end, fade-in and fade-out, pitch, reverb room and mix, drive, bits and downsample.
 constexpr FxParams kStartingParams{{0, 1, 0.1f, 0.1f, 0, 0.5f, 0.3f, 3, 8, 1}};
@@ -200,7 +198,7 @@ void BankView::layoutFxPanel(const kit::Painter& p, float y) {
   float rowTop = y;
   for (unsigned i = 0; i < kFxCount; ++i) {
     if (x > m && x + k.chipWidth > width - m) {
-      rowTop += k.chipHeight + kChipGap;
+      rowTop += k.chipHeight + kFxChipGap;
       x = m;
     }
     char name[kChipNameBytes];
@@ -208,7 +206,7 @@ void BankView::layoutFxPanel(const kit::Painter& p, float y) {
     const uint32_t state = kTargetTogglePresses | (chosenFx == static_cast<int32_t>(i) ? uint32_t{kTargetChecked} : 0u);
     content(kRoleRadio, kTagFxChip, i, name, l10nText(fxName(i)), x, rowTop, x + k.chipWidth, rowTop + k.chipHeight,
             kActionPress, state);
-    x += k.chipWidth + kChipGap;
+    x += k.chipWidth + kFxChipGap;
   }
   y = rowTop + k.chipHeight + 14;
 

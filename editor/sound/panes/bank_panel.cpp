@@ -20,13 +20,7 @@ L10nLiteral cancelLabel = l10nLiteral("Cancel");
 L10nLiteral fxTitle = l10nLiteral("Audio FX");
 L10nLiteral recordTitle = l10nLiteral("Record Sound");
 
-constexpr float kTouchSlop = 6;
 constexpr float kBoxRadius = 12;
-constexpr float kHintLine = 18;
-
-bool isSpace(const TVUEvent& e) {
-  return e.key == TVU_KEY_SPACE || (e.key == TVU_KEY_CHARACTER && e.character == ' ');
-}
 
 }  // namespace
 

@@ -2,10 +2,15 @@
 // and the few words and types both the panels' layout and drawing use.
 #pragma once
 
+#include "editor/base/l10n.h"
 #include "editor/kit/kit_painter.h"
 #include "editor/sound/sound_fx.h"
 
 namespace tvu::sound {
+
+// A hint line's height under the panels' controls, and their waveform's label.
+inline constexpr float kHintLine = 18;
+inline L10nLiteral waveformLabel = l10nLiteral("Waveform");
 
 struct PanelMetrics {
   float margin;

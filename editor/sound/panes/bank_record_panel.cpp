@@ -25,7 +25,6 @@ L10nLiteral addToBank = l10nLiteral("Add to Bank");
 L10nLiteral playTake = l10nLiteral("Play Take");
 L10nLiteral stopTake = l10nLiteral("Stop");
 L10nLiteral playShort = l10nLiteral("Play");
-L10nLiteral waveformLabel = l10nLiteral("Waveform");
 L10nLiteral playingAt = l10nLiteral("{length}, playing at {at}");
 L10nLiteral hintRecord = l10nLiteral("Click to record");
 L10nLiteral hintRecordTouch = l10nLiteral("Tap to record");
@@ -42,7 +41,6 @@ L10nLiteral noMicText = l10nLiteral("Tavlo could not open a microphone. Check th
 
 constexpr uint32_t kTakePeaks = 300;
 constexpr size_t kWaveValueBytes = 96;
-constexpr float kHintLine = 18;
 constexpr uint32_t kHintLines = 2;
 constexpr float kTakeBox = 80;
 

@@ -22,7 +22,6 @@ L10nLiteral addSound = l10nLiteral("Add Sound");
 L10nLiteral soundWord = l10nLiteral("Sound");
 L10nLiteral audioFx = l10nLiteral("Audio FX");
 L10nLiteral soundsLabel = l10nLiteral("Sounds");
-L10nLiteral madeHere = l10nLiteral("made here");
 L10nLiteral playSound = l10nLiteral("Play {sound}");
 L10nLiteral stopSound = l10nLiteral("Stop {sound}");
 L10nLiteral makeWay = l10nLiteral("Make a Sound Effect");
@@ -38,16 +37,11 @@ L10nLiteral menuRename = l10nLiteral("Rename\u2026");
 L10nLiteral menuDuplicate = l10nLiteral("Duplicate");
 L10nLiteral menuFx = l10nLiteral("Audio FX\u2026");
 L10nLiteral menuDelete = l10nLiteral("Delete");
-L10nLiteral splitRight = l10nLiteral("Split Right");
-L10nLiteral splitBelow = l10nLiteral("Split Below");
-L10nLiteral changeView = l10nLiteral("Change View");
-L10nLiteral closePane = l10nLiteral("Close Pane");
 
 // Row and play-button names are formatted into this many bytes, so longer sound names are cut.
 constexpr size_t kRowNameBytes = 48;
 constexpr size_t kPlayLabelBytes = 96;
 constexpr uint32_t kLongPress = 8;
-constexpr float kTouchSlop = 6;
 
 // A bar target (group 1) that the window root's own bar never replaces.
 int32_t barTarget(Targets& targets, uint32_t role, uint32_t tag, uint32_t index, const char* name, const char* label,

@@ -15,6 +15,9 @@
 
 namespace tvu::sound {
 
+// A touch that moves this far is a drag, not a press.
+inline constexpr float kTouchSlop = 6;
+
 class BankView final : public SoundPane {
  public:
   static constexpr uint32_t kTagAdd = 41;

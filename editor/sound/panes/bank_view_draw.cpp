@@ -14,7 +14,7 @@
 namespace tvu::sound {
 namespace {
 
-enum Layer : uint32_t { kLayerBar = 1, kLayerContent = 2, kLayerFoot = 3, kLayerTip = 4 };
+enum BankLayer : uint32_t { kBankLayerBar = 1, kBankLayerContent = 2, kBankLayerFoot = 3, kBankLayerTip = 4 };
 
 constexpr float kRowRadius = 8;
 constexpr uint32_t kMiniBars = 14;
@@ -45,7 +45,7 @@ void BankView::build(double now) {
   const kit::Density d = density();
 
   uint64_t barKey = kFnvOffsetBasis;
-  const uint64_t barInteraction = interactionKey(kLayerBar);
+  const uint64_t barInteraction = interactionKey(kBankLayerBar);
   hashBytes(&barKey, &barInteraction, sizeof barInteraction);
   if (bank != nullptr) {
     hashBytes(&barKey, bank->stem.data(), bank->stem.size());
@@ -57,7 +57,7 @@ void BankView::build(double now) {
   }
   if (const Target* record = findTag(kTagAddRecord, 0)) hashBytes(&barKey, &record->flags, sizeof record->flags);
   bool fresh = false;
-  CommandBuffer& bar = retained(kLayerBar, barKey, 0, nullptr, &fresh);
+  CommandBuffer& bar = retained(kBankLayerBar, barKey, 0, nullptr, &fresh);
   if (fresh) {
     drawBar(bar);
     const kit::Painter p = kit::painter(bar, *theme, platform, d);
@@ -108,13 +108,13 @@ void BankView::build(double now) {
   const bool listShown = panel == 0 && bank != nullptr && !bank->sounds.empty();
   uint64_t contentKey = kFnvOffsetBasis;
   const uint64_t own = layoutKey();
-  const uint64_t contentInteraction = interactionKey(kLayerContent);
+  const uint64_t contentInteraction = interactionKey(kBankLayerContent);
   hashBytes(&contentKey, &own, sizeof own);
   hashBytes(&contentKey, &contentInteraction, sizeof contentInteraction);
   hashBytes(&contentKey, &width, sizeof width);
   hashBytes(&contentKey, &height, sizeof height);
   const float clip[4] = {0, barSize, width, std::max(0.0f, height - barSize - (listShown ? footHeight() : 0))};
-  CommandBuffer& body = retained(kLayerContent, contentKey, TVU_LAYER_SCROLL_Y, clip, &fresh);
+  CommandBuffer& body = retained(kBankLayerContent, contentKey, TVU_LAYER_SCROLL_Y, clip, &fresh);
   if (fresh) drawContent(body);
   busy = false;
   buildPlayhead();
@@ -162,7 +162,7 @@ void BankView::buildTooltip(double now) {
   hashBytes(&key, &shown->y1, sizeof shown->y1);
   hashBytes(&key, &width, sizeof width);
   bool fresh = false;
-  CommandBuffer& tip = retained(kLayerTip, key, 0, nullptr, &fresh);
+  CommandBuffer& tip = retained(kBankLayerTip, key, 0, nullptr, &fresh);
   if (!fresh) return;
   float rect[4];
   kit::tooltip(kit::painter(tip, *theme, platform, density()), (shown->x0 + shown->x1) / 2, shown->y1 + 2, text, 4,
@@ -265,7 +265,7 @@ void BankView::drawFoot(CommandBuffer&) {
   hashBytes(&key, &width, sizeof width);
   hashBytes(&key, &height, sizeof height);
   bool fresh = false;
-  CommandBuffer& foot = retained(kLayerFoot, key, 0, nullptr, &fresh);
+  CommandBuffer& foot = retained(kBankLayerFoot, key, 0, nullptr, &fresh);
   if (!fresh) return;
   const kit::Painter p = kit::painter(foot, *theme, platform, density());
   const float top = height - footHeight();

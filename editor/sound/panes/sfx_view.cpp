@@ -20,10 +20,6 @@ L10nLiteral sfxTitle = l10nLiteral("SFX");
 L10nLiteral undoTitle = l10nLiteral("Undo");
 L10nLiteral redoTitle = l10nLiteral("Redo");
 L10nLiteral resetTitle = l10nLiteral("Reset to Preset");
-L10nLiteral splitRight = l10nLiteral("Split Right");
-L10nLiteral splitBelow = l10nLiteral("Split Below");
-L10nLiteral changeView = l10nLiteral("Change View");
-L10nLiteral closePane = l10nLiteral("Close Pane");
 L10nLiteral nameLabel = l10nLiteral("Sound name");
 L10nLiteral recordedWords = l10nLiteral("“{sound}” is a recording, so it opens as audio.");
 L10nLiteral importedWords = l10nLiteral("“{sound}” was imported, so it opens as audio.");
@@ -35,8 +31,6 @@ constexpr float kFieldWiden = 60;
 constexpr unsigned kWaveformCount = 4;
 
 uint32_t low32(uint64_t value) { return static_cast<uint32_t>(value & 0xFFFFFFFFu); }
-
-bool isSpace(const TVUEvent& e) { return e.key == TVU_KEY_SPACE || (e.key == TVU_KEY_CHARACTER && e.character == ' '); }
 
 }  // namespace
 

@@ -16,6 +16,11 @@
 
 namespace tvu::sound {
 
+// The sound effect view's margin, and words both its layout and its drawing show.
+inline constexpr float kMargin = 20;
+inline L10nLiteral toneLabel = l10nLiteral("Tone");
+inline L10nLiteral summaryText = l10nLiteral("17 more: fade in and out, muffle, pitch jumps, echo");
+
 // The four tone words, localised, by waveform.
 void toneWords(const char* out[4]);
 

@@ -19,11 +19,8 @@
 namespace tvu::sound {
 namespace {
 
-L10nLiteral madeHere = l10nLiteral("made here");
 L10nLiteral noRecipe = l10nLiteral("no recipe");
 L10nLiteral spaceHint = l10nLiteral("Space");
-L10nLiteral toneLabel = l10nLiteral("Tone");
-L10nLiteral summaryText = l10nLiteral("17 more: fade in and out, muffle, pitch jumps, echo");
 L10nLiteral bankFooter = l10nLiteral("Saved in {bank} as you go · {undo} undoes in this sound");
 L10nLiteral plainFooter = l10nLiteral("Space plays it · {undo} undoes");
 
@@ -35,7 +32,6 @@ constexpr uint32_t kLayerBar = 1;
 constexpr uint32_t kLayerContent = 2;
 constexpr uint32_t kLayerPlayhead = 5;
 constexpr uint32_t kLayerFixed = 6;
-constexpr float kMargin = 20;
 constexpr float kCardRadius = 12;
 constexpr float kTileRadius = 10;
 constexpr float kHeadWidth = 2;

@@ -18,21 +18,15 @@ namespace tvu::sound {
 namespace {
 
 L10nLiteral startFrom = l10nLiteral("Start from");
-L10nLiteral playLabel = l10nLiteral("Play");
-L10nLiteral stopLabel = l10nLiteral("Stop");
 L10nLiteral moreLabel = l10nLiteral("More Like This");
 L10nLiteral cardLabel = l10nLiteral("Sound");
 L10nLiteral waveLabel = l10nLiteral("Waveform");
-L10nLiteral toneLabel = l10nLiteral("Tone");
 L10nLiteral advancedLabel = l10nLiteral("Advanced");
-L10nLiteral resetLabel = l10nLiteral("Reset to Preset");
-L10nLiteral summaryText = l10nLiteral("17 more: fade in and out, muffle, pitch jumps, echo");
+L10nLiteral resetToPresetLabel = l10nLiteral("Reset to Preset");
 
-constexpr float kMargin = 20;
 constexpr float kHeadingHeight = 18;
 constexpr float kTileGap = 8;
 constexpr float kCardGap = 14;
-constexpr float kWaveHeight = 120;
 constexpr float kToneRow = 32;
 constexpr float kToneLabelColumn = 80;
 constexpr float kAdvancedRow = 32;
@@ -305,9 +299,9 @@ void SfxView::layoutNormal(const kit::Painter& p) {
   float buttonRight = kAdvancedRight;
   float limit = width - kMargin;
   if (advancedOpen && recipe.preset >= 0) {
-    const float rw = kit::buttonWidth(p, kit::ButtonKind::Secondary, resetLabel.text(), kit::Icon::None, true);
+    const float rw = kit::buttonWidth(p, kit::ButtonKind::Secondary, resetToPresetLabel.text(), kit::Icon::None, true);
     const float ry = y + (kAdvancedRow - sizes.smallButtonHeight) / 2;
-    content(kRoleButton, kTagReset, 0, "sfx.reset", resetLabel.text(), width - kMargin - rw, ry, width - kMargin,
+    content(kRoleButton, kTagReset, 0, "sfx.reset", resetToPresetLabel.text(), width - kMargin - rw, ry, width - kMargin,
             ry + sizes.smallButtonHeight, kActionPress, 0);
     limit = width - kMargin - rw - 8;
     buttonRight = std::max(kAdvancedLeast, std::min(kAdvancedRight, limit));
@@ -349,8 +343,8 @@ void SfxView::layoutTray(const kit::Painter& p) {
   if (tab == 0) {
     y = layoutPresets(p, y, kGroupContent) + 14;
     if (hasRecipe && recipe.preset >= 0) {
-      const float rw = kit::buttonWidth(p, kit::ButtonKind::Secondary, resetLabel.text(), kit::Icon::None, false);
-      content(kRoleButton, kTagReset, 0, "sfx.reset", resetLabel.text(), kMargin, y, kMargin + rw,
+      const float rw = kit::buttonWidth(p, kit::ButtonKind::Secondary, resetToPresetLabel.text(), kit::Icon::None, false);
+      content(kRoleButton, kTagReset, 0, "sfx.reset", resetToPresetLabel.text(), kMargin, y, kMargin + rw,
               y + sizes.buttonHeight, kActionPress, 0);
       y += sizes.buttonHeight + 14;
     } else if (!hasRecipe) {

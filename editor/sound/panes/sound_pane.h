@@ -11,11 +11,30 @@
 #include <memory>
 #include <string>
 
+#include "editor/base/l10n.h"
+#include "editor/capi/tvu_view.h"
 #include "editor/kit/kit_painter.h"
 #include "editor/panes/game_pane.h"
 #include "editor/voice/audition.h"
 
 namespace tvu::sound {
+
+// Words more than one sound pane shows.
+inline L10nLiteral splitRight = l10nLiteral("Split Right");
+inline L10nLiteral splitBelow = l10nLiteral("Split Below");
+inline L10nLiteral changeView = l10nLiteral("Change View");
+inline L10nLiteral closePane = l10nLiteral("Close Pane");
+inline L10nLiteral madeHere = l10nLiteral("made here");
+inline L10nLiteral playLabel = l10nLiteral("Play");
+inline L10nLiteral stopLabel = l10nLiteral("Stop");
+
+// The height of a pane's waveform.
+inline constexpr float kWaveHeight = 120;
+
+// Space, as a key or as the character.
+inline bool isSpace(const TVUEvent& e) {
+  return e.key == TVU_KEY_SPACE || (e.key == TVU_KEY_CHARACTER && e.character == ' ');
+}
 
 class SoundBank;
 

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "shells/linux/app/home/home_actions.h"
 #include "shells/linux/app/home/home_projects.h"
@@ -25,6 +27,14 @@ namespace tavlo_app {
 inline constexpr const char* kFirstRunDoneKey = "TavloShell.firstRunDone";
 inline constexpr const char* kSaveAsFolderKey = "TavloShell.saveAsFolder";
 inline constexpr const char* kWriteFailedText = "The file couldn't be saved.";
+// The most a project file read by the flows may hold.
+inline constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
+
+// Whether anything, even a dangling link, is at the path.
+inline bool somethingAt(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
 // How a save of a never-saved project ended: empty `failure` when it was
 // written (`place` is then where), else the alert's words.

@@ -9,21 +9,15 @@
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_moves.h"
 #include "shells/linux/app/home/home_flows.h"
+#include "shells/linux/app/home/home_projects_list.h"
 #include "shells/linux/host/project_folder.h"
 
 namespace tavlo_app {
 namespace {
 
-constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
 // tvu_home_show_converted's kinds.
 constexpr std::uint32_t kBecameFile = 1;
 constexpr std::uint32_t kBecameFolder = 2;
-
-std::string standardized(const std::string& path) {
-  std::string normal = std::filesystem::path(path).lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
-}
 
 // Writes the other form of the project at `target`; false when nothing was made.
 bool convertTo(const std::string& source, bool fromFolder, const std::string& target) {

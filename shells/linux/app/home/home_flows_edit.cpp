@@ -6,6 +6,7 @@
 #include "platform/files/bounded_read.h"
 #include "platform/files/folder_moves.h"
 #include "shells/linux/app/home/home_flows.h"
+#include "shells/linux/app/home/home_projects_list.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/host_home.h"
 #include "shells/linux/host/project_folder.h"
@@ -13,19 +14,6 @@
 
 namespace tavlo_app {
 namespace {
-
-constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
-
-std::string standardized(const std::string& path) {
-  std::string normal = std::filesystem::path(path).lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
-}
-
-bool somethingAt(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
 
 // A new name a project can take in its folder: what the folder itself would
 // refuse, and a leading dot, which would hide the project from every listing.

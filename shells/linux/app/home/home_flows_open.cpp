@@ -12,14 +12,8 @@
 namespace tavlo_app {
 namespace {
 
-constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
 // The first-launch hint the new game's window shows.
 constexpr std::uint32_t kFirstLaunchHint = 1;
-
-bool somethingAt(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
 
 }  // namespace
 

@@ -19,12 +19,6 @@ namespace {
 using tavlo_host::HostFolder;
 using tavlo_host::HostHome;
 
-std::string standardized(const std::string& path) {
-  std::string normal = std::filesystem::path(path).lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
-}
-
 std::string parentName(const std::string& path) {
   return std::filesystem::path(standardized(path)).parent_path().filename().string();
 }

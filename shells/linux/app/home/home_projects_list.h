@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ inline constexpr std::uint32_t kFolderProject = 128;
 // not apply); not translated, like the cloud drive's name.
 inline constexpr const char* kProjectsHereCaption = "On This Computer";
 inline constexpr const char* kProjectsInCloudCaption = "iCloud Drive";
+
+// A path in the one form the list compares: normalized, without a trailing slash.
+inline std::string standardized(const std::string& path) {
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
 
 // Clears and refills list 0 of the home view.
 void reloadHome(TVUViewHandle* view, tavlo_host::ShellPlaces& places, tavlo_host::UserDefaults& defaults);

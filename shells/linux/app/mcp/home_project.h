@@ -2,11 +2,17 @@
 // connection lists it and how it is opened.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavlo_mcp {
+
+// A project's path in the one form the listings compare.
+inline std::string standardized(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().string();
+}
 
 struct McpHomeProject {
   enum class Section { Unsaved, Folder, Recents };

@@ -19,10 +19,6 @@
 namespace tavlo_mcp {
 namespace {
 
-std::string standardized(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().string();
-}
-
 tavlo_files::FileTime modifiedAt(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return tavlo_files::kDistantPast;

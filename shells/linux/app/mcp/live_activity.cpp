@@ -14,8 +14,6 @@ namespace {
 // The pane copies one action at a time into a buffer this big.
 constexpr uint32_t kActionBuffer = 96;
 
-std::string displayName(const McpLiveSession& session) { return tvu_mcp_client_words(session.client.c_str(), 0); }
-
 std::vector<std::string_view> pieces(std::string_view text) {
   std::vector<std::string_view> found;
   while (!text.empty()) {

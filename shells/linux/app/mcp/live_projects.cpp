@@ -19,10 +19,6 @@ JsonValue schemaObject(JsonValue properties) {
 }
 
 // The path as the file system names it, without "." and ".." pieces.
-std::string standardized(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().string();
-}
-
 }  // namespace
 
 const JsonValue& listProjectsDefinition() {

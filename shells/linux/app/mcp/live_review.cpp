@@ -15,8 +15,6 @@ std::string words(const char* key, const std::string& name = {}, int count = 0, 
   return tvu_mcp_words(key, name.c_str(), count, files.c_str());
 }
 
-std::string displayName(const McpLiveSession& session) { return tvu_mcp_client_words(session.client.c_str(), 0); }
-
 // The refusal for the person: with the files that changed since when the
 // reason names them, else the plain "can't be taken back now".
 std::string refusal(const char* key, const McpLiveSession& session, const char* reason) {

@@ -14,11 +14,6 @@ namespace {
 // A stretch of work stays in its window while project calls come closer than this.
 constexpr double kPinSeconds = 120.0;
 
-const JsonValue* member(const JsonValue& object, std::string_view key, tvu::JsonType type) {
-  const JsonValue* found = object.type == tvu::JsonType::Object ? object.get(key) : nullptr;
-  return found && found->type == type ? found : nullptr;
-}
-
 bool isCatalogueTool(std::string_view name) {
   return name == "list_mechanics" || name == "read_mechanic" || name == "list_packs" || name == "read_pack";
 }

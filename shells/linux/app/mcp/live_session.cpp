@@ -47,11 +47,6 @@ std::optional<JsonValue> parseObject(const std::string& text) {
   return value;
 }
 
-const JsonValue* member(const JsonValue& object, std::string_view key, tvu::JsonType type) {
-  const JsonValue* found = object.type == tvu::JsonType::Object ? object.get(key) : nullptr;
-  return found && found->type == type ? found : nullptr;
-}
-
 JsonValue idOf(const JsonValue& message) {
   const JsonValue* id = message.get("id");
   return id ? *id : JsonValue{};

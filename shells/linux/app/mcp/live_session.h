@@ -116,6 +116,9 @@ class McpLiveSession : public std::enable_shared_from_this<McpLiveSession> {
   std::string projectPath(JsonValue message, JsonValue params, JsonValue arguments, const JsonValue& id);
 };
 
+// The session's AI client as the person reads its name.
+inline std::string displayName(const McpLiveSession& session) { return tvu_mcp_client_words(session.client.c_str(), 0); }
+
 // The process's game painter as the server's picture hook, when there is a painter.
 void installCapture(TVUMcp* server);
 // One message to a tool server; the answer copied at once, empty for none.

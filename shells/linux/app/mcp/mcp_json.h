@@ -12,6 +12,15 @@ namespace tavlo_mcp {
 
 using JsonValue = tvu::sound::Json;
 
+// JSON-RPC's code for a request that is not a valid one.
+inline constexpr int64_t kInvalidRequest = -32600;
+
+// The object's member under `key` when it has that type, else null.
+inline const JsonValue* member(const JsonValue& object, std::string_view key, tvu::JsonType type) {
+  const JsonValue* found = object.type == tvu::JsonType::Object ? object.get(key) : nullptr;
+  return found && found->type == type ? found : nullptr;
+}
+
 // "{}" when the value cannot be written (a number that is not finite).
 std::string jsonText(const JsonValue& value);
 

@@ -10,7 +10,6 @@
 namespace tavlo_mcp {
 namespace {
 
-constexpr int64_t kInvalidRequest = -32600;
 constexpr uint32_t kPortCount = 65536;
 
 bool asksToClose(const McpRequest& request) {

@@ -16,20 +16,10 @@ constexpr size_t kRequestLinePieces = 3;
 
 McpRequest::Bad bad(int status, const char* message) { return McpRequest::Bad{status, message}; }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // An optional sign and one or more digits, nothing else, inside 64 bits.

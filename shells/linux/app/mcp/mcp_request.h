@@ -21,6 +21,18 @@ inline constexpr int64_t kMaxBodyBytes = 8388608;
 // connection whose answer is pending once its buffer holds more.
 inline constexpr size_t kMaxRequestBytes = kMaxPendingHeadBytes + static_cast<size_t>(kMaxBodyBytes);
 
+// A space or a tab, the blanks around a header's value.
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The text with A-Z made a-z, other bytes as they are.
+inline std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 // A connection's received bytes not yet taken by the parser, with how far the
 // search for the end of the head got, so a head sent a byte at a time is
 // searched once over.

@@ -8,7 +8,6 @@ namespace tavlo_mcp {
 namespace {
 
 constexpr int64_t kParseError = -32700;
-constexpr int64_t kInvalidRequest = -32600;
 constexpr std::string_view kBearerPrefix = "bearer ";
 
 void refuse(const Reply& reply, int status, std::string_view message, HeaderList headers = {},
@@ -27,16 +26,6 @@ std::string_view pathOf(std::string_view target) {
   }
   return {};
 }
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 void endSession(const McpRequest& request, Endpoint& endpoint, const Reply& reply) {
   const std::optional<std::string_view> id = request.header("mcp-session-id");

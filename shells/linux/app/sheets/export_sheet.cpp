@@ -5,13 +5,6 @@
 #include <filesystem>
 
 namespace tavlo_sheets {
-namespace {
-
-constexpr std::uint32_t kWebExport = 0;
-constexpr std::uint32_t kWindowsExport = 1;
-
-}  // namespace
-
 std::string suggestedExportName(const std::string& fileName) {
   return fileName.empty() ? kExportFallbackName : fileName;
 }

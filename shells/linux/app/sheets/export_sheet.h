@@ -19,6 +19,10 @@ namespace tavlo_sheets {
 // The export sheet's size before it fits the view's height.
 inline constexpr int kExportSheetWidth = 520;
 inline constexpr int kExportSheetHeight = 560;
+// The kinds of export a sheet is made for.
+inline constexpr std::uint32_t kWebExport = 0;
+inline constexpr std::uint32_t kWindowsExport = 1;
+inline constexpr std::uint32_t kShareExport = 2;
 // Suggested when the build gives the archive no name.
 inline constexpr const char* kExportFallbackName = "Export.zip";
 

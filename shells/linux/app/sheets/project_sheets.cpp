@@ -5,14 +5,6 @@
 #include "shells/linux/host/host_packs.h"
 
 namespace tavlo_sheets {
-namespace {
-
-constexpr std::uint32_t kWebExport = 0;
-constexpr std::uint32_t kWindowsExport = 1;
-constexpr std::uint32_t kShareExport = 2;
-
-}  // namespace
-
 ProjectSheets::~ProjectSheets() {
   if (settings != nullptr) settings->onClose = nullptr;
   if (newAsset != nullptr) newAsset->onClose = nullptr;
