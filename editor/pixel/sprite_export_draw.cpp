@@ -8,6 +8,7 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_text_fit.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/sprite_export_words.h"
 #include "editor/pixel/sprite_view.h"
@@ -28,16 +29,8 @@ constexpr float kGlyph = 16;          // the kind card's little drawing
 constexpr float kGlyphCardWidth = 120;  // a low card narrower than this shows no glyph
 constexpr float kChipInset = 3;
 constexpr float kChecker = 4;
-constexpr float kLine = 18;
 constexpr float kBubbleWidth = 240;
 constexpr uint32_t kDisabledAlpha = 97;  // 38 %
-constexpr int32_t kScales[] = {1, 2, 4, 8};
-constexpr const char* kScaleLabels[] = {"1\u00D7", "2\u00D7", "4\u00D7", "8\u00D7"};
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 uint32_t dimmed(uint32_t colour, bool disabled) {
   if (!disabled) return colour;
