@@ -16,7 +16,6 @@ namespace {
 constexpr size_t kLayerNameBytes = 64;  // 63 and the terminating zero
 constexpr float kReferenceOpacity = 0.25f;
 
-
 // New layers keep their uids within the range the views number pictures by.
 bool uidLeft(const Image& image) { return image.nextUid > 0 && static_cast<uint32_t>(image.nextUid) <= kMaxLayerUid; }
 

@@ -40,7 +40,6 @@ constexpr EditRow kSelectAllRow = {tilemap::kMenuThingsSelectAll, "Select All Th
 // tavlo-texts: texts at 2 (the menu's title, through a variable)
 constexpr EditRow kDeselectRow = {tilemap::kMenuThingsDeselect, "Deselect", "\u2318D", "ctrl+D"};
 
-
 // Mouse then touch.
 constexpr float kKindCardWidth[2] = {340, 400};
 constexpr float kCardPadding[2] = {16, 20};

@@ -265,7 +265,6 @@ void TilemapView::setTool(uint32_t tool) {
   edited();
 }
 
-
 uint32_t TilemapView::state() const {
   const TilemapDoc& d = document;
   uint32_t bits = 0;
