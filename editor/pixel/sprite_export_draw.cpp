@@ -123,8 +123,8 @@ void SpriteView::drawExport() {
     const std::vector<std::string> lines = kit::wrapLines(p, body, localised(kExportHint), e.hint[2] - e.hint[0], 4);
     float y = e.hint[1];
     for (const std::string& line : lines) {
-      p.words(e.hint[0], p.baseline(body, y, y + kLine), body, 0, line.c_str(), t.warning);
-      y += kLine;
+      p.words(e.hint[0], p.baseline(body, y, y + kExportLine), body, 0, line.c_str(), t.warning);
+      y += kExportLine;
     }
   }
 
@@ -283,7 +283,7 @@ void SpriteView::drawExport() {
   }
   if (copy && e.choice.kind == kExportGif && stateOf(*copy).hovered) {
     const std::vector<std::string> lines = kit::wrapLines(p, caption, localised(kExportCopyNote), kBubbleWidth - 16, 3);
-    const float bh = static_cast<float>(lines.size()) * kLine + 12;
+    const float bh = static_cast<float>(lines.size()) * kExportLine + 12;
     const float bx1 = std::min(right, copy->x1 + 40);
     const float bx0 = bx1 - kBubbleWidth;
     const float by1 = copy->y0 - 6;
@@ -291,8 +291,8 @@ void SpriteView::drawExport() {
     cb.stroke(bx0, by1 - bh, bx1, by1, kSmallRadius, t.hairline);
     float y = by1 - bh + 6;
     for (const std::string& line : lines) {
-      p.words(bx0 + 8, p.baseline(caption, y, y + kLine), caption, 0, line.c_str(), t.text);
-      y += kLine;
+      p.words(bx0 + 8, p.baseline(caption, y, y + kExportLine), caption, 0, line.c_str(), t.text);
+      y += kExportLine;
     }
   }
 }

@@ -161,7 +161,7 @@ void SpriteView::layoutExport() {
   float options = (kHeading + ctl + kSectionGap) * 2;
   const float chipsHigh = static_cast<float>(chipRows) * (chip + kExportButtonGap) - kExportButtonGap;
   if (chipRows > 0) options += kHeading + chipsHigh + kSectionGap;
-  const float lines = 2 * kLine;
+  const float lines = 2 * kExportLine;
   float previewHigh = 0;
   float linesAt = 0;  // below the options' top
   if (narrow) {
@@ -172,7 +172,7 @@ void SpriteView::layoutExport() {
     linesAt = std::max(options, previewHigh + kSectionGap);
   }
   const float body0 = linesAt + lines;
-  const float hintHigh = hintLines > 0 ? static_cast<float>(hintLines) * kLine + kSectionGap : 0;
+  const float hintHigh = hintLines > 0 ? static_cast<float>(hintLines) * kExportLine + kSectionGap : 0;
   const float total = m + titleRow + 2 * kSectionGap + cardHigh + kSectionGap + hintHigh + body0 + kSectionGap + ctl + m;
   const float y0 = std::max(kViewInset / 2, std::floor((height - total) / 2));
   e.sheet[0] = x0;
@@ -213,11 +213,11 @@ void SpriteView::layoutExport() {
   e.hint[0] = e.hint[1] = e.hint[2] = e.hint[3] = 0;
   if (hintLines > 0) {
     addTarget(card, kRoleText, "sprite.export.hint", localised(kExportHint), left, y, right,
-              y + static_cast<float>(hintLines) * kLine, 0, kLayerExport, 0, 0);
+              y + static_cast<float>(hintLines) * kExportLine, 0, kLayerExport, 0, 0);
     e.hint[0] = left;
     e.hint[1] = y;
     e.hint[2] = right;
-    e.hint[3] = y + static_cast<float>(hintLines) * kLine;
+    e.hint[3] = y + static_cast<float>(hintLines) * kExportLine;
     y += hintHigh;
   }
 
@@ -279,11 +279,11 @@ void SpriteView::layoutExport() {
   e.info[0] = left;
   e.info[1] = optionsTop + linesAt;
   e.info[2] = right;
-  e.info[3] = e.info[1] + kLine;
+  e.info[3] = e.info[1] + kExportLine;
   e.file[0] = left;
   e.file[1] = e.info[3];
   e.file[2] = right;
-  e.file[3] = e.info[3] + kLine;
+  e.file[3] = e.info[3] + kExportLine;
   const std::string fileName = exportName();
   addTarget(card, kRoleText, "sprite.export.file", fileName.c_str(), e.file[0], e.file[1], e.file[2], e.file[3], 0,
             kLayerExport, 0, 0);
