@@ -5,7 +5,7 @@
 namespace tvu {
 namespace {
 
-constexpr L10nSource kSource[] = {
+constexpr L10nSource kFrenchSource[] = {
     {"January", "janvier", nullptr},
     {"February", "février", nullptr},
     {"March", "mars", nullptr},
@@ -2144,6 +2144,6 @@ constexpr L10nSource kSource[] = {
 
 }  // namespace
 
-TVU_L10N_TABLE(l10nTableFrench, kSource)
+TVU_L10N_TABLE(l10nTableFrench, kFrenchSource)
 
 }  // namespace tvu

@@ -5,7 +5,7 @@
 namespace tvu {
 namespace {
 
-constexpr L10nSource kSource[] = {
+constexpr L10nSource kKoreanSource[] = {
     {"January", "1월", nullptr},
     {"February", "2월", nullptr},
     {"March", "3월", nullptr},
@@ -2145,6 +2145,6 @@ constexpr L10nSource kSource[] = {
 
 }  // namespace
 
-TVU_L10N_TABLE(l10nTableKorean, kSource)
+TVU_L10N_TABLE(l10nTableKorean, kKoreanSource)
 
 }  // namespace tvu

@@ -5,7 +5,7 @@
 namespace tvu {
 namespace {
 
-constexpr L10nSource kSource[] = {
+constexpr L10nSource kSpanishSource[] = {
     {"January", "enero", nullptr},
     {"February", "febrero", nullptr},
     {"March", "marzo", nullptr},
@@ -2144,6 +2144,6 @@ constexpr L10nSource kSource[] = {
 
 }  // namespace
 
-TVU_L10N_TABLE(l10nTableSpanish, kSource)
+TVU_L10N_TABLE(l10nTableSpanish, kSpanishSource)
 
 }  // namespace tvu

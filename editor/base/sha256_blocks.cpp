@@ -134,3 +134,5 @@ void sha256Blocks(uint32_t state[8], const uint8_t* data, uint64_t blocks) {
 }
 
 }  // namespace tvu
+
+#undef TVU_SHA256_X86

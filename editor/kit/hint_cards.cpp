@@ -18,7 +18,7 @@ constexpr char kRunPlaceholder[] = "{run}";
 constexpr uint32_t kRunPlaceholderBytes = sizeof kRunPlaceholder - 1;
 constexpr float kBodyLineGap = 3;
 constexpr uint32_t kTitleLines = 2;
-constexpr float kMargin = 20;
+constexpr float kHintMargin = 20;
 constexpr float kTop = 18;
 constexpr float kGap = 6;
 constexpr float kBottom = 12;
@@ -31,7 +31,7 @@ float cardWidth(float width) { return std::min(width, kHintCardMaxWidth); }
 
 std::vector<std::string> hintTitleLines(const Painter& p, float width, const char* title) {
   std::vector<std::string> lines =
-      wrapLines(p, type(TypeRole::Title, p.density), title, cardWidth(width) - 2 * kMargin, kTitleLines);
+      wrapLines(p, type(TypeRole::Title, p.density), title, cardWidth(width) - 2 * kHintMargin, kTitleLines);
   if (lines.empty()) lines.emplace_back();
   return lines;
 }
@@ -93,7 +93,7 @@ float hintCardHeight(const Painter& p, float width, const char* title, const cha
   const float w = cardWidth(width);
   const TVUTextMetrics m = p.measure(type(TypeRole::Title, p.density), title);
   const auto n = static_cast<float>(hintTitleLines(p, width, title).size());
-  return kTop + n * (m.ascent + m.descent) + kGap + hintBody(p, body, false, 0, 0, w - 2 * kMargin) + kGap +
+  return kTop + n * (m.ascent + m.descent) + kGap + hintBody(p, body, false, 0, 0, w - 2 * kHintMargin) + kGap +
          sizes(p.density).smallButtonHeight + kBottom;
 }
 
@@ -111,15 +111,15 @@ float hintCard(const Painter& p, float x, float y, float width, const char* titl
   const TVUTextMetrics m = p.measure(titleType, title);
   const std::vector<std::string> lines = hintTitleLines(p, width, title);
   for (size_t i = 0; i < lines.size(); ++i) {
-    p.words(x + kMargin, y + kTop + m.ascent + static_cast<float>(i) * (m.ascent + m.descent), titleType, 0,
+    p.words(x + kHintMargin, y + kTop + m.ascent + static_cast<float>(i) * (m.ascent + m.descent), titleType, 0,
             lines[i].c_str(), t.text);
   }
   const float bodyTop = y + kTop + static_cast<float>(lines.size()) * (m.ascent + m.descent) + kGap;
-  const float bodyHeight = hintBody(p, body, true, x + kMargin, bodyTop, w - 2 * kMargin);
+  const float bodyHeight = hintBody(p, body, true, x + kHintMargin, bodyTop, w - 2 * kHintMargin);
 
   const float top = bodyTop + bodyHeight + kGap;
   const float bottom = top + sizes(p.density).smallButtonHeight;
-  const float right = x + w - kMargin;
+  const float right = x + w - kHintMargin;
   const State resting{};
   const State& action = actionState ? *actionState : resting;
   const bool hasAction = actionLabel && *actionLabel;

@@ -10,7 +10,6 @@ namespace tvu::kit {
 namespace {
 
 constexpr float kBannerHeight[2] = {36, 52};
-constexpr float kBannerRadius = 12;
 constexpr float kBannerIndent = 14;
 constexpr float kCloseInset = 4;
 constexpr float kBannerGap = 12;

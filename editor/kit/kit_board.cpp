@@ -16,23 +16,19 @@
 
 namespace tvu {
 
-using namespace kit_board;
-
 namespace {
 
-constexpr LiveButton kLiveButtons[] = {
+constexpr kit_board::LiveButton kLiveButtons[] = {
     {"kit.button.run", "Run", kit::ButtonKind::Primary, kit::Icon::Run, 0},
     {"kit.button.share", "Share", kit::ButtonKind::Secondary, kit::Icon::None, 0},
     {"kit.button.show-all", "Show All", kit::ButtonKind::Plain, kit::Icon::None, 0},
     {"kit.button.delete", "Delete", kit::ButtonKind::Destructive, kit::Icon::None, 0},
-    {"kit.button.more", "More", kit::ButtonKind::IconOnly, kit::Icon::More, kOpensMenu},
+    {"kit.button.more", "More", kit::ButtonKind::IconOnly, kit::Icon::More, kit_board::kOpensMenu},
     {"kit.button.grid", "Grid", kit::ButtonKind::IconOnly, kit::Icon::Grid, kTargetTogglePresses},
     {"kit.button.export", "Export", kit::ButtonKind::Secondary, kit::Icon::None, kTargetDisabled},
 };
 
-constexpr uint32_t kGalleryRows = 5;
-constexpr float kGalleryRowGap = 12;
-constexpr float kGalleryCaptionGap = 8;
+constexpr uint32_t kGalleryRowCount = 5;
 constexpr float kGalleryBottomGap = 8;
 constexpr float kButtonGap = 8;       // between live buttons, and between their lines
 constexpr float kSegmentsGap = 24;    // between the two segmented controls
@@ -62,7 +58,7 @@ constexpr uint32_t kMaxLabel = 64;
 
 // The hint body as it is read out: every "{run}" written as "Run".
 std::string spokenHint() {
-  std::string text = kHintBody;
+  std::string text = kit_board::kHintBody;
   const std::string placeholder = "{run}";
   for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
     text.replace(at, placeholder.size(), "Run");
@@ -89,6 +85,7 @@ KitBoard::KitBoard() {
 KitBoard::~KitBoard() { scratch.destroy(); }
 
 kit::Painter KitBoard::painterFor(CommandBuffer& buffer) const {
+  using namespace kit_board;
   return kit::painter(buffer, *theme, platform, touch ? kit::Density::Touch : kit::Density::Regular);
 }
 
@@ -105,6 +102,7 @@ int32_t KitBoard::control(int32_t parent, uint32_t section, uint32_t role, const
 }
 
 void KitBoard::layout() {
+  using namespace kit_board;
   margin = touch ? kTouchMargin : kMargin;
   const float right = std::max(kMinBoardWidth + margin, width - margin);
   const float areaLeft = margin + kCardInset;
@@ -148,12 +146,13 @@ void KitBoard::layout() {
 }
 
 float KitBoard::layoutButtons(int32_t group, float left, float right, float top) {
+  using namespace kit_board;
   const kit::Painter p = painterFor(scratch);
   const kit::Sizes& s = kit::sizes(p.density);
   const TVUTextMetrics caption = kit::glyphBox(p, kit::type(kit::TypeRole::Caption, p.density));
   galleryTop = top;
   const float galleryHeight = caption.ascent + caption.descent + kGalleryCaptionGap +
-                              kGalleryRows * (s.buttonHeight + kGalleryRowGap) + kGalleryBottomGap;
+                              kGalleryRowCount * (s.buttonHeight + kGalleryRowGap) + kGalleryBottomGap;
   float x = left;
   float lineTop = top + galleryHeight;
   for (const LiveButton& b : kLiveButtons) {
@@ -176,6 +175,7 @@ float KitBoard::layoutButtons(int32_t group, float left, float right, float top)
 }
 
 float KitBoard::layoutSegments(int32_t group, float left, float right, float top) {
+  using namespace kit_board;
   const kit::Painter p = painterFor(scratch);
   const float segmentHeight = kit::sizes(p.density).segmentedHeight;
   float rects[kit::kMaxSegments * 4];
@@ -206,6 +206,7 @@ float KitBoard::layoutSegments(int32_t group, float left, float right, float top
 }
 
 float KitBoard::layoutTools(int32_t group, float left, float right, float top) {
+  using namespace kit_board;
   const kit::Painter p = painterFor(scratch);
   const kit::Sizes& s = kit::sizes(p.density);
   const float padding = kit::toolStripPadding(p.density);
@@ -249,6 +250,7 @@ float KitBoard::layoutTools(int32_t group, float left, float right, float top) {
 }
 
 float KitBoard::layoutList(int32_t group, float left, float right, float top) {
+  using namespace kit_board;
   const kit::Painter p = painterFor(scratch);
   const float rowHeight = kit::sizes(p.density).rowHeight;
   const float w = std::min(touch ? kTouchListWidth : kListWidth, right - left);
@@ -269,6 +271,7 @@ float KitBoard::layoutList(int32_t group, float left, float right, float top) {
 }
 
 float KitBoard::layoutFields(int32_t group, float left, float right, float top) {
+  using namespace kit_board;
   const kit::Painter p = painterFor(scratch);
   const float fieldHeight = kit::sizes(p.density).fieldHeight;
   const float w = std::min(kFieldWidth, right - left);
@@ -283,6 +286,7 @@ float KitBoard::layoutFields(int32_t group, float left, float right, float top) 
 }
 
 float KitBoard::layoutContainers(int32_t group, float left, float right, float top) {
+  using namespace kit_board;
   const kit::Painter p = painterFor(scratch);
   const kit::State rest{};
   const float sw = std::min(kSheetWidth, right - left);
@@ -347,6 +351,7 @@ float KitBoard::layoutContainers(int32_t group, float left, float right, float t
 }
 
 uint64_t KitBoard::sectionKey(uint32_t section) const {
+  using namespace kit_board;
   uint64_t h = kFnvOffsetBasis;
   hashBytes(&h, &section, 4);
   hashBytes(&h, &width, 4);
@@ -375,6 +380,7 @@ uint64_t KitBoard::sectionKey(uint32_t section) const {
 }
 
 bool KitBoard::activate(const Target& t, uint32_t) {
+  using namespace kit_board;
   activations += 1;
   lastControl = t.data[0];
   dirty = 1;
@@ -432,6 +438,7 @@ bool KitBoard::activate(const Target& t, uint32_t) {
 }
 
 void KitBoard::menuChosen(uint32_t id) {
+  using namespace kit_board;
   if (id == kMenuShowGrid) grid = !grid;
   if (id == kMenuReset) {
     running = 0;
@@ -449,6 +456,7 @@ void KitBoard::menuChosen(uint32_t id) {
 }
 
 void KitBoard::fieldEnded(const char* text, uint32_t how) {
+  using namespace kit_board;
   editing = 0;
   if (how != kFieldCancelled) {
     // Never half a character: a cut one would be measured, drawn and read out.
@@ -460,11 +468,13 @@ void KitBoard::fieldEnded(const char* text, uint32_t how) {
 }
 
 const Target* KitBoard::targetNamed(const char* targetName) const {
+  using namespace kit_board;
   const int32_t index = targets.find(targetId(targetName));
   return index >= 0 ? &targets.targets[index] : nullptr;
 }
 
 kit::State KitBoard::stateNamed(const char* targetName) const {
+  using namespace kit_board;
   const Target* t = targetNamed(targetName);
   return t ? stateOf(*t) : kit::State{};
 }

@@ -13,8 +13,6 @@
 
 namespace tvu {
 
-using namespace kit_board;
-
 namespace {
 
 constexpr float kTitleColumn = 110;
@@ -37,8 +35,6 @@ constexpr GalleryRow kGalleryRows[] = {
     {"Destructive", kit::ButtonKind::Destructive, "Delete", kit::Icon::None, false},
     {"Icon", kit::ButtonKind::IconOnly, "More", kit::Icon::More, true},
 };
-constexpr float kGalleryRowGap = 12;
-constexpr float kGalleryCaptionGap = 8;
 // The scroll indicator.
 constexpr uint32_t kIndicatorLayerFlags = 0;
 constexpr float kIndicatorRight = 2;
@@ -81,6 +77,7 @@ uint32_t quarterAlpha(uint32_t colour) {
 }  // namespace
 
 void KitBoard::build(double) {
+  using namespace kit_board;
   const float whole[4] = {0, 0, width, height};
   for (uint32_t i = 0; i < kSectionCount; ++i) {
     bool fresh = false;
@@ -97,6 +94,7 @@ void KitBoard::build(double) {
 }
 
 void KitBoard::drawSection(uint32_t section, CommandBuffer& buffer) {
+  using namespace kit_board;
   const kit::Painter p = painterFor(buffer);
   const float* r = sections[section];
   buffer.rect(r[0], r[1], r[2], r[3], kCardRadius, theme->surface);
@@ -127,6 +125,7 @@ void KitBoard::drawSection(uint32_t section, CommandBuffer& buffer) {
 }
 
 void KitBoard::drawButtons(const kit::Painter& p) {
+  using namespace kit_board;
   const kit::Sizes& s = kit::sizes(p.density);
   const float left = sections[0][0] + kCardInset;
   const float right = sections[0][2] - kCardInset;
@@ -171,6 +170,7 @@ void KitBoard::drawButtons(const kit::Painter& p) {
 }
 
 void KitBoard::drawSegments(const kit::Painter& p) {
+  using namespace kit_board;
   struct Control {
     uint32_t number;
     const char* const* labels;
@@ -201,6 +201,7 @@ void KitBoard::drawSegments(const kit::Painter& p) {
 }
 
 void KitBoard::drawTools(const kit::Painter& p) {
+  using namespace kit_board;
   const float padding = kit::toolStripPadding(p.density);
   const float spacing = kit::toolStripSpacing(p.density);
   const Target* first = targetNamed("kit.tool.0");
@@ -225,6 +226,7 @@ void KitBoard::drawTools(const kit::Painter& p) {
 }
 
 void KitBoard::drawList(const kit::Painter& p) {
+  using namespace kit_board;
   const float left = sections[3][0] + kCardInset;
   kit::sectionHeader(p, left, listTop, "Assets");
   for (uint32_t i = 0; i < targets.count; ++i) {
@@ -236,6 +238,7 @@ void KitBoard::drawList(const kit::Painter& p) {
 }
 
 void KitBoard::drawFields(const kit::Painter& p) {
+  using namespace kit_board;
   const Target* field = targetNamed("kit.field.name");
   const Target* error = targetNamed("kit.field.error");
   if (field) {
@@ -250,6 +253,7 @@ void KitBoard::drawFields(const kit::Painter& p) {
 }
 
 void KitBoard::drawContainers(const kit::Painter& p) {
+  using namespace kit_board;
   // The sheet: a card with its header, close button and a caption.
   kit::floatingShadow(p, sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kCardRadius);
   p.buffer->rect(sheetRect[0], sheetRect[1], sheetRect[2], sheetRect[3], kCardRadius, theme->raised);

@@ -17,6 +17,9 @@ inline constexpr float kMinBoardWidth = 200;
 inline constexpr float kMargin = 24;
 inline constexpr float kTouchMargin = 20;
 inline constexpr float kCardRadius = 12;
+// Between the rows of the button gallery, and from a row to its caption.
+inline constexpr float kGalleryRowGap = 12;
+inline constexpr float kGalleryCaptionGap = 8;
 
 struct Section {
   const char* name;

@@ -25,7 +25,6 @@ constexpr float kWrapInset[2] = {12, 16};
 // The gap between wrapped lines of a label.
 constexpr float kLineGap = 2;
 // The legibility a destructive label keeps over its tint on every background.
-constexpr float kLegibleContrast = 4.5f;
 
 bool isEmpty(const char* text) { return !text || !*text; }
 

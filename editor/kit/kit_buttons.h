@@ -11,6 +11,8 @@ namespace tvu::kit {
 
 // Segments past this many are ignored.
 inline constexpr uint32_t kMaxSegments = 16;
+// The least contrast a label keeps against its fill.
+inline constexpr float kLegibleContrast = 4.5f;
 
 void floatingShadow(const Painter& p, float x0, float y0, float x1, float y1, float radius);
 void focusRing(const Painter& p, float x0, float y0, float x1, float y1, float radius);

@@ -12,12 +12,12 @@ namespace tvu::kit {
 namespace {
 
 constexpr float kSideRoom = 32;
-constexpr uint32_t kTitleLines = 2;
+constexpr uint32_t kEmptyTitleLines = 2;
 constexpr uint32_t kBodyLines = 4;
-constexpr float kLineGap = 3;
+constexpr float kEmptyLineGap = 3;
 constexpr float kIconBlock = 40;
 constexpr float kIconCentre = 16;
-constexpr float kIconSide = 32;
+constexpr float kEmptyIconSide = 32;
 constexpr float kTitleToBody = 8;
 constexpr float kBodyToAction = 16;
 
@@ -31,7 +31,7 @@ void emptyState(const Painter& p, float x0, float y0, float x1, float y1, Icon i
   const Type headline = type(TypeRole::Headline, p.density);
   const Type caption = type(TypeRole::Caption, p.density);
 
-  std::vector<std::string> titleLines = wrapLines(p, headline, title, textWidth, kTitleLines);
+  std::vector<std::string> titleLines = wrapLines(p, headline, title, textWidth, kEmptyTitleLines);
   if (titleLines.empty()) titleLines.emplace_back();
   uint32_t starts[kBodyLines];
   uint32_t lengths[kBodyLines];
@@ -44,26 +44,26 @@ void emptyState(const Painter& p, float x0, float y0, float x1, float y1, Icon i
   const float lb = bm.ascent + bm.descent;
   const auto nt = static_cast<float>(titleLines.size());
   const auto nb = static_cast<float>(bodyLines);
-  const float titleBlock = nt * lt + (nt - 1) * kLineGap;
-  const float bodyBlock = nb * lb + (nb - 1) * kLineGap;
+  const float titleBlock = nt * lt + (nt - 1) * kEmptyLineGap;
+  const float bodyBlock = nb * lb + (nb - 1) * kEmptyLineGap;
   const bool hasAction = actionLabel && *actionLabel;
   const float action = hasAction ? s.buttonHeight + kBodyToAction : 0;
   const float total = kIconBlock + titleBlock + kTitleToBody + bodyBlock + action + extra;
   const float top = std::round((y0 + y1 - total) / 2);
   const float cx = (x0 + x1) / 2;
 
-  drawIcon(*p.buffer, icon, cx, top + kIconCentre, kIconSide, t.textSecondary);
+  drawIcon(*p.buffer, icon, cx, top + kIconCentre, kEmptyIconSide, t.textSecondary);
   for (size_t i = 0; i < titleLines.size(); ++i) {
-    p.words(cx, top + kIconBlock + static_cast<float>(i) * (lt + kLineGap) + tm.ascent, headline, TVU_TEXT_CENTER,
+    p.words(cx, top + kIconBlock + static_cast<float>(i) * (lt + kEmptyLineGap) + tm.ascent, headline, TVU_TEXT_CENTER,
             titleLines[i].c_str(), t.text);
   }
-  const float bodyTop = top + kIconBlock + nt * (lt + kLineGap) + (kTitleToBody - kLineGap);
+  const float bodyTop = top + kIconBlock + nt * (lt + kEmptyLineGap) + (kTitleToBody - kEmptyLineGap);
   if (bodyLines == 1) {
     p.words(cx, bodyTop + bm.ascent, caption, TVU_TEXT_CENTER, body, t.textSecondary);
   } else {
     for (uint32_t i = 0; i < bodyLines; ++i) {
       if (lengths[i] == 0) continue;
-      p.buffer->textAt(cx, bodyTop + static_cast<float>(i) * (lb + kLineGap) + bm.ascent, caption.font, caption.size,
+      p.buffer->textAt(cx, bodyTop + static_cast<float>(i) * (lb + kEmptyLineGap) + bm.ascent, caption.font, caption.size,
                        TVU_TEXT_CENTER, body + starts[i], lengths[i], t.textSecondary);
     }
   }

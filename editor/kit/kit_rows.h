@@ -25,6 +25,8 @@ void sheetHeader(const Painter& p, float x0, float y0, float x1, const char* tit
 
 uint32_t statusColor(const Theme& theme, Status status);
 float bannerHeight(Density density);
+// The corner radius of a banner.
+inline constexpr float kBannerRadius = 12;
 // The width that shows the whole message, the action and the close button.
 float bannerWidth(const Painter& p, const char* message, const char* actionLabel);
 // Without an action label, actionRect is written as four zeros. Either rectangle may be null.

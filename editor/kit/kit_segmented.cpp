@@ -12,15 +12,14 @@ namespace {
 constexpr float kLabelPadding[2] = {10, 14};
 constexpr float kLeastPadding = 4;
 // The margin at both ends of the control and the gap between segments.
-constexpr float kMargin = 2;
+constexpr float kSegmentMargin = 2;
 constexpr float kTrackRadius = 8;
 constexpr float kSegmentRadius = 6;
-constexpr uint32_t kDropDark = 0x0000004D;
-constexpr uint32_t kDropLight = 0x00000026;
-constexpr float kLegibleContrast = 4.5f;
+constexpr uint32_t kSegmentDropDark = 0x0000004D;
+constexpr uint32_t kSegmentDropLight = 0x00000026;
 
 // The width the margins and gaps take around `count` segments.
-float fixedRoom(uint32_t count) { return kMargin * static_cast<float>(count - 1) + 2 * kMargin; }
+float fixedRoom(uint32_t count) { return kSegmentMargin * static_cast<float>(count - 1) + 2 * kSegmentMargin; }
 
 float labelSum(const Painter& p, const char* const* labels, uint32_t count) {
   float sum = 0;
@@ -39,7 +38,7 @@ float segmentedLayout(const Painter& p, float x, float y, const char* const* lab
     if (room < padding) padding = std::max(kLeastPadding, std::floor(room));
   }
   const float inset = (s.segmentedHeight - s.segmentHeight) / 2;
-  float at = x + kMargin;
+  float at = x + kSegmentMargin;
   for (uint32_t i = 0; i < count; ++i) {
     const float w = std::ceil(p.measure(labelBold(p.density), labels[i]).width + 2 * padding);
     float* r = rects + 4 * i;
@@ -48,9 +47,9 @@ float segmentedLayout(const Painter& p, float x, float y, const char* const* lab
     r[2] = at + w;
     r[3] = y + inset + s.segmentHeight;
     at += w;
-    if (i + 1 < count) at += kMargin;
+    if (i + 1 < count) at += kSegmentMargin;
   }
-  return at + kMargin - x;
+  return at + kSegmentMargin - x;
 }
 
 void segmentLabels(const Painter& p, const char* const* labels, uint32_t count, float width, const char** out,
@@ -92,7 +91,7 @@ void segmented(const Painter& p, float x, float y, const char* const* labels, ui
         p.buffer->stroke(r[0], r[1], r[2], r[3], kSegmentRadius, faded(t.accentOutline, state));
         p.buffer->stroke(r[0] + 1, r[1] + 1, r[2] - 1, r[3] - 1, kSegmentRadius - 1, faded(t.accentOutline, state));
       } else {
-        p.buffer->rect(r[0], r[1] + 1, r[2], r[3] + 1, kSegmentRadius, faded(dark ? kDropDark : kDropLight, state));
+        p.buffer->rect(r[0], r[1] + 1, r[2], r[3] + 1, kSegmentRadius, faded(dark ? kSegmentDropDark : kSegmentDropLight, state));
         p.buffer->rect(r[0], r[1], r[2], r[3], kSegmentRadius, faded(t.segmentSelected, state));
       }
     } else {

@@ -12,8 +12,7 @@ namespace {
 
 constexpr char kEllipsis[] = "\u2026";
 constexpr uint32_t kEllipsisBytes = sizeof kEllipsis - 1;
-constexpr char kDot[] = " \u00B7 ";
-constexpr uint32_t kDotBytes = sizeof kDot - 1;
+constexpr uint32_t kDotBytes = sizeof kDotSeparator - 1;
 // The buffer in which wrapLines shortens its last line.
 constexpr uint32_t kShortenedLineCapacity = 512;
 constexpr uint32_t kCellNameLines = 2;
@@ -132,10 +131,10 @@ std::vector<std::string> dotLines(const Painter& p, Type type, const char* text,
   }
   const char* part = source;
   for (;;) {
-    const char* next = std::strstr(part, kDot);
+    const char* next = std::strstr(part, kDotSeparator);
     const std::string piece(part, next ? static_cast<size_t>(next - part) : std::strlen(part));
     if (!lines.empty()) {
-      std::string joined = lines.back() + kDot + piece;
+      std::string joined = lines.back() + kDotSeparator + piece;
       if (widthOf(p, type, joined.data(), static_cast<uint32_t>(joined.size())) <= width) {
         lines.back() = std::move(joined);
       } else {

@@ -25,6 +25,8 @@ std::vector<std::string> wrapLines(const Painter& p, Type type, const char* text
 // The text, or its longest prefix followed by "…", that fits the width, written
 // into the caller's buffer; never cuts a UTF-8 character.
 const char* ellipsized(const Painter& p, Type type, const char* text, float width, char* buffer, uint32_t capacity);
+// What joins the parts of such a text.
+inline constexpr char kDotSeparator[] = " \u00B7 ";
 // A text whose parts are joined by " · " regrouped into lines that fit.
 std::vector<std::string> dotLines(const Painter& p, Type type, const char* text, float width);
 // Draws a name centred on cx in one or two lines, the last on baseline y; returns the lines drawn.

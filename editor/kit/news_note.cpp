@@ -4,11 +4,6 @@
 #include "editor/kit/news_panel.h"
 
 namespace tvu::kit {
-namespace {
-
-constexpr float kBannerRadius = 12;
-
-}  // namespace
 
 float newsNoteWidth(const Painter& p, const char* message, const char* actionLabel) {
   return bannerWidth(p, message, actionLabel);

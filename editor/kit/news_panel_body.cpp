@@ -40,8 +40,6 @@ constexpr float kMetaBlockTrim = 4;
 constexpr float kBottomRoom = 6;
 constexpr uint32_t kParagraphLines = 40;
 constexpr uint32_t kMetaLines = 4;
-constexpr float kLegibleContrast = 4.5f;
-constexpr char kDot[] = " \u00B7 ";
 
 }  // namespace
 
@@ -163,7 +161,7 @@ float NewsPanel::layoutBody(const Painter& p, float x, float y, float width, std
     const NewsEntry& row = entries[j];
     const float textRight = chevronX - s.iconSize / 2 - kChevronGap - (row.isNew ? badgeWidth(p) + kChevronGap : 0);
     const std::string meta = row.fixes ? std::string(fixesWord()) : row.summary;
-    const std::string sub = meta.empty() ? std::string() : kDot + meta;
+    const std::string sub = meta.empty() ? std::string() : kDotSeparator + meta;
     const float titleWidth = p.measure(bold, row.title.c_str()).width;
     std::vector<std::string> lines;
     float extra = 0;

@@ -8,7 +8,14 @@
 namespace tvu {
 namespace {
 
-using namespace scrolling;
+using scrolling::kFallbackFrame;
+using scrolling::upper;
+using scrolling::hasRoom;
+using scrolling::movable;
+using scrolling::rubberBand;
+using scrolling::outside;
+using scrolling::clampTo;
+using scrolling::clampSpeed;
 
 // How stiff the rubber band is against its extent.
 constexpr double kRubberStiffness = 0.55;

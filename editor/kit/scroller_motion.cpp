@@ -9,7 +9,16 @@
 namespace tvu {
 namespace {
 
-using namespace scrolling;
+using scrolling::kFlingDecay;
+using scrolling::kSpringOmega;
+using scrolling::kFlingStopSpeed;
+using scrolling::kFallbackFrame;
+using scrolling::upper;
+using scrolling::fixedAxis;
+using scrolling::rubberBand;
+using scrolling::outside;
+using scrolling::clampTo;
+using scrolling::clampSpeed;
 
 // The longest step integrated at once (seconds).
 constexpr double kSubstep = 1.0 / 240;

@@ -9,8 +9,8 @@ namespace {
 
 constexpr double kLinearThreshold = 0.03928;
 constexpr double kDarkLuminance = 0.18;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kBlack = 0x000000FF;
+constexpr uint32_t kInkOnDark = 0xFFFFFFFF;
+constexpr uint32_t kInkOnLight = 0x000000FF;
 constexpr int kInkSteps = 20;
 
 double channel(uint32_t colour, int shift) { return static_cast<double>((colour >> shift) & 0xFF); }
@@ -55,7 +55,7 @@ uint32_t inkOn(uint32_t ink, uint32_t background, float minimum) {
   // The high-contrast palette is used as the host gave it.
   if (systemColors()) return ink;
   if (contrastRatio(ink, background) >= minimum) return ink;
-  const uint32_t target = relativeLuminance(background) < kDarkLuminance ? kWhite : kBlack;
+  const uint32_t target = relativeLuminance(background) < kDarkLuminance ? kInkOnDark : kInkOnLight;
   for (int i = 1; i < kInkSteps; ++i) {
     const uint32_t candidate = mixColour(ink, target, static_cast<double>(i) / kInkSteps);
     if (contrastRatio(candidate, background) >= minimum) return candidate;

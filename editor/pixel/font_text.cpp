@@ -11,7 +11,7 @@
 namespace tvu::font {
 namespace {
 
-constexpr uint32_t kSpace = 32;
+constexpr uint32_t kSpaceCode = 32;
 constexpr uint32_t kLineFeed = 10;
 constexpr uint32_t kFirstKept = 127;
 
@@ -64,7 +64,7 @@ std::vector<uint32_t> scriptCharacters(const std::vector<std::string>& texts) {
 int32_t drawText(const FontState& state, const char* text, std::vector<uint32_t>* out, int32_t* width,
                  int32_t* height) {
   const std::string_view input = text != nullptr ? std::string_view(text) : std::string_view();
-  const auto space = state.glyphs.find(kSpace);
+  const auto space = state.glyphs.find(kSpaceCode);
   std::vector<Placed> placed;
   int64_t penX = 0, penY = 0, right = 0, left = 0, bottom = 0;
   int64_t lines = 1;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/document_text.h"
 #include "editor/pixel/font_raster.h"
 #include "editor/pixel/view_words.h"
@@ -21,10 +22,7 @@ constexpr uint32_t kEraserColour = 0;
 constexpr const char* kDefaultTryText = "SCORE 004200 \u00B7 Game Over!";
 constexpr const char* kDefaultExtension = "ttf";
 
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
+using pixel::mix;
 
 int32_t decimalOf(const std::string& text) {
   int32_t value = 0;

@@ -9,6 +9,7 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_rows.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/view_words.h"
 
@@ -43,10 +44,7 @@ uint32_t fadedColour(uint32_t colour) {
   return pixel::withAlpha(colour, alpha);
 }
 
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
+using pixel::mix;
 
 }  // namespace
 

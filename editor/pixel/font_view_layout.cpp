@@ -45,7 +45,7 @@ constexpr int32_t kCellFloorTouch = 22;
 constexpr int32_t kSmallCell = 24;
 constexpr int32_t kSmallCellTouch = 44;
 constexpr float kGridShare = 0.35f;
-constexpr uint32_t kSpace = 32;
+constexpr uint32_t kSpaceGlyph = 32;
 constexpr uint32_t kTargetOpensMenu = 8;
 // The side panel.
 constexpr float kHeadingBaseline = 12;
@@ -67,7 +67,7 @@ constexpr const char* kRowWords[] = {"line-height", "baseline", "advance", "left
 constexpr const char* kRowLabels[] = {"Line height", "Baseline", "Advance", "Left", "Top"};
 
 std::string glyphLabel(uint32_t codepoint) {
-  if (codepoint == kSpace) return pixel::localised("Space");
+  if (codepoint == kSpaceGlyph) return pixel::localised("Space");
   std::string text;
   tavlo_script::append_utf8(text, codepoint);
   return text;

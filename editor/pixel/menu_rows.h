@@ -36,4 +36,7 @@ struct MenuRows {
   }
 };
 
+// Menu ids from this one up belong to the window, not to a pixel view.
+inline constexpr uint32_t kMenuIdsNotOurs = 9000;
+
 }  // namespace tvu::pixel

@@ -3,6 +3,8 @@
 // composite, and the straight-alpha blend that composites it.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,5 +74,10 @@ struct Image {
 
 // Repaints `rect` of `out` (rows of `width` words) from the layers, bottom first.
 void compositeRect(const std::vector<Layer>& layers, int32_t width, const IRect& rect, uint32_t* out);
+
+// Width times height, a negative side counting as none.
+inline size_t areaOf(int32_t width, int32_t height) {
+  return static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
+}
 
 }  // namespace tvu::pixel

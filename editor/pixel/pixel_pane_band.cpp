@@ -7,6 +7,7 @@
 #include "editor/capi/tvu_pixel.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/pixel_pane.h"
 #include "editor/pixel/view_words.h"
@@ -23,11 +24,6 @@ constexpr float kBandGlyphXTouch = 22;
 constexpr float kBandTextGap = 14;
 constexpr float kBandTextGapTouch = 18;
 constexpr float kButtonGap = 8;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 }  // namespace
 

@@ -1,20 +1,12 @@
 // A pixel pane with no document open: the bar and, over the canvas area, the
 // kit's empty state with the button that makes a new document.
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/kit/hint_cards.h"
 #include "editor/pixel/pixel_pane.h"
 #include "editor/pixel/view_words.h"
 
 namespace tvu::pixel {
-namespace {
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
-}  // namespace
-
 void PixelPane::layoutEmpty(const char* paneTitle, const EmptyState& empty) {
   float right = 0;
   float left = 0;

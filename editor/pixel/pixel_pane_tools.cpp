@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_rows.h"
 #include "editor/kit/kit_text_fit.h"
@@ -29,11 +30,6 @@ constexpr float kTrayIconTop = 24;
 constexpr float kTrayIconTopTight = 18;
 constexpr float kTrayNameBottom = 8;
 constexpr float kTrayNameInset = 8;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 }  // namespace
 

@@ -4,14 +4,6 @@
 #include <algorithm>
 
 namespace tvu::pixel {
-namespace {
-
-size_t areaOf(int32_t width, int32_t height) {
-  return static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
-}
-
-}  // namespace
-
 Selection Selection::rect(const IRect& rect, int32_t width, int32_t height) {
   Selection selection;
   selection.width = width;

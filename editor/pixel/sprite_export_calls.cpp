@@ -15,7 +15,7 @@ using tvu::pixel::SpriteView;
 
 namespace {
 
-SpriteView* spriteOf(TVUViewHandle* handle) {
+SpriteView* exportedSpriteOf(TVUViewHandle* handle) {
   tvu::View* v = tvu::viewOf(handle);
   return v && v->kind == tvu::pixel::kSpriteViewKind ? static_cast<SpriteView*>(v) : nullptr;
 }
@@ -40,13 +40,13 @@ ExportCache& exportCache() {
 extern "C" {
 
 bool tvu_view_sprite_export_available(TVUViewHandle* handle, uint32_t exportKind) {
-  SpriteView* s = spriteOf(handle);
+  SpriteView* s = exportedSpriteOf(handle);
   return s && exportKind <= tvu::pixel::kExportGif && tvu::pixel::exportAvailable(s->doc, static_cast<uint8_t>(exportKind));
 }
 
 uint32_t tvu_view_sprite_export(TVUViewHandle* handle, uint32_t exportKind, uint32_t scale, uint8_t* dst,
                                 uint32_t capacity) {
-  SpriteView* s = spriteOf(handle);
+  SpriteView* s = exportedSpriteOf(handle);
   if (!s || exportKind > tvu::pixel::kExportGif) return 0;
   const auto given = static_cast<int32_t>(scale <= tvu::pixel::kExportMaxScale ? scale : 0);
   const tvu::pixel::ExportChoice choice = tvu::pixel::shownChoice(s->doc, static_cast<uint8_t>(exportKind), given);
@@ -65,7 +65,7 @@ uint32_t tvu_view_sprite_export(TVUViewHandle* handle, uint32_t exportKind, uint
 
 uint32_t tvu_view_sprite_export_name(TVUViewHandle* handle, uint32_t exportKind, uint32_t scale, char* dst,
                                      uint32_t capacity) {
-  SpriteView* s = spriteOf(handle);
+  SpriteView* s = exportedSpriteOf(handle);
   if (!s || exportKind > tvu::pixel::kExportGif) return 0;
   const int32_t counted = scale == 0 ? 1 : static_cast<int32_t>(std::min<uint32_t>(scale, INT32_MAX));
   const std::string name = tvu::pixel::exportFileName(
@@ -74,21 +74,21 @@ uint32_t tvu_view_sprite_export_name(TVUViewHandle* handle, uint32_t exportKind,
 }
 
 uint32_t tvu_view_sprite_export_chosen(TVUViewHandle* handle, uint8_t* dst, uint32_t capacity) {
-  SpriteView* s = spriteOf(handle);
+  SpriteView* s = exportedSpriteOf(handle);
   if (!s) return 0;
   const std::vector<uint8_t>& bytes = s->exportSheet.handedBytes;
   return handOut(bytes.data(), bytes.size(), dst, capacity);
 }
 
 uint32_t tvu_view_sprite_export_chosen_name(TVUViewHandle* handle, char* dst, uint32_t capacity) {
-  SpriteView* s = spriteOf(handle);
+  SpriteView* s = exportedSpriteOf(handle);
   if (!s) return 0;
   const std::string& name = s->exportSheet.handedName;
   return handOut(name.data(), name.size(), dst, capacity);
 }
 
 bool tvu_view_sprite_export_drag_at(TVUViewHandle* handle, float x, float y) {
-  SpriteView* s = spriteOf(handle);
+  SpriteView* s = exportedSpriteOf(handle);
   return s && s->exportDragAt(x, y);
 }
 

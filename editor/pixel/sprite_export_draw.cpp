@@ -8,6 +8,7 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_text_fit.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/sprite_export_words.h"
 #include "editor/pixel/sprite_view.h"
@@ -28,16 +29,8 @@ constexpr float kGlyph = 16;          // the kind card's little drawing
 constexpr float kGlyphCardWidth = 120;  // a low card narrower than this shows no glyph
 constexpr float kChipInset = 3;
 constexpr float kChecker = 4;
-constexpr float kLine = 18;
 constexpr float kBubbleWidth = 240;
 constexpr uint32_t kDisabledAlpha = 97;  // 38 %
-constexpr int32_t kScales[] = {1, 2, 4, 8};
-constexpr const char* kScaleLabels[] = {"1\u00D7", "2\u00D7", "4\u00D7", "8\u00D7"};
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 uint32_t dimmed(uint32_t colour, bool disabled) {
   if (!disabled) return colour;
@@ -130,8 +123,8 @@ void SpriteView::drawExport() {
     const std::vector<std::string> lines = kit::wrapLines(p, body, localised(kExportHint), e.hint[2] - e.hint[0], 4);
     float y = e.hint[1];
     for (const std::string& line : lines) {
-      p.words(e.hint[0], p.baseline(body, y, y + kLine), body, 0, line.c_str(), t.warning);
-      y += kLine;
+      p.words(e.hint[0], p.baseline(body, y, y + kExportLine), body, 0, line.c_str(), t.warning);
+      y += kExportLine;
     }
   }
 
@@ -290,7 +283,7 @@ void SpriteView::drawExport() {
   }
   if (copy && e.choice.kind == kExportGif && stateOf(*copy).hovered) {
     const std::vector<std::string> lines = kit::wrapLines(p, caption, localised(kExportCopyNote), kBubbleWidth - 16, 3);
-    const float bh = static_cast<float>(lines.size()) * kLine + 12;
+    const float bh = static_cast<float>(lines.size()) * kExportLine + 12;
     const float bx1 = std::min(right, copy->x1 + 40);
     const float bx0 = bx1 - kBubbleWidth;
     const float by1 = copy->y0 - 6;
@@ -298,8 +291,8 @@ void SpriteView::drawExport() {
     cb.stroke(bx0, by1 - bh, bx1, by1, kSmallRadius, t.hairline);
     float y = by1 - bh + 6;
     for (const std::string& line : lines) {
-      p.words(bx0 + 8, p.baseline(caption, y, y + kLine), caption, 0, line.c_str(), t.text);
-      y += kLine;
+      p.words(bx0 + 8, p.baseline(caption, y, y + kExportLine), caption, 0, line.c_str(), t.text);
+      y += kExportLine;
     }
   }
 }

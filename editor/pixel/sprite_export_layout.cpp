@@ -23,7 +23,7 @@ constexpr float kCardWidth = 560;
 constexpr float kCardWidthDense = 620;
 constexpr float kMargin = 16;
 constexpr float kMarginDense = 20;
-constexpr float kTitleRow = 28;
+constexpr float kExportTitleRow = 28;
 constexpr float kTitleRowDense = 44;
 constexpr float kCloseSide = 22;
 constexpr float kCloseSideDense = 44;
@@ -42,12 +42,9 @@ constexpr float kPreviewMin = 110;
 constexpr float kPreviewMinDense = 140;
 constexpr float kPreviewLow = 80;
 constexpr float kPreviewLowDense = 96;
-constexpr float kLine = 18;
-constexpr float kButtonGap = 8;
+constexpr float kExportButtonGap = 8;
 constexpr float kAnimationButtonMax = 260;
 constexpr uint32_t kHintLines = 4;
-constexpr int32_t kScales[] = {1, 2, 4, 8};
-constexpr const char* kScaleLabels[] = {"1\u00D7", "2\u00D7", "4\u00D7", "8\u00D7"};
 
 bool anyClipHasFrames(const SpriteDoc& doc) {
   return std::any_of(doc.clips.begin(), doc.clips.end(), [](const Clip& c) { return !c.frames.empty(); });
@@ -139,7 +136,7 @@ void SpriteView::layoutExport() {
   const float x0 = std::floor((width - cardWidth) / 2);
   const float left = x0 + m;
   const float right = x0 + cardWidth - m;
-  const float titleRow = dense ? kTitleRowDense : kTitleRow;
+  const float titleRow = dense ? kTitleRowDense : kExportTitleRow;
   const float cardHigh = narrow ? (dense ? kCardLowDense : kCardLow) : (dense ? kCardHighDense : kCardHigh);
   const bool withClips = anyClipHasFrames(doc);
   const Clip* clip = e.choice.clip >= 0 ? &doc.clips[static_cast<size_t>(e.choice.clip)] : nullptr;
@@ -158,13 +155,13 @@ void SpriteView::layoutExport() {
   const float previewWidth = narrow ? inner : (dense ? kPreviewColumnDense : kPreviewColumn);
   const float optionsWidth = narrow ? inner : inner - previewWidth - 2 * kSectionGap;
   const float chip = ctl;
-  const auto perRow = static_cast<size_t>(std::max(1.0f, std::floor((optionsWidth + kButtonGap) / (chip + kButtonGap))));
+  const auto perRow = static_cast<size_t>(std::max(1.0f, std::floor((optionsWidth + kExportButtonGap) / (chip + kExportButtonGap))));
   const size_t chipCount = e.choice.kind == kExportFrame && clip ? clip->frames.size() : 0;
   const size_t chipRows = chipCount == 0 ? 0 : (chipCount + perRow - 1) / perRow;
   float options = (kHeading + ctl + kSectionGap) * 2;
-  const float chipsHigh = static_cast<float>(chipRows) * (chip + kButtonGap) - kButtonGap;
+  const float chipsHigh = static_cast<float>(chipRows) * (chip + kExportButtonGap) - kExportButtonGap;
   if (chipRows > 0) options += kHeading + chipsHigh + kSectionGap;
-  const float lines = 2 * kLine;
+  const float lines = 2 * kExportLine;
   float previewHigh = 0;
   float linesAt = 0;  // below the options' top
   if (narrow) {
@@ -175,7 +172,7 @@ void SpriteView::layoutExport() {
     linesAt = std::max(options, previewHigh + kSectionGap);
   }
   const float body0 = linesAt + lines;
-  const float hintHigh = hintLines > 0 ? static_cast<float>(hintLines) * kLine + kSectionGap : 0;
+  const float hintHigh = hintLines > 0 ? static_cast<float>(hintLines) * kExportLine + kSectionGap : 0;
   const float total = m + titleRow + 2 * kSectionGap + cardHigh + kSectionGap + hintHigh + body0 + kSectionGap + ctl + m;
   const float y0 = std::max(kViewInset / 2, std::floor((height - total) / 2));
   e.sheet[0] = x0;
@@ -187,7 +184,7 @@ void SpriteView::layoutExport() {
                                  e.sheet[2], e.sheet[3], 0, kLayerExport, 0, 0);
   targets.targets[card].flags |= kTargetModal;
   float y = y0 + m;
-  addTarget(card, kRoleHeading, "sprite.export.title", localised("Export Sprite"), left, y, right - (dense ? kCloseSideDense : kCloseSide) - kButtonGap,
+  addTarget(card, kRoleHeading, "sprite.export.title", localised("Export Sprite"), left, y, right - (dense ? kCloseSideDense : kCloseSide) - kExportButtonGap,
             y + titleRow, 0, kLayerExport, 0, 0);
   const float close = dense ? kCloseSideDense : kCloseSide;
   const float closeTop = y + (titleRow - close) / 2;
@@ -216,11 +213,11 @@ void SpriteView::layoutExport() {
   e.hint[0] = e.hint[1] = e.hint[2] = e.hint[3] = 0;
   if (hintLines > 0) {
     addTarget(card, kRoleText, "sprite.export.hint", localised(kExportHint), left, y, right,
-              y + static_cast<float>(hintLines) * kLine, 0, kLayerExport, 0, 0);
+              y + static_cast<float>(hintLines) * kExportLine, 0, kLayerExport, 0, 0);
     e.hint[0] = left;
     e.hint[1] = y;
     e.hint[2] = right;
-    e.hint[3] = y + static_cast<float>(hintLines) * kLine;
+    e.hint[3] = y + static_cast<float>(hintLines) * kExportLine;
     y += hintHigh;
   }
 
@@ -242,8 +239,8 @@ void SpriteView::layoutExport() {
     const int32_t group = addTarget(card, kRoleGroup, "sprite.export.frames", localised("Frame"), left, y, optionsRight,
                                     y + chipsHigh, 0, kLayerExport, 0, 0);
     for (size_t i = 0; i < chipCount; ++i) {
-      const float cx = left + static_cast<float>(i % perRow) * (chip + kButtonGap);
-      const float cy = y + static_cast<float>(i / perRow) * (chip + kButtonGap);
+      const float cx = left + static_cast<float>(i % perRow) * (chip + kExportButtonGap);
+      const float cy = y + static_cast<float>(i / perRow) * (chip + kExportButtonGap);
       char name[48];
       std::snprintf(name, sizeof name, "sprite.export.frame.%u", static_cast<unsigned>(i));
       const std::string label = filled("Frame {number}", {numberArg("number", static_cast<int64_t>(i) + 1)});
@@ -282,11 +279,11 @@ void SpriteView::layoutExport() {
   e.info[0] = left;
   e.info[1] = optionsTop + linesAt;
   e.info[2] = right;
-  e.info[3] = e.info[1] + kLine;
+  e.info[3] = e.info[1] + kExportLine;
   e.file[0] = left;
   e.file[1] = e.info[3];
   e.file[2] = right;
-  e.file[3] = e.info[3] + kLine;
+  e.file[3] = e.info[3] + kExportLine;
   const std::string fileName = exportName();
   addTarget(card, kRoleText, "sprite.export.file", fileName.c_str(), e.file[0], e.file[1], e.file[2], e.file[3], 0,
             kLayerExport, 0, 0);
@@ -303,12 +300,12 @@ void SpriteView::layoutExport() {
   const int32_t save = addTarget(card, kRoleButton, "sprite.export.save", saveLabel, right - saveWidth, by0, right,
                                  by0 + ctl, kActionPress, kLayerExport, kTagExportSave, 0);
   if (noBytes) targets.targets[save].flags |= kTargetDisabled;
-  const float copyRight = right - saveWidth - kButtonGap;
+  const float copyRight = right - saveWidth - kExportButtonGap;
   const int32_t copy = addTarget(card, kRoleButton, "sprite.export.copy", localised("Copy"), copyRight - copyWidth, by0,
                                  copyRight, by0 + ctl, kActionPress, kLayerExport, kTagExportCopy, 0);
   if (noBytes || e.choice.kind == kExportGif) targets.targets[copy].flags |= kTargetDisabled;
   if (e.choice.kind == kExportGif) targets.setValue(copy, localised(kExportCopyNote));
-  const float cancelRight = copyRight - copyWidth - kButtonGap;
+  const float cancelRight = copyRight - copyWidth - kExportButtonGap;
   addTarget(card, kRoleButton, "sprite.export.cancel", localised("Cancel"), cancelRight - cancelWidth, by0, cancelRight,
             by0 + ctl, kActionPress, kLayerExport, kTagExportCancel, 0);
   scratch.destroy();

@@ -7,13 +7,14 @@
 #include <cstring>
 
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
+#include "editor/pixel/sprite_export_words.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::pixel {
 namespace {
 
-constexpr int32_t kScales[] = {1, 2, 4, 8};
 constexpr uint32_t kClipMenuBase = 1000;
 constexpr int32_t kPreviewDelayFloor = 2;
 constexpr int32_t kPreviewDelayWithoutFps = 10;
@@ -35,11 +36,6 @@ int32_t firstClipWithFrames(const SpriteDoc& doc) {
     if (!doc.clips[i].frames.empty()) return static_cast<int32_t>(i);
   }
   return -1;
-}
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
 }
 
 }  // namespace

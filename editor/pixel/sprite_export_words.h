@@ -30,4 +30,9 @@ const char* exportSaveLabel(uint32_t platform);
 // Hundredths as seconds with two decimals: a comma for "de", "es" and "fr", else a full stop.
 std::string exportSeconds(int32_t hundredths, const char* locale);
 
+// The export scales, their labels and the line height of the export card.
+inline constexpr int32_t kScales[] = {1, 2, 4, 8};
+inline constexpr const char* kScaleLabels[] = {"1\u00D7", "2\u00D7", "4\u00D7", "8\u00D7"};
+inline constexpr float kExportLine = 18;
+
 }  // namespace tvu::pixel

@@ -8,14 +8,13 @@
 
 #include "editor/base/l10n.h"
 #include "editor/pixel/sprite_doc.h"
+#include "editor/pixel/view_words.h"
 
 namespace tvu::pixel {
 namespace {
 
 constexpr size_t kLayerNameBytes = 64;  // 63 and the terminating zero
 constexpr float kReferenceOpacity = 0.25f;
-
-const char* localised(const char* english) { return l10nLookup(l10nHash(english), english); }
 
 // New layers keep their uids within the range the views number pictures by.
 bool uidLeft(const Image& image) { return image.nextUid > 0 && static_cast<uint32_t>(image.nextUid) <= kMaxLayerUid; }

@@ -16,7 +16,6 @@ namespace tvu::pixel {
 
 namespace {
 
-constexpr uint32_t kMenuIdsNotOurs = 9000;
 // The rename fields asked for from the layer and animation menus.
 constexpr float kRenameInsetLeft = 40;
 constexpr float kRenameInsetRight = 8;
@@ -70,7 +69,7 @@ constexpr CanvasRow kZoomToFitRow = {132, "Zoom to Fit", "\u23180", "ctrl+0", fa
 
 constexpr int32_t kFpsChoices[] = {1, 2, 4, 6, 8, 10, 12, 15, 20, 24, 30};
 constexpr int32_t kGridSizes[] = {4, 8, 16, 24, 32, 48, 64};
-constexpr const char* kGridColours[] = {"white", "red", "green", "blue", "yellow", "cyan"};
+constexpr const char* kGridColourNames[] = {"white", "red", "green", "blue", "yellow", "cyan"};
 // tavlo-texts: every text (the grid colour menu shows these, through a variable)
 constexpr const char* kGridColourTitles[] = {"White", "Red", "Green", "Blue", "Yellow", "Cyan"};
 constexpr uint32_t kMenuCommands[] = {2, 3, 4, 8, 7, 9, 5, 6, 15, 10, 11, 12, 13, 14, 16, 17, 18, 22, 23};
@@ -91,7 +90,7 @@ std::string withShortcut(const CanvasRow& row, uint32_t platform) {
   return title;
 }
 
-int hexDigit(char c) {
+int hexDigitOrNone(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -107,7 +106,7 @@ bool parseColourText(std::string_view text, uint32_t* colour) {
   if (space != std::string_view::npos) text = text.substr(0, space);
   uint32_t word = 0;
   for (const char c : text) {
-    const int d = hexDigit(c);
+    const int d = hexDigitOrNone(c);
     if (d < 0) return false;
     word = word << 4 | static_cast<uint32_t>(d);
   }
@@ -226,8 +225,8 @@ void SpriteView::openSettings(const Target& target) {
     rows.add(static_cast<uint32_t>(210 + n), filled("Every {count}", {numberArg("count", n)}), true, doc.gridSubdivisions == n, 1);
   }
   rows.header("Grid Colour");
-  for (uint32_t i = 0; i < std::size(kGridColours); ++i) {
-    rows.add(220 + i, kGridColourTitles[i], true, doc.gridColor == kGridColours[i], 1);
+  for (uint32_t i = 0; i < std::size(kGridColourNames); ++i) {
+    rows.add(220 + i, kGridColourTitles[i], true, doc.gridColor == kGridColourNames[i], 1);
   }
   rows.add(131, "Pixel-Perfect Pencil", true, doc.pixelPerfect);
   rows.separator();
@@ -273,7 +272,7 @@ void SpriteView::answerMenu(uint32_t id) {
   } else if (id >= 211 && id <= 214) {
     doc.setMeta(kSettingGridSubdivisions, std::to_string(id - 210));
   } else if (id >= 220 && id <= 225) {
-    doc.setMeta(kSettingGridColor, kGridColours[id - 220]);
+    doc.setMeta(kSettingGridColor, kGridColourNames[id - 220]);
     doc.setMeta(kSettingGridEnabled, "true");
   } else if (id == 400) {
     askLayerName();

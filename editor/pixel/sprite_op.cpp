@@ -14,10 +14,6 @@ constexpr uint64_t kWordBytes = sizeof(uint32_t);
 
 uint64_t pixelBytes(const LayerState& state) { return state.pixels ? state.pixels->size() * kWordBytes : 0; }
 
-size_t areaOf(int32_t width, int32_t height) {
-  return static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
-}
-
 int32_t indexOfUid(const std::vector<Layer>& layers, uint32_t uid) {
   for (size_t i = 0; i < layers.size(); ++i) {
     if (layers[i].uid == uid) return static_cast<int32_t>(i);

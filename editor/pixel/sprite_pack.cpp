@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
 #include "editor/project/game_session.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr uint32_t kOpenProjectFile = 4;
 constexpr int32_t kRectParts = 4;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 uint32_t keyOf(uint64_t h) {
   const auto key = static_cast<uint32_t>(h);

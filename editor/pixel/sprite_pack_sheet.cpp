@@ -9,6 +9,7 @@
 #include "editor/kit/kit_rows.h"
 #include "editor/kit/kit_text_fit.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/sheet_card.h"
 #include "editor/pixel/sprite_view.h"
@@ -17,20 +18,15 @@
 namespace tvu::pixel {
 namespace {
 
-constexpr float kCardWidth = 420;
+constexpr float kPackCardWidth = 420;
 constexpr float kCardWidthTouch = 480;
 constexpr float kCardMargin = 32;
 constexpr float kCardTopMin = 16;
 constexpr float kPadding = 20;
 constexpr float kLabelGap = 12;
-constexpr float kButtonGap = 8;
+constexpr float kPackButtonGap = 8;
 constexpr float kSwitchGap = 10;
 constexpr uint32_t kWrapLines = 8;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 bool oneFile(const std::vector<credits::Place>& places) {
   return std::all_of(places.begin(), places.end(), [&](const credits::Place& p) { return p.file == places[0].file; });
@@ -53,7 +49,7 @@ void SpriteView::layoutCopy() {
   scratch.init(allocator);
   const kit::Painter p = painterFor(scratch);
   const kit::Sizes& s = kit::sizes(density());
-  const float cardWidth = std::min(touch ? kCardWidthTouch : kCardWidth, width - kCardMargin);
+  const float cardWidth = std::min(touch ? kCardWidthTouch : kPackCardWidth, width - kCardMargin);
   const float x0 = std::floor((width - cardWidth) / 2);
   const float x1 = x0 + cardWidth;
   const float left = x0 + kPadding;
@@ -215,11 +211,11 @@ void SpriteView::layoutCopy() {
         std::ceil(kit::buttonWidth(p, kit::ButtonKind::Primary, localised("Edit a Copy"), kit::Icon::None, false));
     const float cancelWidth =
         std::ceil(kit::buttonWidth(p, kit::ButtonKind::Secondary, localised("Cancel"), kit::Icon::None, false));
-    float cancelRight = right - applyWidth - kButtonGap;
+    float cancelRight = right - applyWidth - kPackButtonGap;
     float cancelTop = y;
     if (cancelRight - cancelWidth < left) {
       cancelRight = right;
-      cancelTop = y + control + kButtonGap;
+      cancelTop = y + control + kPackButtonGap;
     }
     if (add) {
       const int32_t apply = target(kRoleButton, "sprite.editCopy.apply", localised("Edit a Copy"), right - applyWidth, y,

@@ -7,6 +7,7 @@
 
 #include "editor/assets/art_record.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/picture/png_codec.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
@@ -17,11 +18,6 @@ namespace tvu::pixel {
 namespace {
 
 constexpr uint32_t kOpenChooseFile = 1;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 bool askedHere(const AskedAction& asked, const std::string& file, const game::Session* session) {
   return !asked.empty() && asked.name == file && session != nullptr && asked.session == session->id;

@@ -12,19 +12,20 @@
 #include "editor/kit/kit_rows.h"
 #include "editor/kit/kit_text_fit.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/pixel_glyphs.h"
+#include "editor/pixel/sheet_card.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
 
 namespace tvu::pixel {
 namespace {
 
-constexpr float kCardWidth = 360;
-constexpr float kCardWidthTouch = 420;
-constexpr float kCardMargin = 32;  // the card is at most the view's width less this
-constexpr float kCardTopMin = 16;
-constexpr float kCardRadius = 16;
-constexpr float kPadding = 20;
+constexpr float kResizeCardWidth = 360;
+constexpr float kResizeCardWidthTouch = 420;
+constexpr float kResizeCardMargin = 32;  // the card is at most the view's width less this
+constexpr float kResizeCardTopMin = 16;
+constexpr float kResizeCardPadding = 20;
 constexpr float kFieldWidth = 64;
 constexpr float kFieldWidthTouch = 88;
 constexpr float kFieldWidthMin = 44;
@@ -39,18 +40,16 @@ constexpr float kLetterGap = 6;   // between a field's letter or unit and what f
 constexpr float kUnitGap = 4;     // from a field's right edge to its "px"
 constexpr float kFieldGap = 16;   // from the width's unit to the height's letter
 constexpr float kLockGap = 8;
-constexpr float kButtonGap = 8;
-constexpr float kTitleGap = 6;
+constexpr float kResizeButtonGap = 8;
+constexpr float kResizeTitleGap = 6;
 constexpr float kSubtitleGap = 14;
-constexpr float kRowGap = 12;
+constexpr float kResizeRowGap = 12;
 constexpr float kDividerSpace = 14;  // above and below a divider
 constexpr float kButtonsBelow = 29;  // from the last content to the buttons, a divider in the middle
 constexpr float kHelpLineGap = 4;
 constexpr float kHelpBelow = 8;
 constexpr float kModeBelow = 8;
 constexpr uint32_t kHelpLinesMax = 8;
-constexpr uint32_t kScrimDark = 0x00000080;
-constexpr uint32_t kScrimLight = 0x00000059;
 
 constexpr int32_t kPresets[] = {8, 16, 32, 64, 128, 256};
 
@@ -68,11 +67,6 @@ const char* helpText(uint8_t mode) {
                    : localised("Scale pixel art using nearest-neighbor (no blending).");
 }
 
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
 // The sizes of one density.
 struct CardSizes {
   float cardWidth;
@@ -83,8 +77,8 @@ struct CardSizes {
 };
 
 CardSizes cardSizes(bool touch) {
-  return touch ? CardSizes{kCardWidthTouch, kFieldWidthTouch, kFieldWidthMinTouch, kPresetHeightTouch, kAnchorCellTouch}
-               : CardSizes{kCardWidth, kFieldWidth, kFieldWidthMin, kPresetHeight, kAnchorCell};
+  return touch ? CardSizes{kResizeCardWidthTouch, kFieldWidthTouch, kFieldWidthMinTouch, kPresetHeightTouch, kAnchorCellTouch}
+               : CardSizes{kResizeCardWidth, kFieldWidth, kFieldWidthMin, kPresetHeight, kAnchorCell};
 }
 
 }  // namespace
@@ -99,11 +93,11 @@ void SpriteView::layoutResize() {
   const CardSizes z = cardSizes(touch);
   const float control = s.buttonHeight;
   const float fieldHeight = s.fieldHeight;
-  const float cardWidth = std::min(z.cardWidth, width - kCardMargin);
+  const float cardWidth = std::min(z.cardWidth, width - kResizeCardMargin);
   const float x0 = std::floor((width - cardWidth) / 2);
   const float x1 = x0 + cardWidth;
-  const float left = x0 + kPadding;
-  const float right = x1 - kPadding;
+  const float left = x0 + kResizeCardPadding;
+  const float right = x1 - kResizeCardPadding;
   const kit::Type title = kit::type(kit::TypeRole::Title, density());
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
   const kit::Type label = kit::type(kit::TypeRole::Label, density());
@@ -128,13 +122,13 @@ void SpriteView::layoutResize() {
       sheet = target(-1, kRoleDialog, "sprite.resize", localised("Resize Image"), x0, r.card[1], x1, r.card[3], 0, 0, 0);
       targets.targets[sheet].flags |= kTargetModal;
     }
-    float y = top + kPadding;
+    float y = top + kResizeCardPadding;
     r.titleBaseline = y + titleBox.ascent;
     if (add) {
       target(sheet, kRoleHeading, "sprite.resize.title", localised("Resize Image"), left, y, right,
              y + titleBox.ascent + titleBox.descent, 0, 0, 0);
     }
-    y += titleBox.ascent + titleBox.descent + kTitleGap;
+    y += titleBox.ascent + titleBox.descent + kResizeTitleGap;
     r.subtitleBaseline = y + captionBox.ascent;
     if (add) target(sheet, kRoleText, "sprite.resize.current", current.c_str(), left, y, right, y + captionLine, 0, 0, 0);
     y += captionLine + kSubtitleGap;
@@ -165,7 +159,7 @@ void SpriteView::layoutResize() {
       targets.targets[lock].flags |= kTargetTogglePresses;
       if (r.keepRatio) targets.targets[lock].flags |= kTargetChecked;
     }
-    y += fieldHeight + kRowGap;
+    y += fieldHeight + kResizeRowGap;
 
     float x = left;
     float lineTop = y;
@@ -176,7 +170,7 @@ void SpriteView::layoutResize() {
       const float w = std::ceil(kit::buttonWidth(p, kit::ButtonKind::Secondary, text, kit::Icon::None, true));
       if (x > left && x + w > right) {
         x = left;
-        lineTop += z.presetHeight + kButtonGap;
+        lineTop += z.presetHeight + kResizeButtonGap;
       }
       if (add) {
         std::snprintf(name, sizeof name, "sprite.resize.preset.%d", preset);
@@ -184,7 +178,7 @@ void SpriteView::layoutResize() {
                                  kActionPress, kTagResizePreset, static_cast<uint32_t>(preset));
         if (r.width == preset && r.height == preset) targets.targets[t].flags |= kTargetSelected;
       }
-      x += w + kButtonGap;
+      x += w + kResizeButtonGap;
     }
     y = lineTop + z.presetHeight + kDividerSpace + 1 + kDividerSpace;
 
@@ -230,11 +224,11 @@ void SpriteView::layoutResize() {
     const float cancelWidth =
         std::ceil(kit::buttonWidth(p, kit::ButtonKind::Secondary, localised("Cancel"), kit::Icon::None, false));
     const float applyLeft = right - applyWidth;
-    float cancelRight = applyLeft - kButtonGap;
+    float cancelRight = applyLeft - kResizeButtonGap;
     float cancelTop = buttonsTop;
     if (cancelRight - cancelWidth < left) {
       cancelRight = right;
-      cancelTop = buttonsTop + control + kButtonGap;
+      cancelTop = buttonsTop + control + kResizeButtonGap;
     }
     if (add) {
       target(sheet, kRoleButton, "sprite.resize.cancel", localised("Cancel"), cancelRight - cancelWidth, cancelTop,
@@ -243,11 +237,11 @@ void SpriteView::layoutResize() {
                                    buttonsTop, right, buttonsTop + control, kActionPress, kTagResizeApply, 0);
       if (!canResize()) targets.targets[apply].flags |= kTargetDisabled;
     }
-    return cancelTop + control + kPadding - top;
+    return cancelTop + control + kResizeCardPadding - top;
   };
 
   const float cardHeight = place(0, false);
-  const float top = std::max(kCardTopMin, std::floor((height - cardHeight) / 2));
+  const float top = std::max(kResizeCardTopMin, std::floor((height - cardHeight) / 2));
   r.card[0] = x0;
   r.card[1] = top;
   r.card[2] = x1;
@@ -276,15 +270,15 @@ void SpriteView::drawResize() {
   if (!fresh) return;
   const kit::Painter p = painterFor(cb);
   const kit::Sizes& s = kit::sizes(density());
-  const float left = r.card[0] + kPadding;
-  const float right = r.card[2] - kPadding;
+  const float left = r.card[0] + kResizeCardPadding;
+  const float right = r.card[2] - kResizeCardPadding;
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
   const kit::Type label = kit::type(kit::TypeRole::Label, density());
 
-  cb.rect(0, 0, width, height, 0, dark ? kScrimDark : kScrimLight);
-  kit::floatingShadow(p, r.card[0], r.card[1], r.card[2], r.card[3], kCardRadius);
-  cb.rect(r.card[0], r.card[1], r.card[2], r.card[3], kCardRadius, theme->overlay);
-  cb.stroke(r.card[0], r.card[1], r.card[2], r.card[3], kCardRadius, theme->hairline);
+  cb.rect(0, 0, width, height, 0, dark ? kScrimDarkAlpha : kScrimLightAlpha);
+  kit::floatingShadow(p, r.card[0], r.card[1], r.card[2], r.card[3], kSheetRadius);
+  cb.rect(r.card[0], r.card[1], r.card[2], r.card[3], kSheetRadius, theme->overlay);
+  cb.stroke(r.card[0], r.card[1], r.card[2], r.card[3], kSheetRadius, theme->hairline);
   p.words(left, r.titleBaseline, kit::type(kit::TypeRole::Title, density()), 0, localised("Resize Image"), theme->text);
   const std::string current = filled("Current: {width} \u00D7 {height}",
                                      {numberArg("width", doc.image.width), numberArg("height", doc.image.height)});

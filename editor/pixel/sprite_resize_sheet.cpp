@@ -12,7 +12,7 @@ namespace tvu::pixel {
 
 namespace {
 
-constexpr int32_t kMaxSide = 1024;
+constexpr int32_t kSheetMaxSide = 1024;
 // Typed sizes above this are capped before the clamp to 1..1024.
 constexpr long kTypedCap = 4096;
 
@@ -51,7 +51,7 @@ void SpriteView::closeResize() {
 
 bool SpriteView::canResize() const {
   const ResizeSheet& r = resizeSheet;
-  const bool valid = r.width >= 1 && r.width <= kMaxSide && r.height >= 1 && r.height <= kMaxSide;
+  const bool valid = r.width >= 1 && r.width <= kSheetMaxSide && r.height >= 1 && r.height <= kSheetMaxSide;
   return valid && (r.width != doc.image.width || r.height != doc.image.height);
 }
 
@@ -65,13 +65,13 @@ void SpriteView::applyResize() {
 
 void SpriteView::setResizeSize(int32_t w, int32_t h, bool widthDrives) {
   ResizeSheet& r = resizeSheet;
-  r.width = std::clamp(w, 1, kMaxSide);
-  r.height = std::clamp(h, 1, kMaxSide);
+  r.width = std::clamp(w, 1, kSheetMaxSide);
+  r.height = std::clamp(h, 1, kSheetMaxSide);
   const int64_t pw = doc.image.width;
   const int64_t ph = doc.image.height;
   if (r.keepRatio && pw > 0 && ph > 0) {
     const int64_t follows = widthDrives ? r.width * ph / pw : r.height * pw / ph;
-    const auto fitted = static_cast<int32_t>(std::clamp<int64_t>(follows, 1, kMaxSide));
+    const auto fitted = static_cast<int32_t>(std::clamp<int64_t>(follows, 1, kSheetMaxSide));
     (widthDrives ? r.height : r.width) = fitted;
   }
   markLayout();

@@ -52,7 +52,7 @@ constexpr float kTitleGap = 12;
 constexpr float kControlGap = 4;
 constexpr float kFpsGap = 6;
 constexpr float kAddTilesGap = 8;
-constexpr uint32_t kTargetOpensMenu = 8;
+constexpr uint32_t kSideTargetOpensMenu = 8;
 
 std::string fpsWords(int32_t fps) { return filled("{fps} fps", {numberArg("fps", fps)}); }
 
@@ -107,7 +107,7 @@ void SpriteView::layoutSide(bool colours, bool layers) {
     const float buttonHeight = touch ? kPaletteButtonHeightTouch : kPaletteButtonHeight;
     const int32_t palette = addTarget(group, kRoleButton, "sprite.palette", localised("Palette"), xR - buttonWidth, y,
                                       xR, y + buttonHeight, kActionPress | kActionShowMenu, kLayerSide, kTagPalette, 0);
-    targets.targets[palette].flags |= kTargetOpensMenu;
+    targets.targets[palette].flags |= kSideTargetOpensMenu;
     targets.setValue(palette, paletteName);
     y += touch ? kPaletteRowTouch : kPaletteRow;
 

@@ -9,6 +9,7 @@
 #include "editor/kit/kit_rows.h"
 #include "editor/kit/kit_text_fit.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/picture/palette.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/sprite_view.h"
@@ -33,8 +34,8 @@ constexpr float kEyeShare = 0.9f;
 constexpr float kLockShare = 0.8f;
 constexpr float kCheckInset = 2;
 constexpr float kPaletteTextInset = 8;
-constexpr float kSideInset = 12;
-constexpr float kSideInsetTouch = 14;
+constexpr float kPanelSideInset = 12;
+constexpr float kPanelSideInsetTouch = 14;
 constexpr float kTabInset = 2;
 constexpr float kPillInset = 3;
 constexpr float kCellOutside = 2;
@@ -43,20 +44,15 @@ constexpr float kCellInside = 1;
 constexpr float kCellInsideRadius = 5;
 constexpr float kCellRadius = 4;
 constexpr float kIsolateInner = 0.45f;
-constexpr float kFootEdge = 12;
-constexpr float kFootTop = 4;
-constexpr float kFootRowsGap = 8;
+constexpr float kPanelFootEdge = 12;
+constexpr float kPanelFootTop = 4;
+constexpr float kPanelFootRowsGap = 8;
 constexpr float kFrameTextTop = 12;
 constexpr float kFrameTextBottom = 6;
 constexpr float kNoFramesText = 60;
 constexpr float kNoFramesTextTouch = 76;
 constexpr float kSnippetGap = 10;
 constexpr uint32_t kAlphaByte = 0xFF;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 bool hoveredOnly(const kit::State& s) { return s.hovered && !s.pressed; }
 
@@ -75,7 +71,7 @@ void SpriteView::drawSide() {
   const kit::Sizes& sz = kit::sizes(d);
   const Theme& th = *theme;
   const float* S = sideArea;
-  const float inset = touch ? kSideInsetTouch : kSideInset;
+  const float inset = touch ? kPanelSideInsetTouch : kPanelSideInset;
   const kit::Type caption = kit::type(kit::TypeRole::Caption, d);
   const kit::Type label = kit::type(kit::TypeRole::Label, d);
   const kit::Type bold = kit::labelBold(d);
@@ -242,16 +238,16 @@ void SpriteView::drawFoot() {
   const kit::Type label = kit::type(kit::TypeRole::Label, d);
   const kit::Type caption = kit::type(kit::TypeRole::Caption, d);
   const float ctl = sz.buttonHeight;
-  const float tabTop = F[1] + kFootTop;
-  const float frameTop = tabTop + ctl + kFootRowsGap;
+  const float tabTop = F[1] + kPanelFootTop;
+  const float frameTop = tabTop + ctl + kPanelFootRowsGap;
   cb.rect(F[0], F[1], F[2], F[3], 0, th.surface);
   cb.rect(F[0], F[1], F[2], F[1] + 1, 0, th.separator);
   if (footTitle)
-    p.words(kFootEdge, p.baseline(bold, tabTop, tabTop + ctl), bold, 0, localised("Animation"), th.textSecondary);
+    p.words(kPanelFootEdge, p.baseline(bold, tabTop, tabTop + ctl), bold, 0, localised("Animation"), th.textSecondary);
   const Clip* clip = doc.currentClip >= 0 && doc.currentClip < static_cast<int32_t>(doc.clips.size())
                          ? &doc.clips[static_cast<size_t>(doc.currentClip)]
                          : nullptr;
-  float playLeft = F[2] - kFootEdge;
+  float playLeft = F[2] - kPanelFootEdge;
 
   for (uint32_t i = 0; i < targets.count; ++i) {
     const Target& t = targets.targets[i];
@@ -343,7 +339,7 @@ void SpriteView::drawFoot() {
   const float textTop = frameTop + kFrameTextTop;
   const float textHeight = F[3] - kFrameTextBottom - textTop;
   if (clip == nullptr) {
-    paragraph(cb, kFootEdge, textTop, framesEnd - kFootEdge, kit::TypeRole::Caption,
+    paragraph(cb, kPanelFootEdge, textTop, framesEnd - kPanelFootEdge, kit::TypeRole::Caption,
               localised("The whole sheet. Pick an animation, or + to make one from the grid's tiles."), th.textTertiary,
               textHeight);
     return;
@@ -355,7 +351,7 @@ void SpriteView::drawFoot() {
   }
   const std::string snippet = "animation=\"" + clip->name + "\"";
   const kit::Type mono = kit::type(kit::TypeRole::Mono, d);
-  const float end = footControlsBelow ? F[2] - kFootEdge : playLeft - kSnippetGap;
+  const float end = footControlsBelow ? F[2] - kPanelFootEdge : playLeft - kSnippetGap;
   if (end - p.measure(mono, snippet.c_str()).width >= tabsEnd + kSnippetGap) {
     p.words(end, p.baseline(mono, tabTop, tabTop + ctl), mono, TVU_TEXT_END, snippet.c_str(), th.textSecondary);
   }

@@ -9,6 +9,7 @@
 #include "editor/kit/kit_rows.h"
 #include "editor/kit/kit_text_fit.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/picture/palette.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/sheet_card.h"
@@ -20,18 +21,18 @@
 namespace tvu::pixel {
 namespace {
 
-constexpr float kBandHeight = 32;
-constexpr float kBandHeightTouch = 44;
+constexpr float kSwapBandHeight = 32;
+constexpr float kSwapBandHeightTouch = 44;
 constexpr float kBandInset = 8;
 constexpr float kBandInsetTouch = 12;
 constexpr float kBandIconX = 16;
 constexpr float kBandIconXTouch = 22;
-constexpr float kBandTextGap = 14;
-constexpr float kBandTextGapTouch = 18;
+constexpr float kSwapBandTextGap = 14;
+constexpr float kSwapBandTextGapTouch = 18;
 constexpr float kGap = 8;
-constexpr float kPadding = 20;
-constexpr float kCardMargin = 32;
-constexpr float kCardTopMin = 16;
+constexpr float kSwapCardPadding = 20;
+constexpr float kSwapCardMargin = 32;
+constexpr float kSwapCardTopMin = 16;
 constexpr float kReplaceWidth = 560;
 constexpr float kReplaceWidthTouch = 600;
 constexpr float kStyleWidth = 640;
@@ -52,12 +53,7 @@ constexpr uint32_t kNoteLines = 3;
 constexpr uint32_t kNoBackdrop = 0x9CC7E8FF;
 constexpr uint32_t kPlaceholderBarSeed = 7;
 
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
-float band(bool touch) { return touch ? kBandHeightTouch : kBandHeight; }
+float band(bool touch) { return touch ? kSwapBandHeightTouch : kSwapBandHeight; }
 
 std::string placeholderTitle(const std::string& file) {
   return filled("{file} is a placeholder.", {textArg("file", file.c_str())});
@@ -138,7 +134,7 @@ void SpriteView::drawPlaceholderBar() {
   const kit::Type bold = kit::labelBold(density());
   const kit::Type note = kit::type(kit::TypeRole::Caption, density());
   const std::string title = placeholderTitle(fileName);
-  const float x = ix + (touch ? kBandTextGapTouch : kBandTextGap);
+  const float x = ix + (touch ? kSwapBandTextGapTouch : kSwapBandTextGap);
   p.wordsTo(x, p.baseline(bold, y0, y1), bold, title.c_str(), labelRight, theme->text);
   const float titleEnd = x + p.measure(bold, title.c_str()).width;
   if (labelRight - 24 > titleEnd + 6) {
@@ -283,10 +279,10 @@ void SpriteView::layoutReplace() {
   scratch.init(allocator);
   const kit::Painter p = painterFor(scratch);
   const kit::Sizes& s = kit::sizes(density());
-  const float cardWidth = std::min(touch ? kReplaceWidthTouch : kReplaceWidth, width - kCardMargin);
+  const float cardWidth = std::min(touch ? kReplaceWidthTouch : kReplaceWidth, width - kSwapCardMargin);
   const float x0 = std::floor((width - cardWidth) / 2);
-  const float left = x0 + kPadding;
-  const float right = x0 + cardWidth - kPadding;
+  const float left = x0 + kSwapCardPadding;
+  const float right = x0 + cardWidth - kSwapCardPadding;
   const kit::Type title = kit::type(kit::TypeRole::Title, density());
   const kit::Type note = kit::type(kit::TypeRole::Caption, density());
   const kit::Type label = kit::type(kit::TypeRole::Label, density());
@@ -307,7 +303,7 @@ void SpriteView::layoutReplace() {
                         0, kLayerReplaceSheet, 0, 0);
       targets.targets[sheet].flags |= kTargetModal;
     }
-    float y = top + kPadding;
+    float y = top + kSwapCardPadding;
     r.titleBaseline = y + titleBox.ascent;
     y += titleBox.ascent + titleBox.descent + 4;
     r.nameBaseline = y + noteBox.ascent;
@@ -345,10 +341,10 @@ void SpriteView::layoutReplace() {
       addTarget(sheet, kRoleButton, "sprite.replace.cancel", localised("Cancel"), cr - cancelWidth, y, cr, y + control,
                 kActionPress, kLayerReplaceSheet, kTagReplaceCancel, 0);
     }
-    return y + control + kPadding - top;
+    return y + control + kSwapCardPadding - top;
   };
   const float cardHeight = place(0, false);
-  const float top = std::max(kCardTopMin, std::floor((height - cardHeight) / 2));
+  const float top = std::max(kSwapCardTopMin, std::floor((height - cardHeight) / 2));
   r.card[0] = x0;
   r.card[1] = top;
   r.card[2] = x0 + cardWidth;
@@ -373,8 +369,8 @@ void SpriteView::drawReplace() {
   const kit::Type note = kit::type(kit::TypeRole::Caption, density());
   const kit::Type label = kit::type(kit::TypeRole::Label, density());
   const kit::Type bold = kit::labelBold(density());
-  const float left = r.card[0] + kPadding;
-  const float right = r.card[2] - kPadding;
+  const float left = r.card[0] + kSwapCardPadding;
+  const float right = r.card[2] - kSwapCardPadding;
   sheetCard(p, dark, width, height, r.card);
   const std::string heading = filled("Replace {file}", {textArg("file", fileName.c_str())});
   p.wordsTo(left, r.titleBaseline, kit::type(kit::TypeRole::Title, density()), heading.c_str(), right, theme->text);
@@ -490,10 +486,10 @@ void SpriteView::layoutStyle() {
   scratch.init(allocator);
   const kit::Painter p = painterFor(scratch);
   const kit::Sizes& s = kit::sizes(density());
-  const float cardWidth = std::min(touch ? kStyleWidthTouch : kStyleWidth, width - kCardMargin);
+  const float cardWidth = std::min(touch ? kStyleWidthTouch : kStyleWidth, width - kSwapCardMargin);
   const float x0 = std::floor((width - cardWidth) / 2);
-  const float left = x0 + kPadding;
-  const float right = x0 + cardWidth - kPadding;
+  const float left = x0 + kSwapCardPadding;
+  const float right = x0 + cardWidth - kSwapCardPadding;
   const float inner = right - left;
   const kit::Type title = kit::type(kit::TypeRole::Title, density());
   const kit::Type note = kit::type(kit::TypeRole::Caption, density());
@@ -520,7 +516,7 @@ void SpriteView::layoutStyle() {
                         kLayerStyleSheet, 0, 0);
       targets.targets[sheet].flags |= kTargetModal;
     }
-    float y = top + kPadding;
+    float y = top + kSwapCardPadding;
     st.titleBaseline = y + titleBox.ascent;
     y += titleBox.ascent + titleBox.descent + 4;
     st.introBaseline = y + noteBox.ascent;
@@ -571,10 +567,10 @@ void SpriteView::layoutStyle() {
                 cr, cy + control, kActionPress, kLayerStyleSheet, kTagStyleCancel, 0);
     }
     bottom = std::max(bottom, cy + control);
-    return bottom + kPadding - top;
+    return bottom + kSwapCardPadding - top;
   };
   const float cardHeight = place(0, false);
-  const float top = std::max(kCardTopMin, std::floor((height - cardHeight) / 2));
+  const float top = std::max(kSwapCardTopMin, std::floor((height - cardHeight) / 2));
   st.card[0] = x0;
   st.card[1] = top;
   st.card[2] = x0 + cardWidth;
@@ -599,8 +595,8 @@ void SpriteView::drawStyle() {
   const kit::Painter p = painterFor(cb);
   const kit::Type note = kit::type(kit::TypeRole::Caption, density());
   const kit::Type bold = kit::labelBold(density());
-  const float left = st.card[0] + kPadding;
-  const float right = st.card[2] - kPadding;
+  const float left = st.card[0] + kSwapCardPadding;
+  const float right = st.card[2] - kSwapCardPadding;
   sheetCard(p, dark, width, height, st.card);
   const std::string heading = filled("{file} from Another Style", {textArg("file", fileName.c_str())});
   p.wordsTo(left, st.titleBaseline, kit::type(kit::TypeRole::Title, density()), heading.c_str(), right, theme->text);

@@ -25,7 +25,7 @@ constexpr size_t kToolCount = sizeof kTools / sizeof kTools[0];
 constexpr unsigned kCaseOffset = 'a' - 'A';
 constexpr size_t kHexWordsBytes = 16;  // "#RRGGBBAA" and room to spare, within 15 characters
 
-struct Point {
+struct FillPoint {
   int32_t x;
   int32_t y;
 };
@@ -70,7 +70,7 @@ Selection wandRegion(const SpriteDoc& doc, int32_t x, int32_t y) {
   };
   // The stack grows as the region needs, up to one entry per side of every pixel.
   const uint64_t bound = 2 * static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height) + 4;
-  std::vector<Point> stack{{x, y}};
+  std::vector<FillPoint> stack{{x, y}};
   const auto pushStretches = [&](int32_t row, int32_t from, int32_t to) {
     if (row < 0 || row >= image.height) return;
     bool inStretch = false;
@@ -81,7 +81,7 @@ Selection wandRegion(const SpriteDoc& doc, int32_t x, int32_t y) {
     }
   };
   while (!stack.empty()) {
-    const Point point = stack.back();
+    const FillPoint point = stack.back();
     stack.pop_back();
     if (!open(point.x, point.y)) continue;
     int32_t left = point.x;

@@ -13,16 +13,12 @@
 
 #include "editor/base/l10n.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/assets/art_role.h"
 #include "editor/project/game_session.h"
 
 namespace tvu::pixel {
 namespace {
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 void mixText(uint64_t* h, const std::string& text) { hashText(h, text.c_str()); }
 

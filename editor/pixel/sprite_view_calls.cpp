@@ -33,7 +33,7 @@ SpriteView* spriteOf(TVUViewHandle* handle) {
   return v && v->kind == tvu::pixel::kSpriteViewKind ? static_cast<SpriteView*>(v) : nullptr;
 }
 
-TilemapView* tilemapOf(TVUViewHandle* handle) {
+TilemapView* tilemapViewOf(TVUViewHandle* handle) {
   View* v = viewOf(handle);
   return v && v->kind == kTilemapViewKind ? dynamic_cast<TilemapView*>(v) : nullptr;
 }
@@ -109,7 +109,7 @@ uint32_t tvu_view_document_generation(TVUViewHandle* handle) {
   View* v = viewOf(handle);
   if (!v) return 0;
   if (SpriteView* s = spriteOf(handle)) return s->doc.generation;
-  if (TilemapView* t = tilemapOf(handle)) return t->document.generation;
+  if (TilemapView* t = tilemapViewOf(handle)) return t->document.generation;
   uint32_t generation = 0;
   return tvu::documentGeneration(v, &generation) ? generation : 0;
 }
@@ -118,7 +118,7 @@ bool tvu_view_pixel_busy(TVUViewHandle* handle) {
   View* v = viewOf(handle);
   if (!v) return false;
   if (SpriteView* s = spriteOf(handle)) return s->busy();
-  if (TilemapView* t = tilemapOf(handle)) return t->busy();
+  if (TilemapView* t = tilemapViewOf(handle)) return t->busy();
   return tvu::documentBusy(v);
 }
 

@@ -11,6 +11,7 @@
 #include "editor/kit/kit_rows.h"
 #include "editor/kit/kit_text_fit.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/sprite_view.h"
@@ -41,11 +42,6 @@ constexpr float kCapsuleSeparatorFrom = 93.5f;
 constexpr float kCapsuleSeparatorTo = 94.5f;
 constexpr float kCapsuleSeparatorInset = 12;
 constexpr float kCapsuleGap = 8;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 struct GridColour {
   const char* name;

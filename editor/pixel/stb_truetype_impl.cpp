@@ -12,3 +12,4 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
+#undef STB_TRUETYPE_IMPLEMENTATION

@@ -12,9 +12,7 @@
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
-constexpr uint32_t kEventCancel = TVU_EVENT_DRAG_OUT;
+constexpr uint32_t kMapEventCancel = TVU_EVENT_DRAG_OUT;
 
 CellRect spanned(int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
   return CellRect{std::min(r0, r1), std::min(c0, c1), std::max(r0, r1), std::max(c0, c1)};
@@ -45,7 +43,7 @@ void TilemapView::applyAt(int32_t row, int32_t column) {
 bool TilemapView::sheetPointerEvent(const TVUEvent& e) {
   if (e.kind == TVU_EVENT_PRESS) {
     const int32_t index = pressedTarget(e);
-    if (index >= 0 && targets.targets[index].layer == kLayerSheet) return View::event(e);
+    if (index >= 0 && targets.targets[index].layer == tilemap::kLayerSheet) return View::event(e);
     return true;
   }
   View::event(e);
@@ -77,7 +75,7 @@ bool TilemapView::event(const TVUEvent& e) {
       return true;
     }
     const int32_t index = e.kind == TVU_EVENT_PRESS ? pressedTarget(e) : -1;
-    const bool onCanvas = index < 0 || targets.targets[index].data[0] == kTagCanvas;
+    const bool onCanvas = index < 0 || targets.targets[index].data[0] == tilemap::kTagCanvas;
     if (e.kind == TVU_EVENT_PRESS && onCanvas && insideCanvas(e.x, e.y)) {
       if (!fingerPans(e)) {
         int32_t row = 0;
@@ -96,8 +94,8 @@ bool TilemapView::event(const TVUEvent& e) {
     case TVU_EVENT_PRESS: {
       const int32_t index = pressedTarget(e);
       const uint32_t tagKind = index < 0 ? 0 : targets.targets[index].data[0];
-      if (tagKind == kTagPicker) return pickerEvent(e);
-      if ((index < 0 || tagKind == kTagCanvas) && insideCanvas(e.x, e.y)) {
+      if (tagKind == tilemap::kTagPicker) return pickerEvent(e);
+      if ((index < 0 || tagKind == tilemap::kTagCanvas) && insideCanvas(e.x, e.y)) {
         focusId = 0;
         return document.thingsLayer ? thingsCanvasEvent(e) : canvasEvent(e);
       }
@@ -106,11 +104,11 @@ bool TilemapView::event(const TVUEvent& e) {
     case TVU_EVENT_SECONDARY_PRESS: {
       const int32_t index = pressedTarget(e);
       const uint32_t tagKind = index < 0 ? 0 : targets.targets[index].data[0];
-      if (document.thingsLayer && (index < 0 || tagKind == kTagCanvas) && insideCanvas(e.x, e.y)) {
+      if (document.thingsLayer && (index < 0 || tagKind == tilemap::kTagCanvas) && insideCanvas(e.x, e.y)) {
         openThingsMenu(e.x, e.y);
         return true;
       }
-      if (index >= 0 && tagKind >= kTagPropKey && tagKind <= kTagPropRemove) {
+      if (index >= 0 && tagKind >= tilemap::kTagPropKey && tagKind <= tilemap::kTagPropRemove) {
         const uint32_t tag = targets.targets[index].data[1];
         if (tag < propKeys.size()) {
           const Target& t = targets.targets[index];
@@ -121,14 +119,14 @@ bool TilemapView::event(const TVUEvent& e) {
       return View::event(e);
     }
     case TVU_EVENT_UNSENT_POINTER:
-      if (document.thingsLayer && thingDrag == kGestureTouchPending) return thingsCanvasEvent(e);
+      if (document.thingsLayer && thingDrag == tilemap::kGestureTouchPending) return thingsCanvasEvent(e);
       return View::event(e);
     case TVU_EVENT_DRAG:
     case TVU_EVENT_RELEASE:
-    case kEventCancel:
-      if (thingDrag >= kGestureThingPaint || (document.thingsLayer && fingerPanning)) return thingsCanvasEvent(e);
-      if (thingDrag == kGesturePick) return pickerEvent(e);
-      if (thingDrag != kGestureNone || fingerPanning) return canvasEvent(e);
+    case kMapEventCancel:
+      if (thingDrag >= tilemap::kGestureThingPaint || (document.thingsLayer && fingerPanning)) return thingsCanvasEvent(e);
+      if (thingDrag == tilemap::kGesturePick) return pickerEvent(e);
+      if (thingDrag != tilemap::kGestureNone || fingerPanning) return canvasEvent(e);
       return View::event(e);
     case TVU_EVENT_MOVE: {
       hoverAt(e.x, e.y);
@@ -177,23 +175,23 @@ bool TilemapView::canvasEvent(const TVUEvent& e) {
         const CellRect& s = d.selection;
         const bool inSelection = !s.empty() && row >= s.row0 && row <= s.row1 && column >= s.column0 && column <= s.column1;
         if (inFloat) {
-          thingDrag = kGestureMove;
+          thingDrag = tilemap::kGestureMove;
         } else if (!d.floating && inSelection) {
           d.lift();
-          thingDrag = kGestureMove;
+          thingDrag = tilemap::kGestureMove;
         } else {
           // A selection stays inside the map, so a block it names can always be lifted.
           d.dropFloating();
           d.selection = CellRect{clampRow(row), clampColumn(column), clampRow(row), clampColumn(column)};
-          thingDrag = kGestureSelect;
+          thingDrag = tilemap::kGestureSelect;
         }
         floatStart[0] = d.floatRow;
         floatStart[1] = d.floatColumn;
       } else if (d.tool == kToolRectangle) {
-        thingDrag = kGestureRectangle;
+        thingDrag = tilemap::kGestureRectangle;
         rectPreview = CellRect{clampRow(row), clampColumn(column), clampRow(row), clampColumn(column)};
       } else {
-        thingDrag = kGesturePaint;
+        thingDrag = tilemap::kGesturePaint;
         paintCell[0] = row;
         paintCell[1] = column;
         applyAt(row, column);
@@ -205,7 +203,7 @@ bool TilemapView::canvasEvent(const TVUEvent& e) {
       if (fingerPanning) return fingerPan(e);
       hoverAt(e.x, e.y);
       switch (thingDrag) {
-        case kGesturePaint: {
+        case tilemap::kGesturePaint: {
           if (row == paintCell[0] && column == paintCell[1]) return true;
           if (d.tool == kToolFill || d.tool == kToolEyedropper) {
             applyAt(row, column);
@@ -223,13 +221,13 @@ bool TilemapView::canvasEvent(const TVUEvent& e) {
           paintCell[1] = column;
           break;
         }
-        case kGestureRectangle:
+        case tilemap::kGestureRectangle:
           rectPreview = spanned(clampRow(pressCell[0]), clampColumn(pressCell[1]), clampRow(row), clampColumn(column));
           break;
-        case kGestureSelect:
+        case tilemap::kGestureSelect:
           d.selection = spanned(clampRow(pressCell[0]), clampColumn(pressCell[1]), clampRow(row), clampColumn(column));
           break;
-        case kGestureMove:
+        case tilemap::kGestureMove:
           d.moveFloating(floatStart[0] + row - pressCell[0], floatStart[1] + column - pressCell[1]);
           break;
         default: return false;
@@ -238,17 +236,17 @@ bool TilemapView::canvasEvent(const TVUEvent& e) {
       return true;
     case TVU_EVENT_RELEASE:
       if (fingerPanning) return fingerPan(e);
-      if (thingDrag == kGestureNone) return false;
-      if (thingDrag == kGestureRectangle) d.fillRect(rectPreview);
-      thingDrag = kGestureNone;
+      if (thingDrag == tilemap::kGestureNone) return false;
+      if (thingDrag == tilemap::kGestureRectangle) d.fillRect(rectPreview);
+      thingDrag = tilemap::kGestureNone;
       rectPreview = CellRect{};
       d.end();
       edited();
       return true;
-    case kEventCancel: {
+    case kMapEventCancel: {
       const bool panned = fingerPanning && fingerPan(e);
-      if (thingDrag == kGestureNone) return panned;
-      thingDrag = kGestureNone;
+      if (thingDrag == tilemap::kGestureNone) return panned;
+      thingDrag = tilemap::kGestureNone;
       rectPreview = CellRect{};
       d.cancel();
       edited();
@@ -273,8 +271,8 @@ bool TilemapView::pickerEvent(const TVUEvent& e) {
   if (e.kind == TVU_EVENT_PRESS) {
     pressCell[0] = ty;
     pressCell[1] = tx;
-    thingDrag = kGesturePick;
-  } else if (thingDrag != kGesturePick) {
+    thingDrag = tilemap::kGesturePick;
+  } else if (thingDrag != tilemap::kGesturePick) {
     return false;
   }
   d.brush[0] = std::min(tx, pressCell[1]);
@@ -283,7 +281,7 @@ bool TilemapView::pickerEvent(const TVUEvent& e) {
   d.brush[3] = std::abs(ty - pressCell[0]) + 1;
   d.paintTags = false;
   if (d.tool == kToolEraser || d.tool == kToolEyedropper || d.tool == kToolSelect) d.tool = kToolPencil;
-  if (e.kind == TVU_EVENT_RELEASE || e.kind == kEventCancel) thingDrag = kGestureNone;
+  if (e.kind == TVU_EVENT_RELEASE || e.kind == kMapEventCancel) thingDrag = tilemap::kGestureNone;
   edited();
   return true;
 }
@@ -331,9 +329,9 @@ bool TilemapView::keyDown(const TVUEvent& e) {
       if (d.selection.empty() && !d.floating) return false;
       return command(TVU_PIXEL_CLEAR_SELECTION);
     case TVU_KEY_ESCAPE:
-      if (thingDrag != kGestureNone) {
-        if (thingDrag != kGesturePick) d.cancel();
-        thingDrag = kGestureNone;
+      if (thingDrag != tilemap::kGestureNone) {
+        if (thingDrag != tilemap::kGesturePick) d.cancel();
+        thingDrag = tilemap::kGestureNone;
         rectPreview = CellRect{};
         edited();
         return true;
@@ -354,28 +352,28 @@ bool TilemapView::activate(const Target& target, uint32_t how) {
   }
   TilemapDoc& d = document;
   const uint32_t arg = target.data[1];
-  if (target.data[0] >= kTagPaletteEntry && target.data[0] <= kTagKindAdd) return thingsActivate(target);
-  if (target.data[0] >= kTagPropKey && target.data[0] <= kTagPropsNote) return propActivate(target);
+  if (target.data[0] >= tilemap::kTagPaletteEntry && target.data[0] <= tilemap::kTagKindAdd) return thingsActivate(target);
+  if (target.data[0] >= tilemap::kTagPropKey && target.data[0] <= tilemap::kTagPropsNote) return propActivate(target);
   switch (target.data[0]) {
     case kTagPaneKind:
     case kTagPaneMore: openPaneMenu(target); return true;
-    case kTagTool: setTool(arg); return true;
-    case kTagPaintTags: d.paintTags = !d.paintTags; break;
-    case kTagShowTags: d.showTags = !d.showTags; break;
-    case kTagGrid: showGrid = !showGrid; break;
-    case kTagSettings: openSettings(target); return true;
-    case kTagChip:
+    case tilemap::kTagTool: setTool(arg); return true;
+    case tilemap::kTagPaintTags: d.paintTags = !d.paintTags; break;
+    case tilemap::kTagShowTags: d.showTags = !d.showTags; break;
+    case tilemap::kTagGrid: showGrid = !showGrid; break;
+    case tilemap::kTagSettings: openSettings(target); return true;
+    case tilemap::kTagChip:
       d.tagBrush = static_cast<int32_t>(arg);
       d.paintTags = true;
       break;
-    case kTagNew: requestOpen(6, "tilemap", nullptr); return true;
-    case kTagChooseTileset: openTilesetMenu(target.x0, target.y1); return true;
-    case kTagResizeField:
-    case kTagResizeAnchor:
-    case kTagResizeCancel:
-    case kTagResizeApply: resizeActivate(target); return true;
-    case kTagLayer: setLayer(arg == 1); break;
-    case kTagShowNames:
+    case tilemap::kTagNew: requestOpen(6, "tilemap", nullptr); return true;
+    case tilemap::kTagChooseTileset: openTilesetMenu(target.x0, target.y1); return true;
+    case tilemap::kTagResizeField:
+    case tilemap::kTagResizeAnchor:
+    case tilemap::kTagResizeCancel:
+    case tilemap::kTagResizeApply: resizeActivate(target); return true;
+    case tilemap::kTagLayer: setLayer(arg == 1); break;
+    case tilemap::kTagShowNames:
       d.showNames = !d.showNames;
       d.viewGeneration += 1;
       break;

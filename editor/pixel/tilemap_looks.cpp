@@ -9,6 +9,7 @@
 
 #include "editor/assets/tileset_choice.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/picture/png_codec.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/project/game_session.h"
@@ -17,9 +18,7 @@
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
-static_assert(kPictureLookBase + kLookVariants * kMaxLooks <= kPictureTileBase, "look ids must stay below the tiles");
+static_assert(tilemap::kPictureLookBase + tilemap::kLookVariants * tilemap::kMaxLooks <= tilemap::kPictureTileBase, "look ids must stay below the tiles");
 
 constexpr char kProbeMark = '\x01';
 constexpr char kFrameMark = '\x02';
@@ -27,11 +26,6 @@ constexpr char kFrameMark = '\x02';
 constexpr int32_t kAnimationGrid = 8;
 constexpr double kFaintShare = 0.4;
 constexpr double kGhostShare = 0.6;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 uint32_t withAlphaShare(uint32_t word, double share) {
   const auto alpha = static_cast<uint32_t>(std::lround(static_cast<double>(word & 0xFFu) * share));
@@ -75,7 +69,7 @@ uint32_t TilemapView::lookOf(const std::string& key) {
   for (size_t i = 0; i < looks.size(); ++i) {
     if (looks[i].key == key) return static_cast<uint32_t>(i);
   }
-  if (looks.size() >= kMaxLooks) return kNoLook;
+  if (looks.size() >= tilemap::kMaxLooks) return tilemap::kNoLook;
   std::string sprite;
   int32_t frame = -1;
   if (!key.empty() && key[0] == kProbeMark) {
@@ -158,7 +152,7 @@ uint32_t TilemapView::lookOf(const std::string& key) {
 
 const ThingLook* TilemapView::okLook(const std::string& key) {
   const uint32_t index = lookOf(key);
-  if (index == kNoLook || !looks[index].ok) return nullptr;
+  if (index == tilemap::kNoLook || !looks[index].ok) return nullptr;
   return &looks[index];
 }
 

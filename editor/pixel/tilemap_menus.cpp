@@ -16,12 +16,9 @@
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
-constexpr uint32_t kMenuIdsNotOurs = 9000;
-constexpr uint16_t kHeading = TVU_MENU_ENABLED | TVU_MENU_HEADER;
+constexpr uint16_t kHeadingFlags = TVU_MENU_ENABLED | TVU_MENU_HEADER;
 constexpr int32_t kCellSizes[] = {8, 12, 16, 18, 24, 32};
-constexpr uint32_t kLargestCellSizeRow = kMenuCellSizeBase + 64;
+constexpr uint32_t kLargestCellSizeRow = tilemap::kMenuCellSizeBase + 64;
 
 // The Mac and the iPad show "⌘0"; Windows and the web the command table's Windows form.
 std::string fitShortcut(uint32_t platform) {
@@ -40,11 +37,11 @@ std::vector<std::string> candidatesOf(game::Session* session) {
 
 void addTilesetRows(MenuRows& rows, const std::vector<std::string>& choices, const std::string& current,
                     uint16_t depth) {
-  rows.add(kMenuNoTileset, "None", true, current.empty(), depth);
-  const size_t shown = std::min<size_t>(choices.size(), kMaxTilesetRows);
+  rows.add(tilemap::kMenuNoTileset, "None", true, current.empty(), depth);
+  const size_t shown = std::min<size_t>(choices.size(), tilemap::kMaxTilesetRows);
   for (size_t i = 0; i < shown; ++i) {
     // tavlo-texts: no text: the project's own picture names
-    rows.add(kMenuTilesetBase + static_cast<uint32_t>(i), choices[i], true, choices[i] == current, depth);
+    rows.add(tilemap::kMenuTilesetBase + static_cast<uint32_t>(i), choices[i], true, choices[i] == current, depth);
   }
 }
 
@@ -54,24 +51,24 @@ void TilemapView::openSettings(const Target& target) {
   const TilemapDoc& d = document;
   tilesetChoices = candidatesOf(session);
   MenuRows rows;
-  rows.raw(0, 0, kHeading, localised("Tileset"));
+  rows.raw(0, 0, kHeadingFlags, localised("Tileset"));
   addTilesetRows(rows, tilesetChoices, d.image, 1);
-  rows.add(kMenuResize, "Resize Map\u2026", true);
+  rows.add(tilemap::kMenuResize, "Resize Map\u2026", true);
   rows.separator();
-  rows.raw(0, 0, kHeading, localised("Cell Size"));
+  rows.raw(0, 0, kHeadingFlags, localised("Cell Size"));
   for (int32_t s : kCellSizes) {
     char title[32];
     std::snprintf(title, sizeof title, localised("%d px"), s);
     // tavlo-texts: no text: filled in from "%d px", looked up above
-    rows.add(kMenuCellSizeBase + static_cast<uint32_t>(s), std::string(title), true,
+    rows.add(tilemap::kMenuCellSizeBase + static_cast<uint32_t>(s), std::string(title), true,
              d.cellWidth == s && d.cellHeight == s, 1);
   }
-  rows.add(kMenuAddColumn, "Add Column", d.columns < kMaxMapSide);
-  rows.add(kMenuRemoveColumn, "Remove Column", d.columns > 1);
-  rows.add(kMenuAddRow, "Add Row", d.rows < kMaxMapSide);
-  rows.add(kMenuRemoveRow, "Remove Row", d.rows > 1);
+  rows.add(tilemap::kMenuAddColumn, "Add Column", d.columns < kMaxMapSide);
+  rows.add(tilemap::kMenuRemoveColumn, "Remove Column", d.columns > 1);
+  rows.add(tilemap::kMenuAddRow, "Add Row", d.rows < kMaxMapSide);
+  rows.add(tilemap::kMenuRemoveRow, "Remove Row", d.rows > 1);
   rows.separator();
-  rows.add(kMenuFit, std::string(localised("Zoom to Fit")) + "\t" + fitShortcut(hostPlatform), true);
+  rows.add(tilemap::kMenuFit, std::string(localised("Zoom to Fit")) + "\t" + fitShortcut(hostPlatform), true);
   rows.request(*this, target.x0, target.y1);
 }
 
@@ -86,21 +83,21 @@ void TilemapView::menuChosen(uint32_t id) {
   if (id >= kMenuIdsNotOurs) return;
   if (propMenuChosen(id) || thingsMenuChosen(id)) return;
   TilemapDoc& d = document;
-  if (id == kMenuNoTileset) {
+  if (id == tilemap::kMenuNoTileset) {
     chooseTileset("");
-  } else if (id >= kMenuTilesetBase && id < kMenuTilesetBase + kMaxTilesetRows) {
-    const size_t i = id - kMenuTilesetBase;
+  } else if (id >= tilemap::kMenuTilesetBase && id < tilemap::kMenuTilesetBase + tilemap::kMaxTilesetRows) {
+    const size_t i = id - tilemap::kMenuTilesetBase;
     if (i < tilesetChoices.size()) chooseTileset(tilesetChoices[i]);
-  } else if (id >= kMenuCellSizeBase && id <= kLargestCellSizeRow) {
-    const auto size = static_cast<int>(id - kMenuCellSizeBase);
+  } else if (id >= tilemap::kMenuCellSizeBase && id <= kLargestCellSizeRow) {
+    const auto size = static_cast<int>(id - tilemap::kMenuCellSizeBase);
     d.resize(d.rows, d.columns, size, size);
-  } else if (id == kMenuAddColumn || id == kMenuRemoveColumn) {
-    d.resize(d.rows, d.columns + (id == kMenuAddColumn ? 1 : -1), d.cellWidth, d.cellHeight);
-  } else if (id == kMenuAddRow || id == kMenuRemoveRow) {
-    d.resize(d.rows + (id == kMenuAddRow ? 1 : -1), d.columns, d.cellWidth, d.cellHeight);
-  } else if (id == kMenuFit) {
+  } else if (id == tilemap::kMenuAddColumn || id == tilemap::kMenuRemoveColumn) {
+    d.resize(d.rows, d.columns + (id == tilemap::kMenuAddColumn ? 1 : -1), d.cellWidth, d.cellHeight);
+  } else if (id == tilemap::kMenuAddRow || id == tilemap::kMenuRemoveRow) {
+    d.resize(d.rows + (id == tilemap::kMenuAddRow ? 1 : -1), d.columns, d.cellWidth, d.cellHeight);
+  } else if (id == tilemap::kMenuFit) {
     fit();
-  } else if (id == kMenuResize) {
+  } else if (id == tilemap::kMenuResize) {
     openResize();
   }
   dropTilePictures();

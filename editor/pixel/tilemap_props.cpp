@@ -14,9 +14,6 @@
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
-constexpr size_t kTitleBytes = 200;
 constexpr size_t kLabelBytes = 160;
 constexpr size_t kStatusValueBytes = 24;
 constexpr size_t kStatusValueCut = 23;
@@ -28,21 +25,11 @@ constexpr char kStartAdding = '\x03';
 // tavlo-texts: every text (the type menu shows these, through a variable)
 constexpr const char* kTypeNames[] = {"Text", "Number", "Yes / No", "Thing or Cell"};
 
-std::string fitted(std::string text, size_t bytes) {
-  text.resize(tvUtf8FitLength(text, bytes));
-  return text;
-}
-
-std::string trimmed(const std::string& text) {
+std::string trimmedBlanks(const std::string& text) {
   const size_t from = text.find_first_not_of(" \t");
   if (from == std::string::npos) return std::string();
   const size_t to = text.find_last_not_of(" \t");
   return text.substr(from, to - from + 1);
-}
-
-std::string spaced(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  return text;
 }
 
 }  // namespace
@@ -66,15 +53,15 @@ std::string TilemapView::propText(const TileProp& prop) const {
       const std::string where = std::to_string(prop.row) + " \u00B7 " + std::to_string(prop.column);
       return (there ? there->name : std::string(localised("nothing"))) + " " + where;
     }
-    default: return spaced(prop.json);
+    default: return tilemap::spaced(prop.json);
   }
 }
 
 std::string TilemapView::propsLine(const TileThing& thing) const {
   std::string line;
   for (const TileProp& prop : thing.props) {
-    std::string value = spaced(propText(prop));
-    if (value.size() > kStatusValueBytes) value = fitted(value, kStatusValueCut) + "\u2026";
+    std::string value = tilemap::spaced(propText(prop));
+    if (value.size() > kStatusValueBytes) value = tilemap::fitted(value, kStatusValueCut) + "\u2026";
     line += " \u00B7 " + prop.key + " " + value;
     if (line.size() > kStatusBytes) break;
   }
@@ -99,22 +86,22 @@ const Target* TilemapView::propTarget(const std::string& key, uint32_t tagKind) 
 
 bool TilemapView::propActivate(const Target& target) {
   const uint32_t tag = target.data[1];
-  if (target.data[0] == kTagPropsNote) {
+  if (target.data[0] == tilemap::kTagPropsNote) {
     if (tag == 0) startAddProp();
     edited();
     return true;
   }
-  if (target.data[0] == kTagPropKey && tag == kNewKeyTag) {
+  if (target.data[0] == tilemap::kTagPropKey && tag == tilemap::kNewKeyTag) {
     requestField(&target.x0, newKeyText.c_str(), localised("New Property\u2019s Key"), 0, false);
     return true;
   }
   if (tag >= propKeys.size()) return true;
   const std::string key = propKeys[tag];
   switch (target.data[0]) {
-    case kTagPropKey: openPropMenu(key, target.x0, target.y1); break;
-    case kTagPropType: openTypeMenu(key, target.x0, target.y1); break;
-    case kTagPropValue: openPropValue(key); break;
-    case kTagPropRemove:
+    case tilemap::kTagPropKey: openPropMenu(key, target.x0, target.y1); break;
+    case tilemap::kTagPropType: openTypeMenu(key, target.x0, target.y1); break;
+    case tilemap::kTagPropValue: openPropValue(key); break;
+    case tilemap::kTagPropRemove:
       document.removeProp(holding(key), key, kStepRemoveProp);
       problem = 0;
       break;
@@ -130,14 +117,14 @@ void TilemapView::openPropMenu(const std::string& key, float x, float y) {
   menuKey = key;
   const uint8_t type = row.values.empty() ? uint8_t{TileProp::kText} : row.values[0]->type;
   MenuRows rows;
-  rows.add(kMenuPropRename, "Rename\u2026", true);
+  rows.add(tilemap::kMenuPropRename, "Rename\u2026", true);
   rows.separator();
   for (uint32_t i = 0; i < 4; ++i) {
-    rows.add(kMenuPropTypeBase + i, kTypeNames[i], type != TileProp::kOther, type == i);
+    rows.add(tilemap::kMenuPropTypeBase + i, kTypeNames[i], type != TileProp::kOther, type == i);
   }
   rows.separator();
-  if (row.have < row.total) rows.add(kMenuPropAddToAll, "Add to All", true);
-  rows.add(kMenuPropRemove, "Remove Property", true);
+  if (row.have < row.total) rows.add(tilemap::kMenuPropAddToAll, "Add to All", true);
+  rows.add(tilemap::kMenuPropRemove, "Remove Property", true);
   rows.request(*this, x, y);
 }
 
@@ -146,7 +133,7 @@ void TilemapView::openTypeMenu(const std::string& key, float x, float y) {
   if (!propRow(key, &row) || row.values.empty() || row.values[0]->type == TileProp::kOther) return;
   menuKey = key;
   MenuRows rows;
-  for (uint32_t i = 0; i < 4; ++i) rows.add(kMenuPropTypeBase + i, kTypeNames[i], true, row.values[0]->type == i);
+  for (uint32_t i = 0; i < 4; ++i) rows.add(tilemap::kMenuPropTypeBase + i, kTypeNames[i], true, row.values[0]->type == i);
   rows.request(*this, x, y);
 }
 
@@ -158,9 +145,9 @@ void TilemapView::openPropValue(const std::string& key) {
   switch (first.type) {
     case TileProp::kText:
     case TileProp::kNumber: {
-      const Target* value = propTarget(key, kTagPropValue);
+      const Target* value = propTarget(key, tilemap::kTagPropValue);
       if (value == nullptr) return;
-      editMode = kEditValue;
+      editMode = tilemap::kEditValue;
       editKey = key;
       editTargets = holding(key);
       if (problemKey == key) problem = 0;
@@ -176,11 +163,11 @@ void TilemapView::openPropValue(const std::string& key) {
       menuKey = key;
       const bool target = single && document.inside(first.row, first.column) &&
                           document.thingAt(first.row, first.column) != nullptr;
-      const Target* value = propTarget(key, kTagPropValue);
+      const Target* value = propTarget(key, tilemap::kTagPropValue);
       MenuRows rows;
-      rows.add(kMenuPropPick, "Pick on Map", true);
-      rows.add(kMenuPropSelectTarget, "Select the Target", target);
-      rows.add(kMenuPropClear, "Clear", true);
+      rows.add(tilemap::kMenuPropPick, "Pick on Map", true);
+      rows.add(tilemap::kMenuPropSelectTarget, "Select the Target", target);
+      rows.add(tilemap::kMenuPropClear, "Clear", true);
       rows.request(*this, value ? value->x0 : 0, value ? value->y1 : 0);
       break;
     }
@@ -208,7 +195,7 @@ void TilemapView::startAddProp() {
   suggestions.clear();
   std::vector<std::string> titles;
   for (const auto& [key, entry] : found) {
-    if (suggestions.size() >= kMaxSuggestions) break;
+    if (suggestions.size() >= tilemap::kMaxSuggestions) break;
     bool unselectedHolder = false;
     for (const PlacedThing& placed : d.things) {
       if (names.count(placed.thing.name) != 0 && !d.thingSelected(placed.row, placed.column) &&
@@ -219,13 +206,13 @@ void TilemapView::startAddProp() {
     }
     if (!unselectedHolder || static_cast<size_t>(holding(key).size()) == d.thingSelection.size()) continue;
     suggestions.push_back(key);
-    titles.push_back(fitted(filled("{key} \u00B7 on {count} \u00D7 {name}",
+    titles.push_back(tilemap::fitted(filled("{key} \u00B7 on {count} \u00D7 {name}",
                                    {textArg("key", key.c_str()), numberArg("count", entry.first),
                                     textArg("name", entry.second.c_str())}),
-                            kTitleBytes));
+                            tilemap::kTitleBytes));
   }
   if (suggestions.empty()) {
-    editMode = kEditNewKey;
+    editMode = tilemap::kEditNewKey;
     newKeyText.clear();
     problem = 0;
     editTargets = d.thingSelection;
@@ -236,11 +223,11 @@ void TilemapView::startAddProp() {
   MenuRows rows;
   for (size_t j = 0; j < suggestions.size(); ++j) {
     // tavlo-texts: no text: filled in from a pattern looked up above
-    rows.add(kMenuPropSuggestionBase + static_cast<uint32_t>(j), titles[j], true);
+    rows.add(tilemap::kMenuPropSuggestionBase + static_cast<uint32_t>(j), titles[j], true);
   }
   rows.separator();
-  rows.add(kMenuPropNew, "New Property\u2026", true);
-  const Target* add = findTag(kTagPropsNote, 0);
+  rows.add(tilemap::kMenuPropNew, "New Property\u2026", true);
+  const Target* add = findTag(tilemap::kTagPropsNote, 0);
   rows.request(*this, add ? add->x0 : 0, add ? add->y1 : 0);
 }
 
@@ -294,12 +281,12 @@ void TilemapView::retype(const std::string& key, uint8_t type, bool force) {
   if (lost && !force) {
     pendingType = type;
     menuKey = key;
-    const Target* typeTarget = propTarget(key, kTagPropType);
+    const Target* typeTarget = propTarget(key, tilemap::kTagPropType);
     MenuRows rows;
-    rows.raw(0, 0, 0, fitted(filled("Clear the value of \u201C{key}\u201D?", {textArg("key", key.c_str())}), kTitleBytes));
+    rows.raw(0, 0, 0, tilemap::fitted(filled("Clear the value of \u201C{key}\u201D?", {textArg("key", key.c_str())}), tilemap::kTitleBytes));
     rows.separator();
-    rows.add(kMenuPropClearValue, "Clear the Value", true);
-    rows.add(kMenuPropKeep, "Keep It", true);
+    rows.add(tilemap::kMenuPropClearValue, "Clear the Value", true);
+    rows.add(tilemap::kMenuPropKeep, "Keep It", true);
     rows.request(*this, typeTarget ? typeTarget->x0 : 0, typeTarget ? typeTarget->y1 : 0);
     return;
   }
@@ -341,8 +328,8 @@ void TilemapView::focusFirstProp() {
 
 bool TilemapView::propMenuChosen(uint32_t id) {
   TilemapDoc& d = document;
-  if (id >= kMenuPropSuggestionBase && id < kMenuPropSuggestionBase + kMaxSuggestions) {
-    const size_t j = id - kMenuPropSuggestionBase;
+  if (id >= tilemap::kMenuPropSuggestionBase && id < tilemap::kMenuPropSuggestionBase + tilemap::kMaxSuggestions) {
+    const size_t j = id - tilemap::kMenuPropSuggestionBase;
     if (j < suggestions.size()) {
       const std::string key = suggestions[j];
       uint8_t type = TileProp::kText;
@@ -363,21 +350,21 @@ bool TilemapView::propMenuChosen(uint32_t id) {
     edited();
     return true;
   }
-  if (id >= kMenuPropTypeBase && id < kMenuPropTypeBase + 4) {
-    retype(menuKey, static_cast<uint8_t>(id - kMenuPropTypeBase), false);
+  if (id >= tilemap::kMenuPropTypeBase && id < tilemap::kMenuPropTypeBase + 4) {
+    retype(menuKey, static_cast<uint8_t>(id - tilemap::kMenuPropTypeBase), false);
     edited();
     return true;
   }
   switch (id) {
-    case kMenuPropRename:
-      if (const Target* key = propTarget(menuKey, kTagPropKey)) {
-        editMode = kEditRename;
+    case tilemap::kMenuPropRename:
+      if (const Target* key = propTarget(menuKey, tilemap::kTagPropKey)) {
+        editMode = tilemap::kEditRename;
         editKey = menuKey;
         editTargets = holding(menuKey);
         requestField(&key->x0, menuKey.c_str(), localised("Rename\u2026"), 0, false);
       }
       break;
-    case kMenuPropAddToAll: {
+    case tilemap::kMenuPropAddToAll: {
       const std::vector<CellPair> holders = holding(menuKey);
       if (holders.empty()) break;
       const TileProp prop = *d.thingAt(holders[0].first, holders[0].second)->prop(menuKey);
@@ -389,12 +376,12 @@ bool TilemapView::propMenuChosen(uint32_t id) {
       d.setProp(lacking, prop, kStepAddProp);
       break;
     }
-    case kMenuPropRemove: d.removeProp(holding(menuKey), menuKey, kStepRemoveProp); break;
-    case kMenuPropPick:
+    case tilemap::kMenuPropRemove: d.removeProp(holding(menuKey), menuKey, kStepRemoveProp); break;
+    case tilemap::kMenuPropPick:
       pickTargets = holding(menuKey);
       startPick(menuKey, kStepPickRef);
       break;
-    case kMenuPropSelectTarget: {
+    case tilemap::kMenuPropSelectTarget: {
       const std::vector<CellPair> holders = holding(menuKey);
       if (holders.empty()) break;
       const TileProp* prop = d.thingAt(holders[0].first, holders[0].second)->prop(menuKey);
@@ -404,15 +391,15 @@ bool TilemapView::propMenuChosen(uint32_t id) {
       }
       break;
     }
-    case kMenuPropClear: d.removeProp(holding(menuKey), menuKey, kStepUnlinkRef); break;
-    case kMenuPropClearValue:
-      if (pendingType != kNoPendingType) retype(menuKey, pendingType, true);
-      pendingType = kNoPendingType;
+    case tilemap::kMenuPropClear: d.removeProp(holding(menuKey), menuKey, kStepUnlinkRef); break;
+    case tilemap::kMenuPropClearValue:
+      if (pendingType != tilemap::kNoPendingType) retype(menuKey, pendingType, true);
+      pendingType = tilemap::kNoPendingType;
       break;
-    case kMenuPropKeep: pendingType = kNoPendingType; break;
-    case kMenuPropNew:
+    case tilemap::kMenuPropKeep: pendingType = tilemap::kNoPendingType; break;
+    case tilemap::kMenuPropNew:
       suggestions.clear();
-      editMode = kEditNewKey;
+      editMode = tilemap::kEditNewKey;
       newKeyText.clear();
       problem = 0;
       editTargets = d.thingSelection;
@@ -426,12 +413,12 @@ bool TilemapView::propMenuChosen(uint32_t id) {
 }
 
 bool TilemapView::propFieldEnded(const char* text, uint32_t reason) {
-  if (editMode == kEditNone) return false;
+  if (editMode == tilemap::kEditNone) return false;
   TilemapDoc& d = document;
   const uint8_t mode = editMode;
   const std::string key = editKey;
   const std::vector<CellPair> targetsOf = editTargets;
-  editMode = kEditNone;
+  editMode = tilemap::kEditNone;
   const std::string typed = text ? text : "";
   if (reason == kFieldCancelled) {
     problem = 0;
@@ -439,7 +426,7 @@ bool TilemapView::propFieldEnded(const char* text, uint32_t reason) {
     edited();
     return true;
   }
-  if (mode == kEditValue) {
+  if (mode == tilemap::kEditValue) {
     const TileProp* first = nullptr;
     for (const CellPair& cell : targetsOf) {
       const TileThing* thing = d.thingAt(cell.first, cell.second);
@@ -450,8 +437,8 @@ bool TilemapView::propFieldEnded(const char* text, uint32_t reason) {
       if (TileProp::normalNumber(typed, &normal)) {
         d.setProp(targetsOf, TileProp::ofNumber(key, normal), kStepSetProp);
         problem = 0;
-      } else if (!trimmed(typed).empty()) {
-        problem = kProblemNumber;
+      } else if (!trimmedBlanks(typed).empty()) {
+        problem = tilemap::kProblemNumber;
         problemKey = key;
       }
     } else {
@@ -463,9 +450,9 @@ bool TilemapView::propFieldEnded(const char* text, uint32_t reason) {
     edited();
     return true;
   }
-  const std::string newKey = trimmed(typed);
+  const std::string newKey = trimmedBlanks(typed);
   uint8_t found = 0;
-  if (mode == kEditNewKey) {
+  if (mode == tilemap::kEditNewKey) {
     if (!newKey.empty()) {
       found = static_cast<uint8_t>(TilemapDoc::keyProblem(newKey, nullptr));
       if (found == 0) {
@@ -487,22 +474,22 @@ bool TilemapView::propFieldEnded(const char* text, uint32_t reason) {
   bool stays = false;
   if (found == 0) {
     problem = 0;
-    if (mode == kEditNewKey && !newKey.empty()) {
+    if (mode == tilemap::kEditNewKey && !newKey.empty()) {
       editTargets = targetsOf;
       addProp(newKey, TileProp::kText);
       editTargets.clear();
-    } else if (mode == kEditRename && newKey != key) {
+    } else if (mode == tilemap::kEditRename && newKey != key) {
       d.renameProp(targetsOf, key, newKey);
     }
   } else {
     problem = found;
-    problemKey = mode == kEditRename ? key : std::string();
+    problemKey = mode == tilemap::kEditRename ? key : std::string();
     if (reason != kFieldLeft) {
       editMode = mode;
       editKey = key;
       newKeyText = newKey;
       editTargets = targetsOf;
-      pendingField = mode == kEditNewKey ? std::string(1, kOpenNewKey) : std::string(1, kOpenRename) + key;
+      pendingField = mode == tilemap::kEditNewKey ? std::string(1, kOpenNewKey) : std::string(1, kOpenRename) + key;
       stays = true;
     }
   }
@@ -514,12 +501,12 @@ bool TilemapView::propFieldEnded(const char* text, uint32_t reason) {
 
 // The labels the panel's targets carry, cut to their byte limits.
 std::string propTypeLabel(const std::string& key) {
-  return fitted(filled("Type of \u201C{key}\u201D", {textArg("key", key.c_str())}), kLabelBytes);
+  return tilemap::fitted(filled("Type of \u201C{key}\u201D", {textArg("key", key.c_str())}), kLabelBytes);
 }
 
 std::string propRemoveLabel(const std::string& key, int32_t total, int32_t have) {
-  if (total < 2) return fitted(filled("Remove Property \u201C{key}\u201D", {textArg("key", key.c_str())}), kLabelBytes);
-  return fitted(filled("Remove \u201C{key}\u201D from {count} Things", {textArg("key", key.c_str()), numberArg("count", have)}),
+  if (total < 2) return tilemap::fitted(filled("Remove Property \u201C{key}\u201D", {textArg("key", key.c_str())}), kLabelBytes);
+  return tilemap::fitted(filled("Remove \u201C{key}\u201D from {count} Things", {textArg("key", key.c_str()), numberArg("count", have)}),
                 kLabelBytes);
 }
 

@@ -16,8 +16,6 @@
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
 // Mouse then touch.
 constexpr float kBaseRow[2] = {26, 44};
 constexpr float kHeader[2] = {22, 28};
@@ -28,13 +26,12 @@ constexpr float kRemoveWidth[2] = {16, 32};
 constexpr float kRemoveTop[2] = {5, 6};
 constexpr float kRemoveBottom[2] = {21, 38};
 constexpr float kNewKeyNote[2] = {2, 4};
-constexpr float kMargin[2] = {12, 14};
+constexpr float kPropsMargin[2] = {12, 14};
 constexpr int32_t kMaxTextLines = 6;
 constexpr float kKeyShareMin = 0.22f;
 constexpr float kKeyShareMax = 0.36f;
 constexpr float kKeyPad = 10;
 constexpr size_t kHaveBytes = 64;
-constexpr size_t kTextBytes = 200;
 constexpr size_t kWhereBytes = 48;
 constexpr uint32_t kLinkAlpha = 0xCC;
 constexpr uint32_t kIntoSelectionAlpha = 0x99;
@@ -46,7 +43,7 @@ constexpr float kArrowDash = 4;
 constexpr float kArrowDashPitch = 7;
 
 // tavlo-texts: every text (shown as the property's type, through a variable)
-constexpr const char* kTypeNames[] = {"Text", "Number", "Yes / No", "Thing or Cell", ""};
+constexpr const char* kTypeLabels[] = {"Text", "Number", "Yes / No", "Thing or Cell", ""};
 constexpr const char* kTypeBadges[] = {"Aa", "#", "y/n", "@", "\u2026"};
 
 // The message of a key problem or of a number that does not read.
@@ -55,23 +52,13 @@ const char* problemWords(uint8_t problem) {
     case 4: return localised("A key is 32 characters at most.");
     case 5: return localised("name, row and column are the thing's own: pick another key.");
     case 6: return localised("This thing already has this key.");
-    case kProblemNumber: return localised("Type a number.");
+    case tilemap::kProblemNumber: return localised("Type a number.");
     default: return localised("A key starts with a letter: letters, digits and _ after it.");
   }
 }
 
-std::string fitted(std::string text, size_t bytes) {
-  text.resize(tvUtf8FitLength(text, bytes));
-  return text;
-}
-
 int32_t lineCount(const std::string& text) {
   return 1 + static_cast<int32_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-std::string spaced(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  return text;
 }
 
 uint32_t roleOf(uint8_t type) {
@@ -124,12 +111,12 @@ float TilemapView::layoutProps(float x0, float x1, float y) {
   propsTop = propsBottom = y;
   if (d.thingSelection.empty()) {
     pendingField.clear();
-    if (editMode == kEditNewKey) editMode = kEditNone;
+    if (editMode == tilemap::kEditNewKey) editMode = tilemap::kEditNone;
     return y;
   }
   const float w = x1 - x0;
   const int32_t area = addTarget(-1, kRoleGroup, "tilemap.props", localised("Properties"), x0, y, x1, y + kHeader[t],
-                                 0, kLayerSide, 0, 0);
+                                 0, tilemap::kLayerSide, 0, 0);
   y += kHeader[t];
   const std::vector<PropRow> rows = propRows(d, d.thingSelection);
   CommandBuffer scratch;
@@ -153,64 +140,64 @@ float TilemapView::layoutProps(float x0, float x1, float y) {
       if (n > 1) h = std::max(h, static_cast<float>(std::min(n, kMaxTextLines)) * kLinePitch[t] + 8);
     }
     const int32_t key = addTarget(area, kRoleButton, ("tilemap.prop." + k + ".key").c_str(), k.c_str(), x0, y, kx,
-                                  y + kBaseRow[t], kActionPress | kActionShowMenu, kLayerSide, kTagPropKey, tag);
+                                  y + kBaseRow[t], kActionPress | kActionShowMenu, tilemap::kLayerSide, tilemap::kTagPropKey, tag);
     targets.targets[key].flags = 8;
     if (row.have < row.total) {
       const std::string have =
-          fitted(filled("{have} of {count}", {numberArg("have", row.have), numberArg("count", row.total)}), kHaveBytes);
+          tilemap::fitted(filled("{have} of {count}", {numberArg("have", row.have), numberArg("count", row.total)}), kHaveBytes);
       targets.setValue(key, have.c_str());
     }
     const float ty0 = t == 0 ? y + 1 : y;
     const float ty1 = t == 0 ? y + kBaseRow[t] - 1 : y + kBaseRow[t];
     const int32_t typeTarget = addTarget(area, kRoleButton, ("tilemap.prop." + k + ".type").c_str(),
                                          propTypeLabel(k).c_str(), kx + 4, ty0, kx + 4 + typeWidth, ty1,
-                                         kActionPress | kActionShowMenu, kLayerSide, kTagPropType, tag);
-    targets.setValue(typeTarget, localised(kTypeNames[std::min<uint8_t>(type, 4)]));
+                                         kActionPress | kActionShowMenu, tilemap::kLayerSide, tilemap::kTagPropType, tag);
+    targets.setValue(typeTarget, localised(kTypeLabels[std::min<uint8_t>(type, 4)]));
     targets.targets[typeTarget].flags = 8 | (type == TileProp::kOther ? uint32_t{kTargetDisabled} : 0u);
     const int32_t value =
         addTarget(area, roleOf(type), ("tilemap.prop." + k + ".value").c_str(), k.c_str(), kx + 4 + typeWidth + 2, y,
-                  x1 - removeWidth - 2, y + h, type == TileProp::kOther ? 0u : uint32_t{kActionPress}, kLayerSide, kTagPropValue, tag);
-    const std::string shown = single ? fitted(propText(*row.values[0]), kTextBytes) : std::string(localised("mixed"));
+                  x1 - removeWidth - 2, y + h, type == TileProp::kOther ? 0u : uint32_t{kActionPress}, tilemap::kLayerSide, tilemap::kTagPropValue, tag);
+    const std::string shown = single ? tilemap::fitted(propText(*row.values[0]), tilemap::kTextBytes) : std::string(localised("mixed"));
     targets.setValue(value, shown.c_str());
     uint32_t flags = 0;
     if (type == TileProp::kYesNo) flags = single && row.values[0]->yes ? 6 : 2;
     if (type == TileProp::kCell) flags = 8;
-    if (editMode == kEditValue && editKey == k && fieldSerial != 0) flags |= 32;
+    if (editMode == tilemap::kEditValue && editKey == k && fieldSerial != 0) flags |= 32;
     targets.targets[value].flags = flags;
     addTarget(area, kRoleButton, ("tilemap.prop." + k + ".remove").c_str(),
               propRemoveLabel(k, row.total, row.have).c_str(), x1 - removeWidth, y + kRemoveTop[t], x1,
-              y + kRemoveBottom[t], kActionPress, kLayerSide, kTagPropRemove, tag);
+              y + kRemoveBottom[t], kActionPress, tilemap::kLayerSide, tilemap::kTagPropRemove, tag);
     propKeys.push_back(k);
     y += h + 2;
     if (row.have < row.total || !single || (problem != 0 && problemKey == k)) y += kNoteLine[t];
   }
-  if (editMode == kEditNewKey) {
+  if (editMode == tilemap::kEditNewKey) {
     const int32_t field = addTarget(area, kRoleTextField, "tilemap.prop.new", localised("New Property\u2019s Key"), x0, y,
-                                    x1 - removeWidth - 2, y + kBaseRow[t], kActionPress, kLayerSide, kTagPropKey,
-                                    kNewKeyTag);
+                                    x1 - removeWidth - 2, y + kBaseRow[t], kActionPress, tilemap::kLayerSide, tilemap::kTagPropKey,
+                                    tilemap::kNewKeyTag);
     targets.setValue(field, newKeyText.c_str());
     y += kBaseRow[t] + 2;
     if (problem != 0 && problemKey.empty()) y += kNoteLine[t] + kNewKeyNote[t];
   }
-  if (rows.empty() && editMode != kEditNewKey) {
+  if (rows.empty() && editMode != tilemap::kEditNewKey) {
     const char* words = localised("No properties. Add one and your code reads it: a chest's content, a sign's text.");
     const float h = paragraph(scratch, x0, y, w, kit::TypeRole::Caption, words, theme->textSecondary, 0).height;
-    addTarget(area, kRoleText, "tilemap.props.empty", words, x0, y, x1, y + h, 0, kLayerSide, kTagPropsNote, 2);
+    addTarget(area, kRoleText, "tilemap.props.empty", words, x0, y, x1, y + h, 0, tilemap::kLayerSide, tilemap::kTagPropsNote, 2);
     y += h + 6;
   }
   y += 2;
   const float addWidth = std::min(
       w, std::ceil(kit::buttonWidth(painter, kit::ButtonKind::Secondary, localised("Add Property"), kit::Icon::None, false)));
   addTarget(area, kRoleButton, "tilemap.prop.add", localised("Add Property"), x0, y, x0 + addWidth, y + ctl,
-            kActionPress, kLayerSide, kTagPropsNote, 0);
+            kActionPress, tilemap::kLayerSide, tilemap::kTagPropsNote, 0);
   y += ctl + 6;
   if (d.thingSelection.size() == 1) {
-    const std::string code = fitted(filled("Code reads them: map.props({row}, {column})",
+    const std::string code = tilemap::fitted(filled("Code reads them: map.props({row}, {column})",
                                            {numberArg("row", d.thingSelection[0].first),
                                             numberArg("column", d.thingSelection[0].second)}),
-                                    kTextBytes);
+                                    tilemap::kTextBytes);
     const float h = paragraph(scratch, x0, y, w, kit::TypeRole::Caption, code.c_str(), theme->textTertiary, 0).height;
-    addTarget(area, kRoleText, "tilemap.props.code", code.c_str(), x0, y, x1, y + h, 0, kLayerSide, kTagPropsNote, 1);
+    addTarget(area, kRoleText, "tilemap.props.code", code.c_str(), x0, y, x1, y + h, 0, tilemap::kLayerSide, tilemap::kTagPropsNote, 1);
     y += h + 4;
   }
   scratch.destroy();
@@ -222,12 +209,12 @@ float TilemapView::layoutProps(float x0, float x1, float y) {
     if (pending[0] == '\x03') {
       startAddProp();
     } else if (pending[0] == '\x01') {
-      if (const Target* field = findTag(kTagPropKey, kNewKeyTag)) {
+      if (const Target* field = findTag(tilemap::kTagPropKey, tilemap::kNewKeyTag)) {
         requestField(&field->x0, newKeyText.c_str(), localised("New Property\u2019s Key"), 0, false);
       }
     } else if (pending[0] == '\x02') {
       const std::string key = pending.substr(1);
-      if (const Target* target = propTarget(key, kTagPropKey)) {
+      if (const Target* target = propTarget(key, tilemap::kTagPropKey)) {
         requestField(&target->x0, newKeyText.empty() ? key.c_str() : newKeyText.c_str(), localised("Rename\u2026"), 0,
                      false);
       }
@@ -248,18 +235,18 @@ void TilemapView::drawProps(CommandBuffer& cb) {
   const kit::Type label = kit::type(kit::TypeRole::Label, dn);
   const kit::Type caption = kit::type(kit::TypeRole::Caption, dn);
   const uint32_t danger = kit::statusColor(*theme, kit::Status::Danger);
-  const float margin = sideRect[0] + kMargin[t];
-  const float rightMargin = sideRect[2] - kMargin[t];
+  const float margin = sideRect[0] + kPropsMargin[t];
+  const float rightMargin = sideRect[2] - kPropsMargin[t];
   p.words(margin, p.baseline(bold, propsTop, propsTop + kHeader[t]), bold, 0, localised("Properties"),
           theme->textSecondary);
   const std::vector<PropRow> rows = propRows(d, d.thingSelection);
   const bool fieldOpen = fieldSerial != 0;
   for (uint32_t k = 0; k < targets.count; ++k) {
     const Target& tg = targets.targets[k];
-    if (tg.layer != kLayerSide || tg.data[0] < kTagPropKey || tg.data[0] > kTagPropsNote) continue;
+    if (tg.layer != tilemap::kLayerSide || tg.data[0] < tilemap::kTagPropKey || tg.data[0] > tilemap::kTagPropsNote) continue;
     const kit::State st = stateOf(tg);
     const uint32_t tag = tg.data[1];
-    if (tg.data[0] == kTagPropsNote) {
+    if (tg.data[0] == tilemap::kTagPropsNote) {
       if (tag == 0) {
         kit::button(p, tg.x0, tg.y0, tg.x1, tg.y1, kit::ButtonKind::Secondary, localised("Add Property"),
                     kit::Icon::None, st, false);
@@ -269,7 +256,7 @@ void TilemapView::drawProps(CommandBuffer& cb) {
       }
       continue;
     }
-    if (tg.data[0] == kTagPropKey && tag == kNewKeyTag) {
+    if (tg.data[0] == tilemap::kTagPropKey && tag == tilemap::kNewKeyTag) {
       const bool mine = problem != 0 && problemKey.empty();
       kit::textField(p, tg.x0, tg.y0, tg.x1, fieldOpen ? "" : newKeyText.c_str(), localised("key"),
                      mine ? problemWords(problem) : nullptr, st);
@@ -280,8 +267,8 @@ void TilemapView::drawProps(CommandBuffer& cb) {
     const bool single = row.values.size() == 1;
     const uint8_t type = row.values.empty() ? uint8_t{TileProp::kText} : row.values[0]->type;
     switch (tg.data[0]) {
-      case kTagPropKey: {
-        if (editMode == kEditRename && editKey == row.key && fieldOpen) {
+      case tilemap::kTagPropKey: {
+        if (editMode == tilemap::kEditRename && editKey == row.key && fieldOpen) {
           kit::textField(p, tg.x0, tg.y0 + 1, tg.x1, "", row.key.c_str(), nullptr, st);
         } else {
           if (st.pressed || st.hovered) {
@@ -292,15 +279,15 @@ void TilemapView::drawProps(CommandBuffer& cb) {
         }
         break;
       }
-      case kTagPropType:
+      case tilemap::kTagPropType:
         if (st.pressed || st.hovered) cb.rect(tg.x0, tg.y0, tg.x1, tg.y1, 4, st.pressed ? theme->fillPressed : theme->fillHover);
         p.words((tg.x0 + tg.x1) / 2, p.baseline(caption, tg.y0, tg.y1), caption, TVU_TEXT_CENTER,
                 kTypeBadges[std::min<uint8_t>(type, 4)],
                 (tg.flags & kTargetDisabled) ? theme->textTertiary : theme->textSecondary);
         if (st.focused) kit::focusRing(p, tg.x0, tg.y0, tg.x1, tg.y1, 4);
         break;
-      case kTagPropValue: {
-        const bool editing = editMode == kEditValue && editKey == row.key && fieldOpen;
+      case tilemap::kTagPropValue: {
+        const bool editing = editMode == tilemap::kEditValue && editKey == row.key && fieldOpen;
         if (type == TileProp::kText && single && lineCount(row.values[0]->text) > 1 && !editing) {
           cb.rect(tg.x0, tg.y0, tg.x1, tg.y1, 8, theme->fieldGround);
           cb.stroke(tg.x0, tg.y0, tg.x1, tg.y1, 8, st.hovered ? theme->accentOutline : theme->fieldEdge);
@@ -317,7 +304,7 @@ void TilemapView::drawProps(CommandBuffer& cb) {
           }
           if (st.focused) kit::focusRing(p, tg.x0, tg.y0, tg.x1, tg.y1, 8);
         } else if (type == TileProp::kText || type == TileProp::kNumber) {
-          const std::string value = single && !editing ? spaced(row.values[0]->text) : std::string();
+          const std::string value = single && !editing ? tilemap::spaced(row.values[0]->text) : std::string();
           kit::textField(p, tg.x0, tg.y0, tg.x1, value.c_str(), single ? "" : localised("mixed"), nullptr, st);
         } else if (type == TileProp::kYesNo) {
           float sw = 0;
@@ -339,7 +326,7 @@ void TilemapView::drawProps(CommandBuffer& cb) {
           }
           float nameRight = tg.x1 - 8;
           if (single) {
-            const std::string where = fitted(std::to_string(ref.row) + " \u00B7 " + std::to_string(ref.column), kWhereBytes);
+            const std::string where = tilemap::fitted(std::to_string(ref.row) + " \u00B7 " + std::to_string(ref.column), kWhereBytes);
             p.words(tg.x1 - 8, p.baseline(caption, tg.y0, tg.y1), caption, TVU_TEXT_END, where.c_str(),
                     empty ? danger : theme->textSecondary);
             nameRight -= p.measure(caption, where.c_str()).width + 6;
@@ -348,7 +335,7 @@ void TilemapView::drawProps(CommandBuffer& cb) {
           p.wordsTo(tg.x0 + 8, p.baseline(label, tg.y0, tg.y1), label, name, nameRight, empty ? danger : theme->text);
           if (st.focused) kit::focusRing(p, tg.x0, tg.y0, tg.x1, tg.y1, 8);
         } else {
-          const std::string json = spaced(row.values[0]->json);
+          const std::string json = tilemap::spaced(row.values[0]->json);
           p.wordsTo(tg.x0, p.baseline(label, tg.y0, tg.y1), label, json.c_str(), tg.x1, theme->textTertiary);
         }
         // The note line under the row.
@@ -360,9 +347,9 @@ void TilemapView::drawProps(CommandBuffer& cb) {
           std::string joined;
           for (const TileProp* value : row.values) {
             if (!joined.empty()) joined += ", ";
-            joined += spaced(propText(*value));
+            joined += tilemap::spaced(propText(*value));
           }
-          joined = fitted(joined, kTextBytes);
+          joined = tilemap::fitted(joined, tilemap::kTextBytes);
           p.wordsTo(tg.x0, noteBaseline, caption, joined.c_str(), rightMargin, theme->textSecondary);
         }
         if (row.have < row.total) {
@@ -372,10 +359,10 @@ void TilemapView::drawProps(CommandBuffer& cb) {
         }
         break;
       }
-      case kTagPropRemove: {
+      case tilemap::kTagPropRemove: {
         bool rowHovered = st.hovered;
         for (uint32_t j = k >= 3 ? k - 3 : 0; j < k; ++j) {
-          if (targets.targets[j].data[0] >= kTagPropKey && targets.targets[j].data[0] <= kTagPropValue &&
+          if (targets.targets[j].data[0] >= tilemap::kTagPropKey && targets.targets[j].data[0] <= tilemap::kTagPropValue &&
               targets.targets[j].data[1] == tag && stateOf(targets.targets[j]).hovered) {
             rowHovered = true;
           }

@@ -10,13 +10,12 @@
 #include "editor/kit/kit_buttons.h"
 #include "editor/kit/kit_rows.h"
 #include "editor/base/l10n.h"
+#include "editor/pixel/sheet_card.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/pixel/view_words.h"
 
 namespace tvu::pixel {
 namespace {
-
-using namespace tilemap;
 
 // Sizes of the card, mouse then touch.
 struct SheetSizes {
@@ -29,27 +28,24 @@ struct SheetSizes {
 };
 constexpr SheetSizes kMouseSheet{340, 16, 58, 64, 138, 26};
 constexpr SheetSizes kTouchSheet{400, 20, 70, 84, 170, 40};
-constexpr float kAnchorGap = 4;
+constexpr float kMapAnchorGap = 4;
 constexpr float kTitleBand = 28;
 constexpr float kSubtitleBand = 22;
 constexpr float kBelowFields = 14;
 constexpr float kBelowAnchors = 8;
 constexpr float kNoteBand = 12 + 34;  // the paragraph under the anchors
 constexpr float kTopKeep = 8;
-constexpr float kCardRadius = 16;
-constexpr float kButtonGap = 8;
+constexpr float kMapResizeButtonGap = 8;
 constexpr float kDotShare = 0.44f;
 constexpr float kDotRadius = 2;
-constexpr float kCellRadius = 4;
-constexpr uint32_t kScrimDark = 0x80;
-constexpr uint32_t kScrimLight = 0x59;
+constexpr float kMapResizeCellRadius = 4;
 
-struct Anchor {
+struct MapAnchor {
   const char* suffix;
   const char* label;
 };
 // tavlo-texts: texts at 2 (the anchors' spoken names, through a variable)
-constexpr Anchor kAnchors[9] = {
+constexpr MapAnchor kMapAnchors[9] = {
     {"topLeft", "Top Left"},       {"topCenter", "Top"},       {"topRight", "Top Right"},
     {"middleLeft", "Left"},        {"center", "Centre"},       {"middleRight", "Right"},
     {"bottomLeft", "Bottom Left"}, {"bottomCenter", "Bottom"}, {"bottomRight", "Bottom Right"},
@@ -90,7 +86,7 @@ bool TilemapView::resizeKey(const TVUEvent& e) {
   if (focusId != 0) return false;
   if (resize.columns == document.columns && resize.rows == document.rows) return true;
   Target apply{};
-  apply.data[0] = kTagResizeApply;
+  apply.data[0] = tilemap::kTagResizeApply;
   activate(apply, 1);
   return true;
 }
@@ -98,16 +94,16 @@ bool TilemapView::resizeKey(const TVUEvent& e) {
 void TilemapView::resizeActivate(const Target& target) {
   const uint32_t tag = target.data[1];
   switch (target.data[0]) {
-    case kTagResizeField: {
+    case tilemap::kTagResizeField: {
       resize.field = tag;
       const float rect[4] = {target.x0, target.y0, target.x1, target.y1};
       const std::string text = std::to_string(tag == 0 ? resize.columns : resize.rows);
       requestField(rect, text.c_str(), targets.text(target.label), 0, false);
       break;
     }
-    case kTagResizeAnchor: resize.anchor = std::min<uint32_t>(tag, 8); break;
-    case kTagResizeCancel: resize.open = false; break;
-    case kTagResizeApply:
+    case tilemap::kTagResizeAnchor: resize.anchor = std::min<uint32_t>(tag, 8); break;
+    case tilemap::kTagResizeCancel: resize.open = false; break;
+    case tilemap::kTagResizeApply:
       resize.open = false;
       document.resizeAnchored(resize.rows, resize.columns, document.cellWidth, document.cellHeight,
                               static_cast<int>(resize.anchor));
@@ -153,7 +149,7 @@ void TilemapView::layoutResize() {
   resize.rect[2] = x0 + s.width;
   resize.rect[3] = y0 + h + s.padding;
   const int32_t card = addTarget(-1, kRoleDialog, "tilemap.resize", localised("Resize Map"), x0, y0, resize.rect[2],
-                                 resize.rect[3], 0, kLayerSheet, 0, 0);
+                                 resize.rect[3], 0, tilemap::kLayerSheet, 0, 0);
   targets.targets[card].flags = kTargetModal;
 
   const float fy = y0 + s.padding + kTitleBand + kSubtitleBand;
@@ -163,16 +159,16 @@ void TilemapView::layoutResize() {
   for (uint32_t i = 0; i < 2; ++i) {
     const float x = fx + (i == 0 ? 0 : s.rowsOffset);
     const int32_t t = addTarget(card, kRoleTextField, fieldIds[i], fieldLabels[i], x, fy, x + s.field, fy + field,
-                                kActionPress | kActionFocus, kLayerSheet, kTagResizeField, i);
+                                kActionPress | kActionFocus, tilemap::kLayerSheet, tilemap::kTagResizeField, i);
     targets.setValue(t, std::to_string(i == 0 ? resize.columns : resize.rows).c_str());
   }
   const float ay = fy + field + kBelowFields;
   for (uint32_t i = 0; i < 9; ++i) {
-    const float x = fx + static_cast<float>(i % 3) * (d + kAnchorGap);
-    const float y = ay + static_cast<float>(i / 3) * (d + kAnchorGap);
-    const std::string id = std::string("tilemap.resize.anchor.") + kAnchors[i].suffix;
-    const int32_t t = addTarget(card, kRoleRadio, id.c_str(), localised(kAnchors[i].label), x, y, x + d, y + d,
-                                kActionPress, kLayerSheet, kTagResizeAnchor, i);
+    const float x = fx + static_cast<float>(i % 3) * (d + kMapAnchorGap);
+    const float y = ay + static_cast<float>(i / 3) * (d + kMapAnchorGap);
+    const std::string id = std::string("tilemap.resize.anchor.") + kMapAnchors[i].suffix;
+    const int32_t t = addTarget(card, kRoleRadio, id.c_str(), localised(kMapAnchors[i].label), x, y, x + d, y + d,
+                                kActionPress, tilemap::kLayerSheet, tilemap::kTagResizeAnchor, i);
     targets.targets[t].flags = i == resize.anchor ? (kTargetSelected | kTargetChecked | kTargetTogglePresses)
                                                   : kTargetTogglePresses;
   }
@@ -187,12 +183,12 @@ void TilemapView::layoutResize() {
   scratch.destroy();
   const float applyRight = resize.rect[2] - s.padding;
   const int32_t apply = addTarget(card, kRoleButton, "tilemap.resize.apply", localised("Resize"),
-                                  applyRight - applyWidth, by, applyRight, by + control, kActionPress, kLayerSheet,
-                                  kTagResizeApply, 0);
+                                  applyRight - applyWidth, by, applyRight, by + control, kActionPress, tilemap::kLayerSheet,
+                                  tilemap::kTagResizeApply, 0);
   if (resize.columns == document.columns && resize.rows == document.rows) targets.targets[apply].flags = kTargetDisabled;
-  const float cancelRight = applyRight - applyWidth - kButtonGap;
+  const float cancelRight = applyRight - applyWidth - kMapResizeButtonGap;
   addTarget(card, kRoleButton, "tilemap.resize.cancel", localised("Cancel"), cancelRight - cancelWidth, by,
-            cancelRight, by + control, kActionPress, kLayerSheet, kTagResizeCancel, 0);
+            cancelRight, by + control, kActionPress, tilemap::kLayerSheet, tilemap::kTagResizeCancel, 0);
 }
 
 void TilemapView::drawResize(CommandBuffer& cb) {
@@ -200,11 +196,11 @@ void TilemapView::drawResize(CommandBuffer& cb) {
   const kit::Painter p = painterFor(cb);
   const kit::Density dn = density();
   const float* r = resize.rect;
-  const uint32_t scrim = dark ? kScrimDark : kScrimLight;
+  const uint32_t scrim = dark ? kScrimDarkAlpha : kScrimLightAlpha;
   cb.rect(canvasArea[0], canvasArea[1], canvasArea[2], canvasArea[3], 0, scrim);
-  kit::floatingShadow(p, r[0], r[1], r[2], r[3], kCardRadius);
-  cb.rect(r[0], r[1], r[2], r[3], kCardRadius, theme->overlay);
-  cb.stroke(r[0], r[1], r[2], r[3], kCardRadius, theme->hairline);
+  kit::floatingShadow(p, r[0], r[1], r[2], r[3], kSheetRadius);
+  cb.rect(r[0], r[1], r[2], r[3], kSheetRadius, theme->overlay);
+  cb.stroke(r[0], r[1], r[2], r[3], kSheetRadius, theme->hairline);
   const float x = r[0] + s.padding;
   const float y = r[1] + s.padding;
   const kit::Type title = kit::type(kit::TypeRole::Headline, dn);
@@ -219,34 +215,34 @@ void TilemapView::drawResize(CommandBuffer& cb) {
   const bool fieldOpen = fieldSerial != 0;
   for (uint32_t i = 0; i < targets.count; ++i) {
     const Target& t = targets.targets[i];
-    if (t.layer != kLayerSheet) continue;
+    if (t.layer != tilemap::kLayerSheet) continue;
     kit::State st = stateOf(t);
     switch (t.data[0]) {
-      case kTagResizeField: {
+      case tilemap::kTagResizeField: {
         p.words(t.x0 - s.label, p.baseline(body, t.y0, t.y1), body, 0, targets.text(t.label), theme->textSecondary);
         const bool editing = fieldOpen && resize.field == t.data[1];
         if (editing) st.selected = 1;
         kit::textField(p, t.x0, t.y0, t.x1, editing ? "" : targets.text(t.value), "", nullptr, st);
         break;
       }
-      case kTagResizeAnchor: {
+      case tilemap::kTagResizeAnchor: {
         const float d = t.x1 - t.x0;
         if (t.data[1] == 0) {
-          p.words(t.x0 - s.label, p.baseline(body, t.y0, t.y1), body, 0, localised("Anchor"), theme->textSecondary);
+          p.words(t.x0 - s.label, p.baseline(body, t.y0, t.y1), body, 0, localised("MapAnchor"), theme->textSecondary);
         }
         uint32_t dot = theme->textTertiary;
         if (t.flags & kTargetChecked) {
-          kit::selected(p, t.x0, t.y0, t.x1, t.y1, kCellRadius, false, st);
+          kit::selected(p, t.x0, t.y0, t.x1, t.y1, kMapResizeCellRadius, false, st);
           dot = theme->accentInk;
         } else {
-          cb.rect(t.x0, t.y0, t.x1, t.y1, kCellRadius,
+          cb.rect(t.x0, t.y0, t.x1, t.y1, kMapResizeCellRadius,
                   st.pressed ? theme->fillPressed : st.hovered ? theme->fillHover : theme->fill);
         }
         const float half = kDotShare * d / 2;
         const float cx = (t.x0 + t.x1) / 2;
         const float cy = (t.y0 + t.y1) / 2;
         cb.rect(cx - half, cy - half, cx + half, cy + half, kDotRadius, dot);
-        if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kCellRadius);
+        if (st.focused) kit::focusRing(p, t.x0, t.y0, t.x1, t.y1, kMapResizeCellRadius);
         if (t.data[1] == 8) {
           paragraph(cb, x, t.y1 + 8, s.width - 2 * s.padding, kit::TypeRole::Caption,
                     localised("Existing cells are placed at the anchor position. Cells outside the new bounds are "
@@ -255,11 +251,11 @@ void TilemapView::drawResize(CommandBuffer& cb) {
         }
         break;
       }
-      case kTagResizeCancel:
+      case tilemap::kTagResizeCancel:
         kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Plain, localised("Cancel"), kit::Icon::None, st,
                     false);
         break;
-      case kTagResizeApply:
+      case tilemap::kTagResizeApply:
         kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::Primary, localised("Resize"), kit::Icon::None, st,
                     false);
         break;

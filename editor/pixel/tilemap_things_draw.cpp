@@ -14,10 +14,8 @@
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
 constexpr float kDashOn = 3;
-constexpr float kDashPitch = 6;
+constexpr float kThingDashPitch = 6;
 constexpr float kMissingInset = 1.5f;
 constexpr float kNamedCellWidth = 28;
 constexpr float kNameClip = 2;
@@ -33,16 +31,9 @@ constexpr float kBadgeInset = 2;
 constexpr float kChipHeight = 16;
 constexpr float kChipPad = 10;
 constexpr float kChipLift = 2;
-constexpr float kChipRadius = 4;
+constexpr float kThingChipRadius = 4;
 constexpr float kBlockedChipDrop = 20;
 constexpr float kRefusedChipKeep = 60;
-constexpr size_t kTextBytes = 200;
-constexpr size_t kRowColumnBytes = 96;
-
-std::string fitted(std::string text, size_t bytes) {
-  text.resize(tvUtf8FitLength(text, bytes));
-  return text;
-}
 
 // A dashed line along one side, dashes cut at its end.
 void dashes(CommandBuffer& cb, float x0, float y0, float x1, float y1, uint32_t colour) {
@@ -50,7 +41,7 @@ void dashes(CommandBuffer& cb, float x0, float y0, float x1, float y1, uint32_t 
   if (length <= 0) return;
   const float ux = (x1 - x0) / length;
   const float uy = (y1 - y0) / length;
-  for (float at = 0; at < length; at += kDashPitch) {
+  for (float at = 0; at < length; at += kThingDashPitch) {
     const float to = std::min(at + kDashOn, length);
     cb.line(x0 + ux * at, y0 + uy * at, x0 + ux * to, y0 + uy * to, 1, colour);
   }
@@ -73,18 +64,18 @@ void TilemapView::nameChip(CommandBuffer& cb, float x, float y, const char* text
   const float y0 = y - kChipLift - kChipHeight;
   const float y1 = y - kChipLift;
   if (selected) {
-    cb.rect(x0, y0, x0 + w, y1, kChipRadius, theme->accent);
+    cb.rect(x0, y0, x0 + w, y1, kThingChipRadius, theme->accent);
   } else {
-    cb.rect(x0, y0, x0 + w, y1, kChipRadius, withAlpha(theme->overlay, kChipAlpha));
-    cb.stroke(x0, y0, x0 + w, y1, kChipRadius, theme->hairline);
+    cb.rect(x0, y0, x0 + w, y1, kThingChipRadius, withAlpha(theme->overlay, kChipAlpha));
+    cb.stroke(x0, y0, x0 + w, y1, kThingChipRadius, theme->hairline);
   }
   p.words(x0 + w / 2, p.baseline(type, y0, y1), type, TVU_TEXT_CENTER, text, selected ? theme->onAccent : theme->text);
 }
 
 void TilemapView::drawThings(CommandBuffer& cb, float cw, float ch) {
   const TilemapDoc& d = document;
-  const uint32_t variant = d.thingsLayer ? kLookFull : kLookFaint;
-  const bool moving = thingDrag == kGestureThingMove && !d.thingsFloating && (moveDelta[0] != 0 || moveDelta[1] != 0);
+  const uint32_t variant = d.thingsLayer ? tilemap::kLookFull : tilemap::kLookFaint;
+  const bool moving = thingDrag == tilemap::kGestureThingMove && !d.thingsFloating && (moveDelta[0] != 0 || moveDelta[1] != 0);
   const kit::Painter p = painterFor(cb);
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
   const auto one = [&](int32_t row, int32_t column, const TileThing& thing, uint32_t v) {
@@ -92,13 +83,13 @@ void TilemapView::drawThings(CommandBuffer& cb, float cw, float ch) {
     const float x = static_cast<float>(column) * cw;
     const float y = static_cast<float>(row) * ch;
     const uint32_t index = lookOf(thing.name);
-    if (index != kNoLook && looks[index].ok) {
+    if (index != tilemap::kNoLook && looks[index].ok) {
       const ThingLook& look = looks[index];
       cb.pixels(x, y, x + static_cast<float>(look.width) * zoom, y + static_cast<float>(look.height) * zoom,
-                kPictureLookBase + kLookVariants * index + v);
+                tilemap::kPictureLookBase + tilemap::kLookVariants * index + v);
       return;
     }
-    const uint32_t ink = withAlpha(theme->textSecondary, v == kLookFaint ? kFaintOutlineAlpha : 0xFF);
+    const uint32_t ink = withAlpha(theme->textSecondary, v == tilemap::kLookFaint ? kFaintOutlineAlpha : 0xFF);
     dashedRect(cb, ink, x + kMissingInset, y + kMissingInset, x + cw - kMissingInset, y + ch - kMissingInset);
     if (cw >= kNamedCellWidth && d.thingsLayer) {
       const float baseline = p.baseline(caption, y, y + ch);
@@ -116,13 +107,13 @@ void TilemapView::drawThings(CommandBuffer& cb, float cw, float ch) {
   if (moving) {
     for (const CellPair& cell : d.thingSelection) {
       if (const TileThing* thing = d.thingAt(cell.first, cell.second)) {
-        one(cell.first + moveDelta[0], cell.second + moveDelta[1], *thing, kLookFull);
+        one(cell.first + moveDelta[0], cell.second + moveDelta[1], *thing, tilemap::kLookFull);
       }
     }
   }
   if (d.thingsFloating) {
     for (const PlacedThing& f : d.floatThings) {
-      one(d.floatThingsRow + f.row, d.floatThingsColumn + f.column, f.thing, kLookFull);
+      one(d.floatThingsRow + f.row, d.floatThingsColumn + f.column, f.thing, tilemap::kLookFull);
     }
   }
 }
@@ -131,7 +122,7 @@ void TilemapView::drawThingMarks(CommandBuffer& cb, float cw, float ch) {
   const TilemapDoc& d = document;
   if (!d.thingsLayer) return;
   const uint32_t danger = kit::statusColor(*theme, kit::Status::Danger);
-  const bool moving = thingDrag == kGestureThingMove && !d.thingsFloating;
+  const bool moving = thingDrag == tilemap::kGestureThingMove && !d.thingsFloating;
   const auto cellRect = [&](int32_t row, int32_t column, float grow, uint32_t colour) {
     const float x = static_cast<float>(column) * cw;
     const float y = static_cast<float>(row) * ch;
@@ -168,7 +159,7 @@ void TilemapView::drawThingMarks(CommandBuffer& cb, float cw, float ch) {
     cellRect(row, column, 0, colour);
     const float cx = (static_cast<float>(column) + 0.5f) * cw;
     if (blocker != nullptr) {
-      const std::string text = fitted(filled("holds {name}", {textArg("name", blocker->name.c_str())}), kTextBytes);
+      const std::string text = tilemap::fitted(filled("holds {name}", {textArg("name", blocker->name.c_str())}), tilemap::kTextBytes);
       nameChip(cb, cx, static_cast<float>(row + 1) * ch + kBlockedChipDrop, text.c_str(), false);
     } else if (!moving || d.thingSelection.size() == 1) {
       nameChip(cb, cx, static_cast<float>(row) * ch, thing->name.c_str(), true);
@@ -182,7 +173,7 @@ void TilemapView::drawThingMarks(CommandBuffer& cb, float cw, float ch) {
       cellRect(row, column, 0, free ? theme->accent : danger);
     }
   }
-  if (thingDrag == kGestureMarquee && !marquee.empty()) {
+  if (thingDrag == tilemap::kGestureMarquee && !marquee.empty()) {
     const float x0 = static_cast<float>(marquee.column0) * cw;
     const float y0 = static_cast<float>(marquee.row0) * ch;
     const float x1 = static_cast<float>(marquee.column1 + 1) * cw;
@@ -200,9 +191,9 @@ void TilemapView::drawThingMarks(CommandBuffer& cb, float cw, float ch) {
     }
     const TileThing* holder = inside ? d.thingAt(row, column) : nullptr;
     const std::string text =
-        holder ? fitted(filled("row {row} \u00B7 column {column} holds {name}",
+        holder ? tilemap::fitted(filled("row {row} \u00B7 column {column} holds {name}",
                                {numberArg("row", row), numberArg("column", column), textArg("name", holder->name.c_str())}),
-                        kRowColumnBytes)
+                        tilemap::kRowColumnBytes)
                : std::string(localised("outside the map"));
     const float w = static_cast<float>(d.columns) * cw;
     const float h = static_cast<float>(d.rows) * ch;
@@ -215,7 +206,7 @@ void TilemapView::drawThingMarks(CommandBuffer& cb, float cw, float ch) {
 void TilemapView::drawThingsHover() {
   const TilemapDoc& d = document;
   if (!hovering || pointerKind == TVU_POINTER_TOUCH) return;
-  if (thingDrag == kGestureMarquee || thingDrag == kGestureThingMove) return;
+  if (thingDrag == tilemap::kGestureMarquee || thingDrag == tilemap::kGestureThingMove) return;
   if (d.cellWidth <= 0 || d.cellHeight <= 0) return;
   const int32_t column = hoverPixel[0] / d.cellWidth;
   const int32_t row = hoverPixel[1] / d.cellHeight;
@@ -239,10 +230,10 @@ void TilemapView::drawThingsHover() {
     if (d.tool == kToolPencil && !d.brushName.empty() && !d.thingsFloating &&
         (thing == nullptr || thing->name != d.brushName)) {
       const uint32_t index = lookOf(d.brushName);
-      if (index != kNoLook && looks[index].ok) {
+      if (index != tilemap::kNoLook && looks[index].ok) {
         const ThingLook& look = looks[index];
         cb.pixels(x, y, x + static_cast<float>(look.width) * zoom, y + static_cast<float>(look.height) * zoom,
-                  kPictureLookBase + kLookVariants * index + kLookGhost);
+                  tilemap::kPictureLookBase + tilemap::kLookVariants * index + tilemap::kLookGhost);
       }
       cb.stroke(x, y, x + cw, y + ch, 0, theme->accent);
     } else if (zoom >= 2) {
@@ -262,11 +253,11 @@ std::string TilemapView::thingsStatusText(int32_t row, int32_t column) const {
   if (thing != nullptr) {
     text = filled("column {column} \u00B7 row {row} \u00B7 {name}",
                   {numberArg("column", column), numberArg("row", row), textArg("name", thing->name.c_str())});
-    text = fitted(text, kTextBytes) + propsLine(*thing);
+    text = tilemap::fitted(text, tilemap::kTextBytes) + propsLine(*thing);
   } else if (d.inside(row, column) && d.tool == kToolPencil && !d.brushName.empty()) {
-    text = fitted(filled("column {column} \u00B7 row {row} \u00B7 empty \u00B7 click to place {name}",
+    text = tilemap::fitted(filled("column {column} \u00B7 row {row} \u00B7 empty \u00B7 click to place {name}",
                          {numberArg("column", column), numberArg("row", row), textArg("name", d.brushName.c_str())}),
-                  kTextBytes);
+                  tilemap::kTextBytes);
   } else {
     text = filled("column {column} \u00B7 row {row} \u00B7 empty", {numberArg("column", column), numberArg("row", row)});
   }

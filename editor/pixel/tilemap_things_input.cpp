@@ -15,11 +15,8 @@
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
-constexpr uint32_t kEventCancel = TVU_EVENT_DRAG_OUT;
+constexpr uint32_t kThingsEventCancel = TVU_EVENT_DRAG_OUT;
 constexpr uint32_t kEventHold = TVU_EVENT_UNSENT_POINTER;
-constexpr size_t kTitleBytes = 200;
 
 struct StepTitles {
   const char* undoOne;
@@ -71,7 +68,7 @@ std::string TilemapView::undoTitle(bool redo) const {
   const StepTitles& t = kStepTitles[kind];
   const char* format = redo ? (count < 2 ? t.redoOne : t.redoMany) : (count < 2 ? t.undoOne : t.undoMany);
   std::string title = filled(format, {numberArg("count", count), textArg("key", key.c_str())});
-  title.resize(tvUtf8FitLength(title, kTitleBytes));
+  title.resize(tvUtf8FitLength(title, tilemap::kTitleBytes));
   return title;
 }
 
@@ -82,7 +79,7 @@ void TilemapView::refuse(int32_t row, int32_t column) {
 
 void TilemapView::setLayer(bool things) {
   TilemapDoc& d = document;
-  if (thingDrag != kGestureNone || fingerPanning || things == d.thingsLayer) return;
+  if (thingDrag != tilemap::kGestureNone || fingerPanning || things == d.thingsLayer) return;
   if (picking) cancelPick();
   if (things) {
     if (d.floating) d.dropFloating();
@@ -107,7 +104,7 @@ void TilemapView::thingAt(int32_t row, int32_t column) {
     case kToolPencil:
     case kToolEraser:
       d.begin();
-      thingDrag = kGestureThingPaint;
+      thingDrag = tilemap::kGestureThingPaint;
       paintCell[0] = row;
       paintCell[1] = column;
       if (d.tool == kToolPencil) d.place(row, column);
@@ -123,14 +120,14 @@ void TilemapView::thingAt(int32_t row, int32_t column) {
         } else if (!was) {
           d.selectThing(row, column, false);
         }
-        thingDrag = kGestureThingMove;
+        thingDrag = tilemap::kGestureThingMove;
         if (clickCount >= 2) {
           d.selectThing(row, column, false);
           pressDeselected = false;
           focusFirstProp();
         }
       } else {
-        thingDrag = kGestureMarquee;
+        thingDrag = tilemap::kGestureMarquee;
         marquee = CellRect{row, column, row, column};
       }
       break;
@@ -140,8 +137,8 @@ void TilemapView::thingAt(int32_t row, int32_t column) {
 }
 
 void TilemapView::cancelThingGesture() {
-  if (thingDrag == kGestureThingPaint) document.cancel();
-  thingDrag = kGestureNone;
+  if (thingDrag == tilemap::kGestureThingPaint) document.cancel();
+  thingDrag = tilemap::kGestureNone;
   moveDelta[0] = moveDelta[1] = 0;
   marquee.row1 = marquee.column1 = -1;
   menuOnRelease = false;
@@ -153,17 +150,17 @@ void TilemapView::thingsEnd(bool swap) {
   int32_t rr = -1;
   int32_t rc = -1;
   switch (thingDrag) {
-    case kGestureThingMove:
+    case tilemap::kGestureThingMove:
       if (d.thingsFloating) {
         if (!d.dropThings(&rr, &rc)) refuse(rr, rc);
       } else if ((moveDelta[0] != 0 || moveDelta[1] != 0) && !pressDeselected) {
         if (!d.moveThings(moveDelta[0], moveDelta[1], swap, &rr, &rc)) refuse(rr, rc);
       } else if (menuOnRelease) {
-        thingDrag = kGestureNone;
+        thingDrag = tilemap::kGestureNone;
         openThingsMenu(menuPoint[0], menuPoint[1]);
       }
       break;
-    case kGestureMarquee: {
+    case tilemap::kGestureMarquee: {
       const bool oneCell = marquee.row0 == marquee.row1 && marquee.column0 == marquee.column1;
       if (!oneCell || d.thingAt(marquee.row0, marquee.column0) != nullptr) {
         d.selectThingsIn(marquee, pressAdds);
@@ -172,10 +169,10 @@ void TilemapView::thingsEnd(bool swap) {
       }
       break;
     }
-    case kGestureThingPaint: d.end(); break;
+    case tilemap::kGestureThingPaint: d.end(); break;
     default: break;
   }
-  thingDrag = kGestureNone;
+  thingDrag = tilemap::kGestureNone;
   moveDelta[0] = moveDelta[1] = 0;
   marquee = CellRect{};
   pressDeselected = false;
@@ -204,9 +201,9 @@ bool TilemapView::thingsCanvasEvent(const TVUEvent& e) {
       clickCount = std::max<int32_t>(1, static_cast<int32_t>(e.clicks));
       if (d.thingsFloating) {
         d.moveThingFloat(row, column);
-        thingDrag = kGestureThingMove;
+        thingDrag = tilemap::kGestureThingMove;
       } else if (e.pointer == TVU_POINTER_TOUCH) {
-        thingDrag = kGestureTouchPending;
+        thingDrag = tilemap::kGestureTouchPending;
       } else {
         thingAt(row, column);
       }
@@ -214,12 +211,12 @@ bool TilemapView::thingsCanvasEvent(const TVUEvent& e) {
     case TVU_EVENT_DRAG:
       if (fingerPanning) return fingerPan(e);
       hoverAt(e.x, e.y);
-      if (thingDrag == kGestureTouchPending) {
+      if (thingDrag == tilemap::kGestureTouchPending) {
         if (row == pressCell[0] && column == pressCell[1]) return true;
         thingAt(pressCell[0], pressCell[1]);
       }
       switch (thingDrag) {
-        case kGestureThingMove:
+        case tilemap::kGestureThingMove:
           if (d.thingsFloating) {
             d.moveThingFloat(row, column);
           } else {
@@ -227,11 +224,11 @@ bool TilemapView::thingsCanvasEvent(const TVUEvent& e) {
             moveDelta[1] = column - pressCell[1];
           }
           break;
-        case kGestureMarquee:
+        case tilemap::kGestureMarquee:
           marquee = CellRect{std::min(row, pressCell[0]), std::min(column, pressCell[1]), std::max(row, pressCell[0]),
                              std::max(column, pressCell[1])};
           break;
-        case kGestureThingPaint: {
+        case tilemap::kGestureThingPaint: {
           const int32_t dr = row - paintCell[0];
           const int32_t dc = column - paintCell[1];
           const int32_t n = std::max(std::abs(dr), std::abs(dc));
@@ -251,25 +248,25 @@ bool TilemapView::thingsCanvasEvent(const TVUEvent& e) {
       break;
     case TVU_EVENT_RELEASE:
       if (fingerPanning) return fingerPan(e);
-      if (thingDrag == kGestureNone) return false;
-      if (thingDrag == kGestureTouchPending) {
+      if (thingDrag == tilemap::kGestureNone) return false;
+      if (thingDrag == tilemap::kGestureTouchPending) {
         thingAt(pressCell[0], pressCell[1]);
-        if (thingDrag == kGestureTouchPending) thingDrag = kGestureNone;
+        if (thingDrag == tilemap::kGestureTouchPending) thingDrag = tilemap::kGestureNone;
       }
       thingsEnd((e.modifiers & TVU_MOD_OPTION) != 0);
       return true;
     case kEventHold:
-      if (thingDrag == kGestureTouchPending && d.thingAt(pressCell[0], pressCell[1]) != nullptr) {
+      if (thingDrag == tilemap::kGestureTouchPending && d.thingAt(pressCell[0], pressCell[1]) != nullptr) {
         if (!d.thingSelected(pressCell[0], pressCell[1])) d.selectThing(pressCell[0], pressCell[1], false);
-        thingDrag = kGestureThingMove;
+        thingDrag = tilemap::kGestureThingMove;
         menuOnRelease = true;
         d.viewGeneration += 1;
         break;
       }
-      return thingDrag != kGestureNone;
-    case kEventCancel: {
+      return thingDrag != tilemap::kGestureNone;
+    case kThingsEventCancel: {
       const bool panned = fingerPanning && fingerPan(e);
-      if (thingDrag == kGestureNone) return panned;
+      if (thingDrag == tilemap::kGestureNone) return panned;
       cancelThingGesture();
       break;
     }
@@ -376,7 +373,7 @@ bool TilemapView::thingsKey(const TVUEvent& e) {
         edited();
         return true;
       }
-      if (thingDrag != kGestureNone) {
+      if (thingDrag != tilemap::kGestureNone) {
         cancelThingGesture();
         edited();
         return true;

@@ -8,37 +8,31 @@
 #include <cstring>
 
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/document_text.h"
 #include "editor/pixel/view_words.h"
 
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
-
 // tavlo-texts: texts at 4, 6 (the tool buttons' labels and the things layer's names for them)
-constexpr ToolRow kToolRows[kToolRowCount] = {
-    {kTagTool, kToolPencil, "tilemap.tool.Pencil", "Pencil", 'B', "Place"},
-    {kTagTool, kToolEraser, "tilemap.tool.Eraser", "Eraser", 'E', "Remove"},
-    {kTagTool, kToolFill, "tilemap.tool.Fill", "Fill", 'G', nullptr},
-    {kTagTool, kToolRectangle, "tilemap.tool.Rectangle", "Rectangle", 'U', nullptr},
-    {kTagTool, kToolEyedropper, "tilemap.tool.Eyedropper", "Eyedropper", 'I', "Pick"},
-    {kTagTool, kToolSelect, "tilemap.tool.Select", "Select", 'M', nullptr},
-    {kTagPaintTags, 0, "tilemap.tags", "Paint Tags", 'T', nullptr},
-    {kTagShowTags, 0, "tilemap.showTags", "Show Tags", 0, nullptr},
-    {kTagShowNames, 0, "tilemap.showNames", "Show Names", 'N', nullptr},
+constexpr tilemap::ToolRow kToolRows[tilemap::kToolRowCount] = {
+    {tilemap::kTagTool, kToolPencil, "tilemap.tool.Pencil", "Pencil", 'B', "Place"},
+    {tilemap::kTagTool, kToolEraser, "tilemap.tool.Eraser", "Eraser", 'E', "Remove"},
+    {tilemap::kTagTool, kToolFill, "tilemap.tool.Fill", "Fill", 'G', nullptr},
+    {tilemap::kTagTool, kToolRectangle, "tilemap.tool.Rectangle", "Rectangle", 'U', nullptr},
+    {tilemap::kTagTool, kToolEyedropper, "tilemap.tool.Eyedropper", "Eyedropper", 'I', "Pick"},
+    {tilemap::kTagTool, kToolSelect, "tilemap.tool.Select", "Select", 'M', nullptr},
+    {tilemap::kTagPaintTags, 0, "tilemap.tags", "Paint Tags", 'T', nullptr},
+    {tilemap::kTagShowTags, 0, "tilemap.showTags", "Show Tags", 0, nullptr},
+    {tilemap::kTagShowNames, 0, "tilemap.showNames", "Show Names", 'N', nullptr},
 };
 
 constexpr uint32_t kNotOurs = 0xFFFFFFFFu;
 
 }  // namespace
 
-const ToolRow* tilemap::toolRows() { return kToolRows; }
+const tilemap::ToolRow* tilemap::toolRows() { return kToolRows; }
 
 std::string unsyncedTileset() { return std::string(1, '\x01'); }
 
@@ -80,16 +74,16 @@ bool TilemapView::setTilemap(const char* text, uint32_t length) {
   const bool loaded = !damaged && document.load(text, length);
   if (damaged) document.load(nullptr, 0);
   filesGeneration = document.generation;
-  thingDrag = kGestureNone;
+  thingDrag = tilemap::kGestureNone;
   // Nothing of the things layer's open work belongs to another map.
   picking = false;
   pickTargets.clear();
   kindCardOpen = false;
-  editMode = kEditNone;
+  editMode = tilemap::kEditNone;
   editTargets.clear();
   problem = 0;
   pendingField.clear();
-  pendingType = kNoPendingType;
+  pendingType = tilemap::kNoPendingType;
   refuse(-1, -1);
   moveDelta[0] = moveDelta[1] = 0;
   rectPreview = CellRect{};
@@ -103,9 +97,9 @@ bool TilemapView::setTilemap(const char* text, uint32_t length) {
 }
 
 bool TilemapView::replaceTilemap(const char* text, uint32_t length) {
-  if (thingDrag != kGestureNone) {
-    if (thingDrag != kGesturePick) document.cancel();
-    thingDrag = kGestureNone;
+  if (thingDrag != tilemap::kGestureNone) {
+    if (thingDrag != tilemap::kGesturePick) document.cancel();
+    thingDrag = tilemap::kGestureNone;
     rectPreview = CellRect{};
   }
   const int32_t rows = document.rows;
@@ -223,22 +217,22 @@ int32_t TilemapView::tileRows() const {
 const TVUPixels* TilemapView::pixels(uint32_t id) {
   const TilemapDoc& d = document;
   if (id == kPictureChecker) return checkerPixels();
-  if (id == kPictureTileset) {
+  if (id == tilemap::kPictureTileset) {
     if (!d.tileset) return nullptr;
     return pixelsOf(id, d.tilesetGeneration, d.tilesetWidth, d.tilesetHeight, d.tileset->data());
   }
-  if (id >= kPictureLookBase && id < kPictureTileBase) {
-    const uint32_t index = (id - kPictureLookBase) / kLookVariants;
-    const uint32_t variant = (id - kPictureLookBase) % kLookVariants;
-    if (index >= looks.size() || variant > kLookGhost || !looks[index].ok) return nullptr;
+  if (id >= tilemap::kPictureLookBase && id < tilemap::kPictureTileBase) {
+    const uint32_t index = (id - tilemap::kPictureLookBase) / tilemap::kLookVariants;
+    const uint32_t variant = (id - tilemap::kPictureLookBase) % tilemap::kLookVariants;
+    if (index >= looks.size() || variant > tilemap::kLookGhost || !looks[index].ok) return nullptr;
     const ThingLook& look = looks[index];
-    const std::vector<uint32_t>& words = variant == kLookFull ? look.pixels : variant == kLookFaint ? look.faint : look.ghost;
+    const std::vector<uint32_t>& words = variant == tilemap::kLookFull ? look.pixels : variant == tilemap::kLookFaint ? look.faint : look.ghost;
     return pixelsOf(id, (looksGeneration << 2) | variant, look.width, look.height, words.data());
   }
-  if (id < kPictureTileBase) return nullptr;
+  if (id < tilemap::kPictureTileBase) return nullptr;
   const int32_t c = tileColumns();
   const int32_t r = tileRows();
-  const uint32_t i = id - kPictureTileBase;
+  const uint32_t i = id - tilemap::kPictureTileBase;
   if (c <= 0 || r <= 0 || i >= static_cast<uint32_t>(c) * static_cast<uint32_t>(r)) return nullptr;
   if (tilePicturesTileset != d.tilesetGeneration || tilePicturesCell[0] != d.cellWidth ||
       tilePicturesCell[1] != d.cellHeight) {
@@ -270,7 +264,6 @@ void TilemapView::setTool(uint32_t tool) {
   document.tool = static_cast<uint8_t>(tool);
   edited();
 }
-
 
 uint32_t TilemapView::state() const {
   const TilemapDoc& d = document;
@@ -313,13 +306,13 @@ bool TilemapView::command(uint32_t c) {
   if (d.thingsLayer && thingsCommand(c)) return true;
   switch (c) {
     case TVU_PIXEL_UNDO:
-      if (thingDrag == kGestureMarquee || thingDrag == kGestureThingMove || thingDrag == kGestureTouchPending) {
-        thingDrag = kGestureNone;
+      if (thingDrag == tilemap::kGestureMarquee || thingDrag == tilemap::kGestureThingMove || thingDrag == tilemap::kGestureTouchPending) {
+        thingDrag = tilemap::kGestureNone;
         moveDelta[0] = moveDelta[1] = 0;
         refuse(-1, -1);
-      } else if (thingDrag != kGestureNone) {
-        if (thingDrag != kGesturePick) d.cancel();
-        thingDrag = kGestureNone;
+      } else if (thingDrag != tilemap::kGestureNone) {
+        if (thingDrag != tilemap::kGesturePick) d.cancel();
+        thingDrag = tilemap::kGestureNone;
         rectPreview = CellRect{};
         moveDelta[0] = moveDelta[1] = 0;
         refuse(-1, -1);

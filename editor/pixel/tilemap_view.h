@@ -7,6 +7,8 @@
 // when the document generation moves. Main thread only.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -14,6 +16,7 @@
 
 #include "editor/pixel/pixel_pane.h"
 #include "editor/pixel/tilemap_doc.h"
+#include "engine/utf8_cut.h"
 
 namespace tvu::pixel {
 
@@ -173,6 +176,24 @@ struct ToolRow {
 };
 inline constexpr uint32_t kToolRowCount = 9;
 const ToolRow* toolRows();
+
+// Text cut to fit a fixed buffer of the host's, and a text made one line.
+inline constexpr size_t kTextBytes = 200;
+inline constexpr size_t kTitleBytes = 200;
+inline constexpr size_t kRowColumnBytes = 96;
+inline std::string fitted(std::string text, size_t bytes) {
+  text.resize(tvUtf8FitLength(text, bytes));
+  return text;
+}
+inline std::string spaced(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// Mouse then touch: the side panels' inset, title row and tags title.
+inline constexpr float kInset[2] = {12, 14};
+inline constexpr float kTitleRow[2] = {22, 32};
+inline constexpr float kTagsTitle[2] = {22, 28};
 
 }  // namespace tilemap
 

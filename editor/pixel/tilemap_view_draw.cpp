@@ -14,6 +14,7 @@
 #include "editor/kit/kit_rows.h"
 #include "editor/kit/kit_text_fit.h"
 #include "editor/base/text_hash.h"
+#include "editor/pixel/key_mix.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/pixel_glyphs.h"
 #include "editor/pixel/tilemap_view.h"
@@ -22,11 +23,9 @@
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
 constexpr uint32_t kFloatBackdropAlpha = 0x59;
 constexpr uint32_t kTagAlpha = 0x73;
-constexpr uint32_t kGridAlpha = 0x14;
+constexpr uint32_t kTileGridAlpha = 0x14;
 constexpr uint32_t kBorderAlpha = 0x80;
 constexpr uint32_t kSelectionHaloAlpha = 0xB3;
 constexpr uint32_t kPreviewAlpha = 0x38;
@@ -35,25 +34,17 @@ constexpr float kMinLabel = 8;
 constexpr float kLabelShare = 0.6f;
 constexpr float kLabelFrom = 9;
 constexpr float kLabelDrop = 0.35f;
-constexpr float kDash = 4;
+constexpr float kMapDash = 4;
 constexpr float kDashPitch = 8;
-constexpr float kStatusInset = 12;
+constexpr float kMapStatusInset = 12;
 constexpr float kStatusFrom = 22;
 constexpr float kStatusTo = 6;
 constexpr float kStatusLinePitch = 16;
 constexpr float kChipRadius = 4;
 constexpr float kUnderPicker = 6;
 constexpr float kUnderChips = 10;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 constexpr int kMouse = 0;
-constexpr float kInset[2] = {12, 14};
-constexpr float kTitleRow[2] = {22, 32};
-constexpr float kTagsTitle[2] = {22, 28};
-
-template <typename T>
-void mix(uint64_t* h, const T& value) {
-  hashBytes(h, &value, sizeof value);
-}
 
 void mixRect(uint64_t* h, const CellRect& r) {
   mix(h, r.row0);
@@ -62,7 +53,7 @@ void mixRect(uint64_t* h, const CellRect& r) {
   mix(h, r.column1);
 }
 
-kit::Icon toolIcon(uint32_t tool) {
+kit::Icon tileToolIcon(uint32_t tool) {
   switch (tool) {
     case kToolPencil: return kit::Icon::Pencil;
     case kToolEraser: return kit::Icon::Eraser;
@@ -76,8 +67,8 @@ kit::Icon toolIcon(uint32_t tool) {
 
 uint32_t rowGlyph(uint32_t tagKind) {
   switch (tagKind) {
-    case kTagPaintTags: return kGlyphTag;
-    case kTagShowNames: return kGlyphToggleBar;
+    case tilemap::kTagPaintTags: return kGlyphTag;
+    case tilemap::kTagShowNames: return kGlyphToggleBar;
     default: return kGlyphToggleEye;
   }
 }
@@ -91,7 +82,7 @@ void ants(CommandBuffer& cb, float x0, float y0, float x1, float y1, uint32_t co
   const float length = to >= from ? to - from : from - to;
   for (float done = 0; done < length; done += kDashPitch) {
     const float a = from + direction * done;
-    const float b = from + direction * std::min(done + kDash, length);
+    const float b = from + direction * std::min(done + kMapDash, length);
     if (across) cb.line(a, y0, b, y0, 1, colour);
     else cb.line(x0, a, x0, b, 1, colour);
   }
@@ -113,7 +104,7 @@ void TilemapView::build(double) {
   if (needsLayout || layoutKey() != laidOutKey) relayout();
   if (emptyPane) {
     drawBar();
-    drawEmpty(kEmptyTilemap);
+    drawEmpty(tilemap::kEmptyTilemap);
     return;
   }
   placeCanvas();
@@ -133,33 +124,33 @@ void TilemapView::build(double) {
     drawHover(d.cellWidth, d.cellHeight);
   }
   if (capsuleRect[3] > capsuleRect[1]) {
-    uint64_t key = interactionKey(kLayerCapsule);
+    uint64_t key = interactionKey(tilemap::kLayerCapsule);
     mix(&key, laidOutKey);
     bool fresh = false;
-    CommandBuffer& cb = retained(kLayerCapsule, key, 0, nullptr, &fresh);
+    CommandBuffer& cb = retained(tilemap::kLayerCapsule, key, 0, nullptr, &fresh);
     if (fresh) drawCapsule(cb);
   }
   if (d.thingsLayer && kindCardOpen && !resize.open) {
-    uint64_t key = interactionKey(kLayerSheet);
+    uint64_t key = interactionKey(tilemap::kLayerSheet);
     mix(&key, laidOutKey);
     mix(&key, fieldSerial);
     mix(&key, looksGeneration);
     bool fresh = false;
-    CommandBuffer& cb = retained(kLayerSheet, key, 0, nullptr, &fresh);
+    CommandBuffer& cb = retained(tilemap::kLayerSheet, key, 0, nullptr, &fresh);
     if (fresh) drawKindCard(cb);
   }
   if (resize.open) {
-    uint64_t key = interactionKey(kLayerSheet);
+    uint64_t key = interactionKey(tilemap::kLayerSheet);
     mix(&key, laidOutKey);
     mix(&key, fieldSerial);
     bool fresh = false;
-    CommandBuffer& cb = retained(kLayerSheet, key, 0, nullptr, &fresh);
+    CommandBuffer& cb = retained(tilemap::kLayerSheet, key, 0, nullptr, &fresh);
     if (fresh) drawResize(cb);
   }
 }
 
 void TilemapView::drawBar() {
-  CommandBuffer* bar = freshBar(kLayerBarGroup);
+  CommandBuffer* bar = freshBar(tilemap::kLayerBarGroup);
   if (bar == nullptr) return;
   CommandBuffer& cb = *bar;
   std::string note;
@@ -176,9 +167,9 @@ void TilemapView::drawBar() {
   int focused = -1;
   for (uint32_t i = 0; i < targets.count; ++i) {
     const Target& t = targets.targets[i];
-    if (t.layer != kLayerBarGroup || t.role == kRoleGroup) continue;
+    if (t.layer != tilemap::kLayerBarGroup || t.role == kRoleGroup) continue;
     const kit::State st = stateOf(t);
-    if (t.data[0] == kTagLayer) {
+    if (t.data[0] == tilemap::kTagLayer) {
       if (firstSegment == nullptr) firstSegment = &t;
       const auto index = static_cast<int>(t.data[1]);
       if (st.hovered) hovered = index;
@@ -188,7 +179,7 @@ void TilemapView::drawBar() {
     }
     if (t.data[0] <= 9) continue;
     kit::button(p, t.x0, t.y0, t.x1, t.y1, kit::ButtonKind::IconOnly, nullptr,
-                t.data[0] == kTagGrid ? kit::Icon::Grid : kit::Icon::Settings, st, false);
+                t.data[0] == tilemap::kTagGrid ? kit::Icon::Grid : kit::Icon::Settings, st, false);
   }
   if (firstSegment != nullptr) {
     const char* labels[2] = {localised("Tiles"), localised("Things")};
@@ -200,7 +191,7 @@ void TilemapView::drawBar() {
 
 ToolLook TilemapView::toolLook(const Target& target) const {
   ToolLook look;
-  if (target.data[0] == kTagTool) look.icon = toolIcon(target.data[1]);
+  if (target.data[0] == tilemap::kTagTool) look.icon = tileToolIcon(target.data[1]);
   else look.glyph = rowGlyph(target.data[0]);
   look.on = (target.flags & kTargetChecked) != 0;
   return look;
@@ -226,7 +217,7 @@ void TilemapView::drawCanvas() {
   mix(&key, moveDelta);
   mix(&key, thingDrag);
   bool fresh = false;
-  CommandBuffer& map = retained(kLayerMap, key, 0, clip, &fresh);
+  CommandBuffer& map = retained(tilemap::kLayerMap, key, 0, clip, &fresh);
   const int32_t c = tileColumns();
   const int32_t r = tileRows();
   if (fresh && c > 0) {
@@ -247,7 +238,7 @@ void TilemapView::drawCanvas() {
       for (const TileEntry& e : entries) {
         const auto x = static_cast<float>(e.column);
         const auto y = static_cast<float>(e.row);
-        map.pixels(x * cw, y * ch, (x + 1) * cw, (y + 1) * ch, kPictureTileBase + e.tile);
+        map.pixels(x * cw, y * ch, (x + 1) * cw, (y + 1) * ch, tilemap::kPictureTileBase + e.tile);
       }
     };
     emit(d.cells, d.rows, d.columns, 0, 0);
@@ -265,7 +256,7 @@ void TilemapView::drawCanvas() {
              (fy + static_cast<float>(d.floatRows)) * ch + 1, 0, withAlpha(theme->ground, kFloatBackdropAlpha));
   }
   if (fresh) drawThings(map, cw, ch);
-  setLayerOffset(kLayerMap, origin[0], origin[1]);
+  setLayerOffset(tilemap::kLayerMap, origin[0], origin[1]);
 
   uint64_t marksKey = kFnvOffsetBasis;
   mix(&marksKey, d.viewGeneration);
@@ -285,7 +276,7 @@ void TilemapView::drawCanvas() {
   mixRect(&marksKey, marquee);
   mix(&marksKey, refusedCell);
   mix(&marksKey, picking);
-  CommandBuffer& marks = retained(kLayerMarks, marksKey, 0, clip, &fresh);
+  CommandBuffer& marks = retained(tilemap::kLayerMarks, marksKey, 0, clip, &fresh);
   if (fresh) {
     if (d.paintTags || d.showTags) {
       const float s = std::max(kMinLabel, kLabelShare * std::min(cw, ch));
@@ -306,7 +297,7 @@ void TilemapView::drawCanvas() {
     const float w = static_cast<float>(d.columns) * cw;
     const float h = static_cast<float>(d.rows) * ch;
     if (showGrid) {
-      const uint32_t line = withAlpha(theme->text, kGridAlpha);
+      const uint32_t line = withAlpha(theme->text, kTileGridAlpha);
       for (int32_t k = 0; k <= d.columns; ++k) marks.line(static_cast<float>(k) * cw, 0, static_cast<float>(k) * cw, h, 1, line);
       for (int32_t k = 0; k <= d.rows; ++k) marks.line(0, static_cast<float>(k) * ch, w, static_cast<float>(k) * ch, 1, line);
     }
@@ -334,25 +325,25 @@ void TilemapView::drawCanvas() {
     }
     drawThingMarks(marks, cw, ch);
   }
-  setLayerOffset(kLayerMarks, origin[0], origin[1]);
+  setLayerOffset(tilemap::kLayerMarks, origin[0], origin[1]);
 }
 
 void TilemapView::drawSide() {
   if (sideRect[2] <= sideRect[0] || sideRect[3] <= sideRect[1]) return;
   const TilemapDoc& d = document;
-  uint64_t key = interactionKey(kLayerSide);
+  uint64_t key = interactionKey(tilemap::kLayerSide);
   mix(&key, laidOutKey);
   mix(&key, d.tilesetGeneration);
   mix(&key, looksGeneration);
   mix(&key, d.viewGeneration);
   mix(&key, fieldSerial);
   bool fresh = false;
-  CommandBuffer& cb = retained(kLayerSide, key, 0, nullptr, &fresh);
+  CommandBuffer& cb = retained(tilemap::kLayerSide, key, 0, nullptr, &fresh);
   if (!fresh) return;
   const kit::Painter p = painterFor(cb);
   const kit::Density dn = density();
   const int t = touch ? 1 : kMouse;
-  const float i = kInset[t];
+  const float i = tilemap::kInset[t];
   cb.rect(sideRect[0], sideRect[1], sideRect[2], sideRect[3], 0, theme->ground);
   if (!tray.shown) cb.rect(sideRect[0], sideRect[1], sideRect[0] + 1, sideRect[3], 0, theme->separator);
   if (d.thingsLayer) {
@@ -362,11 +353,11 @@ void TilemapView::drawSide() {
   const kit::Type bold = kit::labelBold(dn);
   const kit::Type caption = kit::type(kit::TypeRole::Caption, dn);
   const float titleTop = sideRect[1] + i;
-  p.words(sideRect[0] + i, p.baseline(bold, titleTop, titleTop + kTitleRow[t]), bold, 0, localised("Tiles"),
+  p.words(sideRect[0] + i, p.baseline(bold, titleTop, titleTop + tilemap::kTitleRow[t]), bold, 0, localised("Tiles"),
           theme->textSecondary);
   if (!d.image.empty()) {
     p.words(pickerRect[2] > pickerRect[0] ? pickerRight : sideRect[2] - i,
-            p.baseline(caption, titleTop, titleTop + kTitleRow[t]), caption, TVU_TEXT_END, d.image.c_str(),
+            p.baseline(caption, titleTop, titleTop + tilemap::kTitleRow[t]), caption, TVU_TEXT_END, d.image.c_str(),
             theme->textSecondary);
   }
   const float textWidth = sideRect[2] - i - (sideRect[0] + i);
@@ -375,7 +366,7 @@ void TilemapView::drawSide() {
     uint32_t second = 0;
     checkColors(*theme, &first, &second);
     cb.rect(pickerRect[0], pickerRect[1], pickerRect[2], pickerRect[3], 0, first);
-    cb.pixels(pickerRect[0], pickerRect[1], pickerRect[2], pickerRect[3], kPictureTileset);
+    cb.pixels(pickerRect[0], pickerRect[1], pickerRect[2], pickerRect[3], tilemap::kPictureTileset);
     const float tw = static_cast<float>(d.cellWidth) * pickerScale;
     const float th = static_cast<float>(d.cellHeight) * pickerScale;
     const uint32_t line = withAlpha(theme->text, kPickerLineAlpha);
@@ -405,19 +396,19 @@ void TilemapView::drawSide() {
   } else {
     const char* words = d.image.empty() ? localised("No tileset linked: the map has tags only.")
                                         : localised("The tileset isn't loaded.");
-    const float top = titleTop + kTitleRow[t] + kUnderPicker;
+    const float top = titleTop + tilemap::kTitleRow[t] + kUnderPicker;
     paragraph(cb, sideRect[0] + i, top, textWidth, kit::TypeRole::Caption, words, theme->textTertiary, 0);
-    if (const Target* button = findTag(kTagChooseTileset, 0)) {
+    if (const Target* button = findTag(tilemap::kTagChooseTileset, 0)) {
       kit::button(p, button->x0, button->y0, button->x1, button->y1, kit::ButtonKind::Secondary,
                   localised("Choose a Tileset\u2026"), kit::Icon::None, stateOf(*button), false);
     }
   }
-  p.words(chipLeft, p.baseline(bold, chipTop - kTagsTitle[t], chipTop), bold, 0, localised("Tags"),
+  p.words(chipLeft, p.baseline(bold, chipTop - tilemap::kTagsTitle[t], chipTop), bold, 0, localised("Tags"),
           theme->textSecondary);
   const uint32_t darkGround = themeFor(true)->ground;
   for (uint32_t k = 0; k < targets.count; ++k) {
     const Target& chip = targets.targets[k];
-    if (chip.data[0] != kTagChip) continue;
+    if (chip.data[0] != tilemap::kTagChip) continue;
     const kit::State st = stateOf(chip);
     const uint32_t n = chip.data[1];
     const uint32_t colour = n == 0 ? theme->fill : tagColor(static_cast<int>(n));
@@ -426,7 +417,7 @@ void TilemapView::drawSide() {
     char label[12];  // any 32-bit number
     std::snprintf(label, sizeof label, "%u", n);
     uint32_t ink = theme->textSecondary;
-    if (n != 0) ink = contrastRatio(darkGround, colour) >= contrastRatio(kWhite, colour) ? darkGround : kWhite;
+    if (n != 0) ink = contrastRatio(darkGround, colour) >= contrastRatio(kOpaqueWhite, colour) ? darkGround : kOpaqueWhite;
     p.words((chip.x0 + chip.x1) / 2, p.baseline(caption, chip.y0, chip.y1), caption, TVU_TEXT_CENTER,
             n == 0 ? "\u2013" : label, ink);
     const bool selected = (chip.flags & kTargetSelected) != 0;
@@ -474,7 +465,7 @@ void TilemapView::drawStatus() {
   float clip[4];
   canvasClip(clip);
   bool fresh = false;
-  CommandBuffer& cb = retained(kLayerStatus, key, 0, clip, &fresh);
+  CommandBuffer& cb = retained(tilemap::kLayerStatus, key, 0, clip, &fresh);
   if (!fresh) return;
   const kit::Painter p = painterFor(cb);
   const kit::Type type = kit::type(kit::TypeRole::Caption, density());
@@ -482,8 +473,8 @@ void TilemapView::drawStatus() {
   const float baseline = p.baseline(type, y1 - kStatusFrom, y1 - kStatusTo);
   const std::string zoomText = zoomWords(zoom);
   const float zoomWidth = p.measure(type, zoomText.c_str()).width;
-  const float left = canvasArea[0] + kStatusInset;
-  const float right = canvasArea[2] - kStatusInset;
+  const float left = canvasArea[0] + kMapStatusInset;
+  const float right = canvasArea[2] - kMapStatusInset;
   if (picking && document.thingsLayer) {
     const char* format = pointerKind == TVU_POINTER_TOUCH ? "Tap the thing or cell for {key} \u00B7 Cancel"
                                                           : "Click the thing or cell for {key} \u00B7 Esc cancels";
@@ -493,7 +484,7 @@ void TilemapView::drawStatus() {
     return;
   }
   const std::string text = statusText();
-  if (text.empty() || left + p.measure(type, text.c_str()).width <= right - zoomWidth - kStatusInset) {
+  if (text.empty() || left + p.measure(type, text.c_str()).width <= right - zoomWidth - kMapStatusInset) {
     p.words(right, baseline, type, TVU_TEXT_END, zoomText.c_str(), theme->textSecondary);
     if (!text.empty()) p.words(left, baseline, type, 0, text.c_str(), theme->textSecondary);
     return;

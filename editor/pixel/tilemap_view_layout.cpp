@@ -15,54 +15,49 @@
 namespace tvu::pixel {
 namespace {
 
-using namespace tilemap;
-
 // Mouse then touch.
-constexpr float kSideNarrow[2] = {170, 200};
+constexpr float kMapSideNarrow[2] = {170, 200};
 constexpr float kSideWide[2] = {220, 260};
-constexpr float kNarrowView = 560;
-constexpr float kMargin[2] = {6, 8};
-constexpr float kInset[2] = {12, 14};
-constexpr float kTitleRow[2] = {22, 32};
+constexpr float kMapNarrowView = 560;
+constexpr float kMapMargin[2] = {6, 8};
 constexpr float kPickerFoot[2] = {46, 56};   // room under the picker for its words
 constexpr float kNoPickerRoom[2] = {48, 64};  // room the missing-tileset words take
-constexpr float kTagsTitle[2] = {22, 28};
 constexpr float kChipSize[2] = {24, 36};
 constexpr float kChipGap[2] = {6, 8};
 constexpr uint32_t kChipCount = 16;
 constexpr float kMinChipColumns = 4;
-constexpr float kBarGap = 2;
+constexpr float kMapBarGap = 2;
 constexpr float kLayerGap = 8;
-constexpr float kGroupGap = 5;
-constexpr uint32_t kTrayColumnsMax = 9;
+constexpr float kMapGroupGap = 5;
+constexpr uint32_t kMapTrayColumnsMax = 9;
 constexpr float kTrayPickerShare = 0.55f;
 constexpr float kTrayChipsAfter = 24;
 constexpr float kTrayPickerHeight = 0.6f;
 constexpr float kPickerMinHeight = 40;
 constexpr float kPickerScales[] = {4, 3, 2, 1};
 constexpr uint32_t kStateToggle = kTargetTogglePresses;
-constexpr uint32_t kTargetOpensMenu = 8;
+constexpr uint32_t kMapTargetOpensMenu = 8;
 
 }  // namespace
 
-bool TilemapView::rowOn(const ToolRow& row) const {
+bool TilemapView::rowOn(const tilemap::ToolRow& row) const {
   const TilemapDoc& d = document;
   switch (row.tagKind) {
-    case kTagTool: return d.tool == row.tool;
-    case kTagPaintTags: return d.paintTags && !d.thingsLayer;
-    case kTagShowTags: return d.showTags || d.paintTags;
-    case kTagShowNames: return d.showNames && d.thingsLayer;
+    case tilemap::kTagTool: return d.tool == row.tool;
+    case tilemap::kTagPaintTags: return d.paintTags && !d.thingsLayer;
+    case tilemap::kTagShowTags: return d.showTags || d.paintTags;
+    case tilemap::kTagShowNames: return d.showNames && d.thingsLayer;
     default: return false;
   }
 }
 
-bool TilemapView::rowDisabled(const ToolRow& row) const {
+bool TilemapView::rowDisabled(const tilemap::ToolRow& row) const {
   const TilemapDoc& d = document;
   if (d.thingsLayer) {
-    return row.tagKind == kTagPaintTags ||
-           (row.tagKind == kTagTool && (row.tool == kToolFill || row.tool == kToolRectangle));
+    return row.tagKind == tilemap::kTagPaintTags ||
+           (row.tagKind == tilemap::kTagTool && (row.tool == kToolFill || row.tool == kToolRectangle));
   }
-  return row.tagKind == kTagShowNames || (row.tagKind == kTagShowTags && d.paintTags);
+  return row.tagKind == tilemap::kTagShowNames || (row.tagKind == tilemap::kTagShowTags && d.paintTags);
 }
 
 void TilemapView::layout() {
@@ -78,12 +73,12 @@ void TilemapView::layout() {
   float right = 0;
   float left = 0;
   if (emptyPane) {
-    layoutEmpty("Tilemap", kEmptyTilemap);
+    layoutEmpty("Tilemap", tilemap::kEmptyTilemap);
     laidOutKey = layoutKey();
     return;
   }
 
-  const float sideWidth = width < kNarrowView ? kSideNarrow[t] : kSideWide[t];
+  const float sideWidth = width < kMapNarrowView ? kMapSideNarrow[t] : kSideWide[t];
   sideRect[0] = width - sideWidth;
   sideRect[1] = barHeight;
   sideRect[2] = width;
@@ -103,12 +98,12 @@ void TilemapView::layout() {
 
   // The bar, right to left.
   layoutBarBase("Tilemap", &right, &left);
-  const int32_t settings = barButton(kTagSettings, 0, "tilemap.settings", localised("Map Settings"), right - ctl, right,
-                                     0, kLayerBarGroup);
+  const int32_t settings = barButton(tilemap::kTagSettings, 0, "tilemap.settings", localised("Map Settings"), right - ctl, right,
+                                     0, tilemap::kLayerBarGroup);
   targets.targets[settings].actions |= kActionShowMenu;
-  const float gridRight = right - ctl - kBarGap;
-  const int32_t grid = barButton(kTagGrid, 0, "tilemap.grid", localised("Grid"), gridRight - ctl, gridRight,
-                                 showGrid ? (kStateToggle | kTargetChecked) : kStateToggle, kLayerBarGroup);
+  const float gridRight = right - ctl - kMapBarGap;
+  const int32_t grid = barButton(tilemap::kTagGrid, 0, "tilemap.grid", localised("Grid"), gridRight - ctl, gridRight,
+                                 showGrid ? (kStateToggle | kTargetChecked) : kStateToggle, tilemap::kLayerBarGroup);
   targets.targets[grid].actions = kActionToggle;
   {
     CommandBuffer scratch;
@@ -122,11 +117,11 @@ void TilemapView::layout() {
     if (layerRight - w > left + kLayerGap) {
       const float x = layerRight - w;
       const int32_t group = addTarget(-1, kRoleGroup, "tilemap.layer", localised("Layer"), x, segmentTop,
-                                      layerRight, segmentTop + k.segmentedHeight, 0, kLayerBarGroup, 0, 0);
+                                      layerRight, segmentTop + k.segmentedHeight, 0, tilemap::kLayerBarGroup, 0, 0);
       const char* ids[2] = {"tilemap.layer.tiles", "tilemap.layer.things"};
       for (uint32_t i = 0; i < 2; ++i) {
         const int32_t s = addTarget(group, kRoleRadio, ids[i], labels[i], x + rects[4 * i], rects[4 * i + 1],
-                                    x + rects[4 * i + 2], rects[4 * i + 3], kActionPress, kLayerBarGroup, kTagLayer, i);
+                                    x + rects[4 * i + 2], rects[4 * i + 3], kActionPress, tilemap::kLayerBarGroup, tilemap::kTagLayer, i);
         const bool shown = (i == 1) == d.thingsLayer;
         targets.targets[s].flags = shown ? (kTargetSelected | kTargetChecked | kStateToggle) : kStateToggle;
       }
@@ -135,7 +130,7 @@ void TilemapView::layout() {
 
   const float top = layoutDamaged(barHeight, "tilemap", kTilemapDamagedWords);
   if (!tray.shown) sideRect[1] = top;
-  const float m = kMargin[t];
+  const float m = kMapMargin[t];
   layoutTools(top + m);
 
   if (tray.shown) {
@@ -151,7 +146,7 @@ void TilemapView::layout() {
   }
   const int32_t canvas = addTarget(-1, kRoleDocument, "tilemap.canvas",
                                    assetName.empty() ? localised("Tilemap") : assetName.c_str(), canvasArea[0],
-                                   canvasArea[1], canvasArea[2], canvasArea[3], 0, 0, kTagCanvas, 0);
+                                   canvasArea[1], canvasArea[2], canvasArea[3], 0, 0, tilemap::kTagCanvas, 0);
   const std::string value =
       filled("{columns} \u00D7 {rows} cells of {size} px",
              {numberArg("columns", d.columns), numberArg("rows", d.rows), numberArg("size", d.cellWidth)});
@@ -159,8 +154,8 @@ void TilemapView::layout() {
 
   if (sideRect[2] > sideRect[0]) {
     if (d.thingsLayer) {
-      const float i = kInset[t];
-      layoutThingsSide(sideRect[0] + i, sideRect[2] - i, sideRect[1] + i + kTitleRow[t] + 4);
+      const float i = tilemap::kInset[t];
+      layoutThingsSide(sideRect[0] + i, sideRect[2] - i, sideRect[1] + i + tilemap::kTitleRow[t] + 4);
     } else {
       layoutSide();
     }
@@ -176,18 +171,18 @@ void TilemapView::layoutTools(float top) {
   const float p = kit::toolStripPadding(dn);
   const float s = kit::toolStripSpacing(dn);
   const float b = kit::sizes(dn).toolCellSize;
-  const float m = kMargin[touch ? 1 : 0];
+  const float m = kMapMargin[touch ? 1 : 0];
   const int32_t group = addTarget(-1, kRoleGroup, "tilemap.tools", localised("Tools"), m, top, m, top, 0, 0, 0, 0);
   if (tray.shown && !toolsInTray) {
     std::fill(stripRect, stripRect + 4, 0.0f);
     return;
   }
-  const ToolRow* rows = toolRows();
-  const TrayGrid grid = trayGrid(tray.bottom, kTrayColumnsMax);
+  const tilemap::ToolRow* rows = tilemap::toolRows();
+  const TrayGrid grid = trayGrid(tray.bottom, kMapTrayColumnsMax);
   float y = top + p;
   float lastBottom = top;
-  for (uint32_t i = 0; i < kToolRowCount; ++i) {
-    const ToolRow& row = rows[i];
+  for (uint32_t i = 0; i < tilemap::kToolRowCount; ++i) {
+    const tilemap::ToolRow& row = rows[i];
     float x0 = 0;
     float y0 = 0;
     float x1 = 0;
@@ -200,7 +195,7 @@ void TilemapView::layoutTools(float top) {
       x1 = cell[2];
       y1 = cell[3];
     } else {
-      if (i == 3 || i == 4 || i == 6) y += kGroupGap + s;
+      if (i == 3 || i == 4 || i == 6) y += kMapGroupGap + s;
       x0 = m + p;
       y0 = y;
       x1 = x0 + b;
@@ -210,7 +205,7 @@ void TilemapView::layoutTools(float top) {
     char label[96];
     if (row.key != 0) std::snprintf(label, sizeof label, "%s (%c)", localised(row.label), row.key);
     else std::snprintf(label, sizeof label, "%s", localised(row.label));
-    const bool tool = row.tagKind == kTagTool;
+    const bool tool = row.tagKind == tilemap::kTagTool;
     const int32_t index = addTarget(group, tool ? kRoleRadio : kRoleCheckbox, row.id, label, x0, y0, x1, y1,
                                     tool ? kActionPress : kActionToggle, kLayerTools, row.tagKind, row.tool);
     uint32_t flags = tool ? 0 : kStateToggle;
@@ -237,10 +232,10 @@ void TilemapView::layoutTools(float top) {
 void TilemapView::layoutSide() {
   const TilemapDoc& d = document;
   const int t = touch ? 1 : 0;
-  const float i = kInset[t];
+  const float i = tilemap::kInset[t];
   const bool inTray = tray.shown;
   const float left = sideRect[0] + i;
-  const float top = sideRect[1] + i + kTitleRow[t];
+  const float top = sideRect[1] + i + tilemap::kTitleRow[t];
   const float right = sideRect[2] - i;
   pickerRight = inTray ? std::round(width * kTrayPickerShare) : right;
   float tagsTop = 0;
@@ -266,7 +261,7 @@ void TilemapView::layoutSide() {
     pickerRect[2] = left + pickerScale * tw;
     pickerRect[3] = top + shown;
     const int32_t picker = addTarget(-1, kRoleGroup, "tilemap.tiles", localised("Tiles"), pickerRect[0], pickerRect[1],
-                                     pickerRect[2], pickerRect[3], kActionPress, kLayerSide, kTagPicker, 0);
+                                     pickerRect[2], pickerRect[3], kActionPress, tilemap::kLayerSide, tilemap::kTagPicker, 0);
     const std::string value = filled("tile ({x}, {y}), {columns} \u00D7 {rows}",
                                      {numberArg("x", d.brush[0]), numberArg("y", d.brush[1]),
                                       numberArg("columns", d.brush[2]), numberArg("rows", d.brush[3])});
@@ -281,9 +276,9 @@ void TilemapView::layoutSide() {
     const float ctl = kit::sizes(density()).buttonHeight;
     const float y0 = top + kNoPickerRoom[t] - 8;
     const int32_t button = addTarget(-1, kRoleButton, "tilemap.chooseTileset", localised("Choose a Tileset\u2026"),
-                                     left, y0, left + std::min(w, right - left), y0 + ctl, kActionPress, kLayerSide,
-                                     kTagChooseTileset, 0);
-    targets.targets[button].flags = kTargetOpensMenu;
+                                     left, y0, left + std::min(w, right - left), y0 + ctl, kActionPress, tilemap::kLayerSide,
+                                     tilemap::kTagChooseTileset, 0);
+    targets.targets[button].flags = kMapTargetOpensMenu;
     tagsTop = top + kNoPickerRoom[t] + ctl + 4;
   }
   chipLeft = left;
@@ -291,7 +286,7 @@ void TilemapView::layoutSide() {
     tagsTop = sideRect[1] + i;
     chipLeft = pickerRight + kTrayChipsAfter;
   }
-  chipTop = tagsTop + kTagsTitle[t];
+  chipTop = tagsTop + tilemap::kTagsTitle[t];
   const float size = kChipSize[t];
   const float step = size + kChipGap[t];
   const auto columns = static_cast<uint32_t>(std::max(kMinChipColumns, std::floor((right - chipLeft + kChipGap[t]) / step)));
@@ -303,7 +298,7 @@ void TilemapView::layoutSide() {
     std::snprintf(id, sizeof id, "tilemap.tag.%u", n);
     const std::string label = n == 0 ? std::string(localised("No Tag")) : filled("Tag {number}", {numberArg("number", n)});
     const int32_t chip = addTarget(-1, kRoleRadio, id, label.c_str(), x, y, x + size, y + size, kActionPress,
-                                   kLayerSide, kTagChip, n);
+                                   tilemap::kLayerSide, tilemap::kTagChip, n);
     if (d.paintTags && d.tagBrush == static_cast<int32_t>(n)) targets.targets[chip].flags = kTargetSelected;
     chipBottom = std::max(chipBottom, y + size);
   }
