@@ -14,7 +14,7 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kPeriods = 8;                  // the loop runs over the middle six periods
 constexpr int kTrailingZeros = 46;           // every SF2 sample is followed by 46 zero samples
-constexpr std::int16_t kSquareLevel = 12000;
+constexpr std::int16_t kSquareLevel16 = 12000;
 constexpr unsigned kGenInstrument = 41;
 constexpr unsigned kGenSampleModes = 54;
 constexpr unsigned kGenSampleId = 53;
@@ -25,10 +25,10 @@ constexpr unsigned kOggVorbisSample = 0x10;
 constexpr std::size_t kNameWidth = 20;
 constexpr std::size_t kModulatorBytes = 10;
 
-std::vector<std::int16_t> squareWave(int periodFrames) {
+std::vector<std::int16_t> squareWave16(int periodFrames) {
   std::vector<std::int16_t> wave(static_cast<std::size_t>(periodFrames) * kPeriods);
   for (std::size_t i = 0; i < wave.size(); ++i) {
-    wave[i] = (static_cast<int>(i) % periodFrames) < periodFrames / 2 ? kSquareLevel : -kSquareLevel;
+    wave[i] = (static_cast<int>(i) % periodFrames) < periodFrames / 2 ? kSquareLevel16 : -kSquareLevel16;
   }
   return wave;
 }
@@ -86,7 +86,7 @@ std::vector<std::uint8_t> writeFont(const SoundFontFixture& fixture, int major, 
 }  // namespace
 
 std::vector<std::uint8_t> writeSf2(const SoundFontFixture& fixture) {
-  const std::vector<std::int16_t> wave = squareWave(fixture.periodFrames);
+  const std::vector<std::int16_t> wave = squareWave16(fixture.periodFrames);
   ByteWriter smpl;
   for (std::int16_t value : wave) smpl.u16le(static_cast<std::uint16_t>(value));
   smpl.zeros(kTrailingZeros * 2);
@@ -97,7 +97,7 @@ std::vector<std::uint8_t> writeSf2(const SoundFontFixture& fixture) {
 }
 
 std::vector<std::uint8_t> writeSf3(const SoundFontFixture& fixture) {
-  const std::vector<std::int16_t> wave = squareWave(fixture.periodFrames);
+  const std::vector<std::int16_t> wave = squareWave16(fixture.periodFrames);
   std::vector<float> samples(wave.begin(), wave.end());
   for (float& value : samples) value /= 32768.0f;
   const std::vector<std::uint8_t> ogg = writeOggVorbis(samples, 1, kSampleRate);

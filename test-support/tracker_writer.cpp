@@ -11,7 +11,7 @@ namespace tavlo_test {
 namespace {
 
 constexpr int kSquareFrames = 64;  // one loop of the instrument's wave
-constexpr int kSquareLevel = 100;  // signed 8-bit
+constexpr int kSquareLevel8 = 100;  // signed 8-bit
 constexpr int kModSampleSlots = 31;
 constexpr int kModOrderSlots = 128;
 constexpr unsigned kModRestartUnused = 0x7F;
@@ -26,16 +26,16 @@ constexpr unsigned kXmSampleHeaderSize = 40;
 constexpr unsigned kXmForwardLoop = 1;
 constexpr std::size_t kXmKeymapAndEnvelopes = 96 + 48 + 48;
 
-std::vector<std::int8_t> squareWave() {
+std::vector<std::int8_t> squareWave8() {
   std::vector<std::int8_t> wave(kSquareFrames);
-  for (int i = 0; i < kSquareFrames; ++i) wave[i] = static_cast<std::int8_t>(i < kSquareFrames / 2 ? kSquareLevel : -kSquareLevel);
+  for (int i = 0; i < kSquareFrames; ++i) wave[i] = static_cast<std::int8_t>(i < kSquareFrames / 2 ? kSquareLevel8 : -kSquareLevel8);
   return wave;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> writeMod(const ModFixture& fixture) {
-  const std::vector<std::int8_t> wave = squareWave();
+  const std::vector<std::int8_t> wave = squareWave8();
   ByteWriter out;
   out.text("tavlo fixture", 20);
   const unsigned words = static_cast<unsigned>(wave.size() / 2);
@@ -75,7 +75,7 @@ std::vector<std::uint8_t> writeXm(const XmFixture& fixture) {
     out.append(data.bytes());
   }
 
-  const std::vector<std::int8_t> wave = squareWave();
+  const std::vector<std::int8_t> wave = squareWave8();
   const std::size_t instrumentStart = out.size();
   out.u32le(kXmInstrumentHeaderSize).text("square", 22).u8(0).u16le(1).u32le(kXmSampleHeaderSize);
   out.zeros(kXmKeymapAndEnvelopes);

@@ -10,7 +10,7 @@ namespace rk {
 namespace {
 
 constexpr uint32_t kReplacementCharacter = 0xFFFD;
-constexpr uint32_t kEscapeBytes = 6;  // "\uXXXX"
+constexpr uint32_t kUnicodeEscapeBytes = 6;  // "\uXXXX"
 // Exponent digits stop being read once the value passes this (so at most 3999):
 // beyond it every double is already 0 or infinity.
 constexpr uint32_t kExponentReadLimit = 399;
@@ -20,7 +20,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The code point of "\uXXXX" at `p`, or -1 when `p` holds no such escape before `end`.
 int32_t unicodeEscapeAt(const char* p, const char* end) {
-  if (end - p < static_cast<long>(kEscapeBytes) || p[0] != '\\' || p[1] != 'u') return -1;
+  if (end - p < static_cast<long>(kUnicodeEscapeBytes) || p[0] != '\\' || p[1] != 'u') return -1;
   int32_t value = 0;
   for (int i = 2; i < 6; ++i) value = value * 16 + tvu::hexDigitValue(static_cast<unsigned char>(p[i]));
   return value;
@@ -50,12 +50,12 @@ void decode(const char* begin, const char* end, Emit&& emit) {
       continue;
     }
     auto codePoint = static_cast<uint32_t>(unicodeEscapeAt(p, stop));
-    p += kEscapeBytes;
+    p += kUnicodeEscapeBytes;
     if (codePoint >= tvu::kHighSurrogateFirst && codePoint <= tvu::kHighSurrogateLast) {
       const int32_t low = unicodeEscapeAt(p, stop);
       if (low >= static_cast<int32_t>(tvu::kLowSurrogateFirst) && low <= static_cast<int32_t>(tvu::kLowSurrogateLast)) {
         codePoint = tvu::surrogatePairCodePoint(codePoint, static_cast<uint32_t>(low));
-        p += kEscapeBytes;
+        p += kUnicodeEscapeBytes;
       } else {
         codePoint = kReplacementCharacter;
       }

@@ -13,8 +13,8 @@ namespace {
 constexpr uint32_t kPublishBodyBytes = 4224;
 constexpr double kRenderPollSeconds = 3;
 constexpr uint32_t kMemberValueBytes = 4096;  // one field value as given, 4095 bytes at most
-constexpr uint8_t kBuildOrder[] = {kPublishClaimHandle, kPublishPublish, kPublishChange,
-                                   kPublishRepublish,   kPublishWithdraw, kPublishList};
+constexpr uint8_t kPublishBuildOrder[] = {kPublishClaimHandle, kPublishPublish, kPublishChange,
+                                          kPublishRepublish,   kPublishWithdraw, kPublishList};
 constexpr uint32_t kIdSuffixBytes = 3;  // "_id"
 
 // `fields`, or "{}" when empty; false when that is no JSON object that fits.
@@ -129,7 +129,7 @@ bool Publish::build(Client& client, Request& request, uint8_t* kindOut) {
     if (!loaded || !drawing() || client.now < refreshAt) return false;
     wanted |= 1u << kPublishList;
   }
-  const uint8_t kind = firstWanted(wanted, kBuildOrder);
+  const uint8_t kind = firstWanted(wanted, kPublishBuildOrder);
   if (!kind) return false;
   wanted &= ~(1u << kind);
 

@@ -12,9 +12,9 @@ namespace {
 
 constexpr uint32_t kShareBodyBytes = 1024;
 constexpr uint32_t kMemberSuffixBytes = 96;
-constexpr uint8_t kBuildOrder[] = {kShareMakeLink,    kShareRelabelLink, kShareRevokeLink, kShareInvite,
-                                   kShareCancelInvite, kShareSetRole,     kShareRemoveMember, kShareMembers,
-                                   kShareInvites,     kShareLinks};
+constexpr uint8_t kShareBuildOrder[] = {kShareMakeLink,    kShareRelabelLink, kShareRevokeLink, kShareInvite,
+                                        kShareCancelInvite, kShareSetRole,     kShareRemoveMember, kShareMembers,
+                                        kShareInvites,     kShareLinks};
 
 void idPath(char out[kPathBytes], const char* prefix, const char* id) {
   copy(out, kPathBytes, prefix);
@@ -102,7 +102,7 @@ void Share::remove(const char* member) {
 
 bool Share::build(Client& client, Request& request, uint8_t* kindOut) {
   if (!wanted || !item[0]) return false;
-  const uint8_t kind = firstWanted(wanted, kBuildOrder);
+  const uint8_t kind = firstWanted(wanted, kShareBuildOrder);
   if (!kind) return false;
 
   char scratch[kShareBodyBytes];

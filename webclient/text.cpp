@@ -14,7 +14,7 @@ uint32_t boundedLength(const char* dst, uint32_t capacity) {
 }
 
 constexpr char kUpperHex[] = "0123456789ABCDEF";
-constexpr uint32_t kEscapeBytes = 3;       // "%XX"
+constexpr uint32_t kPercentEscapeBytes = 3;  // "%XX"
 constexpr uint32_t kInt64DigitsRoom = 24;  // 20 digits, the sign and the terminator
 
 bool keptAsIs(unsigned char c) {
@@ -73,7 +73,7 @@ bool appendEncoded(char* dst, uint32_t capacity, const char* src) {
       if (used + 1 >= capacity) return false;
       dst[used++] = static_cast<char>(c);
     } else {
-      if (used + kEscapeBytes >= capacity) return false;
+      if (used + kPercentEscapeBytes >= capacity) return false;
       dst[used++] = '%';
       dst[used++] = kUpperHex[c >> 4];
       dst[used++] = kUpperHex[c & 0xF];

@@ -28,15 +28,15 @@ void printIds(TVUGame* game, std::ostream& out) {
   for (const tvu::ProjectFiles::Entry& entry : files.entries) out << entry.id << " " << entry.name << "\n";
 }
 
-struct Options {
+struct FileOptions {
   std::vector<std::string> names;
   std::string save;
   bool undo = false;
   bool ok = true;
 };
 
-Options readOptions(std::span<const std::string> arguments, bool undoAllowed) {
-  Options options;
+FileOptions readOptions(std::span<const std::string> arguments, bool undoAllowed) {
+  FileOptions options;
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--save" && i + 1 < arguments.size()) {
       options.save = arguments[++i];
@@ -116,7 +116,7 @@ int runFileCommand(TVUGame* game, std::span<const std::string> arguments, std::o
   *handled = false;
   if (arguments.empty()) return kExitUsage;
   const std::string& command = arguments[0];
-  const Options options = readOptions(arguments.subspan(1), command == "rename");
+  const FileOptions options = readOptions(arguments.subspan(1), command == "rename");
   if (!options.ok) return kExitUsage;
   const size_t count = options.names.size();
   tvu::ProjectFiles& files = tvu::sessionOf(game)->projectFiles();

@@ -151,9 +151,6 @@ int listAssets(const std::string& project, std::ostream& out, std::ostream& err)
   return kExitDone;
 }
 
-// The project's exit status for a failure of the host's folder operations.
-constexpr int kExitRefused = 1;
-
 int refused(const tavlo_host::HostProjectFolder::Failure& failure, std::ostream& err) {
   err << "tavlo-project: " << failure.description() << "\n";
   return kExitRefused;

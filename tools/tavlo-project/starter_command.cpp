@@ -46,16 +46,16 @@ bool setTitle(tavlo_host::Bytes& settings, const std::string& title) {
   return true;
 }
 
-struct Options {
+struct StarterOptions {
   std::string folder;
   std::string starter;
   std::string look;
   std::string title;
 };
 
-std::optional<Options> read(std::span<const std::string> arguments) {
+std::optional<StarterOptions> read(std::span<const std::string> arguments) {
   if (arguments.empty() || arguments[0].empty() || arguments[0].starts_with("--")) return std::nullopt;
-  Options options{arguments[0], {}, HostHome::artLooks().front(), {}};
+  StarterOptions options{arguments[0], {}, HostHome::artLooks().front(), {}};
   for (std::size_t i = 1; i < arguments.size(); i += 2) {
     if (i + 1 >= arguments.size()) return std::nullopt;
     const std::string& value = arguments[i + 1];
@@ -88,7 +88,7 @@ int newFromStarter(std::span<const std::string> arguments, std::ostream& out, st
     out << "starters: " << joined(starters) << "\nart: " << joined(looks) << "\n";
     return kExitDone;
   }
-  std::optional<Options> options = read(arguments);
+  std::optional<StarterOptions> options = read(arguments);
   if (!options) {
     *handled = false;
     return kExitUsage;

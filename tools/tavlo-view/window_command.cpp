@@ -55,9 +55,9 @@ std::string projectTitle(const std::string& path) {
 
 // Draws one frame into a canvas of its own size at the scale, by the editor's
 // renderer or, with --boxes, by the small rasteriser.
-class Painter {
+class FramePainter {
  public:
-  Painter(const WindowOptions& o, const std::shared_ptr<tavlo_render::FontSet>& fonts, TVUGame* game)
+  FramePainter(const WindowOptions& o, const std::shared_ptr<tavlo_render::FontSet>& fonts, TVUGame* game)
       : o_(o), fonts_(fonts), game_(game) {}
 
   bool start(std::string* err) {
@@ -152,7 +152,7 @@ void layOver(Canvas& under, const Canvas& top, int64_t x, int64_t y) {
 // The overlay's picture with its transparency: the renderer's pictures are
 // opaque, so the overlay is drawn once over black and once over white, and a
 // pixel's alpha is how little the ground shows through between the two.
-bool drawOverlay(Painter& painter, const TVUFrame& frame, TVUViewHandle* view, Canvas* out, std::string* err) {
+bool drawOverlay(FramePainter& painter, const TVUFrame& frame, TVUViewHandle* view, Canvas* out, std::string* err) {
   constexpr uint32_t kBlack = 0x000000FF;
   constexpr uint32_t kWhite = 0xFFFFFFFF;
   TVUFrame overBlack = frame;
@@ -182,7 +182,7 @@ bool drawOverlay(Painter& painter, const TVUFrame& frame, TVUViewHandle* view, C
   return true;
 }
 
-bool readText(const std::string& path, std::string* text) {
+bool readLayoutText(const std::string& path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream bytes;
@@ -290,7 +290,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
   tvu_chrome_set_touch(c, o.touch);
   if (!o.layout.empty()) {
     std::string text;
-    if (!readText(o.layout, &text)) {
+    if (!readLayoutText(o.layout, &text)) {
       *err += "tavlo-view: cannot read " + o.layout + "\n";
       return 1;
     }
@@ -339,7 +339,7 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     return 0;
   }
 
-  Painter painter(o, fonts, game);
+  FramePainter painter(o, fonts, game);
   if (!painter.start(err)) return 1;
   TVUViewHandle rootHandle{nullptr, 0};
   Canvas picture;

@@ -17,4 +17,13 @@ std::string fileName(std::string_view stem);
 // no UTF-8 stay as they are.
 std::string lowerName(std::string_view name);
 
+// The last path component without its extension: sprites/hero.png gives hero.
+inline std::string assetName(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  const std::size_t dot = last.rfind('.');
+  if (dot != std::string::npos && dot > 0) last.resize(dot);
+  return last;
+}
+
 }  // namespace tavlo_host

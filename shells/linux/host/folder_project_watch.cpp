@@ -10,9 +10,9 @@
 #include "shells/linux/host/folder_project.h"
 
 namespace tavlo_host {
-namespace {
 
-struct Delivery {
+// Outside the anonymous namespace: HostFolderProject::Watcher, declared in the header, holds it.
+struct FolderWatchDelivery {
   MainLoop* loop = nullptr;
   std::function<void()> onChange;
   double lastDelivered = -std::numeric_limits<double>::infinity();
@@ -29,8 +29,10 @@ struct Delivery {
   }
 };
 
-void changed(const std::weak_ptr<Delivery>& weak) {
-  const std::shared_ptr<Delivery> delivery = weak.lock();
+namespace {
+
+void changed(const std::weak_ptr<FolderWatchDelivery>& weak) {
+  const std::shared_ptr<FolderWatchDelivery> delivery = weak.lock();
   if (!delivery) return;
   delivery->posted.store(false);
   if (delivery->pending != 0) return;
@@ -40,14 +42,14 @@ void changed(const std::weak_ptr<Delivery>& weak) {
     return;
   }
   delivery->pending = delivery->loop->after(wait, [weak] {
-    if (const std::shared_ptr<Delivery> held = weak.lock()) held->deliver();
+    if (const std::shared_ptr<FolderWatchDelivery> held = weak.lock()) held->deliver();
   });
 }
 
 }  // namespace
 
 struct HostFolderProject::Watcher {
-  std::shared_ptr<Delivery> delivery;
+  std::shared_ptr<FolderWatchDelivery> delivery;
   std::unique_ptr<tavlo_files::FolderWatch> watch;
 
   ~Watcher() {
@@ -64,12 +66,12 @@ HostFolderProject::HostFolderProject(std::string url, std::string dataHome)
 void HostFolderProject::watch(MainLoop& loop, std::function<void()> onChange) {
   stopWatching();
   auto watcher = std::make_unique<Watcher>();
-  watcher->delivery = std::make_shared<Delivery>();
+  watcher->delivery = std::make_shared<FolderWatchDelivery>();
   watcher->delivery->loop = &loop;
   watcher->delivery->onChange = std::move(onChange);
-  const std::weak_ptr<Delivery> weak = watcher->delivery;
+  const std::weak_ptr<FolderWatchDelivery> weak = watcher->delivery;
   watcher->watch = std::make_unique<tavlo_files::FolderWatch>(url_, [&loop, weak] {
-    const std::shared_ptr<Delivery> delivery = weak.lock();
+    const std::shared_ptr<FolderWatchDelivery> delivery = weak.lock();
     if (delivery && !delivery->posted.exchange(true)) loop.post([weak] { changed(weak); });
   });
   watcher_ = std::move(watcher);

@@ -7,14 +7,6 @@
 #include "shells/linux/host/host_session.h"
 
 namespace tavlo_host {
-namespace {
-
-constexpr std::int32_t kCodeView = TVU_VIEW_CODE;
-constexpr std::int32_t kSpriteView = TVU_VIEW_SPRITE;
-constexpr std::int32_t kTilemapView = TVU_VIEW_TILEMAP;
-
-}  // namespace
-
 std::unique_ptr<tavlo_render::Renderer> HostSession::newRenderer() {
   if (makeRenderer) return makeRenderer(scale, fonts_);
   if (device == nullptr) return nullptr;

@@ -36,7 +36,7 @@ void supplyNeeds(const ExporterCalls& calls, TVUExport* exporter) {
   }
 }
 
-std::string textOf(const char* text) { return text != nullptr ? text : ""; }
+std::string textOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
@@ -58,15 +58,15 @@ HostExportBuild HostExport::build(std::uint32_t kind, std::span<const std::uint8
                     }).value_or(false);
   if (read) supplyNeeds(calls, exporter);
   // Read before building, so a failed build still names its file.
-  result.fileName = textOf(calls.fileName(exporter));
+  result.fileName = textOrEmpty(calls.fileName(exporter));
   std::uint32_t length = 0;
   const std::uint8_t* zip = calls.build(exporter) ? calls.zip(exporter, &length) : nullptr;
   if (zip != nullptr) {
-    const std::string title = textOf(calls.title(exporter));
+    const std::string title = textOrEmpty(calls.title(exporter));
     result.zip.emplace(zip, zip + length);
     result.game = title.empty() ? name : title;
   } else {
-    result.error = textOf(calls.error(exporter));
+    result.error = textOrEmpty(calls.error(exporter));
   }
   calls.destroy(exporter);
   return result;

@@ -11,7 +11,6 @@
 namespace tavlo_host {
 namespace {
 
-constexpr std::uint64_t kArenaBlock = 64 * 1024;
 
 const tvu::JsonValue* member(const tvu::JsonValue& object, const char* name, tvu::JsonType type) {
   const tvu::JsonValue* value = object.get(name);

@@ -11,8 +11,6 @@
 namespace tavlo_host {
 namespace {
 
-constexpr const char* kPackExtension = ".tavlopack";
-
 // Hands a whole archive to the game; the number of files stored.
 int addArchive(TVUGame* game, const std::string& prefix, std::span<const std::uint8_t> bytes) {
   return CoreBytes::with(bytes,

@@ -17,7 +17,7 @@ using Entry = HostHome::Entry;
 using Deferred = std::vector<std::pair<std::string, Entry>>;
 
 // A key's value when it is a string; the fallback otherwise.
-std::string textOf(const Entry& entry, std::string_view key, const std::string& fallback) {
+std::string entryText(const Entry& entry, std::string_view key, const std::string& fallback) {
   const Entry* value = entry.get(key);
   return value != nullptr && value->type == tvu::JsonType::String ? value->text : fallback;
 }
@@ -32,9 +32,9 @@ void fillList(TVUViewHandle* home, std::uint32_t section, const std::vector<Entr
   tvu_home_clear(home, section);
   std::set<std::string> categoriesSeen;
   for (const Entry& entry : manifest) {
-    const std::string id = textOf(entry, "id", "");
-    const std::string category = textOf(entry, "category", "");
-    HostHome::add(home, section, id, textOf(entry, "title", id), textOf(entry, "description", ""), category, 0);
+    const std::string id = entryText(entry, "id", "");
+    const std::string category = entryText(entry, "category", "");
+    HostHome::add(home, section, id, entryText(entry, "title", id), entryText(entry, "description", ""), category, 0);
     if (deferred != nullptr && !categoriesSeen.insert(category).second) {
       deferred->emplace_back(id, entry);
       continue;
@@ -72,7 +72,7 @@ std::optional<std::vector<std::string>> guideStepTitles(const Bytes& archive) {
   const Entry* steps = root.get("steps");
   if (steps == nullptr || steps->type != tvu::JsonType::Array) return std::nullopt;
   std::vector<std::string> titles;
-  for (const Entry& step : steps->elements) titles.push_back(textOf(step, "title", ""));
+  for (const Entry& step : steps->elements) titles.push_back(entryText(step, "title", ""));
   return titles;
 }
 
@@ -85,7 +85,7 @@ std::string HostHome::startersWithGuideSteps(
   for (Entry& starter : root.elements) {
     if (starter.type != tvu::JsonType::Object) continue;
     tvu::jsonRemove(starter, "guideSteps");
-    const std::string id = textOf(starter, "id", "");
+    const std::string id = entryText(starter, "id", "");
     const auto archive = id.empty() ? std::nullopt : archiveOf(id);
     const auto titles = archive.has_value() ? guideStepTitles(*archive) : std::nullopt;
     Entry& listed = tvu::jsonField(starter, "guideSteps");

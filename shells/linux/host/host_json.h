@@ -15,6 +15,9 @@
 
 namespace tavlo_host {
 
+// The block size of the arenas the host's JSON files are read into.
+inline constexpr std::uint64_t kArenaBlock = 64 * 1024;
+
 // Appends values; the caller opens and closes the containers and names the
 // members, and the writer puts in the commas.
 class HostJsonWriter {

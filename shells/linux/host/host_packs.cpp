@@ -21,7 +21,6 @@
 namespace tavlo_host {
 namespace {
 
-constexpr const char* kPackExtension = ".tavlopack";
 constexpr const char* kManifestExtension = ".json";
 constexpr const char* kMechanicsPrefix = "Mechanics/";
 

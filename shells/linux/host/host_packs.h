@@ -16,6 +16,8 @@
 
 namespace tavlo_host {
 
+inline constexpr const char* kPackExtension = ".tavlopack";
+
 class MainLoop;
 class UserDefaults;
 

@@ -18,9 +18,7 @@
 namespace tavlo_host {
 namespace {
 
-constexpr const char* kSettingsFile = "settings.tavloproj";
 constexpr const char* kScriptExtension = ".py";
-constexpr std::uint32_t kCodePaneKind = 2;
 
 // An integer written either way ("320" or "320.0"); none for a fraction or another kind.
 std::optional<long long> integerAt(const tvu::sound::Json* value) {

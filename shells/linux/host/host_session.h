@@ -34,6 +34,20 @@ class Session;
 
 namespace tavlo_host {
 
+// The editor's view kinds the session tells apart.
+inline constexpr std::int32_t kCodeView = TVU_VIEW_CODE;
+inline constexpr std::int32_t kSpriteView = TVU_VIEW_SPRITE;
+inline constexpr std::int32_t kTilemapView = TVU_VIEW_TILEMAP;
+inline constexpr std::int32_t kFontView = TVU_VIEW_FONT;
+inline constexpr std::int32_t kAudioView = TVU_VIEW_AUDIO;
+inline constexpr std::int32_t kGuideView = TVU_VIEW_GUIDE;
+// The pane kind of a code pane.
+inline constexpr std::uint32_t kCodePaneKind = 2;
+// The window's hint that a newer Tavlo made the project.
+inline constexpr std::uint32_t kNewerHint = 2;
+inline constexpr const char* kSettingsFile = "settings.tavloproj";
+inline constexpr std::string_view kScript = ".py";
+
 class HostFolderProject;
 class MainLoop;
 class UserDefaults;

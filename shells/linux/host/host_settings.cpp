@@ -6,12 +6,6 @@
 #include "shells/linux/host/host_session.h"
 
 namespace tavlo_host {
-namespace {
-
-constexpr const char* kSettingsFile = "settings.tavloproj";
-
-}  // namespace
-
 void HostSettings::load(TVUViewHandle* pane, HostSession& session) {
   const auto settings = session.fileBytes(kSettingsFile);
   const bool filled = settings && !settings->empty() &&

@@ -13,7 +13,6 @@
 namespace tavlo_host {
 namespace {
 
-constexpr std::uint64_t kArenaBlock = 64 * 1024;
 const std::vector<std::uint8_t> kNoBookmark;
 
 // A text member: the text, or none when absent or null; `ok` turns false for

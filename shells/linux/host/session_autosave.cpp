@@ -6,13 +6,6 @@
 #include "shells/linux/host/host_session.h"
 
 namespace tavlo_host {
-namespace {
-
-constexpr std::int32_t kSpriteView = 7;
-constexpr std::int32_t kFontView = 9;
-
-}  // namespace
-
 void HostSession::autosaveTick(double at) {
   // The timer is no frame: panes closed since the last frame would leave their views dangling.
   readPanes();

@@ -9,10 +9,6 @@ namespace tavlo_host {
 namespace {
 
 enum : std::int32_t {
-  kCodeView = 1,
-  kSpriteView = 7,
-  kTilemapView = 8,
-  kFontView = 9,
   kSoundEffectView = 20,
   kSoundBankView = 21,
   kFilesView = 40,

@@ -24,7 +24,7 @@ enum : std::uint32_t {
   kUpdateTavlo = 12,
   kLink = 13,
 };
-enum : std::int32_t { kNewerHint = 2, kConvertedHint = 4 };
+enum : std::int32_t { kConvertedHint = 4 };
 
 // Commands the window root runs itself; only opening the game window leaves the window.
 bool handedOn(const std::string& command) {

@@ -7,8 +7,6 @@
 namespace tavlo_host {
 namespace {
 
-constexpr std::string_view kSettingsFile = HostProjectFolder::settingsName;
-
 std::string lastComponentOf(std::string path) {
   while (path.size() > 1 && path.ends_with('/')) path.pop_back();
   const std::size_t slash = path.rfind('/');

@@ -13,12 +13,6 @@
 namespace tavlo_host {
 namespace {
 
-constexpr std::int32_t kCodeView = 1;
-constexpr std::int32_t kSpriteView = 7;
-constexpr std::int32_t kTilemapView = 8;
-constexpr std::int32_t kFontView = 9;
-constexpr std::int32_t kAudioView = 22;
-constexpr const char* kSettingsFile = "settings.tavloproj";
 
 using Version = std::optional<std::vector<std::uint8_t>>;
 

@@ -14,19 +14,12 @@ namespace tavlo_host {
 namespace {
 
 constexpr std::uint32_t kPreviewPane = 11;
-constexpr std::int32_t kCodeView = 1;
-constexpr std::int32_t kSpriteView = 7;
-constexpr std::int32_t kTilemapView = 8;
-constexpr std::int32_t kFontView = 9;
 constexpr std::int32_t kSoundView = 20;
 constexpr std::int32_t kBankView = 21;
-constexpr std::int32_t kAudioView = 22;
-constexpr std::int32_t kGuideView = 72;
 // Records of views that left the window are kept up to this many, so a pane
 // switched away and back is not loaded again.
 constexpr std::size_t kKeptRecords = 64;
 constexpr std::string_view kBankExtension = ".soundbank";
-constexpr std::string_view kScript = ".py";
 
 // The lower-cased extension of a path's last component, without its dot.
 std::string extensionOf(const std::string& name) {
@@ -42,17 +35,12 @@ bool isTextKind(const std::string& name) {
   return extension == "py" || extension == "md" || extension == "json" || extension == "txt";
 }
 
-std::string withoutExtension(const std::string& name) {
+std::string pathWithoutExtension(const std::string& name) {
   const std::size_t slash = name.rfind('/');
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
   if (dot == (slash == std::string::npos ? 0 : slash + 1)) return name;
   return name.substr(0, dot);
-}
-
-std::string assetName(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  return withoutExtension(slash == std::string::npos ? name : name.substr(slash + 1));
 }
 
 }  // namespace
@@ -80,7 +68,7 @@ std::string HostSession::resolve(const std::string& name) const {
   const std::string script = name + std::string(kScript);
   if (std::find(names.begin(), names.end(), script) != names.end()) return script;
   for (const std::string& file : names) {
-    if (withoutExtension(file) == name) return file;
+    if (pathWithoutExtension(file) == name) return file;
   }
   return script;
 }

@@ -16,14 +16,10 @@
 namespace tavlo_host {
 namespace {
 
-constexpr const char* kSettingsFile = "settings.tavloproj";
-constexpr std::uint32_t kCodePaneKind = 2;
-constexpr std::int32_t kCodeView = 1;
-constexpr std::uint32_t kNewerHint = 2;
 // Rounds of moving the focus on before giving up on reaching a pane.
 constexpr int kFocusRounds = 16;
 
-const tvu::sound::Json* member(const tvu::sound::Json* object, std::string_view key, tvu::JsonType type) {
+const tvu::sound::Json* settingsMember(const tvu::sound::Json* object, std::string_view key, tvu::JsonType type) {
   if (object == nullptr || object->type != tvu::JsonType::Object) return nullptr;
   const tvu::sound::Json* found = object->get(key);
   return found != nullptr && found->type == type ? found : nullptr;
@@ -31,7 +27,7 @@ const tvu::sound::Json* member(const tvu::sound::Json* object, std::string_view 
 
 // A whole number written either way ("256" or "256.0"); none for a fraction or another kind.
 std::optional<long long> wholeAt(const tvu::sound::Json* object, std::string_view key) {
-  const tvu::sound::Json* value = member(object, key, tvu::JsonType::Number);
+  const tvu::sound::Json* value = settingsMember(object, key, tvu::JsonType::Number);
   if (value == nullptr || !std::isfinite(value->number) || std::trunc(value->number) != value->number ||
       std::fabs(value->number) > 9.0e15) {
     return std::nullopt;
@@ -61,10 +57,10 @@ void HostSession::setSettings(std::span<const std::uint8_t> bytes) {
   if (!bytes.empty() && tvu::sound::parseJson(reinterpret_cast<const char*>(bytes.data()), bytes.size(), settings) &&
       settings.type == tvu::JsonType::Object) {
     const tvu::sound::Json* main =
-        member(member(&settings, "player", tvu::JsonType::Object), "main", tvu::JsonType::Object);
-    const tvu::sound::Json* name = member(main, "name", tvu::JsonType::String);
+        settingsMember(settingsMember(&settings, "player", tvu::JsonType::Object), "main", tvu::JsonType::Object);
+    const tvu::sound::Json* name = settingsMember(main, "name", tvu::JsonType::String);
     mainScript_ = name != nullptr ? name->text : "main.py";
-    const tvu::sound::Json* size = member(&settings, "sceneSize", tvu::JsonType::Object);
+    const tvu::sound::Json* size = settingsMember(&settings, "sceneSize", tvu::JsonType::Object);
     sceneSize_ = std::to_string(wholeAt(size, "width").value_or(320)) + " \u00D7 " +
                  std::to_string(wholeAt(size, "height").value_or(180));
   }

@@ -8,12 +8,6 @@
 namespace tavlo_host {
 namespace {
 
-constexpr std::int32_t kCodeView = 1;
-constexpr std::int32_t kSpriteView = 7;
-constexpr std::int32_t kTilemapView = 8;
-constexpr std::int32_t kFontView = 9;
-constexpr std::int32_t kGuideView = 72;
-
 std::string guideProgress(TVUViewHandle* view) {
   return CoreBytes::string([view](std::uint8_t* buffer, std::uint32_t capacity) {
     return tvu_guide_progress(view, reinterpret_cast<char*>(buffer), capacity);

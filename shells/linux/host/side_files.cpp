@@ -7,6 +7,7 @@
 
 #include "platform/images/decode_rgba.h"
 #include "shells/linux/host/core_bytes.h"
+#include "shells/linux/host/file_names.h"
 #include "shells/linux/host/host_session.h"
 
 namespace tavlo_host {
@@ -16,8 +17,6 @@ constexpr std::string_view kPng = ".png";
 constexpr std::string_view kMeta = ".meta.json";
 constexpr std::string_view kFontJson = ".font.json";
 constexpr std::string_view kAtlas = ".font.png";
-constexpr std::string_view kScript = ".py";
-constexpr const char* kSettingsFile = "settings.tavloproj";
 // Kinds a picture file may have, whatever the core itself reads.
 constexpr std::string_view kPictureExtensions[] = {"png", "jpg", "jpeg", "gif", "bmp", "tif", "tiff",
                                                    "heic", "heif", "webp", "psd", "tga", "ico"};
@@ -34,15 +33,6 @@ bool endsWithIgnoringCase(const std::string& name, std::string_view ending) {
 
 bool topLevelScript(const std::string& name) {
   return name.ends_with(kScript) && name.find('/') == std::string::npos;
-}
-
-// The last path component without its extension: sprites/hero.png gives hero.
-std::string assetName(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
-  const std::size_t dot = last.rfind('.');
-  if (dot != std::string::npos && dot > 0) last.resize(dot);
-  return last;
 }
 
 std::string lastComponent(const std::string& name) {

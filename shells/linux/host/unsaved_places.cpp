@@ -19,7 +19,7 @@ namespace tavlo_host {
 namespace {
 
 constexpr std::uint64_t kSidecarMaxBytes = 1024 * 1024;
-constexpr std::uint64_t kArenaBlock = 4 * 1024;
+constexpr std::uint64_t kSidecarArenaBlock = 4 * 1024;
 
 bool writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   return tavlo_files::replaceFileAtomically(path.c_str(), bytes);
@@ -34,7 +34,7 @@ std::optional<Sidecar> readSidecar(const std::string& path) {
   const auto bytes = tavlo_files::readWholeFile(path, kSidecarMaxBytes);
   if (!bytes) return std::nullopt;
   tvu::Arena arena;
-  arena.init(kArenaBlock);
+  arena.init(kSidecarArenaBlock);
   std::optional<Sidecar> sidecar;
   const tvu::JsonValue* root =
       tvu::jsonParse(reinterpret_cast<const char*>(bytes->data()), static_cast<std::uint32_t>(bytes->size()), &arena);

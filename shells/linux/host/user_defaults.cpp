@@ -16,6 +16,7 @@
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_moves.h"
 #include "platform/files/whole_file.h"
+#include "shells/linux/host/host_json.h"
 
 namespace tavlo_host {
 namespace {
@@ -24,7 +25,6 @@ constexpr const char* kBytesKey = "base64";
 constexpr const char* kUnreadableSuffix = ".unreadable";
 // A defaults file is small; one larger than this is not read.
 constexpr std::uint64_t kDefaultsMaxBytes = 64ull * 1024 * 1024;
-constexpr std::uint64_t kArenaBlock = 64 * 1024;
 
 void quoted(std::string& out, const std::string& text) {
   tvu::writeJsonQuoted(text.data(), text.size(), tvu::JsonEscapeStyle::Compact,

@@ -13,11 +13,6 @@
 #include "shells/linux/thumbnail/downscale.h"
 
 namespace tavlo_thumbnail {
-namespace {
-
-constexpr int kChannels = 4;
-
-}  // namespace
 
 FittedSize fitWithin(int width, int height, int size) {
   const double scale = std::min({static_cast<double>(size) / width, static_cast<double>(size) / height, 1.0});

@@ -9,8 +9,6 @@
 namespace tavlo_thumbnail {
 namespace {
 
-constexpr int kChannels = 4;
-
 struct Contribution {
   int source = 0;
   double weight = 0;

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "platform/files/atomic_file.h"
+#include "shells/linux/thumbnail/downscale.h"
 
 namespace tavlo_thumbnail {
 namespace {
-
-constexpr int kChannels = 4;
 
 void appendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(context);

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/python/python_api.h"
@@ -53,3 +55,30 @@ bool lowBitsArgument(PyObject* value, std::uint64_t* bits);
 // The running game's name id for a text (fonts, sounds, music): the script runtime's
 // interned id, as the engine resolves it. False with the exception pending.
 bool internedName(std::string_view text, std::uint32_t* id);
+
+// The engine's 16.16 fixed-point one.
+inline constexpr double kFixedOne = 65536.0;
+
+// Whether an engine text is the name.
+inline bool named(const char* text, const char* name) { return text && std::strcmp(text, name) == 0; }
+
+// Raises the exception; null, as a function returning an object gives with it pending.
+inline PyObject* raise(PyObject* type, const std::string& message) {
+  PyErr_SetString(type, message.c_str());
+  return nullptr;
+}
+
+// Raises the exception; -1, as a setter or an int slot gives with it pending.
+inline int failWithStatus(PyObject* type, const char* message) {
+  PyErr_SetString(type, message);
+  return -1;
+}
+
+// The setter of an attribute that cannot be set.
+inline int readOnly(PyObject*, PyObject*, PyObject*) {
+  PyErr_SetString(PyExc_ValueError, "read-only");
+  return -1;
+}
+
+// Names the class itself answers: its methods and the runtime's own attributes.
+inline bool classAnswers(PyObject* self, PyObject* name) { return _PyType_Lookup(Py_TYPE(self), name) != nullptr; }

@@ -17,11 +17,6 @@ namespace {
 // The longest delay a sound takes, in seconds.
 constexpr double kLongestDelaySeconds = 3600.0;
 
-PyObject* raise(PyObject* type, const std::string& message) {
-  PyErr_SetString(type, message.c_str());
-  return nullptr;
-}
-
 // The settings both kinds share. False with the exception pending.
 template <typename Value>
 bool readSettings(PyObject* keywords, Value* value) {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kFixedOne = 65536.0;
 // A mask item names one of the 32 collision tags.
 constexpr std::uint64_t kTagBits = 31;
 constexpr std::uint64_t kTagByte = 0xFF;

@@ -14,7 +14,6 @@ using tavlo_python::PyRef;
 
 namespace {
 
-constexpr double kFixedOne = 65536.0;
 constexpr std::int64_t kDefaultEffectFrames = 8;
 // The shake seed's step: a linear congruential generator's multiplier and increment.
 constexpr std::uint32_t kSeedMultiplier = 1664525u;
@@ -58,7 +57,7 @@ int writeBody(PyObject* self, PyObject* name, PyObject* value) {
   return 0;
 }
 
-PyTypeObject bodyClass = viewTypeRecord("tavlo.Body", readBody, writeBody);
+PyTypeObject bodyViewClass = viewTypeRecord("tavlo.Body", readBody, writeBody);
 
 // The camera, or null after the warning scripts get for a missing one.
 TvCameraData* cameraOrWarn(TvEntityId id, Engine** engineOut = nullptr) {
@@ -163,7 +162,7 @@ PyMethodDef cameraMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyTypeObject cameraClass = [] {
+PyTypeObject cameraViewClass = [] {
   PyTypeObject type = viewTypeRecord("tavlo.CameraComponent", readCamera, writeCamera);
   type.tp_methods = cameraMethods;
   return type;
@@ -171,5 +170,5 @@ PyTypeObject cameraClass = [] {
 
 }  // namespace
 
-PyRef newBodyView(TvEntityId id) { return newViewObject(bodyClass, id); }
-PyRef newCameraView(TvEntityId id) { return newViewObject(cameraClass, id); }
+PyRef newBodyView(TvEntityId id) { return newViewObject(bodyViewClass, id); }
+PyRef newCameraView(TvEntityId id) { return newViewObject(cameraViewClass, id); }

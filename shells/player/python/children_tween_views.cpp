@@ -16,11 +16,6 @@ using tavlo_python::PyRef;
 
 namespace {
 
-int readOnly(PyObject*, PyObject*, PyObject*) {
-  PyErr_SetString(PyExc_ValueError, "read-only");
-  return -1;
-}
-
 // The slot of a live index, or null: an id kept by a script may outlive its entity.
 const TvEntitySlot* slotOf(const World& world, TvEntityId id) {
   return id.index != 0 && world.slotInUse(id.index) ? &world.slots[id.index] : nullptr;

@@ -23,11 +23,6 @@ namespace {
 // A layer is one byte.
 constexpr long kHighestLayer = 255;
 
-int fail(PyObject* type, const char* message) {
-  PyErr_SetString(type, message);
-  return -1;
-}
-
 // Turning or scaling moves the entity's children, not the entity itself.
 void movedChildren(World& world, TvEntityId id) {
   if (world.numberOfChildrenOf(id) != 0) world.nearMoved(id);
@@ -78,7 +73,7 @@ PyObject* readLayer(World& world, TvEntityId id) { return PyLong_FromLong(world.
 int writeLayer(World& world, TvEntityId id, PyObject* value) {
   std::int64_t layer = 0;
   if (!python_binding::smallIntArgument(value, &layer)) return -1;
-  if (layer < 0 || layer > kHighestLayer) return fail(PyExc_ValueError, "Invalid layer");
+  if (layer < 0 || layer > kHighestLayer) return failWithStatus(PyExc_ValueError, "Invalid layer");
   world.layers[id.index] = static_cast<std::uint8_t>(layer);
   return 0;
 }
@@ -94,7 +89,7 @@ PyObject* readIsVisible(World& world, TvEntityId id) { return PyBool_FromLong(wo
 
 PyObject* readName(World& world, TvEntityId id) { return python_binding::engineText(world.entityName(id)).release(); }
 int writeName(World& world, TvEntityId id, PyObject* value) {
-  if (!PyUnicode_Check(value)) return fail(PyExc_TypeError, "expected String");
+  if (!PyUnicode_Check(value)) return failWithStatus(PyExc_TypeError, "expected String");
   std::string_view text;
   if (!textArgumentOf(value, &text)) return -1;
   world.setEntityName(id, text);
@@ -112,10 +107,10 @@ int writeParent(World& world, TvEntityId id, PyObject* value) {
     return 0;
   }
   const std::optional<TvEntityId> parent = entityIdOf(value);
-  if (!parent) return fail(PyExc_TypeError, "expected Entity");
+  if (!parent) return failWithStatus(PyExc_TypeError, "expected Entity");
   // A refused edit (a dead entity, an own ancestor) changes nothing: the hierarchy stays a tree.
   const TvParentOutcome outcome = world.setParent(id, *parent);
-  if (outcome != TvParentOutcome::Done) return fail(PyExc_ValueError, tvParentOutcomeText(outcome));
+  if (outcome != TvParentOutcome::Done) return failWithStatus(PyExc_ValueError, tvParentOutcomeText(outcome));
   return 0;
 }
 
@@ -188,9 +183,6 @@ const Attribute* attributeOf(PyObject* name) {
   return nullptr;
 }
 
-// Names the class itself answers: its methods and the runtime's own attributes.
-bool classAnswers(PyObject* self, PyObject* name) { return _PyType_Lookup(Py_TYPE(self), name) != nullptr; }
-
 }  // namespace
 
 PyObject* entityGetAttribute(PyObject* self, PyObject* name) {
@@ -213,7 +205,7 @@ int entitySetAttribute(PyObject* self, PyObject* name, PyObject* value) {
   if (!entitySlot(self, &engine, &id)) return -1;
   if (!attribute && isComponentRow(name)) return assignComponentRow(*engine, id, name, value);
   if (!attribute) return assignScriptComponent(*engine, id, name, value);
-  if (!attribute->write) return fail(PyExc_ValueError, "read-only");
+  if (!attribute->write) return failWithStatus(PyExc_ValueError, "read-only");
   if (!value) {
     PyErr_Format(PyExc_AttributeError, "cannot delete attribute '%U' of 'Entity' object", name);
     return -1;

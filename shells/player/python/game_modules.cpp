@@ -42,7 +42,7 @@ PyRef makeGameBuiltins(PyObject* modules) {
   return module;
 }
 
-bool add(PyObject* modules, const char* name, PyRef module) {
+bool addModule(PyObject* modules, const char* name, PyRef module) {
   return module && PyDict_SetItemString(modules, name, module.get()) == 0;
 }
 
@@ -51,14 +51,14 @@ bool add(PyObject* modules, const char* name, PyRef module) {
 PyRef makeGameModules() {
   PyRef modules(PyDict_New());
   if (!modules) return modules;
-  if (!add(modules.get(), "tavlo", makeTavloModule()) ||
-      !add(modules.get(), "builtins", makeGameBuiltins(modules.get())) ||
-      !add(modules.get(), "math", PyRef(PyImport_ImportModule("math"))) ||
-      !add(modules.get(), "micropython", PyRef(PyModule_Create(&micropythonDefinition)))) {
+  if (!addModule(modules.get(), "tavlo", makeTavloModule()) ||
+      !addModule(modules.get(), "builtins", makeGameBuiltins(modules.get())) ||
+      !addModule(modules.get(), "math", PyRef(PyImport_ImportModule("math"))) ||
+      !addModule(modules.get(), "micropython", PyRef(PyModule_Create(&micropythonDefinition)))) {
     return PyRef();
   }
   for (const char* name : kLibraryModules) {
-    if (!add(modules.get(), name, PyRef(PyImport_ImportModule(name)))) return PyRef();
+    if (!addModule(modules.get(), name, PyRef(PyImport_ImportModule(name)))) return PyRef();
   }
   return modules;
 }

@@ -25,7 +25,7 @@ bool refuseLargeMap(std::uint64_t rows, std::uint64_t columns) {
   return true;
 }
 
-void warn(Engine& engine, const std::string& message) { engine.world.log(kTvLogWarning, message, TvEntityId{}); }
+void logWarning(Engine& engine, const std::string& message) { engine.world.log(kTvLogWarning, message, TvEntityId{}); }
 
 // Rows, columns, cell size, picture and cells from the file named `name` + ".tilemap";
 // a missing or empty file leaves the map empty with a warning.
@@ -36,7 +36,7 @@ bool loadTilemap(Engine& engine, std::string_view name, GridMapValue* map) {
     file = tvu::readTilemap(cursor);
   });
   if (!found) {
-    warn(engine, "Tilemap '" + std::string(name) + "' does not exist");
+    logWarning(engine, "Tilemap '" + std::string(name) + "' does not exist");
     return true;
   }
   // The reader's sizes are signed 16-bit; their low 16 bits are the map's.
@@ -47,7 +47,7 @@ bool loadTilemap(Engine& engine, std::string_view name, GridMapValue* map) {
   if (!file.image.empty()) {
     map->tileset = engine.delegate->getTexture(file.image).handle;
     if (map->tileset == 0) {
-      warn(engine, "Tilemap '" + std::string(name) + "' references missing image '" + file.image + "'");
+      logWarning(engine, "Tilemap '" + std::string(name) + "' references missing image '" + file.image + "'");
     }
   }
   if (refuseLargeMap(map->rows, map->columns)) return false;
@@ -104,7 +104,7 @@ PyObject* makeGridMap(PyTypeObject* type, PyObject* args, PyObject* keywords) {
     if (!textArgumentOf(image, &name)) return nullptr;
     const std::uint32_t handle = engine->delegate->getTexture(name).handle;
     if (handle == 0) {
-      warn(*engine, "Image '" + std::string(name) + "' does not exist");
+      logWarning(*engine, "Image '" + std::string(name) + "' does not exist");
     } else {
       map.tileset = handle;
     }

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "platform/python/static_types.h"
 #include "script/bridge/input_names.h"
+#include "shells/player/python/argument_conversions.h"
 #include "shells/player/python/number_conversions.h"
 #include "shells/player/python/vector_classes.h"
 
@@ -24,8 +25,6 @@ struct InputObject {
 };
 
 int indexOf(PyObject* self) { return reinterpret_cast<InputObject*>(self)->index; }
-
-bool named(const char* text, const char* name) { return text && std::strcmp(text, name) == 0; }
 
 const char* nameOf(PyObject* name) {
   if (!PyUnicode_Check(name)) return nullptr;

@@ -11,7 +11,7 @@ namespace {
 
 // 1 for a scalar (an int, never a bool), 0 for anything else, -1 with the exception
 // pending when it is out of range.
-int scalar(PyObject* object, std::int64_t* value) {
+int intScalar(PyObject* object, std::int64_t* value) {
   if (PyBool_Check(object) || !PyLong_Check(object)) return 0;
   return python_binding::smallIntArgument(object, value) ? 1 : -1;
 }
@@ -21,7 +21,7 @@ std::int32_t low32(std::uint64_t bits) { return static_cast<std::int32_t>(static
 std::uint32_t bitsOf(std::int32_t component) { return static_cast<std::uint32_t>(component); }
 
 template <typename Operation>
-PyObject* componentwise(PyObject* left, PyObject* right, bool inPlace, Operation operation) {
+PyObject* intComponentwise(PyObject* left, PyObject* right, bool inPlace, Operation operation) {
   if (Py_TYPE(left) != Py_TYPE(right)) Py_RETURN_NOTIMPLEMENTED;
   const std::int32_t* other = reinterpret_cast<IntVectorObject*>(right)->components;
   return combineComponents<IntVectorObject>(left, intVectorOperators, inPlace,
@@ -29,60 +29,60 @@ PyObject* componentwise(PyObject* left, PyObject* right, bool inPlace, Operation
 }
 
 template <typename Operation>
-PyObject* scaled(PyObject* left, PyObject* right, bool inPlace, Operation operation) {
+PyObject* intScaled(PyObject* left, PyObject* right, bool inPlace, Operation operation) {
   std::int64_t n = 0;
-  const int kind = familyMember<IntVectorObject>(left, intVectorOperators) ? scalar(right, &n) : 0;
+  const int kind = familyMember<IntVectorObject>(left, intVectorOperators) ? intScalar(right, &n) : 0;
   if (kind < 0) return nullptr;
   if (kind == 0) Py_RETURN_NOTIMPLEMENTED;
   return combineComponents<IntVectorObject>(left, intVectorOperators, inPlace, [n](int) { return n; }, operation);
 }
 
-std::int32_t plus(std::int32_t a, std::int32_t b) { return low32(bitsOf(a) + bitsOf(b)); }
-std::int32_t minus(std::int32_t a, std::int32_t b) { return low32(bitsOf(a) - bitsOf(b)); }
-std::int32_t times(std::int32_t a, std::int64_t n) { return low32(bitsOf(a) * static_cast<std::uint32_t>(n)); }
+std::int32_t intPlus(std::int32_t a, std::int32_t b) { return low32(bitsOf(a) + bitsOf(b)); }
+std::int32_t intMinus(std::int32_t a, std::int32_t b) { return low32(bitsOf(a) - bitsOf(b)); }
+std::int32_t intTimes(std::int32_t a, std::int64_t n) { return low32(bitsOf(a) * static_cast<std::uint32_t>(n)); }
 // In 64 bits, so -2147483648 // -1 gives 2^31, whose low 32 bits are -2147483648
 // again, where the 32-bit machine division would trap.
-std::int32_t over(std::int32_t a, std::int64_t n) { return low32(static_cast<std::uint64_t>(std::int64_t{a} / n)); }
+std::int32_t intOver(std::int32_t a, std::int64_t n) { return low32(static_cast<std::uint64_t>(std::int64_t{a} / n)); }
 
-PyObject* add(PyObject* a, PyObject* b) { return componentwise(a, b, false, plus); }
-PyObject* subtract(PyObject* a, PyObject* b) { return componentwise(a, b, false, minus); }
-PyObject* addInPlace(PyObject* a, PyObject* b) { return componentwise(a, b, true, plus); }
-PyObject* subtractInPlace(PyObject* a, PyObject* b) { return componentwise(a, b, true, minus); }
-PyObject* multiply(PyObject* a, PyObject* b) { return scaled(a, b, false, times); }
-PyObject* multiplyInPlace(PyObject* a, PyObject* b) { return scaled(a, b, true, times); }
+PyObject* intAdd(PyObject* a, PyObject* b) { return intComponentwise(a, b, false, intPlus); }
+PyObject* intSubtract(PyObject* a, PyObject* b) { return intComponentwise(a, b, false, intMinus); }
+PyObject* intAddInPlace(PyObject* a, PyObject* b) { return intComponentwise(a, b, true, intPlus); }
+PyObject* intSubtractInPlace(PyObject* a, PyObject* b) { return intComponentwise(a, b, true, intMinus); }
+PyObject* intMultiply(PyObject* a, PyObject* b) { return intScaled(a, b, false, intTimes); }
+PyObject* intMultiplyInPlace(PyObject* a, PyObject* b) { return intScaled(a, b, true, intTimes); }
 
 // A zero divisor refuses before anything changes.
-PyObject* floorDivide(PyObject* a, PyObject* b, bool inPlace) {
+PyObject* intFloorDivide(PyObject* a, PyObject* b, bool inPlace) {
   std::int64_t n = 0;
-  if (familyMember<IntVectorObject>(a, intVectorOperators) && scalar(b, &n) == 1 && n == 0) {
+  if (familyMember<IntVectorObject>(a, intVectorOperators) && intScalar(b, &n) == 1 && n == 0) {
     PyErr_SetString(PyExc_ValueError, "division by zero");
     return nullptr;
   }
-  return scaled(a, b, inPlace, over);
+  return intScaled(a, b, inPlace, intOver);
 }
-PyObject* divide(PyObject* a, PyObject* b) { return floorDivide(a, b, false); }
-PyObject* divideInPlace(PyObject* a, PyObject* b) { return floorDivide(a, b, true); }
+PyObject* intDivide(PyObject* a, PyObject* b) { return intFloorDivide(a, b, false); }
+PyObject* intDivideInPlace(PyObject* a, PyObject* b) { return intFloorDivide(a, b, true); }
 
 // -2147483648 stays -2147483648.
-PyObject* negative(PyObject* self) {
+PyObject* intNegative(PyObject* self) {
   return combineComponents<IntVectorObject>(self, intVectorOperators, false, [](int) { return std::int32_t{0}; },
                                             [](std::int32_t a, std::int32_t) { return low32(0u - bitsOf(a)); });
 }
 
-PyNumberMethods makeOperators() {
+PyNumberMethods makeIntOperators() {
   PyNumberMethods methods{};
-  methods.nb_add = add;
-  methods.nb_subtract = subtract;
-  methods.nb_multiply = multiply;
-  methods.nb_negative = negative;
-  methods.nb_inplace_add = addInPlace;
-  methods.nb_inplace_subtract = subtractInPlace;
-  methods.nb_inplace_multiply = multiplyInPlace;
-  methods.nb_floor_divide = divide;
-  methods.nb_inplace_floor_divide = divideInPlace;
+  methods.nb_add = intAdd;
+  methods.nb_subtract = intSubtract;
+  methods.nb_multiply = intMultiply;
+  methods.nb_negative = intNegative;
+  methods.nb_inplace_add = intAddInPlace;
+  methods.nb_inplace_subtract = intSubtractInPlace;
+  methods.nb_inplace_multiply = intMultiplyInPlace;
+  methods.nb_floor_divide = intDivide;
+  methods.nb_inplace_floor_divide = intDivideInPlace;
   return methods;
 }
 
 }  // namespace
 
-PyNumberMethods intVectorOperators = makeOperators();
+PyNumberMethods intVectorOperators = makeIntOperators();

@@ -27,7 +27,7 @@ TvGridMapData* mapOf(TvEntityId id) {
   return found == engine->world.maps.end() ? nullptr : &found->second;
 }
 
-std::uint8_t* flagOf(TvGridMapData& map, const char* name) {
+std::uint8_t* mapFlagOf(TvGridMapData& map, const char* name) {
   if (!name) return nullptr;
   if (std::strcmp(name, "active") == 0) return &map.active;
   if (std::strcmp(name, "wrap_x") == 0) return &map.wrapX;
@@ -37,7 +37,7 @@ std::uint8_t* flagOf(TvGridMapData& map, const char* name) {
 
 PyObject* readMap(PyObject* self, PyObject* name) {
   TvGridMapData* map = mapOf(viewEntity(self));
-  const std::uint8_t* flag = map ? flagOf(*map, viewAttributeName(name)) : nullptr;
+  const std::uint8_t* flag = map ? mapFlagOf(*map, viewAttributeName(name)) : nullptr;
   if (!flag) return PyObject_GenericGetAttr(self, name);
   return PyBool_FromLong(*flag != 0);
 }
@@ -45,12 +45,12 @@ PyObject* readMap(PyObject* self, PyObject* name) {
 int writeMap(PyObject* self, PyObject* name, PyObject* value) {
   if (!value) return refuseAttribute(self, name);
   TvGridMapData* map = mapOf(viewEntity(self));
-  if (!map || !flagOf(*map, viewAttributeName(name))) return refuseAttribute(self, name);
+  if (!map || !mapFlagOf(*map, viewAttributeName(name))) return refuseAttribute(self, name);
   const int truth = PyObject_IsTrue(value);
   if (truth < 0) return -1;
   // A truth test can run game code: the map is looked up again.
   map = mapOf(viewEntity(self));
-  if (std::uint8_t* flag = map ? flagOf(*map, viewAttributeName(name)) : nullptr) {
+  if (std::uint8_t* flag = map ? mapFlagOf(*map, viewAttributeName(name)) : nullptr) {
     *flag = static_cast<std::uint8_t>(truth);
   }
   return 0;
@@ -99,7 +99,7 @@ PyObject* setCell(PyObject* self, PyObject*, PyObject* keywords) {
 }
 
 // Toward minus infinity; `divisor` is positive.
-std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
+std::int64_t floorQuotient(std::int64_t value, std::int64_t divisor) {
   const std::int64_t quotient = value / divisor;
   return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
@@ -115,7 +115,7 @@ struct CellRange {
 };
 CellRange coveredCells(std::int64_t origin, std::int64_t length, std::int64_t cellSize, std::int64_t cells,
                        bool wrap) {
-  CellRange range{floorDivide(origin, cellSize), floorDivide(origin + length - 1, cellSize)};
+  CellRange range{floorQuotient(origin, cellSize), floorQuotient(origin + length - 1, cellSize)};
   if (wrap) {
     range.last = std::min(range.last, range.first + cells - 1);
   } else {
@@ -171,7 +171,7 @@ PyMethodDef mapMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyTypeObject mapClass = [] {
+PyTypeObject mapViewClass = [] {
   PyTypeObject type = viewTypeRecord("tavlo.Map", readMap, writeMap);
   type.tp_methods = mapMethods;
   return type;
@@ -179,4 +179,4 @@ PyTypeObject mapClass = [] {
 
 }  // namespace
 
-PyRef newMapView(TvEntityId id) { return newViewObject(mapClass, id); }
+PyRef newMapView(TvEntityId id) { return newViewObject(mapViewClass, id); }

@@ -53,9 +53,6 @@ bool meshIndicesArgument(PyObject* value, std::vector<std::int32_t>* out) {
 
 namespace {
 
-constexpr std::size_t kVertexFloats = 8;
-constexpr std::size_t kPointFloats = 2;
-
 PyObject* makeMesh(PyTypeObject* type, PyObject* args, PyObject* keywords) {
   static const char* names[] = {"points", "vertices", "indices", "fill", "image", "mode", nullptr};
   PyObject* points = Py_None;

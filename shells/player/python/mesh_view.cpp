@@ -7,6 +7,7 @@
 
 #include "shells/player/python/component_views.h"
 #include "shells/player/python/mesh_numbers.h"
+#include "shells/player/python/argument_conversions.h"
 #include "shells/player/python/number_conversions.h"
 #include "shells/player/python/view_object.h"
 
@@ -14,14 +15,10 @@ using tavlo_python::PyRef;
 
 namespace {
 
-constexpr std::size_t kVertexFloats = 8;
-constexpr std::size_t kPointFloats = 2;
 // set_vertex(i, x, y[, u, v[, r, g, b, a]])
 constexpr Py_ssize_t kFewestVertexArguments = 3;
 constexpr Py_ssize_t kMostVertexArguments = 9;
 constexpr Py_ssize_t kArgumentsWithUv = 5;
-
-bool named(const char* text, const char* name) { return text && std::strcmp(text, name) == 0; }
 
 // The entity's mesh, or null with RuntimeError "entity has no mesh".
 TvMeshData* meshOrFail(TvEntityId id) {

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "platform/python/static_types.h"
+#include "shells/player/python/argument_conversions.h"
 #include "shells/player/python/number_conversions.h"
 
 using tavlo_python::PyRef;
@@ -18,8 +19,6 @@ namespace {
 constexpr std::uint32_t kPortMask = 0xFFFF;
 constexpr std::uint32_t kModeMask = 0xFF;
 constexpr std::uint64_t kPeerMask = 0xFFFFFFFFu;
-
-bool named(const char* text, const char* name) { return text && std::strcmp(text, name) == 0; }
 
 TvNet* net() {
   Engine* engine = python_binding::currentEngine();
@@ -63,11 +62,6 @@ PyObject* readNet(PyObject* self, PyObject* name) {
   if (named(text, "latency")) return PyLong_FromLong(session->latency());
   if (named(text, "peers")) return peerList(session->peers());
   return peerList(named(text, "joined") ? session->joined() : session->left());
-}
-
-int readOnly(PyObject*, PyObject*, PyObject*) {
-  PyErr_SetString(PyExc_ValueError, "read-only");
-  return -1;
 }
 
 PyObject* connect(PyObject*, PyObject* url) {

@@ -21,13 +21,13 @@ constexpr int kEffectCount = sizeof kEffectNames / sizeof kEffectNames[0];
 constexpr const char* kMasterSwitch = "enabled";
 constexpr const char* kIntensity = "intensity";
 
-bool named(PyObject* name, const char* text) {
+bool unicodeNamed(PyObject* name, const char* text) {
   return PyUnicode_Check(name) && PyUnicode_CompareWithASCIIString(name, text) == 0;
 }
 
 int effectIndex(PyObject* name) {
   for (int i = 0; i < kEffectCount; ++i) {
-    if (named(name, kEffectNames[i])) return i;
+    if (unicodeNamed(name, kEffectNames[i])) return i;
   }
   return -1;
 }
@@ -49,8 +49,8 @@ int flagOf(PyObject* value) {
 }
 
 PyObject* effectGetAttribute(PyObject* self, PyObject* name) {
-  const bool enabled = named(name, kMasterSwitch);
-  if (!enabled && !named(name, kIntensity)) return PyObject_GenericGetAttr(self, name);
+  const bool enabled = unicodeNamed(name, kMasterSwitch);
+  if (!enabled && !unicodeNamed(name, kIntensity)) return PyObject_GenericGetAttr(self, name);
   Engine* engine = python_binding::currentEngine();
   if (!engine) return nullptr;
   const TvRenderEffect& effect = effectOf(engine->renderFX, reinterpret_cast<RenderEffectObject*>(self)->effect);
@@ -58,8 +58,8 @@ PyObject* effectGetAttribute(PyObject* self, PyObject* name) {
 }
 
 int effectSetAttribute(PyObject* self, PyObject* name, PyObject* value) {
-  const bool enabled = named(name, kMasterSwitch);
-  if (!enabled && !named(name, kIntensity)) return PyObject_GenericSetAttr(self, name, value);
+  const bool enabled = unicodeNamed(name, kMasterSwitch);
+  if (!enabled && !unicodeNamed(name, kIntensity)) return PyObject_GenericSetAttr(self, name, value);
   if (!value) {
     PyErr_SetString(PyExc_AttributeError, "cannot delete a render setting");
     return -1;
@@ -86,7 +86,7 @@ int effectSetAttribute(PyObject* self, PyObject* name, PyObject* value) {
 
 PyObject* renderGetAttribute(PyObject* self, PyObject* name) {
   if (const int index = effectIndex(name); index >= 0) return Py_XNewRef(effectObject(index));
-  if (!named(name, kMasterSwitch)) return PyObject_GenericGetAttr(self, name);
+  if (!unicodeNamed(name, kMasterSwitch)) return PyObject_GenericGetAttr(self, name);
   Engine* engine = python_binding::currentEngine();
   return engine ? PyBool_FromLong(engine->renderFX.enabled) : nullptr;
 }
@@ -96,7 +96,7 @@ int renderSetAttribute(PyObject* self, PyObject* name, PyObject* value) {
     PyErr_SetString(PyExc_ValueError, "read-only; set .enabled / .intensity");
     return -1;
   }
-  if (!named(name, kMasterSwitch)) return PyObject_GenericSetAttr(self, name, value);
+  if (!unicodeNamed(name, kMasterSwitch)) return PyObject_GenericSetAttr(self, name, value);
   const int truth = flagOf(value);
   if (truth < 0) return -1;
   Engine* engine = python_binding::currentEngine();

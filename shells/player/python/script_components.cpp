@@ -22,18 +22,13 @@ struct ComponentViewObject {
   std::uint64_t key;
 };
 
-int fail(PyObject* type, const char* message) {
-  PyErr_SetString(type, message);
-  return -1;
-}
-
 constexpr const char* kTooLongText = "strings in component have max 31 characters";
 
 // The UTF-8 of a str of at most 31 bytes; false with the exception pending otherwise.
 bool shortText(PyObject* value, std::string_view* text) {
   if (!textArgumentOf(value, text)) return false;
   if (text->size() >= kTvStrFieldBytes) {
-    fail(PyExc_ValueError, kTooLongText);
+    failWithStatus(PyExc_ValueError, kTooLongText);
     return false;
   }
   return true;
@@ -47,7 +42,7 @@ bool fieldTypeOf(PyObject* value, TvValueType* type) {
   else if (PyUnicode_Check(value)) *type = TvValueType::Str;
   else if (entityIdOf(value)) *type = TvValueType::Entity;
   else {
-    fail(PyExc_TypeError, "invalid value type in dict");
+    failWithStatus(PyExc_TypeError, "invalid value type in dict");
     return false;
   }
   return true;
@@ -93,7 +88,7 @@ int writeField(std::uint8_t* row, const TvSchemaField& field, PyObject* value) {
       return 0;
     }
   }
-  return fail(PyExc_TypeError, "field type mismatch");
+  return failWithStatus(PyExc_TypeError, "field type mismatch");
 }
 
 PyObject* readField(const std::uint8_t* row, const TvSchemaField& field) {
@@ -149,12 +144,12 @@ int declare(World& world, std::uint64_t key, std::string_view name, TvEntityId i
   PyObject* entryKey = nullptr;
   PyObject* entryValue = nullptr;
   for (Py_ssize_t position = 0; PyDict_Next(dict, &position, &entryKey, &entryValue);) {
-    if (!PyUnicode_Check(entryKey)) return fail(PyExc_TypeError, "dict keys must be strings");
+    if (!PyUnicode_Check(entryKey)) return failWithStatus(PyExc_TypeError, "dict keys must be strings");
     std::string_view fieldName;
     TvValueType type = TvValueType::Int;
     if (!shortText(entryKey, &fieldName) || !fieldTypeOf(entryValue, &type)) return -1;
     const TvSchemaField field = tvFieldRecord(fieldName, type, offset);
-    if (offset + field.size > kTvComponentRowLimit) return fail(PyExc_ValueError, "component is too big, 256 bytes max");
+    if (offset + field.size > kTvComponentRowLimit) return failWithStatus(PyExc_ValueError, "component is too big, 256 bytes max");
     if (writeField(row.data(), field, entryValue) < 0) return -1;
     schema.fields.push_back(field);
     offset += field.size;
@@ -184,13 +179,13 @@ int writeDict(TvComponentRecord& record, TvEntityId id, PyObject* dict) {
   PyObject* entryKey = nullptr;
   PyObject* entryValue = nullptr;
   for (Py_ssize_t position = 0; PyDict_Next(dict, &position, &entryKey, &entryValue);) {
-    if (!PyUnicode_Check(entryKey)) return fail(PyExc_TypeError, "dict keys must be strings");
+    if (!PyUnicode_Check(entryKey)) return failWithStatus(PyExc_TypeError, "dict keys must be strings");
     std::string_view fieldName;
     if (!textArgumentOf(entryKey, &fieldName)) return -1;
     const TvSchemaField* field = fieldNamed(record.schema, fieldName);
     if (!field || !row) {
       record.storage.remove(id);
-      return fail(PyExc_ValueError, "cannot create new fields after schema is complete");
+      return failWithStatus(PyExc_ValueError, "cannot create new fields after schema is complete");
     }
     if (writeField(row, *field, entryValue) < 0) return -1;
   }
@@ -222,12 +217,12 @@ bool viewRow(PyObject* self, Engine** engine, TvComponentRecord** record, std::u
   if (!*engine) return false;
   *record = recordOf((*engine)->world, view->key);
   if (!*record) {
-    fail(PyExc_ValueError, "component schema does not exist");
+    failWithStatus(PyExc_ValueError, "component schema does not exist");
     return false;
   }
   *row = (*record)->storage.stride == 0 ? nullptr : (*record)->storage.row(view->id);
   if (!*row) {
-    fail(PyExc_ValueError, "component is not set on entity");
+    failWithStatus(PyExc_ValueError, "component is not set on entity");
     return false;
   }
   return true;
@@ -247,8 +242,6 @@ const TvSchemaField* viewField(Engine& engine, const TvComponentRecord& record, 
   }
   return field;
 }
-
-bool classAnswers(PyObject* self, PyObject* name) { return _PyType_Lookup(Py_TYPE(self), name) != nullptr; }
 
 PyObject* viewGetAttribute(PyObject* self, PyObject* name) {
   if (classAnswers(self, name)) return PyObject_GenericGetAttr(self, name);
@@ -314,6 +307,6 @@ int assignScriptComponent(Engine& engine, TvEntityId id, PyObject* name, PyObjec
     return 0;
   }
   if (PyBool_Check(value)) return setFlag(world, key, text, id, value == Py_True);
-  if (!PyDict_Check(value)) return fail(PyExc_TypeError, "expected dict");
+  if (!PyDict_Check(value)) return failWithStatus(PyExc_TypeError, "expected dict");
   return record ? writeDict(*record, id, value) : declare(world, key, text, id, value);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr float kDefaultStrokeWidth = 1.0f;
-constexpr std::uint64_t kDefaultSegments = 12;
+constexpr std::uint64_t kShapeDefaultSegments = 12;
 constexpr std::uint64_t kLowByte = 0xFF;
 constexpr TvRgba kOpaqueWhite = {1, 1, 1, 1};
 
@@ -102,7 +102,7 @@ PyObject* makeCircle(PyTypeObject* type, PyObject* args, PyObject* keywords) {
   if (!python_binding::float32Argument(radius, &shape.radius) || !fillAndStroke(fill, stroke, strokeWidth, &shape)) {
     return nullptr;
   }
-  std::uint64_t count = kDefaultSegments;
+  std::uint64_t count = kShapeDefaultSegments;
   if (segments && !lowBitsArgument(segments, &count)) return nullptr;
   shape.segments = static_cast<std::uint8_t>(count & kLowByte);
   return made(type, shape);

@@ -10,6 +10,7 @@
 #include "engine/saturating.h"
 #include "engine/wav_data.h"
 #include "shells/player/python/component_views.h"
+#include "shells/player/python/argument_conversions.h"
 #include "shells/player/python/number_conversions.h"
 #include "shells/player/python/view_object.h"
 
@@ -20,8 +21,6 @@ namespace {
 constexpr int kTicksPerSecond = 30;
 constexpr double kLowestPan = -1.0;
 constexpr double kHighestPan = 1.0;
-
-bool named(const char* text, const char* name) { return text && std::strcmp(text, name) == 0; }
 
 bool isOneOf(const char* text, std::initializer_list<const char*> names) {
   return std::any_of(names.begin(), names.end(), [&](const char* name) { return named(text, name); });
@@ -110,7 +109,7 @@ int writeSound(PyObject* self, PyObject* name, PyObject* value) {
   return 0;
 }
 
-PyTypeObject soundClass = viewTypeRecord("tavlo.SoundComponent", readSound, writeSound);
+PyTypeObject soundViewClass = viewTypeRecord("tavlo.SoundComponent", readSound, writeSound);
 
 // --- Music -------------------------------------------------------------------------
 
@@ -207,7 +206,7 @@ int writeMusic(PyObject* self, PyObject* name, PyObject* value) {
   return 0;
 }
 
-PyTypeObject musicClass = viewTypeRecord("tavlo.MusicComponent", readMusic, writeMusic);
+PyTypeObject musicViewClass = viewTypeRecord("tavlo.MusicComponent", readMusic, writeMusic);
 
 // --- Channels ----------------------------------------------------------------------
 
@@ -281,6 +280,6 @@ PyTypeObject channelsClass = [] {
 
 }  // namespace
 
-PyRef newSoundView(TvEntityId id) { return newViewObject(soundClass, id); }
-PyRef newMusicView(TvEntityId id) { return newViewObject(musicClass, id); }
+PyRef newSoundView(TvEntityId id) { return newViewObject(soundViewClass, id); }
+PyRef newMusicView(TvEntityId id) { return newViewObject(musicViewClass, id); }
 PyRef newMusicChannelsView(TvEntityId id) { return newViewObject(channelsClass, id); }

@@ -12,11 +12,6 @@ using tavlo_python::PyRef;
 
 namespace {
 
-PyObject* raise(PyObject* type, const std::string& message) {
-  PyErr_SetString(type, message.c_str());
-  return nullptr;
-}
-
 // The animation's first frame as the source rectangle; false with ValueError when
 // the picture has no usable metadata or no animation of that name.
 bool chooseAnimation(Engine& engine, std::string_view image, std::string_view animation, SpriteValue* sprite) {

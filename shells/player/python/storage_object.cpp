@@ -97,7 +97,7 @@ PyObject* remove(PyObject*, PyObject* key) {
   Py_RETURN_NONE;
 }
 
-PyObject* has(PyObject*, PyObject* key) {
+PyObject* storageHas(PyObject*, PyObject* key) {
   std::string_view text;
   Engine* engine = nullptr;
   if (!keyAndEngine(key, "has", &text, &engine)) return nullptr;
@@ -116,7 +116,7 @@ PyMethodDef storageMethods[] = {
     {"save", save, METH_VARARGS, nullptr},
     {"load", load, METH_O, nullptr},
     {"delete", remove, METH_O, nullptr},
-    {"has", has, METH_O, nullptr},
+    {"has", storageHas, METH_O, nullptr},
     {"clear", clear, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };

@@ -16,8 +16,6 @@ namespace {
 
 constexpr const char* kAlignNames[] = {"left", "center", "right"};
 
-bool named(const char* text, const char* name) { return text && std::strcmp(text, name) == 0; }
-
 bool isTextName(const char* text) {
   return named(text, "align") || named(text, "color") || named(text, "content") || named(text, "font");
 }
@@ -94,7 +92,7 @@ int writeText(PyObject* self, PyObject* name, PyObject* value) {
   return 0;
 }
 
-PyTypeObject textClass = viewTypeRecord("tavlo.TextComponent", readText, writeText);
+PyTypeObject textViewClass = viewTypeRecord("tavlo.TextComponent", readText, writeText);
 
 // The animation's name in its picture's metadata, or None when any of them is missing.
 PyObject* animationName(Engine& engine, const TvSpriteAnim* animation) {
@@ -121,5 +119,5 @@ PyTypeObject animationClass = viewTypeRecord("tavlo.Animation", readAnimation, r
 
 }  // namespace
 
-PyRef newTextView(TvEntityId id) { return newViewObject(textClass, id); }
+PyRef newTextView(TvEntityId id) { return newViewObject(textViewClass, id); }
 PyRef newAnimationView(TvEntityId id) { return newViewObject(animationClass, id); }

@@ -8,7 +8,7 @@
 
 namespace {
 
-PyObject* getAttribute(PyObject* self, PyObject* name) {
+PyObject* getTimeAttribute(PyObject* self, PyObject* name) {
   const char* text = PyUnicode_Check(name) ? PyUnicode_AsUTF8(name) : nullptr;
   const bool known = text && (std::strcmp(text, "dt") == 0 || std::strcmp(text, "fps") == 0 ||
                               std::strcmp(text, "frame") == 0 || std::strcmp(text, "t") == 0);
@@ -23,15 +23,15 @@ PyObject* getAttribute(PyObject* self, PyObject* name) {
 }
 
 // Covers deletion too: CPython deletes through this slot with a null value.
-int setAttribute(PyObject*, PyObject*, PyObject*) {
+int setTimeAttribute(PyObject*, PyObject*, PyObject*) {
   PyErr_SetString(PyExc_ValueError, "read-only");
   return -1;
 }
 
 PyTypeObject timeType = [] {
   PyTypeObject type = tavlo_python::staticTypeRecord("tavlo.Time", sizeof(PyObject));
-  type.tp_getattro = getAttribute;
-  type.tp_setattro = setAttribute;
+  type.tp_getattro = getTimeAttribute;
+  type.tp_setattro = setTimeAttribute;
   return type;
 }();
 

@@ -44,7 +44,7 @@ std::optional<VectorClass> classOfType(const PyTypeObject* type) {
   return std::nullopt;
 }
 
-const VectorShape& shapeOf(PyObject* vector) { return vectorShape(*classOfType(Py_TYPE(vector))); }
+const VectorShape& vectorShapeOf(PyObject* vector) { return vectorShape(*classOfType(Py_TYPE(vector))); }
 
 int componentIndex(const VectorShape& shape, PyObject* name) {
   if (!PyUnicode_Check(name)) return -1;
@@ -120,7 +120,7 @@ PyObject* construct(PyTypeObject* type, PyObject* args, PyObject* keywords) {
 
 template <typename Component>
 PyObject* getAttribute(PyObject* self, PyObject* name) {
-  const int index = componentIndex(shapeOf(self), name);
+  const int index = componentIndex(vectorShapeOf(self), name);
   if (index < 0) return PyObject_GenericGetAttr(self, name);
   return Family<Component>::read(componentsOf<Component>(self)[index]).release();
 }
@@ -128,7 +128,7 @@ PyObject* getAttribute(PyObject* self, PyObject* name) {
 // A name that is no component takes the value as a component would, then keeps nothing.
 template <typename Component>
 int setAttribute(PyObject* self, PyObject* name, PyObject* value) {
-  const VectorShape& shape = shapeOf(self);
+  const VectorShape& shape = vectorShapeOf(self);
   if (!value) {
     PyErr_Format(PyExc_AttributeError, "cannot delete attribute '%U' of '%s' object", name, shape.name);
     return -1;
@@ -142,7 +142,7 @@ int setAttribute(PyObject* self, PyObject* name, PyObject* value) {
 
 template <typename Component>
 PyObject* represent(PyObject* self) {
-  const VectorShape& shape = shapeOf(self);
+  const VectorShape& shape = vectorShapeOf(self);
   std::string text = std::string(shape.name) + "(";
   for (int i = 0; i < shape.components; ++i) {
     if (i > 0) text += ", ";
@@ -157,7 +157,7 @@ template <typename Component>
 PyObject* compare(PyObject* self, PyObject* other, int operation) {
   if (operation != Py_EQ && operation != Py_NE) Py_RETURN_NOTIMPLEMENTED;
   bool equal = Py_TYPE(self) == Py_TYPE(other);
-  const int count = shapeOf(self).components;
+  const int count = vectorShapeOf(self).components;
   for (int i = 0; equal && i < count; ++i) equal = componentsOf<Component>(self)[i] == componentsOf<Component>(other)[i];
   return PyBool_FromLong(equal == (operation == Py_EQ));
 }
@@ -222,7 +222,7 @@ PyTypeObject* vectorType(VectorClass vectorClass) {
 
 std::optional<VectorClass> vectorClassOf(PyObject* object) { return classOfType(Py_TYPE(object)); }
 
-int vectorComponentCount(PyObject* vector) { return shapeOf(vector).components; }
+int vectorComponentCount(PyObject* vector) { return vectorShapeOf(vector).components; }
 
 PyRef newFloatVector(VectorClass vectorClass, std::span<const float> components) {
   return newVector<float>(vectorClass, components);

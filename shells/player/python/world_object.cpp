@@ -30,7 +30,7 @@ bool keywords(PyObject* given, const char* const (&known)[N], const char* functi
   return knownKeywords(given, std::span<const char* const>(known), function);
 }
 
-PyObject* all(PyObject*, PyObject* args, PyObject* given) {
+PyObject* worldAll(PyObject*, PyObject* args, PyObject* given) {
   constexpr const char* kKnown[] = {"without"};
   Engine* engine = python_binding::currentEngine();
   if (!engine || !keywords(given, kKnown, "all")) return nullptr;
@@ -164,7 +164,7 @@ PyObject* destroy(PyObject*, PyObject* entity) {
 }
 
 PyMethodDef worldMethods[] = {
-    {"all", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(all)), METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"all", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(worldAll)), METH_VARARGS | METH_KEYWORDS, nullptr},
     {"get", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(get)), METH_VARARGS | METH_KEYWORDS, nullptr},
     {"spawn", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(spawn)), METH_VARARGS | METH_KEYWORDS,
      nullptr},
@@ -174,7 +174,7 @@ PyMethodDef worldMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyTypeObject type = [] {
+PyTypeObject worldClass = [] {
   PyTypeObject record = tavlo_python::staticTypeRecord("tavlo.World", sizeof(PyObject));
   record.tp_methods = worldMethods;
   return record;
@@ -182,9 +182,9 @@ PyTypeObject type = [] {
 
 }  // namespace
 
-PyTypeObject* worldType() { return tavlo_python::readyStaticType(type) ? &type : nullptr; }
+PyTypeObject* worldType() { return tavlo_python::readyStaticType(worldClass) ? &worldClass : nullptr; }
 
 PyObject* worldObject() {
   static PyObject* instance = nullptr;
-  return tavlo_python::staticSingleton(type, &instance);
+  return tavlo_python::staticSingleton(worldClass, &instance);
 }
