@@ -5,7 +5,7 @@
 namespace tvu {
 namespace {
 
-constexpr L10nSource kChineseSource[] = {
+constexpr L10nSource kSource[] = {
     {"January", "1月", nullptr},
     {"February", "2月", nullptr},
     {"March", "3月", nullptr},
@@ -2145,6 +2145,6 @@ constexpr L10nSource kChineseSource[] = {
 
 }  // namespace
 
-TVU_L10N_TABLE(l10nTableChinese, kChineseSource)
+TVU_L10N_TABLE(l10nTableChinese, kSource)
 
 }  // namespace tvu

@@ -5,7 +5,7 @@
 namespace tvu {
 namespace {
 
-constexpr L10nSource kFrenchSource[] = {
+constexpr L10nSource kSource[] = {
     {"January", "janvier", nullptr},
     {"February", "février", nullptr},
     {"March", "mars", nullptr},
@@ -2144,6 +2144,6 @@ constexpr L10nSource kFrenchSource[] = {
 
 }  // namespace
 
-TVU_L10N_TABLE(l10nTableFrench, kFrenchSource)
+TVU_L10N_TABLE(l10nTableFrench, kSource)
 
 }  // namespace tvu

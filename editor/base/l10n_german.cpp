@@ -5,7 +5,7 @@
 namespace tvu {
 namespace {
 
-constexpr L10nSource kGermanSource[] = {
+constexpr L10nSource kSource[] = {
     {"January", "Januar", nullptr},
     {"February", "Februar", nullptr},
     {"March", "März", nullptr},
@@ -2144,6 +2144,6 @@ constexpr L10nSource kGermanSource[] = {
 
 }  // namespace
 
-TVU_L10N_TABLE(l10nTableGerman, kGermanSource)
+TVU_L10N_TABLE(l10nTableGerman, kSource)
 
 }  // namespace tvu

@@ -5,7 +5,7 @@
 namespace tvu {
 namespace {
 
-constexpr L10nSource kJapaneseSource[] = {
+constexpr L10nSource kSource[] = {
     {"January", "1月", nullptr},
     {"February", "2月", nullptr},
     {"March", "3月", nullptr},
@@ -2145,6 +2145,6 @@ constexpr L10nSource kJapaneseSource[] = {
 
 }  // namespace
 
-TVU_L10N_TABLE(l10nTableJapanese, kJapaneseSource)
+TVU_L10N_TABLE(l10nTableJapanese, kSource)
 
 }  // namespace tvu

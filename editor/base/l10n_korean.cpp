@@ -5,7 +5,7 @@
 namespace tvu {
 namespace {
 
-constexpr L10nSource kKoreanSource[] = {
+constexpr L10nSource kSource[] = {
     {"January", "1월", nullptr},
     {"February", "2월", nullptr},
     {"March", "3월", nullptr},
@@ -2145,6 +2145,6 @@ constexpr L10nSource kKoreanSource[] = {
 
 }  // namespace
 
-TVU_L10N_TABLE(l10nTableKorean, kKoreanSource)
+TVU_L10N_TABLE(l10nTableKorean, kSource)
 
 }  // namespace tvu

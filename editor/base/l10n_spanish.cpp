@@ -5,7 +5,7 @@
 namespace tvu {
 namespace {
 
-constexpr L10nSource kSpanishSource[] = {
+constexpr L10nSource kSource[] = {
     {"January", "enero", nullptr},
     {"February", "febrero", nullptr},
     {"March", "marzo", nullptr},
@@ -2144,6 +2144,6 @@ constexpr L10nSource kSpanishSource[] = {
 
 }  // namespace
 
-TVU_L10N_TABLE(l10nTableSpanish, kSpanishSource)
+TVU_L10N_TABLE(l10nTableSpanish, kSource)
 
 }  // namespace tvu

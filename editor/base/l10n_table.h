@@ -62,10 +62,9 @@ L10nTable l10nTableChinese();
 }  // namespace tvu
 
 // Defines the locale's table function from its source list, checking at compile time that hashes are unique.
-// The sorted rows are local to the function, so several locales' files can share one translation unit.
-#define TVU_L10N_TABLE(function, source)                                                       \
-  ::tvu::L10nTable function() {                                                                \
-    static constexpr auto kSortedRows = ::tvu::l10nSortedTable(source);                        \
-    static_assert(::tvu::l10nHashesUnique(kSortedRows), "two rows of " #source " share a hash"); \
-    return {kSortedRows.data(), static_cast<uint32_t>(kSortedRows.size())};                    \
-  }
+#define TVU_L10N_TABLE(function, source)                                                   \
+  namespace {                                                                              \
+  constexpr auto kSortedRows = ::tvu::l10nSortedTable(source);                             \
+  static_assert(::tvu::l10nHashesUnique(kSortedRows), "two rows of " #source " share a hash"); \
+  }                                                                                        \
+  ::tvu::L10nTable function() { return {kSortedRows.data(), static_cast<uint32_t>(kSortedRows.size())}; }

@@ -228,7 +228,7 @@ void TilemapView::drawResize(CommandBuffer& cb) {
       case tilemap::kTagResizeAnchor: {
         const float d = t.x1 - t.x0;
         if (t.data[1] == 0) {
-          p.words(t.x0 - s.label, p.baseline(body, t.y0, t.y1), body, 0, localised("MapAnchor"), theme->textSecondary);
+          p.words(t.x0 - s.label, p.baseline(body, t.y0, t.y1), body, 0, localised("Anchor"), theme->textSecondary);
         }
         uint32_t dot = theme->textTertiary;
         if (t.flags & kTargetChecked) {
