@@ -203,6 +203,11 @@ class Lifecycle : public ::testing::Test {
     child_ = 0;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
+  // What the program wrote to its standard error so far: shown when it ends badly.
+  std::string programSaid() const {
+    std::ifstream in(folder_ / "err");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
 
   // The path of the first recent project in the recents file; empty when there is none.
   std::string firstRecent() const {
@@ -241,7 +246,7 @@ TEST_F(Lifecycle, TypedRunSavedAndEndedInOrder) {
   ASSERT_TRUE(waitFor([&] { return savedMain().find("# typed") != std::string::npos; }))
       << "main.py on disk: " << savedMain();
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
   EXPECT_EQ(savedMain(), std::string(kRedGame) + "# typed");
   EXPECT_FALSE(std::filesystem::exists(game_ + ".saving"));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "config" / "tavlo" / "defaults.json"))
@@ -264,7 +269,7 @@ TEST_F(Lifecycle, CtrlQQuitsFromAProjectAndFromTheHomeWindow) {
   ASSERT_TRUE(onGame("key ctrl+End"));
   ASSERT_TRUE(onGame("type --delay 30 '# kept'"));
   ASSERT_TRUE(onGame("key ctrl+q"));
-  EXPECT_EQ(exitStatus(), 0) << "Ctrl+Q left the program running";
+  EXPECT_EQ(exitStatus(), 0) << "Ctrl+Q left the program running\n" << programSaid();
   EXPECT_EQ(savedMain(), std::string(kRedGame) + "# kept");
 
   std::filesystem::create_directories(folder_ / "config" / "tavlo");
@@ -272,7 +277,7 @@ TEST_F(Lifecycle, CtrlQQuitsFromAProjectAndFromTheHomeWindow) {
   start(false);
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window";
   ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+q"));
-  EXPECT_EQ(exitStatus(), 0) << "Ctrl+Q left the program running";
+  EXPECT_EQ(exitStatus(), 0) << "Ctrl+Q left the program running\n" << programSaid();
 }
 
 // A save that cannot be written is said to the person, and the project stays open.
@@ -287,10 +292,7 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
                      " click 1"));
   ASSERT_TRUE(onGame("type x"));
   ASSERT_TRUE(onGame("key ctrl+s"));
-  const auto said = [this] {
-    std::ifstream in(folder_ / "err");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
+  const auto said = [this] { return programSaid(); };
   // The line is written in two parts, the answer after the question: wait for the whole of it.
   const std::string alert =
       "tavlo scripted: alert \"This project couldn't be saved\" \"Its changes are still open here. "
@@ -327,7 +329,7 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   for (std::string id; std::getline(in, id);) ++windows;
   EXPECT_EQ(windows, 1);
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
 
 // The very first launch without a project opens a new game, kept in the
@@ -339,7 +341,7 @@ TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
   EXPECT_FALSE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$'"))
       << "the home window stays hidden";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
   std::size_t unsaved = 0;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
@@ -354,7 +356,7 @@ TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window on the second launch";
   ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'"));
   ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
-  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
 
 // The first launch's game plays as it comes: its archive holds the hero and the
@@ -365,7 +367,7 @@ TEST_F(Lifecycle, TheFirstLaunchsGameRunsWithOneHeroOnScreen) {
   start(false);
   ASSERT_TRUE(windowShows("My Game")) << "no new game on the first launch";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
-  ASSERT_EQ(exitStatus(), 0);
+  ASSERT_EQ(exitStatus(), 0) << programSaid();
   std::string unsaved;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
@@ -420,7 +422,7 @@ TEST_F(Lifecycle, ALaterTavloWithoutAProjectHandsOverToTheFirst) {
             "tavlo: handed the home window to the running Tavlo\n");
   EXPECT_TRUE(windowShows("Tavlo")) << "the first process showed no home window";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
 
 // Ctrl+O asks the Open panel, answered by the script, and the chosen project opens in a window of its own.
@@ -430,14 +432,13 @@ TEST_F(Lifecycle, TheOpenPanelOpensTheChosenProject) {
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
   ASSERT_TRUE(focusWindow(display_, "--name '^Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+o"));
   EXPECT_TRUE(windowAppears("Other")) << "the chosen project opened no window";
-  std::ifstream in(folder_ / "err");
-  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string said = programSaid();
   EXPECT_NE(said.find("tavlo scripted: panel open \"Open a Tavlo project (.tavlo)\" []   -> path " +
                       (folder_ / "Other.tavlo").string()),
             std::string::npos)
       << said;
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
 
 // The home window's Open… asks the application's Open panel, and the chosen
@@ -462,7 +463,7 @@ TEST_F(Lifecycle, TheHomeWindowsOpenPanelOpensTheChosenProject) {
   ASSERT_TRUE(focusWindow(display_, "--name '^Other$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   EXPECT_TRUE(windowShows("Tavlo")) << "the home window did not come back";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
 
 // The first launch's new game, named "Rocket" in its save sheet with the
@@ -494,7 +495,7 @@ TEST_F(Lifecycle, ANewGameNamedInItsSaveSheetIsTheFirstRecentNextTime) {
   ASSERT_TRUE(written) << "nothing saved in the projects folder";
   EXPECT_TRUE(windowShows("Rocket")) << "the window is not called by its new name";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder_ / "data" / "Tavlo" / "Unsaved", error)) {
     EXPECT_NE(entry.path().extension(), ".tavlo") << "the unsaved copy stays: " << entry.path();
