@@ -14,7 +14,6 @@ namespace {
 
 using tavlo_test::bytesOf;
 using tavlo_test::ZipMethod;
-using tavlo_test::ZipWriter;
 using tavlo_test::ZipWriterEntry;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -54,7 +53,7 @@ std::string largeText() {
 
 TEST(ZipArchive, ReadsStoredDeflateAndDescriptorEntriesInArchiveOrder) {
   const std::string big = largeText();
-  ZipWriter writer;
+  tavlo_test::ZipWriter writer;
   writer.add("main.py", "print('hi')\n")
       .add("lib/", "")
       .add("big.txt", big, ZipMethod::deflate)
@@ -83,8 +82,11 @@ TEST(ZipArchive, ReadsStoredDeflateAndDescriptorEntriesInArchiveOrder) {
 }
 
 TEST(ZipArchive, LookupIsWholePathAsciiCaseInsensitiveFirstMatch) {
-  const Bytes bytes =
-      ZipWriter().add("hero.png", "first").add("HERO.png", "second").add("sprites/Hero.png", "nested").finish();
+  const Bytes bytes = tavlo_test::ZipWriter()
+                          .add("hero.png", "first")
+                          .add("HERO.png", "second")
+                          .add("sprites/Hero.png", "nested")
+                          .finish();
   const std::optional<ZipArchive> archive = ZipArchive::open(bytes);
   ASSERT_TRUE(archive);
   EXPECT_EQ(textOf(archive->read("HERO.PNG")), "first");
@@ -107,7 +109,7 @@ TEST(ZipArchive, NamesWithoutTheUtf8FlagAreCodePage437UnlessTheyReadAsUtf8) {
       {"Caf\x82.py", true, "Caf\x82.py"},          // flagged: taken as it stands
   };
   for (const auto& c : cases) {
-    Bytes archive = ZipWriter().add(c.stored, "x").finish();
+    Bytes archive = tavlo_test::ZipWriter().add(c.stored, "x").finish();
     if (c.flagged) {
       set16(archive, 6, 1 << 11);
       set16(archive, centralRecord(archive, 0) + 8, 1 << 11);
@@ -124,7 +126,7 @@ TEST(ZipArchive, UnsafeNamesAreNeverListedOrFound) {
   const std::vector<std::string> unsafe = {"", "/x", "/etc/passwd", "../x", "a/../b", "a/..", "..", "a\\b",
                                            std::string("a\0b", 3), "C:/x", "c:x"};
   const std::vector<std::string> safe = {"..x", "a/..b", "x..", "a/./b", "ab:c"};
-  ZipWriter writer;
+  tavlo_test::ZipWriter writer;
   for (const std::string& name : unsafe) writer.add(name, "bad");
   for (const std::string& name : safe) writer.add(name, "good");
   const Bytes bytes = writer.finish();
@@ -141,7 +143,7 @@ TEST(ZipArchive, UnsafeNamesAreNeverListedOrFound) {
 }
 
 TEST(ZipArchive, InvalidArchivesDoNotOpen) {
-  const Bytes good = ZipWriter().add("a.txt", "alpha").add("b.txt", "beta").finish();
+  const Bytes good = tavlo_test::ZipWriter().add("a.txt", "alpha").add("b.txt", "beta").finish();
   ASSERT_TRUE(ZipArchive::open(good));
   const std::size_t end = endRecord(good);
   const std::size_t first = centralRecord(good, 0);
@@ -185,7 +187,7 @@ TEST(ZipArchive, InvalidArchivesDoNotOpen) {
 
 TEST(ZipArchive, DamagedEntriesAreUnreadableWhileOthersStillRead) {
   const std::string big = largeText();
-  ZipWriter writer;
+  tavlo_test::ZipWriter writer;
   writer.add("ok.txt", "fine")
       .add({.name = "bad_crc.py", .data = bytesOf("print(1)\n"), .crc32 = 0x12345678})
       .add({.name = "short_declared.txt", .data = bytesOf(big), .method = ZipMethod::deflate,
@@ -221,7 +223,7 @@ TEST(ZipArchive, DamagedEntriesAreUnreadableWhileOthersStillRead) {
 
 TEST(ZipArchive, EndRecordIsFoundBehindALongComment) {
   const std::string comment(0xFFFF, 'c');
-  const Bytes bytes = ZipWriter().add("a.txt", "alpha").finish(comment);
+  const Bytes bytes = tavlo_test::ZipWriter().add("a.txt", "alpha").finish(comment);
   const std::optional<ZipArchive> archive = ZipArchive::open(bytes);
   ASSERT_TRUE(archive);
   EXPECT_EQ(textOf(archive->read("A.TXT")), "alpha");

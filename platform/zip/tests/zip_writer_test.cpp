@@ -20,7 +20,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+using tavlo_test::bytesOf;
 
 // 2026-03-04 05:06:08 in DOS form.
 constexpr std::uint32_t kSomeTime = ((46u << 9 | 3u << 5 | 4u) << 16) | (5u << 11 | 6u << 5 | 4u);
