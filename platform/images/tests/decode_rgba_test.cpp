@@ -17,17 +17,17 @@ void append(void* context, void* data, int size) {
 }
 
 // Two pixels: opaque red, then half-transparent green whose colour must stay straight.
-const Bytes kPixels = {255, 0, 0, 255, 0, 200, 0, 128};
+const Bytes kTwoPixels = {255, 0, 0, 255, 0, 200, 0, 128};
 
 Bytes png() {
   Bytes out;
-  stbi_write_png_to_func(append, &out, 2, 1, 4, kPixels.data(), 8);
+  stbi_write_png_to_func(append, &out, 2, 1, 4, kTwoPixels.data(), 8);
   return out;
 }
 
 Bytes bmp() {
   Bytes out;
-  stbi_write_bmp_to_func(append, &out, 2, 1, 4, kPixels.data());
+  stbi_write_bmp_to_func(append, &out, 2, 1, 4, kTwoPixels.data());
   return out;
 }
 
@@ -62,11 +62,11 @@ TEST(DecodeRGBA, EveryPromisedKindGivesStraightRGBA) {
   ASSERT_TRUE(fromPng);
   EXPECT_EQ(fromPng->width, 2u);
   EXPECT_EQ(fromPng->height, 1u);
-  EXPECT_EQ(fromPng->rgba, kPixels);
+  EXPECT_EQ(fromPng->rgba, kTwoPixels);
 
   const auto fromBmp = tavlo_images::decodeRGBA(bmp());
   ASSERT_TRUE(fromBmp);
-  EXPECT_EQ(fromBmp->rgba, kPixels);
+  EXPECT_EQ(fromBmp->rgba, kTwoPixels);
 
   const auto fromJpeg = tavlo_images::decodeRGBA(jpeg());
   ASSERT_TRUE(fromJpeg);

@@ -31,7 +31,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Opaque red, half-transparent green, opaque blue, transparent black.
-const Bytes kPixels = {255, 0, 0, 255, 0, 200, 0, 128, 0, 0, 255, 255, 0, 0, 0, 0};
+const Bytes kFourPixels = {255, 0, 0, 255, 0, 200, 0, 128, 0, 0, 255, 255, 0, 0, 0, 0};
 
 std::string scratch(const std::string& name) {
   const char* dir = std::getenv("TEST_TMPDIR");
@@ -77,7 +77,7 @@ Bytes tiff(const std::string& name, std::uint32_t width, std::uint32_t rows, con
 
 Bytes webp() {
   std::uint8_t* encoded = nullptr;
-  const std::size_t size = WebPEncodeLosslessRGBA(kPixels.data(), 4, 1, 16, &encoded);
+  const std::size_t size = WebPEncodeLosslessRGBA(kFourPixels.data(), 4, 1, 16, &encoded);
   Bytes bytes(encoded, encoded + size);
   WebPFree(encoded);
   return bytes;
@@ -132,22 +132,22 @@ Bytes heic(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 
 TEST(PictureKinds, TiffWebPAndHeicDecodeToTheirPixels) {
-  const Bytes fromTiff = tiff("four.tif", 4, 1, kPixels);
+  const Bytes fromTiff = tiff("four.tif", 4, 1, kFourPixels);
   ASSERT_FALSE(fromTiff.empty());
   const auto tiffPicture = tavlo_images::decodeRGBA(fromTiff);
   ASSERT_TRUE(tiffPicture);
   EXPECT_EQ(tiffPicture->width, 4u);
   EXPECT_EQ(tiffPicture->height, 1u);
-  ASSERT_EQ(tiffPicture->rgba.size(), kPixels.size());
+  ASSERT_EQ(tiffPicture->rgba.size(), kFourPixels.size());
   // The reader premultiplies on the way; straightening comes back within one step.
-  for (std::size_t i = 0; i < kPixels.size(); ++i) EXPECT_NEAR(tiffPicture->rgba[i], kPixels[i], 1) << i;
+  for (std::size_t i = 0; i < kFourPixels.size(); ++i) EXPECT_NEAR(tiffPicture->rgba[i], kFourPixels[i], 1) << i;
   EXPECT_EQ(tiffPicture->rgba[0], 255);
   EXPECT_EQ(tiffPicture->rgba[7], 128);
 
   const auto webpPicture = tavlo_images::decodeRGBA(webp());
   ASSERT_TRUE(webpPicture);
   EXPECT_EQ(webpPicture->width, 4u);
-  EXPECT_EQ(webpPicture->rgba, kPixels);
+  EXPECT_EQ(webpPicture->rgba, kFourPixels);
 
   const Bytes fromHeic = heic(200, 40, 90);
   ASSERT_FALSE(fromHeic.empty()) << "no HEVC encoder";
@@ -186,7 +186,7 @@ TEST(PictureKinds, TheLargestSideIsDecodedAndOneMoreRefused) {
 }
 
 TEST(PictureKinds, BrokenFilesOfTheNewKindsGiveNothing) {
-  Bytes cutTiff = tiff("cut.tif", 4, 1, kPixels);
+  Bytes cutTiff = tiff("cut.tif", 4, 1, kFourPixels);
   cutTiff.resize(12);
   Bytes cutWebp = webp();
   cutWebp.resize(20);
