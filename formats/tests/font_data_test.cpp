@@ -9,14 +9,14 @@
 namespace tvu {
 namespace {
 
-FontData read(std::string_view input) {
+FontData readFont(std::string_view input) {
   const testing::ExactText text(input);
   JsonCursor cursor = text.cursor();
   return readFontData(cursor);
 }
 
 TEST(FontReader, EmptyTextGivesTheDefaults) {
-  const FontData font = read("");
+  const FontData font = readFont("");
   EXPECT_EQ(font.name, "");
   EXPECT_EQ(font.source, "");
   EXPECT_EQ(font.size, 0);
@@ -28,7 +28,7 @@ TEST(FontReader, EmptyTextGivesTheDefaults) {
 }
 
 TEST(FontReader, ReadsMetricsAndGlyphs) {
-  const FontData font = read(R"({"name": "Tiny", "source": "tiny.ttf", "size": 8, "lineHeight": 10,
+  const FontData font = readFont(R"({"name": "Tiny", "source": "tiny.ttf", "size": 8, "lineHeight": 10,
     "baseline": 7, "atlasWidth": 128, "atlasHeight": 64, "kerning": {"a": [1, {"b": "c"}]},
     "glyphs": {"65": {"x": 8, "y": 0, "w": 5, "h": 7, "xoff": -1, "yoff": -7, "advance": 6},
                "66": {"x": 3, "note": "hi", "y": 4}}})");
@@ -53,7 +53,7 @@ TEST(FontReader, ReadsMetricsAndGlyphs) {
 }
 
 TEST(FontReader, GlyphKeysAreDecimalCodePointsAndTheLastEntryWins) {
-  const FontData font = read(R"({"glyphs": {"65": {"x": 1}, "A": {"x": 2}, "65": {"x": 3},
+  const FontData font = readFont(R"({"glyphs": {"65": {"x": 1}, "A": {"x": 2}, "65": {"x": 3},
     "9731xyz": {"advance": -1, "x": 1e999}}})");
   ASSERT_EQ(font.glyphs.size(), 3u);
   EXPECT_EQ(font.glyphs.at(65).x, 3);
@@ -63,7 +63,7 @@ TEST(FontReader, GlyphKeysAreDecimalCodePointsAndTheLastEntryWins) {
 }
 
 TEST(FontReader, EditorFieldsAtFullWidth) {
-  const FontData font = read(R"({"size": 70000.9, "baseline": true, "lineHeight": "9", "weight": "bold",
+  const FontData font = readFont(R"({"size": 70000.9, "baseline": true, "lineHeight": "9", "weight": "bold",
     "slant": "oblique", "antialiasing": true, "characters": ["cjk_common", "ascii"], "source": 3,
     "glyphs": {"65": {"x": 1}}, "glyphs": {"66": {"x": 99999, "yoff": -70000}}})");
   EXPECT_EQ(font.sizeNumber.value, 70000);
@@ -86,8 +86,8 @@ TEST(FontReader, EditorFieldsAtFullWidth) {
 }
 
 TEST(FontReader, NamesTranslateOnlyTabAndNewline) {
-  EXPECT_EQ(read(R"({"name": "a\"b"})").name, "a\"b");
-  EXPECT_EQ(read(R"({"name": "\u0041\tB\nC"})").name, "u0041\tB\nC");
+  EXPECT_EQ(readFont(R"({"name": "a\"b"})").name, "a\"b");
+  EXPECT_EQ(readFont(R"({"name": "\u0041\tB\nC"})").name, "u0041\tB\nC");
 }
 
 }  // namespace

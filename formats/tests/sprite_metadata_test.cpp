@@ -14,7 +14,7 @@
 namespace tvu {
 namespace {
 
-SpriteMetadata read(std::string_view input) {
+SpriteMetadata readSidecar(std::string_view input) {
   const testing::ExactText text(input);
   JsonCursor cursor = text.cursor();
   return readSpriteMetadata(cursor);
@@ -51,7 +51,7 @@ TEST(NumberConversions, TruncateSaturateAndKeepTheLow16Bits) {
 }
 
 TEST(SpriteMetadataReader, EmptyTextGivesTheDefaults) {
-  const SpriteMetadata meta = read("");
+  const SpriteMetadata meta = readSidecar("");
   EXPECT_EQ(meta.gridSize, 0);
   EXPECT_FALSE(meta.gridEnabled);
   EXPECT_EQ(meta.palette, "");
@@ -63,7 +63,7 @@ TEST(SpriteMetadataReader, EmptyTextGivesTheDefaults) {
 }
 
 TEST(SpriteMetadataReader, ReadsEveryKnownKeyWithItsType) {
-  const SpriteMetadata meta = read(R"({
+  const SpriteMetadata meta = readSidecar(R"({
     "gridSize": 70000, "gridEnabled": true, "palette": "pico8", "gridColor": "#ff00ff80",
     "gridSubdivisions": -2.7,
     "layers": [
@@ -103,7 +103,7 @@ TEST(SpriteMetadataReader, ReadsEveryKnownKeyWithItsType) {
 }
 
 TEST(SpriteMetadataReader, KeysKeepFirstAppearanceAndTheRawTextOfUnknownOnes) {
-  const SpriteMetadata meta = read(R"({"palette":"pico8","reference": {"file":"a.png","x":3} ,"gridSize":8,
+  const SpriteMetadata meta = readSidecar(R"({"palette":"pico8","reference": {"file":"a.png","x":3} ,"gridSize":8,
     "reference": 5, "palette": "db16", "layers": [{"name": "a"}], "layers": [{"name": "b"}], "extra": [1, "]"]})");
   ASSERT_EQ(meta.keys.size(), 5u);
   EXPECT_EQ(meta.keys[0].key, "palette");
@@ -125,7 +125,7 @@ TEST(SpriteMetadataReader, KeysKeepFirstAppearanceAndTheRawTextOfUnknownOnes) {
 
 TEST(SpriteMetadataReader, MalformedTextEndsWithoutInventingKeys) {
   // Layers that are no objects: one round of defaults at most, and reading goes on.
-  SpriteMetadata meta = read(R"({"layers": [1, 2], "palette": "p"})");
+  SpriteMetadata meta = readSidecar(R"({"layers": [1, 2], "palette": "p"})");
   ASSERT_LE(meta.layers.size(), 1u);
   for (const SpriteMetadata::Layer& layer : meta.layers) {
     EXPECT_EQ(layer.id, 0);
@@ -133,11 +133,11 @@ TEST(SpriteMetadataReader, MalformedTextEndsWithoutInventingKeys) {
   }
   EXPECT_EQ(meta.palette, "p");
   // A bare value or stray comma where a key belongs names no key.
-  meta = read(R"({5: 3, , "gridSize": 1e999})");
+  meta = readSidecar(R"({5: 3, , "gridSize": 1e999})");
   ASSERT_EQ(meta.keys.size(), 1u);
   EXPECT_EQ(meta.keys[0].key, "gridSize");
   EXPECT_EQ(meta.gridSize, 65535);
-  meta = read("]");
+  meta = readSidecar("]");
   EXPECT_TRUE(meta.keys.empty());
 }
 
@@ -158,13 +158,13 @@ TEST(SpriteMetadata, TheFirstReferenceObjectIsReadAndItsKeyKept) {
       {R"({"gridSize":8})", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    const SpriteMetadata meta = read(c.text);
+    const SpriteMetadata meta = readSidecar(c.text);
     EXPECT_EQ(meta.reference.present, c.present) << c.text;
     EXPECT_EQ(meta.reference.layer, c.layer) << c.text;
     EXPECT_EQ(meta.reference.cellWidth, c.width) << c.text;
     EXPECT_EQ(meta.reference.cellHeight, c.height) << c.text;
   }
-  const SpriteMetadata kept = read(R"({"reference": {"layer":2}, "gridSize":8})");
+  const SpriteMetadata kept = readSidecar(R"({"reference": {"layer":2}, "gridSize":8})");
   ASSERT_EQ(kept.keys.size(), 2u);
   EXPECT_EQ(kept.keys[0].key, "reference");
   EXPECT_FALSE(kept.keys[0].known);

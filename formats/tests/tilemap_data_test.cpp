@@ -9,14 +9,14 @@
 namespace tvu {
 namespace {
 
-TilemapData read(std::string_view input) {
+TilemapData readMap(std::string_view input) {
   const testing::ExactText text(input);
   JsonCursor cursor = text.cursor();
   return readTilemap(cursor);
 }
 
 TEST(TilemapReader, EmptyTextGivesTheDefaults) {
-  const TilemapData map = read("");
+  const TilemapData map = readMap("");
   EXPECT_EQ(map.version, 0);
   EXPECT_EQ(map.image, "");
   EXPECT_EQ(map.cellWidth, 16);
@@ -38,7 +38,7 @@ TEST(TilemapReader, CellSizeIsAPairWhoseMissingPartsAreZero) {
   };
   for (const auto& [input, width, height] : cases) {
     SCOPED_TRACE(input);
-    const TilemapData map = read(input);
+    const TilemapData map = readMap(input);
     EXPECT_EQ(map.cellWidth, width);
     EXPECT_EQ(map.cellHeight, height);
     EXPECT_EQ(map.rows, 3);  // reading goes on after the pair
@@ -46,7 +46,7 @@ TEST(TilemapReader, CellSizeIsAPairWhoseMissingPartsAreZero) {
 }
 
 TEST(TilemapReader, ReadsCellsKindsAndOneNamedThingPerCell) {
-  const TilemapData map = read(R"({"version": 2, "image": "tiles.png", "rows": 10, "columns": 70000,
+  const TilemapData map = readMap(R"({"version": 2, "image": "tiles.png", "rows": 10, "columns": 70000,
     "cells": [{"c": 3, "r": 2, "tile": [5, 1]}, {"r": 40, "c": 50, "tag": 300, "tile": [1, 2, 3], "x": true}],
     "kinds": [{"name": "coin", "sprite": "coin.png", "frame": 2}, {"sprite": "nameless.png"}, 7, {"name": ""}],
     "things": [{"name": "a", "row": 4, "column": 7}, {"name": "b", "row": 4, "column": 7},
@@ -73,7 +73,7 @@ TEST(TilemapReader, ReadsCellsKindsAndOneNamedThingPerCell) {
 }
 
 TEST(TilemapReader, PropertiesAreTypedAndTheFirstOfANameWins) {
-  const TilemapData map = read(R"({"things": [{"name": "boss", "props":
+  const TilemapData map = readMap(R"({"things": [{"name": "boss", "props":
     {"hp": 10, "speed": 1.5, "big": 2e3, "boss": true, "door": {"row": 3, "column": 9}, "note": "hi", "hp": 99},
     "row": 2}]})");
   ASSERT_EQ(map.things.size(), 1u);
@@ -103,7 +103,7 @@ TEST(TilemapReader, PropertiesAreTypedAndTheFirstOfANameWins) {
 }
 
 TEST(TilemapReader, UnreadablePropertiesAreDroppedAndReadingGoesOn) {
-  const TilemapData map = read(R"({"things": [
+  const TilemapData map = readMap(R"({"things": [
     {"name": "a", "props": {"half": {"row": 3}, "text": {"row": "3", "column": 9}, "none": null, "yes": yes,
                             "": 1, "off": false, "name\uZZZZ": "-"}},
     {"name": "b", "props": [1, 2], "row": 5}]})");
@@ -121,7 +121,7 @@ TEST(TilemapReader, UnreadablePropertiesAreDroppedAndReadingGoesOn) {
 // What an editor keeps beyond the engine's fields, while the engine's own
 // reading of the same text stays as it was.
 TEST(TilemapReader, KeepsWhatTheEngineDoesNotRead) {
-  const TilemapData map = read(R"({"music": [1, 2], "rows": 2, "speed": 1e3,
+  const TilemapData map = readMap(R"({"music": [1, 2], "rows": 2, "speed": 1e3,
     "kinds": [{"name": "k", "zoom": {"a": "}"}}],
     "things": [{"name": "t", "row": 70000, "column": -1, "props": {"a": 1, "a": null}, "z": "q\""},
                {"name": "u", "props": 5}]})");
@@ -145,7 +145,7 @@ TEST(TilemapReader, KeepsWhatTheEngineDoesNotRead) {
 }
 
 TEST(TilemapReader, ListsNotReadWholeStayRaw) {
-  const TilemapData map = read(R"({"things": 7, "kinds": [{"name": "a"}, 3, {"name": "b"}], "rows": 1})");
+  const TilemapData map = readMap(R"({"things": 7, "kinds": [{"name": "a"}, 3, {"name": "b"}], "rows": 1})");
   ASSERT_EQ(map.unread.size(), 2u);
   EXPECT_EQ(map.unread[0], (RawMember{"things", "7"}));
   EXPECT_EQ(map.unread[1], (RawMember{"kinds", R"([{"name": "a"}, 3, {"name": "b"}])"}));
