@@ -27,9 +27,7 @@ using tavlo_render_test::GameFixture;
 using tavlo_render_test::pixelAt;
 using tavlo_render_test::Rgba;
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kGreenPixel{0, 255, 0, 255};
 
 // Writes a picture for people to look at when TAVLO_GAME_PICTURES names a folder.
 void keepPicture(const Picture& picture, const std::string& name) {
@@ -91,7 +89,7 @@ void expectRedOverBlue(const Picture& picture, const std::string& what) {
   ASSERT_EQ(picture.height, 4) << what;
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 8; ++x) {
-      EXPECT_EQ(pixelAt(picture, x, y), y < 2 ? kRed : kBlue) << what << " at " << x << "," << y;
+      EXPECT_EQ(pixelAt(picture, x, y), y < 2 ? kRedPixel : kBluePixel) << what << " at " << x << "," << y;
     }
   }
 }
@@ -191,7 +189,7 @@ TEST_F(GamePixels, APreparedPairIsNotDrawnAgainAndMissingTexturesAreBlackAtTheir
   const Picture again = composite(changed, 4, 4);
   EXPECT_EQ(pixelAt(again, 1, 1), pixelAt(first, 1, 1));
   changed.frame.generation = 2;
-  EXPECT_EQ(pixelAt(composite(changed, 4, 4), 1, 1), kGreen);
+  EXPECT_EQ(pixelAt(composite(changed, 4, 4), 1, 1), kGreenPixel);
 }
 
 TEST_F(GamePixels, CapturesAreWholeScalesOfTheGame) {
@@ -281,12 +279,12 @@ TEST_F(GameInFrames, TheGameLayerPutsTheGameUnderOrOverTheLayers) {
     frame.frame.game_w = 8;
     frame.frame.game_h = 8;
     frame.frame.game_layer = gameLayer;
-    const Rgba top = gameLayer == 0 ? kGreen : kRed;
+    const Rgba top = gameLayer == 0 ? kGreenPixel : kRedPixel;
     const std::optional<Picture> one = renderer->pixels(frame.get(), 1.0);
     ASSERT_TRUE(one.has_value());
     keepPicture(*one, "game-layer-" + std::to_string(gameLayer));
     EXPECT_EQ(pixelAt(*one, 3, 1), top) << "layer " << gameLayer;
-    EXPECT_EQ(pixelAt(*one, 3, 6), kRed) << "layer " << gameLayer;
+    EXPECT_EQ(pixelAt(*one, 3, 6), kRedPixel) << "layer " << gameLayer;
 
     // As one part of two, placed 8 points across.
     FrameFixture left(8, 8, 0x0000FFFF);
@@ -294,9 +292,9 @@ TEST_F(GameInFrames, TheGameLayerPutsTheGameUnderOrOverTheLayers) {
                                     {renderer.get(), &frame.get(), 8, 0, true}};
     const std::optional<Picture> both = Renderer::pixels(parts, 16, 8, 1.0);
     ASSERT_TRUE(both.has_value());
-    EXPECT_EQ(pixelAt(*both, 3, 1), kBlue);
+    EXPECT_EQ(pixelAt(*both, 3, 1), kBluePixel);
     EXPECT_EQ(pixelAt(*both, 11, 1), top) << "layer " << gameLayer;
-    EXPECT_EQ(pixelAt(*both, 11, 6), kRed) << "layer " << gameLayer;
+    EXPECT_EQ(pixelAt(*both, 11, 6), kRedPixel) << "layer " << gameLayer;
   }
 
   // Without a game handle in the frame, or with no picture from the source, no game.

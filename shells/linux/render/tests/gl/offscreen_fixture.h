@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,6 +12,12 @@
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/renderer.h"
+#include "shells/linux/render/tests/frame_fixture.h"
+
+// Colours the pixel tests draw with, and the pixels they read back.
+inline constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+inline constexpr tavlo_render_test::Rgba kBluePixel = {0, 0, 255, 255};
+inline constexpr tavlo_render_test::Rgba kRedPixel = {255, 0, 0, 255};
 
 class OffscreenRender : public ::testing::Test {
  protected:

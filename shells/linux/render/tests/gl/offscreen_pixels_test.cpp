@@ -17,9 +17,6 @@ using tavlo_render_test::Rgba;
 
 constexpr std::uint32_t kBlue = 0x0000FFFF;
 constexpr std::uint32_t kRed = 0xFF0000FF;
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-constexpr Rgba kBluePixel = {0, 0, 255, 255};
-constexpr Rgba kRedPixel = {255, 0, 0, 255};
 
 // The pixels of a picture inside [x0, x1) x [y0, y1) that differ from `inside`, and
 // those outside it that differ from `outside`, as "x,y" texts.

@@ -11,13 +11,13 @@
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/renderer.h"
 #include "shells/linux/render/tests/frame_fixture.h"
+#include "shells/linux/render/tests/gl/offscreen_fixture.h"
 
 namespace {
 
 using namespace tavlo_render_test;
 
 constexpr std::uint32_t kBlack = 0x000000FF;
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr float kSize = 13;
 
 struct Ink {
