@@ -5,6 +5,7 @@
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_record.h"
 #include "editor/assets/art_request.h"
+#include "editor/assets/tests/art_test_lists.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/settings/credits.h"
@@ -12,10 +13,6 @@
 
 namespace tvu::art {
 namespace {
-
-void setText(game::Session& session, std::string_view name, std::string_view text) {
-  session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
 
 std::string textOf(const std::vector<uint8_t>* bytes) {
   return bytes == nullptr ? std::string() : std::string(bytes->begin(), bytes->end());

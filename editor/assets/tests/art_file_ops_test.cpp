@@ -4,16 +4,13 @@
 
 #include "editor/assets/art_record.h"
 #include "editor/assets/art_request.h"
+#include "editor/assets/tests/art_test_lists.h"
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/settings/settings_edits.h"
 
 namespace tvu::art {
 namespace {
-
-void setText(game::Session& session, std::string_view name, std::string_view text) {
-  session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
 
 // A "pixel" project of a hero and a coin drawn by starter art.
 void startProject(game::Session& session, const char* roles = R"([{"role":"hero"},{"role":"coin"}])") {

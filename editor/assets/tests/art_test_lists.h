@@ -1,12 +1,14 @@
-// Art lists and small picture helpers the starter-art tests share.
+// Art lists, small picture helpers and a project file setter the starter-art tests share.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/assets/art_list.h"
+#include "editor/project/game_session.h"
 
 namespace tvu::art {
 
@@ -32,6 +34,11 @@ inline Indexed cellOf(const Role& role, const Indexed& sheet, int sprite, int fr
     for (int x = 0; x < role.w; ++x) out.set(x, y, sheet.at(cx + x, cy + y));
   }
   return out;
+}
+
+// A project file of the session holding `text`.
+inline void setText(game::Session& session, std::string_view name, std::string_view text) {
+  session.setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace tvu::art

@@ -9,16 +9,10 @@
 #include "editor/assets/art_list.h"
 #include "editor/assets/flat_shapes.h"
 #include "editor/assets/house.h"
+#include "editor/assets/tests/art_test_lists.h"
 
 namespace tvu::art {
 namespace {
-
-Role roleFrom(const std::string& text) {
-  std::vector<Role> roles;
-  std::string error;
-  EXPECT_TRUE(parseArtList(text.data(), text.size(), &roles, &error)) << error;
-  return roles.empty() ? Role() : roles[0];
-}
 
 Indexed flat(const Role& role) {
   Indexed out;
@@ -27,9 +21,9 @@ Indexed flat(const Role& role) {
 }
 
 TEST(FlatDrawer, TheCoinScalesWithItsCell) {
-  const Indexed small = flat(roleFrom(R"([{"role":"coin"}])"));
-  const Indexed twice = flat(roleFrom(R"([{"role":"coin","size":[32,32]}])"));
-  const Indexed tall = flat(roleFrom(R"([{"role":"coin","size":[16,32]}])"));
+  const Indexed small = flat(roleOf(R"([{"role":"coin"}])"));
+  const Indexed twice = flat(roleOf(R"([{"role":"coin","size":[32,32]}])"));
+  const Indexed tall = flat(roleOf(R"([{"role":"coin","size":[16,32]}])"));
   ASSERT_EQ(twice.w, 32);
   ASSERT_EQ(twice.h, 128);
   ASSERT_EQ(tall.h, 128);
@@ -101,7 +95,7 @@ TEST(FlatShapes, APixelHalfInsideIsPainted) {
 }
 
 TEST(FlatDrawer, GroundTilesShowTheirOpenTop) {
-  const Role ground = roleFrom(R"([{"role":"ground"}])");
+  const Role ground = roleOf(R"([{"role":"ground"}])");
   const Indexed sheet = flat(ground);
   int x = 0, y = 0;
   ground.cell(0, 0, &x, &y);
@@ -119,7 +113,7 @@ TEST(FlatDrawer, GroundTilesShowTheirOpenTop) {
 }
 
 TEST(FlatDrawer, AGhostBobsOneDesignPixelOnOddFrames) {
-  const Indexed ghost = flat(roleFrom(R"([{"role":"ghost"}])"));
+  const Indexed ghost = flat(roleOf(R"([{"role":"ghost"}])"));
   ASSERT_EQ(ghost.h, 32);
   for (int x = 0; x < 16; ++x) {
     for (int y = 0; y < 15; ++y) ASSERT_EQ(ghost.at(x, 16 + y), ghost.at(x, y + 1)) << x << "," << y;
@@ -128,7 +122,7 @@ TEST(FlatDrawer, AGhostBobsOneDesignPixelOnOddFrames) {
 }
 
 TEST(FlatDrawer, TheHardBrickIsGreyAndCracksOnOddFrames) {
-  const Role bricks = roleFrom(R"([{"role":"bricks"}])");
+  const Role bricks = roleOf(R"([{"role":"bricks"}])");
   ASSERT_EQ(bricks.spriteNames[5], "hard");
   const Indexed sheet = flat(bricks);
   auto rolesIn = [&](int frame) {
@@ -149,7 +143,7 @@ TEST(FlatDrawer, TheHardBrickIsGreyAndCracksOnOddFrames) {
 }
 
 TEST(FlatDrawer, FiguresAvoidTheirBackdrop) {
-  Role hero = roleFrom(R"([{"role":"hero"}])");
+  Role hero = roleOf(R"([{"role":"hero"}])");
   hero.backdrop = 8;
   const Indexed night = flat(hero);
   hero.backdrop = 9;

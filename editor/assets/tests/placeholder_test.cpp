@@ -6,16 +6,10 @@
 
 #include "editor/assets/art_draw.h"
 #include "editor/assets/art_list.h"
+#include "editor/assets/tests/art_test_lists.h"
 
 namespace tvu::art {
 namespace {
-
-Role roleFrom(const std::string& text) {
-  std::vector<Role> roles;
-  std::string error;
-  EXPECT_TRUE(parseArtList(text.data(), text.size(), &roles, &error)) << error;
-  return roles.empty() ? Role() : roles[0];
-}
 
 // The glyph mask (15 bits, rows from the top) of a character, read back from a drawing.
 std::string glyphAt(const Indexed& picture, int x, int y, uint8_t ink) {
@@ -85,7 +79,7 @@ TEST(PixelFont, LabelsFitTheirWidth) {
 }
 
 TEST(Placeholders, ShowTheNameOverTheFrameNumber) {
-  const Role coin = roleFrom(R"([{"role":"coin"}])");
+  const Role coin = roleOf(R"([{"role":"coin"}])");
   Indexed sheet;
   drawPlaceholder(coin, &sheet);
   ASSERT_EQ(sheet.h, 64);
@@ -99,7 +93,7 @@ TEST(Placeholders, ShowTheNameOverTheFrameNumber) {
     EXPECT_EQ(readText(sheet, x + 6, y + 9, 1, 0), std::to_string(f));
   }
 
-  const Role low = roleFrom(R"([{"role":"coin","size":[16,8]}])");
+  const Role low = roleOf(R"([{"role":"coin","size":[16,8]}])");
   drawPlaceholder(low, &sheet);
   int x = 0, y = 0;
   low.cell(0, 2, &x, &y);
@@ -112,14 +106,14 @@ TEST(Placeholders, ShowTheNameOverTheFrameNumber) {
     }
   }
 
-  const Role hero = roleFrom(R"([{"role":"hero"}])");
+  const Role hero = roleOf(R"([{"role":"hero"}])");
   drawPlaceholder(hero, &sheet);
   hero.cell(3, 2, &x, &y);
   EXPECT_EQ(readText(sheet, x + 2, y + 9, 3, 0), "3.2");
 }
 
 TEST(Placeholders, AutotileBordersShowOpenSides) {
-  const Role ground = roleFrom(R"([{"role":"ground"}])");
+  const Role ground = roleOf(R"([{"role":"ground"}])");
   Indexed sheet;
   drawPlaceholder(ground, &sheet);
   auto border = [&](int frame) {
@@ -139,7 +133,7 @@ TEST(Placeholders, AutotileBordersShowOpenSides) {
 }
 
 TEST(OneBit, TheCoinIsOutlinedInBlackAndFilledByItsRoles) {
-  const Role coin = roleFrom(R"([{"role":"coin"}])");
+  const Role coin = roleOf(R"([{"role":"coin"}])");
   Indexed pixel, bits;
   drawPixel(coin, &pixel);
   drawOneBit(coin, &bits);

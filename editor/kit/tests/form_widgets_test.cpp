@@ -10,7 +10,7 @@ using kit::Density;
 using kit::State;
 class FormWidgets : public kit::testing::KitTest {};
 
-constexpr State kRest{0, 0, 0, 0, 0};
+using kit::testing::kRest;
 constexpr State kDisabled{0, 0, 0, 1, 0};
 constexpr State kDisabledFocused{0, 0, 0, 1, 1};
 

@@ -8,7 +8,7 @@ namespace {
 
 class HintCards : public testing::KitTest {};
 
-constexpr State kRest{0, 0, 0, 0, 0};
+using testing::kRest;
 
 TEST_F(HintCards, HintBodyPlacesTheRunChipInline) {
   const Theme& t = storedLightTheme();

@@ -13,7 +13,7 @@ namespace {
 class KitButtons : public testing::KitTest {};
 using testing::TableMeasurer;
 
-constexpr State kRest{0, 0, 0, 0, 0};
+using testing::kRest;
 
 TEST_F(KitButtons, FloatingShadowLayersPerTheme) {
   struct Case {

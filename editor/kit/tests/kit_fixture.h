@@ -11,6 +11,9 @@
 
 namespace tvu::kit::testing {
 
+// A control at rest: not hovered, pressed, selected, disabled or focused.
+inline constexpr State kRest{0, 0, 0, 0, 0};
+
 // A measurer whose widths come from a table of texts (others: 7 points a byte)
 // and whose ascent and descent are fixed.
 struct TableMeasurer {

@@ -11,7 +11,7 @@ namespace {
 
 class KitRows : public testing::KitTest {};
 
-constexpr State kRest{0, 0, 0, 0, 0};
+using testing::kRest;
 constexpr const char* kLong = "A title much too long for the row it stands in";
 
 TEST_F(KitRows, ListRowTitleAndUnsavedDot) {

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "editor/home/library/help_library.h"
+#include "editor/home/library/tests/help_test_files.h"
 #include "test-support/zip_writer.h"
 
 namespace tvu::help {
 namespace {
-
-void put(Library& lib, std::string_view path, std::string_view text) { lib.setFile(path, text.data(), text.size()); }
 
 TEST(HelpLibrary, NormalisesPathsAndMovesItsGeneration) {
   Library lib;

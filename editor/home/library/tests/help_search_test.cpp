@@ -3,11 +3,10 @@
 
 #include "editor/capi/tvu_help.h"
 #include "editor/home/library/help_library.h"
+#include "editor/home/library/tests/help_test_files.h"
 
 namespace tvu::help {
 namespace {
-
-void put(Library& lib, std::string_view path, std::string_view text) { lib.setFile(path, text.data(), text.size()); }
 
 // Docs pages a to e and two reference pages, listed in that order.
 class HelpSearch : public ::testing::Test {
