@@ -24,10 +24,11 @@ namespace tvu::sound {
 namespace {
 
 using testing::mixVoice;
+using testing::contains;
 using testing::textsOf;
 
-constexpr uint32_t kContentLayer = 2;
-constexpr uint32_t kBarLayer = 1;
+using testing::kContentLayer;
+using testing::kBarLayer;
 constexpr uint32_t kRate = 44100;
 constexpr int kMaxBuilds = 200;
 
@@ -43,10 +44,6 @@ std::vector<uint8_t> longModule(size_t orders) {
   for (auto& row : mod.patterns[0].cells) row[0] = {tavlo_test::kModMiddleC, 1, 0, 0};
   mod.orders.assign(orders, 0);
   return tavlo_test::writeMod(mod);
-}
-
-bool contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 bool startsAny(const std::vector<std::string>& texts, const std::string& start) {

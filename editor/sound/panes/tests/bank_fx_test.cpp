@@ -18,7 +18,7 @@ namespace {
 
 using testing::textsOf;
 
-constexpr uint32_t kContentLayer = 2;
+using testing::kContentLayer;
 
 class FxPanel : public ::testing::Test {
  protected:

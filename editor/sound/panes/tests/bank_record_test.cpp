@@ -19,13 +19,10 @@ namespace tvu::sound {
 namespace {
 
 using testing::StandInRecorder;
+using testing::contains;
 using testing::textsOf;
 
-constexpr uint32_t kContentLayer = 2;
-
-bool contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+using testing::kContentLayer;
 
 class RecordPanel : public ::testing::Test {
  protected:

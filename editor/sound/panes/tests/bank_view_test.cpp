@@ -20,8 +20,8 @@ namespace {
 
 using testing::textsOf;
 
-constexpr uint32_t kBarLayer = 1;
-constexpr uint32_t kContentLayer = 2;
+using testing::kBarLayer;
+using testing::kContentLayer;
 constexpr uint32_t kFootLayer = 3;
 constexpr uint32_t kTipLayer = 4;
 

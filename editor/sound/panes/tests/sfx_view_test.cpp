@@ -21,13 +21,10 @@
 namespace tvu::sound {
 namespace {
 
+using testing::contains;
 using testing::textsOf;
 
-constexpr uint32_t kContentLayer = 2;
-
-bool contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+using testing::kContentLayer;
 
 // A short mono WAV of one level.
 std::vector<uint8_t> wavOf(float level) {

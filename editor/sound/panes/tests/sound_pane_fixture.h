@@ -3,6 +3,7 @@
 // thread would.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "test-support/wav_writer.h"
 
 namespace tvu::sound::testing {
+
+// The layers a pane's frame draws its bar and its content in.
+inline constexpr uint32_t kBarLayer = 1;
+inline constexpr uint32_t kContentLayer = 2;
 
 inline void setUp(View& view, uint32_t kind, float width = 600, float height = 500) {
   const TVUPlatform platform{nullptr, nullptr};
@@ -34,6 +39,11 @@ inline std::vector<std::string> textsOf(const TVUFrame* frame, uint32_t layerId)
     }
   }
   return texts;
+}
+
+// Whether one of the texts is `text` whole.
+inline bool contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 // A square wave of `seconds` at 44100 Hz, as 16-bit WAV bytes.

@@ -58,6 +58,21 @@ struct FakeCompiler {
   }
 };
 
+// What one tick of the player wrote on standard output and standard error.
+struct TickOutput {
+  std::string out;
+  std::string err;
+};
+
+inline TickOutput tick(Player& player) {
+  const TvInputData input{};
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  player.updateFrame(input);
+  const std::string err = testing::internal::GetCapturedStderr();
+  return {testing::internal::GetCapturedStdout(), err};
+}
+
 inline constexpr const char* kTavloScriptSettings = R"({"experimental": {"runtime": "tavlo-script"}})";
 
 // What a script's storage.save of an int does to the running game's World.

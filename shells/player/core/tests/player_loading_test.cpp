@@ -17,19 +17,6 @@ using tavlo_test::ZipWriter;
 
 const TvInputData kNoInput{};
 
-struct TickOutput {
-  std::string out;
-  std::string err;
-};
-
-TickOutput tick(Player& player) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  player.updateFrame(kNoInput);
-  const std::string err = testing::internal::GetCapturedStderr();
-  return {testing::internal::GetCapturedStdout(), err};
-}
-
 TEST_F(PlayerTest, APlayerWithoutThePythonRuntimeReportsItOnTheFirstTick) {
   writePackage(ZipWriter().add("main.py", "def update():\n    pass\n"));
   std::unique_ptr<Player> player = makePlayer();

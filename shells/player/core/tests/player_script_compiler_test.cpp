@@ -11,20 +11,6 @@ namespace {
 
 using tavlo_test::ZipWriter;
 
-struct TickOutput {
-  std::string out;
-  std::string err;
-};
-
-TickOutput tick(Player& player) {
-  const TvInputData input{};
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  player.updateFrame(input);
-  const std::string err = testing::internal::GetCapturedStderr();
-  return {testing::internal::GetCapturedStdout(), err};
-}
-
 TEST_F(PlayerTest, TheScriptCompilerRunsTheGameWithoutItsMechanics) {
   writePackage(ZipWriter()
                    .add("settings.tavloproj", R"({"experimental": {"runtime": "tavlo-script"},

@@ -9,16 +9,13 @@
 #include <vector>
 
 #include "shells/player/synth/synth_effects.h"
+#include "shells/player/synth/tests/synth_test_bank.h"
 
 namespace {
 
-constexpr float kRate = 44100.0f;
-constexpr int kBlock = 1470;
-
-struct Stereo {
-  std::vector<float> left;
-  std::vector<float> right;
-};
+using synth_test::kBlock;
+using synth_test::kRate;
+using synth_test::Stereo;
 
 // Runs the effects over whole buffers in blocks, the way the voice bank calls them.
 Stereo runEffects(TvSynthEffects& effects, Stereo dry, const std::vector<float>& reverbBus,

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "shells/player/synth/tests/synth_song_fixture.h"
+#include "shells/player/synth/tests/synth_test_bank.h"
 
 namespace {
 
 using namespace synth_test;
 
-constexpr int kBlock = 1470;
-constexpr double kRate = 44100.0;
+constexpr double kDecoderRate = 44100.0;
 const std::string kTwoPrograms = R"({"programs": {"0": {"patch": "mod_lead"}, "1": {"patch": "sub_bass"}}})";
 
 // One bar of 4/4 at 120 bpm: a note from tick 0 to 479.
@@ -27,7 +27,7 @@ TEST(SynthSequencer, LoopLengthFollowsBarsOrGrid) {
   // Three bars and a tick: rounded up to four bars.
   auto longer = newDecoder({SmfTrack().noteOn(0, 0, 60, 100).noteOff(3 * 4 * kTicksPerBeat, 0, 60).endOfTrack()});
   EXPECT_DOUBLE_EQ(longer->sequencer().loopBeats, 16.0);
-  EXPECT_DOUBLE_EQ(longer->sequencer().loopFrames, 8.0 * kRate);
+  EXPECT_DOUBLE_EQ(longer->sequencer().loopFrames, 8.0 * kDecoderRate);
   EXPECT_DOUBLE_EQ(newDecoder({SmfTrack().endOfTrack()})->sequencer().loopBeats, 0.0);
 }
 
@@ -36,7 +36,7 @@ TEST(SynthSequencer, LoopingNeverFinishesAndBeatsKeepRising) {
   decoder->setLoop(true);
   std::vector<float> out(2 * kBlock);
   int lastBeat = 0;
-  const int blocks = static_cast<int>(3 * 2.0 * kRate / kBlock);  // three passes of two seconds
+  const int blocks = static_cast<int>(3 * 2.0 * kDecoderRate / kBlock);  // three passes of two seconds
   for (int b = 0; b < blocks; ++b) {
     ASSERT_EQ(decoder->render(out.data(), kBlock), kBlock) << b;
     EXPECT_GE(decoder->beat(), lastBeat);
@@ -53,7 +53,7 @@ TEST(SynthSequencer, WithoutLoopFinishesOnceTheLastVoiceDies) {
   int rendered = 0;
   while (decoder->render(out.data(), kBlock) > 0) {
     rendered += kBlock;
-    ASSERT_LT(rendered, 60 * kRate);
+    ASSERT_LT(rendered, 60 * kDecoderRate);
   }
   EXPECT_GE(rendered, 22050);  // the note sounded for half a second
   EXPECT_EQ(decoder->voices().activeVoices(), 0);
@@ -80,7 +80,7 @@ int framesBetweenEvents(float tempo) {
   decoder->setTempo(tempo);
   std::vector<float> out(2);
   int frames = 0;
-  while (decoder->sequencer().nextEvent < 2 && frames < 10 * kRate) {
+  while (decoder->sequencer().nextEvent < 2 && frames < 10 * kDecoderRate) {
     decoder->render(out.data(), 1);
     ++frames;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the voice bank tests: a bank on the heap, a plain sine patch,
-// and rendering into whole stereo buffers.
+// and rendering into whole stereo buffers. The effects tests share its rate,
+// block size and stereo buffers, the sequencer tests its block size.
 
 #include <memory>
 #include <vector>
@@ -9,8 +10,8 @@
 
 namespace synth_test {
 
-constexpr float kRate = 44100.0f;
-constexpr int kBlock = 1470;
+inline constexpr float kRate = 44100.0f;
+inline constexpr int kBlock = 1470;
 
 struct Stereo {
   std::vector<float> left;
