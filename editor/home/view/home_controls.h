@@ -19,6 +19,13 @@ inline constexpr uint32_t kSheetLayer = 3;
 inline constexpr uint32_t kListLayer = 4;
 inline constexpr uint32_t kStripLayer = 8;
 
+// The preference row that keeps the starter the last new project began from.
+inline constexpr uint32_t kNewProjectStarterRow = 21;
+// A What's New target's value: the kind above this bit, the item's index below it.
+inline constexpr uint32_t kKindShift = 16;
+// A palette shows at most this many swatches in the setup sheet.
+inline constexpr uint32_t kMostSwatches = 16;
+
 // Marks a sheet's container target (its state word).
 inline constexpr uint32_t kSheetContainer = 128;
 // Text fields take a press and the keyboard focus.

@@ -11,11 +11,6 @@
 #include "editor/picture/palette.h"
 
 namespace tvu::home {
-namespace {
-
-constexpr uint32_t kMostSwatches = 16;
-
-}  // namespace
 
 void HomeView::drawSheetControl(const kit::Painter& p, const Target& t) {
   kit::State state = stateOf(t);

@@ -14,9 +14,7 @@
 namespace tvu::home {
 namespace {
 
-constexpr uint32_t kNewProjectStarterRow = 21;
 constexpr float kTouchSlop = 6;
-constexpr uint32_t kKindShift = 16;
 constexpr uint32_t kIndexMask = 0xFFFF;
 
 bool inside(const std::array<float, 4>& r, float x, float y) { return r[0] <= x && x < r[2] && r[1] <= y && y < r[3]; }

@@ -24,7 +24,6 @@ constexpr uint32_t kGeneratedStyle = 1;
 constexpr uint32_t kOneBitStyle = 2;
 constexpr uint32_t kPlaceholderStyle = 4;
 constexpr size_t kMostCaptionLines = 4;
-constexpr uint32_t kMostSwatches = 16;
 constexpr float kHalfGap = 24;  // between the palette and the screen halves
 
 struct Sizes {

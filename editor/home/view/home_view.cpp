@@ -6,6 +6,7 @@
 
 #include "editor/base/l10n.h"
 #include "editor/capi/tvu_art.h"
+#include "editor/home/view/home_controls.h"
 #include "editor/prefs/prefs.h"
 
 namespace tvu::home {
@@ -13,7 +14,6 @@ namespace {
 
 // Generated starter covers kept before the next new project starts afresh.
 constexpr size_t kMostArtCovers = 40;
-constexpr uint32_t kNewProjectStarterRow = 21;
 
 std::string stripTavlo(const std::string& name) {
   constexpr std::string_view kSuffix = ".tavlo";

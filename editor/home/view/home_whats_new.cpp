@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/base/text_hash.h"
+#include "editor/home/view/home_controls.h"
 #include "editor/home/view/home_view.h"
 #include "editor/kit/kit_words.h"
 
@@ -15,7 +16,6 @@ constexpr uint32_t kFrameLayer = 6;
 constexpr uint32_t kBodyLayer = 7;
 constexpr uint32_t kPanelType = 38;
 constexpr uint32_t kControlType = 39;
-constexpr uint32_t kKindShift = 16;
 constexpr float kNarrowBelow = 600;  // narrower views show the panel across their lower half
 constexpr float kWidest = 400;
 constexpr float kSideRoom = 32;  // the corner panel leaves at least this much of the view's width
