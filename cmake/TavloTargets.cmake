@@ -78,25 +78,25 @@ if(TAVLO_SANITIZE AND NOT TAVLO_FULL_DEBUG)
   set(CMAKE_CXX_FLAGS_DEBUG "-g1")
 endif()
 
-# tavlo_library(NAME SOURCES... DEPS ... [SOURCES_APART]): a library of our own code;
-# shared in the Debug build, so the many test programs link against one copy instead
-# of each carrying every library, and static elsewhere, so the programs stand alone.
+# tavlo_library(NAME SOURCES... DEPS ...): a library of our own code; shared in the
+# Debug build, so the many test programs link against one copy instead of each
+# carrying every library, and static elsewhere, so the programs stand alone.
 # Its files compile TAVLO_UNITY_BATCH at a time as one source, which roughly halves
-# what a cold build spends on them; SOURCES_APART compiles each alone.
+# what a cold build spends on them.
 if(TAVLO_SHARED_LIBS)
   set(TAVLO_LIBRARY_KIND SHARED)
 else()
   set(TAVLO_LIBRARY_KIND STATIC)
 endif()
 function(tavlo_library name)
-  cmake_parse_arguments(ARG "SOURCES_APART" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} ${TAVLO_LIBRARY_KIND} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TAVLO_WARNING_FLAGS})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
-  if(TAVLO_UNITY_BATCH GREATER 1 AND NOT ARG_SOURCES_APART)
+  if(TAVLO_UNITY_BATCH GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVLO_UNITY_BATCH})
   endif()
 endfunction()
@@ -152,7 +152,7 @@ function(tavlo_write_test_paths target)
   file(GENERATE OUTPUT "$<TARGET_FILE:${target}>.paths" CONTENT "${content}\n")
 endfunction()
 
-# tavlo_tests(NAME DIR [SOURCES_APART] DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
+# tavlo_tests(NAME DIR DEPS ... [PROPERTIES ...]): one GoogleTest program from DIR/*.cpp,
 # registered with CTest as one entry per group of TAVLO_TEST_BATCH suites, named
 # "SuiteA+SuiteB+..." (one process runs the group's cases; `ctest -R Suite` runs the
 # group holding Suite, `bin/NAME --gtest_filter='Suite.*'` the suite alone and
@@ -162,7 +162,7 @@ function(tavlo_tests name dir)
   if(NOT TAVLO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "CASE_PER_PROCESS;SOURCES_APART" "" "DEPS;DEFINES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "CASE_PER_PROCESS" "" "DEPS;DEFINES;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -187,9 +187,8 @@ function(tavlo_tests name dir)
   target_precompile_headers(${name} REUSE_FROM tavlo_gtest_pch)
   # A cold build spends most of its time on test files, each reading the same
   # headers of the code it tests: up to TAVLO_UNITY_BATCH of them are compiled as
-  # one. SOURCES_APART: the program's files define helpers under the same names,
-  # so each is compiled alone.
-  if(TAVLO_UNITY_BATCH GREATER 1 AND NOT ARG_SOURCES_APART)
+  # one.
+  if(TAVLO_UNITY_BATCH GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVLO_UNITY_BATCH})
   endif()
   # C sources (the C interface's layout checks) take no C++ header; they may be

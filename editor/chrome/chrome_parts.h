@@ -11,6 +11,8 @@ namespace tvu {
 // Target groups; a pane bar's group is kGroupPaneBase + its slot index.
 inline constexpr uint32_t kGroupPanes = 1;
 inline constexpr uint32_t kGroupToolbar = 2;
+inline constexpr uint32_t kGroupDividers = 3;
+inline constexpr uint32_t kGroupCompact = 4;
 inline constexpr uint32_t kGroupPaneBase = 100;
 inline constexpr uint32_t kGroupMenu = 1000;
 inline constexpr uint32_t kGroupPicker = 1001;

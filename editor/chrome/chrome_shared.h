@@ -1,6 +1,5 @@
-// What several of the window root's own files share: the target groups of the
-// dividers and the compact arrangement, the sizes the files that lay out a
-// control share with the files that draw it, a few labels, and small helpers.
+// What several of the window root's own files share: the sizes the files that lay
+// out a control share with the files that draw it, a few labels, and small helpers.
 #pragma once
 
 #include <cmath>
@@ -11,9 +10,6 @@
 #include "editor/chrome/chrome.h"
 
 namespace tvu {
-
-inline constexpr uint32_t kGroupDividers = 3;
-inline constexpr uint32_t kGroupCompact = 4;
 
 // How far a touch moves before it counts as a drag.
 inline constexpr float kTouchSlop = 6;

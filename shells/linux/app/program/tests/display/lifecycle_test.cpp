@@ -292,12 +292,11 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
                      " click 1"));
   ASSERT_TRUE(onGame("type x"));
   ASSERT_TRUE(onGame("key ctrl+s"));
-  const auto said = [this] { return programSaid(); };
   // The line is written in two parts, the answer after the question: wait for the whole of it.
   const std::string alert =
       "tavlo scripted: alert \"This project couldn't be saved\" \"Its changes are still open here. "
       "Tavlo tries again in a moment.\" [OK] -> 1";
-  EXPECT_TRUE(waitFor([&] { return said().find(alert) != std::string::npos; })) << said();
+  EXPECT_TRUE(waitFor([&] { return programSaid().find(alert) != std::string::npos; })) << programSaid();
   EXPECT_TRUE(quiet(search())) << "the window stays open";
 }
 
