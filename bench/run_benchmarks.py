@@ -86,12 +86,16 @@ def run_once(command, clock):
         started = time.perf_counter()
         child = subprocess.Popen([TIME, "-f", "%M %U %S", "-o", report.name] + command,
                                  stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-        child.wait()
+        # The children's processor time from wait4 rather than from GNU time's report,
+        # which rounds it to 10 ms steps: too coarse for programs of a few tenths of
+        # a second. It includes GNU time's own start, well under a millisecond.
+        _, status, usage = os.wait4(child.pid, 0)
+        child.returncode = os.waitstatus_to_exitcode(status)
         elapsed = time.perf_counter() - started
         fields = report.read().split()[-3:]
         peak = int(fields[0])
         if clock == "cpu":
-            elapsed = float(fields[1]) + float(fields[2])
+            elapsed = usage.ru_utime + usage.ru_stime
         out.seek(0)
         err.seek(0)
         return elapsed, peak, child.returncode, out.read(), err.read()
