@@ -40,6 +40,7 @@ Heap::~Heap() {
     free_buffers(object);
     free_object_block(object);
   }
+  free_spare_blocks();
   for (Object* object : immortals_) std::free(object);
   free_large_blocks();
   unpoison_frame_chunks();
@@ -80,11 +81,34 @@ bool Heap::give_back_newest(Object* object, std::uint64_t size) {
   return true;
 }
 
+namespace {
+// The spare class of a persistent block of `size` object bytes, or
+// kNoSpareClass when it is too large to keep.
+constexpr unsigned kNoSpareClass = ~0u;
+template <typename Link, std::uint64_t step, unsigned classes>
+unsigned spare_block_class(std::uint64_t size) {
+  if (size > step * classes - sizeof(Link)) return kNoSpareClass;
+  return static_cast<unsigned>((sizeof(Link) + size + step - 1) / step - 1);
+}
+}  // namespace
+
 void* Heap::allocate(std::uint64_t size, bool persistent) {
   counters.last_allocation_size = size;
   if (!persistent) return frame_allocate(size);
   if (size > SIZE_MAX - sizeof(PersistentLink)) return nullptr;
-  auto* link = static_cast<PersistentLink*>(std::calloc(1, sizeof(PersistentLink) + size));
+  PersistentLink* link = nullptr;
+  const unsigned k = spare_block_class<PersistentLink, kSpareBlockStep, kSpareBlockClasses>(size);
+  if (k == kNoSpareClass) {
+    link = static_cast<PersistentLink*>(std::calloc(1, sizeof(PersistentLink) + size));
+  } else if (spare_blocks_[k].empty()) {
+    // Whole steps, so that the block serves any size of its class when it comes back.
+    link = static_cast<PersistentLink*>(std::calloc(1, (k + 1) * kSpareBlockStep));
+  } else {
+    link = spare_blocks_[k].back();
+    spare_blocks_[k].pop_back();
+    ASAN_UNPOISON_MEMORY_REGION(link, (k + 1) * kSpareBlockStep);
+    std::memset(link, 0, (k + 1) * kSpareBlockStep);
+  }
   if (!link) return nullptr;
   link->next = persistent_.next;
   link->prev = &persistent_;
@@ -146,7 +170,20 @@ void Heap::free_object_block(Object* object) {
   PersistentLink* link = reinterpret_cast<PersistentLink*>(object) - 1;
   link->prev->next = link->next;
   link->next->prev = link->prev;
-  std::free(link);
+  const unsigned k = spare_block_class<PersistentLink, kSpareBlockStep, kSpareBlockClasses>(block_size(object));
+  if (k == kNoSpareClass || spare_blocks_[k].size() >= kSpareBlocksPerClass) {
+    std::free(link);
+    return;
+  }
+  ASAN_POISON_MEMORY_REGION(link, (k + 1) * kSpareBlockStep);
+  spare_blocks_[k].push_back(link);
+}
+
+void Heap::free_spare_blocks() {
+  for (auto& spares : spare_blocks_) {
+    for (PersistentLink* link : spares) std::free(link);
+    spares.clear();
+  }
 }
 
 void Heap::free_buffers(Object* object) {

@@ -263,6 +263,14 @@ class Heap {
   // An object block: zeroed and linked into the persistent list, or bumped in the
   // frame arena. Null on failure or when the frame budget is spent.
   void* allocate(std::uint64_t size, bool persistent);
+  // Small persistent blocks freed at the end of a tick, by size in 16-byte steps
+  // (link included): a queue of records stored and dropped tick after tick takes
+  // them back without the allocator.
+  static constexpr std::uint64_t kSpareBlockStep = 16;
+  static constexpr unsigned kSpareBlockClasses = 16;
+  static constexpr std::size_t kSpareBlocksPerClass = 8192;
+  std::vector<PersistentLink*> spare_blocks_[kSpareBlockClasses];
+  void free_spare_blocks();
   // A buffer owned by a list or dict: malloc'd, or in the frame arena.
   void* allocate_buffer(std::uint64_t size, bool persistent);
   void* frame_allocate(std::uint64_t size);
@@ -300,6 +308,11 @@ class Heap {
   bool dict_regrow(DictObj* dict, std::uint32_t capacity, std::uint32_t table_size);
 
   Value escape_child(const Value& v);
+  // The general copy: every container once, through the memo and the work list.
+  Value escape_walk(const Value& v);
+  // The lasting copy of a frame tuple that holds no frame container, or null
+  // when it holds one (or there is no memory) and the general copy must walk it.
+  TupleObj* escape_flat_tuple(TupleObj* source);
   Value copy_leaf(Object* source);
   Object* start_copy(Object* source);
   void continue_copy(EscapeTask task);
@@ -408,6 +421,9 @@ inline bool same_text(const StringObj* a, const StringObj* b) {
   if (a->data()[0] != b->data()[0] || !string_hashes_may_agree(a, b)) return false;
   return a->length == 1 || std::memcmp(a->data() + 1, b->data() + 1, a->length - 1) == 0;
 }
+
+// The bytes of an object's own block, payload included (not its buffers).
+std::uint64_t block_size(const Object* object);
 
 // Equality of any two values as scripts see it (== on containers compares
 // contents; a vec2 equals the 2-tuple of its components).

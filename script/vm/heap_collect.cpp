@@ -35,7 +35,12 @@ void set_forwarded(Object* object, Object* copy) {
   std::memcpy(reinterpret_cast<unsigned char*>(object) + kForwardOffset, &copy, sizeof copy);
 }
 
-// The bytes of a frame object's own block, payload included (not its buffers).
+std::uint64_t dict_block_size(const DictObj* dict) {
+  return std::uint64_t{dict->capacity} * sizeof(DictEntry) + std::uint64_t{dict->table_size} * 4;
+}
+
+}  // namespace
+
 std::uint64_t block_size(const Object* object) {
   switch (object->kind) {
     case ObjectKind::string: return sizeof(StringObj) + static_cast<const StringObj*>(object)->length + 1;
@@ -56,12 +61,6 @@ std::uint64_t block_size(const Object* object) {
   }
   return sizeof(Object);
 }
-
-std::uint64_t dict_block_size(const DictObj* dict) {
-  return std::uint64_t{dict->capacity} * sizeof(DictEntry) + std::uint64_t{dict->table_size} * 4;
-}
-
-}  // namespace
 
 void Heap::set_collection_step(std::uint64_t bytes) {
   collect_step_ = bytes;

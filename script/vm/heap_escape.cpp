@@ -14,10 +14,35 @@
 namespace tavlo_script {
 
 Value Heap::escape(const Value& v) {
+  // A tuple of plain values (numbers, strings, lasting objects), what queues and
+  // records mostly store, is copied in one pass: nothing in it can be reached
+  // twice, so it needs neither the memo nor the work list.
+  Object* o = object_of(v);
+  if (!o || !o->in_frame()) return escape_child(v);
+  if (o->kind == ObjectKind::tuple) {
+    if (TupleObj* copy = escape_flat_tuple(static_cast<TupleObj*>(o))) return Value::object(copy);
+  }
+  return escape_walk(v);
+}
+
+Value Heap::escape_walk(const Value& v) {
   Value result = escape_child(v);
   while (!escape_tasks_.empty()) continue_copy(escape_tasks_.back());
   escape_memo_.clear();
   return result;
+}
+
+TupleObj* Heap::escape_flat_tuple(TupleObj* source) {
+  const Value* items = source->items();
+  for (std::uint32_t i = 0; i < source->count; ++i) {
+    const Object* item = object_of(items[i]);
+    if (item && item->in_frame() && !item->is_immortal() && item->kind != ObjectKind::string) return nullptr;
+  }
+  TupleObj* copy = new_tuple(source->count, true);
+  if (!copy) return nullptr;
+  ++counters.escapes;
+  for (std::uint32_t i = 0; i < source->count; ++i) copy->items()[i] = escape_child(items[i]);
+  return copy;
 }
 
 Value Heap::escape_child(const Value& v) {

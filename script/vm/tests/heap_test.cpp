@@ -325,6 +325,57 @@ TEST_F(HeapTest, EscapeKeepsSharedContainersSharedAndCopiesStringsPerUse) {
   EXPECT_EQ(report.unreachable(), 3u);  // the shared list is still held by the function copy
 }
 
+TEST_F(HeapTest, EscapedTuplesOfPlainValuesAndOfContainersKeepWhatTheyHold) {
+  Value lasting = heap.escape(str("kept"));
+  Value shared = list_of({Value::integer(1)});
+  Value flat = heap.escape(tuple_of({Value::integer(7), str("seven"), lasting, Value::number(0.5)}));
+  Value nested = heap.escape(tuple_of({shared, shared, str("x")}));
+
+  const TupleObj* f = as_tuple(flat);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->is_persistent());
+  EXPECT_TRUE(f->items()[1].o->is_persistent());
+  EXPECT_EQ(f->items()[2].o, lasting.o);  // already lasting: held, not copied
+  EXPECT_EQ(lasting.o->ref_count, 2u);
+  EXPECT_TRUE(values_equal(flat, tuple_of({Value::integer(7), str("seven"), str("kept"), Value::number(0.5)})));
+  const TupleObj* n = as_tuple(nested);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->items()[0].o, n->items()[1].o);  // one list, reached twice, copied once
+  EXPECT_TRUE(n->items()[0].o->is_persistent());
+  check({flat, nested, lasting});
+}
+
+TEST_F(HeapTest, LastingBlocksFreedAtTheEndOfATickComeBackWhole) {
+  // Tuples of every size a kept block serves, and one past them, stored and
+  // dropped tick after tick: each new one must read as made, nothing of the old.
+  for (std::uint32_t round = 0; round < 3; ++round) {
+    std::vector<Value> kept;
+    for (std::uint32_t count = 0; count <= 16; ++count) {
+      TupleObj* t = heap.new_tuple(count, kFrame);
+      for (std::uint32_t i = 0; i < count; ++i) {
+        t->items()[i] = i % 2 ? str(std::string(count + round, 'a')) : Value::integer(round * 100 + i);
+      }
+      Value copy = heap.escape(ref(t));
+      ASSERT_TRUE(copy.is_ref());
+      ASSERT_TRUE(values_equal(copy, ref(t))) << "count " << count << " round " << round;
+      kept.push_back(copy);
+    }
+    for (std::uint32_t count = 0; count <= 16; ++count) {
+      ListObj* l = heap.new_list(count, kPersistent);
+      ASSERT_NE(l, nullptr);
+      EXPECT_EQ(l->length, 0u);
+      kept.push_back(ref(l));
+    }
+    HeapReport report = check_heap(heap, kept);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_EQ(report.unreachable(), 0u);
+    for (const Value& v : kept) heap.release(v);
+    heap.free_dying();
+    heap.reset_frame();
+    EXPECT_EQ(heap.persistent_count(), 0u);
+  }
+}
+
 TEST_F(HeapTest, EscapeOfNonCopyableAndAlreadyLongLivedValues) {
   EXPECT_TRUE(heap.escape(ref(heap.new_iterator(list_of({}), kFrame))).is_nil());
   EXPECT_TRUE(heap.escape(ref(heap.new_method(str("a"), 0, kFrame))).is_nil());
