@@ -1,8 +1,9 @@
 #pragma once
-// The operand stack of the interpreter: a growable array of values whose top the
-// interpreter loop may hold in a register while it runs (top_pointer and
-// set_top_pointer), handing it back before any other code looks at the stack.
-// Growing it moves the values, as a vector's growth would.
+// The operand stack of the interpreter, and the stack of locals: a growable
+// array of values whose top the interpreter loop may hold in a register while it
+// runs (top_pointer and set_top_pointer), handing it back before any other code
+// looks at the stack. Growing it moves the values, as a vector's growth would;
+// resizing is in line, since every call and return resizes the locals.
 
 #include <algorithm>
 #include <cstddef>
@@ -18,6 +19,7 @@ class ValueStack {
   bool empty() const { return top_ == 0; }
   Value* data() { return values_.get(); }
   const Value* data() const { return values_.get(); }
+  Value* begin() { return values_.get(); }
   Value* end() { return values_.get() + top_; }
   Value& back() { return values_[top_ - 1]; }
   Value& operator[](std::size_t i) { return values_[i]; }

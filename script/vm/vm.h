@@ -443,7 +443,7 @@ class VM {
   std::vector<Value*> global_slots_;
   std::vector<Value> constants_;  // one immortal value per module constant
   ValueStack stack_;               // the operand stack of every active frame
-  std::vector<Value> locals_;      // the locals of every active frame, innermost last
+  ValueStack locals_;              // the locals of every active frame, innermost last
   std::vector<Frame> frames_;  // room for every frame, so a Frame never moves
   NativeRegistry registry_;    // the engine interface rows, looked up by dotted name
   // The one persistent native object per engine row and keys (see native_handle).
