@@ -26,14 +26,14 @@ class ValueStack {
   const Value& operator[](std::size_t i) const { return values_[i]; }
 
   // By value: the pushed value may live in the stack itself.
-  void push_back(Value v) {
-    if (top_ == capacity_) reserve(top_ + 1);
+  [[gnu::always_inline]] void push_back(Value v) {
+    if (top_ == capacity_) [[unlikely]] reserve(top_ + 1);
     values_[top_++] = v;
   }
   void pop_back() { --top_; }
   // New slots are nil.
-  void resize(std::size_t n) {
-    if (n > capacity_) reserve(n);
+  [[gnu::always_inline]] void resize(std::size_t n) {
+    if (n > capacity_) [[unlikely]] reserve(n);
     for (std::size_t i = top_; i < n; ++i) values_[i] = Value{};
     top_ = n;
   }
@@ -51,7 +51,7 @@ class ValueStack {
     top_ += n;
   }
   // Room for at least n values, at least doubling, so pushes stay cheap.
-  void reserve(std::size_t n) {
+  [[gnu::noinline]] void reserve(std::size_t n) {
     if (n <= capacity_) return;
     std::size_t capacity = capacity_ * 2 > n ? capacity_ * 2 : n;
     std::unique_ptr<Value[]> grown(new Value[capacity]);
