@@ -22,6 +22,7 @@
 #include "script/vm/builtins.h"
 #include "script/vm/debug_views.h"
 #include "script/vm/dict_int_keys.h"
+#include "script/vm/dict_key_hints.h"
 #include "script/vm/library.h"
 #include "script/vm/list_moves.h"
 #include "script/vm/method_ids.h"
@@ -439,6 +440,7 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   Value* locals;
   Value* sp;                     // one past the top of the operand stack
   Value* limit;                  // the end of the stack's room
+  std::uint8_t spare_hint = 0;   // an entry guess that no instruction keeps (TAVLO_KEY_HINT)
 
 #define TAVLO_LOAD()                                                                           \
   do {                                                                                         \
@@ -762,6 +764,10 @@ op_store_global : {
       goto refused;                       \
     }                                     \
   } while (0)
+// The entry guess of the run at ip (see VM::quick_code_): fetch_limit is the end
+// of the quickened code whenever it runs unwatched; a watcher that came in the
+// middle of a run gets a guess of no use rather than a byte of the code.
+#define TAVLO_KEY_HINT() (fetch_limit != code ? const_cast<std::uint8_t*>(ip + (fetch_limit - code)) : &spare_hint)
 #define TAVLO_CONTINUE_WITH(length, name)          \
   do {                                             \
     ip += (length);                                \
@@ -1078,9 +1084,13 @@ q_local_const_index : {
     Value item;
     bool found = false;
     if (o->kind == ObjectKind::dict && !o->is_set()) {
-      const StringObj* text = as_string(index);
-      found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
-                   : find_other_key(static_cast<const DictObj*>(o), index, &item);
+      if (const StringObj* text = as_string(index)) {
+        const DictEntry* entry = find_hinted_text_entry(static_cast<DictObj*>(o), text, TAVLO_KEY_HINT());
+        if (entry) item = entry->value;
+        found = entry != nullptr;
+      } else {
+        found = find_other_key(static_cast<const DictObj*>(o), index, &item);
+      }
     } else if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
       const bool list = o->kind == ObjectKind::list;
       const std::int64_t count = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
@@ -1148,11 +1158,34 @@ q_local_small_store_index : {
   TAVLO_PUSH(Value::integer(static_cast<std::int8_t>(ip[3])));
   TAVLO_CONTINUE_WITH(4, store_index);
 }
-q_local_const_store_index:
+q_local_const_store_index : {
   TAVLO_QUICK_ONLY();
+  // A record's field written (`e["x"] = x`, `e["hp"] -= 7`) where the dict
+  // holds the key, kept as op_store_index keeps it; a new key, a value a
+  // lasting dict cannot take here, or anything but a dict goes that way.
+  Object* o = object_of(locals[ip[1]]);
+  const StringObj* text = as_string(constants_[u16_at(ip + 3)]);
+  if (o && text && o->kind == ObjectKind::dict && !o->is_set()) {
+    const Value value = sp[-1];
+    const bool lasting = !o->in_frame();
+    if (!lasting || value.tag != Tag::ref || !value.o->in_frame()) {
+      if (DictEntry* entry = find_hinted_text_entry(static_cast<DictObj*>(o), text, TAVLO_KEY_HINT())) {
+        if (lasting) {
+          store_lasting_value(heap_, entry->value, value);
+        } else {
+          copy_value(&entry->value, value);
+        }
+        --sp;
+        ip += 6;
+        TAVLO_NEXT();
+      }
+    }
+  }
   TAVLO_PUSH(locals[ip[1]]);
   TAVLO_PUSH(constants_[u16_at(ip + 3)]);
   TAVLO_CONTINUE_WITH(5, store_index);
+}
+#undef TAVLO_KEY_HINT
 #undef TAVLO_QUICK_ONLY
 #undef TAVLO_CONTINUE_WITH
 #undef TAVLO_COMPARE_JUMP

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
@@ -136,9 +137,55 @@ struct GeneralLess {
   }
 };
 
-enum class KeyFamily { ints, numbers, strings, mixed };
+// Tuples of one length whose every column holds ints alone or strs alone (a
+// `(team, -score, name)` key), compared column by column as VM::compare
+// compares them, without its walk through the kinds of every item.
+class ColumnsLess {
+ public:
+  ColumnsLess(std::vector<std::uint8_t> int_columns, bool reverse) : int_columns_(std::move(int_columns)), reverse_(reverse) {}
 
-KeyFamily family_of(const std::vector<SortPair>& pairs) {
+  bool operator()(const SortPair& x, const SortPair& y) const {
+    const Value* a = static_cast<const TupleObj*>((reverse_ ? y : x).key.o)->items();
+    const Value* b = static_cast<const TupleObj*>((reverse_ ? x : y).key.o)->items();
+    for (std::size_t i = 0; i < int_columns_.size(); ++i) {
+      if (int_columns_[i]) {
+        if (a[i].i != b[i].i) return a[i].i < b[i].i;
+        continue;
+      }
+      const auto* s = static_cast<const StringObj*>(a[i].o);
+      const auto* t = static_cast<const StringObj*>(b[i].o);
+      if (s == t) continue;
+      const int order = detail::compare_strings(s, t);
+      if (order != 0) return order < 0;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::uint8_t> int_columns_;
+  bool reverse_;
+};
+
+// Per column, whether it holds ints (else strs), where every key is such a tuple.
+bool tuple_columns(const std::vector<SortPair>& pairs, std::vector<std::uint8_t>* int_columns) {
+  const TupleObj* first = pairs.empty() ? nullptr : as_tuple(pairs[0].key);
+  if (!first || first->count == 0) return false;
+  int_columns->resize(first->count);
+  for (std::uint32_t i = 0; i < first->count; ++i) (*int_columns)[i] = first->items()[i].is_int();
+  for (const SortPair& p : pairs) {
+    const TupleObj* t = as_tuple(p.key);
+    if (!t || t->count != first->count) return false;
+    for (std::uint32_t i = 0; i < t->count; ++i) {
+      const bool fits = (*int_columns)[i] ? t->items()[i].is_int() : as_string(t->items()[i]) != nullptr;
+      if (!fits) return false;
+    }
+  }
+  return true;
+}
+
+enum class KeyFamily { ints, numbers, strings, columns, mixed };
+
+KeyFamily family_of(const std::vector<SortPair>& pairs, std::vector<std::uint8_t>* int_columns) {
   bool ints = true;
   bool numbers = true;
   bool strings = true;
@@ -149,7 +196,8 @@ KeyFamily family_of(const std::vector<SortPair>& pairs) {
   }
   if (ints) return KeyFamily::ints;
   if (numbers) return KeyFamily::numbers;
-  return strings ? KeyFamily::strings : KeyFamily::mixed;
+  if (strings) return KeyFamily::strings;
+  return tuple_columns(pairs, int_columns) ? KeyFamily::columns : KeyFamily::mixed;
 }
 
 template <typename Item>
@@ -170,7 +218,8 @@ void sort_ints(std::vector<IntPair>& ints, bool reverse, std::vector<std::uint32
 // Keys of one family compare without the general walk.
 void sort_pairs(const VM& vm, std::vector<SortPair>& pairs, bool reverse, std::vector<std::uint32_t>& order,
                 VM::Failure* failure) {
-  switch (family_of(pairs)) {
+  std::vector<std::uint8_t> int_columns;
+  switch (family_of(pairs, &int_columns)) {
     case KeyFamily::ints: {
       std::vector<IntPair> ints(pairs.size());
       for (std::size_t i = 0; i < pairs.size(); ++i) ints[i] = IntPair{pairs[i].key.i, pairs[i].position};
@@ -194,6 +243,9 @@ void sort_pairs(const VM& vm, std::vector<SortPair>& pairs, bool reverse, std::v
           return detail::compare_strings(as_string(x.key), as_string(y.key)) < 0;
         });
       }
+      return read_order(pairs, order);
+    case KeyFamily::columns:
+      merge_sort(pairs, ColumnsLess(std::move(int_columns), reverse));
       return read_order(pairs, order);
     case KeyFamily::mixed:
       merge_sort(pairs, GeneralLess{vm, reverse, failure});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "script/vm/name_tables.h"
 #include "script/vm/quickening.h"
@@ -32,7 +33,9 @@ VM::VM(const Module& module, std::uint64_t frame_chunk_size, std::uint64_t frame
   global_slots_.assign(module_.names.size(), nullptr);
   quick_code_.reserve(module_.functions.size());
   for (std::uint32_t function = 0; function < module_.functions.size(); ++function) {
-    quick_code_.push_back(quicken(module_, function));
+    std::vector<std::uint8_t> quick = quicken(module_, function);
+    quick.resize(2 * quick.size(), 0);
+    quick_code_.push_back(std::move(quick));
   }
 
   scratch_method_.kind = ObjectKind::method;

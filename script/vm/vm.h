@@ -465,7 +465,10 @@ class VM {
   std::uint32_t check_interval_ = kStopCheckInterval;
   std::uint32_t stop_check_passes_ = 1;
   std::vector<std::int16_t> method_ids_;  // per names entry: -2 not looked up, -1 none
-  // Per function of the module, its quickened code; empty where it was not quickened.
+  // Per function of the module, its quickened code followed by as many bytes
+  // again, the byte of the instruction at offset i at i plus the code's size:
+  // the entry guesses of the subscripts by a constant key (dict_key_hints.h).
+  // Empty where the function was not quickened.
   std::vector<std::vector<std::uint8_t>> quick_code_;
   std::string pending_output_;            // printed text not yet ended by a line feed
   std::vector<std::string> output_lines_;     // printed lines not yet taken by the host

@@ -260,6 +260,36 @@ const Case kCases[] = {
      "    return e['y'], t[1], t[-2], s[0], e, kept, n\n",
      "(3.5, 5, 4, 'a', {'x': 2.5, 3: 'three', 'y': 3.5}, {'x': ['three']}, 1111)"},
     {"a record missing a field", "def f():\n    e = {'x': 1}\n    return e['y']\n", "KeyError: y"},
+    // A subscript by a constant string keeps the entry where it found its key:
+    // one instruction (in get, hit, put) meets records of other shapes, keys
+    // removed and stored again, dicts grown, cleared and larger than its guess,
+    // an equal key that is another string object, lasting dicts and sets.
+    {"a field read by one instruction from records that change",
+     "def get(r):\n    return r['b']\n"
+     "def f():\n    out = []\n    a = {'a': 1, 'b': 2}\n    out.append(get(a))\n    out.append(get({'b': 3, 'a': 4}))\n"
+     "    out.append(get(a))\n    del a['a']\n    out.append(get(a))\n    del a['b']\n    a['b'] = 5\n    out.append(get(a))\n"
+     "    for i in range(20):\n        a[i] = i\n    out.append(get(a))\n"
+     "    a.clear()\n    a['c'] = 0\n    a['b'] = 6\n    out.append(get(a))\n"
+     "    e = {}\n    e['xb'[1:]] = 7\n    out.append(get(e))\n    e['b'] = 8\n    out.append(get(e))\n"
+     "    big = {}\n    for i in range(300):\n        big['k' + str(i)] = i\n    big['b'] = 9\n"
+     "    out.append(get(big))\n    out.append(get(big))\n    return out, len(a), len(e)\n",
+     "([2, 3, 2, 2, 5, 5, 6, 7, 8, 9, 9], 2, 1)"},
+    {"a field read after its removal", "def get(r):\n    return r['b']\ndef f():\n    a = {'a': 1, 'b': 2}\n    n = get(a)\n"
+     "    del a['b']\n    return get(a)\n", "KeyError: b"},
+    {"a field read after its dict was emptied", "def get(r):\n    return r['b']\ndef f():\n    a = {'b': 2}\n    n = get(a)\n"
+     "    a.clear()\n    return get(a)\n", "KeyError: b"},
+    {"a field written by one instruction into records that change and a lasting dict",
+     "kept = {'x': 0, 'hp': 10}\ndef hit(r, n):\n    r['hp'] -= n\ndef put(r, v):\n    r['hp'] = v\n"
+     "def f():\n    a = {'hp': 5}\n    b = {'x': 1, 'hp': 7}\n    hit(a, 1)\n    hit(b, 2)\n    hit(a, 1)\n    hit(kept, 3)\n"
+     "    put(kept, [a['hp']])\n    put(b, 2.5)\n    c = {'x': 0}\n    put(c, 9)\n    put(c, 8)\n    del b['hp']\n    put(b, 4)\n"
+     "    hit(b, 1)\n    put(a, [b])\n    put(kept, a)\n    return a, b, c, kept\n",
+     "({'hp': [{'x': 1, 'hp': 3}]}, {'x': 1, 'hp': 3}, {'x': 0, 'hp': 8}, {'x': 0, 'hp': {'hp': [{'x': 1, 'hp': 3}]}})"},
+    {"a field added to after its removal", "def hit(r):\n    r['hp'] -= 1\ndef f():\n    a = {'hp': 2}\n    hit(a)\n"
+     "    del a['hp']\n    hit(a)\n    return a\n", "KeyError: hp"},
+    {"a set read by a constant string", "def get(r):\n    return r['b']\ndef f():\n    n = get({'b': 1})\n    return get({'b'})\n",
+     nullptr},
+    {"a set written by a constant string", "def put(r):\n    r['b'] = 1\ndef f():\n    put({'b': 0})\n    put({'b'})\n",
+     nullptr},
     {"a local compared with a constant without an order", "def f():\n    a = [1]\n    if a < 'q':\n        return 1\n    return 0\n",
      "TypeError: '<' not supported between instances of 'list' and 'str'"},
     {"items read and written by a small int",

@@ -18,3 +18,12 @@ print(all(stable[i][1] < stable[i + 1][1] for i in range(999) if stable[i][0] ==
 print(sorted("banana"), sorted({3: "c", 1: "a", 2: "b"}), sorted({5, 1, 3}), sorted(range(5, 0, -1)))
 print(sorted([[2, 1], [1, 2], [1, 1, 1], []]), sorted([0.5, -0.25, 1e-9, -1e9]))
 print(sorted([{1, 2}, {1}, set()]), sorted([{1, 2}, {1}], reverse=True), [{1}] < [{1, 2}], [{1}] <= [{2}], ({1}, 2) > ({1}, 1))
+# Keys that are tuples of ints and strs column by column, and keys that break
+# the pattern (a float or a bool among ints, another length) beside them.
+people = [("red" if i % 3 else "blue", (i * 37) % 11 - 5, "n" + str(i % 4), i) for i in range(40)]
+print([p[3] for p in sorted(people, key=lambda p: (p[0], -p[1], p[2]))])
+print([p[3] for p in sorted(people, key=lambda p: (p[0], -p[1], p[2]), reverse=True)])
+print([p[3] for p in sorted(people, key=lambda p: (p[1], p[2]))], sorted(people)[:3], sorted(people, reverse=True)[:3])
+print(sorted([("a", 2), ("a", 1.5), ("b", 0)]), sorted([(1, True), (1, 0), (0, 5)]), sorted([("x",), ("x", 1), ()]))
+print(sorted([("bc", 1), ("b" + str(len("ab")), 0), ("b", 9), ("".join(["b", "c"]), 2)], key=lambda t: (t[0],)))
+print(sorted([(2 ** 62, "a"), (-(2 ** 62), "b"), (0, "c"), (0, "")], reverse=True), sorted([("a", 1), [1]], key=len))
