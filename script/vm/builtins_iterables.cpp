@@ -4,6 +4,7 @@
 // iterator object.
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "script/vm/argument_checks.h"
@@ -25,6 +26,20 @@ bool optional_items(VM& vm, const VM::CallArgs& args, const char* name, std::vec
                     VM::Failure* failure) {
   if (!check_arg_count(name, args.positional_count, 0, 1, failure)) return false;
   return args.positional_count == 0 || vm.iterate(args.positional[0], items, failure);
+}
+
+// The items of a list or tuple where they lie. list(), tuple(), set() and
+// reversed() of one (a comprehension's list, a row) then make their result
+// from them directly: a copy into a vector first costs a malloc and a free
+// for each call. Nothing runs between this and the result's making that could
+// change or move them.
+bool items_in_place(const VM::CallArgs& args, std::span<const Value>* items) {
+  if (args.positional_count != 1 || args.keyword_count != 0) return false;
+  const Value* first;
+  std::uint32_t count;
+  if (!as_sequence(args.positional[0], &first, &count)) return false;
+  *items = std::span<const Value>(first, count);
+  return true;
 }
 
 // Every positional argument from `first` on, iterated in order; the first failure stands.
@@ -87,11 +102,17 @@ bool builtin_range(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fa
 }
 
 bool builtin_list(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  std::span<const Value> in_place;
+  if (items_in_place(args, &in_place)) return make_list_value(vm.heap(), in_place, out, failure);
   std::vector<Value> items;
   return optional_items(vm, args, "list", items, failure) && make_list_value(vm.heap(), items, out, failure);
 }
 
 bool builtin_tuple(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  std::span<const Value> in_place;
+  if (items_in_place(args, &in_place)) {
+    return make_tuple_value(vm.heap(), in_place.data(), static_cast<std::uint32_t>(in_place.size()), out, failure);
+  }
   std::vector<Value> items;
   return optional_items(vm, args, "tuple", items, failure) && make_tuple_of(vm.heap(), items, out, failure);
 }
@@ -146,6 +167,8 @@ bool builtin_dict(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
 }
 
 bool builtin_set(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  std::span<const Value> in_place;
+  if (items_in_place(args, &in_place)) return make_set_value(vm.heap(), in_place, out, failure);
   std::vector<Value> items;
   return optional_items(vm, args, "set", items, failure) && make_set_value(vm.heap(), items, out, failure);
 }
@@ -240,6 +263,30 @@ bool builtin_reversed(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure*
   if (!check_arg_count("reversed", args.positional_count, 1, 1, failure)) return false;
   const Object* o = object_of(args.positional[0], ObjectKind::dict);
   if (o && o->is_set()) return fail(failure, RuntimeErrorKind::type_error, "'set' object is not reversible");
+  std::span<const Value> in_place;
+  if (items_in_place(args, &in_place)) {
+    if (!make_list_value(vm.heap(), in_place, out, failure)) return false;
+    auto* list = static_cast<ListObj*>(out->o);
+    std::reverse(list->items, list->items + list->length);
+    return true;
+  }
+  if (const auto* range = static_cast<const RangeObj*>(object_of(args.positional[0], ObjectKind::range))) {
+    // A loop's `reversed(range(n))`, counted down into its list directly.
+    // No more values than the frame region could hold, as for any iteration.
+    const std::uint64_t length = range_length(*range);
+    if (length > vm.heap().frame_budget() / sizeof(Value)) return fail_frame_budget(failure);
+    const auto count = static_cast<std::uint32_t>(length);
+    ListObj* list = vm.heap().new_list(count >= 5 ? count : 4, false);
+    if (!list || list->capacity < count) return fail_frame_budget(failure);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::int64_t value = 0;
+      range_value_at(*range, count - 1 - i, &value);
+      list->items[i] = Value::integer(value);
+    }
+    list->length = count;
+    *out = Value::object(list);
+    return true;
+  }
   std::vector<Value> items;
   if (!vm.iterate(args.positional[0], items, failure)) return false;
   std::reverse(items.begin(), items.end());

@@ -10,17 +10,6 @@
 
 namespace tavlo_script {
 
-// hash_value of an int, in line: the same SplitMix64 step that Value::hash applies.
-inline std::uint64_t int_key_hash(std::int64_t key) {
-  std::uint64_t z = static_cast<std::uint64_t>(key) + 0x9E3779B97F4A7C15ull;
-  z ^= z >> 30;
-  z *= 0xBF58476D1CE4E5B9ull;
-  z ^= z >> 27;
-  z *= 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return z;
-}
-
 // Heap::dict_find_slot for a Value whose tag is integer.
 inline std::uint32_t dict_find_int_slot(const DictObj* dict, const Value& key, std::uint64_t hash) {
   if (!dict || !dict->entries || !dict->table) return kDictNoSlot;

@@ -433,11 +433,23 @@ bool values_equal(const Value& a, const Value& b);
 // comparison is already inside, which answers `recursed` rather than an answer.
 enum class Equality : std::uint8_t { unequal, equal, recursed };
 Equality values_equal_checked(const Value& a, const Value& b);
+// hash_value of an int, in line: the same SplitMix64 step that Value::hash applies.
+inline std::uint64_t int_key_hash(std::int64_t key) {
+  std::uint64_t z = static_cast<std::uint64_t>(key) + 0x9E3779B97F4A7C15ull;
+  z ^= z >> 30;
+  z *= 0xBF58476D1CE4E5B9ull;
+  z ^= z >> 27;
+  z *= 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return z;
+}
+
 // Hash consistent with values_equal.
 std::uint64_t hash_value_of_other(const Value& v);
 inline std::uint64_t hash_value(const Value& v) {
-  // A string, the usual key, from its kept hash without the general path's calls.
+  // A string or an int, the usual keys, without the general path's calls.
   if (const StringObj* s = as_string(v)) return string_hash(s);
+  if (v.tag == Tag::integer) return int_key_hash(v.i);
   return hash_value_of_other(v);
 }
 

@@ -307,6 +307,26 @@ void Heap::finish_frame_collection() {
   while (!moved_unscanned_.empty()) {
     Object* copy = moved_unscanned_.back();
     moved_unscanned_.pop_back();
+    if (copy->kind == ObjectKind::list && !full_collection_) {
+      // What a program keeps in a list (rows, tokens) was mostly tenured long
+      // ago: told by its address, such an item is passed without reading it,
+      // which would cost a cache miss for every item kept at every
+      // collection. Items kept together were mostly tenured together, so the
+      // last block found saves the next probe.
+      auto* list = static_cast<ListObj*>(copy);
+      std::uintptr_t tenured_block = 0;
+      for (Value& item : std::span<Value>(list->items, list->length)) {
+        if (item.tag != Tag::ref || item.o == nullptr) continue;
+        const std::uintptr_t block = TenuredSpace::block_number(item.o);
+        if (block == tenured_block) continue;
+        if (tenured_.holds_block(block)) {
+          tenured_block = block;
+          continue;
+        }
+        move_root(item);
+      }
+      continue;
+    }
     for_each_held_value(copy, [this](Value& slot) { move_root(slot); });
     if (copy->kind == ObjectKind::method) move_root(static_cast<MethodObj*>(copy)->receiver);
   }

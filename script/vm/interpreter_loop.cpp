@@ -1498,7 +1498,13 @@ call_ord : {
   // A comprehension's item onto a list of this tick; a lasting list escapes it in the family.
 op_list_append : {
   ListObj* list = as_list(sp[-2 - ip[1]]);
-  if (!list || !list->in_frame() || !heap_.list_push(list, sp[-1])) goto iteration;
+  if (!list || !list->in_frame()) goto iteration;
+  // Most appends have room: only growing the buffer needs the heap.
+  if (list->length < list->capacity) {
+    list->items[list->length++] = sp[-1];
+  } else if (!heap_.list_push(list, sp[-1])) {
+    goto iteration;
+  }
   --sp;
   ip += 2;
   TAVLO_NEXT();

@@ -1,5 +1,6 @@
 #include "script/vm/tenured_space.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,11 +11,35 @@ namespace tavlo_script {
 namespace {
 constexpr std::size_t kLinkOffset = 8;
 constexpr std::uint64_t kLinkEnd = kLinkOffset + sizeof(void*);
+constexpr unsigned kFirstTableBits = 6;
 }  // namespace
 
 TenuredSpace::TenuredSpace(const ChunkSource* source, std::uint64_t run_size)
-    : source_(source), run_size_(run_size < kBlock ? kBlock : run_size - run_size % kBlock) {
+    : source_(source),
+      run_size_(run_size < kBlock ? kBlock : run_size - run_size % kBlock),
+      block_numbers_(std::size_t{1} << kFirstTableBits, 0),
+      table_shift_(64 - kFirstTableBits) {
   for (std::int64_t& newest : newest_) newest = -1;
+}
+
+void TenuredSpace::note_block(const unsigned char* memory) {
+  if ((blocks_.size() + 1) * 2 > block_numbers_.size()) {
+    std::vector<std::uintptr_t> old(block_numbers_.size() * 2, 0);
+    old.swap(block_numbers_);
+    --table_shift_;
+    const std::size_t mask = block_numbers_.size() - 1;
+    for (const std::uintptr_t number : old) {
+      if (number == 0) continue;
+      std::size_t at = table_slot(number);
+      while (block_numbers_[at] != 0) at = (at + 1) & mask;
+      block_numbers_[at] = number;
+    }
+  }
+  const std::uintptr_t number = reinterpret_cast<std::uintptr_t>(memory) / kBlock;
+  const std::size_t mask = block_numbers_.size() - 1;
+  std::size_t at = table_slot(number);
+  while (block_numbers_[at] != 0) at = (at + 1) & mask;
+  block_numbers_[at] = number;
 }
 
 TenuredSpace::~TenuredSpace() { release_all(); }
@@ -41,17 +66,24 @@ bool TenuredSpace::add_block(unsigned cls) {
     if (source_) {
       run.memory = source_->take(source_->context, want, &run.size);
     } else {
-      run.memory = std::malloc(static_cast<std::size_t>(want));
+      run.memory = std::aligned_alloc(static_cast<std::size_t>(kBlock), static_cast<std::size_t>(want));
       run.size = want;
     }
-    if (run.memory == nullptr || run.size < kBlock) {
+    // Blocks start at multiples of kBlock; a source's run that does not is cut
+    // from its first such address (the bytes before it are never touched).
+    const auto start = reinterpret_cast<std::uintptr_t>(run.memory);
+    const std::uint64_t skip = (kBlock - start % kBlock) % kBlock;
+    if (run.memory == nullptr || run.size < skip + kBlock) {
       if (run.memory) source_ ? source_->give(source_->context, run.memory, run.size) : std::free(run.memory);
       return false;
     }
     runs_.push_back(run);
+    unsigned char* first = static_cast<unsigned char*>(run.memory) + skip;
+    const std::uint64_t usable = run.size - skip;
     // Taken from the back, so the run's first block is cut first.
-    for (std::uint64_t at = run.size - run.size % kBlock; at >= kBlock; at -= kBlock) {
-      blocks_.push_back(Block{static_cast<unsigned char*>(run.memory) + at - kBlock, 0, 0});
+    for (std::uint64_t at = usable - usable % kBlock; at >= kBlock; at -= kBlock) {
+      note_block(first + at - kBlock);
+      blocks_.push_back(Block{first + at - kBlock, 0, 0});
       pool_.push_back(static_cast<std::uint32_t>(blocks_.size() - 1));
     }
   }
@@ -95,6 +127,7 @@ void TenuredSpace::release_all() {
   }
   runs_.clear();
   blocks_.clear();
+  std::fill(block_numbers_.begin(), block_numbers_.end(), 0);
   pool_.clear();
   for (unsigned char*& head : free_) head = nullptr;
   for (std::int64_t& newest : newest_) newest = -1;

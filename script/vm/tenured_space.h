@@ -10,6 +10,11 @@
 // from the end of its size's newest block; sweep() frees every slot whose
 // object the caller says is dead, and gives whole blocks that hold nothing back
 // to a pool that any size takes from. Nothing here moves.
+//
+// Blocks start at multiples of their size, and the space keeps a table of
+// their numbers: holds() tells a tenured object by its address alone, so a
+// collection passes the references a long list keeps to tenured tuples
+// without reading each one (a cache miss apiece).
 
 #include <cstdint>
 #include <vector>
@@ -46,6 +51,19 @@ class TenuredSpace {
   void release_all();
   std::uint64_t bytes_in_use() const { return in_use_; }
   std::uint64_t blocks() const { return blocks_.size(); }
+  // Whether the address lies in one of the space's blocks, taken or not.
+  bool holds(const void* address) const { return holds_block(block_number(address)); }
+  // The number holds_block() takes for an address: those of one block's
+  // objects are the same, so a caller may remember the last it was told.
+  static std::uintptr_t block_number(const void* address) { return reinterpret_cast<std::uintptr_t>(address) / kBlock; }
+  bool holds_block(std::uintptr_t number) const {
+    const std::size_t mask = block_numbers_.size() - 1;
+    for (std::size_t at = table_slot(number);; at = (at + 1) & mask) {
+      const std::uintptr_t there = block_numbers_[at];
+      if (there == number) return true;
+      if (there == 0) return false;
+    }
+  }
 
  private:
   static constexpr unsigned kClasses = kLargestSlot / kSlotAlign;
@@ -65,12 +83,20 @@ class TenuredSpace {
   bool add_block(unsigned cls);
   void poison_free_slot(unsigned char* slot, std::uint32_t size, unsigned char poison_byte);
   void unpoison(void* memory, std::uint64_t size);
+  std::size_t table_slot(std::uintptr_t number) const {
+    return static_cast<std::size_t>((std::uint64_t{number} * 0x9E3779B97F4A7C15ull) >> table_shift_);
+  }
+  void note_block(const unsigned char* memory);
 
   const ChunkSource* source_;
   std::uint64_t run_size_;
   std::vector<Run> runs_;
   std::vector<Block> blocks_;
   std::vector<std::uint32_t> pool_;  // blocks holding nothing
+  // Open addressing over address / kBlock; 0, which no block's number is (the
+  // first page is never mapped), marks an empty slot. At most half full.
+  std::vector<std::uintptr_t> block_numbers_;
+  unsigned table_shift_;
   unsigned char* free_[kClasses] = {};
   std::int64_t newest_[kClasses];  // the block a size cuts slots from, or -1
   std::uint64_t in_use_ = 0;

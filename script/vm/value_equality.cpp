@@ -4,6 +4,7 @@
 // compare equal where their shapes agree instead of walking forever.
 
 #include <cstring>
+#include <span>
 #include <unordered_set>
 
 #include "script/front/symbol_table.h"
@@ -78,7 +79,15 @@ Shallow compare_shallow(const Value& a, const Value& b) {
     case ObjectKind::tuple: {
       std::uint32_t n = static_cast<TupleObj*>(x)->count;
       if (n != static_cast<TupleObj*>(y)->count) return Shallow::unequal;
-      return n == 0 ? Shallow::equal : Shallow::descend;
+      // Tuples of ints (cells, pairs of ids) are told apart without the walk,
+      // item by item in order as the walk would.
+      const Value* p = static_cast<TupleObj*>(x)->items();
+      const Value* q = static_cast<TupleObj*>(y)->items();
+      for (std::uint32_t i = 0; i < n; ++i) {
+        if (p[i].tag != Tag::integer || q[i].tag != Tag::integer) return Shallow::descend;
+        if (p[i].i != q[i].i) return Shallow::unequal;
+      }
+      return Shallow::equal;
     }
     case ObjectKind::dict: {
       auto* s = static_cast<DictObj*>(x);
@@ -213,6 +222,36 @@ std::uint64_t hash_leaf(const Value& v) {
   return v.hash();
 }
 
+// The hash of a tuple that holds tuples, walked without recursion. Apart from
+// hash_value_of_other, whose keys (ints, flat tuples) then need none of its
+// stack.
+[[gnu::noinline]] std::uint64_t hash_nested_tuple(const TupleObj* root) {
+  struct Frame {
+    const TupleObj* tuple;
+    std::uint32_t index;
+    std::uint64_t hash;
+  };
+  detail::WalkStack<Frame> stack;
+  stack.push(Frame{root, 0, kTupleSeed});
+  for (;;) {
+    Frame& f = stack.top();
+    if (f.index < f.tuple->count) {
+      const Value& item = f.tuple->items()[f.index++];
+      if (const TupleObj* inner = as_tuple(item)) {
+        stack.push(Frame{inner, 0, kTupleSeed});
+      } else {
+        f.hash = (f.hash ^ hash_leaf(item)) * kFnvPrime;
+      }
+      continue;
+    }
+    std::uint64_t done = f.hash;
+    stack.pop();
+    if (stack.empty()) return done;
+    Frame& parent = stack.top();
+    parent.hash = (parent.hash ^ done) * kFnvPrime;
+  }
+}
+
 }  // namespace
 
 bool values_equal(const Value& a, const Value& b) {
@@ -244,36 +283,16 @@ std::uint64_t hash_value_of_other(const Value& v) {
   if (!root) return hash_leaf(v);
   // A flat tuple, the usual key (a grid cell, a pair of ids), without the walk.
   std::uint64_t flat = kTupleSeed;
-  std::uint32_t i = 0;
-  for (; i < root->count && !as_tuple(root->items()[i]); ++i) {
-    const Value& item = root->items()[i];
-    flat = (flat ^ (item.tag == Tag::integer ? int_key_hash(item.i) : hash_leaf(item))) * kFnvPrime;
-  }
-  if (i == root->count) return flat;
-  struct Frame {
-    const TupleObj* tuple;
-    std::uint32_t index;
-    std::uint64_t hash;
-  };
-  detail::WalkStack<Frame> stack;
-  stack.push(Frame{root, 0, kTupleSeed});
-  for (;;) {
-    Frame& f = stack.top();
-    if (f.index < f.tuple->count) {
-      const Value& item = f.tuple->items()[f.index++];
-      if (const TupleObj* inner = as_tuple(item)) {
-        stack.push(Frame{inner, 0, kTupleSeed});
-      } else {
-        f.hash = (f.hash ^ hash_leaf(item)) * kFnvPrime;
-      }
-      continue;
+  for (const Value& item : std::span<const Value>(root->items(), root->count)) {
+    if (item.tag == Tag::integer) {
+      flat = (flat ^ int_key_hash(item.i)) * kFnvPrime;
+    } else if (as_tuple(item)) {
+      return hash_nested_tuple(root);
+    } else {
+      flat = (flat ^ hash_leaf(item)) * kFnvPrime;
     }
-    std::uint64_t done = f.hash;
-    stack.pop();
-    if (stack.empty()) return done;
-    Frame& parent = stack.top();
-    parent.hash = (parent.hash ^ done) * kFnvPrime;
   }
+  return flat;
 }
 
 }  // namespace tavlo_script

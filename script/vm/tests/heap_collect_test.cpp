@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,103 @@ TEST_F(FrameCollection, AFullCollectionKeepsWhatTenuredTuplesHoldAtAnyDepth) {
     EXPECT_EQ(string_of(inner->items()[0]), "deep " + std::to_string(i));
     EXPECT_EQ(outer->items()[1].i, static_cast<std::int64_t>(i));
   }
+}
+
+TEST_F(FrameCollection, AKeptListPassesItsTenuredItemsAndStillMovesItsYoungOnes) {
+  heap.set_collection_step(std::uint64_t{1} << 30);  // no collection here is a full one
+  constexpr std::uint32_t kRows = 300;
+  ListObj* rows = heap.new_list(0, kFrame);
+  for (std::uint32_t i = 0; i < kRows; ++i) {
+    TupleObj* row = heap.new_tuple(1, kFrame);
+    row->items()[0] = Value::integer(i);
+    ASSERT_TRUE(heap.list_push(rows, ref(row)));
+  }
+  Value kept = ref(rows);
+  collect({&kept});
+  // Young items between the tenured rows, each of a kind told apart on its
+  // own path: a text, a list, and a tuple that holds a list.
+  auto* list = static_cast<ListObj*>(kept.o);
+  for (std::uint32_t i = 0; i < kRows; i += 3) {
+    ListObj* inner = heap.new_list(0, kFrame);
+    ASSERT_TRUE(heap.list_push(inner, text("inner " + std::to_string(i))));
+    TupleObj* holder = heap.new_tuple(1, kFrame);
+    holder->items()[0] = ref(inner);
+    const Value young[] = {text("young " + std::to_string(i)), ref(inner), ref(holder)};
+    list->items[i] = young[i % 9 / 3];
+  }
+  garbage(100);
+  for (int round = 0; round < 2; ++round) collect({&kept});
+
+  list = static_cast<ListObj*>(kept.o);
+  ASSERT_EQ(list->length, kRows);
+  for (std::uint32_t i = 0; i < kRows; ++i) {
+    const Object* item = list->items[i].o;
+    if (i % 3 != 0) {
+      EXPECT_NE(item->flags & object_flag::tenured, 0);
+      EXPECT_EQ(static_cast<const TupleObj*>(item)->items()[0].i, static_cast<std::int64_t>(i));
+      continue;
+    }
+    const Value* inner_slot = &list->items[i];
+    if (i % 9 == 0) {
+      EXPECT_EQ(string_of(*inner_slot), "young " + std::to_string(i));
+      continue;
+    }
+    if (i % 9 == 6) inner_slot = &static_cast<const TupleObj*>(item)->items()[0];
+    const auto* inner = static_cast<const ListObj*>(inner_slot->o);
+    EXPECT_EQ(inner->flags & object_flag::tenured, 0);
+    ASSERT_EQ(inner->length, 1u);
+    EXPECT_EQ(string_of(inner->items[0]), "inner " + std::to_string(i));
+  }
+}
+
+// Runs a source hands out at an address that is no multiple of a block.
+struct OffsetRuns {
+  static constexpr std::uint64_t kOffset = 4096;
+  std::vector<unsigned char*> taken;
+  static void* take(void* context, std::uint64_t size, std::uint64_t* granted) {
+    auto* self = static_cast<OffsetRuns*>(context);
+    auto* memory = static_cast<unsigned char*>(std::aligned_alloc(TenuredSpace::kBlock, size + TenuredSpace::kBlock));
+    self->taken.push_back(memory);
+    *granted = size;
+    return memory + kOffset;
+  }
+  static void give(void* context, void* memory, std::uint64_t) {
+    auto* self = static_cast<OffsetRuns*>(context);
+    auto* start = static_cast<unsigned char*>(memory) - kOffset;
+    std::erase(self->taken, start);
+    std::free(start);
+  }
+};
+
+TEST(TenuredSpaceAddresses, HoldEveryBlockCutAndNothingBesideThem) {
+  OffsetRuns runs;
+  const ChunkSource source{&OffsetRuns::take, &OffsetRuns::give, &runs};
+  constexpr std::uint64_t kRun = 4 * TenuredSpace::kBlock;
+  TenuredSpace space(&source, kRun);
+  std::vector<unsigned char*> slots;
+  for (int i = 0; i < 1000; ++i) {
+    auto* slot = static_cast<unsigned char*>(space.allocate(i % 2 == 0 ? 48 : 144));
+    ASSERT_NE(slot, nullptr);
+    slots.push_back(slot);
+  }
+  ASSERT_GT(runs.taken.size(), 2u);
+  for (unsigned char* slot : slots) {
+    EXPECT_TRUE(space.holds(slot));
+    EXPECT_TRUE(space.holds(slot + 47));
+  }
+  std::vector<unsigned char> elsewhere(64);
+  EXPECT_FALSE(space.holds(elsewhere.data()));
+  for (unsigned char* start : runs.taken) {
+    // The run's bytes before its first whole block are not cut, nor is
+    // what lies past its end.
+    EXPECT_FALSE(space.holds(start + OffsetRuns::kOffset));
+    EXPECT_FALSE(space.holds(start + TenuredSpace::kBlock - 1));
+    EXPECT_TRUE(space.holds(start + TenuredSpace::kBlock));
+    EXPECT_FALSE(space.holds(start + OffsetRuns::kOffset + kRun));
+  }
+  space.release_all();
+  EXPECT_TRUE(runs.taken.empty());
+  EXPECT_FALSE(space.holds(slots.front()));
 }
 
 }  // namespace
