@@ -17,14 +17,30 @@
 
 namespace tavlo_script {
 
+// A small dict's entries are looked through for the very key object before
+// the key is hashed and probed: the interned names a program stores and reads
+// under are found in its first entries, without the index table.
+inline constexpr std::uint32_t kScannedEntries = 16;
+
+inline DictEntry* find_text_entry(const DictObj* dict, const StringObj* key) {
+  if (dict->used <= kScannedEntries) {
+    for (std::uint32_t i = 0; i < dict->used; ++i) {
+      DictEntry& entry = dict->entries[i];
+      if (entry.key.o == key && entry.key.tag == Tag::ref && entry.state == 1) return &entry;
+    }
+  }
+  const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, string_hash(key));
+  return slot == kDictNoSlot ? nullptr : &dict->entries[dict_slot_entry(dict->table[slot], dict->table_size - 1) - 1];
+}
+
 // The probe, when the guess fails; it keeps what it finds in the guess.
 [[gnu::noinline]] inline DictEntry* probe_hinted_text_entry(DictObj* dict, const StringObj* key, std::uint8_t* hint) {
-  const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, string_hash(key));
-  if (slot == kDictNoSlot) return nullptr;
-  const std::uint32_t found = dict_slot_entry(dict->table[slot], dict->table_size - 1) - 1;
+  DictEntry* entry = find_text_entry(dict, key);
+  if (!entry) return nullptr;
+  const std::ptrdiff_t found = entry - dict->entries;
   // Entries past the 256th are probed every time; records are small.
   if (found <= 0xFF) *hint = static_cast<std::uint8_t>(found);
-  return &dict->entries[found];
+  return entry;
 }
 
 // The guess taken where the instruction stands, without a call.

@@ -328,9 +328,9 @@ inline void store_lasting_value(Heap& heap, Value& slot, const Value& value) {
 // A dict lookup under a string key, probed here without a call: records keyed by
 // field names are what game code indexes most.
 inline bool find_text_key(const DictObj* dict, const StringObj* key, Value* out) {
-  const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, string_hash(key));
-  if (slot == kDictNoSlot) return false;
-  *out = dict_entry_at(dict, slot).value;
+  const DictEntry* entry = find_text_entry(dict, key);
+  if (!entry) return false;
+  *out = entry->value;
   return true;
 }
 
@@ -1325,8 +1325,8 @@ op_call_method : {
   } else if (id == detail::kGet && o->kind == ObjectKind::dict && (count == 1 || count == 2) && !o->is_set()) {
     if (const StringObj* key = as_string(receiver[1])) {
       const auto* dict = static_cast<const DictObj*>(o);
-      const std::uint32_t slot = Heap::dict_find_text_slot(dict, key, string_hash(key));
-      const Value found = slot != kDictNoSlot ? dict_entry_at(dict, slot).value : count == 2 ? receiver[2] : Value{};
+      const DictEntry* entry = find_text_entry(dict, key);
+      const Value found = entry ? entry->value : count == 2 ? receiver[2] : Value{};
       ip += 4;
       sp = receiver;
       copy_value(sp++, found);
@@ -1749,12 +1749,11 @@ op_store_index : {
     const StringObj* text = as_string(index);
     // A count kept under a word or a kind (`counts[k] = counts.get(k, 0) + 1`):
     // a key the dict holds takes its new value where it lies.
-    const std::uint32_t held = text ? Heap::dict_find_text_slot(dict, text, string_hash(text)) : kDictNoSlot;
-    if (held != kDictNoSlot) {
+    if (DictEntry* held = text ? find_text_entry(dict, text) : nullptr) {
       if (lasting) {
-        store_lasting_value(heap_, dict_entry_at(dict, held).value, value);
+        store_lasting_value(heap_, held->value, value);
       } else {
-        copy_value(&dict_entry_at(dict, held).value, value);
+        copy_value(&held->value, value);
       }
     } else if (lasting) {
       const std::uint32_t slot = text                         ? kDictNoSlot

@@ -274,6 +274,13 @@ const Case kCases[] = {
      "    big = {}\n    for i in range(300):\n        big['k' + str(i)] = i\n    big['b'] = 9\n"
      "    out.append(get(big))\n    out.append(get(big))\n    return out, len(a), len(e)\n",
      "([2, 3, 2, 2, 5, 5, 6, 7, 8, 9, 9], 2, 1)"},
+    // A small dict is looked through for the very key object before it is probed.
+    {"string keys of a small dict read, removed, stored again, equal but other objects, and grown past the look",
+     "def f():\n    d = {'hp': 1, 'mp': 2, 'xp': 3}\n    out = []\n    for k in ['hp', 'mp', 'xp', 'gp']:\n"
+     "        out.append(d.get(k, 0))\n    del d['mp']\n    d['mp'] = 7\n    j = ''.join(['m', 'p'])\n    out.append(d[j])\n"
+     "    d[j] += 1\n    out.append(d.get(j))\n    for i in range(20):\n        d['k' + str(i)] = i\n"
+     "    for k in ['mp', 'k19', 'hp', 'k0']:\n        out.append(d[k])\n    del d['hp']\n    return out, d.get('hp', -1), len(d)\n",
+     "([1, 2, 3, 0, 7, 8, 8, 19, 1, 0], -1, 22)"},
     {"a field read after its removal", "def get(r):\n    return r['b']\ndef f():\n    a = {'a': 1, 'b': 2}\n    n = get(a)\n"
      "    del a['b']\n    return get(a)\n", "KeyError: b"},
     {"a field read after its dict was emptied", "def get(r):\n    return r['b']\ndef f():\n    a = {'b': 2}\n    n = get(a)\n"
