@@ -1846,6 +1846,8 @@ op_compare_not_in : {
     if (!item || !text_membership(o, item, &found)) goto arithmetic;
   } else if (sp[-2].tag == Tag::integer) {
     found = dict_find_int_slot(static_cast<DictObj*>(o), sp[-2], int_key_hash(sp[-2].i)) != kDictNoSlot;
+  } else if (const StringObj* text = as_string(sp[-2])) {
+    found = find_text_entry(static_cast<DictObj*>(o), text) != nullptr;
   } else {
     Value ignored;
     found = Heap::dict_get(static_cast<DictObj*>(o), sp[-2], &ignored);

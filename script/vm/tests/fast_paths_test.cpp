@@ -332,6 +332,11 @@ const Case kCases[] = {
      "        if x in d:\n            n += 1\n        if x not in s:\n            n += 10\n"
      "    kept = [1 in d, 9 in d, 4 not in s, 'k' in [1, 'k'], 2 in range(3)]\n    return n, kept\n",
      "(107, [True, False, False, True, True])"},
+    {"strings in small dicts and sets: equal other objects, removed keys",
+     "def f():\n    d = {'red': 1, 'blue': 2}\n    s = {'gold', 'grey'}\n    k = ''.join(['bl', 'ue'])\n"
+     "    out = ['red' in d, k in d, 'gold' in s, ''.join(['gr', 'ey']) in s, 'teal' not in d, 'teal' in s]\n"
+     "    del d['red']\n    s.remove('gold')\n    out.append(('red' in d, 'gold' in s, 'blue' in d, 'grey' not in s))\n    return out\n",
+     "[True, True, True, True, True, False, (False, False, True, False)]"},
     {"a while loop testing a memo", "memo = {1: 1}\ndef f():\n    n = 6\n    steps = 0\n    while n not in memo:\n"
      "        memo[n] = steps\n        n = n // 2 if n % 2 == 0 else 3 * n + 1\n        steps += 1\n    return steps, memo\n",
      "(8, {1: 1, 6: 0, 3: 1, 10: 2, 5: 3, 16: 4, 8: 5, 4: 6, 2: 7})"},
