@@ -81,10 +81,7 @@ void Compiler::compile_comprehension(const Node* node) {
     exits.push_back(emit_jump(Opcode::for_iter_next));
     assign_to(clause != nullptr ? clause->target : nullptr, node->span);
     if (clause == nullptr) continue;
-    for (const Node* condition : clause->conditions) {
-      compile_expression(condition);
-      skips[i].push_back(emit_jump(Opcode::jump_if_false));
-    }
+    for (const Node* condition : clause->conditions) compile_test_jump(condition, false, &skips[i]);
   }
 
   compile_expression(element);

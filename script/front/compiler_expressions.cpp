@@ -7,21 +7,6 @@
 namespace tavlo_script {
 namespace {
 
-Opcode compare_opcode(CompareOp op) {
-  switch (op) {
-    case CompareOp::not_equal: return Opcode::compare_ne;
-    case CompareOp::less: return Opcode::compare_lt;
-    case CompareOp::less_equal: return Opcode::compare_le;
-    case CompareOp::greater: return Opcode::compare_gt;
-    case CompareOp::greater_equal: return Opcode::compare_ge;
-    case CompareOp::is: return Opcode::compare_is;
-    case CompareOp::is_not: return Opcode::compare_is_not;
-    case CompareOp::in: return Opcode::compare_in;
-    case CompareOp::not_in: return Opcode::compare_not_in;
-    default: return Opcode::compare_eq;
-  }
-}
-
 bool unary_opcode(UnaryOp op, Opcode* out) {
   switch (op) {
     case UnaryOp::minus: *out = Opcode::negate; return true;
@@ -43,6 +28,21 @@ Constant constant_of(const Value& value) {
 }
 
 }  // namespace
+
+Opcode compare_opcode(CompareOp op) {
+  switch (op) {
+    case CompareOp::not_equal: return Opcode::compare_ne;
+    case CompareOp::less: return Opcode::compare_lt;
+    case CompareOp::less_equal: return Opcode::compare_le;
+    case CompareOp::greater: return Opcode::compare_gt;
+    case CompareOp::greater_equal: return Opcode::compare_ge;
+    case CompareOp::is: return Opcode::compare_is;
+    case CompareOp::is_not: return Opcode::compare_is_not;
+    case CompareOp::in: return Opcode::compare_in;
+    case CompareOp::not_in: return Opcode::compare_not_in;
+    default: return Opcode::compare_eq;
+  }
+}
 
 bool binary_opcode(BinaryOp op, Opcode* out) {
   static constexpr Opcode kOpcodes[] = {
@@ -394,11 +394,11 @@ void Compiler::compile_boolop(const BoolOpNode* node) {
 
 void Compiler::compile_conditional(const ConditionalNode* node) {
   const std::int32_t before = depth();
-  compile_expression(node->test);
-  std::size_t to_else = emit_jump(Opcode::jump_if_false);
+  std::vector<std::size_t> to_else;
+  compile_test_jump(node->test, false, &to_else);
   compile_expression(node->body);
   std::size_t to_end = emit_jump(Opcode::jump);
-  patch_jump(to_else);
+  for (std::size_t jump : to_else) patch_jump(jump);
   set_depth(before);
   compile_expression(node->orelse);
   patch_jump(to_end);

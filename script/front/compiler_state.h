@@ -232,6 +232,11 @@ class Compiler {
   void compile_compare(const CompareNode* node);
   void compile_boolop(const BoolOpNode* node);
   void compile_conditional(const ConditionalNode* node);
+  // Compiles a test that only decides a jump: the jumps it makes when its truth is
+  // `jump_when` are added to `jumps`, to be patched to the target; otherwise it
+  // falls through. The stack is as it was before, either way.
+  void compile_test_jump(const Node* node, bool jump_when, std::vector<std::size_t>* jumps);
+  void compile_chained_test(const CompareNode* node, std::vector<std::size_t>* jumps);
   bool component_field(const AttributeNode* node, std::uint32_t* component, std::uint32_t* field) const;
   const std::uint32_t* component_of(Symbol name) const;
   bool foldable(const Node* node, std::uint32_t* depth, std::uint64_t* size) const;
@@ -275,5 +280,7 @@ namespace tavlo_script {
 
 // The instruction of a binary or augmented operator; false for a code outside the table.
 bool binary_opcode(BinaryOp op, Opcode* out);
+// The instruction of a comparison operator.
+Opcode compare_opcode(CompareOp op);
 
 }  // namespace tavlo_script

@@ -95,17 +95,17 @@ void Compiler::compile_statement(const Node* statement) {
 }
 
 void Compiler::compile_if(const IfNode* node) {
-  compile_expression(node->test);
-  std::size_t to_else = emit_jump(Opcode::jump_if_false);
+  std::vector<std::size_t> to_else;
+  compile_test_jump(node->test, false, &to_else);
   const std::int32_t after_test = depth();
   compile_block(node->body);
   if (node->orelse.empty()) {
-    patch_jump(to_else);
+    for (std::size_t jump : to_else) patch_jump(jump);
     set_depth(after_test);
     return;
   }
   std::size_t to_end = emit_jump(Opcode::jump);
-  patch_jump(to_else);
+  for (std::size_t jump : to_else) patch_jump(jump);
   set_depth(after_test);
   compile_block(node->orelse);
   patch_jump(to_end);
@@ -114,8 +114,8 @@ void Compiler::compile_if(const IfNode* node) {
 
 void Compiler::compile_while(const WhileNode* node) {
   const std::size_t head = code_size();
-  compile_expression(node->test);
-  std::size_t exit = emit_jump(Opcode::jump_if_false);
+  std::vector<std::size_t> exits;
+  compile_test_jump(node->test, false, &exits);
   const std::int32_t body_depth = depth();
   current->loops.push_back(LoopRecord{{}, {}, head, body_depth, body_depth});
   compile_block(node->body);
@@ -125,7 +125,7 @@ void Compiler::compile_while(const WhileNode* node) {
   // The jump back belongs to the loop's own line: a run stopped there names the loop.
   mark_position(node);
   emit_jump_back(head);
-  patch_jump(exit);
+  for (std::size_t exit : exits) patch_jump(exit);
   set_depth(body_depth);
   compile_block(node->orelse);
   for (std::size_t jump : loop.break_jumps) patch_jump(jump);

@@ -70,7 +70,8 @@ class VM {
     std::uint32_t locals_base = 0;        // index of local 0 in the locals stack
     std::uint32_t stack_base = 0;         // operand stack height when the frame opened
     FunctionObj* closure = nullptr;       // the function object called; null for bodies and calls by name
-    const std::uint8_t* code = nullptr;   // what the loop runs: the quickened copy, or the proto's own code
+    const std::uint8_t* code = nullptr;   // what the loop runs: the quickened copy, or the plain one
+    bool quick = false;                   // whether `code` is the quickened copy
   };
 
   // How a library operation below the interpreter reports that it failed.
@@ -465,11 +466,16 @@ class VM {
   std::uint32_t check_interval_ = kStopCheckInterval;
   std::uint32_t stop_check_passes_ = 1;
   std::vector<std::int16_t> method_ids_;  // per names entry: -2 not looked up, -1 none
-  // Per function of the module, its quickened code followed by as many bytes
-  // again, the byte of the instruction at offset i at i plus the code's size:
-  // the entry guesses of the subscripts by a constant key (dict_key_hints.h).
-  // Empty where the function was not quickened.
+  // Per function of the module, its quickened code, kCodeEndPadding bytes that
+  // end it, then as many bytes as the code has, the byte of the instruction at
+  // offset i at i plus the code's size plus the padding: the entry guesses of the
+  // subscripts by a constant key (dict_key_hints.h). Empty where the function
+  // was not quickened.
   std::vector<std::vector<std::uint8_t>> quick_code_;
+  // Per function of the module, a copy of its plain code. This copy and the
+  // quickened one end in kCodeEndPadding bytes past the code, so that the
+  // interpreter may fetch the byte after the last instruction (see quickening.h).
+  std::vector<std::vector<std::uint8_t>> plain_code_;
   std::string pending_output_;            // printed text not yet ended by a line feed
   std::vector<std::string> output_lines_;     // printed lines not yet taken by the host
   std::vector<OutputSource> line_sources_;    // per output line, the source that began it

@@ -85,6 +85,35 @@ TEST(Compiler, OperatorsAndShortCircuits) {
   for (const CodeCase& c : cases) expect_code(c);
 }
 
+// A test that only decides a jump jumps from each operand of `and`, `or` and `not`
+// and from each link of a chain, to the else branch or past the test.
+TEST(Compiler, TestsJumpFromEachOperand) {
+  const CodeCase cases[] = {
+      {"and jumps to the else branch from each operand", main_only("if a and b:\n    f()"), "main",
+       "load_global main.a; jump_if_false -> 18; load_global main.b; jump_if_false -> 18; load_global main.f; "
+       "call 0; pop; return_nil"},
+      {"or jumps past the test from all but the last", main_only("if a or b:\n    f()"), "main",
+       "load_global main.a; jump_if_true -> 12; load_global main.b; jump_if_false -> 18; load_global main.f; "
+       "call 0; pop; return_nil"},
+      {"not turns the jump around, through and and or", main_only("while not (a and not b) or c:\n    f()"), "main",
+       "load_global main.a; jump_if_false -> 18; load_global main.b; jump_if_true -> 18; load_global main.c; "
+       "jump_if_false -> 27; load_global main.f; call 0; pop; jump -> 0; return_nil"},
+      {"a chain reloads a local middle operand", main_only("def g(x, n):\n    return 1 if 0 <= x < n else 2"), "g",
+       "load_small_int 0; load_local 0; compare_le; jump_if_false -> 21; load_local 0; load_local 1; compare_lt; "
+       "jump_if_false -> 21; load_small_int 1; jump -> 23; load_small_int 2; return; return_nil"},
+      {"a chain keeps any other middle operand in a temporary", main_only("def g(x):\n    if 0 < h(x) <= 9:\n        x = 1"),
+       "g",
+       "load_small_int 0; load_global main.h; load_local 0; call 1; dup; store_local 1; compare_lt; "
+       "jump_if_false -> 28; load_local 1; load_small_int 9; compare_le; jump_if_false -> 28; load_small_int 1; "
+       "store_local 0; return_nil"},
+      {"a filter", main_only("r = [x for x in xs if x and not y]"), "main",
+       "build_list 0; load_global main.xs; get_iter; for_iter_next -> 30; store_local 0; load_local 0; "
+       "jump_if_false -> 27; load_global main.y; jump_if_true -> 27; load_local 0; list_append 1; jump -> 7; "
+       "store_global main.r; return_nil"},
+  };
+  for (const CodeCase& c : cases) expect_code(c);
+}
+
 TEST(Compiler, Calls) {
   const CodeCase cases[] = {
       {"method call", main_only("e.move(1, 2)"), "main",
