@@ -46,12 +46,23 @@ struct QuickHandler {
 };
 
 // The handler of every byte: the listed opcodes' own, the internal opcodes' own,
-// `refused` for the rest.
+// `code_end` for the byte after the code (kCodeEndByte), `refused` for the rest.
 struct HandlerTable {
   const void* at[256];
-  HandlerTable(const void* const* listed, const QuickHandler* quick, std::size_t quick_count, const void* refused) {
+  HandlerTable(const void* const* listed, const QuickHandler* quick, std::size_t quick_count, const void* code_end,
+               const void* refused) {
     for (unsigned byte = 0; byte < 256; ++byte) at[byte] = byte < kOpcodeCount ? listed[byte] : refused;
     for (std::size_t i = 0; i < quick_count; ++i) at[quick[i].number] = quick[i].handler;
+    at[kCodeEndByte] = code_end;
+  }
+};
+
+// One handler for every byte: the fetch of code that must be looked at before
+// each instruction runs.
+struct CheckedTable {
+  const void* at[256];
+  explicit CheckedTable(const void* check) {
+    for (unsigned byte = 0; byte < 256; ++byte) at[byte] = check;
   }
 };
 
@@ -429,10 +440,15 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
   Frame* frame;
   const std::uint8_t* code;      // the innermost function's code, or its quickened copy
   bool quick_code;               // whether `code` is the quickened copy
-  // Where fetching needs a closer look: kLongestInstruction bytes before the end
-  // of the code, or the start of the code while the profiler or the debugger hook
-  // watches, so that watching costs the loop nothing when it is off.
+  // The end of the code for the handlers that look ahead, or its start while the
+  // profiler or the debugger hook watches, so that they look at nothing then.
   const std::uint8_t* fetch_limit;
+  // How the next instruction is fetched: straight to its handler in a quickened
+  // copy, which the verifier has vouched for; through near_end's checks in plain
+  // code, which may be damaged, and in any code while a watcher must see every
+  // instruction. Both copies end in kCodeEndByte, so the fetch may read one byte
+  // past the last instruction.
+  const void* const* handlers;
   const std::uint8_t* ip;        // the next instruction, or the one being executed
   const std::uint8_t* start;     // the instruction being executed
   std::uint8_t byte = 0;         // its opcode byte
@@ -443,9 +459,10 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
 #define TAVLO_LOAD()                                                                           \
   do {                                                                                         \
     frame = &frames_.back();                                                                   \
-    code = watched ? frame->proto->code.data() : frame->code;                                  \
-    quick_code = code != frame->proto->code.data();                                            \
+    code = watched ? plain_code_[frame->proto - module_.functions.data()].data() : frame->code; \
+    quick_code = !watched && frame->quick;                                                     \
     fetch_limit = profiling || debugger_hook_ ? code : code + frame->proto->code.size();      \
+    handlers = quick_code ? kHandlers.at : kChecked.at;                                        \
     ip = code + frame->pc;                                                                     \
     locals = locals_.data() + frame->locals_base;                                              \
     sp = stack_.top_pointer();                                                                 \
@@ -468,14 +485,12 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     }                                    \
     copy_value(sp++, (v));               \
   } while (0)
-// Fetch: the next instruction's handler, after the checks that guard the end of
-// the code and the watchers of every instruction. Neither `start` nor `byte` is
-// set here: the few handlers that leave the loop (or need their opcode) set them
-// before they look, so the common handlers carry neither.
-#define TAVLO_NEXT()                                                        \
-  do {                                                                      \
-    if (fetch_limit - ip < kLongestInstruction) [[unlikely]] goto near_end; \
-    goto* kHandlers.at[*ip];                                                \
+// Fetch: the next instruction's handler (see `handlers`). Neither `start` nor
+// `byte` is set here: the few handlers that leave the loop (or need their
+// opcode) set them before they look, so the common handlers carry neither.
+#define TAVLO_NEXT()         \
+  do {                       \
+    goto* handlers[*ip];     \
   } while (0)
 // Entered with ip at the instruction, whose byte is its plain opcode.
 #define TAVLO_FAMILY(entry)                                                         \
@@ -540,7 +555,8 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
 #define TAVLO_QUICK_HANDLER(name, number) {number, &&q_##name},
   static const QuickHandler kQuick[] = {TAVLO_QUICK_OPS(TAVLO_QUICK_HANDLER)};
 #undef TAVLO_QUICK_HANDLER
-  static const HandlerTable kHandlers(kListed, kQuick, sizeof(kQuick) / sizeof(kQuick[0]), &&refused);
+  static const HandlerTable kHandlers(kListed, kQuick, sizeof(kQuick) / sizeof(kQuick[0]), &&code_end, &&refused);
+  static const CheckedTable kChecked(&&near_end);
 
   // Profiling and the debugger hook are switched between runs, never by the code
   // that runs; the watch path looks at both again before it acts.
@@ -1201,15 +1217,18 @@ op_call : {
         // push_frame without the profiler's count: the function's own number
         // finds its quickened copy.
         const std::vector<std::uint8_t>& quick = quick_code_[function->proto];
-        const std::uint8_t* entry = quickening && !quick.empty() ? quick.data() : proto.code.data();
-        frames_.push_back(Frame{&proto, 0, 0, locals_base, static_cast<std::uint32_t>(stack_.size()), function, entry});
+        const bool quick_copy = quickening && !quick.empty();
+        const std::uint8_t* entry = quick_copy ? quick.data() : plain_code_[function->proto].data();
+        frames_.push_back(
+            Frame{&proto, 0, 0, locals_base, static_cast<std::uint32_t>(stack_.size()), function, entry, quick_copy});
         if (!watched) {
           // What TAVLO_LOAD would read back from the frame just written, taken
           // from where it was made; the stack has not moved.
           frame = &frames_.back();
           code = entry;
-          quick_code = entry != proto.code.data();
+          quick_code = quick_copy;
           fetch_limit = code + proto.code.size();
+          handlers = quick_code ? kHandlers.at : kChecked.at;
           ip = code;
           locals = parameters;
           sp = callee;
@@ -2060,6 +2079,12 @@ after_family:
   }
   TAVLO_LOAD();
   TAVLO_NEXT();
+
+  // The byte after the last instruction, or the same byte inside the code,
+  // which is refused.
+code_end:
+  if (ip >= code + frame->proto->code.size()) goto near_end;
+  goto refused;
 
   // Modules are joined into one package at compile time; nothing is imported
   // while the code runs.

@@ -14,7 +14,9 @@
 // types, a key that is missing, an overflow) does its first instruction the plain
 // way and goes on from the next, which is unchanged in the plain code.
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "script/front/module.h"
@@ -81,6 +83,19 @@ enum class QuickOp : std::uint8_t { TAVLO_QUICK_OPS(TAVLO_QUICK_ENUMERATOR) };
 
 inline constexpr std::uint8_t kFirstQuickOp = static_cast<std::uint8_t>(QuickOp::local);
 static_assert(kFirstQuickOp >= kOpcodeCount, "internal opcodes must not collide with bytecode opcodes");
+
+// The byte that follows the last instruction in the copies of a function's code
+// the VM runs (kCodeEndPadding of them), quickened or plain: a fetch may read
+// past the last instruction without a check of the code's end before every
+// instruction (the verifier lets no quickened copy run off its end; plain code
+// that does is caught by the checks its fetches go through).
+inline constexpr std::uint8_t kCodeEndByte = 255;
+inline constexpr std::size_t kCodeEndPadding = 8;
+#define TAVLO_QUICK_NUMBER(name, number) number,
+inline constexpr std::uint8_t kQuickOpNumbers[] = {TAVLO_QUICK_OPS(TAVLO_QUICK_NUMBER)};
+#undef TAVLO_QUICK_NUMBER
+static_assert(std::find(std::begin(kQuickOpNumbers), std::end(kQuickOpNumbers), kCodeEndByte) == std::end(kQuickOpNumbers),
+              "the end byte must not be an internal opcode");
 
 // The quickened copy of one function's code, or an empty vector when the
 // function does not pass the verifier (its plain code then runs, refused where

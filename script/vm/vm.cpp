@@ -31,8 +31,14 @@ VM::VM(const Module& module, std::uint64_t frame_chunk_size, std::uint64_t frame
   method_ids_.assign(module_.names.size(), -2);
   global_slots_.assign(module_.names.size(), nullptr);
   quick_code_.reserve(module_.functions.size());
+  plain_code_.reserve(module_.functions.size());
   for (std::uint32_t function = 0; function < module_.functions.size(); ++function) {
-    quick_code_.push_back(quicken(module_, function));
+    std::vector<std::uint8_t> quick = quicken(module_, function);
+    if (!quick.empty()) quick.insert(quick.end(), kCodeEndPadding, kCodeEndByte);
+    quick_code_.push_back(std::move(quick));
+    std::vector<std::uint8_t> plain = module_.functions[function].code;
+    plain.insert(plain.end(), kCodeEndPadding, kCodeEndByte);
+    plain_code_.push_back(std::move(plain));
   }
 
   scratch_method_.kind = ObjectKind::method;

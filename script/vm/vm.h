@@ -70,7 +70,8 @@ class VM {
     std::uint32_t locals_base = 0;        // index of local 0 in the locals stack
     std::uint32_t stack_base = 0;         // operand stack height when the frame opened
     FunctionObj* closure = nullptr;       // the function object called; null for bodies and calls by name
-    const std::uint8_t* code = nullptr;   // what the loop runs: the quickened copy, or the proto's own code
+    const std::uint8_t* code = nullptr;   // what the loop runs: the quickened copy, or the plain one
+    bool quick = false;                   // whether `code` is the quickened copy
   };
 
   // How a library operation below the interpreter reports that it failed.
@@ -467,6 +468,10 @@ class VM {
   std::vector<std::int16_t> method_ids_;  // per names entry: -2 not looked up, -1 none
   // Per function of the module, its quickened code; empty where it was not quickened.
   std::vector<std::vector<std::uint8_t>> quick_code_;
+  // Per function of the module, a copy of its plain code. This copy and the
+  // quickened one end in kCodeEndPadding bytes past the code, so that the
+  // interpreter may fetch the byte after the last instruction (see quickening.h).
+  std::vector<std::vector<std::uint8_t>> plain_code_;
   std::string pending_output_;            // printed text not yet ended by a line feed
   std::vector<std::string> output_lines_;     // printed lines not yet taken by the host
   std::vector<OutputSource> line_sources_;    // per output line, the source that began it

@@ -3,7 +3,6 @@
 
 #include "script/vm/vm_library.h"
 
-#include <functional>
 
 namespace tavlo_script {
 
@@ -115,15 +114,12 @@ bool VM::open_frame(std::uint32_t function, const Value* args, std::uint32_t cou
 
 void VM::push_frame(const FunctionProto& proto, std::uint32_t locals_base, std::uint32_t stack_base,
                     FunctionObj* closure) {
-  const std::uint8_t* code = proto.code.data();
-  // Only the module's own functions have a quickened copy.
-  const std::less_equal<const FunctionProto*> at_or_before;
-  if (quickening && !module_.functions.empty() && at_or_before(&module_.functions.front(), &proto) &&
-      at_or_before(&proto, &module_.functions.back())) {
-    const std::vector<std::uint8_t>& quick = quick_code_[static_cast<std::size_t>(&proto - module_.functions.data())];
-    if (!quick.empty()) code = quick.data();
-  }
-  frames_.push_back(Frame{&proto, 0, 0, locals_base, stack_base, closure, code});
+  // Every frame runs a function of the module, from one of the copies the VM made.
+  const auto function = static_cast<std::size_t>(&proto - module_.functions.data());
+  const std::vector<std::uint8_t>& quick = quick_code_[function];
+  const bool quick_copy = quickening && !quick.empty();
+  frames_.push_back(Frame{&proto, 0, 0, locals_base, stack_base, closure,
+                          quick_copy ? quick.data() : plain_code_[function].data(), quick_copy});
   if (profiling) {
     std::string_view name = name_text(proto.name);
     std::uint32_t record = 0;

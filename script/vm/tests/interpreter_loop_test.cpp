@@ -4,6 +4,7 @@
 
 #include "script/front/tests/bytecode_fixture.h"
 #include "script/vm/debug_views.h"
+#include "script/vm/quickening.h"
 #include "script/vm/tests/program_builder.h"
 #include "script/vm/vm.h"
 
@@ -98,18 +99,26 @@ TEST(InterpreterLoop, DamagedCodeFailsWithoutCrashing) {
       {"operand cut off by the end", {op(O::load_const), 0}, "ran off the end of a function"},
       {"the count entry", {90}, "<count> is not implemented yet"},
       {"past the table", {200}, "<invalid> is not implemented yet"},
+      {"the byte that ends the code, inside it", {kCodeEndByte, op(O::return_nil)}, "<invalid> is not implemented yet"},
       {"imports", {op(O::import_star), 0, 0}, "import_star is not implemented yet"},
   };
+  // Quickened where the verifier passes the code, plain, and watched: each fetch
+  // path meets the end of the code and the bytes that no instruction has.
+  enum class Way { quickened, plain, profiled };
   for (const Case& c : cases) {
-    Module m = module_with_code(c.code);
-    m.functions[0].lines = {LineEntry{0, 4, 1}};
-    VM vm(m, kChunk);
-    RunResult result = vm.run();
-    EXPECT_EQ(result.error.kind, RuntimeErrorKind::not_implemented_error) << c.what;
-    EXPECT_EQ(result.error.message, c.message) << c.what;
-    ASSERT_EQ(result.error.frames.size(), 1u) << c.what;
-    EXPECT_EQ(result.error.frames[0].line, 4u) << c.what;
-    EXPECT_TRUE(vm.frames().empty()) << c.what;
+    for (Way way : {Way::quickened, Way::plain, Way::profiled}) {
+      Module m = module_with_code(c.code);
+      m.functions[0].lines = {LineEntry{0, 4, 1}};
+      VM vm(m, kChunk);
+      vm.quickening = way == Way::quickened;
+      vm.profiling = way == Way::profiled;
+      RunResult result = vm.run();
+      EXPECT_EQ(result.error.kind, RuntimeErrorKind::not_implemented_error) << c.what << " " << int(way);
+      EXPECT_EQ(result.error.message, c.message) << c.what << " " << int(way);
+      ASSERT_EQ(result.error.frames.size(), 1u) << c.what << " " << int(way);
+      EXPECT_EQ(result.error.frames[0].line, 4u) << c.what << " " << int(way);
+      EXPECT_TRUE(vm.frames().empty()) << c.what << " " << int(way);
+    }
   }
 }
 
