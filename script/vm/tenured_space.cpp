@@ -66,8 +66,10 @@ bool TenuredSpace::add_block(unsigned cls) {
     if (source_) {
       run.memory = source_->take(source_->context, want, &run.size);
     } else {
-      run.memory = std::aligned_alloc(static_cast<std::size_t>(kBlock), static_cast<std::size_t>(want));
-      run.size = want;
+      // One block more than wanted, cut from its first aligned address below:
+      // aligned_alloc is not in every C library the runtimes are built with.
+      run.memory = std::malloc(static_cast<std::size_t>(want + kBlock));
+      run.size = want + kBlock;
     }
     // Blocks start at multiples of kBlock; a source's run that does not is cut
     // from its first such address (the bytes before it are never touched).
