@@ -197,7 +197,14 @@ void Heap::free_buffers(Object* object) {
 
 template <typename T>
 T* Heap::make(ObjectKind kind, std::uint64_t size, bool persistent) {
-  void* block = allocate(size, persistent);
+  // A tick's objects (a grid cell, a record) are many: theirs is taken in line.
+  void* block;
+  if (persistent) {
+    block = allocate(size, true);
+  } else {
+    counters.last_allocation_size = size;
+    block = frame_allocate(size);
+  }
   if (!block) return nullptr;
   T* object = new (block) T;
   object->kind = kind;

@@ -444,6 +444,21 @@ inline std::uint64_t int_key_hash(std::int64_t key) {
   return z;
 }
 
+// A tuple's hash folds its items' hashes into this seed with this multiplier.
+inline constexpr std::uint64_t kTupleHashSeed = 0x9E3779B97F4A7C15ull;
+inline constexpr std::uint64_t kTupleHashPrime = 0x100000001B3ull;
+
+// A tuple of two ints (a grid cell, a pair of ids), or null.
+inline const TupleObj* as_int_pair(const Value& v) {
+  const TupleObj* t = as_tuple(v);
+  if (!t || t->count != 2 || t->items()[0].tag != Tag::integer || t->items()[1].tag != Tag::integer) return nullptr;
+  return t;
+}
+// hash_value of a tuple of two ints, in line.
+inline std::uint64_t int_pair_hash(std::int64_t a, std::int64_t b) {
+  return (((kTupleHashSeed ^ int_key_hash(a)) * kTupleHashPrime) ^ int_key_hash(b)) * kTupleHashPrime;
+}
+
 // Hash consistent with values_equal.
 std::uint64_t hash_value_of_other(const Value& v);
 inline std::uint64_t hash_value(const Value& v) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "script/vm/dict_int_keys.h"
+#include "script/vm/dict_pair_keys.h"
 #include "script/vm/heap.h"
 
 namespace tavlo_script {
@@ -57,6 +58,9 @@ bool Heap::list_push(ListObj* list, Value value) {
 std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::uint64_t hash) {
   if (const StringObj* text = as_string(key)) return dict_find_text_slot(dict, text, hash);
   if (key.tag == Tag::integer) return tavlo_script::dict_find_int_slot(dict, key, hash);
+  if (const TupleObj* pair = as_int_pair(key)) {
+    return dict_find_int_pair_slot(dict, key, pair->items()[0].i, pair->items()[1].i, hash);
+  }
   if (!dict || !dict->entries || !dict->table) return kDictNoSlot;
   std::uint32_t mask = dict->table_size - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
@@ -182,8 +186,10 @@ bool Heap::dict_regrow(DictObj* dict, std::uint32_t capacity, std::uint32_t tabl
 
 bool Heap::dict_set(DictObj* dict, Value key, Value value) {
   if (!dict || !dict->entries) return false;
-  std::uint64_t hash = hash_value(key);
-  std::uint32_t slot = dict_find_slot(dict, key, hash);
+  const TupleObj* pair = as_int_pair(key);
+  const std::uint64_t hash = pair ? int_pair_hash(pair->items()[0].i, pair->items()[1].i) : hash_value(key);
+  const std::uint32_t slot = pair ? dict_find_int_pair_slot(dict, key, pair->items()[0].i, pair->items()[1].i, hash)
+                                  : dict_find_slot(dict, key, hash);
   if (slot != kDictNoSlot) {
     DictEntry& entry = dict_entry_at(dict, slot);
     if (dict->is_persistent()) {
@@ -201,7 +207,12 @@ bool Heap::dict_set(DictObj* dict, Value key, Value value) {
 }
 
 bool Heap::dict_get(const DictObj* dict, const Value& key, Value* out) {
-  std::uint32_t slot = dict_find_slot(dict, key, hash_value(key));
+  // A grid cell, the usual key that is not a string or an int, is looked at once.
+  const TupleObj* pair = as_int_pair(key);
+  const std::uint32_t slot =
+      pair ? dict_find_int_pair_slot(dict, key, pair->items()[0].i, pair->items()[1].i,
+                                     int_pair_hash(pair->items()[0].i, pair->items()[1].i))
+           : dict_find_slot(dict, key, hash_value(key));
   if (slot == kDictNoSlot) return false;
   if (out) *out = dict_entry_at(dict, slot).value;
   return true;

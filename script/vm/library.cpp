@@ -5,7 +5,9 @@
 
 #include "script/vm/argument_checks.h"
 
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "script/vm/name_tables.h"
 #include "script/vm/vm_library.h"
@@ -41,7 +43,41 @@ const char* type_name(const Value& value) {
   }
 }
 
+namespace {
+
+// a / b for a b that is a normal power of two, where the quotient is exact:
+// finite and not below the normal range. Cell sizes (x // 32.0) are such.
+// Then floor(a / b) is the floor of the true quotient, with its sign of zero,
+// and a - trunc(a / b) * b is fmod's remainder without rounding.
+bool exact_quotient(double a, double b, double* quotient) {
+  const auto bits = std::bit_cast<std::uint64_t>(b);
+  const std::uint64_t exponent = (bits >> 52) & 0x7FF;
+  if ((bits & 0x000FFFFFFFFFFFFFull) != 0 || exponent == 0 || exponent == 0x7FF) return false;
+  const double q = a / b;
+  // A quotient below the normal range (zero from a nonzero a included) has lost bits.
+  if (!std::isfinite(q) || (a != 0.0 && std::fabs(q) < std::numeric_limits<double>::min())) return false;
+  *quotient = q;
+  return true;
+}
+
+}  // namespace
+
 double float_mod(double a, double b) {
+  double q;
+  if (!exact_quotient(a, b, &q)) return float_mod_from_fmod(a, b);
+  // fmod's remainder, exactly: trunc(q) * b is no larger than a.
+  double r = a - std::trunc(q) * b;
+  if (r == 0.0) return std::copysign(0.0, b);
+  return (r < 0.0) != (b < 0.0) ? r + b : r;
+}
+
+double float_floor_divide(double a, double b) {
+  double q;
+  if (exact_quotient(a, b, &q)) return std::floor(q);
+  return float_floor_divide_from_fmod(a, b);
+}
+
+double float_mod_from_fmod(double a, double b) {
   double r = std::fmod(a, b);
   if (r != 0.0) {
     if ((r < 0.0) != (b < 0.0)) r += b;
@@ -51,7 +87,7 @@ double float_mod(double a, double b) {
   return r;
 }
 
-double float_floor_divide(double a, double b) {
+double float_floor_divide_from_fmod(double a, double b) {
   // Derived from the remainder rather than floor(a / b), whose rounded quotient
   // can land on the wrong side of an integer: 1 // 0.1 is 9.0, as 1 % 0.1 says.
   double r = std::fmod(a, b);

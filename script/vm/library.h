@@ -25,6 +25,11 @@ const char* type_name(const Value& value);
 // one too), and a == (a // b) * b + a % b holds up to rounding. b must not be 0.
 double float_mod(double a, double b);
 double float_floor_divide(double a, double b);
+// The same, derived from fmod for every input: float_mod and float_floor_divide
+// take a shorter way where it gives the same bits (a power of two for b) and
+// these otherwise.
+double float_mod_from_fmod(double a, double b);
+double float_floor_divide_from_fmod(double a, double b);
 
 // Python's // and % of two ints, b not 0 (the callers report that first, each in
 // its own words). int_floor_divide is false where the quotient leaves 64 bits,

@@ -17,8 +17,8 @@ namespace tavlo_script {
 
 namespace {
 
-constexpr std::uint64_t kTupleSeed = 0x9E3779B97F4A7C15ull;
-constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
+constexpr std::uint64_t kTupleSeed = kTupleHashSeed;
+constexpr std::uint64_t kFnvPrime = kTupleHashPrime;
 
 // Beyond this depth the walk starts remembering the pairs it is inside, which is
 // the only way a comparison can come back to a pair it has not finished.
@@ -279,6 +279,7 @@ Equality values_equal_checked(const Value& a, const Value& b) {
 std::uint64_t hash_value_of_other(const Value& v) {
   // An int, the usual key, without the calls of the general path.
   if (v.tag == Tag::integer) return int_key_hash(v.i);
+  if (const TupleObj* pair = as_int_pair(v)) return int_pair_hash(pair->items()[0].i, pair->items()[1].i);
   const TupleObj* root = as_tuple(v);
   if (!root) return hash_leaf(v);
   // A flat tuple, the usual key (a grid cell, a pair of ids), without the walk.

@@ -26,6 +26,12 @@ std::string model_key(const Value& v) {
     if (std::floor(v.f) == v.f && std::fabs(v.f) < 9.2e18) return "n" + std::to_string(static_cast<std::int64_t>(v.f));
     return "f" + std::to_string(v.f);
   }
+  if (v.is_vec2()) return "t(" + model_key(Value::number(v.v.x)) + "," + model_key(Value::number(v.v.y)) + ")";
+  if (const TupleObj* t = as_tuple(v)) {
+    std::string key = "t(";
+    for (std::uint32_t i = 0; i < t->count; ++i) key += (i ? "," : "") + model_key(t->items()[i]);
+    return key + ")";
+  }
   return "s" + std::string(string_of(v));
 }
 
@@ -78,6 +84,12 @@ class DictProbingTest : public ::testing::Test {
   Heap heap{1 << 24};
 
   Value str(const std::string& text) { return Value::object(heap.new_string(text, false)); }
+  Value tuple(std::initializer_list<Value> items) {
+    TupleObj* t = heap.new_tuple(static_cast<std::uint32_t>(items.size()), false);
+    std::uint32_t i = 0;
+    for (const Value& v : items) t->items()[i++] = v;
+    return Value::object(t);
+  }
 
   std::vector<KeySet> key_sets() {
     std::vector<KeySet> sets;
@@ -111,6 +123,34 @@ class DictProbingTest : public ::testing::Test {
       mixed.probes.push_back(str("k" + std::to_string(i)));
     }
     sets.push_back(mixed);
+
+    // Grid cells, whose lookups compare two ints in place, beside keys of other
+    // kinds that equal some of them: a Vector2, tuples holding floats, longer
+    // tuples and tuples of tuples.
+    KeySet cells{"int pairs beside Vector2s and float tuples", {}, {}};
+    for (int y = -20; y < 20; ++y) {
+      for (int x = -30; x < 30; ++x) cells.stored.push_back(tuple({Value::integer(x), Value::integer(y)}));
+    }
+    for (int i = 0; i < 200; ++i) {
+      cells.stored.push_back(Value::vec2(100.0f + i, 7.0f));
+      cells.stored.push_back(tuple({Value::number(400.0 + i), Value::integer(-i)}));
+      cells.stored.push_back(tuple({Value::integer(i), Value::integer(i), Value::integer(i)}));
+      cells.stored.push_back(tuple({tuple({Value::integer(i), Value::integer(1)}), Value::integer(2)}));
+    }
+    cells.stored.push_back(tuple({Value::integer(INT64_MIN), Value::integer(INT64_MAX)}));
+    cells.stored.push_back(Value::vec2(3.0f, 4.0f));  // overwrites the cell (3, 4), which keeps its place
+    for (int i = -5; i < 205; ++i) {
+      cells.probes.push_back(tuple({Value::integer(100 + i), Value::integer(7)}));
+      cells.probes.push_back(tuple({Value::integer(400 + i), Value::integer(-i)}));
+      cells.probes.push_back(tuple({Value::number(i), Value::integer(i % 20)}));
+      cells.probes.push_back(Value::vec2(static_cast<float>(i % 30), -1.0f));
+      cells.probes.push_back(tuple({Value::integer(i), Value::integer(i)}));
+      cells.probes.push_back(tuple({Value::integer(i), Value::number(i + 0.5)}));
+      cells.probes.push_back(tuple({tuple({Value::integer(i), Value::integer(1)}), Value::integer(2)}));
+    }
+    cells.probes.push_back(tuple({Value::integer(INT64_MAX), Value::integer(INT64_MIN)}));
+    cells.probes.push_back(tuple({Value::integer(INT64_MIN), Value::integer(INT64_MAX)}));
+    sets.push_back(cells);
     return sets;
   }
 
@@ -205,6 +245,31 @@ TEST(DictIntKeys, IntHashAgreesWithTheValueHash) {
   }
   EXPECT_EQ(int_key_hash(1), Value::boolean(true).hash());
   EXPECT_EQ(int_key_hash(-3), Value::number(-3.0).hash());
+}
+
+// The in-line hash of a pair of ints must agree with the tuple walk's hash of
+// the equal tuples that hold a float or a bool, or (1, 2) and (1.0, 2) would be
+// two keys.
+TEST(DictIntKeys, IntPairHashAgreesWithTheTupleWalk) {
+  Heap heap{1 << 16};
+  auto pair = [&](Value x, Value y) {
+    TupleObj* t = heap.new_tuple(2, false);
+    t->items()[0] = x;
+    t->items()[1] = y;
+    return Value::object(t);
+  };
+  // Ints that a double holds exactly, so that the float twin is equal.
+  const std::int64_t ends[] = {0, 1, -1, 7, -300, std::int64_t{1} << 40, INT64_MIN};
+  for (std::int64_t a : ends) {
+    for (std::int64_t b : ends) {
+      const std::uint64_t h = int_pair_hash(a, b);
+      EXPECT_EQ(hash_value(pair(Value::integer(a), Value::integer(b))), h) << a << ", " << b;
+      EXPECT_EQ(hash_value(pair(Value::number(static_cast<double>(a)), Value::integer(b))), h) << a << ", " << b;
+      EXPECT_EQ(hash_value(pair(Value::integer(a), Value::number(static_cast<double>(b)))), h) << a << ", " << b;
+    }
+  }
+  EXPECT_EQ(hash_value(pair(Value::boolean(true), Value::integer(-300))), int_pair_hash(1, -300));
+  EXPECT_EQ(hash_value(Value::vec2(3.0f, -4.0f)), int_pair_hash(3, -4));
 }
 
 }  // namespace
