@@ -18,7 +18,7 @@ for precision in range(18):
             format(x, spec),
             format(x, "." + str(precision) + "F"),
             "{:{}}".format(x, spec),
-            "%.*f|%12.*f" % (precision, x, precision, x),
+            "%.*f|%12.*f|%#.*F|%-+14.*f|%0 14.*f" % (precision, x, precision, x, precision, x, precision, x, precision, x),
         )
 
 # Percent and general notation print through fixed digits too.
