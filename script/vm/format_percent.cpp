@@ -86,6 +86,16 @@ void append_integer(std::string& out, const Conversion& c, std::int64_t v) {
 }
 
 void append_float(std::string& out, const Conversion& c, double x) {
+  if ((c.type == 'f' || c.type == 'F') && std::isfinite(x)) {
+    // The usual labels' digits straight into a buffer, without a string made.
+    char buffer[48];
+    const int precision = c.precision < 0 ? 6 : static_cast<int>(c.precision);
+    if (char* end = detail::short_fixed_digits(std::fabs(x), precision, buffer, buffer + sizeof buffer - 1)) {
+      if (c.alternate && precision == 0) *end++ = '.';
+      append_number(out, c, std::signbit(x), "", std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+      return;
+    }
+  }
   const bool upper = c.type == 'E' || c.type == 'F' || c.type == 'G';
   std::string digits;
   if (std::isnan(x)) {

@@ -43,7 +43,10 @@ bool parse_spec(std::string_view spec, Spec* out, std::string* error) {
   Spec s;
   std::size_t at = 0;
   const std::size_t n = spec.size();
-  std::size_t second = n > 0 ? detail::utf8_width(spec, 0) : 0;
+  // Where a fill character would end: its continuation bytes, looked at here
+  // because nearly every specification starts with an ASCII byte.
+  std::size_t second = n > 0 ? 1 : 0;
+  while (second < n && detail::is_utf8_continuation(static_cast<unsigned char>(spec[second]))) ++second;
   if (n >= 2 && second < n && is_align(spec[second])) {
     s.fill = spec.substr(0, second);
     s.align = spec[second];
@@ -359,7 +362,9 @@ bool detail::format_number_in_place(Heap& heap, const Value& value, std::string_
     if ((spec.type != 'f' && spec.type != 'F') || !std::isfinite(value.f)) return false;
     negative = std::signbit(value.f);
     const int precision = spec.precision < 0 ? 6 : static_cast<int>(spec.precision);
-    done = std::to_chars(digits, digits + sizeof digits, std::fabs(value.f), std::chars_format::fixed, precision);
+    char* end = short_fixed_digits(std::fabs(value.f), precision, digits, digits + sizeof digits);
+    done = end ? std::to_chars_result{end, std::errc()}
+               : std::to_chars(digits, digits + sizeof digits, std::fabs(value.f), std::chars_format::fixed, precision);
   }
   if (done.ec != std::errc()) return false;
   const auto digit_count = static_cast<std::uint64_t>(done.ptr - digits);

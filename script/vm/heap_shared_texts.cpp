@@ -55,10 +55,18 @@ std::uint32_t table_hash(std::string_view text) {
 
 bool holds_text(const StringObj* s, std::string_view text) {
   if (s->length != text.size()) return false;
-  // Texts this short compare faster byte by byte here than through a library call.
+  // Texts this short compare faster by the hash's overlapping fixed-width loads
+  // than byte by byte or through a library call.
   const char* held = s->data();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (held[i] != text[i]) return false;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8) {
+    if (load8(held) != load8(p) || load8(held + n - 8) != load8(p + n - 8)) return false;
+    return n <= 16 || load8(held + 8) == load8(p + 8);
+  }
+  if (n >= 4) return load4(held) == load4(p) && load4(held + n - 4) == load4(p + n - 4);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (held[i] != p[i]) return false;
   }
   return true;
 }

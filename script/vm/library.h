@@ -71,6 +71,15 @@ bool concatenate_strings(Heap& heap, const Value* pieces, std::size_t count, Val
 // library and in every locale.
 std::string print_double(char type, bool alternate, int precision, double x);
 
+// The fixed-notation digits of `magnitude` (finite, not negative) with
+// `precision` digits after the point, rounded half to even on its exact binary
+// value, as std::to_chars(..., std::chars_format::fixed, precision) writes them,
+// worked out in integer arithmetic because the labels scripts print ("12.5",
+// "0.25") would each pay for the general conversion; returns the end. nullptr, having written nothing that counts, where the value or
+// precision is too large or the value too small for the integer arithmetic, or
+// the text would not fit in [first, last): the caller then converts in general.
+char* short_fixed_digits(double magnitude, int precision, char* first, char* last);
+
 // Which general notation: printf's %g, or that of a format spec with a precision
 // and no type, which turns to an exponent one digit sooner and keeps a digit
 // after the point in fixed notation ("2.0", not "2").

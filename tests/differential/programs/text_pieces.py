@@ -48,3 +48,16 @@ print(kinds, found)
 
 print(list(map(lambda x: x * 2, [1, 2, 3])), list(filter(lambda x: x % 2, range(7))))
 print(sorted([3, 1, 2], key=lambda x, y=10: y - x), sorted(["bb", "a", "ccc"], key=len))
+
+# Cut words of every shareable length that differ from each other in a single
+# byte, at the start, the middle or the end: each must stay its own word.
+for n in range(1, 26):
+    base = "abcdefghijklmnopqrstuvwxy"[:n]
+    variants = [base]
+    for at in sorted({0, n // 2, n - 1, min(n - 1, 8), min(n - 1, 15)}):
+        variants.append(base[:at] + "Z" + base[at + 1:])
+    words = " ".join(variants + variants[::-1]).split()
+    counts = {}
+    for w in words:
+        counts[w] = counts.get(w, 0) + 1
+    print(n, len(counts), sorted(counts.items()), words[0] == words[-1], words[1] == words[0])
