@@ -12,23 +12,11 @@ namespace tavlo_script {
 
 // Heap::dict_find_slot for a Value whose tag is integer.
 inline std::uint32_t dict_find_int_slot(const DictObj* dict, const Value& key, std::uint64_t hash) {
-  if (!dict || !dict->entries || !dict->table) return kDictNoSlot;
-  const std::uint32_t mask = dict->table_size - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
-  for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
-    const std::uint32_t content = dict->table[slot];
-    if (content == 0) return kDictNoSlot;
-    if (!dict_slot_may_hold(content, hash, mask)) continue;
-    const DictEntry& entry = dict->entries[dict_slot_entry(content, mask) - 1];
-    if (entry.state != 1 || entry.hash != hash) continue;
-    if (entry.key.tag == Tag::integer) {
-      if (entry.key.i == key.i) return slot;
-      continue;
-    }
+  return dict_probe(dict, hash, [&](const Value& held) {
+    if (held.tag == Tag::integer) return held.i == key.i;
     // True or 2.0 stored where 1 or 2 is asked for.
-    if (values_equal(entry.key, key)) return slot;
-  }
-  return kDictNoSlot;
+    return values_equal(held, key);
+  });
 }
 
 }  // namespace tavlo_script

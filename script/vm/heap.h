@@ -378,24 +378,13 @@ class Heap {
 };
 
 inline std::uint32_t Heap::dict_find_text_slot(const DictObj* dict, const StringObj* key, std::uint64_t hash) {
-  if (!dict || !dict->entries || !dict->table) return kDictNoSlot;
-  const std::uint32_t mask = dict->table_size - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
-  for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
-    const std::uint32_t content = dict->table[slot];
-    if (content == 0) return kDictNoSlot;
-    if (!dict_slot_may_hold(content, hash, mask)) continue;
-    const DictEntry& entry = dict->entries[dict_slot_entry(content, mask) - 1];
-    if (entry.state != 1 || entry.hash != hash) continue;
+  return dict_probe(dict, hash, [&](const Value& held) {
     // The same string object, told without reading it: most keys are the interned
     // names of the code that stores and reads them.
-    if (entry.key.tag == Tag::ref && entry.key.o == key) return slot;
-    const StringObj* other = as_string(entry.key);
-    if (other && other->length == key->length && std::memcmp(other->data(), key->data(), key->length) == 0) {
-      return slot;
-    }
-  }
-  return kDictNoSlot;
+    if (held.tag == Tag::ref && held.o == key) return true;
+    const StringObj* other = as_string(held);
+    return other && other->length == key->length && std::memcmp(other->data(), key->data(), key->length) == 0;
+  });
 }
 
 // The hash of a string, worked out on first use and kept in the record.

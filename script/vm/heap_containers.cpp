@@ -61,40 +61,24 @@ std::uint32_t Heap::dict_find_slot(const DictObj* dict, const Value& key, std::u
   if (const TupleObj* pair = as_int_pair(key)) {
     return dict_find_int_pair_slot(dict, key, pair->items()[0].i, pair->items()[1].i, hash);
   }
-  if (!dict || !dict->entries || !dict->table) return kDictNoSlot;
-  std::uint32_t mask = dict->table_size - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
-  for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
-    const std::uint32_t content = dict->table[slot];
-    if (content == 0) return kDictNoSlot;
-    if (!dict_slot_may_hold(content, hash, mask)) continue;
-    const DictEntry& entry = dict->entries[dict_slot_entry(content, mask) - 1];
-    if (entry.state != 1 || entry.hash != hash) continue;
+  return dict_probe(dict, hash, [&](const Value& held) {
     // Most other keys are ints: those are told apart here without the general walk.
-    if (entry.key.tag == key.tag && entry.key.bits == key.bits && key.tag != Tag::number && key.tag != Tag::vec2) {
-      return slot;
-    }
-    const TupleObj* a = as_tuple(entry.key);
+    if (held.tag == key.tag && held.bits == key.bits && key.tag != Tag::number && key.tag != Tag::vec2) return true;
+    const TupleObj* a = as_tuple(held);
     const TupleObj* b = a ? as_tuple(key) : nullptr;
     if (b && a->count == b->count) {
       // Tuples of ints (grid cells, pairs of ids) compared without the general walk.
       std::uint32_t i = 0;
-      bool differ = false;
       for (; i < a->count; ++i) {
         const Value& x = a->items()[i];
         const Value& y = b->items()[i];
         if (x.tag != Tag::integer || y.tag != Tag::integer) break;
-        if (x.i != y.i) {
-          differ = true;
-          break;
-        }
+        if (x.i != y.i) return false;
       }
-      if (differ) continue;
-      if (i == a->count) return slot;
+      if (i == a->count) return true;
     }
-    if (values_equal(entry.key, key)) return slot;
-  }
-  return kDictNoSlot;
+    return values_equal(held, key);
+  });
 }
 
 bool Heap::dict_rebuild(DictObj* dict, std::uint32_t n) {

@@ -142,6 +142,25 @@ inline const DictEntry& dict_entry_at(const DictObj* dict, std::uint32_t slot) {
   return dict->entries[dict_slot_entry(dict->table[slot], dict->table_size - 1) - 1];
 }
 
+// The slot of the live entry under `hash` whose key `matches` accepts, or
+// kDictNoSlot: the open-addressed walk every lookup shares, each kind of key
+// with a test of its own.
+template <typename Matches>
+[[gnu::always_inline]] inline std::uint32_t dict_probe(const DictObj* dict, std::uint64_t hash, Matches matches) {
+  if (!dict || !dict->entries || !dict->table) return kDictNoSlot;
+  const std::uint32_t mask = dict->table_size - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  for (std::uint32_t probe = 0; probe < dict->table_size; ++probe, slot = (slot + 1) & mask) {
+    const std::uint32_t content = dict->table[slot];
+    if (content == 0) return kDictNoSlot;
+    if (!dict_slot_may_hold(content, hash, mask)) continue;
+    const DictEntry& entry = dict->entries[dict_slot_entry(content, mask) - 1];
+    if (entry.state != 1 || entry.hash != hash) continue;
+    if (matches(entry.key)) return slot;
+  }
+  return kDictNoSlot;
+}
+
 struct TupleObj : Object {
   std::uint32_t count;
   std::uint32_t reserved;
