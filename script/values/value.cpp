@@ -121,16 +121,6 @@ bool Value::identical(const Value& other) const {
   return false;
 }
 
-std::uint64_t mix_hash(std::uint64_t z) {
-  z += 0x9E3779B97F4A7C15ull;
-  z ^= z >> 30;
-  z *= 0xBF58476D1CE4E5B9ull;
-  z ^= z >> 27;
-  z *= 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return z;
-}
-
 std::uint64_t hash_double(double d) {
   if (std::isnan(d)) return kNanHash;
   if (std::isfinite(d) && std::floor(d) == d && d >= -kTwo63 && d < kTwo63) {

@@ -122,8 +122,17 @@ double widen_float32(float value);
 // infinity of its sign, where the plain conversion would be undefined.
 float to_float32(double value);
 
-// SplitMix64 finaliser of z + 0x9E3779B97F4A7C15; shared by every hash of values.
-std::uint64_t mix_hash(std::uint64_t z);
+// SplitMix64 finaliser of z + 0x9E3779B97F4A7C15; shared by every hash of values,
+// and in line, since a dict probed by int keys hashes every key it is asked.
+inline std::uint64_t mix_hash(std::uint64_t z) {
+  z += 0x9E3779B97F4A7C15ull;
+  z ^= z >> 30;
+  z *= 0xBF58476D1CE4E5B9ull;
+  z ^= z >> 27;
+  z *= 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return z;
+}
 // Hash of a double consistent with the hash of an equal integer.
 std::uint64_t hash_double(double d);
 

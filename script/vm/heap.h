@@ -423,15 +423,7 @@ bool values_equal(const Value& a, const Value& b);
 enum class Equality : std::uint8_t { unequal, equal, recursed };
 Equality values_equal_checked(const Value& a, const Value& b);
 // hash_value of an int, in line: the same SplitMix64 step that Value::hash applies.
-inline std::uint64_t int_key_hash(std::int64_t key) {
-  std::uint64_t z = static_cast<std::uint64_t>(key) + 0x9E3779B97F4A7C15ull;
-  z ^= z >> 30;
-  z *= 0xBF58476D1CE4E5B9ull;
-  z ^= z >> 27;
-  z *= 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return z;
-}
+inline std::uint64_t int_key_hash(std::int64_t key) { return mix_hash(static_cast<std::uint64_t>(key)); }
 
 // A tuple's hash folds its items' hashes into this seed with this multiplier.
 inline constexpr std::uint64_t kTupleHashSeed = 0x9E3779B97F4A7C15ull;
