@@ -81,23 +81,15 @@ bool Heap::give_back_newest(Object* object, std::uint64_t size) {
   return true;
 }
 
-namespace {
-// The spare class of a persistent block of `size` object bytes, or
-// kNoSpareClass when it is too large to keep.
-constexpr unsigned kNoSpareClass = ~0u;
-template <typename Link, std::uint64_t step, unsigned classes>
-unsigned spare_block_class(std::uint64_t size) {
-  if (size > step * classes - sizeof(Link)) return kNoSpareClass;
-  return static_cast<unsigned>((sizeof(Link) + size + step - 1) / step - 1);
+unsigned Heap::spare_block_class(std::uint64_t size) {
+  if (size > kSpareBlockStep * kSpareBlockClasses - sizeof(PersistentLink)) return kNoSpareClass;
+  return static_cast<unsigned>((sizeof(PersistentLink) + size + kSpareBlockStep - 1) / kSpareBlockStep - 1);
 }
-}  // namespace
 
-void* Heap::allocate(std::uint64_t size, bool persistent) {
-  counters.last_allocation_size = size;
-  if (!persistent) return frame_allocate(size);
+void* Heap::allocate_persistent(std::uint64_t size) {
   if (size > SIZE_MAX - sizeof(PersistentLink)) return nullptr;
   PersistentLink* link = nullptr;
-  const unsigned k = spare_block_class<PersistentLink, kSpareBlockStep, kSpareBlockClasses>(size);
+  const unsigned k = spare_block_class(size);
   if (k == kNoSpareClass) {
     link = static_cast<PersistentLink*>(std::calloc(1, sizeof(PersistentLink) + size));
   } else if (spare_blocks_[k].empty()) {
@@ -170,7 +162,7 @@ void Heap::free_object_block(Object* object) {
   PersistentLink* link = reinterpret_cast<PersistentLink*>(object) - 1;
   link->prev->next = link->next;
   link->next->prev = link->prev;
-  const unsigned k = spare_block_class<PersistentLink, kSpareBlockStep, kSpareBlockClasses>(block_size(object));
+  const unsigned k = spare_block_class(block_size(object));
   if (k == kNoSpareClass || spare_blocks_[k].size() >= kSpareBlocksPerClass) {
     std::free(link);
     return;
@@ -198,13 +190,8 @@ void Heap::free_buffers(Object* object) {
 template <typename T>
 T* Heap::make(ObjectKind kind, std::uint64_t size, bool persistent) {
   // A tick's objects (a grid cell, a record) are many: theirs is taken in line.
-  void* block;
-  if (persistent) {
-    block = allocate(size, true);
-  } else {
-    counters.last_allocation_size = size;
-    block = frame_allocate(size);
-  }
+  counters.last_allocation_size = size;
+  void* block = persistent ? allocate_persistent(size) : frame_allocate(size);
   if (!block) return nullptr;
   T* object = new (block) T;
   object->kind = kind;

@@ -260,15 +260,19 @@ class Heap {
     Object* copy;
     std::uint32_t index;
   };
-  // An object block: zeroed and linked into the persistent list, or bumped in the
-  // frame arena. Null on failure or when the frame budget is spent.
-  void* allocate(std::uint64_t size, bool persistent);
+  // An object block zeroed and linked into the persistent list; null on failure.
+  // (A frame object's block is bumped in the arena by frame_allocate.)
+  void* allocate_persistent(std::uint64_t size);
   // Small persistent blocks freed at the end of a tick, by size in 16-byte steps
   // (link included): a queue of records stored and dropped tick after tick takes
   // them back without the allocator.
   static constexpr std::uint64_t kSpareBlockStep = 16;
   static constexpr unsigned kSpareBlockClasses = 16;
   static constexpr std::size_t kSpareBlocksPerClass = 8192;
+  static constexpr unsigned kNoSpareClass = ~0u;
+  // The spare class of a persistent block of `size` object bytes, or
+  // kNoSpareClass when it is too large to keep.
+  static unsigned spare_block_class(std::uint64_t size);
   std::vector<PersistentLink*> spare_blocks_[kSpareBlockClasses];
   void free_spare_blocks();
   // A buffer owned by a list or dict: malloc'd, or in the frame arena.
