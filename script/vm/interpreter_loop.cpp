@@ -424,6 +424,10 @@ constexpr std::ptrdiff_t kLongestInstruction = 5;
 // The longest run of instructions a handler takes in at once (a local's
 // increment: load_local, load_small_int, add, store_local).
 constexpr std::ptrdiff_t kLongestPattern = 7;
+// The most values one step of the loop pushes in plain code: two, where a
+// handler takes a run of instructions at once (two local loads, a loop's next
+// key and value).
+constexpr std::ptrdiff_t kPlainPushRoom = 2;
 
 }  // namespace
 
@@ -476,16 +480,13 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
     frame->instruction_start = static_cast<std::uint32_t>(start - code); \
     stack_.set_top_pointer(sp);                                          \
   } while (0)
-// The value is read after the stack has grown, so it must not lie in the stack.
-#define TAVLO_PUSH(v)                    \
-  do {                                   \
-    if (sp == limit) [[unlikely]] {      \
-      stack_.set_top_pointer(sp);        \
-      stack_.reserve(stack_.size() + 1); \
-      sp = stack_.top_pointer();         \
-      limit = stack_.limit_pointer();    \
-    }                                    \
-    copy_value(sp++, (v));               \
+// Without a room check: each frame is given room for the deepest stack its
+// function declares when it is entered (push_frame, op_call), which the verifier
+// has checked wherever quickened code runs; plain code, which may be code the
+// verifier refused, also gets room for one step's pushes at near_end.
+#define TAVLO_PUSH(v)      \
+  do {                     \
+    copy_value(sp++, (v)); \
   } while (0)
 // Fetch: the next instruction's handler (see `handlers`). Neither `start` nor
 // `byte` is set here: the few handlers that leave the loop (or need their
@@ -572,6 +573,12 @@ RunResult VM::dispatch(std::uint32_t base_depth) {
 
 near_end : {
   start = ip;
+  if (limit - sp < kPlainPushRoom) [[unlikely]] {
+    stack_.set_top_pointer(sp);
+    stack_.reserve(stack_.size() + kPlainPushRoom);
+    sp = stack_.top_pointer();
+    limit = stack_.limit_pointer();
+  }
   const std::uint8_t* code_end = code + frame->proto->code.size();
   if (ip >= code_end) {
     TAVLO_SAVE();
@@ -661,13 +668,15 @@ op_return_nil : {
   }
   frames_.pop_back();
   locals_.resize(locals_base);
-  stack_.set_top_pointer(sp);
-  stack_.resize(stack_base);
+  sp = stack_.data() + stack_base;
   if (frames_.size() <= base_depth) {
+    stack_.set_top_pointer(sp);
     result.value = value;
     return result;
   }
-  stack_.push_back(value);
+  // Into the callee's slot, which the caller's stack held before the call.
+  copy_value(sp++, value);
+  stack_.set_top_pointer(sp);
   TAVLO_LOAD();
   TAVLO_NEXT();
 }
@@ -723,7 +732,7 @@ op_load_local:
       }
       case Opcode::load_local:
         // Two locals at once, unless the second one indexes.
-        if (ip[4] == static_cast<std::uint8_t>(Opcode::load_index) || limit - sp < 2) break;
+        if (ip[4] == static_cast<std::uint8_t>(Opcode::load_index)) break;
         copy_value(sp, locals[ip[1]]);
         copy_value(sp + 1, locals[ip[3]]);
         sp += 2;
@@ -1245,6 +1254,12 @@ op_call : {
       Value* parameters = locals_.data() + locals_base;
       for (std::uint8_t i = 0; i < count; ++i) copy_value(&parameters[i], callee[1 + i]);
       stack_.set_top_pointer(callee);
+      // The callee's room, which its pushes no longer check (see TAVLO_PUSH).
+      if (limit - callee < proto.max_stack) [[unlikely]] {
+        stack_.reserve(stack_.size() + proto.max_stack);
+        limit = stack_.limit_pointer();
+        callee = stack_.top_pointer();
+      }
       if (profiling) {
         push_frame(proto, locals_base, static_cast<std::uint32_t>(stack_.size()), function);
       } else {
@@ -1591,7 +1606,7 @@ op_unpack_sequence : {
   } else {
     goto iteration;
   }
-  if (count == 0 || limit - sp < count - 1) goto iteration;
+  if (count == 0) goto iteration;
   --sp;
   // Every name a local (`a, b = pair`, `for j, u in enumerate(us)`): the stores
   // that follow are made here, first name first, as they would store.
@@ -1605,6 +1620,11 @@ op_unpack_sequence : {
       ip += run;
       TAVLO_NEXT();
     }
+  }
+  // Code the verifier refused has room for two pushes only (see near_end).
+  if (limit - sp < count) {
+    ++sp;
+    goto iteration;
   }
   for (std::uint8_t i = count; i > 0; --i) copy_value(sp++, items[i - 1]);
   ip += 2;

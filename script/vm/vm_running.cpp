@@ -118,6 +118,9 @@ void VM::push_frame(const FunctionProto& proto, std::uint32_t locals_base, std::
   const auto function = static_cast<std::size_t>(&proto - module_.functions.data());
   const std::vector<std::uint8_t>& quick = quick_code_[function];
   const bool quick_copy = quickening && !quick.empty();
+  // Room for the deepest stack the verifier measured: the interpreter's pushes
+  // do not check it (plain code checks before each instruction instead).
+  stack_.reserve(std::size_t{stack_base} + proto.max_stack);
   frames_.push_back(Frame{&proto, 0, 0, locals_base, stack_base, closure,
                           quick_copy ? quick.data() : plain_code_[function].data(), quick_copy});
   if (profiling) {
