@@ -9,6 +9,7 @@
 
 #include "script/vm/argument_checks.h"
 #include "script/vm/library.h"
+#include "script/vm/slice_walk.h"
 #include "script/vm/utf8.h"
 #include "script/vm/vm_library.h"
 
@@ -35,14 +36,7 @@ bool resolve_index(const Value& index, std::int64_t length, std::int64_t* out) {
   return i >= 0 && i < length;
 }
 
-// The positions a slice visits in a sequence of `length` items: start, then
-// `count` steps of `step`, every one inside 0 .. length - 1.
-struct SliceWalk {
-  std::int64_t start = 0;
-  std::int64_t step = 1;
-  std::uint64_t count = 0;
-  std::int64_t at(std::uint64_t i) const { return start + static_cast<std::int64_t>(i) * step; }
-};
+using detail::SliceWalk;
 
 bool bad_slice_index(VM::Failure* failure) {
   return fail(failure, RuntimeErrorKind::type_error, "slice indices must be integers or None or have an __index__ method");
@@ -62,35 +56,11 @@ bool slice_step(const SliceObj& slice, std::int64_t* step, VM::Failure* failure)
 bool resolve_slice(const SliceObj& slice, std::int64_t length, SliceWalk* walk, VM::Failure* failure) {
   std::int64_t step;
   if (!slice_step(slice, &step, failure)) return false;
-  const bool backwards = step < 0;
-  auto bound = [&](const Value& v, std::int64_t fallback, std::int64_t* out) {
-    if (v.is_nil()) {
-      *out = fallback;
-      return true;
-    }
-    if (!is_integer(v)) return bad_slice_index(failure);
-    std::int64_t b = integer_of(v);
-    if (b < 0) {
-      b = b < -length ? (backwards ? -1 : 0) : b + length;
-    } else if (b >= length) {
-      b = backwards ? length - 1 : length;
-    }
-    *out = b;
-    return true;
-  };
-  std::int64_t start = 0;
-  std::int64_t stop = 0;
-  if (!bound(slice.start, backwards ? length - 1 : 0, &start)) return false;
-  if (!bound(slice.stop, backwards ? -1 : length, &stop)) return false;
-  walk->start = start;
-  walk->step = step;
-  // Counted rather than walked, so a huge step cannot overflow the position.
-  if (!backwards) {
-    walk->count = start < stop ? static_cast<std::uint64_t>(stop - start - 1) / static_cast<std::uint64_t>(step) + 1 : 0;
-  } else {
-    walk->count = stop < start ? static_cast<std::uint64_t>(start - stop - 1) / (0 - static_cast<std::uint64_t>(step)) + 1
-                               : 0;
-  }
+  const bool has_start = !slice.start.is_nil();
+  const bool has_stop = !slice.stop.is_nil();
+  if ((has_start && !is_integer(slice.start)) || (has_stop && !is_integer(slice.stop))) return bad_slice_index(failure);
+  *walk = detail::slice_walk(length, has_start, has_start ? integer_of(slice.start) : 0, has_stop,
+                             has_stop ? integer_of(slice.stop) : 0, step);
   return true;
 }
 

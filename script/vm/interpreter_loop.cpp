@@ -27,6 +27,7 @@
 #include "script/vm/list_moves.h"
 #include "script/vm/method_ids.h"
 #include "script/vm/quickening.h"
+#include "script/vm/slice_walk.h"
 #include "script/vm/vm_library.h"
 
 namespace tavlo_script {
@@ -2026,10 +2027,56 @@ op_build_slice : {
       if (!source || (source->kind != ObjectKind::list && source->kind != ObjectKind::tuple)) goto containers;
     }
     if (read) {
-      Value piece;
-      if (!slice_in_place(*this, sp - 4, nullptr, &piece)) goto containers;
+      // Cut here by the family's rule (detail::slice_walk), into a list or tuple
+      // of the tick as the family makes it.
+      if (!sp[-1].is_nil() && sp[-1].i == 0) goto containers;
+      const bool list = o->kind == ObjectKind::list;
+      const Value* items = list ? static_cast<ListObj*>(o)->items : static_cast<TupleObj*>(o)->items();
+      const std::int64_t length = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
+      const detail::SliceWalk walk = detail::slice_walk(length, !sp[-3].is_nil(), sp[-3].i, !sp[-2].is_nil(), sp[-2].i,
+                                                        sp[-1].is_nil() ? 1 : sp[-1].i);
+      const auto count = static_cast<std::uint32_t>(walk.count);
+      Value* to;
+      Object* piece;
+      if (list) {
+        ListObj* made = heap_.new_list(count > 4 ? count : 4, false);
+        if (!made || made->capacity < count) goto containers;
+        made->length = count;
+        to = made->items;
+        piece = made;
+      } else {
+        TupleObj* made = heap_.new_tuple(count, false);
+        if (!made) goto containers;
+        to = made->items();
+        piece = made;
+      }
+      if (walk.step == 1) {
+        if (count != 0) std::memcpy(static_cast<void*>(to), items + walk.start, count * sizeof(Value));
+      } else {
+        for (std::uint32_t i = 0; i < count; ++i) copy_value(&to[i], items[walk.at(i)]);
+      }
       sp -= 3;
-      copy_value(&sp[-1], piece);
+      copy_value(&sp[-1], Value::object(piece));
+    } else if (o->in_frame() && (sp[-1].is_nil() || sp[-1].i == 1) && object_of(sp[-5]) != o) {
+      // A list of the tick given as many items as its slice holds (a prefix
+      // turned round): they are copied over the old ones, as the family would
+      // replace them, without its room check.
+      auto* list = static_cast<ListObj*>(o);
+      const Object* source = object_of(sp[-5]);
+      const bool from_list = source->kind == ObjectKind::list;
+      const Value* items = from_list ? static_cast<const ListObj*>(source)->items
+                                     : static_cast<const TupleObj*>(source)->items();
+      const std::int64_t added = from_list ? static_cast<const ListObj*>(source)->length
+                                           : static_cast<const TupleObj*>(source)->count;
+      const std::int64_t begin = sp[-3].is_nil() ? 0 : detail::clamp_bound(sp[-3].i, list->length);
+      std::int64_t end = sp[-2].is_nil() ? list->length : detail::clamp_bound(sp[-2].i, list->length);
+      if (end < begin) end = begin;
+      if (end - begin == added) {
+        if (added != 0) std::memmove(static_cast<void*>(list->items + begin), items, added * sizeof(Value));
+      } else if (!slice_in_place(*this, sp - 4, &sp[-5], nullptr)) {
+        goto containers;
+      }
+      sp -= 5;
     } else {
       if (!slice_in_place(*this, sp - 4, &sp[-5], nullptr)) goto containers;
       sp -= 5;

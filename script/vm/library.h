@@ -121,7 +121,17 @@ inline RangeWalk range_walk(const RangeObj& range) {
 // The range's value at `position` (start + step × position), or false once that
 // is at or past stop. Every walk over a range takes its values from here: for
 // loops, iterators, list() and the rest, and indexing.
-inline bool range_value_at(const RangeObj& range, std::uint64_t position, std::int64_t* value) {
+// In line wherever it is called: a for loop over a range asks once an item.
+[[gnu::always_inline]] inline bool range_value_at(const RangeObj& range, std::uint64_t position, std::int64_t* value) {
+  if (range.step == 1) {
+    // Counting up by one, as most loops do: the walk below without its multiply.
+    if (range.start >= range.stop ||
+        position >= static_cast<std::uint64_t>(range.stop) - static_cast<std::uint64_t>(range.start)) {
+      return false;
+    }
+    *value = static_cast<std::int64_t>(static_cast<std::uint64_t>(range.start) + position);
+    return true;
+  }
   const RangeWalk walk = range_walk(range);
   std::uint64_t distance;
   if (__builtin_mul_overflow(walk.stride, position, &distance) || distance >= walk.span) return false;

@@ -87,3 +87,47 @@ print(pieces([0, 1, 2, 3, 4, 5]), pieces([]))
 x = 5
 print(-x, -(-x), -0.0, -(0.0), -True, -2.5, [1, 2, 3][-1:-3:-1])
 print(2.0 ** -1.5, 2 ** 0.5, 0.0 ** 2.5, (-2.0) ** 3, 1.5 ** x, x ** -1.0)
+
+
+# Every kind of bound and step read from lists and tuples of the tick, and
+# slices assigned pieces as long as themselves (turned round, from tuples),
+# longer and shorter, into lists of the tick and into a lasting one.
+def slice_table(n):
+    xs = [i * 10 for i in range(n)]
+    t = tuple(xs)
+    bounds = [None, -100, -n - 1, -n, -3, -1, 0, 1, 2, n - 1, n, n + 5, 100]
+    steps = [None, 1, 2, 3, -1, -2, -4, 9223372036854775807, -9223372036854775807 - 1]
+    for c in steps:
+        total = 0
+        count = 0
+        for a in bounds:
+            for b in bounds:
+                piece = xs[a:b:c]
+                other = t[a:b:c]
+                count += len(piece) + len(other)
+                for i, v in enumerate(piece):
+                    total += (i + 1) * v
+                for i, v in enumerate(other):
+                    total -= (i + 2) * v
+        print(n, c, count, total)
+    total = 0
+    for a in bounds:
+        for b in bounds:
+            ys = xs[:]
+            ys[a:b] = ys[a:b][::-1]
+            zs = xs[:]
+            zs[a:b] = tuple(zs[a:b])
+            ws = xs[:]
+            ws[a:b] = xs[a:b] + [7]
+            vs = xs[:]
+            vs[a:b] = xs[a:b][1:]
+            kept[:] = xs
+            kept[a:b] = xs[b:a:-1]
+            for i, v in enumerate(ys + zs + ws + vs + kept):
+                total += (i % 7 + 1) * v
+    print(n, total, kept)
+
+
+kept = []
+for n in [0, 1, 2, 5]:
+    slice_table(n)
