@@ -668,7 +668,7 @@ op_return_nil : {
     keep_left_iterators(heap_, base, sp - returns_value);
   }
   frames_.pop_back();
-  locals_.resize(locals_base);
+  locals_.shrink_to(locals_base);
   sp = stack_.data() + stack_base;
   if (frames_.size() <= base_depth) {
     stack_.set_top_pointer(sp);
@@ -1251,9 +1251,9 @@ op_call : {
       ip += 2;
       TAVLO_SAVE();
       const auto locals_base = static_cast<std::uint32_t>(locals_.size());
-      locals_.resize(locals_base + proto.local_count);
-      Value* parameters = locals_.data() + locals_base;
+      Value* parameters = locals_.extend(proto.local_count);
       for (std::uint8_t i = 0; i < count; ++i) copy_value(&parameters[i], callee[1 + i]);
+      for (std::uint32_t i = count; i < proto.local_count; ++i) parameters[i] = Value{};
       stack_.set_top_pointer(callee);
       // The callee's room, which its pushes no longer check (see TAVLO_PUSH).
       if (limit - callee < proto.max_stack) [[unlikely]] {

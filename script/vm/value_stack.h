@@ -31,6 +31,15 @@ class ValueStack {
     values_[top_++] = v;
   }
   void pop_back() { --top_; }
+  // n more slots, left as they were: the caller writes every one of them.
+  [[gnu::always_inline]] Value* extend(std::size_t n) {
+    if (top_ + n > capacity_) [[unlikely]] reserve(top_ + n);
+    Value* first = values_.get() + top_;
+    top_ += n;
+    return first;
+  }
+  // Down to n values, n at most the size.
+  void shrink_to(std::size_t n) { top_ = n; }
   // New slots are nil.
   [[gnu::always_inline]] void resize(std::size_t n) {
     if (n > capacity_) [[unlikely]] reserve(n);
@@ -49,6 +58,10 @@ class ValueStack {
       std::copy(first, last, values_.get() + top_);
     }
     top_ += n;
+  }
+  // Room for n values in all, growing only when it lacks it.
+  [[gnu::always_inline]] void ensure_room(std::size_t n) {
+    if (n > capacity_) [[unlikely]] reserve(n);
   }
   // Room for at least n values, at least doubling, so pushes stay cheap.
   [[gnu::noinline]] void reserve(std::size_t n) {

@@ -120,7 +120,7 @@ void VM::push_frame(const FunctionProto& proto, std::uint32_t locals_base, std::
   const bool quick_copy = quickening && !quick.empty();
   // Room for the deepest stack the verifier measured: the interpreter's pushes
   // do not check it (plain code checks before each instruction instead).
-  stack_.reserve(std::size_t{stack_base} + proto.max_stack);
+  stack_.ensure_room(std::size_t{stack_base} + proto.max_stack);
   frames_.push_back(Frame{&proto, 0, 0, locals_base, stack_base, closure,
                           quick_copy ? quick.data() : plain_code_[function].data(), quick_copy});
   if (profiling) {
