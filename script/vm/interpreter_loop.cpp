@@ -846,6 +846,15 @@ op_store_global : {
     byte = static_cast<std::uint8_t>(op);                                       \
     goto arithmetic;                                                            \
   } while (0)
+// A global as the right operand (TAVLO_TOP or TAVLO_TOP_COMPARE_JUMP over
+// `*slot`); a global without its slot yet is loaded the plain way.
+#define TAVLO_GLOBAL_TOP(run)                                  \
+  do {                                                         \
+    TAVLO_QUICK_ONLY();                                        \
+    const Value* slot = global_slots_[u16_at(ip + 1)];         \
+    if (!slot) goto global_plain;                              \
+    run;                                                       \
+  } while (0)
 // L a; K k; modulo; K m; CMP; JF: `if n % 2 == 0`, the remainder never pushed.
 #define TAVLO_MODULO_JUMP(op)                                                             \
   do {                                                                                    \
@@ -1118,6 +1127,26 @@ q_small_top_gt_jump:
   TAVLO_TOP_COMPARE_JUMP(Opcode::compare_gt, Value::integer(static_cast<std::int8_t>(ip[1])), 2);
 q_small_top_ge_jump:
   TAVLO_TOP_COMPARE_JUMP(Opcode::compare_ge, Value::integer(static_cast<std::int8_t>(ip[1])), 2);
+q_global_top_add:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP(Opcode::add, add, *slot, 3));
+q_global_top_subtract:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP(Opcode::subtract, subtract, *slot, 3));
+q_global_top_multiply:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP(Opcode::multiply, multiply, *slot, 3));
+q_global_top_divide:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP(Opcode::divide, divide, *slot, 3));
+q_global_top_eq_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_eq, *slot, 3));
+q_global_top_ne_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_ne, *slot, 3));
+q_global_top_lt_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_lt, *slot, 3));
+q_global_top_le_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_le, *slot, 3));
+q_global_top_gt_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_gt, *slot, 3));
+q_global_top_ge_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_ge, *slot, 3));
 q_local_modulo_eq_jump:
   TAVLO_MODULO_JUMP(Opcode::compare_eq);
 q_local_modulo_ne_jump:

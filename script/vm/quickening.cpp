@@ -120,7 +120,8 @@ std::uint8_t global_run(const Runs& runs, std::size_t at) {
     return quick(QuickOp::global_add_small_store);
   }
   if (runs.follows(next, {Opcode::load_local, Opcode::load_index})) return quick(QuickOp::global_local_index);
-  return 0;
+  if (const std::uint8_t run = top_jump(runs, next, QuickOp::global_top_eq_jump)) return run;
+  return top_arithmetic(runs, next, QuickOp::global_top_add);
 }
 
 }  // namespace

@@ -94,7 +94,17 @@ namespace tavlo_script {
   X(small_top_lt_jump,      222)                                                                   \
   X(small_top_le_jump,      223)                                                                   \
   X(small_top_gt_jump,      224)                                                                   \
-  X(small_top_ge_jump,      225)
+  X(small_top_ge_jump,      225)                                                                   \
+  X(global_top_add,         226) /* G g; add       (`... + GRAVITY`)                             */ \
+  X(global_top_subtract,    227) /* G g; subtract                                                */ \
+  X(global_top_multiply,    228) /* G g; multiply  (`... * DRAG`)                                */ \
+  X(global_top_divide,      229) /* G g; divide                                                  */ \
+  X(global_top_eq_jump,     230) /* G g; CMP; JF   (`if y > FLOOR`)                              */ \
+  X(global_top_ne_jump,     231)                                                                   \
+  X(global_top_lt_jump,     232)                                                                   \
+  X(global_top_le_jump,     233)                                                                   \
+  X(global_top_gt_jump,     234)                                                                   \
+  X(global_top_ge_jump,     235)
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

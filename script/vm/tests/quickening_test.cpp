@@ -166,8 +166,8 @@ TEST(Quickening, MarksAGlobalCountedOnAndAGlobalTableReadByALocal) {
 
 TEST(Quickening, MarksARightOperandLoadedAfterTheLeftOne) {
   const std::vector<std::uint8_t> marks = marked_runs(
-      "def f(a, b, xs):\n    c = xs[0] + b\n    d = xs[1] * 0.5 - 1.0\n    if xs[2] <= 4.0:\n        d = c / a\n"
-      "    if len(xs) > 2:\n        d = 2\n    return d\n");
+      "LIMIT = 3\nSHIFT = 0.5\ndef f(a, b, xs):\n    c = xs[0] + b\n    d = xs[1] * 0.5 - 1.0\n    if xs[2] <= 4.0:\n        d = c / a\n"
+      "    if len(xs) > 2:\n        d = 2\n    if c + 0 > LIMIT:\n        d = c + 0 - SHIFT\n    return d\n");
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::local_small_index),   // xs[0]
       byte_of(QuickOp::local_top_add),       //   + b
@@ -180,6 +180,10 @@ TEST(Quickening, MarksARightOperandLoadedAfterTheLeftOne) {
       byte_of(QuickOp::local_top_divide),    //   / a
       byte_of(QuickOp::local),               // len(xs)
       byte_of(QuickOp::small_top_gt_jump),   //   > 2, jumped on
+      byte_of(QuickOp::local_small_add),     // c + 0
+      byte_of(QuickOp::global_top_gt_jump),  //   > LIMIT, jumped on
+      byte_of(QuickOp::local_small_add),     // c + 0
+      byte_of(QuickOp::global_top_subtract),  //   - SHIFT
       byte_of(QuickOp::local),               // return d
   };
   EXPECT_EQ(marks, expected);

@@ -55,6 +55,20 @@ def jumps(values):
     return counts
 
 
+def with_globals(values):
+    rows = []
+    hits = 0
+    for v in values:
+        rows.append([v * 1 + SHIFT, v * 1 - SHIFT, v * 1 * SCALE, v * 1 / SCALE, v + 0 - LABEL_COUNT])
+        if v * 1 > LIMIT:
+            hits += 1
+        if v * 1 == LIMIT:
+            hits += 10
+        if v * 1 <= SHIFT:
+            hits += 100
+    return rows, hits
+
+
 def other_jumps(texts, pairs):
     found = 0
     for t in texts:
@@ -72,6 +86,10 @@ def other_jumps(texts, pairs):
     return found
 
 
+SHIFT = 0.5
+SCALE = 3
+LIMIT = 4.0
+LABEL_COUNT = 2
 big = 9007199254740993
 numbers = [0, 1, -1, 3, 4, 7, 2.5, 4.0, -0.0, 1e308, big, -big, True, False]
 for right in [2, -3, 0.5, True, 1e308, float("inf")]:
@@ -80,3 +98,4 @@ print(sequences(["ab", ""], "cd", 2), sequences([[1], []], [2, 3], 3), sequences
 print(with_constants([0, 1, -7, 2.5, big, -big, True]))
 print(jumps([0, 3, 4, 4.0, 5, -3, -4, 2.75, 3.0, -0.0, True, float("nan"), big, -big]))
 print(other_jumps(["a", "b", "c", ""], [(1, 9), (2, 1), (2, 0), (2, 1, 0), ()]))
+print(with_globals([0, 1, -7, 2.5, 4, 4.0, 0.5, big, True, float("nan")]))
