@@ -406,8 +406,9 @@ inline bool string_hashes_may_agree(const StringObj* a, const StringObj* b) {
 
 // Two texts alike: the same record, or the same bytes. The first byte and the
 // kept hashes tell most unlike pairs apart (a character against an operator, a
-// word against a keyword) without a library call.
-inline bool same_text(const StringObj* a, const StringObj* b) {
+// word against a keyword) without a library call. Always in line: the
+// interpreter loop's text comparisons are many, and each is worth no call.
+[[gnu::always_inline]] inline bool same_text(const StringObj* a, const StringObj* b) {
   if (a == b) return true;
   if (a->length != b->length) return false;
   if (a->length == 0) return true;

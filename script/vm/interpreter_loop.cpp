@@ -80,8 +80,10 @@ std::int16_t s16_at(const std::uint8_t* p) { return static_cast<std::int16_t>(u1
 // to its family, which owns every rule (and every message) of the operator. An
 // int meeting a float is widened as the family widens it; ordering across the two
 // is left to the family, which compares them exactly.
+// Always in line: with as many handlers as the loop has, the compiler would
+// otherwise call some of them (== and != of ints among them) out of line.
 template <Opcode op>
-inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
+[[gnu::always_inline]] inline bool quick_arithmetic(const Value& a, const Value& b, Value* out) {
   constexpr bool comparison = op >= Opcode::compare_eq && op <= Opcode::compare_ge;
   constexpr bool bitwise = op >= Opcode::bit_and && op <= Opcode::shift_right;
   if (a.tag == Tag::integer && b.tag == Tag::integer) {
@@ -821,6 +823,47 @@ op_store_global : {
     byte = static_cast<std::uint8_t>(op);                             \
     goto arithmetic;                                                  \
   } while (0)
+// A load (`loads` bytes: L b, K k or load_const k) and the arithmetic that
+// takes it as its right operand, the left one already on the stack: the result
+// takes the left one's place.
+#define TAVLO_TOP(op, name, right, loads)                     \
+  do {                                                        \
+    TAVLO_QUICK_ONLY();                                       \
+    const Value right_value = (right);                        \
+    if (quick_arithmetic<op>(sp[-1], right_value, &sp[-1])) { \
+      ip += (loads) + 1;                                      \
+      TAVLO_NEXT();                                           \
+    }                                                         \
+    TAVLO_PUSH(right_value);                                  \
+    TAVLO_CONTINUE_WITH(loads, name);                         \
+  } while (0)
+// A load (as above); CMP; JF: the stack's top compared with it decides the jump.
+#define TAVLO_TOP_COMPARE_JUMP(op, right, loads)                                \
+  do {                                                                          \
+    TAVLO_QUICK_ONLY();                                                         \
+    const Value right_value = (right);                                          \
+    Value truth;                                                                \
+    if (quick_arithmetic<op>(sp[-1], right_value, &truth) ||                    \
+        quick_order<op>(*this, sp[-1], right_value, &truth)) {                  \
+      --sp;                                                                     \
+      ip += truth.b ? (loads) + 4 : (loads) + 4 + s16_at(ip + (loads) + 2);    \
+      TAVLO_NEXT();                                                             \
+    }                                                                           \
+    TAVLO_PUSH(right_value);                                                    \
+    ip += (loads);                                                              \
+    start = ip;                                                                 \
+    byte = static_cast<std::uint8_t>(op);                                       \
+    goto arithmetic;                                                            \
+  } while (0)
+// A global as the right operand (TAVLO_TOP or TAVLO_TOP_COMPARE_JUMP over
+// `*slot`); a global without its slot yet is loaded the plain way.
+#define TAVLO_GLOBAL_TOP(run)                                  \
+  do {                                                         \
+    TAVLO_QUICK_ONLY();                                        \
+    const Value* slot = global_slots_[u16_at(ip + 1)];         \
+    if (!slot) goto global_plain;                              \
+    run;                                                       \
+  } while (0)
 // L a; K k; modulo; K m; CMP; JF: `if n % 2 == 0`, the remainder never pushed.
 #define TAVLO_MODULO_JUMP(op)                                                             \
   do {                                                                                    \
@@ -1053,6 +1096,66 @@ q_local_const_gt_jump:
   TAVLO_COMPARE_JUMP(Opcode::compare_gt, constants_[u16_at(ip + 3)], 5);
 q_local_const_ge_jump:
   TAVLO_COMPARE_JUMP(Opcode::compare_ge, constants_[u16_at(ip + 3)], 5);
+q_local_top_add:
+  TAVLO_TOP(Opcode::add, add, locals[ip[1]], 2);
+q_local_top_subtract:
+  TAVLO_TOP(Opcode::subtract, subtract, locals[ip[1]], 2);
+q_local_top_multiply:
+  TAVLO_TOP(Opcode::multiply, multiply, locals[ip[1]], 2);
+q_local_top_divide:
+  TAVLO_TOP(Opcode::divide, divide, locals[ip[1]], 2);
+q_const_top_add:
+  TAVLO_TOP(Opcode::add, add, constants_[u16_at(ip + 1)], 3);
+q_const_top_subtract:
+  TAVLO_TOP(Opcode::subtract, subtract, constants_[u16_at(ip + 1)], 3);
+q_const_top_multiply:
+  TAVLO_TOP(Opcode::multiply, multiply, constants_[u16_at(ip + 1)], 3);
+q_const_top_divide:
+  TAVLO_TOP(Opcode::divide, divide, constants_[u16_at(ip + 1)], 3);
+q_const_top_eq_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_eq, constants_[u16_at(ip + 1)], 3);
+q_const_top_ne_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_ne, constants_[u16_at(ip + 1)], 3);
+q_const_top_lt_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_lt, constants_[u16_at(ip + 1)], 3);
+q_const_top_le_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_le, constants_[u16_at(ip + 1)], 3);
+q_const_top_gt_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_gt, constants_[u16_at(ip + 1)], 3);
+q_const_top_ge_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_ge, constants_[u16_at(ip + 1)], 3);
+q_small_top_eq_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_eq, Value::integer(static_cast<std::int8_t>(ip[1])), 2);
+q_small_top_ne_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_ne, Value::integer(static_cast<std::int8_t>(ip[1])), 2);
+q_small_top_lt_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_lt, Value::integer(static_cast<std::int8_t>(ip[1])), 2);
+q_small_top_le_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_le, Value::integer(static_cast<std::int8_t>(ip[1])), 2);
+q_small_top_gt_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_gt, Value::integer(static_cast<std::int8_t>(ip[1])), 2);
+q_small_top_ge_jump:
+  TAVLO_TOP_COMPARE_JUMP(Opcode::compare_ge, Value::integer(static_cast<std::int8_t>(ip[1])), 2);
+q_global_top_add:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP(Opcode::add, add, *slot, 3));
+q_global_top_subtract:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP(Opcode::subtract, subtract, *slot, 3));
+q_global_top_multiply:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP(Opcode::multiply, multiply, *slot, 3));
+q_global_top_divide:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP(Opcode::divide, divide, *slot, 3));
+q_global_top_eq_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_eq, *slot, 3));
+q_global_top_ne_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_ne, *slot, 3));
+q_global_top_lt_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_lt, *slot, 3));
+q_global_top_le_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_le, *slot, 3));
+q_global_top_gt_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_gt, *slot, 3));
+q_global_top_ge_jump:
+  TAVLO_GLOBAL_TOP(TAVLO_TOP_COMPARE_JUMP(Opcode::compare_ge, *slot, 3));
 q_local_modulo_eq_jump:
   TAVLO_MODULO_JUMP(Opcode::compare_eq);
 q_local_modulo_ne_jump:

@@ -39,6 +39,23 @@ class Runs {
 
 std::uint8_t quick(QuickOp op) { return static_cast<std::uint8_t>(op); }
 
+// The arithmetic at `next` whose right operand was just loaded: the first of
+// the four (add, subtract, multiply, divide) internal opcodes from `first`, or 0.
+std::uint8_t top_arithmetic(const Runs& runs, std::size_t next, QuickOp first) {
+  static constexpr Opcode kOperators[] = {Opcode::add, Opcode::subtract, Opcode::multiply, Opcode::divide};
+  for (std::uint8_t k = 0; k < 4; ++k) {
+    if (runs.follows(next, {kOperators[k]})) return static_cast<std::uint8_t>(quick(first) + k);
+  }
+  return 0;
+}
+
+// The comparison and jump_if_false at `next` whose right operand was just
+// loaded: the first of the six (== .. >=) internal opcodes from `first`, or 0.
+std::uint8_t top_jump(const Runs& runs, std::size_t next, QuickOp first) {
+  if (!runs.ordering_then_jump(next)) return 0;
+  return static_cast<std::uint8_t>(quick(first) + (runs.at(next) - static_cast<std::uint8_t>(Opcode::compare_eq)));
+}
+
 // The internal opcode for the run starting with the load_local at `at`, or 0.
 std::uint8_t local_run(const Runs& runs, std::size_t at) {
   const std::size_t next = at + 2;
@@ -92,7 +109,7 @@ std::uint8_t local_run(const Runs& runs, std::size_t at) {
   }
   if (runs.follows(next, {Opcode::load_index})) return quick(QuickOp::local_index);
   if (runs.follows(next, {Opcode::store_local})) return quick(QuickOp::local_store);
-  return 0;
+  return top_arithmetic(runs, next, QuickOp::local_top_add);
 }
 
 // The internal opcode for the run starting with the load_global at `at`, or 0.
@@ -103,7 +120,8 @@ std::uint8_t global_run(const Runs& runs, std::size_t at) {
     return quick(QuickOp::global_add_small_store);
   }
   if (runs.follows(next, {Opcode::load_local, Opcode::load_index})) return quick(QuickOp::global_local_index);
-  return 0;
+  if (const std::uint8_t run = top_jump(runs, next, QuickOp::global_top_eq_jump)) return run;
+  return top_arithmetic(runs, next, QuickOp::global_top_add);
 }
 
 }  // namespace
@@ -136,6 +154,17 @@ std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function) 
     previous_plain_local = plain.size();
     if (op == Opcode::load_global) {
       if (const std::uint8_t run = global_run(runs, at)) code[at] = run;
+      continue;
+    }
+    if (op == Opcode::load_const) {
+      std::uint8_t run = top_jump(runs, at + 3, QuickOp::const_top_eq_jump);
+      if (run == 0) run = top_arithmetic(runs, at + 3, QuickOp::const_top_add);
+      if (run != 0) code[at] = run;
+      continue;
+    }
+    if (op == Opcode::load_small_int) {
+      // A small int's arithmetic is mostly a local's, which that local's run takes in.
+      if (const std::uint8_t run = top_jump(runs, at + 2, QuickOp::small_top_eq_jump)) code[at] = run;
       continue;
     }
     if (op == Opcode::load_true && runs.follows(at + 1, {Opcode::jump_if_false})) {

@@ -74,7 +74,37 @@ namespace tavlo_script {
   X(local_small_floor_divide, 202) /* L a; K k; floor_divide  (a midpoint, a cell)               */ \
   X(local_small_modulo,     203) /* L a; K k; modulo                                             */ \
   X(locals_multiply,        204) /* L a; L b; multiply      (a product summed or scaled)         */ \
-  X(unpack_locals,          205) /* unpack_sequence n; store_local x n  (`a, b = pair`)          */
+  X(unpack_locals,          205) /* unpack_sequence n; store_local x n  (`a, b = pair`)          */ \
+  X(local_top_add,          206) /* L b; add       (the left operand already pushed: `... + x`) */ \
+  X(local_top_subtract,     207) /* L b; subtract                                                */ \
+  X(local_top_multiply,     208) /* L b; multiply                                                */ \
+  X(local_top_divide,       209) /* L b; divide                                                  */ \
+  X(const_top_add,          210) /* load_const k; add      (`... + 1.0`)                         */ \
+  X(const_top_subtract,     211) /* load_const k; subtract                                       */ \
+  X(const_top_multiply,     212) /* load_const k; multiply (`... * 0.5`)                         */ \
+  X(const_top_divide,       213) /* load_const k; divide                                         */ \
+  X(const_top_eq_jump,      214) /* load_const k; CMP; JF  (`if ... <= 4.0`)                     */ \
+  X(const_top_ne_jump,      215)                                                                   \
+  X(const_top_lt_jump,      216)                                                                   \
+  X(const_top_le_jump,      217)                                                                   \
+  X(const_top_gt_jump,      218)                                                                   \
+  X(const_top_ge_jump,      219)                                                                   \
+  X(small_top_eq_jump,      220) /* K k; CMP; JF           (`if count[r] > 0`)                   */ \
+  X(small_top_ne_jump,      221)                                                                   \
+  X(small_top_lt_jump,      222)                                                                   \
+  X(small_top_le_jump,      223)                                                                   \
+  X(small_top_gt_jump,      224)                                                                   \
+  X(small_top_ge_jump,      225)                                                                   \
+  X(global_top_add,         226) /* G g; add       (`... + GRAVITY`)                             */ \
+  X(global_top_subtract,    227) /* G g; subtract                                                */ \
+  X(global_top_multiply,    228) /* G g; multiply  (`... * DRAG`)                                */ \
+  X(global_top_divide,      229) /* G g; divide                                                  */ \
+  X(global_top_eq_jump,     230) /* G g; CMP; JF   (`if y > FLOOR`)                              */ \
+  X(global_top_ne_jump,     231)                                                                   \
+  X(global_top_lt_jump,     232)                                                                   \
+  X(global_top_le_jump,     233)                                                                   \
+  X(global_top_gt_jump,     234)                                                                   \
+  X(global_top_ge_jump,     235)
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

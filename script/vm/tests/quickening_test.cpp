@@ -80,15 +80,16 @@ TEST(Quickening, MarksTheFirstByteOfEachRunAndNothingElse) {
     EXPECT_GE(quick[at], kFirstQuickOp);
     marks.push_back(quick[at]);
   }
-  // A load inside a run is marked as a plain load of its own: a jump may land
-  // on it, and it then pushes without looking further.
+  // A load inside a run is marked as a load of its own, or as the run it
+  // begins as a right operand: a jump may land on it.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::locals_lt_jump),         // while i < n
       byte_of(QuickOp::local),                  //   n
       byte_of(QuickOp::locals_add_store),       // total = total + i
-      byte_of(QuickOp::local),                  //   i
+      byte_of(QuickOp::local_top_add),          //   i
       byte_of(QuickOp::local_add_small_store),  // i = i + 1
       byte_of(QuickOp::local_small_gt_jump),    // if i > 3
+      byte_of(QuickOp::small_top_gt_jump),      //   3
       byte_of(QuickOp::local),                  // total, below the field read
       byte_of(QuickOp::local_const_index),      // d['k']
       byte_of(QuickOp::local),                  // return total
@@ -104,6 +105,7 @@ TEST(Quickening, MarksItemsReadAndWrittenBySmallInts) {
       byte_of(QuickOp::local_small_store_index),  // p[1] = x
       byte_of(QuickOp::local_small_index),        // p[2]
       byte_of(QuickOp::local),                    // p, indexed by what it computes
+      byte_of(QuickOp::const_top_subtract),       //   299 taken from 300
   };
   EXPECT_EQ(marks, expected);
 }
@@ -116,8 +118,11 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
   // the remainder alone.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::local_modulo_eq_jump),
+      byte_of(QuickOp::small_top_eq_jump),  // the 0 compared with, where a jump could land
       byte_of(QuickOp::local_modulo_ne_jump),
+      byte_of(QuickOp::small_top_ne_jump),
       byte_of(QuickOp::local_small_modulo),
+      byte_of(QuickOp::small_top_lt_jump),  // < 1 of the pushed remainder
       byte_of(QuickOp::local),
   };
   EXPECT_EQ(marks, expected);
@@ -126,19 +131,19 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
 TEST(Quickening, MarksArithmeticOfTwoLocalsOrALocalAndASmallInt) {
   const std::vector<std::uint8_t> marks = marked_runs(
       "def f(a, b):\n    return (a + b) // 2, a - b, a * 3, a // 4, a % 5, a / 2, 2 - a, a * b\n");
-  // A true division and a small int on the left leave the plain loads.
+  // A true division by a small int leaves the plain load.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::locals_add),      // a + b, halved the plain way
-      byte_of(QuickOp::local),           //   b, where a jump could land
+      byte_of(QuickOp::local_top_add),   //   b, where a jump could land
       byte_of(QuickOp::locals_subtract),  // a - b
-      byte_of(QuickOp::local),
+      byte_of(QuickOp::local_top_subtract),
       byte_of(QuickOp::local_small_multiply),
       byte_of(QuickOp::local_small_floor_divide),
       byte_of(QuickOp::local_small_modulo),
-      byte_of(QuickOp::local),  // a / 2
-      byte_of(QuickOp::local),  // 2 - a
+      byte_of(QuickOp::local),               // a / 2
+      byte_of(QuickOp::local_top_subtract),  // 2 - a: a taken from the pushed 2
       byte_of(QuickOp::locals_multiply),  // a * b
-      byte_of(QuickOp::local),
+      byte_of(QuickOp::local_top_multiply),
   };
   EXPECT_EQ(marks, expected);
 }
@@ -152,9 +157,34 @@ TEST(Quickening, MarksAGlobalCountedOnAndAGlobalTableReadByALocal) {
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::global_add_small_store),  // hits += 1
       byte_of(QuickOp::global_add_small_store),  // hits = hits + 2
-      byte_of(QuickOp::local),                   // k, added to hits
+      byte_of(QuickOp::local_top_add),           // k, added to hits
       byte_of(QuickOp::global_local_index),      // table[k]
       byte_of(QuickOp::local_index),             //   k, where a jump could land
+  };
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(Quickening, MarksARightOperandLoadedAfterTheLeftOne) {
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "LIMIT = 3\nSHIFT = 0.5\ndef f(a, b, xs):\n    c = xs[0] + b\n    d = xs[1] * 0.5 - 1.0\n    if xs[2] <= 4.0:\n        d = c / a\n"
+      "    if len(xs) > 2:\n        d = 2\n    if c + 0 > LIMIT:\n        d = c + 0 - SHIFT\n    return d\n");
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::local_small_index),   // xs[0]
+      byte_of(QuickOp::local_top_add),       //   + b
+      byte_of(QuickOp::local_small_index),   // xs[1]
+      byte_of(QuickOp::const_top_multiply),  //   * 0.5
+      byte_of(QuickOp::const_top_subtract),  //   - 1.0
+      byte_of(QuickOp::local_small_index),   // xs[2]
+      byte_of(QuickOp::const_top_le_jump),   //   <= 4.0, jumped on
+      byte_of(QuickOp::local),               // c
+      byte_of(QuickOp::local_top_divide),    //   / a
+      byte_of(QuickOp::local),               // len(xs)
+      byte_of(QuickOp::small_top_gt_jump),   //   > 2, jumped on
+      byte_of(QuickOp::local_small_add),     // c + 0
+      byte_of(QuickOp::global_top_gt_jump),  //   > LIMIT, jumped on
+      byte_of(QuickOp::local_small_add),     // c + 0
+      byte_of(QuickOp::global_top_subtract),  //   - SHIFT
+      byte_of(QuickOp::local),               // return d
   };
   EXPECT_EQ(marks, expected);
 }
