@@ -1,5 +1,6 @@
 #include "script/vm/argument_checks.h"
 
+#include "script/vm/heap_frame_tuples.h"
 #include "script/vm/library.h"
 
 namespace tavlo_script::detail {
@@ -141,9 +142,8 @@ bool make_list_value(Heap& heap, std::span<const Value> values, Value* out, VM::
 }
 
 bool make_tuple_value(Heap& heap, const Value* values, std::uint32_t count, Value* out, VM::Failure* failure) {
-  TupleObj* tuple = heap.new_tuple(count, false);
+  TupleObj* tuple = heap.new_frame_tuple(values, count);
   if (!tuple) return fail_frame_budget(failure);
-  for (std::uint32_t i = 0; i < count; ++i) tuple->items()[i] = values[i];
   *out = Value::object(tuple);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "script/front/symbol_table.h"
+#include "script/vm/heap_frame_tuples.h"
 #include "script/vm/held_values.h"
 #include "script/vm/poison_regions.h"
 #include "script/vm/utf8.h"
@@ -48,18 +49,7 @@ Heap::~Heap() {
 
 // ---- allocation ----
 
-// Every object and buffer of the frame region passes here: kept in line in
-// the makers, whose own work is a few stores.
-[[gnu::always_inline]] inline void* Heap::frame_allocate(std::uint64_t size) {
-  counters.frame_bytes_requested += size;
-  if (size > frame_budget_ || frame_in_use_ > frame_budget_ - size) return nullptr;
-  if (is_large(size)) [[unlikely]] return large_allocate(size);
-  void* p = arena_.allocate(size, kFrameAlign);
-  if (!p) return nullptr;
-  frame_in_use_ += size;
-  if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(p, size);
-  return p;
-}
+// frame_allocate is in line in heap_frame_tuples.h, for the makers here and the interpreter's tuples.
 
 bool Heap::frame_grow(void* buffer, std::uint64_t old_size, std::uint64_t new_size) {
   const std::uint64_t more = new_size - old_size;

@@ -52,6 +52,9 @@ class Heap {
   BytesObj* new_bytes(const void* data, std::uint32_t length, bool persistent);
   ListObj* new_list(std::uint32_t capacity, bool persistent);
   TupleObj* new_tuple(std::uint32_t count, bool persistent);
+  // A frame tuple holding a copy of items[0..count) (made without a
+  // collection, so the items stay where they are); in line, in heap_frame_tuples.h.
+  inline TupleObj* new_frame_tuple(const Value* items, std::uint32_t count);
   DictObj* new_dict(std::uint32_t capacity, bool persistent);
   DictObj* new_set(std::uint32_t capacity, bool persistent);
   FunctionObj* new_function(std::uint32_t proto, std::uint16_t capture_count, std::uint16_t default_count,
@@ -277,7 +280,7 @@ class Heap {
   void free_spare_blocks();
   // A buffer owned by a list or dict: malloc'd, or in the frame arena.
   void* allocate_buffer(std::uint64_t size, bool persistent);
-  void* frame_allocate(std::uint64_t size);
+  inline void* frame_allocate(std::uint64_t size);
   // new_frame_string's block: every field set, the bytes left to the caller.
   StringObj* new_frame_string_space(std::uint64_t length, std::uint32_t code_points);
   // Grows the newest frame buffer in place; false when it is not the newest or

@@ -23,6 +23,7 @@
 #include "script/vm/debug_views.h"
 #include "script/vm/dict_int_keys.h"
 #include "script/vm/dict_key_hints.h"
+#include "script/vm/heap_frame_tuples.h"
 #include "script/vm/library.h"
 #include "script/vm/list_moves.h"
 #include "script/vm/method_ids.h"
@@ -1678,10 +1679,8 @@ op_set_add : {
   // and a count); two floats may make a Vector2, which the family decides.
 op_build_vec2 : {
   if (sp[-2].is_float() && sp[-1].is_float()) goto containers;
-  TupleObj* pair = heap_.new_tuple(2, false);
+  TupleObj* pair = heap_.new_frame_tuple(sp - 2, 2);
   if (!pair) goto containers;
-  copy_value(&pair->items()[0], sp[-2]);
-  copy_value(&pair->items()[1], sp[-1]);
   --sp;
   copy_value(&sp[-1], Value::object(pair));
   ++ip;
@@ -1689,10 +1688,9 @@ op_build_vec2 : {
 }
 op_build_tuple : {
   const std::uint16_t count = u16_at(ip + 1);
-  TupleObj* tuple = heap_.new_tuple(count, false);
+  TupleObj* tuple = heap_.new_frame_tuple(sp - count, count);
   if (!tuple) goto containers;
   sp -= count;
-  for (std::uint16_t i = 0; i < count; ++i) copy_value(&tuple->items()[i], sp[i]);
   *sp++ = Value::object(tuple);
   ip += 3;
   TAVLO_NEXT();

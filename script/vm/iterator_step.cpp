@@ -1,6 +1,7 @@
 // One step of an iterator over a script value. Lists are read live, so items
 // appended during a loop are visited; dicts and sets skip removed entries.
 
+#include "script/vm/heap_frame_tuples.h"
 #include "script/vm/library.h"
 #include "script/vm/utf8.h"
 #include "script/vm/vm_library.h"
@@ -36,10 +37,8 @@ bool advance_iterator(Heap& heap, IteratorObj* iterator, Value* out, bool* not_i
       auto* list = static_cast<ListObj*>(o);
       if ((iterator->flags & object_flag::pairs) != 0) {
         if (position + 1 >= list->length) return false;
-        TupleObj* pair = heap.new_tuple(2, false);
+        TupleObj* pair = heap.new_frame_tuple(list->items + position, 2);
         if (!pair) return false;
-        pair->items()[0] = list->items[position];
-        pair->items()[1] = list->items[position + 1];
         position += 2;
         *out = Value::object(pair);
         return true;

@@ -1,6 +1,7 @@
 # Tuples and lists ordered item by item: equal leading ints, floats and strs,
 # the first differing item deciding, NaNs, ints beside floats and bools, nested
-# tuples, and tuple keys in sorting, min and max.
+# tuples, and tuple keys in sorting, min and max; == and != of tuples of ints
+# in a test and as a value, ints that differ before a non-int item.
 
 pairs = [
     ((1, 2, 3), (1, 2, 4)),
@@ -45,3 +46,17 @@ print(min(events), max(events))
 records = [{"team": "red", "score": 5, "name": "b"}, {"team": "blue", "score": 5, "name": "a"},
            {"team": "red", "score": 7, "name": "a"}, {"team": "blue", "score": 2, "name": "c"}]
 print([r["name"] + r["team"] for r in sorted(records, key=lambda r: (r["team"], -r["score"], r["name"]))])
+
+cells = [(3, 4), (3, 5), (4, 3), (3, 4, 0), (3,), (), (3.0, 4), (True, 4), (3, 4.0), (3, "4"), (2, "x"), (3, [4])]
+goal = (3, 4)
+nan_cell = (float("nan"), 1)
+for cell in cells + [goal, nan_cell]:
+    same = cell == goal
+    other = cell != goal
+    if cell == goal:
+        kind = "hit"
+    elif cell != (2, float("nan")):
+        kind = "miss"
+    else:
+        kind = "odd"
+    print(cell, same, other, kind, cell == cell, nan_cell == nan_cell, (2, float("nan")) == (3, float("nan")))

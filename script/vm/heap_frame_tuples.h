@@ -1,0 +1,48 @@
+#pragma once
+// The frame region's bump allocation, and the tuple maker built on it, in line
+// for the interpreter: a grid cell or a neighbour list made in a loop is a few
+// stores, not a call.
+
+#include <cstdint>
+#include <new>
+
+#include "script/vm/heap.h"
+#include "script/vm/poison_regions.h"
+
+namespace tavlo_script {
+
+// Every object and buffer of the frame region passes here.
+[[gnu::always_inline]] inline void* Heap::frame_allocate(std::uint64_t size) {
+  counters.frame_bytes_requested += size;
+  if (size > frame_budget_ || frame_in_use_ > frame_budget_ - size) return nullptr;
+  if (is_large(size)) [[unlikely]] return large_allocate(size);
+  void* p = arena_.allocate(size, kFrameAlign);
+  if (!p) return nullptr;
+  frame_in_use_ += size;
+  if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(p, size);
+  return p;
+}
+
+[[gnu::always_inline]] inline TupleObj* Heap::new_frame_tuple(const Value* items, std::uint32_t count) {
+  const std::uint64_t size = sizeof(TupleObj) + std::uint64_t{count} * sizeof(Value);
+  counters.last_allocation_size = size;
+  void* block = frame_allocate(size);
+  if (!block) return nullptr;
+  auto* t = new (block) TupleObj;
+  t->kind = ObjectKind::tuple;
+  t->flags = 0;
+  t->ref_count = 0;
+  counters.frame_bytes_by_kind[static_cast<unsigned>(ObjectKind::tuple)] += size;
+  t->count = count;
+  t->reserved = 0;
+  // Field by field: the items were pushed an instruction ago, and a 16-byte
+  // load could not be forwarded from those two narrower stores.
+  Value* to = t->items();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    to[i].tag = items[i].tag;
+    to[i].bits = items[i].bits;
+  }
+  return t;
+}
+
+}  // namespace tavlo_script
