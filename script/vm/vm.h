@@ -466,6 +466,9 @@ class VM {
   std::uint32_t check_interval_ = kStopCheckInterval;
   std::uint32_t stop_check_passes_ = 1;
   std::vector<std::int16_t> method_ids_;  // per names entry: -2 not looked up, -1 none
+  // The entry number where the last lookup by a text key found it, the first
+  // guess of the next one (find_recent_text_entry).
+  std::uint32_t recent_text_entry_ = 0;
   // Per function of the module, its quickened code, kCodeEndPadding bytes that
   // end it, then as many bytes as the code has, the byte of the instruction at
   // offset i at i plus the code's size plus the padding: the entry guesses of the

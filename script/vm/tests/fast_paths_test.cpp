@@ -281,6 +281,18 @@ const Case kCases[] = {
      "    d[j] += 1\n    out.append(d.get(j))\n    for i in range(20):\n        d['k' + str(i)] = i\n"
      "    for k in ['mp', 'k19', 'hp', 'k0']:\n        out.append(d[k])\n    del d['hp']\n    return out, d.get('hp', -1), len(d)\n",
      "([1, 2, 3, 0, 7, 8, 8, 19, 1, 0], -1, 22)"},
+    // A lookup by a text key first tries the entry where the last one found its
+    // key: here that entry is another dict's, a removed one, one emptied, one
+    // holding an int, or holds an equal key that is another string object.
+    {"words counted by one lookup after another, in dicts that change under the guess",
+     "def f():\n    a = {}\n    b = {'y': 0}\n    for w in ['x', 'y', 'x', 'xz'[:1], ''.join(['y']), 'y' + '']:\n"
+     "        a[w] = a.get(w, 0) + 1\n        b[w] = b.get(w, 0) + 10\n"
+     "    n = a.get('x')\n    del a['x']\n    a['q'] = 5\n    a['x'] = a.get('x', 100) + 1\n"
+     "    c = {1: 'one', 'x': 2}\n    k = 'x'\n    c[k] = c.get(k) + 1\n    if k in a:\n        a[k] += 1\n"
+     "    if 'y' in c:\n        n = -1\n    for i in range(20):\n        a['k' + str(i % 7)] = a.get('k' + str(i % 7), 0) + i\n"
+     "    m = a['k' + '3'] + b['y']\n    b.clear()\n    b['x'] = b.get('x', 0) + 7\n    del a['y']\n"
+     "    return a, b, c, n, m, a.get('y'), 'y' in a\n",
+     "({'q': 5, 'x': 102, 'k0': 21, 'k1': 24, 'k2': 27, 'k3': 30, 'k4': 33, 'k5': 36, 'k6': 19}, {'x': 7}, {1: 'one', 'x': 3}, 3, 60, None, False)"},
     {"a field read after its removal", "def get(r):\n    return r['b']\ndef f():\n    a = {'a': 1, 'b': 2}\n    n = get(a)\n"
      "    del a['b']\n    return get(a)\n", "KeyError: b"},
     {"a field read after its dict was emptied", "def get(r):\n    return r['b']\ndef f():\n    a = {'b': 2}\n    n = get(a)\n"
