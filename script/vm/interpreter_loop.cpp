@@ -1968,7 +1968,7 @@ arithmetic : {
   // lie when they can be; anything else goes through the family.
 op_format_value : {
   Value formatted;
-  if (!detail::format_number_in_place(heap_, sp[-1], string_of(constants_[u16_at(ip + 1)]), &formatted)) goto iteration;
+  if (!detail::format_number_with(heap_, sp[-1], number_field_spec(u16_at(ip + 1)), &formatted)) goto iteration;
   copy_value(&sp[-1], formatted);
   ip += 3;
   TAVLO_NEXT();
