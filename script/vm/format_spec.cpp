@@ -363,8 +363,35 @@ bool detail::format_number_in_place(Heap& heap, const Value& value, std::string_
   return format_number_with(heap, value, parse_number_field_spec(spec_text), out);
 }
 
+namespace {
+
+// A string field ("{name:<10}", "{kind:>4}") padded straight into a frame
+// string, as pad lays out a string; a precision (which cuts the text), '=' and
+// other types are left to the general path.
+bool format_text_with(Heap& heap, const StringObj* s, const detail::NumberFieldSpec& spec, Value* out) {
+  if ((spec.type != 0 && spec.type != 's') || spec.precision >= 0 || spec.align == '=') return false;
+  const std::uint64_t length = s->code_points;
+  const std::uint64_t room = spec.width > length ? spec.width - length : 0;
+  const char align = spec.align ? spec.align : '<';
+  const std::uint64_t before = align == '<' ? 0 : align == '^' ? room / 2 : room;
+  StringObj* text = heap.new_frame_string(s->length + room, static_cast<std::uint32_t>(length + room), [&](char* data) {
+    std::memset(data, spec.fill, before);
+    data += before;
+    std::memcpy(data, s->data(), s->length);
+    data += s->length;
+    std::memset(data, spec.fill, room - before);
+  });
+  if (!text) return false;
+  *out = Value::object(text);
+  return true;
+}
+
+}  // namespace
+
 bool detail::format_number_with(Heap& heap, const Value& value, const NumberFieldSpec& spec, Value* out) {
-  if (!spec.usable || !(value.is_int() || value.is_float())) return false;
+  if (!spec.usable) return false;
+  if (const StringObj* s = as_string(value)) return format_text_with(heap, s, spec, out);
+  if (!(value.is_int() || value.is_float())) return false;
   // Room for every int and for the fixed digits of most floats; the rest take
   // the general path.
   char digits[kShortNumber];

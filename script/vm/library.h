@@ -62,7 +62,8 @@ inline constexpr std::int64_t kMaxFormatPrecision = 1'000'000;
 bool format_number_in_place(Heap& heap, const Value& value, std::string_view spec, Value* out);
 
 NumberFieldSpec parse_number_field_spec(std::string_view spec);
-// format_number_in_place under a parsed specification.
+// format_number_in_place under a parsed specification, which an f-string
+// field also gives a string with a width, alignment and fill.
 bool format_number_with(Heap& heap, const Value& value, const NumberFieldSpec& spec, Value* out);
 
 // An f-string's pieces joined when every one is a string (its formatted fields
