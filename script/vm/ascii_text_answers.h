@@ -46,6 +46,13 @@ inline StringObj* ascii_case_string(Heap& heap, const StringObj* text, bool uppe
   const int shift = upper ? 'A' - 'a' : 'a' - 'A';
   auto fold = [&](char c) { return static_cast<unsigned char>(c - from) < 26 ? static_cast<char>(c + shift) : c; };
   const std::string_view source(text->data(), text->length);
+  // A shared word already in the wanted case (most words a report folds) is
+  // its own answer: the table would give back this very string.
+  if (text->is_immortal() && source.size() > 1 && source.size() <= Heap::kSharedTextLength) {
+    bool same = true;
+    for (char c : source) same = same && fold(c) == c;
+    if (same) return const_cast<StringObj*>(text);
+  }
   if (source.size() <= Heap::kSharedTextLength) {
     char folded[Heap::kSharedTextLength];
     std::size_t n = 0;

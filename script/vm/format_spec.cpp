@@ -339,14 +339,59 @@ bool VM::format_spec(const Value& value, std::string_view spec_text, std::string
   return unknown_code(value, type, error);
 }
 
-bool detail::format_number_in_place(Heap& heap, const Value& value, std::string_view spec_text, Value* out) {
-  if (spec_text.empty() || !(value.is_int() || value.is_float())) return false;
+detail::NumberFieldSpec detail::parse_number_field_spec(std::string_view spec_text) {
+  NumberFieldSpec field;
+  field.made = true;
   Spec spec;
   std::string ignored;
-  if (!parse_spec(spec_text, &spec, &ignored)) return false;
+  if (spec_text.empty() || !parse_spec(spec_text, &spec, &ignored)) return field;
   if (spec.grouping || spec.alternate || spec.fill.size() != 1 || static_cast<unsigned char>(spec.fill[0]) >= 0x80) {
-    return false;
+    return field;
   }
+  field.width = spec.width;
+  field.precision = spec.precision;
+  field.fill = spec.fill[0];
+  field.align = spec.align;
+  field.sign = spec.sign;
+  field.type = spec.type;
+  field.usable = true;
+  return field;
+}
+
+bool detail::format_number_in_place(Heap& heap, const Value& value, std::string_view spec_text, Value* out) {
+  if (spec_text.empty() || !(value.is_int() || value.is_float())) return false;
+  return format_number_with(heap, value, parse_number_field_spec(spec_text), out);
+}
+
+namespace {
+
+// A string field ("{name:<10}", "{kind:>4}") padded straight into a frame
+// string, as pad lays out a string; a precision (which cuts the text), '=' and
+// other types are left to the general path.
+bool format_text_with(Heap& heap, const StringObj* s, const detail::NumberFieldSpec& spec, Value* out) {
+  if ((spec.type != 0 && spec.type != 's') || spec.precision >= 0 || spec.align == '=') return false;
+  const std::uint64_t length = s->code_points;
+  const std::uint64_t room = spec.width > length ? spec.width - length : 0;
+  const char align = spec.align ? spec.align : '<';
+  const std::uint64_t before = align == '<' ? 0 : align == '^' ? room / 2 : room;
+  StringObj* text = heap.new_frame_string(s->length + room, static_cast<std::uint32_t>(length + room), [&](char* data) {
+    std::memset(data, spec.fill, before);
+    data += before;
+    std::memcpy(data, s->data(), s->length);
+    data += s->length;
+    std::memset(data, spec.fill, room - before);
+  });
+  if (!text) return false;
+  *out = Value::object(text);
+  return true;
+}
+
+}  // namespace
+
+bool detail::format_number_with(Heap& heap, const Value& value, const NumberFieldSpec& spec, Value* out) {
+  if (!spec.usable) return false;
+  if (const StringObj* s = as_string(value)) return format_text_with(heap, s, spec, out);
+  if (!(value.is_int() || value.is_float())) return false;
   // Room for every int and for the fixed digits of most floats; the rest take
   // the general path.
   char digits[kShortNumber];
@@ -371,7 +416,7 @@ bool detail::format_number_in_place(Heap& heap, const Value& value, std::string_
   char sign = negative ? '-' : spec.sign == '+' ? '+' : spec.sign == ' ' ? ' ' : 0;
   const std::uint64_t length = digit_count + (sign ? 1 : 0);
   const std::uint64_t room = spec.width > length ? spec.width - length : 0;
-  const char fill = spec.fill[0];
+  const char fill = spec.fill;
   const char align = spec.align ? spec.align : '>';
   const std::uint64_t before = align == '<' ? 0 : align == '^' ? room / 2 : room;
   StringObj* text = heap.new_frame_string(length + room, static_cast<std::uint32_t>(length + room), [&](char* data) {
@@ -390,6 +435,13 @@ bool detail::format_number_in_place(Heap& heap, const Value& value, std::string_
   if (!text) return false;
   *out = Value::object(text);
   return true;
+}
+
+const detail::NumberFieldSpec& VM::parse_number_field_spec_of(std::uint16_t constant) {
+  if (constant >= number_field_specs_.size()) number_field_specs_.resize(std::size_t{constant} + 1);
+  detail::NumberFieldSpec& field = number_field_specs_[constant];
+  if (!field.made) field = detail::parse_number_field_spec(string_of(constants_[constant]));
+  return field;
 }
 
 std::string VM::format_value(const Value& value, std::string_view spec) const {

@@ -340,15 +340,6 @@ inline void store_lasting_value(Heap& heap, Value& slot, const Value& value) {
   heap.store_lasting(slot, value);
 }
 
-// A dict lookup under a string key, probed here without a call: records keyed by
-// field names are what game code indexes most.
-inline bool find_text_key(const DictObj* dict, const StringObj* key, Value* out) {
-  const DictEntry* entry = find_text_entry(dict, key);
-  if (!entry) return false;
-  *out = entry->value;
-  return true;
-}
-
 // A dict lookup of any other key; an int key (a memo's, a cell id's) is probed
 // here without a call too.
 inline bool find_other_key(const DictObj* dict, const Value& key, Value* out) {
@@ -362,7 +353,8 @@ inline bool find_other_key(const DictObj* dict, const Value& key, Value* out) {
 // container[index] of a list or tuple by an int in range, or of a dict holding
 // the key: what the runs that index answer at once; anything else (a missing
 // key, an index out of range, another kind) goes to load_index.
-[[gnu::always_inline]] inline bool quick_index(const Heap& heap, const Object* o, const Value& index, Value* out) {
+[[gnu::always_inline]] inline bool quick_index(const Heap& heap, const Object* o, const Value& index, Value* out,
+                                               std::uint32_t* recent_text_entry) {
   if (index.tag == Tag::integer && (o->kind == ObjectKind::list || o->kind == ObjectKind::tuple)) {
     const bool list = o->kind == ObjectKind::list;
     const std::int64_t count = list ? static_cast<const ListObj*>(o)->length : static_cast<const TupleObj*>(o)->count;
@@ -384,8 +376,11 @@ inline bool find_other_key(const DictObj* dict, const Value& key, Value* out) {
   }
   if (o->kind != ObjectKind::dict || o->is_set()) return false;
   const StringObj* text = as_string(index);
-  return text ? find_text_key(static_cast<const DictObj*>(o), text, out)
-              : find_other_key(static_cast<const DictObj*>(o), index, out);
+  if (!text) return find_other_key(static_cast<const DictObj*>(o), index, out);
+  const DictEntry* entry = find_text_entry_noted(static_cast<const DictObj*>(o), text, recent_text_entry);
+  if (!entry) return false;
+  *out = entry->value;
+  return true;
 }
 
 // Truthiness without a call for the immediate values that conditions mostly test.
@@ -962,7 +957,7 @@ q_local_local_index : {
   // local[local] of a list or tuple by an int in range, or of a dict holding the key.
   if (const Object* o = object_of(locals[ip[1]])) {
     Value item;
-    if (quick_index(heap_, o, locals[ip[3]], &item)) {
+    if (quick_index(heap_, o, locals[ip[3]], &item, &recent_text_entry_)) {
       TAVLO_PUSH(item);
       ip += 5;
       TAVLO_NEXT();
@@ -1182,7 +1177,7 @@ q_global_local_index : {
   const Value* slot = global_slots_[u16_at(ip + 1)];
   if (const Object* o = slot ? object_of(*slot) : nullptr) {
     Value item;
-    if (quick_index(heap_, o, locals[ip[4]], &item)) {
+    if (quick_index(heap_, o, locals[ip[4]], &item, &recent_text_entry_)) {
       TAVLO_PUSH(item);
       ip += 6;
       TAVLO_NEXT();
@@ -1465,7 +1460,7 @@ op_call_method : {
   } else if (id == detail::kGet && o->kind == ObjectKind::dict && (count == 1 || count == 2) && !o->is_set()) {
     if (const StringObj* key = as_string(receiver[1])) {
       const auto* dict = static_cast<const DictObj*>(o);
-      const DictEntry* entry = find_text_entry(dict, key);
+      const DictEntry* entry = find_recent_text_entry(dict, key, &recent_text_entry_);
       const Value found = entry ? entry->value : count == 2 ? receiver[2] : Value{};
       ip += 4;
       sp = receiver;
@@ -1845,10 +1840,13 @@ op_load_index : {
     if (i < 0 || i >= count) goto containers;
     item = list ? static_cast<ListObj*>(o)->items[i] : static_cast<TupleObj*>(o)->items()[i];
   } else if (o->kind == ObjectKind::dict && !o->is_set()) {
-    const StringObj* text = as_string(index);
-    const bool found = text ? find_text_key(static_cast<const DictObj*>(o), text, &item)
-                            : find_other_key(static_cast<const DictObj*>(o), index, &item);
-    if (!found) goto containers;
+    if (const StringObj* text = as_string(index)) {
+      const DictEntry* entry = find_text_entry_noted(static_cast<const DictObj*>(o), text, &recent_text_entry_);
+      if (!entry) goto containers;
+      item = entry->value;
+    } else if (!find_other_key(static_cast<const DictObj*>(o), index, &item)) {
+      goto containers;
+    }
   } else if (o->kind == ObjectKind::string) {
     // One character of a text that is all ASCII: the shared string of that character.
     const auto* text = static_cast<const StringObj*>(o);
@@ -1891,7 +1889,7 @@ op_store_index : {
     const StringObj* text = as_string(index);
     // A count kept under a word or a kind (`counts[k] = counts.get(k, 0) + 1`):
     // a key the dict holds takes its new value where it lies.
-    if (DictEntry* held = text ? find_text_entry(dict, text) : nullptr) {
+    if (DictEntry* held = text ? find_recent_text_entry(dict, text, &recent_text_entry_) : nullptr) {
       if (lasting) {
         store_lasting_value(heap_, held->value, value);
       } else {
@@ -1989,7 +1987,7 @@ op_compare_not_in : {
   } else if (sp[-2].tag == Tag::integer) {
     found = dict_find_int_slot(static_cast<DictObj*>(o), sp[-2], int_key_hash(sp[-2].i)) != kDictNoSlot;
   } else if (const StringObj* text = as_string(sp[-2])) {
-    found = find_text_entry(static_cast<DictObj*>(o), text) != nullptr;
+    found = find_recent_text_entry(static_cast<DictObj*>(o), text, &recent_text_entry_) != nullptr;
   } else {
     Value ignored;
     found = Heap::dict_get(static_cast<DictObj*>(o), sp[-2], &ignored);
@@ -2092,7 +2090,7 @@ arithmetic : {
   // lie when they can be; anything else goes through the family.
 op_format_value : {
   Value formatted;
-  if (!detail::format_number_in_place(heap_, sp[-1], string_of(constants_[u16_at(ip + 1)]), &formatted)) goto iteration;
+  if (!detail::format_number_with(heap_, sp[-1], number_field_spec(u16_at(ip + 1)), &formatted)) goto iteration;
   copy_value(&sp[-1], formatted);
   ip += 3;
   TAVLO_NEXT();

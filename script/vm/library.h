@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "script/values/value.h"
+#include "script/vm/number_field_spec.h"
 #include "script/vm/object.h"
 
 namespace tavlo_script {
@@ -59,6 +60,11 @@ inline constexpr std::int64_t kMaxFormatPrecision = 1'000'000;
 // the general path gives. False, having made nothing, for every other value or
 // specification and when the region is spent, so the caller goes the general way.
 bool format_number_in_place(Heap& heap, const Value& value, std::string_view spec, Value* out);
+
+NumberFieldSpec parse_number_field_spec(std::string_view spec);
+// format_number_in_place under a parsed specification, which an f-string
+// field also gives a string with a width, alignment and fill.
+bool format_number_with(Heap& heap, const Value& value, const NumberFieldSpec& spec, Value* out);
 
 // An f-string's pieces joined when every one is a string (its formatted fields
 // are), copied straight into the new string with their code points already

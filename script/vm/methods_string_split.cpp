@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,31 @@ struct Piece {
   std::size_t end;
 };
 
-// A new list of new strings, one per piece of the text.
-constexpr std::size_t kUsualPieces = 8;
+// The pieces of a split, kept on the stack up to the words of a long line and
+// only past them in a vector: a line split into words would otherwise pay for
+// a vector's memory, and grow it, at every call.
+class PieceList {
+ public:
+  void push_back(Piece piece) {
+    if (count_ < kLocal) {
+      local_[count_++] = piece;
+      return;
+    }
+    if (more_.empty()) more_.assign(local_, local_ + count_);
+    more_.push_back(piece);
+    ++count_;
+  }
+  std::span<Piece> pieces() { return more_.empty() ? std::span<Piece>(local_, count_) : std::span<Piece>(more_); }
 
-bool pieces_result(const StringCall& call, const std::vector<Piece>& pieces) {
+ private:
+  static constexpr std::size_t kLocal = 32;
+  Piece local_[kLocal];
+  std::size_t count_ = 0;
+  std::vector<Piece> more_;
+};
+
+// A new list of new strings, one per piece of the text.
+bool pieces_result(const StringCall& call, std::span<const Piece> pieces) {
   Heap& heap = call.vm.heap();
   if (pieces.size() >= UINT32_MAX) return fail_frame_budget(call.failure);
   const auto count = static_cast<std::uint32_t>(pieces.size());
@@ -58,10 +80,7 @@ bool space_at(std::string_view text, std::size_t i, std::uint64_t* width) {
 }
 
 // The runs of code points that are not whitespace.
-std::vector<Piece> words_of(std::string_view text, bool ascii) {
-  std::vector<Piece> words;
-  // Room for the words of a usual line, grown once rather than word by word.
-  words.reserve(kUsualPieces);
+void words_of(std::string_view text, bool ascii, PieceList& words) {
   std::size_t i = 0;
   if (ascii) {
     // Every byte is a whole code point: no widths to read.
@@ -73,7 +92,7 @@ std::vector<Piece> words_of(std::string_view text, bool ascii) {
       while (i < text.size() && !space(i)) ++i;
       words.push_back(Piece{begin, i});
     }
-    return words;
+    return;
   }
   std::uint64_t width = 0;
   while (i < text.size()) {
@@ -83,7 +102,6 @@ std::vector<Piece> words_of(std::string_view text, bool ascii) {
     while (i < text.size() && !space_at(text, i, &width)) i += width;
     words.push_back(Piece{begin, i});
   }
-  return words;
 }
 
 bool split(const StringCall& call) {
@@ -94,11 +112,13 @@ bool split(const StringCall& call) {
   std::int64_t limit = -1;
   if (limit_value && !limit_value->is_nil() && !integer_argument(*limit_value, &limit, call.failure)) return false;
   const std::string_view text = call.text;
-  std::vector<Piece> pieces;
 
   if (!sep_value || sep_value->is_nil()) {
-    std::vector<Piece> words = words_of(text, call.ascii());
+    PieceList found;
+    words_of(text, call.ascii(), found);
+    const std::span<const Piece> words = found.pieces();
     if (limit < 0 || static_cast<std::uint64_t>(limit) >= words.size()) return pieces_result(call, words);
+    std::vector<Piece> pieces;
     // The words beyond the limit stay together as one piece, without the
     // whitespace around them.
     const auto kept = static_cast<std::size_t>(limit);
@@ -113,8 +133,7 @@ bool split(const StringCall& call) {
     return pieces_result(call, pieces);
   }
 
-  // Room for the few pieces most splits make, grown once rather than piece by piece.
-  pieces.reserve(kUsualPieces);
+  PieceList pieces;
   std::string_view sep;
   if (!string_argument(*sep_value, &sep, call.failure)) return false;
   if (sep.empty()) return fail(call.failure, RuntimeErrorKind::value_error, "empty separator");
@@ -128,7 +147,8 @@ bool split(const StringCall& call) {
       end = at;
     }
     pieces.push_back(Piece{0, end});
-    std::reverse(pieces.begin(), pieces.end());
+    const std::span<Piece> cut = pieces.pieces();
+    std::reverse(cut.begin(), cut.end());
   } else {
     std::size_t begin = 0;
     for (; cuts > 0; --cuts) {
@@ -139,7 +159,7 @@ bool split(const StringCall& call) {
     }
     pieces.push_back(Piece{begin, text.size()});
   }
-  return pieces_result(call, pieces);
+  return pieces_result(call, pieces.pieces());
 }
 
 // Lines end at "\n", "\r" or "\r\n" and nothing else.

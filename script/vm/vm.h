@@ -27,6 +27,7 @@
 #include "script/values/value.h"
 #include "script/vm/heap.h"
 #include "script/vm/heap_check.h"
+#include "script/vm/number_field_spec.h"
 #include "script/vm/profile.h"
 #include "script/vm/runtime_error.h"
 #include "script/vm/snapshot.h"
@@ -236,6 +237,12 @@ class VM {
 
   // The keyword names of a call_keyword constant, split once and cached.
   const KeywordNames& keyword_names_for(std::uint16_t constant);
+  // The number field specification of an f-string's constant, parsed once.
+  const detail::NumberFieldSpec& number_field_spec(std::uint16_t constant) {
+    if (constant < number_field_specs_.size() && number_field_specs_[constant].made) return number_field_specs_[constant];
+    return parse_number_field_spec_of(constant);
+  }
+  const detail::NumberFieldSpec& parse_number_field_spec_of(std::uint16_t constant);
   // A fresh names list that stays in place until the end of the tick.
   KeywordNames& queue_keyword_names();
   // A copy of a name text that stays in place until the end of the tick.
@@ -454,6 +461,8 @@ class VM {
   std::int32_t engine_types_[kEngineTypeCount];  // engine value types by EngineType; -1 when absent
   std::vector<KeywordNames> keyword_names_;       // per constant: its split keyword names
   std::vector<std::uint8_t> keyword_names_made_;  // per constant: whether keyword_names_ holds them yet
+  // Per constant: its f-string number field specification, parsed on first use.
+  std::vector<detail::NumberFieldSpec> number_field_specs_;
   std::unordered_set<std::string_view> function_names_;  // the package's function names, for package_owned
   DebuggerHook* debugger_hook_ = nullptr;  // not owned; null when none watches
   StopCheck* stop_check_ = nullptr;        // not owned; null when nothing may stop a run
@@ -466,6 +475,9 @@ class VM {
   std::uint32_t check_interval_ = kStopCheckInterval;
   std::uint32_t stop_check_passes_ = 1;
   std::vector<std::int16_t> method_ids_;  // per names entry: -2 not looked up, -1 none
+  // The entry number where the last lookup by a text key found it, the first
+  // guess of the next one (find_recent_text_entry).
+  std::uint32_t recent_text_entry_ = 0;
   // Per function of the module, its quickened code, kCodeEndPadding bytes that
   // end it, then as many bytes as the code has, the byte of the instruction at
   // offset i at i plus the code's size plus the padding: the entry guesses of the

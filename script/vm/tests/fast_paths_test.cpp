@@ -281,6 +281,28 @@ const Case kCases[] = {
      "    d[j] += 1\n    out.append(d.get(j))\n    for i in range(20):\n        d['k' + str(i)] = i\n"
      "    for k in ['mp', 'k19', 'hp', 'k0']:\n        out.append(d[k])\n    del d['hp']\n    return out, d.get('hp', -1), len(d)\n",
      "([1, 2, 3, 0, 7, 8, 8, 19, 1, 0], -1, 22)"},
+    // A lookup by a text key first tries the entry where the last one found its
+    // key: here that entry is another dict's, a removed one, one emptied, one
+    // holding an int, or holds an equal key that is another string object.
+    {"words counted by one lookup after another, in dicts that change under the guess",
+     "def f():\n    a = {}\n    b = {'y': 0}\n    for w in ['x', 'y', 'x', 'xz'[:1], ''.join(['y']), 'y' + '']:\n"
+     "        a[w] = a.get(w, 0) + 1\n        b[w] = b.get(w, 0) + 10\n"
+     "    n = a.get('x')\n    del a['x']\n    a['q'] = 5\n    a['x'] = a.get('x', 100) + 1\n"
+     "    c = {1: 'one', 'x': 2}\n    k = 'x'\n    c[k] = c.get(k) + 1\n    if k in a:\n        a[k] += 1\n"
+     "    if 'y' in c:\n        n = -1\n    for i in range(20):\n        a['k' + str(i % 7)] = a.get('k' + str(i % 7), 0) + i\n"
+     "    m = a['k' + '3'] + b['y']\n    b.clear()\n    b['x'] = b.get('x', 0) + 7\n    del a['y']\n"
+     "    return a, b, c, n, m, a.get('y'), 'y' in a\n",
+     "({'q': 5, 'x': 102, 'k0': 21, 'k1': 24, 'k2': 27, 'k3': 30, 'k4': 33, 'k5': 36, 'k6': 19}, {'x': 7}, {1: 'one', 'x': 3}, 3, 60, None, False)"},
+    // An f-string field's specification is parsed once, at its first value:
+    // later values of other kinds, and specifications refused or left to the
+    // general path, must print as they did when parsed each time.
+    {"f-string number fields given values of every kind through one instruction",
+     "def f():\n    out = []\n    for v in [5, -2.5, True, 'ab', 1e20, float('nan'), -7]:\n"
+     "        out.append(f'{v:>6}|{v:*^+7.2f}|{v:x<5d}|{v:,}|{v:06}|{v:.3}|{v:=+4}')\n    return out\n",
+     "['     5|*+5.00*|5xxxx|5|000005|5|+  5', '  -2.5|*-2.50*|-2xxx|-2.5|-002.5|-2.5|-2.5', "
+     "'     1|*+1.00*|1xxxx|1|000001|1|+  1', '    ab|ab|ab|ab|ab0000|ab|  ab', "
+     "' 1e+20|+100000000000000000000.00|1e+20|1e+20|01e+20|1e+20|+1e+20', '   nan|*+nan**|nan|nan|000nan|nan|+nan', "
+     "'    -7|*-7.00*|-7xxx|-7|-00007|-7|-  7']"},
     {"a field read after its removal", "def get(r):\n    return r['b']\ndef f():\n    a = {'a': 1, 'b': 2}\n    n = get(a)\n"
      "    del a['b']\n    return get(a)\n", "KeyError: b"},
     {"a field read after its dict was emptied", "def get(r):\n    return r['b']\ndef f():\n    a = {'b': 2}\n    n = get(a)\n"

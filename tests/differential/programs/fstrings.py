@@ -19,3 +19,8 @@ print(f"{nested} {nested!r} {nested[2]['k'][0]:.2f}")
 print(f"{{}} {{{y}}}")
 words = ["héllo", "✓ done", "😀", "plain"]
 print(f"{words!a} {words[0]!a:>12} {words[2]!a}|{words[3]!a}", "{!a} {!r}".format(words[1], words[1]), "%a" % words[0])
+
+# One field formats strings shorter and longer than its width, and numbers,
+# through the same specification, time after time.
+for v in ["", "a", "ab", "héllo", "a longer text", 7, -2.5, "ab"]:
+    print(f"[{v:>6}|{v:<6}|{v:^7}|{v:*^8}|{v:.>3}|{v:6}|{v:x^1}|{v:-<5}]")

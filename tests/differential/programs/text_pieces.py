@@ -61,3 +61,19 @@ for n in range(1, 26):
     for w in words:
         counts[w] = counts.get(w, 0) + 1
     print(n, len(counts), sorted(counts.items()), words[0] == words[-1], words[1] == words[0])
+
+# Splits into about as many pieces as a split keeps aside before it needs a
+# vector, and past them: by whitespace and by a separator, from either end,
+# with and without a limit.
+for n in (31, 32, 33, 34, 70):
+    line = " ".join("w%d" % i for i in range(n))
+    print(n, len(line.split()), line.split()[-1], line.split(" ")[30:34], line.rsplit(" ", 40)[:2],
+          line.split(None, 33)[-1][:8], "é ".join(line.split()).split("é ")[-2:], line.rsplit(" ")[-3:],
+          len(line.split("w")), (line + "  ").split()[-1])
+
+# Words folded to the case they are already in, and counted under the fold.
+for w in ["knight", "KNIGHT", "Knight", "k", "x1_y", "é", "ab" * 13]:
+    lowered = w.lower()
+    counts = {lowered: 1}
+    counts[w.lower()] = counts.get(w.lower(), 0) + 1
+    print(lowered, lowered.upper(), lowered == w, lowered.lower() == lowered, counts, w.upper().upper() == w.upper())
