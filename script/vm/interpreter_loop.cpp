@@ -1202,6 +1202,44 @@ q_local_const_store_index : {
   TAVLO_PUSH(constants_[u16_at(ip + 3)]);
   TAVLO_CONTINUE_WITH(5, store_index);
 }
+// load_const k or K k (`length` bytes); op: the right operand never pushed.
+// Anything else is the plain load's, then the operator's.
+#define TAVLO_OPERAND(op, right, length, load)                \
+  do {                                                        \
+    TAVLO_QUICK_ONLY();                                       \
+    if (quick_arithmetic<op>(sp[-1], (right), &sp[-1])) {     \
+      ip += (length) + 1;                                     \
+      TAVLO_NEXT();                                           \
+    }                                                         \
+    goto load;                                                \
+  } while (0)
+#define TAVLO_CONST_OPERAND(op) TAVLO_OPERAND(op, constants_[u16_at(ip + 1)], 3, op_load_const)
+#define TAVLO_SMALL_OPERAND(op) TAVLO_OPERAND(op, Value::integer(static_cast<std::int8_t>(ip[1])), 2, op_load_small_int)
+q_const_add:
+  TAVLO_CONST_OPERAND(Opcode::add);
+q_const_subtract:
+  TAVLO_CONST_OPERAND(Opcode::subtract);
+q_const_multiply:
+  TAVLO_CONST_OPERAND(Opcode::multiply);
+q_const_floor_divide:
+  TAVLO_CONST_OPERAND(Opcode::floor_divide);
+q_const_modulo:
+  TAVLO_CONST_OPERAND(Opcode::modulo);
+q_const_bit_and:
+  TAVLO_CONST_OPERAND(Opcode::bit_and);
+q_small_add:
+  TAVLO_SMALL_OPERAND(Opcode::add);
+q_small_subtract:
+  TAVLO_SMALL_OPERAND(Opcode::subtract);
+q_small_multiply:
+  TAVLO_SMALL_OPERAND(Opcode::multiply);
+q_small_floor_divide:
+  TAVLO_SMALL_OPERAND(Opcode::floor_divide);
+q_small_modulo:
+  TAVLO_SMALL_OPERAND(Opcode::modulo);
+#undef TAVLO_CONST_OPERAND
+#undef TAVLO_SMALL_OPERAND
+#undef TAVLO_OPERAND
 #undef TAVLO_KEY_HINT
 #undef TAVLO_QUICK_ONLY
 #undef TAVLO_CONTINUE_WITH

@@ -106,6 +106,20 @@ std::uint8_t global_run(const Runs& runs, std::size_t at) {
   return 0;
 }
 
+// The internal opcode for a load_const (`constant`) or load_small_int at `at`
+// whose value is the right operand of the arithmetic that follows, or 0.
+std::uint8_t operand_run(const Runs& runs, std::size_t at, bool constant) {
+  const std::size_t next = at + (constant ? 3 : 2);
+  const QuickOp first = constant ? QuickOp::const_add : QuickOp::small_add;
+  if (runs.follows(next, {Opcode::add})) return quick(first);
+  if (runs.follows(next, {Opcode::subtract})) return static_cast<std::uint8_t>(quick(first) + 1);
+  if (runs.follows(next, {Opcode::multiply})) return static_cast<std::uint8_t>(quick(first) + 2);
+  if (runs.follows(next, {Opcode::floor_divide})) return static_cast<std::uint8_t>(quick(first) + 3);
+  if (runs.follows(next, {Opcode::modulo})) return static_cast<std::uint8_t>(quick(first) + 4);
+  if (constant && runs.follows(next, {Opcode::bit_and})) return quick(QuickOp::const_bit_and);
+  return 0;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function) {
@@ -136,6 +150,10 @@ std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function) 
     previous_plain_local = plain.size();
     if (op == Opcode::load_global) {
       if (const std::uint8_t run = global_run(runs, at)) code[at] = run;
+      continue;
+    }
+    if (op == Opcode::load_const || op == Opcode::load_small_int) {
+      if (const std::uint8_t run = operand_run(runs, at, op == Opcode::load_const)) code[at] = run;
       continue;
     }
     if (op == Opcode::load_true && runs.follows(at + 1, {Opcode::jump_if_false})) {

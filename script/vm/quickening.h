@@ -74,7 +74,18 @@ namespace tavlo_script {
   X(local_small_floor_divide, 202) /* L a; K k; floor_divide  (a midpoint, a cell)               */ \
   X(local_small_modulo,     203) /* L a; K k; modulo                                             */ \
   X(locals_multiply,        204) /* L a; L b; multiply      (a product summed or scaled)         */ \
-  X(unpack_locals,          205) /* unpack_sequence n; store_local x n  (`a, b = pair`)          */
+  X(unpack_locals,          205) /* unpack_sequence n; store_local x n  (`a, b = pair`)          */ \
+  X(const_add,              206) /* load_const k; add       (the left operand already pushed)    */ \
+  X(const_subtract,         207)                                                                   \
+  X(const_multiply,         208) /* load_const k; multiply  (a random generator's step)          */ \
+  X(const_floor_divide,     209)                                                                   \
+  X(const_modulo,           210)                                                                   \
+  X(const_bit_and,          211)                                                                   \
+  X(small_add,              212) /* K k; add                (the left operand already pushed)    */ \
+  X(small_subtract,         213)                                                                   \
+  X(small_multiply,         214)                                                                   \
+  X(small_floor_divide,     215)                                                                   \
+  X(small_modulo,           216)
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

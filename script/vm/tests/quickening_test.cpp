@@ -80,14 +80,15 @@ TEST(Quickening, MarksTheFirstByteOfEachRunAndNothingElse) {
     EXPECT_GE(quick[at], kFirstQuickOp);
     marks.push_back(quick[at]);
   }
-  // A load inside a run is marked as a plain load of its own: a jump may land
-  // on it, and it then pushes without looking further.
+  // A load inside a run is marked as the start of a run of its own: a jump may
+  // land on it, and it then does only the rest.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::locals_lt_jump),         // while i < n
       byte_of(QuickOp::local),                  //   n
       byte_of(QuickOp::locals_add_store),       // total = total + i
       byte_of(QuickOp::local),                  //   i
       byte_of(QuickOp::local_add_small_store),  // i = i + 1
+      byte_of(QuickOp::small_add),              //   1, where a jump could land
       byte_of(QuickOp::local_small_gt_jump),    // if i > 3
       byte_of(QuickOp::local),                  // total, below the field read
       byte_of(QuickOp::local_const_index),      // d['k']
@@ -104,6 +105,7 @@ TEST(Quickening, MarksItemsReadAndWrittenBySmallInts) {
       byte_of(QuickOp::local_small_store_index),  // p[1] = x
       byte_of(QuickOp::local_small_index),        // p[2]
       byte_of(QuickOp::local),                    // p, indexed by what it computes
+      byte_of(QuickOp::const_subtract),           //   300 - 299
   };
   EXPECT_EQ(marks, expected);
 }
@@ -116,8 +118,11 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
   // the remainder alone.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::local_modulo_eq_jump),
+      byte_of(QuickOp::small_modulo),  //   % 2, where a jump could land
       byte_of(QuickOp::local_modulo_ne_jump),
+      byte_of(QuickOp::small_modulo),
       byte_of(QuickOp::local_small_modulo),
+      byte_of(QuickOp::small_modulo),
       byte_of(QuickOp::local),
   };
   EXPECT_EQ(marks, expected);
@@ -126,15 +131,20 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
 TEST(Quickening, MarksArithmeticOfTwoLocalsOrALocalAndASmallInt) {
   const std::vector<std::uint8_t> marks = marked_runs(
       "def f(a, b):\n    return (a + b) // 2, a - b, a * 3, a // 4, a % 5, a / 2, 2 - a, a * b\n");
-  // A true division and a small int on the left leave the plain loads.
+  // A true division and a small int on the left leave the plain loads; a small
+  // int on the right is marked even inside a local's run.
   const std::vector<std::uint8_t> expected = {
-      byte_of(QuickOp::locals_add),      // a + b, halved the plain way
-      byte_of(QuickOp::local),           //   b, where a jump could land
-      byte_of(QuickOp::locals_subtract),  // a - b
+      byte_of(QuickOp::locals_add),          // a + b
+      byte_of(QuickOp::local),               //   b, where a jump could land
+      byte_of(QuickOp::small_floor_divide),  // (...) // 2: the sum halved without pushing the 2
+      byte_of(QuickOp::locals_subtract),     // a - b
       byte_of(QuickOp::local),
       byte_of(QuickOp::local_small_multiply),
+      byte_of(QuickOp::small_multiply),  //   3, where a jump could land
       byte_of(QuickOp::local_small_floor_divide),
+      byte_of(QuickOp::small_floor_divide),
       byte_of(QuickOp::local_small_modulo),
+      byte_of(QuickOp::small_modulo),
       byte_of(QuickOp::local),  // a / 2
       byte_of(QuickOp::local),  // 2 - a
       byte_of(QuickOp::locals_multiply),  // a * b
@@ -151,10 +161,36 @@ TEST(Quickening, MarksAGlobalCountedOnAndAGlobalTableReadByALocal) {
   // Another global stored, or a local added, leaves the plain load of the global.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::global_add_small_store),  // hits += 1
+      byte_of(QuickOp::small_add),               //   1
       byte_of(QuickOp::global_add_small_store),  // hits = hits + 2
+      byte_of(QuickOp::small_add),               //   2
+      byte_of(QuickOp::small_add),               // misses = hits + 1
       byte_of(QuickOp::local),                   // k, added to hits
       byte_of(QuickOp::global_local_index),      // table[k]
       byte_of(QuickOp::local_index),             //   k, where a jump could land
+  };
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(Quickening, MarksAConstantOrSmallIntOnTheRightOfArithmetic) {
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "seed = 1\ndef f(t):\n    global seed\n    seed = (seed * 1103515245 + 12345) % 2147483648\n"
+      "    return t[0] - 1000, t[1] // 7000, t[2] & 1023, t[3] / 1000, t[4] ** 2, 1000 - t[5], t[6] << 3\n");
+  // True division, powers, shifts and constants on the left stay plain.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::const_multiply),   // seed * 1103515245
+      byte_of(QuickOp::const_add),        //   + 12345
+      byte_of(QuickOp::const_modulo),     //   % 2147483648
+      byte_of(QuickOp::local_small_index),  // t[0]
+      byte_of(QuickOp::const_subtract),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::const_floor_divide),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::const_bit_and),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::local_small_index),
   };
   EXPECT_EQ(marks, expected);
 }
