@@ -1076,6 +1076,21 @@ q_global_local_index : {
   }
   goto global_plain;
 }
+q_jump_back_iter:
+  // A for loop's jump back: the next item is fetched without a second dispatch.
+  TAVLO_QUICK_ONLY();
+  if (--stop_countdown_ == 0) [[unlikely]] goto stop_check;
+  ip += 3 + s16_at(ip + 1);
+  goto op_for_iter_next;
+q_global_local:
+  TAVLO_QUICK_ONLY();
+  if (const Value* slot = global_slots_[u16_at(ip + 1)]) {
+    TAVLO_PUSH(*slot);
+    TAVLO_PUSH(locals[ip[4]]);
+    ip += 5;
+    TAVLO_NEXT();
+  }
+  goto global_plain;
   // The load_global that begins a run, done the plain way: its byte in the
   // quickened code is the run's, so the family is handed the opcode itself.
 global_plain : {

@@ -103,6 +103,11 @@ std::uint8_t global_run(const Runs& runs, std::size_t at) {
     return quick(QuickOp::global_add_small_store);
   }
   if (runs.follows(next, {Opcode::load_local, Opcode::load_index})) return quick(QuickOp::global_local_index);
+  // Only a local that starts no run of its own: the run would be skipped.
+  if (runs.follows(next, {Opcode::load_local}) && local_run(runs, next) == 0 &&
+      !runs.follows(next + 2, {Opcode::load_local})) {
+    return quick(QuickOp::global_local);
+  }
   return 0;
 }
 
@@ -154,6 +159,14 @@ std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function) 
     }
     if (op == Opcode::load_const || op == Opcode::load_small_int) {
       if (const std::uint8_t run = operand_run(runs, at, op == Opcode::load_const)) code[at] = run;
+      continue;
+    }
+    if (op == Opcode::jump) {
+      const auto offset = static_cast<std::int16_t>(plain[at + 1] | (plain[at + 2] << 8));
+      const std::ptrdiff_t target = static_cast<std::ptrdiff_t>(at) + 3 + offset;
+      if (offset < 0 && target >= 0 && runs.follows(static_cast<std::size_t>(target), {Opcode::for_iter_next})) {
+        code[at] = quick(QuickOp::jump_back_iter);
+      }
       continue;
     }
     if (op == Opcode::load_true && runs.follows(at + 1, {Opcode::jump_if_false})) {

@@ -85,7 +85,9 @@ namespace tavlo_script {
   X(small_subtract,         213)                                                                   \
   X(small_multiply,         214)                                                                   \
   X(small_floor_divide,     215)                                                                   \
-  X(small_modulo,           216)
+  X(small_modulo,           216)                                                                   \
+  X(global_local,           217) /* G g; L a                (a function called with a local)     */ \
+  X(jump_back_iter,         218) /* jump back to a for_iter_next                                 */
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

@@ -269,6 +269,10 @@ const Case kCases[] = {
      "OverflowError: integer overflow"},
     {"a value taken modulo a small int zero", "def f():\n    n = len('ab')\n    return (n + 1) % 0\n", nullptr},
     {"a value added to a constant without a rule", "def f():\n    w = [None]\n    return w[0] + 1000\n", nullptr},
+    {"globals and locals loaded together",
+     "g = 10\nh = [1]\ndef f():\n    k = 2\n    return g - k, k - g, h * k, (k, g, k), len(h), str(k)\n",
+     "(8, -8, [1, 1], (2, 10, 2), 1, '2')"},
+    {"a global not yet made loaded with a local", "def f():\n    k = 1\n    return unmade + k\n", nullptr},
     {"a record missing a field", "def f():\n    e = {'x': 1}\n    return e['y']\n", "KeyError: y"},
     // A subscript by a constant string keeps the entry where it found its key:
     // one instruction (in get, hit, put) meets records of other shapes, keys

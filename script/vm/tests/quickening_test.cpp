@@ -158,14 +158,16 @@ TEST(Quickening, MarksAGlobalCountedOnAndAGlobalTableReadByALocal) {
       "hits = 0\nmisses = 0\ntable = {}\n"
       "def f(k):\n    global hits, misses\n    hits += 1\n    hits = hits + 2\n    misses = hits + 1\n"
       "    hits += k\n    return table[k]\n");
-  // Another global stored, or a local added, leaves the plain load of the global.
+  // Another global stored leaves the plain load of the global; a local added
+  // is loaded with it.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::global_add_small_store),  // hits += 1
       byte_of(QuickOp::small_add),               //   1
       byte_of(QuickOp::global_add_small_store),  // hits = hits + 2
       byte_of(QuickOp::small_add),               //   2
       byte_of(QuickOp::small_add),               // misses = hits + 1
-      byte_of(QuickOp::local),                   // k, added to hits
+      byte_of(QuickOp::global_local),            // hits += k
+      byte_of(QuickOp::local),                   //   k, where a jump could land
       byte_of(QuickOp::global_local_index),      // table[k]
       byte_of(QuickOp::local_index),             //   k, where a jump could land
   };
@@ -191,6 +193,36 @@ TEST(Quickening, MarksAConstantOrSmallIntOnTheRightOfArithmetic) {
       byte_of(QuickOp::local_small_index),
       byte_of(QuickOp::local_small_index),
       byte_of(QuickOp::local_small_index),
+  };
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(Quickening, MarksAGlobalLoadedWithALocal) {
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "g = 1\ndef h(x):\n    return x\ndef f(a):\n    return h(a), a - g, g, h(a + a)\n");
+  // A local before a global keeps its plain load; a local that starts a run of
+  // its own keeps the run.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::global_local),  // h(a)
+      byte_of(QuickOp::local),         //   a, where a jump could land
+      byte_of(QuickOp::local),         // a - g
+      byte_of(QuickOp::locals_add),    // h(a + a): h loaded alone
+      byte_of(QuickOp::local),
+  };
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(Quickening, MarksTheJumpBackToTheNextItemOfAForLoop) {
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "def f(s):\n    n = 0\n    for x in s:\n        n = x\n    while n:\n        n = s\n    return n\n");
+  // The while loop's jump goes back to its test: unmarked.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::local),           // s, iterated
+      byte_of(QuickOp::local_store),     // n = x
+      byte_of(QuickOp::jump_back_iter),  // the for loop's jump back
+      byte_of(QuickOp::local),           // while n
+      byte_of(QuickOp::local_store),     // n = s
+      byte_of(QuickOp::local),           // return n
   };
   EXPECT_EQ(marks, expected);
 }
