@@ -1185,6 +1185,21 @@ q_global_local_index : {
   }
   goto global_plain;
 }
+q_jump_back_iter:
+  // A for loop's jump back: the next item is fetched without a second dispatch.
+  TAVLO_QUICK_ONLY();
+  if (--stop_countdown_ == 0) [[unlikely]] goto stop_check;
+  ip += 3 + s16_at(ip + 1);
+  goto op_for_iter_next;
+q_global_local:
+  TAVLO_QUICK_ONLY();
+  if (const Value* slot = global_slots_[u16_at(ip + 1)]) {
+    TAVLO_PUSH(*slot);
+    TAVLO_PUSH(locals[ip[4]]);
+    ip += 5;
+    TAVLO_NEXT();
+  }
+  goto global_plain;
   // The load_global that begins a run, done the plain way: its byte in the
   // quickened code is the run's, so the family is handed the opcode itself.
 global_plain : {
@@ -1311,6 +1326,39 @@ q_local_const_store_index : {
   TAVLO_PUSH(constants_[u16_at(ip + 3)]);
   TAVLO_CONTINUE_WITH(5, store_index);
 }
+// load_const k or K k (`length` bytes); op: the right operand never pushed
+// (a constant's + - * / are the const_top steps'). Anything else is the plain
+// load's, then the operator's.
+#define TAVLO_OPERAND(op, right, length, load)                \
+  do {                                                        \
+    TAVLO_QUICK_ONLY();                                       \
+    if (quick_arithmetic<op>(sp[-1], (right), &sp[-1])) {     \
+      ip += (length) + 1;                                     \
+      TAVLO_NEXT();                                           \
+    }                                                         \
+    goto load;                                                \
+  } while (0)
+#define TAVLO_CONST_OPERAND(op) TAVLO_OPERAND(op, constants_[u16_at(ip + 1)], 3, op_load_const)
+#define TAVLO_SMALL_OPERAND(op) TAVLO_OPERAND(op, Value::integer(static_cast<std::int8_t>(ip[1])), 2, op_load_small_int)
+q_const_floor_divide:
+  TAVLO_CONST_OPERAND(Opcode::floor_divide);
+q_const_modulo:
+  TAVLO_CONST_OPERAND(Opcode::modulo);
+q_const_bit_and:
+  TAVLO_CONST_OPERAND(Opcode::bit_and);
+q_small_add:
+  TAVLO_SMALL_OPERAND(Opcode::add);
+q_small_subtract:
+  TAVLO_SMALL_OPERAND(Opcode::subtract);
+q_small_multiply:
+  TAVLO_SMALL_OPERAND(Opcode::multiply);
+q_small_floor_divide:
+  TAVLO_SMALL_OPERAND(Opcode::floor_divide);
+q_small_modulo:
+  TAVLO_SMALL_OPERAND(Opcode::modulo);
+#undef TAVLO_CONST_OPERAND
+#undef TAVLO_SMALL_OPERAND
+#undef TAVLO_OPERAND
 #undef TAVLO_KEY_HINT
 #undef TAVLO_QUICK_ONLY
 #undef TAVLO_CONTINUE_WITH

@@ -121,7 +121,32 @@ std::uint8_t global_run(const Runs& runs, std::size_t at) {
   }
   if (runs.follows(next, {Opcode::load_local, Opcode::load_index})) return quick(QuickOp::global_local_index);
   if (const std::uint8_t run = top_jump(runs, next, QuickOp::global_top_eq_jump)) return run;
-  return top_arithmetic(runs, next, QuickOp::global_top_add);
+  if (const std::uint8_t run = top_arithmetic(runs, next, QuickOp::global_top_add)) return run;
+  // Only a local that starts no run of its own: the run would be skipped.
+  if (runs.follows(next, {Opcode::load_local}) && local_run(runs, next) == 0 &&
+      !runs.follows(next + 2, {Opcode::load_local})) {
+    return quick(QuickOp::global_local);
+  }
+  return 0;
+}
+
+// The internal opcode for a load_const (`constant`) or load_small_int at `at`
+// whose value is the right operand of the operator that follows, where no
+// top_arithmetic step takes it, or 0.
+std::uint8_t operand_run(const Runs& runs, std::size_t at, bool constant) {
+  const std::size_t next = at + (constant ? 3 : 2);
+  if (constant) {
+    if (runs.follows(next, {Opcode::floor_divide})) return quick(QuickOp::const_floor_divide);
+    if (runs.follows(next, {Opcode::modulo})) return quick(QuickOp::const_modulo);
+    if (runs.follows(next, {Opcode::bit_and})) return quick(QuickOp::const_bit_and);
+    return 0;
+  }
+  if (runs.follows(next, {Opcode::add})) return quick(QuickOp::small_add);
+  if (runs.follows(next, {Opcode::subtract})) return quick(QuickOp::small_subtract);
+  if (runs.follows(next, {Opcode::multiply})) return quick(QuickOp::small_multiply);
+  if (runs.follows(next, {Opcode::floor_divide})) return quick(QuickOp::small_floor_divide);
+  if (runs.follows(next, {Opcode::modulo})) return quick(QuickOp::small_modulo);
+  return 0;
 }
 
 }  // namespace
@@ -159,12 +184,22 @@ std::vector<std::uint8_t> quicken(const Module& module, std::uint32_t function) 
     if (op == Opcode::load_const) {
       std::uint8_t run = top_jump(runs, at + 3, QuickOp::const_top_eq_jump);
       if (run == 0) run = top_arithmetic(runs, at + 3, QuickOp::const_top_add);
+      if (run == 0) run = operand_run(runs, at, true);
       if (run != 0) code[at] = run;
       continue;
     }
     if (op == Opcode::load_small_int) {
-      // A small int's arithmetic is mostly a local's, which that local's run takes in.
-      if (const std::uint8_t run = top_jump(runs, at + 2, QuickOp::small_top_eq_jump)) code[at] = run;
+      std::uint8_t run = top_jump(runs, at + 2, QuickOp::small_top_eq_jump);
+      if (run == 0) run = operand_run(runs, at, false);
+      if (run != 0) code[at] = run;
+      continue;
+    }
+    if (op == Opcode::jump) {
+      const auto offset = static_cast<std::int16_t>(plain[at + 1] | (plain[at + 2] << 8));
+      const std::ptrdiff_t target = static_cast<std::ptrdiff_t>(at) + 3 + offset;
+      if (offset < 0 && target >= 0 && runs.follows(static_cast<std::size_t>(target), {Opcode::for_iter_next})) {
+        code[at] = quick(QuickOp::jump_back_iter);
+      }
       continue;
     }
     if (op == Opcode::load_true && runs.follows(at + 1, {Opcode::jump_if_false})) {

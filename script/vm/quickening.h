@@ -104,7 +104,17 @@ namespace tavlo_script {
   X(global_top_lt_jump,     232)                                                                   \
   X(global_top_le_jump,     233)                                                                   \
   X(global_top_gt_jump,     234)                                                                   \
-  X(global_top_ge_jump,     235)
+  X(global_top_ge_jump,     235)                                                                   \
+  X(const_floor_divide,     236) /* load_const k; floor_divide (the left operand already pushed) */\
+  X(const_modulo,           237) /* load_const k; modulo   (a random generator's step) */          \
+  X(const_bit_and,          238)                                                                   \
+  X(small_add,              239) /* K k; add               (the left operand already pushed) */    \
+  X(small_subtract,         240)                                                                   \
+  X(small_multiply,         241)                                                                   \
+  X(small_floor_divide,     242)                                                                   \
+  X(small_modulo,           243)                                                                   \
+  X(global_local,           244) /* G g; L a               (a function called with a local) */     \
+  X(jump_back_iter,         245) /* jump back to a for_iter_next */
 // clang-format on
 
 #define TAVLO_QUICK_ENUMERATOR(name, number) name = number,

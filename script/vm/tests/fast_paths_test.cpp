@@ -259,6 +259,20 @@ const Case kCases[] = {
      "    if t >= (4, 5):\n        n += 100\n    if x != 'a':\n        n += 1000\n"
      "    return e['y'], t[1], t[-2], s[0], e, kept, n\n",
      "(3.5, 5, 4, 'a', {'x': 2.5, 3: 'three', 'y': 3.5}, {'x': ['three']}, 1111)"},
+    {"a value and a constant or small int worked on",
+     "big = 4611686018427387904\nwords = ['ab', 2.5, [1]]\ndef f():\n    w = words\n    n = len(w)\n"
+     "    return w[0] + 'cd', w[1] * 3, w[1] // 2, w[1] % 0.5, w[1] - 1, w[2] * 2, w[0] * 2, n * 1000 - 7, (n + 1) % 1000,"
+     " (n + 5) // 1000, n & 1023, -n % 7, big - 1000, big + 100, big // 3, -n // 2, n % -2\n",
+     "('abcd', 7.5, 1.0, 0.0, 1.5, [1, 1], 'abab', 2993, 4, 0, 3, 4, 4611686018427386904, 4611686018427388004, "
+     "1537228672809129301, -2, -1)"},
+    {"a value multiplied by a constant past the int range", "big = 4611686018427387904\ndef f():\n    return big * 1000\n",
+     "OverflowError: integer overflow"},
+    {"a value taken modulo a small int zero", "def f():\n    n = len('ab')\n    return (n + 1) % 0\n", nullptr},
+    {"a value added to a constant without a rule", "def f():\n    w = [None]\n    return w[0] + 1000\n", nullptr},
+    {"globals and locals loaded together",
+     "g = 10\nh = [1]\ndef f():\n    k = 2\n    return g - k, k - g, h * k, (k, g, k), len(h), str(k)\n",
+     "(8, -8, [1, 1], (2, 10, 2), 1, '2')"},
+    {"a global not yet made loaded with a local", "def f():\n    k = 1\n    return unmade + k\n", nullptr},
     {"a record missing a field", "def f():\n    e = {'x': 1}\n    return e['y']\n", "KeyError: y"},
     // A subscript by a constant string keeps the entry where it found its key:
     // one instruction (in get, hit, put) meets records of other shapes, keys

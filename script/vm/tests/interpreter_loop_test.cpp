@@ -230,30 +230,42 @@ class StopAfter : public StopCheck {
 };
 
 TEST(InterpreterLoop, TheStopCheckIsAskedEveryFewThousandTurnsAndStopsWhereTheLoopIs) {
-  ProgramBuilder p;
-  Code body = p.body("main", {});
-  body.line(1).small_int(0).store_global("main.turns");
-  const std::size_t head = body.here();
-  body.line(2).global("main.turns").small_int(1).op(O::add).store_global("main.turns");  // for ever
-  body.line(3).jump_back(O::jump, head);
-  ASSERT_TRUE(p.verified());
-  // A collecting VM looks in more often, for a due collection, but asks the stop check as seldom.
-  for (std::uint64_t collection_step : {0, 1}) {
-    SCOPED_TRACE(collection_step);
-    VM vm(p.module, kChunk);
-    vm.set_frame_collection(collection_step);
+  // A loop for ever, and a for loop over a range far too long to end (its jump
+  // back is quickened into the next item's fetch, which must count as well).
+  for (bool for_loop : {false, true}) {
+    ProgramBuilder p;
+    Code body = p.body("main", {});
+    body.line(1).small_int(0).store_global("main.turns");
+    if (for_loop) body.global("range").constant_int(std::int64_t{1} << 40).call(1).op(O::get_iter);
+    const std::size_t head = body.here();
+    const std::size_t exit = for_loop ? body.jump(O::for_iter_next) : 0;
+    if (for_loop) body.op(O::pop);
+    body.line(2).global("main.turns").small_int(1).op(O::add).store_global("main.turns");
+    body.line(3).jump_back(O::jump, head);
+    if (for_loop) {
+      body.land(exit);
+      body.op(O::return_nil);
+    }
+    ASSERT_TRUE(p.verified());
+    // A collecting VM looks in more often, for a due collection, but asks the stop check as seldom.
+    for (std::uint64_t collection_step : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "for loop " << for_loop << ", collection step " << collection_step);
+      VM vm(p.module, kChunk);
+      vm.set_frame_collection(collection_step);
 
-    StopAfter third(3);
-    vm.set_stop_check(&third);
-    const RunResult stopped = vm.run();
-    EXPECT_TRUE(stopped.stopped);
-    EXPECT_EQ(stopped.error.kind, RuntimeErrorKind::error);
-    EXPECT_EQ(stopped.error.message, "stopped here");
-    ASSERT_EQ(stopped.error.frames.size(), 1u);
-    EXPECT_EQ(stopped.error.frames[0].line, 3u);
-    EXPECT_EQ(third.asked, 3);
-    EXPECT_TRUE(vm.frames().empty());
-    EXPECT_EQ(vm.global("main.turns").i, 3 * static_cast<std::int64_t>(VM::kStopCheckInterval));
+      StopAfter third(3);
+      vm.set_stop_check(&third);
+      const RunResult stopped = vm.run();
+      EXPECT_TRUE(stopped.stopped);
+      EXPECT_EQ(stopped.error.kind, RuntimeErrorKind::error);
+      EXPECT_EQ(stopped.error.message, "stopped here");
+      ASSERT_EQ(stopped.error.frames.size(), 1u);
+      EXPECT_EQ(stopped.error.frames[0].line, 3u);
+      EXPECT_EQ(third.asked, 3);
+      EXPECT_TRUE(vm.frames().empty());
+      // The call of range counts as a turn of its own.
+      EXPECT_EQ(vm.global("main.turns").i, 3 * static_cast<std::int64_t>(VM::kStopCheckInterval) - (for_loop ? 1 : 0));
+    }
   }
 }
 

@@ -88,6 +88,7 @@ TEST(Quickening, MarksTheFirstByteOfEachRunAndNothingElse) {
       byte_of(QuickOp::locals_add_store),       // total = total + i
       byte_of(QuickOp::local_top_add),          //   i
       byte_of(QuickOp::local_add_small_store),  // i = i + 1
+      byte_of(QuickOp::small_add),              //   1, where a jump could land
       byte_of(QuickOp::local_small_gt_jump),    // if i > 3
       byte_of(QuickOp::small_top_gt_jump),      //   3
       byte_of(QuickOp::local),                  // total, below the field read
@@ -118,10 +119,13 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
   // the remainder alone.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::local_modulo_eq_jump),
+      byte_of(QuickOp::small_modulo),       //   % 2, where a jump could land
       byte_of(QuickOp::small_top_eq_jump),  // the 0 compared with, where a jump could land
       byte_of(QuickOp::local_modulo_ne_jump),
+      byte_of(QuickOp::small_modulo),
       byte_of(QuickOp::small_top_ne_jump),
       byte_of(QuickOp::local_small_modulo),
+      byte_of(QuickOp::small_modulo),
       byte_of(QuickOp::small_top_lt_jump),  // < 1 of the pushed remainder
       byte_of(QuickOp::local),
   };
@@ -131,15 +135,20 @@ TEST(Quickening, MarksARemainderComparedAndJumpedOn) {
 TEST(Quickening, MarksArithmeticOfTwoLocalsOrALocalAndASmallInt) {
   const std::vector<std::uint8_t> marks = marked_runs(
       "def f(a, b):\n    return (a + b) // 2, a - b, a * 3, a // 4, a % 5, a / 2, 2 - a, a * b\n");
-  // A true division by a small int leaves the plain load.
+  // A true division by a small int leaves the plain loads; a small int on the
+  // right is marked even inside a local's run.
   const std::vector<std::uint8_t> expected = {
-      byte_of(QuickOp::locals_add),      // a + b, halved the plain way
-      byte_of(QuickOp::local_top_add),   //   b, where a jump could land
+      byte_of(QuickOp::locals_add),          // a + b
+      byte_of(QuickOp::local_top_add),       //   b, where a jump could land
+      byte_of(QuickOp::small_floor_divide),  // (...) // 2: the sum halved without pushing the 2
       byte_of(QuickOp::locals_subtract),  // a - b
       byte_of(QuickOp::local_top_subtract),
       byte_of(QuickOp::local_small_multiply),
+      byte_of(QuickOp::small_multiply),  //   3, where a jump could land
       byte_of(QuickOp::local_small_floor_divide),
+      byte_of(QuickOp::small_floor_divide),
       byte_of(QuickOp::local_small_modulo),
+      byte_of(QuickOp::small_modulo),
       byte_of(QuickOp::local),               // a / 2
       byte_of(QuickOp::local_top_subtract),  // 2 - a: a taken from the pushed 2
       byte_of(QuickOp::locals_multiply),  // a * b
@@ -153,10 +162,14 @@ TEST(Quickening, MarksAGlobalCountedOnAndAGlobalTableReadByALocal) {
       "hits = 0\nmisses = 0\ntable = {}\n"
       "def f(k):\n    global hits, misses\n    hits += 1\n    hits = hits + 2\n    misses = hits + 1\n"
       "    hits += k\n    return table[k]\n");
-  // Another global stored, or a local added, leaves the plain load of the global.
+  // Another global stored leaves the plain load of the global; a local added
+  // is loaded with it.
   const std::vector<std::uint8_t> expected = {
       byte_of(QuickOp::global_add_small_store),  // hits += 1
+      byte_of(QuickOp::small_add),               //   1
       byte_of(QuickOp::global_add_small_store),  // hits = hits + 2
+      byte_of(QuickOp::small_add),               //   2
+      byte_of(QuickOp::small_add),               // misses = hits + 1
       byte_of(QuickOp::local_top_add),           // k, added to hits
       byte_of(QuickOp::global_local_index),      // table[k]
       byte_of(QuickOp::local_index),             //   k, where a jump could land
@@ -178,13 +191,71 @@ TEST(Quickening, MarksARightOperandLoadedAfterTheLeftOne) {
       byte_of(QuickOp::const_top_le_jump),   //   <= 4.0, jumped on
       byte_of(QuickOp::local),               // c
       byte_of(QuickOp::local_top_divide),    //   / a
-      byte_of(QuickOp::local),               // len(xs)
+      byte_of(QuickOp::global_local),        // len(xs)
+      byte_of(QuickOp::local),               //   xs, where a jump could land
       byte_of(QuickOp::small_top_gt_jump),   //   > 2, jumped on
       byte_of(QuickOp::local_small_add),     // c + 0
+      byte_of(QuickOp::small_add),           //   0, where a jump could land
       byte_of(QuickOp::global_top_gt_jump),  //   > LIMIT, jumped on
       byte_of(QuickOp::local_small_add),     // c + 0
+      byte_of(QuickOp::small_add),
       byte_of(QuickOp::global_top_subtract),  //   - SHIFT
       byte_of(QuickOp::local),               // return d
+  };
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(Quickening, MarksAConstantOrSmallIntOnTheRightOfArithmetic) {
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "seed = 1\ndef f(t):\n    global seed\n    seed = (seed * 1103515245 + 12345) % 2147483648\n"
+      "    return t[0] - 1000, t[1] // 7000, t[2] & 1023, t[3] / 1000, t[4] ** 2, 1000 - t[5], t[6] << 3\n");
+  // Powers, shifts and constants on the left stay plain.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::const_top_multiply),  // seed * 1103515245
+      byte_of(QuickOp::const_top_add),       //   + 12345
+      byte_of(QuickOp::const_modulo),        //   % 2147483648
+      byte_of(QuickOp::local_small_index),   // t[0]
+      byte_of(QuickOp::const_top_subtract),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::const_floor_divide),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::const_bit_and),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::const_top_divide),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::local_small_index),
+      byte_of(QuickOp::local_small_index),
+  };
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(Quickening, MarksAGlobalLoadedWithALocal) {
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "g = 1\ndef h(x):\n    return x\ndef f(a):\n    return h(a), a - g, g, h(a + a)\n");
+  // A global after a local is that local's right operand; a local that starts
+  // a run of its own keeps the run.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::global_local),         // h(a)
+      byte_of(QuickOp::local),                //   a, where a jump could land
+      byte_of(QuickOp::local),                // a - g
+      byte_of(QuickOp::global_top_subtract),  //   g taken from a
+      byte_of(QuickOp::locals_add),           // h(a + a): h loaded alone
+      byte_of(QuickOp::local_top_add),
+  };
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(Quickening, MarksTheJumpBackToTheNextItemOfAForLoop) {
+  const std::vector<std::uint8_t> marks = marked_runs(
+      "def f(s):\n    n = 0\n    for x in s:\n        n = x\n    while n:\n        n = s\n    return n\n");
+  // The while loop's jump goes back to its test: unmarked.
+  const std::vector<std::uint8_t> expected = {
+      byte_of(QuickOp::local),           // s, iterated
+      byte_of(QuickOp::local_store),     // n = x
+      byte_of(QuickOp::jump_back_iter),  // the for loop's jump back
+      byte_of(QuickOp::local),           // while n
+      byte_of(QuickOp::local_store),     // n = s
+      byte_of(QuickOp::local),           // return n
   };
   EXPECT_EQ(marks, expected);
 }
