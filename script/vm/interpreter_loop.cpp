@@ -800,24 +800,37 @@ op_store_global : {
     byte = static_cast<std::uint8_t>(Opcode::name); \
     goto op_##name;                                \
   } while (0)
+// A comparison whose jump follows (CMP; JF) and whose right operand is
+// `right_value`, after `loads` bytes of loads: when the fast order takes
+// `left`, the jump is decided at once and `popped` values leave the stack.
+#define TAVLO_DECIDE_JUMP(op, left, loads, popped)                          \
+  do {                                                                      \
+    Value truth;                                                            \
+    if (quick_arithmetic<op>(left, right_value, &truth) ||                  \
+        quick_order<op>(*this, left, right_value, &truth)) {                \
+      sp -= (popped);                                                       \
+      ip += truth.b ? (loads) + 4 : (loads) + 4 + s16_at(ip + (loads) + 2); \
+      TAVLO_NEXT();                                                         \
+    }                                                                       \
+  } while (0)
+// The comparison left to the general rules, its operands pushed.
+#define TAVLO_COMPARE_THE_GENERAL_WAY(op, loads) \
+  do {                                           \
+    ip += (loads);                               \
+    start = ip;                                  \
+    byte = static_cast<std::uint8_t>(op);        \
+    goto arithmetic;                             \
+  } while (0)
 // L a; then L b, K k or load_const k (`loads` bytes in all); CMP; JF: the
 // comparison decides the jump at once.
-#define TAVLO_COMPARE_JUMP(op, right, loads)                          \
-  do {                                                                \
-    TAVLO_QUICK_ONLY();                                               \
-    const Value right_value = (right);                                \
-    Value truth;                                                      \
-    if (quick_arithmetic<op>(locals[ip[1]], right_value, &truth) ||   \
-        quick_order<op>(*this, locals[ip[1]], right_value, &truth)) { \
-      ip += truth.b ? (loads) + 4 : (loads) + 4 + s16_at(ip + (loads) + 2); \
-      TAVLO_NEXT();                                                   \
-    }                                                                 \
-    TAVLO_PUSH(locals[ip[1]]);                                        \
-    TAVLO_PUSH(right_value);                                          \
-    ip += (loads);                                                    \
-    start = ip;                                                       \
-    byte = static_cast<std::uint8_t>(op);                             \
-    goto arithmetic;                                                  \
+#define TAVLO_COMPARE_JUMP(op, right, loads)            \
+  do {                                                  \
+    TAVLO_QUICK_ONLY();                                 \
+    const Value right_value = (right);                  \
+    TAVLO_DECIDE_JUMP(op, locals[ip[1]], loads, 0);     \
+    TAVLO_PUSH(locals[ip[1]]);                          \
+    TAVLO_PUSH(right_value);                            \
+    TAVLO_COMPARE_THE_GENERAL_WAY(op, loads);           \
   } while (0)
 // A load (`loads` bytes: L b, K k or load_const k) and the arithmetic that
 // takes it as its right operand, the left one already on the stack: the result
@@ -834,22 +847,13 @@ op_store_global : {
     TAVLO_CONTINUE_WITH(loads, name);                         \
   } while (0)
 // A load (as above); CMP; JF: the stack's top compared with it decides the jump.
-#define TAVLO_TOP_COMPARE_JUMP(op, right, loads)                                \
-  do {                                                                          \
-    TAVLO_QUICK_ONLY();                                                         \
-    const Value right_value = (right);                                          \
-    Value truth;                                                                \
-    if (quick_arithmetic<op>(sp[-1], right_value, &truth) ||                    \
-        quick_order<op>(*this, sp[-1], right_value, &truth)) {                  \
-      --sp;                                                                     \
-      ip += truth.b ? (loads) + 4 : (loads) + 4 + s16_at(ip + (loads) + 2);    \
-      TAVLO_NEXT();                                                             \
-    }                                                                           \
-    TAVLO_PUSH(right_value);                                                    \
-    ip += (loads);                                                              \
-    start = ip;                                                                 \
-    byte = static_cast<std::uint8_t>(op);                                       \
-    goto arithmetic;                                                            \
+#define TAVLO_TOP_COMPARE_JUMP(op, right, loads)  \
+  do {                                            \
+    TAVLO_QUICK_ONLY();                           \
+    const Value right_value = (right);            \
+    TAVLO_DECIDE_JUMP(op, sp[-1], loads, 1);      \
+    TAVLO_PUSH(right_value);                      \
+    TAVLO_COMPARE_THE_GENERAL_WAY(op, loads);     \
   } while (0)
 // A global as the right operand (TAVLO_TOP or TAVLO_TOP_COMPARE_JUMP over
 // `*slot`); a global without its slot yet is loaded the plain way.
@@ -1363,6 +1367,9 @@ q_small_modulo:
 #undef TAVLO_QUICK_ONLY
 #undef TAVLO_CONTINUE_WITH
 #undef TAVLO_COMPARE_JUMP
+#undef TAVLO_TOP_COMPARE_JUMP
+#undef TAVLO_DECIDE_JUMP
+#undef TAVLO_COMPARE_THE_GENERAL_WAY
 #undef TAVLO_MODULO_JUMP
 #undef TAVLO_LOCALS_STORE
 #undef TAVLO_LOCAL_SMALL
