@@ -180,20 +180,15 @@ void Heap::free_buffers(Object* object) {
 template <typename T>
 T* Heap::make(ObjectKind kind, std::uint64_t size, bool persistent) {
   // A tick's objects (a grid cell, a record) are many: theirs is taken in line.
+  if (!persistent) return make_frame<T>(kind, size);
   counters.last_allocation_size = size;
-  void* block = persistent ? allocate_persistent(size) : frame_allocate(size);
+  void* block = allocate_persistent(size);
   if (!block) return nullptr;
   T* object = new (block) T;
   object->kind = kind;
-  if (persistent) {
-    object->flags = object_flag::persistent;
-    object->ref_count = 1;
-    ++persistent_count_;
-  } else {
-    object->flags = 0;
-    object->ref_count = 0;
-    counters.frame_bytes_by_kind[static_cast<unsigned>(kind)] += size;
-  }
+  object->flags = object_flag::persistent;
+  object->ref_count = 1;
+  ++persistent_count_;
   return object;
 }
 

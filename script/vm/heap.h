@@ -290,6 +290,9 @@ class Heap {
   void free_buffers(Object* object);
   template <typename T>
   T* make(ObjectKind kind, std::uint64_t size, bool persistent);
+  // make's frame objects, its header set; in line, in heap_frame_tuples.h.
+  template <typename T>
+  inline T* make_frame(ObjectKind kind, std::uint64_t size);
   void* immortal_block(std::uint64_t size);
   void unpoison_frame_chunks();
   void poison_arena(const Arena& arena);
@@ -436,6 +439,21 @@ inline std::uint64_t int_key_hash(std::int64_t key) { return mix_hash(static_cas
 // A tuple's hash folds its items' hashes into this seed with this multiplier.
 inline constexpr std::uint64_t kTupleHashSeed = 0x9E3779B97F4A7C15ull;
 inline constexpr std::uint64_t kTupleHashPrime = 0x100000001B3ull;
+
+// Two tuples (cells, pairs of ids) told apart item by item while both items
+// are ints, in the order the general equality walk takes them; `undecided` at
+// the first pair that is not two ints, which the walk must compare.
+enum class IntItems : std::uint8_t { equal, unequal, undecided };
+inline IntItems compare_int_items(const TupleObj* x, const TupleObj* y) {
+  if (x->count != y->count) return IntItems::unequal;
+  const Value* p = x->items();
+  const Value* q = y->items();
+  for (std::uint32_t i = 0; i < x->count; ++i) {
+    if (p[i].tag != Tag::integer || q[i].tag != Tag::integer) return IntItems::undecided;
+    if (p[i].i != q[i].i) return IntItems::unequal;
+  }
+  return IntItems::equal;
+}
 
 // A tuple of two ints (a grid cell, a pair of ids), or null.
 inline const TupleObj* as_int_pair(const Value& v) {

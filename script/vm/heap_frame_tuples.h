@@ -1,7 +1,7 @@
 #pragma once
-// The frame region's bump allocation, and the tuple maker built on it, in line
-// for the interpreter: a grid cell or a neighbour list made in a loop is a few
-// stores, not a call.
+// The frame region's bump allocation, a frame object's header and the tuple
+// maker built on them, in line for the interpreter: a grid cell or a neighbour
+// list made in a loop is a few stores, not a call.
 
 #include <cstdint>
 #include <new>
@@ -23,16 +23,22 @@ namespace tavlo_script {
   return p;
 }
 
-[[gnu::always_inline]] inline TupleObj* Heap::new_frame_tuple(const Value* items, std::uint32_t count) {
-  const std::uint64_t size = sizeof(TupleObj) + std::uint64_t{count} * sizeof(Value);
+template <typename T>
+[[gnu::always_inline]] inline T* Heap::make_frame(ObjectKind kind, std::uint64_t size) {
   counters.last_allocation_size = size;
   void* block = frame_allocate(size);
   if (!block) return nullptr;
-  auto* t = new (block) TupleObj;
-  t->kind = ObjectKind::tuple;
-  t->flags = 0;
-  t->ref_count = 0;
-  counters.frame_bytes_by_kind[static_cast<unsigned>(ObjectKind::tuple)] += size;
+  T* object = new (block) T;
+  object->kind = kind;
+  object->flags = 0;
+  object->ref_count = 0;
+  counters.frame_bytes_by_kind[static_cast<unsigned>(kind)] += size;
+  return object;
+}
+
+[[gnu::always_inline]] inline TupleObj* Heap::new_frame_tuple(const Value* items, std::uint32_t count) {
+  auto* t = make_frame<TupleObj>(ObjectKind::tuple, sizeof(TupleObj) + std::uint64_t{count} * sizeof(Value));
+  if (!t) return nullptr;
   t->count = count;
   t->reserved = 0;
   // Field by field: the items were pushed an instruction ago, and a 16-byte

@@ -473,21 +473,13 @@ bool unary(VM& vm, Opcode op, Value& a, VM::Failure* failure) {
 
 // Equal by ==, with self-containing containers reported.
 bool equal(const Value& a, const Value& b, bool* out, VM::Failure* failure) {
-  // Two tuples of ints (a grid cell against the goal) are decided item by item,
-  // up to the first unequal pair; anything else among them takes the general rule.
+  // Two tuples of ints (a grid cell against the goal) are decided here, without
+  // the calls into the general rule.
   const TupleObj* x = as_tuple(a);
-  const TupleObj* y = x ? as_tuple(b) : nullptr;
-  if (y) {
-    bool same = x->count == y->count;
-    std::uint32_t i = 0;
-    for (; same && i < x->count; ++i) {
-      const Value& p = x->items()[i];
-      const Value& q = y->items()[i];
-      if (p.tag != Tag::integer || q.tag != Tag::integer) break;
-      same = p.i == q.i;
-    }
-    if (!same || i == x->count) {
-      *out = same;
+  if (const TupleObj* y = x ? as_tuple(b) : nullptr) {
+    const IntItems items = compare_int_items(x, y);
+    if (items != IntItems::undecided) {
+      *out = items == IntItems::equal;
       return true;
     }
   }

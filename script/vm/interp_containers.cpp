@@ -255,23 +255,37 @@ bool slice_items(Heap& heap, const Value* items, std::uint32_t length, bool tupl
                  Value* out, VM::Failure* failure) {
   SliceWalk walk;
   if (!resolve_slice(slice, length, &walk, failure)) return false;
-  const auto count = static_cast<std::uint32_t>(walk.count);
-  if (tuple) {
-    TupleObj* result = heap.new_tuple(count, false);
-    if (!result) return detail::fail_frame_budget(failure);
-    for (std::uint32_t i = 0; i < count; ++i) result->items()[i] = items[walk.at(i)];
-    *out = Value::object(result);
-    return true;
-  }
-  ListObj* result = heap.new_list(count > 4 ? count : 4, false);
-  if (!result || result->capacity < count) return detail::fail_frame_budget(failure);
-  for (std::uint32_t i = 0; i < count; ++i) result->items[i] = items[walk.at(i)];
-  result->length = count;
-  *out = Value::object(result);
+  Object* piece = detail::cut_slice(heap, items, tuple, walk);
+  if (!piece) return detail::fail_frame_budget(failure);
+  *out = Value::object(piece);
   return true;
 }
 
 }  // namespace
+
+Object* detail::cut_slice(Heap& heap, const Value* items, bool tuple, const SliceWalk& walk) {
+  const auto count = static_cast<std::uint32_t>(walk.count);
+  Value* to;
+  Object* piece;
+  if (tuple) {
+    TupleObj* made = heap.new_tuple(count, false);
+    if (!made) return nullptr;
+    to = made->items();
+    piece = made;
+  } else {
+    ListObj* made = heap.new_list(count > 4 ? count : 4, false);
+    if (!made || made->capacity < count) return nullptr;
+    made->length = count;
+    to = made->items;
+    piece = made;
+  }
+  if (walk.step == 1) {
+    if (count != 0) std::memcpy(static_cast<void*>(to), items + walk.start, count * sizeof(Value));
+  } else {
+    for (std::uint32_t i = 0; i < count; ++i) to[i] = items[walk.at(i)];
+  }
+  return piece;
+}
 
 bool VM::get_item(const Value& container, const Value& index, Value* out, Failure* failure) {
   SliceObj* slice = static_cast<SliceObj*>(object_of(index, ObjectKind::slice));

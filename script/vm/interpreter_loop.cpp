@@ -2181,34 +2181,16 @@ op_build_slice : {
       if (!source || (source->kind != ObjectKind::list && source->kind != ObjectKind::tuple)) goto containers;
     }
     if (read) {
-      // Cut here by the family's rule (detail::slice_walk), into a list or tuple
-      // of the tick as the family makes it.
+      // Cut here by the family's walk and maker (detail::slice_walk,
+      // detail::cut_slice), without the slice record and the family's checks.
       if (!sp[-1].is_nil() && sp[-1].i == 0) goto containers;
       const bool list = o->kind == ObjectKind::list;
       const Value* items = list ? static_cast<ListObj*>(o)->items : static_cast<TupleObj*>(o)->items();
       const std::int64_t length = list ? static_cast<ListObj*>(o)->length : static_cast<TupleObj*>(o)->count;
       const detail::SliceWalk walk = detail::slice_walk(length, !sp[-3].is_nil(), sp[-3].i, !sp[-2].is_nil(), sp[-2].i,
                                                         sp[-1].is_nil() ? 1 : sp[-1].i);
-      const auto count = static_cast<std::uint32_t>(walk.count);
-      Value* to;
-      Object* piece;
-      if (list) {
-        ListObj* made = heap_.new_list(count > 4 ? count : 4, false);
-        if (!made || made->capacity < count) goto containers;
-        made->length = count;
-        to = made->items;
-        piece = made;
-      } else {
-        TupleObj* made = heap_.new_tuple(count, false);
-        if (!made) goto containers;
-        to = made->items();
-        piece = made;
-      }
-      if (walk.step == 1) {
-        if (count != 0) std::memcpy(static_cast<void*>(to), items + walk.start, count * sizeof(Value));
-      } else {
-        for (std::uint32_t i = 0; i < count; ++i) copy_value(&to[i], items[walk.at(i)]);
-      }
+      Object* piece = detail::cut_slice(heap_, items, !list, walk);
+      if (!piece) goto containers;
       sp -= 3;
       copy_value(&sp[-1], Value::object(piece));
     } else if (o->in_frame() && (sp[-1].is_nil() || sp[-1].i == 1) && object_of(sp[-5]) != o) {

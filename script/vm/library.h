@@ -10,6 +10,7 @@
 #include "script/values/value.h"
 #include "script/vm/number_field_spec.h"
 #include "script/vm/object.h"
+#include "script/vm/slice_walk.h"
 
 namespace tavlo_script {
 class Heap;
@@ -60,6 +61,10 @@ inline constexpr std::int64_t kMaxFormatPrecision = 1'000'000;
 // the general path gives. False, having made nothing, for every other value or
 // specification and when the region is spent, so the caller goes the general way.
 bool format_number_in_place(Heap& heap, const Value& value, std::string_view spec, Value* out);
+
+// The items a slice walk visits, in a new list or tuple of the tick; null when
+// the region is spent.
+Object* cut_slice(Heap& heap, const Value* items, bool tuple, const SliceWalk& walk);
 
 NumberFieldSpec parse_number_field_spec(std::string_view spec);
 // format_number_in_place under a parsed specification, which an f-string

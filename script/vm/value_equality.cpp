@@ -76,19 +76,13 @@ Shallow compare_shallow(const Value& a, const Value& b) {
       if (n != static_cast<ListObj*>(y)->length) return Shallow::unequal;
       return n == 0 ? Shallow::equal : Shallow::descend;
     }
-    case ObjectKind::tuple: {
-      std::uint32_t n = static_cast<TupleObj*>(x)->count;
-      if (n != static_cast<TupleObj*>(y)->count) return Shallow::unequal;
-      // Tuples of ints (cells, pairs of ids) are told apart without the walk,
-      // item by item in order as the walk would.
-      const Value* p = static_cast<TupleObj*>(x)->items();
-      const Value* q = static_cast<TupleObj*>(y)->items();
-      for (std::uint32_t i = 0; i < n; ++i) {
-        if (p[i].tag != Tag::integer || q[i].tag != Tag::integer) return Shallow::descend;
-        if (p[i].i != q[i].i) return Shallow::unequal;
+    case ObjectKind::tuple:
+      switch (compare_int_items(static_cast<TupleObj*>(x), static_cast<TupleObj*>(y))) {
+        case IntItems::equal: return Shallow::equal;
+        case IntItems::unequal: return Shallow::unequal;
+        case IntItems::undecided: return Shallow::descend;
       }
-      return Shallow::equal;
-    }
+      return Shallow::descend;
     case ObjectKind::dict: {
       auto* s = static_cast<DictObj*>(x);
       auto* t = static_cast<DictObj*>(y);
