@@ -46,5 +46,7 @@ for build in "$@"; do
     x86_64-w64-mingw32-strip -o "$target.part" "$file"
     mv "$target.part" "$target"
   done
+  # What the program was linked from, for the check of the exports' licence list.
+  cp "$player/bin/TavloPlayer.map" "$build/runtimes/TavloPlayer.exe.map"
 done
 echo "Windows runtime: TavloPlayer.exe and SDL2.dll in $(printf '%s/runtimes/Windows ' "$@")"

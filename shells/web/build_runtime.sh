@@ -52,5 +52,7 @@ for build in "$@"; do
     cp "$source" "$target.part"
     mv "$target.part" "$target"
   done
+  # What the program was linked from, for the check of the exports' licence list.
+  cp "$runtime/tavlo.wasm.trace" "$build/runtimes/tavlo.wasm.trace"
 done
 echo "Web runtime: tavlo.js, tavlo.wasm and index.html in $(printf '%s/runtimes/WebFull ' "$@")"
