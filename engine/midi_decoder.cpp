@@ -130,7 +130,8 @@ std::vector<std::uint8_t> TvMidiDecoder::collectPrograms(const TvMidiFile& midi)
     const std::uint8_t channel = channelOf(event.status);
     if (kindOf(event.status) == kProgramChange) {
       programSet[channel] = true;
-      add(event.data1);
+      // The drum channel's program changes choose a drum kit, which plays from the kit's own font.
+      if (channel != kDrumChannel) add(event.data1);
     } else if (kindOf(event.status) == kNoteOn && event.data2 != 0 && channel != kDrumChannel &&
                !programSet[channel]) {
       programSet[channel] = true;

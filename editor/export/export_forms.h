@@ -29,8 +29,10 @@ bool metaKeepsAnimations(const uint8_t* bytes, uint64_t length);
 // The sounds a bank's "manifest.json" lists, all or none; false only when
 // the bank is no readable archive.
 bool bankManifest(const uint8_t* bytes, uint64_t length, std::vector<BankSound>* out);
-// Sets the flag of every program a Standard MIDI File changes to, and the drum
-// flag when it plays notes on channel 10. The flags start cleared by the caller.
+// Sets the flag of every program a Standard MIDI File's melodic channels select
+// (their program changes, and program 0 where a channel sounds before its
+// first change), and the drum flag when it plays notes on channel 10. The
+// flags start cleared by the caller.
 void analyzeMidi(const uint8_t* bytes, uint64_t length, std::array<bool, 256>* programs, bool* drums);
 
 // The writer's tree of a parsed value; nulls are left out, a null root is "".

@@ -123,6 +123,10 @@ bool TVUExport::setProject(const uint8_t* bytes, uint64_t length) {
   std::array<bool, kPrograms> programs{};
   bool drums = false;
   for (const tvu::exporter::Entry& file : files) {
+    // A synth song (".music.mid") is played by the players' own synthesiser, through no SoundFont.
+    if (tvu::exporter::endsWith(file.name, ".music.mid") || tvu::exporter::endsWith(file.name, ".music.midi")) {
+      continue;
+    }
     if (tvu::exporter::endsWith(file.name, ".mid") || tvu::exporter::endsWith(file.name, ".midi")) {
       tvu::exporter::analyzeMidi(file.bytes.data(), file.bytes.size(), &programs, &drums);
     }

@@ -271,6 +271,7 @@ TEST(MidiDecoder, ProgramsAndTheDrumChannel) {
       {"a program, then a note", SmfTrack().programChange(0, 1, 7).noteOn(0, 1, 60, 100), {7}},
       {"a note-on of velocity 0", SmfTrack().noteOn(0, 1, 60, 0).programChange(10, 1, 7), {7}},
       {"the drum channel", SmfTrack().noteOn(0, 9, 36, 100), {}},
+      {"the drum channel's program change", SmfTrack().programChange(0, 9, 25).noteOn(0, 9, 36, 100), {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TvMidiDecoder::collectPrograms(parse(writeSmf(kDivision, {c.track}))), c.programs) << c.what;

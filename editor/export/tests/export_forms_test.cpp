@@ -117,23 +117,49 @@ TEST(ExportForms, BankManifestsAreReadAllOrNothing) {
   EXPECT_FALSE(bankManifest(good.data(), good.size() / 2, &sounds));
 }
 
-TEST(ExportForms, MidiScanFindsProgramsAndDrums) {
+TEST(ExportForms, MidiScanFindsTheProgramsItsChannelsSelectAndTheDrums) {
+  using tavlo_test::SmfTrack;
+  // The programs flagged, in order, and the drum flag.
+  const auto scan = [](const std::vector<SmfTrack>& tracks) {
+    const std::vector<uint8_t> song = tavlo_test::writeSmf(480, tracks);
+    std::array<bool, 256> programs{};
+    bool drums = false;
+    analyzeMidi(song.data(), song.size(), &programs, &drums);
+    std::vector<int> flagged;
+    for (size_t i = 0; i < programs.size(); ++i) {
+      if (programs[i]) flagged.push_back(static_cast<int>(i));
+    }
+    return std::make_pair(flagged, drums);
+  };
+  struct Case {
+    const char* what;
+    std::vector<SmfTrack> tracks;
+    std::vector<int> programs;
+    bool drums;
+  };
+  const Case cases[] = {
+      {"no program change", {SmfTrack().noteOn(0, 2, 60, 100).noteOff(10, 2, 60)}, {0}, false},
+      {"a program, then a note", {SmfTrack().programChange(0, 1, 7).noteOn(0, 1, 60, 100)}, {7}, false},
+      {"a note, then a program", {SmfTrack().noteOn(0, 1, 60, 100).programChange(10, 1, 7)}, {0, 7}, false},
+      {"a note-on of velocity 0 first", {SmfTrack().noteOn(0, 1, 60, 0).programChange(10, 1, 7)}, {7}, false},
+      {"the drums alone", {SmfTrack().noteOn(0, 9, 36, 100)}, {}, true},
+      {"the drum channel's program change", {SmfTrack().programChange(0, 9, 25).noteOn(0, 9, 36, 100)}, {}, true},
+      // A conductor track's program change at the start comes before another track's later note.
+      {"a program in another track, earlier",
+       {SmfTrack().noteOn(20, 3, 60, 100), SmfTrack().programChange(0, 3, 40)}, {40}, false},
+      {"a program in another track, later",
+       {SmfTrack().noteOn(0, 3, 60, 100), SmfTrack().programChange(20, 3, 40)}, {0, 40}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scan(c.tracks), std::make_pair(c.programs, c.drums)) << c.what;
+  }
+  // The three-instrument song: programs 0 and 33 and the drums; every cut of it runs clean.
   const std::vector<uint8_t> song = tavlo_test::writeThreeInstrumentSmf();
   std::array<bool, 256> programs{};
   bool drums = false;
   analyzeMidi(song.data(), song.size(), &programs, &drums);
   EXPECT_TRUE(drums);
   for (size_t i = 0; i < programs.size(); ++i) EXPECT_EQ(programs[i], i == 0 || i == 33) << i;
-
-  // A melody without program changes, and every cut of the song, run clean.
-  tavlo_test::SmfTrack melody;
-  melody.noteOn(0, 2, 60, 100).noteOff(10, 2, 60).endOfTrack();
-  const std::vector<uint8_t> plain = tavlo_test::writeSmf(480, {melody});
-  programs.fill(false);
-  drums = false;
-  analyzeMidi(plain.data(), plain.size(), &programs, &drums);
-  EXPECT_FALSE(drums);
-  EXPECT_EQ(std::count(programs.begin(), programs.end(), true), 0);
   for (size_t cut = 0; cut < song.size(); ++cut) analyzeMidi(song.data(), cut, &programs, &drums);
 }
 

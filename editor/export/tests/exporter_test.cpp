@@ -423,6 +423,18 @@ TEST(ExporterPackage, MusicNeedsItsInstrumentsAndCarriesTheSuppliedOnes) {
   EXPECT_EQ(entries[2].bytes, tavlo_test::standInRuntime("Instruments-standard/000.sf2"));
 }
 
+TEST(ExporterPackage, ASynthSongNeedsNoInstruments) {
+  // The players' synthesiser plays a ".music.mid" song; the plain MIDI song beside it plays through the fonts.
+  const Bytes song = tavlo_test::writeThreeInstrumentSmf();
+  Exporter e = loaded(TVU_EXPORT_WEB, archiveOf(std::vector<std::pair<std::string, Bytes>>{
+                                          {"settings.tavloproj", tavlo_test::bytesOf(kFixedSettings)},
+                                          {"theme.music.mid", song},
+                                          {"theme.music.json", tavlo_test::bytesOf("{}")},
+                                          {"drums.music.midi", song}}));
+  EXPECT_EQ(needNames(e.get()), (std::vector<std::string>{"WebFull/tavlo.js", "WebFull/tavlo.wasm",
+                                                          "WebFull/index.html", "export-licenses.txt"}));
+}
+
 class ExporterCredits : public ::testing::Test {
  protected:
   static constexpr const char* kCredits =
