@@ -9,7 +9,7 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/files/whole_file.h"
-#include "tools/tavlo-split-instruments/preset_alone.h"
+#include "platform/soundfont/preset_alone.h"
 
 namespace {
 

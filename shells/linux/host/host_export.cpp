@@ -2,6 +2,7 @@
 #include "shells/linux/host/host_export.h"
 
 #include "shells/linux/host/core_bytes.h"
+#include "shells/linux/host/export_instruments.h"
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/resource_file.h"
@@ -18,22 +19,30 @@ std::optional<std::string> neededFile(const TVUExportNeed& need) {
   return HostPacks::url(name);
 }
 
-void supplyNeeds(const ExporterCalls& calls, TVUExport* exporter) {
+// Supplies every need the host can find; the words of a failure that stops the
+// export (instruments wanted with no font to take them from), else empty.
+std::string supplyNeeds(const ExporterCalls& calls, TVUExport* exporter, const InstrumentPlaces& places) {
+  ExportInstruments instruments(places);
   const std::uint32_t count = calls.needCount(exporter);
   for (std::uint32_t i = 0; i < count; ++i) {
     TVUExportNeed need{};
     if (!calls.need(exporter, i, &need) || need.name == nullptr) continue;
-    const auto path = neededFile(need);
-    if (!path) continue;
-    // A file a 32-bit count cannot hand over is not read, so it is not supplied.
-    const auto bytes = readResourceFile(*path);
-    if (!bytes) continue;
     // The need's name is copied first: the exporter's text lasts only until its next call.
     const std::string name = need.name;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (ExportInstruments::isInstrument(name)) {
+      bytes = instruments.bytes(name);
+      if (!instruments.error().empty()) return instruments.error();
+    } else if (const auto path = neededFile(need)) {
+      // A file a 32-bit count cannot hand over is not read, so it is not supplied.
+      bytes = readResourceFile(*path);
+    }
+    if (!bytes) continue;
     CoreBytes::with(*bytes, [&calls, exporter, &name](const std::uint8_t* data, std::uint32_t length) {
       return calls.supply(exporter, name.c_str(), data, length);
     });
   }
+  return {};
 }
 
 std::string textOrEmpty(const char* text) { return text != nullptr ? text : ""; }
@@ -41,7 +50,8 @@ std::string textOrEmpty(const char* text) { return text != nullptr ? text : ""; 
 }  // namespace
 
 HostExportBuild HostExport::build(std::uint32_t kind, std::span<const std::uint8_t> project, const std::string& name,
-                                  std::chrono::system_clock::time_point date, const ExporterCalls& calls) {
+                                  std::chrono::system_clock::time_point date, const ExporterCalls& calls,
+                                  const InstrumentPlaces& instruments) {
   Build result;
   TVUExport* exporter = calls.create(kind);
   if (exporter == nullptr) {
@@ -56,9 +66,14 @@ HostExportBuild HostExport::build(std::uint32_t kind, std::span<const std::uint8
   const bool read = CoreBytes::with(project, [&calls, exporter](const std::uint8_t* bytes, std::uint32_t length) {
                       return calls.setProject(exporter, bytes, length);
                     }).value_or(false);
-  if (read) supplyNeeds(calls, exporter);
+  const std::string unsupplied = read ? supplyNeeds(calls, exporter, instruments) : std::string();
   // Read before building, so a failed build still names its file.
   result.fileName = textOrEmpty(calls.fileName(exporter));
+  if (!unsupplied.empty()) {
+    result.error = unsupplied;
+    calls.destroy(exporter);
+    return result;
+  }
   std::uint32_t length = 0;
   const std::uint8_t* zip = calls.build(exporter) ? calls.zip(exporter, &length) : nullptr;
   if (zip != nullptr) {

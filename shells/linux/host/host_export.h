@@ -1,8 +1,8 @@
 // Making an open project's archive into a finished export: a web build, a
 // Windows build or the body of an instant share. The core's exporter decides
 // what goes in and which files it needs; the host supplies each of those from
-// the application's own files (runtimes, the licence text, instruments) or
-// the installed packs, and hands back the archive with its proposed name.
+// the application's own files (runtimes, the licence text), the instruments
+// cut from the General MIDI font (export_instruments.h) or the installed packs, and hands back the archive with its proposed name.
 // Main thread only; nothing is kept between builds.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/capi/tvu_export.h"
+#include "shells/linux/host/export_instruments.h"
 
 namespace tavlo_host {
 
@@ -49,9 +50,11 @@ class HostExport {
   using Build = HostExportBuild;
 
   // `kind` 0 web, 1 Windows, 2 share; `name` the project's title; `date` the
-  // moment stamped on the archive's entries.
+  // moment stamped on the archive's entries; `instruments` where the music's
+  // instruments are cut from and kept.
   static Build build(std::uint32_t kind, std::span<const std::uint8_t> project, const std::string& name,
-                     std::chrono::system_clock::time_point date, const ExporterCalls& calls = {});
+                     std::chrono::system_clock::time_point date, const ExporterCalls& calls = {},
+                     const InstrumentPlaces& instruments = instrumentPlaces());
 };
 
 }  // namespace tavlo_host

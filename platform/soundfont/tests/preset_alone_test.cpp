@@ -1,5 +1,5 @@
 // A preset split out of its font plays exactly as it does in the whole font (a
-// fixture font and the General MIDI font the build splits), a preset the font
+// fixture font and the General MIDI font exports take theirs from), a preset the font
 // lacks gives nothing, and malformed fonts are refused without a crash.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/soundfont/soundfont.h"
 #include "test-support/soundfont_writer.h"
 #include "test-support/test_paths.h"
-#include "tools/tavlo-split-instruments/preset_alone.h"
+#include "platform/soundfont/preset_alone.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Copying one preset and what it plays out of a SoundFont 2 font.
-#include "tools/tavlo-split-instruments/preset_alone.h"
+#include "platform/soundfont/preset_alone.h"
 
 #include <algorithm>
 #include <cstring>

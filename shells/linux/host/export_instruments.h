@@ -1,0 +1,56 @@
+// The General MIDI instruments an export's music plays ("Instruments-standard/
+// NNN.sf2"): each preset is cut out of the installed General MIDI font, the one
+// the editor plays games' music through, the first time an export asks for it,
+// and kept in the user's cache folder under a key made of the font's contents,
+// so a later export takes the same file at once and a changed font is cut anew.
+// One object serves one export: the font is read at most once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/soundfont/preset_alone.h"
+
+namespace tavlo_host {
+
+// The words of an export whose music needs instruments when there is no font to take them from.
+inline constexpr const char* kNoGeneralMidiFontText = "General MIDI font not found (install fluid-soundfont-gm)";
+inline constexpr const char* kBadGeneralMidiFontText = "The General MIDI font cannot be read";
+
+struct InstrumentPlaces {
+  std::optional<std::string> font;  // the General MIDI font; none when it is not installed
+  std::string cache;                // the folder the cut presets are kept in
+};
+
+// The application's General MIDI font and "$XDG_CACHE_HOME/tavlo/instruments".
+InstrumentPlaces instrumentPlaces();
+
+class ExportInstruments {
+ public:
+  explicit ExportInstruments(InstrumentPlaces places);
+
+  // Whether an export's need of this name is an instrument.
+  static bool isInstrument(std::string_view need);
+
+  // The instrument's font: kept from an earlier export, else cut now and kept.
+  // None when the name is no instrument or the font lacks its preset (the game
+  // then goes without it), or when the font is missing or unreadable, which
+  // `error` then says.
+  std::optional<std::vector<std::uint8_t>> bytes(std::string_view need);
+  const std::string& error() const { return error_; }
+
+ private:
+  bool readFont();
+
+  InstrumentPlaces places_;
+  bool read_ = false;                  // the font was tried, whatever came of it
+  std::vector<std::uint8_t> font_;     // its bytes, which `view_` points into
+  std::optional<tavlo_split::FontView> view_;
+  std::string folder_;                 // the cache folder of this font's contents
+  std::string error_;
+};
+
+}  // namespace tavlo_host
