@@ -136,8 +136,10 @@ class Installed(unittest.TestCase):
         # Every program a person runs has its manual page.
         for program in os.listdir(os.path.join(self.prefix, "bin")):
             self.assertTrue(os.path.exists(os.path.join(self.prefix, "share/man/man1", program + ".1.gz")), program)
-        instruments = sorted(os.listdir(os.path.join(self.prefix, "share/tavlo/Instruments-standard")))
-        self.assertEqual(instruments, ["%03d.sf2" % program for program in range(129)])
+        # One copy of the instruments: the General MIDI font the package depends on, from
+        # which exports cut what they need; none split beforehand.
+        self.assertFalse(os.path.exists(os.path.join(self.prefix, "share/tavlo/Instruments-standard")))
+        self.assertTrue(os.path.islink(os.path.join(self.prefix, "share/tavlo/GeneralUser_GS.sf2")))
 
     def test_the_desktop_opens_a_tavlo_file_in_tavlo(self):
         entry = os.path.join(self.prefix, "share/applications/tavlo.desktop")
@@ -205,13 +207,18 @@ class Installed(unittest.TestCase):
             kind = "web"
         with self.export(kind, "showcase") as archive:
             game = zipfile.ZipFile(io.BytesIO(archive.read("game.tavlo")))
+        # The showcase's song is a plain MIDI file whose four channels select programs 0 to 3.
         instruments = sorted(name for name in game.namelist() if name.startswith("instruments/"))
-        self.assertTrue(instruments, game.namelist())
+        self.assertEqual(instruments, ["instruments/%03d.sf2" % program for program in range(4)])
+        # Each was cut from the font into the user's cache folder, from which the next export takes it.
+        kept = os.path.join(self.root, "work", "cache", "tavlo", "instruments")
+        folders = os.listdir(kept)
+        self.assertEqual(len(folders), 1, folders)
         for name in instruments:
-            with open(os.path.join(self.prefix, "share/tavlo/Instruments-standard", os.path.basename(name)),
-                      "rb") as shipped:
-                self.assertEqual(game.read(name), shipped.read(), name)
-
+            data = game.read(name)
+            self.assertEqual((data[:4], data[8:12]), (b"RIFF", b"sfbk"), name)
+            with open(os.path.join(kept, folders[0], os.path.basename(name)), "rb") as cached:
+                self.assertEqual(data, cached.read(), name)
 
 if __name__ == "__main__":
     BUILD, SOURCE, XVFB_FIXTURE, LSAN, docs_tests = sys.argv[1:6]
