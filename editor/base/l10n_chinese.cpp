@@ -1399,6 +1399,7 @@ constexpr L10nSource kSource[] = {
     {"Tavlo Deep Dark", "Tavlo Deep Dark", nullptr},
     {"Tavlo Deep Light", "Tavlo Deep Light", nullptr},
     {"Tavlo Light", "Tavlo Light", nullptr},
+    {"Tavlo is free software under the MIT licence; the games you export carry it in licenses.txt.", "Tavlo 是采用 MIT 许可证的自由软件；你导出的游戏会在 licenses.txt 中附带该许可证。", nullptr},
     {"Tavlo shows no ads and has no tracking. Your projects stay where you save them.", "Tavlo 不显示广告，也不追踪你。你的项目保存在你存放的位置。", nullptr},
     {"Tavlo's own words. Your code and your projects stay as you wrote them.", "Tavlo 自己的文字。你的代码和项目保持你写下的样子。", nullptr},
     {"Terms", "条款", nullptr},

@@ -1399,6 +1399,7 @@ constexpr L10nSource kSource[] = {
     {"Tavlo Deep Dark", "Tavlo Deep Dark", nullptr},
     {"Tavlo Deep Light", "Tavlo Deep Light", nullptr},
     {"Tavlo Light", "Tavlo Light", nullptr},
+    {"Tavlo is free software under the MIT licence; the games you export carry it in licenses.txt.", "Tavlo est un logiciel libre sous licence MIT ; les jeux que vous exportez la portent dans licenses.txt.", nullptr},
     {"Tavlo shows no ads and has no tracking. Your projects stay where you save them.", "Tavlo n’affiche aucune publicité et ne vous piste pas. Vos projets restent là où vous les enregistrez.", nullptr},
     {"Tavlo's own words. Your code and your projects stay as you wrote them.", "Les mots de Tavlo. Votre code et vos projets restent tels que vous les avez écrits.", nullptr},
     {"Terms", "Conditions", nullptr},

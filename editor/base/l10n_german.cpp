@@ -1398,6 +1398,7 @@ constexpr L10nSource kSource[] = {
     {"Tavlo Deep Dark", "Tavlo Deep Dark", nullptr},
     {"Tavlo Deep Light", "Tavlo Deep Light", nullptr},
     {"Tavlo Light", "Tavlo Light", nullptr},
+    {"Tavlo is free software under the MIT licence; the games you export carry it in licenses.txt.", "Tavlo ist freie Software unter der MIT-Lizenz; deine exportierten Spiele tragen sie in licenses.txt.", nullptr},
     {"Tavlo shows no ads and has no tracking. Your projects stay where you save them.", "Tavlo zeigt keine Werbung und verfolgt dich nicht. Deine Projekte bleiben, wo du sie speicherst.", nullptr},
     {"Tavlo's own words. Your code and your projects stay as you wrote them.", "Tavlos eigene Worte. Dein Code und deine Projekte bleiben, wie du sie geschrieben hast.", nullptr},
     {"Terms", "Nutzungsbedingungen", nullptr},

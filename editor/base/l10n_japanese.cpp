@@ -1399,6 +1399,7 @@ constexpr L10nSource kSource[] = {
     {"Tavlo Deep Dark", "Tavlo Deep Dark", nullptr},
     {"Tavlo Deep Light", "Tavlo Deep Light", nullptr},
     {"Tavlo Light", "Tavlo Light", nullptr},
+    {"Tavlo is free software under the MIT licence; the games you export carry it in licenses.txt.", "Tavlo は MIT ライセンスのフリーソフトウェアです。書き出したゲームは licenses.txt にこのライセンスを含みます。", nullptr},
     {"Tavlo shows no ads and has no tracking. Your projects stay where you save them.", "Tavlo は広告を表示せず、トラッキングもしません。プロジェクトは保存した場所に残ります。", nullptr},
     {"Tavlo's own words. Your code and your projects stay as you wrote them.", "Tavlo 自身の言葉です。コードとプロジェクトは書いたとおりのままです。", nullptr},
     {"Terms", "利用規約", nullptr},

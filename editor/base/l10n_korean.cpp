@@ -1399,6 +1399,7 @@ constexpr L10nSource kSource[] = {
     {"Tavlo Deep Dark", "Tavlo Deep Dark", nullptr},
     {"Tavlo Deep Light", "Tavlo Deep Light", nullptr},
     {"Tavlo Light", "Tavlo Light", nullptr},
+    {"Tavlo is free software under the MIT licence; the games you export carry it in licenses.txt.", "Tavlo는 MIT 라이선스의 자유 소프트웨어입니다. 내보낸 게임은 licenses.txt에 이 라이선스를 담습니다.", nullptr},
     {"Tavlo shows no ads and has no tracking. Your projects stay where you save them.", "Tavlo는 광고를 보여 주지 않고 추적도 하지 않습니다. 프로젝트는 저장한 곳에 그대로 있습니다.", nullptr},
     {"Tavlo's own words. Your code and your projects stay as you wrote them.", "Tavlo 자체의 문구입니다. 코드와 프로젝트는 작성한 그대로 유지됩니다.", nullptr},
     {"Terms", "이용약관", nullptr},

@@ -1399,6 +1399,7 @@ constexpr L10nSource kSource[] = {
     {"Tavlo Deep Dark", "Tavlo Deep Dark", nullptr},
     {"Tavlo Deep Light", "Tavlo Deep Light", nullptr},
     {"Tavlo Light", "Tavlo Light", nullptr},
+    {"Tavlo is free software under the MIT licence; the games you export carry it in licenses.txt.", "Tavlo es software libre con licencia MIT; los juegos que exportas la llevan en licenses.txt.", nullptr},
     {"Tavlo shows no ads and has no tracking. Your projects stay where you save them.", "Tavlo no muestra anuncios ni te rastrea. Tus proyectos se quedan donde los guardas.", nullptr},
     {"Tavlo's own words. Your code and your projects stay as you wrote them.", "Las palabras de Tavlo. Tu código y tus proyectos se quedan como los escribiste.", nullptr},
     {"Terms", "Condiciones", nullptr},

@@ -63,7 +63,7 @@ uint32_t sectionFind(const char* key);
 bool sectionOn(uint32_t index, uint32_t platform);
 
 uint32_t rowCount();
-// An index of 58 or more gives row 0.
+// An index of 59 or more gives row 0.
 // tavlo-texts: listed at run time
 const RowDef& rowAt(uint32_t index);
 // The first row, headings excepted, whose id equals the text with its first "#"

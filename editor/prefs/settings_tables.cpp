@@ -167,6 +167,9 @@ constexpr RowDef kRows[] = {
      nullptr, nullptr},
     {kAbout, kRowKindNote, kOnAll, kNoPref, "about.studio", nullptr, "Made by Brennock, an independent studio in France.",
      nullptr, nullptr, nullptr},
+    {kAbout, kRowKindNote, kOnAll, kNoPref, "about.licence", nullptr,
+     "Tavlo is free software under the MIT licence; the games you export carry it in licenses.txt.", nullptr, nullptr,
+     nullptr},
     {kAbout, kRowKindLink, kOnAll, kNoPref, "about.website", maker::kDomain, nullptr, maker::kWebSite, nullptr, nullptr},
     {kAbout, kRowKindLink, kOnAll, kNoPref, "about.help", "Help and Support", nullptr, maker::kHelp, nullptr, nullptr},
     {kAbout, kRowKindLink, kOnAll, kNoPref, "about.contact", "Contact", maker::kMail, maker::kMailLink, nullptr,
@@ -179,7 +182,7 @@ constexpr RowDef kRows[] = {
 };
 
 constexpr uint32_t kRowTableCount = static_cast<uint32_t>(std::size(kRows));
-static_assert(kRowTableCount == 58, "the settings pages hold 58 rows");
+static_assert(kRowTableCount == 59, "the settings pages hold 59 rows");
 
 // rowFind copies its text into a buffer of this size, so longer texts are cut.
 constexpr uint32_t kRowFindCapacity = 96;

@@ -31,7 +31,7 @@ TEST(SettingsTable, SectionsByKeyAndPlatform) {
 }
 
 TEST(SettingsTable, RowsById) {
-  EXPECT_EQ(rowCount(), 58u);
+  EXPECT_EQ(rowCount(), 59u);
   EXPECT_EQ(rowFind("privacy#reset"), 48u);
   EXPECT_EQ(rowFind("editor#theme"), 9u);
   EXPECT_EQ(rowFind("editor.code"), kNotFound);  // a heading
