@@ -4,9 +4,11 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "editor/export/exporter.h"
 #include "platform/files/atomic_file.h"
+#include "platform/soundfont/preset_alone.h"
 #include "platform/zip/zip_writer.h"
 #include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/resource_file.h"
@@ -52,7 +54,7 @@ ExportInstruments::ExportInstruments(InstrumentPlaces places) : places_(std::mov
 bool ExportInstruments::isInstrument(std::string_view need) { return instrumentFile(need).has_value(); }
 
 bool ExportInstruments::readFont() {
-  if (read_) return view_.has_value();
+  if (read_) return error_.empty();
   read_ = true;
   if (!places_.font) {
     error_ = kNoGeneralMidiFontText;
@@ -63,13 +65,12 @@ bool ExportInstruments::readFont() {
     error_ = std::filesystem::exists(*places_.font) ? kBadGeneralMidiFontText : kNoGeneralMidiFontText;
     return false;
   }
-  font_ = std::move(*bytes);
   std::string why;
-  view_ = tavlo_split::readFont(font_, why);
-  if (!view_) {
+  if (!tavlo_split::readFont(*bytes, why)) {
     error_ = kBadGeneralMidiFontText;
     return false;
   }
+  font_ = std::move(*bytes);
   // The font's length and checksum name its cut presets: another font, or this
   // one changed, never meets the presets of the old.
   char key[40];
@@ -86,7 +87,10 @@ std::optional<std::vector<std::uint8_t>> ExportInstruments::bytes(std::string_vi
   if (auto kept = readResourceFile(path, font_.size()); kept && !kept->empty()) return kept;
   const tavlo_split::PresetId preset = *file == kDrumKitFile ? tavlo_split::PresetId{kDrumBank, 0}
                                                               : tavlo_split::PresetId{0, *file};
-  auto alone = tavlo_split::presetAlone(*view_, preset);
+  // Reading the font's parts again only walks its chunk headers.
+  std::string why;
+  const auto view = tavlo_split::readFont(font_, why);
+  auto alone = view ? tavlo_split::presetAlone(*view, preset) : std::nullopt;
   if (!alone) return std::nullopt;
   // A cache that cannot be written costs the next export a cut, nothing more.
   std::error_code made;

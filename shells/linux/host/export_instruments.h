@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/soundfont/preset_alone.h"
-
 namespace tavlo_host {
 
 // The words of an export whose music needs instruments when there is no font to take them from.
@@ -46,10 +44,9 @@ class ExportInstruments {
   bool readFont();
 
   InstrumentPlaces places_;
-  bool read_ = false;                  // the font was tried, whatever came of it
-  std::vector<std::uint8_t> font_;     // its bytes, which `view_` points into
-  std::optional<tavlo_split::FontView> view_;
-  std::string folder_;                 // the cache folder of this font's contents
+  bool read_ = false;               // the font was tried, whatever came of it
+  std::vector<std::uint8_t> font_;  // its bytes when it reads as a SoundFont 2 font
+  std::string folder_;              // the cache folder of this font's contents
   std::string error_;
 };
 
