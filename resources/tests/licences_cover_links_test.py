@@ -109,6 +109,7 @@ class LicencesCoverLinks(unittest.TestCase):
             if not os.path.exists(os.path.join(RUNTIMES, runtime)):
                 continue
             record = os.path.join(RUNTIMES, record)
+            checked += 1
             with self.subTest(runtime=runtime):
                 self.assertTrue(os.path.exists(record), "%s was built without its link record %s" % (runtime, record))
                 files = linked_files(record)
@@ -122,7 +123,6 @@ class LicencesCoverLinks(unittest.TestCase):
                 missing = ["%s (for example %s)" % (source, path) for source, path in sorted(sources.items())
                            if source not in listed]
                 self.assertEqual(missing, [], "%s links code whose licence export-licenses.list lacks" % runtime)
-                checked += 1
         if not checked:
             self.skipTest("no runtime was built")
 

@@ -35,11 +35,11 @@ bool audible(const std::vector<float>& samples) {
   return false;
 }
 
-std::unique_ptr<SoundFontSynth> load(const std::vector<std::uint8_t>& bytes) {
+std::unique_ptr<SoundFontSynth> loadAlone(const std::vector<std::uint8_t>& bytes) {
   return SoundFontSynth::loadFromMemory(bytes.data(), bytes.size());
 }
 
-std::vector<std::uint8_t> readFile(const char* path) {
+std::vector<std::uint8_t> readWholeFont(const char* path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -54,8 +54,8 @@ TEST(PresetAlone, AFixturePresetPlaysAsInItsFontAndAnAbsentOneGivesNothing) {
   EXPECT_FALSE(tavlo_split::presetAlone(*font, {128, 5}));
   const auto alone = tavlo_split::presetAlone(*font, {0, 5});
   ASSERT_TRUE(alone);
-  auto original = load(whole);
-  auto split = load(*alone);
+  auto original = loadAlone(whole);
+  auto split = loadAlone(*alone);
   ASSERT_TRUE(original && split);
   const auto expected = playKey(*original, 0, 60);
   EXPECT_TRUE(audible(expected));
@@ -63,12 +63,12 @@ TEST(PresetAlone, AFixturePresetPlaysAsInItsFontAndAnAbsentOneGivesNothing) {
 }
 
 TEST(PresetAlone, EachGeneralMidiProgramAndTheDrumKitPlayAsInTheWholeFont) {
-  const std::vector<std::uint8_t> whole = readFile(TAVLO_GENERAL_MIDI_FONT);
+  const std::vector<std::uint8_t> whole = readWholeFont(TAVLO_GENERAL_MIDI_FONT);
   ASSERT_FALSE(whole.empty()) << TAVLO_GENERAL_MIDI_FONT;
   std::string error;
   const auto font = tavlo_split::readFont(whole, error);
   ASSERT_TRUE(font) << error;
-  const auto wholeSynth = load(whole);
+  const auto wholeSynth = loadAlone(whole);
   ASSERT_TRUE(wholeSynth);
   struct Case {
     PresetId preset;
@@ -92,7 +92,7 @@ TEST(PresetAlone, EachGeneralMidiProgramAndTheDrumKitPlayAsInTheWholeFont) {
     ASSERT_TRUE(original->channelSetPresetNumber(c.channel, c.preset.program, c.preset.bank == 128));
     const auto expected = playKey(*original, c.channel, c.key);
     EXPECT_TRUE(audible(expected)) << c.preset.program;
-    auto split = load(*alone);
+    auto split = loadAlone(*alone);
     ASSERT_TRUE(split);
     EXPECT_EQ(playKey(*split, c.channel, c.key), expected) << c.preset.bank << ":" << c.preset.program;
   }
