@@ -48,6 +48,14 @@ done
 toolchain=$(realpath "$toolchain")
 mkdir -p "$out"
 out=$(realpath "$out")
+# The folder is shared by every clone of the tree: two runs at once (a second
+# clone's ./dev beside this one) would fetch into and delete the same sources and
+# builds. A second run waits for the first, then finds the libraries it built.
+exec {lock}>"$out/.lock"
+if ! flock -n "$lock"; then
+  echo "Waiting for another build of the libraries in $out"
+  flock "$lock"
+fi
 prefix=$out/prefix
 log_dir=$out/logs
 mkdir -p "$prefix/include" "$prefix/lib" "$prefix/bin" "$log_dir" "$out/stamps"

@@ -1,6 +1,8 @@
 // Opening the sound output and starting SDL's audio.
 #include "platform/devices/audio_output.h"
 
+#include "platform/devices/sound_library_quiet.h"
+
 namespace tavlo_devices {
 
 bool outputFormatUsable(const SDL_AudioSpec& obtained, int rate) {
@@ -23,6 +25,7 @@ OpenedOutput openAudioOutput(int rate, SDL_AudioCallback callback, void* userdat
 }
 
 bool startAudioSubsystem(std::string& error) {
+  quietSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
   error = SDL_GetError();
   return false;

@@ -46,6 +46,7 @@ class GlTextureUploader final : public TextureUploader {
 SDL_AudioDeviceID startGameAudio(Player& player) {
   HostAudio& audio = player.audio();
   const SDL_AudioDeviceID device = openPlayerAudio(audio.transport(), audio.blocks(), audio.queue());
+  if (device == 0) std::fprintf(stderr, "Tavlo: no sound: %s\n", SDL_GetError());
   startPlayerAudio(device);
   return device;
 }

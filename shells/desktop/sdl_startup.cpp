@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/devices/audio_output.h"
+
 namespace {
 
 bool sameDriverName(std::string_view a, std::string_view b) {
@@ -34,7 +36,9 @@ bool startSdl(SdlSubsystems& subsystems, std::string& message) {
     message = std::string("Cannot initialize SDL: ") + SDL_GetError();
     return false;
   }
-  subsystems.audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  // Without it the game runs silent; the sound device, when there is none, is told of once the game loads.
+  std::string noAudio;
+  subsystems.audio = tavlo_devices::startAudioSubsystem(noAudio);
   subsystems.controllers =
       SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (subsystems.controllers) SDL_GameControllerEventState(SDL_ENABLE);

@@ -88,7 +88,7 @@ TEST_F(CatchGame, OnTheDisplayTheRightArrowMovesTheBasketAndSigtermKeepsTheBestS
   const pid_t player = start({"--screenshot", path("shot.png")});
   ASSERT_GT(player, 0);
   ASSERT_TRUE(waitForLine(player, "tv_input_start")) << readFile("stdout.txt") << readFile("stderr.txt");
-  ASSERT_TRUE(xdotool("search --sync --name '^Tavlo$' windowfocus --sync %1 keydown Right"));
+  ASSERT_TRUE(xdotool(playerWindow(player) + " windowfocus --sync %1 keydown Right"));
   EXPECT_TRUE(waitForLine(player, "basket at the right edge")) << readFile("stdout.txt");
   xdotool("keyup Right");
   ASSERT_EQ(kill(player, SIGTERM), 0);

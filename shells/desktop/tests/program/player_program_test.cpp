@@ -179,6 +179,24 @@ TEST_F(PlayerProgram, AGameThatFailsOnItsFirstTickIsSilent) {
 }
 
 
+// A machine without a sound card: the game runs silent, one line says so, and
+// the sound library's own complaints stay off standard error.
+TEST_F(PlayerProgram, WithoutASoundDeviceOneLineSaysSoAndTheSoundLibrarySaysNothing) {
+  writeGame({kScriptSettings, kQuietModule});
+  environment("SDL_AUDIODRIVER", "alsa");
+  // ALSA's whole configuration: its default device is a card that is not there.
+  writeFile("alsa.conf", tavlo_test::bytesOf("pcm.!default { type hw card \"NoSuchCard\" }\n"));
+  environment("ALSA_CONFIG_PATH", path("alsa.conf"));
+  const PlayerRun run = this->run({"--ticks", "3"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(hasLineStarting(run.err, "ALSA lib")) << run.err;
+  const std::vector<std::string> lines = linesOf(run.err);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.starts_with("Tavlo: no sound: "); }),
+            1)
+      << run.err;
+}
+
 TEST_F(PlayerProgram, ARunningGameWritesItsStartUpLinesAndSigtermEndsIt) {
   writeGame({kScriptSettings, kQuietModule});
   const pid_t player = start({});
@@ -201,16 +219,23 @@ TEST_F(PlayerProgram, ARunningGameWritesItsStartUpLinesAndSigtermEndsIt) {
 TEST_F(PlayerProgram, KeysAndThePointerReachTheGameInSceneUnits) {
   writeGame({kScriptSettings,
              {"main.py",
+              "ready = False\n"
               "def update():\n"
+              "    global ready\n"
+              "    if not ready:\n"
+              "        ready = True\n"
+              "        print(\"ready\")\n"
               "    if input.keyboard.right.pressed:\n"
               "        print(\"right\")\n"
               "    if input.mouse.left.pressed:\n"
               "        print(\"left at\", input.mouse.pos.x, input.mouse.pos.y)\n"}});
   const pid_t player = start({});
   ASSERT_GT(player, 0);
-  ASSERT_TRUE(waitForLine(player, "Engine::start")) << readFile("stderr.txt");
+  // The first tick loads the game and calls no update: a key that went down
+  // before it would be pressed on that tick alone, and held ever after.
+  ASSERT_TRUE(waitForLine(player, "ready")) << readFile("stderr.txt");
   // The window's (80, 120) is the scene's top-left corner in the 800 x 600 window.
-  ASSERT_TRUE(xdotool("search --sync --name '^Tavlo$' windowfocus --sync %1 mousemove --sync --window %1 80 120 "
+  ASSERT_TRUE(xdotool(playerWindow(player) + " windowfocus --sync %1 mousemove --sync --window %1 80 120 "
                       "keydown Right mousedown 1"));
   EXPECT_TRUE(waitForLine(player, "right")) << readFile("stdout.txt");
   EXPECT_TRUE(waitForLine(player, "left at 0.0 0.0")) << readFile("stdout.txt");
@@ -241,7 +266,7 @@ TEST_F(PlayerProgram, PythonGamesReadHeldKeysAndClicksAndNeverAKeyThePlayerDoesN
   ASSERT_GT(player, 0);
   // The first tick imports the game and calls no update: input goes in once updates run.
   ASSERT_TRUE(waitForLine(player, "ready")) << readFile("stderr.txt");
-  ASSERT_TRUE(xdotool("search --sync --name '^Tavlo$' windowfocus --sync %1 mousemove --sync --window %1 80 120 "
+  ASSERT_TRUE(xdotool(playerWindow(player) + " windowfocus --sync %1 mousemove --sync --window %1 80 120 "
                       "keydown F1 keydown Right mousedown 1"));
   EXPECT_TRUE(waitForLine(player, "right pressed True 0")) << readFile("stdout.txt");
   EXPECT_TRUE(waitForLine(player, "left pressed")) << readFile("stdout.txt");

@@ -146,6 +146,10 @@ bool PlayerProgram::xdotool(const std::string& arguments) const {
   return std::system(command.c_str()) == 0;
 }
 
+std::string PlayerProgram::playerWindow(pid_t pid) {
+  return "search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Tavlo$'";
+}
+
 pid_t PlayerProgram::start(const std::vector<std::string>& arguments) {
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {

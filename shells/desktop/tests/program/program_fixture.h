@@ -48,6 +48,9 @@ class PlayerProgram : public ::testing::Test {
 
   // Runs xdotool with these arguments on the program's display; true when it succeeded.
   bool xdotool(const std::string& arguments) const;
+  // The xdotool search that waits for this player's own shown window and names it %1:
+  // a window of a player just ended can stand on the shared display a while longer.
+  static std::string playerWindow(pid_t pid);
 
   // Starts the program; its output goes to files in the folder.
   pid_t start(const std::vector<std::string>& arguments);

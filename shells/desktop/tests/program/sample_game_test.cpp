@@ -129,7 +129,7 @@ TEST_F(SampleGame, TheSpaceBarMakesTheGemChime) {
 
   // Held until it chimes: the player reads the keyboard once a tick, so a tap
   // between two ticks would never reach the game.
-  ASSERT_TRUE(xdotool("search --sync --name '^Tavlo$' windowfocus --sync %1 keydown space"));
+  ASSERT_TRUE(xdotool(playerWindow(player) + " windowfocus --sync %1 keydown space"));
   EXPECT_TRUE(waitFor(player, [&] { return hasSound(path("sound.raw")); })) << "no chime after space";
   xdotool("keyup space");
   ASSERT_EQ(kill(player, SIGTERM), 0);
