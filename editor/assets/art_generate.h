@@ -48,8 +48,14 @@ inline constexpr std::string_view kSidecarEnding = ".meta.json";
 inline constexpr int32_t kCoverW = 320;
 inline constexpr int32_t kCoverH = 180;
 
+// What a cover's figures stand on: a scene of their own (sky, stars, ground), or
+// the black screen a game made from the list starts on, for a starter's
+// thumbnail that must show what its game shows.
+enum class CoverGround : uint8_t { Scene, GameScreen };
+
 // 320 × 180 words 0xRRGGBBAA; empty when the style cannot fill the list or a role fails.
-std::vector<uint32_t> cover(const std::vector<Role>& roles, uint32_t style, const char* palette, uint32_t seed);
+std::vector<uint32_t> cover(const std::vector<Role>& roles, uint32_t style, const char* palette, uint32_t seed,
+                            CoverGround ground = CoverGround::Scene);
 // The palette role a cover (and the sprite editor's style previews) stand on.
 uint8_t coverBackdrop(const std::vector<Role>& roles, uint32_t style);
 

@@ -57,7 +57,8 @@ uint8_t coverBackdrop(const std::vector<Role>& roles, uint32_t style) {
   return backdropOf(roles);
 }
 
-std::vector<uint32_t> cover(const std::vector<Role>& roles, uint32_t style, const char* palette, uint32_t seed) {
+std::vector<uint32_t> cover(const std::vector<Role>& roles, uint32_t style, const char* palette, uint32_t seed,
+                            CoverGround ground) {
   if (!canFill(roles, style)) return {};
   Stage stage{Indexed{}, roles, {}};
   for (const Role& role : roles) {
@@ -65,12 +66,14 @@ std::vector<uint32_t> cover(const std::vector<Role>& roles, uint32_t style, cons
     if (!generateIndexed(role, style, palette, seed, &picture)) return {};
     stage.pictures[coverName(role)] = std::move(picture);
   }
-  const uint8_t backdrop = coverBackdrop(roles, style);
+  // Outside the palette, so it comes out as the opaque black a game's screen is cleared to.
+  const bool scenery = ground == CoverGround::Scene;
+  const uint8_t backdrop = scenery ? coverBackdrop(roles, style) : kTransparent;
   stage.canvas.reset(kCoverW, kCoverH, backdrop);
   const Role* ship = findRole(stage, "ship");
   const bool colourful = style == kPixel || style == kGenerated || style == kFlat;
-  if (colourful && backdrop == kSpace) drawStars(stage, kWhite);
-  if (style == kOneBit && ship != nullptr) drawStars(stage, kBlack);
+  if (scenery && colourful && backdrop == kSpace) drawStars(stage, kWhite);
+  if (scenery && style == kOneBit && ship != nullptr) drawStars(stage, kBlack);
 
   const Role* bricks = findRole(stage, "bricks");
   if (bricks == nullptr) bricks = firstOfKind(stage, kBrick);
@@ -82,11 +85,12 @@ std::vector<uint32_t> cover(const std::vector<Role>& roles, uint32_t style, cons
     const Role* wall = findRole(stage, "wall");
     coverDungeonScene(stage, wall != nullptr ? wall : firstOfKind(stage, kTileset));
   } else if (const Role* tileset = firstOfKind(stage, kTileset)) {
-    coverPlatformScene(stage, tileset, style == kOneBit || style == kPlaceholders ? kTransparent : backdrop);
+    const bool clear = !scenery || style == kOneBit || style == kPlaceholders;
+    coverPlatformScene(stage, tileset, clear ? kTransparent : backdrop);
   } else if (const Role* big = firstOfKind(stage, kBig)) {
     coverBigScene(stage, big);
   } else {
-    coverPlainScene(stage, style);
+    coverPlainScene(stage, style, scenery);
   }
 
   const RoleTable& table = roleTable(style == kPlaceholders ? "tavlo16" : palette);

@@ -32,7 +32,8 @@ int mapTileFrame(const char* const* map, int column, int row);
 void coverDungeonScene(Stage& stage, const Role* wall);
 void coverPlatformScene(Stage& stage, const Role* tileset, uint8_t backdrop);
 void coverBigScene(Stage& stage, const Role* big);
-void coverPlainScene(Stage& stage, uint32_t style);
+// `ground`: the chequered ground under the figures.
+void coverPlainScene(Stage& stage, uint32_t style, bool ground);
 
 }  // namespace art
 }  // namespace tvu

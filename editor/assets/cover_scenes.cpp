@@ -164,13 +164,13 @@ void coverBigScene(Stage& stage, const Role* big) {
   for (const auto& at : kStars) stamp(stage, star, 0, 0, at[0], at[1]);
 }
 
-void coverPlainScene(Stage& stage, uint32_t style) {
+void coverPlainScene(Stage& stage, uint32_t style, bool ground) {
   constexpr int kGroundTop = 148;
   constexpr int kSquare = 4;
   uint8_t first = 3, second = 2;
   if (style == kOneBit) first = 0, second = 5;
   if (style == kPlaceholders) first = 7, second = 7;
-  for (int y = kGroundTop; y < kCoverH; ++y) {
+  for (int y = ground ? kGroundTop : kCoverH; y < kCoverH; ++y) {
     for (int x = 0; x < kCoverW; ++x) {
       const bool differ = (x / kSquare) % 2 != (y / kSquare) % 2;
       stage.canvas.set(x, y, differ ? first : second);

@@ -103,6 +103,8 @@ int tvu_chrome_restore_workspaces(TVUChrome* chrome, const char* json, uint32_t 
 int tvu_chrome_open_asset(TVUChrome* chrome, const char* name, uint32_t kind);
 int tvu_chrome_open_file(TVUChrome* chrome, const char* name);
 void tvu_chrome_show_help(TVUChrome* chrome, const char* slug);
+/* Shows the guide pane beside the main pane, opened at `step` (from 0); the steps before it count as done. */
+void tvu_chrome_show_guide(TVUChrome* chrome, uint32_t step);
 /* The assistant's status on the toolbar: state 1 shows the client's name, 2 "working",
  * 3 "stopped by you" (the name cut to 63 bytes); a state above 3, 0 or an empty name clears both. */
 void tvu_chrome_set_ai(TVUChrome* chrome, const char* name, uint32_t state);

@@ -248,6 +248,10 @@ void tvu_chrome_show_help(TVUChrome* chrome, const char* slug) {
   if (chrome) chromeOf(chrome)->showHelp(slug ? slug : "", true);
 }
 
+void tvu_chrome_show_guide(TVUChrome* chrome, uint32_t step) {
+  if (chrome) chromeOf(chrome)->showGuide(step);
+}
+
 void tvu_chrome_set_ai(TVUChrome* chrome, const char* name, uint32_t state) {
   if (!chrome) return;
   Chrome* c = chromeOf(chrome);

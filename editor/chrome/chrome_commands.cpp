@@ -221,6 +221,9 @@ bool Chrome::performRow(int32_t row) {
       layout_.setFocused(id);
       if (compact) compactPane = id;
       markLayout();
+      // Whatever the person types next is the search.
+      View* view = is(name, "edit.find-in-project") ? paneView(id) : nullptr;
+      if (view) view->openAt("", "find.query");
     }
   } else if (is(name, "view.text-bigger") || is(name, "view.text-smaller")) {
     const int32_t size = prefs::codeFontSize(touch) + (is(name, "view.text-bigger") ? 1 : -1);

@@ -70,6 +70,12 @@ void CodeView::sync_prefs() {
 
 float CodeView::code_top() const { return find_bar_height(); }
 
+float CodeView::gutter_extra() const {
+  int32_t digits = 1;
+  for (int32_t n = editor.buffer.line_count(); n >= 10; n /= 10) ++digits;
+  return digits > kGutterDigits ? std::ceil(static_cast<float>(digits - kGutterDigits) * editor.layout.advance) : 0.0f;
+}
+
 float CodeView::visible_height() const { return tray.shown == 1 ? tray.top : height; }
 
 float CodeView::line_top_in_view(int32_t line) const {
@@ -78,11 +84,11 @@ float CodeView::line_top_in_view(int32_t line) const {
 
 Pos CodeView::hit(float x, float y) const {
   const int32_t line = editor.layout.line_at_y(y - code_top() - kTopPadding + scroll_y, editor.buffer.line_count());
-  return {line, editor.layout.col_at(editor.buffer, line, x - kTextLeft + scroll_x)};
+  return {line, editor.layout.col_at(editor.buffer, line, x - text_left() + scroll_x)};
 }
 
 Box CodeView::caret_rect() const {
-  return {editor.layout.x_of(editor.buffer, editor.caret) + kTextLeft - scroll_x - 1,
+  return {editor.layout.x_of(editor.buffer, editor.caret) + text_left() - scroll_x - 1,
           line_top_in_view(editor.caret.line), 2, editor.layout.line_height};
 }
 

@@ -65,8 +65,11 @@ inline constexpr double kCheckDelay = 0.5;
 inline constexpr double kBlinkHalf = 0.5;
 inline constexpr int32_t kBlockLines = 32;
 inline constexpr uint32_t kBlockIdWrap = 64;
+// The gutter and the text's left edge of a file under 10,000 lines; longer
+// files widen both by one digit's advance per extra digit (`gutter_width`).
 inline constexpr float kGutterWidth = 44;
 inline constexpr float kTextLeft = 50;
+inline constexpr int32_t kGutterDigits = 4;
 inline constexpr float kTopPadding = 6;
 
 // A rectangle of the view {x, y, width, height}; height 0 means none.
@@ -437,6 +440,10 @@ class CodeView : public View {
   void ensure_metrics();
   float code_top() const;
   float visible_height() const;
+  // The room the line numbers add beyond the 4-digit gutter, and the edges it moves.
+  float gutter_extra() const;
+  float gutter_width() const { return kGutterWidth + gutter_extra(); }
+  float text_left() const { return kTextLeft + gutter_extra(); }
   float line_top_in_view(int32_t line) const;
   Pos hit(float x, float y) const;
   Box caret_rect() const;

@@ -250,6 +250,7 @@ uint64_t CodeView::gutter_block_key(int32_t block) const {
   mix(h, layout.line_height);
   mix(h, layout.ascent);
   mix(h, layout.font_size);
+  mix(h, gutter_extra());
   const int32_t caret_line =
       focused && editor.caret.line >= first && editor.caret.line < end ? editor.caret.line : -1;
   mix(h, caret_line);
@@ -272,14 +273,14 @@ void CodeView::draw_gutter_block(int32_t block, CommandBuffer& out) const {
   const float top = layout.y_of(first);
   const float h = layout.line_height;
   const float bottom = layout.y_of(end - 1) - top + h + layout.extra_below(end - 1);
-  out.rect(0, block == 0 ? -kTopPadding : 0, kGutterWidth, bottom, 0, ct.background);
+  out.rect(0, block == 0 ? -kTopPadding : 0, gutter_width(), bottom, 0, ct.background);
   char number[16];
   for (int32_t line = first; line < end; ++line) {
     const float y = layout.y_of(line) - top;
     const float baseline = (h - layout.ascent - layout.descent) / 2 + layout.ascent + y;
     const int length = std::snprintf(number, sizeof number, "%d", line + 1);
     const uint32_t colour = focused && line == editor.caret.line ? ct.text : ct.line_number;
-    out.textAt(kNumberRight, baseline, kCodeFont, layout.font_size, TVU_TEXT_END, number,
+    out.textAt(kNumberRight + gutter_extra(), baseline, kCodeFont, layout.font_size, TVU_TEXT_END, number,
                static_cast<uint32_t>(length), colour);
   }
   for (const Diagnostic& d : diagnostics) {
@@ -296,14 +297,14 @@ void CodeView::draw_changed_marks(CommandBuffer& out, int32_t first, int32_t las
   for (int32_t line : changed_lines()) {
     if (line < first || line > last) continue;
     const float top = line_top_in_view(line);
-    out.rect(kBarLeft, top + 1, kBarRight, top + h - 1, kBarRadius, colour);
+    out.rect(kBarLeft + gutter_extra(), top + 1, kBarRight + gutter_extra(), top + h - 1, kBarRadius, colour);
   }
 }
 
 void CodeView::draw_lit_gutter(CommandBuffer& out) const {
   const float top = line_top_in_view(lit_line);
   const float h = editor.layout.line_height;
-  out.rect(0, top, kGutterWidth, top + h, 0, theme->accentTint);
+  out.rect(0, top, gutter_width(), top + h, 0, theme->accentTint);
   out.rect(0, top, kLitBarWidth, top + h, 0, theme->accent);
 }
 
@@ -311,7 +312,7 @@ void CodeView::draw_under(CommandBuffer& out, int32_t first, int32_t last) const
   const Layout& layout = editor.layout;
   const CodeTheme& ct = code_theme();
   const float h = layout.line_height;
-  const float shift = kTextLeft - scroll_x;
+  const float shift = text_left() - scroll_x;
   if (!editor.has_selection() && focused) {
     const float top = line_top_in_view(editor.caret.line);
     out.rect(0, top, width, top + h, 0, ct.current_line);
@@ -379,7 +380,7 @@ void CodeView::draw_under(CommandBuffer& out, int32_t first, int32_t last) const
 void CodeView::draw_decor(CommandBuffer& out, int32_t first, int32_t last) const {
   const Layout& layout = editor.layout;
   const float h = layout.line_height;
-  const float shift = kTextLeft - scroll_x;
+  const float shift = text_left() - scroll_x;
   const float baseline_offset = (h - layout.ascent - layout.descent) / 2 + layout.ascent;
   const float u = std::min(layout.descent, kMaxUnderline) + baseline_offset + 1;
   for (const Diagnostic& d : diagnostics) {
@@ -453,7 +454,7 @@ void CodeView::draw_caret(CommandBuffer& out) const {
   const double t = std::max(now - blink_start, 0.0);
   if (t > kBlinkHalf && t - std::floor(t) >= kBlinkHalf) return;
   const Box c = caret_rect();
-  if (c.y + c.h < code_top() || c.y > visible_height() || c.x < kGutterWidth) return;
+  if (c.y + c.h < code_top() || c.y > visible_height() || c.x < gutter_width()) return;
   const Layout& layout = editor.layout;
   const float inset = std::max((c.h - layout.ascent - layout.descent - kCaretInsetGap) / 2, 0.0f);
   out.rect(c.x, c.y + inset, c.x + kCaretWidth, c.y + c.h - inset, 1, code_theme().caret);

@@ -64,8 +64,8 @@ void CodeView::build(double time) {
   const int32_t first = layout.line_at_y(std::max(scroll_y - kTopPadding, 0.0f), count);
   const int32_t last = layout.line_at_y(std::max(scroll_y - kTopPadding + visible, 0.0f), count);
   const float code_clip[4] = {0, top, width, visible};
-  const float text_clip[4] = {kGutterWidth, top, width - kGutterWidth, visible};
-  const float gutter_clip[4] = {0, top, kGutterWidth, visible};
+  const float text_clip[4] = {gutter_width(), top, width - gutter_width(), visible};
+  const float gutter_clip[4] = {0, top, gutter_width(), visible};
 
   draw_under(volatileLayer(kLayerUnder, 0, code_clip), first, last);
   const int32_t first_block = first / kBlockLines;
@@ -88,7 +88,7 @@ void CodeView::build(double time) {
         draw_text_block(b, buffer);
         blocks_drawn += 1;
       }
-      setLayerOffset(id, kTextLeft - scroll_x, layout.y_of(b * kBlockLines) + top + kTopPadding - scroll_y);
+      setLayerOffset(id, text_left() - scroll_x, layout.y_of(b * kBlockLines) + top + kTopPadding - scroll_y);
     }
     decorate();
     for (int32_t b = first_block; b <= last_block; ++b) {

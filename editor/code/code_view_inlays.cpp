@@ -18,8 +18,6 @@ namespace tvu::code {
 namespace {
 
 constexpr std::string_view kGridMapCall = "GridMap(";
-// Pressing starts at this x: left of it is the gutter.
-constexpr float kGutterEdge = 44;
 constexpr float kChipSide = 14;
 constexpr float kChipSideTouch = 16;
 constexpr float kSwatchSide = 11;
@@ -340,7 +338,7 @@ Box CodeView::tile_chip_rect(int32_t line, int32_t column) const {
   const Layout& layout = editor.layout;
   const float x = layout.inlay_x(editor.buffer, line, column);
   if (x < 0) return {};
-  return {x + kTextLeft - scroll_x, line_top_in_view(line), kInlayAdvances * layout.advance, layout.line_height};
+  return {x + text_left() - scroll_x, line_top_in_view(line), kInlayAdvances * layout.advance, layout.line_height};
 }
 
 void CodeView::draw_tile_chips(CommandBuffer& out, int32_t first, int32_t last) {
@@ -386,7 +384,7 @@ void CodeView::layout_tile_targets() {
   char value[16];
   for (const TileChip& chip : tile_chips) {
     const Box b = tile_chip_rect(chip.line, chip.column);
-    if (b.h <= 0 || b.y + b.h <= top || b.y >= bottom || b.x + b.w < kGutterEdge) continue;
+    if (b.h <= 0 || b.y + b.h <= top || b.y >= bottom || b.x + b.w < gutter_width()) continue;
     std::snprintf(id, sizeof id, "code.tile.%d", chip.line);
     if (targets.find(targetId(id)) >= 0) continue;
     const assets::Asset* sheet = assets.find(assets::Kind::Image, chip.image);
@@ -418,7 +416,7 @@ void CodeView::layout_colour_targets() {
       continue;
     }
     const Box b = tile_chip_rect(s.line, s.column);
-    if (b.w <= 0 || b.y + b.h < top || b.y > bottom || b.x + b.w < kGutterEdge) continue;
+    if (b.w <= 0 || b.y + b.h < top || b.y > bottom || b.x + b.w < gutter_width()) continue;
     std::snprintf(id, sizeof id, "code.colour.%d.%d", s.line, s.column);
     const std::string label = colour_hex(s.colour);
     const int32_t t = targets.add(-1, kRoleButton, id, label.c_str(), b.x, b.y, b.x + b.w, b.y + b.h,

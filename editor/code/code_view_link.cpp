@@ -112,7 +112,7 @@ bool CodeView::char_under(float x, float y, Pos* out) {
   ensure_metrics();
   Pos p = hit(x, y);
   if (p.line < 0 || p.line >= editor.buffer.line_count()) return false;
-  const float origin = kTextLeft - scroll_x;
+  const float origin = text_left() - scroll_x;
   if (x > origin + editor.layout.lines[static_cast<size_t>(p.line)].width) return false;
   // hit gives the nearest boundary; a point left of it lies in the character before.
   if (p.column > 0 && x < origin + editor.layout.x_of(editor.buffer, p)) {
@@ -139,7 +139,7 @@ void CodeView::hover_link(float x, float y, bool active) {
   Pos p;
   AssetLink found;
   bool is_asset = false;
-  if (!active || x < kTextLeft || picker_open || y < code_top() || y >= visible_height() || !char_under(x, y, &p) ||
+  if (!active || x < text_left() || picker_open || y < code_top() || y >= visible_height() || !char_under(x, y, &p) ||
       !asset_link_at(p, &found, &is_asset)) {
     clear_link();
     return;
@@ -209,7 +209,7 @@ Box CodeView::link_card_rect() const {
   }
   const float w = std::min(std::max(width - 16, kMinCardWidth), 2 * pad + content);
   const Pos start = link_card.link.range.start;
-  float x = editor.layout.x_of(editor.buffer, start) + kTextLeft - scroll_x - 10;
+  float x = editor.layout.x_of(editor.buffer, start) + text_left() - scroll_x - 10;
   x = x < 8 ? 8 : std::min(x, std::max(width - w - 8, 8.0f));
   const float top = line_top_in_view(start.line);
   float y = top + editor.layout.line_height + 6;
@@ -222,7 +222,7 @@ void CodeView::draw_link(CommandBuffer& out) const {
   const Range range = link_card.link.range;
   if (range.start.line < 0 || range.start.line >= editor.buffer.line_count()) return;
   const Layout& code = editor.layout;
-  const float origin = kTextLeft - scroll_x;
+  const float origin = text_left() - scroll_x;
   const float top = line_top_in_view(range.start.line);
   const float underline_y =
       top + (code.line_height - code.ascent - code.descent) / 2 + code.ascent + std::min(3.0f, code.descent);

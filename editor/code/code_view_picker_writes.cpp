@@ -21,7 +21,7 @@ bool CodeView::pick_undo(const PickWrites& writes) {
 Box CodeView::picker_place(float w, float h, Pos start, const Box& card) const {
   if (start.line < 0 || start.line >= editor.buffer.line_count()) return {};
   PickerRoom room;
-  room.anchor_x = editor.layout.x_of(editor.buffer, start) + kTextLeft - scroll_x;
+  room.anchor_x = editor.layout.x_of(editor.buffer, start) + text_left() - scroll_x;
   room.anchor_top = line_top_in_view(start.line);
   room.line_height = editor.layout.line_height;
   if (card.w > 0) {

@@ -36,7 +36,7 @@ bool CodeView::event(const TVUEvent& ev) {
         if (ev.x >= card.x && ev.y >= card.y && ev.x < card.x + card.w && ev.y < card.y + card.h) return true;
       }
       const bool command_press = (ev.modifiers & TVU_MOD_COMMAND) && !is_touch(ev) && ev.clicks < 2 &&
-                                 ev.x >= kGutterWidth && ev.y >= code_top();
+                                 ev.x >= gutter_width() && ev.y >= code_top();
       if (command_press) {
         // An asset string opens its asset; any other place follows the name there.
         ensure_metrics();
@@ -71,7 +71,7 @@ bool CodeView::event(const TVUEvent& ev) {
       const bool taken = View::event(ev);
       hover_link(ev.x, ev.y, !taken && (ev.modifiers & TVU_MOD_COMMAND) && !is_touch(ev));
       if (taken) return true;
-      const uint32_t wanted = ev.x >= kGutterWidth && ev.y >= code_top() ? TVU_CURSOR_TEXT : TVU_CURSOR_ARROW;
+      const uint32_t wanted = ev.x >= gutter_width() && ev.y >= code_top() ? TVU_CURSOR_TEXT : TVU_CURSOR_ARROW;
       if (wanted != cursor) {
         cursor = wanted;
         dirty = 1;
@@ -134,7 +134,7 @@ bool CodeView::handle_text_pointer(const TVUEvent& e) {
         return true;
       }
       const Pos p = hit(e.x, e.y);
-      if (e.x < kGutterWidth) {
+      if (e.x < gutter_width()) {
         pointer_mode = kPointerGutterLines;
         const Range r = editor.line_range(p.line);
         drag_anchor_start = r.start;

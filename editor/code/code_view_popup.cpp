@@ -93,7 +93,7 @@ Box CodeView::completion_rect() const {
   const float wanted =
       asset_list() ? std::min(std::max(width - 8, floor_width), asset_list_width()) : (touch ? 300 : 240);
   const float w = std::min(std::max(kMinimumWidth, width - 8), wanted);
-  float x = editor.layout.x_of(editor.buffer, {completion_context.line, completion_context.start}) + kTextLeft -
+  float x = editor.layout.x_of(editor.buffer, {completion_context.line, completion_context.start}) + text_left() -
             scroll_x - 26;
   x = x < 4 ? 4 : std::min(x, std::max(4.0f, width - w - 4));
   const float top = line_top_in_view(completion_context.line);

@@ -15,7 +15,7 @@ constexpr int kCaretLinesBelow = 2;
 
 void CodeView::scroll_axes(ScrollAxis& x_axis, ScrollAxis& y_axis) const {
   Layout& layout = const_cast<Layout&>(editor.layout);  // max_width caches
-  const float visible_w = std::max(width - kTextLeft, 0.0f);
+  const float visible_w = std::max(width - text_left(), 0.0f);
   const float visible_h = std::max(visible_height() - code_top(), 0.0f);
   const float max_y = std::max(layout.total_height(editor.buffer.line_count()) + kEndPadding - visible_height() / 2,
                                0.0f);
@@ -96,7 +96,7 @@ void CodeView::reveal_caret() {
   }
   const float x = layout.x_of(editor.buffer, editor.caret);
   const float m = kCaretSideAdvances * layout.advance;
-  const float text_w = width - kTextLeft;
+  const float text_w = width - text_left();
   if (scroll_x > x - m) {
     scroll_x = std::max(x - m, 0.0f);
   } else if (x + m > scroll_x + text_w) {

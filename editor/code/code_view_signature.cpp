@@ -335,7 +335,7 @@ Box CodeView::signature_card_rect() const {
   if (!signature_engaged() || width <= 0) return {};
   const SignatureLayout card = signature_layout();
   if (card.lines.empty()) return {};
-  const float origin = kTextLeft - scroll_x;
+  const float origin = text_left() - scroll_x;
   const Pos anchor = signature_call.callee_start.line == editor.caret.line ? signature_call.callee_start : editor.caret;
   const float x =
       std::max(std::min(origin + editor.layout.x_of(editor.buffer, anchor) - 13, width - card.width - 4), 4.0f);

@@ -42,8 +42,8 @@ const TVUTextInput* CodeView::textInput() {
     next.marked_start = static_cast<uint32_t>(b.utf16_offset(editor.marked_start));
     next.marked_length = static_cast<uint32_t>(b.utf16_offset(editor.marked_end)) - next.marked_start;
     const Range clause = editor.marked_selection();
-    const float x0 = editor.layout.x_of(b, clause.start) + kTextLeft - scroll_x;
-    const float x1 = editor.layout.x_of(b, clause.end) + kTextLeft - scroll_x;
+    const float x0 = editor.layout.x_of(b, clause.start) + text_left() - scroll_x;
+    const float x1 = editor.layout.x_of(b, clause.end) + text_left() - scroll_x;
     next.caret_x = x0;
     next.caret_y = line_top_in_view(clause.start.line);
     next.caret_width = std::max(x1 - x0, kMinClauseWidth);

@@ -101,7 +101,7 @@ Box CodeView::warning_card_rect() const {
     h += kit::sizes(density).buttonHeight + 6;
   }
   const float card_w = std::min(std::max(width - 16, kMinWarningWidth), content + k.margin);
-  float x = editor.layout.x_of(editor.buffer, d.range.start) + kTextLeft - scroll_x - 10;
+  float x = editor.layout.x_of(editor.buffer, d.range.start) + text_left() - scroll_x - 10;
   x = x < 8 ? 8 : std::min(x, std::max(width - card_w - 8, 8.0f));
   const float line_top = line_top_in_view(d.range.start.line);
   const float below = line_top + editor.layout.line_height + 6;

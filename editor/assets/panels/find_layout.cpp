@@ -103,6 +103,12 @@ void FindView::attachGame(game::Session* game) {
   markLayout();
 }
 
+void FindView::openAt(const char*, const char* target) {
+  if (target == nullptr || std::string_view(target) != "find.query") return;
+  queryFieldWanted = true;
+  markLayout();
+}
+
 void FindView::layout() {
   refresh();
   const kit::Density density = densityOf(*this);
@@ -117,8 +123,14 @@ void FindView::layout() {
   const float queryRight = narrow ? width - 8 : width - pad - 2 * (c + kToggleGap);
   int32_t at = targets.add(-1, kRoleTextField, "find.query", findLabel.text(), pad, y, queryRight, y + c, kActionsField);
   targets.setValue(at, query.c_str());
-  targets.targets[at].flags |= editing == 0 ? kFieldEditing : 0;
   tagInLayer(targets.targets[at], kTagQuery, 0, kHeaderLayer, false);
+  if (queryFieldWanted) {
+    queryFieldWanted = false;
+    editing = 0;
+    const float rect[4] = {pad, y, queryRight, y + c};
+    requestField(rect, query.c_str(), findLabel.text(), 0, false);
+  }
+  targets.targets[at].flags |= editing == 0 ? kFieldEditing : 0;
   float toggleX = queryRight + kToggleGap;
   if (narrow) {
     y += c + kToggleGap;

@@ -66,6 +66,8 @@ class FindView final : public View {
   const char* accessName() const override { return "Find"; }
   void attachGame(game::Session* game) override;
   game::Session* game() override { return session; }
+  // The target "find.query" puts the keyboard in the query field at the next layout.
+  void openAt(const char* name, const char* target) override;
 
   // ---- own operations ----
   uint64_t searchKey() const;
@@ -82,6 +84,7 @@ class FindView final : public View {
   bool matchCase = false;
   bool wholeWord = false;
   int32_t editing = -1;
+  bool queryFieldWanted = false;  // the field is asked for once the layout has placed it
   std::vector<FindFileResult> files;
   std::vector<std::string> names;
   std::vector<std::string> collapsed;

@@ -103,6 +103,7 @@ int tvuChromeCallsInC(void) {
   tvu_chrome_show_assistant(NULL);
   tvu_chrome_show_converted(NULL, 0, NULL, NULL);
   tvu_chrome_show_help(NULL, NULL);
+  tvu_chrome_show_guide(NULL, 0);
   tvu_chrome_show_hint(NULL, 0);
   CHECK(tvu_chrome_top_frame(NULL) == NULL);
   CHECK(tvu_chrome_tray(NULL, NULL) == 0);

@@ -63,6 +63,40 @@ TEST_F(CodeViewTest, ScrollingMovesBlocksAndBuildsOnlyOneComingIntoView) {
   EXPECT_FLOAT_EQ(find_layer(layers, 0x1001)->offset_y, 32 * 20 + kTopPadding - 160);
 }
 
+TEST_F(CodeViewTest, TheLastLineNumberIsDrawnWholeInTheGutter) {
+  struct Case {
+    int lines;
+    float text_left;  // where the code begins
+  };
+  const float advance = view.editor.layout.advance;
+  for (const Case& c : {Case{9999, kTextLeft}, Case{20000, kTextLeft + advance}}) {
+    SCOPED_TRACE(c.lines);
+    view.set_text(numbered_lines(c.lines));
+    view.scroll_to(0, 1e9f);
+    const std::vector<ProbeLayer> layers = frame(0);
+    const std::string last = std::to_string(c.lines);
+    const ProbeCommand* number = nullptr;
+    const ProbeLayer* gutter = nullptr;
+    float text_x = -1;
+    for (const ProbeLayer& l : layers) {
+      if (l.id >= kLayerTextBlock && l.id < kLayerTextBlock + kBlockIdWrap) text_x = l.offset_x;
+      if (l.id < kLayerGutterBlock || l.id >= kLayerGutterBlock + kBlockIdWrap) continue;
+      for (const ProbeCommand& t : l.commands) {
+        if (t.kind != TVU_CMD_TEXT || t.text != last) continue;
+        number = &t;
+        gutter = &l;
+      }
+    }
+    ASSERT_NE(number, nullptr);
+    // The number is drawn right-aligned at x0: all of it lies inside the gutter's clip, left of the code.
+    const float left = gutter->offset_x + number->x0 - advance * static_cast<float>(last.size());
+    EXPECT_GE(left, gutter->clip[0]);
+    EXPECT_LE(gutter->offset_x + number->x0, gutter->clip[0] + gutter->clip[2]);
+    EXPECT_LE(gutter->clip[0] + gutter->clip[2], text_x);
+    EXPECT_FLOAT_EQ(text_x, c.text_left);
+  }
+}
+
 TEST_F(CodeViewTest, WheelScrollingStaysBetweenTheEnds) {
   view.set_text(numbered_lines(100));  // 2,000 points of text in 600
   TVUEvent wheel{};

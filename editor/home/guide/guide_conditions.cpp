@@ -7,6 +7,7 @@
 #include "editor/base/text_hash.h"
 #include "editor/home/guide/guide_view.h"
 #include "editor/project/game_session.h"
+#include "editor/settings/origin.h"
 #include "editor/window/project_session.h"
 #include "script/front/arena.h"
 #include "script/front/parser.h"
@@ -96,7 +97,7 @@ std::string_view withoutScriptExtension(std::string_view name) {
 
 }  // namespace
 
-std::string GuideView::scriptOf(std::string_view name, std::string* variable) const {
+std::string GuideView::scriptOf(std::string_view name, std::string* variable, bool asMade) const {
   std::string file;
   const size_t dot = name.find('.');
   if (dot != std::string_view::npos) {
@@ -106,7 +107,11 @@ std::string GuideView::scriptOf(std::string_view name, std::string* variable) co
     file = std::string(kMainScript);
     *variable = std::string(name);
   }
-  return session != nullptr ? bytesOf(session->file(file)) : std::string();
+  if (session == nullptr) return {};
+  if (asMade) {
+    if (const std::vector<uint8_t>* copy = session->file(origin::baseName(file))) return bytesOf(copy);
+  }
+  return bytesOf(session->file(file));
 }
 
 uint64_t GuideView::editKey() const {
@@ -142,13 +147,16 @@ void GuideView::watch() {
     for (size_t i = 0; i < steps.size(); ++i) {
       const std::string_view done = steps[i].done;
       if (done.starts_with(kSet)) {
+        // A value is compared with the one the project was made with, so a
+        // change made before the guide was opened counts.
         std::string variable;
-        const std::string script = scriptOf(split(done.substr(kSet.size())).name, &variable);
+        const std::string script = scriptOf(split(done.substr(kSet.size())).name, &variable, true);
         baselines[i] = assignedValue(script, variable);
       } else if (done.starts_with(kDrew) && session != nullptr) {
         drawBaselines[i] = bytesOf(session->file(done.substr(kDrew.size())));
       }
     }
+    tickWhatWasDone();
     return;
   }
   if (files != seenFiles) {
@@ -178,6 +186,25 @@ void GuideView::watch() {
     dirty = 1;
     needsLayout = 1;
   }
+}
+
+void GuideView::tickWhatWasDone() {
+  // The person may have worked before the guide was opened: the project's runs so
+  // far stand for the "run" and "set:" steps that ask for one.
+  const bool ranBefore = project->runs != 0;
+  bool ticked = false;
+  for (uint32_t i = 0; i < steps.size() && i < doneSteps.size(); ++i) {
+    const std::string_view done = steps[i].done;
+    if (doneSteps[i] || !(done == "run" || done.starts_with(kSet))) continue;
+    if (!stepDone(i, ranBefore, false, false, false)) continue;
+    doneSteps[i] = true;
+    ticked = true;
+  }
+  if (!ticked) return;
+  dirty = 1;
+  needsLayout = 1;
+  const int32_t left = firstStepLeft();
+  if (current < doneSteps.size() && doneSteps[current] && left >= 0) setCurrent(static_cast<uint32_t>(left));
 }
 
 bool GuideView::stepDone(uint32_t index, bool ran, bool editRun, bool paused, bool assetChanged) {

@@ -180,6 +180,9 @@ std::string GuideView::progress() const {
 
 void GuideView::setProgress(const char* text, uint32_t length) {
   if (text == nullptr) return;
+  // Progress handed over before the first layout belongs to the project's own
+  // guide, which must be read first to be recognised.
+  lookForProjectGuide();
   ScopedArena scoped(kProgressArenaBlock);
   const JsonValue* root = jsonParse(text, length, &scoped.arena);
   if (root == nullptr || root->type != JsonType::Object) return;

@@ -66,8 +66,10 @@ class GuideView : public help::HelpView {
   void watch();
   bool stepDone(uint32_t index, bool ran, bool editRun, bool paused, bool assetChanged);
   bool valueHolds(std::string_view expression);
-  // The text of the script a "set:" name reads and (through `variable`) the variable.
-  std::string scriptOf(std::string_view name, std::string* variable) const;
+  // The text of the script a "set:" name reads and (through `variable`) the
+  // variable; `asMade`: the script as the project was made from its template,
+  // when the project keeps that copy.
+  std::string scriptOf(std::string_view name, std::string* variable, bool asMade = false) const;
 
   // ---- the pane ----
   float layoutDoneLine(float x0, float x1, float y);
@@ -111,6 +113,9 @@ class GuideView : public help::HelpView {
 
  private:
   void setCurrent(uint32_t step);
+  // At the first observation: ticks the steps the project already shows done and
+  // moves on from a current step among them.
+  void tickWhatWasDone();
   uint64_t editKey() const;
   bool looksDue() const;
   kit::Painter guideMeasurer() const;

@@ -375,7 +375,8 @@ uint32_t HomeView::artCover(const Starter& starter, uint32_t style, const std::s
   uint32_t id = 0;
   std::vector<art::Role> roles;
   if (art::parseArtList(starter.art.data(), starter.art.size(), &roles, nullptr) && art::canFill(roles, style)) {
-    std::vector<uint32_t> picture = art::cover(roles, style, palette.c_str(), seed);
+    // A starter's game starts on a black screen, and its thumbnail shows that.
+    std::vector<uint32_t> picture = art::cover(roles, style, palette.c_str(), seed, art::CoverGround::GameScreen);
     if (picture.size() == static_cast<size_t>(art::kCoverW) * static_cast<size_t>(art::kCoverH)) {
       id = model.addCover(art::kCoverW, art::kCoverH, std::move(picture));
     }

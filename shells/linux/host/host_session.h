@@ -79,6 +79,12 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
     std::uint32_t generation = 0; // a pixel view's document generation
     std::vector<std::uint8_t> source;
   };
+  // What a code view was last handed of the rest of the project, so a module or
+  // mechanic added or removed reaches its checking without reloading the view.
+  struct Siblings {
+    std::map<std::string, std::string> modules;  // module name to text
+    std::optional<std::vector<std::uint8_t>> settings;
+  };
   struct Bank {
     TVUSoundBank* bank = nullptr;
     std::uint32_t generation = 0;  // last stored in the game's files
@@ -329,6 +335,7 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::function<double()> now;  // the main loop's clock unless replaced
   HostSessionMedia media;
   std::map<TVUViewHandle*, Loaded> loaded;
+  std::map<TVUViewHandle*, Siblings> siblingsGiven;
   std::map<std::string, Bank> banks;
   std::map<TVUViewHandle*, std::string> guides;
   std::map<TVUViewHandle*, std::string> markedBy;  // the author whose change marked a code view's lines

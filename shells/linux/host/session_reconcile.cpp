@@ -111,6 +111,7 @@ void HostSession::reconcile(bool check) {
   if (loaded.size() > kKeptRecords) {
     std::erase_if(loaded, [&shown](const auto& entry) { return !shown.contains(entry.first); });
   }
+  std::erase_if(siblingsGiven, [this](const auto& entry) { return !loaded.contains(entry.first); });
   dropLeftRenderers();
 }
 
@@ -118,12 +119,11 @@ void HostSession::reconcileCode(const Pane& pane, const std::string& tab, bool c
   const std::string name = tab.empty() ? mainScript_ : resolve(tab);
   const std::vector<std::uint8_t> bytes = isTextKind(name) ? fileOrEmpty(name) : std::vector<std::uint8_t>{};
   const auto record = loaded.find(pane.view);
-  if (record != loaded.end() && record->second.name == name && record->second.source == bytes) {
-    if (!check) return;
-    if (viewText(pane.view) == record->second.text) {
-      setSiblings(pane.view, name);
-      return;
-    }
+  if (record == loaded.end()) siblingsGiven.erase(pane.view);
+  if (record != loaded.end() && record->second.name == name && record->second.source == bytes &&
+      (!check || viewText(pane.view) == record->second.text)) {
+    setSiblings(pane.view, name);
+    return;
   }
   const std::string text = CoreBytes::text(bytes);
   if (text.empty() || text != viewText(pane.view)) {

@@ -171,19 +171,30 @@ std::map<std::uint32_t, std::string> HostSession::paneTabs() const {
 }
 
 void HostSession::setSiblings(TVUViewHandle* view, const std::string& name) {
+  Siblings now;
   for (const std::string& file : fileNames()) {
     if (file == name || !topLevelScript(file)) continue;
-    const std::string module = file.substr(0, file.size() - kScript.size());
-    const std::string text = fileText(file).value_or("");
+    now.modules[file.substr(0, file.size() - kScript.size())] = fileText(file).value_or("");
+  }
+  now.settings = fileOrEmpty(kSettingsFile);
+  Siblings& was = siblingsGiven[view];
+  for (const auto& [module, text] : was.modules) {
+    if (!now.modules.contains(module)) tvu_view_set_sibling(view, module.c_str(), nullptr, 0);
+  }
+  for (const auto& [module, text] : now.modules) {
+    const auto old = was.modules.find(module);
+    if (old != was.modules.end() && old->second == text) continue;
     CoreBytes::with(CoreBytes::bytes(text), [&](const std::uint8_t*, std::uint32_t count) {
       tvu_view_set_sibling(view, module.c_str(), text.c_str(), count);
       return true;
     });
   }
-  const std::vector<std::uint8_t> settings = fileOrEmpty(kSettingsFile);
-  CoreBytes::with(settings, [&](const std::uint8_t* pointer, std::uint32_t count) {
-    return tvu_view_set_project_settings(view, count == 0 ? nullptr : pointer, count);
-  });
+  if (was.settings != now.settings) {
+    CoreBytes::with(*now.settings, [&](const std::uint8_t* pointer, std::uint32_t count) {
+      return tvu_view_set_project_settings(view, count == 0 ? nullptr : pointer, count);
+    });
+  }
+  was = std::move(now);
 }
 
 TVUSoundBank* HostSession::openBank(const std::string& name) {

@@ -66,17 +66,38 @@ class Conditions : public GuideTest {
   }
 };
 
-TEST_F(Conditions, TheFirstObservationNeverTicksEvenWhileTheGameRuns) {
+TEST_F(Conditions, TheFirstObservationTicksOnlyTheRunsAlreadyMade) {
   run();
   tick();
   tick();
   ASSERT_GT(session.shownWorld()->transforms[session.shownWorld()->getEntityNamed("hero").index].x, 100);
-  watchFor({"run", "value:hero.x>100", "edit-run"});
-  EXPECT_EQ(view.doneSteps, (std::vector<bool>{false, false, false}));
+  watchFor({"value:hero.x>100", "edit-run", "run"});
+  EXPECT_EQ(view.doneSteps, (std::vector<bool>{false, false, true})) << "the run before the guide counts";
+  EXPECT_EQ(view.current, 0u) << "the current step is still open";
   tick();
-  EXPECT_EQ(view.doneSteps, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(view.doneSteps, (std::vector<bool>{true, false, true}));
   run();
-  EXPECT_EQ(view.doneSteps, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(view.doneSteps, (std::vector<bool>{true, false, true}));
+}
+
+// A value is compared with the one the project was made with (the template's
+// copy of the script), so a change made before the guide was opened counts.
+TEST_F(Conditions, SetStepsCompareWithTheScriptAsTheProjectWasMade) {
+  const struct {
+    bool ranBefore;
+    bool doneAtOnce;
+  } cases[] = {{false, false}, {true, true}};  // in this order: the window's runs only add up
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ranBefore ? "ran before" : "not run yet");
+    setText(session, ".origin/main.py.txt", kGame);
+    setMain("SPEED = 4");
+    if (c.ranBefore) run();
+    watchFor({"run", "set:SPEED=4", "pause"});
+    EXPECT_EQ(view.doneSteps, (std::vector<bool>{c.doneAtOnce, c.doneAtOnce, false}));
+    EXPECT_EQ(view.current, c.doneAtOnce ? 2u : 0u) << "the guide moves on to the first open step";
+    run();
+    EXPECT_EQ(view.doneSteps, (std::vector<bool>{true, true, false}));
+  }
 }
 
 TEST_F(Conditions, EditRunWantsAnEditOfThePersonsFilesSinceTheLastRun) {

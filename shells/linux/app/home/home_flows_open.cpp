@@ -138,7 +138,12 @@ bool HomeFlows::createProject(std::uint32_t route, const std::string& id, const 
     beep();
     return false;
   }
-  return projects_.addWindow && projects_.addWindow(session);
+  if (!projects_.addWindow || !projects_.addWindow(session)) return false;
+  // A starter that teaches opens with its guide beside the code.
+  if (route == HostHome::kStarterRoute && session->fileBytes("guide.json").has_value()) {
+    tvu_chrome_show_guide(session->chrome(), 0);
+  }
+  return true;
 }
 
 bool HomeFlows::firstRun() {

@@ -10,7 +10,11 @@
 #include "editor/code/code_view.h"
 #include "editor/pixel/font_view.h"
 #include "editor/pixel/tilemap_view.h"
+#include "editor/project/game_handle.h"
+#include "editor/settings/mechanic_add.h"
+#include "editor/settings/pack_library.h"
 #include "shells/linux/host/tests/project_session.h"
+#include "test-support/pack_library_add.h"
 
 namespace {
 
@@ -132,6 +136,39 @@ TEST_F(SideFiles, SiblingsAreTheOtherTopLevelScripts) {
   EXPECT_TRUE(fontSiblings.contains("main.py"));
   EXPECT_TRUE(fontSiblings.contains("player.py"));
   EXPECT_FALSE(fontSiblings.contains("lib/x.py"));
+}
+
+TEST_F(SideFiles, AMechanicAddedOrRemovedReachesAnOpenCodePanesCheckingAtOnce) {
+  tvu::packs::resetLibrary();
+  ASSERT_TRUE(tavlo_test::addPack(tavlo_test::mechanicFixture(
+      "countdown", "Countdown", "", {{"countdown.py", "def begin():\n    pass\n"}})));
+  add("clock.py", "def start():\n    countdown.begin()\n");
+  open();
+  show({{"code", "clock"}});
+  auto& code = object<tvu::code::CodeView>(0);
+  const auto undefined = [&code] {
+    code.run_checker_now();
+    for (const tvu::code::Diagnostic& d : code.diagnostics) {
+      if (d.english.find("isn't defined") != std::string::npos) return d.english;
+    }
+    return std::string();
+  };
+  // One round of the window: its frame notes the files' change and the session drains it.
+  const auto round = [this] {
+    ASSERT_NE(tvu_chrome_frame(session->chrome(), 1.0), nullptr);
+    session->drain();
+  };
+  ASSERT_NE(undefined(), "") << "the mechanic is not in the project yet";
+
+  std::string message;
+  ASSERT_TRUE(tvu::mechanics::add(*tvu::sessionOf(session->game()), "countdown", &message, nullptr)) << message;
+  round();
+  EXPECT_EQ(undefined(), "");
+
+  ASSERT_TRUE(tvu::mechanics::remove(*tvu::sessionOf(session->game()), "countdown", false));
+  round();
+  EXPECT_NE(undefined(), "") << "a removed module is no longer known";
+  tvu::packs::resetLibrary();
 }
 
 TEST_F(SideFiles, AChosenPictureIsReadByTheCoreOrDecodedHere) {

@@ -176,6 +176,42 @@ TEST_F(StarterLooks, EveryStarterInEveryLookPlaysWithThePicturesItsCodeNames) {
   }
 }
 
+TEST_F(StarterLooks, EachLooksThumbnailStandsOnTheBackgroundItsGameDraws) {
+  const std::vector<std::string> looks = HostHome::artLooks();
+  int compared = 0;
+  for (const std::string& starter : HostHome::starterIds()) {
+    tvu_home_new_project(handle);
+    ASSERT_TRUE(press("home.setup.starter." + starter)) << starter;
+    const tvu::home::Starter* parsed = view().model.starter(starter);
+    ASSERT_NE(parsed, nullptr) << starter;
+    for (uint32_t style = 0; style < looks.size(); ++style) {
+      const std::string& look = looks[style];
+      SCOPED_TRACE(starter + " in " + look);
+      const uint32_t id = view().artCover(*parsed, style, view().setup.palette, view().setup.seed);
+      const tvu::home::Cover* thumbnail = view().model.cover(id);
+      if (thumbnail == nullptr) continue;  // the sheet shows no tile for this look
+      ASSERT_FALSE(thumbnail->pixels.empty());
+
+      const fs::path folder = scratch_ / ("first-frame-" + starter + "-" + look);
+      const Result made = run({"new", folder.string(), "--starter", starter, "--art", look});
+      ASSERT_EQ(made.status, 0) << made.err;
+      const fs::path picture = scratch_ / ("first-frame-" + starter + "-" + look + ".png");
+      const Result ran = run({"run", folder.string(), "--ticks", "1", "--picture", picture.string(), "--scale", "1"});
+      ASSERT_EQ(ran.status, 0) << ran.err;
+      const std::string bytes = textOf(picture);
+      tvu::pixel::Pixels frame;
+      int32_t width = 0, height = 0;
+      ASSERT_TRUE(tvu::pixel::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &frame, &width,
+                                        &height));
+      // Both top-left corners lie on the background: nothing is drawn there in either.
+      EXPECT_EQ(thumbnail->pixels[0], (*frame)[0]) << std::hex << thumbnail->pixels[0] << " on the thumbnail, "
+                                                    << (*frame)[0] << " in the game";
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 10) << "the starters with art, each in the looks it can be drawn in";
+}
+
 TEST_F(StarterLooks, TheCommandLineListsTheStartersAndLooksAndNamesThemWhenOneIsUnknown) {
   const Result listed = run({"new", "--list"});
   EXPECT_EQ(listed.status, 0);

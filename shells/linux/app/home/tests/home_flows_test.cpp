@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/capi/view_handle.h"
+#include "editor/home/guide/guide_view.h"
 #include "editor/project/atomic_write.h"
 #include "shells/linux/app/home/home_panels.h"
 #include "shells/linux/app/home/home_projects_list.h"
 #include "shells/linux/app/home/tests/home_scratch.h"
 #include "shells/linux/host/folder_project.h"
+#include "shells/linux/host/host_home.h"
 #include "shells/linux/host/host_resources.h"
 
 namespace {
@@ -114,6 +117,75 @@ TEST_F(HomeFlowsTest, ANewProjectFromTheCatalogueOpensUnsavedUnderItsName) {
   run(2, "NoSuchStarter", "", 1);
   EXPECT_EQ(sessions_.size(), 1u);
   EXPECT_EQ(beeps_, 1);
+}
+
+// The window's panes, as the host reads them: the guide's view, or null.
+TVUViewHandle* guideOf(HostSession& session) {
+  session.readPanes();
+  for (const auto& pane : session.panes) {
+    if (pane.info.view_kind == TVU_VIEW_GUIDE) return pane.view;
+  }
+  return nullptr;
+}
+
+// The window laid out as the code alone, or the code with the guide beside it.
+void layOut(HostSession& session, bool guide) {
+  const std::string code = R"({"id":1,"pane":"code","main":true,"tab":0,"tabs":["main"]})";
+  const std::string root =
+      guide ? R"({"split":"h","ratio":0.7,"a":)" + code + R"(,"b":{"id":2,"pane":"guide"}})" : code;
+  const std::string layout = R"({"version":1,"focused":1,"maximized":0,"root":)" + root + "}";
+  ASSERT_NE(tvu_chrome_set_layout(session.chrome(), layout.data(), static_cast<std::uint32_t>(layout.size())), 0);
+  session.reconcile(true);
+}
+
+// Frames of the window and its guide, as the program builds them.
+void frames(HostSession& session, double* now, int count) {
+  for (int i = 0; i < count; ++i) {
+    *now += 1.0 / 30;
+    tvu_game_tick(session.game(), *now);
+    tvu_chrome_frame(session.chrome(), *now);
+    if (TVUViewHandle* guide = guideOf(session)) tvu_view_frame(guide, *now);
+  }
+}
+
+TEST_F(HomeFlowsTest, AStartersGuideOpensWithItAndRemembersStepsDoneBeforeIt) {
+  const auto request = tavlo_host::HostHome::starterRequest("StarterRunner", "pixel", "Runner");
+  ASSERT_TRUE(request.has_value());
+  run(2, "StarterRunner", *request, 0);
+  ASSERT_EQ(sessions_.size(), 1u);
+  std::shared_ptr<HostSession> session = sessions_[0];
+  tvu_chrome_set_size(session->chrome(), 1280, 800);
+  ASSERT_NE(guideOf(*session), nullptr) << "the new project opens with its guide";
+
+  // The person closes the guide, runs the game (step 1), then opens the guide again.
+  double now = 0;
+  ASSERT_NO_FATAL_FAILURE(layOut(*session, false));
+  tvu_game_run(session->game());
+  frames(*session, &now, 2);
+  ASSERT_NO_FATAL_FAILURE(layOut(*session, true));
+  frames(*session, &now, 2);
+  auto* guide = static_cast<tvu::GuideView*>(tvu::viewOf(guideOf(*session)));
+  ASSERT_EQ(guide->title, "Runner");
+  EXPECT_EQ(guide->doneSteps, (std::vector<bool>{true, false, false, false})) << "the run before it counts";
+  EXPECT_EQ(guide->current, 1u);
+
+  // Quit and open the project again: the guide is where it was left.
+  session->syncAllEdits();
+  std::uint32_t length = 0;
+  const std::uint8_t* bytes = tvu_game_archive(session->game(), &length);
+  ASSERT_NE(bytes, nullptr);
+  const tavlo_host::Bytes archive(bytes, bytes + length);
+  sessions_.clear();
+  session.reset();
+  session = HostSession::create(archive, std::nullopt, "Runner", &defaults(), loop_);
+  ASSERT_NE(session, nullptr);
+  tvu_chrome_set_size(session->chrome(), 1280, 800);
+  ASSERT_NO_FATAL_FAILURE(layOut(*session, true));
+  frames(*session, &now, 2);
+  guide = static_cast<tvu::GuideView*>(tvu::viewOf(guideOf(*session)));
+  ASSERT_EQ(guide->title, "Runner");
+  EXPECT_EQ(guide->doneSteps, (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(guide->current, 1u);
 }
 
 TEST_F(HomeFlowsTest, DuplicatesTakeTheNextFreeNameAndANewIdentity) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/assets/panels/find_view.h"
 #include "editor/capi/view_handle.h"
 #include "editor/code/code_view.h"
 #include "shells/linux/app/window/tests/app_fixture.h"
@@ -129,6 +130,25 @@ TEST_F(ViewRequests, TypingInACodePanesFindFieldSetsItsQueryOnEveryKeyAndReturnE
   EXPECT_EQ(core->fieldSerial, 0u) << "the core heard the end of editing";
   for (int repeat = 0; repeat < 3; ++repeat) frame();
   EXPECT_EQ(view->overlay().field(), nullptr) << "the ended request is not shown again";
+}
+
+TEST_F(ViewRequests, CtrlShiftFPutsTheKeyboardInFindInProjectsField) {
+  focusCode();
+  view->handleEvent(keyEvent(SDLK_f, KMOD_LCTRL | KMOD_LSHIFT), 1.0);
+  view->handleEvent(keyEvent(SDLK_f, KMOD_LCTRL | KMOD_LSHIFT, SDL_KEYUP), 1.0);
+  session->readPanes();
+  frame();
+  const auto* pane = paneOfKind(TVU_VIEW_FIND);
+  ASSERT_NE(pane, nullptr) << "the find pane is open";
+  ASSERT_NE(view->overlay().field(), nullptr) << "its field has the keyboard";
+  EXPECT_TRUE(port.textInput);
+  view->handleEvent(textEvent("WALL_POINTS"), 1.0);
+  const auto* find = static_cast<tvu::FindView*>(tvu::viewOf(pane->view));
+  EXPECT_EQ(find->query, "WALL_POINTS");
+  ASSERT_GE(tvu_find_result_count(pane->view), 1u);
+  ASSERT_FALSE(find->files.empty());
+  ASSERT_FALSE(find->files[0].lines.empty());
+  EXPECT_NE(find->files[0].lines[0].text.find("WALL_POINTS"), std::string::npos);
 }
 
 TEST_F(ViewRequests, EscapeAndAPressElsewhereEndAPanesField) {
