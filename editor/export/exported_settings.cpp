@@ -19,6 +19,8 @@ constexpr double kDefaultIntensity = 0.5;
 constexpr const char* kEffectKeys[] = {"bloom", "scanlines", "curvature", "vignette", "aberration"};
 constexpr std::string_view kUnwrittenPalette = "pico8";  // the player's own default
 constexpr const char* kEpoch = "1970-01-01T00:00:00.000Z";
+// Keys every engine host reads from the settings whole, carried into a game as they stand.
+constexpr const char* kCarriedKeys[] = {"mechanics", "music"};
 
 SwiftJson text(std::string_view value) {
   SwiftJson node;
@@ -244,6 +246,13 @@ bool settingsForExport(const char* settings, uint64_t length, const std::vector<
       put(scene, "height", whole(height));
       put(result, "sceneSize", std::move(scene));
     }
+  }
+  // The runners read these as the editor's game session does, so they go out as
+  // written: without them a game's mechanics would never run and its music would
+  // play with other voices than in the editor.
+  for (const char* key : kCarriedKeys) {
+    const JsonValue* value = root != nullptr ? root->get(key) : nullptr;
+    if (value != nullptr && value->type != JsonType::Null) put(result, key, fromJsonValue(value));
   }
   const JsonValue* render = root != nullptr ? root->get("render") : nullptr;
   if (render != nullptr && render->type == JsonType::Object) {

@@ -56,13 +56,14 @@ TEST(ExportedSettings, OnlyWhatThePlayerReadsIsWritten) {
   const sound::Json root = parsed(exported(
       R"({"title":"T","creator":"","defaultPalette":"pico8","meta":{"projectID":"ab-cd","revision":1e300},)"
       R"("assets":[{"name":"a.png","id":"xy"}],"sceneSize":{"width":320,"height":180},)"
-      R"("render":{"enabled":true,"bloom":{"enabled":false,"intensity":0.5}},"mechanics":[1],"art":{},)"
+      R"("render":{"enabled":true,"bloom":{"enabled":false,"intensity":0.5}},"mechanics":[{"module":"countdown","base":null}],"art":{},)"
+      R"("music":{"voices":8},)"
       R"("packs":[{"id":"p","revision":2,"alias":"q"}],"lesson":{"a":null,"b":[1,null,2.5]}})",
       {"a.png", "b.png"}));
   EXPECT_EQ(root.str("title", ""), "T");
   EXPECT_EQ(parsed(exported(R"({"name":"Old"})")).str("title", ""), "Old");
   EXPECT_EQ(parsed(exported(R"({"name":"Old"})")).get("name"), nullptr);
-  for (const char* gone : {"creator", "defaultPalette", "sceneSize", "render", "mechanics", "art"}) {
+  for (const char* gone : {"creator", "defaultPalette", "sceneSize", "render", "art"}) {
     EXPECT_EQ(root.get(gone), nullptr) << gone;
   }
   EXPECT_EQ(root.get("meta")->str("projectID", ""), "AB-CD");
@@ -72,6 +73,11 @@ TEST(ExportedSettings, OnlyWhatThePlayerReadsIsWritten) {
   EXPECT_EQ(assets.elements.at(1).str("id", "").size(), 36u) << "an asset with no id gets a fresh one";
   EXPECT_EQ(sound::jsonWrite(*root.get("packs")), R"([{"alias":"q","id":"p","revision":2,"title":"","version":""}])");
   EXPECT_EQ(sound::jsonWrite(*root.get("lesson")), R"({"b":[1,2.5]})");
+  // Every runner reads these, so a game without them plays otherwise than in the editor.
+  ASSERT_NE(root.get("mechanics"), nullptr);
+  EXPECT_EQ(sound::jsonWrite(*root.get("mechanics")), R"([{"module":"countdown"}])");
+  ASSERT_NE(root.get("music"), nullptr);
+  EXPECT_EQ(sound::jsonWrite(*root.get("music")), R"({"voices":8})");
 
   const sound::Json nes = parsed(exported(
       R"({"defaultPalette":"nes","sceneSize":{"width":1e99},"render":{"enabled":true,"bloom":{"enabled":true,"intensity":0.75}}})"));
