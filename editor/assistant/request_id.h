@@ -15,4 +15,16 @@ namespace tvu::mcp {
 // match an id such as 1234567890123456789 that a double cannot hold.
 std::string requestId(std::string_view message, const JsonValue& root);
 
+// The id text of the message's top-level member at `index` (0-based), read as
+// `type` with the value `number`, as the answers of the assistant endpoint carry
+// it: a number or a text exactly as the message wrote it, so that a client
+// matches its answer byte for byte whatever its own JSON reader keeps of the
+// value; anything else "null". `message` must have parsed as one object.
+std::string requestIdAsSent(std::string_view message, uint32_t index, JsonType type, double number);
+
+// The answer with the value of its top-level "id" member replaced by `id` (a
+// JSON text); the answer unchanged when it is no object holding that member.
+// Safe on any text: an answer that came from elsewhere is only walked.
+std::string withRequestId(std::string_view answer, std::string_view id);
+
 }  // namespace tvu::mcp

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "editor/assistant/request_id.h"
 #include "platform/secrets/secret_store.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/live_session.h"
@@ -125,7 +126,9 @@ void relayLines(Relay& relay, McpLiveSession& local, std::istream& in,
     }
     McpLiveHost::log("bridge: in " + McpLiveSession::describe(message) + ", out " + std::to_string(answer->size()) +
                      " bytes");
-    if (!answer->empty()) write(*answer);
+    // Whoever answered (the application, the local session or the relay
+    // itself), the client gets its id back as it wrote it.
+    if (!answer->empty()) write(tvu::mcp::withRequestId(*answer, message.id));
   }
 }
 

@@ -2,9 +2,12 @@
 // step reads, and the tool name a call must carry.
 #include "shells/linux/app/mcp/mcp_message.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
+#include "editor/assistant/request_id.h"
 #include "editor/base/arena.h"
 #include "editor/base/json_tree.h"
 #include "script/values/utf8_form.h"
@@ -36,7 +39,7 @@ JsonValue copyOf(const tvu::JsonValue& v) {
 
 }  // namespace
 
-std::optional<JsonValue> readJson(std::string_view text) {
+std::optional<JsonValue> readJson(std::string_view text, std::string* requestId) {
   if (text.size() > std::numeric_limits<uint32_t>::max() || !tavlo_script::is_well_formed_utf8(text)) {
     return std::nullopt;
   }
@@ -48,12 +51,22 @@ std::optional<JsonValue> readJson(std::string_view text) {
   } release{arena};
   const tvu::JsonValue* root = tvu::jsonParse(text.data(), static_cast<uint32_t>(text.size()), &arena);
   if (root == nullptr) return std::nullopt;
+  if (requestId != nullptr && root->type == tvu::JsonType::Object) {
+    *requestId = "null";
+    uint32_t index = 0;
+    // The first "id", the one every lookup finds.
+    for (const tvu::JsonValue* member = root->first; member; member = member->next, ++index) {
+      if (std::strcmp(member->name, "id") != 0) continue;
+      *requestId = tvu::mcp::requestIdAsSent(text, index, member->type, member->number);
+      break;
+    }
+  }
   return copyOf(*root);
 }
 
 McpMessage readMessage(std::string text) {
   McpMessage message{std::move(text), std::nullopt};
-  if (auto value = readJson(message.text); value && value->type == tvu::JsonType::Object) {
+  if (auto value = readJson(message.text, &message.id); value && value->type == tvu::JsonType::Object) {
     message.value = std::move(value);
   }
   return message;
@@ -61,7 +74,13 @@ McpMessage readMessage(std::string text) {
 
 McpMessage messageOf(JsonValue value) {
   McpMessage message{jsonText(value), std::nullopt};
-  if (value.type == tvu::JsonType::Object) message.value = std::move(value);
+  if (value.type == tvu::JsonType::Object) {
+    const JsonValue* id = value.get("id");
+    if (id && ((id->type == tvu::JsonType::Number && std::isfinite(id->number)) || id->type == tvu::JsonType::String)) {
+      message.id = jsonText(*id);
+    }
+    message.value = std::move(value);
+  }
   return message;
 }
 

@@ -15,12 +15,16 @@ namespace tavlo_mcp {
 struct McpMessage {
   std::string text;                // as received; log lines count its bytes
   std::optional<JsonValue> value;  // the JSON object it holds; none when it holds no one JSON object
+  // Its "id" as the client wrote it, which every answer carries back: "null"
+  // when it has none that is a number or a text.
+  std::string id = "null";
 };
 using McpMessagePtr = std::shared_ptr<const McpMessage>;
 
 // The strict reading of a whole text: well-formed UTF-8, one JSON document
-// and nothing after it, no key holding U+0000. None for anything else.
-std::optional<JsonValue> readJson(std::string_view text);
+// and nothing after it, no key holding U+0000. None for anything else. For an
+// object, `requestId` (when given) receives its "id" as written (see McpMessage).
+std::optional<JsonValue> readJson(std::string_view text, std::string* requestId = nullptr);
 
 McpMessage readMessage(std::string text);
 // A message the host itself writes, with its text.

@@ -2,6 +2,7 @@
 // the bearer check.
 #include "shells/linux/app/mcp/mcp_routing.h"
 
+#include "editor/assistant/request_id.h"
 #include "shells/linux/app/mcp/mcp_json.h"
 
 namespace tavlo_mcp {
@@ -11,8 +12,8 @@ constexpr int64_t kParseError = -32700;
 constexpr std::string_view kBearerPrefix = "bearer ";
 
 void refuse(const Reply& reply, int status, std::string_view message, HeaderList headers = {},
-            const JsonValue* id = nullptr) {
-  reply(status, jsonRpcError(id, kInvalidRequest, message), std::move(headers));
+            std::string_view id = "null") {
+  reply(status, tvu::mcp::withRequestId(jsonRpcError(nullptr, kInvalidRequest, message), id), std::move(headers));
 }
 
 // The first non-empty piece of the target cut at "?".
@@ -50,13 +51,15 @@ void endSession(const McpRequest& request, Endpoint& endpoint, const Reply& repl
   reply(200, std::nullopt, {});
 }
 
-// Hands the message to the session; its answer text decides 200 or 202.
+// Hands the message to the session; its answer text decides 200 or 202. The
+// answer carries the id as the client wrote it, whichever way the session made
+// it: a value read back into a double would change 2^53 + 1.
 void ask(const McpSession& session, const McpMessagePtr& message, const Reply& reply, HeaderList headers) {
-  session.answer(message, [reply, headers = std::move(headers)](std::string answer) {
+  session.answer(message, [reply, id = message->id, headers = std::move(headers)](std::string answer) {
     if (answer.empty()) {
       reply(202, std::nullopt, headers);
     } else {
-      reply(200, std::move(answer), headers);
+      reply(200, tvu::mcp::withRequestId(answer, id), headers);
     }
   });
 }
@@ -94,21 +97,20 @@ void route(const McpRequest& request, Endpoint& endpoint, const Reply& reply) {
 
 void handlePost(const McpRequest& request, Endpoint& endpoint, const Reply& reply) {
   // The one reading of the message: the session is handed this value, never the bytes to read again.
-  std::optional<JsonValue> value = readJson(request.body);
+  std::string id = "null";
+  std::optional<JsonValue> value = readJson(request.body, &id);
   if (!value || (value->type != tvu::JsonType::Object && value->type != tvu::JsonType::Array)) {
     reply(400, jsonRpcError(nullptr, kParseError, "Parse error."), {});
     return;
   }
   if (value->type != tvu::JsonType::Object) return refuse(reply, 400, "One JSON-RPC message a request.");
-  const JsonValue* idMember = value->get("id");
-  const JsonValue id = idMember ? *idMember : JsonValue{};
   const JsonValue* method = value->get("method");
   const bool initializes = method && method->type == tvu::JsonType::String && method->text == "initialize";
-  const auto message = std::make_shared<const McpMessage>(McpMessage{request.body, std::move(value)});
+  const auto message = std::make_shared<const McpMessage>(McpMessage{request.body, std::move(value), id});
 
   if (initializes) {
     std::optional<std::string> sessionId = randomHexToken(kSessionIdBytes, endpoint.random);
-    if (!sessionId) return refuse(reply, 400, "Tavlo couldn't make a session id: try again.", {}, &id);
+    if (!sessionId) return refuse(reply, 400, "Tavlo couldn't make a session id: try again.", {}, id);
     McpSession session = endpoint.makeSession ? endpoint.makeSession() : McpSession{};
     if (endpoint.sessions.size() >= kMaxSessions) {
       McpSession oldest = endpoint.sessions.front().second;
@@ -125,7 +127,7 @@ void handlePost(const McpRequest& request, Endpoint& endpoint, const Reply& repl
   }
 
   const std::optional<std::string_view> named = request.header("mcp-session-id");
-  if (!named) return refuse(reply, 400, "Mcp-Session-Id is required after initialize.", {}, &id);
+  if (!named) return refuse(reply, 400, "Mcp-Session-Id is required after initialize.", {}, id);
   for (const auto& [sessionId, session] : endpoint.sessions) {
     if (sessionId != *named) continue;
     if (!session.answer) {
@@ -136,7 +138,7 @@ void handlePost(const McpRequest& request, Endpoint& endpoint, const Reply& repl
     ask(current, message, reply, {});
     return;
   }
-  refuse(reply, 404, "This session has ended: initialize again.", {}, &id);
+  refuse(reply, 404, "This session has ended: initialize again.", {}, id);
 }
 
 }  // namespace tavlo_mcp

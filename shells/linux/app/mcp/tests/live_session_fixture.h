@@ -54,6 +54,43 @@ inline std::string contentText(const std::string& answer, size_t index) {
   return content->elements[index].str("text", "");
 }
 
+// The text of an answer's top-level "id" value as written; empty when it has none.
+inline std::string idWritten(const std::string& answer) {
+  int depth = 0;
+  for (size_t i = 0; i < answer.size(); ++i) {
+    const char c = answer[i];
+    if (c == '"') {
+      if (depth == 1 && answer.compare(i, 5, "\"id\":") == 0) {
+        size_t end = i + 5;
+        if (end < answer.size() && answer[end] == '"') {
+          for (++end; end < answer.size() && answer[end] != '"'; end += answer[end] == '\\' ? 2 : 1) {
+          }
+          ++end;
+        } else {
+          end = answer.find_first_of(",}", end);
+        }
+        return answer.substr(i + 5, end - (i + 5));
+      }
+      for (++i; i < answer.size() && answer[i] != '"'; i += answer[i] == '\\' ? 2 : 1) {
+      }
+      continue;
+    }
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') --depth;
+  }
+  return {};
+}
+
+// Request ids as a client may write them that a double would change or that
+// read back in another spelling.
+inline const std::vector<std::string> kWrittenIds = {
+    "9007199254740993", "98765432109876543210", "-0", "1.5", "1e2", R"("tab\t \"q\" \u00e9\/")", "null"};
+
+// A message with the id written in.
+inline std::string withId(const std::string& id, const std::string& rest) {
+  return R"({"jsonrpc":"2.0","id":)" + id + "," + rest + "}";
+}
+
 inline std::string call(int id, const std::string& tool, const std::string& arguments = "{}") {
   return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"tools/call","params":{"name":")" + tool +
          R"(","arguments":)" + arguments + "}}";

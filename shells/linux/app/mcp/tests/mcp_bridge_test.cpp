@@ -90,6 +90,17 @@ TEST_F(Bridge, WithoutTheApplicationTheLocalSessionAnswersAndEveryToolCallIsNotR
   }
 }
 
+TEST_F(Bridge, WithoutTheApplicationEveryAnswerCarriesTheIdAsWritten) {
+  std::string input = std::string(kInitialize) + "\n";
+  for (const std::string& id : kWrittenIds) {
+    input += withId(id, R"("method":"ping")") + "\n";
+    input += withId(id, R"("method":"tools/call","params":{"name":"read_project","arguments":{}})") + "\n";
+  }
+  const auto lines = relay(input);
+  ASSERT_EQ(lines.size(), 1 + 2 * kWrittenIds.size());
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(idWritten(lines[i]), kWrittenIds[(i - 1) / 2]) << lines[i];
+}
+
 TEST_F(Bridge, LinesGoToTheApplicationAndANotificationWritesNothing) {
   auto listener = listen(kToken);
   const auto lines = relay(std::string(kInitialize) + "\n" +

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "editor/assistant/request_id.h"
 #include "shells/linux/app/mcp/mcp_json.h"
 #include "shells/linux/app/mcp/mcp_listener.h"
 #include "shells/linux/app/mcp/mcp_message.h"
@@ -79,6 +80,37 @@ TEST(McpMessage, ACallNamesItsToolOnlyByOnePlainName) {
     EXPECT_FALSE(message.value) << text;
     EXPECT_EQ(message.text, text);
   }
+}
+
+TEST(McpMessage, TheIdIsKeptAsWrittenAndAnAnswerTakesItBackSafely) {
+  const struct {
+    const char* message;
+    const char* id;
+  } read[] = {
+      {R"({"method":"ping","params":{"id":2},"id" : 1e400 })", "1e400"},
+      {R"({"id":01,"method":"ping"})", "1"},  // the reader's leniency never reaches an answer
+      {R"({"id":true,"id":3})", "null"},      // the first "id" is the one every lookup finds
+      {R"({"method":"ping"})", "null"},
+      {"[1]", "null"},
+  };
+  for (const auto& c : read) EXPECT_EQ(readMessage(c.message).id, c.id) << c.message;
+
+  const struct {
+    const char* answer;
+    const char* taken;
+  } answers[] = {
+      {R"({"error":{"id":1},"id":null,"jsonrpc":"2.0"})", R"({"error":{"id":1},"id":"x"y","jsonrpc":"2.0"})"},
+      {R"({"jsonrpc":"2.0","id":"a,b}","result":{}})", R"({"jsonrpc":"2.0","id":"x"y","result":{}})"},
+      {R"({"result":{"id":1}})", R"({"result":{"id":1}})"},
+      // Not our own writing: walked, never trusted, left as it came.
+      {R"({"id")", R"({"id")"},
+      {R"({"id":)", R"({"id":)"},
+      {R"({"a":"\)", R"({"a":"\)"},
+      {R"({"a":[{"id":1})", R"({"a":[{"id":1})"},
+      {R"(["id",1])", R"(["id",1])"},
+      {"", ""},
+  };
+  for (const auto& c : answers) EXPECT_EQ(tvu::mcp::withRequestId(c.answer, R"("x"y")"), c.taken) << c.answer;
 }
 
 TEST(McpRandomToken, HexOfTheKernelsBytesAndNothingWhenItFails) {
