@@ -175,11 +175,10 @@ bool packageReadable(const std::string& path) {
 
 // The page calls this when it is hidden or closed: the loop does not run while it is
 // hidden, and a closed page never runs it again, nor the rest of a write the loop
-// began, so the save folder is written out whole now, changed or not.
+// began, so the save folder is kept whole now, changed or not.
 extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_write_saves(void* player) {
-  WebPlayer& web = *static_cast<WebPlayer*>(player);
-  saveChanges(web);
-  persistSavesNow(web.arguments.saveFolder);
+  saveChanges(*static_cast<WebPlayer*>(player));
+  keepSavesNow();
 }
 
 int main(int argc, char** argv) {

@@ -34,28 +34,9 @@ EM_JS(void, tavlo_page_on_hide, (void* player), {
   window.addEventListener("pagehide", hidden);
 });
 
-// A page being closed runs none of the callbacks that FS.syncfs waits on between its
-// reads and its writes, so the save folder's files are put into its database, which
-// the start opened, in one transaction made and committed here and now.
-EM_JS(void, tavlo_page_persist_now, (const char* folder), {
-  let mount = UTF8ToString(folder);
-  while (mount.endsWith("/")) mount = mount.slice(0, -1);
-  const database = IDBFS.dbs[mount];
-  if (!database) return FS.syncfs(false, function() {});
-  try {
-    const transaction = database.transaction([IDBFS.DB_STORE_NAME], "readwrite");
-    const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-    FS.readdir(mount).forEach(function(name) {
-      const path = mount + "/" + name;
-      const stat = FS.stat(path);
-      if (FS.isFile(stat.mode)) {
-        store.put({timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)}, path);
-      }
-    });
-    if (transaction.commit) transaction.commit();
-  } catch (error) {
-    console.warn("Saving the game's data in the browser failed: " + error);
-  }
+// The page keeps the save folder in a store that takes a write made in its last moment.
+EM_JS(void, tavlo_page_keep, (), {
+  if (Module.tavloKeepSaves) Module.tavloKeepSaves();
 });
 
 void showPageProblem(const char* problem) { tavlo_page_problem(problem, ""); }
@@ -72,6 +53,6 @@ void reportFinished(const std::string& summary) { tavlo_page_finished(summary.c_
 
 void persistSaves() { tavlo_page_persist(); }
 
-void persistSavesNow(const std::string& folder) { tavlo_page_persist_now(folder.c_str()); }
+void keepSavesNow() { tavlo_page_keep(); }
 
 void writeSavesWhenHidden(void* player) { tavlo_page_on_hide(player); }
