@@ -21,12 +21,14 @@ import http.server
 import json
 import os
 import re
+import select
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import zipfile
 import zlib
 
@@ -180,6 +182,140 @@ def page_dom(chromium, url, scratch):
                 "--enable-unsafe-swiftshader", "--virtual-time-budget=60000", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--user-data-dir=" + profile, "--window-size=800,600", "--dump-dom", url], timeout=300)
+
+
+class Browser:
+    """Headless Chromium driven over its DevTools pipe (JSON messages ending in a NUL
+    byte on descriptors 3 and 4), in one profile for its whole life, so that what a
+    page keeps in the browser's storage outlives the page as it does for a person.
+    Every wait is for a message the browser sends, bounded by `seconds`."""
+
+    def __init__(self, chromium, scratch, seconds=180):
+        self.seconds = seconds
+        profile = tempfile.mkdtemp(prefix="chromium-", dir=scratch)
+        commands, self._commands = os.pipe()
+        self._replies, replies = os.pipe()
+        launch = 'exec "$0" "$@" 3<&%d 4>&%d' % (commands, replies)
+        self.process = subprocess.Popen(
+            ["sh", "-c", launch, chromium, "--headless", "--no-sandbox", "--disable-gpu", "--use-angle=swiftshader",
+             "--enable-unsafe-swiftshader", "--no-first-run", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--remote-debugging-pipe",
+             "--user-data-dir=" + profile, "--window-size=800,600", "about:blank"],
+            pass_fds=(commands, replies), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(commands)
+        os.close(replies)
+        self._buffer = b""
+        self._last_id = 0
+        self.messages = []  # every event so far, in order
+
+    def close(self):
+        os.close(self._commands)
+        try:
+            self.process.wait(timeout=self.seconds)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self._replies)
+
+    def _read(self, deadline):
+        while b"\0" not in self._buffer:
+            left = deadline - time.monotonic()
+            ready = select.select([self._replies], [], [], max(left, 0))[0]
+            if not ready:
+                raise AssertionError("Chromium said nothing more in %d s" % self.seconds)
+            chunk = os.read(self._replies, 1 << 16)
+            if not chunk:
+                raise AssertionError("Chromium ended")
+            self._buffer += chunk
+        message, self._buffer = self._buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def send(self, method, params=None, session=None):
+        self._last_id += 1
+        command = {"id": self._last_id, "method": method, "params": params or {}}
+        if session:
+            command["sessionId"] = session
+        os.write(self._commands, json.dumps(command).encode() + b"\0")
+        deadline = time.monotonic() + self.seconds
+        while True:
+            message = self._read(deadline)
+            if message.get("id") == self._last_id:
+                if "error" in message:
+                    raise AssertionError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            self.messages.append(message)
+
+    def wait_for(self, matches, what):
+        """The first event, seen before or from now on, for which `matches` holds."""
+        deadline = time.monotonic() + self.seconds
+        seen = 0
+        while True:
+            for message in self.messages[seen:]:
+                if matches(message):
+                    return message
+            seen = len(self.messages)
+            try:
+                self.messages.append(self._read(deadline))
+            except AssertionError as error:
+                raise AssertionError("%s while waiting for %s" % (error, what))
+
+    def open(self, url):
+        """A new tab showing `url`, once its page has loaded."""
+        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        tab = Tab(self, target, session)
+        self.send("Runtime.enable", session=session)
+        self.send("Page.enable", session=session)
+        self.send("Page.navigate", {"url": url}, session=session)
+        self.wait_for(lambda m: m.get("sessionId") == session and m.get("method") == "Page.loadEventFired",
+                      "the page to load")
+        return tab
+
+
+class Tab:
+    """One tab of a Browser: what its page printed on the console, its keys and its end."""
+
+    def __init__(self, browser, target, session):
+        self.browser, self.target, self.session = browser, target, session
+
+    def console_line(self, pattern):
+        """The first line the page printed on its console that matches `pattern`."""
+        def printed(message):
+            if message.get("sessionId") != self.session or message.get("method") != "Runtime.consoleAPICalled":
+                return False
+            return re.search(pattern, console_text(message)) is not None
+        return console_text(self.browser.wait_for(printed, "a console line matching %r" % pattern))
+
+    def evaluate(self, expression):
+        result = self.browser.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                        "awaitPromise": True}, session=self.session)
+        if "exceptionDetails" in result:
+            raise AssertionError("%s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def shown(self, ident):
+        """Waits until the element with id `ident` is no longer hidden."""
+        self.evaluate("new Promise(function (shown) {"
+                      "  const element = document.getElementById(%s);"
+                      "  if (!element.hidden) return shown();"
+                      "  new MutationObserver(function () { if (!element.hidden) shown(); })"
+                      "    .observe(element, {attributes: true});"
+                      "})" % json.dumps(ident))
+
+    def key(self, kind, code):
+        """A "keydown" or "keyup" of the key with KeyboardEvent.code `code`, as the page's own presses are made."""
+        self.evaluate("window.dispatchEvent(new KeyboardEvent(%s, {code: %s, key: %s, bubbles: true}))" %
+                      (json.dumps(kind), json.dumps(code), json.dumps(code)))
+
+    def close(self):
+        """Closes the tab as a person does: the page is hidden and put away, then gone."""
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
+        self.browser.wait_for(lambda m: m.get("method") == "Target.detachedFromTarget" and
+                              m["params"].get("sessionId") == self.session, "the tab to close")
+
+
+def console_text(message):
+    return " ".join(str(argument.get("value", "")) for argument in message["params"]["args"])
 
 
 def element(dom, ident):

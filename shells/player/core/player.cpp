@@ -11,6 +11,7 @@
 #include "engine/current_engine_scope.h"
 #include "formats/default_font.h"
 #include "engine/net.h"
+#include "engine/utf8_cut.h"
 #include "formats/project_limits.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr std::string_view kMainModule = "main";
+// The kind a game's error names when the package lacks an entry it asked for, as Python names a missing file.
+constexpr std::string_view kMissingEntryErrorType = "FileNotFoundError";
 
 std::string text(std::string_view view) { return std::string(view); }
 
@@ -47,7 +50,8 @@ Player::~Player() {
 bool Player::loadGame(std::string_view path) {
   const std::string packagePath = path.empty() ? baseDirectory_ + text(kGamePackageFile) : text(path);
   // Refused past the bound every host keeps, with the one wording of a refused read.
-  const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(packagePath, tvu::kMaxProjectBytes, package_);
+  const tavlo_files::ReadOutcome read =
+      tavlo_files::readFileBounded(utf8Path(packagePath), tvu::kMaxProjectBytes, package_);
   if (read == tavlo_files::ReadOutcome::TooLarge) {
     const std::string why = tavlo_files::readFailureText(packagePath, read, tvu::kMaxProjectBytes);
     std::fprintf(stderr, "Cannot open: %s\n", why.c_str());
@@ -67,6 +71,7 @@ bool Player::loadGame(std::string_view path) {
   }
 
   settings_ = readSettingsFile(&*archive_);
+  if (chooseStorageDirectory_) storageDirectory_ = chooseStorageDirectory_(readProjectId(settings_));
   if (const std::optional<TvVector2i> scene = readSceneSize(settings_)) {
     sceneSize_ = *scene;
     std::printf("Scene size: %dx%d\n", scene->x, scene->y);
@@ -138,8 +143,12 @@ void Player::updateFrame(const TvInputData& input) {
   if (!engine_) return;
   TvCurrentEngineScope current(engine_.get());
   if (!engine_->hasError) {
-    engine_->update(input, audio_.nextBlock());
-    audio_.publish();
+    // An entry missed while the game started ends it before its first tick.
+    if (missing_.empty()) {
+      engine_->update(input, audio_.nextBlock());
+      audio_.publish();
+    }
+    stopForMissingEntry();
     if (engine_->hasError) reportError(engine_->error);
   }
   // Also after an error, so the last picture stays on screen.
@@ -173,10 +182,24 @@ std::vector<std::uint8_t> Player::readArchiveEntry(std::string_view name) {
   std::optional<std::vector<std::uint8_t>> bytes;
   if (archive_) bytes = archive_->read(name);
   if (!bytes) {
-    std::printf("File not found in ZIP: %s\n", text(name).c_str());
-    exitFailed();
+    missingEntry(text(name));
+    return {};
   }
   return std::move(*bytes);
+}
+
+void Player::missingEntry(const std::string& name) {
+  std::printf("File not found in ZIP: %s\n", name.c_str());
+  if (!stopsInPlace_) exitFailed();
+  if (missing_.empty()) missing_ = name;
+}
+
+void Player::stopForMissingEntry() {
+  if (missing_.empty() || !engine_ || engine_->hasError) return;
+  std::memset(&engine_->error, 0, sizeof engine_->error);
+  tvCopyUtf8Cut(engine_->error.type, kMissingEntryErrorType);
+  tvCopyUtf8Cut(engine_->error.message, "File not found in ZIP: " + missing_);
+  engine_->hasError = true;
 }
 
 void Player::exitFailed() {
@@ -242,8 +265,8 @@ TvTextureInfo Player::getTexture(std::string_view name) {
   } else if (name == tvu::kDefaultFontAtlasTexture) {
     picture = DecodedPicture{tvu::kDefaultFontAtlasSize, tvu::kDefaultFontAtlasSize, tvu::defaultFontAtlasRgba()};
   } else {
-    std::printf("File not found in ZIP: %s\n", file.c_str());
-    exitFailed();
+    missingEntry(file);
+    return {};
   }
   if (!picture) {
     // An oversized picture is named with the sentence every engine host gives.

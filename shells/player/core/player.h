@@ -51,6 +51,15 @@ class Player final : public EngineDelegate {
   // The folder (ending in "/") that holds "game.sav" instead of the base
   // directory, where the platform keeps a program's saved data elsewhere.
   void setStorageDirectory(std::string directory) { storageDirectory_ = std::move(directory); }
+  // The same folder chosen by the game's project id (empty when the package names
+  // none) once the package is open, before the game reads its storage.
+  void setStorageDirectoryFor(std::function<std::string(const std::string& projectId)> choose) {
+    chooseStorageDirectory_ = std::move(choose);
+  }
+
+  // Where the process must outlive its game (a web page), an entry the game cannot
+  // do without ends the game in place, as a script error does, instead of the process.
+  void setStopsInPlace() { stopsInPlace_ = true; }
 
   // How many touch devices the platform reports; none when not set.
   void setTouchDeviceCount(std::function<int()> count) { touchDeviceCount_ = std::move(count); }
@@ -68,7 +77,8 @@ class Player final : public EngineDelegate {
 
   // Every entry that is not a folder, in archive order.
   const std::vector<tavlo_zip::ZipEntry>& listArchiveEntries() const;
-  // The entry's bytes; a missing or unreadable entry ends the process.
+  // The entry's bytes; a missing or unreadable entry ends the process (or the game,
+  // which then reads as empty).
   std::vector<std::uint8_t> readArchiveEntry(std::string_view name);
 
   // EngineDelegate
@@ -97,10 +107,15 @@ class Player final : public EngineDelegate {
   std::string storagePath() const;
   // Writes what the game changed in its storage, then ends the process.
   [[noreturn]] void exitFailed();
+  // A missing entry named on standard output; the process ends unless it stops in place.
+  void missingEntry(const std::string& name);
+  // The game's error for the entry missingEntry met, once the tick it was met in is over.
+  void stopForMissingEntry();
 
   // Declared in the order they are made; the destructor ends the Engine first.
   std::string baseDirectory_;
   std::string storageDirectory_;  // empty: the base directory
+  std::function<std::string(const std::string&)> chooseStorageDirectory_;
   TextureUploader& uploader_;
   ScriptCompiler compile_;
   PythonRuntimeMaker makePython_;
@@ -113,6 +128,8 @@ class Player final : public EngineDelegate {
   int musicVoices_ = kDefaultMusicVoices;
   std::unique_ptr<TextureCache> textures_;
   std::vector<std::string> undecodable_;  // pictures already reported as undecodable
+  bool stopsInPlace_ = false;
+  std::string missing_;  // the first entry a game that stops in place lacked
   std::shared_ptr<ScriptRuntime> scripts_;  // Tavlo Script's or Python's; null when neither runs
   std::unique_ptr<Engine> engine_;
   HostAudio audio_;

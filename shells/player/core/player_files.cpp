@@ -1,7 +1,7 @@
-// Whole-file reads with stdio.
+// Whole-file reads by UTF-8 names.
 #include "shells/player/core/player_files.h"
 
-#include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -9,15 +9,17 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 }  // namespace
 
+std::filesystem::path utf8Path(std::string_view path) { return std::filesystem::path(std::u8string(path.begin(), path.end())); }
+
 std::vector<std::uint8_t> readArchiveFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::ifstream file(utf8Path(path), std::ios::binary);
   if (!file) return bytes;
-  std::uint8_t chunk[kReadChunk];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) bytes.clear();
+  char chunk[kReadChunk];
+  while (file) {
+    file.read(chunk, sizeof chunk);
+    bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+  }
+  if (file.bad()) bytes.clear();
   return bytes;
 }

@@ -5,8 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The whole file; empty when it cannot be opened or read.
+// A file's path from its UTF-8 name. On Windows a narrow name is read in the
+// system's code page, which would make "José" another name and cannot hold every
+// folder's name; this path opens the file by its wide-character name instead.
+std::filesystem::path utf8Path(std::string_view path);
+
+// The whole file, `path` in UTF-8; empty when it cannot be opened or read.
 std::vector<std::uint8_t> readArchiveFile(const std::string& path);

@@ -47,3 +47,20 @@ int readMusicVoices(std::string_view settings) {
   if (*voices > kMaxMusicVoices) return kMaxMusicVoices;
   return *voices;
 }
+
+std::string readProjectId(std::string_view settings) {
+  const std::string_view meta = findObjectBlock(settings, "meta");
+  const std::size_t key = meta.find(quotedSettingsKey("projectID"));
+  if (key == npos) return {};
+  const std::size_t colon = meta.find(':', key);
+  const std::size_t open = colon == npos ? npos : meta.find_first_not_of(" \t\r\n", colon + 1);
+  if (open == npos || meta[open] != '"') return {};
+  const std::size_t close = meta.find('"', open + 1);
+  if (close == npos) return {};
+  const std::string_view id = meta.substr(open + 1, close - open - 1);
+  if (id.empty() || id.size() > kMaxProjectIdBytes) return {};
+  for (const char c : id) {
+    if (c != '-' && std::isalnum(static_cast<unsigned char>(c)) == 0) return {};
+  }
+  return std::string(id);
+}

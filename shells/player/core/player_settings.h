@@ -35,3 +35,11 @@ ScriptRuntimeKind selectedRuntime(std::string_view settings);
 
 // The music voice count of a "music" block, held to 1..64; 16 without one.
 int readMusicVoices(std::string_view settings);
+
+// The longest project id a game's saved data is named by.
+inline constexpr std::size_t kMaxProjectIdBytes = 64;
+
+// The "projectID" text of the "meta" object, which the exporter writes for every
+// game: empty when it is missing, longer than kMaxProjectIdBytes or holds anything
+// but ASCII letters, digits and "-", since it becomes part of a folder's name.
+std::string readProjectId(std::string_view settings);

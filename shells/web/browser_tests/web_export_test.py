@@ -7,7 +7,11 @@ checks: each tick's draw-list hash equals the one tavlo-run's frames give, the
 last picture matches the desktop player's within a small per-pixel tolerance,
 the mixer made sound, a General MIDI song is heard through the instruments the
 export carries, a held key reaches the game; a damaged and a missing
-game.tavlo each show their sentence. Pictures are kept in the scratch folder.
+game.tavlo each show their sentence, and a game that stops on an error says why
+on the page and on the console. Played as a person plays, in one browser
+profile: a save made just before the tab closes is found by the next visit, and
+two games on one server whose addresses differ only in punctuation keep their
+saves apart. Pictures are kept in the scratch folder.
 """
 
 import argparse
@@ -19,10 +23,20 @@ import unittest
 import zipfile
 
 # The serving, playing and hashing every test of web exports shares (test-support/export_players).
-from web_play import Site, canvas_picture, native_hashes, page_dom, play, read_png, run, write_png
+from web_play import Browser, Site, canvas_picture, native_hashes, page_dom, play, read_png, run, write_png
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "test-support"))
+import counter_game  # noqa: E402  the game that counts its starts and presses in its saved data
 import midi_game  # noqa: E402  the General MIDI game written for the test
+
+# The first line the counting game prints, which says what its saved data held.
+COUNTED = r"^count \d+ presses \d+$"
+# A game that asks for a picture its package lacks on its first tick.
+MISSING_PICTURE_MAIN = '''def update():
+    if world.get("spark") is None:
+        world.spawn(name="spark", sprite=Sprite("spark"), x=10, y=10)
+'''
+
 
 TICKS = 90
 # A key held from tick 10 to tick 40 (the showcase's gem moves right): the browser's
@@ -149,6 +163,72 @@ class WebExport(unittest.TestCase):
                 dom = page_dom(ARGS.chromium, self.site.url(folder + "/index.html"), self.scratch)
                 self.assertIn('data-problem="%s"' % problem, dom)
                 self.assertIn(sentence, dom)
+
+    def export_to(self, project, folders):
+        """The project exported for the web and unpacked as each of the site's `folders`."""
+        export = os.path.join(self.scratch, os.path.basename(project) + " (Web).zip")
+        run([ARGS.tavlo_project, "export", "web", project, export])
+        for folder in folders:
+            with zipfile.ZipFile(export) as zipped:
+                zipped.extractall(os.path.join(self.site_root, folder))
+
+    def start_counter(self, browser, folder):
+        """The counting game started in a new tab as a person starts it; the tab and its first line."""
+        tab = browser.open(self.site.url(folder + "/index.html"))
+        tab.shown("start")
+        tab.key("keydown", "Enter")
+        return tab, tab.console_line(COUNTED)
+
+    def test_a_game_keeps_the_save_made_just_before_its_tab_closed(self):
+        self.export_to(counter_game.write_counter_game(os.path.join(self.scratch, "projects", "closing")),
+                       ["closing"])
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            tab, said = self.start_counter(browser, "closing")
+            self.assertEqual(said, "count 1 presses 0")
+            tab.key("keydown", "Space")
+            tab.console_line(r"^pressed 1$")
+            tab.close()
+            _tab, said = self.start_counter(browser, "closing")
+            self.assertEqual(said, "count 2 presses 1")
+        finally:
+            browser.close()
+
+    def test_addresses_alike_keep_their_own_saves(self):
+        # Letters, digits and "-" are kept in a store's name; "." and "_" are not.
+        self.export_to(counter_game.write_counter_game(os.path.join(self.scratch, "projects", "alike")),
+                       ["x.y", "x_y"])
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            for folder, before in (("x.y", "count 1 presses 0"), ("x_y", "count 1 presses 0"),
+                                   ("x.y", "count 2 presses 1")):
+                with self.subTest(folder=folder):
+                    tab, said = self.start_counter(browser, folder)
+                    self.assertEqual(said, before)
+                    tab.key("keydown", "Space")
+                    tab.console_line(r"^pressed \d+$")
+                    tab.close()
+        finally:
+            browser.close()
+
+    def test_a_game_that_stops_says_why(self):
+        project = os.path.join(self.scratch, "projects", "spark")
+        os.makedirs(project, exist_ok=True)
+        with open(os.path.join(project, "main.py"), "w") as out:
+            out.write(MISSING_PICTURE_MAIN)
+        with open(os.path.join(project, "settings.tavloproj"), "w") as out:
+            out.write('{"name": "Spark", "experimental": {"runtime": "tavlo-script"}}')
+        self.export_to(project, ["spark"])
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            tab = browser.open(self.site.url("spark/index.html?ticks=%d" % TICKS))
+            said = tab.console_line(r"^Error occured")
+            self.assertEqual(said, "Error occured: FileNotFoundError : File not found in ZIP: spark.png")
+            tab.shown("problem")
+            self.assertEqual(tab.evaluate("document.getElementById('problem-text').textContent"),
+                             "The game stopped because of an error: FileNotFoundError: File not found in ZIP: spark.png")
+        finally:
+            browser.close()
 
 
 SKIPPED = 77

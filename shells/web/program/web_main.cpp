@@ -72,6 +72,7 @@ struct WebPlayer {
   TickClock clock;
   std::uint32_t ticksRun = 0;
   double lastSaveCheck = 0;
+  bool stopShown = false;  // the page says once why the game stopped
 };
 
 TvVector2i canvasSize() {
@@ -84,6 +85,12 @@ void runTick(WebPlayer& web) {
   TvInputData record;
   web.input.fill(record, web.player->previousInput(), canvasSize(), web.player->sceneSize());
   web.player->updateFrame(record);
+  const Engine* engine = web.player->engine();
+  if (engine != nullptr && engine->hasError && !web.stopShown) {
+    // A page has no console in view: the error the player printed is said on the page too.
+    web.stopShown = true;
+    showGameStopped(std::string(engine->error.type) + ": " + engine->error.message);
+  }
   web.audio.pump(web.player->audio().transport());
   if (web.arguments.ticks > 0) reportTick(web.ticksRun, frameHash(web.player->frame()));
   ++web.ticksRun;
@@ -95,14 +102,19 @@ void draw(WebPlayer& web) {
                             [&web](std::uint32_t handle) { return static_cast<GLuint>(web.player->gpuTexture(handle)); });
 }
 
+// What the game changed in its storage goes to the save folder; true when there was any.
+bool saveChanges(WebPlayer& web) {
+  Engine* engine = web.player->engine();
+  if (engine == nullptr || !engine->world.storageDirty) return false;
+  TvCurrentEngineScope current(engine);
+  engine->saveStorageIfChanged();
+  return true;
+}
+
 void saveAsItChanges(WebPlayer& web, double now) {
-  if (now - web.lastSaveCheck < kSaveIntervalMs || web.player->engine() == nullptr) return;
+  if (now - web.lastSaveCheck < kSaveIntervalMs) return;
   web.lastSaveCheck = now;
-  Engine& engine = *web.player->engine();
-  if (!engine.world.storageDirty) return;
-  TvCurrentEngineScope current(&engine);
-  engine.saveStorageIfChanged();
-  persistSaves();
+  if (saveChanges(web)) persistSaves();
 }
 
 std::string finishedSummary(const WebPlayer& web) {
@@ -161,6 +173,14 @@ bool packageReadable(const std::string& path) {
 
 }  // namespace
 
+// The page calls this when it is hidden or closed: the loop does not run while it is
+// hidden, and a closed page never runs it again, nor the rest of a write the loop
+// began, so the save folder is kept whole now, changed or not.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_write_saves(void* player) {
+  saveChanges(*static_cast<WebPlayer*>(player));
+  keepSavesNow();
+}
+
 int main(int argc, char** argv) {
   auto* web = new WebPlayer;  // lives as long as the page: the browser calls the loop after main returns
   web->arguments = parseArguments(argc, argv);
@@ -176,11 +196,13 @@ int main(int argc, char** argv) {
   web->renderer = std::make_unique<Renderer>(web->gl);
   web->renderer->create(kDefaultSceneSize);
   web->player = std::make_unique<Player>(web->arguments.saveFolder, web->uploader, compileGameScripts);
+  web->player->setStopsInPlace();
   if (!web->player->loadGame(web->arguments.package)) {
     showPageProblem("failed");
     return 1;
   }
   web->renderer->createFramebuffers(web->player->sceneSize());
+  if (web->arguments.ticks == 0) writeSavesWhenHidden(web);
   web->input.listen(kCanvas);
   // The page starts the program on the first key or click, which is when browsers let sound play.
   web->audio.open();

@@ -6,8 +6,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-EM_JS(void, tavlo_page_problem, (const char* problem), {
-  if (Module.tavloProblem) Module.tavloProblem(UTF8ToString(problem));
+EM_JS(void, tavlo_page_problem, (const char* problem, const char* detail), {
+  if (Module.tavloProblem) Module.tavloProblem(UTF8ToString(problem), UTF8ToString(detail));
 });
 
 EM_JS(void, tavlo_page_tick, (std::uint32_t tick, const char* hash), {
@@ -24,7 +24,24 @@ EM_JS(void, tavlo_page_persist, (), {
   });
 });
 
-void showPageProblem(const char* problem) { tavlo_page_problem(problem); }
+// A closing page runs no callback after its pagehide, and hiding it may be the last
+// chance a phone gives it; either one writes what the game saved since the loop last did.
+EM_JS(void, tavlo_page_on_hide, (void* player), {
+  function hidden() { _tavlo_write_saves(player); }
+  document.addEventListener("visibilitychange", function() {
+    if (document.visibilityState === "hidden") hidden();
+  });
+  window.addEventListener("pagehide", hidden);
+});
+
+// The page keeps the save folder in a store that takes a write made in its last moment.
+EM_JS(void, tavlo_page_keep, (), {
+  if (Module.tavloKeepSaves) Module.tavloKeepSaves();
+});
+
+void showPageProblem(const char* problem) { tavlo_page_problem(problem, ""); }
+
+void showGameStopped(const std::string& why) { tavlo_page_problem("stopped", why.c_str()); }
 
 void reportTick(std::uint32_t tick, std::uint64_t hash) {
   char text[17];
@@ -35,3 +52,7 @@ void reportTick(std::uint32_t tick, std::uint64_t hash) {
 void reportFinished(const std::string& summary) { tavlo_page_finished(summary.c_str()); }
 
 void persistSaves() { tavlo_page_persist(); }
+
+void keepSavesNow() { tavlo_page_keep(); }
+
+void writeSavesWhenHidden(void* player) { tavlo_page_on_hide(player); }

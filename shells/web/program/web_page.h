@@ -9,9 +9,17 @@
 // The page's sentence for the problem named: "broken" (the package is not a game),
 // "webgl" (no WebGL 2 context), "failed" (the game stopped at start-up).
 void showPageProblem(const char* problem);
+// The page's sentence for a game that stopped on an error while it ran, with `why`
+// (the error's kind and message) after it.
+void showGameStopped(const std::string& why);
 // A counted run's tick: its number from 0 and its draw list's hash.
 void reportTick(std::uint32_t tick, std::uint64_t hash);
 // A counted run is over; `summary` is a JSON object the page keeps for the test.
 void reportFinished(const std::string& summary);
 // Writes the save folder's files to IndexedDB (the write finishes later).
 void persistSaves();
+// The same for a page that is going away, which runs no callback of IndexedDB's
+// again: the page keeps the files where a write is done before this returns.
+void keepSavesNow();
+// From now on the page calls tavlo_write_saves(player) when it is hidden or closed.
+void writeSavesWhenHidden(void* player);

@@ -157,5 +157,30 @@ TEST_F(PlayerTest, AMissingPictureEndsTheProcessAfterSavingTheStorage) {
   EXPECT_EQ(readFile("game.sav"), R"({"best":{"t":"i","v":1200}})");
 }
 
+// A page outlives its game: the tick that met the missing picture ends, and the game
+// stops with an error that names it, as a script error stops it.
+TEST_F(PlayerTest, AMissingPictureStopsTheGameInPlaceWhereTheProcessMustLive) {
+  writePackage(ZipWriter().add("settings.tavloproj", kTavloScriptSettings).add("main.py", "pass\n"));
+  std::unique_ptr<Player> player = makePlayer();
+  player->setStopsInPlace();
+  compiler.runtime.onFrame = [&player](std::uint32_t frame) -> std::optional<TvException> {
+    if (frame == 1) {
+      EXPECT_EQ(player->getTexture("ghost"), TvTextureInfo{});
+    }
+    return std::nullopt;
+  };
+  load(*player);
+  EXPECT_EQ(tick(*player).out, "");
+  const TickOutput failed = tick(*player);
+  EXPECT_EQ(failed.out,
+            "getTexture(ghost)\nFile not found in ZIP: ghost.png\n"
+            "Error occured: FileNotFoundError : File not found in ZIP: ghost.png\n");
+  EXPECT_EQ(failed.err, "[Tavlo] FileNotFoundError: File not found in ZIP: ghost.png\n");
+  // Stopped: a later tick runs no frame and says nothing more.
+  const std::size_t calls = compiler.runtime.calls.size();
+  EXPECT_EQ(tick(*player).out, "");
+  EXPECT_EQ(compiler.runtime.calls.size(), calls);
+}
+
 }  // namespace
 }  // namespace player_test

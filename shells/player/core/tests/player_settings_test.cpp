@@ -88,6 +88,28 @@ TEST(PlayerSettings, ReadsWhatPlainSearchFinds) {
   }
 }
 
+// The id names the game's saved-data folder: only a plain id of the "meta" object is taken.
+TEST(PlayerSettings, TheProjectIdIsAPlainIdOfTheMeta) {
+  const std::string tooLong(kMaxProjectIdBytes + 1, 'A');
+  const struct {
+    const char* what;
+    std::string settings;
+    std::string id;
+  } cases[] = {
+      {"as exported", R"({"meta":{"projectID":"6F1C2A9E-0B7D-4E38","tool":{"name":"Tavlo"}}})", "6F1C2A9E-0B7D-4E38"},
+      {"after a nested object", R"({"meta": {"tool": {"name": "Tavlo"}, "projectID" : "AB-1"}})", "AB-1"},
+      {"no meta", R"({"projectID": "AB-1", "meta": {}})", ""},
+      {"no settings", "", ""},
+      {"a folder's name", R"({"meta": {"projectID": "..\\x"}})", ""},
+      {"a space", R"({"meta": {"projectID": "AB 1"}})", ""},
+      {"a number", R"({"meta": {"projectID": 12}})", ""},
+      {"unclosed", R"({"meta": {"projectID": "AB)", ""},
+      {"too long", R"({"meta": {"projectID": ")" + tooLong + R"("}})", ""},
+      {"as long as may be", R"({"meta": {"projectID": ")" + tooLong.substr(1) + R"("}})", tooLong.substr(1)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readProjectId(c.settings), c.id) << c.what;
+}
+
 TEST(PlayerSettings, BloomWorksAtHalfTheScene) {
   EXPECT_EQ(bloomSizeFor(kDefaultSceneSize), (TvVector2i{160, 90}));
   EXPECT_EQ(bloomSizeFor({641, 361}), (TvVector2i{320, 180}));

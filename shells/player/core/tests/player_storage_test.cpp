@@ -62,6 +62,23 @@ TEST_F(PlayerStorageTest, AStorageFolderOfItsOwnHoldsTheSaveInsteadOfTheBase) {
   EXPECT_EQ(readFile("game.sav"), R"({"beside":{"t":"b","v":true}})");
 }
 
+TEST_F(PlayerStorageTest, TheStorageFolderIsChosenByTheGamesProjectId) {
+  writePackage(ZipWriter()
+                   .add("settings.tavloproj", R"({"meta": {"projectID": "AB-12"}, "experimental": {"runtime": "tavlo-script"}})")
+                   .add("main.py", "pass\n"));
+  std::filesystem::create_directory(folder / "AB-12");
+  writeFile("AB-12/game.sav", tavlo_test::bytesOf(R"({"kept":{"t":"b","v":true}})"));
+  std::unique_ptr<Player> player = makePlayer();
+  std::vector<std::string> asked;
+  player->setStorageDirectoryFor([&](const std::string& id) {
+    asked.push_back(id);
+    return base + id + "/";
+  });
+  load(*player);
+  EXPECT_EQ(asked, std::vector<std::string>{"AB-12"});
+  EXPECT_EQ(player->engine()->world.storage.count("kept"), 1u);
+}
+
 TEST_F(PlayerStorageTest, AFailedSaveKeepsTheOldFile) {
   writeFile("game.sav", tavlo_test::bytesOf(R"({"old":{"t":"b","v":true}})"));
   // Nothing can be written where the temporary file should go.
