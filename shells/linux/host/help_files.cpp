@@ -3,15 +3,13 @@
 
 #include <filesystem>
 
+#include "editor/capi/tvu_global.h"
 #include "editor/capi/tvu_help.h"
 #include "shells/linux/host/resource_file.h"
 #include "shells/linux/host/core_bytes.h"
-#include "shells/linux/host/preferred_languages.h"
 
 namespace tavlo_host {
 namespace {
-
-constexpr const char* kFallbackLanguage = "en";
 
 HelpSink librarySink() {
   return {[](const std::string& locale) { tvu_help_set_locale(locale.c_str()); },
@@ -43,8 +41,10 @@ void HelpFiles::loadOnce(const std::optional<std::string>& folder) {
   HelpState& state = helpState();
   if (state.loaded || !folder) return;
   state.loaded = true;
-  const std::vector<std::string> languages = preferredLanguages();
-  state.sink.setLocale(languages.empty() ? kFallbackLanguage : languages.front());
+  // The interface's language, however it was chosen (the saved choice,
+  // TAVLO_LOCALE, the system's): the application decides it before the help
+  // loads, and the system's languages alone would undo a saved choice.
+  state.sink.setLocale(tvu_locale());
 
   std::error_code error;
   const std::filesystem::path root = std::filesystem::weakly_canonical(*folder, error);

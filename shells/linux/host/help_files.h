@@ -1,5 +1,5 @@
 // Hands every file of the help folder to the core's help library, once per
-// process, after telling it the person's language.
+// process, after telling it the interface language in force.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ class HelpFiles {
  public:
   // Does nothing once a folder was loaded, or for no folder (a later call with
   // one still loads). Otherwise marks the help loaded before reading anything,
-  // sets the locale to the first preferred language ("en" without one) and
+  // sets the locale to the interface's (the core's locale code) and
   // hands over every file below the folder whose own name does not begin with
   // "." (files inside such folders are handed over), in the order the folder
   // walk finds them, each under its path relative to the folder.

@@ -35,6 +35,10 @@
 //     starts `TAVLO` alone on DISPLAY (a launch after the first, so only the
 //     home window opens) with its assistant server on, and through `TAVLO
 //     --mcp` searches the manual and the reference and reads a page of each.
+//
+//   node mcp-e2e.mjs french TAVLO SCRATCH DISPLAY
+//     the same start with French saved as the language: through `TAVLO --mcp`
+//     a search for "saut" finds the French physics page, read in French.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
@@ -486,16 +490,15 @@ async function app([tavlo, project, scratch, projectTool, display]) {
   }
 }
 
-// The editor with only its home window (a launch after the first), its assistant server on: through
-// `tavlo --mcp`, the client's search finds the manual and the reference, and read_doc reads a page of each.
-async function home([tavlo, scratch, display]) {
-  assert.ok(tavlo && scratch && display, "usage: node mcp-e2e.mjs home TAVLO SCRATCH DISPLAY");
+// `TAVLO` alone on DISPLAY with only its home window (a launch after the first), its assistant server on and the
+// saved defaults given, and a client connected through `TAVLO --mcp`; `work` gets the client, then the editor quits.
+async function withHomeWindow(tavlo, scratch, display, saved, work) {
   fs.rmSync(scratch, { recursive: true, force: true });
   const appFolder = path.join(scratch, "data", "Tavlo");
   fs.mkdirSync(appFolder, { recursive: true });
   fs.mkdirSync(path.join(scratch, "config", "tavlo"), { recursive: true });
   fs.writeFileSync(path.join(scratch, "config", "tavlo", "defaults.json"),
-    JSON.stringify({ "tavlo.ai.enabled": true, "TavloShell.firstRunDone": true }));
+    JSON.stringify({ "tavlo.ai.enabled": true, "TavloShell.firstRunDone": true, ...saved }));
   fs.writeFileSync(path.join(appFolder, "mcp-allowed.json"),
     JSON.stringify([{ client: "tavlo-e2e", at: Math.floor(Date.now() / 1000) }]));
   const runtime = fs.mkdtempSync("/tmp/tavlo-e2e-");
@@ -506,6 +509,7 @@ async function home([tavlo, scratch, display]) {
   };
   delete env.WAYLAND_DISPLAY;
   delete env.TAVLO_MCP_LOG;
+  delete env.TAVLO_LOCALE;
   const editor = spawn(tavlo, [], { env, stdio: ["ignore", "inherit", "inherit"] });
   const exited = new Promise((resolve) => editor.on("exit", (code) => resolve(code)));
   try {
@@ -516,10 +520,24 @@ async function home([tavlo, scratch, display]) {
     const transport = new sdk.StdioClientTransport({ command: tavlo, args: ["--mcp"], env, stderr: "inherit" });
     const client = new sdk.Client({ name: "tavlo-e2e", version: "1.0.0" });
     await client.connect(transport);
+    await work(client);
+    await client.close();
+    editor.kill("SIGTERM");
+    assert.equal(await exited, 0);
+  } finally {
+    if (editor.exitCode === null) editor.kill("SIGKILL");
+    fs.rmSync(runtime, { recursive: true, force: true });
+  }
+}
+
+// The editor with only its home window: through `tavlo --mcp`, the client's search finds the manual and the
+// reference, and read_doc reads a page of each.
+async function home([tavlo, scratch, display]) {
+  assert.ok(tavlo && scratch && display, "usage: node mcp-e2e.mjs home TAVLO SCRATCH DISPLAY");
+  const found = {};
+  await withHomeWindow(tavlo, scratch, display, {}, async (client) => {
     const listed = (await client.callTool({ name: "list_projects", arguments: {} })).structuredContent;
     assert.ok(!listed.projects.some((project) => project.open), JSON.stringify(listed));
-
-    const found = {};
     for (const kind of ["manual", "reference"]) {
       const searched = await client.callTool({ name: "search", arguments: { query: "sprite", kind } });
       assert.equal(searched.isError, false, JSON.stringify(searched.structuredContent));
@@ -532,17 +550,26 @@ async function home([tavlo, scratch, display]) {
       assert.equal(read.slug, found[kind]);
       assert.ok(read.text.length > 0, `${found[kind]} read as empty`);
     }
-    await client.close();
-    editor.kill("SIGTERM");
-    assert.equal(await exited, 0);
-    console.log(`home: with only the home window, search found ${found.manual} and ${found.reference}, and read_doc read them`);
-  } finally {
-    if (editor.exitCode === null) editor.kill("SIGKILL");
-    fs.rmSync(runtime, { recursive: true, force: true });
-  }
+  });
+  console.log(`home: with only the home window, search found ${found.manual} and ${found.reference}, and read_doc read them`);
 }
 
-const modes = { stdio, http, relay, app, home };
+// The editor started again with French saved: the assistant's search and read_doc answer from the French manual.
+async function french([tavlo, scratch, display]) {
+  assert.ok(tavlo && scratch && display, "usage: node mcp-e2e.mjs french TAVLO SCRATCH DISPLAY");
+  await withHomeWindow(tavlo, scratch, display, { "tavlo.language": "fr" }, async (client) => {
+    const searched = await client.callTool({ name: "search", arguments: { query: "saut", kind: "manual" } });
+    assert.equal(searched.isError, false, JSON.stringify(searched.structuredContent));
+    const { results } = searched.structuredContent;
+    assert.ok(results.length > 0, "\"saut\" found nothing");
+    assert.equal(results[0].slug, "docs/collisions-and-physics", JSON.stringify(results));
+    const page = (await client.callTool({ name: "read_doc", arguments: { slug: results[0].slug } })).structuredContent;
+    assert.equal(page.language, "fr", JSON.stringify(page).slice(0, 300));
+  });
+  console.log("french: after a start with French saved, search found the French physics page and read_doc read it in French");
+}
+
+const modes = { stdio, http, relay, app, home, french };
 const [mode, ...rest] = process.argv.slice(2);
 if (!modes[mode]) {
   console.error(`usage: node mcp-e2e.mjs ${Object.keys(modes).join("|")} ...`);

@@ -1,10 +1,15 @@
 // Help handed to the help library once per process, dot-named files left out,
-// and the language it is told, from the locale variables.
+// and the language it is told: the interface's, never the system's over it.
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "editor/capi/tvu_global.h"
+#include "editor/capi/tvu_help.h"
+#include "editor/capi/tvu_prefs.h"
+#include "editor/home/library/help_library.h"
 #include "shells/linux/host/help_files.h"
+#include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/preferred_languages.h"
 #include "shells/linux/host/tests/host_scratch.h"
 
@@ -41,15 +46,13 @@ TEST_F(HelpFilesTest, TheFirstFolderIsLoadedOnceWithoutItsDotNamedFiles) {
   write("help/guide/.x", "hidden too");
   write("help/.d/page.md", "in a dot folder");
   write("other/index.md", "other");
-  ::setenv("LANGUAGE", "fr_CA.UTF-8:de", 1);
 
   HelpFiles::loadOnce(std::nullopt);
   EXPECT_TRUE(locales.empty());
   HelpFiles::loadOnce(path("help"));
   HelpFiles::loadOnce(path("other"));
-  ::unsetenv("LANGUAGE");
 
-  EXPECT_EQ(locales, std::vector<std::string>{"fr-CA"});
+  EXPECT_EQ(locales.size(), 1u);
   const std::map<std::string, std::string> expected{
       {"index.md", "home"}, {"guide/start.md", "start"}, {".d/page.md", "in a dot folder"}};
   EXPECT_EQ(files, expected);
@@ -61,6 +64,32 @@ TEST_F(HelpFilesTest, AFolderThatCannotBeWalkedStillCountsAsLoaded) {
   HelpFiles::loadOnce(path("help"));
   EXPECT_EQ(locales.size(), 1u);
   EXPECT_TRUE(files.empty());
+}
+
+TEST_F(HelpFilesTest, AStartWithFrenchSavedOverAnEnglishSystemShowsAndSearchesTheFrenchManual) {
+  // The application's start: the saved choice decides the interface language, then the shipped help loads.
+  ::setenv("LANGUAGE", "en_US.UTF-8", 1);
+  ASSERT_TRUE(tvu_prefs_set("tavlo.language", "fr"));
+  tvu_set_locale("en-US");
+  HelpFiles::setSink({[](const std::string& locale) { tvu_help_set_locale(locale.c_str()); },
+                      [](const std::string& name, std::span<const std::uint8_t> data) {
+                        tvu_help_set_file(name.c_str(), data.data(), static_cast<std::uint32_t>(data.size()));
+                      }});
+  HelpFiles::loadOnce(tavlo_host::HostResources::help());
+  ::unsetenv("LANGUAGE");
+
+  tvu::help::Library& library = tvu::help::library();
+  EXPECT_EQ(library.locale(), "fr");
+  const std::vector<tvu::help::SearchHit> hits = library.search("saut", 3);
+  ASSERT_FALSE(hits.empty()) << "\"saut\" found nothing";
+  EXPECT_EQ(hits[0].slug, "docs/collisions-and-physics");
+  const tvu::help::Page* page = library.page(hits[0].slug);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->locale, "fr");
+
+  tvu_prefs_set("tavlo.language", "");
+  tvu_set_locale("en");
+  tvu_help_clear();
 }
 
 TEST(PreferredLanguages, GettextsOrderWrittenAsLanguageTags) {
