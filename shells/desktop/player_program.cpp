@@ -70,7 +70,7 @@ int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compil
 
   GlTextureUploader uploader;
   auto player = std::make_unique<Player>(playerBaseDirectory(), uploader, compile, makePython);
-  player->setStorageDirectory(playerStorageDirectory());
+  player->setStorageDirectoryFor(playerStorageDirectory);
   player->setTouchDeviceCount([] { return SDL_GetNumTouchDevices(); });
   GamepadSlots pads;
   pads.openPresent();

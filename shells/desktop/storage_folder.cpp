@@ -1,4 +1,4 @@
 // The saved data on Linux: beside the program and its "game.tavlo".
 #include "shells/desktop/storage_folder.h"
 
-std::string playerStorageDirectory() { return {}; }
+std::string playerStorageDirectory(const std::string&) { return {}; }

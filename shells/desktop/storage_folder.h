@@ -5,5 +5,6 @@
 
 #include <string>
 
-// The folder, ending in a separator; empty for the folder that holds the program.
-std::string playerStorageDirectory();
+// The folder of the game with `projectId` (empty when its package names none),
+// ending in a separator; empty for the folder that holds the program.
+std::string playerStorageDirectory(const std::string& projectId);

@@ -1,5 +1,9 @@
-// The saved data on Windows: %APPDATA%\Tavlo\PROGRAM\ through SDL, one folder per
-// game program (its file name, the game's title), so two games never share it.
+// The saved data on Windows: %APPDATA%\Tavlo\PROGRAM ID\ through SDL, one folder per
+// game: the program's file name (the game's title) tells a person whose folder it is,
+// and the project id keeps two games of one title apart.
+// The player's header before <windows.h>, whose `near` and `far` macros would empty World::near.
+#include "shells/player/core/player.h"
+
 #include <windows.h>
 
 #include <SDL2/SDL.h>
@@ -26,13 +30,36 @@ std::string programName() {
   return utf8;
 }
 
+std::wstring wideOf(const std::string& utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+// Games exported before the id was part of the name kept their saves in the folder
+// named by the program alone; a game whose own folder holds no save yet starts from
+// that one, so an updated game keeps what its player had.
+void takeEarlierSave(const std::string& directory, const std::string& program) {
+  const std::wstring folder = wideOf(directory);
+  const std::size_t parent = folder.find_last_of(L"\\/", folder.size() >= 2 ? folder.size() - 2 : 0);
+  if (folder.empty() || parent == std::wstring::npos) return;
+  const std::wstring save = wideOf(std::string(kGameStorageFile));
+  const std::wstring earlier = folder.substr(0, parent + 1) + wideOf(program) + L"\\" + save;
+  CopyFileW(earlier.c_str(), (folder + save).c_str(), TRUE);  // never over a save of its own
+}
+
 }  // namespace
 
-std::string playerStorageDirectory() {
-  char* folder = SDL_GetPrefPath("Tavlo", programName().c_str());
+std::string playerStorageDirectory(const std::string& projectId) {
+  const std::string program = programName();
+  const std::string name = projectId.empty() ? program : program + " " + projectId;
+  char* folder = SDL_GetPrefPath("Tavlo", name.c_str());
   // Without one the game keeps its data beside the program, as on Linux.
   if (folder == nullptr) return {};
   std::string directory = folder;
   SDL_free(folder);
+  if (!projectId.empty()) takeEarlierSave(directory, program);
   return directory;
 }

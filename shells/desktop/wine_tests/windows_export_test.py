@@ -4,8 +4,10 @@ Windows through tavlo-project (the editor's exporter, the runtime the build made
 unpacked, and its program run under Wine on an Xvfb of the test's own for 90 ticks.
 Its picture of tick 90 matches the Linux player's picture of the same game and
 tick; without "game.tavlo" beside it the program says so; a game whose music is a
-General MIDI song carries its instruments and is heard; and the program and
-SDL2.dll import nothing but Windows' own libraries (and SDL2.dll).
+General MIDI song carries its instruments and is heard; two games of one title
+keep their saves apart, and a game finds its own in a folder whose name the
+system's code page cannot hold; and the program and SDL2.dll import nothing but
+Windows' own libraries (and SDL2.dll).
 
 Usage: windows_export_test.py BIN_DIR RUNTIME_DIR ARENA_DIR XVFB_FIXTURE
 Exits 77 (skipped) when the Windows runtime was not built or Wine is missing.
@@ -103,6 +105,32 @@ class WindowsExport(unittest.TestCase):
         words = struct.unpack("<%dI" % (len(heard) // 4), heard[:len(heard) // 4 * 4])
         self.assertGreater(sum(1 for word in words if word), AUDIO_RATE // 2, "the song played silence")
 
+    def export_counter(self, name, project_id):
+        project = counter_game.write_counter_game(os.path.join(self.dir, name + "-project"), "Counter", project_id)
+        zip_path = os.path.join(self.dir, name + " (Windows).zip")
+        exported = subprocess.run([os.path.join(BIN_DIR, "tavlo-project"), "export", "windows", project, zip_path],
+                                  capture_output=True, text=True, env=self.env)
+        self.assertEqual(exported.returncode, 0, exported.stdout + exported.stderr)
+        return zip_path
+
+    def test_each_game_finds_its_own_saves_from_any_folder(self):
+        # Both games are titled "Counter", so both programs are "Counter.exe"; each run
+        # counts one start in the game's saved data.
+        first = self.export_counter("first", "0A1B2C3D-0000-4000-8000-000000000001")
+        second = self.export_counter("second", "0A1B2C3D-0000-4000-8000-000000000002")
+        runs = (("first", first, "count 1"), ("second", second, "count 1"),
+                (os.path.join("José's Games", "ゲーム"), first, "count 2"))
+        for run, (folder, zip_path, said) in enumerate(runs, 1):
+            with self.subTest(folder=folder):
+                _names, exe = unpack(zip_path, os.path.join(self.dir, "counter", folder))
+                picture = os.path.join(os.path.dirname(exe), "tick 30.png")
+                ran = self.wine.run(exe, "--ticks", "30", "--screenshot", "Z:" + picture)
+                self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+                self.assertIn(said + " presses 0", ran.stdout.splitlines())
+                # Written through the program's wide-character file calls too; kept to look at.
+                self.assertGreater(os.path.getsize(picture), 0)
+                shutil.copy(picture, os.path.join(self.dir, "counter-run%d.png" % run))
+
     def test_only_windows_libraries_and_sdl2_are_imported(self):
         program = imported_dlls(self.exe)
         self.assertIn("SDL2.dll", program)
@@ -117,5 +145,6 @@ if __name__ == "__main__":
         print("skipped: the Windows runtime is not built (./dev test builds it) or Wine is missing")
         sys.exit(SKIPPED)
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "test-support"))
+    import counter_game  # the game that counts its starts in its saved data
     import midi_game  # the General MIDI game written for the test
     unittest.main(argv=sys.argv[:1], verbosity=2)
