@@ -17,9 +17,6 @@
 namespace tavlo_host {
 namespace {
 
-// The folder a kept conflict's outside version passes through on its way to the Trash.
-constexpr const char* kOtherVersionPrefix = "Tavlo Other Version";
-
 // The path without "." components, doubled or trailing slashes; made absolute.
 std::string standardized(const std::string& path) {
   std::string absolute = path;

@@ -131,6 +131,7 @@ void HostSession::setEdited(bool value) {
 }
 
 void HostSession::noteEdit() {
+  writesHeld_ = false;
   tvu_autosave_changed(autosave_, now());
   setEdited(true);
 }

@@ -246,10 +246,15 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // Saving and autosave. The window's timer ticks every kAutosaveTick: edits
   // reach the game's files unless a picture gesture is under way, and the
   // project is written once the timer says so. `flush` writes at once what is
-  // pending; false when it could not. A failed write calls `onWriteFailed`.
+  // pending; false when it could not. A failed write calls `onWriteFailed`
+  // with `writeError` set; autosave then waits for the next edit (or a flush)
+  // before it tries again, as a place that refuses a write mostly refuses the
+  // next one too.
   void autosaveTick(double at);
   bool flush();
   bool writeNow(double at);
+  // The errno of the last failed write (EIO when it left none); 0 since a write succeeded.
+  int writeError() const { return writeError_; }
 
   // Folder projects: a session on the folder's files; none when the folder is
   // no project or its files cannot be made a game. `dataHome` holds the Trash.
@@ -376,6 +381,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::string mainScript_ = "main.py";
   std::string sceneSize_ = "320 \u00D7 180";
   bool edited_ = false;
+  int writeError_ = 0;
+  bool writesHeld_ = false;  // a write failed and nothing changed since: autosave waits
   TVUAutosave* autosave_ = nullptr;
   MainLoop& loop_;
 };

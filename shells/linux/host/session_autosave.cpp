@@ -2,6 +2,8 @@
 // autosave, which writes an archive project whole through the window's
 // writer, or a folder project's changed files, once the core's timer says a
 // save is due. Flush writes whatever is pending at once.
+#include <cerrno>
+
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/host_session.h"
 
@@ -21,7 +23,7 @@ void HostSession::autosaveTick(double at) {
   // Half a stroke is no document: it is copied out once the gesture ends.
   if (busy) return;
   syncEdits();
-  if (tvu_autosave_due(autosave_, at)) writeNow(at);
+  if (!writesHeld_ && tvu_autosave_due(autosave_, at)) writeNow(at);
 }
 
 bool HostSession::writeNow(double at) {
@@ -29,12 +31,16 @@ bool HostSession::writeNow(double at) {
   if (!writer) return false;
   const std::uint32_t generation = tvu_autosave_begin(autosave_);
   const auto bytes = archive();
+  errno = 0;
   if (bytes && writer(*bytes)) {
+    writeError_ = 0;
     tvu_autosave_written(autosave_, generation);
     // Edits made while the bytes were written stay pending, and the project edited.
     if (!tvu_autosave_pending(autosave_)) setEdited(false);
     return true;
   }
+  writeError_ = errno != 0 ? errno : EIO;
+  writesHeld_ = true;
   tvu_autosave_failed(autosave_, generation, at);
   if (onWriteFailed) onWriteFailed();
   return false;
@@ -47,11 +53,15 @@ bool HostSession::writeFolder(double at) {
   // A callback of the take-in may have made the project an archive again.
   if (folder == nullptr) return writeNow(at);
   const std::uint32_t generation = tvu_autosave_begin(autosave_);
+  errno = 0;
   if (folder->write(contentFiles())) {
+    writeError_ = 0;
     tvu_autosave_written(autosave_, generation);
     if (!tvu_autosave_pending(autosave_)) setEdited(false);
     return true;
   }
+  writeError_ = errno != 0 ? errno : EIO;
+  writesHeld_ = true;
   tvu_autosave_failed(autosave_, generation, at);
   if (onWriteFailed) onWriteFailed();
   return false;

@@ -12,6 +12,9 @@
 
 namespace tavlo_host {
 
+// The folder prefix of the other version of a file the person kept theirs over.
+inline constexpr const char* kOtherVersionPrefix = "Tavlo Other Version";
+
 // Moves a file to the Trash; false when it stayed where it was.
 using Trasher = std::function<bool(const std::string& path)>;
 

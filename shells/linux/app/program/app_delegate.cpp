@@ -1,5 +1,9 @@
 #include "shells/linux/app/program/app_delegate.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -32,6 +36,27 @@ std::string resolved(const std::string& path) {
   std::error_code error;
   const std::filesystem::path file = std::filesystem::canonical(path, error);
   return error ? standardised(path) : file.string();
+}
+
+// Why a read of the file failed, as an errno: the outcome says gone or too
+// large; for any other failure the file is opened again to learn the system's reason.
+int readFailure(const std::string& path, tavlo_files::ReadOutcome outcome) {
+  if (outcome == tavlo_files::ReadOutcome::Missing) return ENOENT;
+  if (outcome == tavlo_files::ReadOutcome::TooLarge) return EFBIG;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return EIO;
+}
+
+// Why a folder that is no project to the reader may be one it was not let
+// into: the errno of the refusal, or 0 when the folder and its settings file
+// can be read.
+int folderRefusal(const std::string& folder) {
+  if (::access(folder.c_str(), R_OK | X_OK) != 0) return errno;
+  const std::string settings = (std::filesystem::path(folder) / tavlo_host::HostProjectFolder::settingsName).string();
+  if (::access(settings.c_str(), F_OK) == 0 && ::access(settings.c_str(), R_OK) != 0) return errno;
+  return 0;
 }
 
 }  // namespace
@@ -80,11 +105,12 @@ void AppDelegate::openProject(const std::string& path) {
     openFolder(path);
     return;
   }
-  // One window per archive, however it is named: links and relative paths resolve to one file.
+  // One window per archive, however it is named: links and relative paths
+  // resolve to one file. A window whose version is being dropped is none.
   const std::string file = resolved(path);
   for (const auto& controller : projects_) {
     tavlo_host::HostSession& session = controller->session();
-    if (!controller->closed() && session.folder == nullptr && session.url.has_value() &&
+    if (!controller->closed() && !controller->discardOnClose && session.folder == nullptr && session.url.has_value() &&
         resolved(*session.url) == file) {
       controller->showInFront();
       return;
@@ -103,7 +129,8 @@ void AppDelegate::openProject(const std::string& path) {
                  read == tavlo_files::ReadOutcome::Read
                      ? (place + ": not a project archive").c_str()
                      : tavlo_files::readFailureText(place, read, kLargestProject).c_str());
-    alert(unreadableProjectAlert());
+    // A file that could not be read is not called damaged: the person is told why.
+    alert(read == tavlo_files::ReadOutcome::Read ? unreadableProjectAlert() : readFailureAlert(readFailure(place, read), false));
     return;
   }
   if (addWindow(std::move(session)) != nullptr) places_.sharedRecents().record(place);
@@ -113,7 +140,8 @@ void AppDelegate::openFolder(const std::string& path) {
   const std::string folder = standardised(path);
   for (const auto& controller : projects_) {
     tavlo_host::HostSession& session = controller->session();
-    if (!controller->closed() && session.folder != nullptr && standardised(session.folder->url()) == folder) {
+    // Compared as archives are: a link or a detour to the folder is the same project.
+    if (!controller->closed() && session.folder != nullptr && resolved(session.folder->url()) == resolved(folder)) {
       controller->showInFront();
       return;
     }
@@ -123,7 +151,8 @@ void AppDelegate::openFolder(const std::string& path) {
     session = tavlo_host::HostSession::open(folder, &defaults_, loop_, true, dataHome_);
   }
   if (session == nullptr) {
-    alert(notAProjectAlert());
+    const int refused = folderRefusal(folder);
+    alert(refused != 0 ? readFailureAlert(refused, true) : notAProjectAlert());
     return;
   }
   const std::set<std::string> leftAlone = session->folder->leftAlone();

@@ -96,17 +96,35 @@ int runEditor(const Arguments& arguments) {
   // A running editor takes the project (or shows its home window) instead; a
   // picture is always this process's own.
   const tavlo_host::Environment environment = [](const char* name) { return std::getenv(name); };
-  const auto socketPath = instanceSocketPath(environment);
-  if (!arguments.screenshot.has_value() && !arguments.access.has_value() && socketPath.has_value()) {
+  const std::string socketPath = instanceSocketPath(environment);
+  const bool guarded = !arguments.screenshot.has_value() && !arguments.access.has_value();
+  if (guarded) {
     std::error_code error;
     const std::string handed =
         arguments.path.has_value() ? std::filesystem::absolute(*arguments.path, error).string() : std::string();
-    if (handOver(*socketPath, handed)) {
-      std::printf("tavlo: handed %s to the running Tavlo\n", handed.empty() ? "the home window" : handed.c_str());
-      return 0;
+    const std::string named = handed.empty() ? "the home window" : handed;
+    switch (handOver(socketPath, handed)) {
+      case HandOver::Taken:
+        std::printf("tavlo: handed %s to the running Tavlo\n", named.c_str());
+        return 0;
+      case HandOver::NoAnswer:
+        // Opening here too would put two editors on one project.
+        std::fprintf(stderr,
+                     "tavlo: the running Tavlo does not answer (an alert in it may be waiting); %s was not opened\n",
+                     named.c_str());
+        return 1;
+      case HandOver::NotPrivate:
+        std::fprintf(stderr, "tavlo: %s is not a folder of your own that only you may enter; a second Tavlo may open "
+                             "beside this one\n",
+                     std::filesystem::path(socketPath).parent_path().c_str());
+        break;
+      case HandOver::NoEditor: break;
     }
   }
-
+  // A process that SDL forks to show an alert dies with the editor: left
+  // behind, it would keep the dead window on screen and the hand-over socket
+  // open, swallowing every later start.
+  childrenDieWithTheEditor();
   // Signals, SDL's quit event and the last window are the program's to act on, after saving.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -227,7 +245,7 @@ int runEditor(const Arguments& arguments) {
     });
     // Hand-overs are taken from now on and wait in `given` until the launch opens them.
     InstanceListener listener;
-    if (!arguments.screenshot.has_value() && !arguments.access.has_value() && socketPath.has_value() && listener.listen(*socketPath)) {
+    if (guarded && listener.listen(socketPath)) {
       loop.every(kHandOverPoll, [&listener, &app] {
         listener.poll([&app](const std::string& line) {
           if (!line.empty()) {

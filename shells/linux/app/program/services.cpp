@@ -1,8 +1,12 @@
 #include "shells/linux/app/program/services.h"
 
 #include <SDL2/SDL_messagebox.h>
+#include <pthread.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+
+#include <csignal>
 
 #include <charconv>
 #include <fstream>
@@ -12,6 +16,15 @@
 extern char** environ;
 
 namespace tavlo_program {
+namespace {
+
+// Runs in the child, before SDL's own code there. Linked to the thread that
+// forked, which for alerts is the editor's main thread: it ends only with the editor.
+void dieWithTheEditor() { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
+
+}  // namespace
+
+void childrenDieWithTheEditor() { ::pthread_atfork(nullptr, nullptr, &dieWithTheEditor); }
 
 DesktopServices::DesktopServices(std::optional<std::string> answersFile, std::ostream& log) : log_(log) {
   if (!answersFile.has_value()) return;

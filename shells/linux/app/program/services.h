@@ -17,6 +17,10 @@
 
 namespace tavlo_program {
 
+// From now on every process forked without a new program (SDL forks one to
+// show each alert) is killed when the editor ends, however it ends. Once a process.
+void childrenDieWithTheEditor();
+
 class DesktopServices {
  public:
   // Scripted when `answersFile` is given (a missing file answers every alert with 1).

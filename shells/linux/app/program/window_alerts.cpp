@@ -1,12 +1,29 @@
 #include "shells/linux/app/program/window_alerts.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "editor/capi/tvu.h"
 
 namespace tavlo_program {
 
-AlertText saveFailureAlert() {
+AlertText saveFailureAlert(int reason) {
+  std::string why;
+  switch (reason) {
+    case EACCES:
+    case EPERM:
+    case EROFS: why = tvu_words("You don't have permission to change it there."); break;
+    case ENOSPC:
+    case EDQUOT: why = tvu_words("The disk is full."); break;
+    case ENOENT:
+    case ENOTDIR: why = tvu_words("The folder it was in is gone."); break;
+    default: why = std::string(std::strerror(reason)) + "."; break;
+  }
   return {tvu_words("This project couldn't be saved"),
-          tvu_words("Its changes are still open here. Tavlo tries again in a moment."), {tvu_words("OK")}};
+          why + "\n\n" +
+              tvu_words("Its changes are still open here. Tavlo tries again when you change or save it, or you can "
+                        "save a copy somewhere else."),
+          {tvu_words("OK"), tvu_words("Save a Copy…")}};
 }
 
 AlertText outsideChangeAlert(const std::vector<std::string>& names) {
@@ -63,6 +80,22 @@ AlertText leftAloneAlert(const std::vector<std::string>& names) {
 
 AlertText unreadableProjectAlert() {
   return {tvu_words("The file couldn't be opened because it isn't in the correct format."), "", {tvu_words("OK")}};
+}
+
+AlertText readFailureAlert(int reason, bool folder) {
+  switch (reason) {
+    case EACCES:
+    case EPERM:
+      return {folder ? tvu_words("The folder couldn't be opened because you don't have permission to view it.")
+                     : tvu_words("The file couldn't be opened because you don't have permission to view it."),
+              "", {tvu_words("OK")}};
+    case ENOENT:
+      return {tvu_words("The file couldn't be opened because there is no such file."), "", {tvu_words("OK")}};
+    case EFBIG: return {tvu_words("The file couldn't be opened because it is too large."), "", {tvu_words("OK")}};
+    default:
+      return {folder ? tvu_words("The folder couldn't be opened.") : tvu_words("The file couldn't be opened."),
+              std::string(std::strerror(reason)) + ".", {tvu_words("OK")}};
+  }
 }
 
 }  // namespace tavlo_program

@@ -14,8 +14,11 @@ struct AlertText {
   std::vector<std::string> buttons;
 };
 
-// A write of the project failed; the session tries again by itself.
-AlertText saveFailureAlert();
+// A write of the project failed for `reason` (an errno): why, said plainly for
+// what a person can act on, and what happens now. Button 1 is OK, button 2
+// saves a copy elsewhere.
+AlertText saveFailureAlert(int reason);
+inline constexpr int kSaveCopyButton = 2;
 // Files the person changed that other programs changed too: one name is asked
 // about by name, several are listed. Button 1 keeps the editor's versions.
 AlertText outsideChangeAlert(const std::vector<std::string>& names);
@@ -27,8 +30,12 @@ AlertText quitFailureAlert();
 AlertText notAProjectAlert();
 // Writing the project to a place the person chose failed; `reason` is the system's own.
 AlertText saveErrorAlert(const std::string& reason);
-// A file that is not a project archive, or could not be read.
+// A file that was read whole and is no project archive.
 AlertText unreadableProjectAlert();
+// A project (a file, or a folder when `folder`) that could not be read:
+// `reason` is the errno of the failed read, ENOENT when it is gone, EFBIG when
+// it is too large to open.
+AlertText readFailureAlert(int reason, bool folder);
 // Files of a project folder that a project cannot hold, which Tavlo neither
 // shows nor touches; the first kLeftAloneNamesShown are named.
 AlertText leftAloneAlert(const std::vector<std::string>& names);

@@ -1,6 +1,8 @@
 #include "shells/linux/app/program/window_controller.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "editor/capi/tvu.h"
 #include "shells/linux/app/program/app_delegate.h"
@@ -8,6 +10,7 @@
 #include "shells/linux/app/window/appearance.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/host_import.h"
+#include "shells/linux/host/trash_copy.h"
 
 namespace tavlo_program {
 namespace {
@@ -64,6 +67,7 @@ void AppWindowController::connect() {
   window_->view().onPreviewFrame = [this] {
     if (onPreviewFrame) onPreviewFrame();
   };
+  if (held.url.has_value() && held.folder == nullptr) onDisk_ = tavlo_host::ArchiveStamp::read(*held.url);
   held.host().startAudio();
   applyAppearance(tavlo_app::windowsDark());
   // A project that a newer Tavlo wrote says so once, until the person closes the notice.
@@ -74,7 +78,18 @@ void AppWindowController::connect() {
 bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
   if (discardOnClose) return true;
   tavlo_host::HostSession& held = session();
-  if (held.url.has_value()) return tavlo_host::HostSession::write(bytes, *held.url);
+  if (held.url.has_value()) {
+    const std::string path = *held.url;
+    // Saved elsewhere since (Save As, a conversion): what lies there now is this window's own.
+    if (onDisk_.has_value() && onDisk_->path != path) onDisk_ = tavlo_host::ArchiveStamp::read(path);
+    tavlo_host::Bytes other;
+    if (onDisk_.has_value() && onDisk_->changedOnDisk(&other) && !keepMineOver(path, other)) return true;
+    if (!tavlo_host::HostSession::write(bytes, path)) return false;
+    const int written = errno;
+    onDisk_ = tavlo_host::ArchiveStamp::of(path, bytes);
+    errno = written;
+    return true;
+  }
   // A project that has no place yet is kept among the unsaved projects.
   const tavlo_host::Bytes archive(bytes.begin(), bytes.end());
   if (!app_.places().unsaved().write(archive, held.projectId(), held.title)) return false;
@@ -95,18 +110,49 @@ bool AppWindowController::flushBeforeAsking() {
   return written;
 }
 
+bool AppWindowController::keepMineOver(const std::string& path, const std::vector<std::uint8_t>& other) {
+  const AlertText alert = outsideChangeAlert({std::filesystem::path(path).filename().string()});
+  askingOutside_ = true;
+  const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
+  askingOutside_ = false;
+  if (chosen == 1) {
+    // As the question says: the other version is not lost, it goes to the Trash.
+    tavlo_host::trashCopy(app_.dataHome(), tavlo_host::kOtherVersionPrefix, std::filesystem::path(path).filename().string(), other,
+                          tavlo_host::homeTrasher(app_.dataHome()));
+    return true;
+  }
+  // This window's version is dropped; the file opens again as it is now, in a window of its own.
+  discardOnClose = true;
+  app_.loop().post([alive = std::weak_ptr<bool>(alive_), this, path] {
+    if (alive.expired() || closed()) return;
+    app_.openProject(path);
+    close();
+  });
+  return false;
+}
+
 void AppWindowController::tick() {
+  if (session().writeError() == 0) failureSaid_ = 0;
   session().autosaveTick(app_.loop().now());
   if (app_.updateActivity && app_.updateActivity(*this)) window_->view().forceFrame = true;
 }
 
 void AppWindowController::writeFailed() {
+  const int reason = session().writeError();
+  const bool asked = saveAsked_;
+  saveAsked_ = false;
   if (failureShown_ || closed() || !window_->port().shown()) return;
+  // Said once: a place that refuses a write is not asked about again and again.
+  if (reason == failureSaid_ && !asked) return;
+  failureSaid_ = reason;
   failureShown_ = true;
-  const AlertText alert = saveFailureAlert();
-  app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
-  // The session tries again on its own schedule.
+  const AlertText alert = saveFailureAlert(reason);
+  const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
   failureShown_ = false;
+  if (chosen != kSaveCopyButton) return;
+  app_.loop().post([alive = std::weak_ptr<bool>(alive_), this] {
+    if (!alive.expired() && !closed()) perform("file.save-as");
+  });
 }
 
 void AppWindowController::outsideConflict(const std::vector<std::string>& names) {
@@ -195,8 +241,10 @@ void AppWindowController::perform(const std::string& command,
     return;
   }
   if (command == "file.save") {
-    // A failed write says so itself, through the save-failure alert.
+    // A failed write says so itself, through the save-failure alert, even when it was said before.
+    saveAsked_ = true;
     flush();
+    saveAsked_ = false;
   } else if (command == "window.close") {
     performClose();
     return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shells/linux/app/window/project_window.h"
+#include "shells/linux/host/archive_stamp.h"
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/main_loop.h"
 
@@ -59,7 +60,9 @@ class AppWindowController {
   // A command the window root hands back: the assistant's undo first, then the
   // pane that sent it, then the shell's own switch.
   void perform(const std::string& command, const std::optional<tavlo_host::HostSession::Pane>& pane = std::nullopt);
-  // Writing the project failed: the alert, once until it is answered, and only while the window shows.
+  // Writing the project failed: the alert, once for each reason until a write
+  // succeeds or the person saves, and only while the window shows; it offers
+  // to save a copy elsewhere.
   void writeFailed();
   // Files changed both on disk and here: the person picks a side.
   void outsideConflict(const std::vector<std::string>& names);
@@ -84,12 +87,19 @@ class AppWindowController {
   AppWindowController(AppDelegate& app, std::unique_ptr<tavlo_app::ProjectWindow> window);
   void connect();
   bool write(std::span<const std::uint8_t> bytes);
+  // The archive on disk is not the one this window read or wrote last: the
+  // person picks a side. True to write this window's version (the other goes
+  // to the Trash); false when the other version opens in its place.
+  bool keepMineOver(const std::string& path, const std::vector<std::uint8_t>& other);
 
   AppDelegate& app_;
   std::unique_ptr<tavlo_app::ProjectWindow> window_;
   tavlo_host::MainLoop::TimerId timer_ = 0;
   bool failureShown_ = false;
   bool askingOutside_ = false;
+  int failureSaid_ = 0;          // the reason of the failure last said; 0 since a write succeeded
+  bool saveAsked_ = false;       // the person asked to save: a failure is said even when said before
+  std::optional<tavlo_host::ArchiveStamp> onDisk_;  // the archive as this window last read or wrote it
   // Cleared when the controller goes: callbacks queued on the loop hold it weakly.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

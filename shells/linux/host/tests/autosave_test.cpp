@@ -3,6 +3,7 @@
 // a window closes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "editor/pixel/sprite_view.h"
@@ -97,25 +98,33 @@ TEST_F(SessionAutosave, AStrokeHoldsBackSyncAndSave) {
   EXPECT_EQ(saved("ball.png"), file("ball.png"));
 }
 
-TEST_F(SessionAutosave, AFailedWriteIsToldAndRetriedNoSoonerThanFiveSecondsLater) {
+// A place that refused a write mostly refuses the next one too: the write is
+// tried again at the next edit or flush, never by itself every few seconds.
+TEST_F(SessionAutosave, AFailedWriteIsToldAndTriedAgainOnlyAfterAnEditOrAFlush) {
   openSaved();
   failing = true;
   edit("notes.md", "kept");
-  loop.advance(5.25);
+  loop.advance(10);
   EXPECT_EQ(attempts, std::vector<double>{0.5});
   EXPECT_EQ(failures, std::vector<double>{0.5});
-  loop.advance(0.25);
-  EXPECT_EQ(attempts, (std::vector<double>{0.5, 5.5}));
-  EXPECT_EQ(failures, (std::vector<double>{0.5, 5.5}));
+  EXPECT_EQ(session->writeError(), EIO) << "a writer that leaves no errno";
   EXPECT_TRUE(session->edited());
   EXPECT_TRUE(tvu_autosave_pending(session->autosave()));
 
-  failing = false;
-  loop.advance(5);
-  EXPECT_EQ(attempts, (std::vector<double>{0.5, 5.5, 10.5}));
+  edit("notes.md", "kept, and more");
+  loop.advance(0.5);
+  EXPECT_EQ(attempts.size(), 2u) << "an edit tries again";
   EXPECT_EQ(failures.size(), 2u);
+
+  failing = false;
+  loop.advance(10);
+  EXPECT_EQ(attempts.size(), 2u) << "tried again by itself";
+  EXPECT_TRUE(session->flush());
+  EXPECT_EQ(attempts.size(), 3u);
+  EXPECT_EQ(failures.size(), 2u);
+  EXPECT_EQ(session->writeError(), 0);
   EXPECT_FALSE(session->edited());
-  EXPECT_EQ(saved("notes.md"), "kept");
+  EXPECT_EQ(saved("notes.md"), "kept, and more");
 }
 
 TEST_F(SessionAutosave, AnEditDuringAWriteStaysPending) {

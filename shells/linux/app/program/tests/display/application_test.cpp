@@ -3,6 +3,12 @@
 // closing and quitting with projects that cannot be written.
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 namespace {
 
 using tavlo_program::AppDelegate;
@@ -75,33 +81,175 @@ TEST_F(Application, FilesLeftAloneAreSaidOnceWhenTheFolderOpens) {
   EXPECT_EQ(read(path("Game/notes\\todo.txt")), "buy milk\n");
 }
 
-TEST_F(Application, AFailedWriteIsSaidWhileTheWindowShowsAndTheChangesStay) {
-  AppDelegate& app = start();
+// A place that refuses a write is said once, with why, and offers a copy
+// elsewhere; autosave then waits for an edit or the person's Save before it
+// tries again, rather than asking every few seconds.
+TEST_F(Application, AFailedWriteIsSaidOnceWithWhyAndTriedAgainOnlyWhenAsked) {
+  // OK the first time; "Save a Copy…" when Save says it again.
+  AppDelegate& app = start("1\n2\n");
+  std::vector<std::string> commands;
+  app.performMore = [&commands](AppWindowController&, const std::string& command) {
+    commands.push_back(command);
+    return true;
+  };
   app.openProject(path("Game.tavlo"));
   ASSERT_EQ(app.projects().size(), 1u);
   AppWindowController& window = *app.projects()[0];
+  const std::string before = read(path("Game.tavlo"));
   editUnwritable(window, path("Game.tavlo"));
   window.perform("file.save");
   const std::string failed =
-      "tavlo scripted: alert \"This project couldn't be saved\" \"Its changes are still open here. Tavlo tries "
-      "again in a moment.\" [OK] -> 1";
-  EXPECT_EQ(alerts(), std::vector<std::string>{failed});
+      "tavlo scripted: alert \"This project couldn't be saved\" \"Is a directory.\n\nIts changes are still open "
+      "here. Tavlo tries again when you change or save it, or you can save a copy somewhere else.\" "
+      "[OK|Save a Copy…] -> ";
+  EXPECT_EQ(said_.str(), failed + "1\n");
   EXPECT_FALSE(window.failureShown()) << "answered";
   EXPECT_TRUE(window.session().edited());
 
-  // Hidden, the window says nothing; shown again, the next failure is said.
-  SDL_HideWindow(window.window().port().window());
+  // The focus leaving tries again and says nothing new; Save says it again.
   EXPECT_FALSE(window.flush());
   EXPECT_EQ(alerts().size(), 1u);
-  SDL_ShowWindow(window.window().port().window());
-  EXPECT_FALSE(window.flush());
-  EXPECT_EQ(alerts().size(), 2u);
+  window.perform("file.save");
+  EXPECT_EQ(said_.str(), failed + "1\n" + failed + "2\n");
+  loop_.advance(0);
+  EXPECT_EQ(commands, std::vector<std::string>{"file.save-as"}) << "Save a Copy asks where";
 
-  // Once the file can be written, the change reaches it.
+  // Once the file could be written, nothing is written until something changes.
   std::filesystem::remove(path("Game.tavlo.saving"));
-  EXPECT_TRUE(window.flush());
+  // Half a minute of ticks: far past the few seconds after which a failed write used to be tried again.
+  for (double waited = 0; waited < 30; waited += tavlo_program::kWindowTickInterval) {
+    loop_.advance(tavlo_program::kWindowTickInterval);
+  }
+  EXPECT_EQ(read(path("Game.tavlo")), before) << "autosave tried again by itself";
+  window.session().setFile("main.py", bytes("# edited again\n"));
+  for (double waited = 0; waited < 30 && window.session().edited(); waited += tavlo_program::kWindowTickInterval) {
+    loop_.advance(tavlo_program::kWindowTickInterval);
+  }
+  EXPECT_NE(read(path("Game.tavlo")), before);
   EXPECT_FALSE(window.session().edited());
-  EXPECT_FALSE(std::filesystem::exists(path("Game.tavlo.saving")));
+  EXPECT_EQ(alerts().size(), 2u) << said_.str();
+
+  // Hidden, the window says nothing.
+  editUnwritable(window, path("Game.tavlo"));
+  SDL_HideWindow(window.window().port().window());
+  window.perform("file.save");
+  EXPECT_EQ(alerts().size(), 2u);
+}
+
+// However a project is named (a trailing "/", a "." or ".." step, a link), an
+// archive and a folder each keep one window, brought forward.
+TEST_F(Application, EveryNameOfAnOpenProjectBringsItsOneWindowForward) {
+  AppDelegate& app = start();
+  folderProject("Game");
+  std::filesystem::create_directories(path("a"));
+  for (const std::string project : {"Game.tavlo", "Game"}) {
+    SCOPED_TRACE(project);
+    const std::string at = path(project);
+    std::filesystem::create_symlink(at, path("Link to " + project));
+    const std::size_t before = app.projects().size();
+    for (const std::string& name : {at, at + "/", at + "/.", path("a/../" + project), path("Link to " + project)}) {
+      SCOPED_TRACE(name);
+      app.openProject(name);
+      EXPECT_EQ(app.projects().size(), before + 1);
+    }
+  }
+  EXPECT_TRUE(alerts().empty()) << said_.str();
+}
+
+// A project that cannot be read says why; only bytes read whole that are no
+// project are called "not in the correct format".
+TEST_F(Application, AProjectThatCannotBeReadSaysWhyNotThatItIsDamaged) {
+  AppDelegate& app = start();
+  // Larger than any project that opens, without taking the room.
+  std::ofstream(path("Huge.tavlo")).put('x');
+  std::filesystem::resize_file(path("Huge.tavlo"), (std::uint64_t{1} << 31) + 1);
+  // A socket: there, but no file to read. Its own name must be short, so the project names it through a link.
+  char shortFolder[] = "/tmp/tavlo-sock-XXXXXX";
+  ASSERT_NE(::mkdtemp(shortFolder), nullptr);
+  const std::string socketFile = std::string(shortFolder) + "/s";
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un at{};
+  at.sun_family = AF_UNIX;
+  std::memcpy(at.sun_path, socketFile.c_str(), socketFile.size() + 1);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+  std::filesystem::create_symlink(socketFile, path("Socket.tavlo"));
+  struct Case {
+    std::string name;
+    std::string message;
+    std::string info;
+  };
+  std::vector<Case> cases = {
+      {"Gone.tavlo", "The file couldn't be opened because there is no such file.", ""},
+      {"Huge.tavlo", "The file couldn't be opened because it is too large.", ""},
+      {"Socket.tavlo", "The file couldn't be opened.", "No such device or address."},
+  };
+  // Permissions bind everyone but root.
+  if (::geteuid() != 0) {
+    std::filesystem::copy_file(path("Game.tavlo"), path("Locked.tavlo"));
+    std::filesystem::permissions(path("Locked.tavlo"), std::filesystem::perms::none);
+    folderProject("Locked");
+    std::filesystem::permissions(path("Locked"), std::filesystem::perms::none);
+    cases.push_back({"Locked.tavlo", "The file couldn't be opened because you don't have permission to view it.", ""});
+    cases.push_back({"Locked", "The folder couldn't be opened because you don't have permission to view it.", ""});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    said_.str("");
+    app.openProject(path(c.name));
+    EXPECT_EQ(said_.str(), "tavlo scripted: alert \"" + c.message + "\" \"" + c.info + "\" [OK] -> 1\n");
+  }
+  EXPECT_TRUE(app.projects().empty());
+  ::close(listening);
+  std::filesystem::remove_all(shortFolder);
+  if (::geteuid() != 0) std::filesystem::permissions(path("Locked"), std::filesystem::perms::owner_all);
+}
+
+// An archive another program rewrote while it was open is not saved over
+// unasked: the other version stays until the person answers, and either opens
+// in the window's place or goes to the Trash as the person keeps theirs.
+TEST_F(Application, AnArchiveChangedOnDiskIsAskedAboutBeforeItIsSavedOver) {
+  // "Use the Other Version" the first time, "Keep Mine" the second.
+  AppDelegate& app = start("2\n1\n");
+  auto version = [](const std::string& text) {
+    auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+    (*files)["main.py"] = bytes(text);
+    const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+    return std::string(archive->begin(), archive->end());
+  };
+  auto savedMain = [this] {
+    const std::string archive = read(path("Game.tavlo"));
+    const auto content = tavlo_host::HostProjectFolder::contentOfArchive(bytes(archive));
+    if (!content.has_value() || content->files.count("main.py") == 0) return std::string();
+    const auto& main = content->files.at("main.py");
+    return std::string(main.begin(), main.end());
+  };
+  app.openProject(path("Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  put(path("Game.tavlo"), version("# theirs\n"));
+  app.projects()[0]->session().setFile("main.py", bytes("# mine\n"));
+  app.projects()[0]->perform("file.save");
+  const std::string asked =
+      "tavlo scripted: alert \"“Game.tavlo” changed outside Tavlo\" \"Tavlo has changes to it that aren't "
+      "written yet. If you keep yours, the other version goes to the Trash.\" [Keep Mine|Use the Other Version] -> ";
+  EXPECT_EQ(said_.str(), asked + "2\n");
+  EXPECT_EQ(savedMain(), "# theirs\n") << "the other version was saved over";
+  loop_.advance(0);
+  loop_.advance(0);
+  ASSERT_EQ(app.projects().size(), 1u);
+  AppWindowController& reopened = *app.projects()[0];
+  EXPECT_EQ(reopened.session().fileText("main.py"), "# theirs\n");
+
+  put(path("Game.tavlo"), version("# theirs, later\n"));
+  reopened.session().setFile("main.py", bytes("# mine again\n"));
+  reopened.perform("file.save");
+  EXPECT_EQ(said_.str(), asked + "2\n" + asked + "1\n");
+  EXPECT_EQ(savedMain(), "# mine again\n");
+  EXPECT_FALSE(namesIn(path("data/Trash/files")).empty()) << "the other version is not lost";
+  // Written once asked, the archive is this window's own again: the next save asks nothing.
+  reopened.session().setFile("main.py", bytes("# and again\n"));
+  reopened.perform("file.save");
+  EXPECT_EQ(savedMain(), "# and again\n");
+  EXPECT_EQ(alerts().size(), 2u);
 }
 
 TEST_F(Application, AutosaveWritesOnTheWindowsTick) {

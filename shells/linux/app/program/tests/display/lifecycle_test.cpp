@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "editor/picture/png_codec.h"
 #include "platform/zip/zip_archive.h"
 #include "shells/linux/host/project_folder.h"
+#include "shells/linux/render/png_file.h"
 #include "test-support/display/x_focus.h"
 #include "test-support/display/xvfb_display.h"
 #include "test-support/test_paths.h"
@@ -77,29 +79,36 @@ class Lifecycle : public ::testing::Test {
 
   // Starts the program on the game, or on nothing; the leak checker is not run
   // in it (the screenshot tests run the program under it).
-  void start(bool withGame = true) {
-    child_ = ::fork();
-    ASSERT_GE(child_, 0);
-    if (child_ == 0) {
-      ::setenv("DISPLAY", display_.c_str(), 1);
-      ::unsetenv("WAYLAND_DISPLAY");
-      ::setenv("SDL_VIDEODRIVER", "x11", 1);
-      ::setenv("LP_NUM_THREADS", "0", 1);
-      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
-      ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+  void start(bool withGame = true) { child_ = launch(withGame ? game_ : ""); }
+  // Starts the program on `project` (nothing when empty): its alerts scripted
+  // unless `realAlerts_`, its runtime directory the test's own unless
+  // `noRuntimeDir_` (then its temporary folder is).
+  pid_t launch(const std::string& project) const {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    ::setenv("DISPLAY", display_.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("LP_NUM_THREADS", "0", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+    if (noRuntimeDir_) {
+      ::unsetenv("XDG_RUNTIME_DIR");
+      ::setenv("TMPDIR", runtime_.c_str(), 1);
+    } else {
       ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-      ::setenv("TAVLO_SCRIPTED_ANSWERS", (folder_ / "answers").c_str(), 1);
-      const std::string err = (folder_ / "err").string();
-      if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(127);
-      if (withGame) {
-        ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, game_.c_str(), static_cast<char*>(nullptr));
-      } else {
-        ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, static_cast<char*>(nullptr));
-      }
-      ::_exit(127);
     }
+    if (!realAlerts_) ::setenv("TAVLO_SCRIPTED_ANSWERS", (folder_ / "answers").c_str(), 1);
+    const std::string err = (folder_ / "err").string();
+    if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(127);
+    if (!project.empty()) {
+      ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, project.c_str(), static_cast<char*>(nullptr));
+    } else {
+      ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, static_cast<char*>(nullptr));
+    }
+    ::_exit(127);
   }
   // Waits until `done` holds, looking again each time a file in the test's
   // folder is written, moved or made; the deadline only bounds the wait.
@@ -203,6 +212,97 @@ class Lifecycle : public ::testing::Test {
     child_ = 0;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
+  // The top-level window whose UTF-8 title is `title`; 0 when there is none.
+  // SDL's alerts name themselves in UTF-8 only, which xdotool's search misses.
+  static Window windowTitled(Display* x, const std::string& title) {
+    const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int at = 0; at < count && found == 0; ++at) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long items = 0;
+      unsigned long after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(x, children[at], name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+              Success &&
+          data != nullptr) {
+        if (std::string(reinterpret_cast<const char*>(data), items) == title) found = children[at];
+        XFree(data);
+      }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+  // Waits until a window titled `title` stands (or, with `stands` false, until
+  // none does), looking again whenever the X server reports a window made,
+  // named or gone; the deadline only bounds the wait. The window, or 0.
+  Window waitForTitled(const std::string& title, bool stands = true) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) return 0;
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask | PropertyChangeMask);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+    Window found = windowTitled(x, title);
+    while ((found != 0) != stands && std::chrono::steady_clock::now() < end) {
+      pollfd ready{ConnectionNumber(x), POLLIN, 0};
+      ::poll(&ready, 1, 100);
+      while (XPending(x) > 0) {
+        XEvent event;
+        XNextEvent(x, &event);
+      }
+      found = windowTitled(x, title);
+    }
+    XCloseDisplay(x);
+    return found;
+  }
+  // The window's picture as a PNG at `file`, once it is drawn (more than two
+  // colours in it: a box, its words and its buttons), looking again whenever the
+  // X connection has something to read; false when it never was.
+  bool windowPicture(Window window, const std::string& file) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr || window == 0) return false;
+    XSelectInput(x, window, ExposureMask | StructureNotifyMask);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
+    std::vector<std::uint8_t> rgba;
+    XWindowAttributes shape{};
+    bool drawn = false;
+    while (!drawn && std::chrono::steady_clock::now() < end && XGetWindowAttributes(x, window, &shape) != 0) {
+      XImage* image = shape.map_state == IsViewable
+                          ? XGetImage(x, window, 0, 0, static_cast<unsigned>(shape.width),
+                                      static_cast<unsigned>(shape.height), AllPlanes, ZPixmap)
+                          : nullptr;
+      if (image != nullptr) {
+        rgba.clear();
+        std::vector<unsigned long> colours;
+        for (int top = 0; top < shape.height; ++top) {
+          for (int left = 0; left < shape.width; ++left) {
+            const unsigned long pixel = XGetPixel(image, left, top);
+            if (colours.size() < 3 && std::find(colours.begin(), colours.end(), pixel) == colours.end()) {
+              colours.push_back(pixel);
+            }
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                     static_cast<std::uint8_t>(pixel), 0xFF});
+          }
+        }
+        XDestroyImage(image);
+        drawn = colours.size() >= 3;
+      }
+      if (drawn) break;
+      pollfd ready{ConnectionNumber(x), POLLIN, 0};
+      ::poll(&ready, 1, 100);
+      while (XPending(x) > 0) {
+        XEvent event;
+        XNextEvent(x, &event);
+      }
+    }
+    XCloseDisplay(x);
+    return drawn && tavlo_render::png::write(rgba, shape.width, shape.height, file);
+  }
   // What the program wrote to its standard error so far: shown when it ends badly.
   std::string programSaid() const {
     std::ifstream in(folder_ / "err");
@@ -228,6 +328,8 @@ class Lifecycle : public ::testing::Test {
   std::string game_;
   std::string runtime_;
   pid_t child_ = 0;
+  bool realAlerts_ = false;
+  bool noRuntimeDir_ = false;
 };
 
 TEST_F(Lifecycle, TypedRunSavedAndEndedInOrder) {
@@ -294,10 +396,64 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
   ASSERT_TRUE(onGame("key ctrl+s"));
   // The line is written in two parts, the answer after the question: wait for the whole of it.
   const std::string alert =
-      "tavlo scripted: alert \"This project couldn't be saved\" \"Its changes are still open here. "
-      "Tavlo tries again in a moment.\" [OK] -> 1";
+      "tavlo scripted: alert \"This project couldn't be saved\" \"Is a directory.\n\nIts changes are still open "
+      "here. Tavlo tries again when you change or save it, or you can save a copy somewhere else.\" "
+      "[OK|Save a Copy…] -> 1";
   EXPECT_TRUE(waitFor([&] { return programSaid().find(alert) != std::string::npos; })) << programSaid();
   EXPECT_TRUE(quiet(search())) << "the window stays open";
+}
+
+// An editor killed while its save alert shows takes the alert with it: the next
+// tavlo opens its project itself, rather than handing it to a process left
+// behind that holds the socket and never answers. The alert, as the person sees
+// it (a project whose folder went away), is kept as a picture.
+TEST_F(Lifecycle, AnEditorKilledDuringAnAlertLeavesNothingThatSwallowsTheNextStart) {
+  realAlerts_ = true;
+  std::filesystem::create_directories(folder_ / "Projects");
+  game_ = (folder_ / "Projects" / "Game.tavlo").string();
+  std::filesystem::copy_file(folder_ / "Game.tavlo", game_);
+  start();
+  ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  std::filesystem::remove_all(folder_ / "Projects");
+  ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
+                     " click 1"));
+  ASSERT_TRUE(onGame("type x"));
+  ASSERT_TRUE(onGame("key ctrl+s"));
+  const std::string alert = "This project couldn't be saved";
+  const Window shown = waitForTitled(alert);
+  ASSERT_NE(shown, 0u) << "no alert\n" << programSaid();
+  EXPECT_TRUE(windowPicture(shown, (folder_.parent_path() / "tavlo-save-failure-alert.png").string()));
+
+  ASSERT_EQ(::kill(child_, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(child_, nullptr, 0), child_);
+  child_ = launch((folder_ / "Other.tavlo").string());
+  EXPECT_TRUE(windowAppears("Other")) << "the later start opened nothing\n" << programSaid();
+  const Window left = waitForTitled(alert, false);
+  EXPECT_EQ(left, 0u) << "the alert outlived its editor";
+  // Whatever is left of the alert goes, so no later test meets it.
+  if (left != 0) quiet("DISPLAY=" + display_ + " xdotool windowkill " + std::to_string(left));
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
+}
+
+// Without a runtime directory (as after su) the rule of one editor still holds:
+// a later start hands its project over rather than editing beside the first.
+TEST_F(Lifecycle, WithoutARuntimeDirectoryTwoStartsGiveOneEditor) {
+  noRuntimeDir_ = true;
+  start();
+  ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  const std::string out = (folder_ / "out").string();
+  const std::string other = (folder_ / "Other.tavlo").string();
+  ASSERT_EQ(std::system(("env -u XDG_RUNTIME_DIR TMPDIR=" + runtime_ + " DISPLAY=" + display_ +
+                         " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TAVLO_PROGRAM + " " + other + " >" + out)
+                            .c_str()),
+            0);
+  std::ifstream said(out);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>()),
+            "tavlo: handed " + other + " to the running Tavlo\n");
+  EXPECT_TRUE(windowAppears("Other")) << "the first editor opened no window for it";
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
 
 // A later tavlo hands its project to the first and ends; the first opens it, and

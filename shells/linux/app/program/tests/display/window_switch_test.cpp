@@ -128,8 +128,8 @@ TEST_F(WindowSwitch, ASaveWhoseWriteFailsIsTheSaveFailureAlertAndNoPanel) {
   AppWindowController& window = opened(app, "Game.tavlo");
   editUnwritable(window, path("Game.tavlo"));
   perform(window, "file.save");
-  EXPECT_EQ(alerts(), std::vector<std::string>{"tavlo scripted: alert \"This project couldn't be saved\" \"Its "
-                                               "changes are still open here. Tavlo tries again in a moment.\" [OK] -> 1"});
+  EXPECT_EQ(alerts(), std::vector<std::string>{"tavlo scripted: alert \"This project couldn't be saved\" \"Is a "
+                                               "directory."});
   EXPECT_EQ(count("tavlo scripted: panel"), 0u) << said_.str();
   EXPECT_EQ(window.session().url, path("Game.tavlo"));
 }

@@ -1,0 +1,48 @@
+#include "shells/linux/host/archive_stamp.h"
+
+#include <sys/stat.h>
+
+#include "editor/base/sha256.h"
+#include "platform/files/bounded_read.h"
+
+namespace tavlo_host {
+namespace {
+
+// No project archive is opened beyond this size, so none is compared beyond it either.
+constexpr std::uint64_t kLargestArchive = std::uint64_t{1} << 31;
+
+}  // namespace
+
+std::optional<ArchiveStamp> ArchiveStamp::of(const std::string& path, std::span<const std::uint8_t> bytes) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  ArchiveStamp stamp;
+  stamp.path = path;
+  stamp.size = static_cast<std::uint64_t>(info.st_size);
+  stamp.modifiedSeconds = info.st_mtim.tv_sec;
+  stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+  stamp.digest = tvu::sha256Hex(bytes.data(), bytes.size());
+  return stamp;
+}
+
+std::optional<ArchiveStamp> ArchiveStamp::read(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (tavlo_files::readFileBounded(path, kLargestArchive, bytes) != tavlo_files::ReadOutcome::Read) return std::nullopt;
+  return of(path, bytes);
+}
+
+bool ArchiveStamp::changedOnDisk(std::vector<std::uint8_t>* other) const {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  if (static_cast<std::uint64_t>(info.st_size) == size && info.st_mtim.tv_sec == modifiedSeconds &&
+      info.st_mtim.tv_nsec == modifiedNanoseconds) {
+    return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (tavlo_files::readFileBounded(path, kLargestArchive, bytes) != tavlo_files::ReadOutcome::Read) return false;
+  if (tvu::sha256Hex(bytes.data(), bytes.size()) == digest) return false;
+  if (other != nullptr) *other = std::move(bytes);
+  return true;
+}
+
+}  // namespace tavlo_host

@@ -1,0 +1,34 @@
+// What the editor last knew of a project archive on disk (its size, its
+// modification time and the digest of its bytes), so that a save never
+// replaces a version another program wrote since without asking.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavlo_host {
+
+struct ArchiveStamp {
+  std::string path;
+  std::uint64_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  std::string digest;  // SHA-256 of the bytes, in hex
+
+  // The stamp of `bytes`, just read from or written to `path`, with the size
+  // and time the file has now; none when the file cannot be looked at.
+  static std::optional<ArchiveStamp> of(const std::string& path, std::span<const std::uint8_t> bytes);
+  // The same for whatever the file holds now; none when it cannot be read.
+  static std::optional<ArchiveStamp> read(const std::string& path);
+
+  // Whether the file at `path` holds other bytes than the stamped ones: false
+  // while its size and time are unchanged, or a new time came with the same
+  // bytes (a copy over it, a touch); false too when it is gone or unreadable,
+  // as then there is nothing to keep. The other bytes go to `other` when given.
+  bool changedOnDisk(std::vector<std::uint8_t>* other = nullptr) const;
+};
+
+}  // namespace tavlo_host
