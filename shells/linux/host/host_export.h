@@ -2,8 +2,9 @@
 // Windows build or the body of an instant share. The core's exporter decides
 // what goes in and which files it needs; the host supplies each of those from
 // the application's own files (runtimes, the licence text), the instruments
-// cut from the General MIDI font (export_instruments.h) or the installed packs, and hands back the archive with its proposed name.
-// Main thread only; nothing is kept between builds.
+// cut from the General MIDI font (export_instruments.h) or the installed
+// packs, and hands back the archive with its proposed name. Main thread only;
+// nothing is kept between builds but the cut instruments in the user's cache.
 #pragma once
 
 #include <chrono>

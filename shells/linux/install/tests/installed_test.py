@@ -58,6 +58,13 @@ class Installed(unittest.TestCase):
         if given:
             # An install made otherwise (the Debian package unpacked with dpkg-deb -x: ROOT/usr).
             shutil.copytree(given, cls.prefix, symlinks=True)
+            # The package's link to the General MIDI font is relative to its root, where
+            # apt puts the font package it depends on: that root's font is the machine's.
+            link = os.path.join(cls.prefix, "share/tavlo/GeneralUser_GS.sf2")
+            target = os.path.normpath(os.path.join(os.path.dirname(link), os.readlink(link)))
+            if not os.path.isabs(os.readlink(link)) and not os.path.exists(target):
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                os.symlink("/usr/share/sounds/sf2/" + os.path.basename(target), target)
         else:
             subprocess.run(["cmake", "--install", BUILD, "--prefix", cls.prefix], check=True, capture_output=True)
         shutil.copytree(os.path.join(BUILD, "samples", "arena"), os.path.join(cls.work, "arena"))
