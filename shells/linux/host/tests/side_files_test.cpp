@@ -158,6 +158,7 @@ TEST_F(SideFiles, AMechanicAddedOrRemovedReachesAnOpenCodePanesCheckingAtOnce) {
     ASSERT_NE(tvu_chrome_frame(session->chrome(), 1.0), nullptr);
     session->drain();
   };
+  round();  // the window settles on its panes first, so the rounds below see only the files change
   ASSERT_NE(undefined(), "") << "the mechanic is not in the project yet";
 
   std::string message;
