@@ -60,6 +60,10 @@ bool tvu_export_supply(TVUExport* exporter, const char* name, const uint8_t* byt
 bool tvu_export_build(TVUExport* exporter);
 /* The words of the last failed build; "" after a success. */
 const char* tvu_export_error(TVUExport* exporter);
+/* After a build that succeeded: the words naming the pictures, sounds and music
+ * the game's code uses that the game does not hold; "" when it holds them all,
+ * and after a failed build. The export is made either way. */
+const char* tvu_export_warning(TVUExport* exporter);
 const char* tvu_export_title(TVUExport* exporter);
 const char* tvu_export_exe_name(TVUExport* exporter);
 const char* tvu_export_file_name(TVUExport* exporter);
@@ -85,6 +89,9 @@ void tvu_view_export_set_share(TVUViewHandle* view, uint32_t flag);
 /* The layout of a host that delivers exports as browser downloads. */
 void tvu_view_export_set_download(TVUViewHandle* view, uint32_t flag, const char* name);
 void tvu_view_export_set_game(TVUViewHandle* view, const char* name);
+/* What the built game's code names that the game lacks (tvu_export_warning),
+ * shown while the export is ready or shared; "" shows nothing. */
+void tvu_view_export_set_warning(TVUViewHandle* view, const char* text);
 
 /* The sign-in sheet (view kind 84), which this build never offers: its outcome
  * reaches the host as an open request of kind 18. The game being published and

@@ -468,6 +468,7 @@ std::vector<AssetWarning> asset_warnings(const Editor& editor, const AssetIndex&
         if (k >= 0) {
           const Kind kind = static_cast<Kind>(k);
           if (assets.find(kind, s) != nullptr) continue;
+          w.asset = static_cast<uint8_t>(k);
           w.suggestion = closest_name(s, names_of(assets, kind));
           const size_t slash = s.find('/');
           if (kind == Kind::Image || kind == Kind::Font || kind == Kind::Tilemap) {

@@ -43,6 +43,7 @@ enum AssetWarningKind : uint8_t { kUnknownAsset = 0, kUnknownAnimation = 1, kTil
 
 struct AssetWarning {
   uint8_t kind = kUnknownAsset;
+  uint8_t asset = 0;  // for an unknown asset: the assets::Kind its parameter takes
   Range range;
   std::string name;
   std::string image;  // the image whose animations were searched

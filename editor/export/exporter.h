@@ -69,6 +69,7 @@ struct TVUExport {
   std::string exeName;
   std::string fileName;
   std::string error;
+  std::string warning;  // what the code names that the game lacks; empty when nothing
   std::string name;
   std::vector<tvu::exporter::PackLink> packs;
   std::vector<std::string> instruments;

@@ -7,6 +7,7 @@
 #include "editor/export/export_forms.h"
 #include "editor/export/export_texts.h"
 #include "editor/export/exporter.h"
+#include "editor/export/missing_assets.h"
 #include "editor/settings/credits.h"
 #include "engine/settings_search.h"
 #include "platform/zip/zip_archive.h"
@@ -192,6 +193,7 @@ bool TVUExport::build() {
   game.clear();
   zip.clear();
   error.clear();
+  warning.clear();
   built = false;
   if (!loaded) return fail(tvu::exporter::kNoProject);
 
@@ -206,7 +208,9 @@ bool TVUExport::build() {
                                         hasSettings ? settings->size() : 0, assetNames, &settingsText, &seed)) {
     return fail(tvu::exporter::kSettingsUnreadable);
   }
-  game = tvu::exporter::zipStored(packageEntries(settingsText), time);
+  const std::vector<Entry> entries = packageEntries(settingsText);
+  warning = tvu::exporter::missingAssetsWarning(tvu::exporter::missingAssets(entries));
+  game = tvu::exporter::zipStored(entries, time);
   // The writer refuses what would need ZIP64; an empty package is never a game.
   if (game.empty()) return fail(tvu::exporter::kTooLarge);
   const std::string credits = creditsText();

@@ -62,6 +62,9 @@ bool tvu_export_supply(TVUExport* exporter, const char* name, const uint8_t* byt
 bool tvu_export_build(TVUExport* exporter) { return exporter != nullptr && exporter->build(); }
 
 const char* tvu_export_error(TVUExport* exporter) { return textOf(exporter, &TVUExport::error); }
+const char* tvu_export_warning(TVUExport* exporter) {
+  return exporter != nullptr && exporter->built ? exporter->warning.c_str() : "";
+}
 const char* tvu_export_title(TVUExport* exporter) { return textOf(exporter, &TVUExport::title); }
 const char* tvu_export_exe_name(TVUExport* exporter) { return textOf(exporter, &TVUExport::exeName); }
 const char* tvu_export_file_name(TVUExport* exporter) { return textOf(exporter, &TVUExport::fileName); }

@@ -43,6 +43,8 @@ int exportProject(std::span<const std::string> arguments, std::ostream& out, std
     err << "tavlo-project: cannot write " << target << "\n";
     return kExitFailed;
   }
+  // Said before the game is given away; the export is made all the same.
+  if (!build.warning.empty()) err << "tavlo-project: warning: " << build.warning << "\n";
   out << "exported " << build.game << " (" << build.zip->size() << " bytes) to " << target << "\n";
   return kExitDone;
 }

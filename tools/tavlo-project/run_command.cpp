@@ -8,6 +8,7 @@
 
 #include "editor/project/game_handle.h"
 #include "engine/settings_search.h"
+#include "shells/linux/host/linked_pack_files.h"
 #include "shells/linux/render/png_file.h"
 #include "shells/linux/render/host_capture.h"
 #include "tools/tavlo-project/project_tool.h"
@@ -134,6 +135,9 @@ int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream&
     return kExitPythonGame;
   }
 
+  // The editor places a linked pack's files when it opens a game; a run from the
+  // command line must find them too.
+  tavlo_host::placeLinkedPacks(game);
   tvu::game::Session& session = *tvu::sessionOf(game);
   session.setTickLimit(tickLimit, nullptr, nullptr);
   runTicks(game, ticks);

@@ -3,10 +3,18 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/compose/register_editor.h"
+#include "shells/linux/host/linked_pack_files.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return tavlo_run::runCommandLine(arguments, tavlo_run::scriptRunnerHooks(), std::cerr);
+  tavlo_run::RunnerHooks hooks = tavlo_run::scriptRunnerHooks();
+  // Linked pack files are found as the editor and the exporter find them.
+  hooks.addPackFiles = [](tavlo_run::FileMap& files) {
+    tvu::registerEditor();
+    tavlo_host::addLinkedPackFiles(files);
+  };
+  return tavlo_run::runCommandLine(arguments, hooks, std::cerr);
 }

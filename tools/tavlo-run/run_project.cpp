@@ -104,11 +104,12 @@ void reportCompileErrors(CompiledScripts& scripts, std::ostream& out) {
 }  // namespace
 
 int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ostream& diagnostics) {
-  const ProjectLoad project = loadProject(arguments.project);
+  ProjectLoad project = loadProject(arguments.project);
   if (!project.ok) {
     diagnostics << "tavlo-run: " << project.error << "\n";
     return kExitBadRun;
   }
+  if (hooks.addPackFiles) hooks.addPackFiles(project.files);
   const std::string settings = settingsText(project.files);
   if (isPythonRuntimeGame(settings, fileText(project.files, "main.py"))) {
     diagnostics << "tavlo-run: " << kPythonGameRefusal << "\n";

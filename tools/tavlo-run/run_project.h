@@ -12,6 +12,7 @@
 
 #include "engine/compiled_scripts.h"
 #include "engine/engine_records.h"
+#include "tools/tavlo-run/project_files.h"
 #include "tools/tavlo-run/run_arguments.h"
 
 namespace tavlo_run {
@@ -21,6 +22,8 @@ inline constexpr std::uint64_t kMaxInputFileBytes = std::uint64_t{64} << 20;
 
 struct RunnerHooks {
   ScriptCompiler compile;
+  // Adds the files of the packs the project links, as the editor places them; may be empty.
+  std::function<void(FileMap& files)> addPackFiles;
   // Gives the compiled runtime the time one tick may take (0: none); may be empty.
   std::function<void(ScriptRuntime& runtime, double seconds)> limitTicks;
 };

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +20,8 @@
 #include "editor/base/l10n.h"
 #include "editor/capi/tvu_export.h"
 #include "test-support/export_runtime.h"
+#include "test-support/png_writer.h"
+#include "test-support/test_paths.h"
 #include "test-support/smf_writer.h"
 #include "test-support/zip_writer.h"
 
@@ -532,6 +536,59 @@ TEST_F(ExporterCredits, TheArchiveReadsBackInPython) {
   uint32_t length = 0;
   const uint8_t* zip = tvu_export_zip(e.get(), &length);
   EXPECT_EQ(pythonListing(zip, length), expected);
+}
+
+}  // namespace
+}  // namespace tvu::exporter
+
+namespace tvu::exporter {
+namespace {
+
+// The regular files at a folder's top, as a project archive holds them.
+Bytes folderArchive(const std::filesystem::path& folder) {
+  tavlo_test::ZipWriter zip;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (!file.is_regular_file()) continue;
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    zip.add(file.path().filename().string(), bytes);
+  }
+  return zip.finish();
+}
+
+// The names the code uses that the game lacks are said; the export is made all the same.
+TEST(ExporterWarnings, WhatTheCodeNamesAndTheGameLacksIsSaid) {
+  const Bytes picture = tavlo_test::solidPng(4, 4);
+  const std::string png(picture.begin(), picture.end());
+  const Bytes pack = archiveOf(Files{{"tree.png", png}});
+  struct Case {
+    const char* what;
+    Bytes project;
+    std::string warning;
+  };
+  const Case cases[] = {
+      // The sample's source folder: its pictures, sound and music are made by the build.
+      {"arena source", folderArchive(std::filesystem::path(TAVLO_SOURCE_DIR) / "samples/games/arena"),
+       "The code uses files this game does not have (pictures \u201Cspark\u201D, \u201Cball\u201D; sounds "
+       "\u201Cping\u201D; music \u201Ctheme\u201D); it will play without them."},
+      {"arena built", folderArchive(TAVLO_DEMO_GAME), ""},
+      // A linked pack's files come with the export, so naming them is no fault.
+      {"pack", archiveOf(Files{{"settings.tavloproj", R"({"packs": [{"id": "forest", "alias": "trees"}]})"},
+                               {"main.py", "def start():\n    world.spawn(sprite=Sprite(\"trees/tree\"))\n"
+                                           "    world.spawn(sprite=Sprite(\"trees/bush\"))\n"}}),
+       "The code uses files this game does not have (pictures \u201Ctrees/bush\u201D); it will play without them."},
+  };
+  for (const Case& c : cases) {
+    Exporter e = loaded(TVU_EXPORT_WEB, c.project);
+    supplyAll(e.get(), {"forest.tavlopack"});
+    tvu_export_supply(e.get(), "forest.tavlopack", pack.data(), static_cast<uint32_t>(pack.size()));
+    ASSERT_TRUE(tvu_export_build(e.get())) << c.what << ": " << tvu_export_error(e.get());
+    EXPECT_EQ(tvu_export_warning(e.get()), c.warning) << c.what;
+  }
+  // A failed build warns of nothing: there is no game to give away.
+  Exporter failed = loaded(TVU_EXPORT_WEB, cases[0].project);
+  EXPECT_FALSE(tvu_export_build(failed.get()));
+  EXPECT_STREQ(tvu_export_warning(failed.get()), "");
 }
 
 }  // namespace

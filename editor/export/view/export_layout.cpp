@@ -265,6 +265,12 @@ float ExportView::layoutSheet(const kit::Painter& p, float L, float R) {
     y += buttonRow(p, L, R, y, ids, labels3, types, kinds, 3, true, 0) + kBlockGap;
   }
 
+  if ((state == kReady || state == kShared) && !warning.empty()) {
+    h = text(p, TypeRole::Caption, kInkError, warning, L, R, y);
+    addTarget(kRoleText, "export.warning", warning, L, y, R, y + h, 0);
+    y += h + kBlockGap;
+  }
+
   const std::string foot = footer();
   if (!foot.empty()) {
     const uint8_t ink = state == kFailed ? kInkError : kInkSecondary;

@@ -92,6 +92,11 @@ void ExportView::setGame(const char* name) {
   changed();
 }
 
+void ExportView::setWarning(const char* text) {
+  warning = text != nullptr ? text : "";
+  changed();
+}
+
 void ExportView::refreshWords() {
   titleWords = downloadName.empty() ? localised("Download") : formatted("Download {name}", "name", downloadName);
   fileWords = formatted("Downloaded \u201C{file}\u201D: your browser keeps it with its downloads.", "file", message);

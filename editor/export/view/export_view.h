@@ -82,6 +82,7 @@ class ExportView : public View {
   void setDownload(bool flag, const char* name);
   void setState(uint32_t reported, const char* text);
   void setGame(const char* name);
+  void setWarning(const char* text);
   // The download sheet's title and ready line.
   void refreshWords();
   // The modes offered, in order.
@@ -101,6 +102,7 @@ class ExportView : public View {
   bool copied = false;
   uint32_t state = kIdle;
   std::string message;  // the written file when ready, the error words when failed, the link when shared
+  std::string warning;  // what the built game's code names that it lacks, shown once it is ready or shared
   bool download = false;
   std::string downloadName;
   std::string titleWords;

@@ -65,6 +65,10 @@ void tvu_view_export_set_game(TVUViewHandle* view, const char* name) {
   if (tvu::ExportView* sheet = tvu::sheetOf(view)) sheet->setGame(name);
 }
 
+void tvu_view_export_set_warning(TVUViewHandle* view, const char* text) {
+  if (tvu::ExportView* sheet = tvu::sheetOf(view)) sheet->setWarning(text);
+}
+
 void tvu_view_sign_in_set_game(TVUViewHandle* view, const char* name) {
   if (tvu::SignInView* sheet = tvu::signInOf(view)) sheet->setGame(name);
 }

@@ -80,6 +80,7 @@ HostExportBuild HostExport::build(std::uint32_t kind, std::span<const std::uint8
     const std::string title = textOrEmpty(calls.title(exporter));
     result.zip.emplace(zip, zip + length);
     result.game = title.empty() ? name : title;
+    result.warning = textOrEmpty(calls.warning(exporter));
   } else {
     result.error = textOrEmpty(calls.error(exporter));
   }

@@ -27,6 +27,7 @@ struct HostExportBuild {
   std::string fileName;                          // the exporter's proposed name; empty without an exporter
   std::string error;                             // empty on success, else the words to show
   std::string game;                              // the game's title, else the name given; empty on failure
+  std::string warning;  // after a build: the files the code names that the game lacks; empty when none
 };
 
 // The exporter's calls a build makes, the core's own unless a test watches them.
@@ -44,6 +45,7 @@ struct ExporterCalls {
   decltype(&tvu_export_zip) zip = &tvu_export_zip;
   decltype(&tvu_export_title) title = &tvu_export_title;
   decltype(&tvu_export_error) error = &tvu_export_error;
+  decltype(&tvu_export_warning) warning = &tvu_export_warning;
 };
 
 class HostExport {

@@ -45,6 +45,7 @@ HostExportBuild HostExportSheet::build(std::uint32_t kind, const std::optional<s
     return none;
   }
   HostExportBuild made = HostExport::build(kind, *project, name, std::chrono::system_clock::now());
+  tvu_view_export_set_warning(view_, made.warning.c_str());
   if (made.zip) {
     tvu_view_export_set_game(view_, made.game.c_str());
   } else {
@@ -70,6 +71,7 @@ void HostExportSheet::share(const std::optional<std::vector<std::uint8_t>>& proj
     return;
   }
   HostExportBuild body = HostExport::build(TVU_EXPORT_SHARE, *project, name, std::chrono::system_clock::now());
+  tvu_view_export_set_warning(view_, body.warning.c_str());
   if (!body.zip) {
     tvu_view_export_set_state(view_, kExportFailed, body.error.c_str());
     unbuilt();

@@ -3,6 +3,6 @@
 
 #include "script/binding/script_program.h"
 
-CompiledScripts compileGameScripts(const ScriptSources& sources, std::string_view) {
-  return tavlo_script::compile_hosted(sources, {});
+CompiledScripts compileGameScripts(const ScriptSources& sources, std::string_view settings) {
+  return tavlo_script::compile_hosted(sources, settings);
 }

@@ -1,5 +1,5 @@
-// The player's compile seam filled with the script compiler. The player runs no
-// mechanics, so the settings are not read for them.
+// The player's compile seam filled with the script compiler. The settings name
+// the game's mechanics, whose hooks the player runs as the editor does.
 #pragma once
 
 #include <string_view>

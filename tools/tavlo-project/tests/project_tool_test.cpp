@@ -7,6 +7,7 @@
 #include "test-support/zip_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -175,6 +176,55 @@ TEST_F(ProjectTool, RunSendsAPythonGameToThePlayer) {
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.err, "tavlo-project: this game runs on the player's Python runtime; play it with tavlo-player\n");
   EXPECT_EQ(ran.out, "");
+}
+
+// What a program printed on both streams and its exit status.
+Result runProgram(const std::string& command) {
+  Result result{-1, "", ""};
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char chunk[4096];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.out.append(chunk, got);
+  const int status = ::pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// A shipped pack's picture that the code names is found by both command-line
+// runners, as the editor's preview finds it; one from a pack that is nowhere is
+// still said to be missing.
+TEST_F(ProjectTool, LinkedPackArtIsFoundByBothRunners) {
+  // The person's own packs folder is a scratch one, so only the shipped packs count.
+  ::setenv("XDG_DATA_HOME", path("data").c_str(), 1);
+  const std::string settings = R"({"experimental": {"runtime": "tavlo-script"}, "packs": [)"
+                               R"({"id": "tavlo-characters", "alias": "people"}, {"id": "no-such-pack"}]})";
+  write("game/settings.tavloproj", settings);
+  write("game/main.py",
+        "def start():\n"
+        "    world.spawn(name='hero', sprite=Sprite('people/hero'), x=40, y=40)\n"
+        "    world.spawn(name='lost', sprite=Sprite('no-such-pack/hero'), x=80, y=40)\n");
+  const std::string frames = path("frames.jsonl");
+  struct Case {
+    const char* runner;
+    Result ran;
+  };
+  const Case cases[] = {
+      {"tavlo-project", run({"run", path("game"), "--ticks", "2"})},
+      {"tavlo-run", runProgram("XDG_DATA_HOME='" + path("data") + "' '" + std::string(TAVLO_RUN) + "' '" +
+                               path("game") + "' --ticks 2 --frames '" + frames + "'")},
+  };
+  for (const Case& c : cases) {
+    const std::string said = c.ran.out + c.ran.err;
+    EXPECT_EQ(c.ran.status, 0) << c.runner << ": " << said;
+    EXPECT_EQ(said.find("no image named 'people/hero'"), std::string::npos) << c.runner << ": " << said;
+    EXPECT_NE(said.find("no image named 'no-such-pack/hero'"), std::string::npos) << c.runner << ": " << said;
+  }
+  // The found picture is drawn: the frame holds its quad.
+  std::ifstream lines(frames);
+  std::string first;
+  ASSERT_TRUE(std::getline(lines, first));
+  EXPECT_NE(first.find("\"quads\":[["), std::string::npos) << first.substr(0, 400);
+  ::unsetenv("XDG_DATA_HOME");
 }
 
 // A refused export exits 1 with the exporter's own words and leaves no file; a

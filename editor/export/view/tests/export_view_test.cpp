@@ -133,6 +133,19 @@ TEST_F(ExportSheet, BuildingAsksTheHostAndHoldsTheModes) {
   EXPECT_EQ(request(), "windows");
 }
 
+// What the built game lacks is said beside the ready export, never while it builds.
+TEST_F(ExportSheet, AReadyExportSaysWhatTheGameLacks) {
+  const char* lacking = "The code uses files this game does not have (pictures \u201Cball\u201D); it will play without them.";
+  ASSERT_TRUE(press("export.build"));
+  tvu_view_export_set_warning(handle, lacking);
+  EXPECT_EQ(target("export.warning"), nullptr);
+  tvu_view_export_set_state(handle, 2, "Hop (Web).zip");
+  EXPECT_EQ(label("export.warning"), lacking);
+  EXPECT_NE(access().find("\u201Cball\u201D"), std::string::npos);
+  tvu_view_export_set_warning(handle, nullptr);
+  EXPECT_EQ(target("export.warning"), nullptr);
+}
+
 TEST_F(ExportSheet, StatesTheSheetCannotShowAreIdle) {
   struct Case {
     uint32_t setup;

@@ -98,6 +98,19 @@ TEST_F(HostExportSheetTest, ABuildTellsTheViewTheGameOrTheExportersWords) {
   EXPECT_EQ(shown().state, 0u);
 }
 
+// The sheet learns with every build what the game lacks, and nothing after one that lacks nothing.
+TEST_F(HostExportSheetTest, ABuildTellsTheViewWhatTheGameLacks) {
+  tvu_view_export_setup(view, 0);
+  const auto lacking = tavlo_test::ZipWriter()
+                           .add("settings.tavloproj", R"({"title": "Forest Run"})")
+                           .add("main.py", "def start():\n    world.spawn(sprite=Sprite(\"ghost\"))\n")
+                           .finish();
+  ASSERT_TRUE(sheet->build(0, lacking, "Game").zip.has_value());
+  EXPECT_NE(shown().warning.find("\u201Cghost\u201D"), std::string::npos) << shown().warning;
+  ASSERT_TRUE(sheet->build(0, project(), "Game").zip.has_value());
+  EXPECT_EQ(shown().warning, "");
+}
+
 TEST_F(HostExportSheetTest, OfTwoSharesInARowOnlyTheSecondShowsCopiesAndReports) {
   server.answer("/share", FixtureAnswer::with(201, goodAnswer).heldBack());
   share(1);

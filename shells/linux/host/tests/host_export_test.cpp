@@ -83,6 +83,10 @@ ExporterCalls watchingCalls() {
     ++watched.calls;
     return tvu_export_error(e);
   };
+  c.warning = [](TVUExport* e) {
+    ++watched.calls;
+    return tvu_export_warning(e);
+  };
   return c;
 }
 

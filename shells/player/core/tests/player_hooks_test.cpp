@@ -1,6 +1,7 @@
 // The hooks a Tavlo Script game gets in the player, with the real compiler: the
-// entry module's start and update and main's collision hooks, whatever mechanics
-// the settings list, and bodies that move on every tick.
+// mechanics the settings list around the entry module's start, update and
+// collision hooks, as the editor runs them, and bodies that move on every tick
+// the gate allows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,12 +23,12 @@ constexpr int kFall = 2;
 constexpr int kRestingY = 140;
 constexpr int kFirstHitFrame = 18;
 
-TEST_F(PlayerTest, OnlyMainsHooksRunAndBodiesMoveEveryTick) {
+TEST_F(PlayerTest, MechanicsRunAroundMainsHooksAndBodiesMoveWhileTheGateAllows) {
   writePackage(ZipWriter()
                    .add("settings.tavloproj", R"({"experimental": {"runtime": "tavlo-script"}, "mechanics": [
                         {"module": "pause", "hooks": {"gate": "running"}},
                         {"module": "walk", "hooks": {"update": "early", "start": true, "on_hit_tile": true}}]})")
-                   .add("pause.py", "def running():\n    print('gate asked')\n    return False\n")
+                   .add("pause.py", "def running():\n    print('gate asked')\n    return True\n")
                    .add("walk.py",
                         "def start():\n    print('walk start')\n"
                         "def update():\n    print('walk update')\n"
@@ -56,14 +57,16 @@ TEST_F(PlayerTest, OnlyMainsHooksRunAndBodiesMoveEveryTick) {
   for (int tick = 0; tick < kTicks; ++tick) player.updateFrame(TvInputData{});
   const std::string printed = testing::internal::GetCapturedStdout();
 
-  // Expected: one start, an update on every later frame, the crate 2 pixels lower
-  // each tick until it lands, and the landing reported to main with the crate and
-  // the tile row and column it hit.
-  std::string expected;
+  // Expected: one start, the early mechanic's update before main's on every later
+  // frame, the gate asked after the scripts, the crate 2 pixels lower each tick
+  // until it lands, and the landing reported to the mechanic, then to main with the
+  // crate and the tile row and column it hit.
+  std::string expected = "walk start\n";
   for (int frame = 1; frame < kTicks; ++frame) {
     const int y = std::min(kStartY + kFall * frame, kRestingY);
-    expected += "tick " + std::to_string(frame) + " 1 " + std::to_string(frame) + " " + std::to_string(y) + ".0\n";
-    if (frame >= kFirstHitFrame) expected += "hit " + std::to_string(frame) + " True 9 0\n";
+    expected += "walk update\ntick " + std::to_string(frame) + " 1 " + std::to_string(frame) + " " +
+                std::to_string(y) + ".0\ngate asked\n";
+    if (frame >= kFirstHitFrame) expected += "walk hit\nhit " + std::to_string(frame) + " True 9 0\n";
   }
   EXPECT_EQ(printed, expected);
   EXPECT_FALSE(player.engine()->hasError);

@@ -1,5 +1,5 @@
-// The player with the real script compiler: a game's modules run, its mechanics do
-// not, and a syntax error reaches the first tick.
+// The player with the real script compiler: a game's modules and its mechanics
+// run, and a syntax error reaches the first tick.
 #include "shells/player/core/script_compiler.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 
 using tavlo_test::ZipWriter;
 
-TEST_F(PlayerTest, TheScriptCompilerRunsTheGameWithoutItsMechanics) {
+TEST_F(PlayerTest, TheScriptCompilerRunsTheGameWithItsMechanics) {
   writePackage(ZipWriter()
                    .add("settings.tavloproj", R"({"experimental": {"runtime": "tavlo-script"},
                         "mechanics": [{"module": "jump", "hooks": {"start": true}}]})")
@@ -20,7 +20,7 @@ TEST_F(PlayerTest, TheScriptCompilerRunsTheGameWithoutItsMechanics) {
   Player player(base, uploader, compileGameScripts);
   load(player);
   ASSERT_NE(player.engine()->scriptRuntime(), nullptr);
-  EXPECT_EQ(tick(player).out, "");
+  EXPECT_EQ(tick(player).out, "jumped\n");
   EXPECT_EQ(tick(player).out, "frame 1\n");
 }
 
