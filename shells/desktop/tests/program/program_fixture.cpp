@@ -147,7 +147,8 @@ bool PlayerProgram::xdotool(const std::string& arguments) const {
 }
 
 std::string PlayerProgram::playerWindow(pid_t pid) {
-  return "search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Tavlo$'";
+  // --all: without it xdotool takes a window that matches any one of the conditions.
+  return "search --sync --all --onlyvisible --pid " + std::to_string(pid) + " --name '^Tavlo$'";
 }
 
 pid_t PlayerProgram::start(const std::vector<std::string>& arguments) {

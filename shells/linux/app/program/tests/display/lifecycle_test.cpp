@@ -136,17 +136,21 @@ class Lifecycle : public ::testing::Test {
     return true;
   }
   static bool quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+  // xdotool's conditions for a window of this test's program alone: the display
+  // is shared, and a window of the program a test before this one ended can stand
+  // a while longer. --all, or xdotool takes a window that meets any one condition.
+  std::string mine() const { return "--all --pid " + std::to_string(child_); }
   bool windowAppears(const std::string& title) const {
-    return windowStands(display_, "--name '^" + title + "$'", kDeadlineSeconds);
+    return windowStands(display_, mine() + " --name '^" + title + "$'", kDeadlineSeconds);
   }
   // The same for a window that is shown: the home window stands hidden from the start.
   bool windowShows(const std::string& title) const {
-    return windowStands(display_, "--onlyvisible --name '^" + title + "$'", kDeadlineSeconds);
+    return windowStands(display_, mine() + " --onlyvisible --name '^" + title + "$'", kDeadlineSeconds);
   }
-  std::string search() const { return "DISPLAY=" + display_ + " xdotool search --name '^Game$'"; }
+  std::string search() const { return "DISPLAY=" + display_ + " xdotool search " + mine() + " --name '^Game$'"; }
   // An xdotool command on the game's window, focused first.
   bool onGame(const std::string& command) const {
-    return focusWindow(display_, "--name '^Game$'") && quiet(search() + " " + command);
+    return focusWindow(display_, mine() + " --name '^Game$'") && quiet(search() + " " + command);
   }
   // The X window called Game; 0 when there is none.
   Window gameWindow() const {
@@ -378,7 +382,7 @@ TEST_F(Lifecycle, CtrlQQuitsFromAProjectAndFromTheHomeWindow) {
   std::ofstream(folder_ / "config" / "tavlo" / "defaults.json") << "{\"TavloShell.firstRunDone\":true}";
   start(false);
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window";
-  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+q"));
+  ASSERT_TRUE(focusWindow(display_, mine() + " --name '^Tavlo$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+q"));
   EXPECT_EQ(exitStatus(), 0) << "Ctrl+Q left the program running\n" << programSaid();
 }
 
@@ -478,7 +482,7 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   ASSERT_EQ(std::system((later + (folder_ / "Third.tavlo").string() + " >/dev/null").c_str()), 0);
   ASSERT_TRUE(windowAppears("Third"));
   const std::string count = (folder_ / "count").string();
-  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search --name '^(Game|Linked)$' >" + count).c_str()), 0);
+  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search " + mine() + " --name '^(Game|Linked)$' >" + count).c_str()), 0);
   std::ifstream in(count);
   int windows = 0;
   for (std::string id; std::getline(in, id);) ++windows;
@@ -493,7 +497,7 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
 TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
   start(false);
   ASSERT_TRUE(windowShows("My Game")) << "no new game on the first launch";
-  EXPECT_FALSE(quiet("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$'"))
+  EXPECT_FALSE(quiet("DISPLAY=" + display_ + " xdotool search " + mine() + " --onlyvisible --name '^Tavlo$'"))
       << "the home window stays hidden";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0) << programSaid();
@@ -509,7 +513,7 @@ TEST_F(Lifecycle, AFirstLaunchOpensANewGameAndTheNextShowsTheHomeWindow) {
 
   start(false);
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window on the second launch";
-  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'"));
+  ASSERT_TRUE(focusWindow(display_, mine() + " --name '^Tavlo$'"));
   ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
@@ -585,13 +589,15 @@ TEST_F(Lifecycle, TheOpenPanelOpensTheChosenProject) {
   std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
   start();
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
-  ASSERT_TRUE(focusWindow(display_, "--name '^Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+o"));
+  ASSERT_TRUE(focusWindow(display_, mine() + " --name '^Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+o"));
+  // A loaded machine's program takes its first keys only once it has finished
+  // starting, seconds after its window shows: the panel's question says the key
+  // arrived, and only then does the open itself have its own deadline.
+  const std::string asked = "tavlo scripted: panel open \"Open a Tavlo project (.tavlo)\" []   -> path " +
+                            (folder_ / "Other.tavlo").string();
+  ASSERT_TRUE(waitFor([&] { return programSaid().find(asked) != std::string::npos; }))
+      << "Ctrl+O asked no Open panel\n" << programSaid();
   EXPECT_TRUE(windowAppears("Other")) << "the chosen project opened no window";
-  const std::string said = programSaid();
-  EXPECT_NE(said.find("tavlo scripted: panel open \"Open a Tavlo project (.tavlo)\" []   -> path " +
-                      (folder_ / "Other.tavlo").string()),
-            std::string::npos)
-      << said;
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
@@ -605,17 +611,19 @@ TEST_F(Lifecycle, TheHomeWindowsOpenPanelOpensTheChosenProject) {
   std::ofstream(folder_ / "answers") << "path " << (folder_ / "Other.tavlo").string() << "\n";
   start(false);
   ASSERT_TRUE(windowShows("Tavlo")) << "no home window";
-  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+o"));
+  ASSERT_TRUE(focusWindow(display_, mine() + " --name '^Tavlo$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+o"));
+  ASSERT_TRUE(waitFor([&] { return programSaid().find("tavlo scripted: panel open ") != std::string::npos; }))
+      << "Ctrl+O asked no Open panel\n" << programSaid();
   ASSERT_TRUE(windowShows("Other")) << "the chosen project opened no window";
   // The home window hidden with a project open leaves the program running.
-  ASSERT_TRUE(focusWindow(display_, "--name '^Tavlo$'"));
+  ASSERT_TRUE(focusWindow(display_, mine() + " --name '^Tavlo$'"));
   ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
-  const std::string visible = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Tavlo$'";
+  const std::string visible = "DISPLAY=" + display_ + " xdotool search " + mine() + " --onlyvisible --name '^Tavlo$'";
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
   bool hidden = false;
   while (!(hidden = !quiet(visible)) && std::chrono::steady_clock::now() < end) ::poll(nullptr, 0, 100);
   ASSERT_TRUE(hidden) << "Ctrl+W left the home window shown";
-  ASSERT_TRUE(focusWindow(display_, "--name '^Other$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
+  ASSERT_TRUE(focusWindow(display_, mine() + " --name '^Other$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+w"));
   EXPECT_TRUE(windowShows("Tavlo")) << "the home window did not come back";
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0) << programSaid();
@@ -633,17 +641,17 @@ TEST_F(Lifecycle, ANewGameNamedInItsSaveSheetIsTheFirstRecentNextTime) {
   start(false);
   ASSERT_TRUE(windowShows("My Game"));
   ASSERT_TRUE(
-      focusWindow(display_, "--name '^My Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+s"));
+      focusWindow(display_, mine() + " --name '^My Game$'") && quiet("DISPLAY=" + display_ + " xdotool key ctrl+s"));
   ASSERT_TRUE(windowShows("Save Project")) << "no save sheet";
   // The sheet's name field is open for typing from its first frame, before the sheet is shown.
-  ASSERT_TRUE(focusWindow(display_, "--name '^Save Project$'"));
+  ASSERT_TRUE(focusWindow(display_, mine() + " --name '^Save Project$'"));
   ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool type --delay 30 'Rocket'"));
   const std::filesystem::path projects = folder_ / "data" / "Tavlo" / "Projects";
   const std::filesystem::path saved = projects / "Rocket.tavlo";
   const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   ASSERT_GE(watch, 0);
   ::inotify_add_watch(watch, projects.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
-  ASSERT_TRUE(focusWindow(display_, "--name '^Save Project$'") &&
+  ASSERT_TRUE(focusWindow(display_, mine() + " --name '^Save Project$'") &&
               quiet("DISPLAY=" + display_ + " xdotool key Return"));
   const bool written = waitOn(watch, [&] { return std::filesystem::exists(saved); });
   ::close(watch);
