@@ -2153,6 +2153,11 @@ constexpr L10nSource kSource[] = {
     // Project window: converting between a .tavlo file and a folder
     {"This project couldn't be packaged", "无法将这个项目转换为 .tavlo 文件", nullptr},
     {"This project couldn't be unpacked", "无法将这个项目转换为文件夹", nullptr},
+    // The export's word on files the code names that the game lacks.
+    {"The code uses files this game does not have ({names}); it will play without them.", "代码使用了此游戏没有的文件（{names}）；游戏将在没有它们的情况下运行。", nullptr},
+    {"pictures", "图片", nullptr},
+    {"sounds", "声音", nullptr},
+    {"music", "音乐", nullptr},
 };
 
 }  // namespace

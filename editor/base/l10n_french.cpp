@@ -2152,6 +2152,11 @@ constexpr L10nSource kSource[] = {
     // Project window: converting between a .tavlo file and a folder
     {"This project couldn't be packaged", "Impossible de convertir ce projet en fichier .tavlo", nullptr},
     {"This project couldn't be unpacked", "Impossible de convertir ce projet en dossier", nullptr},
+    // The export's word on files the code names that the game lacks.
+    {"The code uses files this game does not have ({names}); it will play without them.", "Le code utilise des fichiers que ce jeu n’a pas ({names}) ; il se jouera sans eux.", nullptr},
+    {"pictures", "images", nullptr},
+    {"sounds", "sons", nullptr},
+    {"music", "musique", nullptr},
 };
 
 }  // namespace

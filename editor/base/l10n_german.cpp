@@ -2152,6 +2152,11 @@ constexpr L10nSource kSource[] = {
     // Project window: converting between a .tavlo file and a folder
     {"This project couldn't be packaged", "Dieses Projekt konnte nicht in eine .tavlo-Datei umgewandelt werden", nullptr},
     {"This project couldn't be unpacked", "Dieses Projekt konnte nicht in einen Ordner umgewandelt werden", nullptr},
+    // The export's word on files the code names that the game lacks.
+    {"The code uses files this game does not have ({names}); it will play without them.", "Der Code verwendet Dateien, die dieses Spiel nicht hat ({names}); es läuft ohne sie.", nullptr},
+    {"pictures", "Bilder", nullptr},
+    {"sounds", "Klänge", nullptr},
+    {"music", "Musik", nullptr},
 };
 
 }  // namespace

@@ -2153,6 +2153,11 @@ constexpr L10nSource kSource[] = {
     // Project window: converting between a .tavlo file and a folder
     {"This project couldn't be packaged", "このプロジェクトを .tavlo ファイルに変換できませんでした", nullptr},
     {"This project couldn't be unpacked", "このプロジェクトをフォルダに変換できませんでした", nullptr},
+    // The export's word on files the code names that the game lacks.
+    {"The code uses files this game does not have ({names}); it will play without them.", "コードがこのゲームにないファイルを使っています（{names}）。それらなしで動きます。", nullptr},
+    {"pictures", "画像", nullptr},
+    {"sounds", "サウンド", nullptr},
+    {"music", "音楽", nullptr},
 };
 
 }  // namespace

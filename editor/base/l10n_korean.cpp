@@ -2153,6 +2153,11 @@ constexpr L10nSource kSource[] = {
     // Project window: converting between a .tavlo file and a folder
     {"This project couldn't be packaged", "이 프로젝트를 .tavlo 파일로 변환할 수 없어요", nullptr},
     {"This project couldn't be unpacked", "이 프로젝트를 폴더로 변환할 수 없어요", nullptr},
+    // The export's word on files the code names that the game lacks.
+    {"The code uses files this game does not have ({names}); it will play without them.", "코드가 이 게임에 없는 파일을 사용합니다({names}). 그 파일 없이 실행됩니다.", nullptr},
+    {"pictures", "그림", nullptr},
+    {"sounds", "소리", nullptr},
+    {"music", "음악", nullptr},
 };
 
 }  // namespace

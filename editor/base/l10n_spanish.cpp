@@ -2152,6 +2152,11 @@ constexpr L10nSource kSource[] = {
     // Project window: converting between a .tavlo file and a folder
     {"This project couldn't be packaged", "No se pudo convertir este proyecto en un archivo .tavlo", nullptr},
     {"This project couldn't be unpacked", "No se pudo convertir este proyecto en una carpeta", nullptr},
+    // The export's word on files the code names that the game lacks.
+    {"The code uses files this game does not have ({names}); it will play without them.", "El código usa archivos que este juego no tiene ({names}); se jugará sin ellos.", nullptr},
+    {"pictures", "imágenes", nullptr},
+    {"sounds", "sonidos", nullptr},
+    {"music", "música", nullptr},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 
 // The kinds a player plays or draws by name; fonts and tilemaps fall back on their own.
 constexpr std::array<assets::Kind, 3> kReported = {assets::Kind::Image, assets::Kind::Sound, assets::Kind::Music};
+// tavlo-texts: every text
 constexpr const char* kKindWords[] = {"pictures", "sounds", "music"};
 constexpr const char* kWarning = "The code uses files this game does not have ({names}); it will play without them.";
 // Bytes of the formatted warning; names past it are cut off.
