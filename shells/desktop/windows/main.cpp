@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "shells/desktop/player_program.h"
+#include "shells/desktop/windows/wide_text.h"
 #include "shells/player/core/script_compiler.h"
 
 namespace {
+
+using tavlo_windows::utf8Of;
+using tavlo_windows::wideOf;
 
 // The most of a failure's text a message box shows: its last lines, where the reason is.
 constexpr long kMaxMessageBytes = 4096;
@@ -22,23 +26,6 @@ constexpr long kMaxMessageBytes = 4096;
 bool hasHandle(DWORD which) {
   const HANDLE handle = GetStdHandle(which);
   return handle != nullptr && handle != INVALID_HANDLE_VALUE;
-}
-
-std::string utf8Of(const wchar_t* wide) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 1) return {};
-  std::string utf8(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), bytes, nullptr, nullptr);
-  utf8.resize(static_cast<std::size_t>(bytes) - 1);
-  return utf8;
-}
-
-std::wstring wideOf(const std::string& utf8) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
 }
 
 // The command line in UTF-8: the C library's argv is in the system's code page,

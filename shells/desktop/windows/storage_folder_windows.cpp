@@ -11,8 +11,11 @@
 #include <string>
 
 #include "shells/desktop/storage_folder.h"
+#include "shells/desktop/windows/wide_text.h"
 
 namespace {
+
+using tavlo_windows::wideOf;
 
 // The program's file name without its folder and ".exe", as UTF-8.
 std::string programName() {
@@ -22,20 +25,8 @@ std::string programName() {
   std::wstring name(path, length);
   name = name.substr(name.find_last_of(L"\\/") + 1);
   if (const std::size_t dot = name.rfind(L'.'); dot != std::wstring::npos && dot > 0) name.resize(dot);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0, nullptr,
-                                        nullptr);
-  if (bytes <= 0) return "TavloPlayer";
-  std::string utf8(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), utf8.data(), bytes, nullptr, nullptr);
-  return utf8;
-}
-
-std::wstring wideOf(const std::string& utf8) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
+  const std::string utf8 = tavlo_windows::utf8Of(name.c_str());
+  return utf8.empty() ? "TavloPlayer" : utf8;
 }
 
 // Games exported before the id was part of the name kept their saves in the folder
