@@ -153,7 +153,12 @@ bool ChromeView::handleEvent(const SDL_Event& event, double time) {
     // The empty toolbar moves the window; its presses never reach the core.
     return false;
   }
-  return sendRecord(*record);
+  const bool used = sendRecord(*record);
+  // A press can hand the keyboard to a pane that takes text: SDL's text input
+  // follows at once, or keys typed before the next frame would arrive with no
+  // text and be lost.
+  if (record->kind == TVU_EVENT_PRESS) updateInputKey();
+  return used;
 }
 
 TVUViewHandle* ChromeView::exportPreviewAt(float x, float y) const {

@@ -132,6 +132,20 @@ TEST_F(ChromeInput, TextInputFollowsTheFocusedPaneAndItsCaret) {
   session->readPanes();
   view->step(4.0);
   EXPECT_FALSE(port.textInput);
+
+  // A press in the code pane turns it on at once: keys SDL reads before the
+  // next frame would otherwise come without their text.
+  const auto* pane = paneOfKind(TVU_VIEW_CODE);
+  SDL_Event press{};
+  press.button.type = SDL_MOUSEBUTTONDOWN;
+  press.button.state = SDL_PRESSED;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.clicks = 1;
+  press.button.x = static_cast<int>(pane->info.x + pane->info.width / 2);
+  press.button.y = static_cast<int>(pane->info.y + pane->info.height / 2);
+  view->handleEvent(press, 5.0);
+  EXPECT_EQ(view->focusedView(), codeView());
+  EXPECT_TRUE(port.textInput) << "text input waits for the next frame";
 }
 
 class ChromeKeys : public ChromeViewSession {};

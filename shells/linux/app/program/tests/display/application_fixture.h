@@ -108,6 +108,7 @@ class Application : public tavlo_host_test::HostScratch {
     while (std::chrono::steady_clock::now() < end) {
       SDL_Event event;
       while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_MOUSEBUTTONUP) ++buttonReleases_;
         app_->windows().route(event);
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                               event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
@@ -154,6 +155,9 @@ class Application : public tavlo_host_test::HostScratch {
     std::filesystem::create_directories(archive + ".saving");
   }
 
+  // Mouse buttons let go in any of the application's windows, as pumped: a
+  // click sent through the X server has arrived once this moves.
+  int buttonReleases_ = 0;
   tavlo_host::ManualLoop loop_;
   std::unique_ptr<tavlo_gpu::WindowSystem> system_;
   tavlo_host::XdgPlaces places_;

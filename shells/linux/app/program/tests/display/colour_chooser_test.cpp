@@ -48,6 +48,19 @@ bool click(AppWindowController& controller, const AccessNode& node) {
 
 class ColourChooser : public Application {
  protected:
+  // Clicks the node and pumps until the click's release has reached the window
+  // and the window has drawn a frame after it, so the tree then shows what the
+  // click did.
+  bool clickAndDraw(AppWindowController& controller, const AccessNode& node) {
+    const int released = buttonReleases_;
+    if (!click(controller, node) || !pumpUntil([&] { return buttonReleases_ > released; })) return false;
+    int frames = 0;
+    controller.window().port().beforePresent = [&frames](int, int) { ++frames; };
+    controller.window().view().forceFrame = true;
+    const bool drawn = pumpUntil([&] { return frames > 0; });
+    controller.window().port().beforePresent = nullptr;
+    return drawn;
+  }
   void TearDown() override {
     tavlo_app::ColourPanel::shared().close();
     tavlo_app::ColourPanel::shared().setAsker(tavlo_app::zenityColourAsker());
@@ -72,14 +85,21 @@ TEST_F(ColourChooser, ASwatchsCustomButtonAsksTheDesktopsChooserAndTheCodeTakesI
   const auto custom = [&] {
     return nodeWhere(game, [](const std::string& key) { return key == "code.colour.custom"; });
   };
-  ASSERT_TRUE(pumpUntil([&] {
-    if (const auto swatch = nodeWhere(game, isSwatch); swatch.has_value() && !custom().has_value()) click(game, *swatch);
-    return custom().has_value();
-  })) << "the colour card shows no custom-colour button";
+  // One click at a time, each followed until it has reached the window and a
+  // frame drawn after it says whether the card opened. Clicking again on every
+  // pass until the card was drawn sent, on a loaded machine, presses that met
+  // the card an earlier one had opened: a press closes a docked card, and a
+  // quick second one is a double click.
+  for (int tried = 0; tried < 3 && !custom().has_value(); ++tried) {
+    const auto swatch = nodeWhere(game, isSwatch);
+    ASSERT_TRUE(swatch.has_value());
+    ASSERT_TRUE(clickAndDraw(game, *swatch)) << "the click never reached the window";
+  }
+  ASSERT_TRUE(custom().has_value()) << "the colour card shows no custom-colour button";
   EXPECT_TRUE(picture(
       game.window().port(), [&] { game.window().view().forceFrame = true; }, pictureFile("colour-card.png")));
 
-  ASSERT_TRUE(click(game, *custom()));
+  ASSERT_TRUE(clickAndDraw(game, *custom())) << "the click never reached the window";
   ASSERT_TRUE(pumpUntil([&] {
     game.session().syncAllEdits();
     return game.session().fileText("main.py").value_or("") != before;

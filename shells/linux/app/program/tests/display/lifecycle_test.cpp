@@ -264,9 +264,10 @@ class Lifecycle : public ::testing::Test {
     XCloseDisplay(x);
     return found;
   }
-  // The window's picture as a PNG at `file`, once it is drawn (more than two
-  // colours in it: a box, its words and its buttons), looking again whenever the
-  // X connection has something to read; false when it never was.
+  // The window's picture as a PNG at `file` (none when it is empty), once it is
+  // drawn (more than two colours in it: a box, its words and its buttons),
+  // looking again whenever the X connection has something to read; false when
+  // it never was.
   bool windowPicture(Window window, const std::string& file) const {
     Display* x = XOpenDisplay(display_.c_str());
     if (x == nullptr || window == 0) return false;
@@ -305,8 +306,11 @@ class Lifecycle : public ::testing::Test {
       }
     }
     XCloseDisplay(x);
-    return drawn && tavlo_render::png::write(rgba, shape.width, shape.height, file);
+    return drawn && (file.empty() || tavlo_render::png::write(rgba, shape.width, shape.height, file));
   }
+  // Waits until the game's window has drawn its first frame: a click that comes
+  // sooner finds no pane laid out under the pointer, and the keys after it go nowhere.
+  bool gameDrawn() const { return windowPicture(gameWindow(), ""); }
   // What the program wrote to its standard error so far: shown when it ends badly.
   std::string programSaid() const {
     std::ifstream in(folder_ / "err");
@@ -339,6 +343,7 @@ class Lifecycle : public ::testing::Test {
 TEST_F(Lifecycle, TypedRunSavedAndEndedInOrder) {
   start();
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  ASSERT_TRUE(gameDrawn()) << "the window never drew";
   EXPECT_FALSE(redNow(kPreviewX, kPreviewY)) << "the preview is red before the game runs";
   ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
                      " click 1"));
@@ -370,6 +375,7 @@ TEST_F(Lifecycle, TypedRunSavedAndEndedInOrder) {
 TEST_F(Lifecycle, CtrlQQuitsFromAProjectAndFromTheHomeWindow) {
   start();
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  ASSERT_TRUE(gameDrawn()) << "the window never drew";
   ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
                      " click 1"));
   ASSERT_TRUE(onGame("key ctrl+End"));
@@ -393,6 +399,7 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
   std::ofstream(folder_ / "answers") << "1\n";
   start();
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  ASSERT_TRUE(gameDrawn()) << "the window never drew";
   // Saving writes only what changed: one character is typed first.
   ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
                      " click 1"));
@@ -418,11 +425,13 @@ TEST_F(Lifecycle, AnEditorKilledDuringAnAlertLeavesNothingThatSwallowsTheNextSta
   std::filesystem::copy_file(folder_ / "Game.tavlo", game_);
   start();
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  ASSERT_TRUE(gameDrawn()) << "the window never drew";
   std::filesystem::remove_all(folder_ / "Projects");
   // With real alerts the program says nothing the test could wait on before the
-  // alert itself, and on a loaded machine the first click can reach the window
-  // before its code pane takes the keyboard, leaving nothing to save. So the edit
-  // and the save are made again until the alert stands, within the one deadline.
+  // alert itself, and on a loaded machine the click and the keys after it can
+  // reach the program in one batch, the keys read before the code pane took the
+  // keyboard, leaving nothing to save. So the edit and the save are made again
+  // until the alert stands, within the one deadline.
   const std::string alert = "This project couldn't be saved";
   constexpr int kTries = 4;
   Window shown = 0;
