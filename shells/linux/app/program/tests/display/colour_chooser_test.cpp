@@ -86,10 +86,9 @@ TEST_F(ColourChooser, ASwatchsCustomButtonAsksTheDesktopsChooserAndTheCodeTakesI
     return nodeWhere(game, [](const std::string& key) { return key == "code.colour.custom"; });
   };
   // One click at a time, each followed until it has reached the window and a
-  // frame drawn after it says whether the card opened. Clicking again on every
-  // pass until the card was drawn sent, on a loaded machine, presses that met
-  // the card an earlier one had opened: a press closes a docked card, and a
-  // quick second one is a double click.
+  // frame drawn after it shows whether the card opened. Clicking again on every
+  // pass until the card showed piled presses onto the swatch faster than a
+  // loaded machine drew the card, and the wait ran out.
   for (int tried = 0; tried < 3 && !custom().has_value(); ++tried) {
     const auto swatch = nodeWhere(game, isSwatch);
     ASSERT_TRUE(swatch.has_value());
