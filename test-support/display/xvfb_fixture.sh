@@ -1,7 +1,9 @@
 #!/bin/sh
 # Starts or stops an Xvfb that a group of display tests share.
 #   xvfb_fixture.sh start DIR   ends the Xvfb DIR recorded before, if any, then starts
-#                               Xvfb on a free display and writes ":N" to DIR/display
+#                               Xvfb on a free display and writes ":N" to DIR/display;
+#                               the server ends with the process that ran the start
+#                               should no stop come first
 #   xvfb_fixture.sh stop DIR    stops the Xvfb that start recorded in DIR/pid
 set -eu
 action=$1
@@ -56,6 +58,19 @@ case "$action" in
       sleep 0.05
     done
     echo ":$(tr -d '\n' < "$dir/number")" > "$dir/display"
+    # A run that is interrupted (Ctrl+C, a kill, a timeout) never gets to the
+    # group's stop, and Xvfb, started in the background, ignores Ctrl+C. So a
+    # watcher ends the server when the process that ran this start (ctest) ends,
+    # unless a stop or a later start has dealt with it by then.
+    xvfb=$(cat "$dir/pid")
+    owner=$PPID
+    (
+      tail --pid="$owner" -f /dev/null
+      if [ "$(cat "$dir/pid" 2>/dev/null)" = "$xvfb" ] && live_xvfb "$xvfb"; then
+        kill "$xvfb" 2>/dev/null || true
+        rm -f "$dir/display" "$dir/number" "$dir/pid"
+      fi
+    ) </dev/null >/dev/null 2>&1 &
     echo "Xvfb on $(cat "$dir/display")"
     ;;
   stop)
