@@ -307,6 +307,13 @@ class Tab:
         self.evaluate("window.dispatchEvent(new KeyboardEvent(%s, {code: %s, key: %s, bubbles: true}))" %
                       (json.dumps(kind), json.dumps(code), json.dumps(code)))
 
+    def hold_back_leaving(self):
+        """From now on the page's own pagehide and visibilitychange handlers never run, as
+        when Chromium puts away a busy tab that does not answer its closing in time."""
+        self.evaluate("for (const [target, kind] of [[window, 'pagehide'], [document, 'visibilitychange']]) {"
+                      "  target.addEventListener(kind, function (event) { event.stopImmediatePropagation(); }, true);"
+                      "}")
+
     def close(self):
         """Closes the tab as a person does: the page is hidden and put away, then gone."""
         self.browser.send("Target.closeTarget", {"targetId": self.target})

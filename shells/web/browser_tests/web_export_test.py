@@ -194,6 +194,29 @@ class WebExport(unittest.TestCase):
         finally:
             browser.close()
 
+    def test_a_save_is_kept_at_once_and_outlives_a_tab_put_away_without_its_pagehide(self):
+        # Chromium can put away a busy tab that is closed before its pagehide runs, and
+        # the game's data waits for IndexedDB's next write: what the game saves is kept
+        # in the page's own store at once.
+        self.export_to(counter_game.write_counter_game(os.path.join(self.scratch, "projects", "leaving")),
+                       ["leaving"])
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            tab, said = self.start_counter(browser, "leaving")
+            self.assertEqual(said, "count 1 presses 0")
+            tab.key("keydown", "Space")
+            tab.console_line(r"^pressed 1$")
+            kept = tab.evaluate("Object.keys(localStorage).filter(function (key) {"
+                                "  return key.startsWith('tavlo-kept:'); }).map(function (key) {"
+                                "  return JSON.parse(localStorage.getItem(key)).bytes; }).join('\\n')")
+            self.assertIn('"presses":{"t":"i","v":1}', kept)
+            tab.hold_back_leaving()
+            tab.close()
+            _tab, said = self.start_counter(browser, "leaving")
+            self.assertEqual(said, "count 2 presses 1")
+        finally:
+            browser.close()
+
     def test_addresses_alike_keep_their_own_saves(self):
         # Letters, digits and "-" are kept in a store's name; "." and "_" are not.
         self.export_to(counter_game.write_counter_game(os.path.join(self.scratch, "projects", "alike")),

@@ -72,6 +72,7 @@ struct WebPlayer {
   TickClock clock;
   std::uint32_t ticksRun = 0;
   double lastSaveCheck = 0;
+  bool unpersisted = false;  // kept in the page, not yet written to IndexedDB
   bool stopShown = false;  // the page says once why the game stopped
 };
 
@@ -111,10 +112,18 @@ bool saveChanges(WebPlayer& web) {
   return true;
 }
 
+// What the game saved is kept in the page's own store at once: a busy tab that is
+// closed can be put away before its pagehide runs, and whatever waited for the next
+// IndexedDB write was lost with it. IndexedDB, which is slower, is written at intervals.
 void saveAsItChanges(WebPlayer& web, double now) {
-  if (now - web.lastSaveCheck < kSaveIntervalMs) return;
+  if (saveChanges(web)) {
+    keepSavesNow();
+    web.unpersisted = true;
+  }
+  if (!web.unpersisted || now - web.lastSaveCheck < kSaveIntervalMs) return;
   web.lastSaveCheck = now;
-  if (saveChanges(web)) persistSaves();
+  web.unpersisted = false;
+  persistSaves();
 }
 
 std::string finishedSummary(const WebPlayer& web) {
@@ -142,8 +151,8 @@ void iterate(void* data) {
   const double now = emscripten_get_now();
   const int ticks = web.clock.advance(now);
   for (int i = 0; i < ticks; ++i) runTick(web);
-  draw(web);
   saveAsItChanges(web, now);
+  draw(web);
 }
 
 // The page checked for WebGL 2 before starting; a context that still fails is said the same way.
@@ -179,6 +188,7 @@ bool packageReadable(const std::string& path) {
 extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_write_saves(void* player) {
   saveChanges(*static_cast<WebPlayer*>(player));
   keepSavesNow();
+  persistSaves();
 }
 
 int main(int argc, char** argv) {

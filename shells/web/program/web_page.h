@@ -18,8 +18,8 @@ void reportTick(std::uint32_t tick, std::uint64_t hash);
 void reportFinished(const std::string& summary);
 // Writes the save folder's files to IndexedDB (the write finishes later).
 void persistSaves();
-// The same for a page that is going away, which runs no callback of IndexedDB's
-// again: the page keeps the files where a write is done before this returns.
+// Keeps the save folder's files in the page's own store, where a write is done
+// before this returns: a page going away runs no callback of IndexedDB's again.
 void keepSavesNow();
 // From now on the page calls tavlo_write_saves(player) when it is hidden or closed.
 void writeSavesWhenHidden(void* player);
