@@ -66,10 +66,7 @@ case "$action" in
     owner=$PPID
     (
       tail --pid="$owner" -f /dev/null
-      if [ "$(cat "$dir/pid" 2>/dev/null)" = "$xvfb" ] && live_xvfb "$xvfb"; then
-        kill "$xvfb" 2>/dev/null || true
-        rm -f "$dir/display" "$dir/number" "$dir/pid"
-      fi
+      if [ "$(cat "$dir/pid" 2>/dev/null)" = "$xvfb" ]; then stop_recorded; fi
     ) </dev/null >/dev/null 2>&1 &
     echo "Xvfb on $(cat "$dir/display")"
     ;;
