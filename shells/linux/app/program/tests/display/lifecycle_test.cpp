@@ -246,11 +246,11 @@ class Lifecycle : public ::testing::Test {
   // Waits until a window titled `title` stands (or, with `stands` false, until
   // none does), looking again whenever the X server reports a window made,
   // named or gone; the deadline only bounds the wait. The window, or 0.
-  Window waitForTitled(const std::string& title, bool stands = true, double seconds = kDeadlineSeconds) const {
+  Window waitForTitled(const std::string& title, bool stands = true) const {
     Display* x = XOpenDisplay(display_.c_str());
     if (x == nullptr) return 0;
     XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask | PropertyChangeMask);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
     Window found = windowTitled(x, title);
     while ((found != 0) != stands && std::chrono::steady_clock::now() < end) {
       pollfd ready{ConnectionNumber(x), POLLIN, 0};
@@ -427,21 +427,12 @@ TEST_F(Lifecycle, AnEditorKilledDuringAnAlertLeavesNothingThatSwallowsTheNextSta
   ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
   ASSERT_TRUE(gameDrawn()) << "the window never drew";
   std::filesystem::remove_all(folder_ / "Projects");
-  // With real alerts the program says nothing the test could wait on before the
-  // alert itself, and on a loaded machine the click and the keys after it can
-  // reach the program in one batch, the keys read before the code pane took the
-  // keyboard, leaving nothing to save. So the edit and the save are made again
-  // until the alert stands, within the one deadline.
+  ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
+                     " click 1"));
+  ASSERT_TRUE(onGame("type x"));
+  ASSERT_TRUE(onGame("key ctrl+s"));
   const std::string alert = "This project couldn't be saved";
-  constexpr int kTries = 4;
-  Window shown = 0;
-  for (int tried = 0; tried < kTries && shown == 0; ++tried) {
-    ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
-                       " click 1"));
-    ASSERT_TRUE(onGame("type x"));
-    ASSERT_TRUE(onGame("key ctrl+s"));
-    shown = waitForTitled(alert, true, kDeadlineSeconds / kTries);
-  }
+  const Window shown = waitForTitled(alert);
   ASSERT_NE(shown, 0u) << "no alert\n" << programSaid();
   EXPECT_TRUE(windowPicture(shown, (folder_.parent_path() / "tavlo-save-failure-alert.png").string()));
 
