@@ -179,15 +179,20 @@ class WebExport(unittest.TestCase):
         tab.key("keydown", "Enter")
         return tab, tab.console_line(COUNTED)
 
+    def press_once(self, browser, folder):
+        """The counting game started for the first time in a new tab, Space pressed once; the tab."""
+        tab, said = self.start_counter(browser, folder)
+        self.assertEqual(said, "count 1 presses 0")
+        tab.key("keydown", "Space")
+        tab.console_line(r"^pressed 1$")
+        return tab
+
     def test_a_game_keeps_the_save_made_just_before_its_tab_closed(self):
         self.export_to(counter_game.write_counter_game(os.path.join(self.scratch, "projects", "closing")),
                        ["closing"])
         browser = Browser(ARGS.chromium, self.scratch)
         try:
-            tab, said = self.start_counter(browser, "closing")
-            self.assertEqual(said, "count 1 presses 0")
-            tab.key("keydown", "Space")
-            tab.console_line(r"^pressed 1$")
+            tab = self.press_once(browser, "closing")
             tab.close()
             _tab, said = self.start_counter(browser, "closing")
             self.assertEqual(said, "count 2 presses 1")
@@ -202,10 +207,7 @@ class WebExport(unittest.TestCase):
                        ["leaving"])
         browser = Browser(ARGS.chromium, self.scratch)
         try:
-            tab, said = self.start_counter(browser, "leaving")
-            self.assertEqual(said, "count 1 presses 0")
-            tab.key("keydown", "Space")
-            tab.console_line(r"^pressed 1$")
+            tab = self.press_once(browser, "leaving")
             kept = tab.evaluate("Object.keys(localStorage).filter(function (key) {"
                                 "  return key.startsWith('tavlo-kept:'); }).map(function (key) {"
                                 "  return JSON.parse(localStorage.getItem(key)).bytes; }).join('\\n')")
