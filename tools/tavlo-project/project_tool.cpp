@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/project/game_handle.h"
+#include "editor/capi/scratch_game.h"
 #include "editor/capi/tvu.h"
 #include "editor/compose/register_editor.h"
 #include "editor/project/asset_index.h"
@@ -44,15 +45,6 @@ constexpr const char* kUsage =
     "       tavlo-project inspect PROJECT ENTITY [--ticks N]\n"
     "       tavlo-project export web|windows PROJECT OUT.zip\n"
     "PROJECT is a .tavlo project archive or a project folder.\n";
-
-// A game session owned for one command.
-struct Game {
-  TVUGame* handle = tvu_game_create();
-  ~Game() { tvu_game_destroy(handle); }
-  Game() = default;
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-};
 
 enum class Opened { Done, Unreadable, NotAnArchive };
 
@@ -86,7 +78,7 @@ Opened addFolder(TVUGame* game, const std::filesystem::path& path) {
 
 
 int listFiles(const std::string& project, std::ostream& out, std::ostream& err) {
-  Game game;
+  tvu::ScratchGame game;
   if (!openProject(game.handle, project, err)) return kExitFailed;
   const int count = tvu_game_file_count(game.handle);
   for (int i = 0; i < count; ++i) {
@@ -135,7 +127,7 @@ std::string factsOf(const tvu::assets::Asset& asset) {
 }
 
 int listAssets(const std::string& project, std::ostream& out, std::ostream& err) {
-  Game game;
+  tvu::ScratchGame game;
   if (!openProject(game.handle, project, err)) return kExitFailed;
   tvu::assets::AssetIndex index;
   index.sync(tvu::sessionOf(game.handle));
@@ -205,7 +197,7 @@ ProjectArchive projectArchive(const std::string& project, std::ostream& err) {
     if (archive && archive->size() <= UINT32_MAX) result.bytes = std::move(*archive);
     return result;
   }
-  Game game;
+  tvu::ScratchGame game;
   if (!openProject(game.handle, project, err)) {
     result.outcome = ProjectArchive::Outcome::Unopened;
     return result;
@@ -241,14 +233,14 @@ int runProjectTool(std::span<const std::string> arguments, std::ostream& out, st
   if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);
   if (arguments.size() == 3 && arguments[0] == "unpack") return unpackArchive(arguments[1], arguments[2], out, err);
   if (arguments.size() >= 2 && arguments[0] == "run") {
-    Game game;
+    tvu::ScratchGame game;
     if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     bool handled = false;
     const int status = runGame(game.handle, arguments.subspan(2), out, err, &handled);
     if (handled) return status;
   }
   if (arguments.size() >= 3 && arguments[0] == "inspect") {
-    Game game;
+    tvu::ScratchGame game;
     if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     bool handled = false;
     const int status = inspectEntity(game.handle, arguments.subspan(2), out, err, &handled);
@@ -263,7 +255,7 @@ int runProjectTool(std::span<const std::string> arguments, std::ostream& out, st
     std::vector<std::string> command = {arguments[0]};
     command.insert(command.end(), arguments.begin() + 2, arguments.end());
     bool handled = false;
-    Game game;
+    tvu::ScratchGame game;
     if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     const int status = runFileCommand(game.handle, command, out, err, &handled);
     if (handled) return status;

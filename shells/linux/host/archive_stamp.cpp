@@ -3,15 +3,10 @@
 #include <sys/stat.h>
 
 #include "editor/base/sha256.h"
+#include "formats/project_limits.h"
 #include "platform/files/bounded_read.h"
 
 namespace tavlo_host {
-namespace {
-
-// No project archive is opened beyond this size, so none is compared beyond it either.
-constexpr std::uint64_t kLargestArchive = std::uint64_t{1} << 31;
-
-}  // namespace
 
 std::optional<ArchiveStamp> ArchiveStamp::of(const std::string& path, std::span<const std::uint8_t> bytes) {
   struct stat info {};
@@ -27,7 +22,7 @@ std::optional<ArchiveStamp> ArchiveStamp::of(const std::string& path, std::span<
 
 std::optional<ArchiveStamp> ArchiveStamp::read(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (tavlo_files::readFileBounded(path, kLargestArchive, bytes) != tavlo_files::ReadOutcome::Read) return std::nullopt;
+  if (tavlo_files::readFileBounded(path, tvu::kMaxArchiveFileBytes, bytes) != tavlo_files::ReadOutcome::Read) return std::nullopt;
   return of(path, bytes);
 }
 
@@ -39,7 +34,7 @@ bool ArchiveStamp::changedOnDisk(std::vector<std::uint8_t>* other) const {
     return false;
   }
   std::vector<std::uint8_t> bytes;
-  if (tavlo_files::readFileBounded(path, kLargestArchive, bytes) != tavlo_files::ReadOutcome::Read) return false;
+  if (tavlo_files::readFileBounded(path, tvu::kMaxArchiveFileBytes, bytes) != tavlo_files::ReadOutcome::Read) return false;
   if (tvu::sha256Hex(bytes.data(), bytes.size()) == digest) return false;
   if (other != nullptr) *other = std::move(bytes);
   return true;

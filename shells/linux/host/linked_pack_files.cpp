@@ -2,6 +2,7 @@
 // rule of where they go.
 #include "shells/linux/host/linked_pack_files.h"
 
+#include "editor/capi/scratch_game.h"
 #include "editor/capi/tvu.h"
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/pack_library.h"
@@ -10,15 +11,6 @@ namespace tavlo_host {
 namespace {
 
 constexpr const char* kSettingsName = "settings.tavloproj";
-
-// A scratch game, destroyed on every path out.
-struct PackScratchGame {
-  TVUGame* handle = tvu_game_create();
-  ~PackScratchGame() { tvu_game_destroy(handle); }
-  PackScratchGame() = default;
-  PackScratchGame(const PackScratchGame&) = delete;
-  PackScratchGame& operator=(const PackScratchGame&) = delete;
-};
 
 }  // namespace
 
@@ -34,7 +26,7 @@ int placeLinkedPacks(TVUGame* game) {
 std::size_t addLinkedPackFiles(PackFileMap& files) {
   const auto settings = files.find(kSettingsName);
   if (settings == files.end() || settings->second.empty()) return 0;
-  PackScratchGame game;
+  tvu::ScratchGame game;
   if (game.handle == nullptr) return 0;
   tvu_game_set_file(game.handle, kSettingsName, settings->second.data(),
                     static_cast<std::uint32_t>(settings->second.size()));

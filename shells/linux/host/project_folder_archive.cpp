@@ -2,25 +2,17 @@
 // core, which owns both formats.
 #include "shells/linux/host/project_folder.h"
 
+#include "editor/capi/scratch_game.h"
 #include "editor/capi/tvu.h"
 #include "platform/files/whole_file.h"
 
 namespace tavlo_host::HostProjectFolder {
 namespace {
 
-// A scratch game, destroyed on every path out.
-struct ScratchGame {
-  TVUGame* handle = tvu_game_create();
-  ~ScratchGame() { tvu_game_destroy(handle); }
-  ScratchGame() = default;
-  ScratchGame(const ScratchGame&) = delete;
-  ScratchGame& operator=(const ScratchGame&) = delete;
-};
-
 enum class Format { Archive, Package };
 
 std::optional<Bytes> pack(const FileMap& files, Format format) {
-  ScratchGame game;
+  tvu::ScratchGame game;
   if (game.handle == nullptr) return std::nullopt;
   // Null bytes would remove the file, so an empty one is given a byte it never reads.
   static const std::uint8_t kNoBytes = 0;
@@ -40,7 +32,7 @@ std::optional<Bytes> pack(const FileMap& files, Format format) {
 
 std::optional<ArchiveContent> contentOfArchive(const Bytes& archive) {
   if (archive.empty() || archive.size() > tavlo_files::kMaxWholeFileBytes) return std::nullopt;
-  ScratchGame game;
+  tvu::ScratchGame game;
   if (game.handle == nullptr) return std::nullopt;
   if (tvu_game_add_archive(game.handle, "", archive.data(), static_cast<std::uint32_t>(archive.size())) <= 0) {
     return std::nullopt;

@@ -27,8 +27,6 @@ namespace tavlo_app {
 inline constexpr const char* kFirstRunDoneKey = "TavloShell.firstRunDone";
 inline constexpr const char* kSaveAsFolderKey = "TavloShell.saveAsFolder";
 inline constexpr const char* kWriteFailedText = "The file couldn't be saved.";
-// The most a project file read by the flows may hold.
-inline constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
 
 // Whether anything, even a dangling link, is at the path.
 inline bool somethingAt(const std::string& path) {

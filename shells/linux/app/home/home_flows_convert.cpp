@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editor/capi/tvu_home.h"
+#include "formats/project_limits.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
 #include "platform/files/folder_listing.h"
@@ -31,7 +32,7 @@ bool convertTo(const std::string& source, bool fromFolder, const std::string& ta
     return packed.has_value() && tavlo_files::replaceFileAtomically(target.c_str(), *packed);
   }
   tavlo_host::Bytes bytes;
-  if (tavlo_files::readFileBounded(source, kLargestProject, bytes) != tavlo_files::ReadOutcome::Read) return false;
+  if (tavlo_files::readFileBounded(source, tvu::kMaxArchiveFileBytes, bytes) != tavlo_files::ReadOutcome::Read) return false;
   const auto content = tavlo_host::HostProjectFolder::contentOfArchive(bytes);
   if (!content.has_value()) return false;
   return !tavlo_host::HostProjectFolder::write(content->files, target).has_value();

@@ -3,6 +3,7 @@
 // show one in the file browser.
 #include <filesystem>
 
+#include "formats/project_limits.h"
 #include "platform/files/bounded_read.h"
 #include "platform/files/folder_moves.h"
 #include "shells/linux/app/home/home_flows.h"
@@ -61,7 +62,7 @@ void HomeFlows::duplicate(const HomeAction& action) {
     return;
   }
   tavlo_host::Bytes bytes;
-  if (tavlo_files::readFileBounded(path, kLargestProject, bytes) != tavlo_files::ReadOutcome::Read) return;
+  if (tavlo_files::readFileBounded(path, tvu::kMaxArchiveFileBytes, bytes) != tavlo_files::ReadOutcome::Read) return;
   copyArchive(bytes, action.text);
 }
 
@@ -69,7 +70,7 @@ void HomeFlows::duplicateUnsaved(const HomeAction& action) {
   const auto entry = actions_.places().unsaved().lookup(action.name);
   if (!entry.has_value()) return;
   tavlo_host::Bytes bytes;
-  if (tavlo_files::readFileBounded(entry->file, kLargestProject, bytes) != tavlo_files::ReadOutcome::Read) return;
+  if (tavlo_files::readFileBounded(entry->file, tvu::kMaxArchiveFileBytes, bytes) != tavlo_files::ReadOutcome::Read) return;
   copyArchive(bytes, action.text);
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editor/capi/tvu.h"
+#include "formats/project_limits.h"
 #include "platform/files/bounded_read.h"
 #include "shells/linux/app/home/home_flows.h"
 #include "shells/linux/host/host_home.h"
@@ -100,7 +101,7 @@ std::shared_ptr<tavlo_host::HostSession> HomeFlows::openUnsavedProject(const std
     }
   }
   tavlo_host::Bytes bytes;
-  if (tavlo_files::readFileBounded(entry->file, kLargestProject, bytes) != tavlo_files::ReadOutcome::Read) {
+  if (tavlo_files::readFileBounded(entry->file, tvu::kMaxArchiveFileBytes, bytes) != tavlo_files::ReadOutcome::Read) {
     beep();
     return nullptr;
   }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "editor/capi/tvu.h"
+#include "formats/project_limits.h"
 #include "platform/files/bounded_read.h"
 #include "shells/linux/app/window/appearance.h"
 #include "shells/linux/host/core_bytes.h"
@@ -17,9 +18,6 @@
 
 namespace tavlo_program {
 namespace {
-
-// Project archives larger than this are not opened.
-constexpr std::uint64_t kLargestProject = std::uint64_t{1} << 31;
 
 AppDelegate* gCurrent = nullptr;
 
@@ -118,7 +116,7 @@ void AppDelegate::openProject(const std::string& path) {
   }
   const std::string place = standardised(path);
   std::vector<std::uint8_t> bytes;
-  const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(place, kLargestProject, bytes);
+  const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(place, tvu::kMaxArchiveFileBytes, bytes);
   std::shared_ptr<tavlo_host::HostSession> session;
   if (read == tavlo_files::ReadOutcome::Read) {
     session = tavlo_host::HostSession::create(bytes, place, std::filesystem::path(place).stem().string(), &defaults_,
@@ -128,7 +126,7 @@ void AppDelegate::openProject(const std::string& path) {
     std::fprintf(stderr, "tavlo: %s\n",
                  read == tavlo_files::ReadOutcome::Read
                      ? (place + ": not a project archive").c_str()
-                     : tavlo_files::readFailureText(place, read, kLargestProject).c_str());
+                     : tavlo_files::readFailureText(place, read, tvu::kMaxArchiveFileBytes).c_str());
     // A file that could not be read is not called damaged: the person is told why.
     alert(read == tavlo_files::ReadOutcome::Read ? unreadableProjectAlert() : readFailureAlert(readFailure(place, read), false));
     return;
