@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "editor/capi/tvu_global.h"
 #include "editor/capi/tvu_help.h"
@@ -66,7 +68,38 @@ TEST_F(HelpFilesTest, AFolderThatCannotBeWalkedStillCountsAsLoaded) {
   EXPECT_TRUE(files.empty());
 }
 
-TEST_F(HelpFilesTest, AStartWithFrenchSavedOverAnEnglishSystemShowsAndSearchesTheFrenchManual) {
+// The language, the system's languages, the locale and the help library a
+// test changes are put back after it, whether or not its checks passed.
+class HelpLanguage : public HelpFilesTest {
+ protected:
+  void SetUp() override {
+    HelpFilesTest::SetUp();
+    const char* language = ::getenv("LANGUAGE");
+    if (language != nullptr) systemLanguages_ = language;
+    const char* choice = tvu_prefs_get("tavlo.language");
+    savedChoice_ = choice != nullptr ? choice : "";
+    const char* locale = tvu_locale();
+    locale_ = locale != nullptr ? locale : "en";
+  }
+  void TearDown() override {
+    if (systemLanguages_) {
+      ::setenv("LANGUAGE", systemLanguages_->c_str(), 1);
+    } else {
+      ::unsetenv("LANGUAGE");
+    }
+    tvu_prefs_set("tavlo.language", savedChoice_.c_str());
+    tvu_set_locale(locale_.c_str());
+    tvu_help_clear();
+    HelpFilesTest::TearDown();
+  }
+
+ private:
+  std::optional<std::string> systemLanguages_;
+  std::string savedChoice_;
+  std::string locale_;
+};
+
+TEST_F(HelpLanguage, AStartWithFrenchSavedOverAnEnglishSystemShowsAndSearchesTheFrenchManual) {
   // The application's start: the saved choice decides the interface language, then the shipped help loads.
   ::setenv("LANGUAGE", "en_US.UTF-8", 1);
   ASSERT_TRUE(tvu_prefs_set("tavlo.language", "fr"));
@@ -76,7 +109,6 @@ TEST_F(HelpFilesTest, AStartWithFrenchSavedOverAnEnglishSystemShowsAndSearchesTh
                         tvu_help_set_file(name.c_str(), data.data(), static_cast<std::uint32_t>(data.size()));
                       }});
   HelpFiles::loadOnce(tavlo_host::HostResources::help());
-  ::unsetenv("LANGUAGE");
 
   tvu::help::Library& library = tvu::help::library();
   EXPECT_EQ(library.locale(), "fr");
@@ -86,10 +118,6 @@ TEST_F(HelpFilesTest, AStartWithFrenchSavedOverAnEnglishSystemShowsAndSearchesTh
   const tvu::help::Page* page = library.page(hits[0].slug);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->locale, "fr");
-
-  tvu_prefs_set("tavlo.language", "");
-  tvu_set_locale("en");
-  tvu_help_clear();
 }
 
 TEST(PreferredLanguages, GettextsOrderWrittenAsLanguageTags) {
