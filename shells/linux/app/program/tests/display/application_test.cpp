@@ -116,7 +116,7 @@ TEST_F(Application, AFailedWriteIsSaidOnceWithWhyAndTriedAgainOnlyWhenAsked) {
 
   // Once the file could be written, nothing is written until something changes.
   std::filesystem::remove(path("Game.tavlo.saving"));
-  // Half a minute of ticks: far past the few seconds after which a failed write used to be tried again.
+  // Half a minute of ticks, far past any back-off: a failed write waits for a change, not for time.
   for (double waited = 0; waited < 30; waited += tavlo_program::kWindowTickInterval) {
     loop_.advance(tavlo_program::kWindowTickInterval);
   }
