@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "formats/project_limits.h"
@@ -45,6 +47,14 @@ std::string standardized(const std::string& path) {
 // A name the project archive carries as it is: text the editor can show, and
 // an entry name the archive's reader keeps.
 bool canHandOver(const std::string& name) { return tavlo_zip::isValidUtf8(name) && tavlo_zip::isSafeEntryName(name); }
+
+std::size_t digestOf(const Bytes& bytes) {
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool sameSize(const Bytes& bytes, std::int64_t size) {
+  return size >= 0 && static_cast<std::uint64_t>(size) == bytes.size();
+}
 
 }  // namespace
 
@@ -102,15 +112,26 @@ const Bytes* HostFolderProject::knownData(const std::string& name) const {
 std::optional<Bytes> HostFolderProject::archive() const { return HostProjectFolder::archive(files()); }
 
 void HostFolderProject::remember(const std::string& name, Bytes bytes) {
-  const auto described = tavlo_files::describePath(pathOf(name));
   Known entry;
-  entry.size = described ? described->size : static_cast<std::int64_t>(bytes.size());
-  entry.modified = described ? described->modified : tavlo_files::fileTimeNow();
+  const auto seen = seen_.find(name);
+  if (seen != seen_.end() && sameSize(bytes, seen->second.size) && seen->second.digest == digestOf(bytes)) {
+    entry.modified = seen->second.modified;
+    entry.size = seen->second.size;
+  } else if (const auto described = tavlo_files::describePath(pathOf(name));
+             described && sameSize(bytes, described->size)) {
+    entry.modified = described->modified;
+    entry.size = described->size;
+  } else {
+    // The folder holds other bytes by now: a date no file has makes the next scan read them.
+    entry.modified = tavlo_files::kDistantPast;
+    entry.size = -1;
+  }
+  if (seen != seen_.end()) seen_.erase(seen);
   entry.data = std::move(bytes);
   known_[name] = std::move(entry);
 }
 
-bool HostFolderProject::write(const FileMap& files) {
+bool HostFolderProject::write(const FileMap& files, std::vector<std::string>* held) {
   bool ok = true;
   std::vector<const Bytes*> written;
   for (const auto& [name, bytes] : files) {
@@ -118,7 +139,29 @@ bool HostFolderProject::write(const FileMap& files) {
     if (!HostProjectFolder::isContent(name) || held_.count(name) != 0 || leftAlone_.count(name) != 0) continue;
     const auto known = known_.find(name);
     if (known != known_.end() && known->second.data == bytes) continue;
-    if (!tavlo_files::replaceFileAtomically(pathOf(name).c_str(), bytes)) {
+    const std::string path = pathOf(name);
+    // Only what the editor last agreed on with the folder is the editor's to
+    // replace: bytes another program wrote since, whole or still coming, or a
+    // deletion, wait for the person.
+    std::optional<Bytes> onDisk = tavlo_files::readWholeFile(path);
+    const bool there = onDisk.has_value() || tavlo_files::pathExists(path);
+    const bool agreed = known != known_.end() ? onDisk && *onDisk == known->second.data : !there;
+    seen_.erase(name);
+    if (!agreed && onDisk && *onDisk == bytes) {
+      remember(name, bytes);
+      written.push_back(&bytes);
+      continue;
+    }
+    if (!agreed) {
+      if (!onDisk && there) {
+        ok = false;  // there but unreadable: nothing says whose it is
+        continue;
+      }
+      held_[name] = std::move(onDisk);
+      if (held != nullptr) held->push_back(name);
+      continue;
+    }
+    if (!tavlo_files::replaceFileAtomically(path.c_str(), bytes)) {
       ok = false;
       continue;
     }
@@ -165,12 +208,20 @@ HostFolderProject::Changes HostFolderProject::scan() {
     }
     auto bytes = tavlo_files::readWholeFile(pathOf(name));
     if (!bytes) continue;
+    // Read while a writer was still at it: its next change brings another scan.
+    const auto after = tavlo_files::describePath(pathOf(name));
+    if (!after || after->modified != file.modified || after->size != file.size || !sameSize(*bytes, file.size)) {
+      continue;
+    }
+    seen_[name] = Seen{file.modified, file.size, digestOf(*bytes)};
     if (isHeld) {
       held_[name] = std::move(*bytes);
       continue;
     }
     if (known != known_.end() && known->second.data == *bytes) {
       known->second.modified = file.modified;
+      known->second.size = file.size;
+      seen_.erase(name);
       continue;
     }
     changes[name] = std::move(*bytes);

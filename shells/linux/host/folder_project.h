@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_time.h"
 #include "shells/linux/host/main_loop.h"
@@ -59,11 +60,17 @@ class HostFolderProject {
 
   // Writes every content file whose bytes differ from what the folder is
   // known to hold and disposes of known files that left the map; held files
-  // and files left alone are neither written nor disposed of. False when a write failed or a file that left is still there.
-  bool write(const FileMap& files);
+  // and files left alone are neither written nor disposed of. A file the
+  // folder no longer holds as known (another program wrote or deleted it
+  // since the last scan) is not overwritten: it is held, and its name added
+  // to `held` for the person to decide. False when a write failed or a file
+  // that left is still there.
+  bool write(const FileMap& files, std::vector<std::string>* held = nullptr);
   // What other programs changed since the last look: new bytes, or none for
   // a file deleted. Never reports a held file; refreshes the date of a file
-  // only touched.
+  // only touched. A file whose size or date moved while it was read is still
+  // being written: it is left for the scan that its writer's next change
+  // brings.
   Changes scan();
   void hold(const std::string& name, Version version);
   void accept(const std::string& name, const Version& version);
@@ -87,6 +94,13 @@ class HostFolderProject {
  private:
   struct Watcher;
   HostFolderProject(std::string url, std::string dataHome);
+  // The size and date a scan read a file's bytes at, so that accepting those
+  // bytes records the state they came from and not the file's state by then.
+  struct Seen {
+    tavlo_files::FileTime modified;
+    std::int64_t size = 0;
+    std::size_t digest = 0;
+  };
   std::string pathOf(const std::string& name) const { return url_ + "/" + name; }
   void remember(const std::string& name, Bytes bytes);
 
@@ -95,6 +109,7 @@ class HostFolderProject {
   std::map<std::string, Known> known_;
   std::map<std::string, Version> held_;
   std::set<std::string> leftAlone_;
+  std::map<std::string, Seen> seen_;
   std::unique_ptr<Watcher> watcher_;
 };
 

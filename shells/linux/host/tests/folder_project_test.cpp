@@ -145,6 +145,40 @@ TEST_F(FolderProject, ScanReportsRealChangesOnly) {
   EXPECT_EQ(*project_->knownData("new.py"), bytes("new"));
 }
 
+TEST_F(FolderProject, BytesReadWhileAWriterWentOnAreReadAgain) {
+  const std::string whole(300000, 'x');
+  put(path("Game/main.py"), whole.substr(0, 1000));
+  const auto partial = project_->scan();
+  ASSERT_EQ(partial.at("main.py"), bytes(whole.substr(0, 1000)));
+  // The writer goes on before the partial bytes are taken in.
+  put(path("Game/main.py"), whole);
+  project_->accept("main.py", partial.at("main.py"));
+  EXPECT_EQ(project_->scan(), (HostFolderProject::Changes{{"main.py", bytes(whole)}}));
+}
+
+TEST_F(FolderProject, AWriteReplacesOnlyWhatTheFolderHeldAsKnown) {
+  // Changed and deleted by another program since the last scan; `new.py` made by both sides.
+  put(path("Game/main.py"), "print(1)\nand the rest of a longer file\n");
+  std::filesystem::remove(path("Game/hero.png"));
+  put(path("Game/new.py"), "theirs");
+  FileMap files = current();
+  files["main.py"] = bytes("print(1)x\n");
+  files["hero.png"] = bytes("png 2");
+  files["new.py"] = bytes("mine");
+  files["same.py"] = bytes("same");
+  put(path("Game/same.py"), "same");
+  std::vector<std::string> held;
+  EXPECT_TRUE(project_->write(files, &held));
+  EXPECT_EQ(held, (std::vector<std::string>{"hero.png", "main.py", "new.py"}));
+  EXPECT_EQ(read(path("Game/main.py")), "print(1)\nand the rest of a longer file\n");
+  EXPECT_FALSE(exists(path("Game/hero.png")));
+  EXPECT_EQ(read(path("Game/new.py")), "theirs");
+  EXPECT_EQ(project_->held().at("main.py"), bytes("print(1)\nand the rest of a longer file\n"));
+  EXPECT_EQ(project_->held().at("hero.png"), std::nullopt);
+  // The folder already held the editor's bytes: they are simply known.
+  EXPECT_EQ(*project_->knownData("same.py"), bytes("same"));
+}
+
 TEST_F(FolderProject, AHeldFileFollowsTheFolderAndIsNeverReported) {
   age("main.py");
   put(path("Game/main.py"), "theirs 1");
