@@ -181,7 +181,9 @@ void HostSession::setSiblings(TVUViewHandle* view, const std::string& name) {
   for (const auto& [module, text] : was.modules) {
     if (!now.modules.contains(module)) tvu_view_set_sibling(view, module.c_str(), nullptr, 0);
   }
-  for (const auto& [module, text] : now.modules) {
+  for (const auto& sibling : now.modules) {
+    const std::string& module = sibling.first;
+    const std::string& text = sibling.second;
     const auto old = was.modules.find(module);
     if (old != was.modules.end() && old->second == text) continue;
     CoreBytes::with(CoreBytes::bytes(text), [&](const std::uint8_t*, std::uint32_t count) {
