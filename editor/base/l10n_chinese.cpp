@@ -2158,6 +2158,8 @@ constexpr L10nSource kSource[] = {
     {"pictures", "图片", nullptr},
     {"sounds", "声音", nullptr},
     {"music", "音乐", nullptr},
+    // A pane whose file another program deleted: its text is kept until the tab closes.
+    {"Deleted on disk", "已从磁盘中删除", nullptr},
 };
 
 }  // namespace

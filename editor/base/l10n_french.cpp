@@ -2157,6 +2157,8 @@ constexpr L10nSource kSource[] = {
     {"pictures", "images", nullptr},
     {"sounds", "sons", nullptr},
     {"music", "musique", nullptr},
+    // A pane whose file another program deleted: its text is kept until the tab closes.
+    {"Deleted on disk", "Supprimé du disque", nullptr},
 };
 
 }  // namespace

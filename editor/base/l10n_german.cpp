@@ -2157,6 +2157,8 @@ constexpr L10nSource kSource[] = {
     {"pictures", "Bilder", nullptr},
     {"sounds", "Klänge", nullptr},
     {"music", "Musik", nullptr},
+    // A pane whose file another program deleted: its text is kept until the tab closes.
+    {"Deleted on disk", "Auf dem Datenträger gelöscht", nullptr},
 };
 
 }  // namespace

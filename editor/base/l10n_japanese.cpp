@@ -2158,6 +2158,8 @@ constexpr L10nSource kSource[] = {
     {"pictures", "画像", nullptr},
     {"sounds", "サウンド", nullptr},
     {"music", "音楽", nullptr},
+    // A pane whose file another program deleted: its text is kept until the tab closes.
+    {"Deleted on disk", "ディスクから削除されました", nullptr},
 };
 
 }  // namespace

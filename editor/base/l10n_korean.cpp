@@ -2158,6 +2158,8 @@ constexpr L10nSource kSource[] = {
     {"pictures", "그림", nullptr},
     {"sounds", "소리", nullptr},
     {"music", "음악", nullptr},
+    // A pane whose file another program deleted: its text is kept until the tab closes.
+    {"Deleted on disk", "디스크에서 삭제됨", nullptr},
 };
 
 }  // namespace

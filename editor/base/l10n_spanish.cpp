@@ -2157,6 +2157,8 @@ constexpr L10nSource kSource[] = {
     {"pictures", "imágenes", nullptr},
     {"sounds", "sonidos", nullptr},
     {"music", "música", nullptr},
+    // A pane whose file another program deleted: its text is kept until the tab closes.
+    {"Deleted on disk", "Eliminado del disco", nullptr},
 };
 
 }  // namespace

@@ -350,6 +350,9 @@ class Chrome : public View {
   bool drawKind(uint32_t id, uint32_t kind);
   View* scriptView(const char* name);
   void syncFiles();
+  // Tabs and editors of the file `name` now show `newName`; an empty new name
+  // closes its tabs. Whether a tab changed.
+  bool followFile(const std::string& name, const std::string& newName);
 
   // Placement (chrome_placement.cpp).
   float minSize(const LayoutNode* node, uint8_t direction) const;

@@ -244,6 +244,14 @@ int tvu_chrome_open_file(TVUChrome* chrome, const char* name) {
   return chrome && chromeOf(chrome)->openFile(name, nullptr) ? 1 : 0;
 }
 
+int tvu_chrome_follow_file(TVUChrome* chrome, const char* name, const char* new_name) {
+  if (!chrome || !name || !name[0] || !new_name || !new_name[0]) return 0;
+  tvu::Chrome& root = *chromeOf(chrome);
+  if (!root.followFile(name, new_name)) return 0;
+  root.layoutChanged(true);
+  return 1;
+}
+
 void tvu_chrome_show_help(TVUChrome* chrome, const char* slug) {
   if (chrome) chromeOf(chrome)->showHelp(slug ? slug : "", true);
 }

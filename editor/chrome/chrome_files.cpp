@@ -192,6 +192,33 @@ View* Chrome::scriptView(const char* name) {
   return view;
 }
 
+bool Chrome::followFile(const std::string& name, const std::string& newFile) {
+  const std::string oldName = moduleNameOf(name.c_str());
+  const std::string newName = newFile.empty() ? std::string() : moduleNameOf(newFile.c_str());
+  bool tabsChanged = renameTabs(layout_, oldName.c_str(), newName.c_str());
+  for (uint32_t d = 0; d < kDeviceCount; ++d) {
+    for (uint32_t w = 0; w < kWorkspaceCount; ++w) {
+      if (workspaces.keptFlags[d][w]) tabsChanged |= renameTabs(workspaces.kept[d][w], oldName.c_str(), newName.c_str());
+    }
+  }
+  const uint32_t oldKey = fileKey(oldName.c_str());
+  const uint32_t newKey = newName.empty() ? 0 : fileKey(newName.c_str());
+  for (uint32_t i = 0; i < slots.count; ++i) {
+    if (slots[i].fileKey == oldKey && oldName == slots[i].fileName) {
+      slots[i].fileKey = newKey;
+      std::snprintf(slots[i].fileName, sizeof slots[i].fileName, "%s", newName.c_str());
+    }
+  }
+  for (uint32_t i = 0; i < parked.count; ++i) {
+    if (parked[i].fileKey == oldKey && oldName == parked[i].fileName) {
+      parked[i].fileKey = newKey;
+      std::snprintf(parked[i].fileName, sizeof parked[i].fileName, "%s", newName.c_str());
+    }
+  }
+  if (oldName == session.selectedAsset || name == session.selectedAsset) session.selectAsset(newName.c_str());
+  return tabsChanged;
+}
+
 void Chrome::syncFiles() {
   if (!game) return;
   game::Session& g = *sessionOf(game);
@@ -210,29 +237,7 @@ void Chrome::syncFiles() {
       continue;
     }
     if (op.type != kOpRemove && op.type != kOpRename) continue;
-    const std::string oldName = moduleNameOf(op.name.c_str());
-    const std::string newName = op.type == kOpRename ? moduleNameOf(op.newName.c_str()) : std::string();
-    tabsChanged |= renameTabs(layout_, oldName.c_str(), newName.c_str());
-    for (uint32_t d = 0; d < kDeviceCount; ++d) {
-      for (uint32_t w = 0; w < kWorkspaceCount; ++w) {
-        if (workspaces.keptFlags[d][w]) tabsChanged |= renameTabs(workspaces.kept[d][w], oldName.c_str(), newName.c_str());
-      }
-    }
-    const uint32_t oldKey = fileKey(oldName.c_str());
-    const uint32_t newKey = newName.empty() ? 0 : fileKey(newName.c_str());
-    for (uint32_t i = 0; i < slots.count; ++i) {
-      if (slots[i].fileKey == oldKey && oldName == slots[i].fileName) {
-        slots[i].fileKey = newKey;
-        std::snprintf(slots[i].fileName, sizeof slots[i].fileName, "%s", newName.c_str());
-      }
-    }
-    for (uint32_t i = 0; i < parked.count; ++i) {
-      if (parked[i].fileKey == oldKey && oldName == parked[i].fileName) {
-        parked[i].fileKey = newKey;
-        std::snprintf(parked[i].fileName, sizeof parked[i].fileName, "%s", newName.c_str());
-      }
-    }
-    if (oldName == session.selectedAsset || op.name == session.selectedAsset) session.selectAsset(newName.c_str());
+    tabsChanged |= followFile(op.name, op.type == kOpRename ? op.newName : std::string());
   }
   fileOpCursor = files.journalEnd();
 

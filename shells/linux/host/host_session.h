@@ -274,6 +274,11 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   void takeIn(const ChangeSet& files, bool intoGame, const std::string& author);
   // The person's answer for every held file: keep the editor's versions, or use the folder's.
   void resolveHeld(bool keepMine);
+  // Files other programs deleted from the folder while a tab showed them (and
+  // the settings file, without which there is no project): the bytes the game
+  // kept for them. They stay in the game, marked in their panes, until the
+  // person closes the tab, or edits them and so writes them back.
+  const std::map<std::string, std::vector<std::uint8_t>>& keptDeleted() const { return keptDeleted_; }
   // The assistant's changes, already in the game: one undoable replacement per
   // pane, changed lines marked by `author` (none when empty), an unsaved edit.
   void takeInFromAI(const ChangeSet& files, const std::string& author);
@@ -371,6 +376,15 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   void reconcileGuide(const Pane& pane);
   std::vector<std::uint8_t> fileOrEmpty(const std::string& name) const;
   bool writeFolder(double at);
+  // Files renamed outside: a name gone from the folder whose agreed bytes came
+  // back under a name the project lacks. The game, the tabs and the editors
+  // follow; both names leave `changes`. Whether any did.
+  bool followRenames(ChangeSet& changes);
+  // Whether a tab of the window shows the file (a code pane without tabs shows the main script).
+  bool shownInATab(const std::string& name) const;
+  // Drops kept files whose tabs were closed, and marks the panes that show one.
+  void followKeptDeleted();
+  std::string keptDeletedChip(const Pane& pane) const;
   void storeDefault(const std::string& key, int (*read)(TVUChrome*, char*, std::uint32_t));
 
   std::shared_ptr<tavlo_render::FontSet> fonts_;
@@ -383,6 +397,12 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   bool edited_ = false;
   int writeError_ = 0;
   bool writesHeld_ = false;  // a write failed and nothing changed since: autosave waits
+  std::map<std::string, std::vector<std::uint8_t>> keptDeleted_;
+  // By file name: the bytes a code view's text was last shown from, for the
+  // files that are not UTF-8, so that storing an edit keeps the bytes around it.
+  std::map<std::string, std::vector<std::uint8_t>> shownFrom_;
+  // Notes that a code view now shows `bytes` of the file.
+  void shownAs(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::string& text);
   TVUAutosave* autosave_ = nullptr;
   MainLoop& loop_;
 };

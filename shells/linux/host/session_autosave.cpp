@@ -54,7 +54,22 @@ bool HostSession::writeFolder(double at) {
   if (folder == nullptr) return writeNow(at);
   const std::uint32_t generation = tvu_autosave_begin(autosave_);
   errno = 0;
-  if (folder->write(contentFiles())) {
+  std::map<std::string, std::vector<std::uint8_t>> files = contentFiles();
+  // A file deleted outside and kept for its tab is written back only once the person edits it.
+  std::erase_if(keptDeleted_, [&files, this](const auto& entry) {
+    const auto current = host_->file(entry.first);
+    if (current && *current == entry.second) {
+      files.erase(entry.first);
+      return false;
+    }
+    return true;
+  });
+  followKeptDeleted();
+  std::vector<std::string> held;
+  const bool written = folder->write(files, &held);
+  // Changed outside after the scan above: held like the scan's own finds.
+  if (!held.empty() && onOutsideConflict) onOutsideConflict(held);
+  if (written) {
     writeError_ = 0;
     tvu_autosave_written(autosave_, generation);
     if (!tvu_autosave_pending(autosave_)) setEdited(false);

@@ -52,6 +52,8 @@ std::shared_ptr<HostSession> HostSession::open(const std::string& folder, UserDe
 void HostSession::attach(std::unique_ptr<HostFolderProject> project, bool watch) {
   if (folder != nullptr) folder->stopWatching();
   folder = std::move(project);
+  // What was kept for a tab belongs to the project as any file does once it lives elsewhere.
+  keptDeleted_.clear();
   if (folder == nullptr) return;
   url = folder->url();
   title = lastComponentOf(folder->url());

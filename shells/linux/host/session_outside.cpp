@@ -27,25 +27,43 @@ std::vector<std::string> HostSession::takeOutsideChanges() {
   std::vector<std::string> held;
   if (folder == nullptr) return held;
   // In name order, as the map keeps them: upper-case ASCII before lower-case.
-  const HostFolderProject::Changes changes = folder->scan();
+  HostFolderProject::Changes changes = folder->scan();
   if (changes.empty()) return held;
   syncAllEdits();
+  const bool renamed = followRenames(changes);
+  bool kept = false;
   ChangeSet taken;
   for (const auto& [name, incoming] : changes) {
     const Version current = host_->file(name);
     const Version written = writtenBytes(name);
-    const Version agreed = versionOf(folder->knownData(name));
+    // A file kept for its tab after a deletion was agreed on as it was kept.
+    const auto keptFor = keptDeleted_.find(name);
+    const Version agreed =
+        keptFor != keptDeleted_.end() ? Version(keptFor->second) : versionOf(folder->knownData(name));
     if (same(incoming, current) || same(incoming, written)) {
       folder->accept(name, incoming);
+      if (incoming) keptDeleted_.erase(name);
     } else if (same(current, agreed) || same(written, agreed)) {
       folder->accept(name, incoming);
+      if (!incoming && current && (name == kSettingsFile || shownInATab(name))) {
+        keptDeleted_[name] = *current;
+        kept = true;
+        continue;
+      }
+      keptDeleted_.erase(name);
       taken[name] = incoming;
     } else {
       folder->hold(name, incoming);
       held.push_back(name);
     }
   }
-  if (!taken.empty()) takeIn(taken, true, "");
+  if (!taken.empty()) {
+    takeIn(taken, true, "");
+  } else if (renamed || kept) {
+    // The panes show what was renamed or kept; takeIn does this after its own loads.
+    reconcile(true);
+    if (onOutsideChange) onOutsideChange();
+  }
   if (!held.empty() && onOutsideConflict) onOutsideConflict(held);
   return held;
 }
@@ -87,6 +105,7 @@ void HostSession::takeIn(const ChangeSet& files, bool intoGame, const std::strin
         }
         return true;
       });
+      shownAs(was.name, source, text);
       was = Loaded{pane.view, was.name, viewText(pane.view), was.generation, source};
     } else if (kind == kSpriteView || kind == kTilemapView || kind == kFontView) {
       std::vector<std::string> watched{was.name};

@@ -113,6 +113,7 @@ void HostSession::reconcile(bool check) {
   }
   std::erase_if(siblingsGiven, [this](const auto& entry) { return !loaded.contains(entry.first); });
   dropLeftRenderers();
+  followKeptDeleted();
 }
 
 void HostSession::reconcileCode(const Pane& pane, const std::string& tab, bool check) {
@@ -135,6 +136,7 @@ void HostSession::reconcileCode(const Pane& pane, const std::string& tab, bool c
   const std::string module = name.ends_with(kScript) ? name.substr(0, name.size() - kScript.size()) : name;
   tvu_view_set_module_name(pane.view, module.c_str());
   setSiblings(pane.view, name);
+  shownAs(name, bytes, text);
   loaded[pane.view] = Loaded{pane.view, name, viewText(pane.view), 0, bytes};
 }
 

@@ -1,8 +1,11 @@
 // Edits reach the game's files: each pass compares what a view holds with
 // what it was last loaded from or synced to, and stores whole files only where
 // they differ. What it stores it records, so reconcile finds nothing to load back.
+#include <algorithm>
+
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/host_session.h"
+#include "shells/linux/host/kept_bytes.h"
 #include "shells/linux/host/user_defaults.h"
 
 namespace tavlo_host {
@@ -20,11 +23,20 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
 
 }  // namespace
 
+void HostSession::shownAs(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::string& text) {
+  if (text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), text.begin())) {
+    shownFrom_.erase(name);
+  } else {
+    shownFrom_[name] = bytes;
+  }
+}
+
 void HostSession::syncCode(const Pane& pane, const std::string& text) {
   const auto record = loaded.find(pane.view);
   if (record == loaded.end()) return;
   const std::string name = record->second.name;
-  const std::vector<std::uint8_t> bytes = bytesOf(text);
+  const auto raw = shownFrom_.find(name);
+  const std::vector<std::uint8_t> bytes = raw == shownFrom_.end() ? bytesOf(text) : keptBytes(raw->second, text);
   record->second = Loaded{pane.view, name, text, record->second.generation, bytes};
   setFile(name, bytes);
   // Other panes on the same file show what was just stored.

@@ -3,6 +3,7 @@
 // touched the file, and is held for the person when both sides changed it.
 // The folder is real and watched; its events come through the manual loop.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -301,6 +302,137 @@ TEST_F(OutsideChanges, ThePlaceLineNamesTheFoldersAround) {
   session->attach(nullptr, false);
   session->url = path("Documents/Games/Game.tavlo");
   EXPECT_EQ(session->placeLine(), "Game.tavlo \u00B7 Documents \u203A Games");
+}
+
+// Renamed outside, a file takes its tab and editor along, with edits not
+// yet written; its old name is not written again.
+TEST_F(OutsideChanges, ATabFollowsItsFileRenamedOutside) {
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited);
+    session.reset();
+    std::filesystem::remove_all(path("Maze"));
+    ASSERT_NO_FATAL_FAILURE(openFolder({{"code", "main"}}));
+    if (edited) paste(0, "# mine\n");
+    const std::string shown = text(0);
+    std::filesystem::rename(maze("main.py"), maze("game.py"));
+    settle();
+    EXPECT_EQ(text(0), shown);
+    EXPECT_EQ(session->paneTabs().at(session->panes.at(0).id()), "game");
+    EXPECT_EQ(file("game.py"), shown);
+    EXPECT_EQ(file("main.py"), "<none>");
+    EXPECT_EQ(events, std::vector<std::string>{"change"});
+    EXPECT_TRUE(session->flush());
+    EXPECT_EQ(read(maze("game.py")), shown);
+    EXPECT_FALSE(exists(maze("main.py")));
+    events.clear();
+  }
+}
+
+// Deleted outside, a file shown in a tab keeps its text there, marked, and in
+// a copy saved meanwhile; typing writes it back whole; closing the tab lets it go.
+TEST_F(OutsideChanges, ATabKeepsTheTextOfItsFileDeletedOutside) {
+  ASSERT_NO_FATAL_FAILURE(openFolder({{"code", "main"}}));
+  const std::string shown = text(0);
+  std::filesystem::remove(maze("main.py"));
+  settle();
+  EXPECT_EQ(text(0), shown);
+  EXPECT_EQ(file("main.py"), shown);
+  EXPECT_EQ(session->chips[session->panes.at(0).id()], "Deleted on disk");
+  EXPECT_TRUE(session->flush());
+  EXPECT_FALSE(exists(maze("main.py"))) << "a save undid the deletion";
+  const auto copy = session->archive();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(str(tavlo_host::HostProjectFolder::contentOfArchive(*copy)->files.at("main.py")), shown);
+
+  paste(0, "# more\n");
+  session->typed = true;
+  EXPECT_TRUE(session->flush());
+  EXPECT_EQ(read(maze("main.py")), text(0));
+  EXPECT_EQ(text(0).size(), shown.size() + 7);
+  EXPECT_EQ(session->chips[session->panes.at(0).id()], "");
+
+  std::filesystem::remove(maze("main.py"));
+  settle();
+  EXPECT_EQ(file("main.py"), text(0));
+  ASSERT_NO_FATAL_FAILURE(show({{"code", "enemies"}}));
+  EXPECT_EQ(file("main.py"), "<none>") << "the file outlived its tab";
+}
+
+// The whole folder deleted file by file: what the tabs showed, and the
+// settings, are still in a copy saved afterwards.
+TEST_F(OutsideChanges, ACopySavedAfterTheFolderWasDeletedKeepsWhatTheTabsShowed) {
+  ASSERT_NO_FATAL_FAILURE(openFolder({{"code", "main"}}));
+  const std::string shown = text(0);
+  std::vector<std::filesystem::path> inside;
+  for (const auto& entry : std::filesystem::directory_iterator(path("Maze"))) inside.push_back(entry.path());
+  for (const auto& file : inside) {
+    std::filesystem::remove(file);
+    settle();
+  }
+  std::filesystem::remove(path("Maze"));
+  settle();
+  const auto copy = session->archive();
+  ASSERT_TRUE(copy);
+  const auto content = tavlo_host::HostProjectFolder::contentOfArchive(*copy);
+  ASSERT_TRUE(content) << "the copy is no project";
+  EXPECT_EQ(str(content->files.at("main.py")), shown);
+}
+
+// A script holding a Latin-1 byte, which the pane shows as U+FFFD: an edit
+// on another line, and its undo, leave that byte as it was on the disk.
+TEST_F(OutsideChanges, AnEditKeepsTheBytesOfAScriptThatIsNotUtf8) {
+  const std::string latin1 = "x = 1\n# caf\xE9\n";
+  for (auto& [name, bytes] : files) {
+    if (name == "main.py") bytes = latin1 + bytes;
+  }
+  ASSERT_NO_FATAL_FAILURE(openFolder({{"code", "main"}}, false));
+  const std::string before = read(maze("main.py"));
+  paste(0, "z = 0\n");
+  session->typed = true;
+  EXPECT_TRUE(session->flush());
+  EXPECT_EQ(read(maze("main.py")), "z = 0\n" + before);
+  undo(0);
+  session->typed = true;
+  EXPECT_TRUE(session->flush());
+  EXPECT_EQ(read(maze("main.py")), before);
+}
+
+// A script copied in as `cp` writes it: 256 KiB, a pause, then the rest. Each
+// pause ends on an event: none, the watch having queued the first part, or
+// the window having taken the first part in. The pane ends with the whole
+// file, and a save after typing never puts the first part back on the disk.
+TEST_F(OutsideChanges, AScriptWrittenInPiecesEndsWholeInThePaneAndOnDisk) {
+  enum class Pause { None, Queued, TakenIn };
+  std::string whole;
+  for (int line = 0; whole.size() < 2 * 1024 * 1024; ++line) whole += "x = " + std::to_string(line) + "\n";
+  for (const Pause pause : {Pause::None, Pause::Queued, Pause::TakenIn}) {
+    SCOPED_TRACE(static_cast<int>(pause));
+    session.reset();
+    std::filesystem::remove_all(path("Maze"));
+    ASSERT_NO_FATAL_FAILURE(openFolder({{"code", "main"}}));
+    const int out = ::open(maze("main.py").c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(out, 0);
+    constexpr std::size_t kFirst = 256 * 1024;
+    ASSERT_EQ(::write(out, whole.data(), kFirst), static_cast<ssize_t>(kFirst));
+    if (pause == Pause::Queued) {
+      ASSERT_TRUE(tavlo_host_test::waitFor([this] { return session->folder->caughtUp(); }));
+    }
+    if (pause == Pause::TakenIn) {
+      ASSERT_NO_FATAL_FAILURE(settle());
+    }
+    const std::size_t rest = whole.size() - kFirst;
+    ASSERT_EQ(::write(out, whole.data() + kFirst, rest), static_cast<ssize_t>(rest));
+    ASSERT_EQ(::close(out), 0);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_TRUE(text(0) == whole) << "the pane holds " << text(0).size() << " bytes";
+
+    paste(0, "#");
+    session->typed = true;
+    EXPECT_TRUE(session->flush());
+    const std::string saved = read(maze("main.py"));
+    EXPECT_GE(saved.size(), whole.size());
+    EXPECT_NE(saved.find(whole.substr(whole.size() - 100)), std::string::npos) << "the end of the file was lost";
+  }
 }
 
 // Names a project cannot carry: a backslash, a drive prefix, bytes that are not
