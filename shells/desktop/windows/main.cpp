@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/wide_text.h"
 #include "shells/desktop/player_program.h"
-#include "shells/desktop/windows/wide_text.h"
 #include "shells/player/core/script_compiler.h"
 
 namespace {
 
-using tavlo_windows::utf8Of;
-using tavlo_windows::wideOf;
+using tavlo_files::utf8Of;
+using tavlo_files::wideOf;
 
 // The most of a failure's text a message box shows: its last lines, where the reason is.
 constexpr long kMaxMessageBytes = 4096;
