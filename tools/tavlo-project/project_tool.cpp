@@ -22,6 +22,7 @@
 #include "formats/project_limits.h"
 #include "platform/zip/zip_archive.h"
 #include "platform/files/bounded_read.h"
+#include "shells/linux/host/host_game.h"
 #include "shells/linux/host/project_folder.h"
 #include "tools/tavlo-run/project_files.h"
 
@@ -45,6 +46,12 @@ constexpr const char* kUsage =
     "       tavlo-project inspect PROJECT ENTITY [--ticks N]\n"
     "       tavlo-project export web|windows PROJECT OUT.zip\n"
     "PROJECT is a .tavlo project archive or a project folder.\n";
+
+// A game session owned for one command. Its game is given the application's
+// files the editor gives every game (the installed General MIDI font).
+struct Game : tvu::ScratchGame {
+  Game() { tvu_game_set_resources(handle, &tavlo_host::HostGame::readResource, nullptr); }
+};
 
 enum class Opened { Done, Unreadable, NotAnArchive };
 
@@ -78,7 +85,7 @@ Opened addFolder(TVUGame* game, const std::filesystem::path& path) {
 
 
 int listFiles(const std::string& project, std::ostream& out, std::ostream& err) {
-  tvu::ScratchGame game;
+  Game game;
   if (!openProject(game.handle, project, err)) return kExitFailed;
   const int count = tvu_game_file_count(game.handle);
   for (int i = 0; i < count; ++i) {
@@ -127,7 +134,7 @@ std::string factsOf(const tvu::assets::Asset& asset) {
 }
 
 int listAssets(const std::string& project, std::ostream& out, std::ostream& err) {
-  tvu::ScratchGame game;
+  Game game;
   if (!openProject(game.handle, project, err)) return kExitFailed;
   tvu::assets::AssetIndex index;
   index.sync(tvu::sessionOf(game.handle));
@@ -197,7 +204,7 @@ ProjectArchive projectArchive(const std::string& project, std::ostream& err) {
     if (archive && archive->size() <= UINT32_MAX) result.bytes = std::move(*archive);
     return result;
   }
-  tvu::ScratchGame game;
+  Game game;
   if (!openProject(game.handle, project, err)) {
     result.outcome = ProjectArchive::Outcome::Unopened;
     return result;
@@ -233,14 +240,14 @@ int runProjectTool(std::span<const std::string> arguments, std::ostream& out, st
   if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);
   if (arguments.size() == 3 && arguments[0] == "unpack") return unpackArchive(arguments[1], arguments[2], out, err);
   if (arguments.size() >= 2 && arguments[0] == "run") {
-    tvu::ScratchGame game;
+    Game game;
     if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     bool handled = false;
     const int status = runGame(game.handle, arguments.subspan(2), out, err, &handled);
     if (handled) return status;
   }
   if (arguments.size() >= 3 && arguments[0] == "inspect") {
-    tvu::ScratchGame game;
+    Game game;
     if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     bool handled = false;
     const int status = inspectEntity(game.handle, arguments.subspan(2), out, err, &handled);
@@ -255,7 +262,7 @@ int runProjectTool(std::span<const std::string> arguments, std::ostream& out, st
     std::vector<std::string> command = {arguments[0]};
     command.insert(command.end(), arguments.begin() + 2, arguments.end());
     bool handled = false;
-    tvu::ScratchGame game;
+    Game game;
     if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
     const int status = runFileCommand(game.handle, command, out, err, &handled);
     if (handled) return status;
