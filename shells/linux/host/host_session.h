@@ -19,6 +19,7 @@
 #include "editor/base/heap_json.h"
 #include "editor/capi/tvu.h"
 #include "shells/linux/host/access_node.h"
+#include "shells/linux/host/archive_stamp.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_import.h"
 #include "shells/linux/host/host_pasteboard.h"
@@ -322,6 +323,9 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   bool previewWork() { return media.previewWork(); }
 
   std::optional<std::string> url;
+  // The archive as it was read to open this session, set by whoever opened
+  // it: the window's change check starts from these very bytes.
+  std::optional<ArchiveStamp> opened;
   std::string title;
   bool typed = false;
   std::string commandText;  // the command's text while onCommand runs

@@ -67,7 +67,10 @@ void AppWindowController::connect() {
   window_->view().onPreviewFrame = [this] {
     if (onPreviewFrame) onPreviewFrame();
   };
-  if (held.url.has_value() && held.folder == nullptr) onDisk_ = tavlo_host::ArchiveStamp::read(*held.url);
+  if (held.url.has_value() && held.folder == nullptr) {
+    // A second read would take another program's write since the opening for this window's own.
+    onDisk_ = held.opened.has_value() ? held.opened : tavlo_host::ArchiveStamp::read(*held.url);
+  }
   held.host().startAudio();
   applyAppearance(tavlo_app::windowsDark());
   // A project that a newer Tavlo wrote says so once, until the person closes the notice.
