@@ -1,7 +1,7 @@
 // The project reaches the disk by itself: the window's timer ticks the
-// autosave, which writes an archive project whole through the window's
-// writer, or a folder project's changed files, once the core's timer says a
-// save is due. Flush writes whatever is pending at once.
+// autosave, which writes an archive project whole (in the background, or
+// through the window's writer), or a folder project's changed files, once the
+// core's timer says a save is due. Flush writes whatever is pending at once.
 #include <cerrno>
 
 #include "shells/linux/host/folder_project.h"
@@ -23,7 +23,9 @@ void HostSession::autosaveTick(double at) {
   // Half a stroke is no document: it is copied out once the gesture ends.
   if (busy) return;
   syncEdits();
-  if (!writesHeld_ && tvu_autosave_due(autosave_, at)) writeNow(at);
+  // The write under way settles itself; what changed meanwhile is for the next.
+  if (background_ != nullptr) return;
+  if (!writesHeld_ && tvu_autosave_due(autosave_, at) && !startBackgroundWrite()) writeNow(at);
 }
 
 bool HostSession::writeNow(double at) {
@@ -68,6 +70,8 @@ bool HostSession::writeFolder(double at) {
 }
 
 bool HostSession::flush() {
+  // A write that failed in the background is tried again below, through the writer.
+  finishBackgroundWrite();
   if (tvu_game_save_storage(game()) != 0) noteEdit();
   syncAllEdits();
   if (!tvu_autosave_pending(autosave_)) return true;

@@ -250,7 +250,9 @@ void AppDelegate::focusChanged() {
 
 void AppDelegate::resignActive() {
   for (std::size_t at = 0; at < projects_.size(); ++at) {
-    if (!projects_[at]->closed()) projects_[at]->flush();
+    // A window writing in the background is not made to wait for it: autosave
+    // writes what changed meanwhile right after, focused or not.
+    if (!projects_[at]->closed() && !projects_[at]->session().writingInBackground()) projects_[at]->flush();
   }
 }
 

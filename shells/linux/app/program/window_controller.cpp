@@ -40,6 +40,8 @@ AppWindowController::~AppWindowController() {
   tavlo_host::HostSession& held = session();
   held.onCommand = nullptr;
   held.writer = nullptr;
+  held.backgroundWrite = nullptr;
+  held.onWrittenInBackground = nullptr;
   held.onWriteFailed = nullptr;
   held.onUpdateTavlo = nullptr;
   held.onOpenURL = nullptr;
@@ -56,6 +58,8 @@ void AppWindowController::connect() {
     perform(command, pane);
   };
   held.writer = [this](std::span<const std::uint8_t> bytes) { return write(bytes); };
+  held.backgroundWrite = [this](const std::string& path) { return backgroundWrite(path); };
+  held.onWrittenInBackground = [this](const tavlo_host::ArchiveStamp& written) { onDisk_ = written; };
   held.onWriteFailed = [this] { writeFailed(); };
   // This build has no update channel to open.
   held.onUpdateTavlo = [] {};
@@ -98,6 +102,13 @@ bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
   if (!app_.places().unsaved().write(archive, held.projectId(), held.title)) return false;
   if (app_.reloadHome) app_.reloadHome();
   return true;
+}
+
+tavlo_host::HostSession::BackgroundGo AppWindowController::backgroundWrite(const std::string& path) {
+  // Only the plain case: a version being dropped, a file another program wrote
+  // or one this window knows nothing of yet are settled by `write`, at once.
+  if (discardOnClose || !onDisk_.has_value() || onDisk_->path != path || onDisk_->changedOnDisk()) return {};
+  return {true, onDisk_};
 }
 
 bool AppWindowController::flush() {

@@ -87,6 +87,8 @@ class AppWindowController {
   AppWindowController(AppDelegate& app, std::unique_ptr<tavlo_app::ProjectWindow> window);
   void connect();
   bool write(std::span<const std::uint8_t> bytes);
+  // Whether autosave may write the archive in the background, and what it is known to hold.
+  tavlo_host::HostSession::BackgroundGo backgroundWrite(const std::string& path);
   // The archive on disk is not the one this window read or wrote last: the
   // person picks a side. True to write this window's version (the other goes
   // to the Trash); false when the other version opens in its place.

@@ -122,6 +122,22 @@ class Application : public tavlo_host_test::HostScratch {
     }
     return false;
   }
+  // Moves the loop's time on a window tick at a time, at most `seconds` of it,
+  // until `done` answers true; a write a window has under way in the
+  // background is waited for (half a minute at most) and taken in first.
+  bool tickUntil(const std::function<bool()>& done, double seconds) {
+    for (double waited = 0;; waited += tavlo_program::kWindowTickInterval) {
+      for (const auto& window : app_->projects()) {
+        while (window->session().writingInBackground()) {
+          if (!loop_.waitForPost(30)) return false;
+          loop_.advance(0);
+        }
+      }
+      if (done()) return true;
+      if (waited >= seconds) return false;
+      loop_.advance(tavlo_program::kWindowTickInterval);
+    }
+  }
   // The window's next drawn frame as a PNG at `file`, for a person to look at,
   // its RGBA bytes in `shown` when given; `draw` asks for that frame. False when
   // no frame came or it cannot be written.

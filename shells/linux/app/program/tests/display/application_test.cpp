@@ -123,9 +123,7 @@ TEST_F(Application, AFailedWriteIsSaidOnceWithWhyAndTriedAgainOnlyWhenAsked) {
   }
   EXPECT_EQ(read(path("Game.tavlo")), before) << "autosave tried again by itself";
   window.session().setFile("main.py", bytes("# edited again\n"));
-  for (double waited = 0; waited < 30 && window.session().edited(); waited += tavlo_program::kWindowTickInterval) {
-    loop_.advance(tavlo_program::kWindowTickInterval);
-  }
+  EXPECT_TRUE(tickUntil([&window] { return !window.session().edited(); }, 30));
   EXPECT_NE(read(path("Game.tavlo")), before);
   EXPECT_FALSE(window.session().edited());
   EXPECT_EQ(alerts().size(), 2u) << said_.str();
@@ -317,12 +315,17 @@ TEST_F(Application, AutosaveWritesOnTheWindowsTick) {
   const std::string before = read(path("Game.tavlo"));
   window.session().setFile("main.py", bytes("# autosaved\n"));
   // Time moves a tick at a time until the write, at most half a minute of it.
-  for (double waited = 0; waited < 30 && read(path("Game.tavlo")) == before;
-       waited += tavlo_program::kWindowTickInterval) {
-    loop_.advance(tavlo_program::kWindowTickInterval);
-  }
+  EXPECT_TRUE(tickUntil([&window] { return !window.session().edited(); }, 30));
   EXPECT_NE(read(path("Game.tavlo")), before);
-  EXPECT_FALSE(window.session().edited());
+
+  // Written in the background, the file is still this window's own: another
+  // program's write after it is asked about before autosave writes over it.
+  const std::string theirs = read(path("Other.tavlo"));
+  put(path("Game.tavlo"), theirs);
+  said_.str("");
+  window.session().setFile("main.py", bytes("# autosaved again\n"));
+  EXPECT_TRUE(tickUntil([this] { return !alerts().empty(); }, 30));
+  EXPECT_NE(said_.str().find("\u201CGame.tavlo\u201D changed outside Tavlo"), std::string::npos) << said_.str();
 }
 
 TEST_F(Application, OutsideChangesAreAskedAboutByName) {
