@@ -196,6 +196,8 @@ void BM_SaveOfA200MBArchiveAfterOneKey(benchmark::State& state) {
     std::ofstream(target, std::ios::binary)
         .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
   }
+  // Made before the session, whose renderers it outlives; a device that only records.
+  tavlo_gpu::RecordingDevice device;
   tavlo_host::ManualLoop loop;
   std::vector<std::uint8_t> bytes;
   std::optional<tavlo_host::ArchiveStamp> onDisk;
@@ -210,7 +212,6 @@ void BM_SaveOfA200MBArchiveAfterOneKey(benchmark::State& state) {
     state.SkipWithError("the project could not be opened");
     return;
   }
-  tavlo_gpu::RecordingDevice device;
   session->device = &device;
   session->writer = [&](std::span<const std::uint8_t> archive) {
     if (!tavlo_host::HostSession::write(archive, target)) return false;
@@ -225,9 +226,12 @@ void BM_SaveOfA200MBArchiveAfterOneKey(benchmark::State& state) {
 
   int keys = 0;
   double longestGap = 0;
+  double longestTick = 0;
   for (auto _ : state) {
     const std::string key = std::to_string(keys++ % 10);
     tvu_view_paste(session->panes[0].view, key.c_str(), static_cast<std::uint32_t>(key.size()));
+    // As the window marks a key typed into a pane.
+    session->typed = true;
     const auto start = std::chrono::steady_clock::now();
     const auto seconds = [&start] {
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -241,7 +245,9 @@ void BM_SaveOfA200MBArchiveAfterOneKey(benchmark::State& state) {
     while ((session->edited() || session->writingInBackground()) && seconds() < kLongestSave) {
       loop.advance(std::max(0.0, loopStart + seconds() - loop.now()));
       if (seconds() >= nextTick) {
+        const double before = seconds();
         session->autosaveTick(loop.now());
+        longestTick = std::max(longestTick, seconds() - before);
         nextTick += tavlo_host::kAutosaveTick;
       }
       benchmark::DoNotOptimize(session->compose(loop.now(), 0));
@@ -258,6 +264,7 @@ void BM_SaveOfA200MBArchiveAfterOneKey(benchmark::State& state) {
     }
   }
   state.counters["longest_frame_gap_ms"] = longestGap * 1000;
+  state.counters["longest_tick_ms"] = longestTick * 1000;
   state.counters["archive_bytes"] = static_cast<double>(std::filesystem::file_size(target));
 }
 BENCHMARK(BM_SaveOfA200MBArchiveAfterOneKey)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

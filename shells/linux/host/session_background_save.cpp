@@ -61,7 +61,7 @@ bool HostSession::finishBackgroundWrite() {
     tvu_autosave_failed(autosave_, save->generation, now());
     return false;
   }
-  writeError_ = 0;
+  clearWriteFailure();
   tvu_autosave_written(autosave_, save->generation);
   // Edits made while the archive was written stay pending, and the project edited.
   if (!tvu_autosave_pending(autosave_)) setEdited(false);
