@@ -210,8 +210,8 @@ TEST_F(Application, AReadOnlyProjectIsAPermissionFailureAndStaysAsItWas) {
   folderProject("Maze");
   const std::string refused =
       "tavlo scripted: alert \"This project couldn't be saved\" \"You don't have permission to change it there.\n\n"
-      "Its changes are still open here. Tavlo tries again when you change or save it, or you can save a copy "
-      "somewhere else.\" [OK|Save a Copy…] -> 1";
+      "Its changes are still open here. Tavlo tries again by itself, or you can save a copy somewhere else.\" "
+      "[OK|Save a Copy…] -> 1";
   const std::pair<std::string, std::string> cases[] = {{"Game.tavlo", "Game.tavlo"}, {"Maze", "Maze/main.py"}};
   for (const auto& [project, locked] : cases) {
     SCOPED_TRACE(project);
