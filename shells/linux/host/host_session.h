@@ -147,6 +147,9 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::optional<Pane> focusedPane() const;
   static bool isPixel(const Pane& pane) { return pane.info.view_kind == 7 || pane.info.view_kind == 8; }
   void setFile(const std::string& name, std::span<const std::uint8_t> bytes);
+  // Gives a project whose settings hold no "meta"."projectID" a new one, as an
+  // edit saved with the project, so every export of it names its saves alike.
+  void giveProjectId();
   std::optional<std::vector<std::uint8_t>> fileBytes(const std::string& name) const { return host_->file(name); }
   std::optional<std::vector<std::uint8_t>> archive();
   void perform(const std::string& command);
