@@ -102,6 +102,9 @@ class HostFolderProject {
     std::size_t digest = 0;
   };
   std::string pathOf(const std::string& name) const { return url_ + "/" + name; }
+  // Removes what writes killed halfway left beside the folder's files, unless
+  // another editor is writing them now.
+  void removeStaleTemporaries();
   void remember(const std::string& name, Bytes bytes);
 
   std::string url_;
