@@ -98,8 +98,10 @@ bool HostSession::writeFolder(double at) {
   std::vector<std::string> held;
   errno = 0;
   const bool written = folder->write(files, &held);
+  const int failure = errno;
   // Changed outside after the scan above: held like the scan's own finds.
   if (!held.empty() && onOutsideConflict) onOutsideConflict(held);
+  errno = failure;
   if (written) {
     clearWriteFailure();
     tvu_autosave_written(autosave_, generation);
