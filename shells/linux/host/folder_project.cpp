@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <vector>
 
+#include "editor/base/sha256.h"
 #include "formats/project_limits.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/folder_listing.h"
@@ -123,6 +125,17 @@ const Bytes* HostFolderProject::knownData(const std::string& name) const {
   return it == known_.end() ? nullptr : &it->second.data;
 }
 
+std::string HostFolderProject::knownDigest() const {
+  tvu::Sha256 context;
+  for (const auto& [name, known] : known_) {
+    const std::uint64_t size = known.data.size();
+    context.add(name.c_str(), name.size() + 1);
+    context.add(&size, sizeof size);
+    context.add(known.data.data(), size);
+  }
+  return tvu::finishHex(context);
+}
+
 std::optional<Bytes> HostFolderProject::archive() const { return HostProjectFolder::archive(files()); }
 
 void HostFolderProject::remember(const std::string& name, Bytes bytes) {
@@ -151,7 +164,22 @@ bool HostFolderProject::write(const FileMap& files, std::vector<std::string>* he
   std::vector<const Bytes*> written;
   for (const auto& [name, bytes] : files) {
     // A file the editor was never given is not the editor's to overwrite.
-    if (!HostProjectFolder::isContent(name) || held_.count(name) != 0 || leftAlone_.count(name) != 0) continue;
+    if (!HostProjectFolder::isContent(name) || leftAlone_.count(name) != 0) continue;
+    if (const auto refused = trashRefused_.find(name); refused != trashRefused_.end()) {
+      const auto outside = held_.find(name);
+      if (outside == held_.end() || outside->second != refused->second) {
+        // Changed outside again since the answer: the person is asked anew.
+        trashRefused_.erase(refused);
+        if (held != nullptr && outside != held_.end()) held->push_back(name);
+        continue;
+      }
+      if (!keepMine(name)) {
+        if (ok) failure = ECANCELED;
+        ok = false;
+        continue;
+      }
+    }
+    if (held_.count(name) != 0) continue;
     const auto known = known_.find(name);
     if (known != known_.end() && known->second.data == bytes) continue;
     const std::string path = pathOf(name);
@@ -261,6 +289,7 @@ void HostFolderProject::hold(const std::string& name, Version version) { held_[n
 
 void HostFolderProject::accept(const std::string& name, const Version& version) {
   held_.erase(name);
+  trashRefused_.erase(name);
   if (version) {
     remember(name, *version);
   } else {
@@ -268,17 +297,39 @@ void HostFolderProject::accept(const std::string& name, const Version& version) 
   }
 }
 
-void HostFolderProject::keepMine(const std::string& name) {
+bool HostFolderProject::keepMine(const std::string& name) {
   const auto held = held_.find(name);
-  if (held == held_.end()) return;
+  if (held == held_.end()) return true;
+  if (held->second && !trashCopy(dataHome_, kOtherVersionPrefix, name, *held->second, trash,
+                                 WhenRefused::removeStaged)) {
+    std::fprintf(stderr, "tavlo: the other version of %s could not be put in the Trash; nothing was written over it\n",
+                 pathOf(name).c_str());
+    trashRefused_[name] = *held->second;
+    return false;
+  }
   const Version outside = std::move(held->second);
   held_.erase(held);
+  trashRefused_.erase(name);
   if (outside) {
-    trashCopy(dataHome_, kOtherVersionPrefix, name, *outside, trash);
     remember(name, *outside);
   } else {
     known_.erase(name);
   }
+  return true;
+}
+
+std::vector<std::string> HostFolderProject::refusedByTrash() const {
+  std::vector<std::string> names;
+  for (const auto& entry : trashRefused_) names.push_back(entry.first);
+  return names;
+}
+
+std::vector<std::string> HostFolderProject::unanswered() const {
+  std::vector<std::string> names;
+  for (const auto& entry : held_) {
+    if (!trashRefused_.contains(entry.first)) names.push_back(entry.first);
+  }
+  return names;
 }
 
 }  // namespace tavlo_host

@@ -55,6 +55,10 @@ class HostFolderProject {
   void leaveAlone(const std::string& name);
 
   FileMap files() const;
+  // The digest of what the folder is known to hold, names and bytes, so that
+  // a version kept aside while the folder could not be written notices what
+  // other programs changed there since.
+  std::string knownDigest() const;
   const Bytes* knownData(const std::string& name) const;
   std::optional<Bytes> archive() const;
 
@@ -76,7 +80,15 @@ class HostFolderProject {
   void accept(const std::string& name, const Version& version);
   // Keeps the editor's version of a held file: the outside version goes to
   // the Trash and becomes the known state, so the next write replaces it.
-  void keepMine(const std::string& name);
+  // When the Trash refuses the outside version, nothing may be written over
+  // it: the file stays held with the answer noted, each write tries the Trash
+  // again and fails with ECANCELED while it refuses, and an outside version
+  // changed since the answer is asked about anew. False when refused.
+  bool keepMine(const std::string& name);
+  // The held files the person kept theirs of whose outside versions the Trash refused, in name order.
+  std::vector<std::string> refusedByTrash() const;
+  // The held files that wait for the person's answer, in name order.
+  std::vector<std::string> unanswered() const;
 
   // Calls `onChange` on the loop's thread when the folder changes; changes
   // coalesce over kWatchLatency, the first after a quiet spell delivered at
@@ -111,6 +123,8 @@ class HostFolderProject {
   std::string dataHome_;
   std::map<std::string, Known> known_;
   std::map<std::string, Version> held_;
+  // By name: the outside version the person chose to replace but the Trash refused.
+  std::map<std::string, Bytes> trashRefused_;
   std::set<std::string> leftAlone_;
   std::map<std::string, Seen> seen_;
   std::unique_ptr<Watcher> watcher_;

@@ -300,8 +300,15 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // Brings the game (with `intoGame`), the open editors, banks and settings up
   // to date with changed files, keeping each editor's undo where it can.
   void takeIn(const ChangeSet& files, bool intoGame, const std::string& author);
-  // The person's answer for every held file: keep the editor's versions, or use the folder's.
+  // The person's answer for every held file not yet answered: keep the
+  // editor's versions, or use the folder's.
   void resolveHeld(bool keepMine);
+  // The version of this folder project kept aside while its files could not
+  // be written (`base`: the folder's known digest then): the game and the
+  // panes take its files as edits not yet written. Where the folder changed
+  // since, each file that differs is held for the person; their names.
+  std::vector<std::string> takeKeptVersion(const std::map<std::string, std::vector<std::uint8_t>>& kept,
+                                           const std::string& base);
   // Files other programs deleted from the folder while a tab showed them (and
   // the settings file, without which there is no project): the bytes the game
   // kept for them. They stay in the game, marked in their panes, until the

@@ -66,6 +66,30 @@ void HostSession::attach(std::unique_ptr<HostFolderProject> project, bool watch)
   });
 }
 
+std::vector<std::string> HostSession::takeKeptVersion(const FileMap& kept, const std::string& base) {
+  std::vector<std::string> held;
+  if (folder == nullptr) return held;
+  ChangeSet changes;
+  for (const auto& [name, bytes] : kept) {
+    if (!HostProjectFolder::isContent(name) || folder->leftAlone().contains(name)) continue;
+    if (writtenBytes(name) != bytes) changes[name] = bytes;
+  }
+  for (const auto& entry : contentFiles()) {
+    if (!kept.contains(entry.first)) changes[entry.first] = std::nullopt;
+  }
+  if (changes.empty()) return held;
+  if (folder->knownDigest() != base) {
+    for (const auto& entry : changes) {
+      const Bytes* there = folder->knownData(entry.first);
+      folder->hold(entry.first, there != nullptr ? std::optional<Bytes>(*there) : std::nullopt);
+      held.push_back(entry.first);
+    }
+  }
+  takeIn(changes, true, "");
+  noteEdit();
+  return held;
+}
+
 std::optional<std::vector<std::uint8_t>> HostSession::writtenBytes(const std::string& name) const {
   if (name != kSettingsFile) return host_->file(name);
   std::uint32_t length = 0;

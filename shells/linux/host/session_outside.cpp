@@ -167,15 +167,17 @@ void HostSession::takeIn(const ChangeSet& files, bool intoGame, const std::strin
 }
 
 void HostSession::resolveHeld(bool keepMine) {
-  if (folder == nullptr || folder->held().empty()) return;
+  if (folder == nullptr) return;
+  const std::vector<std::string> names = folder->unanswered();
+  if (names.empty()) return;
   if (keepMine) {
-    std::vector<std::string> names;
-    for (const auto& [name, version] : folder->held()) names.push_back(name);
+    // A file whose other version the Trash refuses stays pending: the writes say so.
     for (const std::string& name : names) folder->keepMine(name);
     noteEdit();
     return;
   }
-  const ChangeSet outside(folder->held().begin(), folder->held().end());
+  ChangeSet outside;
+  for (const std::string& name : names) outside[name] = folder->held().at(name);
   for (const auto& [name, version] : outside) folder->accept(name, version);
   takeIn(outside, true, "");
 }

@@ -145,23 +145,30 @@ void AppDelegate::openProject(const std::string& path) {
   if (addWindow(std::move(session)) != nullptr) places_.sharedRecents().record(place);
 }
 
-bool AppDelegate::openKeptVersion(const std::string& place) {
+std::optional<tavlo_host::UnsavedPlaces::Entry> AppDelegate::keptEntry(const std::string& place) const {
   const std::string file = resolved(place);
   for (const tavlo_host::UnsavedPlaces::Entry& entry : places_.unsaved().entries()) {
-    if (entry.place.empty() || (entry.place != place && resolved(entry.place) != file)) continue;
-    std::vector<std::uint8_t> bytes;
-    if (tavlo_files::readFileBounded(entry.file, tvu::kMaxArchiveFileBytes, bytes) != tavlo_files::ReadOutcome::Read) return false;
-    auto session = tavlo_host::HostSession::create(bytes, entry.place, std::filesystem::path(entry.place).stem().string(),
-                                                   &defaults_, loop_);
-    // A kept copy that is no project any more stands aside for the file itself.
-    if (session == nullptr) return false;
-    AppWindowController* added = addWindow(std::move(session));
-    if (added == nullptr) return true;
-    added->openedKeptVersion(entry.base);
-    places_.sharedRecents().record(entry.place);
-    return true;
+    if (!entry.place.empty() && (entry.place == place || resolved(entry.place) == file)) return entry;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool AppDelegate::openKeptVersion(const std::string& place) {
+  const auto entry = keptEntry(place);
+  if (!entry.has_value()) return false;
+  std::vector<std::uint8_t> bytes;
+  if (tavlo_files::readFileBounded(entry->file, tvu::kMaxArchiveFileBytes, bytes) != tavlo_files::ReadOutcome::Read) {
+    return false;
+  }
+  auto session = tavlo_host::HostSession::create(bytes, entry->place,
+                                                 std::filesystem::path(entry->place).stem().string(), &defaults_, loop_);
+  // A kept copy that is no project any more stands aside for the file itself.
+  if (session == nullptr) return false;
+  AppWindowController* added = addWindow(std::move(session));
+  if (added == nullptr) return true;
+  added->openedKeptVersion(entry->base);
+  places_.sharedRecents().record(entry->place);
+  return true;
 }
 
 void AppDelegate::openFolder(const std::string& path) {
@@ -187,6 +194,15 @@ void AppDelegate::openFolder(const std::string& path) {
   AppWindowController* added = addWindow(std::move(session));
   if (added == nullptr) return;
   places_.sharedRecents().record(folder);
+  // What could not be written to the folder last time comes back as edits not yet written.
+  if (const auto kept = keptEntry(folder)) {
+    std::vector<std::uint8_t> bytes;
+    std::optional<tavlo_host::HostProjectFolder::ArchiveContent> content;
+    if (tavlo_files::readFileBounded(kept->file, tvu::kMaxArchiveFileBytes, bytes) == tavlo_files::ReadOutcome::Read) {
+      content = tavlo_host::HostProjectFolder::contentOfArchive(bytes);
+    }
+    if (content.has_value()) added->openedKeptFolder(content->files, kept->base);
+  }
   // Said once, as the folder opens: the files stay as they are whatever the editor does.
   if (!leftAlone.empty()) {
     // A name that is not UTF-8 is shown with its odd bytes as replacement characters.

@@ -122,6 +122,8 @@ class AppDelegate {
   // Opens the version of the archive at `place` that the recovery store kept;
   // false when there is none, or it no longer opens, and the file itself opens instead.
   bool openKeptVersion(const std::string& place);
+  // The recovery store's entry for `place`, however it is named; none when it keeps none.
+  std::optional<tavlo_host::UnsavedPlaces::Entry> keptEntry(const std::string& place) const;
   bool anyWindowShown() const;
 
   tavlo_host::MainLoop& loop_;

@@ -97,7 +97,7 @@ bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
     }
     // Until it can be written, this window's version outlives the editor.
     const int failed = errno;
-    keep(path, bytes);
+    keep(path, bytes, onDisk_.has_value() ? onDisk_->digest : std::string());
     errno = failed;
     return false;
   }
@@ -204,10 +204,11 @@ void AppWindowController::saveCopyLater() {
   });
 }
 
-void AppWindowController::keep(const std::string& path, std::span<const std::uint8_t> bytes) {
+void AppWindowController::keep(const std::string& path, std::span<const std::uint8_t> bytes,
+                               const std::string& base) {
   const tavlo_host::UnsavedPlaces store = app_.places().unsaved();
   if (kept_.has_value() && *kept_ != path) forgetKept();
-  if (!store.keep(bytes, path, session().title, onDisk_.has_value() ? onDisk_->digest : std::string())) {
+  if (!store.keep(bytes, path, session().title, base)) {
     std::fprintf(stderr, "tavlo: the changes to %s could not be kept in %s either\n", path.c_str(),
                  store.folder().c_str());
     return;
@@ -231,6 +232,17 @@ void AppWindowController::openedKeptVersion(const std::string& base) {
   onDisk_.reset();
   if (!base.empty()) onDisk_ = tavlo_host::ArchiveStamp::known(*held.url, base);
   held.markUnwritten();
+}
+
+void AppWindowController::openedKeptFolder(const tavlo_host::FileMap& files, const std::string& base) {
+  tavlo_host::HostSession& held = session();
+  if (held.folder == nullptr) return;
+  kept_ = held.folder->url();
+  const std::vector<std::string> asked = held.takeKeptVersion(files, base);
+  if (asked.empty()) return;
+  app_.loop().post([alive = std::weak_ptr<bool>(alive_), this, asked] {
+    if (!alive.expired() && !closed()) outsideConflict(asked);
+  });
 }
 
 tavlo_host::HostSession::BackgroundGo AppWindowController::backgroundWrite(const std::string& path) {
@@ -277,6 +289,10 @@ void AppWindowController::tick() {
 
 void AppWindowController::writeFailed() {
   const int reason = session().writeError();
+  // Until its files can be written, a folder project's version outlives the editor, as an archive's does.
+  if (const tavlo_host::HostFolderProject* folder = session().folder.get(); folder != nullptr) {
+    if (const auto bytes = session().archive()) keep(folder->url(), *bytes, folder->knownDigest());
+  }
   const bool asked = saveAsked_;
   saveAsked_ = false;
   // The person has just answered about it, or answered before and is not asking now.
@@ -286,7 +302,13 @@ void AppWindowController::writeFailed() {
   if (reason == failureSaid_ && !asked) return;
   failureSaid_ = reason;
   failureShown_ = true;
-  const AlertText alert = saveFailureAlert(reason);
+  // A kept version whose other version the Trash refused holds the write back.
+  const tavlo_host::HostFolderProject* folder = session().folder.get();
+  std::string refused;
+  if (folder != nullptr && reason == ECANCELED) {
+    for (const std::string& name : folder->refusedByTrash()) refused += (refused.empty() ? "" : ", ") + name;
+  }
+  const AlertText alert = refused.empty() ? saveFailureAlert(reason) : trashRefusedAlert(refused);
   const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
   failureShown_ = false;
   if (chosen != kSaveCopyButton) return;
@@ -300,21 +322,17 @@ void AppWindowController::outsideConflict(const std::vector<std::string>& names)
   askingOutside_ = true;
   tavlo_host::HostSession& held = session();
   // A folder project asks about everything it holds, which includes what arrived since.
-  std::vector<std::string> shown = names;
-  if (held.folder != nullptr) {
-    shown.clear();
-    for (const auto& [name, version] : held.folder->held()) shown.push_back(name);
+  const std::vector<std::string> shown = held.folder != nullptr ? held.folder->unanswered() : names;
+  if (shown.empty()) {
+    askingOutside_ = false;
+    return;
   }
   const AlertText alert = outsideChangeAlert(shown);
   const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
   askingOutside_ = false;
   held.resolveHeld(chosen == 1);
   window_->view().forceFrame = true;
-  if (held.folder != nullptr && !held.folder->held().empty()) {
-    std::vector<std::string> still;
-    for (const auto& [name, version] : held.folder->held()) still.push_back(name);
-    outsideConflict(still);
-  }
+  if (held.folder != nullptr && !held.folder->unanswered().empty()) outsideConflict(held.folder->unanswered());
 }
 
 bool AppWindowController::shouldClose() {

@@ -16,6 +16,7 @@
 #include "shells/linux/host/archive_stamp.h"
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/main_loop.h"
+#include "shells/linux/host/project_folder.h"
 
 namespace tavlo_program {
 
@@ -78,6 +79,10 @@ class AppWindowController {
   // not be written there (`base`: the digest of what the archive held then,
   // empty when unknown): autosave writes it, and the kept copy goes once it is written.
   void openedKeptVersion(const std::string& base);
+  // The same for a folder project: the folder's files as kept then, `base`
+  // the digest of what the folder was known to hold. Where the folder has
+  // changed since, the person is asked which version to keep.
+  void openedKeptFolder(const tavlo_host::FileMap& files, const std::string& base);
 
   // A deleted project's windows close without writing anything.
   bool discardOnClose = false;
@@ -117,7 +122,7 @@ class AppWindowController {
   void saveCopyLater();
   // The version that could not be written to `path` goes to the recovery
   // store; forgetKept takes it out once it is written or let go.
-  void keep(const std::string& path, std::span<const std::uint8_t> bytes);
+  void keep(const std::string& path, std::span<const std::uint8_t> bytes, const std::string& base);
   void forgetKept();
 
   AppDelegate& app_;

@@ -264,15 +264,28 @@ TEST_F(FolderProject, KeepingMineAfterAnOutsideDeletionWritesTheFileAgain) {
   EXPECT_TRUE(project_->held().empty());
 }
 
-TEST_F(FolderProject, WhenTheTrashFailsTheOtherVersionIsKeptAside) {
-  project_->trash = [](const std::string&) { return false; };
+// Nothing is written over a version the Trash refused: the file stays held
+// and each write tries the Trash again, leaving nothing staged meanwhile.
+TEST_F(FolderProject, WhileTheTrashRefusesTheOtherVersionNothingIsWrittenOverIt) {
+  bool refusing = true;
+  const Trasher home = project_->trash;
+  project_->trash = [&](const std::string& file) { return !refusing && home(file); };
   put(path("Game/main.py"), "theirs");
   project_->hold("main.py", bytes("theirs"));
-  project_->keepMine("main.py");
-  const auto kept = namesIn(path("data/Tavlo"));
-  ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(kept[0].rfind("Tavlo Other Version ", 0), 0u) << kept[0];
-  EXPECT_EQ(read(path("data/Tavlo/" + kept[0] + "/main.py")), "theirs");
+  EXPECT_FALSE(project_->keepMine("main.py"));
+  EXPECT_TRUE(namesIn(path("data/Tavlo")).empty());
+  FileMap files = current();
+  files["main.py"] = bytes("mine");
+  errno = 0;
+  EXPECT_FALSE(project_->write(files));
+  EXPECT_EQ(errno, ECANCELED);
+  EXPECT_EQ(read(path("Game/main.py")), "theirs");
+  EXPECT_TRUE(namesIn(path("data/Tavlo")).empty());
+
+  refusing = false;
+  EXPECT_TRUE(project_->write(files));
+  EXPECT_EQ(read(path("Game/main.py")), "mine");
+  EXPECT_EQ(read(path("data/Trash/files/main.py")), "theirs");
   EXPECT_TRUE(project_->held().empty());
 }
 

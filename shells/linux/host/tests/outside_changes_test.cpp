@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -97,6 +98,42 @@ TEST_F(OutsideChanges, KeepingMineTrashesTheirVersionAndWritesMine) {
   EXPECT_NE(read(path("data/Trash/info/main.py.trashinfo")).find("/main.py\n"), std::string::npos);
   EXPECT_TRUE(session->flush());
   EXPECT_EQ(read(maze("main.py")), mine);
+}
+
+// Keep Mine while the Trash refuses their version: nothing is written over
+// it, the save stays pending until the Trash takes it, and a further change
+// of theirs is asked about again.
+TEST_F(OutsideChanges, KeepingMineWritesNothingWhileTheTrashRefusesTheirVersion) {
+  ASSERT_NO_FATAL_FAILURE(holdMain());
+  bool refusing = true;
+  const tavlo_host::Trasher home = session->folder->trash;
+  session->folder->trash = [&](const std::string& file) { return !refusing && home(file); };
+  session->resolveHeld(true);
+  EXPECT_FALSE(session->flush());
+  EXPECT_EQ(session->writeError(), ECANCELED);
+  EXPECT_EQ(read(maze("main.py")), "# theirs\n");
+  EXPECT_EQ(session->folder->refusedByTrash(), std::vector<std::string>{"main.py"});
+  EXPECT_TRUE(session->folder->unanswered().empty()) << "the answer stands";
+
+  refusing = false;
+  EXPECT_TRUE(session->flush());
+  EXPECT_EQ(read(maze("main.py")), mine);
+  EXPECT_EQ(read(path("data/Trash/files/main.py")), "# theirs\n");
+
+  // Refused again, then changed outside once more: the person is asked anew.
+  paste(0, "# mine again\n");
+  put(maze("main.py"), "# theirs 2\n");
+  EXPECT_EQ(session->takeOutsideChanges(), std::vector<std::string>{"main.py"});
+  refusing = true;
+  session->resolveHeld(true);
+  EXPECT_FALSE(session->flush());
+  put(maze("main.py"), "# theirs 3\n");
+  EXPECT_TRUE(session->takeOutsideChanges().empty()) << "a held file is never reported";
+  held.clear();
+  session->flush();
+  EXPECT_EQ(held, std::vector<std::vector<std::string>>{{"main.py"}});
+  EXPECT_EQ(session->folder->unanswered(), std::vector<std::string>{"main.py"});
+  EXPECT_EQ(read(maze("main.py")), "# theirs 3\n");
 }
 
 TEST_F(OutsideChanges, UsingTheirsShowsTheFolderTextAndWritesNothingForIt) {

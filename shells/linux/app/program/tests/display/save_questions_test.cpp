@@ -227,4 +227,56 @@ TEST_F(SaveQuestions, ChangesThatCannotBeWrittenOpenWithTheirFileNextTime) {
   EXPECT_TRUE(alerts().empty()) << said_.str();
 }
 
+// A folder project's changes that cannot be written are kept aside as an
+// archive's are: the folder opens with them next time and takes them once it
+// can be written; where another program changed the folder meanwhile, the
+// person is asked before anything is written over it.
+TEST_F(SaveQuestions, FolderChangesThatCannotBeWrittenOpenWithTheFolderNextTime) {
+  struct Case {
+    const char* how;
+    const char* theirs;  // main.py written by another program while the editor was gone; null: none
+  };
+  const Case cases[] = {{"untouched meanwhile", nullptr}, {"changed outside meanwhile", "# theirs\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    app_.reset();
+    said_.str("");
+    std::filesystem::remove_all(path("Maze"));
+    std::filesystem::remove_all(path("data"));
+    ASSERT_NO_FATAL_FAILURE(folderProject("Maze"));
+    AppDelegate& app = start();
+    app.openProject(path("Maze"));
+    ASSERT_EQ(app.projects().size(), 1u) << said_.str();
+    std::filesystem::create_directories(path("Maze/main.py.saving"));
+    app.projects()[0]->session().setFile("main.py", bytes("# edited\n"));
+    tickFor(1);
+    ASSERT_EQ(alerts().size(), 1u) << "the failure is said";
+    EXPECT_EQ(kept()[path("Maze")], "# edited\n");
+
+    // The editor goes without a word or a write.
+    app_.reset();
+    EXPECT_NE(read(path("Maze/main.py")), "# edited\n");
+    std::filesystem::remove(path("Maze/main.py.saving"));
+    if (c.theirs != nullptr) put(path("Maze/main.py"), c.theirs);
+    said_.str("");
+    AppDelegate& next = start("1\n");
+    next.openProject(path("Maze"));
+    ASSERT_EQ(next.projects().size(), 1u);
+    EXPECT_EQ(next.projects()[0]->session().fileText("main.py"), "# edited\n");
+    loop_.advance(0);
+    tickFor(1);
+    EXPECT_EQ(read(path("Maze/main.py")), "# edited\n");
+    EXPECT_TRUE(kept().empty()) << "written: the copy aside has done its work";
+    if (c.theirs == nullptr) {
+      EXPECT_TRUE(alerts().empty()) << said_.str();
+    } else {
+      EXPECT_EQ(alerts(), std::vector<std::string>{
+                              "tavlo scripted: alert \"“main.py” changed outside Tavlo\" \"Tavlo has changes to it "
+                              "that aren't written yet. If you keep yours, the other version goes to the Trash.\" "
+                              "[Keep Mine|Use the Other Version] -> 1"});
+      EXPECT_EQ(read(path("data/Trash/files/main.py")), c.theirs);
+    }
+  }
+}
+
 }  // namespace
