@@ -60,7 +60,6 @@ constexpr const char* kHop =
 class Values : public ::testing::Test, public InspectorStage {
  protected:
   void SetUp() override {
-    recording = true;
     setText(session, "main.py", kValues);
     setText(session, "hop.py", kHop);
     setText(session, "settings.tavloproj", kMechanicSettings);
