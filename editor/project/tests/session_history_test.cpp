@@ -168,7 +168,7 @@ TEST_F(SessionHistory, PickedValueMovesTheGenerationOnceAndHasNoChangeToFind) {
   session.pickValue("score");
   session.pickValue("score");
   EXPECT_EQ(session.generation, generation + 1);
-  // The value recorder is dormant: nothing to show.
+  // No global is named so: no change to find.
   EXPECT_EQ(session.valueChangeFrom(1), -1);
   EXPECT_FALSE(session.showValueChange(-1));
 }
