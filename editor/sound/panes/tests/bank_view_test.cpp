@@ -138,7 +138,7 @@ TEST_F(BankPane, ListsTheBankWithTheSelectedRowTheChipAndTheFoot) {
 // mini waveform at the row's right (the fixed metrics give 7 points a byte).
 TEST_F(BankPane, ANarrowRowsTextsStopBeforeItsWaveform) {
   BankView narrow;
-  attach(narrow, 240);
+  attach(narrow, 220);
   const TVUFrame* frame = narrow.buildFrame(1);
   narrow.ensureLayout();
   const Target* row = narrow.findTag(BankView::kTagRow, coin);
