@@ -91,6 +91,9 @@ class HomeFlows {
   void saveUnsaved(const HomeAction& action);
   void convert(const HomeAction& action);
   void reveal(const HomeAction& action);
+  // Whether the conversion goes on: it leaves nothing behind, or the person
+  // agreed when told what it leaves.
+  bool convertsWhole(const std::string& source, bool fromFolder);
   void convertEnded(const std::string& path, const std::string& source, const std::string& url, bool fromFolder,
                     const std::optional<std::string>& made, const ConvertDone& done);
   void beep();

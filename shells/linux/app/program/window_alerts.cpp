@@ -7,6 +7,18 @@
 
 namespace tavlo_program {
 
+namespace {
+
+AlertText saveFailureSaying(const std::string& why) {
+  return {tvu_words("This project couldn't be saved"),
+          why + "\n\n" +
+              tvu_words("Its changes are still open here. Tavlo tries again when you change or save it, or you can "
+                        "save a copy somewhere else."),
+          {tvu_words("OK"), tvu_words("Save a Copy…")}};
+}
+
+}  // namespace
+
 AlertText saveFailureAlert(int reason) {
   std::string why;
   switch (reason) {
@@ -19,12 +31,10 @@ AlertText saveFailureAlert(int reason) {
     case ENOTDIR: why = tvu_words("The folder it was in is gone."); break;
     default: why = std::string(std::strerror(reason)) + "."; break;
   }
-  return {tvu_words("This project couldn't be saved"),
-          why + "\n\n" +
-              tvu_words("Its changes are still open here. Tavlo tries again when you change or save it, or you can "
-                        "save a copy somewhere else."),
-          {tvu_words("OK"), tvu_words("Save a Copy…")}};
+  return saveFailureSaying(why);
 }
+
+AlertText deletedArchiveAlert() { return saveFailureSaying(tvu_words("The file it was in was moved to the Trash.")); }
 
 AlertText outsideChangeAlert(const std::vector<std::string>& names) {
   if (names.size() == 1) {
