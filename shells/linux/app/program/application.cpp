@@ -53,9 +53,8 @@
 namespace tavlo_program {
 namespace {
 
-// How often a signal to quit, and a project handed over, are looked for.
+// How often a signal to quit is looked for.
 constexpr double kSignalPoll = 0.1;
-constexpr double kHandOverPoll = 0.1;
 
 volatile std::sig_atomic_t gQuitSignal = 0;
 
@@ -111,9 +110,7 @@ int runEditor(const Arguments& arguments) {
         return 0;
       case Joined::NoAnswer:
         // Opening here too would put two editors on one project.
-        std::fprintf(stderr,
-                     "tavlo: the running Tavlo does not answer (an alert in it may be waiting); %s was not opened\n",
-                     named.c_str());
+        std::fprintf(stderr, "tavlo: the running Tavlo does not answer; %s was not opened\n", named.c_str());
         return 1;
       case Joined::NotPrivate:
         std::fprintf(stderr, "tavlo: %s is not a folder of your own that only you may enter; a second Tavlo may open "
@@ -272,13 +269,12 @@ int runEditor(const Arguments& arguments) {
       loop.discardPosted();
       return 1;
     }
-    // Hand-overs are taken from now on, between the loop's other work; until
-    // then a later start waits for the socket, holding its line.
+    // Hand-overs are answered from now on, whatever the loop is busy with, and
+    // carried out by the loop; until now a later start waited for the socket.
     InstanceListener listener;
-    tavlo_host::MainLoop::TimerId handOvers = 0;
     if (place.ours() && listener.listen(socketPath)) {
-      handOvers = loop.every(kHandOverPoll, [&listener, &app] {
-        listener.poll([&app](const std::string& line) {
+      listener.start([&loop, &app](const std::string& line) {
+        loop.post([&app, line] {
           if (!line.empty()) {
             app.openFile(line);
           } else if (app.showHome) {
@@ -289,7 +285,6 @@ int runEditor(const Arguments& arguments) {
     }
     loop.run();
     // An editor on its way out takes no more: later starts wait for its place.
-    if (handOvers != 0) loop.cancel(handOvers);
     listener.close();
     // A sheet or window freed by a task queued in the last turn must go before the window system does.
     loop.discardPosted();

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -217,19 +219,63 @@ bool InstanceListener::listen(const std::string& socketPath) {
   return true;
 }
 
+void InstanceListener::start(Take take) {
+  if (socket_ < 0 || thread_.joinable()) return;
+  stop_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (stop_ < 0) return;
+  thread_ = std::thread([this, take = std::move(take)] { settle(take); });
+}
+
 void InstanceListener::close() {
-  if (socket_ >= 0) {
-    ::close(socket_);
-    ::unlink(path_.c_str());
-    socket_ = -1;
+  // Gone from its path first: a start from now on finds nobody and waits for the lock.
+  if (socket_ >= 0) ::unlink(path_.c_str());
+  if (thread_.joinable()) {
+    const std::uint64_t one = 1;
+    while (::write(stop_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+  }
+  if (stop_ >= 0) ::close(stop_);
+  stop_ = -1;
+  if (socket_ >= 0) ::close(socket_);
+  socket_ = -1;
+}
+
+void InstanceListener::settle(const Take& take) {
+  std::vector<Pending> pending;
+  for (;;) {
+    std::vector<pollfd> ready{{stop_, POLLIN, 0}};
+    if (pending.size() < kMostWaiting) ready.push_back({socket_, POLLIN, 0});
+    auto soonest = Clock::time_point::max();
+    for (const Pending& waiting : pending) {
+      ready.push_back({waiting.fd, POLLIN, 0});
+      soonest = std::min(soonest, waiting.until);
+    }
+    int wait = -1;
+    if (!pending.empty()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(soonest - Clock::now()).count();
+      wait = static_cast<int>(std::clamp<long long>(left, 0, kHandOverConfirmMs));
+    }
+    if (::poll(ready.data(), ready.size(), wait) < 0 && errno != EINTR) break;
+    if (ready[0].revents != 0) break;
+    std::vector<std::string> taken;
+    std::erase_if(pending, [&taken](Pending& waiting) { return advance(waiting, taken); });
+    while (pending.size() < kMostWaiting) {
+      const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (client < 0) break;
+      Pending added;
+      added.fd = client;
+      added.until = Clock::now() + kSettleWait;
+      if (!advance(added, taken)) pending.push_back(std::move(added));
+    }
+    for (const std::string& line : taken) take(line);
   }
   // Shut first, so that a start that has not sent its "go" yet finds the
   // editor gone and says its project was not opened.
-  for (Pending& pending : pending_) {
-    ::shutdown(pending.fd, SHUT_RDWR);
-    ::close(pending.fd);
+  for (Pending& waiting : pending) {
+    ::shutdown(waiting.fd, SHUT_RDWR);
+    ::close(waiting.fd);
   }
-  pending_.clear();
 }
 
 bool InstanceListener::advance(Pending& pending, std::vector<std::string>& taken) {
@@ -249,7 +295,7 @@ bool InstanceListener::advance(Pending& pending, std::vector<std::string>& taken
       break;
     }
   }
-  const auto settle = [&pending] {
+  const auto done = [&pending] {
     ::close(pending.fd);
     pending.fd = -1;
     return true;
@@ -261,7 +307,7 @@ bool InstanceListener::advance(Pending& pending, std::vector<std::string>& taken
       // went away keeps its line from being acted on.
       if (newline + 1 != pending.received.size() || ended ||
           !sendAll(pending.fd, kConfirmation, sizeof kConfirmation - 1)) {
-        return settle();
+        return done();
       }
       pending.line = pending.received.substr(0, newline);
       pending.received.clear();
@@ -272,9 +318,9 @@ bool InstanceListener::advance(Pending& pending, std::vector<std::string>& taken
   const auto went = [&pending] { return pending.confirmed && pending.received == kGo; };
   if (went()) {
     taken.push_back(pending.line);
-    return settle();
+    return done();
   }
-  if (ended || pending.received.find('\n') != std::string::npos) return settle();
+  if (ended || pending.received.find('\n') != std::string::npos) return done();
   if (Clock::now() < pending.until) return false;
   // Out of time: shut, so that a "go" not sent yet fails at its start, then
   // take one that arrived before the shut.
@@ -287,23 +333,7 @@ bool InstanceListener::advance(Pending& pending, std::vector<std::string>& taken
     if (pending.received.size() > sizeof kGo) break;
   }
   if (went()) taken.push_back(pending.line);
-  return settle();
-}
-
-void InstanceListener::poll(const std::function<void(const std::string& line)>& take) {
-  std::vector<std::string> taken;
-  std::erase_if(pending_, [&taken](Pending& pending) { return advance(pending, taken); });
-  while (socket_ >= 0 && pending_.size() < kMostWaiting) {
-    const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (client < 0) break;
-    Pending pending;
-    pending.fd = client;
-    pending.until = Clock::now() + kSettleWait;
-    if (!advance(pending, taken)) pending_.push_back(std::move(pending));
-  }
-  // Acted on last: opening a project may ask the person something, and the
-  // hand-overs are all settled by then.
-  for (const std::string& line : taken) take(line);
+  return done();
 }
 
 }  // namespace tavlo_program

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tavlo_program {
@@ -84,39 +85,47 @@ enum class Joined {
 Joined joinEditor(InstancePlace& place, const std::string& socketPath, const std::string& line,
                   int startWaitMs = kEditorStartWaitMs, int confirmMs = kHandOverConfirmMs);
 
+// The editor's side: hand-overs are settled on a thread of the listener's
+// own, so a start is answered at once even while the editor's own thread is
+// busy (drawing its first frame, or waiting in an alert); what a line asks for
+// is done later, on that thread.
 class InstanceListener {
  public:
+  using Take = std::function<void(const std::string& line)>;
+
   InstanceListener() = default;
   ~InstanceListener();
   InstanceListener(const InstanceListener&) = delete;
   InstanceListener& operator=(const InstanceListener&) = delete;
 
   // Listens at the path, in a folder only its owner may enter; whatever is at
-  // the path is replaced, as only the holder of the lock listens. False when it cannot.
+  // the path is replaced, as only the holder of the lock listens. Starts may
+  // connect from now on. False when it cannot.
   bool listen(const std::string& socketPath);
-  // Stops listening: later starts find nobody (and wait for the lock) rather
-  // than hand over lines that nobody would act on.
+  // Settles the hand-overs, those waiting already first: a line goes to `take`,
+  // on the listener's thread, once its start has confirmed that it got the
+  // editor's "ok" in time.
+  void start(Take take);
+  // Stops listening and settling: later starts find nobody (and wait for the
+  // lock) rather than hand over lines that nobody would act on.
   void close();
-  // Moves every hand-over on without blocking; a line goes to `take` once its
-  // start has confirmed that it got the editor's "ok".
-  void poll(const std::function<void(const std::string& line)>& take);
-  // Hand-overs accepted and not yet settled.
-  std::size_t waiting() const { return pending_.size(); }
 
  private:
   struct Pending {
     int fd = -1;
-    std::string received;  // bytes read and not yet understood
-    std::string line;      // the line, once whole
+    std::string received;    // bytes read and not yet understood
+    std::string line;        // the line, once whole
     bool confirmed = false;  // "ok" sent: what comes now is the start's "go", or nothing
     std::chrono::steady_clock::time_point until;
   };
+  void settle(const Take& take);
   // True when the hand-over is settled (its line added to `taken`, or dropped) and its socket closed.
   static bool advance(Pending& pending, std::vector<std::string>& taken);
 
   int socket_ = -1;
+  int stop_ = -1;  // an eventfd that ends the thread
   std::string path_;
-  std::vector<Pending> pending_;
+  std::thread thread_;
 };
 
 }  // namespace tavlo_program

@@ -7,11 +7,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,17 +59,26 @@ class InstanceTest : public ::testing::Test {
     EXPECT_EQ(::send(fd, message.data(), message.size(), MSG_NOSIGNAL), static_cast<ssize_t>(message.size()));
     return fd;
   }
-  // Polls the listener until the start's answer `sent` is ready; the lines it took.
-  static std::vector<std::string> pollUntil(tavlo_program::InstanceListener& listener, std::future<HandOver>& sent) {
-    std::vector<std::string> taken;
-    while (sent.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-      listener.poll([&taken](const std::string& line) { taken.push_back(line); });
-    }
-    return taken;
+  // The lines the listener took, gathered from its thread.
+  tavlo_program::InstanceListener::Take gather() {
+    return [this](const std::string& line) {
+      std::lock_guard<std::mutex> hold(takenLock_);
+      taken_.push_back(line);
+      takenChanged_.notify_all();
+    };
+  }
+  // The lines taken once there are `count` of them (or a minute passed).
+  std::vector<std::string> taken(std::size_t count) {
+    std::unique_lock<std::mutex> hold(takenLock_);
+    takenChanged_.wait_for(hold, std::chrono::seconds(60), [&] { return taken_.size() >= count; });
+    return taken_;
   }
   std::string folder_;
   std::string socket_;
   int held_ = -1;
+  std::mutex takenLock_;
+  std::condition_variable takenChanged_;
+  std::vector<std::string> taken_;
 };
 
 TEST_F(InstanceTest, TheSocketHasAPrivatePlaceInAFolderThatIsThere) {
@@ -116,12 +127,9 @@ TEST_F(InstanceTest, TheEditorConfirmsWhatItTakes) {
   EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo"), HandOver::NoEditor) << "nothing listens yet";
   tavlo_program::InstanceListener listener;
   ASSERT_TRUE(listener.listen(socket_));
-  auto sent = std::async(std::launch::async, [this] { return tavlo_program::handOver(socket_, "/p/Game.tavlo"); });
-  std::vector<std::string> taken = pollUntil(listener, sent);
-  EXPECT_EQ(sent.get(), HandOver::Taken);
-  // The "go" that the start sent last may reach the editor's next poll.
-  while (listener.waiting() != 0) listener.poll([&taken](const std::string& line) { taken.push_back(line); });
-  EXPECT_EQ(taken, std::vector<std::string>{"/p/Game.tavlo"});
+  listener.start(gather());
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo"), HandOver::Taken);
+  EXPECT_EQ(taken(1), std::vector<std::string>{"/p/Game.tavlo"});
 }
 
 // A start that finds the lock taken while its editor is still starting waits
@@ -136,38 +144,29 @@ TEST_F(InstanceTest, ALaterStartWaitsForTheEditorThatHoldsThePlace) {
       << "the start gave up on an editor still starting";
   tavlo_program::InstanceListener listener;
   ASSERT_TRUE(listener.listen(socket_));
-  std::vector<std::string> taken;
-  while (joined.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-    listener.poll([&taken](const std::string& line) { taken.push_back(line); });
-  }
+  listener.start(gather());
   EXPECT_EQ(joined.get(), Joined::HandedOver);
-  while (listener.waiting() != 0) listener.poll([&taken](const std::string& line) { taken.push_back(line); });
-  EXPECT_EQ(taken, std::vector<std::string>{"/p/Game.tavlo"});
+  EXPECT_EQ(taken(1), std::vector<std::string>{"/p/Game.tavlo"});
   EXPECT_FALSE(later.ours());
 }
 
 // What the start says is what happens: a line whose start stopped waiting,
-// before or just after the editor's "ok", is never acted on.
+// before or just after the editor's "ok", is never acted on. Hand-overs are
+// settled in turn, so once a later one is taken these were settled too.
 TEST_F(InstanceTest, ALineWhoseStartStoppedWaitingIsNotActedOn) {
   tavlo_program::InstanceListener listener;
   ASSERT_TRUE(listener.listen(socket_));
-  std::vector<std::string> taken;
-  const auto take = [&taken](const std::string& line) { taken.push_back(line); };
-
-  // The editor was busy: the start's wait ran out with the line still queued.
+  // The editor was not answering yet: the start's wait ran out with its line queued.
   EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Late.tavlo", 100), HandOver::NoAnswer);
-  listener.poll(take);
-
+  listener.start(gather());
   // The "ok" came, but the start left without its "go", as one whose wait ends right then.
   const int fd = connectAndSend("/p/Left.tavlo");
-  listener.poll(take);
   char reply[8] = {};
   ASSERT_EQ(::recv(fd, reply, sizeof reply, 0), 3);
   EXPECT_STREQ(reply, "ok\n");
   ::close(fd);
-  listener.poll(take);
-  listener.poll(take);
-  EXPECT_TRUE(taken.empty()) << taken.front();
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo"), HandOver::Taken);
+  EXPECT_EQ(taken(1), std::vector<std::string>{"/p/Game.tavlo"});
 }
 
 TEST_F(InstanceTest, ASocketNobodyAnswersIsNoHandOver) {

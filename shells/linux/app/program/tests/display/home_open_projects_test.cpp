@@ -3,7 +3,8 @@
 // one's never writes it back and says so, and a conversion that would leave
 // files behind names them first. Two of those questions, as a person sees
 // them, are kept as pictures.
-#include <future>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "shells/linux/app/home/home_actions.h"
 #include "shells/linux/app/program/home_attach.h"
@@ -23,6 +24,9 @@ constexpr std::uint32_t kRename = 5;
 constexpr std::uint32_t kDelete = 7;
 constexpr std::uint32_t kConvert = 14;
 constexpr double kAlertSeconds = 60;
+// How often, and how long each time, an alert is answered before it is ended.
+constexpr int kAnswerTries = 6;
+constexpr double kAnswerSeconds = 10;
 
 class HomeOpenProjects : public tavlo_program_test::Application {
  protected:
@@ -76,23 +80,33 @@ class HomeOpenProjects : public tavlo_program_test::Application {
     const tavlo_host::Bytes archive = zip.finish();
     put(path(name), std::string(archive.begin(), archive.end()));
   }
-  // From a thread of its own, while this one waits in the alert: finds the
+  // From a process of its own, while this one waits in the alert: finds the
   // alert titled `title`, keeps its picture at `file` and answers it with
-  // Return (its first button). Whether the picture was made.
-  static std::future<bool> pictureAndAnswer(const std::string& title, const std::string& file) {
+  // Return (its first button), sent to the alert itself, which needs no focus.
+  // A process, not a thread: SDL forks to show its alert, and a thread of this
+  // process inside Xlib then could leave the alert's process locked for good.
+  static pid_t pictureAndAnswer(const std::string& title, const std::string& file) {
     const std::string display = std::getenv("DISPLAY");
-    return std::async(std::launch::async, [display, title, file] {
-      const Window shown = tavlo_program_test::waitForTitled(display, title, true, kAlertSeconds);
-      if (shown == 0) return false;
-      const bool pictured = tavlo_program_test::windowPicture(display, shown, file, kAlertSeconds);
-      const std::string id = std::to_string(shown);
-      std::system(("DISPLAY=" + display + " xdotool windowfocus --sync " + id + " key Return >/dev/null 2>&1").c_str());
-      // An alert the key missed goes, so the test's thread is let go either way.
-      if (tavlo_program_test::waitForTitled(display, title, false, kAlertSeconds) != 0) {
-        std::system(("DISPLAY=" + display + " xdotool windowkill " + id + " >/dev/null 2>&1").c_str());
-      }
-      return pictured;
-    });
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    const Window shown = tavlo_program_test::waitForTitled(display, title, true, kAlertSeconds);
+    if (shown == 0) ::_exit(1);
+    const bool kept = tavlo_program_test::windowPicture(display, shown, file, kAlertSeconds);
+    const std::string xdotool = "DISPLAY=" + display + " timeout 10 xdotool ";
+    const std::string id = std::to_string(shown);
+    // The test's thread waits in the alert until it goes: a key that is
+    // missed is sent again, and an alert that will not go is ended.
+    for (int tries = 0; tries < kAnswerTries; ++tries) {
+      std::system((xdotool + "key --window " + id + " Return >/dev/null 2>&1").c_str());
+      if (tavlo_program_test::waitForTitled(display, title, false, kAnswerSeconds) == 0) ::_exit(kept ? 0 : 1);
+    }
+    std::system((xdotool + "windowkill " + id + " >/dev/null 2>&1").c_str());
+    ::_exit(kept ? 0 : 1);
+  }
+  // Whether the process of pictureAndAnswer made its picture.
+  static bool pictured(pid_t child) {
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
   std::unique_ptr<tavlo_program::HomeAttachment> home_;
@@ -151,9 +165,10 @@ TEST_F(HomeOpenProjects, TheDeletedArchivesAlertIsPictured) {
   AppWindowController& window = opened(app, "Alpha.tavlo");
   run(kDelete, path("Alpha.tavlo"));
   window.session().setFile("main.py", bytes("# after the delete\n"));
-  std::future<bool> pictured = pictureAndAnswer("This project couldn't be saved", pictureFile("tavlo-deleted-archive-alert.png"));
+  const pid_t answering =
+      pictureAndAnswer("This project couldn't be saved", pictureFile("tavlo-deleted-archive-alert.png"));
   EXPECT_FALSE(window.flush());
-  EXPECT_TRUE(pictured.get()) << "no alert was pictured";
+  EXPECT_TRUE(pictured(answering)) << "no alert was pictured";
   EXPECT_FALSE(exists(path("Alpha.tavlo")));
 }
 
@@ -188,10 +203,9 @@ TEST_F(HomeOpenProjects, TheConversionsQuestionIsPictured) {
   archiveWithSideFiles("Alpha.tavlo");
   AppDelegate& app = startHome("", true);
   AppWindowController& window = opened(app, "Alpha.tavlo");
-  std::future<bool> pictured =
-      pictureAndAnswer("These files won't come along", pictureFile("tavlo-conversion-question.png"));
+  const pid_t answering = pictureAndAnswer("These files won't come along", pictureFile("tavlo-conversion-question.png"));
   window.perform("file.convert");
-  EXPECT_TRUE(pictured.get()) << "no question was pictured";
+  EXPECT_TRUE(pictured(answering)) << "no question was pictured";
   EXPECT_EQ(window.session().url, path("Alpha")) << "Return converts";
 }
 

@@ -1,6 +1,7 @@
 // The tavlo program's life on the group's Xvfb: a person types into main.py,
 // runs the game and saves; SIGTERM ends it in order, leaving no temporary file;
-// failed writes are said; a later tavlo hands its project over.
+// failed writes are said; a later tavlo hands its project over, and starts at
+// the same moment give one editor.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
@@ -148,6 +149,18 @@ class Lifecycle : public ::testing::Test {
   bool windowAppears(const std::string& title) const {
     return windowStands(display_, mine() + " --name '^" + title + "$'", kDeadlineSeconds);
   }
+  // How many windows of the program have a name that `pattern` matches; -1 when none can be looked for.
+  int windowsNamed(const std::string& pattern) const {
+    const std::string count = (folder_ / "count").string();
+    if (std::system(("DISPLAY=" + display_ + " xdotool search " + mine() + " --name '" + pattern + "' >" + count)
+                        .c_str()) != 0) {
+      return -1;
+    }
+    std::ifstream in(count);
+    int windows = 0;
+    for (std::string id; std::getline(in, id);) ++windows;
+    return windows;
+  }
   // The same for a window that is shown: the home window stands hidden from the start.
   bool windowShows(const std::string& title) const {
     return windowStands(display_, mine() + " --onlyvisible --name '^" + title + "$'", kDeadlineSeconds);
@@ -191,12 +204,7 @@ class Lifecycle : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
     bool shown = false;
     while (window != 0 && !(shown = red(x, window, left, top)) && std::chrono::steady_clock::now() < end) {
-      pollfd ready{ConnectionNumber(x), POLLIN, 0};
-      ::poll(&ready, 1, 100);
-      while (XPending(x) > 0) {
-        XEvent event;
-        XNextEvent(x, &event);
-      }
+      tavlo_program_test::awaitX(x);
     }
     XCloseDisplay(x);
     return shown;
@@ -436,12 +444,7 @@ TEST_F(Lifecycle, FiveStartsAtOnceGiveOneEditorAndOneWindow) {
     EXPECT_EQ(text, "tavlo: handed " + game_ + " to the running Tavlo\n");
   }
   ASSERT_TRUE(windowAppears("Game"));
-  const std::string count = (folder_ / "count").string();
-  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search " + mine() + " --name '^Game$' >" + count).c_str()), 0);
-  std::ifstream in(count);
-  int windows = 0;
-  for (std::string id; std::getline(in, id);) ++windows;
-  EXPECT_EQ(windows, 1);
+  EXPECT_EQ(windowsNamed("^Game$"), 1);
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
@@ -467,12 +470,7 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   // link's hand-over was taken too, and it made no second window of the game.
   ASSERT_EQ(std::system((later + (folder_ / "Third.tavlo").string() + " >/dev/null").c_str()), 0);
   ASSERT_TRUE(windowAppears("Third"));
-  const std::string count = (folder_ / "count").string();
-  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search " + mine() + " --name '^(Game|Linked)$' >" + count).c_str()), 0);
-  std::ifstream in(count);
-  int windows = 0;
-  for (std::string id; std::getline(in, id);) ++windows;
-  EXPECT_EQ(windows, 1);
+  EXPECT_EQ(windowsNamed("^(Game|Linked)$"), 1);
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0) << programSaid();
 }

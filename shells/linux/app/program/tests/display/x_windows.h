@@ -19,6 +19,18 @@
 
 namespace tavlo_program_test {
 
+// Waits up to a tenth of a second for the X connection to have something to
+// read, then reads all it has: a caller looking again for a change looks at
+// least that often.
+inline void awaitX(Display* x) {
+  pollfd ready{ConnectionNumber(x), POLLIN, 0};
+  ::poll(&ready, 1, 100);
+  while (XPending(x) > 0) {
+    XEvent event;
+    XNextEvent(x, &event);
+  }
+}
+
 // The top-level window whose UTF-8 title is `title`; 0 when there is none.
 inline Window windowTitled(Display* x, const std::string& title) {
   const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
@@ -56,12 +68,7 @@ inline Window waitForTitled(const std::string& display, const std::string& title
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   Window found = windowTitled(x, title);
   while ((found != 0) != stands && std::chrono::steady_clock::now() < end) {
-    pollfd ready{ConnectionNumber(x), POLLIN, 0};
-    ::poll(&ready, 1, 100);
-    while (XPending(x) > 0) {
-      XEvent event;
-      XNextEvent(x, &event);
-    }
+    awaitX(x);
     found = windowTitled(x, title);
   }
   XCloseDisplay(x);
@@ -105,12 +112,7 @@ inline bool windowPicture(const std::string& display, Window window, const std::
       drawn = colours.size() >= 3;
     }
     if (drawn) break;
-    pollfd ready{ConnectionNumber(x), POLLIN, 0};
-    ::poll(&ready, 1, 100);
-    while (XPending(x) > 0) {
-      XEvent event;
-      XNextEvent(x, &event);
-    }
+    awaitX(x);
   }
   XCloseDisplay(x);
   return drawn && (file.empty() || tavlo_render::png::write(rgba, shape.width, shape.height, file));
