@@ -4,12 +4,23 @@
 # every licence those files point to in /usr/share/common-licenses (a player's
 # user has no such folder). A library marked "lgpl" gets a paragraph on what its
 # licence asks of whoever passes a game on and where both sources are had
-# (SOURCE says where Tavlo's is).
+# (SOURCE says where Tavlo's is had, after the word "had": "at URL" or "from NAME
+# (ADDRESS)"; empty when the build names no such place, which the text then says).
 #   cmake -DLIST=export-licenses.list -DOWN=LICENSE -DSOURCE=TEXT -DOUT=export-licenses.txt -P TavloExportLicences.cmake
 # With -DHEAD=FILE -DCOMMON=pointers it writes the Debian package's copyright
 # file instead: FILE's text first, and the common licences named, not copied,
 # as Debian's policy asks.
 file(STRINGS ${LIST} lines ENCODING UTF-8)
+# An address that takes no mail offers nothing: the licences would promise what no one answers.
+if(SOURCE MATCHES "no-?reply")
+  message(FATAL_ERROR "SOURCE names an address that receives no mail (${SOURCE}): name one that does, or none")
+endif()
+if(SOURCE STREQUAL "")
+  set(source_offer "this build of Tavlo names no place where it is had, so whoever
+  passes the game on gives that source with it;")
+else()
+  set(source_offer "had ${SOURCE};")
+endif()
 set(rule "============================================================")
 set(summary "")
 set(bodies "")
@@ -62,8 +73,8 @@ of that licence, whose full text is below):
 - ${name}'s source is Debian's source package ${source_version}
   (\"apt-get source ${source_version}\" on Debian, or
   https://sources.debian.org/src/${source_path}/);
-- the player's own source is Tavlo's, under the MIT licence below, had
-  ${SOURCE};
+- the player's own source is Tavlo's, under the MIT licence below:
+  ${source_offer}
   its scripts shells/desktop/build_windows_runtime.sh (Windows) and
   shells/web/build_runtime.sh (web) build the player and link it.
 ")

@@ -1,6 +1,7 @@
 // The Windows steps of the atomic replace: the C library's descriptors over a
-// wide-character path (paths arrive as UTF-8), _commit to flush the file, and
-// MoveFileExW to put it over the target with the move written through.
+// wide-character path (paths arrive as UTF-8; one that is not opens nothing),
+// _commit to flush the file, and MoveFileExW to put it over the target with the
+// move written through.
 #include "platform/files/atomic_file.h"
 
 #include <windows.h>
@@ -11,18 +12,10 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/wide_text.h"
+
 namespace tavlo_files {
 namespace {
-
-std::wstring widePath(const std::string& path) {
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
-                                         nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(),
-                      length);
-  return wide;
-}
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
   constexpr std::size_t kMaxWrite = 1u << 30;  // _write takes an unsigned int count
@@ -42,15 +35,15 @@ ReplacingFile::ReplacingFile(const char* path) {
   if (path == nullptr || path[0] == '\0') return;
   target_ = path;
   temporary_ = target_ + std::string(kSavingSuffix);
-  const std::wstring temporary = widePath(temporary_);
-  if (temporary.empty() || widePath(target_).empty()) return;
+  const std::wstring temporary = wideOf(temporary_);
+  if (temporary.empty() || wideOf(target_).empty()) return;
   fd_ = ::_wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
 ReplacingFile::~ReplacingFile() {
   if (fd_ < 0) return;
   ::_close(fd_);
-  ::_wunlink(widePath(temporary_).c_str());
+  ::_wunlink(wideOf(temporary_).c_str());
 }
 
 bool ReplacingFile::write(std::span<const std::uint8_t> bytes) {
@@ -80,8 +73,8 @@ bool ReplacingFile::commit(WriteFault fault) {
   if (::_close(fd_) != 0) ok = false;
   fd_ = -1;
   if (fault == WriteFault::BeforeRename) ok = false;
-  const std::wstring temporary = widePath(temporary_);
-  ok = ok && MoveFileExW(temporary.c_str(), widePath(target_).c_str(),
+  const std::wstring temporary = wideOf(temporary_);
+  ok = ok && MoveFileExW(temporary.c_str(), wideOf(target_).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok) {
     const int reason = errno;  // what failed, for the caller's message

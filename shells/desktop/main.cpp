@@ -4,4 +4,4 @@
 #include "shells/player/core/script_compiler.h"
 #include "shells/player/python/python_runtime.h"
 
-int main(int argc, char** argv) { return runPlayerProgram(argc, argv, compileGameScripts, makePythonRuntime); }
+int main(int argc, char** argv) { return runPlayerProgram(argc, argv, compileGameScripts, makePythonRuntime).status; }

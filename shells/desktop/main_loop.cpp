@@ -37,8 +37,8 @@ bool runMainLoop(const PlayerLoop& loop, const PlayerArguments& arguments, std::
   for (std::uint32_t iteration = 1;; ++iteration) {
     const std::uint32_t start = SDL_GetTicks();
     const bool quit = drainEvents(*loop.pads);
-    const bool last = quit || iteration == arguments.ticks;
     loop.update();
+    const bool last = quit || iteration == arguments.ticks || (loop.ended && loop.ended());
     loop.renderer->renderFrame(loop.frame(), drawableSize(loop.window), loop.textures);
     written = presentFrame(loop.window, last ? arguments.screenshotPath : std::string(), message);
     paceIteration(start);

@@ -36,12 +36,15 @@ struct PlayerLoop {
   GlTextureLookup textures;
   // One tick: input, engine update, error report, sound block (Player::updateFrame).
   std::function<void()> update;
+  // After a tick: whether the game can go on no more, which ends the loop as a
+  // closed window does; none: only a quit or the tick count ends it.
+  std::function<bool()> ended;
   // The frame record of the last tick, or null when there is nothing to draw.
   std::function<const TvRenderFrame*()> frame;
 };
 
-// Runs iterations until a quit event or, with `arguments.ticks`, that many
-// iterations; the iteration that sees the quit is completed. The last iteration's
+// Runs iterations until a quit event, the game's end or, with `arguments.ticks`,
+// that many iterations; the iteration that sees the quit is completed. The last iteration's
 // frame goes to `arguments.screenshotPath` when one is given. False with the
 // message when that picture could not be written.
 bool runMainLoop(const PlayerLoop& loop, const PlayerArguments& arguments, std::string& message);

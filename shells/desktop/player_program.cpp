@@ -1,6 +1,7 @@
 // Start-up in the order the renderer and the Player need it, the loop, and
 // shut-down in the reverse order: sound, controllers, the game (which saves its
 // storage and frees its textures while the context is current), GL, window, SDL.
+// Every failure comes back to the caller as the run's outcome.
 
 #include "shells/desktop/player_program.h"
 
@@ -25,6 +26,7 @@
 #include "shells/desktop/player_arguments.h"
 #include "shells/desktop/renderer.h"
 #include "shells/desktop/sdl_startup.h"
+#include "shells/desktop/session_end.h"
 #include "shells/desktop/storage_folder.h"
 
 namespace {
@@ -52,18 +54,15 @@ SDL_AudioDeviceID startGameAudio(Player& player) {
 }
 
 // Everything from the window up, once SDL has started and there is a display to use.
-int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compile, const PythonRuntimeMaker& makePython) {
+PlayerOutcome runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compile,
+                            const PythonRuntimeMaker& makePython, GameErrors errors) {
   PlayerWindow window;
   std::string message;
-  if (!openPlayerWindow(window, message)) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return kPlayerStartupFailureExit;
-  }
+  if (!openPlayerWindow(window, message)) return programFailure(kPlayerStartupFailureExit, message);
   GlFunctions gl;
   if (!loadGLFunctions(gl, [](const char* name) { return SDL_GL_GetProcAddress(name); })) {
-    std::fprintf(stderr, "%s\n", kGlFunctionsMissingMessage);
     closePlayerWindow(window);
-    return kPlayerStartupFailureExit;
+    return programFailure(kPlayerStartupFailureExit, kGlFunctionsMissingMessage);
   }
   Renderer renderer(gl);
   renderer.create(kStartSceneSize);
@@ -75,11 +74,15 @@ int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compil
   GamepadSlots pads;
   pads.openPresent();
 
-  int status = kPlayerExitOk;
+  const bool endsWithGame = errors == GameErrors::endProgram;
+  // A counted run is how scripts and tests play a game: its failure is their answer.
+  const bool errorsFail = arguments.ticks > 0 || endsWithGame;
+  PlayerOutcome outcome;
   SDL_AudioDeviceID audioDevice = 0;
   if (player->loadGame(arguments.gamePath)) {
     audioDevice = startGameAudio(*player);
     renderer.createFramebuffers(player->sceneSize());
+    const SessionEndWatch sessionEnd(window.window, [&player] { player->finish(); });
     PlayerLoop loop;
     loop.window = window.window;
     loop.renderer = &renderer;
@@ -89,18 +92,15 @@ int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compil
       TvInputData input;
       readPlayerInput(input, player->previousInput(), window.window, player->sceneSize(), pads);
       player->updateFrame(input);
+      player->keepSaves(SDL_GetTicks64());
     };
+    loop.ended = [&] { return gameEnded(*player, endsWithGame); };
     loop.frame = [&player]() -> const TvRenderFrame* { return player->engine() ? &player->frame() : nullptr; };
-    if (!runMainLoop(loop, arguments, message)) {
-      std::fprintf(stderr, "%s\n", message.c_str());
-      status = kPlayerStartupFailureExit;
-    } else if (arguments.ticks > 0 && player->engine() && player->engine()->hasError) {
-      // A counted run is how scripts and tests play a game: its failure is their answer.
-      status = kPlayerGameFailedExit;
-    }
+    outcome = runMainLoop(loop, arguments, message) ? gameOutcome(*player, errorsFail)
+                                                     : programFailure(kPlayerStartupFailureExit, message);
   } else {
     // Nothing to show: the reason is on stderr.
-    status = kPlayerStartupFailureExit;
+    outcome = gameOutcome(*player, errorsFail);
   }
 
   closePlayerAudio(audioDevice);
@@ -108,32 +108,26 @@ int runWithWindow(const PlayerArguments& arguments, const ScriptCompiler& compil
   player.reset();
   renderer.destroy();
   closePlayerWindow(window);
-  return status;
+  return outcome;
 }
 
 }  // namespace
 
-int runPlayerProgram(int argc, const char* const* argv, const ScriptCompiler& compile,
-                     const PythonRuntimeMaker& makePython) {
+PlayerOutcome runPlayerProgram(int argc, const char* const* argv, const ScriptCompiler& compile,
+                               const PythonRuntimeMaker& makePython, GameErrors errors) {
   // Lines reach a pipe as they are written, as they reach a terminal.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::optional<PlayerArguments> arguments = parsePlayerArguments(argc, argv);
-  if (!arguments) {
-    std::fprintf(stderr, "%s\n", kPlayerUsage);
-    return kPlayerUsageExit;
-  }
+  if (!arguments) return programFailure(kPlayerUsageExit, kPlayerUsage);
   SdlSubsystems subsystems;
   std::string message;
-  if (!startSdl(subsystems, message)) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return kPlayerStartupFailureExit;
-  }
-  int status = kPlayerStartupFailureExit;
+  if (!startSdl(subsystems, message)) return programFailure(kPlayerStartupFailureExit, message);
+  PlayerOutcome outcome;
   if (refusesWithoutDisplay(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"), arguments->ticks > 0)) {
-    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    outcome = programFailure(kPlayerStartupFailureExit, kNoDisplayMessage);
   } else {
-    status = runWithWindow(*arguments, compile, makePython);
+    outcome = runWithWindow(*arguments, compile, makePython, errors);
   }
   SDL_Quit();
-  return status;
+  return outcome;
 }

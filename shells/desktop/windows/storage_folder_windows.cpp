@@ -10,35 +10,43 @@
 
 #include <string>
 
+#include "platform/files/wide_text.h"
 #include "shells/desktop/storage_folder.h"
-#include "shells/desktop/windows/wide_text.h"
 
 namespace {
 
-using tavlo_windows::wideOf;
+using tavlo_files::wideOf;
+
+// The name a program's folder takes when its own cannot be had.
+constexpr const char* kFallbackProgramName = "TavloPlayer";
 
 // The program's file name without its folder and ".exe", as UTF-8.
 std::string programName() {
   wchar_t path[MAX_PATH * 4];
   const DWORD length = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
-  if (length == 0 || length >= sizeof path / sizeof path[0]) return "TavloPlayer";
+  if (length == 0 || length >= sizeof path / sizeof path[0]) return kFallbackProgramName;
   std::wstring name(path, length);
   name = name.substr(name.find_last_of(L"\\/") + 1);
   if (const std::size_t dot = name.rfind(L'.'); dot != std::wstring::npos && dot > 0) name.resize(dot);
-  const std::string utf8 = tavlo_windows::utf8Of(name.c_str());
-  return utf8.empty() ? "TavloPlayer" : utf8;
+  const std::string utf8 = tavlo_files::utf8Of(name);
+  return utf8.empty() ? kFallbackProgramName : utf8;
 }
 
-// Games exported before the id was part of the name kept their saves in the folder
-// named by the program alone; a game whose own folder holds no save yet starts from
-// that one, so an updated game keeps what its player had.
-void takeEarlierSave(const std::string& directory, const std::string& program) {
+// Games exported before the id was part of the folder's name kept their saves in
+// the folder named by the program alone. The first game of that title with a
+// folder of its own and no save yet takes that save over: it is moved, never
+// copied, so no later game of the title starts from it, and a save of the game's
+// own is never replaced.
+void takeOverEarlierSave(const std::string& directory, const std::string& program) {
   const std::wstring folder = wideOf(directory);
   const std::size_t parent = folder.find_last_of(L"\\/", folder.size() >= 2 ? folder.size() - 2 : 0);
-  if (folder.empty() || parent == std::wstring::npos) return;
   const std::wstring save = wideOf(std::string(kGameStorageFile));
-  const std::wstring earlier = folder.substr(0, parent + 1) + wideOf(program) + L"\\" + save;
-  CopyFileW(earlier.c_str(), (folder + save).c_str(), TRUE);  // never over a save of its own
+  const std::wstring earlierFolder = wideOf(program);
+  if (folder.empty() || parent == std::wstring::npos || save.empty() || earlierFolder.empty()) return;
+  const std::wstring earlier = folder.substr(0, parent + 1) + earlierFolder;
+  if (!MoveFileExW((earlier + L"\\" + save).c_str(), (folder + save).c_str(), MOVEFILE_WRITE_THROUGH)) return;
+  // Emptied by the move, the earlier folder goes too; anything else in it keeps it.
+  RemoveDirectoryW(earlier.c_str());
 }
 
 }  // namespace
@@ -51,6 +59,6 @@ std::string playerStorageDirectory(const std::string& projectId) {
   if (folder == nullptr) return {};
   std::string directory = folder;
   SDL_free(folder);
-  if (!projectId.empty()) takeEarlierSave(directory, program);
+  if (!projectId.empty()) takeOverEarlierSave(directory, program);
   return directory;
 }

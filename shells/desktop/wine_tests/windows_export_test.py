@@ -5,19 +5,26 @@ unpacked, and its program run under Wine on an Xvfb of the test's own for 90 tic
 Its picture of tick 90 matches the Linux player's picture of the same game and
 tick; without "game.tavlo" beside it the program says so; a game whose music is a
 General MIDI song carries its instruments and is heard; two games of one title
-keep their saves apart, and a game finds its own in a folder whose name the
-system's code page cannot hold; and the program and SDL2.dll import nothing but
+keep their saves apart, a game finds its own in a folder whose name the
+system's code page cannot hold, and a save under the title alone is taken over
+by one game only; a save outlives a killed program and the end of the session;
+a game started as a double click does, when it fails, says why in a message box
+and leaves nothing in %TEMP%; and the program and SDL2.dll import nothing but
 Windows' own libraries (and SDL2.dll).
 
 Usage: windows_export_test.py BIN_DIR RUNTIME_DIR ARENA_DIR XVFB_FIXTURE
 Exits 77 (skipped) when the Windows runtime was not built or Wine is missing.
 """
 
+import glob
+import json
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
+import time
 import unittest
 import zipfile
 
@@ -30,6 +37,41 @@ SKIPPED = 77
 
 # The player's mixer rate: frames a second, two channels each.
 AUDIO_RATE = 44100
+
+# Saves once when it starts and says so in its next tick, by when the save is written.
+SAVING_ONCE = '''said = False
+
+
+def start():
+    storage.save("runs", (storage.load("runs") or 0) + 1)
+
+
+def update():
+    global said
+    if not said:
+        said = True
+        print("saved " + str(storage.load("runs")))
+'''
+# Saves the number of every tick and says it, so the last line said is the last save.
+SAVING_EVERY_TICK = '''def update():
+    storage.save("tick", time.frame)
+    print("tick " + str(time.frame))
+'''
+# Stops with an error of its own on its first update.
+FAILING = '''def update():
+    items = []
+    print(items[3])
+'''
+
+
+def write_game(folder, title, project_id, main_py):
+    """A game's project folder: its one module and settings naming its title and id."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "main.py"), "w") as out:
+        out.write(main_py)
+    with open(os.path.join(folder, "settings.tavloproj"), "w") as out:
+        json.dump({"name": title, "meta": {"projectID": project_id}, "experimental": {"runtime": "tavlo-script"}}, out)
+    return folder
 
 
 class WindowsExport(unittest.TestCase):
@@ -105,13 +147,64 @@ class WindowsExport(unittest.TestCase):
         words = struct.unpack("<%dI" % (len(heard) // 4), heard[:len(heard) // 4 * 4])
         self.assertGreater(sum(1 for word in words if word), AUDIO_RATE // 2, "the song played silence")
 
-    def export_counter(self, name, project_id):
-        project = counter_game.write_counter_game(os.path.join(self.dir, name + "-project"), "Counter", project_id)
+    def export_project(self, name, project):
         zip_path = os.path.join(self.dir, name + " (Windows).zip")
         exported = subprocess.run([os.path.join(BIN_DIR, "tavlo-project"), "export", "windows", project, zip_path],
                                   capture_output=True, text=True, env=self.env)
         self.assertEqual(exported.returncode, 0, exported.stdout + exported.stderr)
         return zip_path
+
+    def export_counter(self, name, project_id, title="Counter"):
+        return self.export_project(name, counter_game.write_counter_game(
+            os.path.join(self.dir, name + "-project"), title, project_id))
+
+    def export_game(self, name, title, project_id, main_py):
+        """The game exported and unpacked into a folder of its own: its program's path."""
+        zip_path = self.export_project(name, write_game(os.path.join(self.dir, name + "-project"), title, project_id,
+                                                         main_py))
+        return unpack(zip_path, os.path.join(self.dir, name))[1]
+
+    def saves(self, *folder):
+        """The Windows user's folder of Tavlo's saved data, or a folder or file in it."""
+        roaming = [path for path in glob.glob(os.path.join(self.wine.env["WINEPREFIX"], "drive_c", "users", "*",
+                                                           "AppData", "Roaming")) if "Public" not in path]
+        self.assertEqual(len(roaming), 1, roaming)
+        return os.path.join(roaming[0], "Tavlo", *folder)
+
+    def start(self, exe, *arguments):
+        """The program running in the background, its output going to files beside it."""
+        folder = os.path.dirname(exe)
+        with open(os.path.join(folder, "stdout.txt"), "w") as out, open(os.path.join(folder, "stderr.txt"), "w") as err:
+            return subprocess.Popen(["wine", exe] + list(arguments), env=self.wine.env, cwd=folder, stdout=out,
+                                    stderr=err)
+
+    def wait_for_line(self, program, exe, line):
+        """Waits until the program's standard output holds `line`; fails when it ends first."""
+        deadline = time.monotonic() + RUN_SECONDS
+        out = os.path.join(os.path.dirname(exe), "stdout.txt")
+        while time.monotonic() < deadline:
+            with open(out, errors="replace") as said:
+                if line in said.read().splitlines():
+                    return
+            self.assertIsNone(program.poll(), "the program ended before saying " + line)
+            time.sleep(0.1)
+        self.fail("the program did not say %s in %d s" % (line, RUN_SECONDS))
+
+    def wait_for_window(self, program, title):
+        """Waits for a window of this title; fails when the program ends first."""
+        deadline = time.monotonic() + RUN_SECONDS
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--name", "^%s$" % title], env=self.wine.env,
+                                   capture_output=True, text=True)
+            if found.stdout.split():
+                return found.stdout.split()[0]
+            self.assertIsNone(program.poll(), "the program ended without a window titled " + title)
+            time.sleep(0.1)
+        self.fail("no window titled %s in %d s" % (title, RUN_SECONDS))
+
+    def read_save(self, *folder):
+        with open(self.saves(*folder, "game.sav")) as save:
+            return save.read()
 
     def test_each_game_finds_its_own_saves_from_any_folder(self):
         # Both games are titled "Counter", so both programs are "Counter.exe"; each run
@@ -130,6 +223,80 @@ class WindowsExport(unittest.TestCase):
                 # Written through the program's wide-character file calls too; kept to look at.
                 self.assertGreater(os.path.getsize(picture), 0)
                 shutil.copy(picture, os.path.join(self.dir, "counter-run%d.png" % run))
+
+    def test_a_save_under_the_title_alone_is_taken_over_by_one_game(self):
+        # Saved by a game exported before the id named its folder.
+        os.makedirs(self.saves("Tally"), exist_ok=True)
+        with open(self.saves("Tally", "game.sav"), "w") as save:
+            save.write('{"count":{"t":"i","v":5}}')
+        # The first game of the title to start takes it over; no other starts from it,
+        # and games whose ids cannot name a folder keep apart as well.
+        runs = (("heir", "0A1B2C3D-0000-4000-8000-0000000000A1", "count 6"),
+                ("other", "0A1B2C3D-0000-4000-8000-0000000000A2", "count 1"),
+                ("odd one", "AB 1", "count 1"), ("odd two", "AB 2", "count 1"))
+        for name, project_id, said in runs:
+            with self.subTest(game=name):
+                _names, exe = unpack(self.export_counter(name, project_id, "Tally"), os.path.join(self.dir, name))
+                ran = self.wine.run(exe, "--ticks", "5")
+                self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+                self.assertIn(said + " presses 0", ran.stdout.splitlines())
+        self.assertFalse(os.path.exists(self.saves("Tally")), "the save under the title alone is still there")
+
+    def test_a_save_outlives_a_killed_program(self):
+        exe = self.export_game("killed", "Killed", "0A1B2C3D-0000-4000-8000-0000000000B1", SAVING_ONCE)
+        program = self.start(exe)
+        try:
+            self.wait_for_line(program, exe, "saved 1")
+        finally:
+            program.send_signal(signal.SIGKILL)
+            program.wait()
+        self.assertEqual(self.read_save("Killed 0A1B2C3D-0000-4000-8000-0000000000B1"), '{"runs":{"t":"i","v":1}}')
+
+    def test_the_end_of_the_session_keeps_the_last_save(self):
+        exe = self.export_game("session", "Session", "0A1B2C3D-0000-4000-8000-0000000000B2", SAVING_EVERY_TICK)
+        program = self.start(exe)
+        try:
+            # Past the first write, so the last saves wait for their interval.
+            self.wait_for_line(program, exe, "tick 40")
+            ended = subprocess.run(["wine", "wineboot", "--end-session"], env=self.wine.env, capture_output=True,
+                                   text=True, timeout=RUN_SECONDS)
+            self.assertEqual(ended.returncode, 0, ended.stdout + ended.stderr)
+            program.wait(timeout=RUN_SECONDS)
+        finally:
+            if program.poll() is None:
+                program.send_signal(signal.SIGKILL)
+                program.wait()
+        with open(os.path.join(os.path.dirname(exe), "stdout.txt"), errors="replace") as out:
+            ticks = [line for line in out.read().splitlines() if line.startswith("tick ")]
+        self.assertEqual(self.read_save("Session 0A1B2C3D-0000-4000-8000-0000000000B2"),
+                         '{"tick":{"t":"i","v":%s}}' % ticks[-1].split()[1])
+
+    def test_a_double_clicked_game_that_fails_says_why_and_leaves_no_file(self):
+        damaged = os.path.join(self.dir, "damaged")
+        os.makedirs(damaged, exist_ok=True)
+        for path in (self.exe, os.path.join(self.game, "SDL2.dll")):
+            shutil.copy(path, damaged)
+        with open(os.path.join(damaged, "game.tavlo"), "w") as package:
+            package.write("a game, honestly")
+        failing = self.export_game("failing", "Failing", "0A1B2C3D-0000-4000-8000-0000000000B3", FAILING)
+        temp = glob.glob(os.path.join(self.wine.env["WINEPREFIX"], "drive_c", "users", "*", "Temp"))
+        for exe, status in ((os.path.join(damaged, os.path.basename(self.exe)), 255), (failing, 1)):
+            with self.subTest(game=os.path.basename(os.path.dirname(exe))):
+                before = {folder: sorted(os.listdir(folder)) for folder in temp}
+                # Started by Windows' shell, as a double click starts it: no console, no standard streams.
+                program = subprocess.Popen(["wine", "start", "/wait", "/unix", exe], env=self.wine.env,
+                                           cwd=os.path.dirname(exe), stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    window = self.wait_for_window(program, os.path.splitext(os.path.basename(exe))[0])
+                    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "--window", window, "Return"],
+                                   env=self.wine.env, check=True, timeout=RUN_SECONDS)
+                    self.assertEqual(program.wait(timeout=RUN_SECONDS), status)
+                finally:
+                    if program.poll() is None:
+                        program.send_signal(signal.SIGKILL)
+                        program.wait()
+                self.assertEqual({folder: sorted(os.listdir(folder)) for folder in temp}, before)
 
     def test_only_windows_libraries_and_sdl2_are_imported(self):
         program = imported_dlls(self.exe)

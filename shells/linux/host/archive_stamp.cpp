@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "editor/base/sha256.h"
 #include "platform/files/bounded_read.h"
 
@@ -29,6 +31,20 @@ std::optional<ArchiveStamp> ArchiveStamp::read(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   if (tavlo_files::readFileBounded(path, kLargestArchive, bytes) != tavlo_files::ReadOutcome::Read) return std::nullopt;
   return of(path, bytes);
+}
+
+ArchiveStamp ArchiveStamp::known(const std::string& path, const std::string& digest) {
+  ArchiveStamp stamp;
+  stamp.path = path;
+  stamp.digest = digest;
+  // No file has a negative time: the size and time never match, so the bytes are compared.
+  stamp.modifiedSeconds = -1;
+  return stamp;
+}
+
+bool ArchiveStamp::goneFromDisk() const {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 bool ArchiveStamp::changedOnDisk(std::vector<std::uint8_t>* other) const {

@@ -23,12 +23,18 @@ struct ArchiveStamp {
   static std::optional<ArchiveStamp> of(const std::string& path, std::span<const std::uint8_t> bytes);
   // The same for whatever the file holds now; none when it cannot be read.
   static std::optional<ArchiveStamp> read(const std::string& path);
+  // What `path` held by its digest alone (a version kept while it could not
+  // be written): the first look reads the file and compares the digests.
+  static ArchiveStamp known(const std::string& path, const std::string& digest);
 
   // Whether the file at `path` holds other bytes than the stamped ones: false
   // while its size and time are unchanged, or a new time came with the same
   // bytes (a copy over it, a touch); false too when it is gone or unreadable,
   // as then there is nothing to keep. The other bytes go to `other` when given.
   bool changedOnDisk(std::vector<std::uint8_t>* other = nullptr) const;
+  // Whether no file is at `path` any more: deleted, renamed or moved away,
+  // the folder above it gone, or a link there naming nothing.
+  bool goneFromDisk() const;
 };
 
 }  // namespace tavlo_host

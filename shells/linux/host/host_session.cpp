@@ -131,7 +131,7 @@ void HostSession::setEdited(bool value) {
 }
 
 void HostSession::noteEdit() {
-  writesHeld_ = false;
+  editedSinceFailure_ = true;
   tvu_autosave_changed(autosave_, now());
   setEdited(true);
 }

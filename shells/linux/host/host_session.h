@@ -61,6 +61,9 @@ inline constexpr int kMaxDrainedActions = 256;
 inline constexpr std::size_t kMaxNewerSeen = 200;
 // How often the project window's timer ticks the autosave.
 inline constexpr double kAutosaveTick = 0.25;
+// The pauses before a failed write is tried again by itself: the first, and the longest it grows to.
+inline constexpr double kFirstRetryPause = 5;
+inline constexpr double kLongestRetryPause = 160;
 
 class HostSession : public std::enable_shared_from_this<HostSession> {
  public:
@@ -247,14 +250,17 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // reach the game's files unless a picture gesture is under way, and the
   // project is written once the timer says so. `flush` writes at once what is
   // pending; false when it could not. A failed write calls `onWriteFailed`
-  // with `writeError` set; autosave then waits for the next edit (or a flush)
-  // before it tries again, as a place that refuses a write mostly refuses the
-  // next one too.
+  // with `writeError` set; autosave then tries again by itself after
+  // kFirstRetryPause, each pause twice the last up to kLongestRetryPause, and
+  // sooner for edits made since, on the usual schedule.
   void autosaveTick(double at);
   bool flush();
   bool writeNow(double at);
   // The errno of the last failed write (EIO when it left none); 0 since a write succeeded.
   int writeError() const { return writeError_; }
+  // What the session holds is not written yet (a version kept while its file
+  // could not be written, opened again): autosave writes it as it would an edit.
+  void markUnwritten() { noteEdit(); }
 
   // Folder projects: a session on the folder's files; none when the folder is
   // no project or its files cannot be made a game. `dataHome` holds the Trash.
@@ -381,8 +387,14 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::string mainScript_ = "main.py";
   std::string sceneSize_ = "320 \u00D7 180";
   bool edited_ = false;
+  void clearWriteFailure();
+  // Takes the failure's errno and puts the next try off by a pause twice the last.
+  void noteWriteFailure(double at);
+
   int writeError_ = 0;
-  bool writesHeld_ = false;  // a write failed and nothing changed since: autosave waits
+  double retryPause_ = 0;            // the pause before the last failed write's next try; 0 while writes succeed
+  double retryAt_ = 0;               // when a failed write is tried again without an edit
+  bool editedSinceFailure_ = false;  // an edit came after the last failed write
   TVUAutosave* autosave_ = nullptr;
   MainLoop& loop_;
 };

@@ -1,7 +1,12 @@
 // The project reaches the disk by itself: the window's timer ticks the
 // autosave, which writes an archive project whole through the window's
 // writer, or a folder project's changed files, once the core's timer says a
-// save is due. Flush writes whatever is pending at once.
+// save is due. After a failure the place is tried again by itself, each pause
+// twice the one before, as a place that refuses a write mostly refuses the
+// next one too; edits made meanwhile go through the writer on the usual
+// schedule, which keeps them safe when it cannot write them. Flush writes
+// whatever is pending at once.
+#include <algorithm>
 #include <cerrno>
 
 #include "shells/linux/host/folder_project.h"
@@ -23,7 +28,32 @@ void HostSession::autosaveTick(double at) {
   // Half a stroke is no document: it is copied out once the gesture ends.
   if (busy) return;
   syncEdits();
-  if (!writesHeld_ && tvu_autosave_due(autosave_, at)) writeNow(at);
+  if (writeError_ == 0) {
+    if (tvu_autosave_due(autosave_, at)) writeNow(at);
+    return;
+  }
+  // Writes are failing. With nothing pending there is nothing to try for.
+  if (!tvu_autosave_pending(autosave_)) {
+    clearWriteFailure();
+    return;
+  }
+  // Edits made since are written (or kept safe by the writer) as they would
+  // be anyway; without them the place is tried again after a growing pause.
+  if ((editedSinceFailure_ && tvu_autosave_due(autosave_, at)) || at >= retryAt_) writeNow(at);
+}
+
+void HostSession::clearWriteFailure() {
+  writeError_ = 0;
+  retryPause_ = 0;
+  retryAt_ = 0;
+  editedSinceFailure_ = false;
+}
+
+void HostSession::noteWriteFailure(double at) {
+  writeError_ = errno != 0 ? errno : EIO;
+  retryPause_ = retryPause_ == 0 ? kFirstRetryPause : std::min(retryPause_ * 2, kLongestRetryPause);
+  retryAt_ = at + retryPause_;
+  editedSinceFailure_ = false;
 }
 
 bool HostSession::writeNow(double at) {
@@ -33,14 +63,13 @@ bool HostSession::writeNow(double at) {
   const auto bytes = archive();
   errno = 0;
   if (bytes && writer(*bytes)) {
-    writeError_ = 0;
+    clearWriteFailure();
     tvu_autosave_written(autosave_, generation);
     // Edits made while the bytes were written stay pending, and the project edited.
     if (!tvu_autosave_pending(autosave_)) setEdited(false);
     return true;
   }
-  writeError_ = errno != 0 ? errno : EIO;
-  writesHeld_ = true;
+  noteWriteFailure(at);
   tvu_autosave_failed(autosave_, generation, at);
   if (onWriteFailed) onWriteFailed();
   return false;
@@ -55,13 +84,12 @@ bool HostSession::writeFolder(double at) {
   const std::uint32_t generation = tvu_autosave_begin(autosave_);
   errno = 0;
   if (folder->write(contentFiles())) {
-    writeError_ = 0;
+    clearWriteFailure();
     tvu_autosave_written(autosave_, generation);
     if (!tvu_autosave_pending(autosave_)) setEdited(false);
     return true;
   }
-  writeError_ = errno != 0 ? errno : EIO;
-  writesHeld_ = true;
+  noteWriteFailure(at);
   tvu_autosave_failed(autosave_, generation, at);
   if (onWriteFailed) onWriteFailed();
   return false;

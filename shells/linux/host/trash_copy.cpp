@@ -16,7 +16,7 @@ Trasher homeTrasher(const std::string& dataHome) {
 }
 
 bool trashCopy(const std::string& dataHome, const std::string& prefix, const std::string& name, const Bytes& bytes,
-               const Trasher& trash) {
+               const Trasher& trash, WhenRefused refused) {
   // A file of a project's sub-folder goes under its own name, without the folders above it.
   const std::string leaf = tavlo_files::lastComponentOf(name);
   if (dataHome.empty() || leaf.empty() || leaf == "." || leaf == ".." || leaf == "/" || !trash) return false;
@@ -30,6 +30,10 @@ bool trashCopy(const std::string& dataHome, const std::string& prefix, const std
   if (trash(file) && !tavlo_files::pathExists(file)) {
     tavlo_files::removeAll(folder);
     return true;
+  }
+  if (refused == WhenRefused::removeStaged) {
+    tavlo_files::removeAll(folder);
+    return false;
   }
   std::fprintf(stderr, "tavlo: could not move to the Trash; the file is kept at %s\n", file.c_str());
   return false;

@@ -21,11 +21,17 @@ using Trasher = std::function<bool(const std::string& path)>;
 // The trasher into the freedesktop Trash whose home trash is "$dataHome/Trash".
 Trasher homeTrasher(const std::string& dataHome);
 
+// What becomes of the staged file when the Trash refuses it.
+enum class WhenRefused {
+  keepStaged,    // the bytes exist nowhere else: the file stays, its path in the log
+  removeStaged,  // the caller still has the bytes where they were and writes nothing over them
+};
+
 // Writes the bytes as `name` (its last component) into a new "PREFIX UUID" folder under
 // "$dataHome/Tavlo/" and trashes that file. True when it reached the Trash;
-// then the folder is removed. When the Trash refuses it the folder and the
-// file stay, and their path is written to the log, so the bytes are not lost.
+// then the folder is removed. False when it could not be staged or the Trash
+// refused it; what is left then follows `refused`.
 bool trashCopy(const std::string& dataHome, const std::string& prefix, const std::string& name, const Bytes& bytes,
-               const Trasher& trash);
+               const Trasher& trash, WhenRefused refused = WhenRefused::keepStaged);
 
 }  // namespace tavlo_host

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "editor/base/arena.h"
+#include "editor/base/sha256.h"
 #include "editor/base/json_tree.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/folder_listing.h"
@@ -25,10 +26,30 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> byte
   return tavlo_files::replaceFileAtomically(path.c_str(), bytes);
 }
 
+// The id prefix of a kept version, and how much of its place's digest follows.
+constexpr std::string_view kRecoveryPrefix = "kept-";
+constexpr std::size_t kRecoveryDigits = 32;
+
 struct Sidecar {
   std::string id;
   std::string name;
+  std::string place;
+  std::string base;
 };
+
+std::string textOr(const tvu::JsonValue* root, const char* key) {
+  const tvu::JsonValue* value = root->get(key);
+  return value != nullptr && value->type == tvu::JsonType::String ? value->text : std::string();
+}
+
+bool writeStored(const UnsavedPlaces& store, std::span<const std::uint8_t> archive, std::string_view id,
+                 const HostJsonWriter& sidecar) {
+  const std::string& json = sidecar.json();
+  if (!writeAtomically(store.file(id, ".json"), {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()})) {
+    return false;
+  }
+  return writeAtomically(store.file(id, ".tavlo"), archive);
+}
 
 std::optional<Sidecar> readSidecar(const std::string& path) {
   const auto bytes = tavlo_files::readWholeFile(path, kSidecarMaxBytes);
@@ -42,7 +63,8 @@ std::optional<Sidecar> readSidecar(const std::string& path) {
   if (id != nullptr && id->type == tvu::JsonType::String) {
     const tvu::JsonValue* name = root->get("name");
     const bool named = name != nullptr && name->type == tvu::JsonType::String;
-    sidecar = Sidecar{id->text, named ? name->text : UnsavedPlaces::defaultName};
+    sidecar = Sidecar{id->text, named ? name->text : UnsavedPlaces::defaultName, textOr(root, "place"),
+                      textOr(root, "base")};
   }
   arena.destroy();
   return sidecar;
@@ -68,11 +90,20 @@ std::string UnsavedPlaces::file(std::string_view id, std::string_view extension)
 bool UnsavedPlaces::write(const Bytes& archive, std::string_view id, std::string_view name) const {
   HostJsonWriter sidecar;
   sidecar.beginObject().key("id").text(id).key("name").text(name).endObject();
-  const std::string& json = sidecar.json();
-  if (!writeAtomically(file(id, ".json"), {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()})) {
-    return false;
-  }
-  return writeAtomically(file(id, ".tavlo"), archive);
+  return writeStored(*this, archive, id, sidecar);
+}
+
+bool UnsavedPlaces::keep(std::span<const std::uint8_t> archive, std::string_view place, std::string_view name,
+                         std::string_view base) const {
+  const std::string id = recoveryId(place);
+  HostJsonWriter sidecar;
+  sidecar.beginObject().key("id").text(id).key("name").text(name).key("place").text(place).key("base").text(base);
+  sidecar.endObject();
+  return writeStored(*this, archive, id, sidecar);
+}
+
+std::string UnsavedPlaces::recoveryId(std::string_view place) {
+  return std::string(kRecoveryPrefix) + tvu::sha256Hex(place.data(), place.size()).substr(0, kRecoveryDigits);
 }
 
 void UnsavedPlaces::remove(std::string_view id) const {
@@ -91,7 +122,7 @@ std::vector<UnsavedPlaces::Entry> UnsavedPlaces::entries() const {
     const std::string archive = where + "/" + item.name;
     const auto sidecar = readSidecar(where + "/" + std::string(withoutExtension(item.name)) + ".json");
     if (!sidecar) continue;
-    found.push_back({sidecar->id, sidecar->name, archive, hostDate(item.modified)});
+    found.push_back({sidecar->id, sidecar->name, archive, hostDate(item.modified), sidecar->place, sidecar->base});
   }
   std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.modified > b.modified; });
   return found;
@@ -102,6 +133,14 @@ std::optional<UnsavedPlaces::Entry> UnsavedPlaces::lookup(std::string_view refer
   const std::string_view id = reference.substr(referencePrefix.size());
   for (Entry& entry : entries()) {
     if (entry.id == id) return std::move(entry);
+  }
+  return std::nullopt;
+}
+
+std::optional<UnsavedPlaces::Entry> UnsavedPlaces::keptFor(std::string_view place) const {
+  if (place.empty()) return std::nullopt;
+  for (Entry& entry : entries()) {
+    if (entry.place == place) return std::move(entry);
   }
   return std::nullopt;
 }

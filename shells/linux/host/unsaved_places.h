@@ -3,9 +3,17 @@
 // so that a project made from the home screen survives quitting and crashes
 // until it is saved for real or discarded. Elsewhere such a project is named
 // by "unsaved:" and its id. No index, no cache: every listing reads the folder.
+//
+// A project whose file cannot be written is kept here too, as its window's
+// version, until a write to its file succeeds: its sidecar adds "place" (the
+// archive it belongs to) and "base" (the digest of what that archive held when
+// the window last read or wrote it), so that opening it again later still
+// notices a change another program made there.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +33,8 @@ struct UnsavedPlaces {
     std::string name;
     std::string file;  // the ".tavlo"
     HostDate modified = kDistantPastDate;
+    std::string place;  // the archive a kept version belongs to; empty for a project without a place
+    std::string base;   // the digest of that archive as the window knew it; empty when unknown
   };
 
   // The application folder the store lies in.
@@ -37,6 +47,10 @@ struct UnsavedPlaces {
   // The sidecar, then the archive, each written atomically; false when either
   // fails, and an archive whose sidecar failed is not written.
   bool write(const Bytes& archive, std::string_view id, std::string_view name) const;
+  // The same for the version of the archive at `place` that could not be
+  // written there; its id is recoveryId(place).
+  bool keep(std::span<const std::uint8_t> archive, std::string_view place, std::string_view name,
+            std::string_view base) const;
   // Both files; a file already gone is no failure.
   void remove(std::string_view id) const;
   // Every archive with a sidecar holding a text "id", newest first; equal
@@ -44,6 +58,10 @@ struct UnsavedPlaces {
   std::vector<Entry> entries() const;
   // The entry of an "unsaved:" reference; none for another text.
   std::optional<Entry> lookup(std::string_view reference) const;
+  // The kept version of the archive at `place` (as given, not resolved); none when there is none.
+  std::optional<Entry> keptFor(std::string_view place) const;
+  // The id a kept version of the archive at `place` is stored under: one per place.
+  static std::string recoveryId(std::string_view place);
 };
 
 // The id with every character but letters, marks and digits of any script,

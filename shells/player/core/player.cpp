@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -54,17 +53,21 @@ bool Player::loadGame(std::string_view path) {
       tavlo_files::readFileBounded(utf8Path(packagePath), tvu::kMaxProjectBytes, package_);
   if (read == tavlo_files::ReadOutcome::TooLarge) {
     const std::string why = tavlo_files::readFailureText(packagePath, read, tvu::kMaxProjectBytes);
-    std::fprintf(stderr, "Cannot open: %s\n", why.c_str());
+    fail(kPlayerNoPackageStatus, "Cannot open: " + why);
+    std::fprintf(stderr, "%s\n", failure_.reason.c_str());
     return false;
   }
   if (read != tavlo_files::ReadOutcome::Read || package_.empty()) {
-    std::fprintf(stderr, "Cannot open: %s\n", packagePath.c_str());
+    fail(kPlayerNoPackageStatus, "Cannot open: " + packagePath);
+    std::fprintf(stderr, "%s\n", failure_.reason.c_str());
     return false;
   }
   archive_ = tavlo_zip::ZipArchive::open(package_);
   if (!archive_) {
     std::printf("%s\n", text(tavlo_zip::kInvalidZipArchive).c_str());
-    exitFailed();
+    fail(kPlayerFailureStatus, text(tavlo_zip::kInvalidZipArchive) + ": " + packagePath);
+    std::fprintf(stderr, "%s\n", failure_.reason.c_str());
+    return false;
   }
   for (const tavlo_zip::ZipEntry& entry : archive_->entries()) {
     if (!entry.isDirectory()) files_.push_back(entry);
@@ -82,7 +85,7 @@ bool Player::loadGame(std::string_view path) {
 
   if (selectedRuntime(settings_) == ScriptRuntimeKind::tavloScript) {
     std::printf("Runtime: tavlo-script\n");
-    if (!setupScriptProgram()) setupPython();
+    setupScriptProgram();
   } else {
     std::printf("Runtime: micropython\n");
     setupPython();
@@ -102,7 +105,7 @@ bool Player::loadGame(std::string_view path) {
 
   TvCurrentEngineScope current(engine_.get());
   engine_->start();
-  return true;
+  return failure_.status == 0;
 }
 
 void Player::setupPython() {
@@ -116,7 +119,7 @@ void Player::setupPython() {
   engine_->hasCompileError = true;
 }
 
-bool Player::setupScriptProgram() {
+void Player::setupScriptProgram() {
   ScriptSources sources;
   for (const tavlo_zip::ZipEntry& entry : files_) {
     const std::string& name = entry.name;
@@ -131,16 +134,23 @@ bool Player::setupScriptProgram() {
     engine_->setScriptRuntime(scripts_.get());
     // Every source is one module.
     std::printf("[Tavlo Script] %zu modules, no MicroPython heap\n", sources.size());
-    return true;
+    return;
   }
   const std::string& errorText = result.errorText;
   std::printf("[Tavlo Script] %s", errorText.c_str());
   if (!errorText.empty() && errorText.back() != '\n') std::printf("\n");
-  return false;
+  // Scripts that do not compile run on Python where there is one; without it the
+  // compile error is what stops the game, not the runtime it lacks.
+  if (makePython_) {
+    setupPython();
+    return;
+  }
+  engine_->compileError = result.error;
+  engine_->hasCompileError = true;
 }
 
 void Player::updateFrame(const TvInputData& input) {
-  if (!engine_) return;
+  if (!engine_ || finished_) return;
   TvCurrentEngineScope current(engine_.get());
   if (!engine_->hasError) {
     // An entry missed while the game started ends it before its first tick.
@@ -154,6 +164,20 @@ void Player::updateFrame(const TvInputData& input) {
   // Also after an error, so the last picture stays on screen.
   frame_ = engine_->render();
   previousInput_ = input;
+}
+
+void Player::keepSaves(std::uint64_t nowMs) {
+  if (!engine_ || !engine_->world.storageDirty || !saves_.due(nowMs)) return;
+  TvCurrentEngineScope current(engine_.get());
+  engine_->saveStorageIfChanged();
+  saves_.wrote(nowMs);
+}
+
+void Player::finish() {
+  if (!engine_ || finished_) return;
+  finished_ = true;
+  TvCurrentEngineScope current(engine_.get());
+  engine_->stop();
 }
 
 void Player::reportError(const TvException& error) {
@@ -173,7 +197,8 @@ void Player::reportError(const TvException& error) {
   }
   std::printf("Error occured: %s : %s\n", error.type, report.c_str());
   std::fflush(stdout);
-  std::fprintf(stderr, "[Tavlo] %s: %s\n", error.type, report.c_str());
+  errorReport_ = std::string(error.type) + ": " + report;
+  std::fprintf(stderr, "[Tavlo] %s\n", errorReport_.c_str());
 }
 
 const std::vector<tavlo_zip::ZipEntry>& Player::listArchiveEntries() const { return files_; }
@@ -189,8 +214,9 @@ std::vector<std::uint8_t> Player::readArchiveEntry(std::string_view name) {
 }
 
 void Player::missingEntry(const std::string& name) {
-  std::printf("File not found in ZIP: %s\n", name.c_str());
-  if (!stopsInPlace_) exitFailed();
+  const std::string said = "File not found in ZIP: " + name;
+  std::printf("%s\n", said.c_str());
+  if (!stopsInPlace_) fail(kPlayerFailureStatus, said);
   if (missing_.empty()) missing_ = name;
 }
 
@@ -202,14 +228,9 @@ void Player::stopForMissingEntry() {
   engine_->hasError = true;
 }
 
-void Player::exitFailed() {
-  // A game that has run keeps what it saved so far.
-  if (engine_) {
-    TvCurrentEngineScope current(engine_.get());
-    engine_->stop();
-  }
-  std::fflush(nullptr);
-  std::exit(kPlayerFailureStatus);
+void Player::fail(int status, std::string reason) {
+  if (failure_.status != 0) return;
+  failure_ = {status, std::move(reason)};
 }
 
 TvEngineConfig Player::getConfig() {
@@ -308,9 +329,15 @@ std::string Player::loadStorage() {
 void Player::saveStorage(std::string_view text) {
   const std::string_view saved = text.substr(0, text.find('\0'));
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
-  if (!tavlo_files::replaceFileAtomically(storagePath().c_str(), bytes)) {
-    std::fprintf(stderr, "Cannot save game storage: %s: %s\n", storagePath().c_str(), std::strerror(errno));
+  if (tavlo_files::replaceFileAtomically(storagePath().c_str(), bytes)) {
+    saveFailureSaid_ = false;
+    return;
   }
+  // Said once: a game that saves as it goes would otherwise repeat it a few times a second.
+  const int reason = errno;
+  if (saveFailureSaid_) return;
+  saveFailureSaid_ = true;
+  std::fprintf(stderr, "Cannot save game storage: %s: %s\n", storagePath().c_str(), std::strerror(reason));
 }
 
 void Player::netConnect(TvNet& net, std::string_view, TvNetTransport) { net.onError(kNetworkingUnsupported); }

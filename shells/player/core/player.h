@@ -18,6 +18,7 @@
 #include "platform/zip/zip_archive.h"
 #include "engine/host_audio.h"
 #include "shells/player/core/player_settings.h"
+#include "shells/player/core/save_schedule.h"
 #include "shells/player/core/script_setup.h"
 #include "shells/player/core/texture_cache.h"
 #include "shells/player/core/texture_uploader.h"
@@ -27,6 +28,14 @@ inline constexpr std::string_view kGameStorageFile = "game.sav";
 inline constexpr std::string_view kNetworkingUnsupported = "networking not yet supported on desktop";
 // The status of a player that cannot go on: -1, which Linux reports as 255.
 inline constexpr int kPlayerFailureStatus = -1;
+// The status of a player that found no package to open (missing, unreadable or empty).
+inline constexpr int kPlayerNoPackageStatus = 1;
+
+// Why a game cannot go on: the status its program ends with and the sentence that says why.
+struct PlayerFailure {
+  int status = 0;  // 0 while the game can go on
+  std::string reason;
+};
 
 class Player final : public EngineDelegate {
  public:
@@ -42,11 +51,26 @@ class Player final : public EngineDelegate {
   Player& operator=(const Player&) = delete;
 
   // Opens the package (empty path: "game.tavlo" in the base directory) and starts
-  // the game. False, with no Engine, when the package cannot be read; a package
-  // that is no ZIP archive ends the process.
+  // the game. False when it cannot go on (failure() says why): a package that
+  // cannot be read or is no ZIP archive, which leaves no Engine, or a script the
+  // package cannot give, where the process need not outlive the game.
   bool loadGame(std::string_view path);
   // One tick on `input` (raw state; the Engine adds the edges), then the picture.
   void updateFrame(const TvInputData& input);
+  // Writes what the game saved once the save schedule lets it, `nowMs` being the
+  // host's clock; hosts call it after every tick, so saves outlive a killed process.
+  void keepSaves(std::uint64_t nowMs);
+  // Ends the game at once with its saves written; no tick runs after it. For an
+  // end that the process itself may not outlive (the system's session ending).
+  void finish();
+
+  // Why the game cannot go on, once it cannot: a package that cannot be read or is
+  // damaged, or an entry it asked for that the package lacks, where the process
+  // need not outlive the game. An error of the game's own is errorReport().
+  const PlayerFailure& failure() const { return failure_; }
+  // The report of the error that stopped the game ("TYPE: message" and its stack,
+  // as standard error got it); empty while the game runs.
+  const std::string& errorReport() const { return errorReport_; }
 
   // The folder (ending in "/") that holds "game.sav" instead of the base
   // directory, where the platform keeps a program's saved data elsewhere.
@@ -57,8 +81,10 @@ class Player final : public EngineDelegate {
     chooseStorageDirectory_ = std::move(choose);
   }
 
-  // Where the process must outlive its game (a web page), an entry the game cannot
-  // do without ends the game in place, as a script error does, instead of the process.
+  // An entry the game cannot do without stops it in place once that tick is over,
+  // as a script error does, and makes it a game that cannot go on (failure()), so
+  // its program ends; unless, after this call, the process must outlive its game
+  // (a web page), which then only stops.
   void setStopsInPlace() { stopsInPlace_ = true; }
 
   // How many touch devices the platform reports; none when not set.
@@ -77,8 +103,8 @@ class Player final : public EngineDelegate {
 
   // Every entry that is not a folder, in archive order.
   const std::vector<tavlo_zip::ZipEntry>& listArchiveEntries() const;
-  // The entry's bytes; a missing or unreadable entry ends the process (or the game,
-  // which then reads as empty).
+  // The entry's bytes; a missing or unreadable entry reads as empty and stops the
+  // game once the tick it was asked for in is over.
   std::vector<std::uint8_t> readArchiveEntry(std::string_view name);
 
   // EngineDelegate
@@ -100,14 +126,14 @@ class Player final : public EngineDelegate {
   void netStop() override {}
 
  private:
-  // False when the scripts did not compile.
-  bool setupScriptProgram();
+  // Hands the Engine the compiled scripts, or what stands in for scripts that did not compile.
+  void setupScriptProgram();
   void setupPython();
   void reportError(const TvException& error);
   std::string storagePath() const;
-  // Writes what the game changed in its storage, then ends the process.
-  [[noreturn]] void exitFailed();
-  // A missing entry named on standard output; the process ends unless it stops in place.
+  // The game cannot go on: the first reason given is kept.
+  void fail(int status, std::string reason);
+  // A missing entry named on standard output; the game stops after this tick.
   void missingEntry(const std::string& name);
   // The game's error for the entry missingEntry met, once the tick it was met in is over.
   void stopForMissingEntry();
@@ -129,7 +155,12 @@ class Player final : public EngineDelegate {
   std::unique_ptr<TextureCache> textures_;
   std::vector<std::string> undecodable_;  // pictures already reported as undecodable
   bool stopsInPlace_ = false;
-  std::string missing_;  // the first entry a game that stops in place lacked
+  std::string missing_;  // the first entry the game lacked
+  PlayerFailure failure_;
+  std::string errorReport_;
+  SaveSchedule saves_;
+  bool saveFailureSaid_ = false;  // a failed write was reported; quiet until one succeeds
+  bool finished_ = false;  // finish() ended the game
   std::shared_ptr<ScriptRuntime> scripts_;  // Tavlo Script's or Python's; null when neither runs
   std::unique_ptr<Engine> engine_;
   HostAudio audio_;

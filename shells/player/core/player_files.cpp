@@ -3,13 +3,25 @@
 
 #include <fstream>
 
+#ifdef _WIN32
+#include "platform/files/wide_text.h"
+#endif
+
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 }  // namespace
 
-std::filesystem::path utf8Path(std::string_view path) { return std::filesystem::path(std::u8string(path.begin(), path.end())); }
+std::filesystem::path utf8Path(std::string_view path) {
+#ifdef _WIN32
+  // The one conversion every Windows file name takes, so the package and the save
+  // are named as the atomic writer names them.
+  return std::filesystem::path(tavlo_files::wideOf(path));
+#else
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#endif
+}
 
 std::vector<std::uint8_t> readArchiveFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;

@@ -12,7 +12,8 @@
 
 // A file's path from its UTF-8 name. On Windows a narrow name is read in the
 // system's code page, which would make "José" another name and cannot hold every
-// folder's name; this path opens the file by its wide-character name instead.
+// folder's name; this path opens the file by its wide-character name instead, and
+// a name that is not UTF-8 is an empty path, which opens nothing.
 std::filesystem::path utf8Path(std::string_view path);
 
 // The whole file, `path` in UTF-8; empty when it cannot be opened or read.

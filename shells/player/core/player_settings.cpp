@@ -1,13 +1,17 @@
 // Reading the player's settings by text search.
 #include "shells/player/core/player_settings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/zip/zip_archive.h"
+#include "platform/zip/zip_writer.h"
 
 namespace {
 
@@ -16,6 +20,8 @@ constexpr std::size_t npos = std::string_view::npos;
 // Texts this short cannot hold the searched key and a value.
 constexpr std::size_t kVoicesShortestSettings = 7;
 constexpr std::size_t kVoicesShortestBlock = 8;
+// The mark and eight hexadecimal digits.
+constexpr std::size_t kDerivedProjectIdBytes = 9;
 
 }  // namespace
 
@@ -58,9 +64,13 @@ std::string readProjectId(std::string_view settings) {
   const std::size_t close = meta.find('"', open + 1);
   if (close == npos) return {};
   const std::string_view id = meta.substr(open + 1, close - open - 1);
-  if (id.empty() || id.size() > kMaxProjectIdBytes) return {};
-  for (const char c : id) {
-    if (c != '-' && std::isalnum(static_cast<unsigned char>(c)) == 0) return {};
-  }
-  return std::string(id);
+  if (id.empty()) return {};
+  const bool plain = id.size() <= kMaxProjectIdBytes && std::all_of(id.begin(), id.end(), [](char c) {
+    return c == '-' || std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+  if (plain) return std::string(id);
+  char derived[kDerivedProjectIdBytes + 1];
+  std::snprintf(derived, sizeof derived, "%c%08" PRIX32, kDerivedProjectIdMark,
+                tavlo_zip::crc32Of({reinterpret_cast<const std::uint8_t*>(id.data()), id.size()}));
+  return derived;
 }

@@ -36,10 +36,16 @@ ScriptRuntimeKind selectedRuntime(std::string_view settings);
 // The music voice count of a "music" block, held to 1..64; 16 without one.
 int readMusicVoices(std::string_view settings);
 
-// The longest project id a game's saved data is named by.
+// The longest project id a game's saved data is named by as it stands.
 inline constexpr std::size_t kMaxProjectIdBytes = 64;
+// What a saved-data name made from an id that cannot stand in a folder's name
+// starts with: a character no such plain id holds, so the two kinds never meet.
+inline constexpr char kDerivedProjectIdMark = '_';
 
-// The "projectID" text of the "meta" object, which the exporter writes for every
-// game: empty when it is missing, longer than kMaxProjectIdBytes or holds anything
-// but ASCII letters, digits and "-", since it becomes part of a folder's name.
+// The id a game's saved data is named by, from the "projectID" text of the "meta"
+// object, which the exporter writes for every game: the id itself when it is at
+// most kMaxProjectIdBytes of ASCII letters, digits and "-"; for any other id, since
+// it becomes part of a folder's name, kDerivedProjectIdMark and the CRC-32 of its
+// text in eight hexadecimal digits, so games with such ids keep apart too. Empty
+// when there is no id text.
 std::string readProjectId(std::string_view settings);

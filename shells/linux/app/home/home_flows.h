@@ -89,6 +89,8 @@ class HomeFlows {
   void removeRecent(const HomeAction& action);
   void discard(const HomeAction& action);
   void saveUnsaved(const HomeAction& action);
+  // The window of the archive at `place`, opened with the version kept for it; null when none opened.
+  std::shared_ptr<tavlo_host::HostSession> openKept(const std::string& place);
   void convert(const HomeAction& action);
   void reveal(const HomeAction& action);
   // Whether the conversion goes on: it leaves nothing behind, or the person

@@ -91,6 +91,8 @@ std::shared_ptr<tavlo_host::HostSession> HomeFlows::openUnsavedProject(const std
     beep();
     return nullptr;
   }
+  // A version kept because its file could not be written opens at that file.
+  if (!entry->place.empty()) return openKept(entry->place);
   if (projects_.sessions) {
     for (const auto& session : projects_.sessions()) {
       if (!session->url.has_value() && session->projectId() == entry->id) {
@@ -111,6 +113,14 @@ std::shared_ptr<tavlo_host::HostSession> HomeFlows::openUnsavedProject(const std
   }
   if (!projects_.addWindow || !projects_.addWindow(session)) return nullptr;
   return session;
+}
+
+std::shared_ptr<tavlo_host::HostSession> HomeFlows::openKept(const std::string& place) {
+  if (!projects_.openProject || !projects_.openProject(place) || !projects_.sessions) return nullptr;
+  for (const auto& session : projects_.sessions()) {
+    if (session->url == place) return session;
+  }
+  return nullptr;
 }
 
 void HomeFlows::create(const HomeAction& action) {

@@ -32,7 +32,9 @@ void addItem(TVUViewHandle* view, const std::string& id, const std::string& titl
 void addUnsaved(TVUViewHandle* view, const tavlo_host::UnsavedPlaces& store) {
   for (const tavlo_host::UnsavedPlaces::Entry& entry : store.entries()) {
     const std::string id = std::string(tavlo_host::UnsavedPlaces::referencePrefix) + entry.id;
-    addItem(view, id, entry.name, "", kUnsaved, HostHome::coverOf(entry.file));
+    // A version kept because its file could not be written names that file.
+    const std::string caption = entry.place.empty() ? "" : std::filesystem::path(entry.place).filename().string();
+    addItem(view, id, entry.name, caption, kUnsaved, HostHome::coverOf(entry.file));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/project_folder.h"
+#include "shells/linux/host/unsaved_places.h"
 
 namespace tavlo_program {
 namespace {
@@ -117,6 +118,7 @@ void AppDelegate::openProject(const std::string& path) {
     }
   }
   const std::string place = standardised(path);
+  if (openKeptVersion(place)) return;
   std::vector<std::uint8_t> bytes;
   const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(place, kLargestProject, bytes);
   std::shared_ptr<tavlo_host::HostSession> session;
@@ -134,6 +136,25 @@ void AppDelegate::openProject(const std::string& path) {
     return;
   }
   if (addWindow(std::move(session)) != nullptr) places_.sharedRecents().record(place);
+}
+
+bool AppDelegate::openKeptVersion(const std::string& place) {
+  const std::string file = resolved(place);
+  for (const tavlo_host::UnsavedPlaces::Entry& entry : places_.unsaved().entries()) {
+    if (entry.place.empty() || (entry.place != place && resolved(entry.place) != file)) continue;
+    std::vector<std::uint8_t> bytes;
+    if (tavlo_files::readFileBounded(entry.file, kLargestProject, bytes) != tavlo_files::ReadOutcome::Read) return false;
+    auto session = tavlo_host::HostSession::create(bytes, entry.place, std::filesystem::path(entry.place).stem().string(),
+                                                   &defaults_, loop_);
+    // A kept copy that is no project any more stands aside for the file itself.
+    if (session == nullptr) return false;
+    AppWindowController* added = addWindow(std::move(session));
+    if (added == nullptr) return true;
+    added->openedKeptVersion(entry.base);
+    places_.sharedRecents().record(entry.place);
+    return true;
+  }
+  return false;
 }
 
 void AppDelegate::openFolder(const std::string& path) {

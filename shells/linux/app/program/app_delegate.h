@@ -39,7 +39,8 @@ class AppDelegate {
   void launch(const std::optional<std::string>& path);
   // A file or folder handed over: opened now once launched, else queued.
   void openFile(const std::string& path);
-  // An archive, or a folder (which goes to openFolder).
+  // An archive, or a folder (which goes to openFolder). An archive whose
+  // changes were kept because they could not be written there opens with them.
   void openProject(const std::string& path);
   void openFolder(const std::string& path);
   // A window for the session, shown; null when it cannot open (said on standard error).
@@ -118,6 +119,9 @@ class AppDelegate {
 
  private:
   void alert(const AlertText& text);
+  // Opens the version of the archive at `place` that the recovery store kept;
+  // false when there is none, or it no longer opens, and the file itself opens instead.
+  bool openKeptVersion(const std::string& place);
   bool anyWindowShown() const;
 
   tavlo_host::MainLoop& loop_;

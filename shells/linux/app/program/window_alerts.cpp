@@ -6,14 +6,20 @@
 #include "editor/capi/tvu.h"
 
 namespace tavlo_program {
-
 namespace {
+
+// A text looked up first, then "{name}" in it replaced, so one translation serves every file.
+std::string withName(const char* text, const std::string& name) {
+  std::string made = tvu_words(text);
+  if (const auto at = made.find("{name}"); at != std::string::npos) made.replace(at, 6, name);
+  return made;
+}
 
 AlertText saveFailureSaying(const std::string& why) {
   return {tvu_words("This project couldn't be saved"),
           why + "\n\n" +
-              tvu_words("Its changes are still open here. Tavlo tries again when you change or save it, or you can "
-                        "save a copy somewhere else."),
+              tvu_words("Its changes are still open here. Tavlo tries again by itself, or you can save a copy "
+                        "somewhere else."),
           {tvu_words("OK"), tvu_words("Save a Copy…")}};
 }
 
@@ -38,10 +44,7 @@ AlertText deletedArchiveAlert() { return saveFailureSaying(tvu_words("The file i
 
 AlertText outsideChangeAlert(const std::vector<std::string>& names) {
   if (names.size() == 1) {
-    // The name goes in after the lookup, so one translation serves every file.
-    std::string message = tvu_words("“{name}” changed outside Tavlo");
-    if (const auto at = message.find("{name}"); at != std::string::npos) message.replace(at, 6, names.front());
-    return {message,
+    return {withName("“{name}” changed outside Tavlo", names.front()),
             tvu_words("Tavlo has changes to it that aren't written yet. If you keep yours, the other version goes to "
                       "the Trash."),
             {tvu_words("Keep Mine"), tvu_words("Use the Other Version")}};
@@ -53,6 +56,26 @@ AlertText outsideChangeAlert(const std::vector<std::string>& names) {
       "Tavlo has changes to them that aren't written yet. If you keep yours, the other versions go to the Trash.");
   return {tvu_words("Files changed outside Tavlo"), info,
           {tvu_words("Keep Mine"), tvu_words("Use the Other Versions")}};
+}
+
+AlertText goneFileAlert(const std::string& name) {
+  return {withName("“{name}” is no longer where it was", name),
+          tvu_words("It was moved, renamed or deleted outside Tavlo. Its changes are still open here."),
+          {tvu_words("Save It Here Again"), tvu_words("Save a Copy…")}};
+}
+
+AlertText trashRefusedAlert(const std::string& name) {
+  return {withName("The other version of “{name}” couldn't be put in the Trash", name),
+          tvu_words("So nothing was written over it. Your changes are still open here: Tavlo tries again by itself, "
+                    "or you can save a copy somewhere else."),
+          {tvu_words("OK"), tvu_words("Save a Copy…")}};
+}
+
+AlertText otherVersionUnopenedAlert(bool notAProject) {
+  return {notAProject ? tvu_words("The file couldn't be opened because it isn't in the correct format.")
+                      : tvu_words("The file couldn't be opened."),
+          tvu_words("Your version stays open here, and nothing was written over the other one."),
+          {tvu_words("OK")}};
 }
 
 AlertText closeFailureAlert() {

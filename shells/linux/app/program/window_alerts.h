@@ -24,6 +24,15 @@ AlertText deletedArchiveAlert();
 // Files the person changed that other programs changed too: one name is asked
 // about by name, several are listed. Button 1 keeps the editor's versions.
 AlertText outsideChangeAlert(const std::vector<std::string>& names);
+// The project's file is gone from its place (deleted, renamed or moved away)
+// and has changes to write: button 1 writes it there again, button 2 saves a copy elsewhere.
+AlertText goneFileAlert(const std::string& name);
+// The person kept their version, but the other one could not be put in the
+// Trash, so nothing was written over it. Button 1 is OK, button 2 saves a copy elsewhere.
+AlertText trashRefusedAlert(const std::string& name);
+// The other version the person chose could not be opened; the window keeps
+// its own. `notAProject` when its bytes are no project, else the window failed.
+AlertText otherVersionUnopenedAlert(bool notAProject);
 // The project could not be written while its window closes: 1 cancels, 2 closes anyway.
 AlertText closeFailureAlert();
 // The project could not be written while the application quits: 1 cancels, 2 quits anyway.

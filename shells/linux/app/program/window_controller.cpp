@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
+#include "editor/base/sha256.h"
 #include "editor/capi/tvu.h"
 #include "platform/files/folder_listing.h"
 #include "shells/linux/app/program/app_delegate.h"
@@ -12,6 +14,7 @@
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/host_import.h"
 #include "shells/linux/host/trash_copy.h"
+#include "shells/linux/host/unsaved_places.h"
 
 namespace tavlo_program {
 namespace {
@@ -77,33 +80,161 @@ void AppWindowController::connect() {
 }
 
 bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
+  heldByAnswer_ = false;
   if (discardOnClose) return true;
   tavlo_host::HostSession& held = session();
   if (held.url.has_value()) {
     const std::string path = *held.url;
-    if (deletedArchive_.has_value()) {
-      if (*deletedArchive_ == path && !tavlo_files::pathExists(path)) {
-        errno = ENOENT;
-        return false;
-      }
-      // Saved elsewhere since, or put back from the Trash: written as ever.
-      deletedArchive_.reset();
+    if (writeToPlace(path, bytes)) {
+      forgetKept();
+      return true;
     }
-    // Saved elsewhere since (Save As, a conversion): what lies there now is this window's own.
-    if (onDisk_.has_value() && onDisk_->path != path) onDisk_ = tavlo_host::ArchiveStamp::read(path);
-    tavlo_host::Bytes other;
-    if (onDisk_.has_value() && onDisk_->changedOnDisk(&other) && !keepMineOver(path, other)) return true;
-    if (!tavlo_host::HostSession::write(bytes, path)) return false;
-    const int written = errno;
-    onDisk_ = tavlo_host::ArchiveStamp::of(path, bytes);
-    errno = written;
-    return true;
+    // Until it can be written, this window's version outlives the editor.
+    const int failed = errno;
+    keep(path, bytes);
+    errno = failed;
+    return false;
   }
   // A project that has no place yet is kept among the unsaved projects.
   const tavlo_host::Bytes archive(bytes.begin(), bytes.end());
   if (!app_.places().unsaved().write(archive, held.projectId(), held.title)) return false;
   if (app_.reloadHome) app_.reloadHome();
   return true;
+}
+
+bool AppWindowController::writeToPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (deletedArchive_.has_value()) {
+    // Tavlo put it in the Trash at the person's word: nothing to ask about,
+    // and nothing to make again there.
+    if (*deletedArchive_ == path && !tavlo_files::pathExists(path)) {
+      errno = ENOENT;
+      return false;
+    }
+    // Saved elsewhere since, or put back from the Trash: written as ever.
+    deletedArchive_.reset();
+  }
+  // Saved elsewhere since (Save As, a conversion): what lies there now is this window's own.
+  if (onDisk_.has_value() && onDisk_->path != path) {
+    onDisk_ = tavlo_host::ArchiveStamp::read(path);
+    answered_.reset();
+  }
+  if (onDisk_.has_value() && !mayWriteOver(path)) return false;
+  if (!tavlo_host::HostSession::write(bytes, path)) return false;
+  const int written = errno;
+  onDisk_ = tavlo_host::ArchiveStamp::of(path, bytes);
+  answered_.reset();
+  trashedDisk_.clear();
+  errno = written;
+  return true;
+}
+
+bool AppWindowController::mayWriteOver(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  SDL_Window* shown = window_->port().window();
+  if (onDisk_->goneFromDisk()) {
+    if (answerStands("")) return answered_->writeOver || holdWrite();
+    const AlertText alert = goneFileAlert(name);
+    askingOutside_ = true;
+    const int chosen = app_.services().alert(shown, alert.message, alert.info, alert.buttons);
+    askingOutside_ = false;
+    answered_ = DiskAnswer{"", chosen == 1};
+    if (chosen == 1) return true;
+    saveCopyLater();
+    return holdWrite();
+  }
+  tavlo_host::Bytes other;
+  if (!onDisk_->changedOnDisk(&other)) return true;
+  const std::string disk = tvu::sha256Hex(other.data(), other.size());
+  const bool asking = !answerStands(disk);
+  if (asking) {
+    const AlertText alert = outsideChangeAlert({name});
+    askingOutside_ = true;
+    const int chosen = app_.services().alert(shown, alert.message, alert.info, alert.buttons);
+    askingOutside_ = false;
+    answered_ = DiskAnswer{disk, chosen == 1};
+    if (chosen != 1) {
+      app_.loop().post([alive = std::weak_ptr<bool>(alive_), this, path, other = std::move(other)] {
+        if (!alive.expired() && !closed()) useOtherVersion(path, other);
+      });
+      return holdWrite();
+    }
+  } else if (!answered_->writeOver) {
+    return holdWrite();
+  }
+  // As the question says: the other version is not lost, it goes to the Trash
+  // before anything is written over it (once, however often the write fails).
+  if (trashedDisk_ == disk) return true;
+  if (tavlo_host::trashCopy(app_.dataHome(), tavlo_host::kOtherVersionPrefix, name, other,
+                            tavlo_host::homeTrasher(app_.dataHome()), tavlo_host::WhenRefused::removeStaged)) {
+    trashedDisk_ = disk;
+    return true;
+  }
+  std::fprintf(stderr, "tavlo: the other version of %s could not be put in the Trash; nothing was written over it\n",
+               path.c_str());
+  if (asking) {
+    const AlertText alert = trashRefusedAlert(name);
+    if (app_.services().alert(shown, alert.message, alert.info, alert.buttons) == kSaveCopyButton) saveCopyLater();
+  }
+  return holdWrite();
+}
+
+bool AppWindowController::answerStands(const std::string& disk) const {
+  return answered_.has_value() && answered_->disk == disk && !saveAsked_;
+}
+
+bool AppWindowController::holdWrite() {
+  heldByAnswer_ = true;
+  errno = ECANCELED;
+  return false;
+}
+
+void AppWindowController::useOtherVersion(const std::string& path, const std::vector<std::uint8_t>& other) {
+  auto opened = tavlo_host::HostSession::create(other, path, std::filesystem::path(path).stem().string(),
+                                                &app_.defaults(), app_.loop());
+  const bool isProject = opened != nullptr;
+  if (!isProject || app_.addWindow(std::move(opened)) == nullptr) {
+    const AlertText alert = otherVersionUnopenedAlert(!isProject);
+    app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
+    return;
+  }
+  discardOnClose = true;
+  forgetKept();
+  close();
+}
+
+void AppWindowController::saveCopyLater() {
+  app_.loop().post([alive = std::weak_ptr<bool>(alive_), this] {
+    if (!alive.expired() && !closed()) perform("file.save-as");
+  });
+}
+
+void AppWindowController::keep(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const tavlo_host::UnsavedPlaces store = app_.places().unsaved();
+  if (kept_.has_value() && *kept_ != path) forgetKept();
+  if (!store.keep(bytes, path, session().title, onDisk_.has_value() ? onDisk_->digest : std::string())) {
+    std::fprintf(stderr, "tavlo: the changes to %s could not be kept in %s either\n", path.c_str(),
+                 store.folder().c_str());
+    return;
+  }
+  const bool first = !kept_.has_value();
+  kept_ = path;
+  if (first && app_.reloadHome) app_.reloadHome();
+}
+
+void AppWindowController::forgetKept() {
+  if (!kept_.has_value()) return;
+  app_.places().unsaved().remove(tavlo_host::UnsavedPlaces::recoveryId(*kept_));
+  kept_.reset();
+  if (app_.reloadHome) app_.reloadHome();
+}
+
+void AppWindowController::openedKeptVersion(const std::string& base) {
+  tavlo_host::HostSession& held = session();
+  if (!held.url.has_value()) return;
+  kept_ = *held.url;
+  onDisk_.reset();
+  if (!base.empty()) onDisk_ = tavlo_host::ArchiveStamp::known(*held.url, base);
+  held.markUnwritten();
 }
 
 bool AppWindowController::flush() {
@@ -119,34 +250,17 @@ bool AppWindowController::flushBeforeAsking() {
   return written;
 }
 
-bool AppWindowController::keepMineOver(const std::string& path, const std::vector<std::uint8_t>& other) {
-  const AlertText alert = outsideChangeAlert({std::filesystem::path(path).filename().string()});
-  askingOutside_ = true;
-  const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
-  askingOutside_ = false;
-  if (chosen == 1) {
-    // As the question says: the other version is not lost, it goes to the Trash.
-    tavlo_host::trashCopy(app_.dataHome(), tavlo_host::kOtherVersionPrefix, std::filesystem::path(path).filename().string(), other,
-                          tavlo_host::homeTrasher(app_.dataHome()));
-    return true;
-  }
-  // This window's version is dropped; the file opens again as it is now, in a window of its own.
-  discardOnClose = true;
-  app_.loop().post([alive = std::weak_ptr<bool>(alive_), this, path] {
-    if (alive.expired() || closed()) return;
-    app_.openProject(path);
-    close();
-  });
-  return false;
-}
-
 void AppWindowController::archiveDeleted() {
   const tavlo_host::HostSession& held = session();
   if (held.folder == nullptr && held.url.has_value()) deletedArchive_ = *held.url;
 }
 
 void AppWindowController::tick() {
-  if (session().writeError() == 0) failureSaid_ = 0;
+  if (session().writeError() == 0) {
+    failureSaid_ = 0;
+    // Written wherever it lives now (Save As, a conversion): the kept copy has done its work.
+    if (!session().edited()) forgetKept();
+  }
   session().autosaveTick(app_.loop().now());
   if (app_.updateActivity && app_.updateActivity(*this)) window_->view().forceFrame = true;
 }
@@ -155,6 +269,8 @@ void AppWindowController::writeFailed() {
   const int reason = session().writeError();
   const bool asked = saveAsked_;
   saveAsked_ = false;
+  // The person has just answered about it, or answered before and is not asking now.
+  if (std::exchange(heldByAnswer_, false)) return;
   if (failureShown_ || closed() || !window_->port().shown()) return;
   // Said once: a place that refuses a write is not asked about again and again.
   if (reason == failureSaid_ && !asked) return;
@@ -206,6 +322,8 @@ void AppWindowController::performClose() {
 void AppWindowController::close() {
   if (closed()) return;
   tavlo_host::HostSession& held = session();
+  // A project the person deleted, or whose other version they took, keeps no copy.
+  if (discardOnClose) forgetKept();
   if (held.folder != nullptr) held.folder->stopWatching();
   if (timer_ != 0) app_.loop().cancel(timer_);
   timer_ = 0;

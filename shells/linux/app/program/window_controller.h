@@ -78,6 +78,11 @@ class AppWindowController {
   // The appearance from the preferences: every view of the window follows it.
   void applyAppearance(bool dark);
 
+  // This window shows the version of its archive that was kept while it could
+  // not be written there (`base`: the digest of what the archive held then,
+  // empty when unknown): autosave writes it, and the kept copy goes once it is written.
+  void openedKeptVersion(const std::string& base);
+
   // A deleted project's windows close without writing anything.
   bool discardOnClose = false;
   // After the preview pane drew a frame (the game window and the picture of --screenshot follow the game).
@@ -91,10 +96,29 @@ class AppWindowController {
   AppWindowController(AppDelegate& app, std::unique_ptr<tavlo_app::ProjectWindow> window);
   void connect();
   bool write(std::span<const std::uint8_t> bytes);
-  // The archive on disk is not the one this window read or wrote last: the
-  // person picks a side. True to write this window's version (the other goes
-  // to the Trash); false when the other version opens in its place.
-  bool keepMineOver(const std::string& path, const std::vector<std::uint8_t>& other);
+  // Writes the archive at its place, once the person agreed where the file
+  // there is not the one this window read or wrote last; false (errno set)
+  // when nothing was written.
+  bool writeToPlace(const std::string& path, std::span<const std::uint8_t> bytes);
+  // Whether this window's version may go to `path` now: when the file there is
+  // gone or another program changed it, the person is asked (once for what
+  // the disk holds, again when they save); keeping theirs sends the other
+  // version to the Trash first.
+  bool mayWriteOver(const std::string& path);
+  // Whether the person's last answer still stands for the disk as it is: it
+  // was about the same thing, and the person is not saving by hand.
+  bool answerStands(const std::string& disk) const;
+  // A write held back by the person's answer: false, said by the question itself.
+  bool holdWrite();
+  // The other version opens in a window of its own; only then does this one
+  // let its version go. When it cannot open, this window stays as it was.
+  void useOtherVersion(const std::string& path, const std::vector<std::uint8_t>& other);
+  // Saves a copy elsewhere, once the question that offered it has gone.
+  void saveCopyLater();
+  // The version that could not be written to `path` goes to the recovery
+  // store; forgetKept takes it out once it is written or let go.
+  void keep(const std::string& path, std::span<const std::uint8_t> bytes);
+  void forgetKept();
 
   AppDelegate& app_;
   std::unique_ptr<tavlo_app::ProjectWindow> window_;
@@ -104,6 +128,17 @@ class AppWindowController {
   int failureSaid_ = 0;          // the reason of the failure last said; 0 since a write succeeded
   bool saveAsked_ = false;       // the person asked to save: a failure is said even when said before
   std::optional<tavlo_host::ArchiveStamp> onDisk_;  // the archive as this window last read or wrote it
+  // The person's last answer about the archive on disk: about what (the other
+  // version's digest, or empty for a file gone), and whether it was to write
+  // this window's version there (Keep Mine, Save It Here Again).
+  struct DiskAnswer {
+    std::string disk;
+    bool writeOver = false;
+  };
+  std::optional<DiskAnswer> answered_;
+  std::string trashedDisk_;          // the digest of the other version already put in the Trash
+  bool heldByAnswer_ = false;        // the last write was held back by an answer, which said so itself
+  std::optional<std::string> kept_;  // the place whose unwritten version the recovery store holds
   std::optional<std::string> deletedArchive_;       // where the archive was that Tavlo moved to the Trash
   // Cleared when the controller goes: callbacks queued on the loop hold it weakly.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

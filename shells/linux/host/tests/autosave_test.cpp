@@ -99,32 +99,39 @@ TEST_F(SessionAutosave, AStrokeHoldsBackSyncAndSave) {
 }
 
 // A place that refused a write mostly refuses the next one too: the write is
-// tried again at the next edit or flush, never by itself every few seconds.
-TEST_F(SessionAutosave, AFailedWriteIsToldAndTriedAgainOnlyAfterAnEditOrAFlush) {
+// tried again by itself, each pause twice the one before up to the longest,
+// and an edit made meanwhile is written on the usual schedule.
+TEST_F(SessionAutosave, AFailedWriteIsTriedAgainByItselfEachPauseLonger) {
   openSaved();
   failing = true;
   edit("notes.md", "kept");
-  loop.advance(10);
-  EXPECT_EQ(attempts, std::vector<double>{0.5});
-  EXPECT_EQ(failures, std::vector<double>{0.5});
+  loop.advance(700);
+  ASSERT_GE(attempts.size(), 2u) << "never tried again by itself";
+  EXPECT_EQ(attempts.front(), 0.5);
+  std::vector<double> pauses;
+  for (std::size_t at = 1; at < attempts.size(); ++at) pauses.push_back(attempts[at] - attempts[at - 1]);
+  const std::vector<double> expected = {5, 10, 20, 40, 80, 160, 160, 160};
+  const double longest = expected.back();
+  EXPECT_EQ(pauses, expected);
+  EXPECT_EQ(failures, attempts) << "each failure is told; the window decides what to say";
   EXPECT_EQ(session->writeError(), EIO) << "a writer that leaves no errno";
   EXPECT_TRUE(session->edited());
   EXPECT_TRUE(tvu_autosave_pending(session->autosave()));
 
+  // An edit is tried at the usual time, not after the long pause.
+  const std::size_t tried = attempts.size();
   edit("notes.md", "kept, and more");
-  loop.advance(0.5);
-  EXPECT_EQ(attempts.size(), 2u) << "an edit tries again";
-  EXPECT_EQ(failures.size(), 2u);
+  loop.advance(5.5);
+  EXPECT_EQ(attempts.size(), tried + 1) << "an edit tries again";
 
   failing = false;
-  loop.advance(10);
-  EXPECT_EQ(attempts.size(), 2u) << "tried again by itself";
-  EXPECT_TRUE(session->flush());
-  EXPECT_EQ(attempts.size(), 3u);
-  EXPECT_EQ(failures.size(), 2u);
+  loop.advance(longest);
+  EXPECT_EQ(attempts.size(), tried + 2) << "the place is tried again once it may work";
   EXPECT_EQ(session->writeError(), 0);
   EXPECT_FALSE(session->edited());
   EXPECT_EQ(saved("notes.md"), "kept, and more");
+  loop.advance(longest);
+  EXPECT_EQ(attempts.size(), tried + 2) << "written: nothing more to try";
 }
 
 TEST_F(SessionAutosave, AnEditDuringAWriteStaysPending) {

@@ -20,4 +20,19 @@ TEST_F(TrashCopy, TheBytesReachTheTrashUnderTheFileOwnNameAndTheFolderGoes) {
   EXPECT_TRUE(namesIn(path("data/Tavlo")).empty());
 }
 
+// A Trash that refuses the file: the staged copy stays (its bytes may exist
+// nowhere else) unless the caller still has them where they were.
+TEST_F(TrashCopy, ARefusedCopyStaysStagedOnlyWhenAskedTo) {
+  const std::string data = path("data");
+  const Trasher refusing = [](const std::string&) { return false; };
+  EXPECT_FALSE(trashCopy(data, "Tavlo Deleted", "hero.png", bytes("png"), refusing));
+  const auto staged = namesIn(path("data/Tavlo"));
+  ASSERT_EQ(staged.size(), 1u);
+  EXPECT_EQ(read(path("data/Tavlo/" + staged[0] + "/hero.png")), "png");
+  std::filesystem::remove_all(path("data/Tavlo"));
+
+  EXPECT_FALSE(trashCopy(data, kOtherVersionPrefix, "Game.tavlo", bytes("zip"), refusing, WhenRefused::removeStaged));
+  EXPECT_TRUE(namesIn(path("data/Tavlo")).empty());
+}
+
 }  // namespace

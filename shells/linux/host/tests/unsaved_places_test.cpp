@@ -78,6 +78,35 @@ TEST_F(Unsaved, EntriesNewestFirstAndStraysIgnored) {
   EXPECT_TRUE(exists(folder + "/noside.tavlo")) << "never removed by the store";
 }
 
+// A version kept because its file could not be written: one entry per file,
+// rewritten in place, naming the file and what the window last knew was in it.
+TEST_F(Unsaved, KeptVersionsNameTheirFileOneEntryEach) {
+  const UnsavedPlaces store{path("app")};
+  ASSERT_TRUE(store.write(bytes("new"), "N", "New Game"));
+  ASSERT_TRUE(store.keep(bytes("first"), "/games/Game.tavlo", "Game", "d1"));
+  ASSERT_TRUE(store.keep(bytes("second"), "/games/Game.tavlo", "Game", "d1"));
+  ASSERT_TRUE(store.keep(bytes("other"), "/games/Other.tavlo", "Game", ""));
+  EXPECT_EQ(store.entries().size(), 3u) << "a file keeps one entry, however often it is kept";
+  EXPECT_NE(UnsavedPlaces::recoveryId("/games/Game.tavlo"), UnsavedPlaces::recoveryId("/games/Other.tavlo"));
+
+  const auto kept = store.keptFor("/games/Game.tavlo");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(read(kept->file), "second");
+  EXPECT_EQ(kept->name, "Game");
+  EXPECT_EQ(kept->base, "d1");
+  EXPECT_EQ(kept->id, UnsavedPlaces::recoveryId("/games/Game.tavlo"));
+  EXPECT_TRUE(store.lookup("unsaved:" + kept->id).has_value()) << "listed and opened as the unsaved are";
+  EXPECT_FALSE(store.keptFor("/games/New.tavlo").has_value());
+  EXPECT_FALSE(store.keptFor("").has_value()) << "a project without a place is no kept version";
+  const auto fresh = store.lookup("unsaved:N");
+  ASSERT_TRUE(fresh.has_value());
+  EXPECT_TRUE(fresh->place.empty());
+
+  store.remove(kept->id);
+  EXPECT_FALSE(store.keptFor("/games/Game.tavlo").has_value());
+  EXPECT_TRUE(store.keptFor("/games/Other.tavlo").has_value());
+}
+
 TEST_F(Unsaved, AFailedSidecarWritesNoArchive) {
   const UnsavedPlaces store{path("app")};
   // A folder where the sidecar goes makes its write fail.

@@ -137,23 +137,28 @@ TEST_F(PlayerTest, APackagesOwnDefaultFontWins) {
   testing::internal::GetCapturedStdout();
 }
 
-TEST_F(PlayerTest, AMissingPictureEndsTheProcessAfterSavingTheStorage) {
+// The game asks for a picture in its second tick: that tick ends, the game stops
+// and cannot go on, so its program ends, and ending the Player keeps its saves.
+TEST_F(PlayerTest, AMissingPictureEndsTheGameWithItsSavesKept) {
   writePackage(ZipWriter().add("settings.tavloproj", kTavloScriptSettings).add("main.py", "pass\n"));
-  compiler.runtime.onFrame = [](std::uint32_t) -> std::optional<TvException> {
+  std::unique_ptr<Player> player = makePlayer();
+  compiler.runtime.onFrame = [&player](std::uint32_t frame) -> std::optional<TvException> {
     storeInt("best", 1200);
+    if (frame == 1) {
+      EXPECT_EQ(player->getTexture("ghost"), TvTextureInfo{});
+    }
     return std::nullopt;
   };
-  EXPECT_EXIT(
-      {
-        redirectStdout();
-        std::unique_ptr<Player> player = makePlayer();
-        player->loadGame("");
-        player->updateFrame(TvInputData{});
-        player->getTexture("ghost");
-      },
-      testing::ExitedWithCode(255), "");
-  const std::string printed = output();
-  EXPECT_NE(printed.find("getTexture(ghost)\nFile not found in ZIP: ghost.png\n"), std::string::npos) << printed;
+  load(*player);
+  tick(*player);
+  EXPECT_EQ(player->failure().status, 0);
+  const TickOutput failed = tick(*player);
+  EXPECT_EQ(failed.out,
+            "getTexture(ghost)\nFile not found in ZIP: ghost.png\n"
+            "Error occured: FileNotFoundError : File not found in ZIP: ghost.png\n");
+  EXPECT_EQ(player->failure().status, kPlayerFailureStatus);
+  EXPECT_EQ(player->failure().reason, "File not found in ZIP: ghost.png");
+  player.reset();
   EXPECT_EQ(readFile("game.sav"), R"({"best":{"t":"i","v":1200}})");
 }
 
@@ -176,6 +181,7 @@ TEST_F(PlayerTest, AMissingPictureStopsTheGameInPlaceWhereTheProcessMustLive) {
             "getTexture(ghost)\nFile not found in ZIP: ghost.png\n"
             "Error occured: FileNotFoundError : File not found in ZIP: ghost.png\n");
   EXPECT_EQ(failed.err, "[Tavlo] FileNotFoundError: File not found in ZIP: ghost.png\n");
+  EXPECT_EQ(player->failure().status, 0);  // the page goes on
   // Stopped: a later tick runs no frame and says nothing more.
   const std::size_t calls = compiler.runtime.calls.size();
   EXPECT_EQ(tick(*player).out, "");

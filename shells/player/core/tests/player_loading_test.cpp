@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "formats/project_limits.h"
 #include "engine/testing/test_delegate.h"
@@ -169,28 +171,47 @@ TEST_F(PlayerTest, ATickMakesThePlayersEngineCurrentAndPutsTheOuterOneBack) {
   tv_current_engine = nullptr;
 }
 
-TEST_F(PlayerTest, APackageThatIsNoArchiveEndsTheProcess) {
-  writeFile("game.tavlo", tavlo_test::bytesOf("just some text, not a ZIP archive\n"));
-  EXPECT_EXIT(
-      {
-        redirectStdout();
-        makePlayer()->loadGame("");
-      },
-      testing::ExitedWithCode(255), "");
-  EXPECT_EQ(output(), "Invalid ZIP archive\n");
-}
-
-TEST_F(PlayerTest, AnUnreadableScriptEndsTheProcess) {
-  writePackage(ZipWriter()
-                   .add("settings.tavloproj", kTavloScriptSettings)
-                   .add({.name = "main.py", .data = tavlo_test::bytesOf("print(1)\n"), .crc32 = 0x12345678}));
-  EXPECT_EXIT(
-      {
-        redirectStdout();
-        makePlayer()->loadGame("");
-      },
-      testing::ExitedWithCode(255), "");
-  EXPECT_EQ(output(), "Runtime: tavlo-script\nFile not found in ZIP: main.py\n");
+// Each way a package fails its game comes back from loading as the Player's
+// failure, with the status its program ends with and the sentence said, never as
+// an end of the process from inside the Player.
+TEST_F(PlayerTest, APackageTheGameCannotUseIsItsFailure) {
+  const struct {
+    const char* what;
+    std::function<void()> write;
+    int status;
+    std::string reason;
+    std::string out;  // what standard output starts with
+    std::string err;
+  } cases[] = {
+      {"missing", [] {}, kPlayerNoPackageStatus, "Cannot open: " + base + "game.tavlo", "",
+       "Cannot open: " + base + "game.tavlo\n"},
+      {"not an archive",
+       [&] { writeFile("game.tavlo", tavlo_test::bytesOf("just some text, not a ZIP archive\n")); },
+       kPlayerFailureStatus, "Invalid ZIP archive: " + base + "game.tavlo", "Invalid ZIP archive\n",
+       "Invalid ZIP archive: " + base + "game.tavlo\n"},
+      {"an unreadable script",
+       [&] {
+         writePackage(ZipWriter()
+                          .add("settings.tavloproj", kTavloScriptSettings)
+                          .add({.name = "main.py", .data = tavlo_test::bytesOf("print(1)\n"), .crc32 = 0x12345678}));
+       },
+       kPlayerFailureStatus, "File not found in ZIP: main.py",
+       "Runtime: tavlo-script\nFile not found in ZIP: main.py\n", ""},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(folder / "game.tavlo");
+    c.write();
+    std::unique_ptr<Player> player = makePlayer();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(player->loadGame("")) << c.what;
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(player->failure().status, c.status) << c.what;
+    EXPECT_EQ(player->failure().reason, c.reason) << c.what;
+    EXPECT_TRUE(out.starts_with(c.out)) << c.what << ": " << out;
+    EXPECT_EQ(err, c.err) << c.what;
+  }
 }
 
 }  // namespace

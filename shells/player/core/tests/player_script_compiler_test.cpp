@@ -24,8 +24,9 @@ TEST_F(PlayerTest, TheScriptCompilerRunsTheGameWithItsMechanics) {
   EXPECT_EQ(tick(player).out, "frame 1\n");
 }
 
-// The game falls back to the Python runtime, which this player lacks.
-TEST_F(PlayerTest, AfterTheScriptCompilersSyntaxErrorAPlayerWithoutPythonStops) {
+// Without a Python runtime to fall back on, the syntax error itself stops the game,
+// so what the player says is why the game does not run.
+TEST_F(PlayerTest, AfterTheScriptCompilersSyntaxErrorAPlayerWithoutPythonStopsWithIt) {
   writePackage(ZipWriter().add("settings.tavloproj", kTavloScriptSettings).add("main.py", "def update(:\n"));
   Player player(base, uploader, compileGameScripts);
   EXPECT_EQ(load(player),
@@ -33,7 +34,7 @@ TEST_F(PlayerTest, AfterTheScriptCompilersSyntaxErrorAPlayerWithoutPythonStops) 
             "[Tavlo Script] main.py line 1, column 11: bracket is never closed\n"
             "Engine::start\n");
   EXPECT_EQ(player.engine()->scriptRuntime(), nullptr);
-  EXPECT_EQ(tick(player).err, "[Tavlo] RuntimeError: this player was built without the Python runtime\n");
+  EXPECT_EQ(tick(player).err, "[Tavlo] SyntaxError: bracket is never closed\n  in <module>, line 1 (main.py)\n");
 }
 
 }  // namespace

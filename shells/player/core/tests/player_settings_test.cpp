@@ -88,8 +88,9 @@ TEST(PlayerSettings, ReadsWhatPlainSearchFinds) {
   }
 }
 
-// The id names the game's saved-data folder: only a plain id of the "meta" object is taken.
-TEST(PlayerSettings, TheProjectIdIsAPlainIdOfTheMeta) {
+// The id names the game's saved-data folder: a plain id of the "meta" object as it
+// stands, any other id as a name made from it that no plain id can take.
+TEST(PlayerSettings, TheProjectIdNamesTheSaveFolder) {
   const std::string tooLong(kMaxProjectIdBytes + 1, 'A');
   const struct {
     const char* what;
@@ -100,12 +101,14 @@ TEST(PlayerSettings, TheProjectIdIsAPlainIdOfTheMeta) {
       {"after a nested object", R"({"meta": {"tool": {"name": "Tavlo"}, "projectID" : "AB-1"}})", "AB-1"},
       {"no meta", R"({"projectID": "AB-1", "meta": {}})", ""},
       {"no settings", "", ""},
-      {"a folder's name", R"({"meta": {"projectID": "..\\x"}})", ""},
-      {"a space", R"({"meta": {"projectID": "AB 1"}})", ""},
+      {"empty", R"({"meta": {"projectID": ""}})", ""},
       {"a number", R"({"meta": {"projectID": 12}})", ""},
       {"unclosed", R"({"meta": {"projectID": "AB)", ""},
-      {"too long", R"({"meta": {"projectID": ")" + tooLong + R"("}})", ""},
       {"as long as may be", R"({"meta": {"projectID": ")" + tooLong.substr(1) + R"("}})", tooLong.substr(1)},
+      // CRC-32 of the id's text, as zlib gives it.
+      {"a folder's name", R"({"meta": {"projectID": "..\\x"}})", "_D54882F7"},
+      {"a space", R"({"meta": {"projectID": "AB 1"}})", "_B5A89D72"},
+      {"too long", R"({"meta": {"projectID": ")" + tooLong + R"("}})", "_FCF7AE6E"},
   };
   for (const auto& c : cases) EXPECT_EQ(readProjectId(c.settings), c.id) << c.what;
 }

@@ -350,24 +350,18 @@ TEST_F(PythonPlayerTest, PickingUnderAPointListsTheLast1024HitsTopmostFirst) {
                                              "world.pick requires at least x and y"}));
 }
 
-TEST_F(PythonPlayerTest, APictureMissingFromThePackageEndsThePlayerAfterSavingTheStorage) {
-  writeGame({{"main.py",
-              "from tavlo import *\n"
-              "def start():\n"
-              "    storage.save('best', 1200)\n"
-              "def update():\n"
-              "    Sprite('ghost')\n"}});
-  EXPECT_EXIT(
-      {
-        redirectStdout();
-        std::unique_ptr<Player> player = makePythonPlayer();
-        player->loadGame("");
-        player->updateFrame(TvInputData{});
-        player->updateFrame(TvInputData{});
-      },
-      testing::ExitedWithCode(255), "");
-  const std::string printed = output();
+TEST_F(PythonPlayerTest, APictureMissingFromThePackageEndsTheGameWithItsSavesKept) {
+  std::unique_ptr<Player> player = startGame({{"main.py",
+                                               "from tavlo import *\n"
+                                               "def start():\n"
+                                               "    storage.save('best', 1200)\n"
+                                               "def update():\n"
+                                               "    Sprite('ghost')\n"}});
+  tick(*player);
+  const std::string printed = tick(*player).out;
   EXPECT_NE(printed.find("getTexture(ghost)\nFile not found in ZIP: ghost.png\n"), std::string::npos) << printed;
+  EXPECT_EQ(player->failure().reason, "File not found in ZIP: ghost.png");
+  player.reset();
   EXPECT_EQ(readFile("game.sav"), R"({"best":{"t":"i","v":1200}})");
 }
 

@@ -18,6 +18,7 @@
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/host_home.h"
 #include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/unsaved_places.h"
 
 namespace {
 
@@ -245,6 +246,28 @@ TEST_F(HomeFlowsTest, RenamesMoveOnlyBesideAndNeverOverAnotherProject) {
   EXPECT_EQ(beeps_, before + 5);
   EXPECT_TRUE(exists(folder + "/C.tavlo"));
   EXPECT_FALSE(exists(path("x.tavlo")));
+}
+
+// A version kept because its file could not be written is listed with the
+// unsaved projects, under its file's name, and opens at that file.
+TEST_F(HomeFlowsTest, AVersionKeptForItsFileIsListedAndOpensThere) {
+  const std::string place = path("home/Game.tavlo");
+  ASSERT_TRUE(places_->unsaved().keep(archive("Game"), place, "Game", ""));
+  const std::string reference = "unsaved:" + tavlo_host::UnsavedPlaces::recoveryId(place);
+  tavlo_app::reloadHome(view_, *places_, defaults());
+  const auto listed = projects();
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed[0].id, reference);
+  EXPECT_EQ(listed[0].caption, "Game.tavlo");
+
+  std::vector<std::string> opened;
+  projects_.openProject = [&opened](const std::string& file) {
+    opened.push_back(file);
+    return true;
+  };
+  run(1, reference);
+  EXPECT_EQ(opened, std::vector<std::string>{place});
+  EXPECT_TRUE(sessions_.empty()) << "opened as a project without a place";
 }
 
 TEST_F(HomeFlowsTest, DiscardingAnOpenUnsavedProjectClosesItAndRemovesItsFiles) {

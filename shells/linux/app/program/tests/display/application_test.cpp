@@ -82,9 +82,9 @@ TEST_F(Application, FilesLeftAloneAreSaidOnceWhenTheFolderOpens) {
 }
 
 // A place that refuses a write is said once, with why, and offers a copy
-// elsewhere; autosave then waits for an edit or the person's Save before it
-// tries again, rather than asking every few seconds.
-TEST_F(Application, AFailedWriteIsSaidOnceWithWhyAndTriedAgainOnlyWhenAsked) {
+// elsewhere; autosave then tries again by itself, quietly, and the person's
+// Save says it again.
+TEST_F(Application, AFailedWriteIsSaidOnceWithWhyAndTriedAgainQuietly) {
   // OK the first time; "Save a Copy…" when Save says it again.
   AppDelegate& app = start("1\n2\n");
   std::vector<std::string> commands;
@@ -100,32 +100,29 @@ TEST_F(Application, AFailedWriteIsSaidOnceWithWhyAndTriedAgainOnlyWhenAsked) {
   window.perform("file.save");
   const std::string failed =
       "tavlo scripted: alert \"This project couldn't be saved\" \"Is a directory.\n\nIts changes are still open "
-      "here. Tavlo tries again when you change or save it, or you can save a copy somewhere else.\" "
-      "[OK|Save a Copy…] -> ";
+      "here. Tavlo tries again by itself, or you can save a copy somewhere else.\" [OK|Save a Copy…] -> ";
   EXPECT_EQ(said_.str(), failed + "1\n");
   EXPECT_FALSE(window.failureShown()) << "answered";
   EXPECT_TRUE(window.session().edited());
 
-  // The focus leaving tries again and says nothing new; Save says it again.
+  // The focus leaving tries again and says nothing new; so does autosave; Save says it again.
   EXPECT_FALSE(window.flush());
+  for (double waited = 0; waited < 60; waited += tavlo_program::kWindowTickInterval) {
+    loop_.advance(tavlo_program::kWindowTickInterval);
+  }
   EXPECT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(read(path("Game.tavlo")), before);
   window.perform("file.save");
   EXPECT_EQ(said_.str(), failed + "1\n" + failed + "2\n");
   loop_.advance(0);
   EXPECT_EQ(commands, std::vector<std::string>{"file.save-as"}) << "Save a Copy asks where";
 
-  // Once the file could be written, nothing is written until something changes.
+  // Once the file can be written, autosave writes it by itself and says nothing.
   std::filesystem::remove(path("Game.tavlo.saving"));
-  // Half a minute of ticks: far past the few seconds after which a failed write used to be tried again.
-  for (double waited = 0; waited < 30; waited += tavlo_program::kWindowTickInterval) {
+  for (double waited = 0; waited < 300 && window.session().edited(); waited += tavlo_program::kWindowTickInterval) {
     loop_.advance(tavlo_program::kWindowTickInterval);
   }
-  EXPECT_EQ(read(path("Game.tavlo")), before) << "autosave tried again by itself";
-  window.session().setFile("main.py", bytes("# edited again\n"));
-  for (double waited = 0; waited < 30 && window.session().edited(); waited += tavlo_program::kWindowTickInterval) {
-    loop_.advance(tavlo_program::kWindowTickInterval);
-  }
-  EXPECT_NE(read(path("Game.tavlo")), before);
+  EXPECT_TRUE(read(path("Game.tavlo")) != before) << "not tried again by itself";
   EXPECT_FALSE(window.session().edited());
   EXPECT_EQ(alerts().size(), 2u) << said_.str();
 

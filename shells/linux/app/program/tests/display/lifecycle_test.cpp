@@ -336,8 +336,7 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
   // The line is written in two parts, the answer after the question: wait for the whole of it.
   const std::string alert =
       "tavlo scripted: alert \"This project couldn't be saved\" \"Is a directory.\n\nIts changes are still open "
-      "here. Tavlo tries again when you change or save it, or you can save a copy somewhere else.\" "
-      "[OK|Save a Copy…] -> 1";
+      "here. Tavlo tries again by itself, or you can save a copy somewhere else.\" [OK|Save a Copy…] -> 1";
   EXPECT_TRUE(waitFor([&] { return programSaid().find(alert) != std::string::npos; })) << programSaid();
   EXPECT_TRUE(quiet(search())) << "the window stays open";
 }
@@ -345,7 +344,7 @@ TEST_F(Lifecycle, ASaveThatFailsIsAnAlert) {
 // An editor killed while its save alert shows takes the alert with it: the next
 // tavlo opens its project itself, rather than handing it to a process left
 // behind that holds the socket and never answers. The alert, as the person sees
-// it (a project whose folder went away), is kept as a picture.
+// it (the question about a project whose folder went away), is kept as a picture.
 TEST_F(Lifecycle, AnEditorKilledDuringAnAlertLeavesNothingThatSwallowsTheNextStart) {
   realAlerts_ = true;
   std::filesystem::create_directories(folder_ / "Projects");
@@ -359,10 +358,10 @@ TEST_F(Lifecycle, AnEditorKilledDuringAnAlertLeavesNothingThatSwallowsTheNextSta
                      " click 1"));
   ASSERT_TRUE(onGame("type x"));
   ASSERT_TRUE(onGame("key ctrl+s"));
-  const std::string alert = "This project couldn't be saved";
+  const std::string alert = "“Game.tavlo” is no longer where it was";
   const Window shown = waitForTitled(alert);
   ASSERT_NE(shown, 0u) << "no alert\n" << programSaid();
-  EXPECT_TRUE(windowPicture(shown, (folder_.parent_path() / "tavlo-save-failure-alert.png").string()));
+  EXPECT_TRUE(windowPicture(shown, (folder_.parent_path() / "tavlo-gone-question.png").string()));
 
   ASSERT_EQ(::kill(child_, SIGKILL), 0);
   ASSERT_EQ(::waitpid(child_, nullptr, 0), child_);
@@ -374,6 +373,45 @@ TEST_F(Lifecycle, AnEditorKilledDuringAnAlertLeavesNothingThatSwallowsTheNextSta
   if (left != 0) quiet("DISPLAY=" + display_ + " xdotool windowkill " + std::to_string(left));
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0) << programSaid();
+}
+
+// "Keep Mine" while the Trash cannot take the other version writes nothing
+// over it and says so; the question and that alert, as the person sees them,
+// are kept as pictures.
+TEST_F(Lifecycle, KeepMineWhileTheTrashRefusesWritesNothingAndSaysSo) {
+  realAlerts_ = true;
+  std::filesystem::create_directories(folder_ / "data");
+  std::ofstream(folder_ / "data" / "Trash") << "a file where the Trash has to be";
+  start();
+  ASSERT_TRUE(windowAppears("Game")) << "no window named Game";
+  ASSERT_TRUE(gameDrawn()) << "the window never drew";
+  // Another program writes the archive while it is open.
+  auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+  ASSERT_TRUE(files.has_value());
+  const std::string theirs = "# theirs\n";
+  (*files)["main.py"] = tavlo_host::Bytes(theirs.begin(), theirs.end());
+  const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+  ASSERT_TRUE(archive.has_value());
+  std::ofstream(game_, std::ios::binary)
+      .write(reinterpret_cast<const char*>(archive->data()), static_cast<std::streamsize>(archive->size()));
+  ASSERT_TRUE(onGame("mousemove --window %1 " + std::to_string(kCodeX) + " " + std::to_string(kCodeY) +
+                     " click 1"));
+  ASSERT_TRUE(onGame("type x"));
+  ASSERT_TRUE(onGame("key ctrl+s"));
+  const Window asked = waitForTitled("“Game.tavlo” changed outside Tavlo");
+  ASSERT_NE(asked, 0u) << "no question\n" << programSaid();
+  EXPECT_TRUE(windowPicture(asked, (folder_.parent_path() / "tavlo-changed-question.png").string()));
+  // Return answers with the first button, "Keep Mine".
+  ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool windowfocus --sync " + std::to_string(asked) + " key Return"));
+  const Window refused = waitForTitled("The other version of “Game.tavlo” couldn't be put in the Trash");
+  ASSERT_NE(refused, 0u) << "no alert\n" << programSaid();
+  EXPECT_TRUE(windowPicture(refused, (folder_.parent_path() / "tavlo-trash-refused-alert.png").string()));
+  EXPECT_EQ(savedMain(), theirs) << "written over the other version";
+  ASSERT_EQ(::kill(child_, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(child_, nullptr, 0), child_);
+  child_ = 0;
+  const Window left = waitForTitled("The other version of “Game.tavlo” couldn't be put in the Trash", false);
+  if (left != 0) quiet("DISPLAY=" + display_ + " xdotool windowkill " + std::to_string(left));
 }
 
 // Without a runtime directory (as after su) the rule of one editor still holds:

@@ -1,0 +1,232 @@
+// What a project window does before it writes its archive over a file that
+// is not the one it read or wrote last (gone from its place, or changed by
+// another program), when the person's answer cannot be carried out, and with
+// changes it cannot write: each keeps the window's version and writes nothing
+// over anyone else's.
+#include "shells/linux/app/program/tests/display/application_fixture.h"
+
+#include <map>
+
+namespace {
+
+using tavlo_program::AppDelegate;
+using tavlo_program::AppWindowController;
+
+const std::string kChangedAsked =
+    "tavlo scripted: alert \"“Game.tavlo” changed outside Tavlo\" \"Tavlo has changes to it that aren't written "
+    "yet. If you keep yours, the other version goes to the Trash.\" [Keep Mine|Use the Other Version] -> ";
+const std::string kGoneAsked =
+    "tavlo scripted: alert \"“Game.tavlo” is no longer where it was\" \"It was moved, renamed or deleted outside "
+    "Tavlo. Its changes are still open here.\" [Save It Here Again|Save a Copy…] -> ";
+
+class SaveQuestions : public tavlo_program_test::Application {
+ protected:
+  // The demo game's archive with main.py holding `text`.
+  static std::string version(const std::string& text) {
+    auto files = tavlo_host::HostProjectFolder::content(TAVLO_DEMO_GAME);
+    (*files)["main.py"] = bytes(text);
+    const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+    return std::string(archive->begin(), archive->end());
+  }
+  // main.py of the archive at `file`; empty when it holds no project.
+  static std::string mainOf(const std::string& file) {
+    const auto content = tavlo_host::HostProjectFolder::contentOfArchive(bytes(read(file)));
+    if (!content.has_value() || content->files.count("main.py") == 0) return "";
+    const auto& main = content->files.at("main.py");
+    return std::string(main.begin(), main.end());
+  }
+  // The application, with the shell commands the window hands on written to `commands_`.
+  AppDelegate& startNoting(const std::string& answers) {
+    AppDelegate& app = start(answers);
+    app.performMore = [this](AppWindowController&, const std::string& command) {
+      commands_.push_back(command);
+      return true;
+    };
+    return app;
+  }
+  // Game.tavlo open in a window whose main.py is then set to `text`.
+  AppWindowController& openEdited(AppDelegate& app, const std::string& text) {
+    app.openProject(path("Game.tavlo"));
+    EXPECT_EQ(app.projects().size(), 1u) << said_.str();
+    AppWindowController& window = *app.projects().back();
+    window.session().setFile("main.py", bytes(text));
+    return window;
+  }
+  // The window's timer ticking for `seconds`.
+  void tickFor(double seconds) {
+    for (double waited = 0; waited < seconds; waited += tavlo_program::kWindowTickInterval) {
+      loop_.advance(tavlo_program::kWindowTickInterval);
+    }
+  }
+  // The projects the application keeps aside because they could not be
+  // written to their file: that file (from the sidecar's "place") to the kept main.py.
+  std::map<std::string, std::string> kept() const {
+    std::map<std::string, std::string> found;
+    const std::string store = path("data/Tavlo/Unsaved");
+    for (const std::string& name : namesIn(store)) {
+      if (!name.ends_with(".json")) continue;
+      const std::string sidecar = read(store + "/" + name);
+      const std::string key = "\"place\":\"";
+      const std::size_t from = sidecar.find(key);
+      if (from == std::string::npos) continue;
+      std::string place;
+      for (std::size_t at = from + key.size(); at < sidecar.size() && sidecar[at] != '"'; ++at) {
+        if (sidecar[at] == '\\' && at + 1 < sidecar.size()) ++at;
+        place += sidecar[at];
+      }
+      found[place] = mainOf(store + "/" + name.substr(0, name.size() - 5) + ".tavlo");
+    }
+    return found;
+  }
+
+  std::vector<std::string> commands_;
+};
+
+// The other version is only taken once it has opened: one that is no project
+// leaves the window, its changes and the file on disk as they were, and the
+// answer stands until the person saves again.
+TEST_F(SaveQuestions, AnOtherVersionThatDoesNotOpenLeavesTheWindowAsItWas) {
+  AppDelegate& app = start("2\n");
+  AppWindowController& window = openEdited(app, "# mine\n");
+  put(path("Game.tavlo"), "not a zip");
+  window.perform("file.save");
+  loop_.advance(0);
+  loop_.advance(0);
+  ASSERT_EQ(app.projects().size(), 1u) << "the window went";
+  ASSERT_EQ(app.projects()[0].get(), &window);
+  EXPECT_FALSE(window.closed());
+  EXPECT_FALSE(window.discardOnClose) << "its version is let go";
+  EXPECT_EQ(window.session().fileText("main.py"), "# mine\n");
+  EXPECT_TRUE(window.session().edited());
+  EXPECT_EQ(read(path("Game.tavlo")), "not a zip");
+  const std::vector<std::string> said = {
+      kChangedAsked + "2",
+      "tavlo scripted: alert \"The file couldn't be opened because it isn't in the correct format.\" \"Your version "
+      "stays open here, and nothing was written over the other one.\" [OK] -> 1"};
+  EXPECT_EQ(alerts(), said);
+
+  tickFor(30);
+  EXPECT_EQ(alerts().size(), 2u) << "asked again without the person saving";
+  EXPECT_EQ(read(path("Game.tavlo")), "not a zip");
+  EXPECT_EQ(kept()[path("Game.tavlo")], "# mine\n") << "the window's version is kept aside meanwhile";
+}
+
+// "Keep Mine" promises the Trash for the other version: while the Trash
+// cannot take it, nothing is written over it, the person is told once and
+// offered a copy elsewhere, and the save waits; once the Trash takes it,
+// the window's version is written without another word.
+TEST_F(SaveQuestions, KeepMineWritesNothingWhileTheOtherVersionCannotGoToTheTrash) {
+  struct Case {
+    const char* why;
+    const char* blocked;  // a file stands where a folder has to be made
+  };
+  const Case cases[] = {{"the Trash is no folder", "data/Trash"}, {"the data folder takes no copy", "data/Tavlo"}};
+  const std::string refused =
+      "tavlo scripted: alert \"The other version of “Game.tavlo” couldn't be put in the Trash\" \"So nothing was "
+      "written over it. Your changes are still open here: Tavlo tries again by itself, or you can save a copy "
+      "somewhere else.\" [OK|Save a Copy…] -> ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    app_.reset();
+    said_.str("");
+    commands_.clear();
+    std::filesystem::remove_all(path("data"));
+    std::filesystem::create_directories(path("data"));
+    put(path(c.blocked), "in the way");
+    put(path("Game.tavlo"), version("# first\n"));
+    AppDelegate& app = startNoting("1\n2\n");
+    AppWindowController& window = openEdited(app, "# mine\n");
+    put(path("Game.tavlo"), version("# theirs\n"));
+    window.perform("file.save");
+    EXPECT_EQ(mainOf(path("Game.tavlo")), "# theirs\n") << "written over a version kept nowhere else";
+    EXPECT_EQ(alerts(), (std::vector<std::string>{kChangedAsked + "1", refused + "2"}));
+    loop_.advance(0);
+    EXPECT_EQ(commands_, std::vector<std::string>{"file.save-as"}) << "Save a Copy asks where";
+    EXPECT_TRUE(window.session().edited());
+
+    tickFor(30);
+    EXPECT_EQ(alerts().size(), 2u) << "said again";
+    EXPECT_EQ(mainOf(path("Game.tavlo")), "# theirs\n");
+
+    std::filesystem::remove(path(c.blocked));
+    for (double waited = 0; waited < 400 && window.session().edited(); waited += 1) tickFor(1);
+    EXPECT_EQ(mainOf(path("Game.tavlo")), "# mine\n");
+    EXPECT_EQ(mainOf(path("data/Trash/files/Game.tavlo")), "# theirs\n");
+    EXPECT_EQ(alerts().size(), 2u) << said_.str();
+  }
+}
+
+// A file deleted, or renamed away, outside the editor is not made again at
+// its old place unasked: "Save a Copy…" asks where and writes nothing there,
+// and the person's own Save asks again.
+TEST_F(SaveQuestions, AnArchiveGoneFromItsPlaceIsAskedAboutBeforeItIsWrittenThere) {
+  struct Case {
+    const char* how;
+    const char* renamedTo;  // null: deleted
+  };
+  const Case cases[] = {{"deleted", nullptr}, {"renamed", "Renamed.tavlo"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    app_.reset();
+    said_.str("");
+    commands_.clear();
+    put(path("Game.tavlo"), version("# first\n"));
+    AppDelegate& app = startNoting("2\n1\n");
+    AppWindowController& window = openEdited(app, "# mine\n");
+    if (c.renamedTo != nullptr) {
+      std::filesystem::rename(path("Game.tavlo"), path(c.renamedTo));
+    } else {
+      std::filesystem::remove(path("Game.tavlo"));
+    }
+    window.perform("file.save");
+    EXPECT_FALSE(exists(path("Game.tavlo"))) << "written again at its old place unasked";
+    EXPECT_EQ(alerts(), std::vector<std::string>{kGoneAsked + "2"});
+    loop_.advance(0);
+    EXPECT_EQ(commands_, std::vector<std::string>{"file.save-as"});
+    tickFor(30);
+    EXPECT_FALSE(exists(path("Game.tavlo")));
+    EXPECT_EQ(alerts().size(), 1u) << "asked again without the person saving";
+
+    window.perform("file.save");
+    EXPECT_EQ(mainOf(path("Game.tavlo")), "# mine\n");
+    EXPECT_FALSE(window.session().edited());
+    if (c.renamedTo != nullptr) {
+      EXPECT_EQ(mainOf(path(c.renamedTo)), "# first\n");
+    }
+    EXPECT_EQ(alerts(), (std::vector<std::string>{kGoneAsked + "2", kGoneAsked + "1"}));
+  }
+}
+
+// Changes that cannot be written are kept aside as they are made, so an editor
+// that ends without writing them (killed, say) loses none: the file opens
+// with them next time and takes them once it can be written.
+TEST_F(SaveQuestions, ChangesThatCannotBeWrittenOpenWithTheirFileNextTime) {
+  AppDelegate& app = start();
+  app.openProject(path("Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  const std::string before = read(path("Game.tavlo"));
+  editUnwritable(*app.projects()[0], path("Game.tavlo"));
+  tickFor(1);
+  ASSERT_EQ(alerts().size(), 1u) << "the failure is said";
+  EXPECT_EQ(kept()[path("Game.tavlo")], "# edited\n");
+  app.projects()[0]->session().setFile("main.py", bytes("# edited again\n"));
+  tickFor(10);
+  EXPECT_EQ(kept()[path("Game.tavlo")], "# edited again\n") << "an edit made while writes fail is not kept";
+  EXPECT_EQ(alerts().size(), 1u);
+
+  // The editor goes without a word or a write.
+  app_.reset();
+  EXPECT_EQ(read(path("Game.tavlo")), before);
+  std::filesystem::remove(path("Game.tavlo.saving"));
+  said_.str("");
+  AppDelegate& next = start();
+  next.openProject(path("Game.tavlo"));
+  ASSERT_EQ(next.projects().size(), 1u);
+  EXPECT_EQ(next.projects()[0]->session().fileText("main.py"), "# edited again\n");
+  tickFor(1);
+  EXPECT_EQ(mainOf(path("Game.tavlo")), "# edited again\n");
+  EXPECT_TRUE(kept().empty()) << "written: the copy aside has done its work";
+  EXPECT_TRUE(alerts().empty()) << said_.str();
+}
+
+}  // namespace
