@@ -1072,7 +1072,7 @@ constexpr L10nSource kSource[] = {
     {"An asset with this name already exists.", "已存在同名资源。", nullptr},
     {"in {function}(), called by {caller}()", "在 {function}() 中，由 {caller}() 调用", nullptr},
     {"in {function}(), called by the game loop", "在 {function}() 中，由游戏循环调用", nullptr},
-    {"This game needs “{file}”, which is not in the project.", "这个游戏需要“{file}”，但它不在项目中。", nullptr},
+    {"This game needs “{file}”, which is not in the project; exported, the game would stop here.", "这个游戏需要“{file}”，但它不在项目中；导出的游戏会在这里停止。", nullptr},
     {"“{file}” is not an image Tavlo can read.", "“{file}”不是 Tavlo 能读取的图像。", nullptr},
     {"Reloaded", "已重新加载", nullptr},
     {"setting “{name}” on an entity that isn't there", "在不存在的实体上设置“{name}”", nullptr},
@@ -2164,7 +2164,7 @@ constexpr L10nSource kSource[] = {
     {"This project couldn't be packaged", "无法将这个项目转换为 .tavlo 文件", nullptr},
     {"This project couldn't be unpacked", "无法将这个项目转换为文件夹", nullptr},
     // The export's word on files the code names that the game lacks.
-    {"The code uses files this game does not have ({names}); it will play without them.", "代码使用了此游戏没有的文件（{names}）；游戏将在没有它们的情况下运行。", nullptr},
+    {"The code uses files this game does not have ({names}); the exported game stops when it first asks for one of them.", "代码使用了此游戏没有的文件（{names}）；导出的游戏会在第一次请求其中任何一个时停止。", nullptr},
     {"pictures", "图片", nullptr},
     {"sounds", "声音", nullptr},
     {"music", "音乐", nullptr},

@@ -1072,7 +1072,7 @@ constexpr L10nSource kSource[] = {
     {"An asset with this name already exists.", "Une ressource de ce nom existe déjà.", nullptr},
     {"in {function}(), called by {caller}()", "dans {function}(), appelée par {caller}()", nullptr},
     {"in {function}(), called by the game loop", "dans {function}(), appelée par la boucle du jeu", nullptr},
-    {"This game needs “{file}”, which is not in the project.", "Ce jeu a besoin de « {file} », qui n’est pas dans le projet.", nullptr},
+    {"This game needs “{file}”, which is not in the project; exported, the game would stop here.", "Ce jeu a besoin de « {file} », qui n’est pas dans le projet ; exporté, le jeu s’arrêterait ici.", nullptr},
     {"“{file}” is not an image Tavlo can read.", "« {file} » n’est pas une image que Tavlo sait lire.", nullptr},
     {"Reloaded", "Rechargé", nullptr},
     {"setting “{name}” on an entity that isn't there", "modification de « {name} » sur une entité qui n’existe pas", nullptr},
@@ -2163,7 +2163,7 @@ constexpr L10nSource kSource[] = {
     {"This project couldn't be packaged", "Impossible de convertir ce projet en fichier .tavlo", nullptr},
     {"This project couldn't be unpacked", "Impossible de convertir ce projet en dossier", nullptr},
     // The export's word on files the code names that the game lacks.
-    {"The code uses files this game does not have ({names}); it will play without them.", "Le code utilise des fichiers que ce jeu n’a pas ({names}) ; il se jouera sans eux.", nullptr},
+    {"The code uses files this game does not have ({names}); the exported game stops when it first asks for one of them.", "Le code utilise des fichiers que ce jeu n’a pas ({names}) ; le jeu exporté s’arrête dès qu’il demande l’un d’eux.", nullptr},
     {"pictures", "images", nullptr},
     {"sounds", "sons", nullptr},
     {"music", "musique", nullptr},

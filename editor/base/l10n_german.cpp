@@ -1071,7 +1071,7 @@ constexpr L10nSource kSource[] = {
     {"An asset with this name already exists.", "Es gibt schon ein Asset mit diesem Namen.", nullptr},
     {"in {function}(), called by {caller}()", "in {function}(), aufgerufen von {caller}()", nullptr},
     {"in {function}(), called by the game loop", "in {function}(), aufgerufen von der Spielschleife", nullptr},
-    {"This game needs “{file}”, which is not in the project.", "Dieses Spiel braucht „{file}“, das nicht im Projekt ist.", nullptr},
+    {"This game needs “{file}”, which is not in the project; exported, the game would stop here.", "Dieses Spiel braucht „{file}“, das nicht im Projekt ist; exportiert würde das Spiel hier anhalten.", nullptr},
     {"“{file}” is not an image Tavlo can read.", "„{file}“ ist kein Bild, das Tavlo lesen kann.", nullptr},
     {"Reloaded", "Neu geladen", nullptr},
     {"setting “{name}” on an entity that isn't there", "„{name}“ wird für eine Entität gesetzt, die es nicht gibt", nullptr},
@@ -2163,7 +2163,7 @@ constexpr L10nSource kSource[] = {
     {"This project couldn't be packaged", "Dieses Projekt konnte nicht in eine .tavlo-Datei umgewandelt werden", nullptr},
     {"This project couldn't be unpacked", "Dieses Projekt konnte nicht in einen Ordner umgewandelt werden", nullptr},
     // The export's word on files the code names that the game lacks.
-    {"The code uses files this game does not have ({names}); it will play without them.", "Der Code verwendet Dateien, die dieses Spiel nicht hat ({names}); es läuft ohne sie.", nullptr},
+    {"The code uses files this game does not have ({names}); the exported game stops when it first asks for one of them.", "Der Code verwendet Dateien, die dieses Spiel nicht hat ({names}); das exportierte Spiel hält an, sobald es zum ersten Mal eine davon anfordert.", nullptr},
     {"pictures", "Bilder", nullptr},
     {"sounds", "Klänge", nullptr},
     {"music", "Musik", nullptr},

@@ -1072,7 +1072,7 @@ constexpr L10nSource kSource[] = {
     {"An asset with this name already exists.", "この名前のアセットはすでにあります。", nullptr},
     {"in {function}(), called by {caller}()", "{function}() 内（{caller}() から呼び出し）", nullptr},
     {"in {function}(), called by the game loop", "{function}() 内（ゲームループから呼び出し）", nullptr},
-    {"This game needs “{file}”, which is not in the project.", "このゲームには「{file}」が必要ですが、プロジェクトにありません。", nullptr},
+    {"This game needs “{file}”, which is not in the project; exported, the game would stop here.", "このゲームには「{file}」が必要ですが、プロジェクトにありません。書き出したゲームはここで止まります。", nullptr},
     {"“{file}” is not an image Tavlo can read.", "「{file}」は Tavlo が読める画像ではありません。", nullptr},
     {"Reloaded", "再読み込みしました", nullptr},
     {"setting “{name}” on an entity that isn't there", "存在しないエンティティの「{name}」を設定しています", nullptr},
@@ -2164,7 +2164,7 @@ constexpr L10nSource kSource[] = {
     {"This project couldn't be packaged", "このプロジェクトを .tavlo ファイルに変換できませんでした", nullptr},
     {"This project couldn't be unpacked", "このプロジェクトをフォルダに変換できませんでした", nullptr},
     // The export's word on files the code names that the game lacks.
-    {"The code uses files this game does not have ({names}); it will play without them.", "コードがこのゲームにないファイルを使っています（{names}）。それらなしで動きます。", nullptr},
+    {"The code uses files this game does not have ({names}); the exported game stops when it first asks for one of them.", "コードがこのゲームにないファイルを使っています（{names}）。書き出したゲームは、そのどれかを初めて求めたところで止まります。", nullptr},
     {"pictures", "画像", nullptr},
     {"sounds", "サウンド", nullptr},
     {"music", "音楽", nullptr},

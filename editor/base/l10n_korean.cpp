@@ -1072,7 +1072,7 @@ constexpr L10nSource kSource[] = {
     {"An asset with this name already exists.", "같은 이름의 에셋이 이미 있습니다.", nullptr},
     {"in {function}(), called by {caller}()", "{function}() 안, {caller}()에서 호출", nullptr},
     {"in {function}(), called by the game loop", "{function}() 안, 게임 루프에서 호출", nullptr},
-    {"This game needs “{file}”, which is not in the project.", "이 게임에는 ‘{file}’이(가) 필요한데 프로젝트에 없습니다.", nullptr},
+    {"This game needs “{file}”, which is not in the project; exported, the game would stop here.", "이 게임에는 ‘{file}’이(가) 필요한데 프로젝트에 없습니다. 내보낸 게임은 여기서 멈춥니다.", nullptr},
     {"“{file}” is not an image Tavlo can read.", "‘{file}’은(는) Tavlo가 읽을 수 있는 이미지가 아닙니다.", nullptr},
     {"Reloaded", "다시 불러옴", nullptr},
     {"setting “{name}” on an entity that isn't there", "없는 엔티티의 ‘{name}’을(를) 설정함", nullptr},
@@ -2164,7 +2164,7 @@ constexpr L10nSource kSource[] = {
     {"This project couldn't be packaged", "이 프로젝트를 .tavlo 파일로 변환할 수 없어요", nullptr},
     {"This project couldn't be unpacked", "이 프로젝트를 폴더로 변환할 수 없어요", nullptr},
     // The export's word on files the code names that the game lacks.
-    {"The code uses files this game does not have ({names}); it will play without them.", "코드가 이 게임에 없는 파일을 사용합니다({names}). 그 파일 없이 실행됩니다.", nullptr},
+    {"The code uses files this game does not have ({names}); the exported game stops when it first asks for one of them.", "코드가 이 게임에 없는 파일을 사용합니다({names}). 내보낸 게임은 그중 하나를 처음 요청할 때 멈춥니다.", nullptr},
     {"pictures", "그림", nullptr},
     {"sounds", "소리", nullptr},
     {"music", "음악", nullptr},

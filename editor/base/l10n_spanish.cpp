@@ -1072,7 +1072,7 @@ constexpr L10nSource kSource[] = {
     {"An asset with this name already exists.", "Ya existe un recurso con este nombre.", nullptr},
     {"in {function}(), called by {caller}()", "en {function}(), llamada por {caller}()", nullptr},
     {"in {function}(), called by the game loop", "en {function}(), llamada por el bucle del juego", nullptr},
-    {"This game needs “{file}”, which is not in the project.", "Este juego necesita «{file}», que no está en el proyecto.", nullptr},
+    {"This game needs “{file}”, which is not in the project; exported, the game would stop here.", "Este juego necesita «{file}», que no está en el proyecto; exportado, el juego se detendría aquí.", nullptr},
     {"“{file}” is not an image Tavlo can read.", "«{file}» no es una imagen que Tavlo pueda leer.", nullptr},
     {"Reloaded", "Recargado", nullptr},
     {"setting “{name}” on an entity that isn't there", "asignando «{name}» en una entidad que no existe", nullptr},
@@ -2163,7 +2163,7 @@ constexpr L10nSource kSource[] = {
     {"This project couldn't be packaged", "No se pudo convertir este proyecto en un archivo .tavlo", nullptr},
     {"This project couldn't be unpacked", "No se pudo convertir este proyecto en una carpeta", nullptr},
     // The export's word on files the code names that the game lacks.
-    {"The code uses files this game does not have ({names}); it will play without them.", "El código usa archivos que este juego no tiene ({names}); se jugará sin ellos.", nullptr},
+    {"The code uses files this game does not have ({names}); the exported game stops when it first asks for one of them.", "El código usa archivos que este juego no tiene ({names}); el juego exportado se detiene la primera vez que pide uno de ellos.", nullptr},
     {"pictures", "imágenes", nullptr},
     {"sounds", "sonidos", nullptr},
     {"music", "música", nullptr},

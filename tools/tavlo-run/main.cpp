@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "editor/compose/register_editor.h"
+#include "engine/music_assets.h"
+#include "shells/linux/host/host_game.h"
 #include "shells/linux/host/linked_pack_files.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
@@ -16,5 +18,7 @@ int main(int argc, char** argv) {
     tvu::registerEditor();
     tavlo_host::addLinkedPackFiles(files);
   };
+  // General MIDI songs play through the installed font, as in the editor and the exports.
+  hooks.generalMidiFont = [] { return tavlo_host::HostGame::appResource(kTvGeneralMidiSoundFont); };
   return tavlo_run::runCommandLine(arguments, hooks, std::cerr);
 }

@@ -107,6 +107,8 @@ std::shared_ptr<HostSession> HostSession::create(std::span<const std::uint8_t> a
 }
 
 HostSession::~HostSession() {
+  // A write under way is waited for: the file is never left to a write cut off.
+  background_.reset();
   media.recorder.stop();
   renderers.clear();
   rendererInstances.clear();

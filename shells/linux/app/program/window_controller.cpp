@@ -44,6 +44,8 @@ AppWindowController::~AppWindowController() {
   tavlo_host::HostSession& held = session();
   held.onCommand = nullptr;
   held.writer = nullptr;
+  held.backgroundWrite = nullptr;
+  held.onWrittenInBackground = nullptr;
   held.onWriteFailed = nullptr;
   held.onUpdateTavlo = nullptr;
   held.onOpenURL = nullptr;
@@ -60,6 +62,8 @@ void AppWindowController::connect() {
     perform(command, pane);
   };
   held.writer = [this](std::span<const std::uint8_t> bytes) { return write(bytes); };
+  held.backgroundWrite = [this](const std::string& path) { return backgroundWrite(path); };
+  held.onWrittenInBackground = [this](const tavlo_host::ArchiveStamp& written) { writtenInBackground(written); };
   held.onWriteFailed = [this] { writeFailed(); };
   // This build has no update channel to open.
   held.onUpdateTavlo = [] {};
@@ -71,7 +75,10 @@ void AppWindowController::connect() {
   window_->view().onPreviewFrame = [this] {
     if (onPreviewFrame) onPreviewFrame();
   };
-  if (held.url.has_value() && held.folder == nullptr) onDisk_ = tavlo_host::ArchiveStamp::read(*held.url);
+  if (held.url.has_value() && held.folder == nullptr) {
+    // A second read would take another program's write since the opening for this window's own.
+    onDisk_ = held.opened.has_value() ? held.opened : tavlo_host::ArchiveStamp::read(*held.url);
+  }
   held.host().startAudio();
   applyAppearance(tavlo_app::windowsDark());
   // A project that a newer Tavlo wrote says so once, until the person closes the notice.
@@ -235,6 +242,25 @@ void AppWindowController::openedKeptVersion(const std::string& base) {
   onDisk_.reset();
   if (!base.empty()) onDisk_ = tavlo_host::ArchiveStamp::known(*held.url, base);
   held.markUnwritten();
+}
+
+tavlo_host::HostSession::BackgroundGo AppWindowController::backgroundWrite(const std::string& path) {
+  // Only the plain case: a version being dropped or kept aside, a file gone,
+  // another program's write or a file this window knows nothing of yet are
+  // settled by `write`, at once, with the person where it asks.
+  if (discardOnClose || kept_.has_value() || !onDisk_.has_value() || onDisk_->path != path ||
+      onDisk_->goneFromDisk() || onDisk_->changedOnDisk()) {
+    return {};
+  }
+  return {true, onDisk_};
+}
+
+void AppWindowController::writtenInBackground(const tavlo_host::ArchiveStamp& written) {
+  // As after a write through `write`: the file is this window's own again.
+  onDisk_ = written;
+  answered_.reset();
+  trashedDisk_.clear();
+  heldByAnswer_ = false;
 }
 
 bool AppWindowController::flush() {

@@ -96,6 +96,10 @@ class AppWindowController {
   AppWindowController(AppDelegate& app, std::unique_ptr<tavlo_app::ProjectWindow> window);
   void connect();
   bool write(std::span<const std::uint8_t> bytes);
+  // Whether autosave may write the archive in the background, and what it is
+  // known to hold; what a background write left on disk.
+  tavlo_host::HostSession::BackgroundGo backgroundWrite(const std::string& path);
+  void writtenInBackground(const tavlo_host::ArchiveStamp& written);
   // Writes the archive at its place, once the person agreed where the file
   // there is not the one this window read or wrote last; false (errno set)
   // when nothing was written.
