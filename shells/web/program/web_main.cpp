@@ -19,7 +19,7 @@
 #include "platform/files/bounded_read.h"
 #include "platform/zip/zip_archive.h"
 #include "shells/web/frame_hash.h"
-#include "shells/web/save_schedule.h"
+#include "shells/web/web_save_schedule.h"
 #include "shells/web/tick_clock.h"
 #include "shells/web/program/web_audio.h"
 #include "shells/web/program/web_input.h"
@@ -70,7 +70,7 @@ struct WebPlayer {
   WebAudioOutput audio;
   TickClock clock;
   std::uint32_t ticksRun = 0;
-  SaveSchedule saves;
+  WebSaveSchedule saves;
   bool stopShown = false;  // the page says once why the game stopped
 };
 

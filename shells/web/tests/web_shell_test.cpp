@@ -9,7 +9,7 @@
 #include "script/bridge/input_names.h"
 #include "shells/web/dom_keys.h"
 #include "shells/web/frame_hash.h"
-#include "shells/web/save_schedule.h"
+#include "shells/web/web_save_schedule.h"
 #include "shells/web/tick_clock.h"
 #include "shells/web/web_gamepad.h"
 
@@ -40,8 +40,8 @@ TEST(TickClock, ASecondAtAnyFrameRateIsThirtyTicks) {
   }
 }
 
-TEST(SaveSchedule, ASaveAfterAQuietStretchGoesToBothStoresAtOnceAndNothingElseIsWritten) {
-  SaveSchedule saves;
+TEST(WebSaveSchedule, ASaveAfterAQuietStretchGoesToBothStoresAtOnceAndNothingElseIsWritten) {
+  WebSaveSchedule saves;
   const SaveWrites none = saves.due(100.0);
   EXPECT_FALSE(none.localStorage || none.indexedDb) << "nothing saved, nothing written";
   saves.saved();
@@ -58,8 +58,8 @@ TEST(SaveSchedule, ASaveAfterAQuietStretchGoesToBothStoresAtOnceAndNothingElseIs
   EXPECT_FALSE(idle.localStorage || idle.indexedDb);
 }
 
-TEST(SaveSchedule, SavesOnEveryTickAreWrittenAtEachStoresIntervalAndWhatWaitsWhenThePageLeaves) {
-  SaveSchedule saves;
+TEST(WebSaveSchedule, SavesOnEveryTickAreWrittenAtEachStoresIntervalAndWhatWaitsWhenThePageLeaves) {
+  WebSaveSchedule saves;
   int local = 0, indexed = 0;
   double lastLocal = -1e9, lastIndexed = -1e9;
   // Ten seconds of a game saving on every tick.
@@ -89,8 +89,8 @@ TEST(SaveSchedule, SavesOnEveryTickAreWrittenAtEachStoresIntervalAndWhatWaitsWhe
   EXPECT_FALSE(after.localStorage || after.indexedDb);
 }
 
-TEST(SaveSchedule, ASlowCopyKeepsTheNextOneFurtherOffAndAQuickOneBringsItBack) {
-  SaveSchedule saves;
+TEST(WebSaveSchedule, ASlowCopyKeepsTheNextOneFurtherOffAndAQuickOneBringsItBack) {
+  WebSaveSchedule saves;
   saves.saved();
   ASSERT_TRUE(saves.due(0.0).localStorage);
   const double slow = 100.0;

@@ -1,5 +1,5 @@
 // The web page's save writes, coalesced by store.
-#include "shells/web/save_schedule.h"
+#include "shells/web/web_save_schedule.h"
 
 #include <algorithm>
 
@@ -16,25 +16,25 @@ bool dueNow(bool& waiting, bool& written, double& at, double now, double interva
 
 }  // namespace
 
-void SaveSchedule::saved() {
+void WebSaveSchedule::saved() {
   unwrittenLocal_ = true;
   unwrittenIndexed_ = true;
 }
 
-SaveWrites SaveSchedule::due(double nowMs) {
+SaveWrites WebSaveSchedule::due(double nowMs) {
   SaveWrites writes;
   writes.localStorage = dueNow(unwrittenLocal_, localWritten_, localAt_, nowMs, localInterval_);
   writes.indexedDb = dueNow(unwrittenIndexed_, indexedWritten_, indexedAt_, nowMs, kIndexedDbIntervalMs);
   return writes;
 }
 
-SaveWrites SaveSchedule::leaving() {
+SaveWrites WebSaveSchedule::leaving() {
   SaveWrites writes{unwrittenLocal_, unwrittenIndexed_};
   unwrittenLocal_ = false;
   unwrittenIndexed_ = false;
   return writes;
 }
 
-void SaveSchedule::localStorageTook(double ms) {
+void WebSaveSchedule::localStorageTook(double ms) {
   localInterval_ = std::max(kLocalStorageIntervalMs, ms * kLocalStorageSpacing);
 }

@@ -20,7 +20,7 @@ struct SaveWrites {
   bool indexedDb = false;
 };
 
-class SaveSchedule {
+class WebSaveSchedule {
  public:
   // The game changed its saved data.
   void saved();
