@@ -93,6 +93,9 @@ class HomeFlows {
   std::shared_ptr<tavlo_host::HostSession> openKept(const std::string& place);
   void convert(const HomeAction& action);
   void reveal(const HomeAction& action);
+  // Whether the conversion goes on: it leaves nothing behind, or the person
+  // agreed when told what it leaves.
+  bool convertsWhole(const std::string& source, bool fromFolder);
   void convertEnded(const std::string& path, const std::string& source, const std::string& url, bool fromFolder,
                     const std::optional<std::string>& made, const ConvertDone& done);
   void beep();
