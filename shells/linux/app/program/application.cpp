@@ -42,12 +42,12 @@
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/sdl_main_loop.h"
 #include "shells/linux/host/shared_http.h"
 #include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/user_defaults.h"
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 #include "shells/linux/render/host_capture.h"
 
 namespace tavlo_program {

@@ -17,7 +17,7 @@
 #include "shells/linux/app/home/tests/home_scratch.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/host_home.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/unsaved_places.h"
 
 namespace {
