@@ -86,6 +86,10 @@ class HomeFlows {
   void duplicate(const HomeAction& action);
   void duplicateUnsaved(const HomeAction& action);
   void trash(const HomeAction& action);
+  // Before an open archive at `path` is moved: its window's write under way
+  // (on a thread of its own) ends, and what it holds is written, so that
+  // nothing lands at the old name once the file has gone from it.
+  void writeOpenArchive(const std::string& path);
   void removeRecent(const HomeAction& action);
   void discard(const HomeAction& action);
   void saveUnsaved(const HomeAction& action);

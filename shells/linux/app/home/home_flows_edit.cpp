@@ -31,6 +31,7 @@ void HomeFlows::rename(const HomeAction& action) {
   }
   const bool folder = tavlo_host::HostProjectFolder::isDirectory(old);
   const std::string moved = tavlo_files::parentOf(old) + "/" + action.text + (folder ? "" : ".tavlo");
+  writeOpenArchive(old);
   // Never over another project: the move fails and the list keeps the old name.
   if (!tavlo_files::moveWithoutReplacing(old, moved)) return;
   tavlo_host::HostRecents& recents = actions_.places().sharedRecents();
@@ -49,6 +50,15 @@ void HomeFlows::rename(const HomeAction& action) {
     session->url = moved;
     session->updateTitle();
     if (projects_.placeChanged) projects_.placeChanged(*session);
+  }
+}
+
+void HomeFlows::writeOpenArchive(const std::string& path) {
+  if (!projects_.sessions) return;
+  for (const auto& session : projects_.sessions()) {
+    if (session->folder == nullptr && session->url.has_value() && standardized(*session->url) == path) {
+      session->flush();
+    }
   }
 }
 
@@ -81,6 +91,7 @@ void HomeFlows::duplicateUnsaved(const HomeAction& action) {
 
 void HomeFlows::trash(const HomeAction& action) {
   actions_.places().sharedRecents().forget(action.name);
+  writeOpenArchive(standardized(action.name));
   const bool trashed = trash_ && trash_(action.name);
   // An archive's window would write the project where it was; a folder's
   // finds its folder gone by itself.

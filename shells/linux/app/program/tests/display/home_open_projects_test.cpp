@@ -158,6 +158,45 @@ TEST_F(HomeOpenProjects, ADeletedArchivesWindowSaysSoAndNeverWritesItBack) {
   EXPECT_EQ(mainIn(path("Copy.tavlo")), "# after the delete\n");
 }
 
+// A rename or delete from the home window while the window writes its archive
+// in the background: the write ends first, so nothing is made again at the old
+// name, and the edit is in the file wherever it went.
+TEST_F(HomeOpenProjects, AnArchiveWrittenInTheBackgroundIsRenamedOrDeletedWhole) {
+  std::filesystem::copy_file(path("Game.tavlo"), path("Alpha.tavlo"));
+  std::filesystem::copy_file(path("Game.tavlo"), path("Beta.tavlo"));
+  AppDelegate& app = startHome("");
+  app.openProject(path("Alpha.tavlo"));
+  app.openProject(path("Beta.tavlo"));
+  ASSERT_EQ(app.projects().size(), 2u) << said_.str();
+  // Bytes that do not compress, so that each write takes a while.
+  std::string noise(4 << 20, '\0');
+  std::uint32_t state = 2463534242u;
+  for (char& at : noise) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    at = static_cast<char>(state);
+  }
+  for (const auto& window : app.projects()) window->session().setFile("noise.bin", bytes(noise));
+  // Tick by tick past autosave's pause, until both writes are under way.
+  const auto writing = [&app] {
+    return app.projects().front()->session().writingInBackground() &&
+           app.projects().back()->session().writingInBackground();
+  };
+  for (int tick = 0; tick < 20 && !writing(); ++tick) loop_.advance(tavlo_program::kWindowTickInterval);
+  run(kRename, path("Alpha.tavlo"), "Alpha Two");
+  run(kDelete, path("Beta.tavlo"));
+  ASSERT_TRUE(settleBackgroundWrites());
+  EXPECT_FALSE(exists(path("Alpha.tavlo"))) << "a write under way made the old name again";
+  EXPECT_FALSE(exists(path("Beta.tavlo"))) << "a write under way made the deleted file again";
+  const auto noiseIn = [](const std::string& file) {
+    const auto content = tavlo_host::HostProjectFolder::contentOfArchive(bytes(read(file)));
+    return content.has_value() && content->files.count("noise.bin") != 0 ? content->files.at("noise.bin").size() : 0;
+  };
+  EXPECT_EQ(noiseIn(path("Alpha Two.tavlo")), noise.size());
+  EXPECT_EQ(noiseIn(path("data/Trash/files/Beta.tavlo")), noise.size());
+}
+
 // The alert a deleted archive's window shows, as a person sees it.
 TEST_F(HomeOpenProjects, TheDeletedArchivesAlertIsPictured) {
   std::filesystem::copy_file(path("Game.tavlo"), path("Alpha.tavlo"));
