@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "editor/capi/scratch_game.h"
 #include "editor/capi/tvu.h"
 #include "platform/files/atomic_file.h"
 #include "shells/linux/host/project_identity.h"
@@ -15,15 +16,6 @@ namespace tavlo_project {
 namespace {
 
 constexpr const char* kSettingsName = "settings.tavloproj";
-
-// A game session holding the project's files, destroyed on every path out.
-struct ArchiveGame {
-  TVUGame* handle = tvu_game_create();
-  ~ArchiveGame() { tvu_game_destroy(handle); }
-  ArchiveGame() = default;
-  ArchiveGame(const ArchiveGame&) = delete;
-  ArchiveGame& operator=(const ArchiveGame&) = delete;
-};
 
 std::span<const std::uint8_t> settingsOf(TVUGame* game) {
   std::uint32_t length = 0;
@@ -61,7 +53,7 @@ bool writeBack(const std::filesystem::path& project, TVUGame* game) {
 }  // namespace
 
 std::vector<std::uint8_t> identifiedArchive(const std::string& project, std::vector<std::uint8_t> archive) {
-  ArchiveGame game;
+  tvu::ScratchGame game;
   if (game.handle == nullptr ||
       tvu_game_add_archive(game.handle, nullptr, archive.data(), static_cast<std::uint32_t>(archive.size())) == 0) {
     return archive;
