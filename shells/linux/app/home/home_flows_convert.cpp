@@ -104,7 +104,7 @@ bool HomeFlows::convertsWhole(const std::string& source, bool fromFolder) {
     left = tavlo_host::leftByPacking(source);
   } else {
     tavlo_host::Bytes bytes;
-    if (tavlo_files::readFileBounded(source, kLargestProject, bytes) == tavlo_files::ReadOutcome::Read) {
+    if (tavlo_files::readFileBounded(source, tvu::kMaxArchiveFileBytes, bytes) == tavlo_files::ReadOutcome::Read) {
       left = tavlo_host::leftByUnpacking(bytes);
     }
   }
