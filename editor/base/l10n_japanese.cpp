@@ -2164,6 +2164,12 @@ constexpr L10nSource kSource[] = {
     {"pictures", "画像", nullptr},
     {"sounds", "サウンド", nullptr},
     {"music", "音楽", nullptr},
+    {"“{file}” can't be imported: the file is empty.", "「{file}」を読み込めません。ファイルが空です。", nullptr},
+    {"“{file}” can't be imported: 8-bit samples are not supported.", "「{file}」を読み込めません。8 ビットのサンプルには対応していません。", nullptr},
+    {"“{file}” can't be imported: its WAV sample format is not supported.", "「{file}」を読み込めません。この WAV のサンプル形式には対応していません。", nullptr},
+    {"“{file}” can't be imported: only mono and stereo sounds are supported.", "「{file}」を読み込めません。モノラルとステレオの音だけに対応しています。", nullptr},
+    {"“{file}” can't be imported: its sample rate is not supported.", "「{file}」を読み込めません。このサンプリングレートには対応していません。", nullptr},
+    {"“{file}” can't be imported: the file is damaged.", "「{file}」を読み込めません。ファイルが壊れています。", nullptr},
 };
 
 }  // namespace
