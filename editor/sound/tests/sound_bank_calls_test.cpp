@@ -147,4 +147,22 @@ TEST(SoundCalls, TheRegisteredReaderFlattensBanksInTheGameSession) {
   EXPECT_EQ(*session.file("sfx/player/hop.wav"), wavOf(0.2f));
 }
 
+TEST(SoundCalls, AnEmptySoundInABankPlaysAsSilenceAndTheGameGoesOn) {
+  tvu::sound::registerSoundServices();
+  SoundBank document;
+  document.add("nothing", tvu::sound::buildWav16(nullptr, 0, tvu::sound::kSfxSampleRate, 1), nullptr,
+               tvu::sound::kMadeHere);
+  const std::vector<uint8_t> bytes = document.save();
+  tvu::game::Session session;
+  session.setFile("sfx.soundbank", bytes.data(), bytes.size());
+  const std::string script = "def update():\n  world.spawn(sound=Sound(\"sfx/nothing\"))\n";
+  session.setFile("main.py", reinterpret_cast<const uint8_t*>(script.data()), script.size());
+  session.run(0);
+  ASSERT_EQ(session.state, tvu::game::kRunning) << session.error.message;
+  for (int tick = 1; tick <= 5; ++tick) session.tick(1.0 + tick / 30.0);
+  EXPECT_GE(session.frame, 3u);
+  EXPECT_EQ(session.state, tvu::game::kRunning) << session.error.message;
+  session.stop();
+}
+
 }  // namespace
