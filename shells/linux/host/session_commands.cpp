@@ -100,6 +100,9 @@ HostSession::CommandState HostSession::commandState(const std::string& id, HostP
                      : id == "edit.paste"                                         ? (pixel & 8) != 0 || board.hasImage()
                      : id == "edit.select-all"                                    ? true
                                                                                   : base;
+  } else if ((kind == kSoundEffectView || kind == kSoundBankView) && (undo || redo)) {
+    // The chrome asked the pane itself whether its sound has a step to take.
+    answer.enabled = true;
   } else if (kind == kFilesView || kind == kFontView) {
     const std::uint32_t edit = tvu_view_edit_state(focused->view);
     answer.enabled = undo ? (edit & 1) != 0 : redo ? (edit & 2) != 0 : base;
