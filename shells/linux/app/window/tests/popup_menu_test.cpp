@@ -90,6 +90,24 @@ TEST(PopupMenuPlacing, AMenuMovesOrFlipsToStayInsideTheWindow) {
   EXPECT_LT(sub.x, top.x);
 }
 
+TEST(PopupMenuPlacing, EveryTitleFitsItsRowWhole) {
+  // The sprite pane's settings menu: checked rows, a header with its submenu, a row with a key.
+  const std::vector<TVUMenuItem> rows = {
+      row(130, 0, kEnabled | TVU_MENU_CHECKED, "Show Grid"), row(0, 0, TVU_MENU_HEADER, "Grid Size"),
+      row(148, 1, kEnabled, "8 px"), row(132, 0, kEnabled, "Zoom to Fit\t0"),
+      row(133, 0, kEnabled | TVU_MENU_CHECKED, "Zoom in Whole Steps"), row(317, 0, kEnabled, "Resize Image\u2026")};
+  for (const MenuOwner owner : {MenuOwner::PaneView, MenuOwner::WindowRoot}) {
+    const PopupMenu popup(buildMenu(rows.data(), static_cast<std::uint32_t>(rows.size()), owner), owner, 10, 10, 800,
+                          600, {});
+    for (std::size_t menu = 0; menu < popup.tree().menus.size(); ++menu) {
+      for (const auto& entry : popup.tree().menus[menu]) {
+        if (entry.separator) continue;
+        EXPECT_GE(popup.titleRoom(static_cast<int>(menu), entry), popup.titleWidth(entry)) << entry.title;
+      }
+    }
+  }
+}
+
 class PopupMenuChoosing : public ::testing::Test {
  protected:
   // Open (enabled), a disabled row, a separator, a label, then a submenu.

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,35 @@ TEST_F(RequestWindowTest, ASpritesContextMenuOpensWhereClickedAndShowsItsSubmenu
   ASSERT_TRUE(pumpUntil([this] { return window->view().overlay().popup()->boxes().size() == 2; }))
       << "hovering the row did not open its submenu";
   picture("sprite-context-menu.png");
+  ASSERT_TRUE(xdotool("key Escape"));
+  ASSERT_TRUE(pumpUntil([this] { return !window->view().overlay().popupOpen(); }));
+}
+
+TEST_F(RequestWindowTest, TheSpriteSettingsMenuShowsEveryTitleWhole) {
+  const auto* sprite = openFile("ball.png", TVU_VIEW_SPRITE);
+  ASSERT_NE(sprite, nullptr) << "no sprite pane";
+  // The bar's settings button, found as assistive technology finds it.
+  std::optional<TVUAccessNode> settings;
+  const std::uint32_t nodes = tvu_view_access_build(sprite->view);
+  for (std::uint32_t at = 0; at < nodes && !settings; ++at) {
+    TVUAccessNode node{};
+    if (tvu_view_access_node(sprite->view, at, &node) && node.key != nullptr && std::string(node.key) == "sprite.settings") {
+      settings = node;
+    }
+  }
+  ASSERT_TRUE(settings.has_value());
+  ASSERT_TRUE(clickAt(sprite->info.x + settings->x + settings->w / 2, sprite->info.y + settings->y + settings->h / 2, 1));
+  ASSERT_TRUE(pumpUntil([this] { return window->view().overlay().popupOpen(); })) << "no popup opened";
+  const tavlo_app::PopupMenu* popup = window->view().overlay().popup();
+  bool sawZoomRow = false;
+  for (const auto& entry : popup->tree().menus.front()) {
+    if (entry.separator) continue;
+    sawZoomRow = sawZoomRow || entry.title == "Zoom in Whole Steps";
+    // Measured with the window's own fonts, as the menu is drawn.
+    EXPECT_GE(popup->titleRoom(0, entry), popup->titleWidth(entry)) << entry.title;
+  }
+  EXPECT_TRUE(sawZoomRow);
+  picture("sprite-settings-menu.png");
   ASSERT_TRUE(xdotool("key Escape"));
   ASSERT_TRUE(pumpUntil([this] { return !window->view().overlay().popupOpen(); }));
 }
