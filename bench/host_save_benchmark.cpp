@@ -6,18 +6,27 @@
 // project of 500 files of which one changed (edit sync, the scan for outside
 // changes, the comparison of every file and one file written; targeted under
 // 20 ms). The counter written_bytes is what one save wrote through write calls
-// (/proc/self/io).
+// (/proc/self/io). Last, a 200 MB archive saved after one key as a window lives
+// it: frames drawn every 1/60 s and the autosave ticked every quarter second on
+// the one loop thread, from the key until the archive is written; reported,
+// the save's time (`save_ms`) and the longest the window went without a frame
+// meanwhile (`longest_frame_gap_ms`, the time to the next drawn frame).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "bench/host_window_scene.h"
+#include "platform/files/bounded_read.h"
+#include "platform/gpu/testing/recording_device.h"
+#include "shells/linux/host/archive_stamp.h"
 #include "shells/linux/host/folder_project.h"
 
 namespace {
@@ -25,6 +34,10 @@ namespace {
 constexpr std::size_t kArchiveBytes = 20u * 1024 * 1024;
 constexpr int kFolderFiles = 500;
 constexpr std::size_t kFileBytes = 4 * 1024;
+constexpr std::size_t kLargeArchiveBytes = 200u * 1024 * 1024;
+constexpr double kFrame = 1.0 / 60;
+// No save of the large archive is waited for longer than this.
+constexpr double kLongestSave = 120;
 
 long long writtenSoFar() {
   std::ifstream in("/proc/self/io");
@@ -166,6 +179,95 @@ void BM_FolderSaveOfOneChangedFileIn500(benchmark::State& state) {
   state.counters["written_bytes"] = static_cast<double>(written);
 }
 BENCHMARK(BM_FolderSaveOfOneChangedFileIn500)->Unit(benchmark::kMillisecond);
+
+// The 200 MB archive opened as the application opens one (read and stamped),
+// with a code pane, saving where it was read from as the project window does:
+// through the window's writer, and in the background while the file holds what
+// was last read or written.
+void BM_SaveOfA200MBArchiveAfterOneKey(benchmark::State& state) {
+  const Scratch scratch("host-save-large-bench");
+  const std::string target = (scratch.path / "Arena.tavlo").string();
+  {
+    const std::vector<std::uint8_t> archive = tavlo_bench::arenaArchive({{"music.bin", noise(kLargeArchiveBytes)}});
+    if (archive.empty()) {
+      state.SkipWithError("the demo game is missing: build the target demo_game");
+      return;
+    }
+    std::ofstream(target, std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+  }
+  // Made before the session, whose renderers it outlives; a device that only records.
+  tavlo_gpu::RecordingDevice device;
+  tavlo_host::ManualLoop loop;
+  std::vector<std::uint8_t> bytes;
+  std::optional<tavlo_host::ArchiveStamp> onDisk;
+  if (tavlo_host::ArchiveStamp::readToOpen(target, kLargeArchiveBytes * 2, bytes, onDisk) !=
+      tavlo_files::ReadOutcome::Read) {
+    state.SkipWithError("the archive could not be read");
+    return;
+  }
+  auto session = tavlo_host::HostSession::create(bytes, target, "Arena", nullptr, loop);
+  std::vector<std::uint8_t>().swap(bytes);
+  if (session == nullptr || !tavlo_bench::layOut(*session, {{"code", "main"}})) {
+    state.SkipWithError("the project could not be opened");
+    return;
+  }
+  session->device = &device;
+  session->writer = [&](std::span<const std::uint8_t> archive) {
+    if (!tavlo_host::HostSession::write(archive, target)) return false;
+    onDisk = tavlo_host::ArchiveStamp::of(target, archive);
+    return true;
+  };
+  session->backgroundWrite = [&](const std::string& path) {
+    if (!onDisk || onDisk->path != path || onDisk->changedOnDisk()) return tavlo_host::HostSession::BackgroundGo{};
+    return tavlo_host::HostSession::BackgroundGo{true, onDisk};
+  };
+  session->onWrittenInBackground = [&](const tavlo_host::ArchiveStamp& written) { onDisk = written; };
+
+  int keys = 0;
+  double longestGap = 0;
+  double longestTick = 0;
+  for (auto _ : state) {
+    const std::string key = std::to_string(keys++ % 10);
+    tvu_view_paste(session->panes[0].view, key.c_str(), static_cast<std::uint32_t>(key.size()));
+    // As the window marks a key typed into a pane.
+    session->typed = true;
+    const auto start = std::chrono::steady_clock::now();
+    const auto seconds = [&start] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The loop's clock follows the wall clock, as the window's does.
+    const double loopStart = loop.now();
+    double lastFrame = 0;
+    double nextTick = 0;
+    double gap = 0;
+    session->autosaveTick(loop.now());
+    while ((session->edited() || session->writingInBackground()) && seconds() < kLongestSave) {
+      loop.advance(std::max(0.0, loopStart + seconds() - loop.now()));
+      if (seconds() >= nextTick) {
+        const double before = seconds();
+        session->autosaveTick(loop.now());
+        longestTick = std::max(longestTick, seconds() - before);
+        nextTick += tavlo_host::kAutosaveTick;
+      }
+      benchmark::DoNotOptimize(session->compose(loop.now(), 0));
+      const double drawn = seconds();
+      gap = std::max(gap, drawn - lastFrame);
+      lastFrame = drawn;
+      std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, lastFrame + kFrame - seconds())));
+    }
+    state.SetIterationTime(seconds());
+    longestGap = std::max(longestGap, gap);
+    if (session->edited()) {
+      state.SkipWithError("the archive was not written");
+      return;
+    }
+  }
+  state.counters["longest_frame_gap_ms"] = longestGap * 1000;
+  state.counters["longest_tick_ms"] = longestTick * 1000;
+  state.counters["archive_bytes"] = static_cast<double>(std::filesystem::file_size(target));
+}
+BENCHMARK(BM_SaveOfA200MBArchiveAfterOneKey)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

@@ -169,7 +169,13 @@ class FirstGame(Workspace):
         status, out, err = self.sh(make)
         self.assertEqual(status, 0, out + err)
         with open(os.path.join(self.dir, "mygame", "settings.tavloproj")) as f:
-            self.assertEqual(json.load(f), json.loads(settings), "the page shows the settings the tool writes")
+            written = json.load(f)
+        # Every new game has an id of its own; the page shows one such.
+        shown = json.loads(settings)
+        self.assertRegex(written["meta"]["projectID"], r"^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")
+        self.assertRegex(shown["meta"]["projectID"], r"^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")
+        shown["meta"]["projectID"] = written["meta"]["projectID"]
+        self.assertEqual(written, shown, "the page shows the settings the tool writes")
         self.write("mygame/main.py", main)
 
         status, out, err = self.sh(play)

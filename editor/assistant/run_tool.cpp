@@ -198,7 +198,9 @@ std::string Server::run(game::Session& from, const JsonValue* arguments, bool& r
       if (const World* world = game.shownWorld()) worlds.push_back(worldJson(game, *world, reached, plan.query));
     }
     if (plan.capture.contains(reached)) captureFrame(reached);
-    if (clock() - start > kRunBudgetSeconds) {
+    // A run whose every frame was played is whole, however long its last one took.
+    const bool whole = i == plan.frames && reached != before;
+    if (!whole && clock() - start > kRunBudgetSeconds) {
       stopped = true;
       break;
     }

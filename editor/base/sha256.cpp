@@ -64,9 +64,13 @@ void Sha256::finish(uint8_t out[kSha256DigestBytes]) {
 }
 
 std::string sha256Hex(const void* data, uint64_t length) {
-  static const char kHex[] = "0123456789abcdef";
   Sha256 context;
   context.add(data, length);
+  return finishHex(context);
+}
+
+std::string finishHex(Sha256& context) {
+  static const char kHex[] = "0123456789abcdef";
   uint8_t digest[kSha256DigestBytes];
   context.finish(digest);
   std::string hex(2 * kSha256DigestBytes, '0');

@@ -27,5 +27,7 @@ class Sha256 {
 
 // 64 lowercase hex digits.
 std::string sha256Hex(const void* data, uint64_t length);
+// The same for what was added to a context, which is finished by it.
+std::string finishHex(Sha256& context);
 
 }  // namespace tvu

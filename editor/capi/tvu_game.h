@@ -31,6 +31,21 @@ const char* tvu_game_file_name(TVUGame* game, int index);
 const uint8_t* tvu_game_file(TVUGame* game, const char* name, uint32_t* length);
 /* The project archive; null (length 0) when it cannot be written. */
 const uint8_t* tvu_game_archive(TVUGame* game, uint32_t* length);
+/* The project archive as the files are now, to be written later and on any
+ * thread (one at a time), while the game goes on changing: entries the game
+ * kept packed are shared, the others copied to be packed by the write. The
+ * caller owns it; null without a game. */
+typedef struct TVUArchiveSnapshot TVUArchiveSnapshot;
+TVUArchiveSnapshot* tvu_game_archive_snapshot(TVUGame* game);
+/* Hands the archive to `sink` piece by piece, in order; a piece is valid during
+ * its call only, and a sink that answers 0 stops the write. 1 when the whole
+ * archive went to the sink, 0 when it could not be made or was stopped. */
+int tvu_archive_snapshot_write(TVUArchiveSnapshot* snapshot,
+                               int (*sink)(void* context, const uint8_t* bytes, uint32_t length), void* context);
+/* The game keeps what a write of the snapshot packed, for the files unchanged
+ * since the snapshot was taken; on the game's thread, once the write is over. */
+void tvu_game_keep_packed(TVUGame* game, const TVUArchiveSnapshot* snapshot);
+void tvu_archive_snapshot_destroy(TVUArchiveSnapshot* snapshot);
 /* The game package is the exporter's: always null. */
 const uint8_t* tvu_game_package(TVUGame* game, uint32_t* length);
 /* The settings with their version stamp; null without "settings.tavloproj". */

@@ -3,6 +3,7 @@
 #include "editor/project/game_handle.h"
 
 using tvu::sessionOf;
+using tvu::game::ArchiveSnapshot;
 using tvu::game::Session;
 
 namespace {
@@ -67,6 +68,30 @@ const uint8_t* tvu_game_archive(TVUGame* game, uint32_t* length) {
   const std::vector<uint8_t>& archive = sessionOf(game)->archive();
   return archive.empty() ? none(length) : bytesOut(archive, length);
 }
+
+TVUArchiveSnapshot* tvu_game_archive_snapshot(TVUGame* game) {
+  if (!game) return nullptr;
+  return reinterpret_cast<TVUArchiveSnapshot*>(sessionOf(game)->archiveSnapshot(true).release());
+}
+
+int tvu_archive_snapshot_write(TVUArchiveSnapshot* snapshot,
+                               int (*sink)(void* context, const uint8_t* bytes, uint32_t length), void* context) {
+  if (!snapshot || !sink) return 0;
+  // No piece reaches 4 GiB: the archive writer refuses an entry that large.
+  return tvu::game::writeSnapshot(*reinterpret_cast<ArchiveSnapshot*>(snapshot),
+                                  [sink, context](std::span<const uint8_t> piece) {
+                                    return sink(context, piece.data(), static_cast<uint32_t>(piece.size())) != 0;
+                                  })
+             ? 1
+             : 0;
+}
+
+void tvu_game_keep_packed(TVUGame* game, const TVUArchiveSnapshot* snapshot) {
+  if (!game || !snapshot) return;
+  sessionOf(game)->keepPacked(*reinterpret_cast<const ArchiveSnapshot*>(snapshot));
+}
+
+void tvu_archive_snapshot_destroy(TVUArchiveSnapshot* snapshot) { delete reinterpret_cast<ArchiveSnapshot*>(snapshot); }
 
 const uint8_t* tvu_game_package(TVUGame* game, uint32_t* length) {
   if (!game) return none(length);

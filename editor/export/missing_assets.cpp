@@ -18,7 +18,7 @@ namespace {
 constexpr std::array<assets::Kind, 3> kReported = {assets::Kind::Image, assets::Kind::Sound, assets::Kind::Music};
 // tavlo-texts: every text
 constexpr const char* kKindWords[] = {"pictures", "sounds", "music"};
-constexpr const char* kWarning = "The code uses files this game does not have ({names}); it will play without them.";
+constexpr const char* kWarning = "The code uses files this game does not have ({names}); the exported game stops when it first asks for one of them.";
 // Bytes of the formatted warning; names past it are cut off.
 constexpr size_t kWarningBytes = 4096;
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "editor/capi/tvu.h"
+#include "editor/project/archive_snapshot.h"
 #include "editor/project/console_records.h"
 #include "editor/project/file_map.h"
 #include "editor/project/game_input.h"
@@ -134,6 +135,12 @@ class Session final : public EngineDelegate {
   uint32_t addArchive(const char* prefix, const uint8_t* bytes, uint64_t length);
   // The project archive of all files; empty when it cannot be written.
   const std::vector<uint8_t>& archive();
+  // The project archive as the files are now, to write later: on any thread
+  // when `copy` (the files still to pack are copied), else on this one before
+  // anything changes (they are borrowed from the file map).
+  std::unique_ptr<ArchiveSnapshot> archiveSnapshot(bool copy);
+  // Keeps what writing the snapshot packed, for the files unchanged since it was taken.
+  void keepPacked(const ArchiveSnapshot& snapshot);
   // The game package is the exporter's; the session makes none.
   const std::vector<uint8_t>& package();
   // The settings with their version stamp; null without "settings.tavloproj".
@@ -425,9 +432,14 @@ class Session final : public EngineDelegate {
 
  private:
   // Each entry's packed bytes, kept until its file changes, so a save after a
-  // small edit deflates only what changed. Settings are packed from their
-  // stamped text, which is kept beside them.
-  std::map<std::string, tavlo_zip::PackedEntry, std::less<>> packedFiles_;
+  // small edit deflates only what changed; those of the archive the project
+  // was read from are kept as it held them. Settings are packed from their
+  // stamped text, which is kept beside them. Shared with snapshots being written.
+  struct PackedFile {
+    std::shared_ptr<const tavlo_zip::PackedEntry> entry;
+    uint64_t change = 0;  // the file's change number the entry was packed from
+  };
+  std::map<std::string, PackedFile, std::less<>> packedFiles_;
   std::string packedSettingsText_;
   std::vector<uint8_t> package_;
 

@@ -20,6 +20,8 @@ constexpr std::string_view kOriginsFolder = ".origin/";
 // An empty entry is an empty file, not a removal: setFile takes null as removal,
 // and an empty vector's data() may be null.
 constexpr uint8_t kNoBytes = 0;
+// What an entry adds to an archive beside its name and data: its local and directory headers.
+constexpr uint64_t kEntryRecordBytes = 30 + 46;
 
 }  // namespace
 
@@ -46,6 +48,13 @@ uint32_t Session::addArchive(const char* prefix, const uint8_t* bytes, uint64_t 
     const std::optional<std::vector<uint8_t>> data = zip->read(entry);
     if (!data) continue;
     setFile(name, data->empty() ? &kNoBytes : data->data(), data->size());
+    // The project's own entries keep their packed bytes: a save repacks only what changes.
+    if (const auto raw = head.empty() ? zip->packedData(entry) : std::nullopt) {
+      tavlo_zip::PackedEntry kept{entry.method, entry.crc32, entry.uncompressedSize,
+                                  std::vector<uint8_t>(raw->begin(), raw->end())};
+      packedFiles_.insert_or_assign(name, PackedFile{std::make_shared<const tavlo_zip::PackedEntry>(std::move(kept)),
+                                                     fileChange(name)});
+    }
     if (head.empty() && name.find('/') != std::string::npos) archiveFolderFiles.insert(std::move(name));
     addedBytes += data->size();
     ++added;
@@ -53,37 +62,65 @@ uint32_t Session::addArchive(const char* prefix, const uint8_t* bytes, uint64_t 
   return added;
 }
 
-const std::vector<uint8_t>& Session::archive() {
+std::unique_ptr<ArchiveSnapshot> Session::archiveSnapshot(bool copy) {
+  auto snapshot = std::make_unique<ArchiveSnapshot>();
+  snapshot->dosTime = tavlo_zip::dosDateTime(std::time(nullptr));
   const std::string* stamped = settingsToWrite();
-  tavlo_zip::ZipWriter writer(tavlo_zip::dosDateTime(std::time(nullptr)), std::move(output));
-  output.clear();
-  std::vector<std::pair<const std::string*, const tavlo_zip::PackedEntry*>> entries;
-  uint64_t entryBytes = 0;
+  if (stamped != nullptr) snapshot->settingsText = *stamped;
   for (const auto& [name, bytes] : files) {
     if (!isArchived(*this, name)) continue;
-    const bool settings = stamped != nullptr && name == kSettingsFile;
-    auto packed = packedFiles_.find(name);
-    if (packed != packedFiles_.end() && settings && packedSettingsText_ != *stamped) {
-      packedFiles_.erase(packed);
-      packed = packedFiles_.end();
+    ArchiveSnapshot::Entry& entry = snapshot->entries.emplace_back();
+    entry.name = name;
+    entry.change = fileChange(name);
+    entry.settings = stamped != nullptr && name == kSettingsFile;
+    const auto packed = packedFiles_.find(name);
+    if (packed != packedFiles_.end() && packed->second.change == entry.change &&
+        (!entry.settings || packedSettingsText_ == snapshot->settingsText)) {
+      entry.packed = packed->second.entry;
+      continue;
     }
-    if (packed == packedFiles_.end()) {
-      const std::span<const uint8_t> content =
-          settings ? std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(stamped->data()), stamped->size())
-                   : std::span<const uint8_t>(bytes);
-      std::optional<tavlo_zip::PackedEntry> entry = tavlo_zip::packEntry(content);
-      if (!entry) return output;
-      if (settings) packedSettingsText_ = *stamped;
-      packed = packedFiles_.emplace(name, std::move(*entry)).first;
+    const std::span<const uint8_t> content =
+        entry.settings ? std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(snapshot->settingsText.data()),
+                                                  snapshot->settingsText.size())
+                       : std::span<const uint8_t>(bytes);
+    if (copy && !entry.settings) {
+      entry.content.assign(content.begin(), content.end());
+    } else {
+      // The settings text lives in the snapshot itself.
+      entry.source = content;
     }
-    entries.emplace_back(&name, &packed->second);
-    entryBytes += 2 * name.size() + packed->second.data.size();
   }
-  writer.reserve(entryBytes, entries.size());
-  for (const auto& [name, packed] : entries) {
-    if (!writer.add(*name, *packed)) return output;
+  // Spans into the copies are taken once the entries have stopped moving.
+  for (ArchiveSnapshot::Entry& entry : snapshot->entries) {
+    if (!entry.packed && !entry.content.empty()) entry.source = entry.content;
   }
-  output = writer.finish();
+  return snapshot;
+}
+
+void Session::keepPacked(const ArchiveSnapshot& snapshot) {
+  for (const ArchiveSnapshot::Entry& entry : snapshot.entries) {
+    if (!entry.packedHere || !files.contains(entry.name) || fileChange(entry.name) != entry.change) continue;
+    packedFiles_.insert_or_assign(entry.name, PackedFile{entry.packed, entry.change});
+    if (entry.settings) packedSettingsText_ = snapshot.settingsText;
+  }
+}
+
+const std::vector<uint8_t>& Session::archive() {
+  const std::unique_ptr<ArchiveSnapshot> snapshot = archiveSnapshot(false);
+  // The last archive's memory is used again, so an archive made again and again takes no fresh pages.
+  std::vector<uint8_t> made = std::move(output);
+  made.clear();
+  uint64_t size = 0;
+  for (const ArchiveSnapshot::Entry& entry : snapshot->entries) {
+    size += 2 * entry.name.size() + kEntryRecordBytes + (entry.packed ? entry.packed->data.size() : entry.source.size());
+  }
+  if (size < tavlo_zip::kMaxWrittenBytes) made.reserve(size);
+  const bool written = writeSnapshot(*snapshot, [&made](std::span<const uint8_t> piece) {
+    made.insert(made.end(), piece.begin(), piece.end());
+    return true;
+  });
+  keepPacked(*snapshot);
+  output = written ? std::move(made) : std::vector<uint8_t>();
   return output;
 }
 

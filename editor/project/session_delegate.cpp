@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kMessageBytes = 512;
 constexpr std::string_view kPictureExtension = ".png";
 
-L10nLiteral missingPictureWords = l10nLiteral("This game needs “{file}”, which is not in the project.");
+L10nLiteral missingPictureWords = l10nLiteral("This game needs “{file}”, which is not in the project; exported, the game would stop here.");
 L10nLiteral unreadablePictureWords = l10nLiteral("“{file}” is not an image Tavlo can read.");
 
 std::string fileWords(L10nLiteral& words, const std::string& file) {

@@ -13,6 +13,10 @@
 
 namespace tavlo_split {
 
+// Moves whenever presetAlone would write other bytes for the same font, so
+// presets kept from an older cut are cut again.
+inline constexpr int kPresetAloneVersion = 1;
+
 struct PresetId {
   int bank = 0;
   int program = 0;

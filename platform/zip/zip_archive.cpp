@@ -166,10 +166,11 @@ const ZipEntry* ZipArchive::find(std::string_view name) const {
   return nullptr;
 }
 
-std::optional<std::vector<std::uint8_t>> ZipArchive::read(const ZipEntry& entry) const {
+std::optional<std::span<const std::uint8_t>> ZipArchive::packedData(const ZipEntry& entry) const {
   if (entry.flags & kFlagEncrypted) return std::nullopt;
   if (entry.method != kMethodStored && entry.method != kMethodDeflate) return std::nullopt;
   if (entry.uncompressedSize > kMaxEntrySize || entry.compressedSize > kMaxEntrySize) return std::nullopt;
+  if (entry.method == kMethodStored && entry.compressedSize != entry.uncompressedSize) return std::nullopt;
   if (!inside(entry.localHeaderOffset, kLocalHeaderSize, bytes_.size())) return std::nullopt;
   const std::size_t local = static_cast<std::size_t>(entry.localHeaderOffset);
   if (read32(bytes_, local) != kLocalHeaderSignature) return std::nullopt;
@@ -177,15 +178,17 @@ std::optional<std::vector<std::uint8_t>> ZipArchive::read(const ZipEntry& entry)
   const std::uint64_t dataOffset =
       std::uint64_t{local} + kLocalHeaderSize + read16(bytes_, local + 26) + read16(bytes_, local + 28);
   if (!inside(dataOffset, entry.compressedSize, bytes_.size())) return std::nullopt;
-  const std::span<const std::uint8_t> data =
-      bytes_.subspan(static_cast<std::size_t>(dataOffset), static_cast<std::size_t>(entry.compressedSize));
+  return bytes_.subspan(static_cast<std::size_t>(dataOffset), static_cast<std::size_t>(entry.compressedSize));
+}
 
+std::optional<std::vector<std::uint8_t>> ZipArchive::read(const ZipEntry& entry) const {
+  const std::optional<std::span<const std::uint8_t>> data = packedData(entry);
+  if (!data) return std::nullopt;
   std::optional<std::vector<std::uint8_t>> contents;
   if (entry.method == kMethodStored) {
-    if (entry.compressedSize != entry.uncompressedSize) return std::nullopt;
-    contents.emplace(data.begin(), data.end());
+    contents.emplace(data->begin(), data->end());
   } else {
-    contents = inflateRaw(data, entry.uncompressedSize);
+    contents = inflateRaw(*data, entry.uncompressedSize);
     if (!contents) return std::nullopt;
   }
   if (crcOf(*contents) != entry.crc32) return std::nullopt;

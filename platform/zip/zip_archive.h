@@ -53,6 +53,12 @@ class ZipArchive {
   // output of another size than declared, or a CRC-32 mismatch.
   std::optional<std::vector<std::uint8_t>> read(const ZipEntry& entry) const;
 
+  // The entry's data as the archive holds it (stored or deflated), for copying
+  // into another archive unchanged; empty when read() would refuse the entry
+  // for its method, flags, sizes or place. The data itself is not checked:
+  // read() it first.
+  std::optional<std::span<const std::uint8_t>> packedData(const ZipEntry& entry) const;
+
   // find() then read(): empty when the entry is missing or unreadable.
   std::optional<std::vector<std::uint8_t>> read(std::string_view name) const;
 

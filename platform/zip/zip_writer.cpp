@@ -104,9 +104,11 @@ ZipWriter::ZipWriter(std::uint32_t dosTime, std::vector<std::uint8_t>&& buffer)
   bytes_.clear();
 }
 
+ZipWriter::ZipWriter(std::uint32_t dosTime, Sink sink) : dosTime_(dosTime), sink_(std::move(sink)) {}
+
 void ZipWriter::reserve(std::uint64_t dataBytes, std::uint64_t entries) {
   const std::uint64_t total = dataBytes + entries * (kLocalHeaderSize + kCentralHeaderSize) + kEndRecordSize;
-  if (total < kMaxWrittenBytes) bytes_.reserve(total);
+  if (total < kMaxWrittenBytes && !sink_) bytes_.reserve(total);
 }
 
 bool ZipWriter::add(const std::string& name, const PackedEntry& entry) {
@@ -120,7 +122,7 @@ bool ZipWriter::addStored(const std::string& name, std::span<const std::uint8_t>
 bool ZipWriter::addRecord(const std::string& name, std::uint16_t method, std::uint32_t crc32,
                           std::uint64_t uncompressedSize, std::span<const std::uint8_t> data) {
   if (failed_) return false;
-  const std::uint64_t offset = bytes_.size();
+  const std::uint64_t offset = position();
   const std::uint64_t end = offset + kLocalHeaderSize + name.size() + data.size();
   if (name.empty() || name.size() > kMaxNameLength || written_.size() + 1 >= kMaxWrittenEntries ||
       uncompressedSize >= kMaxWrittenBytes || data.size() >= kMaxWrittenBytes || end >= kMaxWrittenBytes) {
@@ -144,52 +146,73 @@ bool ZipWriter::addRecord(const std::string& name, std::uint16_t method, std::ui
   put16(bytes_, static_cast<std::uint32_t>(name.size()));
   put16(bytes_, 0);  // no extra field
   bytes_.insert(bytes_.end(), name.begin(), name.end());
-  bytes_.insert(bytes_.end(), data.begin(), data.end());
   written_.push_back(record);
+  if (!sink_) {
+    bytes_.insert(bytes_.end(), data.begin(), data.end());
+    return true;
+  }
+  const std::uint64_t header = bytes_.size();
+  if (!sink_(bytes_) || (!data.empty() && !sink_(data))) {
+    failed_ = true;
+    return false;
+  }
+  sent_ += header + data.size();
+  bytes_.clear();
+  return true;
+}
+
+bool ZipWriter::appendDirectory() {
+  std::uint64_t directorySize = 0;
+  for (const Written& record : written_) directorySize += kCentralHeaderSize + record.name.size();
+  const std::uint64_t directoryOffset = position();
+  if (directoryOffset + directorySize + kEndRecordSize >= kMaxWrittenBytes) return false;
+  bytes_.reserve(bytes_.size() + directorySize + kEndRecordSize);
+  for (const Written& record : written_) {
+    put32(bytes_, kCentralHeaderSignature);
+    put16(bytes_, kVersionMadeBy);
+    put16(bytes_, kVersionNeeded);
+    put16(bytes_, flagsOf(record.name));
+    put16(bytes_, record.method);
+    put32(bytes_, dosTime_);
+    put32(bytes_, record.crc32);
+    put32(bytes_, record.compressedSize);
+    put32(bytes_, record.uncompressedSize);
+    put16(bytes_, static_cast<std::uint32_t>(record.name.size()));
+    put16(bytes_, 0);  // extra field
+    put16(bytes_, 0);  // comment
+    put16(bytes_, 0);  // disk number
+    put16(bytes_, 0);  // internal attributes
+    put32(bytes_, kUnixFileAttributes);
+    put32(bytes_, record.offset);
+    bytes_.insert(bytes_.end(), record.name.begin(), record.name.end());
+  }
+  put32(bytes_, kEndRecordSignature);
+  put16(bytes_, 0);  // this disk
+  put16(bytes_, 0);  // disk of the directory
+  put16(bytes_, static_cast<std::uint32_t>(written_.size()));
+  put16(bytes_, static_cast<std::uint32_t>(written_.size()));
+  put32(bytes_, static_cast<std::uint32_t>(directorySize));
+  put32(bytes_, static_cast<std::uint32_t>(directoryOffset));
+  put16(bytes_, 0);  // no comment
   return true;
 }
 
 std::vector<std::uint8_t> ZipWriter::finish() {
-  if (failed_) return {};
-  std::uint64_t directorySize = 0;
-  for (const Written& record : written_) directorySize += kCentralHeaderSize + record.name.size();
-  const std::uint64_t directoryOffset = bytes_.size();
-  if (directoryOffset + directorySize + kEndRecordSize >= kMaxWrittenBytes) {
-    failed_ = true;
-    return {};
-  }
-  std::vector<std::uint8_t> out = std::move(bytes_);
-  out.reserve(directoryOffset + directorySize + kEndRecordSize);
-  for (const Written& record : written_) {
-    put32(out, kCentralHeaderSignature);
-    put16(out, kVersionMadeBy);
-    put16(out, kVersionNeeded);
-    put16(out, flagsOf(record.name));
-    put16(out, record.method);
-    put32(out, dosTime_);
-    put32(out, record.crc32);
-    put32(out, record.compressedSize);
-    put32(out, record.uncompressedSize);
-    put16(out, static_cast<std::uint32_t>(record.name.size()));
-    put16(out, 0);  // extra field
-    put16(out, 0);  // comment
-    put16(out, 0);  // disk number
-    put16(out, 0);  // internal attributes
-    put32(out, kUnixFileAttributes);
-    put32(out, record.offset);
-    out.insert(out.end(), record.name.begin(), record.name.end());
-  }
-  put32(out, kEndRecordSignature);
-  put16(out, 0);  // this disk
-  put16(out, 0);  // disk of the directory
-  put16(out, static_cast<std::uint32_t>(written_.size()));
-  put16(out, static_cast<std::uint32_t>(written_.size()));
-  put32(out, static_cast<std::uint32_t>(directorySize));
-  put32(out, static_cast<std::uint32_t>(directoryOffset));
-  put16(out, 0);  // no comment
+  if (failed_ || sink_) return {};
+  const bool fits = appendDirectory();
   written_.clear();
   failed_ = true;  // the writer is used up
-  return out;
+  if (!fits) return {};
+  return std::move(bytes_);
+}
+
+bool ZipWriter::finishStream() {
+  if (failed_ || !sink_) return false;
+  const bool ok = appendDirectory() && sink_(bytes_);
+  written_.clear();
+  bytes_.clear();
+  failed_ = true;  // the writer is used up
+  return ok;
 }
 
 }  // namespace tavlo_zip

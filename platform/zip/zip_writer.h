@@ -1,10 +1,12 @@
-// Writing a ZIP archive in memory: entries in the order given, each raw deflate
+// Writing a ZIP archive in memory, or handing it piece by piece to a sink (a
+// file, too large to hold twice): entries in the order given, each raw deflate
 // (or stored) with its CRC-32 and a DOS date and time, then the central
 // directory and the end record. No ZIP64: what it would need is refused.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,11 +43,17 @@ std::uint32_t dosDateTime(std::time_t when);
 
 class ZipWriter {
  public:
+  // Takes each piece of the archive in order; false stops the archive.
+  using Sink = std::function<bool(std::span<const std::uint8_t>)>;
+
   // `dosTime` is the date and time every entry carries (see dosDateTime).
   explicit ZipWriter(std::uint32_t dosTime);
   // Writes into `buffer`'s memory (its contents are dropped), so an archive made
   // again and again does not take fresh pages each time.
   ZipWriter(std::uint32_t dosTime, std::vector<std::uint8_t>&& buffer);
+  // Hands the archive to `sink` as it is made: each entry's header, then its
+  // data as given (never copied), then the directory; finish with finishStream.
+  ZipWriter(std::uint32_t dosTime, Sink sink);
 
   // False, and the archive is spoiled, when the entry would make the archive
   // one that needs ZIP64 or its name is empty or over 65535 bytes.
@@ -60,6 +68,9 @@ class ZipWriter {
 
   // The whole archive; empty when an add failed or the directory would not fit.
   std::vector<std::uint8_t> finish();
+  // The directory and the end record to the sink; false when an add or a
+  // piece failed, or the directory would not fit.
+  bool finishStream();
 
  private:
   struct Written {
@@ -72,9 +83,15 @@ class ZipWriter {
   };
   bool addRecord(const std::string& name, std::uint16_t method, std::uint32_t crc32, std::uint64_t uncompressedSize,
                  std::span<const std::uint8_t> data);
+  // Appends the directory and the end record to bytes_; false when they would not fit.
+  bool appendDirectory();
+  // Where the next byte of the archive goes.
+  std::uint64_t position() const { return sent_ + bytes_.size(); }
 
   std::uint32_t dosTime_;
-  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> bytes_;  // the archive, or in a stream the piece not yet handed on
+  Sink sink_;
+  std::uint64_t sent_ = 0;  // bytes handed to the sink
   std::vector<Written> written_;
   bool failed_ = false;
 };

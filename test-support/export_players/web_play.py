@@ -307,6 +307,24 @@ class Tab:
         self.evaluate("window.dispatchEvent(new KeyboardEvent(%s, {code: %s, key: %s, bubbles: true}))" %
                       (json.dumps(kind), json.dumps(code), json.dumps(code)))
 
+    def wait_until(self, condition, what):
+        """Waits until the JavaScript expression `condition` holds in the page, looked at
+        again on each of the page's timer turns."""
+        try:
+            self.evaluate("new Promise(function (holds) {"
+                          "  (function look() { if (%s) return holds(); setTimeout(look, 10); })();"
+                          "})" % condition)
+        except AssertionError as error:
+            raise AssertionError("%s while waiting for %s" % (error, what))
+
+    def show_and_hide(self):
+        """The page is shown and hidden again, as when a person switches to its tab and
+        away: its visibilitychange handlers run with each state in turn."""
+        self.evaluate("for (const state of ['visible', 'hidden']) {"
+                      "  Object.defineProperty(document, 'visibilityState', {value: state, configurable: true});"
+                      "  document.dispatchEvent(new Event('visibilitychange'));"
+                      "}")
+
     def hold_back_leaving(self):
         """From now on the page's own pagehide and visibilitychange handlers never run, as
         when Chromium puts away a busy tab that does not answer its closing in time."""

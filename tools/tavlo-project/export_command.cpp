@@ -6,6 +6,7 @@
 
 #include "editor/capi/tvu.h"
 #include "shells/linux/host/host_export.h"
+#include "tools/tavlo-project/export_identity.h"
 #include "tools/tavlo-project/project_tool.h"
 
 namespace tavlo_project {
@@ -22,12 +23,13 @@ int exportProject(std::span<const std::string> arguments, std::ostream& out, std
   *handled = true;
   const std::string& project = arguments[1];
   const std::string& target = arguments[2];
-  const ProjectArchive archive = projectArchive(project, err);
+  ProjectArchive archive = projectArchive(project, err);
   if (archive.outcome == ProjectArchive::Outcome::NotAProject) {
     err << "tavlo-project: " << project << " is not a project\n";
     return kExitFailed;
   }
   if (archive.outcome == ProjectArchive::Outcome::Unopened) return kExitFailed;
+  archive.bytes = identifiedArchive(project, std::move(archive.bytes));
   // The title the exporter falls back on: the project's name without its extension.
   std::filesystem::path path = std::filesystem::path(project).lexically_normal();
   if (!path.has_filename()) path = path.parent_path();

@@ -9,6 +9,7 @@
 #include "editor/picture/png_codec.h"
 #include "script/values/json_string.h"
 #include "shells/linux/host/project_folder.h"
+#include "shells/linux/host/project_identity.h"
 #include "tools/tavlo-project/file_commands.h"
 #include "tools/tavlo-project/project_tool.h"
 
@@ -59,9 +60,11 @@ std::vector<std::uint8_t> ballPicture() {
 
 }  // namespace
 
-std::map<std::string, std::vector<std::uint8_t>> newProjectFiles(const std::string& title) {
+std::map<std::string, std::vector<std::uint8_t>> newProjectFiles(const std::string& title, const std::string& id) {
+  // The id is the game's from the start, so every export of it names its saves alike.
   return {
-      {"settings.tavloproj", bytesOf("{\n  \"title\": " + jsonString(title) + std::string(kSettingsTail))},
+      {"settings.tavloproj", bytesOf("{\n  \"title\": " + jsonString(title) + ",\n  \"meta\": {\"projectID\": " +
+                                     jsonString(id) + "}" + std::string(kSettingsTail))},
       {"main.py", bytesOf(kMainModule)},
       {"ball.png", ballPicture()},
   };
@@ -90,7 +93,8 @@ int newProject(std::span<const std::string> arguments, std::ostream& out, std::o
         << "\u201D to make \u201C" << std::filesystem::path(where).filename().string() << "\u201D in\n";
     return kExitRefused;
   }
-  if (const auto failed = tavlo_host::HostProjectFolder::write(newProjectFiles(title), where)) {
+  if (const auto failed =
+          tavlo_host::HostProjectFolder::write(newProjectFiles(title, tavlo_host::newProjectId()), where)) {
     err << "tavlo-project: " << failed->description() << "\n";
     return kExitRefused;
   }

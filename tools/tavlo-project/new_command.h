@@ -12,8 +12,9 @@
 
 namespace tavlo_project {
 
-// The files of a new project, by name; `title` becomes the settings' "name".
-std::map<std::string, std::vector<std::uint8_t>> newProjectFiles(const std::string& title);
+// The files of a new project, by name; `title` becomes the settings' "title"
+// and `id` its "meta"."projectID".
+std::map<std::string, std::vector<std::uint8_t>> newProjectFiles(const std::string& title, const std::string& id);
 
 // "new FOLDER [--title T]": writes the folder, which must not exist yet; the
 // title defaults to the folder's name. Returns the exit status.

@@ -21,6 +21,7 @@
 #include "formats/project_limits.h"
 #include "platform/zip/zip_archive.h"
 #include "platform/files/bounded_read.h"
+#include "shells/linux/host/host_game.h"
 #include "shells/linux/host/project_folder.h"
 #include "tools/tavlo-run/project_files.h"
 
@@ -45,11 +46,12 @@ constexpr const char* kUsage =
     "       tavlo-project export web|windows PROJECT OUT.zip\n"
     "PROJECT is a .tavlo project archive or a project folder.\n";
 
-// A game session owned for one command.
+// A game session owned for one command. Its game is given the application's
+// files the editor gives every game (the installed General MIDI font).
 struct Game {
   TVUGame* handle = tvu_game_create();
+  Game() { tvu_game_set_resources(handle, &tavlo_host::HostGame::readResource, nullptr); }
   ~Game() { tvu_game_destroy(handle); }
-  Game() = default;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 };

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "editor/base/heap_json.h"
 #include "shells/linux/host/host_home.h"
 #include "shells/linux/host/project_folder.h"
 #include "tools/tavlo-project/file_commands.h"
@@ -21,29 +20,6 @@ std::string joined(const std::vector<std::string>& words) {
   std::string line;
   for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
   return line;
-}
-
-// The game's name goes in as "title"; a starter's own "name" (the starter's,
-// not the game's) gives way to it.
-bool setTitle(tavlo_host::Bytes& settings, const std::string& title) {
-  tvu::sound::Json root;
-  if (!tvu::sound::parseJson(reinterpret_cast<const char*>(settings.data()), settings.size(), root) ||
-      root.type != tvu::JsonType::Object) {
-    return false;
-  }
-  root.text.clear();
-  const auto named = std::find_if(root.members.begin(), root.members.end(),
-                                  [](const tvu::sound::JsonMember& m) { return m.key == "name"; });
-  if (named != root.members.end() && root.get("title") == nullptr) {
-    named->key = "title";
-    named->value = tvu::jsonString(title);
-  } else {
-    tvu::jsonRemove(root, "name");
-    tvu::jsonField(root, "title") = tvu::jsonString(title);
-  }
-  const std::string text = tvu::sound::jsonWrite(root);
-  settings.assign(text.begin(), text.end());
-  return true;
 }
 
 struct StarterOptions {
@@ -117,8 +93,7 @@ int newFromStarter(std::span<const std::string> arguments, std::ostream& out, st
   }
   const auto made = HostHome::newProject(*source, request, HostHome::origin(HostHome::kStarterRoute, options->starter));
   auto content = made ? tavlo_host::HostProjectFolder::contentOfArchive(made->bytes) : std::nullopt;
-  if (!content || !setTitle(content->files.at(std::string(tavlo_host::HostProjectFolder::settingsName)),
-                            options->title)) {
+  if (!content) {
     err << "tavlo-project: the starter " << options->starter << " could not be made into a project\n";
     return kExitFailed;
   }

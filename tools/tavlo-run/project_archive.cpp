@@ -46,10 +46,11 @@ ProjectLoad loadProjectArchive(const std::filesystem::path& file) {
 
 ProjectLoad loadProject(const std::filesystem::path& path) {
   std::error_code error;
-  if (std::filesystem::is_regular_file(path, error) && path.extension() == kPackageExtension) {
-    return loadProjectArchive(path);
-  }
-  return loadProjectFiles(path);
+  ProjectLoad load = std::filesystem::is_regular_file(path, error) && path.extension() == kPackageExtension
+                         ? loadProjectArchive(path)
+                         : loadProjectFiles(path);
+  addBankSounds(load.files);
+  return load;
 }
 
 }  // namespace tavlo_run

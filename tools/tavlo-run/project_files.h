@@ -35,8 +35,14 @@ ProjectLoad loadProjectFiles(const std::filesystem::path& folder);
 // Reads every readable entry of a packaged game; unreadable entries count as missing.
 ProjectLoad loadProjectArchive(const std::filesystem::path& file);
 
-// A ".tavlo" file as a packaged game, anything else as a project folder.
+// A ".tavlo" file as a packaged game, anything else as a project folder; either
+// way with its sound banks' sounds added (addBankSounds).
 ProjectLoad loadProject(const std::filesystem::path& path);
+
+// Adds each sound of every ".soundbank" as "BANK/SOUND.wav", as the editor
+// unpacks banks, so the game finds Sound("bank/sound"); a file the project
+// holds under such a name stays as it is.
+void addBankSounds(FileMap& files);
 
 // The text of one file of the project; empty when the project has none.
 std::string fileText(const FileMap& files, std::string_view name);

@@ -120,6 +120,7 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
 
   RunnerDelegateSetup setup;
   setup.sceneSize = readSceneSize(settings).value_or(kDefaultSceneSize);
+  setup.generalMidiFont = hooks.generalMidiFont;
   if (!prepareStorage(arguments, project.files, setup, diagnostics)) return kExitBadRun;
 
   if (arguments.audio && std::uint64_t{arguments.ticks} > kMaxAudioTicks) {

@@ -26,6 +26,8 @@ struct RunnerHooks {
   std::function<void(FileMap& files)> addPackFiles;
   // Gives the compiled runtime the time one tick may take (0: none); may be empty.
   std::function<void(ScriptRuntime& runtime, double seconds)> limitTicks;
+  // The installed General MIDI font, read when a song first needs it; may be empty.
+  std::function<const std::vector<std::uint8_t>*()> generalMidiFont;
 };
 
 // Runs the game; the exit status. The runner's own messages go to `diagnostics`;

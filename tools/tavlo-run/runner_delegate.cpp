@@ -1,6 +1,7 @@
 // The headless host's files, pictures and storage.
 #include "tools/tavlo-run/runner_delegate.h"
 
+#include "engine/music_assets.h"
 #include "formats/default_font.h"
 #include "tools/tavlo-run/file_io.h"
 
@@ -19,8 +20,13 @@ RunnerDelegate::RunnerDelegate(const FileMap& files, RunnerDelegateSetup setup, 
   defaultFont_ = tvu::defaultFontDescription();
 }
 
+const std::vector<std::uint8_t>* RunnerDelegate::generalMidiFont() const {
+  return setup_.generalMidiFont ? setup_.generalMidiFont() : nullptr;
+}
+
 bool RunnerDelegate::hasAsset(std::string_view name) {
   if (files_.find(name) != files_.end()) return true;
+  if (name == kTvGeneralMidiSoundFont) return generalMidiFont() != nullptr;
   return (name == tvu::kDefaultFontDescriptionFile || name == tvu::kDefaultFontAtlasFile);
 }
 
@@ -31,6 +37,11 @@ const std::uint8_t* RunnerDelegate::readAsset(std::string_view name, std::size_t
     if (name == tvu::kDefaultFontDescriptionFile) {
       *length = defaultFont_.size();
       return reinterpret_cast<const std::uint8_t*>(defaultFont_.data());
+    }
+    // The editor plays a game's General MIDI songs through the installed font; so does a run.
+    if (const std::vector<std::uint8_t>* font = name == kTvGeneralMidiSoundFont ? generalMidiFont() : nullptr) {
+      *length = font->size();
+      return font->data();
     }
     *length = 0;
     return nullptr;

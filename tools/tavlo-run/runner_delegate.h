@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,6 +28,9 @@ struct RunnerDelegateSetup {
   std::string savedStorage;  // what loadStorage gives
   // Where saveStorage writes the storage file; without one nothing is written.
   std::optional<std::filesystem::path> storageFile;
+  // The installed General MIDI font, served to a game that carries none, read
+  // only when the game's music asks for it; none when there is none.
+  std::function<const std::vector<std::uint8_t>*()> generalMidiFont;
 };
 
 class RunnerDelegate final : public EngineDelegate {
@@ -65,6 +69,9 @@ class RunnerDelegate final : public EngineDelegate {
   std::vector<TvTextureInfo> byHandle_;  // handle - 1 -> texture
   bool storageWriteOk_ = true;
   std::string defaultFont_;  // the built-in font's description, when served
+
+  // The installed General MIDI font when the game carries none of its own.
+  const std::vector<std::uint8_t>* generalMidiFont() const;
 };
 
 }  // namespace tavlo_run

@@ -88,6 +88,28 @@ TEST_F(McpRun, ErrorsAndLoopsThatNeverEndStopTheRun) {
   EXPECT_FALSE(answer.has("error"));
 }
 
+TEST_F(McpRun, ARunThatPlayedEveryFrameIsNeverSaidToBeStopped) {
+  // A first run counts how often a run of two frames looks at the clock; then the
+  // budget runs out at each of those looks in turn. Wherever it runs out, a run
+  // either played both frames and is whole, or says it stopped short of them.
+  int looks = 0;
+  server.clockHook = [&looks] {
+    ++looks;
+    return 0.0;
+  };
+  ASSERT_TRUE(call("run", R"({"frames":2})").flag("ok"));
+  const int allLooks = looks;
+  for (int spent = 1; spent <= allLooks; ++spent) {
+    looks = 0;
+    server.clockHook = [&looks, spent] { return ++looks >= spent ? 100.0 : 0.0; };
+    const Answer answer = call("run", R"({"frames":2})");
+    ASSERT_FALSE(answer.isError) << answer.text;
+    const bool played = answer.json.num("frames", 0) == 2;
+    EXPECT_EQ(answer.flag("ok"), played) << "spent at look " << spent << ": " << answer.text;
+    EXPECT_EQ(answer.has("stopped"), !played) << "spent at look " << spent << ": " << answer.text;
+  }
+}
+
 TEST_F(McpRun, ARunIsHeadlessAndNeverHeld) {
   const ProjectServices saved = projectServices();
   static int counted = 0;

@@ -570,13 +570,15 @@ TEST(ExporterWarnings, WhatTheCodeNamesAndTheGameLacksIsSaid) {
       // The sample's source folder: its pictures, sound and music are made by the build.
       {"arena source", folderArchive(std::filesystem::path(TAVLO_SOURCE_DIR) / "samples/games/arena"),
        "The code uses files this game does not have (pictures \u201Cspark\u201D, \u201Cball\u201D; sounds "
-       "\u201Cping\u201D; music \u201Ctheme\u201D); it will play without them."},
+       "\u201Cping\u201D; music \u201Ctheme\u201D); the exported game stops when it first asks for one of "
+       "them."},
       {"arena built", folderArchive(TAVLO_DEMO_GAME), ""},
       // A linked pack's files come with the export, so naming them is no fault.
       {"pack", archiveOf(Files{{"settings.tavloproj", R"({"packs": [{"id": "forest", "alias": "trees"}]})"},
                                {"main.py", "def start():\n    world.spawn(sprite=Sprite(\"trees/tree\"))\n"
                                            "    world.spawn(sprite=Sprite(\"trees/bush\"))\n"}}),
-       "The code uses files this game does not have (pictures \u201Ctrees/bush\u201D); it will play without them."},
+       "The code uses files this game does not have (pictures \u201Ctrees/bush\u201D); the exported game stops "
+       "when it first asks for one of them."},
   };
   for (const Case& c : cases) {
     Exporter e = loaded(TVU_EXPORT_WEB, c.project);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "editor/project/game_session.h"
 #include "editor/project/tests/session_fixture.h"
@@ -146,6 +147,71 @@ TEST(ProjectArchive, ASaveAfterAnEditPacksTheChangedFileAnew) {
   EXPECT_EQ(zip->read("a.py"), (std::vector<uint8_t>{'p', 'r', 'i', 'n', 't', '(', '3', ')'}));
   session.setFile("b.py", nullptr, 0);
   EXPECT_EQ(entryNames(session.archive()), (std::vector<std::string>{"a.py"}));
+}
+
+// The archive a project was read from keeps its entries' packed bytes: a save
+// copies what did not change as the archive held it (stored here, which the
+// writer itself never does; a data descriptor dropped), packs only the edited
+// file, and reads back clean.
+TEST(ProjectArchive, ASaveCopiesTheEntriesThatDidNotChangeAsTheArchiveHeldThem) {
+  const std::string music(4096, 'm');
+  tavlo_test::ZipWriter writer;
+  writer.add("music.bin", music, tavlo_test::ZipMethod::stored);
+  tavlo_test::ZipWriterEntry level{"level.json", tavlo_test::bytesOf("{\"rows\":3}"), tavlo_test::ZipMethod::deflate};
+  level.dataDescriptor = true;
+  writer.add(level);
+  writer.add("main.py", "print(1)", tavlo_test::ZipMethod::deflate);
+  Session session;
+  ASSERT_EQ(addZip(session, writer.finish()), 3u);
+  setText(session, "main.py", "print(2)");
+
+  const std::vector<uint8_t> archive = session.archive();
+  const std::optional<tavlo_zip::ZipArchive> zip = tavlo_zip::ZipArchive::open(archive);
+  ASSERT_TRUE(zip.has_value());
+  const tavlo_zip::ZipEntry* kept = zip->find("music.bin");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->method, 0) << "packed again";
+  EXPECT_EQ(zip->read("music.bin"), std::vector<uint8_t>(music.begin(), music.end()));
+  EXPECT_EQ(zip->read("level.json"), tavlo_test::bytesOf("{\"rows\":3}"));
+  EXPECT_EQ(zip->read("main.py"), tavlo_test::bytesOf("print(2)"));
+  EXPECT_EQ(pythonVerdict(archive), "clean 3\n");
+}
+
+// A snapshot is the archive as the files stood when it was taken, whatever
+// changes while another thread writes it; of what that write packed, the
+// session keeps only what still holds.
+TEST(ProjectArchive, ASnapshotWrittenOnAnotherThreadHoldsTheFilesAsTheyWereTaken) {
+  Session session;
+  setText(session, "a.py", "print(1)");
+  setText(session, "b.py", "print(2)");
+  ASSERT_FALSE(session.archive().empty());
+  setText(session, "a.py", "print(3)");
+  const std::unique_ptr<tvu::game::ArchiveSnapshot> snapshot = session.archiveSnapshot(true);
+  std::vector<uint8_t> written;
+  bool whole = false;
+  std::thread writing([&] {
+    whole = tvu::game::writeSnapshot(*snapshot, [&written](std::span<const uint8_t> piece) {
+      written.insert(written.end(), piece.begin(), piece.end());
+      return true;
+    });
+  });
+  setText(session, "a.py", "print(4)");
+  setText(session, "b.py", "print(5)");
+  writing.join();
+  ASSERT_TRUE(whole);
+  session.keepPacked(*snapshot);
+
+  const std::optional<tavlo_zip::ZipArchive> taken = tavlo_zip::ZipArchive::open(written);
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_EQ(taken->read("a.py"), tavlo_test::bytesOf("print(3)"));
+  EXPECT_EQ(taken->read("b.py"), tavlo_test::bytesOf("print(2)"));
+  const std::optional<tavlo_zip::ZipArchive> now = tavlo_zip::ZipArchive::open(session.archive());
+  ASSERT_TRUE(now.has_value());
+  EXPECT_EQ(now->read("a.py"), tavlo_test::bytesOf("print(4)"));
+  EXPECT_EQ(now->read("b.py"), tavlo_test::bytesOf("print(5)"));
+
+  EXPECT_FALSE(tvu::game::writeSnapshot(*session.archiveSnapshot(true), [](std::span<const uint8_t>) { return false; }))
+      << "a sink that stops";
 }
 
 // The bound itself is what is tested, so this makes all 65,535 files: one of the

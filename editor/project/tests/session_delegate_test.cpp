@@ -92,10 +92,12 @@ TEST(SessionDelegate, MissingOrUnreadablePicturesAreWarnedOfEveryTime) {
   EXPECT_EQ(session.getTexture("ghost"), (TvTextureInfo{}));
   const std::vector<tvu::game::ConsoleLine>& lines = session.consoleRuns.back().lines;
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].text, "This game needs “hero.png”, which is not in the project.");
+  EXPECT_EQ(lines[0].text, "This game needs “hero.png”, which is not in the project; exported, the game would "
+                           "stop here.");
   EXPECT_EQ(lines[1].text, "“junk.png” is not an image Tavlo can read.");
   EXPECT_EQ(lines[2].text, "huge.png is 8193 x 1 pixels; pictures are at most 8192 pixels a side");
-  EXPECT_EQ(lines[3].text, "This game needs “ghost.png”, which is not in the project.");
+  EXPECT_EQ(lines[3].text, "This game needs “ghost.png”, which is not in the project; exported, the game would "
+                           "stop here.");
   EXPECT_EQ(lines[0].kind, tvu::game::ConsoleLine::kWarning);
   EXPECT_EQ(session.textures.size(), 1u);
 }

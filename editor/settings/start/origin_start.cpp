@@ -2,6 +2,7 @@
 // copies, then starter art and the requested mechanics folded into one undo step.
 #include "editor/settings/start/origin_start.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "editor/project/game_session.h"
 #include "editor/project/project_files.h"
 #include "editor/settings/origin.h"
+#include "editor/settings/project_settings_doc.h"
 
 namespace tvu::origin {
 namespace {
@@ -50,12 +52,38 @@ sound::Json recordOf(const game::Session& session, sound::Json host, const char*
   return host;
 }
 
+// The request as an object; false for none or anything else.
+bool parsedRequest(const char* request, sound::Json* root) {
+  return request != nullptr && sound::parseJson(request, std::strlen(request), *root) && root->type == JsonType::Object;
+}
+
+// The name typed for the project becomes the game's title. A starter's own
+// title, under the older key, gives way to it in its place.
+std::string titled(const std::string& settings, const char* request) {
+  sound::Json asked;
+  if (!parsedRequest(request, &asked)) return settings;
+  const sound::Json* name = asked.get("name");
+  if (name == nullptr || name->type != JsonType::String || name->text.empty()) return settings;
+  sound::Json root;
+  if (!sound::parseJson(settings.data(), settings.size(), root) || root.type != JsonType::Object) return settings;
+  root.text.clear();
+  const auto old = std::find_if(root.members.begin(), root.members.end(),
+                                [](const sound::JsonMember& m) { return m.key == settings::kOldTitleKey; });
+  if (old != root.members.end() && root.get("title") == nullptr) {
+    old->key = "title";
+    old->value = jsonString(name->text);
+  } else {
+    jsonRemove(root, settings::kOldTitleKey);
+    jsonField(root, "title") = jsonString(name->text);
+  }
+  return sound::jsonWrite(root);
+}
+
 // The non-empty texts of the request's "include" array, in order.
 std::vector<std::string> includedMechanics(const char* request) {
   std::vector<std::string> names;
   sound::Json root;
-  if (request == nullptr || !sound::parseJson(request, std::strlen(request), root) || root.type != JsonType::Object)
-    return names;
+  if (!parsedRequest(request, &root)) return names;
   const sound::Json* include = root.get("include");
   if (include == nullptr || include->type != JsonType::Array) return names;
   for (const sound::Json& e : include->elements)
@@ -73,8 +101,10 @@ bool start(game::Session& session, const char* request, const char* projectId, c
   if (!art::readRequest(request, &art)) return false;
 
   const std::vector<uint8_t>* old = session.file(kSettingsName);
-  std::string settings = home::projectSettings(old != nullptr ? reinterpret_cast<const char*>(old->data()) : nullptr,
-                                               old != nullptr ? old->size() : 0, request, projectId, at);
+  std::string settings = titled(
+      home::projectSettings(old != nullptr ? reinterpret_cast<const char*>(old->data()) : nullptr,
+                            old != nullptr ? old->size() : 0, request, projectId, at),
+      request);
   if (wanted) {
     sound::Json root;
     // projectSettings always writes an object; anything else would be its fault.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,75 @@ TEST_F(AtomicFile, ALeftoverTemporaryFileIsReplaced) {
   put(out + ".saving", "crashed halfway");
   ASSERT_TRUE(tavlo_files::replaceFileAtomically(out.c_str(), bytesOf("whole")));
   EXPECT_EQ(read(out), "whole");
+  EXPECT_FALSE(fs::exists(out + ".saving"));
+}
+
+// The rename needs only the folder's permission, so the file's own bits are
+// what keeps a read-only file as it is, for root as for anyone.
+TEST_F(AtomicFile, AFileNobodyMayWriteIsRefusedAndKept) {
+  const std::string out = path("locked.tavlo");
+  put(out, "old");
+  ASSERT_EQ(::chmod(out.c_str(), 0444), 0);
+  errno = 0;
+  EXPECT_FALSE(tavlo_files::replaceFileAtomically(out.c_str(), bytesOf("new")));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(read(out), "old");
+  EXPECT_EQ(modeOf(out), 0444u);
+  EXPECT_FALSE(fs::exists(out + ".saving"));
+  tavlo_files::ReplacingFile pieces(out.c_str());
+  EXPECT_FALSE(pieces.isOpen());
+}
+
+// A link keeps naming the file, which is replaced in its own folder; a chain
+// of relative links is followed from the folder of each.
+TEST_F(AtomicFile, ALinkStaysAndTheFileItNamesIsReplaced) {
+  fs::create_directories(folder_ / "real");
+  fs::create_directories(folder_ / "links");
+  const std::string real = path("real/Game.tavlo");
+  put(real, "old");
+  ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("real/Game.tavlo", path("hop").c_str()), 0);
+  const std::string link = path("links/Game.tavlo");
+  ASSERT_EQ(::symlink("../hop", link.c_str()), 0);
+  ASSERT_TRUE(tavlo_files::replaceFileAtomically(link.c_str(), bytesOf("new")));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_symlink(path("hop")));
+  EXPECT_EQ(read(real), "new");
+  EXPECT_EQ(modeOf(real), 0600u);
+  EXPECT_FALSE(fs::exists(link + ".saving"));
+  EXPECT_FALSE(fs::exists(real + ".saving"));
+
+  ASSERT_EQ(::symlink("loop", path("loop").c_str()), 0);
+  EXPECT_FALSE(tavlo_files::replaceFileAtomically(path("loop").c_str(), bytesOf("x")));
+  EXPECT_TRUE(fs::is_symlink(path("loop")));
+}
+
+// A temporary file nobody holds is what a killed write left; one a writer
+// holds is left to it, by the cleaner and by a second writer alike.
+TEST_F(AtomicFile, OnlyATemporaryFileNoWriterHoldsIsStale) {
+  const std::string out = path("Game.tavlo");
+  put(out, "old");
+  put(out + ".saving", "half of a killed save");
+  EXPECT_TRUE(tavlo_files::removeStaleTemporary(out.c_str()));
+  EXPECT_FALSE(fs::exists(out + ".saving"));
+  EXPECT_EQ(read(out), "old");
+  EXPECT_FALSE(tavlo_files::removeStaleTemporary(out.c_str())) << "nothing left to remove";
+  {
+    tavlo_files::ReplacingFile writing(out.c_str());
+    ASSERT_TRUE(writing.write(bytesOf("new")));
+    EXPECT_FALSE(tavlo_files::removeStaleTemporary(out.c_str()));
+    EXPECT_TRUE(fs::exists(out + ".saving"));
+    errno = 0;
+    EXPECT_FALSE(tavlo_files::replaceFileAtomically(out.c_str(), bytesOf("other")));
+    EXPECT_EQ(errno, EBUSY);
+    ASSERT_TRUE(writing.commit());
+  }
+  EXPECT_EQ(read(out), "new");
+
+  // Beside the file a link names, where the writer puts it.
+  ASSERT_EQ(::symlink(out.c_str(), path("link.tavlo").c_str()), 0);
+  put(out + ".saving", "left");
+  EXPECT_TRUE(tavlo_files::removeStaleTemporary(path("link.tavlo").c_str()));
   EXPECT_FALSE(fs::exists(out + ".saving"));
 }
 

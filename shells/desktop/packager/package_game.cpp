@@ -3,7 +3,9 @@
 // tavlo-player. Every regular file under each DIR is an entry named by its path
 // below that DIR (with "/"), deflated, in name order; links and other special
 // files are left out. Further folders add files the build made (a name found
-// in two folders is refused).
+// in two folders is refused). A sound bank goes in as its sounds, one
+// "BANK/SOUND.wav" each, as an export carries it, since the player plays a
+// bank's sounds by those names.
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/zip/zip_writer.h"
+#include "shells/player/core/bank_sounds.h"
 
 namespace {
 
@@ -57,14 +60,28 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Every entry carries the same date, so the same folder always packs to the same bytes.
-  tavlo_zip::ZipWriter zip(tavlo_zip::dosDateTime(0));
-  std::vector<std::uint8_t> content;
+  std::map<std::string, std::vector<std::uint8_t>> contents;  // entry name to its bytes, in name order
+  std::vector<tavlo_player::BankSoundFile> bankSounds;
   for (const auto& [name, path] : files) {
+    std::vector<std::uint8_t> content;
     if (!readFile(path, content)) {
       std::fprintf(stderr, "tavlo-package: cannot read %s\n", path.c_str());
       return kFailureExit;
     }
+    if (!name.ends_with(tavlo_player::kSoundBankExtension)) {
+      contents.emplace(name, std::move(content));
+      continue;
+    }
+    for (tavlo_player::BankSoundFile& sound : tavlo_player::bankSoundFiles(name, content)) {
+      bankSounds.push_back(std::move(sound));
+    }
+  }
+  // A file of the game under a sound's name stays: a bank never overwrites it.
+  for (tavlo_player::BankSoundFile& sound : bankSounds) contents.emplace(std::move(sound.name), std::move(sound.bytes));
+
+  // Every entry carries the same date, so the same folder always packs to the same bytes.
+  tavlo_zip::ZipWriter zip(tavlo_zip::dosDateTime(0));
+  for (const auto& [name, content] : contents) {
     const std::optional<tavlo_zip::PackedEntry> packed = tavlo_zip::packEntry(content);
     if (!packed || !zip.add(name, *packed)) {
       std::fprintf(stderr, "tavlo-package: %s does not fit in a game package\n", name.c_str());

@@ -13,18 +13,40 @@ namespace {
 // No project archive is opened beyond this size, so none is compared beyond it either.
 constexpr std::uint64_t kLargestArchive = std::uint64_t{1} << 31;
 
-}  // namespace
-
-std::optional<ArchiveStamp> ArchiveStamp::of(const std::string& path, std::span<const std::uint8_t> bytes) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+std::optional<ArchiveStamp> stampOf(const std::string& path, const struct stat& info, std::string digest) {
   ArchiveStamp stamp;
   stamp.path = path;
   stamp.size = static_cast<std::uint64_t>(info.st_size);
   stamp.modifiedSeconds = info.st_mtim.tv_sec;
   stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
-  stamp.digest = tvu::sha256Hex(bytes.data(), bytes.size());
+  stamp.digest = std::move(digest);
   return stamp;
+}
+
+}  // namespace
+
+std::optional<ArchiveStamp> ArchiveStamp::of(const std::string& path, std::span<const std::uint8_t> bytes) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return stampOf(path, info, tvu::sha256Hex(bytes.data(), bytes.size()));
+}
+
+std::optional<ArchiveStamp> ArchiveStamp::written(const std::string& path, std::string digest) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return stampOf(path, info, std::move(digest));
+}
+
+tavlo_files::ReadOutcome ArchiveStamp::readToOpen(const std::string& path, std::uint64_t limit,
+                                                  std::vector<std::uint8_t>& bytes, std::optional<ArchiveStamp>& stamp) {
+  stamp.reset();
+  struct stat before {};
+  const bool looked = ::stat(path.c_str(), &before) == 0;
+  const tavlo_files::ReadOutcome outcome = tavlo_files::readFileBounded(path, limit, bytes);
+  if (outcome == tavlo_files::ReadOutcome::Read && looked) {
+    stamp = stampOf(path, before, tvu::sha256Hex(bytes.data(), bytes.size()));
+  }
+  return outcome;
 }
 
 std::optional<ArchiveStamp> ArchiveStamp::read(const std::string& path) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/bounded_read.h"
+
 namespace tavlo_host {
 
 struct ArchiveStamp {
@@ -23,6 +25,15 @@ struct ArchiveStamp {
   static std::optional<ArchiveStamp> of(const std::string& path, std::span<const std::uint8_t> bytes);
   // The same for whatever the file holds now; none when it cannot be read.
   static std::optional<ArchiveStamp> read(const std::string& path);
+  // Reads the archive whole (at most `limit` bytes) to open it, and stamps the
+  // bytes read with the size and time the file had just before the read: a
+  // write by another program from then on counts as a change, while one that
+  // came before the read is in the bytes. `stamp` stays empty unless the read
+  // succeeded and the file could be looked at first.
+  static tavlo_files::ReadOutcome readToOpen(const std::string& path, std::uint64_t limit,
+                                             std::vector<std::uint8_t>& bytes, std::optional<ArchiveStamp>& stamp);
+  // The stamp of a file just written, its digest already taken while it was written.
+  static std::optional<ArchiveStamp> written(const std::string& path, std::string digest);
   // What `path` held by its digest alone (a version kept while it could not
   // be written): the first look reads the file and compares the digests.
   static ArchiveStamp known(const std::string& path, const std::string& digest);

@@ -1,18 +1,21 @@
 // Cutting an export's instruments out of the General MIDI font, and keeping them.
 #include "shells/linux/host/export_instruments.h"
 
+#include <sys/stat.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
+#include "editor/base/text_hash.h"
 #include "editor/export/exporter.h"
-#include "platform/files/atomic_file.h"
 #include "platform/soundfont/preset_alone.h"
-#include "platform/zip/zip_writer.h"
-#include "shells/linux/host/host_resources.h"
-#include "shells/linux/host/resource_file.h"
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/host_resources.h"
+#include "shells/linux/host/host_uuids.h"
+#include "shells/linux/host/resources/resource_file.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 namespace tavlo_host {
 namespace {
@@ -26,6 +29,8 @@ constexpr int kDrumKitFile = 128;
 constexpr int kDrumBank = 128;
 constexpr std::string_view kInstrumentSuffix = ".sf2";
 constexpr std::size_t kProgramDigits = 3;
+// A writer's temporary file: the target's name, the writer's own id, then this.
+constexpr std::string_view kCuttingSuffix = ".cutting";
 
 // The file number of "Instruments-standard/NNN.sf2", or none.
 std::optional<int> instrumentFile(std::string_view need) {
@@ -43,6 +48,30 @@ std::optional<int> instrumentFile(std::string_view need) {
   return file;
 }
 
+// Whether a kept file is the whole preset: a SoundFont that reads, holding that one preset.
+bool wholePreset(const std::vector<std::uint8_t>& bytes, tavlo_split::PresetId preset) {
+  std::string why;
+  const auto view = tavlo_split::readFont(bytes, why);
+  if (!view) return false;
+  const std::vector<tavlo_split::PresetId> presets = tavlo_split::presetsOf(*view);
+  return presets.size() == 1 && presets[0].bank == preset.bank && presets[0].program == preset.program;
+}
+
+// Writes the file under a temporary name no other writer takes, then renames
+// it into place; a cache that cannot be written costs the next export a cut.
+void keep(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const std::string temporary = path + "." + newUuidText() + std::string(kCuttingSuffix);
+  bool written = false;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    written = static_cast<bool>(out.flush());
+  }
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, path, error);
+  if (!written || error) std::filesystem::remove(temporary, error);
+}
+
 }  // namespace
 
 InstrumentPlaces instrumentPlaces() {
@@ -53,49 +82,58 @@ ExportInstruments::ExportInstruments(InstrumentPlaces places) : places_(std::mov
 
 bool ExportInstruments::isInstrument(std::string_view need) { return instrumentFile(need).has_value(); }
 
-bool ExportInstruments::readFont() {
-  if (read_) return error_.empty();
-  read_ = true;
-  if (!places_.font) {
+bool ExportInstruments::findFont() {
+  if (found_) return !folder_.empty();
+  found_ = true;
+  struct stat status {};
+  if (!places_.font || ::stat(places_.font->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     error_ = kNoGeneralMidiFontText;
     return false;
   }
+  // The font's real place, its size and its time name its cut presets without
+  // a read of its hundred megabytes: another font, this one changed, or a new
+  // cutter never meets the presets of the old.
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(*places_.font, error);
+  std::uint64_t place = tvu::kFnvOffsetBasis;
+  tvu::hashText(&place, (error ? std::filesystem::path(*places_.font) : real).c_str());
+  char key[96];
+  std::snprintf(key, sizeof key, "v%d-%016" PRIx64 "-%" PRIx64 "-%" PRIx64 ".%09ld", tavlo_split::kPresetAloneVersion,
+                place, static_cast<std::uint64_t>(status.st_size), static_cast<std::uint64_t>(status.st_mtim.tv_sec),
+                static_cast<long>(status.st_mtim.tv_nsec));
+  folder_ = places_.cache + "/" + key;
+  return true;
+}
+
+bool ExportInstruments::readFont() {
+  if (read_) return !font_.empty();
+  read_ = true;
   auto bytes = readResourceFile(*places_.font, kMaxFontBytes);
-  if (!bytes) {
-    error_ = std::filesystem::exists(*places_.font) ? kBadGeneralMidiFontText : kNoGeneralMidiFontText;
-    return false;
-  }
   std::string why;
-  if (!tavlo_split::readFont(*bytes, why)) {
+  if (!bytes || !tavlo_split::readFont(*bytes, why)) {
     error_ = kBadGeneralMidiFontText;
     return false;
   }
   font_ = std::move(*bytes);
-  // The font's length and checksum name its cut presets: another font, or this
-  // one changed, never meets the presets of the old.
-  char key[40];
-  std::snprintf(key, sizeof key, "%" PRIx64 "-%08" PRIx32, static_cast<std::uint64_t>(font_.size()),
-                tavlo_zip::crc32Of(font_));
-  folder_ = places_.cache + "/" + key;
   return true;
 }
 
 std::optional<std::vector<std::uint8_t>> ExportInstruments::bytes(std::string_view need) {
   const std::optional<int> file = instrumentFile(need);
-  if (!file || !readFont()) return std::nullopt;
-  const std::string path = folder_ + "/" + std::string(need.substr(tvu::exporter::kInstrumentsFolder.size()));
-  if (auto kept = readResourceFile(path, font_.size()); kept && !kept->empty()) return kept;
+  if (!file || !findFont()) return std::nullopt;
   const tavlo_split::PresetId preset = *file == kDrumKitFile ? tavlo_split::PresetId{kDrumBank, 0}
                                                               : tavlo_split::PresetId{0, *file};
+  const std::string path = folder_ + "/" + std::string(need.substr(tvu::exporter::kInstrumentsFolder.size()));
+  if (auto kept = readResourceFile(path, kMaxFontBytes); kept && wholePreset(*kept, preset)) return kept;
+  if (!readFont()) return std::nullopt;
   // Reading the font's parts again only walks its chunk headers.
   std::string why;
   const auto view = tavlo_split::readFont(font_, why);
   auto alone = view ? tavlo_split::presetAlone(*view, preset) : std::nullopt;
   if (!alone) return std::nullopt;
-  // A cache that cannot be written costs the next export a cut, nothing more.
   std::error_code made;
   std::filesystem::create_directories(folder_, made);
-  if (!made) tavlo_files::replaceFileAtomically(path.c_str(), *alone);
+  if (!made) keep(path, *alone);
   return alone;
 }
 

@@ -1,9 +1,13 @@
 // The General MIDI instruments an export's music plays ("Instruments-standard/
 // NNN.sf2"): each preset is cut out of the installed General MIDI font, the one
 // the editor plays games' music through, the first time an export asks for it,
-// and kept in the user's cache folder under a key made of the font's contents,
-// so a later export takes the same file at once and a changed font is cut anew.
-// One object serves one export: the font is read at most once.
+// and kept in the user's cache folder under a key made of the font's place,
+// size and modification time and the cutter's version, so a later export takes
+// the same file without reading the font, and a changed font is cut anew. A
+// kept preset is read as a SoundFont before it is used and cut again when it
+// does not read; each writer keeps its own temporary file until its rename, so
+// exports at once never cut each other's. One object serves one export: the
+// font is read at most once, and only when a preset must be cut.
 #pragma once
 
 #include <cstdint>
@@ -41,12 +45,14 @@ class ExportInstruments {
   const std::string& error() const { return error_; }
 
  private:
+  bool findFont();
   bool readFont();
 
   InstrumentPlaces places_;
-  bool read_ = false;               // the font was tried, whatever came of it
+  bool found_ = false;              // the font was looked at, whatever came of it
+  std::string folder_;              // the cache folder of this font, from its place, size and time
+  bool read_ = false;               // the font was read, whatever came of it
   std::vector<std::uint8_t> font_;  // its bytes when it reads as a SoundFont 2 font
-  std::string folder_;              // the cache folder of this font's contents
   std::string error_;
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -51,6 +52,7 @@ bool canHandOver(const std::string& name) { return tavlo_zip::isValidUtf8(name) 
 std::unique_ptr<HostFolderProject> HostFolderProject::open(const std::string& folder, const std::string& dataHome) {
   std::unique_ptr<HostFolderProject> project(new HostFolderProject(standardized(folder), dataHome));
   if (!HostProjectFolder::isProject(project->url_)) return nullptr;
+  project->removeStaleTemporaries();
   const auto listed = HostProjectFolder::listing(project->url_);
   if (!listed) return nullptr;
   // The settings file first, so that a folder past the project's limits still opens.
@@ -80,6 +82,18 @@ std::unique_ptr<HostFolderProject> HostFolderProject::open(const std::string& fo
   }
   if (project->known_.count(settings) == 0) return nullptr;
   return project;
+}
+
+void HostFolderProject::removeStaleTemporaries() {
+  const auto listed = HostProjectFolder::listing(url_);
+  if (!listed) return;
+  const std::string_view suffix = tavlo_files::kSavingSuffix;
+  for (const auto& [name, file] : *listed) {
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+    // Only beside the file it was to replace: a name of this form alone may be the person's own file.
+    const std::string target = name.substr(0, name.size() - suffix.size());
+    if (listed->count(target) != 0) tavlo_files::removeStaleTemporary(pathOf(target).c_str());
+  }
 }
 
 void HostFolderProject::leaveAlone(const std::string& name) {
@@ -112,6 +126,7 @@ void HostFolderProject::remember(const std::string& name, Bytes bytes) {
 
 bool HostFolderProject::write(const FileMap& files) {
   bool ok = true;
+  int failure = 0;  // the errno of the first write that failed, which the caller tells
   std::vector<const Bytes*> written;
   for (const auto& [name, bytes] : files) {
     // A file the editor was never given is not the editor's to overwrite.
@@ -119,6 +134,7 @@ bool HostFolderProject::write(const FileMap& files) {
     const auto known = known_.find(name);
     if (known != known_.end() && known->second.data == bytes) continue;
     if (!tavlo_files::replaceFileAtomically(pathOf(name).c_str(), bytes)) {
+      if (ok) failure = errno;
       ok = false;
       continue;
     }
@@ -149,6 +165,7 @@ bool HostFolderProject::write(const FileMap& files) {
     }
   }
   for (const std::string& name : gone) known_.erase(name);
+  if (failure != 0) errno = failure;
   return ok;
 }
 

@@ -88,6 +88,9 @@ class HostFolderProject {
   struct Watcher;
   HostFolderProject(std::string url, std::string dataHome);
   std::string pathOf(const std::string& name) const { return url_ + "/" + name; }
+  // Removes what writes killed halfway left beside the folder's files, unless
+  // another editor is writing them now.
+  void removeStaleTemporaries();
   void remember(const std::string& name, Bytes bytes);
 
   std::string url_;

@@ -2,8 +2,6 @@
 // the archive a new project is made from, its title and name, and the
 // template-origin record the new project keeps; and the new project itself,
 // with a fresh id and creation time.
-#include <algorithm>
-#include <cctype>
 #include <ctime>
 
 #include "editor/capi/tvu_game.h"
@@ -11,8 +9,8 @@
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_home.h"
 #include "shells/linux/host/host_json.h"
-#include "shells/linux/host/host_resources.h"
-#include "shells/linux/host/host_uuids.h"
+#include "shells/linux/host/resources/host_resources.h"
+#include "shells/linux/host/project_identity.h"
 
 namespace tavlo_host {
 namespace {
@@ -99,8 +97,7 @@ std::optional<HostHome::NewProject> HostHome::newProject(const Bytes& from, cons
                                                          const std::optional<std::string>& origin) {
   const std::unique_ptr<HostGame> game = HostGame::fromProject(from);
   if (game == nullptr) return std::nullopt;
-  std::string id = newUuidText();
-  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::string id = newProjectId();
   const std::string created = creationTime(static_cast<std::int64_t>(std::time(nullptr)));
   if (tvu_game_start_project(game->game(), setup ? setup->c_str() : nullptr, id.c_str(), created.c_str(),
                              origin ? origin->c_str() : nullptr) == 0) {

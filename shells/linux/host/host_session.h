@@ -19,6 +19,7 @@
 #include "editor/base/heap_json.h"
 #include "editor/capi/tvu.h"
 #include "shells/linux/host/access_node.h"
+#include "shells/linux/host/archive_stamp.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_import.h"
 #include "shells/linux/host/host_pasteboard.h"
@@ -146,6 +147,9 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::optional<Pane> focusedPane() const;
   static bool isPixel(const Pane& pane) { return pane.info.view_kind == 7 || pane.info.view_kind == 8; }
   void setFile(const std::string& name, std::span<const std::uint8_t> bytes);
+  // Gives a project whose settings hold no "meta"."projectID" a new one, as an
+  // edit saved with the project, so every export of it names its saves alike.
+  void giveProjectId();
   std::optional<std::vector<std::uint8_t>> fileBytes(const std::string& name) const { return host_->file(name); }
   std::optional<std::vector<std::uint8_t>> archive();
   void perform(const std::string& command);
@@ -262,6 +266,24 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // could not be written, opened again): autosave writes it as it would an edit.
   void markUnwritten() { noteEdit(); }
 
+  // An archive project with a file saves in the background once the shell
+  // gives `backgroundWrite`: autosave then takes a snapshot of the archive on
+  // this thread and writes it on another while the window goes on answering;
+  // an edit made meanwhile is written by the next save. The shell is asked
+  // first, on this thread, whether the plain case holds (`go`) and what the
+  // file is known to hold. Anything else (no go, a write that fails or finds
+  // the file written by another program meanwhile) is done at once through
+  // `writer`, as without it. `onWrittenInBackground` hears the stamp of each
+  // background write that succeeded. Flush, Save As and closing wait for the
+  // write under way first.
+  struct BackgroundGo {
+    bool go = false;
+    std::optional<ArchiveStamp> known;
+  };
+  std::function<BackgroundGo(const std::string& path)> backgroundWrite;
+  std::function<void(const ArchiveStamp& written)> onWrittenInBackground;
+  bool writingInBackground() const { return background_ != nullptr; }
+
   // Folder projects: a session on the folder's files; none when the folder is
   // no project or its files cannot be made a game. `dataHome` holds the Trash.
   static std::shared_ptr<HostSession> open(const std::string& folder, UserDefaults* defaults, MainLoop& loop,
@@ -328,6 +350,9 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   bool previewWork() { return media.previewWork(); }
 
   std::optional<std::string> url;
+  // The archive as it was read to open this session, set by whoever opened
+  // it: the window's change check starts from these very bytes.
+  std::optional<ArchiveStamp> opened;
   std::string title;
   bool typed = false;
   std::string commandText;  // the command's text while onCommand runs
@@ -377,6 +402,12 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   void reconcileGuide(const Pane& pane);
   std::vector<std::uint8_t> fileOrEmpty(const std::string& name) const;
   bool writeFolder(double at);
+  // Starts autosave's write in the background; false when it is not for the background.
+  bool startBackgroundWrite();
+  // Waits for the background write under way, if any, and takes in its
+  // result; false when it wrote nothing, which is then for `writer` to settle.
+  bool finishBackgroundWrite();
+  struct BackgroundSave;
   void storeDefault(const std::string& key, int (*read)(TVUChrome*, char*, std::uint32_t));
 
   std::shared_ptr<tavlo_render::FontSet> fonts_;
@@ -396,6 +427,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   double retryAt_ = 0;               // when a failed write is tried again without an edit
   bool editedSinceFailure_ = false;  // an edit came after the last failed write
   TVUAutosave* autosave_ = nullptr;
+  std::shared_ptr<BackgroundSave> background_;  // the background write under way; none between writes
+  std::uint64_t backgroundSaves_ = 0;           // background writes started, each one's number
   MainLoop& loop_;
 };
 

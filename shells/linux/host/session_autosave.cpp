@@ -1,7 +1,7 @@
 // The project reaches the disk by itself: the window's timer ticks the
-// autosave, which writes an archive project whole through the window's
-// writer, or a folder project's changed files, once the core's timer says a
-// save is due. After a failure the place is tried again by itself, each pause
+// autosave, which writes an archive project whole (in the background, or
+// through the window's writer), or a folder project's changed files, once the
+// core's timer says a save is due. After a failure the place is tried again by itself, each pause
 // twice the one before, as a place that refuses a write mostly refuses the
 // next one too; edits made meanwhile go through the writer on the usual
 // schedule, which keeps them safe when it cannot write them. Flush writes
@@ -28,8 +28,10 @@ void HostSession::autosaveTick(double at) {
   // Half a stroke is no document: it is copied out once the gesture ends.
   if (busy) return;
   syncEdits();
+  // The write under way settles itself; what changed meanwhile is for the next.
+  if (background_ != nullptr) return;
   if (writeError_ == 0) {
-    if (tvu_autosave_due(autosave_, at)) writeNow(at);
+    if (tvu_autosave_due(autosave_, at) && !startBackgroundWrite()) writeNow(at);
     return;
   }
   // Writes are failing. With nothing pending there is nothing to try for.
@@ -96,6 +98,8 @@ bool HostSession::writeFolder(double at) {
 }
 
 bool HostSession::flush() {
+  // A write that failed in the background is tried again below, through the writer.
+  finishBackgroundWrite();
   if (tvu_game_save_storage(game()) != 0) noteEdit();
   syncAllEdits();
   if (!tvu_autosave_pending(autosave_)) return true;

@@ -50,6 +50,7 @@ std::shared_ptr<HostSession> HostSession::open(const std::string& folder, UserDe
 }
 
 void HostSession::attach(std::unique_ptr<HostFolderProject> project, bool watch) {
+  finishBackgroundWrite();
   if (folder != nullptr) folder->stopWatching();
   folder = std::move(project);
   if (folder == nullptr) return;

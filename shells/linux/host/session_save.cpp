@@ -14,6 +14,8 @@ int HostSession::saveCommand() {
 }
 
 int HostSession::save(const std::string& path) {
+  // Whatever the write under way did, everything is written here now.
+  finishBackgroundWrite();
   syncAllEdits();
   const std::uint32_t generation = tvu_autosave_begin(autosave_);
   const auto bytes = archive();
@@ -36,6 +38,7 @@ int HostSession::save(const std::string& path) {
 }
 
 void HostSession::saved(const std::string& path, const std::optional<std::string>& newTitle) {
+  finishBackgroundWrite();
   url = path;
   if (newTitle) title = *newTitle;
   tvu_autosave_written(autosave_, tvu_autosave_begin(autosave_));

@@ -11,10 +11,13 @@ game.tavlo each show their sentence, and a game that stops on an error says why
 on the page and on the console. Played as a person plays, in one browser
 profile: a save made just before the tab closes is found by the next visit, and
 two games on one server whose addresses differ only in punctuation keep their
-saves apart. Pictures are kept in the scratch folder.
+saves apart while two addresses of one page share theirs, an idle older tab never
+writes over a newer save, and saves earlier pages kept are found. Pictures are
+kept in the scratch folder.
 """
 
 import argparse
+import json
 import os
 import shutil
 import sys
@@ -36,6 +39,31 @@ MISSING_PICTURE_MAIN = '''def update():
     if world.get("spark") is None:
         world.spawn(name="spark", sprite=Sprite("spark"), x=10, y=10)
 '''
+
+
+# An earlier page's store of the counting game's saves at `folder` (count 5, presses
+# 7), written as that page wrote it, through the browser file system's IndexedDB
+# mount, stamped `ahead` milliseconds after now. With `copy`, localStorage also holds
+# a newer save of it, as that page kept it.
+EARLIER_STORE = """new Promise(function (done) {
+  const folder = %(folder)s, copy = %(copy)s, time = Date.now() + %(ahead)d;
+  FS.mkdirTree(folder);
+  FS.mount(IDBFS, {}, folder);
+  FS.writeFile(folder + "/game.sav", '{"count":{"t":"i","v":5},"presses":{"t":"i","v":7}}');
+  FS.utime(folder + "/game.sav", time, time);
+  if (copy) localStorage.setItem("tavlo-kept:" + folder + "/game.sav", JSON.stringify({time: time + 1, bytes: copy}));
+  IDBFS.syncfs(FS.lookupPath(folder).node.mount, false, function (error) {
+    FS.unmount(folder);
+    done(String(error || ""));
+  });
+})"""
+
+
+def no_copies(*folders):
+    """True in a page when localStorage holds no copy of a save in any of the stores `folders`."""
+    return ("!Object.keys(localStorage).some(function (key) {"
+            "  return %s.some(function (folder) { return key.startsWith('tavlo-kept:' + folder + '/'); });"
+            "})" % json.dumps(folders))
 
 
 TICKS = 90
@@ -172,16 +200,16 @@ class WebExport(unittest.TestCase):
             with zipfile.ZipFile(export) as zipped:
                 zipped.extractall(os.path.join(self.site_root, folder))
 
-    def start_counter(self, browser, folder):
-        """The counting game started in a new tab as a person starts it; the tab and its first line."""
-        tab = browser.open(self.site.url(folder + "/index.html"))
+    def start_counter(self, browser, page):
+        """The counting game started in a new tab at the site's `page`, as a person starts it; the tab and its first line."""
+        tab = browser.open(self.site.url(page))
         tab.shown("start")
         tab.key("keydown", "Enter")
         return tab, tab.console_line(COUNTED)
 
-    def press_once(self, browser, folder):
+    def press_once(self, browser, page):
         """The counting game started for the first time in a new tab, Space pressed once; the tab."""
-        tab, said = self.start_counter(browser, folder)
+        tab, said = self.start_counter(browser, page)
         self.assertEqual(said, "count 1 presses 0")
         tab.key("keydown", "Space")
         tab.console_line(r"^pressed 1$")
@@ -192,9 +220,9 @@ class WebExport(unittest.TestCase):
                        ["closing"])
         browser = Browser(ARGS.chromium, self.scratch)
         try:
-            tab = self.press_once(browser, "closing")
+            tab = self.press_once(browser, "closing/index.html")
             tab.close()
-            _tab, said = self.start_counter(browser, "closing")
+            _tab, said = self.start_counter(browser, "closing/index.html")
             self.assertEqual(said, "count 2 presses 1")
         finally:
             browser.close()
@@ -202,36 +230,94 @@ class WebExport(unittest.TestCase):
     def test_a_save_is_kept_at_once_and_outlives_a_tab_put_away_without_its_pagehide(self):
         # Chromium can put away a busy tab that is closed before its pagehide runs, and
         # the game's data waits for IndexedDB's next write: what the game saves is kept
-        # in the page's own store at once.
+        # in the page's own store while the page runs.
         self.export_to(counter_game.write_counter_game(os.path.join(self.scratch, "projects", "leaving")),
                        ["leaving"])
         browser = Browser(ARGS.chromium, self.scratch)
         try:
-            tab = self.press_once(browser, "leaving")
-            kept = tab.evaluate("Object.keys(localStorage).filter(function (key) {"
-                                "  return key.startsWith('tavlo-kept:'); }).map(function (key) {"
-                                "  return JSON.parse(localStorage.getItem(key)).bytes; }).join('\\n')")
-            self.assertIn('"presses":{"t":"i","v":1}', kept)
+            tab = self.press_once(browser, "leaving/index.html")
+            tab.wait_until("Object.keys(localStorage).some(function (key) {"
+                           "  return key.startsWith('tavlo-kept:') &&"
+                           "    JSON.parse(localStorage.getItem(key)).bytes.indexOf(%s) >= 0; })" %
+                           json.dumps('"presses":{"t":"i","v":1}'), "a copy in localStorage holding the press")
             tab.hold_back_leaving()
             tab.close()
-            _tab, said = self.start_counter(browser, "leaving")
+            _tab, said = self.start_counter(browser, "leaving/index.html")
             self.assertEqual(said, "count 2 presses 1")
         finally:
             browser.close()
 
-    def test_addresses_alike_keep_their_own_saves(self):
-        # Letters, digits and "-" are kept in a store's name; "." and "_" are not.
+    def test_an_idle_older_tab_never_replaces_a_newer_save(self):
+        # Tab A starts the game and idles; tab B starts from A's save, saves a press and
+        # closes. A shown and hidden again has saved nothing since: the next start
+        # finds B's save, and once IndexedDB holds the saves no copy is left behind.
+        self.export_to(counter_game.write_counter_game(os.path.join(self.scratch, "projects", "tabs")), ["tabs"])
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            idle, said = self.start_counter(browser, "tabs/index.html")
+            self.assertEqual(said, "count 1 presses 0")
+            newer, said = self.start_counter(browser, "tabs/index.html")
+            self.assertEqual(said, "count 2 presses 0")
+            newer.key("keydown", "Space")
+            newer.console_line(r"^pressed 1$")
+            newer.close()
+            idle.show_and_hide()
+            tab, said = self.start_counter(browser, "tabs/index.html")
+            self.assertEqual(said, "count 3 presses 1")
+            tab.wait_until(no_copies("/tavlo-saves/pages/_2ftabs_2f"), "no copy left in localStorage")
+        finally:
+            browser.close()
+
+    def test_a_game_keeps_one_store_by_its_folder_apart_from_addresses_alike(self):
+        # A page's folder names its store: "/x.y/" and "/x.y/index.html" are one game.
+        # Letters, digits and "-" are kept in a store's name; "." and "_" are not, so
+        # "x.y" and "x_y" keep theirs apart.
         self.export_to(counter_game.write_counter_game(os.path.join(self.scratch, "projects", "alike")),
                        ["x.y", "x_y"])
         browser = Browser(ARGS.chromium, self.scratch)
         try:
-            for folder, before in (("x.y", "count 1 presses 0"), ("x_y", "count 1 presses 0"),
-                                   ("x.y", "count 2 presses 1")):
-                with self.subTest(folder=folder):
-                    tab, said = self.start_counter(browser, folder)
+            for page, before in (("x.y/index.html", "count 1 presses 0"), ("x_y/index.html", "count 1 presses 0"),
+                                 ("x.y/", "count 2 presses 1")):
+                with self.subTest(page=page):
+                    tab, said = self.start_counter(browser, page)
                     self.assertEqual(said, before)
                     tab.key("keydown", "Space")
                     tab.console_line(r"^pressed \d+$")
+                    tab.close()
+        finally:
+            browser.close()
+
+    def test_saves_earlier_pages_kept_are_found_and_later_saves_stay(self):
+        # Stores written as earlier pages wrote them: one per whole address
+        # ("/moved/index.html"), a newer copy in localStorage beside one, the first
+        # names, which two addresses could share, and a save stamped an hour ahead by a
+        # clock since set back. Each start finds the save, and the next start finds
+        # what the game saved on top of it.
+        whole = "/tavlo-saves/pages/_2f%s_2findex_2ehtml"
+        hour = 3600 * 1000
+        copy = '{"count":{"t":"i","v":8},"presses":{"t":"i","v":9}}'
+        cases = (("moved", whole % "moved", None, 0, "moved/", "count 6 presses 7", "count 7 presses 7"),
+                 ("copied", whole % "copied", copy, 0, "copied/", "count 9 presses 9", "count 10 presses 9"),
+                 ("first", "/tavlo-saves/_first_index_html", None, 0, "first/index.html", "count 6 presses 7",
+                  "count 7 presses 7"),
+                 ("clock", "/tavlo-saves/pages/_2fclock_2f", None, hour, "clock/", "count 6 presses 7",
+                  "count 7 presses 7"))
+        self.export_to(counter_game.write_counter_game(os.path.join(self.scratch, "projects", "earlier")),
+                       ["writer"] + [case[0] for case in cases])
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            writer, _said = self.start_counter(browser, "writer/index.html")
+            for folder, store, newer, ahead, page, first, second in cases:
+                with self.subTest(folder=folder):
+                    writer.evaluate(EARLIER_STORE % {"folder": json.dumps(store), "copy": json.dumps(newer),
+                                                     "ahead": ahead})
+                    tab, said = self.start_counter(browser, page)
+                    self.assertEqual(said, first)
+                    tab.wait_until(no_copies(store, "/tavlo-saves/pages/_2f%s_2f" % folder),
+                                   "no copy left in localStorage")
+                    tab.close()
+                    tab, said = self.start_counter(browser, page)
+                    self.assertEqual(said, second)
                     tab.close()
         finally:
             browser.close()

@@ -19,6 +19,7 @@
 #include "platform/files/bounded_read.h"
 #include "platform/zip/zip_archive.h"
 #include "shells/web/frame_hash.h"
+#include "shells/web/web_save_schedule.h"
 #include "shells/web/tick_clock.h"
 #include "shells/web/program/web_audio.h"
 #include "shells/web/program/web_input.h"
@@ -32,8 +33,6 @@
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// Saved data is written to the browser's storage at most this often while it changes.
-constexpr double kSaveIntervalMs = 2000.0;
 
 struct WebArguments {
   std::string package;
@@ -71,8 +70,7 @@ struct WebPlayer {
   WebAudioOutput audio;
   TickClock clock;
   std::uint32_t ticksRun = 0;
-  double lastSaveCheck = 0;
-  bool unpersisted = false;  // kept in the page, not yet written to IndexedDB
+  WebSaveSchedule saves;
   bool stopShown = false;  // the page says once why the game stopped
 };
 
@@ -103,27 +101,28 @@ void draw(WebPlayer& web) {
                             [&web](std::uint32_t handle) { return static_cast<GLuint>(web.player->gpuTexture(handle)); });
 }
 
-// What the game changed in its storage goes to the save folder; true when there was any.
-bool saveChanges(WebPlayer& web) {
-  Engine* engine = web.player->engine();
-  if (engine == nullptr || !engine->world.storageDirty) return false;
-  TvCurrentEngineScope current(engine);
-  engine->saveStorageIfChanged();
-  return true;
+// The scripts changed the game's storage since the save folder was last written.
+bool storageChanged(const WebPlayer& web) {
+  const Engine* engine = web.player->engine();
+  return engine != nullptr && engine->world.storageDirty;
 }
 
-// What the game saved is kept in the page's own store at once: a busy tab that is
-// closed can be put away before its pagehide runs, and whatever waited for the next
-// IndexedDB write was lost with it. IndexedDB, which is slower, is written at intervals.
-void saveAsItChanges(WebPlayer& web, double now) {
-  if (saveChanges(web)) {
-    keepSavesNow();
-    web.unpersisted = true;
+// The game's storage goes to the save folder only when a store is to be written: a
+// game that saves on every tick is written out at the stores' pace, not at its own.
+// What a copy into localStorage cost, the folder's write with it, sets the next one's.
+void writeSaves(WebPlayer& web, const SaveWrites& writes) {
+  if (!writes.localStorage && !writes.indexedDb) return;
+  const double start = emscripten_get_now();
+  if (storageChanged(web)) {
+    Engine* engine = web.player->engine();
+    TvCurrentEngineScope current(engine);
+    engine->saveStorageIfChanged();
   }
-  if (!web.unpersisted || now - web.lastSaveCheck < kSaveIntervalMs) return;
-  web.lastSaveCheck = now;
-  web.unpersisted = false;
-  persistSaves();
+  if (writes.localStorage) {
+    writeLocalStorage();
+    web.saves.localStorageTook(emscripten_get_now() - start);
+  }
+  if (writes.indexedDb) writeIndexedDb();
 }
 
 std::string finishedSummary(const WebPlayer& web) {
@@ -151,7 +150,8 @@ void iterate(void* data) {
   const double now = emscripten_get_now();
   const int ticks = web.clock.advance(now);
   for (int i = 0; i < ticks; ++i) runTick(web);
-  saveAsItChanges(web, now);
+  if (storageChanged(web)) web.saves.saved();
+  writeSaves(web, web.saves.due(now));
   draw(web);
 }
 
@@ -183,12 +183,12 @@ bool packageReadable(const std::string& path) {
 }  // namespace
 
 // The page calls this when it is hidden or closed: the loop does not run while it is
-// hidden, and a closed page never runs it again, nor the rest of a write the loop
-// began, so the save folder is kept whole now, changed or not.
+// hidden, and a closed page never runs it again, so what the game saved and the
+// schedule held back is written now.
 extern "C" EMSCRIPTEN_KEEPALIVE void tavlo_write_saves(void* player) {
-  saveChanges(*static_cast<WebPlayer*>(player));
-  keepSavesNow();
-  persistSaves();
+  WebPlayer& web = *static_cast<WebPlayer*>(player);
+  if (storageChanged(web)) web.saves.saved();
+  writeSaves(web, web.saves.leaving());
 }
 
 int main(int argc, char** argv) {

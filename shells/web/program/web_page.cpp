@@ -18,12 +18,6 @@ EM_JS(void, tavlo_page_finished, (const char* summary), {
   if (Module.tavloFinished) Module.tavloFinished(JSON.parse(UTF8ToString(summary)));
 });
 
-EM_JS(void, tavlo_page_persist, (), {
-  FS.syncfs(false, function(error) {
-    if (error) console.warn("Saving the game's data in the browser failed: " + error);
-  });
-});
-
 // A closing page runs no callback after its pagehide, and hiding it may be the last
 // chance a phone gives it; either one writes what the game saved since the loop last did.
 EM_JS(void, tavlo_page_on_hide, (void* player), {
@@ -34,9 +28,13 @@ EM_JS(void, tavlo_page_on_hide, (void* player), {
   window.addEventListener("pagehide", hidden);
 });
 
-// The page keeps the save folder in a store that takes a write made in its last moment.
-EM_JS(void, tavlo_page_keep, (), {
-  if (Module.tavloKeepSaves) Module.tavloKeepSaves();
+// The page's save steps (web_saves.js), there once it has opened the game's store.
+EM_JS(void, tavlo_page_write_local_storage, (), {
+  if (Module.tavloWriteLocalStorage) Module.tavloWriteLocalStorage();
+});
+
+EM_JS(void, tavlo_page_write_indexed_db, (), {
+  if (Module.tavloWriteIndexedDb) Module.tavloWriteIndexedDb();
 });
 
 void showPageProblem(const char* problem) { tavlo_page_problem(problem, ""); }
@@ -51,8 +49,8 @@ void reportTick(std::uint32_t tick, std::uint64_t hash) {
 
 void reportFinished(const std::string& summary) { tavlo_page_finished(summary.c_str()); }
 
-void persistSaves() { tavlo_page_persist(); }
+void writeLocalStorage() { tavlo_page_write_local_storage(); }
 
-void keepSavesNow() { tavlo_page_keep(); }
+void writeIndexedDb() { tavlo_page_write_indexed_db(); }
 
 void writeSavesWhenHidden(void* player) { tavlo_page_on_hide(player); }

@@ -16,10 +16,13 @@ void showGameStopped(const std::string& why);
 void reportTick(std::uint32_t tick, std::uint64_t hash);
 // A counted run is over; `summary` is a JSON object the page keeps for the test.
 void reportFinished(const std::string& summary);
-// Writes the save folder's files to IndexedDB (the write finishes later).
-void persistSaves();
-// Keeps the save folder's files in the page's own store, where a write is done
-// before this returns: a page going away runs no callback of IndexedDB's again.
-void keepSavesNow();
+// Copies each file of the save folder into localStorage unless its copy there holds
+// that save or a newer one; the write is done before this returns, which a page
+// going away needs: it runs no callback of IndexedDB's again.
+void writeLocalStorage();
+// Writes each file of the save folder to IndexedDB unless its record there holds that
+// save or a newer one (the write finishes later), then drops the localStorage copies
+// IndexedDB then holds.
+void writeIndexedDb();
 // From now on the page calls tavlo_write_saves(player) when it is hidden or closed.
 void writeSavesWhenHidden(void* player);

@@ -1,5 +1,6 @@
 // The web shell's portable part: the page's clock in ticks, the browser's key codes
-// and gamepads as the engine's input, and the draw-list hash counted runs print.
+// and gamepads as the engine's input, the draw-list hash counted runs print, and
+// when saves are written to the browser's stores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "script/bridge/input_names.h"
 #include "shells/web/dom_keys.h"
 #include "shells/web/frame_hash.h"
+#include "shells/web/web_save_schedule.h"
 #include "shells/web/tick_clock.h"
 #include "shells/web/web_gamepad.h"
 
@@ -36,6 +38,70 @@ TEST(TickClock, ASecondAtAnyFrameRateIsThirtyTicks) {
     for (int frame = 1; frame <= frames; ++frame) ticks += clock.advance(frame * 1000.0 / hz);
     EXPECT_NEAR(ticks, 300, 1) << hz << " Hz";
   }
+}
+
+TEST(WebSaveSchedule, ASaveAfterAQuietStretchGoesToBothStoresAtOnceAndNothingElseIsWritten) {
+  WebSaveSchedule saves;
+  const SaveWrites none = saves.due(100.0);
+  EXPECT_FALSE(none.localStorage || none.indexedDb) << "nothing saved, nothing written";
+  saves.saved();
+  const SaveWrites first = saves.due(200.0);
+  EXPECT_TRUE(first.localStorage && first.indexedDb);
+  const SaveWrites again = saves.due(10000.0);
+  EXPECT_FALSE(again.localStorage || again.indexedDb) << "a save is written once";
+  saves.saved();
+  const SaveWrites later = saves.due(20000.0);
+  EXPECT_TRUE(later.localStorage && later.indexedDb);
+  // A page hidden or closed with nothing waiting writes nothing: an idle tab's state
+  // is not written over what another tab saved since.
+  const SaveWrites idle = saves.leaving();
+  EXPECT_FALSE(idle.localStorage || idle.indexedDb);
+}
+
+TEST(WebSaveSchedule, SavesOnEveryTickAreWrittenAtEachStoresIntervalAndWhatWaitsWhenThePageLeaves) {
+  WebSaveSchedule saves;
+  int local = 0, indexed = 0;
+  double lastLocal = -1e9, lastIndexed = -1e9;
+  // Ten seconds of a game saving on every tick.
+  for (int tick = 0; tick < 300; ++tick) {
+    const double now = 1000.0 + tick * kTickMilliseconds;
+    saves.saved();
+    const SaveWrites writes = saves.due(now);
+    if (writes.localStorage) {
+      EXPECT_GE(now - lastLocal, kLocalStorageIntervalMs) << now;
+      lastLocal = now;
+      ++local;
+    }
+    if (writes.indexedDb) {
+      EXPECT_GE(now - lastIndexed, kIndexedDbIntervalMs) << now;
+      lastIndexed = now;
+      ++indexed;
+    }
+  }
+  // Neither store falls further behind than its interval and a tick.
+  EXPECT_NEAR(local, 10000.0 / kLocalStorageIntervalMs, 1);
+  EXPECT_NEAR(indexed, 10000.0 / kIndexedDbIntervalMs, 1);
+  // A save the intervals hold back is written to both when the page leaves, once.
+  saves.saved();
+  const SaveWrites leaving = saves.leaving();
+  EXPECT_TRUE(leaving.localStorage && leaving.indexedDb);
+  const SaveWrites after = saves.leaving();
+  EXPECT_FALSE(after.localStorage || after.indexedDb);
+}
+
+TEST(WebSaveSchedule, ASlowCopyKeepsTheNextOneFurtherOffAndAQuickOneBringsItBack) {
+  WebSaveSchedule saves;
+  saves.saved();
+  ASSERT_TRUE(saves.due(0.0).localStorage);
+  const double slow = 100.0;
+  saves.localStorageTook(slow);
+  saves.saved();
+  EXPECT_FALSE(saves.due(slow * kLocalStorageSpacing - 1.0).localStorage);
+  EXPECT_TRUE(saves.due(slow * kLocalStorageSpacing).localStorage);
+  saves.localStorageTook(1.0);
+  saves.saved();
+  EXPECT_FALSE(saves.due(slow * kLocalStorageSpacing + kLocalStorageIntervalMs - 1.0).localStorage);
+  EXPECT_TRUE(saves.due(slow * kLocalStorageSpacing + kLocalStorageIntervalMs).localStorage);
 }
 
 TEST(DomKeys, CodesReachTheScriptsKeys) {

@@ -4,7 +4,11 @@
 #include "test-support/test_paths.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "tools/tavlo-project/tests/tool_run.h"
+#include "test-support/smf_writer.h"
 #include "test-support/zip_writer.h"
+#include "platform/zip/zip_archive.h"
+#include "shells/linux/host/resources/host_resources.h"
+#include "shells/linux/host/project_identity.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -227,6 +232,31 @@ TEST_F(ProjectTool, LinkedPackArtIsFoundByBothRunners) {
   ::unsetenv("XDG_DATA_HOME");
 }
 
+// A General MIDI song of a game that carries no font plays through the one
+// installed with the application, in both command-line runners as in the
+// editor and the exports, instead of saying no SoundFont was found.
+TEST_F(ProjectTool, BothRunnersPlayAGeneralMidiSongThroughTheInstalledFont) {
+  tavlo_test::SmfTrack track;
+  track.programChange(0, 0, 0).noteOn(0, 0, 60, 100).noteOff(960, 0, 60).endOfTrack();
+  const std::vector<std::uint8_t> song = tavlo_test::writeSmf(480, {track});
+  write("game/theme.mid", std::string(song.begin(), song.end()));
+  write("game/settings.tavloproj", R"({"experimental": {"runtime": "tavlo-script"}})");
+  write("game/main.py", "def start():\n    world.spawn(music=Music('theme'))\n");
+  const std::string heard = path("heard.wav");
+  const Result project = run({"run", path("game"), "--ticks", "10"});
+  EXPECT_EQ(project.status, 0) << project.out << project.err;
+  EXPECT_EQ((project.out + project.err).find("silence"), std::string::npos) << project.out << project.err;
+  const Result runner = runProgram("'" + std::string(TAVLO_RUN) + "' '" + path("game") + "' --ticks 10 --audio '" +
+                                   heard + "'");
+  EXPECT_EQ(runner.status, 0) << runner.out;
+  EXPECT_EQ(runner.out.find("silence"), std::string::npos) << runner.out;
+  // Something other than silence was heard after the float WAV's 44-byte header.
+  std::ifstream in(heard, std::ios::binary);
+  const std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos);
+}
+
 // A refused export exits 1 with the exporter's own words and leaves no file; a
 // folder that is no project is refused before the exporter is asked.
 TEST_F(ProjectTool, ARefusedExportSaysWhyAndWritesNothing) {
@@ -247,6 +277,94 @@ TEST_F(ProjectTool, ARefusedExportSaysWhyAndWritesNothing) {
   EXPECT_EQ(run({"export", "mac", path("py"), path("py.zip")}).status, 2) << "an unknown target gives the usage";
 }
 
+// The id an exported game's settings carry, which names its saved data.
+std::string exportedId(const std::string& zipPath) {
+  std::ifstream in(zipPath, std::ios::binary);
+  const std::vector<std::uint8_t> zip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto outer = tavlo_zip::ZipArchive::open(zip);
+  const auto game = outer ? outer->read("game.tavlo") : std::nullopt;
+  const auto inner = game ? tavlo_zip::ZipArchive::open(*game) : std::nullopt;
+  const auto settings = inner ? inner->read("settings.tavloproj") : std::nullopt;
+  return settings ? tavlo_host::projectIdOf(*settings) : "<no game>";
+}
+
+// Exports made with the application's files in a scratch bundle of their own.
+class ProjectToolExport : public ProjectTool {
+ protected:
+  void SetUp() override {
+    ProjectTool::SetUp();
+    saved_ = tavlo_host::HostResources::roots();
+    for (const char* name : {"tavlo.js", "tavlo.wasm", "index.html"}) {
+      write(std::string("bundle/Runtimes/WebFull/") + name, name);
+    }
+    write("bundle/export-licenses.txt", "licences");
+    tavlo_host::HostResources::setRoots({path("bundle"), "", ""});
+  }
+  void TearDown() override {
+    tavlo_host::HostResources::setRoots(saved_);
+    ProjectTool::TearDown();
+  }
+  // The id of a web export of the project, which must succeed.
+  std::string exportWeb(const std::string& project) {
+    const Result made = run({"export", "web", path(project), path("out.zip")});
+    EXPECT_EQ(made.status, 0) << made.err;
+    return exportedId(path("out.zip"));
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(path(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  tavlo_host::ResourceRoots saved_;
+};
+
+// A project without an id gets one at its first export, kept in the project,
+// so a second export finds the saves of the first; where the project cannot
+// be written, its place gives the id. Two projects never share one.
+TEST_F(ProjectToolExport, AProjectExportedTwiceKeepsOneIdAndAnotherHasItsOwn) {
+  const std::string script = "def update():\n    pass\n";
+  const std::string settings = R"({"title": "Same", "experimental": {"runtime": "tavlo-script"}})";
+  write("one/settings.tavloproj", settings);
+  write("one/main.py", script);
+  write("two/settings.tavloproj", settings);
+  write("two/main.py", script);
+  const std::vector<std::uint8_t> archive = tavlo_test::ZipWriter()
+                                                .add("settings.tavloproj", settings)
+                                                .add("main.py", script)
+                                                .add("levels/one.tilemap", "{}")
+                                                .finish();
+  for (const char* name : {"three.tavlo", "locked.tavlo", "locked too.tavlo"}) {
+    write(name, std::string(archive.begin(), archive.end()));
+  }
+  fs::permissions(path("locked.tavlo"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(path("locked too.tavlo"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  const std::string one = exportWeb("one");
+  EXPECT_TRUE(std::regex_match(one, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
+      << one;
+  const std::string kept = read("one/settings.tavloproj");
+  EXPECT_EQ(tavlo_host::projectIdOf(std::vector<std::uint8_t>(kept.begin(), kept.end())), one) << kept;
+  EXPECT_EQ(exportWeb("one"), one);
+  const std::string two = exportWeb("two");
+  EXPECT_NE(two, one);
+
+  // An archive gets the id inside it, and keeps its other files.
+  const std::string three = exportWeb("three.tavlo");
+  EXPECT_EQ(exportWeb("three.tavlo"), three);
+  EXPECT_NE(three, one);
+  EXPECT_NE(three, two);
+  const Result listed = run({"files", path("three.tavlo")});
+  EXPECT_NE(listed.out.find(" levels/one.tilemap\n"), std::string::npos) << listed.out;
+
+  // A read-only archive stays as it was; its place names it.
+  const std::string locked = exportWeb("locked.tavlo");
+  EXPECT_EQ(read("locked.tavlo"), std::string(archive.begin(), archive.end()));
+  EXPECT_EQ(exportWeb("locked.tavlo"), locked);
+  const std::string lockedToo = exportWeb("locked too.tavlo");
+  EXPECT_NE(lockedToo, locked);
+  for (const std::string& id : {one, two, three}) EXPECT_NE(locked, id);
+}
+
 // A new game runs as it stands, in Tavlo Script, with its ball in the middle;
 // a folder that is there already is never written into.
 TEST_F(ProjectTool, NewWritesAGameThatRuns) {
@@ -258,6 +376,9 @@ TEST_F(ProjectTool, NewWritesAGameThatRuns) {
   const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find(R"("title": "first game")"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("experimental": {"runtime": "tavlo-script"})"), std::string::npos) << text;
+  // It has its id from the start, so its exports name their saves alike; another new game has its own.
+  const std::string id = tavlo_host::projectIdOf(std::vector<std::uint8_t>(text.begin(), text.end()));
+  EXPECT_EQ(id.size(), 36u) << text;
 
   const Result ran = run({"run", path("first game"), "--ticks", "3"});
   EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
@@ -268,6 +389,9 @@ TEST_F(ProjectTool, NewWritesAGameThatRuns) {
   std::ifstream titled(path("titled/settings.tavloproj"));
   const std::string titledText((std::istreambuf_iterator<char>(titled)), std::istreambuf_iterator<char>());
   EXPECT_NE(titledText.find(R"("title": "Say \"hi\"")"), std::string::npos) << titledText;
+  const std::string otherId = tavlo_host::projectIdOf(std::vector<std::uint8_t>(titledText.begin(), titledText.end()));
+  EXPECT_EQ(otherId.size(), 36u) << titledText;
+  EXPECT_NE(otherId, id);
 
   write("taken/notes.txt", "mine");
   const Result taken = run({"new", path("taken")});

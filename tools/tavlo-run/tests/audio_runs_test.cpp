@@ -19,6 +19,7 @@
 #include "test-support/soundfont_writer.h"
 #include "test-support/tracker_writer.h"
 #include "test-support/wav_writer.h"
+#include "test-support/zip_writer.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
 #include "tools/tavlo-run/tests/command_run.h"
@@ -42,7 +43,7 @@ class AudioRun : public ::testing::Test {
   int run(int ticks) {
     const std::vector<std::string> words = {(root / "game").string(), "--ticks", std::to_string(ticks), "--audio",
                                             audioFile.string()};
-    const tavlo_run_test::CommandRun run = tavlo_run_test::runCommand(words);
+    const tavlo_run_test::CommandRun run = tavlo_run_test::runCommand(words, hooks);
     printed = run.printed;
     messages = run.messages;
     left.clear();
@@ -69,6 +70,7 @@ class AudioRun : public ::testing::Test {
 
   ScratchFolder root;
   std::filesystem::path audioFile = root / "heard.wav";
+  RunnerHooks hooks = scriptRunnerHooks();
   std::string printed;
   std::string messages;
   std::vector<float> left;
@@ -193,6 +195,78 @@ TEST_F(AudioRun, AMidiNoteAtOneSecondSoundsThroughTheGeneralMidiFont) {
   EXPECT_GE(first_sound(), kAudioSampleRate);
   EXPECT_LT(first_sound(), kAudioSampleRate + 64u);
   EXPECT_EQ(first_silence(first_sound()), left.size());
+}
+
+// A game that carries no General MIDI font plays its song through the one
+// installed with the application, as the editor and the exports do.
+TEST_F(AudioRun, AMidiSongWithoutAFontOfItsOwnPlaysThroughTheInstalledOne) {
+  tavlo_test::SmfTrack track;
+  track.noteOn(0, 0, 60, 100).noteOff(480, 0, 60).endOfTrack();
+  write("theme.mid", tavlo_test::writeSmf(480, {track}));
+  write("main.py", "def start():\n    world.spawn(music=Music('theme'))\n");
+  const std::vector<std::uint8_t> installed = tavlo_test::writeSf2({});
+  int asked = 0;
+  hooks.generalMidiFont = [&installed, &asked] {
+    ++asked;
+    return &installed;
+  };
+  ASSERT_EQ(run(10), 0) << messages;
+  EXPECT_LT(first_sound(), 64u) << printed;
+  EXPECT_THAT(printed + messages, Not(HasSubstr("silence")));
+  EXPECT_GT(asked, 0);
+
+  // Without one the song says why it is silent.
+  hooks.generalMidiFont = [] { return static_cast<const std::vector<std::uint8_t>*>(nullptr); };
+  ASSERT_EQ(run(10), 0) << messages;
+  EXPECT_EQ(first_sound(), left.size());
+  EXPECT_THAT(printed, HasSubstr("no SoundFont was found"));
+
+  // A game with no song never has the installed font read.
+  asked = 0;
+  hooks.generalMidiFont = [&installed, &asked] {
+    ++asked;
+    return &installed;
+  };
+  write("main.py", "def update():\n    pass\n");
+  ASSERT_EQ(run(3), 0) << messages;
+  EXPECT_EQ(asked, 0);
+}
+
+// A sound bank's sounds play by the bank's name and the sound's, from a project
+// folder and from a packaged game alike; a sound whose entry is missing is not
+// there, and a file of the project under a sound's name stays the project's.
+TEST_F(AudioRun, ASoundBanksSoundsPlayByBankAndSoundName) {
+  const std::vector<std::uint8_t> tone = beep(4410);
+  const std::string toneText(tone.begin(), tone.end());
+  write("effects.soundbank",
+        tavlo_test::ZipWriter()
+            .add("tone.wav", toneText)
+            .add("manifest.json", R"({"name":"Effects","sounds":[{"name":"tone","file":"tone.wav"},)"
+                                  R"({"name":"gone","file":"gone.wav"},{"name":"../out","file":"tone.wav"}]})")
+            .finish());
+  write("main.py",
+        "def start():\n    world.spawn(sound=Sound('effects/tone'))\n"
+        "def update():\n    if time.frame == 2:\n        Sound('effects/gone')\n");
+  EXPECT_EQ(run(3), 1);
+  EXPECT_EQ(first_sound(), 0u);
+  EXPECT_THAT(messages, HasSubstr("error at tick 2: ValueError: Sound 'effects/gone' not found."));
+
+  // Packaged, as tavlo-run plays a ".tavlo" file.
+  std::filesystem::remove(root / "game/main.py");
+  tavlo_test::ZipWriter package;
+  package.add("main.py", "def start():\n    world.spawn(sound=Sound('effects/tone'))\n");
+  package.add("effects.soundbank", tavlo_run_test::readText(root / "game/effects.soundbank"));
+  root.write("game.tavlo", package.finish());
+  const tavlo_run_test::CommandRun packaged = tavlo_run_test::runCommand(
+      {(root / "game.tavlo").string(), "--ticks", "3", "--audio", audioFile.string()}, hooks);
+  EXPECT_EQ(packaged.status, 0) << packaged.messages;
+  EXPECT_EQ(tavlo_run_test::floatWavSamples(audioFile).at(0), kHalfCentred);
+
+  // The project's own file under the sound's name is what plays.
+  write("main.py", "def start():\n    world.spawn(sound=Sound('effects/tone'))\n");
+  write("effects/tone.wav", beep(10));
+  ASSERT_EQ(run(3), 0) << messages;
+  EXPECT_EQ(first_silence(0), 10u);
 }
 
 // The players' synthesised song kind (".music.mid" and its instruments), with no

@@ -26,12 +26,13 @@ struct CommandRun {
 };
 
 // Runs the runner with scripts compiled, as `tavlo-run WORDS...` would.
-inline CommandRun runCommand(const std::vector<std::string>& words) {
+inline CommandRun runCommand(const std::vector<std::string>& words,
+                             const tavlo_run::RunnerHooks& hooks = tavlo_run::scriptRunnerHooks()) {
   const std::vector<std::string_view> arguments(words.begin(), words.end());
   std::ostringstream diagnostics;
   CommandRun run;
   ::testing::internal::CaptureStdout();
-  run.status = tavlo_run::runCommandLine(arguments, tavlo_run::scriptRunnerHooks(), diagnostics);
+  run.status = tavlo_run::runCommandLine(arguments, hooks, diagnostics);
   run.printed = ::testing::internal::GetCapturedStdout();
   run.messages = diagnostics.str();
   return run;

@@ -19,7 +19,7 @@ std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(),
 
 class RunnerDelegateTest : public ::testing::Test {
  protected:
-  RunnerDelegate make(RunnerDelegateSetup setup = {{320, 180}, "", std::nullopt}) {
+  RunnerDelegate make(RunnerDelegateSetup setup = {{320, 180}, "", std::nullopt, {}}) {
     return RunnerDelegate(files, std::move(setup), diagnostics);
   }
 
@@ -28,7 +28,7 @@ class RunnerDelegateTest : public ::testing::Test {
 };
 
 TEST_F(RunnerDelegateTest, ConfigIsTheGivenSceneWithMainAndKeyboardMouse) {
-  RunnerDelegate delegate = make({{640, 360}, "", std::nullopt});
+  RunnerDelegate delegate = make({{640, 360}, "", std::nullopt, {}});
   const TvEngineConfig config = delegate.getConfig();
   EXPECT_EQ(config.sceneSize, (TvVector2i{640, 360}));
   EXPECT_EQ(config.mainModule, "main");
@@ -96,7 +96,7 @@ TEST_F(RunnerDelegateTest, UnreadablePicturesGiveZerosAndSaySoOnce) {
 TEST_F(RunnerDelegateTest, StorageIsWrittenOnlyToAStorageFile) {
   ScratchFolder scratch;
   const std::filesystem::path file = scratch / "storage.json";
-  RunnerDelegate keeping = make({{320, 180}, "{\"old\":{\"t\":\"i\",\"v\":1}}", file});
+  RunnerDelegate keeping = make({{320, 180}, "{\"old\":{\"t\":\"i\",\"v\":1}}", file, {}});
   EXPECT_EQ(keeping.loadStorage(), "{\"old\":{\"t\":\"i\",\"v\":1}}");
   keeping.saveStorage("{\"best\":{\"t\":\"i\",\"v\":7}}");
   EXPECT_TRUE(keeping.storageWritten());
@@ -104,12 +104,12 @@ TEST_F(RunnerDelegateTest, StorageIsWrittenOnlyToAStorageFile) {
   EXPECT_FALSE(std::filesystem::exists(scratch / "storage.json.saving"));
   EXPECT_EQ(diagnostics.str(), "");
 
-  RunnerDelegate readOnly = make({{320, 180}, "{}", std::nullopt});
+  RunnerDelegate readOnly = make({{320, 180}, "{}", std::nullopt, {}});
   readOnly.saveStorage("{\"best\":{\"t\":\"i\",\"v\":9}}");
   EXPECT_TRUE(readOnly.storageWritten());
   EXPECT_EQ(diagnostics.str(), "tavlo-run: the game saved its storage; nothing was written (--storage DIR keeps it)\n");
 
-  RunnerDelegate unwritable = make({{320, 180}, "", scratch / "missing" / "storage.json"});
+  RunnerDelegate unwritable = make({{320, 180}, "", scratch / "missing" / "storage.json", {}});
   unwritable.saveStorage("{}");
   EXPECT_FALSE(unwritable.storageWritten());
   EXPECT_THAT(diagnostics.str(), HasSubstr("missing/storage.json: cannot be written"));

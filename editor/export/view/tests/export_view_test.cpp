@@ -135,7 +135,9 @@ TEST_F(ExportSheet, BuildingAsksTheHostAndHoldsTheModes) {
 
 // What the built game lacks is said beside the ready export, never while it builds.
 TEST_F(ExportSheet, AReadyExportSaysWhatTheGameLacks) {
-  const char* lacking = "The code uses files this game does not have (pictures \u201Cball\u201D); it will play without them.";
+  const char* lacking =
+      "The code uses files this game does not have (pictures \u201Cball\u201D); the exported game stops when it "
+      "first asks for one of them.";
   ASSERT_TRUE(press("export.build"));
   tvu_view_export_set_warning(handle, lacking);
   EXPECT_EQ(target("export.warning"), nullptr);

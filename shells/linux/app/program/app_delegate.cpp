@@ -9,8 +9,10 @@
 #include <set>
 
 #include "editor/capi/tvu.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
 #include "shells/linux/app/window/appearance.h"
+#include "shells/linux/host/archive_stamp.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/project_folder.h"
@@ -120,11 +122,18 @@ void AppDelegate::openProject(const std::string& path) {
   const std::string place = standardised(path);
   if (openKeptVersion(place)) return;
   std::vector<std::uint8_t> bytes;
-  const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(place, kLargestProject, bytes);
+  std::optional<tavlo_host::ArchiveStamp> stamp;
+  const tavlo_files::ReadOutcome read = tavlo_host::ArchiveStamp::readToOpen(place, kLargestProject, bytes, stamp);
   std::shared_ptr<tavlo_host::HostSession> session;
   if (read == tavlo_files::ReadOutcome::Read) {
     session = tavlo_host::HostSession::create(bytes, place, std::filesystem::path(place).stem().string(), &defaults_,
                                               loop_);
+  }
+  if (session != nullptr) {
+    // The window's change check starts from the very bytes the project came from.
+    session->opened = std::move(stamp);
+    // What a save killed halfway left beside it goes, unless another editor is writing it now.
+    tavlo_files::removeStaleTemporary(place.c_str());
   }
   if (session == nullptr) {
     std::fprintf(stderr, "tavlo: %s\n",
@@ -262,7 +271,9 @@ void AppDelegate::focusChanged() {
 
 void AppDelegate::resignActive() {
   for (std::size_t at = 0; at < projects_.size(); ++at) {
-    if (!projects_[at]->closed()) projects_[at]->flush();
+    // A window writing in the background is not made to wait for it: autosave
+    // writes what changed meanwhile right after, focused or not.
+    if (!projects_[at]->closed() && !projects_[at]->session().writingInBackground()) projects_[at]->flush();
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "editor/base/sha256.h"
 #include "editor/capi/tvu.h"
+#include "platform/files/folder_listing.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/window_alerts.h"
 #include "shells/linux/app/window/appearance.h"
@@ -43,6 +44,8 @@ AppWindowController::~AppWindowController() {
   tavlo_host::HostSession& held = session();
   held.onCommand = nullptr;
   held.writer = nullptr;
+  held.backgroundWrite = nullptr;
+  held.onWrittenInBackground = nullptr;
   held.onWriteFailed = nullptr;
   held.onUpdateTavlo = nullptr;
   held.onOpenURL = nullptr;
@@ -59,6 +62,8 @@ void AppWindowController::connect() {
     perform(command, pane);
   };
   held.writer = [this](std::span<const std::uint8_t> bytes) { return write(bytes); };
+  held.backgroundWrite = [this](const std::string& path) { return backgroundWrite(path); };
+  held.onWrittenInBackground = [this](const tavlo_host::ArchiveStamp& written) { writtenInBackground(written); };
   held.onWriteFailed = [this] { writeFailed(); };
   // This build has no update channel to open.
   held.onUpdateTavlo = [] {};
@@ -70,7 +75,10 @@ void AppWindowController::connect() {
   window_->view().onPreviewFrame = [this] {
     if (onPreviewFrame) onPreviewFrame();
   };
-  if (held.url.has_value() && held.folder == nullptr) onDisk_ = tavlo_host::ArchiveStamp::read(*held.url);
+  if (held.url.has_value() && held.folder == nullptr) {
+    // A second read would take another program's write since the opening for this window's own.
+    onDisk_ = held.opened.has_value() ? held.opened : tavlo_host::ArchiveStamp::read(*held.url);
+  }
   held.host().startAudio();
   applyAppearance(tavlo_app::windowsDark());
   // A project that a newer Tavlo wrote says so once, until the person closes the notice.
@@ -102,6 +110,16 @@ bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
 }
 
 bool AppWindowController::writeToPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (deletedArchive_.has_value()) {
+    // Tavlo put it in the Trash at the person's word: nothing to ask about,
+    // and nothing to make again there.
+    if (*deletedArchive_ == path && !tavlo_files::pathExists(path)) {
+      errno = ENOENT;
+      return false;
+    }
+    // Saved elsewhere since, or put back from the Trash: written as ever.
+    deletedArchive_.reset();
+  }
   // Saved elsewhere since (Save As, a conversion): what lies there now is this window's own.
   if (onDisk_.has_value() && onDisk_->path != path) {
     onDisk_ = tavlo_host::ArchiveStamp::read(path);
@@ -226,6 +244,25 @@ void AppWindowController::openedKeptVersion(const std::string& base) {
   held.markUnwritten();
 }
 
+tavlo_host::HostSession::BackgroundGo AppWindowController::backgroundWrite(const std::string& path) {
+  // Only the plain case: a version being dropped or kept aside, a file gone,
+  // another program's write or a file this window knows nothing of yet are
+  // settled by `write`, at once, with the person where it asks.
+  if (discardOnClose || kept_.has_value() || !onDisk_.has_value() || onDisk_->path != path ||
+      onDisk_->goneFromDisk() || onDisk_->changedOnDisk()) {
+    return {};
+  }
+  return {true, onDisk_};
+}
+
+void AppWindowController::writtenInBackground(const tavlo_host::ArchiveStamp& written) {
+  // As after a write through `write`: the file is this window's own again.
+  onDisk_ = written;
+  answered_.reset();
+  trashedDisk_.clear();
+  heldByAnswer_ = false;
+}
+
 bool AppWindowController::flush() {
   if (discardOnClose) return true;
   return session().flush();
@@ -237,6 +274,11 @@ bool AppWindowController::flushBeforeAsking() {
   const bool written = flush();
   failureShown_ = shown;
   return written;
+}
+
+void AppWindowController::archiveDeleted() {
+  const tavlo_host::HostSession& held = session();
+  if (held.folder == nullptr && held.url.has_value()) deletedArchive_ = *held.url;
 }
 
 void AppWindowController::tick() {
@@ -260,7 +302,8 @@ void AppWindowController::writeFailed() {
   if (reason == failureSaid_ && !asked) return;
   failureSaid_ = reason;
   failureShown_ = true;
-  const AlertText alert = saveFailureAlert(reason);
+  const AlertText alert =
+      reason == ENOENT && deletedArchive_.has_value() ? deletedArchiveAlert() : saveFailureAlert(reason);
   const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
   failureShown_ = false;
   if (chosen != kSaveCopyButton) return;

@@ -90,6 +90,7 @@ void ExportSheet::exportKind(std::uint32_t kind) {
   std::string title;
   if (session != nullptr) {
     session->syncEdits();
+    session->giveProjectId();
     archive = session->archive();
     title = session->title;
   }
@@ -121,6 +122,7 @@ void ExportSheet::share() {
   std::string title;
   if (session != nullptr) {
     session->syncEdits();
+    session->giveProjectId();
     archive = session->archive();
     title = session->title;
   }

@@ -160,8 +160,8 @@ TEST_F(EditSync, PassesWithoutChangeStoreNothing) {
 TEST_F(EditSync, GuideProgressGoesToTheDefaultsWhenThereAreAny) {
   for (const bool withDefaults : {true, false}) {
     SCOPED_TRACE(withDefaults ? "with defaults" : "without defaults");
-    store->remove("tavlo.guide.Arena");
     open(withDefaults);
+    store->remove(session->guideKey());
     show({{"code", "main"}, {"guide", ""}});
     ASSERT_TRUE(session->guides.contains(view(1)));
     // Moving on in the guide is a changed progress text.
@@ -171,9 +171,9 @@ TEST_F(EditSync, GuideProgressGoesToTheDefaultsWhenThereAreAny) {
     const std::string progress = session->guides.at(view(1));
     EXPECT_NE(progress, "{\"stale\":true}");
     EXPECT_EQ(stores(), before);
-    EXPECT_EQ(store->text("tavlo.guide.Arena").has_value(), withDefaults);
+    EXPECT_EQ(store->text(session->guideKey()).has_value(), withDefaults);
     if (withDefaults) {
-      EXPECT_EQ(*store->text("tavlo.guide.Arena"), progress);
+      EXPECT_EQ(*store->text(session->guideKey()), progress);
     }
   }
 }

@@ -1,7 +1,8 @@
 // An export's General MIDI instruments come from the installed font: cut out
-// the first time, kept in the cache under the font's contents and taken from
-// there the next time; a game whose music needs them says so when there is no
-// font, and a game without such music exports without one.
+// the first time, kept in the cache under the font's place, size and time and
+// taken from there the next time unless the kept file is no whole preset; a
+// game whose music needs them says so when there is no font, and a game
+// without such music exports without one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,10 +45,11 @@ class ExportInstrumentsTest : public tavlo_host_test::ResourceScratch {
     font_ = tavlo_test::writeSf2({.bank = 0, .program = kFontProgram, .periodFrames = period});
     file("font.sf2", font_);
   }
-  std::vector<std::uint8_t> cutFromFont() const {
+  std::vector<std::uint8_t> cutFromFont() const { return cutFrom(font_); }
+  static std::vector<std::uint8_t> cutFrom(const std::vector<std::uint8_t>& font, int program = kFontProgram) {
     std::string error;
-    const auto view = tavlo_split::readFont(font_, error);
-    return view ? tavlo_split::presetAlone(*view, {0, kFontProgram}).value_or(std::vector<std::uint8_t>{})
+    const auto view = tavlo_split::readFont(font, error);
+    return view ? tavlo_split::presetAlone(*view, {0, program}).value_or(std::vector<std::uint8_t>{})
                 : std::vector<std::uint8_t>{};
   }
 
@@ -107,12 +109,15 @@ TEST_F(ExportInstrumentsTest, AnExportCarriesThePresetsCutFromTheFontAndKeepsThe
   ASSERT_EQ(keptFirst.size(), 1u);
   EXPECT_TRUE(keptFirst[0].ends_with("/033.sf2")) << keptFirst[0];
 
-  // The next export takes the kept file, not a new cut: a marked copy shows which.
-  const std::string marked = "kept from the first export";
-  put(path("cache/instruments/" + keptFirst[0]), marked);
+  // The next export takes the kept file, not a new cut: a preset cut from
+  // another font, kept in its place, shows which.
+  const std::vector<std::uint8_t> marked =
+      cutFrom(tavlo_test::writeSf2({.bank = 0, .program = kFontProgram, .periodFrames = 77}));
+  ASSERT_NE(marked, cut);
+  put(path("cache/instruments/" + keptFirst[0]), std::string(marked.begin(), marked.end()));
   const auto second = exportGame();
   ASSERT_EQ(instruments(second).size(), 1u);
-  EXPECT_EQ(instruments(second)[0].second, std::vector<std::uint8_t>(marked.begin(), marked.end()));
+  EXPECT_EQ(instruments(second)[0].second, marked);
 
   // A changed font is cut anew, beside what the old one left.
   useFont(50);
@@ -121,6 +126,35 @@ TEST_F(ExportInstrumentsTest, AnExportCarriesThePresetsCutFromTheFontAndKeepsThe
   EXPECT_EQ(instruments(third)[0].second, cutFromFont());
   EXPECT_NE(cutFromFont(), cut);
   EXPECT_EQ(kept().size(), 2u);
+}
+
+// A kept preset that no longer reads whole (cut short, emptied, another
+// preset's) is cut again and kept whole; the export never carries it.
+TEST_F(ExportInstrumentsTest, AKeptPresetThatIsNotWholeIsCutAgain) {
+  ASSERT_TRUE(exportGame().zip.has_value());
+  const std::vector<std::uint8_t> cut = cutFromFont();
+  const std::string keptPath = path("cache/instruments/" + kept().at(0));
+  const std::vector<std::uint8_t> otherPreset =
+      cutFrom(tavlo_test::writeSf2({.bank = 0, .program = kFontProgram + 1, .periodFrames = 100}), kFontProgram + 1);
+  ASSERT_FALSE(otherPreset.empty());
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut short", std::string(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(cut.size() / 2))},
+      {"short by one byte", std::string(cut.begin(), cut.end() - 1)},
+      {"empty", ""},
+      {"another preset", std::string(otherPreset.begin(), otherPreset.end())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(keptPath, c.bytes);
+    const auto made = exportGame();
+    ASSERT_EQ(instruments(made).size(), 1u);
+    EXPECT_EQ(instruments(made)[0].second, cut);
+    EXPECT_EQ(read(keptPath), std::string(cut.begin(), cut.end()));
+    EXPECT_EQ(kept().size(), 1u) << "no temporary file is left behind";
+  }
 }
 
 TEST_F(ExportInstrumentsTest, WithoutTheFontOnlyAGameWhoseMusicNeedsItIsRefused) {

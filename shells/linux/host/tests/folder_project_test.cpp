@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "shells/linux/host/tests/host_scratch.h"
 
 namespace {
@@ -123,6 +125,35 @@ TEST_F(FolderProject, AFailedWriteIsNotRememberedAndTheOthersGoOn) {
   EXPECT_EQ(*project_->knownData("main.py"), bytes("print(1)\n"));
   EXPECT_EQ(read(path("Game/hero.png")), "png 2");
   EXPECT_EQ(*project_->knownData("hero.png"), bytes("png 2"));
+}
+
+// A read-only file is the person's to keep: its write fails with the reason,
+// and the other files are written all the same.
+TEST_F(FolderProject, AReadOnlyFileIsNotReplacedAndTheOthersGoOn) {
+  ASSERT_EQ(::chmod(path("Game/main.py").c_str(), 0444), 0);
+  FileMap files = current();
+  files["main.py"] = bytes("print(3)\n");
+  files["hero.png"] = bytes("png 2");
+  errno = 0;
+  EXPECT_FALSE(project_->write(files));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(read(path("Game/main.py")), "print(1)\n");
+  EXPECT_EQ(statOf("main.py").st_mode & 07777, 0444u);
+  EXPECT_EQ(*project_->knownData("main.py"), bytes("print(1)\n"));
+  EXPECT_EQ(read(path("Game/hero.png")), "png 2");
+}
+
+// What a write killed halfway left beside one of the folder's files goes when
+// the folder is opened again; a file of that form with nothing beside it may
+// be the person's own and stays.
+TEST_F(FolderProject, OpeningRemovesWhatAKilledWriteLeftBesideAFile) {
+  put(path("Game/main.py.saving"), "print(hal");
+  put(path("Game/notes.saving"), "mine");
+  project_ = HostFolderProject::open(path("Game"), path("data"));
+  ASSERT_TRUE(project_);
+  EXPECT_FALSE(exists(path("Game/main.py.saving")));
+  EXPECT_EQ(project_->knownData("main.py.saving"), nullptr);
+  EXPECT_TRUE(exists(path("Game/notes.saving")));
 }
 
 TEST_F(FolderProject, ScanReportsRealChangesOnly) {

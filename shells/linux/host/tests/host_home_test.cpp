@@ -250,6 +250,29 @@ TEST_F(HostHomeTest, ANewProjectGetsANewUpperCaseIdAndTheTime) {
   EXPECT_EQ(HostHome::creationTime(0), "1970-01-01T00:00:00Z");
 }
 
+// The name typed in New Project is the game's title, in the place of the
+// starter's own; a project made without a request (a copy) keeps its title.
+TEST_F(HostHomeTest, TheNameTypedForANewProjectIsItsTitle) {
+  const auto settingsOf = [](const std::optional<HostHome::NewProject>& made) {
+    tvu::sound::Json root;
+    if (!made) return root;
+    const auto content = tavlo_host::HostProjectFolder::contentOfArchive(made->bytes);
+    const Bytes& text = content->files.at("settings.tavloproj");
+    tvu::sound::parseJson(reinterpret_cast<const char*>(text.data()), text.size(), root);
+    return root;
+  };
+  const tvu::sound::Json named =
+      settingsOf(HostHome::newProject(projectArchive(), std::string(R"({"name":"Ledge Hopper"})"), std::nullopt));
+  ASSERT_EQ(named.type, tvu::JsonType::Object);
+  EXPECT_EQ(named.str("title", ""), "Ledge Hopper");
+  EXPECT_EQ(named.get("name"), nullptr);
+  EXPECT_EQ(named.members.front().key, "title") << "the title keeps the place the starter's had";
+
+  const tvu::sound::Json copied = settingsOf(HostHome::newProject(projectArchive(), std::nullopt, std::nullopt));
+  EXPECT_EQ(copied.str("name", ""), "Game");
+  EXPECT_EQ(copied.get("title"), nullptr);
+}
+
 TEST_F(HostHomeTest, FreeArchiveNamesCountAnythingAtThePathAsTaken) {
   put(path("Game.tavlo"), "x");
   put(path("Game 2.tavlo"), "x");

@@ -136,7 +136,7 @@ TEST_F(Reconcile, GuideProgressIsRestoredOnlyTheFirstTime) {
   open();
   show({{"code", "main"}, {"guide", ""}});
   const std::string progress = session->guides.at(view(1));
-  store->set("tavlo.guide.Arena", std::string("{\"later\":1}"));
+  store->set(session->guideKey(), std::string("{\"later\":1}"));
   session->guides[view(1)] = "kept";
   session->reconcile(true);
   EXPECT_EQ(session->guides.at(view(1)), "kept");

@@ -14,6 +14,7 @@
 #include "editor/settings/pack_library.h"
 #include "platform/http/http_session.h"
 #include "platform/images/decode_rgba.h"
+#include "shells/linux/host/project_identity.h"
 #include "shells/linux/host/tests/picture_bytes.h"
 #include "shells/linux/host/tests/project_session.h"
 #include "test-support/http/fixture_server.h"
@@ -68,6 +69,26 @@ TEST_F(SessionSettings, StoredSettingsSetTheMainScriptAndSceneSize) {
   EXPECT_EQ(file("settings.tavloproj"), "{not json");
   EXPECT_EQ(session->mainScript(), "a.py");
   EXPECT_EQ(session->sceneSize(), "320 \u00D7 180");
+}
+
+// A project found without an id gets one before it is exported, as an edit
+// saved with it, and keeps it for every later export; one with an id keeps its own.
+TEST_F(SessionSettings, AProjectWithoutAnIdIsGivenOneThatStays) {
+  settingsAre(R"({"title": "Arena", "meta": {"revision": 3}})");
+  open();
+  session->giveProjectId();
+  const std::string given = file("settings.tavloproj");
+  const std::string id = tavlo_host::projectIdOf(CoreBytes::bytes(given));
+  EXPECT_EQ(id.size(), 36u) << given;
+  EXPECT_NE(given.find("\"Arena\""), std::string::npos) << given;
+  EXPECT_NE(given.find("\"revision\""), std::string::npos) << given;
+  EXPECT_TRUE(session->edited());
+  session->giveProjectId();
+  EXPECT_EQ(file("settings.tavloproj"), given);
+
+  setSettings(kSettings);
+  session->giveProjectId();
+  EXPECT_EQ(file("settings.tavloproj"), kSettings);
 }
 
 TEST_F(SessionSettings, SettingsEqualToTheStoredOnesChangeNothing) {

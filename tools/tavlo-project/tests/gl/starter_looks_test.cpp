@@ -16,7 +16,7 @@
 #include "editor/home/view/tests/home_view_fixture.h"
 #include "editor/picture/png_codec.h"
 #include "shells/linux/host/host_home.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/manual_loop.h"
 #include "test-support/test_paths.h"
 #include "tools/tavlo-project/tests/tool_run.h"
@@ -120,8 +120,15 @@ TEST_F(StarterLooks, EveryStarterInEveryLookPlaysWithThePicturesItsCodeNames) {
       std::set<std::string> names;
       for (const auto& entry : files) names.insert(entry.first);
       EXPECT_EQ(names, homeNames);
-      EXPECT_NE(files["settings.tavloproj"].find(R"("title":")" + name + "\""), std::string::npos)
-          << files["settings.tavloproj"];
+      // The name typed is the game's title, in the tool's project and the home window's alike.
+      tvu::sound::Json settings;
+      tvu::sound::parseJson(files["settings.tavloproj"].data(), files["settings.tavloproj"].size(), settings);
+      EXPECT_EQ(settings.str("title", ""), name) << files["settings.tavloproj"];
+      EXPECT_EQ(settings.get("name"), nullptr) << files["settings.tavloproj"];
+      const tavlo_host::Bytes& homeSettings = homeFiles->files.at("settings.tavloproj");
+      tvu::sound::Json home;
+      tvu::sound::parseJson(reinterpret_cast<const char*>(homeSettings.data()), homeSettings.size(), home);
+      EXPECT_EQ(home.str("title", ""), name);
 
       // Every picture the code names is there, a sheet of several with the sidecar naming its animation.
       const std::string code = files["main.py"];
@@ -234,7 +241,10 @@ TEST_F(StarterLooks, TheCommandLineListsTheStartersAndLooksAndNamesThemWhenOneIs
 
   // Without a title the folder names the game; a folder that is there is refused.
   ASSERT_EQ(run({"new", folder + "/", "--starter", "StarterBlank"}).status, 0);
-  EXPECT_NE(textOf(fs::path(folder) / "settings.tavloproj").find(R"("title":"game")"), std::string::npos);
+  const std::string settingsText = textOf(fs::path(folder) / "settings.tavloproj");
+  tvu::sound::Json settings;
+  tvu::sound::parseJson(settingsText.data(), settingsText.size(), settings);
+  EXPECT_EQ(settings.str("title", ""), "game") << settingsText;
   EXPECT_TRUE(fs::exists(fs::path(folder) / "hero.meta.json")) << "the default look is drawn too";
   const Result again = run({"new", folder, "--starter", "StarterRunner"});
   EXPECT_EQ(again.status, 1);

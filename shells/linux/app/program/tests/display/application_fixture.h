@@ -122,6 +122,31 @@ class Application : public tavlo_host_test::HostScratch {
     }
     return false;
   }
+  // Takes in the writes the windows have under way in the background, each
+  // waited for (half a minute at most) as the window's loop would take it in
+  // a moment later; false when one never came back.
+  bool settleBackgroundWrites() {
+    for (const auto& window : app_->projects()) {
+      while (window->session().writingInBackground()) {
+        if (!loop_.waitForPost(30)) return false;
+        loop_.advance(0);
+      }
+    }
+    return true;
+  }
+  // One tick of the windows' timer, with what it started in the background taken in.
+  void tick() {
+    loop_.advance(tavlo_program::kWindowTickInterval);
+    EXPECT_TRUE(settleBackgroundWrites()) << "a background write never came back";
+  }
+  // Ticks, at most `seconds` of the loop's time, until `done` answers true.
+  bool tickUntil(const std::function<bool()>& done, double seconds) {
+    for (double waited = 0; !done(); waited += tavlo_program::kWindowTickInterval) {
+      if (waited >= seconds) return false;
+      tick();
+    }
+    return true;
+  }
   // The window's next drawn frame as a PNG at `file`, for a person to look at,
   // its RGBA bytes in `shown` when given; `draw` asks for that frame. False when
   // no frame came or it cannot be written.

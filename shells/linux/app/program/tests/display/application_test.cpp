@@ -4,6 +4,7 @@
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -201,6 +202,62 @@ TEST_F(Application, AProjectThatCannotBeReadSaysWhyNotThatItIsDamaged) {
   if (::geteuid() != 0) std::filesystem::permissions(path("Locked"), std::filesystem::perms::owner_all);
 }
 
+// A project the person may not write stays as it is, whoever runs the editor:
+// its read-only archive, or a read-only file of its folder, is a permission
+// failure said with the way to save a copy.
+TEST_F(Application, AReadOnlyProjectIsAPermissionFailureAndStaysAsItWas) {
+  AppDelegate& app = start("1\n1\n");
+  folderProject("Maze");
+  const std::string refused =
+      "tavlo scripted: alert \"This project couldn't be saved\" \"You don't have permission to change it there.\n\n"
+      "Its changes are still open here. Tavlo tries again by itself, or you can save a copy somewhere else.\" "
+      "[OK|Save a Copy…] -> 1";
+  const std::pair<std::string, std::string> cases[] = {{"Game.tavlo", "Game.tavlo"}, {"Maze", "Maze/main.py"}};
+  for (const auto& [project, locked] : cases) {
+    SCOPED_TRACE(project);
+    const std::string before = read(path(locked));
+    ASSERT_EQ(::chmod(path(locked).c_str(), 0444), 0);
+    said_.str("");
+    app.openProject(path(project));
+    AppWindowController& window = *app.projects().back();
+    ASSERT_EQ(window.session().url, path(project));
+    window.session().setFile("main.py", bytes("# edited\n"));
+    window.perform("file.save");
+    EXPECT_EQ(said_.str(), refused + "\n");
+    EXPECT_EQ(read(path(locked)), before);
+    EXPECT_TRUE(window.session().edited());
+  }
+}
+
+// Saving a project opened through a link writes the file the link names, and
+// the link stays.
+TEST_F(Application, AnArchiveOpenedThroughALinkIsSavedIntoTheFileItNames) {
+  AppDelegate& app = start();
+  std::filesystem::create_directories(path("links"));
+  std::filesystem::create_symlink("../Game.tavlo", path("links/Game.tavlo"));
+  app.openProject(path("links/Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  AppWindowController& window = *app.projects()[0];
+  window.session().setFile("main.py", bytes("# through the link\n"));
+  window.perform("file.save");
+  EXPECT_TRUE(alerts().empty()) << said_.str();
+  EXPECT_FALSE(window.session().edited());
+  EXPECT_TRUE(std::filesystem::is_symlink(path("links/Game.tavlo")));
+  const auto saved = tavlo_host::HostProjectFolder::contentOfArchive(bytes(read(path("Game.tavlo"))));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->files.at("main.py"), bytes("# through the link\n"));
+  EXPECT_EQ(namesIn(path("links")), std::vector<std::string>{"Game.tavlo"});
+}
+
+// What a save killed halfway left beside an archive goes when it opens again.
+TEST_F(Application, OpeningAnArchiveRemovesWhatAKilledSaveLeftBesideIt) {
+  AppDelegate& app = start();
+  put(path("Game.tavlo.saving"), "the first half of an archive");
+  app.openProject(path("Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  EXPECT_FALSE(exists(path("Game.tavlo.saving")));
+}
+
 // An archive another program rewrote while it was open is not saved over
 // unasked: the other version stays until the person answers, and either opens
 // in the window's place or goes to the Trash as the person keeps theirs.
@@ -257,12 +314,17 @@ TEST_F(Application, AutosaveWritesOnTheWindowsTick) {
   const std::string before = read(path("Game.tavlo"));
   window.session().setFile("main.py", bytes("# autosaved\n"));
   // Time moves a tick at a time until the write, at most half a minute of it.
-  for (double waited = 0; waited < 30 && read(path("Game.tavlo")) == before;
-       waited += tavlo_program::kWindowTickInterval) {
-    loop_.advance(tavlo_program::kWindowTickInterval);
-  }
+  EXPECT_TRUE(tickUntil([&window] { return !window.session().edited(); }, 30));
   EXPECT_NE(read(path("Game.tavlo")), before);
-  EXPECT_FALSE(window.session().edited());
+
+  // Written in the background, the file is still this window's own: another
+  // program's write after it is asked about before autosave writes over it.
+  const std::string theirs = read(path("Other.tavlo"));
+  put(path("Game.tavlo"), theirs);
+  said_.str("");
+  window.session().setFile("main.py", bytes("# autosaved again\n"));
+  EXPECT_TRUE(tickUntil([this] { return !alerts().empty(); }, 30));
+  EXPECT_NE(said_.str().find("\u201CGame.tavlo\u201D changed outside Tavlo"), std::string::npos) << said_.str();
 }
 
 TEST_F(Application, OutsideChangesAreAskedAboutByName) {

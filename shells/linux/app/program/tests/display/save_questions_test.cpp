@@ -54,9 +54,7 @@ class SaveQuestions : public tavlo_program_test::Application {
   }
   // The window's timer ticking for `seconds`.
   void tickFor(double seconds) {
-    for (double waited = 0; waited < seconds; waited += tavlo_program::kWindowTickInterval) {
-      loop_.advance(tavlo_program::kWindowTickInterval);
-    }
+    for (double waited = 0; waited < seconds; waited += tavlo_program::kWindowTickInterval) tick();
   }
   // The projects the application keeps aside because they could not be
   // written to their file: that file (from the sidecar's "place") to the kept main.py.
