@@ -15,7 +15,7 @@
 #include "bench/bench_scratch.h"
 #include "shells/linux/host/export_instruments.h"
 #include "shells/linux/host/host_export.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "test-support/smf_writer.h"
 #include "test-support/zip_writer.h"
 

@@ -16,7 +16,7 @@
 #include "editor/base/heap_json.h"
 #include "editor/base/sha256.h"
 #include "editor/settings/pack_library.h"
-#include "editor/settings/pack_names.h"
+#include "editor/pack_files/pack_names.h"
 
 using namespace tvu::packs;
 

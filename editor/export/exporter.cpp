@@ -10,7 +10,7 @@
 #include "editor/base/heap_json.h"
 #include "editor/export/export_forms.h"
 #include "editor/export/export_texts.h"
-#include "editor/settings/pack_names.h"
+#include "editor/pack_files/pack_names.h"
 #include "editor/settings/project_settings_doc.h"
 
 namespace {

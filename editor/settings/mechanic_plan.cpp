@@ -11,7 +11,7 @@
 #include "editor/settings/mechanic_add.h"
 #include "editor/settings/mechanic_text.h"
 #include "editor/settings/pack_library_parts.h"
-#include "editor/settings/pack_names.h"
+#include "editor/pack_files/pack_names.h"
 #include "script/binding/script_program.h"
 #include "script/bridge/native_registry.h"
 #include "script/front/arena.h"

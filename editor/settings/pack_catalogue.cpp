@@ -5,7 +5,7 @@
 
 #include "editor/project/version_stamp.h"
 #include "editor/settings/pack_library_parts.h"
-#include "editor/settings/pack_names.h"
+#include "editor/pack_files/pack_names.h"
 #include "editor/settings/saturating_int.h"
 
 namespace tvu::packs {

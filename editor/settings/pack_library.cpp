@@ -1,9 +1,11 @@
-// The library itself: lookups, the kinds of files, and adding or replacing a
-// pack or mechanic from its manifest and archive.
+// The library itself: lookups, the kinds of files, an archive's files as
+// assets, and adding or replacing a pack or mechanic from its manifest and
+// archive.
 #include <algorithm>
 #include <array>
 #include <memory>
 
+#include "editor/pack_files/pack_archive.h"
 #include "editor/settings/pack_library_parts.h"
 
 namespace tvu::packs {
@@ -137,6 +139,21 @@ AssetKind kindOf(std::string_view name) {
     if (endsFolded(name, ending.suffix)) return ending.kind;
   }
   return AssetKind::file;
+}
+
+bool readArchive(const uint8_t* bytes, uint32_t length, std::vector<Asset>* out) {
+  out->clear();
+  std::vector<PackFile> files;
+  if (!readPackArchive(bytes, length, &files)) return false;
+  out->reserve(files.size());
+  for (PackFile& file : files) {
+    Asset asset;
+    asset.kind = kindOf(file.name);
+    asset.name = std::move(file.name);
+    asset.bytes = std::move(file.bytes);
+    out->push_back(std::move(asset));
+  }
+  return true;
 }
 
 bool companion(std::string_view name) {

@@ -3,9 +3,9 @@
 // and covers, the catalogue's download facts and each pack's download state.
 // Views compare its generation counter to learn that it changed. Which file
 // holds which group of functions:
-//   pack_library.cpp    the library, lookups, adding and replacing entries
+//   pack_library.cpp    the library, lookups, an archive's assets, adding and
+//                       replacing entries
 //   pack_manifest.cpp   reading pack and mechanic manifests
-//   pack_archive.cpp    reading an archive into assets, with its bounds
 //   pack_pictures.cpp   the pictures and covers of a pack or mechanic
 //   pack_catalogue.cpp  catalogues and the base address
 //   pack_downloads.cpp  download state, installing and the download words

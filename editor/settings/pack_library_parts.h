@@ -9,6 +9,7 @@
 
 #include "editor/base/heap_json.h"
 #include "editor/base/l10n.h"
+#include "editor/pack_files/pack_manifest_id.h"
 #include "editor/settings/pack_library.h"
 
 namespace tvu::packs {
@@ -19,17 +20,11 @@ inline const sound::Json* member(const sound::Json& object, std::string_view key
   return value != nullptr && value->type == type ? value : nullptr;
 }
 
-// The manifest's object: the root, or the first element of a root array; null
-// for anything else (an empty array included).
-const sound::Json* manifestObject(const sound::Json& root);
-// The manifest's "kind": "pack" when absent or not a text.
-std::string manifestKind(const sound::Json& object);
 // False when the manifest's facts refuse the entry.
 bool readPack(const sound::Json& object, Pack* out);
 bool readMechanic(const sound::Json& object, Mechanic* out);
 
-// The archive's files, sorted by name; false when it cannot be opened or
-// declares more than the library reads.
+// The archive's files as assets of their kinds (`readPackArchive`).
 bool readArchive(const uint8_t* bytes, uint32_t length, std::vector<Asset>* out);
 
 // Decodes the pack's pictures and its cover into the library.

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/settings/pack_library_parts.h"
-#include "editor/settings/pack_names.h"
+#include "editor/pack_files/pack_names.h"
 #include "editor/settings/saturating_int.h"
 
 namespace tvu::packs {
@@ -77,21 +77,10 @@ void readInterface(const sound::Json& face, Mechanic* out) {
 
 }  // namespace
 
-const sound::Json* manifestObject(const sound::Json& root) {
-  if (root.type == JsonType::Object) return &root;
-  if (root.type == JsonType::Array && !root.elements.empty() && root.elements.front().type == JsonType::Object) {
-    return &root.elements.front();
-  }
-  return nullptr;
-}
-
-std::string manifestKind(const sound::Json& object) { return text(object, "kind", "pack"); }
-
 bool readPack(const sound::Json& object, Pack* out) {
   Pack pack;
-  pack.id = text(object, "id");
-  // The id names the pack's folder in a game and its files in the packs folder.
-  if (pack.id.find('/') != std::string::npos || !isSafePackName(pack.id)) return false;
+  pack.id = packIdOf(object);
+  if (pack.id.empty()) return false;
   pack.title = text(object, "title", pack.id);
   pack.version = text(object, "version", kDefaultVersion);
   pack.revision = whole(object, "revision", kDefaultRevision);

@@ -1,12 +1,14 @@
 // tavlo-run: runs a game headless from its project folder to its frames, sound and storage.
+#include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "editor/compose/register_editor.h"
 #include "engine/music_assets.h"
-#include "shells/linux/host/host_game.h"
-#include "shells/linux/host/linked_pack_files.h"
+#include "shells/linux/host/resources/host_resources.h"
+#include "shells/linux/host/resources/pack_placement.h"
+#include "shells/linux/host/resources/pack_places.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
 
@@ -15,10 +17,14 @@ int main(int argc, char** argv) {
   tavlo_run::RunnerHooks hooks = tavlo_run::scriptRunnerHooks();
   // Linked pack files are found as the editor and the exporter find them.
   hooks.addPackFiles = [](tavlo_run::FileMap& files) {
-    tvu::registerEditor();
-    tavlo_host::addLinkedPackFiles(files);
+    tavlo_host::addLinkedPackFiles(files, tavlo_host::userPacksFolder(tavlo_host::xdgPlaces()));
   };
-  // General MIDI songs play through the installed font, as in the editor and the exports.
-  hooks.generalMidiFont = [] { return tavlo_host::HostGame::appResource(kTvGeneralMidiSoundFont); };
+  // General MIDI songs play through the installed font, as in the editor and the exports;
+  // it is looked for once, when a song first needs it.
+  std::optional<std::optional<std::vector<std::uint8_t>>> font;
+  hooks.generalMidiFont = [&font]() -> const std::vector<std::uint8_t>* {
+    if (!font) font = tavlo_host::HostResources::data(kTvGeneralMidiSoundFont);
+    return *font ? &**font : nullptr;
+  };
   return tavlo_run::runCommandLine(arguments, hooks, std::cerr);
 }

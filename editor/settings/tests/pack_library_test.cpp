@@ -3,7 +3,6 @@
 // file kinds, and archives and names that must never reach the library.
 #include <functional>
 
-#include "editor/settings/pack_names.h"
 #include "editor/settings/tests/pack_fixture.h"
 
 namespace tvu::packs {
@@ -258,19 +257,6 @@ TEST_F(PackLibrary, HostileArchivesAreBoundedAndNamesStayInside) {
   // Bytes that are no archive add the pack without files.
   ASSERT_TRUE(addPack(R"({"id": "junk"})", bytesOf("not a zip")));
   EXPECT_FALSE(find("junk")->installed);
-}
-
-TEST(PackNames, OnlyNamesThatStayInTheirFolderPass) {
-  const struct {
-    const char* name;
-    bool safe;
-  } cases[] = {
-      {"art/hero.png", true}, {"art/.keep", true},  {"a..b", true},       {"", false},
-      {"/abs", false},        {".hidden", false},   {"../x", false},      {"a/../x", false},
-      {"a/./x", false},       {"a//x", false},      {"a/", false},        {"a\\x", false},
-      {"c:x", false},         {"tab\there", false}, {"del\x7f", false},   {"trees", true},
-  };
-  for (const auto& c : cases) EXPECT_EQ(isSafePackName(c.name), c.safe) << c.name;
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include "editor/base/text_hash.h"
 #include "editor/export/exporter.h"
 #include "platform/soundfont/preset_alone.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/host_uuids.h"
-#include "shells/linux/host/resource_file.h"
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/resource_file.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 namespace tavlo_host {
 namespace {

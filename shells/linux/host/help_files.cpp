@@ -5,7 +5,7 @@
 
 #include "editor/capi/tvu_global.h"
 #include "editor/capi/tvu_help.h"
-#include "shells/linux/host/resource_file.h"
+#include "shells/linux/host/resources/resource_file.h"
 #include "shells/linux/host/core_bytes.h"
 
 namespace tavlo_host {

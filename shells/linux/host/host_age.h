@@ -9,7 +9,7 @@
 
 #include "shells/linux/host/main_loop.h"
 #include "shells/linux/host/user_defaults.h"
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 namespace tavlo_host {
 

@@ -4,8 +4,8 @@
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/export_instruments.h"
 #include "shells/linux/host/host_packs.h"
-#include "shells/linux/host/host_resources.h"
-#include "shells/linux/host/resource_file.h"
+#include "shells/linux/host/resources/host_resources.h"
+#include "shells/linux/host/resources/resource_file.h"
 
 namespace tavlo_host {
 namespace {

@@ -1,12 +1,12 @@
 // Making and tearing down a host game, its files and its linked packs.
 #include "shells/linux/host/host_game.h"
 
-#include "platform/files/folder_listing.h"
-#include "shells/linux/host/resource_file.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/host_packs.h"
-#include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/pack_library.h"
+#include "shells/linux/host/resources/host_resources.h"
+#include "shells/linux/host/resources/pack_places.h"
+#include "shells/linux/host/resources/resource_file.h"
 
 namespace tavlo_host {
 namespace {
@@ -18,20 +18,6 @@ int addArchive(TVUGame* game, const std::string& prefix, std::span<const std::ui
                            return tvu_game_add_archive(game, prefix.c_str(), pointer, count);
                          })
       .value_or(0);
-}
-
-// The first place that holds the pack file of `id`.
-std::optional<std::string> packFile(const std::string& id) {
-  const std::string name = id + kPackExtension;
-  if (!isResourceName(name) || name.find('/') != std::string::npos) return std::nullopt;
-  if (auto shipped = HostResources::inBundle(name)) return shipped;
-  const std::string resources = HostResources::resources();
-  for (const std::string& folder : {resources, HostPacks::folder()}) {
-    if (folder.empty()) continue;
-    const std::string path = folder + "/" + name;
-    if (tavlo_files::pathExists(path)) return path;
-  }
-  return std::nullopt;
 }
 
 void observe(const char* step) {
@@ -80,7 +66,7 @@ void HostGame::addPacks() {
     if (id == nullptr || id == unpacked) return;
     const char* alias = tvu_game_missing_pack_folder(game_, 0);
     const std::string folder = alias != nullptr ? alias : id;
-    const std::optional<std::string> path = packFile(id);
+    const std::optional<std::string> path = packArchiveFile(id, HostPacks::folder());
     if (!path) return;
     const auto bytes = readResourceFile(*path);
     if (!bytes) return;

@@ -3,11 +3,11 @@
 // shared painter.
 #include <cstring>
 
-#include "shells/linux/host/resource_file.h"
+#include "shells/linux/host/resources/resource_file.h"
 #include "engine/music_assets.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_packs.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/render/host_capture.h"
 
 namespace tavlo_host {

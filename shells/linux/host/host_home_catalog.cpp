@@ -7,7 +7,7 @@
 
 #include "editor/capi/tvu_home.h"
 #include "shells/linux/host/host_home.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/project_folder.h"
 
 namespace tavlo_host {

@@ -6,7 +6,7 @@
 #include "editor/capi/tvu_art.h"
 #include "editor/home/basics/setup.h"
 #include "shells/linux/host/host_home.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 
 namespace tavlo_host {
 namespace {

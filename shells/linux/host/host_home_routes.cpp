@@ -9,7 +9,7 @@
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_home.h"
 #include "shells/linux/host/host_json.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/project_identity.h"
 
 namespace tavlo_host {

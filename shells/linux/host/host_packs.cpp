@@ -2,50 +2,28 @@
 // library from disk at start.
 #include "shells/linux/host/host_packs.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <set>
 
 #include "editor/capi/tvu_packs.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/whole_file.h"
 #include "shells/linux/host/core_bytes.h"
-#include "shells/linux/host/host_places.h"
-#include "shells/linux/host/host_resources.h"
 #include "shells/linux/host/main_loop.h"
 #include "shells/linux/host/pack_library.h"
 #include "shells/linux/host/pack_state.h"
+#include "shells/linux/host/resources/host_resources.h"
+#include "shells/linux/host/resources/resource_file.h"
 #include "shells/linux/host/user_defaults.h"
-#include "shells/linux/host/xdg_places.h"
 
 namespace tavlo_host {
 namespace {
 
-constexpr const char* kManifestExtension = ".json";
-constexpr const char* kMechanicsPrefix = "Mechanics/";
-
-// The ids of the pack files directly in `folder`.
-void addPackIds(const std::string& folder, std::set<std::string>& ids) {
-  const auto entries = tavlo_files::listFolder(folder);
-  if (!entries) return;
-  const std::string extension = kPackExtension;
-  for (const tavlo_files::FolderEntry& entry : *entries) {
-    const std::string& name = entry.name;
-    if (name.size() > extension.size() && name.ends_with(extension)) {
-      ids.insert(name.substr(0, name.size() - extension.size()));
-    }
-  }
-}
-
-void loadShippedWithPrefix(const std::string& prefix) {
-  std::set<std::string> ids;
-  for (const std::string& root : {HostResources::roots().bundle, HostResources::resources()}) {
-    if (!root.empty()) addPackIds(prefix.empty() ? root : root + "/" + prefix, ids);
-  }
-  for (const std::string& id : ids) {
-    const auto manifest = HostResources::data(prefix + id + kManifestExtension);
+// Adds each pack whose two files can be read, in order.
+void addPacks(const std::vector<PackSource>& sources) {
+  for (const PackSource& source : sources) {
+    const auto manifest = readResourceFile(source.manifest);
     if (!manifest) continue;
-    const auto archive = HostResources::data(prefix + id + kPackExtension);
+    const auto archive = readResourceFile(source.archive);
     if (!archive) continue;
     packLibrary().add(*manifest, *archive);
   }
@@ -91,7 +69,7 @@ void runPackChanges() {
 
 std::string HostPacks::folder() {
   if (!packState().folder.empty()) return packState().folder;
-  return HostPlaces::appFolder(xdgPlaces()) + "/Packs";
+  return userPacksFolder(xdgPlaces());
 }
 
 void HostPacks::setFolder(std::string folder) { packState().folder = std::move(folder); }
@@ -101,23 +79,14 @@ void HostPacks::attach(MainLoop* loop, const UserDefaults* defaults) {
   packState().defaults = defaults;
 }
 
-void HostPacks::loadShipped() {
-  loadShippedWithPrefix("");
-  loadShippedWithPrefix(kMechanicsPrefix);
-}
+void HostPacks::loadShipped() { addPacks(shippedPacks()); }
 
 void HostPacks::load() {
   if (const auto shipped = HostResources::data(kPacksCatalogueName)) handCatalogue(*shipped, &tvu_packs_catalogue);
   if (const auto saved = tavlo_files::readWholeFile(goodCatalogue())) handCatalogue(*saved, &tvu_packs_catalogue_fetched);
   const std::string base = packsBase();
   if (!base.empty()) tvu_packs_set_base(base.c_str());
-  for (const std::string& id : installedIDs()) {
-    const auto manifest = tavlo_files::readWholeFile(folder() + "/" + id + kManifestExtension);
-    if (!manifest) continue;
-    const auto archive = tavlo_files::readWholeFile(folder() + "/" + id + kPackExtension);
-    if (!archive) continue;
-    packLibrary().add(*manifest, *archive);
-  }
+  addPacks(installedPacks(folder()));
 }
 
 std::optional<std::string> HostPacks::url(const std::string& name) {
@@ -127,15 +96,7 @@ std::optional<std::string> HostPacks::url(const std::string& name) {
   return path;
 }
 
-std::vector<std::string> HostPacks::installedIDs() {
-  std::set<std::string> archives;
-  addPackIds(folder(), archives);
-  std::vector<std::string> ids;
-  for (const std::string& id : archives) {
-    if (tavlo_files::pathExists(folder() + "/" + id + kManifestExtension)) ids.push_back(id);
-  }
-  return ids;  // a set's order is ascending byte order
-}
+std::vector<std::string> HostPacks::installedIDs() { return installedPackIds(folder()); }
 
 double& HostPacks::refreshInterval() { return packState().refreshInterval; }
 bool& HostPacks::fetches() { return packState().fetches; }

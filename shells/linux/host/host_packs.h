@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "platform/http/http_session.h"
+#include "shells/linux/host/resources/pack_places.h"
 
 namespace tavlo_host {
-
-inline constexpr const char* kPackExtension = ".tavlopack";
 
 class MainLoop;
 class UserDefaults;
@@ -62,11 +61,9 @@ class HostPacks {
   // clock is read; without defaults the key counts as absent.
   static void attach(MainLoop* loop, const UserDefaults* defaults);
 
-  // Adds every pack that ships with the application to the pack library: the
-  // ".tavlopack" files at the top of the bundle and of the source tree's
-  // resources, then those below "Mechanics/"; each id once, in name order,
-  // with its manifest "<id>.json" found as a resource. A pack whose manifest
-  // or archive cannot be found or read is passed over.
+  // Adds every pack that ships with the application to the pack library
+  // (`shippedPacks`). A pack whose manifest or archive cannot be found or read
+  // is passed over.
   static void loadShipped();
   // The person's library: the shipped catalogue, the saved good catalogue,
   // the server's address and each installed pack.

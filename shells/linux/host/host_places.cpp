@@ -20,8 +20,6 @@ std::optional<Folder> folder(bool isSandboxed, const XdgPlaces& places) {
   return Folder{places.documents, false};
 }
 
-std::string appFolder(const XdgPlaces& places) { return places.dataHome + "/Tavlo"; }
-
 std::string recentsFile(const XdgPlaces& places) { return appFolder(places) + "/recents.json"; }
 
 }  // namespace HostPlaces

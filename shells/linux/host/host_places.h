@@ -12,7 +12,7 @@
 #include "shells/linux/host/host_folder.h"
 #include "shells/linux/host/host_recents.h"
 #include "shells/linux/host/user_defaults.h"
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 namespace tavlo_host {
 
@@ -29,8 +29,6 @@ bool sandboxed();
 // A sandbox's own Documents folder; none outside one. There is no cloud
 // drive here, so the answer never lies in one.
 std::optional<Folder> folder(bool sandboxed, const XdgPlaces& places);
-// "$XDG_DATA_HOME/Tavlo": it holds "Projects", "Unsaved", "recents.json" and "Packs".
-std::string appFolder(const XdgPlaces& places);
 std::string recentsFile(const XdgPlaces& places);
 
 }  // namespace HostPlaces

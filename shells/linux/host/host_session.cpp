@@ -9,7 +9,7 @@
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/help_files.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/main_loop.h"
 #include "shells/linux/host/place_words.h"
 #include "shells/linux/host/user_defaults.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 namespace tavlo_host {
 

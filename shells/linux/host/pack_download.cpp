@@ -7,7 +7,7 @@
 #include "editor/capi/tvu_packs.h"
 #include "platform/files/atomic_file.h"
 #include "shells/linux/host/core_bytes.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/pack_state.h"
 
 namespace tavlo_host {

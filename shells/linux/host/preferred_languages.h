@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 namespace tavlo_host {
 

@@ -19,7 +19,7 @@
 #include "shells/linux/host/place_words.h"
 #include "shells/linux/host/unsaved_places.h"
 #include "shells/linux/host/user_defaults.h"
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 namespace tavlo_host {
 

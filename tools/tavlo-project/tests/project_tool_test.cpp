@@ -7,7 +7,7 @@
 #include "test-support/smf_writer.h"
 #include "test-support/zip_writer.h"
 #include "platform/zip/zip_archive.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/project_identity.h"
 
 #include <gtest/gtest.h>

@@ -86,6 +86,10 @@ class HomeFlows {
   void duplicate(const HomeAction& action);
   void duplicateUnsaved(const HomeAction& action);
   void trash(const HomeAction& action);
+  // Before an open archive at `path` is moved: its window's write under way
+  // (on a thread of its own) ends, and what it holds is written, so that
+  // nothing lands at the old name once the file has gone from it.
+  void writeOpenArchive(const std::string& path);
   void removeRecent(const HomeAction& action);
   void discard(const HomeAction& action);
   void saveUnsaved(const HomeAction& action);
@@ -93,6 +97,9 @@ class HomeFlows {
   std::shared_ptr<tavlo_host::HostSession> openKept(const std::string& place);
   void convert(const HomeAction& action);
   void reveal(const HomeAction& action);
+  // Whether the conversion goes on: it leaves nothing behind, or the person
+  // agreed when told what it leaves.
+  bool convertsWhole(const std::string& source, bool fromFolder);
   void convertEnded(const std::string& path, const std::string& source, const std::string& url, bool fromFolder,
                     const std::optional<std::string>& made, const ConvertDone& done);
   void beep();

@@ -10,6 +10,7 @@
 #include "platform/files/folder_moves.h"
 #include "shells/linux/app/home/home_flows.h"
 #include "shells/linux/app/home/home_projects_list.h"
+#include "shells/linux/host/conversion_left.h"
 #include "shells/linux/host/project_folder.h"
 
 namespace tavlo_app {
@@ -68,6 +69,11 @@ void HomeFlows::convertFromHome(const std::string& path, ConvertDone done) {
     if (place.kind == tavlo_host::HostRecents::Place::Kind::Here) source = place.url;
   }
   const bool fromFolder = tavlo_host::HostProjectFolder::isDirectory(source);
+  if (!convertsWhole(source, fromFolder)) {
+    if (source != url) recents.stopAccessing(source);
+    if (done) done(std::nullopt);
+    return;
+  }
   const std::string target = convertTarget(source);
   if (convertTo(source, fromFolder, target)) {
     convertEnded(path, source, url, fromFolder, target, done);
@@ -89,6 +95,21 @@ void HomeFlows::convertFromHome(const std::string& path, ConvertDone done) {
     // The answer comes after the action's own reload.
     actions_.reload();
   });
+}
+
+bool HomeFlows::convertsWhole(const std::string& source, bool fromFolder) {
+  std::vector<std::string> left;
+  if (fromFolder) {
+    left = tavlo_host::leftByPacking(source);
+  } else {
+    tavlo_host::Bytes bytes;
+    if (tavlo_files::readFileBounded(source, kLargestProject, bytes) == tavlo_files::ReadOutcome::Read) {
+      left = tavlo_host::leftByUnpacking(bytes);
+    }
+  }
+  if (left.empty() || !services_.ask) return true;
+  const tavlo_host::ConversionQuestion question = tavlo_host::leftBehindQuestion(left, !fromFolder, source);
+  return services_.ask(question.message, question.info, question.buttons) == tavlo_host::kConvertAnyway;
 }
 
 void HomeFlows::convertEnded(const std::string& path, const std::string& source, const std::string& url,

@@ -31,18 +31,34 @@ void HomeFlows::rename(const HomeAction& action) {
   }
   const bool folder = tavlo_host::HostProjectFolder::isDirectory(old);
   const std::string moved = tavlo_files::parentOf(old) + "/" + action.text + (folder ? "" : ".tavlo");
+  writeOpenArchive(old);
   // Never over another project: the move fails and the list keeps the old name.
   if (!tavlo_files::moveWithoutReplacing(old, moved)) return;
   tavlo_host::HostRecents& recents = actions_.places().sharedRecents();
   if (recents.contains(old)) recents.relocate(old, moved);
   if (!projects_.sessions) return;
   for (const auto& session : projects_.sessions()) {
-    if (session->folder == nullptr || !session->url.has_value() || standardized(*session->url) != old) continue;
-    auto reopened = tavlo_host::HostFolderProject::open(moved, dataHome_);
-    if (reopened != nullptr) session->attach(std::move(reopened), true);
+    if (!session->url.has_value() || standardized(*session->url) != old) continue;
+    if (session->folder != nullptr) {
+      auto reopened = tavlo_host::HostFolderProject::open(moved, dataHome_);
+      if (reopened != nullptr) session->attach(std::move(reopened), true);
+    } else {
+      // Nothing moves an open archive's window with its file: left on the old
+      // path, its next save would write the project there again.
+      session->title = std::filesystem::path(moved).stem().string();
+    }
     session->url = moved;
     session->updateTitle();
     if (projects_.placeChanged) projects_.placeChanged(*session);
+  }
+}
+
+void HomeFlows::writeOpenArchive(const std::string& path) {
+  if (!projects_.sessions) return;
+  for (const auto& session : projects_.sessions()) {
+    if (session->folder == nullptr && session->url.has_value() && standardized(*session->url) == path) {
+      session->flush();
+    }
   }
 }
 
@@ -75,7 +91,18 @@ void HomeFlows::duplicateUnsaved(const HomeAction& action) {
 
 void HomeFlows::trash(const HomeAction& action) {
   actions_.places().sharedRecents().forget(action.name);
-  if (trash_) trash_(action.name);
+  writeOpenArchive(standardized(action.name));
+  const bool trashed = trash_ && trash_(action.name);
+  // An archive's window would write the project where it was; a folder's
+  // finds its folder gone by itself.
+  if (trashed && projects_.sessions && projects_.archiveDeleted) {
+    const std::string gone = standardized(action.name);
+    for (const auto& session : projects_.sessions()) {
+      if (session->folder == nullptr && session->url.has_value() && standardized(*session->url) == gone) {
+        projects_.archiveDeleted(*session);
+      }
+    }
+  }
   // The list shows the outcome, whatever it was, once the move is over.
   loop_.post([this, alive = std::weak_ptr<bool>(alive_)] {
     if (!alive.expired()) actions_.reload();

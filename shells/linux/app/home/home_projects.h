@@ -30,6 +30,8 @@ struct HomeProjects {
   std::function<void(Session& session)> discard;
   // The session's place or title changed: its window shows them.
   std::function<void(Session& session)> placeChanged;
+  // The home window moved the session's archive to the Trash: its window must not write it there again.
+  std::function<void(Session& session)> archiveDeleted;
   // The window converts its own project; the new place, or none.
   std::function<std::optional<std::string>(Session& session)> convertProject;
   // The session's window, for a sheet over it: the window and its SDL port; nulls when it has none.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavlo_app {
 
@@ -33,6 +34,9 @@ struct HomeServices {
   std::function<void()> beep;
   // A modal alert with one OK button.
   std::function<void(const std::string& message, const std::string& detail)> alert;
+  // A modal question: the number of the button chosen, from 1.
+  std::function<int(const std::string& message, const std::string& detail, const std::vector<std::string>& buttons)>
+      ask;
   // Each panel answers exactly once, cancel included.
   std::function<void(const HomePanelRequest&, HomePanelAnswer)> openPanel;
   std::function<void(const HomePanelRequest&, HomePanelAnswer)> savePanel;

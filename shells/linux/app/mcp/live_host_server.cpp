@@ -9,7 +9,7 @@
 #include "editor/base/heap_json.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/random_token.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/shell_places.h"
 
 namespace tavlo_mcp {

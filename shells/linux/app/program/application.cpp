@@ -42,20 +42,19 @@
 #include "shells/linux/host/host_packs.h"
 #include "shells/linux/host/host_places.h"
 #include "shells/linux/host/host_prefs.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/sdl_main_loop.h"
 #include "shells/linux/host/shared_http.h"
 #include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/user_defaults.h"
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 #include "shells/linux/render/host_capture.h"
 
 namespace tavlo_program {
 namespace {
 
-// How often a signal to quit, and a project handed over, are looked for.
+// How often a signal to quit is looked for.
 constexpr double kSignalPoll = 0.1;
-constexpr double kHandOverPoll = 0.1;
 
 volatile std::sig_atomic_t gQuitSignal = 0;
 
@@ -94,31 +93,36 @@ int runEditor(const Arguments& arguments) {
   }
 
   // A running editor takes the project (or shows its home window) instead; a
-  // picture is always this process's own.
+  // picture is always this process's own. The place is held until the editor
+  // ends, its last write done.
   const tavlo_host::Environment environment = [](const char* name) { return std::getenv(name); };
   const std::string socketPath = instanceSocketPath(environment);
   const bool guarded = !arguments.screenshot.has_value() && !arguments.access.has_value();
+  InstancePlace place;
   if (guarded) {
     std::error_code error;
     const std::string handed =
         arguments.path.has_value() ? std::filesystem::absolute(*arguments.path, error).string() : std::string();
     const std::string named = handed.empty() ? "the home window" : handed;
-    switch (handOver(socketPath, handed)) {
-      case HandOver::Taken:
+    switch (joinEditor(place, socketPath, handed)) {
+      case Joined::HandedOver:
         std::printf("tavlo: handed %s to the running Tavlo\n", named.c_str());
         return 0;
-      case HandOver::NoAnswer:
+      case Joined::NoAnswer:
         // Opening here too would put two editors on one project.
-        std::fprintf(stderr,
-                     "tavlo: the running Tavlo does not answer (an alert in it may be waiting); %s was not opened\n",
-                     named.c_str());
+        std::fprintf(stderr, "tavlo: the running Tavlo does not answer; %s was not opened\n", named.c_str());
         return 1;
-      case HandOver::NotPrivate:
+      case Joined::NotPrivate:
         std::fprintf(stderr, "tavlo: %s is not a folder of your own that only you may enter; a second Tavlo may open "
                              "beside this one\n",
                      std::filesystem::path(socketPath).parent_path().c_str());
         break;
-      case HandOver::NoEditor: break;
+      case Joined::Unavailable:
+        std::fprintf(stderr, "tavlo: cannot keep the place of the one running Tavlo (%s); a second Tavlo may open "
+                             "beside this one\n",
+                     place.failure().c_str());
+        break;
+      case Joined::Editor: break;
     }
   }
   // A process that SDL forks to show an alert dies with the editor: left
@@ -243,20 +247,6 @@ int runEditor(const Arguments& arguments) {
       gQuitSignal = 0;
       app.terminate();
     });
-    // Hand-overs are taken from now on and wait in `given` until the launch opens them.
-    InstanceListener listener;
-    if (guarded && listener.listen(socketPath)) {
-      loop.every(kHandOverPoll, [&listener, &app] {
-        listener.poll([&app](const std::string& line) {
-          if (!line.empty()) {
-            app.openFile(line);
-          } else if (app.showHome) {
-            app.showHome();
-          }
-        });
-      });
-    }
-
     // "Automatic" appearance is the desktop's colour scheme, followed while the editor runs.
     DesktopLook look(app, tavlo_host::DesktopSettings::connect());
     // Launching has finished.
@@ -279,7 +269,23 @@ int runEditor(const Arguments& arguments) {
       loop.discardPosted();
       return 1;
     }
+    // Hand-overs are answered from now on, whatever the loop is busy with, and
+    // carried out by the loop; until now a later start waited for the socket.
+    InstanceListener listener;
+    if (place.ours() && listener.listen(socketPath)) {
+      listener.start([&loop, &app](const std::string& line) {
+        loop.post([&app, line] {
+          if (!line.empty()) {
+            app.openFile(line);
+          } else if (app.showHome) {
+            app.showHome();
+          }
+        });
+      });
+    }
     loop.run();
+    // An editor on its way out takes no more: later starts wait for its place.
+    listener.close();
     // A sheet or window freed by a task queued in the last turn must go before the window system does.
     loop.discardPosted();
     prefs.onChange = nullptr;

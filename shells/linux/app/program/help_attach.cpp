@@ -9,7 +9,7 @@
 #include "shells/linux/app/program/window_controller.h"
 #include "shells/linux/app/sheets/sign_in_sheet.h"
 #include "shells/linux/app/window/help_site.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/updates.h"
 
 namespace tavlo_program {

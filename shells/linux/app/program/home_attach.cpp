@@ -119,6 +119,9 @@ tavlo_app::HomeProjects HomeAttachment::projectsOf() {
     SDL_SetWindowTitle(controller->window().port().window(), session.title.c_str());
     controller->window().view().forceFrame = true;
   };
+  projects.archiveDeleted = [this](tavlo_host::HostSession& session) {
+    if (auto* controller = controllerOf(session)) controller->archiveDeleted();
+  };
   projects.convertProject = [this](tavlo_host::HostSession& session) -> std::optional<std::string> {
     auto* controller = controllerOf(session);
     return controller != nullptr ? convertWindowProject(app_, *controller) : std::nullopt;

@@ -17,6 +17,10 @@ tavlo_app::HomeServices homeServicesOf(DesktopServices& desktop, std::function<v
   services.alert = [&desktop](const std::string& message, const std::string& detail) {
     desktop.alert(nullptr, message, detail, {tvu_words("OK")});
   };
+  services.ask = [&desktop](const std::string& message, const std::string& detail,
+                            const std::vector<std::string>& buttons) {
+    return desktop.alert(nullptr, message, detail, buttons);
+  };
   // Settings comes with the help and settings windows' attachment.
   return services;
 }

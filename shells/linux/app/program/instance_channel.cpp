@@ -2,26 +2,37 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 
 namespace tavlo_program {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // A path longer than this is no project anyone hands over.
 constexpr std::size_t kLongestLine = 16384;
-// How long a connected sender may take to send its line.
-constexpr int kReadTimeoutMs = 1000;
-// What the editor answers once it has a whole line.
+// What the editor answers once it has a whole line, and what the start sends
+// back once that answer reached it in time.
 constexpr char kConfirmation[] = "ok\n";
+constexpr char kGo[] = "go\n";
+// How long the editor waits for a start's line, and then for its "go".
+constexpr auto kSettleWait = std::chrono::milliseconds(kHandOverConfirmMs);
+// The most hand-overs the editor follows at once; more wait to be accepted.
+constexpr std::size_t kMostWaiting = 16;
+// How often a start looks again for an editor that holds the lock but does not listen yet.
+constexpr int kStartRetryMs = 50;
+// The lock's name beside the socket's.
+constexpr char kLockSuffix[] = ".lock";
 
 bool address(const std::string& path, sockaddr_un& out) {
   out = sockaddr_un{};
@@ -38,17 +49,41 @@ bool privateFolder(const std::filesystem::path& folder) {
          (info.st_mode & 077) == 0;
 }
 
+// A folder this person can make the instance's own folder in: one named by
+// a variable that does not exist, or that is closed to them, would leave the
+// rule of one editor off.
+bool usableParent(const char* folder) {
+  struct stat info {};
+  return ::stat(folder, &info) == 0 && S_ISDIR(info.st_mode) && ::access(folder, W_OK | X_OK) == 0;
+}
+
+// Sends all of `text`; false when the other side is gone or shut.
+bool sendAll(int fd, const char* text, std::size_t size) {
+  std::size_t at = 0;
+  while (at < size) {
+    const ssize_t wrote = ::send(fd, text + at, size - at, MSG_NOSIGNAL);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    at += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string instanceSocketPath(const std::function<const char*(const char*)>& environment) {
+  const auto fits = [](const std::string& path) { return path.size() < sizeof(sockaddr_un::sun_path); };
   const char* runtime = environment("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime == '/') return std::string(runtime) + "/tavlo/instance";
+  if (runtime != nullptr && *runtime == '/' && usableParent(runtime)) {
+    const std::string path = std::string(runtime) + "/tavlo/instance";
+    if (fits(path)) return path;
+  }
   // Without a runtime directory (su, cron, a bare login) the guard still holds:
   // a folder of the person's own in the temporary folder, checked as strictly.
   const std::string own = "/tavlo-" + std::to_string(::getuid()) + "/instance";
   const char* temporary = environment("TMPDIR");
-  if (temporary != nullptr && *temporary == '/' && std::strlen(temporary) + own.size() < sizeof(sockaddr_un::sun_path)) {
-    return std::string(temporary) + own;
+  if (temporary != nullptr && *temporary == '/' && fits(temporary + own) && usableParent(temporary)) {
+    return temporary + own;
   }
   return "/tmp" + own;
 }
@@ -67,25 +102,19 @@ HandOver handOver(const std::string& socketPath, const std::string& line, int co
     return HandOver::NoEditor;
   }
   const std::string message = line + "\n";
-  std::size_t at = 0;
-  while (at < message.size()) {
-    const ssize_t wrote = ::send(fd, message.data() + at, message.size() - at, MSG_NOSIGNAL);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      // The socket's last holder went away with the line unread.
-      ::close(fd);
-      return HandOver::NoEditor;
-    }
-    at += static_cast<std::size_t>(wrote);
+  if (!sendAll(fd, message.data(), message.size())) {
+    // The socket's last holder went away with the line unread.
+    ::close(fd);
+    return HandOver::NoEditor;
   }
-  // Sent is not taken: a process that holds the socket but never reads it
-  // (one left behind by an editor that is gone, or an editor stuck) must not
-  // make this start report a project as opened.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(confirmMs);
+  // Sent is not taken: a process that holds the socket but never reads it (an
+  // editor stuck in a question) must not make this start report a project as
+  // opened, nor open it later, once this start has said it did not.
+  const auto end = Clock::now() + std::chrono::milliseconds(confirmMs);
   std::string reply;
   HandOver outcome = HandOver::NoAnswer;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
     if (left.count() <= 0) break;
     pollfd ready{fd, POLLIN, 0};
     const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
@@ -102,7 +131,9 @@ HandOver handOver(const std::string& socketPath, const std::string& line, int co
     if (got <= 0) break;
     reply.append(buffer, static_cast<std::size_t>(got));
     if (reply.find('\n') != std::string::npos) {
-      if (reply == kConfirmation) outcome = HandOver::Taken;
+      // The "go" is what the editor acts on: once it is sent, the editor has it
+      // (a shut or closed editor makes the send fail instead).
+      if (reply == kConfirmation && sendAll(fd, kGo, sizeof kGo - 1)) outcome = HandOver::Taken;
       break;
     }
   }
@@ -110,11 +141,64 @@ HandOver handOver(const std::string& socketPath, const std::string& line, int co
   return outcome;
 }
 
-InstanceListener::~InstanceListener() {
-  if (socket_ < 0) return;
-  ::close(socket_);
-  ::unlink(path_.c_str());
+InstancePlace::~InstancePlace() {
+  // The lock file stays: removing it could let a start that opened it already
+  // hold a lock nobody else can see.
+  if (lock_ >= 0) ::close(lock_);
 }
+
+InstancePlace::Claim InstancePlace::claim(const std::string& socketPath) {
+  failure_.clear();
+  if (lock_ >= 0) return Claim::Ours;
+  const std::filesystem::path folder = std::filesystem::path(socketPath).parent_path();
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    failure_ = folder.string() + ": " + std::strerror(errno);
+    return Claim::Unavailable;
+  }
+  if (!privateFolder(folder)) return Claim::NotPrivate;
+  const std::string lockPath = socketPath + kLockSuffix;
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    failure_ = lockPath + ": " + std::strerror(errno);
+    return Claim::Unavailable;
+  }
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lock_ = fd;
+      return Claim::Ours;
+    }
+    if (errno != EINTR) break;
+  }
+  const int error = errno;
+  ::close(fd);
+  if (error == EWOULDBLOCK) return Claim::Held;
+  failure_ = lockPath + ": " + std::strerror(error);
+  return Claim::Unavailable;
+}
+
+Joined joinEditor(InstancePlace& place, const std::string& socketPath, const std::string& line, int startWaitMs,
+                  int confirmMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(startWaitMs);
+  for (;;) {
+    switch (place.claim(socketPath)) {
+      case InstancePlace::Claim::Ours: return Joined::Editor;
+      case InstancePlace::Claim::NotPrivate: return Joined::NotPrivate;
+      case InstancePlace::Claim::Unavailable: return Joined::Unavailable;
+      case InstancePlace::Claim::Held: break;
+    }
+    switch (handOver(socketPath, line, confirmMs)) {
+      case HandOver::Taken: return Joined::HandedOver;
+      case HandOver::NoAnswer: return Joined::NoAnswer;
+      case HandOver::NotPrivate: return Joined::NotPrivate;
+      // Still starting, or ending: it listens soon, or its lock comes free.
+      case HandOver::NoEditor: break;
+    }
+    if (Clock::now() >= end) return Joined::NoAnswer;
+    ::poll(nullptr, 0, kStartRetryMs);
+  }
+}
+
+InstanceListener::~InstanceListener() { close(); }
 
 bool InstanceListener::listen(const std::string& socketPath) {
   const std::filesystem::path folder = std::filesystem::path(socketPath).parent_path();
@@ -124,7 +208,7 @@ bool InstanceListener::listen(const std::string& socketPath) {
   if (!address(socketPath, at)) return false;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
-  // Only called when no editor answered there: what is left is stale.
+  // Left by an editor that is gone: the lock says nobody else listens here.
   ::unlink(socketPath.c_str());
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 || ::listen(fd, SOMAXCONN) != 0) {
     ::close(fd);
@@ -135,32 +219,121 @@ bool InstanceListener::listen(const std::string& socketPath) {
   return true;
 }
 
-void InstanceListener::poll(const std::function<void(const std::string& line)>& take) {
-  if (socket_ < 0) return;
-  for (;;) {
-    const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) return;
-    timeval wait{};
-    wait.tv_sec = kReadTimeoutMs / 1000;
-    wait.tv_usec = (kReadTimeoutMs % 1000) * 1000;
-    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    std::string line;
-    char buffer[512];
-    bool whole = false;
-    while (!whole && line.size() <= kLongestLine) {
-      const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      line.append(buffer, static_cast<std::size_t>(got));
-      whole = line.find('\n') != std::string::npos;
+void InstanceListener::start(Take take) {
+  if (socket_ < 0 || thread_.joinable()) return;
+  stop_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (stop_ < 0) return;
+  thread_ = std::thread([this, take = std::move(take)] { settle(take); });
+}
+
+void InstanceListener::close() {
+  // Gone from its path first: a start from now on finds nobody and waits for the lock.
+  if (socket_ >= 0) ::unlink(path_.c_str());
+  if (thread_.joinable()) {
+    const std::uint64_t one = 1;
+    while (::write(stop_, &one, sizeof one) < 0 && errno == EINTR) {
     }
-    // Confirmed before it is acted on: opening may ask the person something first.
-    if (whole) ::send(client, kConfirmation, sizeof kConfirmation - 1, MSG_NOSIGNAL);
-    ::close(client);
-    if (!whole) continue;
-    line.resize(line.find('\n'));
-    take(line);
+    thread_.join();
   }
+  if (stop_ >= 0) ::close(stop_);
+  stop_ = -1;
+  if (socket_ >= 0) ::close(socket_);
+  socket_ = -1;
+}
+
+void InstanceListener::settle(const Take& take) {
+  std::vector<Pending> pending;
+  for (;;) {
+    std::vector<pollfd> ready{{stop_, POLLIN, 0}};
+    if (pending.size() < kMostWaiting) ready.push_back({socket_, POLLIN, 0});
+    auto soonest = Clock::time_point::max();
+    for (const Pending& waiting : pending) {
+      ready.push_back({waiting.fd, POLLIN, 0});
+      soonest = std::min(soonest, waiting.until);
+    }
+    int wait = -1;
+    if (!pending.empty()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(soonest - Clock::now()).count();
+      wait = static_cast<int>(std::clamp<long long>(left, 0, kHandOverConfirmMs));
+    }
+    if (::poll(ready.data(), ready.size(), wait) < 0 && errno != EINTR) break;
+    if (ready[0].revents != 0) break;
+    std::vector<std::string> taken;
+    std::erase_if(pending, [&taken](Pending& waiting) { return advance(waiting, taken); });
+    while (pending.size() < kMostWaiting) {
+      const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (client < 0) break;
+      Pending added;
+      added.fd = client;
+      added.until = Clock::now() + kSettleWait;
+      if (!advance(added, taken)) pending.push_back(std::move(added));
+    }
+    for (const std::string& line : taken) take(line);
+  }
+  // Shut first, so that a start that has not sent its "go" yet finds the
+  // editor gone and says its project was not opened.
+  for (Pending& waiting : pending) {
+    ::shutdown(waiting.fd, SHUT_RDWR);
+    ::close(waiting.fd);
+  }
+}
+
+bool InstanceListener::advance(Pending& pending, std::vector<std::string>& taken) {
+  bool ended = false;
+  char buffer[512];
+  for (;;) {
+    const ssize_t got = ::recv(pending.fd, buffer, sizeof buffer, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (got <= 0) {
+      ended = true;
+      break;
+    }
+    pending.received.append(buffer, static_cast<std::size_t>(got));
+    if (pending.received.size() > kLongestLine) {
+      ended = true;
+      break;
+    }
+  }
+  const auto done = [&pending] {
+    ::close(pending.fd);
+    pending.fd = -1;
+    return true;
+  };
+  if (!pending.confirmed) {
+    const std::size_t newline = pending.received.find('\n');
+    if (newline != std::string::npos) {
+      // Nothing may follow the line before the "ok" went out; a start that
+      // went away keeps its line from being acted on.
+      if (newline + 1 != pending.received.size() || ended ||
+          !sendAll(pending.fd, kConfirmation, sizeof kConfirmation - 1)) {
+        return done();
+      }
+      pending.line = pending.received.substr(0, newline);
+      pending.received.clear();
+      pending.confirmed = true;
+      pending.until = Clock::now() + kSettleWait;
+    }
+  }
+  const auto went = [&pending] { return pending.confirmed && pending.received == kGo; };
+  if (went()) {
+    taken.push_back(pending.line);
+    return done();
+  }
+  if (ended || pending.received.find('\n') != std::string::npos) return done();
+  if (Clock::now() < pending.until) return false;
+  // Out of time: shut, so that a "go" not sent yet fails at its start, then
+  // take one that arrived before the shut.
+  ::shutdown(pending.fd, SHUT_RDWR);
+  for (;;) {
+    const ssize_t got = ::recv(pending.fd, buffer, sizeof buffer, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    pending.received.append(buffer, static_cast<std::size_t>(got));
+    if (pending.received.size() > sizeof kGo) break;
+  }
+  if (went()) taken.push_back(pending.line);
+  return done();
 }
 
 }  // namespace tavlo_program

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 namespace tavlo_program {
 

@@ -7,6 +7,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_moves.h"
+#include "shells/linux/host/conversion_left.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/project_folder.h"
 
@@ -116,9 +117,11 @@ void convertProject(const ProjectPlace& place, tavlo_app::Panels& panels, Conver
   const std::string name = tavlo_files::lastComponentOf(from);
   Writer write;
   std::string target;
+  std::vector<std::string> left;
   if (pack) {
     target = tavlo_host::HostProjectFolder::freeSibling(parent, name, ".tavlo");
     write = [from](const std::string& to) { return packTo(from, to); };
+    left = tavlo_host::leftByPacking(from);
   } else {
     const std::optional<std::vector<std::uint8_t>> archive = session->archive();
     if (!archive.has_value()) {
@@ -128,6 +131,15 @@ void convertProject(const ProjectPlace& place, tavlo_app::Panels& panels, Conver
     }
     target = tavlo_host::HostProjectFolder::freeSibling(parent, std::filesystem::path(name).stem().string(), "");
     write = [bytes = *archive](const std::string& to) { return unpackTo(bytes, to); };
+    left = tavlo_host::leftByUnpacking(*archive);
+  }
+  // What the other form cannot hold is said first; the person may keep the project as it is.
+  if (!left.empty() && place.ask) {
+    const tavlo_host::ConversionQuestion question = tavlo_host::leftBehindQuestion(left, !pack, from);
+    if (place.ask(question.message, question.info, question.buttons) != tavlo_host::kConvertAnyway) {
+      answer(std::nullopt);
+      return;
+    }
   }
   writeWithRetry(target, write, place, panels, [place, pack, from, answer](const std::optional<std::string>& made) {
     const std::shared_ptr<tavlo_host::HostSession> held = place.session.lock();

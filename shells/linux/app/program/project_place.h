@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shells/linux/host/host_session.h"
 
@@ -18,6 +19,8 @@ struct ProjectPlace {
   std::string dataHome;      // where a folder project keeps the copies it trashes
   std::function<void()> beep;
   std::function<void(const std::string& message, const std::string& info)> alert;
+  // A question over the window: the number of the button chosen, from 1.
+  std::function<int(const std::string& message, const std::string& info, const std::vector<std::string>& buttons)> ask;
   // The save-failure alert of the window, for a project that could not be read back to be written.
   std::function<void()> saveFailed;
   // The session's place or title changed: the window shows them.

@@ -35,6 +35,10 @@ ProjectPlace projectPlace(AppDelegate& app, AppWindowController& controller) {
   place.alert = [&app, id = place.window](const std::string& message, const std::string& info) {
     app.services().alert(SDL_GetWindowFromID(id), message, info, {tvu_words("OK")});
   };
+  place.ask = [&app, id = place.window](const std::string& message, const std::string& info,
+                                        const std::vector<std::string>& buttons) {
+    return app.services().alert(SDL_GetWindowFromID(id), message, info, buttons);
+  };
   place.saveFailed = [&app, id = place.window] {
     if (AppWindowController* target = controllerOf(app, id)) target->writeFailed();
   };

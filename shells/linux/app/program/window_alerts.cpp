@@ -15,6 +15,14 @@ std::string withName(const char* text, const std::string& name) {
   return made;
 }
 
+AlertText saveFailureSaying(const std::string& why) {
+  return {tvu_words("This project couldn't be saved"),
+          why + "\n\n" +
+              tvu_words("Its changes are still open here. Tavlo tries again by itself, or you can save a copy "
+                        "somewhere else."),
+          {tvu_words("OK"), tvu_words("Save a Copy…")}};
+}
+
 }  // namespace
 
 AlertText saveFailureAlert(int reason) {
@@ -29,12 +37,10 @@ AlertText saveFailureAlert(int reason) {
     case ENOTDIR: why = tvu_words("The folder it was in is gone."); break;
     default: why = std::string(std::strerror(reason)) + "."; break;
   }
-  return {tvu_words("This project couldn't be saved"),
-          why + "\n\n" +
-              tvu_words("Its changes are still open here. Tavlo tries again by itself, or you can save a copy "
-                        "somewhere else."),
-          {tvu_words("OK"), tvu_words("Save a Copy…")}};
+  return saveFailureSaying(why);
 }
+
+AlertText deletedArchiveAlert() { return saveFailureSaying(tvu_words("The file it was in was moved to the Trash.")); }
 
 AlertText outsideChangeAlert(const std::vector<std::string>& names) {
   if (names.size() == 1) {

@@ -19,6 +19,8 @@ struct AlertText {
 // saves a copy elsewhere.
 AlertText saveFailureAlert(int reason);
 inline constexpr int kSaveCopyButton = 2;
+// The same when Tavlo itself moved the project's archive to the Trash.
+AlertText deletedArchiveAlert();
 // Files the person changed that other programs changed too: one name is asked
 // about by name, several are listed. Button 1 keeps the editor's versions.
 AlertText outsideChangeAlert(const std::vector<std::string>& names);

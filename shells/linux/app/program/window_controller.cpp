@@ -7,6 +7,7 @@
 
 #include "editor/base/sha256.h"
 #include "editor/capi/tvu.h"
+#include "platform/files/folder_listing.h"
 #include "shells/linux/app/program/app_delegate.h"
 #include "shells/linux/app/program/window_alerts.h"
 #include "shells/linux/app/window/appearance.h"
@@ -109,6 +110,16 @@ bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
 }
 
 bool AppWindowController::writeToPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (deletedArchive_.has_value()) {
+    // Tavlo put it in the Trash at the person's word: nothing to ask about,
+    // and nothing to make again there.
+    if (*deletedArchive_ == path && !tavlo_files::pathExists(path)) {
+      errno = ENOENT;
+      return false;
+    }
+    // Saved elsewhere since, or put back from the Trash: written as ever.
+    deletedArchive_.reset();
+  }
   // Saved elsewhere since (Save As, a conversion): what lies there now is this window's own.
   if (onDisk_.has_value() && onDisk_->path != path) {
     onDisk_ = tavlo_host::ArchiveStamp::read(path);
@@ -265,6 +276,11 @@ bool AppWindowController::flushBeforeAsking() {
   return written;
 }
 
+void AppWindowController::archiveDeleted() {
+  const tavlo_host::HostSession& held = session();
+  if (held.folder == nullptr && held.url.has_value()) deletedArchive_ = *held.url;
+}
+
 void AppWindowController::tick() {
   if (session().writeError() == 0) {
     failureSaid_ = 0;
@@ -286,7 +302,8 @@ void AppWindowController::writeFailed() {
   if (reason == failureSaid_ && !asked) return;
   failureSaid_ = reason;
   failureShown_ = true;
-  const AlertText alert = saveFailureAlert(reason);
+  const AlertText alert =
+      reason == ENOENT && deletedArchive_.has_value() ? deletedArchiveAlert() : saveFailureAlert(reason);
   const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
   failureShown_ = false;
   if (chosen != kSaveCopyButton) return;

@@ -64,6 +64,10 @@ class AppWindowController {
   // succeeds or the person saves, and only while the window shows; it offers
   // to save a copy elsewhere.
   void writeFailed();
+  // Tavlo moved the window's archive to the Trash: the project is not written
+  // there again (a copy put back from the Trash would meet it). Its next write
+  // says so, as for a project folder that went, offering to save a copy.
+  void archiveDeleted();
   // Files changed both on disk and here: the person picks a side.
   void outsideConflict(const std::vector<std::string>& names);
   // Files dropped on the window go into its project.
@@ -139,6 +143,7 @@ class AppWindowController {
   std::string trashedDisk_;          // the digest of the other version already put in the Trash
   bool heldByAnswer_ = false;        // the last write was held back by an answer, which said so itself
   std::optional<std::string> kept_;  // the place whose unwritten version the recovery store holds
+  std::optional<std::string> deletedArchive_;       // where the archive was that Tavlo moved to the Trash
   // Cleared when the controller goes: callbacks queued on the loop hold it weakly.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

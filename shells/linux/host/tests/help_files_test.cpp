@@ -9,7 +9,7 @@
 #include "editor/capi/tvu_prefs.h"
 #include "editor/home/library/help_library.h"
 #include "shells/linux/host/help_files.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/preferred_languages.h"
 #include "shells/linux/host/tests/host_scratch.h"
 

@@ -6,7 +6,7 @@
 #include "editor/capi/tvu_packs.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_packs.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/pack_library.h"
 #include "shells/linux/host/tests/host_scratch.h"
 

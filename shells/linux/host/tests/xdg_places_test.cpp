@@ -1,5 +1,5 @@
 // The XDG places from a given environment and user-dirs.dirs.
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 #include <map>
 

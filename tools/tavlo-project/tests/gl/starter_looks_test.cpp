@@ -16,7 +16,7 @@
 #include "editor/home/view/tests/home_view_fixture.h"
 #include "editor/picture/png_codec.h"
 #include "shells/linux/host/host_home.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/manual_loop.h"
 #include "test-support/test_paths.h"
 #include "tools/tavlo-project/tests/tool_run.h"

@@ -17,7 +17,7 @@
 #include "shells/linux/app/home/tests/home_scratch.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/host_home.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/unsaved_places.h"
 
 namespace {
@@ -234,7 +234,8 @@ TEST_F(HomeFlowsTest, RenamesMoveOnlyBesideAndNeverOverAnotherProject) {
 
   run(5, folder + "/A.tavlo", "C");
   EXPECT_TRUE(exists(folder + "/C.tavlo"));
-  EXPECT_EQ(archiveSession->url, folder + "/A.tavlo") << "an archive's window keeps its path";
+  EXPECT_EQ(archiveSession->url, folder + "/C.tavlo") << "an archive's window follows its file";
+  EXPECT_EQ(archiveSession->title, "C");
 
   run(5, folder + "/C.tavlo", "B");
   EXPECT_TRUE(exists(folder + "/C.tavlo"));
@@ -307,6 +308,74 @@ TEST_F(HomeFlowsTest, DeletingMovesTheProjectToTheTrash) {
   EXPECT_TRUE(exists(path("data/Trash/files/Old.tavlo")));
   EXPECT_NE(read(path("data/Trash/info/Old.tavlo.trashinfo")).find("[Trash Info]"), std::string::npos);
   EXPECT_TRUE(projects().empty());
+}
+
+// Only the windows of the archive that went are told: another archive's go on
+// as they were, and a folder project's finds its folder gone by itself.
+TEST_F(HomeFlowsTest, DeletingAnOpenArchiveTellsItsWindow) {
+  const std::string folder = projectsFolder();
+  writeArchive(folder + "/Old.tavlo", "Old");
+  writeArchive(folder + "/Kept.tavlo", "Kept");
+  std::filesystem::create_directories(folder + "/Garden");
+  put(folder + "/Garden/settings.tavloproj", R"({"name":"Garden"})");
+  auto old = openArchive(folder + "/Old.tavlo");
+  auto kept = openArchive(folder + "/Kept.tavlo");
+  auto garden = HostSession::open(folder + "/Garden", &defaults(), loop_, false, path("data"));
+  ASSERT_NE(old, nullptr);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(garden, nullptr);
+  sessions_.push_back(garden);
+  std::vector<HostSession*> told;
+  projects_.archiveDeleted = [&told](HostSession& session) { told.push_back(&session); };
+  run(7, folder + "/Old.tavlo");
+  run(7, folder + "/Garden");
+  EXPECT_FALSE(exists(folder + "/Old.tavlo"));
+  EXPECT_FALSE(exists(folder + "/Garden"));
+  EXPECT_EQ(told, std::vector<HostSession*>{old.get()});
+}
+
+// Before a conversion leaves files behind the person is told which; a cancel
+// writes nothing, and going on makes the other form without them.
+TEST_F(HomeFlowsTest, ConvertingSaysFirstWhatStaysBehind) {
+  const std::string folder = projectsFolder();
+  tavlo_test::ZipWriter zip;
+  zip.add("settings.tavloproj", R"({"name":"Game"})").add("main.py", "print(1)\n");
+  zip.add("art/hero.png", "png").add(".credits.json", "{}");
+  const tavlo_host::Bytes zipped = zip.finish();
+  put(folder + "/Game.tavlo", std::string(zipped.begin(), zipped.end()));
+  std::filesystem::create_directories(folder + "/Garden/art");
+  put(folder + "/Garden/settings.tavloproj", R"({"name":"Garden"})");
+  put(folder + "/Garden/art/tree.png", "png");
+
+  std::vector<std::string> asked;
+  int answer = 2;
+  services_.ask = [&asked, &answer](const std::string& message, const std::string& detail,
+                                    const std::vector<std::string>& buttons) {
+    asked.push_back(message + " | " + detail + " | " + buttons.front() + "/" + buttons.back());
+    return answer;
+  };
+  run(14, folder + "/Game.tavlo");
+  run(14, folder + "/Garden");
+  const std::vector<std::string> questions = {
+      "These files won't come along | .credits.json, art/hero.png\n\nA project folder holds only the files at its "
+      "top level whose names don't begin with a dot. “Game.tavlo” stays as it is, with them in it. | Convert to "
+      "Folder/Cancel",
+      "These files won't come along | art/\n\nA .tavlo file holds only the project's files at the top level of its "
+      "folder. “Garden” stays as it is, with them in it. | Convert to .tavlo File/Cancel"};
+  EXPECT_EQ(asked, questions);
+  EXPECT_FALSE(exists(folder + "/Game")) << "cancelled";
+  EXPECT_FALSE(exists(folder + "/Garden.tavlo")) << "cancelled";
+  EXPECT_EQ(beeps_, 0) << "a cancel is no failure";
+
+  answer = 1;
+  run(14, folder + "/Game.tavlo");
+  run(14, folder + "/Garden");
+  EXPECT_EQ(namesIn(folder + "/Game"), (std::vector<std::string>{"main.py", "settings.tavloproj"}));
+  const auto packed = tavlo_host::HostProjectFolder::contentOfArchive(bytes(read(folder + "/Garden.tavlo")));
+  ASSERT_TRUE(packed.has_value());
+  EXPECT_TRUE(packed->left.empty()) << packed->left.front();
+  EXPECT_TRUE(exists(folder + "/Game.tavlo")) << "the source stays";
+  EXPECT_TRUE(exists(folder + "/Garden/art/tree.png")) << "the source stays";
 }
 
 TEST_F(HomeFlowsTest, ConvertingShowsTheNewFolderOrOffersASecondPlace) {

@@ -1,38 +1,108 @@
-// The one-editor rule: where its socket lies with and without a runtime
-// directory, and a hand-over that counts only once the editor confirms it.
+// The one-editor rule: where its socket lies with and without a usable runtime
+// directory, one lock for one editor, and a hand-over that counts, on both
+// sides, only once the start has the editor's confirmation in time.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "shells/linux/app/program/instance_channel.h"
 
 namespace {
 
 using tavlo_program::HandOver;
+using tavlo_program::InstancePlace;
+using tavlo_program::Joined;
 
-TEST(InstanceChannel, TheSocketHasAPrivatePlaceWithOrWithoutARuntimeDirectory) {
+// A socket's path has room for about 100 bytes: a short folder of the test's own.
+class InstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/tavlo-chan-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    folder_ = folder;
+    socket_ = folder_ + "/tavlo/instance";
+  }
+  void TearDown() override {
+    if (held_ >= 0) ::close(held_);
+    std::filesystem::remove_all(folder_);
+  }
+  // A socket that takes connections and never answers them, as an editor stuck in a question.
+  void holdWithoutAnswering() {
+    ASSERT_EQ(::mkdir((folder_ + "/tavlo").c_str(), 0700), 0);
+    held_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::strcpy(at.sun_path, socket_.c_str());
+    ASSERT_EQ(::bind(held_, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(held_, 4), 0);
+  }
+  // A start's side of a hand-over, by hand: connected, the line sent.
+  int connectAndSend(const std::string& line) const {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::strcpy(at.sun_path, socket_.c_str());
+    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    const std::string message = line + "\n";
+    EXPECT_EQ(::send(fd, message.data(), message.size(), MSG_NOSIGNAL), static_cast<ssize_t>(message.size()));
+    return fd;
+  }
+  // The lines the listener took, gathered from its thread.
+  tavlo_program::InstanceListener::Take gather() {
+    return [this](const std::string& line) {
+      std::lock_guard<std::mutex> hold(takenLock_);
+      taken_.push_back(line);
+      takenChanged_.notify_all();
+    };
+  }
+  // The lines taken once there are `count` of them (or a minute passed).
+  std::vector<std::string> taken(std::size_t count) {
+    std::unique_lock<std::mutex> hold(takenLock_);
+    takenChanged_.wait_for(hold, std::chrono::seconds(60), [&] { return taken_.size() >= count; });
+    return taken_;
+  }
+  std::string folder_;
+  std::string socket_;
+  int held_ = -1;
+  std::mutex takenLock_;
+  std::condition_variable takenChanged_;
+  std::vector<std::string> taken_;
+};
+
+TEST_F(InstanceTest, TheSocketHasAPrivatePlaceInAFolderThatIsThere) {
   const std::string own = "/tavlo-" + std::to_string(::getuid()) + "/instance";
+  const std::string run = folder_ + "/run";
+  const std::string scratch = folder_ + "/scratch";
+  std::filesystem::create_directories(run);
+  std::filesystem::create_directories(scratch);
+  const std::string missing = folder_ + "/missing";
   const std::string longFolder = "/" + std::string(120, 'x');
   struct Case {
     std::map<std::string, std::string> environment;
     std::string expected;
   };
   const Case cases[] = {
-      {{{"XDG_RUNTIME_DIR", "/run/user/7"}, {"TMPDIR", "/scratch"}}, "/run/user/7/tavlo/instance"},
+      {{{"XDG_RUNTIME_DIR", run}, {"TMPDIR", scratch}}, run + "/tavlo/instance"},
       {{}, "/tmp" + own},
-      {{{"TMPDIR", "/scratch"}}, "/scratch" + own},
-      {{{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", "/scratch"}}, "/scratch" + own},
+      {{{"TMPDIR", scratch}}, scratch + own},
+      {{{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", scratch}}, scratch + own},
       {{{"XDG_RUNTIME_DIR", "relative"}, {"TMPDIR", "relative"}}, "/tmp" + own},
       {{{"TMPDIR", longFolder}}, "/tmp" + own},
+      // Folders that are not there cannot hold the place: the next choice does.
+      {{{"TMPDIR", missing}}, "/tmp" + own},
+      {{{"XDG_RUNTIME_DIR", missing}, {"TMPDIR", scratch}}, scratch + own},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -44,57 +114,73 @@ TEST(InstanceChannel, TheSocketHasAPrivatePlaceWithOrWithoutARuntimeDirectory) {
   }
 }
 
-class HandOverTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // A socket's path has room for about 100 bytes: a short folder of its own.
-    char folder[] = "/tmp/tavlo-chan-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    folder_ = folder;
-    socket_ = folder_ + "/tavlo/instance";
-  }
-  void TearDown() override {
-    if (held_ >= 0) ::close(held_);
-    std::filesystem::remove_all(folder_);
-  }
-  // A socket that takes connections and never answers them, as a process left behind would.
-  void holdWithoutAnswering() {
-    ASSERT_EQ(::mkdir((folder_ + "/tavlo").c_str(), 0700), 0);
-    held_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un at{};
-    at.sun_family = AF_UNIX;
-    std::strcpy(at.sun_path, socket_.c_str());
-    ASSERT_EQ(::bind(held_, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(::listen(held_, 4), 0);
-  }
-  std::string folder_;
-  std::string socket_;
-  int held_ = -1;
-};
+TEST_F(InstanceTest, OneLockMakesOneEditorUntilItEnds) {
+  auto first = std::make_unique<InstancePlace>();
+  InstancePlace second;
+  EXPECT_EQ(first->claim(socket_), InstancePlace::Claim::Ours);
+  EXPECT_EQ(second.claim(socket_), InstancePlace::Claim::Held);
+  first.reset();
+  EXPECT_EQ(second.claim(socket_), InstancePlace::Claim::Ours) << "the editor ended: its place is free";
+}
 
-TEST_F(HandOverTest, TheEditorConfirmsWhatItTakes) {
+TEST_F(InstanceTest, TheEditorConfirmsWhatItTakes) {
   EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo"), HandOver::NoEditor) << "nothing listens yet";
   tavlo_program::InstanceListener listener;
   ASSERT_TRUE(listener.listen(socket_));
-  auto sent = std::async(std::launch::async, [this] { return tavlo_program::handOver(socket_, "/p/Game.tavlo"); });
-  std::string taken;
-  while (sent.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    listener.poll([&taken](const std::string& line) { taken = line; });
-  }
-  EXPECT_EQ(sent.get(), HandOver::Taken);
-  EXPECT_EQ(taken, "/p/Game.tavlo");
+  listener.start(gather());
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo"), HandOver::Taken);
+  EXPECT_EQ(taken(1), std::vector<std::string>{"/p/Game.tavlo"});
 }
 
-TEST_F(HandOverTest, ASocketNobodyAnswersIsNoHandOver) {
+// A start that finds the lock taken while its editor is still starting waits
+// for it to listen, rather than open a second editor or give up.
+TEST_F(InstanceTest, ALaterStartWaitsForTheEditorThatHoldsThePlace) {
+  InstancePlace editor;
+  ASSERT_EQ(editor.claim(socket_), InstancePlace::Claim::Ours);
+  InstancePlace later;
+  auto joined = std::async(std::launch::async,
+                           [this, &later] { return tavlo_program::joinEditor(later, socket_, "/p/Game.tavlo"); });
+  EXPECT_EQ(joined.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+      << "the start gave up on an editor still starting";
+  tavlo_program::InstanceListener listener;
+  ASSERT_TRUE(listener.listen(socket_));
+  listener.start(gather());
+  EXPECT_EQ(joined.get(), Joined::HandedOver);
+  EXPECT_EQ(taken(1), std::vector<std::string>{"/p/Game.tavlo"});
+  EXPECT_FALSE(later.ours());
+}
+
+// What the start says is what happens: a line whose start stopped waiting,
+// before or just after the editor's "ok", is never acted on. Hand-overs are
+// settled in turn, so once a later one is taken these were settled too.
+TEST_F(InstanceTest, ALineWhoseStartStoppedWaitingIsNotActedOn) {
+  tavlo_program::InstanceListener listener;
+  ASSERT_TRUE(listener.listen(socket_));
+  // The editor was not answering yet: the start's wait ran out with its line queued.
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Late.tavlo", 100), HandOver::NoAnswer);
+  listener.start(gather());
+  // The "ok" came, but the start left without its "go", as one whose wait ends right then.
+  const int fd = connectAndSend("/p/Left.tavlo");
+  char reply[8] = {};
+  ASSERT_EQ(::recv(fd, reply, sizeof reply, 0), 3);
+  EXPECT_STREQ(reply, "ok\n");
+  ::close(fd);
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo"), HandOver::Taken);
+  EXPECT_EQ(taken(1), std::vector<std::string>{"/p/Game.tavlo"});
+}
+
+TEST_F(InstanceTest, ASocketNobodyAnswersIsNoHandOver) {
   holdWithoutAnswering();
   // The wait for the confirmation is what is under test: a short one.
   EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo", 200), HandOver::NoAnswer);
 }
 
-TEST_F(HandOverTest, AFolderOthersMayEnterIsNeitherUsedNorListenedIn) {
+TEST_F(InstanceTest, AFolderOthersMayEnterIsNeitherUsedNorListenedIn) {
   ASSERT_EQ(::mkdir((folder_ + "/tavlo").c_str(), 0755), 0);
   ASSERT_EQ(::chmod((folder_ + "/tavlo").c_str(), 0755), 0);
   EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo"), HandOver::NotPrivate);
+  InstancePlace place;
+  EXPECT_EQ(place.claim(socket_), InstancePlace::Claim::NotPrivate);
   tavlo_program::InstanceListener listener;
   EXPECT_FALSE(listener.listen(socket_));
 }

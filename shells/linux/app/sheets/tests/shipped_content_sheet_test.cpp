@@ -21,7 +21,7 @@
 #include "shells/linux/app/sheets/project_sheets.h"
 #include "shells/linux/app/sheets/tests/sheet_fixture.h"
 #include "shells/linux/host/host_game.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 #include "test-support/test_paths.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 #include "shells/linux/app/window/appearance.h"
 #include "shells/linux/app/window/help_window.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 
 namespace {
 

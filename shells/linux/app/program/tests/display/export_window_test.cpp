@@ -19,7 +19,7 @@
 #include "shells/linux/app/program/tests/display/application_fixture.h"
 #include "shells/linux/app/sheets/export_sheet.h"
 #include "shells/linux/app/window/panels.h"
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 
 // After the fixture: X11's macros would clash with the test framework's names.
 #include <SDL2/SDL_syswm.h>

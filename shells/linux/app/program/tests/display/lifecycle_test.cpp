@@ -1,6 +1,7 @@
 // The tavlo program's life on the group's Xvfb: a person types into main.py,
 // runs the game and saves; SIGTERM ends it in order, leaving no temporary file;
-// failed writes are said; a later tavlo hands its project over.
+// failed writes are said; a later tavlo hands its project over, and starts at
+// the same moment give one editor.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@
 
 #include "editor/picture/png_codec.h"
 #include "platform/zip/zip_archive.h"
+#include "shells/linux/app/program/tests/display/x_windows.h"
 #include "shells/linux/host/project_folder.h"
-#include "shells/linux/render/png_file.h"
 #include "test-support/display/x_focus.h"
 #include "test-support/display/xvfb_display.h"
 #include "test-support/test_paths.h"
@@ -69,6 +70,10 @@ class Lifecycle : public ::testing::Test {
     }
   }
   void TearDown() override {
+    for (const pid_t other : others_) {
+      ::kill(other, SIGKILL);
+      ::waitpid(other, nullptr, 0);
+    }
     if (child_ > 0) {
       ::kill(child_, SIGKILL);
       ::waitpid(child_, nullptr, 0);
@@ -83,7 +88,7 @@ class Lifecycle : public ::testing::Test {
   // Starts the program on `project` (nothing when empty): its alerts scripted
   // unless `realAlerts_`, its runtime directory the test's own unless
   // `noRuntimeDir_` (then its temporary folder is).
-  pid_t launch(const std::string& project) const {
+  pid_t launch(const std::string& project, const std::string& log = "err") const {
     const pid_t child = ::fork();
     if (child != 0) return child;
     ::setenv("DISPLAY", display_.c_str(), 1);
@@ -101,8 +106,9 @@ class Lifecycle : public ::testing::Test {
       ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     }
     if (!realAlerts_) ::setenv("TAVLO_SCRIPTED_ANSWERS", (folder_ / "answers").c_str(), 1);
-    const std::string err = (folder_ / "err").string();
+    const std::string err = (folder_ / log).string();
     if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(127);
+    if (log != "err" && std::freopen(err.c_str(), "a", stdout) == nullptr) ::_exit(127);
     if (!project.empty()) {
       ::execl(TAVLO_PROGRAM, TAVLO_PROGRAM, project.c_str(), static_cast<char*>(nullptr));
     } else {
@@ -142,6 +148,18 @@ class Lifecycle : public ::testing::Test {
   std::string mine() const { return "--all --pid " + std::to_string(child_); }
   bool windowAppears(const std::string& title) const {
     return windowStands(display_, mine() + " --name '^" + title + "$'", kDeadlineSeconds);
+  }
+  // How many windows of the program have a name that `pattern` matches; -1 when none can be looked for.
+  int windowsNamed(const std::string& pattern) const {
+    const std::string count = (folder_ / "count").string();
+    if (std::system(("DISPLAY=" + display_ + " xdotool search " + mine() + " --name '" + pattern + "' >" + count)
+                        .c_str()) != 0) {
+      return -1;
+    }
+    std::ifstream in(count);
+    int windows = 0;
+    for (std::string id; std::getline(in, id);) ++windows;
+    return windows;
   }
   // The same for a window that is shown: the home window stands hidden from the start.
   bool windowShows(const std::string& title) const {
@@ -186,12 +204,7 @@ class Lifecycle : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
     bool shown = false;
     while (window != 0 && !(shown = red(x, window, left, top)) && std::chrono::steady_clock::now() < end) {
-      pollfd ready{ConnectionNumber(x), POLLIN, 0};
-      ::poll(&ready, 1, 100);
-      while (XPending(x) > 0) {
-        XEvent event;
-        XNextEvent(x, &event);
-      }
+      tavlo_program_test::awaitX(x);
     }
     XCloseDisplay(x);
     return shown;
@@ -216,97 +229,11 @@ class Lifecycle : public ::testing::Test {
     child_ = 0;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
-  // The top-level window whose UTF-8 title is `title`; 0 when there is none.
-  // SDL's alerts name themselves in UTF-8 only, which xdotool's search misses.
-  static Window windowTitled(Display* x, const std::string& title) {
-    const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0) return 0;
-    Window found = 0;
-    for (unsigned int at = 0; at < count && found == 0; ++at) {
-      Atom type = 0;
-      int format = 0;
-      unsigned long items = 0;
-      unsigned long after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(x, children[at], name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
-              Success &&
-          data != nullptr) {
-        if (std::string(reinterpret_cast<const char*>(data), items) == title) found = children[at];
-        XFree(data);
-      }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-  // Waits until a window titled `title` stands (or, with `stands` false, until
-  // none does), looking again whenever the X server reports a window made,
-  // named or gone; the deadline only bounds the wait. The window, or 0.
   Window waitForTitled(const std::string& title, bool stands = true) const {
-    Display* x = XOpenDisplay(display_.c_str());
-    if (x == nullptr) return 0;
-    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask | PropertyChangeMask);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
-    Window found = windowTitled(x, title);
-    while ((found != 0) != stands && std::chrono::steady_clock::now() < end) {
-      pollfd ready{ConnectionNumber(x), POLLIN, 0};
-      ::poll(&ready, 1, 100);
-      while (XPending(x) > 0) {
-        XEvent event;
-        XNextEvent(x, &event);
-      }
-      found = windowTitled(x, title);
-    }
-    XCloseDisplay(x);
-    return found;
+    return tavlo_program_test::waitForTitled(display_, title, stands, kDeadlineSeconds);
   }
-  // The window's picture as a PNG at `file` (none when it is empty), once it is
-  // drawn (more than two colours in it: a box, its words and its buttons),
-  // looking again whenever the X connection has something to read; false when
-  // it never was.
   bool windowPicture(Window window, const std::string& file) const {
-    Display* x = XOpenDisplay(display_.c_str());
-    if (x == nullptr || window == 0) return false;
-    XSelectInput(x, window, ExposureMask | StructureNotifyMask);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
-    std::vector<std::uint8_t> rgba;
-    XWindowAttributes shape{};
-    bool drawn = false;
-    while (!drawn && std::chrono::steady_clock::now() < end && XGetWindowAttributes(x, window, &shape) != 0) {
-      XImage* image = shape.map_state == IsViewable
-                          ? XGetImage(x, window, 0, 0, static_cast<unsigned>(shape.width),
-                                      static_cast<unsigned>(shape.height), AllPlanes, ZPixmap)
-                          : nullptr;
-      if (image != nullptr) {
-        rgba.clear();
-        std::vector<unsigned long> colours;
-        for (int top = 0; top < shape.height; ++top) {
-          for (int left = 0; left < shape.width; ++left) {
-            const unsigned long pixel = XGetPixel(image, left, top);
-            if (colours.size() < 3 && std::find(colours.begin(), colours.end(), pixel) == colours.end()) {
-              colours.push_back(pixel);
-            }
-            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                                     static_cast<std::uint8_t>(pixel), 0xFF});
-          }
-        }
-        XDestroyImage(image);
-        drawn = colours.size() >= 3;
-      }
-      if (drawn) break;
-      pollfd ready{ConnectionNumber(x), POLLIN, 0};
-      ::poll(&ready, 1, 100);
-      while (XPending(x) > 0) {
-        XEvent event;
-        XNextEvent(x, &event);
-      }
-    }
-    XCloseDisplay(x);
-    return drawn && (file.empty() || tavlo_render::png::write(rgba, shape.width, shape.height, file));
+    return tavlo_program_test::windowPicture(display_, window, file, kDeadlineSeconds);
   }
   // Waits until the game's window has drawn its first frame: a click that comes
   // sooner finds no pane laid out under the pointer, and the keys after it go nowhere.
@@ -336,6 +263,7 @@ class Lifecycle : public ::testing::Test {
   std::string game_;
   std::string runtime_;
   pid_t child_ = 0;
+  std::vector<pid_t> others_;  // further programs started, until they are waited for
   bool realAlerts_ = false;
   bool noRuntimeDir_ = false;
 };
@@ -506,6 +434,59 @@ TEST_F(Lifecycle, WithoutARuntimeDirectoryTwoStartsGiveOneEditor) {
   EXPECT_EQ(exitStatus(), 0) << programSaid();
 }
 
+// Five starts at the same moment on one project give one editor with one
+// window: the others hand it over and end, each saying so.
+TEST_F(Lifecycle, FiveStartsAtOnceGiveOneEditorAndOneWindow) {
+  constexpr int kStarts = 5;
+  std::vector<int> ends;
+  for (int at = 0; at < kStarts; ++at) {
+    others_.push_back(launch(game_, "start-" + std::to_string(at)));
+    ends.push_back(static_cast<int>(::syscall(SYS_pidfd_open, others_.back(), 0)));
+    ASSERT_GE(ends.back(), 0);
+  }
+  // Every start but the editor ends; the editor runs on.
+  std::vector<int> statuses(kStarts, -1);
+  const auto ended = [&](int at) {
+    int raw = 0;
+    if (statuses[at] == -1 && ::waitpid(others_[at], &raw, WNOHANG) == others_[at]) {
+      statuses[at] = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+    }
+    return statuses[at] != -1;
+  };
+  const auto endedCount = [&] {
+    int count = 0;
+    for (int at = 0; at < kStarts; ++at) count += ended(at) ? 1 : 0;
+    return count;
+  };
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::duration<double>(2 * kDeadlineSeconds);
+  while (endedCount() < kStarts - 1 && std::chrono::steady_clock::now() < bound) {
+    std::vector<pollfd> ready;
+    for (const int end : ends) ready.push_back(pollfd{end, POLLIN, 0});
+    ::poll(ready.data(), ready.size(), 100);
+  }
+  for (const int end : ends) ::close(end);
+  // Only the programs still running are the fixture's to end.
+  const std::vector<pid_t> started = others_;
+  others_.clear();
+  for (int at = 0; at < kStarts; ++at) {
+    if (statuses[at] == -1) others_.push_back(started[at]);
+  }
+  ASSERT_EQ(others_.size(), 1u) << "more than one start kept running";
+  child_ = others_.front();
+  others_.clear();
+  for (int at = 0; at < kStarts; ++at) {
+    if (statuses[at] == -1) continue;
+    std::ifstream said(folder_ / ("start-" + std::to_string(at)));
+    const std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(statuses[at], 0) << text;
+    EXPECT_EQ(text, "tavlo: handed " + game_ + " to the running Tavlo\n");
+  }
+  ASSERT_TRUE(windowAppears("Game"));
+  EXPECT_EQ(windowsNamed("^Game$"), 1);
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0) << programSaid();
+}
+
 // A later tavlo hands its project to the first and ends; the first opens it, and
 // a project it has open already (here through a link) gets no second window.
 TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
@@ -527,12 +508,7 @@ TEST_F(Lifecycle, ALaterTavloHandsItsProjectToTheFirst) {
   // link's hand-over was taken too, and it made no second window of the game.
   ASSERT_EQ(std::system((later + (folder_ / "Third.tavlo").string() + " >/dev/null").c_str()), 0);
   ASSERT_TRUE(windowAppears("Third"));
-  const std::string count = (folder_ / "count").string();
-  ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool search " + mine() + " --name '^(Game|Linked)$' >" + count).c_str()), 0);
-  std::ifstream in(count);
-  int windows = 0;
-  for (std::string id; std::getline(in, id);) ++windows;
-  EXPECT_EQ(windows, 1);
+  EXPECT_EQ(windowsNamed("^(Game|Linked)$"), 1);
   ASSERT_EQ(::kill(child_, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0) << programSaid();
 }

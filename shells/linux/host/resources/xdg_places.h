@@ -1,6 +1,6 @@
 // The places the XDG base-directory and user-directory conventions name: the
-// base folders the host keeps its files in and the person's own Documents,
-// Desktop and Downloads folders.
+// base folders the host keeps its files in (the application's folder among
+// them) and the person's own Documents, Desktop and Downloads folders.
 #pragma once
 
 #include <functional>
@@ -30,5 +30,12 @@ XdgPlaces xdgPlaces();
 
 // "$XDG_CONFIG_HOME/tavlo/defaults.json".
 std::string defaultsPath(const XdgPlaces& places);
+
+namespace HostPlaces {
+
+// "$XDG_DATA_HOME/Tavlo": it holds "Projects", "Unsaved", "recents.json" and "Packs".
+std::string appFolder(const XdgPlaces& places);
+
+}  // namespace HostPlaces
 
 }  // namespace tavlo_host

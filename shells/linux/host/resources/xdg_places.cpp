@@ -1,7 +1,7 @@
 // Reading the environment and user-dirs.dirs. Its lines look like
 // XDG_DOCUMENTS_DIR="$HOME/Documents": a value is either "$HOME/…" or an
 // absolute path, in double quotes, with backslash escapes.
-#include "shells/linux/host/xdg_places.h"
+#include "shells/linux/host/resources/xdg_places.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -90,5 +90,7 @@ XdgPlaces xdgPlaces() {
 }
 
 std::string defaultsPath(const XdgPlaces& places) { return places.configHome + "/tavlo/defaults.json"; }
+
+std::string HostPlaces::appFolder(const XdgPlaces& places) { return places.dataHome + "/Tavlo"; }
 
 }  // namespace tavlo_host

@@ -1,12 +1,11 @@
-// A pack or mechanic archive into its assets. The archive is outside input: the
-// declared sizes are summed before anything is extracted, so a small hostile
-// archive cannot make the library take gigabytes, and names that could not be
-// project file names are skipped.
+// Reading a pack archive within its bounds.
+#include "editor/pack_files/pack_archive.h"
+
 #include <algorithm>
+#include <optional>
 #include <span>
 
-#include "editor/settings/pack_library_parts.h"
-#include "editor/settings/pack_names.h"
+#include "editor/pack_files/pack_names.h"
 #include "platform/zip/zip_archive.h"
 
 namespace tvu::packs {
@@ -24,7 +23,7 @@ bool wanted(const tavlo_zip::ZipEntry& entry) {
 
 }  // namespace
 
-bool readArchive(const uint8_t* bytes, uint32_t length, std::vector<Asset>* out) {
+bool readPackArchive(const uint8_t* bytes, uint32_t length, std::vector<PackFile>* out) {
   out->clear();
   if (bytes == nullptr || length == 0) return false;
   const std::optional<tavlo_zip::ZipArchive> archive = tavlo_zip::ZipArchive::open(std::span(bytes, length));
@@ -39,16 +38,13 @@ bool readArchive(const uint8_t* bytes, uint32_t length, std::vector<Asset>* out)
     if (!wanted(entry)) continue;
     std::optional<std::vector<uint8_t>> data = archive->read(entry);
     if (!data) continue;
-    Asset asset;
-    asset.name = entry.name;
-    asset.kind = kindOf(entry.name);
-    asset.bytes = std::move(*data);
-    out->push_back(std::move(asset));
+    out->push_back({entry.name, std::move(*data)});
   }
-  std::stable_sort(out->begin(), out->end(), [](const Asset& a, const Asset& b) { return a.name < b.name; });
+  std::stable_sort(out->begin(), out->end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
   // One file per name, the first in the archive, as a game's file list can hold only one.
-  out->erase(std::unique(out->begin(), out->end(), [](const Asset& a, const Asset& b) { return a.name == b.name; }),
-             out->end());
+  out->erase(
+      std::unique(out->begin(), out->end(), [](const PackFile& a, const PackFile& b) { return a.name == b.name; }),
+      out->end());
   return true;
 }
 

@@ -12,4 +12,8 @@ namespace tvu::packs {
 // a control byte, or with an empty, "." or ".." component.
 bool isSafePackName(std::string_view name);
 
+// A safe name of one component: a pack id names the pack's files in the packs
+// folder and, like a link's alias, a folder of the game.
+bool isPackFolderName(std::string_view name);
+
 }  // namespace tvu::packs

@@ -1,5 +1,5 @@
 // Whole reads of the application's files through the bounded reader.
-#include "shells/linux/host/resource_file.h"
+#include "shells/linux/host/resources/resource_file.h"
 
 #include "platform/files/bounded_read.h"
 

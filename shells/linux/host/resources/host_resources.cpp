@@ -1,5 +1,5 @@
 // Looking the application's files up in the bundle, then (in a build folder) in the source tree.
-#include "shells/linux/host/host_resources.h"
+#include "shells/linux/host/resources/host_resources.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include "editor/base/arena.h"
 #include "editor/base/json_tree.h"
 #include "platform/files/folder_listing.h"
-#include "shells/linux/host/resource_file.h"
+#include "shells/linux/host/resources/resource_file.h"
 
 namespace tavlo_host {
 namespace {

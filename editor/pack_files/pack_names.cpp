@@ -1,5 +1,5 @@
 // Whether a name may become a project file name.
-#include "editor/settings/pack_names.h"
+#include "editor/pack_files/pack_names.h"
 
 namespace tvu::packs {
 namespace {
@@ -26,6 +26,10 @@ bool isSafePackName(std::string_view name) {
     if (slash == std::string_view::npos) return true;
     start = slash + 1;
   }
+}
+
+bool isPackFolderName(std::string_view name) {
+  return name.find('/') == std::string_view::npos && isSafePackName(name);
 }
 
 }  // namespace tvu::packs

@@ -1,0 +1,121 @@
+// Top-level windows of the group's Xvfb as the tests find and picture them:
+// SDL's alerts, found by their UTF-8 titles (which xdotool's search misses),
+// and any window's picture once it has drawn. Each call opens its own X
+// connection, so a thread of its own may look while the test's thread waits
+// in an alert.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shells/linux/render/png_file.h"
+
+namespace tavlo_program_test {
+
+// Waits up to a tenth of a second for the X connection to have something to
+// read, then reads all it has: a caller looking again for a change looks at
+// least that often.
+inline void awaitX(Display* x) {
+  pollfd ready{ConnectionNumber(x), POLLIN, 0};
+  ::poll(&ready, 1, 100);
+  while (XPending(x) > 0) {
+    XEvent event;
+    XNextEvent(x, &event);
+  }
+}
+
+// The top-level window whose UTF-8 title is `title`; 0 when there is none.
+inline Window windowTitled(Display* x, const std::string& title) {
+  const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned int at = 0; at < count && found == 0; ++at) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, children[at], name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+            Success &&
+        data != nullptr) {
+      if (std::string(reinterpret_cast<const char*>(data), items) == title) found = children[at];
+      XFree(data);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// Waits until a window titled `title` stands (or, with `stands` false, until
+// none does), looking again whenever the X server reports a window made,
+// named or gone; `seconds` only bounds the wait. The window, or 0.
+inline Window waitForTitled(const std::string& display, const std::string& title, bool stands, double seconds) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return 0;
+  XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask | PropertyChangeMask);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  Window found = windowTitled(x, title);
+  while ((found != 0) != stands && std::chrono::steady_clock::now() < end) {
+    awaitX(x);
+    found = windowTitled(x, title);
+  }
+  XCloseDisplay(x);
+  return found;
+}
+
+// The window's picture as a PNG at `file` (none when it is empty), once it is
+// drawn (more than two colours in it: a box, its words and its buttons),
+// looking again whenever the X connection has something to read; false when
+// it never was within `seconds`.
+inline bool windowPicture(const std::string& display, Window window, const std::string& file, double seconds) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr || window == 0) {
+    if (x != nullptr) XCloseDisplay(x);
+    return false;
+  }
+  XSelectInput(x, window, ExposureMask | StructureNotifyMask);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  std::vector<std::uint8_t> rgba;
+  XWindowAttributes shape{};
+  bool drawn = false;
+  while (!drawn && std::chrono::steady_clock::now() < end && XGetWindowAttributes(x, window, &shape) != 0) {
+    XImage* image = shape.map_state == IsViewable
+                        ? XGetImage(x, window, 0, 0, static_cast<unsigned>(shape.width),
+                                    static_cast<unsigned>(shape.height), AllPlanes, ZPixmap)
+                        : nullptr;
+    if (image != nullptr) {
+      rgba.clear();
+      std::vector<unsigned long> colours;
+      for (int top = 0; top < shape.height; ++top) {
+        for (int left = 0; left < shape.width; ++left) {
+          const unsigned long pixel = XGetPixel(image, left, top);
+          if (colours.size() < 3 && std::find(colours.begin(), colours.end(), pixel) == colours.end()) {
+            colours.push_back(pixel);
+          }
+          rgba.insert(rgba.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                   static_cast<std::uint8_t>(pixel), 0xFF});
+        }
+      }
+      XDestroyImage(image);
+      drawn = colours.size() >= 3;
+    }
+    if (drawn) break;
+    awaitX(x);
+  }
+  XCloseDisplay(x);
+  return drawn && (file.empty() || tavlo_render::png::write(rgba, shape.width, shape.height, file));
+}
+
+}  // namespace tavlo_program_test
